@@ -1,0 +1,37 @@
+# Shared by the README's commands: install what is missing, then configure and build.
+# Sourced, not run.
+
+DIDEVOD_PACKAGES=(
+  g++ cmake ninja-build ccache pkg-config
+  qt6-base-dev libqt6opengl6-dev
+  libnetcdf-dev netcdf-bin
+  liblapack-dev libopenblas-dev
+  libmuparser-dev
+  libgl-dev libglu1-mesa-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+)
+
+didevod_install_missing_packages() {
+  local missing=()
+  local pkg
+  for pkg in "${DIDEVOD_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+}
+
+didevod_build() {
+  cmake -S . -B build -G Ninja \
+    -DCMAKE_BUILD_TYPE=Debug \
+    -DDIDEVOD_BOUNDS_CHECKS=ON \
+    -DDIDEVOD_WARNINGS_AS_ERRORS=ON >/dev/null
+  cmake --build build --parallel "$(nproc)"
+}
