@@ -1,0 +1,70 @@
+#pragma once
+
+// The engine's unit table: units 1 to 100, each connected to at most one file.
+//
+// open_unit(unit, path, options) connects a file; statuses:
+//   Old      the file must exist
+//   New      the file must not exist; it is created
+//   Replace  the file is created or emptied
+//   Unknown  opened if it exists (contents kept), created otherwise
+//   Scratch  an unnamed temporary file (path must be empty), deleted at close
+// Every sequential write makes the record written the last of the file: a file
+// opened "unknown" and closed without writing keeps its contents; one written
+// once holds only what was written. Opening a unit that is already connected
+// closes the earlier file first.
+//
+// Unit 6 is preconnected: while no file is open on it, formatted writes to it
+// go to standard output (or to the string given to capture_standard_output).
+// A write to any other unit that is not open is an error; no file is ever
+// created implicitly.
+//
+// Output is buffered; close_unit and flush_unit report a failed write as a
+// positive status, so a file that could not be written is never taken as
+// written. All functions return a status of fortran_status.h.
+
+#include <string>
+#include <string_view>
+
+#include "engine/state/fortran_status.h"
+
+namespace didevod::fortran {
+
+inline constexpr int first_unit = 1;
+inline constexpr int last_unit = 100;
+inline constexpr int preconnected_output_unit = 6;
+
+enum class OpenStatus { Old, New, Replace, Unknown, Scratch };
+enum class Form { Formatted, Unformatted };
+enum class Action { Read, Write, ReadWrite };
+
+struct OpenOptions {
+    OpenStatus status = OpenStatus::Unknown;
+    Form form = Form::Formatted;
+    Action action = Action::ReadWrite;
+};
+
+enum class CloseDisposition { Keep, Delete };
+
+int open_unit(int unit, const std::string& path, OpenOptions options = {});
+// Closes the unit; a unit that is not open is skipped (status 0). Scratch files
+// are always deleted.
+int close_unit(int unit, CloseDisposition disposition = CloseDisposition::Keep);
+// Closes every open unit; returns the first non-zero status met.
+int close_all_units();
+int rewind_unit(int unit);
+int flush_unit(int unit);
+bool unit_is_open(int unit);
+// The path a unit was opened on (empty for a scratch file or a closed unit).
+std::string unit_path(int unit);
+
+// Writes one record (a line) as given. Formatted units only.
+int write_line(int unit, std::string_view record);
+// Reads one record (a line of any length, without its line end; a CR before
+// the LF is dropped). End of file gives io_status::end_of_file.
+int read_line(int unit, std::string& record);
+
+// Test support: while sink is not null, output of the preconnected unit 6
+// (when no file is open on it) is appended to *sink instead of standard output.
+void capture_standard_output(std::string* sink);
+
+}  // namespace didevod::fortran
