@@ -1,0 +1,103 @@
+// Storage, size checks and access diagnostics shared by all engine arrays.
+
+#include "engine/state/engine_allocation.h"
+#include "engine/state/engine_array.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace {
+
+engine_allocation_failure_hook failure_hook = nullptr;
+
+}  // namespace
+
+void set_engine_allocation_failure_hook(engine_allocation_failure_hook hook) {
+    failure_hook = hook;
+}
+
+namespace engine_array_detail {
+
+bool checked_byte_size(const std::int32_t* extents, int rank, std::size_t element_size,
+                       std::size_t& bytes) noexcept {
+    // Extents are below 2^31, so the product is formed in unsigned 64 bits
+    // and any step that would leave the signed range counts as overflow.
+    constexpr std::uint64_t limit = std::uint64_t(std::numeric_limits<std::ptrdiff_t>::max());
+    std::uint64_t product = element_size;
+    for (int d = 0; d < rank; ++d) {
+        const std::uint64_t extent = std::uint64_t(extents[d]);
+        if (extent != 0 && product > limit / extent) return false;
+        product *= extent;
+    }
+    bytes = static_cast<std::size_t>(product);
+    return true;
+}
+
+void* allocate_storage(std::size_t bytes, std::string_view name) noexcept {
+    if (failure_hook != nullptr && failure_hook(name)) return nullptr;
+    return ::operator new(bytes, std::nothrow);
+}
+
+void release_storage(void* storage) noexcept { ::operator delete(storage); }
+
+void index_out_of_bounds(std::string_view name, int dim, std::int64_t index, std::int64_t lower,
+                         std::int64_t extent) noexcept {
+    std::fprintf(stderr,
+                 "engine array '%.*s': index %lld of dimension %d is outside %lld..%lld\n",
+                 int(name.size()), name.data(), static_cast<long long>(index), dim,
+                 static_cast<long long>(lower), static_cast<long long>(lower + extent - 1));
+    std::abort();
+}
+
+void access_failure(std::string_view name, const char* what) noexcept {
+    std::fprintf(stderr, "engine array '%.*s': %s\n", int(name.size()), name.data(), what);
+    std::abort();
+}
+
+}  // namespace engine_array_detail
+
+bool engine_text_array::allocate(std::string_view name, std::int32_t length, std::int32_t count) {
+    release();
+    name_.assign(name);
+    const std::int32_t shape[2] = {std::max(length, 0), std::max(count, 0)};
+    std::size_t bytes = 0;
+    if (!engine_array_detail::checked_byte_size(shape, 2, 1, bytes)) return false;
+    void* storage = engine_array_detail::allocate_storage(bytes, name_);
+    if (storage == nullptr) return false;
+    chars_ = static_cast<char*>(storage);
+    length_ = shape[0];
+    count_ = shape[1];
+    allocated_ = true;
+    return true;
+}
+
+void engine_text_array::release() noexcept {
+    if (!allocated_) return;
+    engine_array_detail::release_storage(chars_);
+    chars_ = nullptr;
+    allocated_ = false;
+    length_ = 0;
+    count_ = 0;
+}
+
+void engine_text_array::fill(std::string_view text) {
+    for (std::int32_t i = 1; i <= count_; ++i) assign(i, text);
+}
+
+void engine_text_array::assign(std::int32_t i, std::string_view text) {
+    char* target = element(i);
+    const std::size_t kept = std::min(text.size(), std::size_t(length_));
+    if (kept > 0) std::memcpy(target, text.data(), kept);
+    std::memset(target + kept, ' ', std::size_t(length_) - kept);
+}
+
+#ifdef DIDEVOD_BOUNDS_CHECKS
+void engine_text_array::check(std::int32_t i) const {
+    if (!allocated_) engine_array_detail::access_failure(name_, "array is not allocated");
+    if (i < 1 || i > count_) engine_array_detail::index_out_of_bounds(name_, 1, i, 1, count_);
+}
+#endif

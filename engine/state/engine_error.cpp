@@ -1,0 +1,71 @@
+// The engine error record and raise_engine_error.
+
+#include "engine/state/engine_error.h"
+
+#include <algorithm>
+#include <cstring>
+
+engine_error_record engine_error_state;
+engine_message_record engine_message_buffer;
+std::int32_t aplication_name = 1;
+std::int32_t user_abort_state = 0;
+std::int32_t current_time_index = 0;
+
+namespace {
+
+engine_error_post_hook post_hook = nullptr;
+
+constexpr std::string_view normal_message = "Normal";
+
+// The engine text of `text`: up to its first NUL, cut or blank-padded to
+// the buffer length.
+void store_padded(char (&buffer)[engine_message_length], std::string_view text) {
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos) text = text.substr(0, nul);
+    const std::size_t kept = std::min(text.size(), std::size_t(engine_message_length));
+    if (kept > 0) std::memcpy(buffer, text.data(), kept);
+    std::memset(buffer + kept, ' ', engine_message_length - kept);
+}
+
+void store_normal(char (&buffer)[engine_message_length]) {
+    std::memset(buffer, '\0', engine_message_length);
+    std::memcpy(buffer, normal_message.data(), normal_message.size());
+}
+
+}  // namespace
+
+engine_error_record::engine_error_record() { std::memset(error_message, ' ', sizeof error_message); }
+
+std::string_view engine_error_record::trimmed_message() const {
+    std::string_view message(error_message, engine_message_length);
+    const std::size_t last = message.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string_view() : message.substr(0, last + 1);
+}
+
+engine_message_record::engine_message_record() { store_normal(text); }
+
+std::string_view engine_message_record::terminated_text() const {
+    const void* nul = std::memchr(text, '\0', sizeof text);
+    const std::size_t length =
+        nul != nullptr ? std::size_t(static_cast<const char*>(nul) - text) : sizeof text;
+    return {text, length};
+}
+
+void reset_engine_message_buffer() {
+    engine_message_buffer.code = 0;
+    store_normal(engine_message_buffer.text);
+}
+
+void set_engine_error_post_hook(engine_error_post_hook hook) { post_hook = hook; }
+
+void raise_engine_error(std::int32_t code, std::string_view text) {
+    engine_error_state.error_code = code;
+    store_padded(engine_error_state.error_message, text);
+    if (engine_error_state.error_flag) return;  // only the first error of a step is posted
+    if (post_hook != nullptr) {
+        const std::int32_t value =
+            code == engine_error_code_allocation ? engine_error_code_allocation : current_time_index;
+        post_hook(engine_error_state.trimmed_message(), value);
+    }
+    engine_error_state.error_flag = true;
+}
