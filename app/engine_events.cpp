@@ -1,0 +1,114 @@
+#include "app/engine_events.h"
+
+#include "engine/driver/report_handshake.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+
+#include <mutex>
+
+EngineEventAcknowledgement::EngineEventAcknowledgement(std::shared_ptr<report_handshake> handshake,
+                                                       std::uint64_t sequence)
+    : handshake_(std::move(handshake)), sequence_(sequence)
+{
+}
+
+EngineEventAcknowledgement::~EngineEventAcknowledgement()
+{
+    if (handshake_)
+        handshake_->acknowledge(sequence_);
+}
+
+InformationEvent::InformationEvent(int kind, const QString& text, int value1, int value2, int value3,
+                                   double realValue)
+    : QEvent(EventType), kind_(kind), text_(text), value1_(value1), value2_(value2), value3_(value3),
+      realValue_(realValue)
+{
+}
+
+InformationEvent::InformationEvent(int kind, std::vector<los_display_record> records)
+    : QEvent(EventType), kind_(kind), records_(std::move(records))
+{
+}
+
+void InformationEvent::SetAcknowledgement(std::shared_ptr<report_handshake> handshake, std::uint64_t sequence)
+{
+    acknowledgement_ = std::make_unique<EngineEventAcknowledgement>(std::move(handshake), sequence);
+}
+
+ControlEvent::ControlEvent(int code, const QString& text, int value)
+    : QEvent(EventType), code_(code), text_(text), value_(value)
+{
+}
+
+void ControlEvent::SetAcknowledgement(std::shared_ptr<report_handshake> handshake, std::uint64_t sequence)
+{
+    acknowledgement_ = std::make_unique<EngineEventAcknowledgement>(std::move(handshake), sequence);
+}
+
+namespace {
+
+// The engine's callbacks as posted Qt events.
+class QtEngineCallbacks final : public engine_callbacks {
+public:
+    void SetReceiver(QObject* receiver)
+    {
+        std::lock_guard lock(mutex_);
+        receiver_ = receiver;
+    }
+
+    void post_information(information_report report) override
+    {
+        auto* event = report.kind == info_kind_los_records
+            ? new InformationEvent(report.kind, std::move(report.records))
+            : new InformationEvent(report.kind, QString::fromLatin1(report.text), report.value1, report.value2,
+                                   report.value3, report.real_value);
+        Post(event);
+    }
+
+    void post_control(control_report report) override
+    {
+        Post(new ControlEvent(report.code, QString::fromLatin1(report.text), report.value));
+    }
+
+    bool wait_until_handled(std::chrono::milliseconds bound) override
+    {
+        return handshake_->wait_for_issued(bound);
+    }
+
+private:
+    template <class Event>
+    void Post(Event* event)
+    {
+        event->SetAcknowledgement(handshake_, handshake_->issue());
+        QObject* receiver = nullptr;
+        {
+            std::lock_guard lock(mutex_);
+            receiver = receiver_.data();
+        }
+        if (receiver == nullptr) {
+            delete event;  // acknowledges: nobody will handle it
+            return;
+        }
+        QCoreApplication::postEvent(receiver, event);
+    }
+
+    std::mutex mutex_;
+    QPointer<QObject> receiver_;
+    std::shared_ptr<report_handshake> handshake_ = std::make_shared<report_handshake>();
+};
+
+QtEngineCallbacks& Callbacks()
+{
+    static QtEngineCallbacks callbacks;
+    return callbacks;
+}
+
+}  // namespace
+
+void SetProgressReceiver(QObject* receiver)
+{
+    Callbacks().SetReceiver(receiver);
+    register_engine_callbacks(receiver != nullptr ? &Callbacks() : nullptr);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/driver/engine_callbacks.h"
+
+#include <QEvent>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QObject;
+class report_handshake;
+
+// Marks a post handled when its event is destroyed: Qt destroys a posted
+// event after the receiver has handled it (or when the receiver is gone), so
+// the engine's wait ends exactly then.
+class EngineEventAcknowledgement {
+public:
+    EngineEventAcknowledgement() = default;
+    EngineEventAcknowledgement(std::shared_ptr<report_handshake> handshake, std::uint64_t sequence);
+    ~EngineEventAcknowledgement();
+    EngineEventAcknowledgement(const EngineEventAcknowledgement&) = delete;
+    EngineEventAcknowledgement& operator=(const EngineEventAcknowledgement&) = delete;
+
+private:
+    std::shared_ptr<report_handshake> handshake_;
+    std::uint64_t sequence_ = 0;
+};
+
+// Progress and messages of a run (event type 1100).
+class InformationEvent : public QEvent {
+public:
+    static constexpr QEvent::Type EventType = static_cast<QEvent::Type>(1100);
+
+    InformationEvent(int kind, const QString& text, int value1, int value2, int value3, double realValue);
+    // Kind 25: the event owns its copies of the records; consumers copy what they keep.
+    InformationEvent(int kind, std::vector<los_display_record> records);
+
+    int Kind() const { return kind_; }
+    const QString& Text() const { return text_; }
+    int Value1() const { return value1_; }
+    int Value2() const { return value2_; }
+    int Value3() const { return value3_; }
+    double RealValue() const { return realValue_; }
+    const std::vector<los_display_record>& Records() const { return records_; }
+
+    void SetAcknowledgement(std::shared_ptr<report_handshake> handshake, std::uint64_t sequence);
+
+private:
+    int kind_;
+    QString text_;
+    int value1_ = -1;
+    int value2_ = -1;
+    int value3_ = -1;
+    double realValue_ = -1.0;
+    std::vector<los_display_record> records_;
+    std::unique_ptr<EngineEventAcknowledgement> acknowledgement_;
+};
+
+// Aborts, errors and the end of a time step (event type 1101).
+class ControlEvent : public QEvent {
+public:
+    static constexpr QEvent::Type EventType = static_cast<QEvent::Type>(1101);
+
+    ControlEvent(int code, const QString& text, int value);
+
+    int Code() const { return code_; }
+    const QString& Text() const { return text_; }
+    int Value() const { return value_; }
+
+    void SetAcknowledgement(std::shared_ptr<report_handshake> handshake, std::uint64_t sequence);
+
+private:
+    int code_;
+    QString text_;
+    int value_;
+    std::unique_ptr<EngineEventAcknowledgement> acknowledgement_;
+};
+
+// Makes `receiver` the object the engine's reports are posted to, as
+// InformationEvent and ControlEvent; nullptr stops the posts. The receiver's
+// thread handles them; the engine's waits end when an event has been handled.
+void SetProgressReceiver(QObject* receiver);

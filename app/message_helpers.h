@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+class QPixmap;
+class QString;
+
+// Every user-facing message of the application side. Interactively each one is
+// a modal box captioned with the application name and a suffix (" Error",
+// " Warning", " Information"); in no-GUI mode, or before a QApplication exists,
+// the trimmed text and a line end go to standard output instead. Reached from
+// a thread other than the GUI thread, a box is shown by the GUI thread.
+
+[[noreturn]] void ShowFatalError(const QString& text);  // ends the process with status 1
+[[noreturn]] void ShowFatalErrorText(const char* text);
+void ShowWarning(const QString& text);
+void ShowWarningStd(const std::string& text);
+void ShowInformation(const QString& text, bool richText);
+int AskContinueOrCancel(const QString& text);  // 0 Continue, 1 Cancel; 0 without a GUI
+bool AskWarningYesNo(const QString& text);     // true for Yes; false without a GUI
+
+// Plain entry points for the engine (NUL-terminated texts).
+[[noreturn]] void EngineFatalError(const char* text);
+void EngineWarning(const char* text);
+
+void SetMessageIcon(const QPixmap* icon);
+void SetNoGuiMode(bool noGui);
+bool IsNoGuiMode();
+void SetApplicationName(const QString& name);
+QString ApplicationName();
+
+// Version line of the shared utility library, shown by the about box.
+QString LibraryVersionText();
