@@ -1,0 +1,135 @@
+#include "engine/hydro/exodus_file.h"
+
+#include <netcdf.h>
+
+#include <functional>
+#include <algorithm>
+#include <numeric>
+
+namespace didevod::hydro {
+
+exodus_file::~exodus_file() { close(); }
+
+int exodus_file::open(const std::string& path) {
+    close();
+    int id = -1;
+    const int status = nc_open(path.c_str(), NC_NOWRITE, &id);
+    if (status == NC_NOERR) ncid_ = id;
+    return status;
+}
+
+int exodus_file::close() {
+    if (ncid_ < 0) return NC_NOERR;
+    const int status = nc_close(ncid_);
+    ncid_ = -1;
+    return status;
+}
+
+int exodus_file::dimension_length(const char* name, std::size_t& length) const {
+    int dimid = -1;
+    int status = nc_inq_dimid(ncid_, name, &dimid);
+    if (status != NC_NOERR) return status;
+    return nc_inq_dimlen(ncid_, dimid, &length);
+}
+
+int exodus_file::variable_id(const char* name, int& varid) const {
+    return nc_inq_varid(ncid_, name, &varid);
+}
+
+int exodus_file::variable_shape(int varid, std::vector<std::size_t>& shape) const {
+    int rank = 0;
+    int status = nc_inq_varndims(ncid_, varid, &rank);
+    if (status != NC_NOERR) return status;
+    std::vector<int> dimids(static_cast<std::size_t>(rank));
+    status = nc_inq_vardimid(ncid_, varid, dimids.data());
+    if (status != NC_NOERR) return status;
+    shape.assign(dimids.size(), 0);
+    for (std::size_t i = 0; i < dimids.size(); ++i) {
+        status = nc_inq_dimlen(ncid_, dimids[i], &shape[i]);
+        if (status != NC_NOERR) return status;
+    }
+    return NC_NOERR;
+}
+
+namespace {
+
+int element_count(const exodus_file& file, int varid, std::size_t& count) {
+    std::vector<std::size_t> shape;
+    const int status = file.variable_shape(varid, shape);
+    count = std::accumulate(shape.begin(), shape.end(), std::size_t{1},
+                            std::multiplies<std::size_t>());
+    return status;
+}
+
+}  // namespace
+
+int exodus_file::read_ints(int varid, std::vector<int>& values) const {
+    std::size_t count = 0;
+    const int status = element_count(*this, varid, count);
+    if (status != NC_NOERR) return status;
+    values.assign(count, 0);
+    return count == 0 ? NC_NOERR : nc_get_var_int(ncid_, varid, values.data());
+}
+
+int exodus_file::read_floats(int varid, std::vector<float>& values) const {
+    std::size_t count = 0;
+    const int status = element_count(*this, varid, count);
+    if (status != NC_NOERR) return status;
+    values.assign(count, 0.0f);
+    return count == 0 ? NC_NOERR : nc_get_var_float(ncid_, varid, values.data());
+}
+
+int exodus_file::read_text(int varid, std::string& text) const {
+    std::size_t count = 0;
+    const int status = element_count(*this, varid, count);
+    if (status != NC_NOERR) return status;
+    text.assign(count, ' ');
+    return count == 0 ? NC_NOERR : nc_get_var_text(ncid_, varid, text.data());
+}
+
+int exodus_file::read_float_slice(int varid, const std::vector<std::size_t>& start,
+                                  const std::vector<std::size_t>& count,
+                                  std::vector<float>& values) const {
+    std::vector<std::size_t> shape;
+    const int status = variable_shape(varid, shape);
+    if (status != NC_NOERR) return status;
+    if (shape.size() != start.size() || shape.size() != count.size()) return NC_EEDGE;
+    std::size_t total = 1;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        if (start[i] > shape[i] || count[i] > shape[i] - start[i]) return NC_EEDGE;
+        total *= count[i];
+    }
+    values.assign(total, 0.0f);
+    if (total == 0) return NC_NOERR;
+    return nc_get_vara_float(ncid_, varid, start.data(), count.data(), values.data());
+}
+
+int exodus_file::attribute_length(int varid, const char* name, std::size_t& length) const {
+    return nc_inq_attlen(ncid_, varid == global_attribute ? NC_GLOBAL : varid, name, &length);
+}
+
+int exodus_file::read_attribute_text(int varid, const char* name, std::string& text) const {
+    std::size_t length = 0;
+    const int status = attribute_length(varid, name, length);
+    if (status != NC_NOERR) return status;
+    text.assign(length, ' ');
+    if (length == 0) return NC_NOERR;
+    return nc_get_att_text(ncid_, varid == global_attribute ? NC_GLOBAL : varid, name,
+                           text.data());
+}
+
+std::string netcdf_status_text(int status) { return nc_strerror(status); }
+
+std::vector<std::string> split_name_table(const std::string& text, std::size_t entries,
+                                          std::size_t width, std::size_t field) {
+    std::vector<std::string> names(entries, std::string(field, ' '));
+    for (std::size_t e = 0; e < entries; ++e) {
+        const std::size_t begin = e * width;
+        if (begin >= text.size()) break;
+        const std::size_t n = std::min({width, field, text.size() - begin});
+        names[e].replace(0, n, text, begin, n);
+    }
+    return names;
+}
+
+}  // namespace didevod::hydro

@@ -1,0 +1,62 @@
+#pragma once
+
+// Read-only access to one netCDF file, closed on every path out of scope.
+//
+// Every operation returns the netCDF status (0 = success, negative =
+// library error; NC_EBADDIM = -46 and NC_ENOTVAR = -49 are the two statuses
+// the readers tell apart). Sizes are queried before anything is read, so no
+// read can overrun the buffer it fills.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace didevod::hydro {
+
+inline constexpr int netcdf_no_such_dimension = -46;
+inline constexpr int netcdf_no_such_variable = -49;
+
+class exodus_file {
+public:
+    exodus_file() = default;
+    ~exodus_file();
+    exodus_file(const exodus_file&) = delete;
+    exodus_file& operator=(const exodus_file&) = delete;
+
+    int open(const std::string& path);
+    bool is_open() const { return ncid_ >= 0; }
+    int close();
+
+    int dimension_length(const char* name, std::size_t& length) const;
+    int variable_id(const char* name, int& varid) const;
+    // The lengths of the variable's dimensions, slowest first.
+    int variable_shape(int varid, std::vector<std::size_t>& shape) const;
+
+    // Whole-variable reads; the vector is sized from the file.
+    int read_ints(int varid, std::vector<int>& values) const;
+    int read_floats(int varid, std::vector<float>& values) const;
+    int read_text(int varid, std::string& text) const;
+    // A hyperslab of a float variable; `values` receives the product of counts.
+    int read_float_slice(int varid, const std::vector<std::size_t>& start,
+                         const std::vector<std::size_t>& count,
+                         std::vector<float>& values) const;
+
+    // Attribute of a variable, or of the file with `global_attribute`.
+    static constexpr int global_attribute = -1;
+    int attribute_length(int varid, const char* name, std::size_t& length) const;
+    int read_attribute_text(int varid, const char* name, std::string& text) const;
+
+private:
+    int ncid_ = -1;
+};
+
+// The library's text for a status.
+std::string netcdf_status_text(int status);
+
+// Entries of a (entries, width) character variable as separate texts of
+// `field` characters, each cut or blank-padded to the field and otherwise
+// kept as the file holds it (NULs included).
+std::vector<std::string> split_name_table(const std::string& text, std::size_t entries,
+                                          std::size_t width, std::size_t field);
+
+}  // namespace didevod::hydro

@@ -1,0 +1,127 @@
+#include "engine/hydro/exodus_reader_support.h"
+
+#include "engine/hydro/exodus_file.h"
+#include "engine/hydro/exodus_reader.h"
+#include "engine/hydro/hydro_text.h"
+#include "engine/state/engine_array.h"
+#include "engine/state/engine_error.h"
+
+#include <netcdf.h>
+
+#include <limits>
+#include <vector>
+
+using didevod::hydro::exodus_file;
+
+bool open_exodus_file(exodus_file& file, const std::string& path, const char* failure_text,
+                      std::size_t buffer_length) {
+    if (file.open(clean_name(path)) == NC_NOERR) return true;
+    raise_engine_error(1, free_format_message({failure_text, " datafile_name =  ", clean_name(path)},
+                                              buffer_length));
+    return false;
+}
+
+void raise_netcdf_failure(const std::string& fixed_text, int status, std::size_t buffer_length) {
+    raise_engine_error(
+        1, free_format_message({fixed_text, "nf_strerror =  ",
+                                padded_text(didevod::hydro::netcdf_status_text(status), 80)},
+                               buffer_length));
+}
+
+bool store_count(std::size_t value, const char* name, std::int32_t& count) {
+    if (value > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        raise_engine_error(1, free_format_message({"Exception thrown in -get_hydro_info-:  ", name,
+                                                   " = ", std::to_string(value),
+                                                   " is too large"},
+                                                  1024));
+        return false;
+    }
+    count = static_cast<std::int32_t>(value);
+    return true;
+}
+
+bool check_range(std::int64_t value, std::int64_t lo, std::int64_t hi, const char* item,
+                 const std::string& path) {
+    if (value >= lo && value <= hi) return true;
+    raise_engine_error(1, free_format_message({"Exception thrown in -get_hydro_info-:  ", item,
+                                               " = ", std::to_string(value), " outside ",
+                                               std::to_string(lo), "..", std::to_string(hi),
+                                               " in file ", clean_name(path)},
+                                              1024));
+    return false;
+}
+
+bool check_data_set_index(const exodus_file& file, std::int32_t t, const char* routine,
+                          const std::string& path) {
+    int varid = -1;
+    std::vector<std::size_t> shape;
+    int status = file.variable_id("time_whole", varid);
+    if (status == NC_NOERR) status = file.variable_shape(varid, shape);
+    if (status != NC_NOERR || shape.size() != 1) {
+        raise_netcdf_failure(std::string("Exception throw in -") + routine +
+                                 "- reading NetCDF file:  <time_whole>  ",
+                             status != NC_NOERR ? status : NC_EEDGE, 200);
+        return false;
+    }
+    if (t >= 1 && static_cast<std::size_t>(t) <= shape[0]) return true;
+    raise_engine_error(1, free_format_message({"Exception thrown in -", routine, "-:  data set index ",
+                                               std::to_string(t), " outside 1..",
+                                               std::to_string(shape[0]), " in file ",
+                                               clean_name(path)},
+                                              1024));
+    return false;
+}
+
+std::string numbered_name(const char* base, std::int32_t number) {
+    return base + std::to_string(number);
+}
+
+std::string element_variable_name(std::int32_t v, std::int32_t b) {
+    return "vals_elem_var" + std::to_string(v) + "eb" + std::to_string(b);
+}
+
+int read_name_table(const exodus_file& file, int varid, std::int32_t entries,
+                    engine_text_array& table) {
+    std::vector<std::size_t> shape;
+    int status = file.variable_shape(varid, shape);
+    if (status != NC_NOERR) return status;
+    if (shape.size() != 2 || shape[0] != static_cast<std::size_t>(entries) ||
+        entries > table.extent())
+        return NC_EEDGE;
+    std::string text;
+    status = file.read_text(varid, text);
+    if (status != NC_NOERR) return status;
+    const auto names = didevod::hydro::split_name_table(text, shape[0], shape[1],
+                                                        static_cast<std::size_t>(table.element_length()));
+    for (std::int32_t j = 1; j <= entries; ++j) table.assign(j, names[static_cast<std::size_t>(j - 1)]);
+    return NC_NOERR;
+}
+
+bool read_element_variable(const exodus_file& file, std::int32_t t, std::int32_t v,
+                           const std::string& failure_text, std::vector<float>& values) {
+    const auto& reader = exodus_reader();
+    const std::int32_t blocks = reader.num_el_in_blk_len.extent(1);
+    std::vector<int> varids(static_cast<std::size_t>(blocks), -1);
+    for (std::int32_t b = 1; b <= blocks; ++b) {
+        const int status =
+            file.variable_id(element_variable_name(v, b).c_str(), varids[static_cast<std::size_t>(b - 1)]);
+        if (status != NC_NOERR) {
+            raise_netcdf_failure(failure_text, status, 200);
+            return false;
+        }
+    }
+    values.clear();
+    std::vector<float> block_values;
+    for (std::int32_t b = 1; b <= blocks; ++b) {
+        const std::size_t elements = static_cast<std::size_t>(reader.num_el_in_blk_len(b));
+        const int status = file.read_float_slice(varids[static_cast<std::size_t>(b - 1)],
+                                                 {static_cast<std::size_t>(t - 1), 0}, {1, elements},
+                                                 block_values);
+        if (status != NC_NOERR) {
+            raise_netcdf_failure(failure_text, status, 200);
+            return false;
+        }
+        values.insert(values.end(), block_values.begin(), block_values.end());
+    }
+    return true;
+}

@@ -1,0 +1,38 @@
+#include "engine/hydro/hydro_text.h"
+
+#include "engine/state/engine_array.h"
+
+std::string clean_name(std::string_view text) {
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos) text = text.substr(0, nul);
+    const std::size_t last = text.find_last_not_of(' ');
+    return std::string(last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1));
+}
+
+bool is_blank_name(std::string_view text) {
+    return text.empty() || text.front() == ' ' || text.front() == '\0';
+}
+
+std::string padded_text(std::string_view text, std::size_t length) {
+    std::string padded(text.substr(0, length));
+    padded.resize(length, ' ');
+    return padded;
+}
+
+std::string free_format_message(std::initializer_list<std::string_view> pieces,
+                                std::size_t buffer_length) {
+    std::string message = " ";
+    for (std::string_view piece : pieces) message += piece;
+    if (message.size() > buffer_length) message.resize(buffer_length);
+    return message;
+}
+
+std::int32_t find_name(const engine_text_array& table, std::int32_t entries,
+                       std::string_view wanted) {
+    const std::string target = clean_name(wanted);
+    std::int32_t found = 0;
+    for (std::int32_t j = 1; j <= entries && j <= table.extent(); ++j) {
+        if (clean_name(table(j)) == target) found = j;
+    }
+    return found;
+}
