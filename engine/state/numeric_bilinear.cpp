@@ -67,7 +67,7 @@ void bilin3(int jmat, int it, int id, int g1, int g2, const float* tab, int num_
             int ld_temperatures, int ld_densities, double w1, double w2, double w3, double w4,
             double* out_first)
 {
-    if (num_freq_groups == 0) {
+    if (num_freq_groups < 1) {
         raise_engine_error(engine_error_code_phase,
                            "Exception thrown in -bilin3-:  Number of freq. groups is zero");
         return;
