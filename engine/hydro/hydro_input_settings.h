@@ -16,16 +16,15 @@
 // that the simulation-data phase restores at every call (a conversion to one
 // dimension rewrites the working geometry code).
 struct spatial_grid_settings {
-    std::int32_t geometry_type = 0;
+    std::int32_t geometry_type = 0;  // 111 .. 311; hundreds digit = dimensions
     std::int32_t num_repeating_sectors = 0;
+    // 1 EXODUS-II, 2 PDB (refused), 3 uniform cell, 4 none, 5 LSP, 6 LSP-2.
     std::int32_t input_data_type = 0;
-    std::int32_t convert_to_1d_flag = 0;
+    std::int32_t convert_to_1d_flag = 0;  // 3: run 2-D RZ data as 1-D spherical
     std::array<double, 6> grid_cutoffs{};  // x min, x max, y min, y max, z min, z max
 };
 
 struct hydro_input_settings_type {
-    // 1 EXODUS-II, 2 PDB (refused), 3 uniform cell, 4 none, 5 LSP, 6 LSP-2.
-    std::int32_t input_data_type = 0;
     std::string datafile_name = "null";
     // 0 coordinates, 1 coordinates plus displacements, 2 nodal positions.
     std::int32_t node_position_read_mode = 0;
@@ -42,7 +41,8 @@ struct hydro_input_settings_type {
     std::string density_units = "g/cm^3";
     std::string temperature_units = "eV";
 
-    // Working grid settings, and the copy the store made of them.
+    // Working grid settings, and the copy the store made of them
+    // (keep_spatial_grid_settings).
     spatial_grid_settings grid;
     spatial_grid_settings stored_grid;
 
@@ -51,3 +51,6 @@ struct hydro_input_settings_type {
 };
 
 hydro_input_settings_type& hydro_input_settings();
+
+// stored_grid := grid, as the store of the spatial-grid parameters does.
+void keep_spatial_grid_settings();

@@ -1,0 +1,269 @@
+#include "engine/hydro/simulation_data_phase.h"
+
+#include "engine/driver/engine_status_channel.h"
+#include "engine/hydro/engine_warning.h"
+#include "engine/hydro/exodus_loader.h"
+#include "engine/hydro/hydro_input_settings.h"
+#include "engine/hydro/hydro_state.h"
+#include "engine/hydro/hydro_text.h"
+#include "engine/hydro/mesh_to_1d.h"
+#include "engine/hydro/particle_input.h"
+#include "engine/hydro/pdb_input.h"
+#include "engine/hydro/plasma_access.h"
+#include "engine/hydro/spatial_grid.h"
+#include "engine/hydro/uniform_cell.h"
+#include "engine/driver/output_files.h"
+#include "engine/state/engine_allocation.h"
+#include "engine/state/engine_error.h"
+#include "engine/state/fortran_io.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* phase_name = "setup_mesh_n_thermo_props";
+constexpr float lowest_temperature = 0.1f;         // eV
+constexpr float highest_temperature = 100000.0f;   // eV
+constexpr float particle_temperature_floor = 1.0f;  // eV, particle-in-cell data
+constexpr std::int32_t max_ray_nodes_per_element = 8;
+
+void raise_phase_error(const std::string& detail) {
+    raise_engine_error(1, std::string("Exception thrown in -setup_mesh_n_thermo_props-:  ") + detail);
+}
+
+void write_successful_read() {
+    using didevod::fortran::Format;
+    using didevod::fortran::write_formatted;
+    static const Format cycle("('      Hydro time cycle          = ',I8)");
+    static const Format time("('      Hydro simulation time (s) = ',1PE13.5)");
+    const auto& times = module_hydro_times();
+    for (const char* line : {"", "", " Hydrodynamics NetCDF File Successfully Read for:", ""})
+        write_main_output(line);
+    write_formatted(main_output_unit, cycle, {times.time_index});
+    write_formatted(main_output_unit, time, {times.hydro_sim_time});
+    write_main_output("      File Path                 =   " +
+                      padded_text(hydro_input_settings().datafile_name, 320));
+    write_main_output("");
+    write_main_output("");
+}
+
+// Steady state: the loader of the input type; false when it failed.
+bool load_data_set() {
+    auto& settings = hydro_input_settings();
+    auto& times = module_hydro_times();
+    const std::int32_t type = settings.grid.input_data_type;
+    std::int32_t status = 0;
+    switch (type) {
+        case 1:
+            get_exodus_hydro_data(settings.datafile_name, times.time_index, settings.node_position_read_mode,
+                                  settings.density_lookup_mode, settings.kw_coord, settings.kw_displ,
+                                  settings.kw_elec_temperature, settings.kw_ion_temperature,
+                                  settings.kw_rad_temperature, settings.kw_total_density,
+                                  settings.kw_volume_fraction, times.hydro_sim_time);
+            break;
+        case 2:
+            get_pdb_hydro_data(settings.datafile_name, times.time_index, settings.node_position_read_mode,
+                               settings.density_lookup_mode, settings.kw_coord, settings.kw_displ,
+                               settings.kw_elec_temperature, settings.kw_ion_temperature,
+                               settings.kw_rad_temperature, settings.kw_total_density,
+                               settings.kw_volume_fraction, times.hydro_sim_time);
+            break;
+        case 3: setup_uniform_cell_plasma_grid(); break;
+        case 5: get_lsp_hydro_data(settings.datafile_name, times.time_index, status, times.hydro_sim_time); break;
+        case 6: get_lsp2_hydro_data(settings.datafile_name, times.time_index, status, times.hydro_sim_time); break;
+        default: break;
+    }
+    if (engine_error_state.error_flag) return false;
+    if (type == 1 || type == 5 || type == 6) write_successful_read();
+    return true;
+}
+
+// Time dependent: the interpolation has filled the zones; the hot-electron
+// bins of particle-in-cell data come from the interpolation's lower data set.
+bool take_interpolated_data_set() {
+    auto& settings = hydro_input_settings();
+    auto& times = module_hydro_times();
+    const auto& step_times = settings.time_dependent_sim_times;
+    if (times.time_index < 1 || times.time_index > step_times.extent(1)) {
+        raise_phase_error("time index " + std::to_string(times.time_index) +
+                          " outside the time grid of the run");
+        return false;
+    }
+    times.hydro_sim_time = step_times(times.time_index);
+    const std::int32_t type = settings.grid.input_data_type;
+    if ((type == 5 || type == 6) && module_hydro_zone().include_hot_electrons) {
+        const std::int32_t data_set = times.interpolation_lower_data_set;
+        if (type == 5) get_lsp_elec_bin_bd(settings.datafile_name, data_set);
+        else get_lsp2_elec_bin_bd(settings.datafile_name, data_set);
+    }
+    return !engine_error_state.error_flag;
+}
+
+void raise_particle_temperatures() {
+    for (auto* array : {&plasma_elec_temperature(), &plasma_ion_temperature()})
+        for (std::int32_t z = 1; z <= plasma_num_zones(); ++z)
+            if (!((*array)(z) >= particle_temperature_floor)) (*array)(z) = particle_temperature_floor;
+}
+
+// Temperatures, densities and node positions must be finite numbers.
+bool check_finite_values() {
+    const auto& electrons = plasma_elec_temperature();
+    const auto& ions = plasma_ion_temperature();
+    const auto& density = plasma_material_density();
+    for (std::int32_t z = 1; z <= plasma_num_zones(); ++z) {
+        if (!std::isfinite(electrons(z)) || !std::isfinite(ions(z))) {
+            raise_phase_error("temperature is not a finite number in zone " + std::to_string(z));
+            return false;
+        }
+        for (std::int32_t m = 1; m <= density.extent(1); ++m) {
+            if (std::isfinite(density(m, z))) continue;
+            raise_phase_error("density is not a finite number in zone " + std::to_string(z));
+            return false;
+        }
+    }
+    const auto& grid = module_hydro_grid();
+    for (std::int32_t d = 1; d <= grid.node_position.extent(2); ++d)
+        for (std::int32_t n = 1; n <= grid.node_position.extent(1); ++n)
+            if (!std::isfinite(grid.node_position(n, d))) {
+                raise_phase_error("node position is not a finite number at node " + std::to_string(n));
+                return false;
+            }
+    return true;
+}
+
+std::string temperature_warning(float lowest, float highest) {
+    static const didevod::fortran::Format text(
+        "('WARNING: electron and ion temperature range of ',1PE10.3,' eV to ',1PE10.3,' eV ',"
+        "'is outside allowed range of ',1PE10.3,' eV to ',1PE10.3,' eV.  Zones with ',"
+        "'temperatures outside allowed range have had their temperatures set to the ',"
+        "'extremes of the allowed range.  Check workspace for correct temperature units.')");
+    std::string message;
+    didevod::fortran::write_formatted(message, text, {lowest, highest, lowest_temperature, highest_temperature});
+    return message;
+}
+
+// Bounds every electron and ion temperature; a change leaves code 3 and
+// the warning (also posted as a status warning and written to the output).
+void bound_temperatures() {
+    auto& electrons = plasma_elec_temperature();
+    float lowest = electrons(1), highest = electrons(1);
+    bool changed = false;
+    for (auto* array : {&electrons, &plasma_ion_temperature()}) {
+        for (float& t : *array) {
+            lowest = std::min(lowest, t);
+            highest = std::max(highest, t);
+            const float bounded = std::clamp(t, lowest_temperature, highest_temperature);
+            changed = changed || bounded != t;
+            t = bounded;
+        }
+    }
+    if (!changed || run_mode != 0) return;
+    const std::string warning = temperature_warning(lowest, highest);
+    leave_engine_warning(3, warning);
+    raise_engine_status(3, warning);
+    write_main_output(warning);
+}
+
+bool check_mesh() {
+    const auto& grid = module_hydro_grid();
+    if (grid.num_dimensions != hydro_input_settings().grid.geometry_type / 100) {
+        raise_phase_error("num_dimensions .ne. n_dimensions_expected");
+        return false;
+    }
+    if (grid.max_nodes_per_element > max_ray_nodes_per_element) {
+        raise_phase_error("max_nodes_per_element .gt. 8");
+        return false;
+    }
+    return true;
+}
+
+// The ray geometry's tables: 8 node slots per zone, the count of
+// non-negative slots as each zone's node count, positions widened.
+bool fill_scratch_tables() {
+    auto& scratch = simulation_data_scratch();
+    auto& grid = module_hydro_grid();
+    const std::int32_t zones = plasma_num_zones();
+    allocate_i4_1d(scratch.num_nodes_per_element_in_block, "num_nodes_per_element_in_block", phase_name,
+                   grid.num_blocks, grid.max_nodes_per_element);
+    allocate_i4_2d(scratch.temp_node_indices_for_element, "temp_node_indices_for_element", phase_name,
+                   max_ray_nodes_per_element, zones, 0);
+    allocate_r8_2d(scratch.temp_node_position, "temp_node_position", phase_name, 3, grid.num_nodes, 0.0);
+    if (engine_error_state.error_flag) return false;
+    for (std::int32_t z = 1; z <= zones; ++z) {
+        std::int32_t used = 0;
+        const std::int32_t slots = std::min(grid.num_nodes_for_element(z), grid.max_nodes_per_element);
+        for (std::int32_t k = 1; k <= slots; ++k) {
+            const std::int32_t node = grid.node_indices_for_element(k, z);
+            scratch.temp_node_indices_for_element(k, z) = node;
+            if (node >= 0) ++used;
+        }
+        grid.num_nodes_for_element(z) = used;
+    }
+    for (std::int32_t n = 1; n <= grid.num_nodes; ++n)
+        for (std::int32_t d = 1; d <= grid.num_dimensions; ++d)
+            scratch.temp_node_position(d, n) = grid.node_position(n, d);
+    return true;
+}
+
+bool hand_mesh_to_ray_geometry() {
+    auto& scratch = simulation_data_scratch();
+    auto& settings = hydro_input_settings();
+    auto& grid = module_hydro_grid();
+    const std::int32_t debug = 0;
+    const std::int32_t title_flag = module_hydro_times().didudirad_mesh_flag ? 1 : 0;
+    LoadSpatialGrid(debug, settings.grid.geometry_type, settings.grid.input_data_type, title_flag,
+                    grid.num_dimensions, grid.num_blocks, plasma_num_zones(), grid.num_nodes,
+                    scratch.num_nodes_per_element_in_block.data(), grid.num_zones_in_block.data(),
+                    grid.num_nodes_for_element.data(), scratch.temp_node_indices_for_element.data(),
+                    scratch.temp_node_position.data(), settings.grid.grid_cutoffs.data(),
+                    scratch.characteristic_grid_size);
+    if (engine_message_buffer.code == 0) return true;
+    const std::string message = clean_name(engine_message_buffer.terminated_text());
+    engine_error_state.error_flag = true;
+    leave_engine_warning(engine_message_buffer.code, message);
+    write_main_output("");
+    write_main_output("Exception reported in -setup_mesh_n_thermo_props-:  " + message);
+    write_main_output("");
+    return false;
+}
+
+void mark_opaque_zones() {
+    if (plasma_num_opaque_emitters() <= 0) return;
+    auto& opaque = module_hydro_zone().zone_is_opaque;
+    allocate_i4_1d(opaque, "zone_is_opaque", phase_name, plasma_num_zones(), 0);
+    if (engine_error_state.error_flag) return;
+    const auto& density = plasma_material_density();
+    const auto& emitter = plasma_is_opaque_emitter();
+    for (std::int32_t z = 1; z <= plasma_num_zones(); ++z)
+        for (std::int32_t m = 1; m <= density.extent(1); ++m)
+            if (emitter(m) == 1 && density(m, z) > 0.0f) opaque(z) = 1;
+}
+
+}  // namespace
+
+simulation_data_phase_scratch& simulation_data_scratch() {
+    static simulation_data_phase_scratch scratch;
+    return scratch;
+}
+
+void setup_mesh_n_thermo_props() {
+    reset_engine_message_buffer();
+    auto& settings = hydro_input_settings();
+    settings.grid = settings.stored_grid;
+    if (current_time_index >= 0) module_hydro_times().time_index = current_time_index;
+    const std::int32_t type = settings.grid.input_data_type;
+    // Type 4 names no source: there would be no mesh to go on with.
+    if (type < 1 || type > 6 || type == 4)
+        return raise_phase_error("invalid value for <input_data_type>.");
+    if (!(settings.time_dependent_run == 0 ? load_data_set() : take_interpolated_data_set())) return;
+    if (settings.grid.convert_to_1d_flag >= 1) {
+        convert_hydro_2d_to_1d(settings.grid.convert_to_1d_flag);
+        if (engine_error_state.error_flag) return;
+    }
+    if (type == 5 || type == 6) raise_particle_temperatures();
+    if (!check_finite_values()) return;
+    bound_temperatures();
+    if (!check_mesh() || !fill_scratch_tables() || !hand_mesh_to_ray_geometry()) return;
+    mark_opaque_zones();
+}
