@@ -1,0 +1,11 @@
+#pragma once
+
+// Readers of the preferences file's "label = value" lines.
+
+class QString;
+class QTextStream;
+
+// The line's value (everything after the first '=' and the blank after it).
+// A line without '=' loses only its first character.
+QString ReadStringValueFromTextStream(QTextStream& in);
+int ReadIntValueFromTextStream(QTextStream& in, bool* ok);

@@ -1,0 +1,67 @@
+#pragma once
+
+// A workspace in memory and on disk: the current parameter set, which the
+// set-up window edits and runs, and a read buffer that a read fills. The file
+// (.spw, or .swc for a run's copy) is a header and fourteen sections, one per
+// component, read back positionally.
+
+#include "workspace/workspace_run_params.h"
+
+#include <QString>
+
+class QFile;
+class QObject;
+
+// The version line the about box shows for the workspace code.
+QString WorkspaceCodeVersionText();
+
+class WorkspaceData {
+public:
+    // ReadWorkspace results beside 0 (read) and a component's own code.
+    static constexpr int kFileNotFound = -1;
+    static constexpr int kFrameError = 1;
+    static constexpr int kOldStyleWorkspace = 11;
+
+    WorkspaceData();
+    WorkspaceData(const WorkspaceData&) = delete;
+    WorkspaceData& operator=(const WorkspaceData&) = delete;
+
+    // With a main window, reads and writes report in its status bar.
+    void SetMainWindow(QObject* mainWindow) { mainWindow_ = mainWindow; }
+    void SetProductName(const QString& name) { productName_ = name; }
+    void SetProgramVersion(const QString& version) { programVersion_ = version; }
+    const QString& productName() const { return productName_; }
+    const QString& programVersion() const { return programVersion_; }
+    // The version in the header of the last file read; empty before a read.
+    const QString& fileVersion() const { return fileVersion_; }
+    int formatID() const { return formatID_; }
+
+    WorkspaceRunParams& current() { return current_; }
+    WorkspaceRunParams& readBuffer() { return readBuffer_; }
+
+    // Writes the current set (or the read buffer) to path. In a run copy
+    // relative file paths are written absolute. 0 when the file was written
+    // completely; otherwise a warning and 1.
+    int WriteWorkspace(const QString& path, bool runCopy, bool fromReadBuffer);
+
+    // Reads the file into the read buffer and, when it reads completely and
+    // copyToCurrent is set, copies it into the current set. 0 when read,
+    // kFileNotFound, kOldStyleWorkspace, kFrameError or a component's code;
+    // every failure except the old style has been shown to the user, and the
+    // current set is then unchanged.
+    int ReadWorkspace(QFile& file, bool copyToCurrent);
+
+private:
+    int ReadSections(std::istream& in, QString* failedSection);
+    int ReadHeader(std::istream& in);
+    void CheckFileVersion();
+    void ReportReadSuccess() const;
+
+    QObject* mainWindow_ = nullptr;
+    QString productName_;
+    QString programVersion_;
+    QString fileVersion_;
+    WorkspaceRunParams current_;
+    int formatID_ = 1;
+    WorkspaceRunParams readBuffer_;
+};
