@@ -1,0 +1,28 @@
+// The module_atrans instance and its allocation routines, which run the
+// rows of their name in the module table.
+
+#include "engine/state/module_atrans.h"
+
+#include "engine/state/module_registry.h"
+
+module_atrans& atrans_module() {
+    static module_atrans instance;
+    return instance;
+}
+
+void alloc_initial_module_atrans() { run_allocation_routine("alloc_initial_module_atrans"); }
+
+void alloc_transitions_module_atrans() { run_allocation_routine("alloc_transitions_module_atrans"); }
+
+void alloc_trans_level_module_atrans() { run_allocation_routine("alloc_trans_level_module_atrans"); }
+
+void alloc_trans_group_pop_module_atrans() { run_allocation_routine("alloc_trans_group_pop_module_atrans"); }
+
+void alloc_trans_group_spec_module_atrans() { run_allocation_routine("alloc_trans_group_spec_module_atrans"); }
+
+void alloc_line_width_mod_params() { run_allocation_routine("alloc_line_width_mod_params"); }
+
+void dealloc_module_atrans() {
+    nullify_module_views("module_atrans");
+    release_module_arrays("dealloc_module_atrans");
+}
