@@ -1,0 +1,101 @@
+#include "tests/support/temp_dir.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the executable headless: no display variables, no platform chosen.
+Outcome RunDidevod(const QStringList& arguments, const std::filesystem::path& runtimeDir)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtimeDir.string()));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(DIDEVOD_EXECUTABLE), arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+std::string Usage()
+{
+    return std::string("USAGE: ") + DIDEVOD_EXECUTABLE +
+           " OPTION [ARGUMENT] OPTION [ARGUMENT] ...\n\n"
+           "  For the GUI application:\n"
+           "  No parameters   launches the GUI application.\n"
+           "  WORKSPACE       opens WORKSPACE in the GUI application.\n\n"
+           "  For the batch application:\n"
+           "  -b              Run in batch mode.\n"
+           "  -i WORKSPACE    Input workspace file (required).\n"
+           "  -o RUNNAME      Name for the output files\n"
+           "                  (defaults to workspace name).\n"
+           "  -d OUTPUT_DIR   The directory for the output files\n"
+           "                  (defaults to workspace directory).\n"
+           "  -x              Overwrite existing data files.\n"
+           "  -p              Uses parallel domain decomposition.\n"
+           "  -h              Prints this help message.\n\n"
+           "  //---------------------------------------------------------------------- \n";
+}
+
+class DidevodProcess : public testing::Test {
+protected:
+    void SetUp() override { std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all); }
+    didevod::test::TempDir runtime;
+};
+
+TEST_F(DidevodProcess, StatusesAndTextsOfTheCommandLine)
+{
+    const struct {
+        QStringList arguments;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"-h"}, 255, "", Usage()},
+        {{"-z"}, 255, "", "Unrecognized option.\n\n" + Usage()},
+        {{"-r", "x"}, 255, "", "Unhandled option.\n\n" + Usage()},
+        {{"-b"}, 2, "", "No workspace given\n\n"},
+        {{"-b", "-i"}, 2, "", "No workspace given\n\n"},
+        {{"-bx"}, 2, "", "No workspace given\n\n"},
+        {{"-b", "-i", "/nonexistent/dir/ws.spw"}, 2, "", "Unable to access workspace\n\n"},
+        {{"-b", "-p", "-i", "ws.spw"}, 1,
+         "The domain decomposition parallel option can only be used\nin batch mode with the parallel application.\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const Outcome outcome = RunDidevod(c.arguments, runtime.path());
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, c.err);
+    }
+}
+
+TEST_F(DidevodProcess, AnAbsoluteWorkspacePathPassesTheExistenceCheck)
+{
+    didevod::test::TempDir directory;
+    const std::filesystem::path workspace = directory.path() / "ws.spw";
+    std::ofstream(workspace) << "workspace\n";
+    const Outcome outcome = RunDidevod({"-b", "-i", QString::fromStdString(workspace.string())}, runtime.path());
+    EXPECT_EQ(outcome.err.find("No workspace given"), std::string::npos);
+    EXPECT_EQ(outcome.err.find("Unable to access workspace"), std::string::npos);
+    EXPECT_EQ(outcome.status, 2);  // the run itself cannot start in this build
+}
+
+}  // namespace
