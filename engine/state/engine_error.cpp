@@ -2,6 +2,8 @@
 
 #include "engine/state/engine_error.h"
 
+#include "engine/state/numeric_utils.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,14 +19,13 @@ engine_error_post_hook post_hook = nullptr;
 
 constexpr std::string_view normal_message = "Normal";
 
-// The engine text of `text`: up to its first NUL, cut or blank-padded to
-// the buffer length.
+// The engine text of `text`: cut or blank-padded to the buffer length, and
+// blanked from its first NUL on.
 void store_padded(char (&buffer)[engine_message_length], std::string_view text) {
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string_view::npos) text = text.substr(0, nul);
     const std::size_t kept = std::min(text.size(), std::size_t(engine_message_length));
     if (kept > 0) std::memcpy(buffer, text.data(), kept);
     std::memset(buffer + kept, ' ', engine_message_length - kept);
+    terminated_text_to_padded(buffer, engine_message_length);
 }
 
 void store_normal(char (&buffer)[engine_message_length]) {
