@@ -13,8 +13,9 @@
 // Reals: float and double keep their width in unformatted records.
 // Texts: written with their full length. On input a std::span<char> is a
 // fixed-length, blank-padded text; a std::string is read with the length it
-// already has (a formatted A field without width or an unformatted read),
-// or with the field width of an Aw field.
+// already has (a formatted A field without width or an unformatted read;
+// when it is empty an A field takes the rest of the record), or with the field
+// width of an Aw field.
 // Arrays (spans, vectors) stand for their elements in order.
 
 #include <concepts>

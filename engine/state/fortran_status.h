@@ -28,7 +28,7 @@ inline constexpr int bad_field = 5007;           // malformed numeric field or l
 inline constexpr int record_too_short = 5008;    // unformatted record holds fewer bytes than asked
 inline constexpr int bad_record_marker = 5009;   // negative or out-of-file length, or unequal markers
 inline constexpr int record_overflow = 5010;     // internal write past the end of a fixed buffer
-inline constexpr int bad_open_request = 5011;    // e.g. "scratch" with a name, "old" on a write-only unit
+inline constexpr int bad_open_request = 5011;    // no path for a file that is not scratch
 
 // Short English text for a status, for messages and logs.
 std::string_view io_status_text(int status);

@@ -7,7 +7,8 @@
 //   New      the file must not exist; it is created
 //   Replace  the file is created or emptied
 //   Unknown  opened if it exists (contents kept), created otherwise
-//   Scratch  an unnamed temporary file (path must be empty), deleted at close
+//   Scratch  a temporary file, deleted at close: created at path (emptied if
+//            it exists), or unnamed when path is empty
 // Every sequential write makes the record written the last of the file: a file
 // opened "unknown" and closed without writing keeps its contents; one written
 // once holds only what was written. Opening a unit that is already connected

@@ -1,0 +1,146 @@
+// Output editing of one field. Decimal digits come from std::to_chars with a
+// precision, which rounds the exact binary value correctly (ties to even), so
+// the fields show what Fortran shows.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "engine/state/fortran_edit.h"
+
+namespace didevod::fortran::edit {
+
+namespace {
+
+// Large enough for any field the format parser accepts: at most 309 integer
+// digits of a double and 1000 decimals.
+constexpr std::size_t scratch_size = 1400;
+
+void fill_stars(char* field, int width) { std::memset(field, '*', static_cast<std::size_t>(width)); }
+
+// Right-aligns `length` characters of `text` in the field, with an optional
+// minus sign in front; asterisks when they do not fit.
+void put_right_aligned(char* field, int width, bool negative, const char* text, std::size_t length) {
+    const std::size_t needed = length + (negative ? 1 : 0);
+    if (needed > static_cast<std::size_t>(width)) return fill_stars(field, width);
+    const std::size_t blanks = static_cast<std::size_t>(width) - needed;
+    std::memset(field, ' ', blanks);
+    char* out = field + blanks;
+    if (negative) *out++ = '-';
+    std::memcpy(out, text, length);
+}
+
+void put_not_finite(char* field, int width, double value) {
+    if (std::isnan(value)) return put_right_aligned(field, width, false, "NaN", 3);
+    const bool negative = value < 0;
+    if (width - (negative ? 1 : 0) >= 8) return put_right_aligned(field, width, negative, "Infinity", 8);
+    put_right_aligned(field, width, negative, "Inf", 3);
+}
+
+bool has_nonzero_digit(const char* begin, const char* end) {
+    return std::any_of(begin, end, [](char c) { return c >= '1' && c <= '9'; });
+}
+
+// Appends the exponent part of an E or D field; false when it needs more than
+// three digits.
+bool append_exponent(char*& out, char letter, int exponent) {
+    const int magnitude = std::abs(exponent);
+    if (magnitude > 999) return false;
+    if (magnitude <= 99) *out++ = letter;
+    *out++ = exponent < 0 ? '-' : '+';
+    if (magnitude > 99) *out++ = static_cast<char>('0' + magnitude / 100);
+    *out++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *out++ = static_cast<char>('0' + magnitude % 10);
+    return true;
+}
+
+}  // namespace
+
+void put_integer(char* field, int width, std::int64_t value, int min_digits) {
+    const std::uint64_t magnitude =
+        value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+    char digits[24];
+    std::size_t count = 0;
+    // Iw.0 shows nothing for zero.
+    if (magnitude != 0 || min_digits != 0)
+        count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    const std::size_t zeros = min_digits > static_cast<int>(count) ? static_cast<std::size_t>(min_digits) - count : 0;
+    char text[scratch_size];
+    if (zeros + count > sizeof text) return fill_stars(field, width);
+    std::memset(text, '0', zeros);
+    std::memcpy(text + zeros, digits, count);
+    put_right_aligned(field, width, value < 0, text, zeros + count);
+}
+
+void put_fixed(char* field, int width, int decimals, double value) {
+    if (!std::isfinite(value)) return put_not_finite(field, width, value);
+    const double magnitude = std::fabs(value);
+    if (magnitude >= std::pow(10.0, std::min(width, 308))) return fill_stars(field, width);
+    char text[scratch_size];
+    char* end = std::to_chars(text, text + sizeof text - 1, magnitude, std::chars_format::fixed, decimals).ptr;
+    if (decimals == 0) *end++ = '.';
+    const char* begin = text;
+    const bool negative = std::signbit(value) && has_nonzero_digit(begin, end);
+    const std::size_t length = static_cast<std::size_t>(end - begin);
+    // The zero before the point is optional: drop it when the field is tight.
+    if (begin[0] == '0' && length > 1 && length + (negative ? 1 : 0) > static_cast<std::size_t>(width)) ++begin;
+    put_right_aligned(field, width, negative, begin, static_cast<std::size_t>(end - begin));
+}
+
+void put_exponent(char* field, int width, int decimals, int scale, char letter, double value) {
+    if (!std::isfinite(value)) return put_not_finite(field, width, value);
+    // Significant digits shown: d+k for the 0.ddd forms (k <= 0), d+1 when k
+    // digits stand before the point.
+    const int significant = scale <= 0 ? decimals + scale : decimals + 1;
+    char digits[scratch_size];
+    int exponent = 0;  // value = 0.d1d2... * 10^exponent
+    if (value == 0) {
+        std::memset(digits, '0', static_cast<std::size_t>(significant));
+    } else {
+        char text[scratch_size];
+        const char* end =
+            std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, significant - 1)
+                .ptr;
+        // text: d[.ddd]e±xx
+        char* out = digits;
+        const char* p = text;
+        for (; *p != 'e'; ++p)
+            if (*p != '.') *out++ = *p;
+        std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+        exponent += 1;
+    }
+    char text[scratch_size];
+    char* out = text;
+    if (scale <= 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = 0; i < -scale; ++i) *out++ = '0';
+        std::memcpy(out, digits, static_cast<std::size_t>(significant));
+        out += significant;
+    } else {
+        std::memcpy(out, digits, static_cast<std::size_t>(scale));
+        out += scale;
+        *out++ = '.';
+        std::memcpy(out, digits + scale, static_cast<std::size_t>(significant - scale));
+        out += significant - scale;
+    }
+    const bool negative = std::signbit(value) && has_nonzero_digit(digits, digits + significant);
+    if (!append_exponent(out, letter, value == 0 ? 0 : exponent - scale)) return fill_stars(field, width);
+    const char* begin = text;
+    const std::size_t length = static_cast<std::size_t>(out - begin);
+    if (scale <= 0 && length + (negative ? 1 : 0) > static_cast<std::size_t>(width)) ++begin;
+    put_right_aligned(field, width, negative, begin, static_cast<std::size_t>(out - begin));
+}
+
+void put_text(char* field, int width, std::string_view text) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    if (text.size() >= w) {
+        std::memcpy(field, text.data(), w);
+        return;
+    }
+    std::memset(field, ' ', w - text.size());
+    std::memcpy(field + (w - text.size()), text.data(), text.size());
+}
+
+}  // namespace didevod::fortran::edit

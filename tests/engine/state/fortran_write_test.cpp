@@ -1,0 +1,187 @@
+// Formatted and free-format output: field editing, rounding, asterisk fills,
+// tabs and the format interpreter's record handling.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/state/fortran_io.h"
+
+namespace didevod::fortran {
+namespace {
+
+std::string written(const Format& format, std::initializer_list<OutItem> items) {
+    std::string text;
+    EXPECT_EQ(write_formatted(text, format, items), io_status::ok);
+    return text;
+}
+
+struct IntegerCase {
+    const char* format;
+    std::int64_t value;
+    const char* expected;
+};
+
+TEST(FortranIo, WritesIntegerFields) {
+    const IntegerCase cases[] = {
+        {"(I5)", 42, "   42"},
+        {"(I5)", -42, "  -42"},
+        {"(I5)", 123456, "*****"},
+        {"(I5)", -1234, "-1234"},
+        {"(I5)", -12345, "*****"},
+        {"(I4.4)", 12, "0012"},
+        {"(I3.3)", 5, "005"},
+        {"(I4.3)", -12, "-012"},
+        {"(I3.3)", -12, "***"},
+        {"(I8)", 2147483647, "********"},
+        {"(I10)", std::numeric_limits<std::int32_t>::min(), "**********"},
+        {"(I11)", std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+        {"(I20)", std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+        {"(I3.0)", 0, "   "},
+        {"(I3)", 0, "  0"},
+    };
+    for (const IntegerCase& c : cases)
+        EXPECT_EQ(written(c.format, {c.value}), c.expected) << c.format << " of " << c.value;
+}
+
+struct RealCase {
+    const char* format;
+    double value;
+    const char* expected;
+};
+
+TEST(FortranIo, WritesRealFieldsWithCorrectRounding) {
+    const RealCase cases[] = {
+        {"(F5.1)", 0.5, "  0.5"},
+        {"(F5.1)", 99.96, "100.0"},
+        {"(F5.1)", 1234.5, "*****"},
+        {"(F4.1)", 99.96, "****"},
+        // Exact binary ties round to even; 0.15 lies below its decimal value.
+        {"(F5.1)", 0.25, "  0.2"},
+        {"(F5.1)", 0.35, "  0.3"},
+        {"(F6.2)", 0.375, "  0.38"},
+        {"(F5.1)", 0.15, "  0.1"},
+        {"(F4.2)", 0.5, "0.50"},
+        {"(F3.2)", 0.5, ".50"},
+        {"(F4.2)", -0.5, "-.50"},
+        {"(F5.1)", -0.04, "  0.0"},
+        {"(F4.0)", 12.5, " 12."},
+        {"(F8.3)", -3.14159, "  -3.142"},
+        {"(F5.1)", std::numeric_limits<double>::quiet_NaN(), "  NaN"},
+        {"(F10.1)", -std::numeric_limits<double>::infinity(), " -Infinity"},
+        {"(F4.1)", std::numeric_limits<double>::infinity(), " Inf"},
+        {"(1PE12.4)", 1234.5, "  1.2345E+03"},
+        {"(1PE12.4)", 9.99995, "  1.0000E+01"},
+        {"(1PE12.4)", 1e-5, "  1.0000E-05"},
+        {"(1PE12.4)", -1e300, " -1.0000+300"},
+        {"(1PE12.5)", 0.0, " 0.00000E+00"},
+        {"(E12.5)", 1234.5, " 0.12345E+04"},
+        {"(E12.5)", -1234.5, "-0.12345E+04"},
+        {"(E11.5)", -1234.5, "-.12345E+04"},
+        {"(E12.5)", 0.0, " 0.00000E+00"},
+        {"(1PE11.3)", 1e-100, "  1.000-100"},
+        {"(1PE8.3)", 123.0, "********"},
+        {"(1PE10.2)", 1.0, "  1.00E+00"},
+        {"(ES10.2)", 1.0, "  1.00E+00"},
+        {"(1PD10.2)", 1.0, "  1.00D+00"},
+        {"(2PE12.4)", 1234.5, "  12.345E+02"},
+        {"(-1PE12.4)", 1234.5, "  0.0123E+05"},
+        {"(1PE12.4)", 4.9406564584124654e-324, "  4.9407-324"},
+        {"(1PE12.4)", 1.7976931348623157e308, "  1.7977+308"},
+    };
+    for (const RealCase& c : cases)
+        EXPECT_EQ(written(c.format, {c.value}), c.expected) << c.format << " of " << c.value;
+}
+
+TEST(FortranIo, WritesTextFieldsAndTabs) {
+    EXPECT_EQ(written("(A10)", {"abc"}), "       abc");
+    EXPECT_EQ(written("(A2)", {"abc"}), "ab");
+    EXPECT_EQ(written("(A)", {"abc  "}), "abc  ");
+    EXPECT_EQ(written("(A,T3,A)", {"abcdef", "X"}), "abXdef");
+    EXPECT_EQ(written("(A,TL2,A)", {"abcdef", "XY"}), "abcdXY");
+
+    const std::string tabbed = written("('#',T34,A)", {"x"});
+    ASSERT_EQ(tabbed.size(), 34u);
+    EXPECT_EQ(tabbed.find('x'), 33u);
+    EXPECT_EQ(tabbed.substr(1, 32), std::string(32, ' '));
+
+    // nX moves without writing: blanks appear only under later fields.
+    EXPECT_EQ(written("(I2,3X,I2)", {1, 2}), " 1    2");
+    EXPECT_EQ(written("(I2,3X)", {1}), " 1");
+    EXPECT_EQ(written("('it''s',\"q\")", {}), "it'sq");
+}
+
+TEST(FortranIo, ScaleFactorAppliesToExponentFieldsOnly) {
+    // A Fortran 1P left in effect would multiply the F field by 10.
+    EXPECT_EQ(written("(1PE10.2,F6.2)", {1.0, 2.5}), "  1.00E+00  2.50");
+    EXPECT_EQ(written("(1P,E10.2,E10.2)", {1.0, 2.0}), "  1.00E+00  2.00E+00");
+    EXPECT_EQ(written("(1PE10.2,0PE10.2)", {1.0, 2.0}), "  1.00E+00  0.20E+01");
+}
+
+TEST(FortranIo, RunsFormatOverRecordsRepeatsAndReversion) {
+    const std::vector<double> values = {1, 2, 3, 4, 5};
+    std::string text;
+    ASSERT_EQ(write_formatted(text, "(1P2E10.2)", {values}), io_status::ok);
+    EXPECT_EQ(text, "  1.00E+00  2.00E+00\n  3.00E+00  4.00E+00\n  5.00E+00");
+
+    // Reversion restarts at the last top-level group, not at the literal.
+    ASSERT_EQ(write_formatted(text, "('head',/,2(I3))", {std::span<const std::int32_t>(std::vector<std::int32_t>{1, 2, 3, 4, 5})}),
+              io_status::ok);
+    EXPECT_EQ(text, "head\n  1  2\n  3  4\n  5");
+
+    // Output stops at the first data descriptor without an item; ':' stops
+    // before trailing literals.
+    EXPECT_EQ(written("(I3,' a',I3,' b')", {7}), "  7 a");
+    EXPECT_EQ(written("(I3,:,' a')", {7}), "  7");
+    EXPECT_EQ(written("('#')", {}), "#");
+}
+
+TEST(FortranIo, RefusesBadFormatsAndMismatchedItems) {
+    const char* malformed[] = {"(I5", "(Q5)", "(F5)", "(E12)", "(I)", "(T0)", "('open)", "(2T5)", "(4PE10.2)", "(-2PE10.2)",
+                               "(I5))", "(-1X)"};
+    std::string text = "kept";
+    for (const char* format : malformed) {
+        EXPECT_FALSE(Format(format).valid()) << format;
+        EXPECT_EQ(write_formatted(text, format, {1}), io_status::bad_format) << format;
+    }
+    EXPECT_EQ(write_formatted(text, "(I5)", {1.5}), io_status::item_type_mismatch);
+    EXPECT_EQ(write_formatted(text, "(F5.1)", {1}), io_status::item_type_mismatch);
+    EXPECT_EQ(write_formatted(text, "(A)", {1}), io_status::item_type_mismatch);
+    // Items left over with no data descriptor would loop for ever.
+    EXPECT_EQ(write_formatted(text, "('x')", {1}), io_status::bad_format);
+    EXPECT_EQ(write_formatted(text, "(I2,('x'))", {1, 2}), io_status::bad_format);
+}
+
+TEST(FortranIo, WritesFreeFormat) {
+    EXPECT_EQ(free_format({"Exception thrown in -x-:", "  n = ", 7}), " Exception thrown in -x-:  n =            7");
+    EXPECT_EQ(free_format({-5}), "           -5");
+    EXPECT_EQ(free_format({std::int64_t{-1234567890123}}), " -1234567890123");
+    EXPECT_EQ(free_format({"x=", 0.1}), " x=  1.0000000000000001E-01");
+    EXPECT_EQ(free_format({1.0f}), "  1.00000000E+00");
+
+    char buffer[12];
+    write_free(buffer, {"abc", 42});
+    EXPECT_EQ(std::string(buffer, sizeof buffer), " abc        ");
+    char wide[8];
+    write_free(wide, {"ab"});
+    EXPECT_EQ(std::string(wide, sizeof wide), " ab     ");
+}
+
+TEST(FortranIo, FreeFormatRealsReadBackUnchanged) {
+    const double values[] = {0.1, 1.0 / 3.0, 6.02214076e23, -2.2250738585072014e-308, 1e300};
+    for (const double value : values) {
+        double back = 0;
+        ASSERT_EQ(read_list(free_format({value}), {back}), io_status::ok);
+        EXPECT_EQ(back, value);
+    }
+    const float single = 1.0f / 3.0f;
+    float back = 0;
+    ASSERT_EQ(read_list(free_format({single}), {back}), io_status::ok);
+    EXPECT_EQ(back, single);
+}
+
+}  // namespace
+}  // namespace didevod::fortran
