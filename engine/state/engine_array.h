@@ -28,8 +28,8 @@
 // the failure report belong to the typed helpers of engine_allocation.h,
 // which every engine routine uses (or mirrors, calling report_alloc_error).
 //
-// Arrays and views are neither copyable nor movable: views hold their
-// address, and module arrays are single global instances.
+// Arrays are neither copyable nor movable: views hold their address, and
+// module arrays are single global instances. Views copy like pointers.
 
 #include <cstddef>
 #include <cstdint>
@@ -207,10 +207,10 @@ public:
     constexpr engine_array_view() = default;
     // The name appears in the diagnostic of a null access.
     constexpr explicit engine_array_view(const char* name) : name_(name) {}
-    engine_array_view(const engine_array_view&) = delete;
-    engine_array_view& operator=(const engine_array_view&) = delete;
 
     void associate(array_type& target) { target_ = &target; }
+    // Takes the target of another view (null when that one is null).
+    void associate(const engine_array_view& other) { target_ = other.target_; }
     void nullify() { target_ = nullptr; }
     bool associated() const { return target_ != nullptr; }
     bool is_associated_with(const array_type& target) const { return target_ == &target; }

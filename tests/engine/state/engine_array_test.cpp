@@ -122,6 +122,13 @@ TEST(EngineArrayView, FollowsItsTargetThroughReallocation) {
 
     view(4, 2) = -3.0;
     EXPECT_EQ(target(4, 2), -3.0);
+
+    engine_array_view<double, 2> second("second");
+    second.associate(view);
+    ASSERT_TRUE(target.allocate("target", 1, 1));
+    target(1, 1) = 8.0;
+    EXPECT_TRUE(second.is_associated_with(target));
+    EXPECT_EQ(second(1, 1), 8.0);
 }
 
 TEST(EngineArrayView, NullifyingForgetsTheTargetWithoutReleasingIt) {
