@@ -1,0 +1,70 @@
+#include "engine/atomic/atm_tables.h"
+
+#include "engine/state/engine_allocation.h"
+#include "engine/state/module_atomic.h"
+
+#include <limits>
+
+namespace {
+
+constexpr std::string_view owner = "allocate_initial_atomic_arrays";
+
+bool allocate_table(atm_gas_ints& table, std::string_view name, std::int32_t gases)
+{
+    if (table.allocate(name, gases)) return true;
+    report_alloc_error(owner, name, gases, 0, 0, 0, 0);
+    return false;
+}
+
+template <class Table>
+bool allocate_table(Table& table, std::string_view name, std::int32_t gases)
+{
+    if (table.allocate(name, atm_level_capacity, gases)) return true;
+    report_alloc_error(owner, name, atm_level_capacity, gases, 0, 0, 0);
+    return false;
+}
+
+template <int N>
+bool allocate_table(atm_text_table<N>& table, std::string_view name, std::int32_t gases)
+{
+    const std::int64_t rows = std::int64_t{atm_level_capacity} * (gases > 0 ? gases : 0);
+    if (rows <= std::numeric_limits<std::int32_t>::max() &&
+        table.storage().allocate(name, N, static_cast<std::int32_t>(rows)))
+        return true;
+    report_alloc_error(owner, name, atm_level_capacity, gases, 0, 0, 0);
+    return false;
+}
+
+template <int N, class Value>
+void fill_table(atm_text_table<N>& table, Value fill)
+{
+    table.storage().fill(fill);
+}
+
+template <class Table, class Value>
+void fill_table(Table& table, Value fill)
+{
+    table.fill(static_cast<typename Table::value_type>(fill));
+}
+
+}  // namespace
+
+atm_file_tables& atm_tables()
+{
+    static atm_file_tables tables;
+    return tables;
+}
+
+void allocate_initial_atomic_arrays()
+{
+    atm_file_tables& t = atm_tables();
+    const std::int32_t gases = atomic_module().num_atomic_species;
+#define ATM_TABLE(shape, name, fill) \
+    if (!allocate_table(t.name, #name, gases)) return;
+#include "engine/atomic/atm_tables.def"
+#undef ATM_TABLE
+#define ATM_TABLE(shape, name, fill) fill_table(t.name, fill);
+#include "engine/atomic/atm_tables.def"
+#undef ATM_TABLE
+}
+
