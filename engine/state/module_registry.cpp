@@ -146,7 +146,7 @@ struct row_text {
     const char* fill;
     const char* routine;
     const char* owner;
-    const char* release;
+    const char* release_group;
 };
 
 template <class Array>
@@ -154,7 +154,7 @@ module_array_row make_array_row(const row_text& text, allocation_policy policy,
                                 std::int32_t text_length, Array& array,
                                 row_shape (*shape)(std::int32_t), fill_value fill) {
     return {text.module,   text.name,   text.element,        text.extents, text.fill,
-            text.routine,  text.owner,  text.release,        policy,       array_kind<Array>::rank,
+            text.routine,  text.owner,  text.release_group,        policy,       array_kind<Array>::rank,
             text_length,   &array,      &ops_of<Array>,      shape,        fill.number,
             fill.text};
 }
@@ -254,6 +254,7 @@ bool allocated_by_routine(const module_array_row& row) {
 bool module_array_row::allocated() const { return ops->allocated(array); }
 std::int32_t module_array_row::extent(int dim) const { return ops->extent(array, dim); }
 std::int64_t module_array_row::size() const { return ops->size(array); }
+void module_array_row::release() const { ops->release(array); }
 
 std::span<const module_array_row> module_array_registry() { return tables().arrays; }
 std::span<const module_view_row> module_view_registry() { return tables().views; }
@@ -279,7 +280,7 @@ void run_allocation_routine(std::string_view routine) {
 
 void release_module_arrays(std::string_view release) {
     for (const module_array_row& row : tables().arrays)
-        if (release == row.release) row.ops->release(row.array);
+        if (release == row.release_group) row.release();
 }
 
 void nullify_module_views(std::string_view module) {

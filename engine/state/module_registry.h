@@ -45,7 +45,7 @@ struct module_array_row {
     const char* fill;
     const char* routine;
     const char* owner;
-    const char* release;
+    const char* release_group;
     allocation_policy policy;
     int rank;
     std::int32_t text_length;  // element length of text arrays, else 0
@@ -59,6 +59,7 @@ struct module_array_row {
     bool allocated() const;
     std::int32_t extent(int dim) const;
     std::int64_t size() const;
+    void release() const;
 };
 
 struct module_view_row {
