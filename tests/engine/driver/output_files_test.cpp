@@ -128,6 +128,20 @@ TEST_F(OutputFiles, DatesAndTimesStandInTheirColumns)
     }
 }
 
+TEST_F(OutputFiles, TheIndexHasAtLeastFourDigitsInTheNames)
+{
+    const struct {
+        std::int32_t index;
+        std::string main;
+    } cases[] = {{7, "./r1_0007.log"}, {12, "./r1_0012.log"}, {12345, "./r1_12345.log"}};
+    for (const auto& c : cases) {
+        open_output_files(c.index);
+        const std::string_view name = unit_file_name(6);
+        EXPECT_EQ(name.substr(0, name.find(' ')), c.main);
+        close_output_units();
+    }
+}
+
 TEST_F(OutputFiles, SettingsChooseTheFilesOfTheStep)
 {
     const struct {
