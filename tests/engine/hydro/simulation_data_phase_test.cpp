@@ -1,0 +1,140 @@
+#include "hydro_test_fixture.h"
+
+#include "engine/hydro/simulation_data_phase.h"
+#include "engine/hydro/spatial_grid.h"
+
+#include <vector>
+
+namespace {
+
+class SimulationDataPhase : public HydroTest {
+protected:
+    void SetUp() override {
+        HydroTest::SetUp();
+        current_time_index = 2;
+    }
+};
+
+TEST_F(SimulationDataPhase, ReportsSuccessfulReadInTheMainOutput) {
+    setup_mesh_n_thermo_props();
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    const std::string block =
+        "\n\n Hydrodynamics NetCDF File Successfully Read for:\n\n"
+        "      Hydro time cycle          =        2\n"
+        "      Hydro simulation time (s) =   1.00000E-09\n"
+        "      File Path                 =   " + hydro_input_settings().datafile_name;
+    EXPECT_NE(output.find(block), std::string::npos) << output;
+}
+
+TEST_F(SimulationDataPhase, HandsEightSlotsPerZoneAndCountsUsedOnes) {
+    setup_mesh_n_thermo_props();
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    const spatial_grid_copy& grid = last_spatial_grid();
+    EXPECT_EQ(grid.geometry_type, 221);
+    EXPECT_EQ(grid.num_zones, 3);
+    EXPECT_EQ(grid.num_nodes, 6);
+    EXPECT_EQ(grid.nodes_per_element_in_block, (std::vector<std::int32_t>{4, 4}));
+    EXPECT_EQ(grid.elements_in_block, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(grid.nodes_for_element, (std::vector<std::int32_t>{4, 3, 3}));
+    ASSERT_EQ(grid.node_indices.size(), 24u);
+    EXPECT_EQ(std::vector<std::int32_t>(grid.node_indices.begin() + 8, grid.node_indices.begin() + 16),
+              (std::vector<std::int32_t>{2, 3, 6, 0, 0, 0, 0, 0}))
+        << "a zone's own slots are copied, the rest stay zero";
+    ASSERT_EQ(grid.node_positions.size(), 18u);
+    EXPECT_EQ(std::vector<double>(grid.node_positions.begin() + 15, grid.node_positions.end()),
+              (std::vector<double>{2.0, 1.0, 0.0})) << "node 6 widened, third dimension 0";
+}
+
+TEST_F(SimulationDataPhase, CountsOnlyNonNegativeSlotsOfWideZones) {
+    // An 8-slot zone listing two unused slots is handed over with 6 nodes.
+    auto& grid = module_hydro_grid();
+    auto& settings = hydro_input_settings();
+    settings.time_dependent_run = 1;
+    allocate_r8_1d(settings.time_dependent_sim_times, "time_dependent_sim_times", "test", 2, 1.0e-9);
+    settings.stored_grid.geometry_type = 311;
+    grid.num_dimensions = 3;
+    grid.num_nodes = 6;
+    grid.num_blocks = 1;
+    grid.max_nodes_per_element = 8;
+    plasma_num_zones() = 1;
+    allocate_r4_2d(grid.node_position, "node_position", "test", 6, 3, 1.0);
+    allocate_i4_1d(grid.num_zones_in_block, "num_zones_in_block", "test", 1, 1);
+    allocate_i4_1d(grid.num_nodes_for_element, "num_nodes_for_element", "test", 1, 8);
+    allocate_i4_2d(grid.node_indices_for_element, "node_indices_for_element", "test", 8, 1, -1);
+    for (std::int32_t k = 1; k <= 6; ++k) grid.node_indices_for_element(k, 1) = k;
+    allocate_r4_1d(plasma_elec_temperature(), "elec_temperature", "test", 1, 10.0);
+    allocate_r4_1d(plasma_ion_temperature(), "ion_temperature", "test", 1, 10.0);
+    allocate_r4_2d(plasma_material_density(), "material_density", "test", 2, 1, 1.0);
+    setup_mesh_n_thermo_props();
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    EXPECT_EQ(last_spatial_grid().nodes_for_element, (std::vector<std::int32_t>{6}));
+    EXPECT_EQ(last_spatial_grid().node_indices,
+              (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, -1, -1}));
+}
+
+TEST_F(SimulationDataPhase, RefusesInputsItCannotRun) {
+    struct Case {
+        std::int32_t input_data_type;
+        std::int32_t geometry;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, 221, "Exception thrown in -setup_mesh_n_thermo_props-:  invalid value for <input_data_type>."},
+        {4, 221, "Exception thrown in -setup_mesh_n_thermo_props-:  invalid value for <input_data_type>."},
+        {7, 221, "Exception thrown in -setup_mesh_n_thermo_props-:  invalid value for <input_data_type>."},
+        {2, 221, "Error: PDB datasets are not supported on this platform."},
+        {5, 221, "LSP input is not built yet"},
+        {1, 131, "Exception thrown in -setup_mesh_n_thermo_props-:  num_dimensions .ne. n_dimensions_expected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input_data_type);
+        clear_error();
+        auto& settings = hydro_input_settings();
+        settings.grid.input_data_type = c.input_data_type;
+        settings.grid.geometry_type = c.geometry;
+        keep_spatial_grid_settings();
+        setup_mesh_n_thermo_props();
+        EXPECT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_EQ(message(), c.expected);
+    }
+}
+
+TEST_F(SimulationDataPhase, RestoresStoredGridSettingsAtEveryCall) {
+    auto& settings = hydro_input_settings();
+    settings.grid.input_data_type = 7;  // left behind by an earlier query
+    settings.grid.geometry_type = 131;  // left behind by an earlier conversion
+    setup_mesh_n_thermo_props();
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    EXPECT_EQ(settings.grid.geometry_type, 221);
+}
+
+TEST_F(SimulationDataPhase, BoundsColdFileTemperaturesAndWarns) {
+    hydro_input_settings().temperature_units = "K";
+    setup_mesh_n_thermo_props();
+    EXPECT_FALSE(engine_error_state.error_flag) << message();
+    EXPECT_EQ(engine_error_state.error_code, 3);
+    EXPECT_NE(message().find("range of  4.739E-03 eV to  2.671E-02 eV is outside"), std::string::npos)
+        << message();
+    for (std::int32_t z = 1; z <= 3; ++z) {
+        EXPECT_FLOAT_EQ(plasma_elec_temperature()(z), 0.1f);
+        EXPECT_FLOAT_EQ(plasma_ion_temperature()(z), 0.1f);
+    }
+}
+
+TEST_F(SimulationDataPhase, MarksZonesHoldingAnOpaqueEmitter) {
+    auto& settings = hydro_input_settings();
+    settings.datafile_name = hydro_fixture("small_emitter_in_zone2");
+    settings.density_lookup_mode = 0;
+    set_material_names({"vf1", "rho"});
+    plasma_num_opaque_emitters() = 1;
+    allocate_i4_1d(plasma_is_opaque_emitter(), "is_opaque_emitter", "test", 2, 0);
+    plasma_is_opaque_emitter()(1) = 1;
+    setup_mesh_n_thermo_props();
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    const auto& opaque = module_hydro_zone().zone_is_opaque;
+    ASSERT_EQ(opaque.extent(1), 3);
+    EXPECT_EQ((std::vector<std::int32_t>{opaque(1), opaque(2), opaque(3)}), (std::vector<std::int32_t>{0, 1, 0}));
+}
+
+}  // namespace
