@@ -60,7 +60,7 @@ public:
 
     void post_information(information_report report) override
     {
-        auto* event = report.kind == info_kind_los_records
+        auto* event = report.kind == info_kind_los_records || !report.records.empty()
             ? new InformationEvent(report.kind, std::move(report.records))
             : new InformationEvent(report.kind, QString::fromLatin1(report.text), report.value1, report.value2,
                                    report.value3, report.real_value);

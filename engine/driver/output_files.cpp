@@ -3,11 +3,12 @@
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <string>
-#include <array>
-#include <chrono>
 
 namespace fortran = didevod::fortran;
 
@@ -32,7 +33,7 @@ struct step_file_names {
     std::string main, dti, ods, sis, srh, srv, sim, ilo, sra, etd;
 };
 
-std::string four_digit_index(std::int32_t time_index)
+std::string step_index_text(std::int32_t time_index)
 {
     // At least four digits, as the step's directory name.
     const int width = std::max<int>(4, static_cast<int>(std::to_string(time_index).size()));
@@ -48,7 +49,7 @@ step_file_names file_names_of_step(std::int32_t time_index)
         return {base + ".out", base + ".dti", base + ".ods", base + ".sis", base + ".srh",
                 base + ".srv", base + ".sim", base + ".ilo", base + ".sra", base + ".etd"};
     }
-    const std::string base = "./" + run_name + "_" + four_digit_index(time_index);
+    const std::string base = "./" + run_name + "_" + step_index_text(time_index);
     return {base + ".log", base + ".dti", base + ".ods", base + ".sis", base + ".srh",
             base + ".srv", base + ".sim", base + ".ilo", base + ".sra", "../../" + run_name + ".etd"};
 }
