@@ -3,6 +3,7 @@
 #include "engine/driver/engine_callbacks.h"
 #include "engine/driver/output_files.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/numeric_utils.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,6 +46,7 @@ void export_engine_error()
     engine_message_buffer.code = engine_error_state.error_code;
     char* text = engine_message_buffer.text;
     std::memcpy(text, engine_error_state.error_message, engine_message_length);
+    terminated_text_to_padded(text, engine_message_length);
     const std::size_t length = without_trailing_blanks(std::string_view(text, engine_message_length)).size();
     text[std::min<std::size_t>(length, engine_message_length - 1)] = '\0';
     close_output_units();
