@@ -6,6 +6,7 @@
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -171,15 +172,19 @@ constexpr std::size_t alloc_message_length = 350;
 void report_alloc_error(std::string_view owner_name, std::string_view array_name,
                         const std::int32_t& d1, const std::int32_t& d2, const std::int32_t& d3,
                         const std::int32_t& d4, const std::int32_t& d5) {
-    // The report goes out even if unit 6 cannot take it: the error raised
-    // below is what the callers test.
-    (void)didevod::fortran::write_formatted(
-        main_output_unit, alloc_report_format(),
-        {without_trailing_blanks(owner_name), without_trailing_blanks(array_name), d1, d2, d3, d4,
-         d5});
+    // The error raised below is what the callers test, so it is raised even
+    // when unit 6 cannot take the report or memory is too short to write it.
     char message[alloc_message_length];
-    didevod::fortran::write_free(
-        message, {"Memory allocation error. See log file or console info for details."});
+    std::memset(message, ' ', sizeof message);
+    try {
+        didevod::fortran::write_free(
+            message, {"Memory allocation error. See log file or console info for details."});
+        (void)didevod::fortran::write_formatted(
+            main_output_unit, alloc_report_format(),
+            {without_trailing_blanks(owner_name), without_trailing_blanks(array_name), d1, d2, d3,
+             d4, d5});
+    } catch (const std::bad_alloc&) {
+    }
     raise_engine_error(engine_error_code_allocation, std::string_view(message, sizeof message));
 }
 
