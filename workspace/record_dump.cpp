@@ -133,6 +133,11 @@ private:
 // Records where each field lies, to check the dump's coverage.
 class LayoutCollector {
 public:
+    explicit LayoutCollector(const EngineInputRecord& record)
+        : recordStart_(reinterpret_cast<const char*>(&record))
+    {
+    }
+
     void Group(const char* name, const void* group, const void*, std::size_t size)
     {
         group_ = name;
@@ -144,12 +149,14 @@ public:
     void Field(const char* name, const Value& value, const Value&, const void*)
     {
         const auto offset = static_cast<std::size_t>(reinterpret_cast<const char*>(&value) - groupStart_);
-        fields.push_back({group_, name, offset, sizeof value, groupSize_});
+        fields.push_back({group_, name, static_cast<std::size_t>(groupStart_ - recordStart_), offset,
+                          sizeof value, groupSize_});
     }
 
     std::vector<RecordFieldLayout> fields;
 
 private:
+    const char* recordStart_;
     std::string group_;
     const char* groupStart_ = nullptr;
     std::size_t groupSize_ = 0;
@@ -355,7 +362,7 @@ std::string DumpRecordDifference(const EngineInputRecord& record,
 std::vector<RecordFieldLayout> DescribeRecordLayout()
 {
     const auto record = std::make_unique<EngineInputRecord>();
-    LayoutCollector collector;
+    LayoutCollector collector(*record);
     VisitRecord(*record, *record, collector);
     return collector.fields;
 }

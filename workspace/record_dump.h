@@ -26,6 +26,7 @@ std::string DumpRecordDifference(const EngineInputRecord& record,
 struct RecordFieldLayout {
     std::string group;
     std::string field;
+    std::size_t groupOffset;  // of the group in the record
     std::size_t offsetInGroup;
     std::size_t size;
     std::size_t groupSize;

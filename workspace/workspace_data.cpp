@@ -5,6 +5,7 @@
 #include "workspace/workspace_messages.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -70,16 +71,32 @@ std::string WorkspaceText(WorkspaceRunParams& set, const QString& productName,
     return out.str();
 }
 
-// True only when every byte reached the file.
+// Devices and pipes are written in place: replacing them by a new file would
+// destroy them.
+bool WriteInPlace(const QString& path, const std::string& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const qint64 size = static_cast<qint64>(bytes.size());
+    const bool written = file.write(bytes.data(), size) == size && file.flush();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+// True only when every byte reached the file. A regular file is replaced only
+// once the new text is complete, so a failed save keeps the previous one.
 bool SaveBytes(const QString& path, const std::string& bytes)
 {
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        return WriteInPlace(path, bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const qint64 size = static_cast<qint64>(bytes.size());
     if (file.write(bytes.data(), size) != size) {
         file.cancelWriting();
-        file.commit();
         return false;
     }
     return file.commit();
