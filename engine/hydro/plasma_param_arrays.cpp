@@ -10,18 +10,6 @@ namespace {
 
 constexpr const char* owner = "allocate_plasma_param_arrays";
 
-void zone_state_arrays(std::int32_t zones) {
-    allocate_r4_2d(plasma_material_density(), "material_density", owner, plasma_num_materials(),
-                   zones, 0.0);
-    // A failure among the four per-zone arrays skips the rest of them only.
-    for (engine_array<float, 1>* array : {&plasma_elec_temperature(), &plasma_ion_temperature(),
-                                          &plasma_rad_temperature(), &plasma_elec_density()}) {
-        const bool before = engine_error_state.error_flag;
-        allocate_r4_1d(*array, std::string(array->name()), owner, zones, 0.0);
-        if (engine_error_state.error_flag && !before) break;
-    }
-}
-
 bool result_arrays(std::int32_t zones) {
     auto& zone = module_hydro_zone();
     for (engine_array<double, 1>* array : {&zone.cooling_rate, &zone.heating_rate,
@@ -58,7 +46,9 @@ void allocate_plasma_param_arrays() {
     if (problem != nullptr)
         return raise_engine_error(
             1, free_format_message({"Exception thrown in -allocate_plasma_param_arrays-:", problem}, 200));
-    zone_state_arrays(zones);
+    // A failed material_density is reported and the other zone arrays still come.
+    alloc_material_density();
+    alloc_plasma_params();
     if (!result_arrays(zones)) return;
     if (plasma_hot_elec_model() > 0 && !hot_electron_arrays(zones)) return;
     forget_previous_radiation_field();

@@ -190,6 +190,7 @@ TEST_F(ExodusFileInfo, RefusesFilesBeyondTheReaderLimits) {
     };
     const Case cases[] = {
         {"blocks11", "the number of element blocks is out of range(10), please modify the code"},
+        {"small_51_variables", "the number of variables are out of range, please modify the code."},
         {"small_bad_node_number", "node number 7 of block 2 outside 1..6"},
         {"does_not_exist", "Exception reported in -get_exodus_hydro_data- opening NetCDF file:  datafile_name =  "},
     };
