@@ -35,6 +35,18 @@ bool allocate_table(atm_text_table<N>& table, std::string_view name, std::int32_
     return false;
 }
 
+template <int N>
+void release_table(atm_text_table<N>& table)
+{
+    table.storage().release();
+}
+
+template <class Table>
+void release_table(Table& table)
+{
+    table.release();
+}
+
 template <int N, class Value>
 void fill_table(atm_text_table<N>& table, Value fill)
 {
@@ -59,6 +71,10 @@ void allocate_initial_atomic_arrays()
 {
     atm_file_tables& t = atm_tables();
     const std::int32_t gases = atomic_module().num_atomic_species;
+    // Nothing of an earlier run may survive a failure part-way.
+#define ATM_TABLE(shape, name, fill) release_table(t.name);
+#include "engine/atomic/atm_tables.def"
+#undef ATM_TABLE
 #define ATM_TABLE(shape, name, fill) \
     if (!allocate_table(t.name, #name, gases)) return;
 #include "engine/atomic/atm_tables.def"

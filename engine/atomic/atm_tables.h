@@ -7,7 +7,8 @@
 // allocate_initial_atomic_arrays() releases and allocates all of them in
 // the order of the table; the first failure is reported (owner
 // "allocate_initial_atomic_arrays", code 9000) and ends the call, leaving
-// the later tables unallocated. Only when all are allocated are they filled:
+// the later tables unallocated (also those of an earlier run). Only when
+// all are allocated are they filled:
 // format numbers -1, split indices -9, texts blank, everything else 0.
 
 #include "engine/state/engine_array.h"
