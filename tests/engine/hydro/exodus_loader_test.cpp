@@ -5,6 +5,7 @@
 #include "engine/hydro/hydro_text.h"
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -242,6 +243,39 @@ TEST_F(ExodusFileInfo, ReadsOneElementVariableZoneByZone) {
     EXPECT_FLOAT_EQ(plasma_elec_temperature()(3), 80.0f);
     get_exodus_data(1, 50);
     EXPECT_EQ(message(), " Exception throw in -get_exodus_data-:  Element variable ID out of range.");
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t open_descriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+TEST_F(ExodusLoad, ClosesTheFileOnEveryFailure) {
+    const std::size_t before = open_descriptors();
+    struct Case {
+        const char* fixture;
+        const char* coordinate;
+        std::int32_t time_index;
+    };
+    const Case cases[] = {
+        {"small_bad_node_number", "r", 1},  // fails in the connectivity
+        {"small_51_variables", "r", 1},     // fails in the file information
+        {"small", "x", 1},                  // fails in the grid
+        {"small", "r", 9},                  // fails at the data-set index
+    };
+    for (const Case& c : cases) {
+        clear_error();
+        hydro_input_settings().datafile_name = hydro_fixture(c.fixture);
+        hydro_input_settings().kw_coord = {c.coordinate, "z", ""};
+        load(c.time_index);
+        EXPECT_TRUE(engine_error_state.error_flag) << c.fixture;
+    }
+    EXPECT_EQ(open_descriptors(), before);
 }
 
 }  // namespace

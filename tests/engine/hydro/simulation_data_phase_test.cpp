@@ -3,6 +3,7 @@
 #include "engine/hydro/simulation_data_phase.h"
 #include "engine/hydro/spatial_grid.h"
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -135,6 +136,68 @@ TEST_F(SimulationDataPhase, MarksZonesHoldingAnOpaqueEmitter) {
     const auto& opaque = module_hydro_zone().zone_is_opaque;
     ASSERT_EQ(opaque.extent(1), 3);
     EXPECT_EQ((std::vector<std::int32_t>{opaque(1), opaque(2), opaque(3)}), (std::vector<std::int32_t>{0, 1, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// A time-dependent step on a one-zone planar mesh that the test fills.
+class InterpolatedStep : public HydroTest {
+protected:
+    void SetUp() override {
+        HydroTest::SetUp();
+        auto& settings = hydro_input_settings();
+        settings.time_dependent_run = 1;
+        allocate_r8_1d(settings.time_dependent_sim_times, "time_dependent_sim_times", "test", 1, 1.0e-9);
+        settings.stored_grid.geometry_type = 111;
+        current_time_index = 1;
+        auto& grid = module_hydro_grid();
+        grid.num_dimensions = 1;
+        grid.num_nodes = 2;
+        grid.num_blocks = 1;
+        grid.max_nodes_per_element = 2;
+        plasma_num_zones() = 1;
+        allocate_r4_2d(grid.node_position, "node_position", "test", 2, 1, 0.0);
+        grid.node_position(2, 1) = 1.0f;
+        allocate_i4_1d(grid.num_zones_in_block, "num_zones_in_block", "test", 1, 1);
+        allocate_i4_1d(grid.num_nodes_for_element, "num_nodes_for_element", "test", 1, 2);
+        allocate_i4_2d(grid.node_indices_for_element, "node_indices_for_element", "test", 2, 1, 1);
+        grid.node_indices_for_element(2, 1) = 2;
+        allocate_r4_1d(plasma_elec_temperature(), "elec_temperature", "test", 1, 10.0);
+        allocate_r4_1d(plasma_ion_temperature(), "ion_temperature", "test", 1, 10.0);
+        allocate_r4_2d(plasma_material_density(), "material_density", "test", 2, 1, 1.0);
+    }
+};
+
+TEST_F(InterpolatedStep, RefusesValuesThatAreNotFiniteNumbers) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float* value;
+        float bad;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {&plasma_elec_temperature()(1), nan, "temperature is not a finite number in zone 1"},
+        {&plasma_ion_temperature()(1), inf, "temperature is not a finite number in zone 1"},
+        {&plasma_material_density()(2, 1), nan, "density is not a finite number in zone 1"},
+        {&module_hydro_grid().node_position(2, 1), -inf, "node position is not a finite number at node 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        clear_error();
+        const float good = *c.value;
+        *c.value = c.bad;
+        setup_mesh_n_thermo_props();
+        *c.value = good;
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_EQ(message(), std::string("Exception thrown in -setup_mesh_n_thermo_props-:  ") + c.expected);
+    }
+    clear_error();
+    setup_mesh_n_thermo_props();
+    EXPECT_FALSE(engine_error_state.error_flag) << message();
+    EXPECT_DOUBLE_EQ(module_hydro_times().hydro_sim_time, 1.0e-9);
 }
 
 }  // namespace

@@ -162,3 +162,15 @@ TEST_F(TimeInterpolation, ConsecutiveConvertedStepsReadTheFileConnectivity) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TimeInterpolation, RefusesBlankElectronTemperatureName) {
+    hydro_input_settings().kw_elec_temperature = " ";
+    interpolate_hydro_data(1, 2, 0.5);
+    EXPECT_EQ(engine_error_state.error_code, 1);
+    EXPECT_EQ(message(), " Exception thrown in -interpolate_exodus_temperature-:  Temperature name is wrong.");
+    EXPECT_NE(output.find("Exception reported in -interpolate_exodus_data-"), std::string::npos);
+}
+
+}  // namespace
