@@ -4,6 +4,7 @@
 #include "engine/atomic/atm_tables.h"
 #include "engine/atomic/atomic_data_path.h"
 #include "engine/atomic/atomic_model_settings.h"
+#include "engine/atomic/blank_padded_text.h"
 #include "engine/atomic/config_string.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
@@ -28,14 +29,6 @@ constexpr std::int32_t max_ion_stages = 103;
 constexpr int term_length = 10;
 constexpr int config_length = 130;
 constexpr int group_field_length = 120;
-
-std::string_view trimmed(std::string_view text)
-{
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string_view::npos) text = text.substr(0, nul);
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
 
 // The characters of `columns` in `record`, blank-padded when the record is
 // shorter.
@@ -66,7 +59,7 @@ public:
         : gas_(igas),
           tables_(atm_tables()),
           path_field_(atomic_module().atomic_model_filename(igas)),
-          path_(trimmed(path_field_))
+          path_(without_padding(path_field_))
     {
     }
     ~AtmFileReader() { fio::close_unit(atomic_data_unit); }
@@ -195,7 +188,7 @@ private:
         if (!skip_lines(1) || !next_line()) return false;
         const std::size_t first = static_cast<std::size_t>(atm_data_file_columns.first - 1);
         const std::string_view written =
-            first < record_.size() ? trimmed(std::string_view(record_).substr(first)) : std::string_view{};
+            first < record_.size() ? without_padding(std::string_view(record_).substr(first)) : std::string_view{};
         if (written.size() > path_length) {
             fail("Atomic data file name longer than 320 characters at line ");
             return false;
@@ -203,7 +196,7 @@ private:
         const std::string name(written);
         auto& atomic = atomic_module();
         const AtomicDataLocation location =
-            resolve_atomic_data_file(path_, name, trimmed(atomic.atomic_data_dir(gas_)));
+            resolve_atomic_data_file(path_, name, without_padding(atomic.atomic_data_dir(gas_)));
         if (location.data_file.size() > path_length || location.atomic_data_dir.size() > path_length) {
             fail("Resolved atomic data file path longer than 320 characters for the name at line ");
             return false;
@@ -265,7 +258,7 @@ private:
         tables_.atm_file_term_sym_level.assign(i, gas_, field_text(record_, layout.term));
 
         const std::string config = field_text(record_, layout.config);
-        const int used = static_cast<int>(trimmed(config).size());
+        const int used = static_cast<int>(without_padding(config).size());
         parse_config_string(config_length, config_length, used, config.data(),
                             tables_.atm_file_config_level.element(i, gas_));
 

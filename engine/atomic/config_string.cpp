@@ -1,5 +1,6 @@
 #include "engine/atomic/config_string.h"
 
+#include "engine/atomic/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 
 #include <algorithm>
@@ -11,16 +12,10 @@ namespace {
 
 constexpr std::size_t config_message_length = 200;
 
-std::string_view without_trailing_blanks(std::string_view text)
-{
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
 void report_unclosed_group(std::string_view source_field)
 {
     std::string message = "Unable to parse configuration string: ";
-    message += without_trailing_blanks(source_field);
+    message += without_padding(source_field);
     message.resize(config_message_length, ' ');
     raise_engine_error(engine_error_code_phase, message);
 }

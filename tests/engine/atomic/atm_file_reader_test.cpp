@@ -221,6 +221,16 @@ TEST_F(atomic_atm_reader, ShiftedTermsAndBraceGroupsAreNormalised)
     EXPECT_EQ(trimmed(t.atm_file_config_group_spec(3, 1)), "1s(1)2p(1)");
     EXPECT_EQ(trimmed(t.atm_file_config_etds(3, 1)), "1s(1)2p(1){J=1}");
     EXPECT_EQ(trimmed(t.atm_file_config_group_spec(6, 1)), "ionized");
+
+    // A group text without any blank ends with its 120-character field.
+    atomic_test::prepare_gases(1);
+    auto lines = atomic_test::read_lines(atomic_test::fixture("c5.atm"));
+    lines[42] = lines[42].substr(0, 22) + std::string(120, 'x') + "overflow";
+    install(lines);
+    read_atomic_model_file(1);
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    EXPECT_EQ(atm_tables().atm_file_config_group_spec(1, 1), std::string(120, 'x') + std::string(10, ' '));
+    EXPECT_EQ(atm_tables().atm_file_config_etds(1, 1), std::string(120, 'x') + std::string(10, ' '));
 }
 
 TEST_F(atomic_atm_reader, RefusesBadFilesWithCodeOneAndAMessage)
