@@ -106,6 +106,18 @@ void raise_particle_temperatures() {
             if (!((*array)(z) >= particle_temperature_floor)) (*array)(z) = particle_temperature_floor;
 }
 
+// Every zone must have its data: a time-dependent step whose data sets were
+// never interpolated has none.
+bool check_zone_data_present() {
+    const std::int32_t zones = plasma_num_zones();
+    const auto& density = plasma_material_density();
+    const bool present = zones >= 1 && plasma_elec_temperature().extent(1) >= zones &&
+                         plasma_ion_temperature().extent(1) >= zones && density.allocated() &&
+                         density.extent(2) >= zones;
+    if (!present) raise_phase_error("no zone data for time index " + std::to_string(module_hydro_times().time_index));
+    return present;
+}
+
 // Temperatures, densities and node positions must be finite numbers.
 bool check_finite_values() {
     const auto& electrons = plasma_elec_temperature();
@@ -261,6 +273,7 @@ void setup_mesh_n_thermo_props() {
         convert_hydro_2d_to_1d(settings.grid.convert_to_1d_flag);
         if (engine_error_state.error_flag) return;
     }
+    if (!check_zone_data_present()) return;
     if (type == 5 || type == 6) raise_particle_temperatures();
     if (!check_finite_values()) return;
     bound_temperatures();

@@ -9,6 +9,7 @@
 #include "engine/hydro/hydro_units.h"
 #include "engine/hydro/particle_input.h"
 #include "engine/hydro/plasma_access.h"
+#include "engine/hydro/uniform_cell.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 
@@ -161,6 +162,8 @@ void interpolate_hydro_data(std::int32_t j1, std::int32_t j2, double w) {
     module_hydro_times().interpolation_lower_data_set = j1;
     switch (hydro_input_settings().grid.input_data_type) {
         case 1: interpolate_exodus_data(j1, j2, w); break;
+        // The uniform cell does not change in time: every step gets the cell itself.
+        case 3: setup_uniform_cell_plasma_grid(); break;
         case 5: interpolate_lsp_temp_dens(j1, j2, w); break;
         case 6: interpolate_lsp2_temp_dens(j1, j2, w); break;
         default: break;

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-// Dispatch by input_data_type (1 EXODUS-II, 5 LSP, 6 LSP-2; others nothing).
+// Dispatch by input_data_type: 1 EXODUS-II, 3 the uniform cell (which does
+// not change in time), 5 LSP, 6 LSP-2; others nothing.
 void interpolate_hydro_data(std::int32_t j1, std::int32_t j2, double w);
 
 void interpolate_exodus_data(std::int32_t j1, std::int32_t j2, double w);

@@ -2,6 +2,8 @@
 
 #include "engine/hydro/simulation_data_phase.h"
 #include "engine/hydro/spatial_grid.h"
+#include "engine/hydro/time_interpolation.h"
+#include "engine/hydro/uniform_cell.h"
 
 #include <limits>
 #include <vector>
@@ -198,6 +200,39 @@ TEST_F(InterpolatedStep, RefusesValuesThatAreNotFiniteNumbers) {
     setup_mesh_n_thermo_props();
     EXPECT_FALSE(engine_error_state.error_flag) << message();
     EXPECT_DOUBLE_EQ(module_hydro_times().hydro_sim_time, 1.0e-9);
+}
+
+}  // namespace
+
+namespace {
+
+class TimeDependentCell : public HydroTest {};
+
+TEST_F(TimeDependentCell, EveryStepGetsTheCellAndMissingDataIsRefused) {
+    auto& settings = hydro_input_settings();
+    settings.grid.input_data_type = 3;
+    settings.grid.geometry_type = 111;
+    keep_spatial_grid_settings();
+    settings.time_dependent_run = 1;
+    allocate_r8_1d(settings.time_dependent_sim_times, "time_dependent_sim_times", "test", 1, 2.0e-9);
+    current_time_index = 1;
+    plasma_num_materials() = 1;
+    auto& fractions = uniform_cell().material_fractions;
+    allocate_r8_1d(fractions, "material_fractions", "test", 1, 1.0);
+
+    // No interpolation has run: the step has no zone data and says so.
+    plasma_num_zones() = 0;
+    setup_mesh_n_thermo_props();
+    EXPECT_EQ(message(), "Exception thrown in -setup_mesh_n_thermo_props-:  no zone data for time index 1");
+
+    clear_error();
+    setup_uniform_cell_plasma_props(20, 2, 4, "eV", "g/cm^3", "g/cm^2");
+    interpolate_hydro_data(1, 1, 0.0);
+    setup_mesh_n_thermo_props();
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    EXPECT_FLOAT_EQ(plasma_elec_temperature()(1), 20.0f);
+    EXPECT_FLOAT_EQ(module_hydro_grid().node_position(2, 1), 2.0f);
+    EXPECT_DOUBLE_EQ(module_hydro_times().hydro_sim_time, 2.0e-9);
 }
 
 }  // namespace
