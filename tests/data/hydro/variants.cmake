@@ -86,3 +86,17 @@ data:
 ${_data}}
 ")
 list(APPEND hydro_variant_cdls "${hydro_fixture_cdl_dir}/blocks11.cdl")
+
+# A time variable one entry longer than the reader keeps.
+string(REPEAT "1e-12, " 100000 _many_times)
+file(WRITE "${hydro_fixture_cdl_dir}/too_many_times.cdl"
+"netcdf too_many_times {
+dimensions:
+\ttime_step = UNLIMITED ;
+variables:
+\tfloat time_whole(time_step) ;
+data:
+ time_whole = ${_many_times}1e-12 ;
+}
+")
+list(APPEND hydro_variant_cdls "${hydro_fixture_cdl_dir}/too_many_times.cdl")

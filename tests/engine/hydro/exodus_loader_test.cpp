@@ -217,6 +217,13 @@ TEST_F(ExodusFileInfo, KeepsEveryDataSetTimeIncludingNegativeOnes) {
     EXPECT_DOUBLE_EQ(times.hydro_sim_times(3), static_cast<double>(1.0e-9f));
 }
 
+TEST_F(ExodusFileInfo, RefusesMoreTimesThanItKeeps) {
+    const std::string path = hydro_fixture("too_many_times");
+    get_exodus_dataset_times(path);
+    EXPECT_EQ(engine_error_state.error_code, 1);
+    EXPECT_EQ(message(), " Exception thrown in -get_exodus_dataset_times-:  more than 100000 data-set times in file " + path);
+}
+
 TEST_F(ExodusFileInfo, ReadsTitlesAndOptionalNodalNames) {
     get_exodus_file_info(hydro_fixture("small_long_title"));
     ASSERT_FALSE(engine_error_state.error_flag) << message();

@@ -165,6 +165,27 @@ TEST_F(TimeInterpolation, ConsecutiveConvertedStepsReadTheFileConnectivity) {
 
 namespace {
 
+TEST_F(TimeInterpolation, InterpolatesThreeDimensionalDensitiesLinearly) {
+    auto& grid = module_hydro_grid();
+    grid.num_dimensions = 3;
+    grid.num_nodes = 1;
+    plasma_num_zones() = 1;
+    plasma_num_materials() = 2;
+    allocate_i4_1d(grid.num_nodes_for_element, "num_nodes_for_element", "test", 1, 1);
+    allocate_i4_2d(grid.node_indices_for_element, "node_indices_for_element", "test", 1, 1, 1);
+    allocate_r4_2d(grid.node_position, "node_position", "test", 1, 3, 0.0);
+    allocate_r4_2d(plasma_material_density(), "material_density", "test", 2, 1, 0.0);
+    engine_array<double, 2> d1, d2, p1, p2;
+    ASSERT_TRUE(d1.allocate("d1", 2, 1) && d2.allocate("d2", 2, 1) && p1.allocate("p1", 1, 3) &&
+                p2.allocate("p2", 1, 3));
+    d1(1, 1) = 2.0, d1(2, 1) = 0.0, d2(1, 1) = 1.0, d2(2, 1) = 4.0;
+    p1.fill(1.0), p2.fill(3.0);
+    interpolate_zone_values(0.25, d1, d2, p1, p2);
+    EXPECT_FLOAT_EQ(plasma_material_density()(1, 1), 1.75f);
+    EXPECT_FLOAT_EQ(plasma_material_density()(2, 1), 1.0f);
+    EXPECT_FLOAT_EQ(grid.node_position(1, 3), 1.5f);
+}
+
 TEST_F(TimeInterpolation, RefusesBlankElectronTemperatureName) {
     hydro_input_settings().kw_elec_temperature = " ";
     interpolate_hydro_data(1, 2, 0.5);
