@@ -202,6 +202,11 @@ int WorkspaceData::ReadWorkspace(QFile& file, bool copyToCurrent)
     int workspaceFormatId = 1;
     if (in.peek() == 'W') {
         workspaceFormatId = ReadIntValue(in);
+        // An unreadable format ID is damage, not a file without sections.
+        if (!in) {
+            workspace_messages::ShowWarning(ReadErrorText(QStringLiteral("Header Data")));
+            return kFrameError;
+        }
     } else if (ReadLine(in) == "{ configuration") {
         return kOldStyleWorkspace;
     }

@@ -298,6 +298,9 @@ TEST_F(WorkspaceFileTest, ReadResultsAndMessages)
          [&] { return Replace(written, "Hydro model ID                = 0", "Hydro model ID = zero"); },
          1, "Simulation Type Data"},
         {"empty file", [] { return std::string(); }, 1, "Header Data"},
+        {"unreadable format ID",
+         [&] { return Replace(written, "Workspace Format ID  = 1", "Workspace Format ID  = one"); }, 1,
+         "Header Data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
