@@ -12,6 +12,7 @@
 #include <netcdf.h>
 
 #include <algorithm>
+#include <limits>
 
 using didevod::hydro::exodus_file;
 
@@ -69,7 +70,8 @@ bool get_connectivity(const exodus_file& file, std::int32_t b, std::vector<int>&
         raise_netcdf_failure(connectivity_text, status, 200);
         return false;
     }
-    attribute_length = static_cast<std::int32_t>(std::min<std::size_t>(length, 1 << 30));
+    attribute_length = static_cast<std::int32_t>(
+        std::min<std::size_t>(length, std::numeric_limits<std::int32_t>::max()));
     element_type = padded_text(clean_name(type), element_type_length);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "engine/hydro/spatial_grid.h"
 #include "engine/state/engine_error.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -23,24 +24,23 @@ struct zone_sizes {
 template <class Positions>
 double zone_size(std::int32_t z, std::int32_t dimensions, const Positions& position) {
     const auto& grid = module_hydro_grid();
-    std::array<double, 2 * max_gathered_nodes> xy{};
+    // The x values of the zone's nodes, then their y values: the two
+    // columns of the table polygon_area takes.
+    std::array<double, max_gathered_nodes> x{}, y{};
     std::int32_t count = 0;
     for (std::int32_t slot = 1; slot <= grid.num_nodes_for_element(z); ++slot) {
         const std::int32_t node = grid.node_indices_for_element(slot, z);
         if (node < 1) continue;
-        xy[static_cast<std::size_t>(count)] = position(node, 1);
-        if (dimensions >= 2) xy[static_cast<std::size_t>(max_gathered_nodes + count)] = position(node, 2);
+        x[static_cast<std::size_t>(count)] = position(node, 1);
+        if (dimensions >= 2) y[static_cast<std::size_t>(count)] = position(node, 2);
         ++count;
     }
-    if (dimensions == 1) return count >= 2 ? std::abs(xy[1] - xy[0]) : 0.0;
+    if (dimensions == 1) return count >= 2 ? std::abs(x[1] - x[0]) : 0.0;
     if (dimensions != 2) return 0.0;
-    // polygon_area takes the y column right after the n x values.
-    std::array<double, 2 * max_gathered_nodes> packed{};
-    for (std::int32_t i = 0; i < count; ++i) {
-        packed[static_cast<std::size_t>(i)] = xy[static_cast<std::size_t>(i)];
-        packed[static_cast<std::size_t>(count + i)] = xy[static_cast<std::size_t>(max_gathered_nodes + i)];
-    }
-    return polygon_area(count, packed.data());
+    std::array<double, 2 * max_gathered_nodes> xy{};
+    std::copy_n(x.begin(), count, xy.begin());
+    std::copy_n(y.begin(), count, xy.begin() + count);
+    return polygon_area(count, xy.data());
 }
 
 bool check_zone_node_counts() {

@@ -1,0 +1,107 @@
+#include "engine/hydro/exodus_loader.h"
+
+#include "engine/hydro/exodus_file.h"
+#include "engine/hydro/exodus_reader.h"
+#include "engine/hydro/exodus_reader_support.h"
+#include "engine/hydro/hydro_text.h"
+#include "engine/hydro/plasma_access.h"
+#include "engine/state/engine_allocation.h"
+#include "engine/state/engine_error.h"
+#include "engine/hydro/engine_warning.h"
+#include "engine/hydro/hydro_state.h"
+#include "engine/state/fortran_io.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+using didevod::hydro::exodus_file;
+
+namespace {
+
+constexpr const char* density_failure = "Exception throw in -get_hydro_den- reading NetCDF file:";
+std::int32_t density_warnings = 0;
+
+void raise_density_failure(const char* detail) {
+    raise_engine_error(1, free_format_message({density_failure, detail}, 200));
+}
+
+// Reads element variable `name` (all blocks) or reports why it cannot.
+bool read_density_variable(const exodus_file& file, std::int32_t t, const std::string& name,
+                           const char* out_of_range, std::vector<float>& values) {
+    const auto& reader = exodus_reader();
+    const std::int32_t v = find_name(reader.name_elem_var, reader.num_elem_var_len, name);
+    if (v == 0 || v > exodus_max_variable_number) {
+        raise_density_failure(out_of_range);
+        return false;
+    }
+    return read_element_variable(file, t, v, density_failure, values);
+}
+
+void warn_density_mismatch(std::int32_t block, std::int32_t element, std::int32_t zone,
+                           float total, double sum) {
+    leave_engine_warning(3, free_format_message(
+                                {"WARNING:  Sum of Material Densities does not equal Total Density. ",
+                                 " Materials might not be correctly mapped to hydro variables. ",
+                                 " Do you want to continue?"},
+                                1024));
+    ++density_warnings;
+    if (density_warnings >= 100) return;
+    static const didevod::fortran::Format line(
+        "(' block=',I3,3X,'element=',I6,3X,'# materials=',I3,3X,'total density=',1PE12.4,3X,"
+        "'sum of material densities=',1PE12.4,3X,'rho(m): ',20(1PE12.4))");
+    const auto& density = plasma_material_density();
+    const std::int32_t materials = plasma_num_materials();
+    const std::span<const float> rho(&density(1, zone), static_cast<std::size_t>(std::min(materials, 20)));
+    didevod::fortran::write_formatted(didevod::fortran::preconnected_output_unit, line,
+                                      {block, element, materials, total, sum, rho});
+}
+
+}  // namespace
+
+std::int32_t density_warning_count() { return density_warnings; }
+
+void get_hydro_den(const std::string& path, std::int32_t t, const std::string& total_name,
+                   const engine_text_array& material_names, std::int32_t mode) {
+    exodus_file file;
+    if (!open_exodus_file(file, path, open_failure_text)) return;
+    auto& density = plasma_material_density();
+    const std::int32_t materials = plasma_num_materials();
+    allocate_r4_2d(density, "material_density", "get_hydro_den", materials, plasma_num_zones(), 0.0);
+    if (engine_error_state.error_flag || !check_data_set_index(file, t, "get_hydro_den", path)) return;
+
+    const auto& reader = exodus_reader();
+    std::vector<float> total;
+    const bool has_total = find_name(reader.name_elem_var, reader.num_elem_var_len, total_name) != 0;
+    if (!has_total && mode == 1)
+        return raise_density_failure("  No total density when density_lookup_mode =1. (volume fraction)");
+    if (!has_total && mode != 0) return raise_density_failure("  Invalid density_lookup_mode.");
+    if (has_total &&
+        !read_density_variable(file, t, total_name, "  Element variable out of range <id_name_density>", total))
+        return;
+
+    std::vector<float> values;
+    for (std::int32_t m = 1; m <= materials; ++m) {
+        const std::string name = m <= material_names.extent() ? std::string(material_names(m)) : "";
+        if (!read_density_variable(file, t, name,
+                                   "  Element variable out of range <id_name_volfrc>", values))
+            return;
+        for (std::int32_t z = 1; z <= plasma_num_zones(); ++z) {
+            const float value = values[static_cast<std::size_t>(z - 1)];
+            density(m, z) = mode == 1 ? value * total[static_cast<std::size_t>(z - 1)] : value;
+        }
+    }
+    if (!has_total) return;
+    std::int32_t zone = 0;
+    for (std::int32_t b = 1; b <= module_hydro_grid().num_blocks; ++b) {
+        for (std::int32_t i = 1; i <= reader.num_el_in_blk_len(b); ++i) {
+            ++zone;
+            const float zone_total = total[static_cast<std::size_t>(zone - 1)];
+            double sum = 0.0;
+            for (std::int32_t m = 1; m <= materials; ++m) sum += density(m, zone);
+            if (zone_total > 0.0f && std::abs(sum - zone_total) / zone_total > 0.001)
+                warn_density_mismatch(b, i, zone, zone_total, sum);
+        }
+    }
+}
