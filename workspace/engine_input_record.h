@@ -16,6 +16,7 @@
 //   0-based here; the engine adds 1.
 
 #include <cstdint>
+#include <type_traits>
 
 namespace record_capacity {
 inline constexpr int materials = 20;
@@ -238,3 +239,7 @@ struct EngineInputRecord {
     DetectorResponseInput detector_response;
     LineWidthInput line_width;
 };
+
+// The simulation thread copies the record group by group as plain bytes.
+static_assert(std::is_trivially_copyable_v<EngineInputRecord>);
+static_assert(std::is_standard_layout_v<EngineInputRecord>);

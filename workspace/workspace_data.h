@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <iosfwd>
+
 class QFile;
 class QObject;
 
