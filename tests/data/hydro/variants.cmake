@@ -40,6 +40,9 @@ hydro_variant(small small_density_mismatch
 hydro_variant(small small_negative_time REGEX "time_whole = 0, 1e-9, 2e-9" "time_whole = -1e-9, 0, 1e-9")
 hydro_variant(small small_bad_node_number REGEX "connect2 = 2, 3, 6," "connect2 = 2, 3, 7,")
 hydro_variant(small small_51_variables REGEX "num_elem_var = 5 " "num_elem_var = 51 ")
+hydro_variant(small small_4_dimensions REGEX "num_dim = 2 " "num_dim = 4 ")
+hydro_variant(small small_28_node_elements REGEX "num_nod_per_el2 = 3 " "num_nod_per_el2 = 28 ")
+hydro_variant(small small_block_sum_mismatch REGEX "num_el_in_blk2 = 2 " "num_el_in_blk2 = 3 ")
 # Material "vf1" present in zone 2 only, for the opaque-emitter marking.
 hydro_variant(small small_emitter_in_zone2
   REGEX "vals_elem_var4eb1 = 0.25, 0.25, 0.25" "vals_elem_var4eb1 = 0, 0, 0"

@@ -193,6 +193,9 @@ TEST_F(ExodusFileInfo, RefusesFilesBeyondTheReaderLimits) {
         {"blocks11", "the number of element blocks is out of range(10), please modify the code"},
         {"small_51_variables", "the number of variables are out of range, please modify the code."},
         {"small_bad_node_number", "node number 7 of block 2 outside 1..6"},
+        {"small_4_dimensions", "num_dim = 4 outside 1..3 in file "},
+        {"small_28_node_elements", "num_nod_per_el2 = 28 outside 1..27 in file "},
+        {"small_block_sum_mismatch", "the element blocks hold 4 elements, num_elem is 3 in file "},
         {"does_not_exist", "Exception reported in -get_exodus_hydro_data- opening NetCDF file:  datafile_name =  "},
     };
     for (const Case& c : cases) {
