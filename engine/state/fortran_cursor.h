@@ -72,7 +72,8 @@ public:
 
     bool done() const { return item_ >= items_.size(); }
 
-    InTarget next() {
+    // The variable next() returns, without moving past it.
+    InTarget peek() const {
         const InItem& item = items_[item_];
         InTarget target{InTarget::Kind::Int32, item.target(), 0};
         switch (item.kind()) {
@@ -89,7 +90,12 @@ public:
             target = {InTarget::Kind::Real64, static_cast<double*>(item.target()) + element_, 0};
             break;
         }
-        if (++element_ >= item.count()) {
+        return target;
+    }
+
+    InTarget next() {
+        const InTarget target = peek();
+        if (++element_ >= items_[item_].count()) {
             element_ = 0;
             ++item_;
             skip_empty();

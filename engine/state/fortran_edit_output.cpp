@@ -55,6 +55,24 @@ bool append_exponent(char*& out, char letter, int exponent) {
     return true;
 }
 
+// The first `significant` decimal digits of a positive value, correctly
+// rounded; returns the decimal exponent of the first digit.
+int scientific_digits(double magnitude, int significant, char* digits) {
+    char text[scratch_size];
+    const char* end =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, significant - 1).ptr;
+    // text: d[.ddd]e±xx[x]
+    digits[0] = text[0];
+    const char* mark = text + 1;
+    if (significant > 1) {
+        std::memcpy(digits + 1, text + 2, static_cast<std::size_t>(significant - 1));
+        mark = text + 1 + significant;
+    }
+    int exponent = 0;
+    for (const char* p = mark + 2; p != end; ++p) exponent = exponent * 10 + (*p - '0');
+    return mark[1] == '-' ? -exponent : exponent;
+}
+
 }  // namespace
 
 void put_integer(char* field, int width, std::int64_t value, int min_digits) {
@@ -98,17 +116,7 @@ void put_exponent(char* field, int width, int decimals, int scale, char letter, 
     if (value == 0) {
         std::memset(digits, '0', static_cast<std::size_t>(significant));
     } else {
-        char text[scratch_size];
-        const char* end =
-            std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, significant - 1)
-                .ptr;
-        // text: d[.ddd]e±xx
-        char* out = digits;
-        const char* p = text;
-        for (; *p != 'e'; ++p)
-            if (*p != '.') *out++ = *p;
-        std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
-        exponent += 1;
+        exponent = scientific_digits(std::fabs(value), significant, digits) + 1;
     }
     char text[scratch_size];
     char* out = text;

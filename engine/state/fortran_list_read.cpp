@@ -3,6 +3,8 @@
 // consumes whole lines: what follows its last value on the line is skipped.
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstring>
 
 #include "engine/state/fortran_cursor.h"
@@ -18,7 +20,17 @@ namespace {
 using detail::InTarget;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
+bool is_quote(char c) { return c == '\'' || c == '"'; }
+
+// Characters that end an undelimited value: blanks, separators, quotes and
+// the repeat mark (a table keeps the scan of long lists cheap).
+constexpr std::array<bool, 256> character_table(std::string_view characters) {
+    std::array<bool, 256> table{};
+    for (const char c : characters) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+constexpr auto token_stops = character_table(" \t,/'\"*");
+constexpr auto separators = character_table(" \t,/");
 
 int store(const InTarget& target, std::string_view value) {
     switch (target.kind) {
@@ -75,27 +87,58 @@ private:
 
     // One value with its optional repeat count "r*".
     int read_value(detail::InCursor& cursor) {
+        if (read_plain_number(cursor)) return io_status::ok;
         std::size_t repeat = 1;
-        std::size_t digits_end = position_;
-        while (digits_end < line_.size() && line_[digits_end] >= '0' && line_[digits_end] <= '9') ++digits_end;
-        if (digits_end > position_ && digits_end < line_.size() && line_[digits_end] == '*') {
+        std::string_view value = next_token();
+        if (position_ < line_.size() && line_[position_] == '*') {
             std::int32_t count = 0;
-            if (edit::get_list_integer(line_.substr(position_, digits_end - position_), count) != io_status::ok ||
-                count < 1)
-                return io_status::bad_field;
+            if (edit::get_list_integer(value, count) != io_status::ok || count < 1) return io_status::bad_field;
             repeat = static_cast<std::size_t>(count);
-            position_ = digits_end + 1;
-        }
-        std::string_view value;
-        bool empty = false;
-        if (position_ < line_.size() && (line_[position_] == '\'' || line_[position_] == '"')) {
+            ++position_;
+            value = position_ < line_.size() ? next_token() : std::string_view();
+            // A quoted value after the count is read as a whole.
+            if (value.empty() && position_ < line_.size() && is_quote(line_[position_]))
+                if (const int status = read_quoted(value); status != io_status::ok) return status;
+        } else if (value.empty()) {
             if (const int status = read_quoted(value); status != io_status::ok) return status;
-        } else {
-            const std::size_t begin = position_;
-            while (position_ < line_.size() && !ends_value(line_[position_])) ++position_;
-            value = line_.substr(begin, position_ - begin);
-            empty = value.empty();
+            return store_repeated(cursor, value, 1, false);
         }
+        return store_repeated(cursor, value, repeat, value.empty());
+    }
+
+    // Most list items are plain numbers that std::from_chars reads as they
+    // stand: take them without scanning the token first. Anything else
+    // (repeat counts, D exponents, signs alone, texts) takes the general path.
+    bool read_plain_number(detail::InCursor& cursor) {
+        const InTarget target = cursor.peek();
+        switch (target.kind) {
+        case InTarget::Kind::Int32: return read_plain(cursor, *static_cast<std::int32_t*>(target.target));
+        case InTarget::Kind::Real32: return read_plain(cursor, *static_cast<float*>(target.target));
+        case InTarget::Kind::Real64: return read_plain(cursor, *static_cast<double*>(target.target));
+        default: return false;
+        }
+    }
+
+    template <typename Number>
+    bool read_plain(detail::InCursor& cursor, Number& target) {
+        const char* end = line_.data() + line_.size();
+        Number value{};
+        const auto [stop, error] = std::from_chars(line_.data() + position_, end, value);
+        if (error != std::errc{} || (stop != end && !separators[static_cast<unsigned char>(*stop)])) return false;
+        target = value;
+        position_ = static_cast<std::size_t>(stop - line_.data());
+        cursor.next();
+        return true;
+    }
+
+    // The characters up to the next separator, quote or repeat mark.
+    std::string_view next_token() {
+        const std::size_t begin = position_;
+        while (position_ < line_.size() && !token_stops[static_cast<unsigned char>(line_[position_])]) ++position_;
+        return line_.substr(begin, position_ - begin);
+    }
+
+    static int store_repeated(detail::InCursor& cursor, std::string_view value, std::size_t repeat, bool empty) {
         for (std::size_t r = 0; r < repeat; ++r) {
             if (cursor.done()) return io_status::bad_field;
             const InTarget target = cursor.next();
