@@ -172,6 +172,21 @@ TEST_F(ExodusLoad, WarnsWhenMaterialDensitiesMissTheTotal) {
     }
 }
 
+TEST_F(ExodusLoad, StopsPrintingDensityWarningsAfterNinetyNine) {
+    hydro_input_settings().datafile_name = hydro_fixture("small_density_mismatch");
+    while (density_warning_count() < 100) {
+        clear_error();
+        load(2);
+    }
+    output.clear();
+    clear_error();
+    const std::int32_t before = density_warning_count();
+    load(2);
+    EXPECT_EQ(density_warning_count(), before + 3);
+    EXPECT_EQ(engine_error_state.error_code, 3) << "the warning itself is still left";
+    EXPECT_EQ(output.find(" block="), std::string::npos) << output;
+}
+
 TEST_F(ExodusLoad, SetsMeshFlagForDidudiradTitlesForTheProcess) {
     hydro_input_settings().datafile_name = hydro_fixture("small_didudirad");
     load(1);
