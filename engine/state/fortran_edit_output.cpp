@@ -94,7 +94,9 @@ void put_integer(char* field, int width, std::int64_t value, int min_digits) {
 void put_fixed(char* field, int width, int decimals, double value) {
     if (!std::isfinite(value)) return put_not_finite(field, width, value);
     const double magnitude = std::fabs(value);
-    if (magnitude >= std::pow(10.0, std::min(width, 308))) return fill_stars(field, width);
+    // Reject values with more integer digits than the field before
+    // converting them (a double has at most 309).
+    if (width <= 308 && magnitude >= std::pow(10.0, width)) return fill_stars(field, width);
     char text[scratch_size];
     char* end = std::to_chars(text, text + sizeof text - 1, magnitude, std::chars_format::fixed, decimals).ptr;
     if (decimals == 0) *end++ = '.';

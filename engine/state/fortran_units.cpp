@@ -173,9 +173,8 @@ std::string unit_path(int unit) {
 }
 
 int write_line(int unit, std::string_view record) {
-    std::string text;
-    text.reserve(record.size() + 1);
-    text.append(record).push_back('\n');
+    thread_local std::string text;
+    text.assign(record).push_back('\n');
     return detail::write_text(unit, text);
 }
 
