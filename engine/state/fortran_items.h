@@ -7,9 +7,10 @@
 //   write_formatted(6, line_format, {temperature, zone, "label"});
 //   read_formatted(record, header_format, {ndatte, temin, dlogte});
 //
-// Integers: any integral type other than bool and the character types. On
-// output a value held in 32 bits is written as a 4-byte integer by unformatted
-// writes; wider values are formatted the same way but written as 8 bytes.
+// Integers: any integral type other than bool and the character types. Every
+// signed type of at most 32 bits (and unsigned types below 32 bits) is
+// written as a 4-byte integer by unformatted writes; other integer types are
+// formatted the same way but written as 8 bytes.
 // Reals: float and double keep their width in unformatted records.
 // Texts: written with their full length. On input a std::span<char> is a
 // fixed-length, blank-padded text; a std::string is read with the length it

@@ -95,7 +95,7 @@ private:
             if (edit::get_list_integer(value, count) != io_status::ok || count < 1) return io_status::bad_field;
             repeat = static_cast<std::size_t>(count);
             ++position_;
-            value = position_ < line_.size() ? next_token() : std::string_view();
+            value = next_token();
             // A quoted value after the count is read as a whole.
             if (value.empty() && position_ < line_.size() && is_quote(line_[position_]))
                 if (const int status = read_quoted(value); status != io_status::ok) return status;
