@@ -2,6 +2,7 @@
 
 #include "app/batch_status.h"
 #include "app/message_helpers.h"
+#include "app/workspace_message_bridge.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +32,7 @@ TSMainWindow::TSMainWindow(const CommandLineOptions& options)
 {
     SetApplicationName(QStringLiteral("DIDEVOD"));
     SetNoGuiMode(batch_);
+    RegisterWorkspaceMessageBridge(this);
     setWindowTitle(QStringLiteral("DIDEVOD"));
     if (batch_)
         RunBatch(options);
