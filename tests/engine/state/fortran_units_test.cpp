@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +152,24 @@ TEST_F(FortranIoUnits, ReadsLinesOfAnyLengthAndListsOverLines) {
     ASSERT_EQ(rewind_unit(unit), io_status::ok);
     ASSERT_EQ(read_line(unit, line), io_status::ok);
     EXPECT_EQ(line.size(), long_line.size());
+}
+
+TEST_F(FortranIoUnits, ExponentFieldsWrittenWithScaleFactorReadBackAsWritten) {
+    const std::vector<double> values = {6.02214076e23, -1.602176634e-19, 0.0, 1.0e-300, 42.0};
+    ASSERT_EQ(open_unit(unit, path("table.txt"), {OpenStatus::Replace}), io_status::ok);
+    ASSERT_EQ(write_formatted(unit, "(1P3E13.5)", {values}), io_status::ok);
+    ASSERT_EQ(close_unit(unit), io_status::ok);
+
+    ASSERT_EQ(open_unit(unit, path("table.txt"), {OpenStatus::Old, Form::Formatted, Action::Read}), io_status::ok);
+    std::vector<double> scaled(values.size());
+    ASSERT_EQ(read_formatted(unit, "(1P3E13.5)", {scaled}), io_status::ok);
+    ASSERT_EQ(rewind_unit(unit), io_status::ok);
+    std::vector<double> listed(values.size());
+    ASSERT_EQ(read_list(unit, {listed}), io_status::ok);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_NEAR(scaled[i], values[i], 5e-6 * std::fabs(values[i])) << i;
+        EXPECT_EQ(listed[i], scaled[i]) << i;
+    }
 }
 
 TEST_F(FortranIoUnits, WritesTheExpectedUnformattedBytes) {

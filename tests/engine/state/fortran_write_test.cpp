@@ -114,6 +114,11 @@ TEST(FortranIo, WritesTextFieldsAndTabs) {
     EXPECT_EQ(written("('it''s',\"q\")", {}), "it'sq");
 }
 
+TEST(FortranIo, AcceptsLowerCaseAndBlanksInFormats) {
+    EXPECT_EQ(written("( 1p e10.2 , i3 , t2 , a )", {1.0, 7, "x"}), " x1.00E+00  7");
+    EXPECT_EQ(written("(es10.2,tr2,tl1,d10.2)", {1.0, 1.0}), "  1.00E+00   0.10D+01");
+}
+
 TEST(FortranIo, ScaleFactorAppliesToExponentFieldsOnly) {
     // A Fortran 1P left in effect would multiply the F field by 10.
     EXPECT_EQ(written("(1PE10.2,F6.2)", {1.0, 2.5}), "  1.00E+00  2.50");
