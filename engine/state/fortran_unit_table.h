@@ -22,6 +22,7 @@ struct Unit {
     char* line = nullptr;          // getline buffer, owned
     std::size_t line_capacity = 0;
     std::vector<char> bytes;       // unformatted record buffer
+    long long file_size = -1;      // cached for record checks; -1 after a write
 };
 
 // Checks the unit number and that a file of the given form is open for the

@@ -222,6 +222,7 @@ int next_line(Unit& entry, std::string_view& line) {
 }
 
 int write_bytes(Unit& entry, const char* data, std::size_t size) {
+    entry.file_size = -1;
     if (std::fwrite(data, 1, size, entry.file) != size) return errno != 0 ? errno : EIO;
     return io_status::ok;
 }
@@ -234,10 +235,14 @@ int read_bytes(Unit& entry, char* data, std::size_t size) {
 }
 
 long long bytes_left(Unit& entry) {
-    struct stat info {};
     const off_t position = ftello(entry.file);
-    if (position < 0 || fstat(fileno(entry.file), &info) != 0) return 0;
-    return static_cast<long long>(info.st_size) - static_cast<long long>(position);
+    if (position < 0) return 0;
+    if (entry.file_size < 0) {
+        struct stat info {};
+        if (fstat(fileno(entry.file), &info) != 0) return 0;
+        entry.file_size = static_cast<long long>(info.st_size);
+    }
+    return entry.file_size - static_cast<long long>(position);
 }
 
 }  // namespace detail
