@@ -136,7 +136,10 @@ TEST(atomic_index_capacity, BoundFreeSlotsHoldExactly1700Pairs)
     EXPECT_EQ(engine_error_state.trimmed_message(),
               "FATAL ERROR OCCURRED IN TransitionTracker::AddTransitionForLevel:  "
               "m_bfTransitionCount >= MAX_NUM_BF_TRANSITIONS_PER_LEVEL.");
+    EXPECT_EQ(engine_message_buffer.code, 9999);
+    EXPECT_EQ(engine_message_buffer.terminated_text(), engine_error_state.trimmed_message());
     clear_engine_error();
+    reset_engine_message_buffer();
     for (int k = 1; k <= MAX_NUM_BF_TRANSITIONS_PER_LEVEL; ++k)
         ASSERT_EQ(lookup(1, 1 + k, bound_free), 10 * k) << k;
     EXPECT_EQ(lookup(1, 5000, bound_free), 0);
