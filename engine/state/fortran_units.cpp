@@ -168,10 +168,6 @@ bool unit_is_open(int unit) {
     return valid_unit_number(unit) && unit_table[static_cast<std::size_t>(unit)].file != nullptr;
 }
 
-std::string unit_path(int unit) {
-    return unit_is_open(unit) ? unit_table[static_cast<std::size_t>(unit)].path : std::string();
-}
-
 int write_line(int unit, std::string_view record) {
     thread_local std::string text;
     text.assign(record).push_back('\n');

@@ -55,8 +55,6 @@ int close_all_units();
 int rewind_unit(int unit);
 int flush_unit(int unit);
 bool unit_is_open(int unit);
-// The path a unit was opened on (empty for a scratch file or a closed unit).
-std::string unit_path(int unit);
 
 // Writes one record (a line) as given. Formatted units only.
 int write_line(int unit, std::string_view record);

@@ -122,9 +122,12 @@ TEST_F(FortranIoUnits, PreconnectedUnitSixWritesToStandardOutputUntilOpened) {
 
     ASSERT_EQ(open_unit(preconnected_output_unit, path("main.log"), {OpenStatus::Replace}), io_status::ok);
     EXPECT_EQ(write_line(preconnected_output_unit, "to file"), io_status::ok);
+    ASSERT_EQ(flush_unit(preconnected_output_unit), io_status::ok);
+    EXPECT_EQ(file_bytes(path("main.log")), "to file\n");
+    EXPECT_EQ(write_line(preconnected_output_unit, "again"), io_status::ok);
     ASSERT_EQ(close_unit(preconnected_output_unit), io_status::ok);
     capture_standard_output(nullptr);
-    EXPECT_EQ(file_bytes(path("main.log")), "to file\n");
+    EXPECT_EQ(file_bytes(path("main.log")), "to file\nagain\n");
     EXPECT_EQ(captured, " Simulation            3\nn=  4\n");
 }
 
