@@ -233,6 +233,18 @@ TEST_F(atomic_atm_reader, ShiftedTermsAndBraceGroupsAreNormalised)
     EXPECT_EQ(atm_tables().atm_file_config_etds(1, 1), std::string(120, 'x') + std::string(10, ' '));
 }
 
+TEST_F(atomic_atm_reader, EnergyWithoutExponentIsReadWithScaleFactorOne)
+{
+    auto lines = atomic_test::read_lines(atomic_test::fixture("c5.atm"));
+    put(lines, 22, 38, 59, "-122.50");
+    put(lines, 21, 38, 59, "-4.8999D+02");
+    install(lines);
+    read_atomic_model_file(1);
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    EXPECT_DOUBLE_EQ(atm_tables().atm_file_energy_level(5, 1), -12.25);
+    EXPECT_DOUBLE_EQ(atm_tables().atm_file_energy_level(4, 1), -489.99);
+}
+
 TEST_F(atomic_atm_reader, RefusesBadFilesWithCodeOneAndAMessage)
 {
     const std::string tag = "Exception thrown in -read_atomic_model_file-:  ";
