@@ -1,6 +1,6 @@
 // Parser of Fortran format texts into the flat step list of Format. Groups
 // with a repeat count are expanded in place, so the interpreters only walk a
-// list; the scale factor in effect is stored into every E and D step.
+// list; the scale factor in effect is stored into every E, ES and D step.
 
 #include "engine/state/fortran_format.h"
 
@@ -133,7 +133,7 @@ private:
         if (letter == '\0') return false;
         ++pos_;
         switch (letter) {
-        case 'X': return add_repeated({Op::TabRight, 'E', 0, count.value_or(1)}, 1);
+        case 'X': return add_repeated({Op::TabRight, 'E', 0, 0, count.value_or(1)}, 1);
         case 'T': return !count && parse_tab();
         case 'I': return parse_integer(count.value_or(1));
         case 'F': return parse_real(Op::Fixed, 'E', 0, count.value_or(1));
@@ -156,13 +156,13 @@ private:
         if (op != Op::TabTo) ++pos_;
         const std::optional<int> n = number();
         if (!n || (op == Op::TabTo && *n < 1)) return false;
-        return add({op, 'E', 0, *n});
+        return add({op, 'E', 0, 0, *n});
     }
 
     bool parse_integer(int repeat) {
         const std::optional<int> width = number();
         if (!width || *width < 1 || *width > max_field_width) return false;
-        Step step{Op::Integer, 'E', 0, *width};
+        Step step{Op::Integer, 'E', 0, 0, *width};
         if (consume_point()) {
             const std::optional<int> digits = number();
             if (!digits || *digits > *width) return false;
@@ -179,12 +179,13 @@ private:
         // An E field can show between d+scale and d+1 significant digits only
         // for -d < scale < d+2.
         if (op == Op::Exponent && (scale <= -*digits || scale >= *digits + 2)) return false;
-        Step step{op, exponent_letter, static_cast<std::int16_t>(scale), *width, *digits};
+        Step step{op, exponent_letter, static_cast<std::int16_t>(scale), 0, *width, *digits};
+        if (op == Op::Exponent) step.input_scale = static_cast<std::int16_t>(scale_);
         return add_repeated(step, repeat);
     }
 
     bool parse_text(int repeat) {
-        Step step{Op::Text, 'E', 0, -1};
+        Step step{Op::Text, 'E', 0, 0, -1};
         if (const std::optional<int> width = number()) {
             if (*width < 1 || *width > max_field_width * 100) return false;
             step.width = *width;

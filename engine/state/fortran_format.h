@@ -10,7 +10,8 @@
 //   Iw, Iw.m      integer, right-aligned; m digits at least (leading zeros)
 //   Fw.d          fixed point, d decimals
 //   Ew.d, Dw.d    0.ddd form with an exponent ("E+dd", "+ddd" for three digits)
-//   ESw.d         one digit before the point, the same as 1PEw.d
+//   ESw.d         one digit before the point, the same as 1PEw.d on output;
+//                 on input it is scaled by the kP in effect, like E
 //   kP            scale factor for the E and D fields that follow in the format;
 //                 F fields are never scaled, on output nor on input
 //   Aw, A         character value; A takes the value's own length
@@ -39,7 +40,7 @@ public:
     enum class Op : std::uint8_t {
         Integer,     // width, digits = minimum digits (-1: none)
         Fixed,       // width, digits = decimals
-        Exponent,    // width, digits = decimals, scale; letter 'E' or 'D'
+        Exponent,    // width, digits = decimals, scale, input_scale; letter 'E' or 'D'
         Text,        // width (-1: the value's length)
         TabTo,       // column (1-based)
         TabLeft,     // columns
@@ -51,7 +52,8 @@ public:
     struct Step {
         Op op;
         char exponent_letter = 'E';
-        std::int16_t scale = 0;
+        std::int16_t scale = 0;        // digits before the point on output (1 for ES)
+        std::int16_t input_scale = 0;  // kP in effect: divides input without exponent by 10^k
         std::int32_t width = 0;
         std::int32_t digits = -1;
         std::uint32_t literal_begin = 0;

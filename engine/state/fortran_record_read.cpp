@@ -56,7 +56,7 @@ int get_number(const Format::Step& step, const InTarget& target, std::string_vie
         if (target.kind != InTarget::Kind::Int32) return io_status::item_type_mismatch;
         return edit::get_integer(field, *static_cast<std::int32_t*>(target.target));
     }
-    const int scale = step.op == Op::Exponent ? step.scale : 0;
+    const int scale = step.op == Op::Exponent ? step.input_scale : 0;
     if (target.kind == InTarget::Kind::Real64)
         return edit::get_real(field, step.digits, scale, *static_cast<double*>(target.target));
     if (target.kind == InTarget::Kind::Real32)

@@ -46,6 +46,24 @@ TEST(FortranIo, ReadsRealFieldsWithAndWithoutScaleFactor) {
     }
 }
 
+TEST(FortranIo, ScaleFactorOnInputFollowsTheFormat) {
+    const struct {
+        const char* format;
+        double expected;
+    } cases[] = {{"(ES10.2)", 1.5},  {"(1PES10.2)", 0.15}, {"(1PE10.2)", 0.15},
+                 {"(1PD10.2)", 0.15}, {"(1PF10.2)", 1.5},   {"(2PE10.2)", 0.015}};
+    for (const auto& c : cases) {
+        double value = 0;
+        ASSERT_EQ(read_formatted("       1.5", c.format, {value}), io_status::ok) << c.format;
+        EXPECT_EQ(value, c.expected) << c.format;
+    }
+    double scaled = 0;
+    double unscaled = 0;
+    ASSERT_EQ(read_formatted("  1.5  1.5", "(1PE5.2,0PE5.2)", {scaled, unscaled}), io_status::ok);
+    EXPECT_EQ(scaled, 0.15);
+    EXPECT_EQ(unscaled, 1.5);
+}
+
 TEST(FortranIo, ReadsFixedAndIntegerFields) {
     const struct {
         const char* field;
