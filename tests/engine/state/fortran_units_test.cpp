@@ -30,7 +30,10 @@ void put_file(const std::filesystem::path& path, const std::string& bytes) {
 
 class FortranIoUnits : public ::testing::Test {
 protected:
-    void TearDown() override { close_all_units(); }
+    void TearDown() override {
+        capture_standard_output(nullptr);
+        close_all_units();
+    }
     std::string path(const char* name) const { return (dir_.path() / name).string(); }
 
     test::TempDir dir_;
