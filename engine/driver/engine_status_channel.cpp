@@ -2,6 +2,7 @@
 
 #include "engine/driver/engine_callbacks.h"
 #include "engine/driver/output_files.h"
+#include "engine/driver/run_state.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/numeric_utils.h"
 
@@ -72,4 +73,8 @@ void set_application_mode(std::int32_t mode, std::int32_t /*sub_mode*/, std::int
     aplication_name = mode;
     reset_unit_table();
     reset_engine_message_buffer();
+    // A new run computes its populations afresh; the input store sets the
+    // local rate switch again.
+    clear_population_flags();
+    run_switches().keep_local_populs = false;
 }

@@ -1,0 +1,11 @@
+#pragma once
+// The photon-energy mesh as the spectrum set-up uses it. Defined in
+// standins_photon_mesh.cpp until the photon-energy mesh is built.
+
+#include <cstdint>
+
+extern bool mesh_for_spectrum;             // the next mesh is the spectrum's
+extern std::int32_t num_photon_energies;  // points of photen in use
+
+// Builds the photon-energy grid of the step for the simulation time.
+void meshhv_lm(double& time);

@@ -1,0 +1,74 @@
+#pragma once
+// Engine values of the run driver and its phase frames.
+//
+//   engine_run_header()   the run header the application hands over (run
+//                         mode, NUL-terminated run name, run directory and
+//                         path of the workspace copy), read by
+//                         set_run_parameters.
+//   run_switches()        the settings that choose the phases of a step;
+//                         the store of the run input sets them.
+//   population flags      whether populations of an earlier step are kept
+//                         (time-dependent runs) and whether the local
+//                         populations of the step are in storage.
+//   ionisation time grid  num_tdep_pop_times and tdep_pop_simulation_time
+//                         (num_tdep_pop_times + 1 entries).
+//   intersected zones     the zones the lines of sight cross (1-based zone
+//                         numbers) and the reverse index (0 elsewhere).
+//   detector distances    computed by init2.
+
+#include "engine/state/engine_array.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+inline constexpr int run_name_capacity = 64;
+inline constexpr int run_path_capacity = 320;
+
+struct engine_run_header_type {
+    std::int32_t run_mode = 0;
+    char run_name[run_name_capacity] = {};
+    char run_directory[run_path_capacity] = {};
+    char workspace_copy_path[run_path_capacity] = {};
+};
+engine_run_header_type& engine_run_header();
+
+struct run_switches_type {
+    std::int32_t nonlocal_dca_population_model = 0;  // 1: non-local populations
+    bool keep_local_populs = false;                  // populations zone by zone
+    bool tdep_populations = false;                   // populations follow time
+    std::int32_t popul_soln_method = 1;              // 2: ionisation time grid
+    bool write_heatcool_rates = false;
+    std::int32_t photoexcitation_model = 0;
+    std::int32_t photoionization_model = 0;
+    bool write_level_tables = false;                 // level tables in the .etd
+    // Short-characteristics work arrays allocated for R-Z, X-Y, pie slices.
+    bool scrt_2drz = false;
+    bool scrt_2dxy = false;
+    bool scrt_2dpi = false;
+};
+run_switches_type& run_switches();
+
+extern std::string workspace_copy_path;
+
+extern bool nonlocal_pops_computed;
+extern bool local_pops_computed;
+extern bool local_pops_ready;
+extern bool nonlocal_phase_active;
+// Clears the three flags that let a step reuse populations of an earlier one.
+void clear_population_flags();
+
+extern std::int32_t num_tdep_pop_times;
+extern engine_array<double, 1> tdep_pop_simulation_time;
+
+extern std::int32_t num_intersected_zones;
+extern std::int32_t num_dca_zones;
+extern engine_array<std::int32_t, 1> intersected_zone_index;
+extern engine_array<std::int32_t, 1> intersected_zone_index_reverse;
+
+extern double distance_to_detector;
+extern double detector_view_distance;
+
+// Limits how often each numbered warning is repeated in a run.
+inline constexpr int engine_warning_slots = 100;
+extern std::array<std::int32_t, engine_warning_slots> engine_warning_counts;
