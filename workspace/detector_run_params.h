@@ -1,22 +1,79 @@
 #pragma once
 
-// The detector: position, shape, pixels, spectra and filter-response files.
-// Its own lines, validation, file checks and export are not built yet: the
-// section holds only its closing line, reads nothing and exports nothing.
+// The virtual detector: where it stands and where its lines of sight meet
+// (the center of projection), its shape, pixels and size, the portion that is
+// computed, the projection, the spectra it writes, the X-ray diode (XRD) and
+// framing-camera filter response files, the electron-density diagnostics and
+// the spherical-crystal settings.
 
+#include "workspace/filter_resp_fn_record.h"
+#include "workspace/linked_list.h"
 #include "workspace/run_params_component.h"
+
+#include <array>
+
+struct DetectorInput;
+struct DetectorResponseInput;
 
 class DetectorRunParams : public RunParamsComponent {
 public:
+    enum Shape { kRectangle = 0, kDisk = 1 };
+    enum CircularType { kWholeDisk = 9, kSector = 10 };
+    enum Projection { kOrthographic = 0, kPointProjection = 1 };
+
     DetectorRunParams() { SetDefaults(nullptr); }
+    DetectorRunParams& operator=(const DetectorRunParams& other);
 
     const char* SectionName() const override { return "Detector"; }
     int FormatId() const override { return 5; }
 
     void SetDefaults(WorkspaceRunParams* owner) override;
+    // The detector of a single uniform cell: one pixel looking along z.
+    void SetSingleCellDefaults();
     void Write(std::ostream& out, int formatId, bool runCopy) const override;
     int Read(std::istream& in, int formatId) override;
     int Validate() override;
     int CheckFiles(int mode) override;
     int LoadRunParamsToStruct(EngineInputRecord& record) override;
+
+    int orientationGeometryID = 0;  // 0 Cartesian positions, 1 spherical
+    std::array<double, 3> detectorPos{1, 1, 1};
+    std::array<double, 3> centerOfProjPos{0, 0, 0};
+    int pixelCountHoriz = 10;
+    int pixelCountVert = 10;
+    int pixelCountRadial = 10;
+    int pixelCountAngular = 10;
+    double detectorWidth = 0.5;
+    double detectorHeight = 0.5;
+    double detectorRadius = 0.5;
+    int projectionGeometry = kOrthographic;  // 0 to 3
+    int imagePlaneAlignmentID = 2;
+    int detectorShape = kRectangle;
+    int portionToComputeID = 0;  // 0 to 8: whole, halves, quadrants
+    int circularType = kWholeDisk;
+    int spatialResolvedSpect = 0;
+    int spectrumPerPixel = 0;
+    double xrdEffectiveArea = 1;
+    double xrdResistance = 50;
+    LinkedList<FilterRespFnRecord> xrdFiles;
+    LinkedList<FilterRespFnRecord> framingCameraFiles;
+    int computeSchlierenImage = 0;
+    int computeShadowgraphy = 0;
+    int schlierenImageAlignment = 0;
+    double laserWavelength = 1;
+    double braggAngle = 80;     // degrees
+    double crystalRadius = 25;  // cm
+    int crystalOrientation = 1;
+
+private:
+    QString WorkspaceDir() const;
+    void ReadShape(std::istream& in, int formatId);
+    // The response files fit the record: their numbers and their paths.
+    int CheckFileListsFit() const;
+    int ValidateResponseFiles() const;
+    int ValidateBacklighterForProjection() const;
+    int ValidateSchlieren() const;
+    void ExportGeometry(DetectorInput& input) const;
+    void ExportResponse(DetectorResponseInput& input) const;
+    void ExportFileLists(EngineInputRecord& record) const;
 };
