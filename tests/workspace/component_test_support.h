@@ -1,0 +1,34 @@
+#pragma once
+
+// Small helpers for the tests of the run-parameter components: a parameter
+// set on the heap, a component's section as text, and a section read back.
+
+#include "workspace/run_params_component.h"
+#include "workspace/workspace_run_params.h"
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace didevod::test {
+
+inline std::unique_ptr<WorkspaceRunParams> NewSet()
+{
+    return std::make_unique<WorkspaceRunParams>();
+}
+
+inline std::string SectionText(const RunParamsComponent& component, bool runCopy = false)
+{
+    std::ostringstream out;
+    component.Write(out, component.FormatId(), runCopy);
+    return out.str();
+}
+
+// Reads the lines of a section (without its frame) with the given format ID.
+inline int ReadSection(RunParamsComponent& component, const std::string& text, int formatId)
+{
+    std::istringstream in(text);
+    return component.Read(in, formatId);
+}
+
+}  // namespace didevod::test
