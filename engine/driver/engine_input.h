@@ -1,0 +1,8 @@
+#pragma once
+// The engine's copy of the run input. The simulation thread copies the
+// record into it group by group before the engine's initialisation; the
+// store of the run input pads its texts in place and reads it.
+
+struct EngineInputRecord;
+
+EngineInputRecord& engine_input();

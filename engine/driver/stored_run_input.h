@@ -1,0 +1,124 @@
+#pragma once
+// Engine values that the store of the run input writes and that no module
+// of another subsystem holds. Values that have a home elsewhere are written
+// there: the counts of the module arrays (module_*), the simulation-file
+// description and grid settings (hydro_input_settings), the hot-electron
+// switch (module_hydro_zone), the population switches (run_switches) and
+// the detector values the phases read (detector_values).
+
+#include "engine/state/engine_array.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct run_control_values_type {
+    std::int32_t num_backlighter_times = 0;
+    std::int32_t num_angles_rr1 = 0;  // angle counts of the radiation-rate rays
+    std::int32_t num_angles_rr2 = 0;
+    std::int32_t first_time_index = 0;  // first selected data set (steady state)
+    // Sector count: 1 for the geometries without repeated sectors.
+    std::int32_t num_sym_plasma_comps = 1;
+    std::int32_t scrt_2dpi_num_pieslices = 0;
+    std::int32_t num_tdep_sim_times = 0;
+};
+run_control_values_type& run_control_values();
+
+struct kinetics_settings_type {
+    // Short-characteristics transfer by geometry, each with its cell count.
+    bool use_scrt_2drz = false;
+    bool use_scrt_2dxy = false;
+    bool use_scrt_2dpi = false;
+    std::int32_t scrt_2drz_num_adjacent_rt_cells = 0;
+    std::int32_t scrt_2dxy_num_adjacent_rt_cells = 0;
+    std::int32_t scrt_2dpi_num_adjacent_rt_cells = 0;
+
+    std::int32_t dca_population_model = 0;  // 0 LTE
+    bool lte_populations = true;
+
+    // Per material and element (element, material): atomic number and
+    // isotope index as the materials give them.
+    engine_array<double, 2> atomic_number_in_matr{"atomic_number_in_matr"};
+    engine_array<std::int32_t, 2> isotope_index_in_matr{"isotope_index_in_matr"};
+    std::int32_t max_levels_in_an_ion_stage = 0;
+
+    double coll_exc_multiplier = 1.0;
+    double coll_iz_multiplier = 1.0;
+    double photo_exc_multiplier = 1.0;
+    double photo_iz_multiplier = 1.0;
+    double spont_emis_multiplier = 1.0;
+    double rad_rec_multiplier = 1.0;
+    double autoiz_diel_rec_multiplier = 1.0;
+    std::int32_t doubly_excited_trans = 0;
+    std::int32_t rad_trans_2d_angle_model = 0;
+    bool accel_convergence = false;
+    std::int32_t cont_lowering_model = 0;  // -1 off, 0 on
+    std::int32_t kin_num_pts_continuum = 0;
+    std::int32_t kin_num_pts_bound_free = 2;
+    std::int32_t kin_num_pts_per_line = 0;
+    std::int32_t kin_num_pts_line_core = 0;  // companion count of the line points
+    double min_osc_strength_grid = 0.0;
+    double min_osc_strength_lines = 0.0;
+    std::int32_t line_width_units = 0;
+};
+kinetics_settings_type& kinetics_settings();
+
+struct spectral_settings_type {
+    std::int32_t num_pts_continuum = 0;
+    std::int32_t num_pts_bound_free = 2;
+    std::int32_t num_extra_photon_energies = 0;
+    std::array<double, 16> extra_photon_energy{};
+    std::int32_t num_iso_surfaces = 0;
+    std::array<double, 16> iso_surface_optical_depth{};
+    double min_line_strength = 0.0;
+    std::int32_t num_pts_per_line = 0;
+    std::int32_t num_pts_line_core = 0;  // companion count of the line points
+};
+spectral_settings_type& spectral_settings();
+
+struct backlighter_settings_type {
+    std::int32_t backlighter_type = 0;
+    std::string file_photon_energy_units;  // 16 bytes as handed over
+    std::string file_intensity_units;      // 32 bytes as handed over
+    std::int32_t include_file_energies = 0;
+    std::int32_t rad_source_boundary = 0;
+    double supergaussian_exponent = 0.0;
+    std::int32_t num_azimuthal_points = 0;
+    std::int32_t num_radial_points = 0;
+    double foil_tilt_angle = 0.0;
+    std::int32_t crystal_orientation = 0;
+    double spot_radius = 0.0;          // cm
+    double uniform_spot_radius = 0.0;  // cm
+
+    // One entry per backlighter time step.
+    engine_array<double, 1> backlighter_model_time{"backlighter_model_time"};
+    engine_array<double, 1> line_bl_min_phot_energy{"line_bl_min_phot_energy"};
+    engine_array<double, 1> line_bl_max_phot_energy{"line_bl_max_phot_energy"};
+    engine_array<double, 1> line_bl_brightness_temp{"line_bl_brightness_temp"};
+    engine_array<double, 1> cont_bl_brightness_temp{"cont_bl_brightness_temp"};
+    engine_array<double, 1> file_bl_intens_multiplier{"file_bl_intens_multiplier"};
+    engine_text_array file_bl_filepath{"file_bl_filepath"};
+};
+backlighter_settings_type& backlighter_settings();
+
+struct detector_settings_type {
+    std::int32_t image_plane_alignment = 0;
+    std::int32_t portion_code = 0;
+    double bragg_angle_deg = 0.0;
+    double crystal_radius_cm = 0.0;
+    std::int32_t spatially_resolved_spectra = 0;
+    std::int32_t spectrum_per_pixel = 0;
+    double detector_extent_1 = 0.0;
+    double detector_extent_2 = 0.0;
+    std::int32_t pixel_count_1 = 0;
+    std::int32_t pixel_count_2 = 0;
+    double pixel_spacing_1 = 0.0;
+    double pixel_spacing_2 = 0.0;
+    std::int32_t num_image_grid_1 = 0;
+    std::int32_t num_image_grid_2 = 0;
+    bool schlieren = false;
+    bool shadowgraphy = false;
+    std::int32_t schlieren_alignment = 0;
+    double laser_wavelength = 0.0;
+};
+detector_settings_type& detector_settings();
