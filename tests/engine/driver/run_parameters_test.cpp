@@ -1,0 +1,255 @@
+#include "engine/driver/run_parameters.h"
+
+#include "engine/driver/output_files.h"
+#include "engine/state/fortran_units.h"
+#include "engine/state/module_atomic.h"
+#include "engine/state/module_plasma.h"
+#include "tests/engine/driver/driver_test_support.h"
+#include "tests/support/recording_callbacks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace didevod::test {
+namespace {
+
+struct bracket_case {
+    std::vector<double> times;
+    double t;
+    data_set_bracket expected;
+};
+
+TEST(DataSetBracket, ClampsOutsideTheDataAndWeighsInside)
+{
+    const bracket_case cases[] = {
+        {{1, 2, 4}, 0.5, {1, 1, 0.0}}, {{1, 2, 4}, 5, {3, 3, 0.0}}, {{1, 2, 4}, 3, {2, 3, 0.5}},
+        {{1, 2, 4}, 1, {1, 2, 0.0}},   {{1, 2, 4}, 4, {2, 3, 1.0}}, {{1}, 1, {1, 1, 0.0}},
+        {{2, 2}, 2, {1, 2, 0.0}},
+    };
+    for (const bracket_case& c : cases) {
+        SCOPED_TRACE(c.t);
+        const data_set_bracket b =
+            bracket_data_set_time(c.times.data(), static_cast<std::int32_t>(c.times.size()), c.t);
+        EXPECT_EQ(b.lower, c.expected.lower);
+        EXPECT_EQ(b.upper, c.expected.upper);
+        EXPECT_EQ(b.weight, c.expected.weight);
+    }
+}
+
+TEST(DataSetBracket, WeightReproducesTheTimeBetweenItsDataSets)
+{
+    const std::vector<double> times = {0.0, 1.0e-9, 3.0e-9, 3.5e-9, 8.0e-9};
+    for (double t = -1.0e-9; t <= 9.0e-9; t += 0.37e-9) {
+        const data_set_bracket b = bracket_data_set_time(times.data(), 5, t);
+        ASSERT_GE(b.weight, 0.0);
+        ASSERT_LE(b.weight, 1.0);
+        const double t_low = times[static_cast<std::size_t>(b.lower - 1)];
+        const double t_high = times[static_cast<std::size_t>(b.upper - 1)];
+        const double clamped = std::clamp(t, times.front(), times.back());
+        EXPECT_NEAR(t_low + b.weight * (t_high - t_low), clamped, 1e-21) << t;
+    }
+}
+
+class RunParameters : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_driver_state();
+        fortran::capture_standard_output(&unit6_);
+    }
+    void TearDown() override
+    {
+        fortran::capture_standard_output(nullptr);
+        set_service_observer(nullptr);
+    }
+
+    std::string unit6_;
+    RecordingCallbacks receiver;
+};
+
+TEST_F(RunParameters, OutputPrefixEndsInOneSlash)
+{
+    const std::pair<const char*, const char*> cases[] = {{"", "./"}, {"out", "out/"}, {"out/", "out/"},
+                                                         {"runs/a   ", "runs/a/"}};
+    for (const auto& [directory, prefix] : cases) {
+        engine_run_header() = engine_run_header_type{};
+        std::strcpy(engine_run_header().run_directory, directory);
+        std::strcpy(engine_run_header().run_name, "shot7  ");
+        set_run_parameters();
+        EXPECT_EQ(output_prefix, prefix);
+        EXPECT_EQ(run_name, "shot7");
+        EXPECT_FALSE(engine_error_state.error_flag);
+    }
+}
+
+TEST_F(RunParameters, ABadRunModeIsRefusedAndTheFlagsAreCleared)
+{
+    local_pops_computed = true;
+    engine_run_header().run_mode = 4;
+    set_run_parameters();
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(engine_error_state.error_code, 9999);
+    EXPECT_EQ(engine_error_state.trimmed_message(),
+              " Fatal exception thrown in -set_run_parameters-:  Bad value for <run_mode>");
+    EXPECT_FALSE(local_pops_computed);
+}
+
+// Two materials over two species; the second material holds no atoms.
+void load_two_materials(double fraction_1, double fraction_2)
+{
+    module_atomic& atomic = atomic_module();
+    module_plasma& plasma = plasma_module();
+    atomic.num_atomic_species = 2;
+    alloc_initial_module_atomic();
+    atomic.atomwt(1) = 1.008;
+    atomic.atomwt(2) = 4.0026;
+    plasma.num_materials = 2;
+    alloc_init_arr_module_plasma();
+    plasma.num_atoms_in_matr(1) = 2;
+    plasma.num_atoms_in_matr(2) = 0;
+    plasma.atomic_fraction_in_matr(1, 1) = fraction_1;
+    plasma.atomic_fraction_in_matr(2, 1) = fraction_2;
+    plasma.atomic_fraction_in_matr(1, 2) = 3.0;
+}
+
+TEST_F(RunParameters, CompositionsAreNormalisedAndListed)
+{
+    load_two_materials(2.0, 2.0);
+    scripted_seam seam;
+    input_hydro_and_atomic_data();
+    EXPECT_FALSE(engine_error_state.error_flag);
+    EXPECT_EQ(plasma_module().atomic_fraction_in_matr(1, 1), 0.5);
+    EXPECT_EQ(plasma_module().atomic_fraction_in_matr(1, 2), 3.0);
+    EXPECT_NE(unit6_.find("\nFractional Elemental Abundances For Each RH Material\n\nMaterial   Gas Species Index:\n"
+                          " index        1          2\n"),
+              std::string::npos)
+        << unit6_;
+    EXPECT_NE(unit6_.find("\n    1      0.5000000  0.5000000\n"), std::string::npos) << unit6_;
+    EXPECT_NE(unit6_.find("\n    2      3.0000000  0.0000000\n"), std::string::npos) << unit6_;
+    EXPECT_EQ(seam.count("read_atomic_data"), 1);
+}
+
+TEST_F(RunParameters, FractionsThatCannotBeNormalisedStopTheInput)
+{
+    for (const double bad : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(bad);
+        reset_driver_state();
+        load_two_materials(bad, 0.0);
+        scripted_seam seam;
+        input_hydro_and_atomic_data();
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_EQ(engine_error_state.trimmed_message(),
+                  " Exception thrown in -input_hydro_and_atomic_data-:   Sum of number fractions .le. 0 for "
+                  "material #:             1");
+        const double kept = plasma_module().atomic_fraction_in_matr(1, 1);
+        EXPECT_TRUE(std::isnan(bad) ? std::isnan(kept) : kept == bad) << "fractions left as they were";
+        EXPECT_EQ(seam.count("read_atomic_data"), 0);
+    }
+}
+
+TEST_F(RunParameters, AGasWithoutAtomicWeightStopsBeforeAnyFileIsRead)
+{
+    load_two_materials(1.0, 1.0);
+    atomic_module().atomwt(2) = 0.0;
+    scripted_seam seam;
+    input_hydro_and_atomic_data();
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_TRUE(engine_error_state.trimmed_message().ends_with("Atomic weight .le. 0 for gas species #:             2"))
+        << engine_error_state.trimmed_message();
+    EXPECT_TRUE(seam.calls.empty());
+}
+
+class TimeInterpolation : public RunParameters {
+protected:
+    void SetUp() override
+    {
+        RunParameters::SetUp();
+        engine_array<double, 1>& grid = hydro_input_settings().time_dependent_sim_times;
+        ASSERT_TRUE(grid.allocate("time_dependent_sim_times", 3));
+        grid(1) = 1.0;
+        grid(2) = 2.0;
+        grid(3) = 4.0;
+        module_hydro_times_type& times = module_hydro_times();
+        ASSERT_TRUE(times.hydro_sim_times.allocate("hydro_sim_times", 3));
+        times.hydro_sim_times(1) = 1.0;
+        times.hydro_sim_times(2) = 2.0;
+        times.hydro_sim_times(3) = 4.0;
+        times.num_hydro_sim_times = 3;
+        seam.on_enter = [this](std::string_view service) {
+            if (service == "interpolate_hydro_data")
+                interpolated = true;
+        };
+    }
+
+    scripted_seam seam;
+    bool interpolated = false;
+};
+
+TEST_F(TimeInterpolation, StepsUseTheMidpointOfTheirGridInterval)
+{
+    setup_tdep_temp_dens(3);  // t = 3: between data sets 2 and 3
+    EXPECT_TRUE(interpolated);
+    EXPECT_EQ(module_hydro_times().time_index, 2);
+    setup_tdep_temp_dens(1);  // t = 1
+    EXPECT_EQ(module_hydro_times().time_index, 1);
+    EXPECT_FALSE(engine_error_state.error_flag);
+}
+
+TEST_F(TimeInterpolation, StepsAndDataSetsOutsideTheirRangesAreRefused)
+{
+    const std::pair<std::int32_t, const char*> steps[] = {{0, "<step>"}, {4, "<step>"}};
+    for (const auto& [step, name] : steps) {
+        engine_error_state.error_flag = false;
+        setup_tdep_temp_dens(step);
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, 9999);
+        EXPECT_EQ(engine_error_state.trimmed_message(),
+                  std::string("Exception thrown in -setup_tdep_temp_dens-:  Bad value for ") + name);
+    }
+    engine_error_state.error_flag = false;
+    module_hydro_times().num_hydro_sim_times = 0;
+    setup_tdep_temp_dens(2);
+    EXPECT_TRUE(engine_error_state.trimmed_message().ends_with("Bad value for <num_data_sets>"));
+    EXPECT_FALSE(interpolated);
+}
+
+TEST_F(TimeInterpolation, AFailedInterpolationIsReportedOnTheMainOutput)
+{
+    seam.fault = {"interpolate_hydro_data", fault_kind::error, 1, 1, "interpolation failed"};
+    setup_tdep_temp_dens(2);
+    EXPECT_NE(unit6_.find("\nException reported in -setup_tdep_temp_dens-: \n\n"), std::string::npos) << unit6_;
+}
+
+TEST(DetectorDistances, FollowTheProjection)
+{
+    reset_driver_state();
+    detector_values_type& detector = detector_values();
+    detector.detector_position = {3.0, 4.0, 0.0};
+    detector.center_of_projection = {0.0, 4.0, 0.0};
+    for (const std::int32_t projection : {0, 2}) {
+        detector.image_projection_type = projection;
+        init2();
+        EXPECT_EQ(distance_to_detector, 5.0);
+        EXPECT_EQ(detector_view_distance, 3.0);
+    }
+    detector.image_projection_type = 3;
+    detector.crystal_point = {3.0, 0.0, 0.0};
+    detector.reference_point_1 = {3.0, 0.0, 2.0};
+    detector.reference_point_3 = {0.0, 0.0, 0.0};
+    init2();
+    EXPECT_EQ(distance_to_detector, 6.0);
+    EXPECT_EQ(detector_view_distance, 7.0);
+
+    detector.image_projection_type = 4;
+    init2();
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(engine_error_state.trimmed_message(),
+              "Exception thrown in -init2-:  Bad value for <image_projection_type>");
+}
+
+}  // namespace
+}  // namespace didevod::test
