@@ -28,10 +28,13 @@ didevod_install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
+# Configures and builds; with arguments, only the named targets.
 didevod_build() {
   cmake -S . -B build -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug \
     -DDIDEVOD_BOUNDS_CHECKS=ON \
     -DDIDEVOD_WARNINGS_AS_ERRORS=ON >/dev/null
-  cmake --build build --parallel "$(nproc)"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build build --parallel "$(nproc)" "${targets[@]}"
 }
