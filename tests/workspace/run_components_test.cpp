@@ -1,0 +1,235 @@
+#include "tests/support/temp_dir.h"
+#include "tests/workspace/capturing_sink.h"
+#include "workspace/default_record.h"
+#include "workspace/engine_input_record.h"
+#include "workspace/record_dump.h"
+#include "workspace/workspace_data.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Touch(const fs::path& path)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "";
+}
+
+QString Q(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+void SetTable(TableRowList& table, const std::vector<std::vector<double>>& rows)
+{
+    table.SetNumColsAndClear(static_cast<int>(rows.front().size()));
+    for (const std::vector<double>& row : rows)
+        table.AddRow(static_cast<int>(row.size()), row.data());
+}
+
+void AddStep(BacklighterRunParams& backlighter, double time, const char* file, int includeFileEnergies)
+{
+    BacklighterTimeRecord* step = backlighter.timeSteps.AddNewItem();
+    step->time = time;
+    step->filePath = QString::fromLatin1(file);
+    step->includeFileEnergies = includeFileEnergies;
+}
+
+// A planar EXODUS-II run driven from both boundaries and looked at through a
+// file backlighter: r min by a 2T table, r max by an incident-flux file.
+void FillPlanarSourcesBacklit(WorkspaceRunParams& set)
+{
+    set.simType.hydroFileName = QStringLiteral("data/run.exo");
+    set.geometry.geometryType = 1;
+    set.geometry.numDimensions = 1;
+
+    RadSourceRunParams& sources = set.radSource;
+    sources.rminSourceOn = 1;
+    sources.rminSourceModel = 2;
+    SetTable(sources.rmin2TTable, {{0, 100, 90}, {1, 150, 140}, {2, 200, 190}});
+    sources.rmaxSourceOn = 1;
+    sources.rmaxSourceModel = 3;
+    sources.rmaxVovuroFile = QStringLiteral("flux/vovuro.dat");
+
+    set.backlighter.spectralType = 5;
+    AddStep(set.backlighter, 0, "bl/a.dat", 1);
+    AddStep(set.backlighter, 1e-09, "bl/b.dat", 0);
+
+    DetectorRunParams& detector = set.detector;
+    detector.pixelCountHoriz = 21;
+    detector.pixelCountVert = 11;
+    detector.detectorWidth = 0.2;
+    detector.detectorHeight = 0.1;
+    detector.portionToComputeID = 7;
+    detector.spatialResolvedSpect = 3;
+    detector.xrdFiles.AddNewItem()->filePath = QStringLiteral("filters/xrd1.dat");
+    detector.xrdFiles.AddNewItem()->filePath = QStringLiteral("filters/xrd2.dat");
+
+    SpectralRunParams& grid = set.spectralGrid;
+    grid.minPhotonEnergy = 100;
+    grid.maxPhotonEnergy = 5000;
+    grid.numPtsContinuum = 1000;
+    grid.extraPhotonEnergies.AddNewItem()->value = 1500;
+    grid.extraPhotonEnergies.AddNewItem()->value = 2500;
+    grid.isoSurfaceOpticalDepths.AddNewItem()->value = 1.0;
+
+    set.runTimes.hydroTimeIndices = {3, 12};
+}
+
+// A time-dependent cylindrical run whose outer source, a 1T table, is also
+// the backlighter, seen by a disk detector.
+void FillTdepCylindrical(WorkspaceRunParams& set)
+{
+    set.simType.collRadModelId = SimTypeRunParams::kTimeDependent;
+    set.geometry.geometryType = 2;
+    set.geometry.numDimensions = 1;
+
+    set.radSource.rmaxSourceOn = 1;
+    set.radSource.rmaxSourceModel = 1;
+    SetTable(set.radSource.rmax1TTable, {{0, 100}, {1, 200}});
+
+    set.backlighter.spectralType = 4;
+    set.backlighter.extRadSourceBoundary = 2;
+
+    DetectorRunParams& detector = set.detector;
+    detector.detectorShape = 1;
+    detector.detectorRadius = 0.3;
+    detector.pixelCountRadial = 8;
+    detector.pixelCountAngular = 12;
+    detector.circularType = 10;
+
+    TVNRunParams& times = set.runTimes;
+    times.tdepTimeGrid.SetNumColsAndClear(1);
+    for (int k = 0; k < 12; ++k) {
+        const double time = k / 1e10;
+        times.tdepTimeGrid.AddRow(1, &time);
+    }
+    times.numTdepTimes = 12;
+    times.computeSpectrumFlags.assign(12, false);
+    times.computeSpectrumFlags[10] = true;
+    times.computeSpectrumFlags[11] = true;
+}
+
+class RunComponentsTest : public ::testing::Test {
+protected:
+    fs::path Path(const char* name) const { return tmp.path() / name; }
+
+    int ReadBack(const fs::path& path, WorkspaceData& workspace)
+    {
+        QFile file(Q(path));
+        return workspace.ReadWorkspace(file, true);
+    }
+
+    // Writes the set, reads it back as a run would (from its run copy),
+    // validates the components of the run side and dumps what the whole set
+    // exports beside the defaults.
+    std::string RunDump(void (*fill)(WorkspaceRunParams&))
+    {
+        const QString dir = Q(tmp.path());
+        WorkspaceData source;
+        source.current().SetWorkspaceDir(dir);
+        fill(source.current());
+        EXPECT_EQ(source.WriteWorkspace(Q(Path("set.spw")), false, false), 0);
+        EXPECT_EQ(source.WriteWorkspace(Q(Path("set.swc")), true, false), 0);
+
+        WorkspaceData saved;
+        EXPECT_EQ(ReadBack(Path("set.spw"), saved), 0);
+        saved.current().SetWorkspaceDir(dir);
+        EXPECT_EQ(saved.WriteWorkspace(Q(Path("again.spw")), false, false), 0);
+        EXPECT_EQ(ReadFile(Path("again.spw")), ReadFile(Path("set.spw")));
+
+        WorkspaceData run;
+        EXPECT_EQ(ReadBack(Path("set.swc"), run), 0);
+        WorkspaceRunParams& set = run.current();
+        set.SetWorkspaceDir(dir);
+        const std::array<RunParamsComponent*, 5> runSide = {
+            &set.radSource, &set.backlighter, &set.detector, &set.spectralGrid, &set.runTimes};
+        for (RunParamsComponent* component : runSide) {
+            EXPECT_EQ(component->Validate(), 0) << component->SectionName();
+            EXPECT_EQ(component->CheckFiles(0), 0) << component->SectionName();
+        }
+        EXPECT_TRUE(sink.warnings.isEmpty()) << sink.warnings.join(QStringLiteral("\n")).toStdString();
+        auto record = std::make_unique<EngineInputRecord>();
+        EXPECT_EQ(set.LoadRunParamsToStruct(*record), 0);
+        return DumpRecordDifference(*record, *ExportDefaultRecord(dir), tmp.path().string());
+    }
+
+    didevod::test::TempDir tmp;
+    didevod::test::CapturingSink sink;
+};
+
+TEST_F(RunComponentsTest, PlanarSourcesWithFileBacklighterExportAsTheGoldenDump)
+{
+    for (const char* file :
+         {"flux/vovuro.dat", "bl/a.dat", "bl/b.dat", "filters/xrd1.dat", "filters/xrd2.dat"})
+        Touch(tmp.path() / file);
+    const std::string dump = RunDump(FillPlanarSourcesBacklit);
+    EXPECT_EQ(dump, ReadFile(fs::path(DIDEVOD_TEST_DATA_DIR) / "workspace" / "planar_sources_backlit.record"));
+    // The run copy holds every relative path absolute; the saved set keeps them relative.
+    const std::string runCopy = ReadFile(Path("set.swc"));
+    const std::string saved = ReadFile(Path("set.spw"));
+    for (const char* file : {"flux/vovuro.dat", "bl/a.dat", "filters/xrd2.dat"}) {
+        EXPECT_NE(runCopy.find("= " + (tmp.path() / file).string() + "\n"), std::string::npos) << file;
+        EXPECT_NE(saved.find(std::string("= ") + file + "\n"), std::string::npos) << file;
+    }
+}
+
+TEST_F(RunComponentsTest, TimeDependentCylindricalRunExportsAsTheGoldenDump)
+{
+    const std::string dump = RunDump(FillTdepCylindrical);
+    EXPECT_EQ(dump, ReadFile(fs::path(DIDEVOD_TEST_DATA_DIR) / "workspace" / "tdep_cylindrical.record"));
+}
+
+TEST_F(RunComponentsTest, OversizedTablesFailTheReadOfTheirSection)
+{
+    struct Case {
+        void (*fill)(WorkspaceRunParams&);
+        std::string rowsLine;
+        QString section;
+    };
+    const std::vector<Case> cases = {
+        {FillTdepCylindrical, "  # table rows = 12\n", QStringLiteral("TVN Run Data")},
+        {FillPlanarSourcesBacklit, "  # table rows = 3\n", QStringLiteral("Ext. Radiation Source Data")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section.toStdString());
+        WorkspaceData source;
+        c.fill(source.current());
+        ASSERT_EQ(source.WriteWorkspace(Q(Path("big.spw")), false, false), 0);
+        std::string text = ReadFile(Path("big.spw"));
+        const std::size_t at = text.find(c.rowsLine);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.rowsLine.size(), "  # table rows = 2000000\n");
+        std::ofstream(Path("big.spw"), std::ios::binary) << text;
+
+        WorkspaceData target;
+        sink.warnings.clear();
+        EXPECT_EQ(ReadBack(Path("big.spw"), target), 1);
+        EXPECT_EQ(sink.warnings,
+                  QStringList{QStringLiteral("Problem occurred reading workspace file.\n\n"
+                                             "Component being read:  <") +
+                              c.section + QStringLiteral(">.")});
+    }
+}
+
+}  // namespace
