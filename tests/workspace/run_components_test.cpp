@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -229,6 +230,70 @@ TEST_F(RunComponentsTest, OversizedTablesFailTheReadOfTheirSection)
                   QStringList{QStringLiteral("Problem occurred reading workspace file.\n\n"
                                              "Component being read:  <") +
                               c.section + QStringLiteral(">.")});
+    }
+}
+
+TEST_F(RunComponentsTest, PathsLongerThanTheRecordFieldAreRefusedNeverCut)
+{
+    // 320 bytes with its NUL is the field; 319 characters still fit.
+    const QString fits = QStringLiteral("/") + QString(318, QLatin1Char('f'));
+    const QString tooLong = QStringLiteral("/") + QString(319, QLatin1Char('l'));
+    const QString limit = QStringLiteral(" is longer than the 319 characters allowed.");
+    struct Case {
+        const char* what;
+        RunParamsComponent* (*fill)(WorkspaceRunParams&, const QString&);
+        QString label;
+    };
+    const std::vector<Case> cases = {
+        {"incident-flux file",
+         [](WorkspaceRunParams& set, const QString& path) -> RunParamsComponent* {
+             set.geometry.geometryType = 2;
+             set.radSource.rmaxSourceOn = 1;
+             set.radSource.rmaxSourceModel = 3;
+             set.radSource.rmaxVovuroFile = path;
+             return &set.radSource;
+         },
+         QStringLiteral("The Vovuro file for r max")},
+        {"backlighter file",
+         [](WorkspaceRunParams& set, const QString& path) -> RunParamsComponent* {
+             set.backlighter.spectralType = 5;
+             set.backlighter.timeSteps.AddNewItem()->filePath = path;
+             return &set.backlighter;
+         },
+         QStringLiteral("The backlighter file for time = 0")},
+        {"XRD file",
+         [](WorkspaceRunParams& set, const QString& path) -> RunParamsComponent* {
+             set.detector.xrdFiles.AddNewItem()->filePath = path;
+             return &set.detector;
+         },
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto set = std::make_unique<WorkspaceRunParams>();
+        RunParamsComponent* component = c.fill(*set, tooLong);
+        const QString label = c.label.isEmpty() ? QStringLiteral("The XRD file ") + tooLong : c.label;
+        sink.warnings.clear();
+        EXPECT_EQ(component->Validate(), 1);
+        EXPECT_EQ(sink.warnings, QStringList{label + limit});
+        auto record = std::make_unique<EngineInputRecord>();
+        sink.warnings.clear();
+        EXPECT_EQ(component->LoadRunParamsToStruct(*record), 1);
+        EXPECT_EQ(sink.warnings, QStringList{label + limit});
+        EXPECT_STREQ(record->rad_source.source_file[0], "");
+        EXPECT_STREQ(record->backlighter.file_bl_filepath[0], "");
+        EXPECT_STREQ(record->detector_response.xrd_filter_file[0], "");
+
+        auto fitting = std::make_unique<WorkspaceRunParams>();
+        component = c.fill(*fitting, fits);
+        sink.warnings.clear();
+        EXPECT_EQ(component->LoadRunParamsToStruct(*record), 0);
+        EXPECT_TRUE(sink.warnings.isEmpty());
+        // Whichever field the component writes holds the whole path.
+        EXPECT_EQ(std::strlen(record->rad_source.source_file[0]) +
+                      std::strlen(record->backlighter.file_bl_filepath[0]) +
+                      std::strlen(record->detector_response.xrd_filter_file[0]),
+                  319u);
     }
 }
 
