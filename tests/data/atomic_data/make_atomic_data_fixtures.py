@@ -131,7 +131,8 @@ def ints(*vs):
 
 
 def reals(vs):
-    return [("d", v) for v in vs]
+    # Binary records hold the values as the text shows them.
+    return [("d", float("%.4E" % v)) for v in vs]
 
 
 def code(version, upper, lower):
@@ -194,7 +195,7 @@ def levels(version, model=CARBON):
     for i, lv in enumerate(model, 1):
         config = lv[5]
         recs.append(level_line(version, i, lv))
-        recs += [text(" %-100s" % config)] * (2 if version >= 11 else 1)
+        recs += [Record(" %-100s" % config, [("s", config)])] * (2 if version >= 11 else 1)
         for values in lv[6:9]:
             recs.append(Record(free(ints(len(values)) + reals(values)),
                                ints(len(values)) + reals(values)))

@@ -57,6 +57,7 @@ inline void prepare_gas(const std::filesystem::path& data_file, const std::vecto
     atomic_test::number_selected_levels();
     setup_ltrans_level();
     atomic.zozevu_filename.assign(1, data_file.string());
+    atomic.atomic_model_filename.assign(1, "carbon test model");
     use_rad_trans_only = false;
     rate_coefs_module().hot_elec_model = 0;
 }
@@ -74,8 +75,9 @@ struct pass_counts {
 };
 
 // One pass over the gas's data file: probe, header, main body,
-// photoionisation and, when storing, the collision sections.
-inline pass_counts read_pass(bool storing, engine_array<std::int32_t, 1>& map)
+// photoionisation and, when storing, the collision sections (or the main
+// body alone).
+inline pass_counts read_pass(bool storing, engine_array<std::int32_t, 1>& map, bool main_body_only = false)
 {
     namespace fio = didevod::fortran;
     auto& atomic = atomic_module();
@@ -89,6 +91,10 @@ inline pass_counts read_pass(bool storing, engine_array<std::int32_t, 1>& map)
     if (!engine_error_state.error_flag)
         read_atomic_data_file_main(atomic_data_unit, 1, storing ? -1 : 0, variant, counts.total, counts.radiative, map);
     const bool unformatted = variant == -1;
+    if (main_body_only) {
+        fio::close_unit(atomic_data_unit);
+        return counts;
+    }
     if (!engine_error_state.error_flag && counts.total >= 0) {
         const int before = counts.total;
         read_photoiz_xsec_data(1, atomic_data_unit, storing, false, unformatted, counts.total,
@@ -132,14 +138,14 @@ struct two_passes {
 };
 
 // Counting pass, allocation, storing pass.
-inline two_passes read_gas(engine_array<std::int32_t, 1>& map)
+inline two_passes read_gas(engine_array<std::int32_t, 1>& map, bool main_body_only = false)
 {
     allocate_i4_1d(map, "file_level_map", "read_atomic_data", max_levels_in_data_file, 0);
     two_passes result;
-    result.counted = read_pass(false, map);
+    result.counted = read_pass(false, map, main_body_only);
     if (engine_error_state.error_flag) return result;
     allocate_transition_arrays(result.counted);
-    result.stored = read_pass(true, map);
+    result.stored = read_pass(true, map, main_body_only);
     return result;
 }
 
