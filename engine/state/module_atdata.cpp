@@ -1,5 +1,5 @@
 // The module_atdata instance and its allocation routines, which run the
-// rows of their name in the module table.
+// rows of their name (__func__) in the module table.
 
 #include "engine/state/module_atdata.h"
 
@@ -12,5 +12,5 @@ module_atdata& atdata_module() {
 
 void dealloc_module_atdata() {
     nullify_module_views("module_atdata");
-    release_module_arrays("dealloc_module_atdata");
+    release_module_arrays(__func__);
 }

@@ -1,5 +1,5 @@
 // The module_atomic instance and its allocation routines, which run the
-// rows of their name in the module table.
+// rows of their name (__func__) in the module table.
 
 #include "engine/state/module_atomic.h"
 
@@ -13,21 +13,21 @@ module_atomic& atomic_module() {
     return instance;
 }
 
-void alloc_file_names_module_atomic() { run_allocation_routine("alloc_file_names_module_atomic"); }
+void alloc_file_names_module_atomic() { run_allocation_routine(__func__); }
 
-void alloc_initial_module_atomic() { run_allocation_routine("alloc_initial_module_atomic"); }
+void alloc_initial_module_atomic() { run_allocation_routine(__func__); }
 
-void alloc_atomic_level_module_atomic() { run_allocation_routine("alloc_atomic_level_module_atomic"); }
+void alloc_atomic_level_module_atomic() { run_allocation_routine(__func__); }
 
-void alloc_atomic_map_module_atomic() { run_allocation_routine("alloc_atomic_map_module_atomic"); }
+void alloc_atomic_map_module_atomic() { run_allocation_routine(__func__); }
 
-void alloc_atomic_group_pop_module_atomic() { run_allocation_routine("alloc_atomic_group_pop_module_atomic"); }
+void alloc_atomic_group_pop_module_atomic() { run_allocation_routine(__func__); }
 
-void alloc_atomic_group_spec_module_atomic() { run_allocation_routine("alloc_atomic_group_spec_module_atomic"); }
+void alloc_atomic_group_spec_module_atomic() { run_allocation_routine(__func__); }
 
 void dealloc_module_atomic() {
     nullify_module_views("module_atomic");
-    release_module_arrays("dealloc_module_atomic");
+    release_module_arrays(__func__);
 }
 
 // The start of every run's input: every view of the atomic model is null

@@ -1,5 +1,7 @@
 #pragma once
-// module_atomic: the atomic model: per-species values, the full level set, the population and spectral models, their maps, continuum lowering and the views of the active model.
+// module_atomic: the atomic model: per-species values, the full level set,
+// the population and spectral models, their maps, continuum lowering and the
+// views of the active model.
 // Counts, arrays and views are declared once, in module_atomic_arrays.def; the
 // allocation routines below allocate the rows of their name in table order
 // and report failures through engine_error_state (code 9000).

@@ -1,5 +1,5 @@
 // The module_atrans instance and its allocation routines, which run the
-// rows of their name in the module table.
+// rows of their name (__func__) in the module table.
 
 #include "engine/state/module_atrans.h"
 
@@ -10,19 +10,19 @@ module_atrans& atrans_module() {
     return instance;
 }
 
-void alloc_initial_module_atrans() { run_allocation_routine("alloc_initial_module_atrans"); }
+void alloc_initial_module_atrans() { run_allocation_routine(__func__); }
 
-void alloc_transitions_module_atrans() { run_allocation_routine("alloc_transitions_module_atrans"); }
+void alloc_transitions_module_atrans() { run_allocation_routine(__func__); }
 
-void alloc_trans_level_module_atrans() { run_allocation_routine("alloc_trans_level_module_atrans"); }
+void alloc_trans_level_module_atrans() { run_allocation_routine(__func__); }
 
-void alloc_trans_group_pop_module_atrans() { run_allocation_routine("alloc_trans_group_pop_module_atrans"); }
+void alloc_trans_group_pop_module_atrans() { run_allocation_routine(__func__); }
 
-void alloc_trans_group_spec_module_atrans() { run_allocation_routine("alloc_trans_group_spec_module_atrans"); }
+void alloc_trans_group_spec_module_atrans() { run_allocation_routine(__func__); }
 
-void alloc_line_width_mod_params() { run_allocation_routine("alloc_line_width_mod_params"); }
+void alloc_line_width_mod_params() { run_allocation_routine(__func__); }
 
 void dealloc_module_atrans() {
     nullify_module_views("module_atrans");
-    release_module_arrays("dealloc_module_atrans");
+    release_module_arrays(__func__);
 }

@@ -1,5 +1,5 @@
 // The module_components instance and its allocation routines, which run the
-// rows of their name in the module table.
+// rows of their name (__func__) in the module table.
 
 #include "engine/state/module_components.h"
 
@@ -10,4 +10,4 @@ module_components& components_module() {
     return instance;
 }
 
-void alloc_transitions_module_components() { run_allocation_routine("alloc_transitions_module_components"); }
+void alloc_transitions_module_components() { run_allocation_routine(__func__); }

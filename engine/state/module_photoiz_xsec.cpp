@@ -1,5 +1,5 @@
 // The module_photoiz_xsec instance and its allocation routines, which run the
-// rows of their name in the module table.
+// rows of their name (__func__) in the module table.
 
 #include "engine/state/module_photoiz_xsec.h"
 
@@ -10,15 +10,15 @@ module_photoiz_xsec& photoiz_xsec_module() {
     return instance;
 }
 
-void alloc_pix_normalized_grid_module_photoiz_xsec() { run_allocation_routine("alloc_pix_normalized_grid_module_photoiz_xsec"); }
+void alloc_pix_normalized_grid_module_photoiz_xsec() { run_allocation_routine(__func__); }
 
-void alloc_trans_level_module_photoiz_xsec() { run_allocation_routine("alloc_trans_level_module_photoiz_xsec"); }
+void alloc_trans_level_module_photoiz_xsec() { run_allocation_routine(__func__); }
 
-void alloc_trans_group_pop_module_photoiz_xsec() { run_allocation_routine("alloc_trans_group_pop_module_photoiz_xsec"); }
+void alloc_trans_group_pop_module_photoiz_xsec() { run_allocation_routine(__func__); }
 
-void alloc_trans_group_spec_module_photoiz_xsec() { run_allocation_routine("alloc_trans_group_spec_module_photoiz_xsec"); }
+void alloc_trans_group_spec_module_photoiz_xsec() { run_allocation_routine(__func__); }
 
 void dealloc_module_photoiz_xsec() {
     nullify_module_views("module_photoiz_xsec");
-    release_module_arrays("dealloc_module_photoiz_xsec");
+    release_module_arrays(__func__);
 }

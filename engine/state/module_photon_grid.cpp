@@ -1,5 +1,5 @@
 // The module_photon_grid instance and its allocation routines, which run the
-// rows of their name in the module table.
+// rows of their name (__func__) in the module table.
 
 #include "engine/state/module_photon_grid.h"
 
@@ -10,10 +10,10 @@ module_photon_grid& photon_grid_module() {
     return instance;
 }
 
-void alloc_photon_energy_grid() { run_allocation_routine("alloc_photon_energy_grid"); }
+void alloc_photon_energy_grid() { run_allocation_routine(__func__); }
 
-void alloc_rad_rate_phot_energy_grid() { run_allocation_routine("alloc_rad_rate_phot_energy_grid"); }
+void alloc_rad_rate_phot_energy_grid() { run_allocation_routine(__func__); }
 
-void alloc_photo_trans_index() { run_allocation_routine("alloc_photo_trans_index"); }
+void alloc_photo_trans_index() { run_allocation_routine(__func__); }
 
-void alloc_rad_trans_index() { run_allocation_routine("alloc_rad_trans_index"); }
+void alloc_rad_trans_index() { run_allocation_routine(__func__); }

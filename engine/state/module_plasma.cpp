@@ -1,5 +1,5 @@
 // The module_plasma instance and its allocation routines, which run the
-// rows of their name in the module table.
+// rows of their name (__func__) in the module table.
 
 #include "engine/state/module_plasma.h"
 
@@ -16,11 +16,11 @@ module_plasma& plasma_module() {
 // max_materials materials.
 void alloc_init_arr_module_plasma() {
     assert(plasma_module().num_materials <= max_materials);
-    run_allocation_routine("alloc_init_arr_module_plasma");
+    run_allocation_routine(__func__);
 }
 
-void alloc_material_density() { run_allocation_routine("alloc_material_density"); }
+void alloc_material_density() { run_allocation_routine(__func__); }
 
-void alloc_plasma_params() { run_allocation_routine("alloc_plasma_params"); }
+void alloc_plasma_params() { run_allocation_routine(__func__); }
 
-void alloc_opaque_emitters_data() { run_allocation_routine("alloc_opaque_emitters_data"); }
+void alloc_opaque_emitters_data() { run_allocation_routine(__func__); }

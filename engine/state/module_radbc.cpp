@@ -19,7 +19,7 @@ module_radbc& radbc_module() {
     return instance;
 }
 
-void alloc_radbc_edge() { run_allocation_routine("alloc_radbc_edge"); }
+void alloc_radbc_edge() { run_allocation_routine(__func__); }
 
 namespace {
 

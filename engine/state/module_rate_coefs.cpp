@@ -1,5 +1,5 @@
 // The module_rate_coefs instance and its allocation routines, which run the
-// rows of their name in the module table.
+// rows of their name (__func__) in the module table.
 
 #include "engine/state/module_rate_coefs.h"
 
@@ -10,8 +10,8 @@ module_rate_coefs& rate_coefs_module() {
     return instance;
 }
 
-void alloc_initial_module_rate_coefs() { run_allocation_routine("alloc_initial_module_rate_coefs"); }
+void alloc_initial_module_rate_coefs() { run_allocation_routine(__func__); }
 
-void alloc_transitions_module_rate_coefs() { run_allocation_routine("alloc_transitions_module_rate_coefs"); }
+void alloc_transitions_module_rate_coefs() { run_allocation_routine(__func__); }
 
-void alloc_nonlocal_photo_rate_tables() { run_allocation_routine("alloc_nonlocal_photo_rate_tables"); }
+void alloc_nonlocal_photo_rate_tables() { run_allocation_routine(__func__); }

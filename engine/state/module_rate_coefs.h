@@ -1,5 +1,6 @@
 #pragma once
-// module_rate_coefs: per-species photo models, rate coefficients of the active model and the photo-rate tables of the non-local field.
+// module_rate_coefs: per-species photo models, rate coefficients of the
+// active model and the photo-rate tables of the non-local field.
 // Counts, arrays and views are declared once, in module_rate_coefs_arrays.def; the
 // allocation routines below allocate the rows of their name in table order
 // and report failures through engine_error_state (code 9000).

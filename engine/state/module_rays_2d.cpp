@@ -1,5 +1,5 @@
 // The module_rays_2d instance and its allocation routines, which run the
-// rows of their name in the module table.
+// rows of their name (__func__) in the module table.
 
 #include "engine/state/module_rays_2d.h"
 
@@ -10,4 +10,4 @@ module_rays_2d& rays_2d_module() {
     return instance;
 }
 
-void allocate_2d_rad_trans_arrays() { run_allocation_routine("allocate_2d_rad_trans_arrays"); }
+void allocate_2d_rad_trans_arrays() { run_allocation_routine(__func__); }

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -153,9 +154,9 @@ template <class Array>
 module_array_row make_array_row(const row_text& text, allocation_policy policy,
                                 std::int32_t text_length, Array& array,
                                 row_shape (*shape)(std::int32_t), fill_value fill) {
-    return {text.module,   text.name,   text.element,        text.extents, text.fill,
-            text.routine,  text.owner,  text.release_group,        policy,       array_kind<Array>::rank,
-            text_length,   &array,      &ops_of<Array>,      shape,        fill.number,
+    return {text.module, text.name,  text.element,          text.extents, text.fill,
+            text.routine, text.owner, text.release_group,    policy,       array_kind<Array>::rank,
+            text_length,  &array,     &ops_of<Array>,        shape,        fill.number,
             fill.text};
 }
 
