@@ -122,8 +122,8 @@ bool store_gases(const AtomicModelInput& atomic_input)
 {
     auto& atomic = atomic_module();
     for (std::int32_t j = 1; j <= atomic.num_atomic_species; ++j) {
-        atomic.atomic_model_filename.assign(j, std::string_view(atomic_input.atomic_model_file[j - 1],
-                                                                record_text::path));
+        const char* file = atomic_input.atomic_model_file[j - 1];
+        atomic.atomic_model_filename.assign(j, std::string_view(file, strnlen(file, record_text::path)));
         atomic.atomic_data_dir.assign(j, "");
         atomic.atomnm(j) = atomic_input.element_atomic_number_real[j - 1];
         atomic.isotope_index(j) = atomic_input.element_isotope[j - 1];

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -44,6 +45,12 @@ float boundary(std::int32_t table, std::int32_t g)
     return boundary_store()[static_cast<std::size_t>((table - 1) * boundaries_per_table + (g - 1))];
 }
 
+// A path of the record up to its NUL; the engine's copy blank-pads it.
+std::string_view terminated(const char (&path)[record_text::path])
+{
+    return std::string_view(path, strnlen(path, record_text::path));
+}
+
 bool uses_table(const MaterialInput& material, std::int32_t i)
 {
     return material.opaque_emitter[i - 1] != 1 && material.material_uses_opacity_table[i - 1] == 1;
@@ -63,14 +70,12 @@ void mark_materials(const MaterialInput& material, const OpacityFileInput& opaci
         if (material.opaque_emitter[i - 1] == 1) {
             const std::int32_t number = ++plasma.num_opaque_emitters;
             plasma.emitter_table_id(i) = number;
-            plasma.opaque_emit_filename.assign(
-                number, std::string_view(material.opaque_emitter_file[i - 1], record_text::path));
+            plasma.opaque_emit_filename.assign(number, terminated(material.opaque_emitter_file[i - 1]));
         } else if (material.material_uses_opacity_table[i - 1] == 1) {
             ++tables;
             v.use_tabular_group_opacities(i) = 1;
             v.opacity_table_format_type(tables) = tabular_format;
-            v.tabular_group_opacity_filename.assign(tables,
-                                                    std::string_view(opacity.opacity_file[i - 1], record_text::path));
+            v.tabular_group_opacity_filename.assign(tables, terminated(opacity.opacity_file[i - 1]));
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/driver/engine_status_channel.h"
 #include "engine/driver/store_input.h"
 #include "engine/driver/store_routines.h"
+#include "engine/hydro/hydro_input_settings.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/numeric_utils.h"
@@ -48,8 +49,12 @@ void store_for_run_only(EngineInputRecord& input)
                               input.simulation_file.input_data_type, geometry.bound_1_min, geometry.bound_1_max,
                               geometry.bound_2_min, geometry.bound_2_max);
     store_uniform_cell_params(input.simulation_file);
+    // A steady-state run must not inherit the time grid switch of an earlier
+    // time-dependent run in the same process.
     if (material.time_dependent == 1)
         store_tdep_params(material.time_dependent, material.num_tdep_sim_times, material.tdep_sim_time);
+    else
+        hydro_input_settings().time_dependent_run = 0;
     store_atomic_model_params(material, input.atomic_model);
     store_advanced_modeling_params(input.atomic_model, input.run_counts.num_line_width_records, input.line_width);
     store_tabular_opacity_params(material, input.opacity_file);
