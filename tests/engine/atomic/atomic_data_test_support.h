@@ -149,6 +149,30 @@ inline two_passes read_gas(engine_array<std::int32_t, 1>& map, bool main_body_on
     return result;
 }
 
+// A copy of a fixture in `directory` in which each line equal to a
+// replacement's first text is replaced by its lines (none: removed).
+struct line_replacement {
+    std::string line;
+    std::vector<std::string> by;
+};
+
+inline std::filesystem::path write_variant(const std::filesystem::path& directory, std::string_view name,
+                                           const std::vector<line_replacement>& replacements)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : atomic_test::read_lines(fixture(name))) {
+        const auto found = std::find_if(replacements.begin(), replacements.end(),
+                                        [&](const line_replacement& r) { return r.line == line; });
+        if (found == replacements.end())
+            out.push_back(line);
+        else
+            out.insert(out.end(), found->by.begin(), found->by.end());
+    }
+    const std::filesystem::path path = directory / name;
+    atomic_test::write_lines(path, out);
+    return path;
+}
+
 inline std::string error_message() { return std::string(engine_error_state.trimmed_message()); }
 
 }  // namespace atomic_data_test
