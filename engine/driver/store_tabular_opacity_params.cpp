@@ -151,11 +151,12 @@ void set_reference_grid(const table_survey& survey)
 {
     auto& v = opacity_table_values();
     const std::int32_t ref = survey.reference;
-    const std::int32_t groups = ref == 0 ? 0 : v.num_fr_groups_in_mat(ref);
+    if (ref == 0) return;  // no table with groups: nothing to regroup to
+    const std::int32_t groups = v.num_fr_groups_in_mat(ref);
     for (std::int32_t g = 1; g <= groups + 1; ++g) v.hnu_table_grid(g) = boundary(ref, g);
     for (std::int32_t g = 1; g <= groups; ++g) v.hnu_table_avg(g) = 0.5 * (v.hnu_table_grid(g) + v.hnu_table_grid(g + 1));
     for (std::int32_t k = 1; k <= survey.num_tables; ++k)
-        v.regroup_opacities_for_material(k) = ref != 0 && k != ref && needs_regrouping(k, ref);
+        v.regroup_opacities_for_material(k) = k != ref && needs_regrouping(k, ref);
 }
 
 }  // namespace
@@ -169,6 +170,7 @@ void store_tabular_opacity_params(const MaterialInput& material, const OpacityFi
     mark_materials(material, opacity);
     std::fill(boundary_store().begin(), boundary_store().end(), 0.0f);
     v.num_fr_groups_in_mat.fill(0);
+    v.regroup_opacities_for_material.fill(engine_logical(false));
 
     table_survey survey;
     if (!read_headers(material, survey)) {
