@@ -22,7 +22,7 @@ using store_test::StoreFixture;
 
 // Runs the frame up to the atomic-model store, so that the module arrays of
 // the record's counts exist.
-class AtomicModel : public StoreFixture {
+class StoreAtomicModel : public StoreFixture {
 protected:
     void prepare(std::int32_t geometry = 111)
     {
@@ -48,7 +48,7 @@ struct decision_row {
     std::int32_t stored_exc, stored_ion;
 };
 
-TEST(KineticsDecision, FollowsPopulationModelPhotonTypesAndTimeDependence)
+TEST(StoreKineticsDecision, FollowsPopulationModelPhotonTypesAndTimeDependence)
 {
     const decision_row rows[] = {
         {0, 0, 0, false, 1, 0, false, 1, 0, 0},    {0, 2, 101, false, 1, 0, false, 1, 2, 101},
@@ -72,7 +72,7 @@ TEST(KineticsDecision, FollowsPopulationModelPhotonTypesAndTimeDependence)
     }
 }
 
-TEST_F(AtomicModel, StoresTheDecisionForEveryGasAndBuildsTheIonisationGridWhenNeeded)
+TEST_F(StoreAtomicModel, StoresTheDecisionForEveryGasAndBuildsTheIonisationGridWhenNeeded)
 {
     input().run_counts.num_atomic_elements = 2;
     input().atomic_model.element_atomic_number_real[1] = 1.0;
@@ -106,7 +106,7 @@ TEST_F(AtomicModel, StoresTheDecisionForEveryGasAndBuildsTheIonisationGridWhenNe
     EXPECT_EQ(run_switches().popul_soln_method, 1);
 }
 
-TEST_F(AtomicModel, ShortCharacteristicsNeedATwoDimensionalGeometry)
+TEST_F(StoreAtomicModel, ShortCharacteristicsNeedATwoDimensionalGeometry)
 {
     input().material.population_model = 1;
     input().material.dca_photo_exc_type = 3;
@@ -143,7 +143,7 @@ TEST_F(AtomicModel, ShortCharacteristicsNeedATwoDimensionalGeometry)
     }
 }
 
-TEST_F(AtomicModel, MatchesElementsToTheLastGasOfTheirNumberAndIsotope)
+TEST_F(StoreAtomicModel, MatchesElementsToTheLastGasOfTheirNumberAndIsotope)
 {
     auto& r = input();
     r.run_counts.num_atomic_elements = 3;
@@ -172,7 +172,7 @@ TEST_F(AtomicModel, MatchesElementsToTheLastGasOfTheirNumberAndIsotope)
     EXPECT_EQ(count_of("read_atomic_model_file"), 3) << "one read per gas";
 }
 
-TEST_F(AtomicModel, RefusesMaterialsAndGasesWithoutNumbersOrWeights)
+TEST_F(StoreAtomicModel, RefusesMaterialsAndGasesWithoutNumbersOrWeights)
 {
     struct row {
         void (*change)(EngineInputRecord&);
@@ -209,7 +209,7 @@ TEST_F(AtomicModel, RefusesMaterialsAndGasesWithoutNumbersOrWeights)
     }
 }
 
-class AdvancedModeling : public StoreFixture {
+class StoreAdvancedModeling : public StoreFixture {
 protected:
     void SetUp() override
     {
@@ -223,7 +223,7 @@ protected:
     }
 };
 
-TEST_F(AdvancedModeling, ChecksMultipliersInOrderAndRefusesNegativeOrNonFiniteOnes)
+TEST_F(StoreAdvancedModeling, ChecksMultipliersInOrderAndRefusesNegativeOrNonFiniteOnes)
 {
     using field = double AtomicModelInput::*;
     struct row {
@@ -259,7 +259,7 @@ TEST_F(AdvancedModeling, ChecksMultipliersInOrderAndRefusesNegativeOrNonFiniteOn
     EXPECT_EQ(kinetics_settings().coll_exc_multiplier, 0.0);
 }
 
-TEST_F(AdvancedModeling, PointsPerLineOfTheKineticsGrid)
+TEST_F(StoreAdvancedModeling, PointsPerLineOfTheKineticsGrid)
 {
     struct row {
         std::int32_t requested, per_line, core;
@@ -292,7 +292,7 @@ TEST_F(AdvancedModeling, PointsPerLineOfTheKineticsGrid)
                             "[Exception thrown in -store_advanced_modeling_params-]");
 }
 
-TEST_F(AdvancedModeling, CopiesTheLineWidthRecordsAndSwitches)
+TEST_F(StoreAdvancedModeling, CopiesTheLineWidthRecordsAndSwitches)
 {
     auto& r = input();
     r.run_counts.num_line_width_records = 2;

@@ -16,7 +16,7 @@ namespace {
 using store_test::set_text;
 using store_test::StoreFixture;
 
-class Detector : public StoreFixture {
+class StoreDetector : public StoreFixture {
 protected:
     void store(std::int32_t input_data_type = 1)
     {
@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(Detector, ImageGridAndLinesOfSightByShapeAndPortion)
+TEST_F(StoreDetector, ImageGridAndLinesOfSightByShapeAndPortion)
 {
     struct row {
         std::int32_t shape, n1, n2, portion, grid_1, grid_2, lines_of_sight;
@@ -59,7 +59,7 @@ TEST_F(Detector, ImageGridAndLinesOfSightByShapeAndPortion)
     }
 }
 
-TEST_F(Detector, RefusesAnEmptyImageGridAndTooManyLinesOfSight)
+TEST_F(StoreDetector, RefusesAnEmptyImageGridAndTooManyLinesOfSight)
 {
     pixels(0, 0, 5, 0);
     store();
@@ -77,7 +77,7 @@ TEST_F(Detector, RefusesAnEmptyImageGridAndTooManyLinesOfSight)
     EXPECT_TRUE(infos_of_kind(18).empty());
 }
 
-TEST_F(Detector, PixelSpacingIsTheExtentOverTheGaps)
+TEST_F(StoreDetector, PixelSpacingIsTheExtentOverTheGaps)
 {
     pixels(0, 11, 1, 0);
     input().detector.detector_extent_1 = 0.5;
@@ -87,7 +87,7 @@ TEST_F(Detector, PixelSpacingIsTheExtentOverTheGaps)
     EXPECT_EQ(detector_settings().pixel_spacing_2, 0.2);
 }
 
-TEST_F(Detector, PositionsFromSphericalCoordinatesAndForTheSingleCell)
+TEST_F(StoreDetector, PositionsFromSphericalCoordinatesAndForTheSingleCell)
 {
     auto& d = input().detector;
     d.orientation_geometry = 1;
@@ -110,7 +110,7 @@ TEST_F(Detector, PositionsFromSphericalCoordinatesAndForTheSingleCell)
     EXPECT_EQ(detector_values().detector_position, (los_point{-9.999999747378752e-05, 0.0, 0.0}));
 }
 
-TEST_F(Detector, RefusesOutOfRangeOrNonFiniteSphericalPositions)
+TEST_F(StoreDetector, RefusesOutOfRangeOrNonFiniteSphericalPositions)
 {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     const std::string thrown = "Exception thrown in -store_detector_params-:  ";
@@ -148,7 +148,7 @@ TEST_F(Detector, RefusesOutOfRangeOrNonFiniteSphericalPositions)
     EXPECT_FALSE(engine_error_state.error_flag) << "within the single-precision tolerance of 180";
 }
 
-TEST_F(Detector, SphericalCrystalImagingNeedsTheCrystalInTheDetectorPlane)
+TEST_F(StoreDetector, SphericalCrystalImagingNeedsTheCrystalInTheDetectorPlane)
 {
     auto& d = input().detector;
     d.projection_geometry = 3;
@@ -167,7 +167,7 @@ TEST_F(Detector, SphericalCrystalImagingNeedsTheCrystalInTheDetectorPlane)
     }
 }
 
-TEST_F(Detector, SchlierenModeBitsAndFilterFiles)
+TEST_F(StoreDetector, SchlierenModeBitsAndFilterFiles)
 {
     struct row {
         std::int32_t mode;
@@ -194,7 +194,7 @@ TEST_F(Detector, SchlierenModeBitsAndFilterFiles)
     EXPECT_EQ(detector_values().tf_xrd.extent(1), 2);
 }
 
-TEST(BitOfInt, ReadsOneBitCountedFromOne)
+TEST(StoreBitOfInt, ReadsOneBitCountedFromOne)
 {
     struct row {
         std::int32_t n, v, bit;

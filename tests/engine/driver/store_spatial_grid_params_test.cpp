@@ -30,7 +30,7 @@ struct geometry_row {
     const char* message;
 };
 
-class SpatialGrid : public StoreFixture {
+class StoreSpatialGrid : public StoreFixture {
 protected:
     void store(std::int32_t code, double sectors, double b1min = -1.0, double b1max = 1.0, double b2min = -2.0,
                double b2max = 2.0)
@@ -40,7 +40,7 @@ protected:
     std::int32_t input_data_type = 1;
 };
 
-TEST_F(SpatialGrid, DecodesGeometryCodesAndSectors)
+TEST_F(StoreSpatialGrid, DecodesGeometryCodesAndSectors)
 {
     const geometry_row rows[] = {
         {2210131, 1.0, 221, 1, 0, 3, 0, ""},
@@ -82,7 +82,7 @@ TEST_F(SpatialGrid, DecodesGeometryCodesAndSectors)
 
 // The sector count of a sector geometry must be a number that fits an
 // integer; anything else would make its truncation undefined.
-TEST_F(SpatialGrid, RefusesSectorCountsWithoutAnIntegerValue)
+TEST_F(StoreSpatialGrid, RefusesSectorCountsWithoutAnIntegerValue)
 {
     for (const double sectors : {nan, inf, -inf, 3.0e9, -3.0e9}) {
         SCOPED_TRACE(sectors);
@@ -98,7 +98,7 @@ TEST_F(SpatialGrid, RefusesSectorCountsWithoutAnIntegerValue)
     EXPECT_FALSE(engine_error_state.error_flag) << "geometries without sectors ignore the count";
 }
 
-TEST_F(SpatialGrid, StoresTheUnboundedPairThenBothBoundPairs)
+TEST_F(StoreSpatialGrid, StoresTheUnboundedPairThenBothBoundPairs)
 {
     store(111, 1.0, -0.5, 0.25, 1.0, 3.0);
     ASSERT_FALSE(engine_error_state.error_flag);
@@ -107,7 +107,7 @@ TEST_F(SpatialGrid, StoresTheUnboundedPairThenBothBoundPairs)
     EXPECT_EQ(hydro_input_settings().stored_grid.grid_cutoffs, expected);
 }
 
-TEST_F(SpatialGrid, RefusesEmptyAndNonFiniteCutoffPairs)
+TEST_F(StoreSpatialGrid, RefusesEmptyAndNonFiniteCutoffPairs)
 {
     const std::array<double, 4> refused[] = {
         {1.0, 1.0, -2.0, 2.0}, {-1.0, 1.0, 2.0, 2.0}, {3.0, 1.0, -2.0, 2.0}, {nan, 1.0, -2.0, 2.0},
@@ -125,7 +125,7 @@ TEST_F(SpatialGrid, RefusesEmptyAndNonFiniteCutoffPairs)
     }
 }
 
-TEST_F(SpatialGrid, UniformCellTakesTheFractionsAndConvertsToEngineUnits)
+TEST_F(StoreSpatialGrid, UniformCellTakesTheFractionsAndConvertsToEngineUnits)
 {
     plasma_module().num_materials = 2;
     auto& file = input().simulation_file;
@@ -143,7 +143,7 @@ TEST_F(SpatialGrid, UniformCellTakesTheFractionsAndConvertsToEngineUnits)
     EXPECT_EQ(cell.material_fractions(2), 0.75);
 }
 
-TEST_F(SpatialGrid, UniformCellIsLeftAloneForOtherInput)
+TEST_F(StoreSpatialGrid, UniformCellIsLeftAloneForOtherInput)
 {
     uniform_cell().temperature = 42.0;
     hydro_input_settings().grid.input_data_type = 1;
@@ -152,7 +152,7 @@ TEST_F(SpatialGrid, UniformCellIsLeftAloneForOtherInput)
     EXPECT_EQ(uniform_cell().temperature, 42.0);
 }
 
-TEST_F(SpatialGrid, TimeGridOfATimeDependentRun)
+TEST_F(StoreSpatialGrid, TimeGridOfATimeDependentRun)
 {
     const double times[] = {0.0, 1.0e-9, 2.5e-9};
     store_tdep_params(1, 3, times);

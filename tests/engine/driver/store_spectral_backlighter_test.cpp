@@ -12,9 +12,9 @@ namespace {
 using store_test::set_text;
 using store_test::StoreFixture;
 
-class SpectralGrid : public StoreFixture {};
+class StoreSpectralGrid : public StoreFixture {};
 
-TEST_F(SpectralGrid, PointsPerLineAndTheRangeOfPhotonEnergies)
+TEST_F(StoreSpectralGrid, PointsPerLineAndTheRangeOfPhotonEnergies)
 {
     struct row {
         std::int32_t requested, per_line, core;
@@ -52,7 +52,7 @@ TEST_F(SpectralGrid, PointsPerLineAndTheRangeOfPhotonEnergies)
     }
 }
 
-TEST_F(SpectralGrid, StoresLimitsAndExtraEnergies)
+TEST_F(StoreSpectralGrid, StoresLimitsAndExtraEnergies)
 {
     auto& s = input().spectral_grid;
     s.num_extra_photon_energies = 2;
@@ -70,7 +70,7 @@ TEST_F(SpectralGrid, StoresLimitsAndExtraEnergies)
     EXPECT_EQ(spectral_settings().num_iso_surfaces, 1);
 }
 
-class Backlighter : public StoreFixture {
+class StoreBacklighter : public StoreFixture {
 protected:
     // The counts and arrays as the full store leaves them.
     void allocate(std::int32_t num_rad_sources, std::int32_t num_backlighter_times)
@@ -107,7 +107,7 @@ protected:
     }
 };
 
-TEST_F(Backlighter, ConvertsSpotRadiiAndCopiesTimeSteps)
+TEST_F(StoreBacklighter, ConvertsSpotRadiiAndCopiesTimeSteps)
 {
     allocate(0, 2);
     auto& b = input().backlighter;
@@ -130,7 +130,7 @@ TEST_F(Backlighter, ConvertsSpotRadiiAndCopiesTimeSteps)
     EXPECT_EQ(bl.file_photon_energy_units.substr(0, 4), std::string("keV\0", 4));
 }
 
-TEST_F(Backlighter, ModeTwoLeavesTheTimeStepArraysAlone)
+TEST_F(StoreBacklighter, ModeTwoLeavesTheTimeStepArraysAlone)
 {
     allocate(0, 1);
     input().backlighter.backlighter_model_time[0] = 7.0;
@@ -140,7 +140,7 @@ TEST_F(Backlighter, ModeTwoLeavesTheTimeStepArraysAlone)
     EXPECT_EQ(backlighter_settings().spot_radius, 10.0 * 9.999999747378752e-05);
 }
 
-TEST_F(Backlighter, SourceDrivenTypeNeedsASource)
+TEST_F(StoreBacklighter, SourceDrivenTypeNeedsASource)
 {
     allocate(0, 0);
     input().backlighter.backlighter_type = 6;
@@ -152,7 +152,7 @@ TEST_F(Backlighter, SourceDrivenTypeNeedsASource)
     EXPECT_EQ(backlighter_settings().backlighter_type, 6);
 }
 
-TEST_F(Backlighter, TwoTableSourcesFillBothSlotsInSeconds)
+TEST_F(StoreBacklighter, TwoTableSourcesFillBothSlotsInSeconds)
 {
     allocate(2, 0);
     input().material.population_model = 1;
@@ -177,7 +177,7 @@ TEST_F(Backlighter, TwoTableSourcesFillBothSlotsInSeconds)
     EXPECT_TRUE(radbc.radbc_edge(2).table_block.table_times.is_associated_with(radbc.radbc_table_times_slot_2));
 }
 
-TEST_F(Backlighter, SourceThatIsOnNeedsDriveTimes)
+TEST_F(StoreBacklighter, SourceThatIsOnNeedsDriveTimes)
 {
     allocate(1, 0);
     input().material.population_model = 1;
@@ -188,7 +188,7 @@ TEST_F(Backlighter, SourceThatIsOnNeedsDriveTimes)
                             "[Exception thrown in -store_ext_rad_src_params-]");
 }
 
-TEST_F(Backlighter, LteRunsStoreSourcesOnlyForASourceDrivenBacklighter)
+TEST_F(StoreBacklighter, LteRunsStoreSourcesOnlyForASourceDrivenBacklighter)
 {
     allocate(1, 0);
     table_source(0, 2);
@@ -203,7 +203,7 @@ TEST_F(Backlighter, LteRunsStoreSourcesOnlyForASourceDrivenBacklighter)
     EXPECT_EQ(radbc_module().radbc_edge(1).table_block.num_table_rows, 2);
 }
 
-TEST_F(Backlighter, ViewFactorFileIsBlankPadded)
+TEST_F(StoreBacklighter, ViewFactorFileIsBlankPadded)
 {
     allocate(1, 0);
     input().material.population_model = 1;

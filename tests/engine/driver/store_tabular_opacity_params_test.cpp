@@ -24,7 +24,7 @@ eos_opacity_table_header header_with_groups(std::int32_t groups, double first, d
     return h;
 }
 
-class OpacityTables : public StoreFixture {
+class StoreOpacityTables : public StoreFixture {
 protected:
     // Materials in order, each a table file name, or an opaque emitter when
     // the name starts with "emitter".
@@ -52,7 +52,7 @@ protected:
     const opacity_table_values_type& v() const { return opacity_table_values(); }
 };
 
-TEST_F(OpacityTables, ReferenceIsTheFinestGridEndingLowest)
+TEST_F(StoreOpacityTables, ReferenceIsTheFinestGridEndingLowest)
 {
     script("a.tbl", header_with_groups(100, 1.0, 1.05));
     script("b.tbl", header_with_groups(100, 1.0, 1.04));
@@ -72,7 +72,7 @@ TEST_F(OpacityTables, ReferenceIsTheFinestGridEndingLowest)
     EXPECT_EQ(v().num_fr_groups_in_mat(1), 100);
 }
 
-TEST_F(OpacityTables, ALaterTableWithMoreGroupsBecomesTheReference)
+TEST_F(StoreOpacityTables, ALaterTableWithMoreGroupsBecomesTheReference)
 {
     script("a.tbl", header_with_groups(100, 1.0, 1.05));
     script("b.tbl", header_with_groups(100, 1.0, 1.04));
@@ -86,7 +86,7 @@ TEST_F(OpacityTables, ALaterTableWithMoreGroupsBecomesTheReference)
     EXPECT_FALSE(v().regroup_opacities_for_material(3));
 }
 
-TEST_F(OpacityTables, NearlyEqualBoundariesNeedNoRegrouping)
+TEST_F(StoreOpacityTables, NearlyEqualBoundariesNeedNoRegrouping)
 {
     script("ref.tbl", header_with_groups(50, 1.0, 1.1));
     script("close.tbl", header_with_groups(50, 1.0 + 5.0e-6, 1.1));
@@ -98,7 +98,7 @@ TEST_F(OpacityTables, NearlyEqualBoundariesNeedNoRegrouping)
     EXPECT_TRUE(v().regroup_opacities_for_material(3));
 }
 
-TEST_F(OpacityTables, OpaqueEmittersAreNeverTables)
+TEST_F(StoreOpacityTables, OpaqueEmittersAreNeverTables)
 {
     script("a.tbl", header_with_groups(10, 1.0, 2.0));
     materials({"emitter_1.dat", "a.tbl", "emitter_2.dat"});
@@ -116,7 +116,7 @@ TEST_F(OpacityTables, OpaqueEmittersAreNeverTables)
     EXPECT_EQ(store_test::trimmed(v().tabular_group_opacity_filename(1)), "a.tbl");
 }
 
-TEST_F(OpacityTables, RefusesHeadersBeyondTheGroupStore)
+TEST_F(StoreOpacityTables, RefusesHeadersBeyondTheGroupStore)
 {
     for (const std::int32_t groups : {max_opacity_groups + 1, -1}) {
         SCOPED_TRACE(groups);
@@ -136,7 +136,7 @@ TEST_F(OpacityTables, RefusesHeadersBeyondTheGroupStore)
 
 namespace {
 
-TEST_F(OpacityTables, TablesWithoutGroupsLeaveNoReference)
+TEST_F(StoreOpacityTables, TablesWithoutGroupsLeaveNoReference)
 {
     materials({"unscripted.tbl", "also_unscripted.tbl"});
     store();

@@ -7,11 +7,14 @@
 #include "engine/driver/los_services.h"
 #include "engine/driver/run_state.h"
 #include "engine/driver/store_input.h"
+#include "engine/driver/store_routines.h"
 #include "engine/driver/stored_run_input.h"
 #include "engine/hydro/hydro_input_settings.h"
+#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/uniform_cell.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_plasma.h"
+#include "engine/state/module_rate_coefs.h"
 
 namespace {
 
@@ -19,7 +22,7 @@ using store_test::set_text;
 using store_test::StoreFixture;
 using store_test::trimmed;
 
-class WorkspaceInput : public StoreFixture {
+class StoreWorkspaceInput : public StoreFixture {
 protected:
     void add_carbon_materials(int count)
     {
@@ -36,7 +39,7 @@ protected:
     std::vector<didevod::test::RecordedPost> controls() const { return callbacks.controls(); }
 };
 
-TEST_F(WorkspaceInput, FullStoreOfTheSingleCellRun)
+TEST_F(StoreWorkspaceInput, FullStoreOfTheSingleCellRun)
 {
     input().backlighter.spot_radius = 20.0;
     store_workspace_input(0);
@@ -70,7 +73,7 @@ TEST_F(WorkspaceInput, FullStoreOfTheSingleCellRun)
     EXPECT_EQ(infos_of_kind(18)[0].value1, 1);
 }
 
-TEST_F(WorkspaceInput, LaterStoresRunAfterAFailureWhichIsPostedOnce)
+TEST_F(StoreWorkspaceInput, LaterStoresRunAfterAFailureWhichIsPostedOnce)
 {
     input().geometry.geometry_type = 222;
     input().atomic_model.coll_exc_multiplier = -1.0;
@@ -89,7 +92,7 @@ TEST_F(WorkspaceInput, LaterStoresRunAfterAFailureWhichIsPostedOnce)
               "Invalid value for collisional excitation multiplier (<0)");
 }
 
-TEST_F(WorkspaceInput, AllocationFailureEndsTheStoreBeforeAnyLaterStore)
+TEST_F(StoreWorkspaceInput, AllocationFailureEndsTheStoreBeforeAnyLaterStore)
 {
     hydro_input_settings().datafile_name = "untouched";
     set_engine_allocation_failure_hook([](std::string_view array) { return array == "backlighter_model_time"; });
@@ -101,7 +104,7 @@ TEST_F(WorkspaceInput, AllocationFailureEndsTheStoreBeforeAnyLaterStore)
     EXPECT_TRUE(infos_of_kind(18).empty());
 }
 
-TEST_F(WorkspaceInput, ModeOneCopiesTheNamesOfTheMaterialsOfTheLastFullStore)
+TEST_F(StoreWorkspaceInput, ModeOneCopiesTheNamesOfTheMaterialsOfTheLastFullStore)
 {
     plasma_module().num_materials = 0;
     hydro_input_settings().kw_volume_fraction.release();
@@ -124,7 +127,7 @@ TEST_F(WorkspaceInput, ModeOneCopiesTheNamesOfTheMaterialsOfTheLastFullStore)
     EXPECT_EQ(trimmed(names(3)), "fraction_3");
 }
 
-TEST_F(WorkspaceInput, ModeTwoStoresOnlyTheBacklighterAndDetector)
+TEST_F(StoreWorkspaceInput, ModeTwoStoresOnlyTheBacklighterAndDetector)
 {
     input().backlighter.num_backlighter_times = 1;
     store_workspace_input(0);
@@ -146,7 +149,7 @@ TEST_F(WorkspaceInput, ModeTwoStoresOnlyTheBacklighterAndDetector)
     EXPECT_EQ(trimmed(hydro_input_settings().datafile_name), "none");
 }
 
-TEST_F(WorkspaceInput, ASteadyRunAfterATimeDependentOneIsSteady)
+TEST_F(StoreWorkspaceInput, ASteadyRunAfterATimeDependentOneIsSteady)
 {
     input().material.time_dependent = 1;
     input().material.num_tdep_sim_times = 2;
@@ -160,7 +163,7 @@ TEST_F(WorkspaceInput, ASteadyRunAfterATimeDependentOneIsSteady)
     EXPECT_FALSE(run_switches().tdep_populations);
 }
 
-TEST_F(WorkspaceInput, RefusesCountsOutsideTheirArraysBeforeAnyStore)
+TEST_F(StoreWorkspaceInput, RefusesCountsOutsideTheirArraysBeforeAnyStore)
 {
     struct row {
         const char* name;
@@ -215,6 +218,40 @@ TEST_F(WorkspaceInput, RefusesCountsOutsideTheirArraysBeforeAnyStore)
     input().material.num_material_elements[5] = 99;  // beyond the materials of the run
     store_workspace_input(0);
     EXPECT_FALSE(engine_error_state.error_flag) << error_text();
+}
+
+TEST_F(StoreWorkspaceInput, SimulationFileDescriptionAndHotElectrons)
+{
+    auto& file = input().simulation_file;
+    file.material_model = 1;
+    file.node_position_read_mode = 2;
+    set_text(file.temperature_var_name, "TEMP");
+    set_text(file.density_var_name, "DENS");
+    set_text(file.position_var_name[2], "COORDZ");
+    set_text(file.position_var_name_alt[0], "DISPLX");
+    set_text(file.position_units, "m");
+    struct row {
+        std::int32_t hot_electron_model;
+        bool included;
+        std::int32_t mode;
+    };
+    for (const row r : {row{1, true, 3}, row{0, false, 0}, row{2, false, 0}}) {
+        SCOPED_TRACE(r.hot_electron_model);
+        store_hydro_file_params(file, r.hot_electron_model);
+        EXPECT_EQ(module_hydro_zone().include_hot_electrons, r.included);
+        EXPECT_EQ(rate_coefs_module().hot_elec_model, r.mode);
+    }
+    const auto& hydro = hydro_input_settings();
+    EXPECT_EQ(hydro.density_lookup_mode, 1);
+    EXPECT_EQ(hydro.node_position_read_mode, 2);
+    EXPECT_EQ(trimmed(hydro.kw_elec_temperature), "TEMP");
+    EXPECT_EQ(trimmed(hydro.kw_ion_temperature), "") << "ion and radiation temperatures follow the electrons'";
+    EXPECT_EQ(hydro.kw_rad_temperature.size(), 33u);
+    EXPECT_EQ(trimmed(hydro.kw_total_density), "DENS");
+    EXPECT_EQ(trimmed(hydro.kw_coord[2]), "COORDZ");
+    EXPECT_EQ(trimmed(hydro.kw_displ[0]), "DISPLX");
+    EXPECT_EQ(hydro.distance_units, std::string("m", 1) + std::string(15, '\0')) << "16 bytes as handed over";
+    EXPECT_EQ(run_control_values().first_time_index, 1);
 }
 
 }  // namespace
