@@ -6,6 +6,7 @@
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_state.h"
 #include "engine/hydro/hydro_text.h"
+#include "engine/hydro/lsp_hot_electrons.h"
 #include "engine/hydro/mesh_to_1d.h"
 #include "engine/hydro/particle_input.h"
 #include "engine/hydro/pdb_input.h"
@@ -94,7 +95,7 @@ bool take_interpolated_data_set() {
     const std::int32_t type = settings.grid.input_data_type;
     if ((type == 5 || type == 6) && module_hydro_zone().include_hot_electrons) {
         const std::int32_t data_set = times.interpolation_lower_data_set;
-        if (type == 5) get_lsp_elec_bin_bd(settings.datafile_name, data_set);
+        if (type == 5) get_lsp_elec_energy_bin_bd(settings.datafile_name, data_set);
         else get_lsp2_elec_bin_bd(settings.datafile_name, data_set);
     }
     return !engine_error_state.error_flag;

@@ -86,7 +86,6 @@ TEST_F(SimulationDataPhase, RefusesInputsItCannotRun) {
         {4, 221, "Exception thrown in -setup_mesh_n_thermo_props-:  invalid value for <input_data_type>."},
         {7, 221, "Exception thrown in -setup_mesh_n_thermo_props-:  invalid value for <input_data_type>."},
         {2, 221, "Error: PDB datasets are not supported on this platform."},
-        {5, 221, "LSP input is not built yet"},
         {1, 131, "Exception thrown in -setup_mesh_n_thermo_props-:  num_dimensions .ne. n_dimensions_expected"},
     };
     for (const Case& c : cases) {

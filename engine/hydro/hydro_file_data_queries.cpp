@@ -1,0 +1,198 @@
+#include "engine/hydro/hydro_file_queries.h"
+
+#include "engine/hydro/exodus_loader.h"
+#include "engine/hydro/exodus_reader.h"
+#include "engine/hydro/hydro_input_settings.h"
+#include "engine/hydro/hydro_state.h"
+#include "engine/hydro/hydro_text.h"
+#include "engine/hydro/lsp_hot_electrons.h"
+#include "engine/hydro/lsp_reader.h"
+#include "engine/hydro/lsp_state.h"
+#include "engine/hydro/particle_input.h"
+#include "engine/hydro/pdb_input.h"
+#include "engine/hydro/plasma_access.h"
+#include "engine/state/engine_error.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// Status 1 and the entry's warning: `leading_text`, then the file's path.
+void report_query_failure(const char* leading_text, std::int32_t& status) {
+    status = 1;
+    report_hydro_file_error(1, free_format_message({leading_text, " datafile_name =  ",
+                                                    clean_name(hydro_input_settings().datafile_name)},
+                                                   1024));
+}
+
+bool reader_succeeded(const char* leading_text, std::int32_t& status) {
+    if (!engine_error_state.error_flag) return true;
+    report_query_failure(leading_text, status);
+    return false;
+}
+
+void start_data_query(std::span<double> output, std::int32_t& status) {
+    status = 0;
+    engine_error_state.error_flag = false;
+    std::fill(output.begin(), output.end(), 0.0);
+}
+
+std::int32_t input_data_type() { return hydro_input_settings().grid.input_data_type; }
+bool particle_input() { return input_data_type() == 5 || input_data_type() == 6; }
+
+bool mesh_present() {
+    const auto& grid = module_hydro_grid();
+    const std::int32_t zones = plasma_num_zones();
+    return zones >= 1 && grid.num_nodes_for_element.allocated() && grid.num_nodes_for_element.extent(1) >= zones &&
+           grid.node_indices_for_element.allocated() && grid.node_indices_for_element.extent(2) >= zones &&
+           grid.node_indices_for_element.extent(1) >= grid.max_nodes_per_element;
+}
+
+bool read_connectivity() {
+    auto& grid = module_hydro_grid();
+    const std::string& path = hydro_input_settings().datafile_name;
+    switch (input_data_type()) {
+        case 1: get_exodus_connectivity(path); break;
+        case 2:
+            grid.num_dimensions = 2;
+            get_pdb_connectivity(path);
+            break;
+        case 5:
+        case 6:
+            grid.num_dimensions = 2;
+            get_lsp_connectivity();
+            break;
+        default: break;
+    }
+    return !engine_error_state.error_flag && mesh_present();
+}
+
+void copy_hot_electron_bin(std::int32_t bin, std::span<double> values) {
+    auto& density = module_hydro_zone().hot_elec_density;
+    for (std::int32_t z = 1; z <= plasma_num_zones(); ++z)
+        values[static_cast<std::size_t>(z - 1)] = static_cast<float>(0.0f + density(bin, z));
+    density.release();
+}
+
+void get_lsp_hydro_data(std::int32_t time_index, std::int32_t bin, std::span<double> values, std::int32_t& status) {
+    constexpr const char* failure = "Exception reported in -get_hydro_data- LSP file: ";
+    const std::string& path = hydro_input_settings().datafile_name;
+    if (input_data_type() == 5) get_lsp_hot_elec_dens(path, time_index);
+    else get_lsp2_hot_elec_dens(path, time_index);
+    if (!reader_succeeded(failure, status)) return;
+    if (bin < 1 || bin > module_hydro_zone().hot_elec_density.extent(1)) return report_query_failure(failure, status);
+    copy_hot_electron_bin(bin, values);
+}
+
+void get_exodus_hydro_data(std::int32_t time_index, std::int32_t variable, std::span<double> values,
+                           std::int32_t& status) {
+    get_exodus_data(time_index, variable);
+    if (!reader_succeeded("Exception reported in -get_hydro_data- NetCDF file: ", status)) return;
+    auto& temperature = plasma_elec_temperature();
+    std::copy_n(temperature.begin(), plasma_num_zones(), values.begin());
+    temperature.release();
+}
+
+}  // namespace
+
+void get_hydro_connectivity(std::int32_t max_nodes_per_element_in, std::span<std::int32_t> node_lists,
+                            std::span<std::int32_t> node_counts, std::int32_t& status) {
+    constexpr const char* failure = "Exception reported in -get_hydro_connectivity- NetCDF file: ";
+    status = 0;
+    engine_error_state.error_flag = false;
+    std::fill(node_lists.begin(), node_lists.end(), 0);
+    std::fill(node_counts.begin(), node_counts.end(), 0);
+    if (!read_connectivity()) return report_query_failure(failure, status);
+    const auto& grid = module_hydro_grid();
+    if (grid.max_nodes_per_element > max_nodes_per_element_in) {
+        status = 1;
+        return report_hydro_file_error(
+            1, "Exception reported in -get_hydro_connectivity-: num_nodes_for_element > max_nodes_per_element_in.");
+    }
+    const std::int32_t zones = plasma_num_zones();
+    const std::int64_t packed = std::accumulate(grid.num_nodes_for_element.begin(),
+                                                grid.num_nodes_for_element.begin() + zones, std::int64_t{0});
+    if (node_counts.size() < static_cast<std::size_t>(zones) || node_lists.size() < static_cast<std::size_t>(packed))
+        return report_query_failure(failure, status);
+    std::size_t next = 0;
+    for (std::int32_t z = 1; z <= zones; ++z) {
+        const std::int32_t count = grid.num_nodes_for_element(z);
+        node_counts[static_cast<std::size_t>(z - 1)] = count;
+        for (std::int32_t k = 1; k <= std::min(count, grid.max_nodes_per_element); ++k)
+            node_lists[next++] = grid.node_indices_for_element(k, z);
+    }
+}
+
+void get_hydro_data(std::int32_t time_index, std::int32_t index, std::span<double> values, std::int32_t& status) {
+    start_data_query(values, status);
+    const bool exodus = input_data_type() == 1;
+    const char* failure = exodus ? "Exception reported in -get_hydro_data- NetCDF file: "
+                                 : "Exception reported in -get_hydro_data- LSP file: ";
+    if (!exodus && !particle_input()) return report_query_failure(failure, status);
+    if (values.size() < static_cast<std::size_t>(std::max(plasma_num_zones(), 0)))
+        return report_query_failure(failure, status);
+    if (exodus) return get_exodus_hydro_data(time_index, index, values, status);
+    get_lsp_hydro_data(time_index, index, values, status);
+}
+
+void get_exodus_grid_data(std::int32_t time_index, std::int32_t& status) {
+    engine_error_state.error_flag = false;
+    status = 0;
+    auto& settings = hydro_input_settings();
+    get_hydro_grid(settings.datafile_name, time_index, settings.node_position_read_mode, settings.kw_coord,
+                   settings.kw_displ);
+    if (engine_error_state.error_flag)
+        report_query_failure("Exception reported in -get_exodus_grid_data- NetCDF file: ", status);
+}
+
+void get_hydro_grid_data(std::int32_t time_index, std::int32_t node_position_read_mode, std::int32_t n,
+                         std::span<double> positions, std::int32_t& status) {
+    constexpr const char* failure = "Exception reported in -get_hydro_grid_data- NetCDF file: ";
+    start_data_query(positions, status);
+    if (input_data_type() == 1) {
+        hydro_input_settings().node_position_read_mode = node_position_read_mode;
+        get_exodus_grid_data(time_index, status);
+    } else {
+        get_lsp_hydro_grid_data(time_index, status);
+    }
+    auto& grid = module_hydro_grid();
+    auto& node_position = grid.node_position;
+    const std::int32_t dimensions = node_position.allocated() ? node_position.extent(2) : 0;
+    if (engine_error_state.error_flag || !node_position.allocated() || n < 0 || n > node_position.extent(1) ||
+        positions.size() < static_cast<std::size_t>(n) * static_cast<std::size_t>(dimensions))
+        return report_query_failure(failure, status);
+    for (std::int32_t d = 1; d <= dimensions; ++d)
+        for (std::int32_t i = 1; i <= n; ++i)
+            positions[static_cast<std::size_t>(d - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i - 1)] =
+                node_position(i, d);
+    node_position.release();
+}
+
+void get_lsp_elec_bin_bd(std::span<double> boundaries, std::int32_t& status) {
+    constexpr const char* failure = "Exception reported in -get_lsp_elec_bin_bd- LSP file: ";
+    start_data_query(boundaries, status);
+    if (!particle_input()) return report_query_failure(failure, status);
+    const std::string& path = hydro_input_settings().datafile_name;
+    constexpr std::int32_t first_data_set = 1;
+    if (input_data_type() == 5) get_lsp_elec_energy_bin_bd(path, first_data_set);
+    else get_lsp2_elec_bin_bd(path, first_data_set);
+    if (!reader_succeeded(failure, status)) return;
+    auto& energy = module_hydro_zone().energy_elec_bin_bd;
+    if (boundaries.size() < static_cast<std::size_t>(energy.size())) return report_query_failure(failure, status);
+    std::copy(energy.begin(), energy.end(), boundaries.begin());
+    energy.release();
+}
+
+void get_lsp_hotdata_per_zone(std::int32_t time_index, std::int32_t zone, std::span<double> values,
+                              std::int32_t& status) {
+    constexpr const char* failure = "Exception reported in -get_lsp_hotdata_per_zone- LSP file: ";
+    start_data_query(values, status);
+    const std::size_t bins = static_cast<std::size_t>(std::max(module_lsp().lsp_num_energy_bins, 0));
+    if (!particle_input() || zone < 0 || zone >= plasma_num_zones() || values.size() < bins)
+        return report_query_failure(failure, status);
+    const std::string& path = hydro_input_settings().datafile_name;
+    if (input_data_type() == 5) get_lsp_zone_hot_elec_dens(path, time_index, zone, values);
+    else get_lsp2_zone_hot_elec_dens(path, time_index, zone, values);
+    reader_succeeded(failure, status);
+}

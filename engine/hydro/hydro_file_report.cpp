@@ -1,0 +1,28 @@
+#include "engine/hydro/hydro_file_queries.h"
+
+#include "engine/hydro/engine_warning.h"
+#include "engine/hydro/hydro_text.h"
+#include "engine/state/engine_error.h"
+#include "engine/state/fortran_units.h"
+
+namespace {
+
+hydro_file_message_hook installed_hook = nullptr;
+
+}  // namespace
+
+hydro_file_info_type& hydro_file_info() {
+    static hydro_file_info_type record;
+    return record;
+}
+
+void set_hydro_file_message_hook(hydro_file_message_hook hook) { installed_hook = hook; }
+
+void report_hydro_file_error(std::int32_t code, const std::string& message) {
+    // Recorded without posting a step failure: the queries run outside runs.
+    leave_engine_warning(code, message);
+    engine_error_state.error_flag = true;
+    const std::string shown = clean_name(engine_error_state.trimmed_message());
+    if (installed_hook != nullptr) return installed_hook(code, shown.c_str());
+    didevod::fortran::write_line(didevod::fortran::preconnected_output_unit, shown);
+}

@@ -1,0 +1,175 @@
+#include "engine/hydro/lsp_file_support.h"
+
+#include "engine/hydro/hydro_state.h"
+#include "engine/hydro/lsp_messages.h"
+#include "engine/hydro/lsp_state.h"
+#include "engine/hydro/plasma_access.h"
+#include "engine/state/fortran_io.h"
+
+#include <cmath>
+
+using didevod::hydro::lsp_cursor;
+
+namespace {
+
+void raise_unreadable_line_one(const std::string& path, lsp_line_one_failure unreadable, std::int32_t zone) {
+    switch (unreadable) {
+        case lsp_line_one_failure::wrong_format: return raise_lsp_wrong_format(path);
+        case lsp_line_one_failure::bad_data: return raise_lsp_bad_data(path, zone);
+        case lsp_line_one_failure::cannot_open: return raise_lsp_cannot_open(path);
+    }
+}
+
+// A size of an LSP-2 block: a whole number inside [lowest, highest].
+bool whole_in_range(double value, double lowest, double highest, std::int64_t& whole) {
+    if (!(value >= lowest && value <= highest) || std::trunc(value) != value) return false;
+    whole = static_cast<std::int64_t>(value);
+    return true;
+}
+
+// The version on the line after a "Version:" or "Concatenated" line.
+bool read_lsp2_version(lsp_cursor& cursor, const std::string& path, std::int32_t& version) {
+    if (cursor.read_value(version) && version >= 1 && version <= 2) return true;
+    raise_lsp_wrong_format(path);
+    return false;
+}
+
+// The start of every block is a "Version:" line, its version and 11 header
+// lines (13 for version 2), then the line of sizes.
+bool enter_lsp2_block(lsp_cursor& cursor, const std::string& path, lsp2_block_sizes& sizes) {
+    std::int32_t version = 0;
+    if (!cursor.pass_over_values(1)) {
+        raise_lsp_wrong_format(path);
+        return false;
+    }
+    if (!read_lsp2_version(cursor, path, version)) return false;
+    if (!cursor.pass_over_values(version == 2 ? 13 : 11)) {
+        raise_lsp_wrong_format(path);
+        return false;
+    }
+    if (!read_lsp2_sizes(cursor, path, sizes)) return false;
+    const auto& dims = module_lsp().lsp_grid_dims;
+    if (sizes.s1 - 3 != dims[0] || sizes.s3 - 3 != dims[1]) {
+        raise_lsp_bad_zone_number(path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<lsp_cursor> open_lsp_file(const std::string& path, lsp_line_one_failure unreadable,
+                                        std::int32_t zone) {
+    auto text = didevod::hydro::open_lsp_text(path);
+    if (!text) {
+        raise_lsp_cannot_open(path);
+        return std::nullopt;
+    }
+    lsp_cursor cursor(std::move(text));
+    std::string_view record;
+    std::int32_t format = 0;
+    if (!cursor.take_line(record) ||
+        didevod::fortran::read_integer_field(record, 1, 2, format) != didevod::fortran::io_status::ok) {
+        raise_unreadable_line_one(path, unreadable, zone);
+        return std::nullopt;
+    }
+    if (format != 1) {
+        raise_lsp_wrong_format(path);
+        return std::nullopt;
+    }
+    return cursor;
+}
+
+bool check_lsp_data_set_index(const std::string& path, std::int32_t index) {
+    if (index >= 1 && index <= module_hydro_times().num_hydro_sim_times) return true;
+    raise_lsp_no_data_set(path, index);
+    return false;
+}
+
+bool find_lsp_block(lsp_cursor& cursor, const std::string& path, std::int32_t index, const char* marker) {
+    if (!check_lsp_data_set_index(path, index)) return false;
+    if (cursor.pass_over_values(std::int64_t{module_hydro_times().num_hydro_sim_times} + 3) &&
+        cursor.pass_marker(marker, index))
+        return true;
+    raise_lsp_wrong_format(path);
+    return false;
+}
+
+bool read_lsp2_sizes(lsp_cursor& cursor, const std::string& path, lsp2_block_sizes& sizes) {
+    // Three sizes along the axes (axis 2 of size 1), then the bin count.
+    double values[4] = {};
+    std::int64_t bins = 0;
+    constexpr double largest_size = static_cast<double>(lsp_max_zones);
+    if (!cursor.read_values(values) || !whole_in_range(values[0], 4, largest_size, sizes.s1) ||
+        !whole_in_range(values[1], 1, 1, sizes.s2) || !whole_in_range(values[2], 4, largest_size, sizes.s3) ||
+        !whole_in_range(values[3], 0, lsp_max_energy_bins, bins)) {
+        raise_lsp_wrong_format(path);
+        return false;
+    }
+    if ((sizes.s1 - 3) * (sizes.s3 - 3) > lsp_max_zones) {
+        raise_lsp_bad_zone_number(path);
+        return false;
+    }
+    sizes.bins = static_cast<std::int32_t>(bins);
+    if (sizes.bins < 2) {
+        raise_lsp_few_velocity_groups(path);
+        return false;
+    }
+    return true;
+}
+
+std::optional<lsp_cursor> open_lsp2_block(const std::string& path, std::int32_t index, lsp2_block_sizes& sizes) {
+    auto text = didevod::hydro::open_lsp_text(path);
+    if (!text) {
+        raise_lsp_cannot_open(path);
+        return std::nullopt;
+    }
+    lsp_cursor cursor(std::move(text));
+    std::string kind;
+    std::int32_t version = 0;
+    if (!cursor.read_token(kind)) {
+        raise_lsp_wrong_format(path);
+        return std::nullopt;
+    }
+    const bool single = kind.starts_with("Version:");
+    if (!single && !kind.starts_with("Concatenated")) {
+        raise_lsp_wrong_format(path);
+        return std::nullopt;
+    }
+    if (!read_lsp2_version(cursor, path, version)) return std::nullopt;
+    if (!check_lsp_data_set_index(path, index)) return std::nullopt;
+    if (single) {
+        cursor.go_to_line(0);
+    } else if (!cursor.pass_over_values(std::int64_t{module_hydro_times().num_hydro_sim_times} + 3)) {
+        raise_lsp_wrong_format(path);
+        return std::nullopt;
+    }
+    for (std::int32_t block = 1; block <= index; ++block) {
+        if (!enter_lsp2_block(cursor, path, sizes)) return std::nullopt;
+        if (block < index && !cursor.pass_over_values(sizes.lines_after_sizes())) {
+            raise_lsp_wrong_format(path);
+            return std::nullopt;
+        }
+    }
+    return cursor;
+}
+
+bool pass_lsp2_coordinates(lsp_cursor& cursor, const lsp2_block_sizes& sizes) {
+    for (const std::int64_t size : {sizes.s1, sizes.s2, sizes.s3})
+        if (size > 1 && !cursor.pass_over_values(size + 1)) return false;
+    return true;
+}
+
+void convert_lsp_densities_to_mass(engine_array<float, 2>& density) {
+    constexpr double avogadro = 6.022e23;  // atoms per mole
+    const auto& weight = plasma_module().material_atomic_weight;
+    for (std::int32_t z = 1; z <= density.extent(2); ++z)
+        for (std::int32_t m = 1; m <= density.extent(1); ++m)
+            density(m, z) = static_cast<float>(density(m, z) * weight(m) / avogadro);
+}
+
+void set_lsp_hot_electron_model(std::int32_t bins) {
+    constexpr std::int32_t densities_from_file = 3;
+    plasma_hot_elec_model() = module_hydro_zone().include_hot_electrons ? densities_from_file : 0;
+    module_hydro_zone().num_energy_bins = bins;
+}

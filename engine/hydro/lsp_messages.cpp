@@ -1,0 +1,49 @@
+#include "engine/hydro/lsp_messages.h"
+
+#include "engine/hydro/hydro_text.h"
+#include "engine/state/engine_error.h"
+#include "engine/state/fortran_io.h"
+
+namespace {
+
+constexpr std::size_t shown_path_length = 120;
+
+void raise_lsp_failure(const std::string& text) { raise_engine_error(engine_error_code_exception, text); }
+
+}  // namespace
+
+std::string lsp_message_path(const std::string& path) {
+    return clean_name(path).substr(0, shown_path_length);
+}
+
+void raise_lsp_cannot_open(const std::string& path) {
+    raise_lsp_failure("Cannot open file " + lsp_message_path(path));
+}
+
+void raise_lsp_wrong_format(const std::string& path) {
+    raise_lsp_failure("File " + lsp_message_path(path) + " has the wrong format");
+}
+
+void raise_lsp_bad_zone_number(const std::string& path) {
+    raise_lsp_failure("Bad zone number in " + lsp_message_path(path));
+}
+
+void raise_lsp_bad_data(const std::string& path, std::int32_t zone) {
+    static const didevod::fortran::Format zone_field("(I4)");
+    std::string zone_text;
+    didevod::fortran::write_formatted(zone_text, zone_field, {zone});
+    raise_lsp_failure("Bad data in file " + lsp_message_path(path) + " at zone " + zone_text);
+}
+
+void raise_lsp_no_data_set(const std::string& path, std::int32_t index) {
+    raise_lsp_failure("No data set " + std::to_string(index) + " in file " + lsp_message_path(path));
+}
+
+void raise_lsp_too_many_materials(const std::string& path, std::int32_t species, std::int32_t materials) {
+    raise_lsp_failure("The run has " + std::to_string(materials) + " materials but file " +
+                      lsp_message_path(path) + " has " + std::to_string(species) + " ion species");
+}
+
+void raise_lsp_few_velocity_groups(const std::string& path) {
+    raise_lsp_failure("Only one or fewer velocity groups in: " + lsp_message_path(path));
+}

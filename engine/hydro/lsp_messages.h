@@ -1,0 +1,19 @@
+#pragma once
+// Failures of the particle-in-cell readers: engine error 9999 with the
+// file's path cut after its last non-blank character and to 120
+// characters, in a 1024-character message.
+
+#include <cstdint>
+#include <string>
+
+std::string lsp_message_path(const std::string& path);
+
+void raise_lsp_cannot_open(const std::string& path);
+void raise_lsp_wrong_format(const std::string& path);
+void raise_lsp_bad_zone_number(const std::string& path);
+// "Bad data in file <path> at zone <zone>", the zone in an I4 field.
+void raise_lsp_bad_data(const std::string& path, std::int32_t zone);
+void raise_lsp_no_data_set(const std::string& path, std::int32_t index);
+void raise_lsp_too_many_materials(const std::string& path, std::int32_t species,
+                                  std::int32_t materials);
+void raise_lsp_few_velocity_groups(const std::string& path);

@@ -1,0 +1,38 @@
+#pragma once
+// What the particle-in-cell header readers leave for the block readers of
+// the same file: species, grid cells and energy bins.
+
+#include "engine/state/engine_array.h"
+
+#include <array>
+#include <cstdint>
+
+// Limits of the counts read from a file (the file-information record holds
+// 20 species; an LSP-2 query adds one).
+inline constexpr std::int32_t lsp_max_species = 20;
+inline constexpr std::int32_t lsp2_max_species = lsp_max_species - 1;
+inline constexpr std::int64_t lsp_max_zones = 100000000;
+inline constexpr std::int32_t lsp_max_data_sets = 100000;
+inline constexpr std::int32_t lsp_max_energy_bins = 100000;
+
+// Species kinds of an LSP file.
+inline constexpr std::int32_t lsp_thermal_ion = 0;
+inline constexpr std::int32_t lsp_thermal_electron = 1;
+inline constexpr std::int32_t lsp_hot_electron = 2;
+
+struct module_lsp_type {
+    std::int32_t lsp_num_species = 0;
+    engine_array<std::int32_t, 1> lsp_species_kind{"lsp_species_kind"};  // LSP only
+    // LSP: cells along the file's three axes. LSP-2: cells along axis 1 and
+    // axis 3 in the first two entries.
+    std::array<std::int32_t, 3> lsp_grid_dims{};
+    std::int32_t lsp_num_energy_bins = 0;
+    // Zones per row of the structured grid, as the header reader found it:
+    // the connectivity is built from it.
+    std::int32_t cells_per_row = 0;
+};
+
+module_lsp_type& module_lsp();
+
+// Number of thermal-ion species of the LSP header read last.
+std::int32_t lsp_ion_species_count();

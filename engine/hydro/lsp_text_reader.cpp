@@ -1,0 +1,208 @@
+#include "engine/hydro/lsp_text_reader.h"
+
+#include "engine/state/fortran_io.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+namespace didevod::hydro {
+
+namespace {
+
+bool is_separator(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+bool holds_token(std::string_view line) {
+    return std::any_of(line.begin(), line.end(), [](char c) { return !is_separator(c); });
+}
+
+// The next token of `line` from `position`; empty when the line has no more.
+std::string_view next_token(std::string_view line, std::size_t& position) {
+    while (position < line.size() && is_separator(line[position])) ++position;
+    const std::size_t begin = position;
+    while (position < line.size() && !is_separator(line[position])) ++position;
+    return line.substr(begin, position - begin);
+}
+
+bool convert(std::string_view token, double& value) {
+    return didevod::fortran::read_list(token, {value}) == didevod::fortran::io_status::ok &&
+           std::isfinite(value);
+}
+
+bool convert(std::string_view token, std::int32_t& value) {
+    return didevod::fortran::read_list(token, {value}) == didevod::fortran::io_status::ok;
+}
+
+}  // namespace
+
+class lsp_text {
+public:
+    explicit lsp_text(std::string contents) : contents_(std::move(contents)) { index_lines(); }
+
+    std::size_t line_count() const { return lines_.size(); }
+    std::string_view line(std::size_t i) const { return lines_[i]; }
+
+    // Position in token_lines_ of the first line at or after `from` that
+    // holds a token.
+    std::size_t first_token_line_at(std::size_t from) const {
+        return static_cast<std::size_t>(
+            std::lower_bound(token_lines_.begin(), token_lines_.end(), from) - token_lines_.begin());
+    }
+    const std::vector<std::size_t>& token_lines() const { return token_lines_; }
+
+    // The lines that begin with `marker`, in file order (indexed on first use).
+    const std::vector<std::size_t>& marker_lines(std::string_view marker) const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        auto found = markers_.find(std::string(marker));
+        if (found != markers_.end()) return found->second;
+        std::vector<std::size_t> lines;
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            if (lines_[i].starts_with(marker)) lines.push_back(i);
+        return markers_.emplace(std::string(marker), std::move(lines)).first->second;
+    }
+
+private:
+    void index_lines() {
+        std::string_view rest = contents_;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            std::string_view line = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (holds_token(line)) token_lines_.push_back(lines_.size());
+            lines_.push_back(line);
+        }
+    }
+
+    std::string contents_;
+    std::vector<std::string_view> lines_;
+    std::vector<std::size_t> token_lines_;
+    mutable std::mutex mutex_;
+    mutable std::map<std::string, std::vector<std::size_t>> markers_;
+};
+
+namespace {
+
+struct file_identity {
+    std::string path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified{};
+
+    bool operator==(const file_identity&) const = default;
+};
+
+bool identify(const std::string& path, file_identity& identity) {
+    std::error_code error;
+    identity.path = path;
+    identity.size = std::filesystem::file_size(path, error);
+    if (error) return false;
+    identity.modified = std::filesystem::last_write_time(path, error);
+    return !error;
+}
+
+// The last file read; the readers of one load all read the same file.
+struct text_cache {
+    std::mutex mutex;
+    file_identity identity;
+    std::shared_ptr<const lsp_text> text;
+};
+
+text_cache& cache() {
+    static text_cache instance;
+    return instance;
+}
+
+}  // namespace
+
+std::shared_ptr<const lsp_text> open_lsp_text(const std::string& path) {
+    std::ifstream stream(path, std::ios::binary);
+    file_identity identity;
+    if (!stream || !identify(path, identity)) return nullptr;
+    auto& shared = cache();
+    {
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        if (shared.text && shared.identity == identity) return shared.text;
+    }
+    std::string contents((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (stream.bad()) return nullptr;
+    auto text = std::make_shared<const lsp_text>(std::move(contents));
+    const std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.identity = identity;
+    shared.text = text;
+    return text;
+}
+
+lsp_cursor::lsp_cursor(std::shared_ptr<const lsp_text> text) : text_(std::move(text)) {}
+
+bool lsp_cursor::take_line(std::string_view& record) {
+    if (line_ >= text_->line_count()) return false;
+    record = text_->line(line_++);
+    return true;
+}
+
+bool lsp_cursor::pass_over_lines(std::int64_t count) {
+    if (count <= 0) return true;
+    const std::size_t left = text_->line_count() - std::min(line_, text_->line_count());
+    if (static_cast<std::uint64_t>(count) > left) return false;
+    line_ += static_cast<std::size_t>(count);
+    return true;
+}
+
+bool lsp_cursor::current_line_begins_with(std::string_view marker) const {
+    return line_ < text_->line_count() && text_->line(line_).starts_with(marker);
+}
+
+bool lsp_cursor::pass_marker(std::string_view marker, std::int64_t k) {
+    const auto& lines = text_->marker_lines(marker);
+    const auto first = std::lower_bound(lines.begin(), lines.end(), line_);
+    const std::int64_t available = lines.end() - first;
+    if (k < 1 || k > available) return false;
+    line_ = *(first + (k - 1)) + 1;
+    return true;
+}
+
+bool lsp_cursor::pass_over_values(std::int64_t lines) {
+    if (lines <= 0) return true;
+    const auto& token_lines = text_->token_lines();
+    const std::size_t first = text_->first_token_line_at(line_);
+    const std::size_t left = token_lines.size() - first;
+    if (static_cast<std::uint64_t>(lines) > left) return false;
+    line_ = token_lines[first + static_cast<std::size_t>(lines) - 1] + 1;
+    return true;
+}
+
+template <class Number>
+bool lsp_cursor::read_numbers(std::span<Number> values) {
+    std::size_t filled = 0;
+    while (filled < values.size()) {
+        if (line_ >= text_->line_count()) return false;
+        const std::string_view line = text_->line(line_++);
+        std::size_t position = 0;
+        while (filled < values.size()) {
+            const std::string_view token = next_token(line, position);
+            if (token.empty()) break;
+            if (!convert(token, values[filled])) return false;
+            ++filled;
+        }
+    }
+    return true;
+}
+
+bool lsp_cursor::read_values(std::span<double> values) { return read_numbers(values); }
+bool lsp_cursor::read_values(std::span<std::int32_t> values) { return read_numbers(values); }
+
+bool lsp_cursor::read_token(std::string& token) {
+    const std::size_t first = text_->first_token_line_at(line_);
+    if (first >= text_->token_lines().size()) return false;
+    line_ = text_->token_lines()[first];
+    const std::string_view line = text_->line(line_++);
+    std::size_t position = 0;
+    token.assign(next_token(line, position));
+    return true;
+}
+
+}  // namespace didevod::hydro
