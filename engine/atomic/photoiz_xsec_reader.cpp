@@ -13,6 +13,7 @@
 #include "engine/state/module_photoiz_xsec.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -134,7 +135,9 @@ struct section_reader {
 
     void raise_capacity_error()
     {
-        const std::string name = field_text(without_padding(in.path()), 13, false);
+        // The message has room for 13 characters of the file's name.
+        const std::string name =
+            field_text(std::filesystem::path(std::string(in.path())).filename().string(), 13, false);
         const std::string message = fio::free_format({"Exception thrown in -read_photoiz_xsec_data-:",
                                                       "  # Transitions exceeds <max_trans_in_file> ",
                                                       "in Photoionization Cross Section File:  ", name});
