@@ -1,33 +1,262 @@
 #include "workspace/kinetics_model_run_params.h"
 
+#include "workspace/engine_input_record.h"
+#include "workspace/line_readers.h"
+#include "workspace/line_writers.h"
+#include "workspace/workspace_messages.h"
+#include "workspace/workspace_run_params.h"
+
+#include <QString>
+
+#include <istream>
 #include <ostream>
+
+namespace {
+
+// The page's geometry choices the transfer methods depend on.
+constexpr int kPlanar1D = 1;
+constexpr int kCylindrical1D = 2;
+constexpr int kSpherical1D = 3;
+constexpr int kCartesianXY = 4;
+constexpr int kCylindricalRZ = 5;
+constexpr int kCartesian3D = 8;
+
+// The engine's smallest oscillator strength of a line on the kinetics grid.
+constexpr double kMinOscStrengthFloor = 1e-12;
+
+// Ray-angle counts a single cell always uses.
+constexpr int kSingleCellAnglesRR1 = 5;
+constexpr int kSingleCellAnglesRR2 = 0;
+
+}  // namespace
+
+KineticsModelRunParams& KineticsModelRunParams::operator=(const KineticsModelRunParams& other)
+{
+    if (this == &other)
+        return *this;
+    RunParamsComponent::operator=(other);
+    populationModel = other.populationModel;
+    photonProcessesModel = other.photonProcessesModel;
+    collExcMultiplier = other.collExcMultiplier;
+    collIzMultiplier = other.collIzMultiplier;
+    photoExcMultiplier = other.photoExcMultiplier;
+    photoIzMultiplier = other.photoIzMultiplier;
+    spontEmisMultiplier = other.spontEmisMultiplier;
+    radRecMultiplier = other.radRecMultiplier;
+    autoizDielRecMultiplier = other.autoizDielRecMultiplier;
+    minOscStrength = other.minOscStrength;
+    numPtsContinuum = other.numPtsContinuum;
+    numPtsPerBB = other.numPtsPerBB;
+    numCellsShortChar = other.numCellsShortChar;
+    doublyExcitedTrans = other.doublyExcitedTrans;
+    numAnglesRR1 = other.numAnglesRR1;
+    numAnglesRR2 = other.numAnglesRR2;
+    rzAngleModel = other.rzAngleModel;
+    accelConvergence = other.accelConvergence;
+    noContinuumLowering = other.noContinuumLowering;
+    *lineWidths = *other.lineWidths;
+    writeHeatCoolRates = other.writeHeatCoolRates;
+    return *this;
+}
 
 void KineticsModelRunParams::SetDefaults(WorkspaceRunParams* owner)
 {
     SetOwner(owner);
+    populationModel = kLte;
+    photonProcessesModel = kNoPhotonProcesses;
+    collExcMultiplier = 1.0;
+    collIzMultiplier = 1.0;
+    photoExcMultiplier = 1.0;
+    photoIzMultiplier = 1.0;
+    spontEmisMultiplier = 1.0;
+    radRecMultiplier = 1.0;
+    autoizDielRecMultiplier = 1.0;
+    minOscStrength = 0.001;
+    numPtsContinuum = 200;
+    numPtsPerBB = 13;
+    numCellsShortChar = 3;
+    doublyExcitedTrans = 0;
+    numAnglesRR1 = 0;
+    numAnglesRR2 = 0;
+    rzAngleModel = 6;
+    accelConvergence = 0;
+    noContinuumLowering = 0;
+    lineWidths = std::make_unique<LineWidthList>(owner);
+    writeHeatCoolRates = 0;
 }
 
 void KineticsModelRunParams::Write(std::ostream& out, int, bool) const
 {
+    WriteIntLine(out, "   Population model          = ", populationModel);
+    WriteIntLine(out, "   Photon processes model    = ", photonProcessesModel);
+    WriteIntLine(out, "   Num. cells short char.    = ", numCellsShortChar);
+    WriteDoubleLine(out, "   Coll Exc/Deexc mult.      = ", collExcMultiplier);
+    WriteDoubleLine(out, "   Coll Iz/Rec mult.         = ", collIzMultiplier);
+    WriteDoubleLine(out, "   Photo Exc/Stim emis mult. = ", photoExcMultiplier);
+    WriteDoubleLine(out, "   Photo Iz/Stim rec mult.   = ", photoIzMultiplier);
+    WriteDoubleLine(out, "   Spontaneous emis mult.    = ", spontEmisMultiplier);
+    WriteDoubleLine(out, "   Radiative rec mult.       = ", radRecMultiplier);
+    WriteDoubleLine(out, "   Autoiz/Diel rec mult.     = ", autoizDielRecMultiplier);
+    WriteDoubleLine(out, "   Min. Osc. Strength for grid  = ", minOscStrength);
+    WriteIntLine(out, "   Num pts in continuum      = ", numPtsContinuum);
+    WriteIntLine(out, "   Num pts per BB transition = ", numPtsPerBB);
+    WriteIntLine(out, "   Doubly excited trans.     = ", doublyExcitedTrans);
+    WriteIntLine(out, "   Num. angles rr1           = ", numAnglesRR1);
+    WriteIntLine(out, "   Num. angles rr2           = ", numAnglesRR2);
+    WriteIntLine(out, "   R-Z angle model           = ", rzAngleModel);
+    WriteIntLine(out, "   Apply accel. convergence  = ", accelConvergence);
+    WriteIntLine(out, "   Turn off cont. lowering   = ", noContinuumLowering);
+    WriteIntLine(out, "   Write heat/cool rates     = ", writeHeatCoolRates);
+    lineWidths->Write(out);
     out << "#\n";
 }
 
-int KineticsModelRunParams::Read(std::istream&, int)
+// Layouts up to 8 stored the photon processes as a pair of switches.
+void KineticsModelRunParams::ReadOldPhotonModel(std::istream& in)
 {
-    return 0;
+    const int a = ReadIntValue(in);
+    const int b = ReadIntValue(in);
+    if (a == 0)
+        photonProcessesModel = kNoPhotonProcesses;
+    else if (a == 2 && b == 0)
+        photonProcessesModel = kLocalEscapeProbability;
+    else if (a == 1)
+        photonProcessesModel = kLongCharacteristics;
+}
+
+// Layouts before 5 did not store the ray-angle counts: they follow from the
+// one-dimensional geometry.
+void KineticsModelRunParams::SetAnglesFromGeometry()
+{
+    const int geometry = owner() != nullptr ? owner()->geometry.geometryType : 0;
+    numAnglesRR1 = 0;
+    numAnglesRR2 = 0;
+    if (geometry == kPlanar1D) {
+        numAnglesRR1 = 5;
+    } else if (geometry == kCylindrical1D) {
+        numAnglesRR1 = 2;
+        numAnglesRR2 = 5;
+    } else if (geometry == kSpherical1D) {
+        numAnglesRR2 = 5;
+    }
+}
+
+int KineticsModelRunParams::Read(std::istream& in, int formatId)
+{
+    const int f = formatId;
+    populationModel = ReadIntValue(in);
+    if (f > 8) {
+        photonProcessesModel = ReadIntValue(in);
+        numCellsShortChar = ReadIntValue(in);
+    } else {
+        ReadOldPhotonModel(in);
+    }
+    if (f > 1) {
+        for (double* multiplier : {&collExcMultiplier, &collIzMultiplier, &photoExcMultiplier,
+                                   &photoIzMultiplier, &spontEmisMultiplier, &radRecMultiplier,
+                                   &autoizDielRecMultiplier})
+            *multiplier = ReadDoubleValue(in);
+        if (f > 2)
+            minOscStrength = ReadDoubleValue(in);
+        numPtsContinuum = ReadIntValue(in);
+        numPtsPerBB = ReadIntValue(in);
+        if (f > 3)
+            doublyExcitedTrans = ReadIntValue(in);
+        if (f > 4) {
+            numAnglesRR1 = ReadIntValue(in);
+            numAnglesRR2 = ReadIntValue(in);
+            if (f > 5) {
+                rzAngleModel = ReadIntValue(in);
+                accelConvergence = ReadIntValue(in);
+            }
+            if (f > 6)
+                noContinuumLowering = ReadIntValue(in);
+            if (f > 9)
+                writeHeatCoolRates = ReadIntValue(in);
+        }
+    }
+    if (f > 7 && lineWidths->Read(in) != 0)
+        return 1;
+    if (f < 5)
+        SetAnglesFromGeometry();
+    return in ? 0 : 1;
+}
+
+int KineticsModelRunParams::ValidateGeometry() const
+{
+    const int g = owner() != nullptr ? owner()->geometry.geometryType : 0;
+    const char* problem = nullptr;
+    if (g == kCartesian3D && photonProcessesModel != kNoPhotonProcesses)
+        problem = "Collisional-Radiative modeling not yet available for 3D geometry";
+    else if (photonProcessesModel == kLongCharacteristics && g > kSpherical1D && g != kCylindricalRZ)
+        problem = "Long characteristics modeling not yet available for this geometry";
+    else if (photonProcessesModel == kShortCharacteristics && g != kCartesianXY && g != kCylindricalRZ)
+        problem = "Short characteristics modeling not yet available for this geometry";
+    if (problem == nullptr)
+        return 0;
+    workspace_messages::ShowWarning(QString::fromLatin1(problem));
+    return 1;
 }
 
 int KineticsModelRunParams::Validate()
 {
-    return 0;
+    int result = 0;
+    const bool timeDependent =
+        owner() != nullptr && owner()->simType.collRadModelId == SimTypeRunParams::kTimeDependent;
+    if (timeDependent && populationModel == kLte) {
+        workspace_messages::ShowWarning(QStringLiteral(
+            "A time dependent simulation should have Collisional-Radiative modeling."));
+        result = 1;
+    }
+    if (ValidateGeometry() != 0)
+        return 1;
+    if (lineWidths->CheckRecordLimits() != 0)
+        return 1;
+    return result;
 }
 
-int KineticsModelRunParams::CheckFiles(int)
+void KineticsModelRunParams::ExportPhotonModel(EngineInputRecord& record) const
 {
-    return 0;
+    struct PhotoTypes {
+        int excitation;
+        int ionisation;
+    };
+    static constexpr PhotoTypes kTypes[] = {{0, 0}, {1, 0}, {3, 3}, {2, 101}};
+    if (photonProcessesModel < kNoPhotonProcesses || photonProcessesModel > kLongCharacteristics)
+        return;
+    record.material.dca_photo_exc_type = kTypes[photonProcessesModel].excitation;
+    record.material.dca_photo_ion_type = kTypes[photonProcessesModel].ionisation;
 }
 
-int KineticsModelRunParams::LoadRunParamsToStruct(EngineInputRecord&)
+int KineticsModelRunParams::LoadRunParamsToStruct(EngineInputRecord& record)
 {
+    if (lineWidths->LoadRunParamsToStruct(record) != 0)
+        return 1;
+    if (populationModel >= 0 && populationModel <= 2)
+        record.material.population_model = populationModel;
+    ExportPhotonModel(record);
+    AtomicModelInput& input = record.atomic_model;
+    input.num_cells_short_char =
+        photonProcessesModel == kShortCharacteristics ? numCellsShortChar : 1;
+    input.coll_exc_multiplier = collExcMultiplier;
+    input.coll_iz_multiplier = collIzMultiplier;
+    input.photo_exc_multiplier = photoExcMultiplier;
+    input.photo_iz_multiplier = photoIzMultiplier;
+    input.spont_emis_multiplier = spontEmisMultiplier;
+    input.rad_rec_multiplier = radRecMultiplier;
+    input.autoiz_diel_rec_multiplier = autoizDielRecMultiplier;
+    if (!(minOscStrength >= kMinOscStrengthFloor))
+        minOscStrength = kMinOscStrengthFloor;
+    input.min_osc_strength = minOscStrength;
+    input.kin_num_pts_continuum = numPtsContinuum;
+    input.kin_num_pts_per_bb = numPtsPerBB;
+    input.doubly_excited_trans = doublyExcitedTrans;
+    const bool singleCell = owner() != nullptr && owner()->simType.IsSingleCell();
+    input.num_angles_rr1 = singleCell ? kSingleCellAnglesRR1 : numAnglesRR1;
+    input.num_angles_rr2 = singleCell ? kSingleCellAnglesRR2 : numAnglesRR2;
+    input.rz_angle_model = rzAngleModel;
+    input.accel_convergence = accelConvergence;
+    input.no_continuum_lowering = noContinuumLowering;
+    input.write_heat_cool_rates = writeHeatCoolRates;
     return 0;
 }

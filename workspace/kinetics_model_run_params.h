@@ -1,22 +1,67 @@
 #pragma once
 
-// The kinetics model: population and photon-process models, rate multipliers, grid settings and line-width overrides.
-// Its own lines, validation, file checks and export are not built yet: the
-// section holds only its closing line, reads nothing and exports nothing.
+// How the engine computes the level populations of DCA materials: LTE or
+// collisional-radiative, which photon processes enter the rates and with
+// which radiation-transfer method, the rate multipliers, the photon-energy
+// grid of the kinetics, the ray-angle counts and the line-width overrides.
 
+#include "workspace/line_width_list.h"
 #include "workspace/run_params_component.h"
+
+#include <memory>
 
 class KineticsModelRunParams : public RunParamsComponent {
 public:
+    enum PopulationModel { kLte = 0, kCollisionalRadiative = 1 };
+    enum PhotonProcessesModel {
+        kNoPhotonProcesses = 0,
+        kLocalEscapeProbability = 1,
+        kShortCharacteristics = 2,
+        kLongCharacteristics = 3,
+    };
+
     KineticsModelRunParams() { SetDefaults(nullptr); }
+    KineticsModelRunParams(const KineticsModelRunParams&) = delete;
+    KineticsModelRunParams& operator=(const KineticsModelRunParams& other);
 
     const char* SectionName() const override { return "Kinetics Model"; }
     int FormatId() const override { return 10; }
 
     void SetDefaults(WorkspaceRunParams* owner) override;
     void Write(std::ostream& out, int formatId, bool runCopy) const override;
+    // Reads every older layout by its format ID.
     int Read(std::istream& in, int formatId) override;
     int Validate() override;
-    int CheckFiles(int mode) override;
+    int CheckFiles(int) override { return 0; }
+    // Raises a minimum oscillator strength below 1e-12 (or not a number) to
+    // 1e-12, here and in the record.
     int LoadRunParamsToStruct(EngineInputRecord& record) override;
+
+    int populationModel = kLte;
+    int photonProcessesModel = kNoPhotonProcesses;
+    double collExcMultiplier = 1.0;
+    double collIzMultiplier = 1.0;
+    double photoExcMultiplier = 1.0;
+    double photoIzMultiplier = 1.0;
+    double spontEmisMultiplier = 1.0;
+    double radRecMultiplier = 1.0;
+    double autoizDielRecMultiplier = 1.0;
+    double minOscStrength = 0.001;
+    int numPtsContinuum = 200;
+    int numPtsPerBB = 13;
+    int numCellsShortChar = 3;
+    int doublyExcitedTrans = 0;
+    int numAnglesRR1 = 0;
+    int numAnglesRR2 = 0;
+    int rzAngleModel = 6;
+    int accelConvergence = 0;
+    int noContinuumLowering = 0;
+    std::unique_ptr<LineWidthList> lineWidths;
+    int writeHeatCoolRates = 0;
+
+private:
+    void ReadOldPhotonModel(std::istream& in);
+    void SetAnglesFromGeometry();
+    int ValidateGeometry() const;
+    void ExportPhotonModel(EngineInputRecord& record) const;
 };

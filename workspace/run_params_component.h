@@ -16,7 +16,8 @@ public:
     virtual ~RunParamsComponent() = default;
 
     WorkspaceRunParams* owner() const { return owner_; }
-    void SetOwner(WorkspaceRunParams* owner) { owner_ = owner; }
+    // Components whose items keep an owner of their own re-point them too.
+    virtual void SetOwner(WorkspaceRunParams* owner) { owner_ = owner; }
 
     // The section's name in the workspace file ("Simulation Type" is written
     // as "[Simulation Type Data]:") and the format ID this code writes.

@@ -1,33 +1,84 @@
 #include "workspace/single_cell_run_params.h"
 
+#include "workspace/engine_input_record.h"
+#include "workspace/line_readers.h"
+#include "workspace/line_writers.h"
+#include "workspace/record_limits.h"
+#include "workspace/unit_names.h"
+#include "workspace/workspace_messages.h"
+
+#include <QString>
+
+#include <istream>
 #include <ostream>
+
+namespace {
+
+constexpr int kUniformCellInput = 3;
+
+int CopyUnit(char (&field)[record_text::unit], const char* unit)
+{
+    return CopyRecordText(field, QString::fromLatin1(unit), RecordTextEncoding::Latin1,
+                          QStringLiteral("The unit"));
+}
+
+}  // namespace
 
 void SingleCellRunParams::SetDefaults(WorkspaceRunParams* owner)
 {
     SetOwner(owner);
+    uniformTemperature = 10.0;
+    temperatureUnit = 1;
+    uniformDensity = 0.01;
+    densityUnit = 0;
+    characteristicSize = 1e-05;
+    sizeUnit = 0;
 }
 
 void SingleCellRunParams::Write(std::ostream& out, int, bool) const
 {
+    WriteDoubleLine(out, "   Uniform Temperature       = ", uniformTemperature);
+    WriteIntLine(out, "   Uniform Temperature Units = ", temperatureUnit);
+    WriteDoubleLine(out, "   Uniform Density           = ", uniformDensity);
+    WriteIntLine(out, "   Uniform Density Units     = ", densityUnit);
+    WriteDoubleLine(out, "   Characteristic Size       = ", characteristicSize);
+    WriteIntLine(out, "   Size Units                = ", sizeUnit);
     out << "#\n";
 }
 
-int SingleCellRunParams::Read(std::istream&, int)
+int SingleCellRunParams::Read(std::istream& in, int)
 {
+    uniformTemperature = ReadDoubleValue(in);
+    temperatureUnit = ReadIntValue(in);
+    uniformDensity = ReadDoubleValue(in);
+    densityUnit = ReadIntValue(in);
+    characteristicSize = ReadDoubleValue(in);
+    sizeUnit = ReadIntValue(in);
     return 0;
 }
 
 int SingleCellRunParams::Validate()
 {
-    return 0;
+    const char* problem = nullptr;
+    if (!(uniformTemperature > 0.0))
+        problem = "The plasma temperature is <= 0.";
+    else if (!(uniformDensity > 0.0))
+        problem = "The plasma density is <= 0.";
+    if (problem == nullptr)
+        return 0;
+    workspace_messages::ShowWarning(QString::fromLatin1(problem));
+    return 1;
 }
 
-int SingleCellRunParams::CheckFiles(int)
+int SingleCellRunParams::LoadRunParamsToStruct(EngineInputRecord& record)
 {
-    return 0;
-}
-
-int SingleCellRunParams::LoadRunParamsToStruct(EngineInputRecord&)
-{
-    return 0;
+    SimulationFileInput& input = record.simulation_file;
+    if (input.input_data_type != kUniformCellInput)
+        return 0;
+    input.uniform_temperature = uniformTemperature;
+    input.uniform_density = uniformDensity;
+    input.uniform_areal_mass = characteristicSize;
+    return CopyUnit(input.temperature_units, TemperatureUnitName(temperatureUnit)) +
+           CopyUnit(input.density_units, DensityUnitName(densityUnit)) +
+           CopyUnit(input.areal_mass_units, ArealMassUnitName(sizeUnit));
 }

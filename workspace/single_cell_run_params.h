@@ -1,8 +1,8 @@
 #pragma once
 
-// The uniform single cell: temperature, density, size and their units.
-// Its own lines, validation, file checks and export are not built yet: the
-// section holds only its closing line, reads nothing and exports nothing.
+// The uniform single cell that replaces a simulation file: one temperature,
+// one mass density and one characteristic size (an areal mass), each with its
+// unit.
 
 #include "workspace/run_params_component.h"
 
@@ -16,7 +16,17 @@ public:
     void SetDefaults(WorkspaceRunParams* owner) override;
     void Write(std::ostream& out, int formatId, bool runCopy) const override;
     int Read(std::istream& in, int formatId) override;
+    // 1 after a warning when the temperature or the density is not positive.
     int Validate() override;
-    int CheckFiles(int mode) override;
+    int CheckFiles(int) override { return 0; }
+    // Writes the cell and its units only for a single-cell run; the values
+    // go as entered, the engine converts them by their units.
     int LoadRunParamsToStruct(EngineInputRecord& record) override;
+
+    double uniformTemperature = 10.0;
+    int temperatureUnit = 1;  // eV
+    double uniformDensity = 0.01;
+    int densityUnit = 0;  // g/cm^3
+    double characteristicSize = 1e-05;
+    int sizeUnit = 0;  // g/cm^2
 };

@@ -1,0 +1,39 @@
+#include "workspace/unit_names.h"
+
+#include <cstddef>
+
+namespace {
+
+template <std::size_t N>
+const char* NameOf(const char* const (&names)[N], int code)
+{
+    if (code < 0 || code >= static_cast<int>(N))
+        return "";
+    return names[code];
+}
+
+}  // namespace
+
+const char* TemperatureUnitName(int code)
+{
+    static const char* const kNames[] = {"K", "eV", "keV"};
+    return NameOf(kNames, code);
+}
+
+const char* DensityUnitName(int code)
+{
+    static const char* const kNames[] = {"g/cm^3", "kg/m^3", "Mg/m^3"};
+    return NameOf(kNames, code);
+}
+
+const char* PositionUnitName(int code)
+{
+    static const char* const kNames[] = {"cm", "m"};
+    return NameOf(kNames, code);
+}
+
+const char* ArealMassUnitName(int code)
+{
+    static const char* const kNames[] = {"g/cm^2", "kg/m^2", "Mg/m^2"};
+    return NameOf(kNames, code);
+}
