@@ -3,6 +3,7 @@
 
 #include "store_test_support.h"
 
+#include "engine/atomic/atm_tables.h"
 #include "engine/driver/kinetics_decision.h"
 #include "engine/driver/run_state.h"
 #include "engine/driver/store_routines.h"
@@ -170,6 +171,57 @@ TEST_F(StoreAtomicModel, MatchesElementsToTheLastGasOfTheirNumberAndIsotope)
     EXPECT_EQ(atomic_module().isotope_index(3), 1);
     EXPECT_EQ(store_test::trimmed(atomic_module().atomic_model_filename(1)), "carbon.atm");
     EXPECT_EQ(count_of("read_atomic_model_file"), 3) << "one read per gas";
+}
+
+// Levels of two gases as their model files would give them: a selection
+// flag and an ion stage per file row.
+TEST_F(StoreAtomicModel, NumbersTheSelectedLevelsOfAllGasesConsecutively)
+{
+    input().run_counts.num_atomic_elements = 2;
+    input().atomic_model.element_atomic_number_real[1] = 1.0;
+    input().atomic_model.element_atomic_weight[1] = 1.008;
+    prepare();
+    set_service_observer([this](std::string_view service) {
+        services.emplace_back(service);
+        return service != "read_atomic_model_file";
+    });
+    struct file_row {
+        std::int32_t gas, row, selected, stage;
+    };
+    const file_row rows[] = {{1, 1, 1, 1}, {1, 2, 1, 1}, {1, 3, 0, 2}, {1, 4, 1, 2},
+                             {1, 5, 1, 2}, {2, 1, 1, 1}, {2, 2, 1, 2}};
+    auto& atomic = atomic_module();
+    atm_tables().atm_file_num_levels_level(1) = 5;
+    atm_tables().atm_file_num_levels_level(2) = 2;
+    for (const auto& r : rows) {
+        atomic.level_selection_level(r.row, r.gas) = static_cast<std::int16_t>(r.selected);
+        atomic.ion_index_level(r.row, r.gas) = static_cast<std::int16_t>(r.stage);
+    }
+    store();
+    ASSERT_FALSE(engine_error_state.error_flag) << error_text();
+    EXPECT_EQ(atomic.num_levels_level, 6);
+    EXPECT_EQ(atomic.lkmin_level(1), 1);
+    EXPECT_EQ(atomic.lkmax_level(1), 4);
+    EXPECT_EQ(atomic.nlevlk_level(1), 4);
+    EXPECT_EQ(atomic.lkmin_level(2), 5);
+    EXPECT_EQ(atomic.lkmax_level(2), 6);
+    EXPECT_EQ(kinetics_settings().max_levels_in_an_ion_stage, 2);
+    const std::int32_t gas_of_level[] = {1, 1, 1, 1, 2, 2};
+    const std::int32_t stage_of_level[] = {1, 1, 2, 2, 1, 2};
+    for (std::int32_t l = 1; l <= 6; ++l) {
+        EXPECT_EQ(atomic.kgas_level(l), gas_of_level[l - 1]) << l;
+        EXPECT_EQ(atomic.ionstg_level(l), stage_of_level[l - 1]) << l;
+    }
+    EXPECT_EQ(atomic.igroun_level(1, 2), 3) << "first level of the second stage of gas 1";
+    EXPECT_EQ(atomic.igroun_level(2, 1), 5);
+    for (std::int32_t j = 1; j <= 2; ++j) {
+        EXPECT_EQ(atomic.lkmax_group_pop(j) - atomic.lkmin_group_pop(j) + 1, atomic.nlevlk_group_pop(j));
+        EXPECT_EQ(atomic.lkmax_group_spec(j) - atomic.lkmin_group_spec(j) + 1, atomic.nlevlk_group_spec(j));
+    }
+    EXPECT_EQ(atomic.lkmin_group_pop(2), atomic.lkmax_group_pop(1) + 1);
+    EXPECT_EQ(atomic.num_levels_group_spec, atomic.lkmax_group_spec(2));
+    EXPECT_EQ(count_of("read_atomic_model_file"), 2);
+    EXPECT_EQ(count_of("setup_ltrans_level"), 1);
 }
 
 TEST_F(StoreAtomicModel, RefusesMaterialsAndGasesWithoutNumbersOrWeights)
