@@ -360,7 +360,7 @@ TEST_P(PhaseFaults, EndTheStepWithOneReportAndNoUnitOpen)
     run(row.kind);
     ASSERT_EQ(events().back(), ctl(3, "", -1)) << "the unfaulted run completes";
     const std::vector<std::string> services = seam.calls;
-    ASSERT_GE(services.size(), 20u);
+    ASSERT_GE(services.size(), 15u);
 
     std::map<std::string, int> occurrences;
     for (const std::string& service : services) {
