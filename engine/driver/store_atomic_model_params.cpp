@@ -11,6 +11,7 @@
 #include "engine/driver/store_messages.h"
 #include "engine/driver/store_routines.h"
 #include "engine/driver/stored_run_input.h"
+#include "engine/atomic/atomic_model_settings.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
@@ -183,6 +184,10 @@ void store_atomic_model_params(const MaterialInput& material, const AtomicModelI
     kinetics.dca_population_model = material.population_model;
     kinetics.lte_populations = material.population_model == 0;
     store_kinetics_decision(decision);
+    // What the reading of the model files needs to know of the kinetics.
+    nonlocal_calc_flag = decision.nonlocal_dca_population_model;
+    pop_model_kind = material.population_model;
+    use_rad_trans_only = material.population_model == 0;
     if (decision.popul_soln_method == 2 && enter_service("setup_tdep_ioniz_time_grid"))
         setup_tdep_ioniz_time_grid(false, 0.0);
     run_switches().write_heatcool_rates = atomic_input.write_heat_cool_rates == 1;

@@ -4,6 +4,7 @@
 #include "store_test_support.h"
 
 #include "engine/atomic/atm_tables.h"
+#include "engine/atomic/atomic_model_settings.h"
 #include "engine/driver/kinetics_decision.h"
 #include "engine/driver/run_state.h"
 #include "engine/driver/store_routines.h"
@@ -96,6 +97,9 @@ TEST_F(StoreAtomicModel, StoresTheDecisionForEveryGasAndBuildsTheIonisationGridW
     }
     EXPECT_EQ(count_of("setup_tdep_ioniz_time_grid"), 1);
     EXPECT_EQ(num_tdep_pop_times, 151) << "the unscaled ionisation grid";
+    EXPECT_EQ(nonlocal_calc_flag, 1) << "the model files are read for non-local rates";
+    EXPECT_EQ(pop_model_kind, 1);
+    EXPECT_FALSE(use_rad_trans_only);
 
     SetUp();
     input().material.population_model = 1;

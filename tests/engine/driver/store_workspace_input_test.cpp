@@ -15,6 +15,10 @@
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_plasma.h"
 #include "engine/state/module_rate_coefs.h"
+#include "tests/support/temp_dir.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -252,6 +256,49 @@ TEST_F(StoreWorkspaceInput, SimulationFileDescriptionAndHotElectrons)
     EXPECT_EQ(trimmed(hydro.kw_displ[0]), "DISPLX");
     EXPECT_EQ(hydro.distance_units, std::string("m", 1) + std::string(15, '\0')) << "16 bytes as handed over";
     EXPECT_EQ(run_control_values().first_time_index, 1);
+}
+
+// The whole store with the carbon model file read for real: C V, C VI and
+// the bare nucleus, six selected levels in five population and six spectral
+// groups.
+TEST_F(StoreWorkspaceInput, ReadsAndNumbersTheLevelsOfARealModelFile)
+{
+    didevod::test::TempDir tmp;
+    const std::filesystem::path element = tmp.path() / "lib" / "Z06_C";
+    std::filesystem::create_directories(element / "atm");
+    std::filesystem::create_directories(element / "data");
+    std::ofstream(element / "data" / "z06_c.dat").close();
+    const std::filesystem::path model = element / "atm" / "c5.atm";
+    std::filesystem::copy_file(std::filesystem::path(DIDEVOD_TEST_DATA_DIR) / "atomic" / "c5.atm", model);
+    set_text(input().atomic_model.atomic_model_file[0], model.string());
+    set_service_observer(nullptr);
+
+    // An LTE run keeps the spectral groups for the populations too.
+    struct row {
+        std::int32_t population_model, population_groups;
+    };
+    for (const row r : {row{1, 5}, row{0, 6}}) {
+        SCOPED_TRACE(r.population_model);
+        input().material.population_model = r.population_model;
+        store_workspace_input(0);
+        ASSERT_FALSE(engine_error_state.error_flag) << error_text();
+        const auto& atomic = atomic_module();
+        EXPECT_EQ(atomic.num_levels_level, 6);
+        EXPECT_EQ(atomic.lkmin_level(1), 1);
+        EXPECT_EQ(atomic.lkmax_level(1), 6);
+        const std::int32_t stages[] = {5, 5, 5, 6, 6, 7};
+        for (std::int32_t l = 1; l <= 6; ++l) {
+            EXPECT_EQ(atomic.kgas_level(l), 1);
+            EXPECT_EQ(atomic.ionstg_level(l), stages[l - 1]) << l;
+        }
+        EXPECT_EQ(atomic.igroun_level(1, 5), 1);
+        EXPECT_EQ(atomic.igroun_level(1, 6), 4);
+        EXPECT_EQ(atomic.igroun_level(1, 7), 6);
+        EXPECT_EQ(kinetics_settings().max_levels_in_an_ion_stage, 3) << "the three levels of C V";
+        EXPECT_EQ(atomic.num_levels_group_spec, 6);
+        EXPECT_EQ(atomic.num_levels_group_pop, r.population_groups);
+        EXPECT_EQ(atomic.lkmax_group_pop(1), r.population_groups);
+    }
 }
 
 }  // namespace
