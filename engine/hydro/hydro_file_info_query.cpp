@@ -75,8 +75,9 @@ void get_exodus_hydro_info(std::int32_t& status) {
     record.title = reader.title;
     for (std::size_t v = 0; v < hydro_info_max_element_variables; ++v)
         record.element_variable_names[v] = text_of(reader.name_elem_var, static_cast<std::int32_t>(v) + 1);
-    for (std::int32_t b = 1; b <= std::min<std::int32_t>(grid.num_blocks, hydro_info_max_blocks); ++b)
-        record.zones_per_block[static_cast<std::size_t>(b - 1)] = grid.num_zones_in_block(b);
+    const auto& zones_in_block = reader.num_el_in_blk_len;
+    for (std::int32_t b = 1; b <= std::min<std::int32_t>(zones_in_block.extent(1), hydro_info_max_blocks); ++b)
+        record.zones_per_block[static_cast<std::size_t>(b - 1)] = zones_in_block(b);
     get_exodus_coord_nodal_names();
     if (!reader_succeeded("Exception reported in -get_exodus_coord_nodal_names- NetCDF file: ", status)) return;
     for (std::int32_t d = 1; d <= std::min(grid.num_dimensions, 3); ++d) {
