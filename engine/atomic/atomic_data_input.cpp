@@ -21,6 +21,19 @@ bool is_unread(double value) { return std::bit_cast<std::uint64_t>(value) == unr
 
 }  // namespace
 
+std::string fixed_text(std::string_view text, std::size_t length, bool left_adjust)
+{
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos) text = text.substr(0, nul);
+    if (left_adjust) {
+        const std::size_t first = text.find_first_not_of(' ');
+        text = first == std::string_view::npos ? std::string_view{} : text.substr(first);
+    }
+    std::string out(text.substr(0, length));
+    out.resize(length, ' ');
+    return out;
+}
+
 atomic_data_input::atomic_data_input(std::int32_t unit, bool unformatted, std::string_view path)
     : unit_(unit), unformatted_(unformatted), path_(path)
 {

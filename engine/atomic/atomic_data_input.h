@@ -22,6 +22,10 @@
 #include <string>
 #include <string_view>
 
+// A text field of `length` characters from a file's text: up to its first
+// NUL, left-adjusted when asked, blank-padded or cut.
+std::string fixed_text(std::string_view text, std::size_t length, bool left_adjust);
+
 class atomic_data_input {
 public:
     static constexpr std::size_t text_record_length = 100;

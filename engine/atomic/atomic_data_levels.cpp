@@ -66,21 +66,6 @@ struct file_level {
     std::array<double, 4> stark{};  // strkde, stkri, stkrip, starkf
 };
 
-// A text field: up to its first NUL, blank-padded or cut to length, and
-// left-adjusted when asked.
-std::string field_text(std::string_view text, std::size_t length, bool left_adjust)
-{
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string_view::npos) text = text.substr(0, nul);
-    if (left_adjust) {
-        const std::size_t first = text.find_first_not_of(' ');
-        text = first == std::string_view::npos ? std::string_view{} : text.substr(first);
-    }
-    std::string out(text.substr(0, length));
-    out.resize(length, ' ');
-    return out;
-}
-
 std::string_view columns(std::string_view line, int first, int last)
 {
     if (line.size() < static_cast<std::size_t>(first)) return {};
@@ -100,13 +85,13 @@ bool read_level_line(atomic_data_body& body, file_level& level)
         if (!in.list({level.index, level.stage, term, level.energy, level.weight, level.j, level.unused,
                       level.auger, level.fluorescence}))
             return false;
-        level.term = field_text(std::string_view(term, 6), term_length, true);
+        level.term = fixed_text(std::string_view(term, 6), term_length, true);
         return true;
     }
     const level_line_layout& layout = level_layout(body.version, atomic_module().izgas(body.igas));
     std::string line;
     if (!in.text(line)) return false;
-    level.term = field_text(columns(line, 23, 32), term_length, true);
+    level.term = fixed_text(columns(line, 23, 32), term_length, true);
     return in.integer_field(line, layout.index.first, layout.index.last, level.index) &&
            in.integer_field(line, layout.stage.first, layout.stage.last, level.stage) &&
            read_field(in, line, layout.energy, level.energy) && read_field(in, line, layout.weight, level.weight) &&
@@ -118,7 +103,7 @@ bool read_configuration(atomic_data_body& body, file_level& level)
 {
     std::string line;
     if (!body.in.text(line)) return false;
-    level.config = field_text(body.in.unformatted() ? std::string_view(line) : columns(line, 2, 101),
+    level.config = fixed_text(body.in.unformatted() ? std::string_view(line) : columns(line, 2, 101),
                               config_length, false);
     // From version 11 a second configuration record follows; it is not used.
     return body.version < 11 || body.in.text(line);

@@ -42,26 +42,13 @@ struct photo_record {
     std::vector<float> values;                // versions 4 to 14, storing mode
 };
 
-std::string field_text(std::string_view text, std::size_t length, bool left_adjust)
-{
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string_view::npos) text = text.substr(0, nul);
-    if (left_adjust) {
-        const std::size_t first = text.find_first_not_of(' ');
-        text = first == std::string_view::npos ? std::string_view{} : text.substr(first);
-    }
-    std::string out(text.substr(0, length));
-    out.resize(length, ' ');
-    return out;
-}
-
 // Key of a state: its stage, the first 4 characters of its term and the
 // first 80 of its configuration, blank-padded.
 std::string state_key(std::int32_t stage, std::string_view term, std::string_view config)
 {
     std::string key = std::to_string(stage) + ':';
-    key += field_text(term, term_key, false);
-    key += field_text(config, config_key, false);
+    key += fixed_text(term, term_key, false);
+    key += fixed_text(config, config_key, false);
     return key;
 }
 
@@ -80,10 +67,10 @@ struct section_reader {
         if (!in.text(initial) || !in.text(final_state)) return false;
         initial.resize(config_length, ' ');
         final_state.resize(config_length, ' ');
-        r.term_initial = field_text(std::string_view(initial).substr(10, 6), term_length, true);
-        r.config_initial = field_text(std::string_view(initial).substr(16, 84), config_length, false);
-        r.term_final = field_text(std::string_view(final_state).substr(10, 6), term_length, true);
-        r.config_final = field_text(std::string_view(final_state).substr(16, 84), config_length, false);
+        r.term_initial = fixed_text(std::string_view(initial).substr(10, 6), term_length, true);
+        r.config_initial = fixed_text(std::string_view(initial).substr(16, 84), config_length, false);
+        r.term_final = fixed_text(std::string_view(final_state).substr(10, 6), term_length, true);
+        r.config_final = fixed_text(std::string_view(final_state).substr(16, 84), config_length, false);
         return true;
     }
 
@@ -137,7 +124,7 @@ struct section_reader {
     {
         // The message has room for 13 characters of the file's name.
         const std::string name =
-            field_text(std::filesystem::path(std::string(in.path())).filename().string(), 13, false);
+            fixed_text(std::filesystem::path(std::string(in.path())).filename().string(), 13, false);
         const std::string message = fio::free_format({"Exception thrown in -read_photoiz_xsec_data-:",
                                                       "  # Transitions exceeds <max_trans_in_file> ",
                                                       "in Photoionization Cross Section File:  ", name});

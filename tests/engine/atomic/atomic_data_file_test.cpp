@@ -3,6 +3,7 @@
 
 #include "atomic_data_test_support.h"
 
+#include "engine/atomic/atm_file_reader.h"
 #include "engine/driver/output_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -371,6 +372,43 @@ TEST_F(atomic_data_carbon, TooFewTransitionNumbersGiveMinusOne)
     const pass_counts stored = read_pass(true, map);
     EXPECT_FALSE(engine_error_state.error_flag) << error_message();
     EXPECT_EQ(stored.total, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole chain from the atomic-model file: its reader numbers the
+// selected levels, the data file then numbers as many transitions as the
+// model file announces.
+TEST(atomic_data_with_model_file, CountsEqualThoseOfTheModelFile)
+{
+    didevod::test::TempDir temp;
+    atomic_test::prepare_gases(1);
+    atomic_test::install_model(temp.path(), atomic_test::read_lines(atomic_test::fixture("c5.atm")));
+    std::filesystem::copy_file(fixture("c14.dat"), temp.path() / "lib" / "Z06_C" / "data" / "z06_c.dat",
+                               std::filesystem::copy_options::overwrite_existing);
+    nonlocal_calc_flag = 0;
+    pop_model_kind = 1;
+    read_atomic_model_file(1);
+    ASSERT_FALSE(engine_error_state.error_flag) << error_message();
+    atomic_test::number_selected_levels();
+    setup_ltrans_level();
+    use_rad_trans_only = false;
+    rate_coefs_module().hot_elec_model = 0;
+    engine_array<std::int32_t, 1> map;
+    const two_passes passes = read_gas(map);
+    pop_model_kind = 0;
+    ASSERT_FALSE(engine_error_state.error_flag) << error_message();
+    const atm_file_tables& atm = atm_tables();
+    EXPECT_EQ(passes.counted.total, atm.atm_file_num_trans_level(1));
+    EXPECT_EQ(passes.counted.radiative, atm.atm_num_trans_rad_in_gas(1));
+    EXPECT_EQ(passes.counted.implicit, atm.atm_num_trans_impl_in_gas(1));
+    EXPECT_EQ(passes.stored.total, passes.counted.total);
+    // The model file's groups reach the levels.
+    EXPECT_EQ(atomic_module().scindx_level_pop(3), 2);
+    EXPECT_EQ(atomic_test::trimmed(atomic_module().scconf_level_spec(3)), "1s(1)2p(1)");
+    EXPECT_EQ(atomic_module().scsplt_level_pop(3), 2);
 }
 
 }  // namespace
