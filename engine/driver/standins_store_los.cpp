@@ -21,10 +21,10 @@ constexpr std::string_view detector_owner = "allocate_detector_param_arrays";
 std::int64_t image_plane_los_count()
 {
     const auto& d = detector_settings();
-    const std::int64_t n1 = d.num_image_grid_1;
-    const std::int64_t n2 = d.num_image_grid_2;
+    const std::int64_t n1 = d.num_image_x_pts;
+    const std::int64_t n2 = d.num_image_y_pts;
     if (detector_values().detector_shape == 0) return n1 * n2;
-    if (d.portion_code == 1) return n1;
+    if (d.image_portion_code == 1) return n1;
     return (n1 - 1) * n2 + 1;
 }
 

@@ -57,7 +57,7 @@ void store_line_width_modifications(const std::int32_t& num_records, const LineW
 {
     auto& atrans = atrans_module();
     atrans.num_lw_mod = num_records;
-    kinetics_settings().line_width_units = lw.line_width_units;
+    kinetics_settings().lw_mod_constant_units = lw.line_width_units;
     alloc_line_width_mod_params();
     if (!atrans.lw_mod_atomic_number.allocated()) return;
     for (std::int32_t r = 1; r <= atrans.lw_mod_atomic_number.extent(1); ++r) {

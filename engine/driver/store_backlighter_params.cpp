@@ -26,7 +26,8 @@ constexpr std::int32_t drive_table_model = 2;
 void copy_time_steps(const BacklighterInput& in)
 {
     auto& bl = backlighter_settings();
-    const std::int32_t n = std::min(run_control_values().num_backlighter_times, bl.backlighter_model_time.extent(1));
+    const std::int32_t n =
+        std::min(run_control_values().num_backlighter_model_times, bl.backlighter_model_time.extent(1));
     for (std::int32_t t = 1; t <= n; ++t) {
         bl.backlighter_model_time(t) = in.backlighter_model_time[t - 1];
         bl.line_bl_min_phot_energy(t) = in.line_bl_min_phot_energy[t - 1];
@@ -66,19 +67,20 @@ void store_backlighter_params(const BacklighterInput& backlighter, const std::in
                               const std::int32_t& crystal_orientation, const std::int32_t& mode)
 {
     auto& bl = backlighter_settings();
-    bl.backlighter_type = backlighter.backlighter_type;
-    if (backlighter.backlighter_type == source_driven_backlighter && num_rad_sources == 0) bl.backlighter_type = 0;
+    bl.backlighter_spectral_type = backlighter.backlighter_type;
+    if (backlighter.backlighter_type == source_driven_backlighter && num_rad_sources == 0)
+        bl.backlighter_spectral_type = 0;
     bl.file_photon_energy_units.assign(backlighter.file_photon_energy_units, record_text::unit);
     bl.file_intensity_units.assign(backlighter.file_intensity_units, record_text::intensity_unit);
-    run_control_values().num_backlighter_times = backlighter.num_backlighter_times;
+    run_control_values().num_backlighter_model_times = backlighter.num_backlighter_times;
     bl.include_file_energies = backlighter.include_file_energies;
     bl.rad_source_boundary = backlighter.rad_source_boundary;
-    bl.supergaussian_exponent = backlighter.supergaussian_exponent;
+    bl.backlighter_radius_d_param = backlighter.supergaussian_exponent;
     bl.num_azimuthal_points = backlighter.num_azimuthal_points;
     bl.num_radial_points = backlighter.num_radial_points;
     bl.foil_tilt_angle = backlighter.foil_tilt_angle;
     bl.crystal_orientation = crystal_orientation;
-    bl.spot_radius = backlighter.spot_radius * cm_per_micron;
+    bl.backlighter_radius = backlighter.spot_radius * cm_per_micron;
     bl.uniform_spot_radius = backlighter.uniform_spot_radius * cm_per_micron;
     if (mode != 2 && backlighter.num_backlighter_times > 0) copy_time_steps(backlighter);
 }

@@ -52,11 +52,11 @@ bool halves_second(std::int32_t portion)
 void set_image_grid(detector_settings_type& d, std::int32_t shape)
 {
     if (shape == 0) {
-        d.num_image_grid_1 = halves_first(d.portion_code) ? (d.pixel_count_1 + 1) / 2 : d.pixel_count_1;
-        d.num_image_grid_2 = halves_second(d.portion_code) ? (d.pixel_count_2 + 1) / 2 : d.pixel_count_2;
+        d.num_image_x_pts = halves_first(d.image_portion_code) ? (d.num_pixels_x + 1) / 2 : d.num_pixels_x;
+        d.num_image_y_pts = halves_second(d.image_portion_code) ? (d.num_pixels_y + 1) / 2 : d.num_pixels_y;
     } else {
-        d.num_image_grid_1 = d.pixel_count_1;
-        d.num_image_grid_2 = d.portion_code == 1 ? 1 : d.pixel_count_2;
+        d.num_image_x_pts = d.num_pixels_x;
+        d.num_image_y_pts = d.image_portion_code == 1 ? 1 : d.num_pixels_y;
     }
 }
 
@@ -137,23 +137,23 @@ void store_detector_params(const std::int32_t& input_data_type, const DetectorIn
 {
     auto& d = detector_settings();
     auto& det = detector_values();
-    d.image_plane_alignment = detector.image_plane_alignment;
-    d.portion_code = detector.portion_code;
+    d.vertical_of_image_aligns_with = detector.image_plane_alignment;
+    d.image_portion_code = detector.portion_code;
     det.image_projection_type = detector.projection_geometry;
     d.bragg_angle_deg = response.bragg_angle_deg;
     d.crystal_radius_cm = response.crystal_radius_cm;
-    d.spatially_resolved_spectra = detector.spatially_resolved_spectra;
-    d.spectrum_per_pixel = detector.spectrum_per_pixel;
+    d.spect_1d_resolve_mode = detector.spatially_resolved_spectra;
+    d.write_spectrum_each_los = detector.spectrum_per_pixel;
     det.detector_shape = detector.detector_shape;
-    d.detector_extent_1 = detector.detector_extent_1;
-    d.detector_extent_2 = detector.detector_extent_2;
-    d.pixel_count_1 = detector.pixel_count_1;
-    d.pixel_count_2 = detector.pixel_count_2;
-    d.pixel_spacing_1 = pixel_spacing(d.detector_extent_1, d.pixel_count_1);
-    d.pixel_spacing_2 = pixel_spacing(d.detector_extent_2, d.pixel_count_2);
+    d.image_length_x = detector.detector_extent_1;
+    d.image_length_y = detector.detector_extent_2;
+    d.num_pixels_x = detector.pixel_count_1;
+    d.num_pixels_y = detector.pixel_count_2;
+    d.image_dx = pixel_spacing(d.image_length_x, d.num_pixels_x);
+    d.image_dy = pixel_spacing(d.image_length_y, d.num_pixels_y);
 
     set_image_grid(d, det.detector_shape);
-    if (d.num_image_grid_1 < 1 || d.num_image_grid_2 < 1) {
+    if (d.num_image_x_pts < 1 || d.num_image_y_pts < 1) {
         raise_engine_error(engine_error_code_phase,
                            "FATAL ERROR:  The number of grid points for each dimension in the image plane must be > "
                            "0   " + store_exception_tag(routine));
@@ -171,8 +171,8 @@ void store_detector_params(const std::int32_t& input_data_type, const DetectorIn
     copy_filter_files(response);
     const std::int32_t schlieren_bit = 1;
     const std::int32_t shadowgraphy_bit = 2;
-    d.schlieren = get_bit_of_int(schlieren_bit, response.schlieren_mode) != 0;
-    d.shadowgraphy = get_bit_of_int(shadowgraphy_bit, response.schlieren_mode) != 0;
-    d.laser_wavelength = response.laser_wavelength;
-    d.schlieren_alignment = response.schlieren_alignment;
+    d.schlieren_on = get_bit_of_int(schlieren_bit, response.schlieren_mode) != 0;
+    d.shadowgraphy_on = get_bit_of_int(shadowgraphy_bit, response.schlieren_mode) != 0;
+    d.probe_laser_wavelength = response.laser_wavelength;
+    d.schlieren_direction = response.schlieren_alignment;
 }

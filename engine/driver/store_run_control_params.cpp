@@ -23,7 +23,7 @@ constexpr std::int32_t path_length = 320;
 void allocate_backlighter_arrays()
 {
     auto& bl = backlighter_settings();
-    const std::int32_t n = run_control_values().num_backlighter_times;
+    const std::int32_t n = run_control_values().num_backlighter_model_times;
     allocate_r8_1d(bl.backlighter_model_time, "backlighter_model_time", owner, n, 0.0);
     allocate_r8_1d(bl.line_bl_min_phot_energy, "line_bl_min_phot_energy", owner, n, 0.0);
     allocate_r8_1d(bl.line_bl_max_phot_energy, "line_bl_max_phot_energy", owner, n, 0.0);
@@ -51,7 +51,7 @@ void store_run_control_params(const std::int32_t& num_materials, const std::int3
     module_hydro_grid().num_nodes = num_mesh_nodes;
 
     auto& control = run_control_values();
-    control.num_backlighter_times = num_backlighter_times;
+    control.num_backlighter_model_times = num_backlighter_times;
     control.num_angles_rr1 = num_angles_rr1;
     control.num_angles_rr2 = num_angles_rr2;
 }

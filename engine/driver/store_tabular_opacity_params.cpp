@@ -116,8 +116,8 @@ void keep_header(std::int32_t k, const eos_opacity_table_header& h, table_survey
     if (groups < 1) return;
     const std::int32_t ref = survey.reference;
     const std::int32_t ref_groups = ref == 0 ? 0 : v.num_fr_groups_in_mat(ref);
-    if (ref == 0 || groups > ref_groups || (groups == ref_groups && boundary(k, groups + 1) < boundary(ref, groups + 1)))
-        survey.reference = k;
+    const bool ends_lower = groups == ref_groups && boundary(k, groups + 1) < boundary(ref, groups + 1);
+    if (ref == 0 || groups > ref_groups || ends_lower) survey.reference = k;
 }
 
 bool read_headers(const MaterialInput& material, table_survey& survey)
@@ -154,7 +154,8 @@ void set_reference_grid(const table_survey& survey)
     if (ref == 0) return;  // no table with groups: nothing to regroup to
     const std::int32_t groups = v.num_fr_groups_in_mat(ref);
     for (std::int32_t g = 1; g <= groups + 1; ++g) v.hnu_table_grid(g) = boundary(ref, g);
-    for (std::int32_t g = 1; g <= groups; ++g) v.hnu_table_avg(g) = 0.5 * (v.hnu_table_grid(g) + v.hnu_table_grid(g + 1));
+    for (std::int32_t g = 1; g <= groups; ++g)
+        v.hnu_table_avg(g) = 0.5 * (v.hnu_table_grid(g) + v.hnu_table_grid(g + 1));
     for (std::int32_t k = 1; k <= survey.num_tables; ++k)
         v.regroup_opacities_for_material(k) = k != ref && needs_regrouping(k, ref);
 }

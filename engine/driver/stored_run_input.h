@@ -13,7 +13,7 @@
 #include <string>
 
 struct run_control_values_type {
-    std::int32_t num_backlighter_times = 0;
+    std::int32_t num_backlighter_model_times = 0;
     std::int32_t num_angles_rr1 = 0;  // angle counts of the radiation-rate rays
     std::int32_t num_angles_rr2 = 0;
     std::int32_t first_time_index = 0;  // first selected data set (steady state)
@@ -59,7 +59,7 @@ struct kinetics_settings_type {
     std::int32_t kin_num_pts_line_core = 0;  // companion count of the line points
     double min_osc_strength_grid = 0.0;
     double min_osc_strength_lines = 0.0;
-    std::int32_t line_width_units = 0;
+    std::int32_t lw_mod_constant_units = 0;
 };
 kinetics_settings_type& kinetics_settings();
 
@@ -77,17 +77,17 @@ struct spectral_settings_type {
 spectral_settings_type& spectral_settings();
 
 struct backlighter_settings_type {
-    std::int32_t backlighter_type = 0;
+    std::int32_t backlighter_spectral_type = 0;
     std::string file_photon_energy_units;  // 16 bytes as handed over
     std::string file_intensity_units;      // 32 bytes as handed over
     std::int32_t include_file_energies = 0;
     std::int32_t rad_source_boundary = 0;
-    double supergaussian_exponent = 0.0;
+    double backlighter_radius_d_param = 0.0;
     std::int32_t num_azimuthal_points = 0;
     std::int32_t num_radial_points = 0;
     double foil_tilt_angle = 0.0;
     std::int32_t crystal_orientation = 0;
-    double spot_radius = 0.0;          // cm
+    double backlighter_radius = 0.0;          // cm
     double uniform_spot_radius = 0.0;  // cm
 
     // One entry per backlighter time step.
@@ -102,23 +102,23 @@ struct backlighter_settings_type {
 backlighter_settings_type& backlighter_settings();
 
 struct detector_settings_type {
-    std::int32_t image_plane_alignment = 0;
-    std::int32_t portion_code = 0;
+    std::int32_t vertical_of_image_aligns_with = 0;
+    std::int32_t image_portion_code = 0;
     double bragg_angle_deg = 0.0;
     double crystal_radius_cm = 0.0;
-    std::int32_t spatially_resolved_spectra = 0;
-    std::int32_t spectrum_per_pixel = 0;
-    double detector_extent_1 = 0.0;
-    double detector_extent_2 = 0.0;
-    std::int32_t pixel_count_1 = 0;
-    std::int32_t pixel_count_2 = 0;
-    double pixel_spacing_1 = 0.0;
-    double pixel_spacing_2 = 0.0;
-    std::int32_t num_image_grid_1 = 0;
-    std::int32_t num_image_grid_2 = 0;
-    bool schlieren = false;
-    bool shadowgraphy = false;
-    std::int32_t schlieren_alignment = 0;
-    double laser_wavelength = 0.0;
+    std::int32_t spect_1d_resolve_mode = 0;
+    std::int32_t write_spectrum_each_los = 0;
+    double image_length_x = 0.0;
+    double image_length_y = 0.0;
+    std::int32_t num_pixels_x = 0;
+    std::int32_t num_pixels_y = 0;
+    double image_dx = 0.0;
+    double image_dy = 0.0;
+    std::int32_t num_image_x_pts = 0;
+    std::int32_t num_image_y_pts = 0;
+    bool schlieren_on = false;
+    bool shadowgraphy_on = false;
+    std::int32_t schlieren_direction = 0;
+    double probe_laser_wavelength = 0.0;
 };
 detector_settings_type& detector_settings();

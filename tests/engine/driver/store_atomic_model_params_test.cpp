@@ -383,7 +383,7 @@ TEST_F(StoreAdvancedModeling, CopiesTheLineWidthRecordsAndSwitches)
         EXPECT_EQ(a.lw_mod_use_constant(k), k - 1);
         EXPECT_EQ(a.lw_mod_constant(k), 0.5 * (k - 1));
     }
-    EXPECT_EQ(kinetics_settings().line_width_units, 1);
+    EXPECT_EQ(kinetics_settings().lw_mod_constant_units, 1);
     EXPECT_EQ(kinetics_settings().cont_lowering_model, -1);
     EXPECT_TRUE(kinetics_settings().accel_convergence);
     EXPECT_EQ(kinetics_settings().rad_trans_2d_angle_model, 2);

@@ -49,8 +49,8 @@ TEST_F(StoreDetector, ImageGridAndLinesOfSightByShapeAndPortion)
         pixels(r.shape, r.n1, r.n2, r.portion);
         store();
         ASSERT_FALSE(engine_error_state.error_flag) << error_text();
-        EXPECT_EQ(detector_settings().num_image_grid_1, r.grid_1);
-        EXPECT_EQ(detector_settings().num_image_grid_2, r.grid_2);
+        EXPECT_EQ(detector_settings().num_image_x_pts, r.grid_1);
+        EXPECT_EQ(detector_settings().num_image_y_pts, r.grid_2);
         EXPECT_EQ(detector_values().num_los, r.lines_of_sight);
         const auto posts = infos_of_kind(18);
         ASSERT_EQ(posts.size(), 1u);
@@ -83,8 +83,8 @@ TEST_F(StoreDetector, PixelSpacingIsTheExtentOverTheGaps)
     input().detector.detector_extent_1 = 0.5;
     input().detector.detector_extent_2 = 0.2;
     store();
-    EXPECT_DOUBLE_EQ(detector_settings().pixel_spacing_1, 0.05);
-    EXPECT_EQ(detector_settings().pixel_spacing_2, 0.2);
+    EXPECT_DOUBLE_EQ(detector_settings().image_dx, 0.05);
+    EXPECT_EQ(detector_settings().image_dy, 0.2);
 }
 
 TEST_F(StoreDetector, PositionsFromSphericalCoordinatesAndForTheSingleCell)
@@ -177,8 +177,8 @@ TEST_F(StoreDetector, SchlierenModeBitsAndFilterFiles)
         SetUp();
         input().detector_response.schlieren_mode = r.mode;
         store();
-        EXPECT_EQ(detector_settings().schlieren, r.schlieren) << r.mode;
-        EXPECT_EQ(detector_settings().shadowgraphy, r.shadowgraphy) << r.mode;
+        EXPECT_EQ(detector_settings().schlieren_on, r.schlieren) << r.mode;
+        EXPECT_EQ(detector_settings().shadowgraphy_on, r.shadowgraphy) << r.mode;
     }
 
     SetUp();

@@ -120,8 +120,8 @@ TEST_F(StoreBacklighter, ConvertsSpotRadiiAndCopiesTimeSteps)
     set_text(b.file_photon_energy_units, "keV");
     store_backlighter();
     const auto& bl = backlighter_settings();
-    EXPECT_EQ(bl.backlighter_type, 2);
-    EXPECT_EQ(bl.spot_radius, 100.0 * 9.999999747378752e-05);
+    EXPECT_EQ(bl.backlighter_spectral_type, 2);
+    EXPECT_EQ(bl.backlighter_radius, 100.0 * 9.999999747378752e-05);
     EXPECT_EQ(bl.uniform_spot_radius, 50.0 * 9.999999747378752e-05);
     EXPECT_EQ(bl.backlighter_model_time(2), 1.0e-9);
     EXPECT_EQ(bl.file_bl_intens_multiplier(2), 3.0);
@@ -137,7 +137,7 @@ TEST_F(StoreBacklighter, ModeTwoLeavesTheTimeStepArraysAlone)
     input().backlighter.spot_radius = 10.0;
     store_backlighter(2);
     EXPECT_EQ(backlighter_settings().backlighter_model_time(1), 0.0);
-    EXPECT_EQ(backlighter_settings().spot_radius, 10.0 * 9.999999747378752e-05);
+    EXPECT_EQ(backlighter_settings().backlighter_radius, 10.0 * 9.999999747378752e-05);
 }
 
 TEST_F(StoreBacklighter, SourceDrivenTypeNeedsASource)
@@ -145,11 +145,11 @@ TEST_F(StoreBacklighter, SourceDrivenTypeNeedsASource)
     allocate(0, 0);
     input().backlighter.backlighter_type = 6;
     store_backlighter();
-    EXPECT_EQ(backlighter_settings().backlighter_type, 0);
+    EXPECT_EQ(backlighter_settings().backlighter_spectral_type, 0);
 
     allocate(1, 0);
     store_backlighter();
-    EXPECT_EQ(backlighter_settings().backlighter_type, 6);
+    EXPECT_EQ(backlighter_settings().backlighter_spectral_type, 6);
 }
 
 TEST_F(StoreBacklighter, TwoTableSourcesFillBothSlotsInSeconds)

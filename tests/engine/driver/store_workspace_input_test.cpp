@@ -70,7 +70,7 @@ TEST_F(StoreWorkspaceInput, FullStoreOfTheSingleCellRun)
     EXPECT_EQ(count_of("read_atomic_model_file"), 1);
     EXPECT_EQ(run_control_values().num_angles_rr1, 5);
     EXPECT_EQ(detector_values().max_photon_energy, 5000.0);
-    EXPECT_EQ(backlighter_settings().spot_radius, 20.0 * 9.999999747378752e-05);
+    EXPECT_EQ(backlighter_settings().backlighter_radius, 20.0 * 9.999999747378752e-05);
     EXPECT_EQ(detector_values().detector_position, (los_point{-9.999999747378752e-05, 0.0, 0.0}));
     EXPECT_EQ(detector_values().num_los, 1);
     ASSERT_EQ(infos_of_kind(18).size(), 1u);
@@ -90,7 +90,7 @@ TEST_F(StoreWorkspaceInput, LaterStoresRunAfterAFailureWhichIsPostedOnce)
               "FATAL ERROR:  Geometry Type < 222 > not yet supported.   "
               "[Exception thrown in -store_spatial_grid_params-]");
     EXPECT_EQ(posted[1].kind_or_code, 2);
-    EXPECT_EQ(backlighter_settings().spot_radius, 30.0 * 9.999999747378752e-05) << "the backlighter store ran";
+    EXPECT_EQ(backlighter_settings().backlighter_radius, 30.0 * 9.999999747378752e-05) << "the backlighter store ran";
     EXPECT_EQ(engine_message_buffer.code, 1);
     EXPECT_EQ(trimmed(engine_message_buffer.terminated_text()),
               "Invalid value for collisional excitation multiplier (<0)");
@@ -147,7 +147,7 @@ TEST_F(StoreWorkspaceInput, ModeTwoStoresOnlyTheBacklighterAndDetector)
     store_workspace_input(2);
     EXPECT_FALSE(engine_error_state.error_flag) << error_text();
     EXPECT_EQ(backlighter_settings().backlighter_model_time(1), 0.0) << "time steps untouched";
-    EXPECT_EQ(backlighter_settings().spot_radius, 40.0 * 9.999999747378752e-05);
+    EXPECT_EQ(backlighter_settings().backlighter_radius, 40.0 * 9.999999747378752e-05);
     EXPECT_EQ(detector_values().num_los, 9);
     EXPECT_EQ(hydro_input_settings().grid.geometry_type, 111);
     EXPECT_EQ(trimmed(hydro_input_settings().datafile_name), "none");
@@ -177,10 +177,12 @@ TEST_F(StoreWorkspaceInput, RefusesCountsOutsideTheirArraysBeforeAnyStore)
     const row rows[] = {
         {"num_materials", 21, [](EngineInputRecord& r, std::int32_t v) { r.run_counts.num_materials = v; }},
         {"num_materials", -1, [](EngineInputRecord& r, std::int32_t v) { r.run_counts.num_materials = v; }},
-        {"num_atomic_elements", 31, [](EngineInputRecord& r, std::int32_t v) { r.run_counts.num_atomic_elements = v; }},
+        {"num_atomic_elements", 31,
+         [](EngineInputRecord& r, std::int32_t v) { r.run_counts.num_atomic_elements = v; }},
         {"num_material_elements", 31,
          [](EngineInputRecord& r, std::int32_t v) { r.material.num_material_elements[0] = v; }},
-        {"num_xrd_filter_files", 31, [](EngineInputRecord& r, std::int32_t v) { r.run_counts.num_xrd_filter_files = v; }},
+        {"num_xrd_filter_files", 31,
+         [](EngineInputRecord& r, std::int32_t v) { r.run_counts.num_xrd_filter_files = v; }},
         {"num_framing_camera_filter_files", -2,
          [](EngineInputRecord& r, std::int32_t v) { r.run_counts.num_framing_camera_filter_files = v; }},
         {"num_backlighter_times", 129,
