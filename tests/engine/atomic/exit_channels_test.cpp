@@ -94,13 +94,26 @@ TEST_F(atomic_data_exit_channels, Version7NeverReadsTheSection)
     EXPECT_EQ(passes.counted.total, 1);
 }
 
-TEST_F(atomic_data_exit_channels, ChannelLevelOutsideTheFileIsRefused)
+TEST_F(atomic_data_exit_channels, BlocksBeyondTheFileOrTheWorkArraysAreRefused)
 {
-    const auto path = write_variant(temp.path(), "x8.dat",
-                                    {{"0 0", {"1 1", "9 7.3498E-02 1.0E-01 0.0 0.0 1.0 3.0", "0 0"}}});
-    read(path);
-    EXPECT_EQ(engine_error_state.error_code, 1);
-    EXPECT_NE(error_message().find("in section <radiative exit channels>"), std::string::npos) << error_message();
+    struct refusal_case {
+        std::vector<std::string> block;
+        const char* message;
+    };
+    const refusal_case cases[] = {
+        {{"1 1", "9 7.3498E-02 1.0E-01 0.0 0.0 1.0 3.0"}, "file level           9 outside           1 ..           4"},
+        {{"7 1", "2 7.3498E-02 1.0E-01 0.0 0.0 1.0 3.0"}, "file level           7 outside           1 ..           4"},
+        {{"1 20001"}, "exit channels of a block       20001 outside           0 ..       20000"},
+    };
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> block = c.block;
+        block.push_back("0 0");
+        read(write_variant(temp.path(), "x8.dat", {{"0 0", block}}));
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_NE(error_message().find(c.message), std::string::npos) << error_message();
+        EXPECT_NE(error_message().find("in section <radiative exit channels>"), std::string::npos) << error_message();
+    }
 }
 
 }  // namespace
