@@ -55,8 +55,10 @@ struct kinetics_settings_type {
     std::int32_t cont_lowering_model = 0;  // -1 off, 0 on
     std::int32_t kin_num_pts_continuum = 0;
     std::int32_t kin_num_pts_bound_free = 2;
+    // Sizes of the line grid xfreq_rr of the radiation rates: all points,
+    // and the points of its uniform part.
     std::int32_t kin_num_pts_per_line = 0;
-    std::int32_t kin_num_pts_line_core = 0;  // companion count of the line points
+    std::int32_t kin_num_pts_line_core = 0;
     double min_osc_strength_grid = 0.0;
     double min_osc_strength_lines = 0.0;
     std::int32_t lw_mod_constant_units = 0;
@@ -71,8 +73,10 @@ struct spectral_settings_type {
     std::int32_t num_iso_surfaces = 0;
     std::array<double, 16> iso_surface_optical_depth{};
     double min_line_strength = 0.0;
+    // Sizes of the line grid xfreq of the spectra: all points, and the
+    // points of its uniform part.
     std::int32_t num_pts_per_line = 0;
-    std::int32_t num_pts_line_core = 0;  // companion count of the line points
+    std::int32_t num_pts_line_core = 0;
 };
 spectral_settings_type& spectral_settings();
 
