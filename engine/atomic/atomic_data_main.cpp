@@ -45,7 +45,6 @@ void remove_stale_scratch_files()
 struct early_sections {
     std::vector<radiative_record> radiative;
     std::vector<autoionisation_record> autoionisation;
-    bool autoionisation_present = false;
 };
 
 // Versions up to 9: the radiative section and, when present, the
@@ -58,7 +57,6 @@ bool read_early_sections(atomic_data_body& body, early_sections& early, std::str
     body.in.set_section("read_atomic_data_file_main", "autoionisation");
     if (!body.in.text(title)) return false;
     if (has_autoionisation_title(title) && atomic_module().izgas(body.igas) >= 1) {
-        early.autoionisation_present = true;
         if (!read_autoionisation_section(body, false, early.autoionisation) || !body.in.text(title)) return false;
     }
     return true;
@@ -79,11 +77,22 @@ bool read_late_sections(atomic_data_body& body)
     return read_autoionisation_section(body, true, no_records);
 }
 
-bool replay_early_sections(atomic_data_body& body, const early_sections& early)
+// The radiative data go to the transitions of the bound-bound table, in
+// the storing pass.
+bool replay_radiative_records(atomic_data_body& body, const early_sections& early)
 {
     if (body.storing)
         for (const radiative_record& r : early.radiative)
             if (!store_radiative_record(body, r)) return false;
+    return true;
+}
+
+// Autoionisation follows the bound-free table, in both passes.
+bool replay_autoionisation_records(atomic_data_body& body, const early_sections& early)
+{
+    body.in.set_section("read_atomic_data_file_main", "autoionisation");
+    for (const autoionisation_record& r : early.autoionisation)
+        if (!apply_autoionisation_record(body, r)) return false;
     return true;
 }
 
@@ -102,15 +111,9 @@ bool read_body(atomic_data_body& body)
     atomic_module().num_trans_impl_in_gas(body.igas) = 0;
     if (body.version >= 8 && has_exit_channel_title(title) && !read_exit_channels(body, title)) return false;
     if (!read_bound_bound_table(body)) return false;
-    if (early_order && !replay_early_sections(body, early)) return false;
+    if (early_order && !replay_radiative_records(body, early)) return false;
     if (!read_bound_free_table(body)) return false;
-    if (early_order) {
-        body.in.set_section("read_atomic_data_file_main", "autoionisation");
-        for (const autoionisation_record& r : early.autoionisation)
-            if (!apply_autoionisation_record(body, r)) return false;
-        return true;
-    }
-    return read_late_sections(body);
+    return early_order ? replay_autoionisation_records(body, early) : read_late_sections(body);
 }
 
 }  // namespace
