@@ -1,0 +1,71 @@
+#include "engine/kinetics/tdep_solution_check.h"
+
+#include "engine/driver/engine_status_channel.h"
+#include "engine/driver/run_state.h"
+#include "engine/state/fortran_io.h"
+#include "engine/state/one_based.h"
+
+#include <string>
+
+namespace {
+
+namespace fio = didevod::fortran;
+
+constexpr double smallest_checked_population = 1.0e-6;
+
+double allowed_ratio(double population) {
+    struct band {
+        double from;
+        double ratio;
+    };
+    static constexpr band bands[] = {{0.1, 1.1}, {0.01, 1.2}, {0.001, 1.3}, {1.0e-4, 1.5}, {1.0e-5, 1.7}};
+    for (const band& b : bands) {
+        if (population >= b.from) return b.ratio;
+    }
+    return 2.0;
+}
+
+// The disagreeing level with the largest ratio (a later one wins a tie), or
+// 0 when every level agrees.
+int worst_disagreeing_level(int n, const double* yA, const double* yB) {
+    const one_based<const double> A(yA), B(yB);
+    int worst = 0;
+    double worst_ratio = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        if (!(A(i) >= smallest_checked_population)) continue;
+        double r = B(i) / A(i);
+        if (r < 1.0) r = 1.0 / r;
+        if (r > allowed_ratio(A(i)) && r >= worst_ratio) {
+            worst = i;
+            worst_ratio = r;
+        }
+    }
+    return worst;
+}
+
+void write_warning_to_log(double t0, int level, double population_a, double population_b) {
+    static const fio::Format text("(A)");
+    static const fio::Format value("(A,ES14.6)");
+    const fio::Format time_and_level("(A,ES14.6,A,I" + std::to_string(std::to_string(level).size()) + ")");
+    fio::write_formatted(6, text, {""});
+    fio::write_formatted(6, text, {"Warning: Potential problem detected in time-dependent population solver"});
+    fio::write_formatted(6, text, {"         possible solution: decreasing time step size"});
+    fio::write_formatted(6, time_and_level, {"         time  = ", t0, " ; ilevel = ", level});
+    fio::write_formatted(6, value, {"         pop_A = ", population_a});
+    fio::write_formatted(6, value, {"         pop_B = ", population_b});
+    fio::write_formatted(6, text, {""});
+}
+
+}  // namespace
+
+void check_tdep_popul_solution(const double& t0, const std::int32_t& n, const double* yA, const double* yB) {
+    const int level = worst_disagreeing_level(n, yA, yB);
+    if (level == 0 || !run_switches().tdep_populations) return;
+    std::int32_t& warnings = engine_warning_counts[tdep_solver_warning_slot];
+    if (warnings >= max_tdep_solver_warnings) return;
+    ++warnings;
+    write_warning_to_log(t0, level, yA[level - 1], yB[level - 1]);
+    raise_engine_status(1,
+                        "Warning: Potential problem detected in time-dependent population solver. Possibble "
+                        "solution: decreasing time step size.");
+}

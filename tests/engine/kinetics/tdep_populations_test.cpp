@@ -1,0 +1,364 @@
+#include "engine/kinetics/tdep_populations.h"
+
+#include "engine/driver/run_state.h"
+#include "engine/kinetics/tdep_rate_system.h"
+#include "engine/kinetics/tdep_relaxation_integrator.h"
+#include "engine/kinetics/tdep_solution_check.h"
+#include "engine/state/active_atomic_model.h"
+#include "engine/state/engine_error.h"
+#include "engine/state/fortran_units.h"
+#include "engine/state/module_atomic.h"
+#include "tests/support/recording_callbacks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fio = didevod::fortran;
+
+// One gas whose levels 1..n all take part in the zone's kinetics, with a
+// hand-made rate matrix: A(i, j) is the rate from level j into level i.
+class kinetics_tdep : public ::testing::Test {
+protected:
+    void use_matrix(std::vector<std::vector<double>> rows) {
+        n_ = static_cast<int>(rows.size());
+        matrix_.assign(static_cast<std::size_t>(n_) * n_, 0.0);
+        for (int i = 0; i < n_; ++i) {
+            for (int j = 0; j < n_; ++j) matrix_[i + j * n_] = rows[i][j];
+        }
+        set_tdep_rate_matrix(matrix_.data(), n_);
+        set_up_gas_window(n_);
+    }
+
+    static void set_up_gas_window(int n) {
+        module_atomic& atomic = atomic_module();
+        atomic.num_atomic_species = 1;
+        alloc_initial_module_atomic();
+        atomic.num_levels_group_pop = n;
+        atomic.lkmin_group_pop(1) = 1;
+        atomic.lkmax_group_pop(1) = n;
+        atomic.lminzn(1) = 1;
+        atomic.lmaxzn(1) = n;
+        atomic.nlevzn(1) = n;
+        set_active_atomic_model(0);
+    }
+
+    void SetUp() override {
+        engine_error_state = engine_error_record{};
+        engine_warning_counts.fill(0);
+        run_switches().tdep_populations = false;
+        fio::capture_standard_output(&log_);
+    }
+    void TearDown() override {
+        fio::capture_standard_output(nullptr);
+        run_switches().tdep_populations = false;
+        engine_error_state = engine_error_record{};
+    }
+
+    std::vector<double> solve(std::vector<double> y0, double t0, double dt, int zone = 1) {
+        std::vector<double> y1(y0.size(), -1.0);
+        solve_ode_eq_for_pops(zone, 1, y0.data(), t0, dt, y1.data());
+        return y1;
+    }
+    std::vector<double> relax(std::vector<double> y0, double dt) {
+        std::vector<double> y1(y0.size(), -1.0);
+        solve_popul_odes(static_cast<std::int32_t>(y0.size()), 0.0, dt, y0.data(), y1.data());
+        return y1;
+    }
+
+    int n_ = 0;
+    std::vector<double> matrix_;
+    std::string log_;
+};
+
+// Two levels: excitation a = 1e3 1/s from level 1 to 2, decay b = 1e4 1/s.
+constexpr double rate_up = 1e3, rate_down = 1e4;
+const std::vector<std::vector<double>> two_level = {{-rate_up, rate_down}, {rate_up, -rate_down}};
+
+double sum(const std::vector<double>& y) { return std::accumulate(y.begin(), y.end(), 0.0); }
+
+TEST_F(kinetics_tdep, TwoLevelRelaxationFollowsTheClosedForm) {
+    use_matrix(two_level);
+    for (double dt : {1e-5, 1e-4, 1e-2}) {
+        SCOPED_TRACE(dt);
+        const std::vector<double> y = solve({1.0, 0.0}, 0.0, dt);
+        const double upper = rate_up / (rate_up + rate_down) * -std::expm1(-(rate_up + rate_down) * dt);
+        EXPECT_NEAR(y[1], upper, 1e-5 * upper);
+        EXPECT_NEAR(sum(y), 1.0, 1e-12);
+        EXPECT_FALSE(engine_error_state.error_flag);
+    }
+}
+
+TEST_F(kinetics_tdep, CollisionalRadiativeTwoLevelGasRelaxesToItsSteadyState) {
+    // Electron density 4e20 cm^-3, de-excitation coefficient 1e-10 cm^3/s,
+    // radiative decay 8.87e11 1/s; excitation by detailed balance from the
+    // LTE ratio 0.138 of the upper to the lower level.
+    const double lte_ratio = 0.138;
+    const double collisional_down = 4e20 * 1e-10;
+    const double down = collisional_down + 8.87e11;
+    const double up = collisional_down * lte_ratio;
+    use_matrix({{-up, down}, {up, -down}});
+    const std::vector<double> y = solve({1.0 / (1.0 + lte_ratio), lte_ratio / (1.0 + lte_ratio)}, 0.0, 1e-9);
+    const double steady_ratio = up / down;  // about 0.0059554
+    EXPECT_NEAR(y[1] / y[0], steady_ratio, 1e-6 * steady_ratio);
+    EXPECT_NEAR(sum(y), 1.0, 1e-12);
+}
+
+TEST_F(kinetics_tdep, PurelyCollisionalGasStartedInLteStaysInLte) {
+    // Three hydrogen levels (statistical weights 2, 8, 18; energies 0, 10.2,
+    // 12.09 eV) at 5 eV, every upward rate from its downward rate by
+    // detailed balance.
+    const double g[3] = {2, 8, 18}, energy[3] = {0.0, 10.2, 12.09}, te = 5.0;
+    const double down[3][3] = {{0, 0, 0}, {3e9, 0, 0}, {8e8, 5e10, 0}};  // down[u][l]
+    std::vector<std::vector<double>> A(3, std::vector<double>(3, 0.0));
+    for (int u = 0; u < 3; ++u) {
+        for (int l = 0; l < u; ++l) {
+            const double up = down[u][l] * g[u] / g[l] * std::exp(-(energy[u] - energy[l]) / te);
+            A[l][u] += down[u][l];
+            A[u][u] -= down[u][l];
+            A[u][l] += up;
+            A[l][l] -= up;
+        }
+    }
+    use_matrix(A);
+    std::vector<double> lte(3);
+    for (int i = 0; i < 3; ++i) lte[i] = g[i] * std::exp(-energy[i] / te);
+    const double total = sum(lte);
+    for (double& v : lte) v /= total;
+    for (double dt : {1e-12, 1e-6, 1.0}) {
+        SCOPED_TRACE(dt);
+        const std::vector<double> y = solve(lte, 0.0, dt);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(y[i], lte[i], 1e-6 * lte[i]);
+    }
+}
+
+TEST_F(kinetics_tdep, EquilibriumPopulationsStayUnchangedInBothIntegrators) {
+    use_matrix(two_level);
+    const std::vector<double> equilibrium{10.0 / 11.0, 1.0 / 11.0};
+    for (double dt : {1e-6, 1e-3, 10.0}) {
+        SCOPED_TRACE(dt);
+        const std::vector<double> stiff = solve(equilibrium, 0.0, dt);
+        const std::vector<double> own = relax(equilibrium, dt);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(stiff[i], equilibrium[i], 1e-9);
+            EXPECT_NEAR(own[i], equilibrium[i], 1e-9);
+        }
+    }
+}
+
+TEST_F(kinetics_tdep, OwnIntegratorTakesEqualExponentialSubsteps) {
+    use_matrix(two_level);
+    struct Case {
+        double dt;
+        double lower, upper;  // raw result, before any normalisation
+        double tolerance;     // relative
+    };
+    // dt = 0.5: alpha dt = 5000, capped at 1000 substeps; dt = 1e-4: 2 substeps.
+    const Case cases[] = {{0.5, 0.7162613, 0.07162613, 1e-7}, {1e-4, 0.924027, 0.0612931, 1e-6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dt);
+        const std::vector<double> y = relax({1.0, 0.0}, c.dt);
+        EXPECT_NEAR(y[0], c.lower, c.tolerance * c.lower);
+        EXPECT_NEAR(y[1], c.upper, c.tolerance * c.upper);
+    }
+    // Normalised, the long interval gives the steady state 10/11, 1/11.
+    const std::vector<double> y = relax({1.0, 0.0}, 0.5);
+    EXPECT_NEAR(y[1] / sum(y), 1.0 / 11.0, 1e-12);
+    // An interval of any length finishes in at most 1000 substeps.
+    const std::vector<double> huge = relax({1.0, 0.0}, 1e30);
+    EXPECT_TRUE(std::isfinite(huge[0]) && std::isfinite(huge[1]));
+}
+
+TEST_F(kinetics_tdep, OwnIntegratorKeepsThePopulationOfALevelWithoutLosses) {
+    // Level 1 decays into level 2, which loses nothing.
+    const double rate = 1e3;
+    use_matrix({{-rate, 0.0}, {rate, 0.0}});
+    const double dt = 1e-6;  // one substep
+    const std::vector<double> y = relax({0.8, 0.2}, dt);
+    // Level 1 decays exactly; level 2 gains at the rate of the substep's start.
+    EXPECT_NEAR(y[0], 0.8 * std::exp(-rate * dt), 1e-15);
+    EXPECT_NEAR(y[1], 0.2 + rate * dt * 0.8, 1e-15);
+    EXPECT_NEAR(sum(y), 1.0, (rate * dt) * (rate * dt));
+}
+
+TEST_F(kinetics_tdep, OwnIntegratorWithoutAnyLossReturnsTheLimitedStart) {
+    use_matrix({{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}});
+    const std::vector<double> y = relax({0.0, 0.4, 2.0}, 1.0);
+    EXPECT_FALSE(engine_error_state.error_flag);
+    EXPECT_EQ(y, (std::vector<double>{1e-99, 0.4, 1.0}));
+}
+
+TEST_F(kinetics_tdep, OwnIntegratorRefusesAnIntervalThatIsNotPositive) {
+    use_matrix(two_level);
+    for (double dt : {0.0, -1e-3, std::nan("")}) {
+        SCOPED_TRACE(dt);
+        engine_error_state = engine_error_record{};
+        relax({1.0, 0.0}, dt);
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, 9999);
+        EXPECT_EQ(engine_error_state.trimmed_message(), "Exception thrown in -solve_popul_odes-: delta_t <= 0");
+    }
+}
+
+TEST_F(kinetics_tdep, GasWithOneLevelInTheZoneIsRefused) {
+    use_matrix({{0.0}});
+    solve({1.0}, 0.0, 1e-3);
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(engine_error_state.error_code, 9999);
+    EXPECT_EQ(engine_error_state.trimmed_message(), "nlev < 1 in -solve_ode_eq_for_pops-");
+}
+
+TEST_F(kinetics_tdep, LevelsOutsideTheZoneWindowAreEmptiedAndTheGasNormalised) {
+    // Levels 1..3 of the gas, only 2..3 in the zone's window.
+    use_matrix(two_level);
+    set_up_gas_window(3);
+    module_atomic& atomic = atomic_module();
+    atomic.lminzn(1) = 2;
+    atomic.nlevzn(1) = 2;
+    // The window starts with 0.7 of the gas and keeps it; level 1 gets the
+    // smallest population, and the division by the gas's sum restores 1.
+    const std::vector<double> y = solve({0.3, 0.7, 0.0}, 0.0, 1.0);
+    EXPECT_NEAR(y[0], 1e-99 / 0.7, 1e-110);
+    EXPECT_NEAR(y[1], 10.0 / 11.0, 1e-9);
+    EXPECT_NEAR(y[2], 1.0 / 11.0, 1e-9);
+    EXPECT_NEAR(sum(y), 1.0, 1e-12);
+}
+
+TEST_F(kinetics_tdep, StiffFailureFallsBackToTheOwnIntegratorWithoutError) {
+    // A ring of 50 levels, each feeding the next at 1e6 1/s: the slowest
+    // modes oscillate for about a hundred periods before they die out, far
+    // more than 1000 steps of the stiff integrator.
+    const int n = 50;
+    std::vector<std::vector<double>> A(n, std::vector<double>(n, 0.0));
+    for (int j = 0; j < n; ++j) {
+        A[j][j] = -1e6;
+        A[(j + 1) % n][j] = 1e6;
+    }
+    use_matrix(A);
+    std::vector<double> y0(n, 0.0);
+    y0[0] = 1.0;
+    const std::vector<double> y = solve(y0, 0.0, 1e-2);
+    EXPECT_FALSE(engine_error_state.error_flag);
+    std::vector<double> own = relax(y0, 1e-2);
+    const double own_sum = sum(own);
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(y[i], own[i] / own_sum, 1e-14) << "level " << i + 1;
+}
+
+TEST_F(kinetics_tdep, IntervalLostInRoundingLeavesThePopulationsAndLogsIt) {
+    use_matrix(two_level);
+    const std::vector<double> y = solve({0.75, 0.25}, 1.0, 1e-20, 3);
+    EXPECT_FALSE(engine_error_state.error_flag);
+    EXPECT_EQ(y, (std::vector<double>{0.75, 0.25}));
+    EXPECT_EQ(log_,
+              "Nothing occurred in LSODE cylce:  istate = 1\n"
+              "  mzon =   3    igas =   1    istate =   1    sim_time_begin = 1.0000E+00\n");
+}
+
+TEST_F(kinetics_tdep, ZeroRatesInATimeDependentRunNeedNoCrossCheckError) {
+    run_switches().tdep_populations = true;
+    use_matrix({{0.0, 0.0}, {0.0, 0.0}});
+    const std::vector<double> y = solve({0.6, 0.4}, 0.0, 1e-3);
+    EXPECT_FALSE(engine_error_state.error_flag);
+    EXPECT_NEAR(y[0], 0.6, 1e-12);
+    EXPECT_NEAR(y[1], 0.4, 1e-12);
+}
+
+// ---- The cross-check of a time-dependent run.
+class kinetics_tdep_cross_check : public kinetics_tdep {
+protected:
+    std::vector<didevod::test::RecordedPost> warnings() const {
+        std::vector<didevod::test::RecordedPost> found;
+        for (const auto& post : callbacks_.posts()) {
+            if (post.text.starts_with("Warning: Potential problem")) found.push_back(post);
+        }
+        return found;
+    }
+    didevod::test::RecordingCallbacks callbacks_;
+};
+
+TEST_F(kinetics_tdep_cross_check, DisagreementIsLoggedAndPostedOnce) {
+    run_switches().tdep_populations = true;
+    use_matrix(two_level);
+    const std::vector<double> y = solve({1.0, 0.0}, 0.0, 0.5);
+    EXPECT_NEAR(y[1], 1.0 / 11.0, 1e-9);  // the stiff result stays
+    const auto posted = warnings();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].text,
+              "Warning: Potential problem detected in time-dependent population solver. Possibble solution: "
+              "decreasing time step size.");
+    EXPECT_EQ(posted[0].text.size(), 119u);
+    EXPECT_EQ(posted[0].value1, 1);
+    // Both levels disagree by the same ratio 1.269; either may be reported.
+    const std::string head =
+        "\nWarning: Potential problem detected in time-dependent population solver\n"
+        "         possible solution: decreasing time step size\n"
+        "         time  =   0.000000E+00 ; ilevel = ";
+    ASSERT_TRUE(log_.starts_with(head)) << log_;
+    const std::string rest = log_.substr(head.size());
+    EXPECT_TRUE(rest.starts_with("1\n         pop_A =   9.090909E-01\n         pop_B =   7.162613E-01\n\n") ||
+                rest.starts_with("2\n         pop_A =   9.090909E-02\n         pop_B =   7.162613E-02\n\n"))
+        << rest;
+}
+
+TEST_F(kinetics_tdep_cross_check, WarnsOnlyWhereTheIntegratorsDisagree) {
+    use_matrix(two_level);
+    struct Case {
+        bool time_dependent_run;
+        double dt;
+        bool warns;
+    };
+    // dt = 1e-4: ratios 1.017 and 1.011, within what is allowed.
+    const Case cases[] = {{true, 1e-4, false}, {false, 0.5, false}, {true, 0.5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dt);
+        callbacks_.clear();
+        log_.clear();
+        engine_warning_counts.fill(0);
+        run_switches().tdep_populations = c.time_dependent_run;
+        solve({1.0, 0.0}, 0.0, c.dt);
+        EXPECT_EQ(warnings().size(), c.warns ? 1u : 0u);
+        EXPECT_EQ(log_.empty(), !c.warns);
+    }
+}
+
+TEST_F(kinetics_tdep_cross_check, SevenWarningsPerRunAtMost) {
+    run_switches().tdep_populations = true;
+    use_matrix(two_level);
+    for (int call = 0; call < 9; ++call) solve({1.0, 0.0}, 0.0, 0.5);
+    EXPECT_EQ(warnings().size(), 7u);
+    // A new run starts with a clear count.
+    engine_warning_counts.fill(0);
+    solve({1.0, 0.0}, 0.0, 0.5);
+    EXPECT_EQ(warnings().size(), 8u);
+}
+
+TEST_F(kinetics_tdep_cross_check, RatioAllowedDependsOnThePopulation) {
+    run_switches().tdep_populations = true;
+    struct Case {
+        double a, b;
+        bool warns;
+    };
+    const Case cases[] = {
+        {0.5, 0.5 * 1.09, false},     {0.5, 0.5 * 1.11, true},      {0.5, 0.5 / 1.11, true},
+        {0.05, 0.05 * 1.19, false},   {0.05, 0.05 * 1.21, true},    {0.005, 0.005 * 1.29, false},
+        {0.005, 0.005 * 1.31, true},  {5e-4, 5e-4 * 1.49, false},   {5e-4, 5e-4 * 1.51, true},
+        {5e-5, 5e-5 * 1.69, false},   {5e-5, 5e-5 * 1.71, true},    {5e-6, 5e-6 * 1.99, false},
+        {5e-6, 5e-6 * 2.01, true},    {5e-7, 5e-7 * 100.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
+        callbacks_.clear();
+        engine_warning_counts.fill(0);
+        const double yA[2] = {1.0 - c.a, c.a};
+        const double yB[2] = {1.0 - c.a, c.b};
+        check_tdep_popul_solution(0.0, 2, yA, yB);
+        EXPECT_EQ(warnings().size(), c.warns ? 1u : 0u);
+    }
+}
+
+}  // namespace
