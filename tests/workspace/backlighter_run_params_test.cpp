@@ -46,7 +46,7 @@ BacklighterTimeRecord* AddStep(BacklighterRunParams& backlighter, double time, c
     return step;
 }
 
-class BacklighterRunParamsTest : public ::testing::Test {
+class WorkspaceBacklighterTest : public ::testing::Test {
 protected:
     BacklighterRunParams& backlighter() { return set->backlighter; }
 
@@ -61,7 +61,7 @@ protected:
     std::unique_ptr<EngineInputRecord> record = std::make_unique<EngineInputRecord>();
 };
 
-TEST_F(BacklighterRunParamsTest, OlderFormatsKeepTheDefaultsOfTheSpotValuesTheyLack)
+TEST_F(WorkspaceBacklighterTest, OlderFormatsKeepTheDefaultsOfTheSpotValuesTheyLack)
 {
     struct Case {
         int formatId;
@@ -96,7 +96,7 @@ TEST_F(BacklighterRunParamsTest, OlderFormatsKeepTheDefaultsOfTheSpotValuesTheyL
     }
 }
 
-TEST_F(BacklighterRunParamsTest, DamagedTimeStepsAreReadErrors)
+TEST_F(WorkspaceBacklighterTest, DamagedTimeStepsAreReadErrors)
 {
     const std::string fixed = kTypeLines + kSpotLines + kUniformSpotLine;
     const std::string negative = "  Number of backlighter time steps = -2\n";
@@ -107,7 +107,7 @@ TEST_F(BacklighterRunParamsTest, DamagedTimeStepsAreReadErrors)
     }
 }
 
-TEST_F(BacklighterRunParamsTest, SectionLayoutAndByteIdenticalRoundTrip)
+TEST_F(WorkspaceBacklighterTest, SectionLayoutAndByteIdenticalRoundTrip)
 {
     backlighter().spectralType = 5;
     backlighter().spotRadius = 0.1 + 0.2;
@@ -123,7 +123,7 @@ TEST_F(BacklighterRunParamsTest, SectionLayoutAndByteIdenticalRoundTrip)
     EXPECT_EQ(SectionText(copy->backlighter), written);
 }
 
-TEST_F(BacklighterRunParamsTest, SpectralTypesMapToTheEngineTypes)
+TEST_F(WorkspaceBacklighterTest, SpectralTypesMapToTheEngineTypes)
 {
     const int engineTypes[] = {0, 2, 3, 4, 6, 5};
     for (int type = 0; type <= 5; ++type) {
@@ -137,7 +137,7 @@ TEST_F(BacklighterRunParamsTest, SpectralTypesMapToTheEngineTypes)
     }
 }
 
-TEST_F(BacklighterRunParamsTest, RadiationSourceBacklighterExportsFixedUnitsItsBoundaryAndNoSteps)
+TEST_F(WorkspaceBacklighterTest, RadiationSourceBacklighterExportsFixedUnitsItsBoundaryAndNoSteps)
 {
     backlighter().spectralType = 4;
     backlighter().filePhotonEnergyUnits = 2;
@@ -158,7 +158,7 @@ TEST_F(BacklighterRunParamsTest, RadiationSourceBacklighterExportsFixedUnitsItsB
     }
 }
 
-TEST_F(BacklighterRunParamsTest, TimeStepsExportInOrderWithTheLastIncludeFlagAndAbsoluteFiles)
+TEST_F(WorkspaceBacklighterTest, TimeStepsExportInOrderWithTheLastIncludeFlagAndAbsoluteFiles)
 {
     set->SetWorkspaceDir(QStringLiteral("/w"));
     backlighter().spectralType = 5;
@@ -181,7 +181,7 @@ TEST_F(BacklighterRunParamsTest, TimeStepsExportInOrderWithTheLastIncludeFlagAnd
     EXPECT_EQ(backlighter().timeSteps.head()->filePath, QStringLiteral("bl/a.dat"));
 }
 
-TEST_F(BacklighterRunParamsTest, RadiationSourceBacklighterNeedsItsSourceSwitchedOn)
+TEST_F(WorkspaceBacklighterTest, RadiationSourceBacklighterNeedsItsSourceSwitchedOn)
 {
     const QString turnOn = QStringLiteral("\nTo use this source as a backlighter, it must be turned on.");
     struct Case {
@@ -219,7 +219,7 @@ TEST_F(BacklighterRunParamsTest, RadiationSourceBacklighterNeedsItsSourceSwitche
               QStringList{QStringLiteral("No values entered in the 1T table for r max.")});
 }
 
-TEST_F(BacklighterRunParamsTest, FileBacklighterNeedsAFileForEveryTimeStep)
+TEST_F(WorkspaceBacklighterTest, FileBacklighterNeedsAFileForEveryTimeStep)
 {
     backlighter().spectralType = 5;
     EXPECT_EQ(backlighter().Validate(), 0);
@@ -237,7 +237,7 @@ TEST_F(BacklighterRunParamsTest, FileBacklighterNeedsAFileForEveryTimeStep)
     EXPECT_EQ(backlighter().CheckFiles(2), 0);
 }
 
-TEST_F(BacklighterRunParamsTest, FileCheckResolvesRelativeFilesAgainstTheWorkspace)
+TEST_F(WorkspaceBacklighterTest, FileCheckResolvesRelativeFilesAgainstTheWorkspace)
 {
     didevod::test::TempDir dir;
     std::filesystem::create_directory(dir.path() / "bl");
@@ -255,7 +255,7 @@ TEST_F(BacklighterRunParamsTest, FileCheckResolvesRelativeFilesAgainstTheWorkspa
     EXPECT_EQ(backlighter().timeSteps.tail()->filePath, QStringLiteral("bl/missing.dat"));
 }
 
-TEST_F(BacklighterRunParamsTest, MoreTimeStepsThanTheRecordHoldsAreRefused)
+TEST_F(WorkspaceBacklighterTest, MoreTimeStepsThanTheRecordHoldsAreRefused)
 {
     backlighter().spectralType = 2;
     for (int k = 0; k < 129; ++k)
@@ -276,7 +276,7 @@ TEST_F(BacklighterRunParamsTest, MoreTimeStepsThanTheRecordHoldsAreRefused)
     EXPECT_EQ(record->backlighter.num_backlighter_times, 128);
 }
 
-TEST_F(BacklighterRunParamsTest, RunCopyWritesRelativeFilesAbsoluteAndCopiesAreDeep)
+TEST_F(WorkspaceBacklighterTest, RunCopyWritesRelativeFilesAbsoluteAndCopiesAreDeep)
 {
     set->SetWorkspaceDir(QStringLiteral("/w"));
     AddStep(backlighter(), 0, "bl/a.dat");

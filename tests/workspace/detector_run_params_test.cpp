@@ -59,7 +59,7 @@ void AddFile(LinkedList<FilterRespFnRecord>& list, const QString& path)
     list.AddNewItem()->filePath = path;
 }
 
-class DetectorRunParamsTest : public ::testing::Test {
+class WorkspaceDetectorTest : public ::testing::Test {
 protected:
     DetectorRunParams& detector() { return set->detector; }
 
@@ -74,7 +74,7 @@ protected:
     std::unique_ptr<EngineInputRecord> record = std::make_unique<EngineInputRecord>();
 };
 
-TEST_F(DetectorRunParamsTest, FormatFourGivesPixelSizesOfARectangle)
+TEST_F(WorkspaceDetectorTest, FormatFourGivesPixelSizesOfARectangle)
 {
     ASSERT_EQ(ReadSection(detector(), kPositions + kOldPixelSizes + kProjection + kResponse + kFiles, 4), 0);
     EXPECT_EQ(detector().detectorShape, 0);
@@ -87,7 +87,7 @@ TEST_F(DetectorRunParamsTest, FormatFourGivesPixelSizesOfARectangle)
     EXPECT_EQ(detector().xrdFiles.count(), 2);
 }
 
-TEST_F(DetectorRunParamsTest, FormatFiveReadsEveryField)
+TEST_F(WorkspaceDetectorTest, FormatFiveReadsEveryField)
 {
     ASSERT_EQ(ReadSection(detector(), kPositions + kDiskLines + kProjection + kResponse + kFiles, 5), 0);
     const DetectorRunParams& d = detector();
@@ -115,7 +115,7 @@ TEST_F(DetectorRunParamsTest, FormatFiveReadsEveryField)
     EXPECT_EQ(d.xrdFiles.tail()->filePath, QStringLiteral("filters/xrd2.dat"));
 }
 
-TEST_F(DetectorRunParamsTest, DamagedFileListsAreReadErrors)
+TEST_F(WorkspaceDetectorTest, DamagedFileListsAreReadErrors)
 {
     const std::string fixed = kPositions + kDiskLines + kProjection + kResponse;
     for (const std::string& files :
@@ -128,7 +128,7 @@ TEST_F(DetectorRunParamsTest, DamagedFileListsAreReadErrors)
     }
 }
 
-TEST_F(DetectorRunParamsTest, SectionReadsBackToTheSameBytes)
+TEST_F(WorkspaceDetectorTest, SectionReadsBackToTheSameBytes)
 {
     ASSERT_EQ(ReadSection(detector(), kPositions + kDiskLines + kProjection + kResponse + kFiles, 5), 0);
     detector().detectorPos[1] = 0.1 + 0.2;
@@ -139,7 +139,7 @@ TEST_F(DetectorRunParamsTest, SectionReadsBackToTheSameBytes)
     EXPECT_EQ(SectionText(copy->detector), written);
 }
 
-TEST_F(DetectorRunParamsTest, DiskExportsItsRadiusAFullTurnAndItsCounts)
+TEST_F(WorkspaceDetectorTest, DiskExportsItsRadiusAFullTurnAndItsCounts)
 {
     detector().detectorShape = 1;
     detector().detectorRadius = 0.3;
@@ -162,7 +162,7 @@ TEST_F(DetectorRunParamsTest, DiskExportsItsRadiusAFullTurnAndItsCounts)
     }
 }
 
-TEST_F(DetectorRunParamsTest, RectanglePortionsMapToTheEngineCodes)
+TEST_F(WorkspaceDetectorTest, RectanglePortionsMapToTheEngineCodes)
 {
     detector().pixelCountHoriz = 21;
     detector().pixelCountVert = 11;
@@ -179,7 +179,7 @@ TEST_F(DetectorRunParamsTest, RectanglePortionsMapToTheEngineCodes)
     }
 }
 
-TEST_F(DetectorRunParamsTest, ResponseSettingsAndFlagsExport)
+TEST_F(WorkspaceDetectorTest, ResponseSettingsAndFlagsExport)
 {
     ASSERT_EQ(Export(), 0);
     EXPECT_EQ(record->detector_response.xrd_resistance, 50.0);
@@ -210,7 +210,7 @@ TEST_F(DetectorRunParamsTest, ResponseSettingsAndFlagsExport)
     EXPECT_EQ(record->detector.image_plane_alignment, 0);
 }
 
-TEST_F(DetectorRunParamsTest, ValidationChecksFilesBacklighterAndGeometryInOrder)
+TEST_F(WorkspaceDetectorTest, ValidationChecksFilesBacklighterAndGeometryInOrder)
 {
     didevod::test::TempDir dir;
     std::ofstream(dir.path() / "xrd1.dat") << "";
@@ -270,7 +270,7 @@ TEST_F(DetectorRunParamsTest, ValidationChecksFilesBacklighterAndGeometryInOrder
     }
 }
 
-TEST_F(DetectorRunParamsTest, MoreResponseFilesThanTheRecordHoldsAreRefused)
+TEST_F(WorkspaceDetectorTest, MoreResponseFilesThanTheRecordHoldsAreRefused)
 {
     didevod::test::TempDir dir;
     std::ofstream(dir.path() / "xrd.dat") << "";
@@ -296,7 +296,7 @@ TEST_F(DetectorRunParamsTest, MoreResponseFilesThanTheRecordHoldsAreRefused)
                                  "max. allowed (30).")});
 }
 
-TEST_F(DetectorRunParamsTest, ResponseFilesExportAbsoluteAndTheRunCopyWritesThemSo)
+TEST_F(WorkspaceDetectorTest, ResponseFilesExportAbsoluteAndTheRunCopyWritesThemSo)
 {
     set->SetWorkspaceDir(QStringLiteral("/w"));
     AddFile(detector().xrdFiles, QStringLiteral("filters/xrd1.dat"));
@@ -316,7 +316,7 @@ TEST_F(DetectorRunParamsTest, ResponseFilesExportAbsoluteAndTheRunCopyWritesThem
     EXPECT_EQ(detector().xrdFiles.head()->filePath, QStringLiteral("filters/xrd1.dat"));
 }
 
-TEST_F(DetectorRunParamsTest, FileCheckStopsAtTheFirstFileLeftUnset)
+TEST_F(WorkspaceDetectorTest, FileCheckStopsAtTheFirstFileLeftUnset)
 {
     didevod::test::TempDir dir;
     std::ofstream(dir.path() / "fc.dat") << "";
@@ -333,7 +333,7 @@ TEST_F(DetectorRunParamsTest, FileCheckStopsAtTheFirstFileLeftUnset)
     EXPECT_EQ(detector().xrdFiles.head()->filePath, QStringLiteral("missing1.dat"));
 }
 
-TEST_F(DetectorRunParamsTest, SingleCellDefaultsLookAlongZWithOnePixel)
+TEST_F(WorkspaceDetectorTest, SingleCellDefaultsLookAlongZWithOnePixel)
 {
     AddFile(detector().xrdFiles, QStringLiteral("a.dat"));
     AddFile(detector().framingCameraFiles, QStringLiteral("b.dat"));

@@ -66,7 +66,7 @@ void FillTable(TableRowList& table, int rows, int cols)
     }
 }
 
-class RadSourceRunParamsTest : public ::testing::Test {
+class WorkspaceRadSourceTest : public ::testing::Test {
 protected:
     RadSourceRunParams& sources() { return set->radSource; }
 
@@ -81,7 +81,7 @@ protected:
     std::unique_ptr<EngineInputRecord> record = std::make_unique<EngineInputRecord>();
 };
 
-TEST_F(RadSourceRunParamsTest, ReadsSwitchesPathsAndTablesOfBothKinds)
+TEST_F(WorkspaceRadSourceTest, ReadsSwitchesPathsAndTablesOfBothKinds)
 {
     ASSERT_EQ(ReadSection(sources(), Section(3), 1), 0);
     EXPECT_EQ(sources().rminSourceOn, 1);
@@ -97,7 +97,7 @@ TEST_F(RadSourceRunParamsTest, ReadsSwitchesPathsAndTablesOfBothKinds)
     EXPECT_EQ(sources().Validate(), 0);
 }
 
-TEST_F(RadSourceRunParamsTest, TwoTemperatureTableWithoutBrightnessColumnIsRefused)
+TEST_F(WorkspaceRadSourceTest, TwoTemperatureTableWithoutBrightnessColumnIsRefused)
 {
     ASSERT_EQ(ReadSection(sources(), Section(2), 1), 0);
     set->geometry.geometryType = 1;
@@ -109,7 +109,7 @@ TEST_F(RadSourceRunParamsTest, TwoTemperatureTableWithoutBrightnessColumnIsRefus
     EXPECT_EQ(record->rad_source.brightness_temperature[1][0], 0.0);
 }
 
-TEST_F(RadSourceRunParamsTest, DamagedTablesAreReadErrors)
+TEST_F(WorkspaceRadSourceTest, DamagedTablesAreReadErrors)
 {
     const std::string huge = " [table format=1]: big\n  # table rows = 2000000\n  # table cols = 2\n";
     const std::string negative = " [table format=1]: bad\n  # table rows = -4\n  # table cols = 2\n";
@@ -119,7 +119,7 @@ TEST_F(RadSourceRunParamsTest, DamagedTablesAreReadErrors)
     }
 }
 
-TEST_F(RadSourceRunParamsTest, TimeColumnIsWrittenInNanosecondsAndSectionReadsBackToTheSameBytes)
+TEST_F(WorkspaceRadSourceTest, TimeColumnIsWrittenInNanosecondsAndSectionReadsBackToTheSameBytes)
 {
     ASSERT_EQ(ReadSection(sources(), Section(3), 1), 0);
     sources().rmax2TTable.FindRow(1)->SetColumnVal(0, 0.1 + 0.2);
@@ -132,7 +132,7 @@ TEST_F(RadSourceRunParamsTest, TimeColumnIsWrittenInNanosecondsAndSectionReadsBa
     EXPECT_EQ(SectionText(copy->radSource), written);
 }
 
-TEST_F(RadSourceRunParamsTest, SourceChecksNameTheBoundaryAndWhatIsMissing)
+TEST_F(WorkspaceRadSourceTest, SourceChecksNameTheBoundaryAndWhatIsMissing)
 {
     struct Case {
         int which;
@@ -174,7 +174,7 @@ TEST_F(RadSourceRunParamsTest, SourceChecksNameTheBoundaryAndWhatIsMissing)
     }
 }
 
-TEST_F(RadSourceRunParamsTest, SwitchedOffSourcesAreNotChecked)
+TEST_F(WorkspaceRadSourceTest, SwitchedOffSourcesAreNotChecked)
 {
     sources().rminSourceModel = 2;
     sources().rmaxSourceModel = 3;
@@ -182,7 +182,7 @@ TEST_F(RadSourceRunParamsTest, SwitchedOffSourcesAreNotChecked)
     EXPECT_TRUE(sink.warnings.isEmpty());
 }
 
-TEST_F(RadSourceRunParamsTest, ExportPlacesSourcesBySlotAndGeometry)
+TEST_F(WorkspaceRadSourceTest, ExportPlacesSourcesBySlotAndGeometry)
 {
     sources().rminSourceOn = 1;
     sources().rmaxSourceOn = 1;
@@ -224,7 +224,7 @@ TEST_F(RadSourceRunParamsTest, ExportPlacesSourcesBySlotAndGeometry)
     }
 }
 
-TEST_F(RadSourceRunParamsTest, OneTemperatureTableRepeatsItsDriveAsBrightness)
+TEST_F(WorkspaceRadSourceTest, OneTemperatureTableRepeatsItsDriveAsBrightness)
 {
     set->geometry.geometryType = 3;
     sources().rmaxSourceOn = 1;
@@ -236,7 +236,7 @@ TEST_F(RadSourceRunParamsTest, OneTemperatureTableRepeatsItsDriveAsBrightness)
     EXPECT_EQ(input.brightness_temperature[0][1], 150.0);
 }
 
-TEST_F(RadSourceRunParamsTest, ExportRefusesATableTheRecordCannotHold)
+TEST_F(WorkspaceRadSourceTest, ExportRefusesATableTheRecordCannotHold)
 {
     set->geometry.geometryType = 1;
     sources().rminSourceOn = 1;
@@ -247,7 +247,7 @@ TEST_F(RadSourceRunParamsTest, ExportRefusesATableTheRecordCannotHold)
     EXPECT_EQ(record->rad_source.num_table_rows[0], 0);
 }
 
-TEST_F(RadSourceRunParamsTest, RunCopyWritesRelativeFluxPathsAbsolute)
+TEST_F(WorkspaceRadSourceTest, RunCopyWritesRelativeFluxPathsAbsolute)
 {
     set->SetWorkspaceDir(QStringLiteral("/w"));
     sources().rminVovuroFile = QStringLiteral("flux.dat");
@@ -258,7 +258,7 @@ TEST_F(RadSourceRunParamsTest, RunCopyWritesRelativeFluxPathsAbsolute)
     EXPECT_EQ(sources().rminVovuroFile, QStringLiteral("flux.dat"));
 }
 
-TEST_F(RadSourceRunParamsTest, FileCheckResolvesAgainstTheWorkspaceAndFailsWhenBrowsingIsDeclined)
+TEST_F(WorkspaceRadSourceTest, FileCheckResolvesAgainstTheWorkspaceAndFailsWhenBrowsingIsDeclined)
 {
     didevod::test::TempDir dir;
     std::ofstream(dir.path() / "flux.dat") << "";

@@ -131,7 +131,7 @@ void FillTdepCylindrical(WorkspaceRunParams& set)
     times.computeSpectrumFlags[11] = true;
 }
 
-class RunComponentsTest : public ::testing::Test {
+class WorkspaceRunComponentsTest : public ::testing::Test {
 protected:
     fs::path Path(const char* name) const { return tmp.path() / name; }
 
@@ -179,7 +179,7 @@ protected:
     didevod::test::CapturingSink sink;
 };
 
-TEST_F(RunComponentsTest, PlanarSourcesWithFileBacklighterExportAsTheGoldenDump)
+TEST_F(WorkspaceRunComponentsTest, PlanarSourcesWithFileBacklighterExportAsTheGoldenDump)
 {
     for (const char* file :
          {"flux/vovuro.dat", "bl/a.dat", "bl/b.dat", "filters/xrd1.dat", "filters/xrd2.dat"})
@@ -195,13 +195,13 @@ TEST_F(RunComponentsTest, PlanarSourcesWithFileBacklighterExportAsTheGoldenDump)
     }
 }
 
-TEST_F(RunComponentsTest, TimeDependentCylindricalRunExportsAsTheGoldenDump)
+TEST_F(WorkspaceRunComponentsTest, TimeDependentCylindricalRunExportsAsTheGoldenDump)
 {
     const std::string dump = RunDump(FillTdepCylindrical);
     EXPECT_EQ(dump, ReadFile(fs::path(DIDEVOD_TEST_DATA_DIR) / "workspace" / "tdep_cylindrical.record"));
 }
 
-TEST_F(RunComponentsTest, OversizedTablesFailTheReadOfTheirSection)
+TEST_F(WorkspaceRunComponentsTest, OversizedTablesFailTheReadOfTheirSection)
 {
     struct Case {
         void (*fill)(WorkspaceRunParams&);
@@ -233,7 +233,7 @@ TEST_F(RunComponentsTest, OversizedTablesFailTheReadOfTheirSection)
     }
 }
 
-TEST_F(RunComponentsTest, PathsLongerThanTheRecordFieldAreRefusedNeverCut)
+TEST_F(WorkspaceRunComponentsTest, PathsLongerThanTheRecordFieldAreRefusedNeverCut)
 {
     // 320 bytes with its NUL is the field; 319 characters still fit.
     const QString fits = QStringLiteral("/") + QString(318, QLatin1Char('f'));

@@ -46,13 +46,13 @@ std::vector<double> Values(const DoubleList& list)
     return values;
 }
 
-class SpectralRunParamsTest : public ::testing::Test {
+class WorkspaceSpectralGridTest : public ::testing::Test {
 protected:
     CapturingSink sink;
     SpectralRunParams grid;
 };
 
-TEST_F(SpectralRunParamsTest, FormatOneHasNoLineStrengthAndKeepsTheDefault)
+TEST_F(WorkspaceSpectralGridTest, FormatOneHasNoLineStrengthAndKeepsTheDefault)
 {
     ASSERT_EQ(ReadSection(grid, FixedLines("") + kLists, 1), 0);
     EXPECT_EQ(grid.minPhotonEnergy, 100.0);
@@ -65,7 +65,7 @@ TEST_F(SpectralRunParamsTest, FormatOneHasNoLineStrengthAndKeepsTheDefault)
     EXPECT_EQ(Values(grid.isoSurfaceOpticalDepths), (std::vector<double>{1}));
 }
 
-TEST_F(SpectralRunParamsTest, LineStrengthIsNeverReadBelowTheLowestAllowed)
+TEST_F(WorkspaceSpectralGridTest, LineStrengthIsNeverReadBelowTheLowestAllowed)
 {
     struct Case {
         const char* stored;
@@ -84,7 +84,7 @@ TEST_F(SpectralRunParamsTest, LineStrengthIsNeverReadBelowTheLowestAllowed)
     }
 }
 
-TEST_F(SpectralRunParamsTest, DamagedListCountsAreReadErrors)
+TEST_F(WorkspaceSpectralGridTest, DamagedListCountsAreReadErrors)
 {
     const std::string line = "   Min line strength         = 0.01\n";
     for (const std::string& lists :
@@ -98,7 +98,7 @@ TEST_F(SpectralRunParamsTest, DamagedListCountsAreReadErrors)
     }
 }
 
-TEST_F(SpectralRunParamsTest, SectionReadsBackToTheSameBytes)
+TEST_F(WorkspaceSpectralGridTest, SectionReadsBackToTheSameBytes)
 {
     grid.minPhotonEnergy = 0.1 + 0.2;
     grid.minLineStrength = 2.5e-05;
@@ -114,7 +114,7 @@ TEST_F(SpectralRunParamsTest, SectionReadsBackToTheSameBytes)
     EXPECT_EQ(SectionText(copy), written);
 }
 
-TEST_F(SpectralRunParamsTest, ListsOverSixteenAreRefusedExtraEnergiesFirst)
+TEST_F(WorkspaceSpectralGridTest, ListsOverSixteenAreRefusedExtraEnergiesFirst)
 {
     const QString tooManyEnergies =
         QStringLiteral("Number of extra photon energies exceeds the max. allowed (16).");
@@ -149,7 +149,7 @@ TEST_F(SpectralRunParamsTest, ListsOverSixteenAreRefusedExtraEnergiesFirst)
     }
 }
 
-TEST_F(SpectralRunParamsTest, ExportKeepsListOrderAndLeavesTheBoundFreePointsOut)
+TEST_F(WorkspaceSpectralGridTest, ExportKeepsListOrderAndLeavesTheBoundFreePointsOut)
 {
     grid.minPhotonEnergy = 100;
     grid.maxPhotonEnergy = 5000;
@@ -175,7 +175,7 @@ TEST_F(SpectralRunParamsTest, ExportKeepsListOrderAndLeavesTheBoundFreePointsOut
     EXPECT_EQ(input.iso_surface_optical_depth[0], 1.0);
 }
 
-TEST_F(SpectralRunParamsTest, CopyIsDeepAndDefaultsEmptyTheLists)
+TEST_F(WorkspaceSpectralGridTest, CopyIsDeepAndDefaultsEmptyTheLists)
 {
     Fill(grid.extraPhotonEnergies, 2, 10);
     SpectralRunParams copy;

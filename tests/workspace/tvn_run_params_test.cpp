@@ -29,7 +29,7 @@ std::string GridLines(int rowsAnnounced, int countLine)
            "           0  1e-10  2e-10  \n";
 }
 
-class TVNRunParamsTest : public ::testing::Test {
+class WorkspaceRunTimesTest : public ::testing::Test {
 protected:
     TVNRunParams& times() { return set->runTimes; }
 
@@ -48,7 +48,7 @@ protected:
     std::unique_ptr<EngineInputRecord> record = std::make_unique<EngineInputRecord>();
 };
 
-TEST_F(TVNRunParamsTest, FormatOneReadsAsSteadyStateSelectionWithoutGrid)
+TEST_F(WorkspaceRunTimesTest, FormatOneReadsAsSteadyStateSelectionWithoutGrid)
 {
     ASSERT_EQ(ReadSection(times(), kTwoIndices + "#\n", 1), 0);
     EXPECT_EQ(times().hydroTimeIndices, (std::vector<int>{3, 12}));
@@ -57,7 +57,7 @@ TEST_F(TVNRunParamsTest, FormatOneReadsAsSteadyStateSelectionWithoutGrid)
     EXPECT_TRUE(times().computeSpectrumFlags.empty());
 }
 
-TEST_F(TVNRunParamsTest, FormatTwoReadsTheGridAndComputesTheSpectrumEverywhere)
+TEST_F(WorkspaceRunTimesTest, FormatTwoReadsTheGridAndComputesTheSpectrumEverywhere)
 {
     ASSERT_EQ(ReadSection(times(), kTwoIndices + GridLines(3, 3) + "#\n", 2), 0);
     ASSERT_EQ(times().tdepTimeGrid.count(), 3);
@@ -65,7 +65,7 @@ TEST_F(TVNRunParamsTest, FormatTwoReadsTheGridAndComputesTheSpectrumEverywhere)
     EXPECT_EQ(times().computeSpectrumFlags, (std::vector<bool>{true, true, true}));
 }
 
-TEST_F(TVNRunParamsTest, FormatThreeReadsOneFlagPerGridTimeAndOnlyOneIsTrue)
+TEST_F(WorkspaceRunTimesTest, FormatThreeReadsOneFlagPerGridTimeAndOnlyOneIsTrue)
 {
     const std::string flags = "Calculate spectrum and image parameter:\n"
                               "           1             0             2  \n#\n";
@@ -73,7 +73,7 @@ TEST_F(TVNRunParamsTest, FormatThreeReadsOneFlagPerGridTimeAndOnlyOneIsTrue)
     EXPECT_EQ(times().computeSpectrumFlags, (std::vector<bool>{true, false, false}));
 }
 
-TEST_F(TVNRunParamsTest, DamagedCountsAreReadErrors)
+TEST_F(WorkspaceRunTimesTest, DamagedCountsAreReadErrors)
 {
     const std::string flagsLine = "Calculate spectrum and image parameter:\n";
     struct Case {
@@ -98,7 +98,7 @@ TEST_F(TVNRunParamsTest, DamagedCountsAreReadErrors)
     }
 }
 
-TEST_F(TVNRunParamsTest, FlagsAreWrittenTenToALineInColumnsOfTwelve)
+TEST_F(WorkspaceRunTimesTest, FlagsAreWrittenTenToALineInColumnsOfTwelve)
 {
     MakeTimeDependent(12);
     times().computeSpectrumFlags[10] = true;
@@ -118,7 +118,7 @@ TEST_F(TVNRunParamsTest, FlagsAreWrittenTenToALineInColumnsOfTwelve)
     EXPECT_NE(noFlags.find("Calculate spectrum and image parameter:\n#\n"), std::string::npos);
 }
 
-TEST_F(TVNRunParamsTest, SectionReadsBackToTheSameBytes)
+TEST_F(WorkspaceRunTimesTest, SectionReadsBackToTheSameBytes)
 {
     times().hydroTimeIndices = {3, 12, 7};
     MakeTimeDependent(12);
@@ -131,7 +131,7 @@ TEST_F(TVNRunParamsTest, SectionReadsBackToTheSameBytes)
     EXPECT_EQ(SectionText(copy->runTimes), written);
 }
 
-TEST_F(TVNRunParamsTest, ValidationMessages)
+TEST_F(WorkspaceRunTimesTest, ValidationMessages)
 {
     struct Case {
         const char* what;
@@ -169,7 +169,7 @@ TEST_F(TVNRunParamsTest, ValidationMessages)
     }
 }
 
-TEST_F(TVNRunParamsTest, SteadyStateExportsTheIndicesAndNoGrid)
+TEST_F(WorkspaceRunTimesTest, SteadyStateExportsTheIndicesAndNoGrid)
 {
     MakeTimeDependent(4);
     set->simType.collRadModelId = SimTypeRunParams::kSteadyState;
@@ -187,7 +187,7 @@ TEST_F(TVNRunParamsTest, SteadyStateExportsTheIndicesAndNoGrid)
     EXPECT_EQ(record->simulation_file.time_index[0], 1);
 }
 
-TEST_F(TVNRunParamsTest, TimeDependentExportsTheGridAndItsFlagsAndNoIndices)
+TEST_F(WorkspaceRunTimesTest, TimeDependentExportsTheGridAndItsFlagsAndNoIndices)
 {
     MakeTimeDependent(3);
     times().computeSpectrumFlags[2] = true;
@@ -202,7 +202,7 @@ TEST_F(TVNRunParamsTest, TimeDependentExportsTheGridAndItsFlagsAndNoIndices)
     EXPECT_EQ(record->material.tdep_spectrum_flag[2], 1);
 }
 
-TEST_F(TVNRunParamsTest, ExportRefusesWhatTheRecordCannotHold)
+TEST_F(WorkspaceRunTimesTest, ExportRefusesWhatTheRecordCannotHold)
 {
     struct Case {
         const char* what;
