@@ -45,6 +45,8 @@ struct hydro_file_info_type {
 };
 
 hydro_file_info_type& hydro_file_info();
+// Every field of the engine's record back to zero or empty.
+void clear_hydro_file_info();
 
 // Sets the engine error state (flag, code, the message blanked from its
 // first NUL) and shows the message: code 1 as a warning, any other code as

@@ -16,6 +16,11 @@ hydro_file_info_type& hydro_file_info() {
     return record;
 }
 
+void clear_hydro_file_info() {
+    static const hydro_file_info_type empty_record;
+    hydro_file_info() = empty_record;
+}
+
 void set_hydro_file_message_hook(hydro_file_message_hook hook) { installed_hook = hook; }
 
 void report_hydro_file_error(std::int32_t code, const std::string& message) {

@@ -3,7 +3,6 @@
 #include "engine/hydro/engine_warning.h"
 #include "engine/hydro/hydro_file_queries.h"
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/lsp2_reader.h"
 #include "engine/hydro/lsp_hot_electrons.h"

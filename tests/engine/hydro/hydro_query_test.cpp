@@ -20,7 +20,7 @@ protected:
         particle_test::SetUp();
         shown_messages.clear();
         set_hydro_file_message_hook(record_message);
-        hydro_file_info() = hydro_file_info_type{};
+        clear_hydro_file_info();
     }
     void TearDown() override {
         set_hydro_file_message_hook(nullptr);

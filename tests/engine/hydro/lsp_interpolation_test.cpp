@@ -5,6 +5,7 @@
 #include "engine/hydro/spatial_grid.h"
 #include "engine/hydro/time_interpolation.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -125,20 +126,39 @@ TEST_F(hydro_lsp_interpolation, HeaderFailureEndsTheCallAtOnce) {
 }
 
 TEST_F(hydro_lsp_interpolation, TimeDependentStepTakesTheBinsOfItsLowerDataSet) {
-    // Data set 2 with its own bin boundaries.
-    const std::string path = variant("run.lsp", 51, {"0.0 200.0 2000.0"});
+    // Data set 2 with its own bin boundaries: LSP energies of 2000 eV at the
+    // top, LSP-2 centres 0.5 and 0.7 (gamma beta 0.8 at the top).
+    struct format_case {
+        std::int32_t type;
+        const char* fixture;
+        std::size_t line;
+        std::vector<std::string> bins;
+        double top_energy_of_data_set1, top_energy_of_data_set2;
+    };
+    const double u2 = 0.8;
+    const format_case cases[] = {
+        {5, "run.lsp", 51, {"0.0 200.0 2000.0"}, 1000.0, 2000.0},
+        {6, "concat.lsp2", 116, {"0.5", "0.7"}, 39371.50, (std::sqrt(1.0 + u2 * u2) - 1.0) * 511099.43201848},
+    };
     auto& settings = hydro_input_settings();
-    settings.datafile_name = path;
-    settings.time_dependent_run = 1;
-    allocate_r8_1d(settings.time_dependent_sim_times, "time_dependent_sim_times", "test", 1, 2.0e-9);
-    current_time_index = 1;
-    for (const std::int32_t lower : {1, 2}) {
-        SCOPED_TRACE(lower);
-        interpolate_hydro_data(lower, 2, 0.0);
-        setup_mesh_n_thermo_props();
-        ASSERT_FALSE(engine_error_state.error_flag) << message();
-        EXPECT_DOUBLE_EQ(module_hydro_zone().energy_elec_bin_bd(3), lower == 1 ? 1000.0 : 2000.0);
-        EXPECT_EQ(last_spatial_grid().num_zones, 4) << "the mesh reached the ray geometry";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string path = variant(c.fixture, c.line, c.bins);
+        if (c.type == 5) set_particle_run(5, path, {carbon_weight});
+        else set_particle_run(6, path, {1.00728, carbon_weight});
+        settings.time_dependent_run = 1;
+        allocate_r8_1d(settings.time_dependent_sim_times, "time_dependent_sim_times", "test", 1, 2.0e-9);
+        current_time_index = 1;
+        for (const std::int32_t lower : {1, 2}) {
+            SCOPED_TRACE(lower);
+            clear_error();
+            interpolate_hydro_data(lower, 2, 0.0);
+            setup_mesh_n_thermo_props();
+            ASSERT_FALSE(engine_error_state.error_flag) << message();
+            EXPECT_NEAR(module_hydro_zone().energy_elec_bin_bd(3),
+                        lower == 1 ? c.top_energy_of_data_set1 : c.top_energy_of_data_set2, 0.01);
+            EXPECT_EQ(last_spatial_grid().num_zones, 4) << "the mesh reached the ray geometry";
+        }
     }
 }
 
