@@ -16,8 +16,10 @@ and after; text records are 100 characters.
 
     c14.dat, c14.bin   version 14 (free-form records, pair integers)
     c10.dat            version 10 (codes upper*100000 + lower)
-    c9.dat             version 9 (pair integers, radiative and
-                       autoionisation sections before the rate tables)
+    c9.dat, c9.bin     version 9 (pair integers, radiative and
+                       autoionisation sections before the rate tables);
+                       the binary copy keeps five digits where the text
+                       has the three of its fixed columns
     c3.dat             version 3 (power-law photoionisation, no grids)
     x8.dat             version 8 with radiative exit channels
 
@@ -401,6 +403,7 @@ def write_binary(name, recs):
 def main():
     write_text("c14.dat", carbon_file(14))
     write_binary("c14.bin", carbon_file(14, binary=True))
+    write_binary("c9.bin", carbon_file(9, binary=True))
     for version in (10, 9, 3):
         write_text("c%d.dat" % version, carbon_file(version))
     write_text("x8.dat", exit_channel_file())

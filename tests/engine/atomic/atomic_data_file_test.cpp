@@ -280,6 +280,20 @@ TEST_F(atomic_data_carbon, OlderLayoutsGiveTheSameTransitions)
     }
 }
 
+// Radiative records of versions up to 9 are applied after the rate tables;
+// a binary file keeps its precision on the way.
+TEST_F(atomic_data_carbon, BinaryFileOfVersion9KeepsItsPrecision)
+{
+    read("c14.dat");
+    ASSERT_FALSE(engine_error_state.error_flag) << error_message();
+    const std::vector<float> reference(atdata_module().spnema_level.begin(), atdata_module().spnema_level.end());
+    read("c9.bin");
+    ASSERT_FALSE(engine_error_state.error_flag) << error_message();
+    EXPECT_EQ(std::vector<float>(atdata_module().spnema_level.begin(), atdata_module().spnema_level.end()), reference);
+    read("c9.dat");
+    EXPECT_NE(atdata_module().spnema_level(1), reference[0]);
+}
+
 TEST_F(atomic_data_carbon, PowerLawCrossSectionsOfVersion3)
 {
     read("c3.dat");
