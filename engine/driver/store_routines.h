@@ -4,7 +4,8 @@
 // blank-padded where the frame pads them), writes engine values and module
 // arrays, and reports a failure through the engine error state and returns.
 //
-//   store_run_control_params        counts, mesh sizes reset, ray angles
+//   store_run_control_params        counts, zone and hot-electron bin counts
+//                                   reset, ray angles
 //   allocate_initial_arrays         the run's initial arrays (error 9000)
 //   store_hydro_file_params         simulation-file description
 //   store_spatial_grid_params       geometry code, sectors, grid cutoffs
@@ -41,7 +42,7 @@ void store_run_control_params(const std::int32_t& num_materials, const std::int3
                               const std::int32_t& num_framing_camera_filter_files,
                               const std::int32_t& num_backlighter_times, const std::int32_t& num_rad_sources,
                               const std::int32_t& num_zones, const std::int32_t& num_angles_rr1,
-                              const std::int32_t& num_angles_rr2, const std::int32_t& num_mesh_nodes);
+                              const std::int32_t& num_angles_rr2, const std::int32_t& num_energy_bins);
 void allocate_initial_arrays();
 void store_hydro_file_params(const SimulationFileInput& file, const std::int32_t& hot_electron_model);
 

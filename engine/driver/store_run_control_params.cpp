@@ -40,7 +40,7 @@ void store_run_control_params(const std::int32_t& num_materials, const std::int3
                               const std::int32_t& num_framing_camera_filter_files,
                               const std::int32_t& num_backlighter_times, const std::int32_t& num_rad_sources,
                               const std::int32_t& num_zones, const std::int32_t& num_angles_rr1,
-                              const std::int32_t& num_angles_rr2, const std::int32_t& num_mesh_nodes)
+                              const std::int32_t& num_angles_rr2, const std::int32_t& num_energy_bins)
 {
     plasma_module().num_materials = num_materials;
     atomic_module().num_atomic_species = num_atomic_elements;
@@ -48,7 +48,7 @@ void store_run_control_params(const std::int32_t& num_materials, const std::int3
     detector_values().num_framing_camera_filter_files = num_framing_camera_filter_files;
     radbc_module().num_rad_sources = num_rad_sources;
     plasma_module().num_zones = num_zones;
-    module_hydro_grid().num_nodes = num_mesh_nodes;
+    module_hydro_zone().num_energy_bins = num_energy_bins;
 
     auto& control = run_control_values();
     control.num_backlighter_model_times = num_backlighter_times;

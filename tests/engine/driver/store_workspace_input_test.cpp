@@ -46,6 +46,8 @@ protected:
 TEST_F(StoreWorkspaceInput, FullStoreOfTheSingleCellRun)
 {
     input().backlighter.spot_radius = 20.0;
+    plasma_module().num_zones = 7;
+    module_hydro_zone().num_energy_bins = 4;
     store_workspace_input(0);
     ASSERT_FALSE(engine_error_state.error_flag) << error_text();
     EXPECT_EQ(engine_message_buffer.code, 0);
@@ -55,6 +57,8 @@ TEST_F(StoreWorkspaceInput, FullStoreOfTheSingleCellRun)
     const auto& hydro = hydro_input_settings();
     EXPECT_EQ(plasma_module().num_materials, 1);
     EXPECT_EQ(atomic_module().num_atomic_species, 1);
+    EXPECT_EQ(plasma_module().num_zones, 0) << "the data of the run set it";
+    EXPECT_EQ(module_hydro_zone().num_energy_bins, 0);
     EXPECT_EQ(trimmed(hydro.datafile_name), "none");
     EXPECT_EQ(hydro.datafile_name.size(), 320u) << "blank-padded";
     EXPECT_EQ(trimmed(hydro.kw_volume_fraction(1)), "carbon_fraction");
