@@ -1,5 +1,6 @@
 #include "engine/hydro/lsp_text_reader.h"
 
+#include "engine/hydro/hydro_text.h"
 #include "engine/state/fortran_io.h"
 
 #include <algorithm>
@@ -97,7 +98,9 @@ struct file_identity {
 
 bool identify(const std::string& path, file_identity& identity) {
     std::error_code error;
-    identity.path = path;
+    // Absolute: the simulation thread changes the current directory.
+    identity.path = std::filesystem::absolute(path, error).string();
+    if (error) return false;
     identity.size = std::filesystem::file_size(path, error);
     if (error) return false;
     identity.modified = std::filesystem::last_write_time(path, error);
@@ -118,7 +121,9 @@ text_cache& cache() {
 
 }  // namespace
 
-std::shared_ptr<const lsp_text> open_lsp_text(const std::string& path) {
+std::shared_ptr<const lsp_text> open_lsp_text(const std::string& padded_path) {
+    // The engine keeps paths blank-padded to their field.
+    const std::string path = clean_name(padded_path);
     std::ifstream stream(path, std::ios::binary);
     file_identity identity;
     if (!stream || !identify(path, identity)) return nullptr;

@@ -34,7 +34,7 @@ namespace didevod::hydro {
 
 class lsp_text;
 
-// nullptr when `path` cannot be opened or read.
+// nullptr when `path` (trailing blanks do not count) cannot be opened or read.
 std::shared_ptr<const lsp_text> open_lsp_text(const std::string& path);
 
 class lsp_cursor {

@@ -1,5 +1,6 @@
 #include "lsp_test_support.h"
 
+#include "engine/hydro/hydro_text.h"
 #include "engine/hydro/lsp_hot_electrons.h"
 #include "engine/hydro/lsp_reader.h"
 #include "engine/hydro/particle_input.h"
@@ -48,7 +49,8 @@ TEST_F(hydro_lsp_reader, ReadsHeaderAndTimesWithEitherLineEnd) {
 }
 
 TEST_F(hydro_lsp_reader, LoadsGridZonesAndHotElectronsOfTheFirstDataSet) {
-    load(1);
+    // The run input keeps the path blank-padded to its 320-character field.
+    load(1, padded_text(lsp_fixture("run.lsp"), 320));
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     EXPECT_DOUBLE_EQ(time, 1.5e-9);
     const auto& grid = module_hydro_grid();
@@ -208,7 +210,7 @@ TEST_F(hydro_lsp_reader, RefusesMalformedFilesNamingThem) {
 
 TEST_F(hydro_lsp_reader, RefusesMissingAndTruncatedFiles) {
     const std::string missing = (directory.path() / "none.lsp").string();
-    load(1, missing);
+    load(1, padded_text(missing, 320));
     EXPECT_EQ(engine_error_state.error_code, 9999);
     EXPECT_EQ(message(), "Cannot open file " + missing);
 
