@@ -29,9 +29,9 @@ struct kinetics_settings_type {
     bool use_scrt_2drz = false;
     bool use_scrt_2dxy = false;
     bool use_scrt_2dpi = false;
-    std::int32_t scrt_2drz_num_adjacent_rt_cells = 0;
-    std::int32_t scrt_2dxy_num_adjacent_rt_cells = 0;
-    std::int32_t scrt_2dpi_num_adjacent_rt_cells = 0;
+    std::int32_t scrt_2drz_num_adjacent_rt_cells = 3;
+    std::int32_t scrt_2dxy_num_adjacent_rt_cells = 3;
+    std::int32_t scrt_2dpi_num_adjacent_rt_cells = 3;
 
     std::int32_t dca_population_model = 0;  // 0 LTE
     bool lte_populations = true;
@@ -82,8 +82,10 @@ spectral_settings_type& spectral_settings();
 
 struct backlighter_settings_type {
     std::int32_t backlighter_spectral_type = 0;
-    std::string file_photon_energy_units;  // 16 bytes as handed over
-    std::string file_intensity_units;      // 32 bytes as handed over
+    // Units of the backlighter's spectrum files, 16 and 32 bytes as handed
+    // over.
+    std::string file_photon_energy_units = "eV";
+    std::string file_intensity_units = "erg/cm^2/s/ster/eV";
     std::int32_t include_file_energies = 0;
     std::int32_t rad_source_boundary = 0;
     double backlighter_radius_d_param = 0.0;
