@@ -105,8 +105,9 @@ bool read_body(atomic_data_body& body)
     std::string title;
     if (early_order) {
         if (!read_early_sections(body, early, title)) return false;
-    } else if (!body.in.text(title)) {
-        return false;
+    } else {
+        body.in.set_section("read_atomic_data_file_main", "bound-bound rate table");
+        if (!body.in.text(title)) return false;
     }
     atomic_module().num_trans_impl_in_gas(body.igas) = 0;
     if (body.version >= 8 && has_exit_channel_title(title) && !read_exit_channels(body, title)) return false;

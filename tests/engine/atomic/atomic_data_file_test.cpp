@@ -376,6 +376,36 @@ TEST_F(atomic_data_carbon, PairOfOneLevelIsRefused)
     EXPECT_NE(error_message().find(path.string()), std::string::npos) << error_message();
 }
 
+TEST_F(atomic_data_carbon, RecordOfTheNextStageEndsTheBoundBoundTable)
+{
+    // Without its -1 record the bound-bound table ends at the first
+    // bound-free record, which then begins the bound-free table.
+    std::vector<std::string> text = lines_of(fixture("c14.dat"));
+    text.erase(std::find(text.begin(), text.end(), "-1 -1 0.0000E+00 0.0000E+00 0.0000E+00"));
+    const std::filesystem::path path = temp.path() / "c14.dat";
+    atomic_test::write_lines(path, text);
+    const two_passes passes = read_path(path);
+    ASSERT_FALSE(engine_error_state.error_flag) << error_message();
+    EXPECT_EQ(passes.counted.total, 9);
+    EXPECT_EQ(atrans_module().lupper_level(5), 4);
+    EXPECT_EQ(atrans_module().llower_level(5), 1);
+    EXPECT_EQ(atdata_module().rdreca_level(1, 5), 8.1e-12f);
+}
+
+TEST_F(atomic_data_carbon, TruncatedBinaryFileIsAReadErrorNamingTheSection)
+{
+    std::ifstream in(fixture("c14.bin"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::filesystem::path path = temp.path() / "c14.bin";
+    std::ofstream(path, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    read_path(path);
+    EXPECT_EQ(engine_error_state.error_code, 1);
+    EXPECT_NE(error_message().find("Exception thrown in -read_atomic_data_file_main-:  "), std::string::npos)
+        << error_message();
+    EXPECT_NE(error_message().find("> of " + path.string()), std::string::npos) << error_message();
+    EXPECT_NE(error_message().find(" in section <"), std::string::npos) << error_message();
+}
+
 TEST_F(atomic_data_carbon, TooFewTransitionNumbersGiveMinusOne)
 {
     prepare_carbon(fixture("c14.dat"));
