@@ -243,6 +243,26 @@ TEST_F(hydro_query, DataEntriesCopyAndReleaseTheirArrays) {
     EXPECT_FALSE(module_hydro_grid().node_position.allocated());
 }
 
+TEST_F(hydro_query, ExodusFieldsAreElementVariablesOfOneDataSet) {
+    ASSERT_EQ(ask_information(1, hydro_fixture("small")), 0) << message();
+    std::vector<double> values(3, -1.0);
+    std::int32_t status = -1;
+    get_hydro_data(2, 1, values, status);
+    ASSERT_EQ(status, 0) << message();
+    EXPECT_EQ(values, (std::vector<double>{110.0, 210.0, 310.0}));
+    EXPECT_FALSE(plasma_elec_temperature().allocated());
+    for (const std::int32_t variable : {0, 50, -1}) {
+        SCOPED_TRACE(variable);
+        shown_messages.clear();
+        get_hydro_data(1, variable, values, status);
+        EXPECT_EQ(status, 1);
+        ASSERT_EQ(shown_messages.size(), 1u);
+        EXPECT_EQ(shown_messages[0].second,
+                  warning("Exception reported in -get_hydro_data- NetCDF file: ", hydro_fixture("small")));
+        EXPECT_EQ(values, (std::vector<double>(3, 0.0)));
+    }
+}
+
 TEST_F(hydro_query, GridOfAMissingExodusFileShowsTheReadersWarningThenItsOwn) {
     const std::string missing = (directory.path() / "none.exo").string();
     hydro_input_settings().grid.input_data_type = 1;
