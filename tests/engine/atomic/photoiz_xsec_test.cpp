@@ -87,6 +87,33 @@ TEST_F(atomic_data_photoionisation, FinalStateTwoStagesUpFromAnotherShellIsType8
     EXPECT_EQ(atrans.ittype_level(7), 6);
 }
 
+TEST_F(atomic_data_photoionisation, RepeatedPairFromAnInnerShellIsUnbound)
+{
+    const two_passes passes = read_edited([](std::vector<std::string>& lines) {
+        set_record_count(lines, "8");
+        const std::vector<std::string> states = {"          1P    1s(1)2p(1)", "          1S"};
+        std::vector<std::string> added;
+        for (const char* record : {"6 5 0 1 5.7418E+02 1.0E-01 1.0E-02 1.0E-03", "6 5 0 0 5.9000E+02 2.0E-01 1.0E-02 1.0E-03",
+                                   "6 5 0 0 5.9000E+02 2.0E-01 1.0E-02 1.0E-03"}) {
+            added.push_back(record);
+            added.insert(added.end(), states.begin(), states.end());
+        }
+        lines.insert(find(lines, end_marker), added.begin(), added.end());
+    });
+    ASSERT_FALSE(engine_error_state.error_flag) << error_message();
+    // (6,3) from the first record; the second, from shell 0 below the two
+    // open orbitals, cannot reuse it; the third repeats the second.
+    EXPECT_EQ(passes.counted.total, 11);
+    EXPECT_EQ(passes.stored.total, 11);
+    const auto& atrans = atrans_module();
+    EXPECT_EQ(atrans.ittype_level(10), 8);
+    EXPECT_EQ(atrans.ittype_level(11), 10);
+    EXPECT_EQ(atrans.llower_level(11), 3);
+    // Both electrons left: no single orbital.
+    EXPECT_EQ(atrans.lupper_level(11), 0);
+    EXPECT_EQ(atrans.etrans_level(11), 590.0);
+}
+
 TEST_F(atomic_data_photoionisation, VanishingThresholdZeroesTheTable)
 {
     read_edited([](std::vector<std::string>& lines) {
