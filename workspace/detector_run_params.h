@@ -17,7 +17,7 @@ struct DetectorResponseInput;
 
 class DetectorRunParams : public RunParamsComponent {
 public:
-    enum Shape { kRectangle = 0, kDisk = 1 };
+    enum Shape { kRectangle = 0 };  // any other value is a disk
     enum CircularType { kWholeDisk = 9, kSector = 10 };
     enum Projection { kOrthographic = 0, kPointProjection = 1 };
 
