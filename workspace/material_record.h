@@ -57,7 +57,9 @@ public:
     double numberFraction = 1.0;
     int materialType = kDca;
     int opaqueEmitter = 0;
-    QString opaqueEmitterFile = QStringLiteral(" ");
+    // Empty rather than one blank: a blank would be stripped on reading, and
+    // a saved workspace would not read back to the same file.
+    QString opaqueEmitterFile;
     double meanAtomicWeight = 0.0;
     int opacityLocator = kInOpacityDirectory;
     QString opacityFile;

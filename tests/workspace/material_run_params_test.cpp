@@ -174,7 +174,7 @@ TEST(WorkspaceMaterialTest, ReadsOlderSectionsByTheirFormat)
         EXPECT_EQ(al->opacityFile, c.opacityFile);
         EXPECT_EQ(al->hydroVariable, QStringLiteral("rho_al"));
         EXPECT_EQ(al->opaqueEmitter, 0);
-        EXPECT_TRUE(al->opaqueEmitterFile.isEmpty()) << "its default blank, stripped like every text";
+        EXPECT_TRUE(al->opaqueEmitterFile.isEmpty()) << "left at its default";
         EXPECT_EQ(al->elements.head()->isotopeIndex, -1);
         EXPECT_EQ(al->elements.head()->symbol, QStringLiteral("Al"));
     }
