@@ -7,6 +7,7 @@
 #include "engine/driver/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atrans.h"
+#include "engine/state/module_components.h"
 #include "workspace/engine_input_record.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ void store_advanced_modeling_params(const AtomicModelInput& atomic, const std::i
     store_multipliers(atomic, k);
     if (!multipliers_valid(atomic)) return;
 
-    k.doubly_excited_trans = atomic.doubly_excited_trans;
+    components_module().implicit_trans_option = atomic.doubly_excited_trans;
     k.rad_trans_2d_angle_model = atomic.rz_angle_model;
     k.accel_convergence = atomic.accel_convergence == 1;
     k.cont_lowering_model = atomic.no_continuum_lowering == 1 ? -1 : 0;
@@ -96,7 +97,7 @@ void store_advanced_modeling_params(const AtomicModelInput& atomic, const std::i
         raise_too_many_line_points("store_advanced_modeling_params");
         return;
     } else {
-        k.min_osc_strength_grid = atomic.min_osc_strength;
+        k.mesh_min_osc_str = atomic.min_osc_strength;
         k.min_osc_strength_lines = atomic.min_osc_strength;
         const std::int32_t half = (n + 1) / 2;
         k.kin_num_pts_line_core = std::max((half + 1) / 3, 2);

@@ -49,7 +49,6 @@ struct kinetics_settings_type {
     double spont_emis_multiplier = 1.0;
     double rad_rec_multiplier = 1.0;
     double autoiz_diel_rec_multiplier = 1.0;
-    std::int32_t doubly_excited_trans = 0;
     std::int32_t rad_trans_2d_angle_model = 0;
     bool accel_convergence = false;
     std::int32_t cont_lowering_model = 0;  // -1 off, 0 on
@@ -59,7 +58,7 @@ struct kinetics_settings_type {
     // and the points of its uniform part.
     std::int32_t kin_num_pts_per_line = 0;
     std::int32_t kin_num_pts_line_core = 0;
-    double min_osc_strength_grid = 0.0;
+    double mesh_min_osc_str = 0.0;  // lines of the rate grid lie above it
     double min_osc_strength_lines = 0.0;
     std::int32_t lw_mod_constant_units = 0;
 };

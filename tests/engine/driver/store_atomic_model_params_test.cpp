@@ -12,6 +12,7 @@
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
+#include "engine/state/module_components.h"
 #include "engine/state/module_plasma.h"
 #include "engine/state/module_rate_coefs.h"
 
@@ -329,16 +330,16 @@ TEST_F(StoreAdvancedModeling, PointsPerLineOfTheKineticsGrid)
         ASSERT_FALSE(engine_error_state.error_flag);
         EXPECT_EQ(kinetics_settings().kin_num_pts_per_line, r.per_line);
         EXPECT_EQ(kinetics_settings().kin_num_pts_line_core, r.core);
-        EXPECT_EQ(kinetics_settings().min_osc_strength_grid, 1.0e-8);
+        EXPECT_EQ(kinetics_settings().mesh_min_osc_str, 1.0e-8);
         EXPECT_EQ(kinetics_settings().min_osc_strength_lines, 1.0e-8);
     }
 
     SetUp();
-    kinetics_settings().min_osc_strength_grid = 0.5;
+    kinetics_settings().mesh_min_osc_str = 0.5;
     input().atomic_model.kin_num_pts_per_bb = 0;
     store();
     EXPECT_EQ(kinetics_settings().kin_num_pts_per_line, 0);
-    EXPECT_EQ(kinetics_settings().min_osc_strength_grid, 0.5) << "not stored without line points";
+    EXPECT_EQ(kinetics_settings().mesh_min_osc_str, 0.5) << "not stored without line points";
 
     SetUp();
     input().atomic_model.kin_num_pts_per_bb = 102;
@@ -368,6 +369,7 @@ TEST_F(StoreAdvancedModeling, CopiesTheLineWidthRecordsAndSwitches)
     r.atomic_model.no_continuum_lowering = 1;
     r.atomic_model.accel_convergence = 1;
     r.atomic_model.rz_angle_model = 2;
+    r.atomic_model.doubly_excited_trans = 1;
     store();
     ASSERT_FALSE(engine_error_state.error_flag);
     const auto& a = atrans_module();
@@ -388,6 +390,7 @@ TEST_F(StoreAdvancedModeling, CopiesTheLineWidthRecordsAndSwitches)
     EXPECT_TRUE(kinetics_settings().accel_convergence);
     EXPECT_EQ(kinetics_settings().rad_trans_2d_angle_model, 2);
     EXPECT_EQ(kinetics_settings().kin_num_pts_bound_free, 2);
+    EXPECT_EQ(components_module().implicit_trans_option, 1) << "doubly-excited transitions kept";
 }
 
 }  // namespace
