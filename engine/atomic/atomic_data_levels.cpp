@@ -185,19 +185,19 @@ void copy_group_tables(std::int32_t igas, std::int32_t i, std::int32_t L)
 {
     auto& atomic = atomic_module();
     const atm_file_tables& atm = atm_tables();
-    const std::int32_t pop = atm.atm_file_sc_index_pop(i, igas);
-    const std::int32_t spec = atm.atm_file_sc_index_spec(i, igas);
-    atomic.scindx_level_pop(L) = pop;
-    atomic.scindx_level_spec(L) = spec;
-    if (pop >= 1 && pop <= atm_level_capacity) {
-        atomic.scconf_level_pop.assign(L, atm.atm_file_config_group_pop(pop, igas));
-        atomic.scsplt_level_pop(L) = atm.atm_file_split_index_pop(pop, igas);
-        atomic.scconf_level_etdp.assign(L, atm.atm_file_config_etdp(pop, igas));
+    const std::int32_t population = atm.atm_file_sc_index_pop(i, igas);
+    const std::int32_t spectral = atm.atm_file_sc_index_spec(i, igas);
+    atomic.scindx_level_pop(L) = population;
+    atomic.scindx_level_spec(L) = spectral;
+    if (population >= 1 && population <= atm_level_capacity) {
+        atomic.scconf_level_pop.assign(L, atm.atm_file_config_group_pop(population, igas));
+        atomic.scsplt_level_pop(L) = atm.atm_file_split_index_pop(population, igas);
+        atomic.scconf_level_etdp.assign(L, atm.atm_file_config_etdp(population, igas));
     }
-    if (spec >= 1 && spec <= atm_level_capacity) {
-        atomic.scconf_level_spec.assign(L, atm.atm_file_config_group_spec(spec, igas));
-        atomic.scsplt_level_spec(L) = atm.atm_file_split_index_spec(spec, igas);
-        atomic.scconf_level_etds.assign(L, atm.atm_file_config_etds(spec, igas));
+    if (spectral >= 1 && spectral <= atm_level_capacity) {
+        atomic.scconf_level_spec.assign(L, atm.atm_file_config_group_spec(spectral, igas));
+        atomic.scsplt_level_spec(L) = atm.atm_file_split_index_spec(spectral, igas);
+        atomic.scconf_level_etds.assign(L, atm.atm_file_config_etds(spectral, igas));
     }
 }
 
