@@ -95,16 +95,6 @@ bool read_common_header(lsp_cursor& cursor, const std::string& path, std::span<d
     return true;
 }
 
-bool allocate_zone_arrays(std::int32_t rows) {
-    const std::int32_t zones = plasma_num_zones();
-    allocate_r4_2d(plasma_material_density(), "material_density", "get_lsp_temp_dens", rows, zones, 0.0);
-    if (engine_error_state.error_flag) return false;
-    allocate_r4_1d(plasma_ion_temperature(), "ion_temperature", "get_lsp_temp_dens", zones, 0.0);
-    if (engine_error_state.error_flag) return false;
-    allocate_r4_1d(plasma_elec_temperature(), "elec_temperature", "get_lsp_temp_dens", zones, 0.0);
-    return !engine_error_state.error_flag;
-}
-
 // Field 1 of a block: per zone cell the ion temperature and the species'
 // densities; the first `materials` densities are kept.
 bool read_field_one(lsp_cursor& cursor, const lsp2_block_sizes& sizes, std::int32_t materials) {
@@ -206,7 +196,7 @@ void get_lsp2_temp_dens(const std::string& path, std::int32_t index) {
         return raise_lsp_wrong_format(path);
     // Only the rows of the run's materials are kept: the rest of the engine
     // sizes its per-material tables by num_materials.
-    if (!allocate_zone_arrays(materials)) return;
+    if (!allocate_lsp_zone_arrays(materials)) return;
     if (!read_field_one(*cursor, sizes, materials)) return raise_lsp_wrong_format(path);
     const auto& ions = plasma_ion_temperature();
     std::copy(ions.begin(), ions.end(), plasma_elec_temperature().begin());

@@ -4,6 +4,8 @@
 #include "engine/hydro/lsp_messages.h"
 #include "engine/hydro/lsp_state.h"
 #include "engine/hydro/plasma_access.h"
+#include "engine/state/engine_allocation.h"
+#include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 
 #include <cmath>
@@ -172,4 +174,14 @@ void set_lsp_hot_electron_model(std::int32_t bins) {
     constexpr std::int32_t densities_from_file = 3;
     plasma_hot_elec_model() = module_hydro_zone().include_hot_electrons ? densities_from_file : 0;
     module_hydro_zone().num_energy_bins = bins;
+}
+
+bool allocate_lsp_zone_arrays(std::int32_t rows) {
+    const std::int32_t zones = plasma_num_zones();
+    allocate_r4_2d(plasma_material_density(), "material_density", "get_lsp_temp_dens", rows, zones, 0.0);
+    if (engine_error_state.error_flag) return false;
+    allocate_r4_1d(plasma_ion_temperature(), "ion_temperature", "get_lsp_temp_dens", zones, 0.0);
+    if (engine_error_state.error_flag) return false;
+    allocate_r4_1d(plasma_elec_temperature(), "elec_temperature", "get_lsp_temp_dens", zones, 0.0);
+    return !engine_error_state.error_flag;
 }

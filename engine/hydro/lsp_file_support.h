@@ -58,3 +58,7 @@ void convert_lsp_densities_to_mass(engine_array<float, 2>& density);
 // After a hot-electron density read: num_energy_bins, and hot_elec_model 3
 // when the run includes hot electrons, else 0.
 void set_lsp_hot_electron_model(std::int32_t bins);
+
+// material_density (rows, num_zones), ion_temperature and elec_temperature,
+// zeroed; false after an allocation failure.
+bool allocate_lsp_zone_arrays(std::int32_t rows);

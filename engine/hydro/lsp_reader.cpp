@@ -17,20 +17,38 @@ namespace fortran = didevod::fortran;
 namespace {
 
 constexpr double nanosecond = 1e-9;  // s
+
+// The fixed-column fields of the header; reals without a decimal point
+// have 6 implied decimals.
+struct column_field {
+    int first, last;
+};
+constexpr column_field data_set_count_field{19, 22};  // line 3
+constexpr column_field time_field{13, 26};            // lines 4 .. N+3, ns
+constexpr column_field species_count_field{1, 2};
+constexpr column_field species_mass_field{2, 13};  // electron masses
+constexpr column_field species_first_integer_field{15, 16};
+constexpr column_field species_second_integer_field{17, 18};
 constexpr int implied_decimals = 6;
 
-// Time lines: the time in columns 13-26.
-bool read_time_line(lsp_cursor& cursor, double& time) {
-    std::string_view record;
-    return cursor.take_line(record) &&
-           fortran::read_real_field(record, 13, 26, time, implied_decimals) == fortran::io_status::ok;
+bool read_field(std::string_view record, column_field field, std::int32_t& value) {
+    return fortran::read_integer_field(record, field.first, field.last, value) == fortran::io_status::ok;
 }
 
-// Line 3: the number of data sets in columns 19-22, 1..100000.
+bool read_field(std::string_view record, column_field field, double& value) {
+    return fortran::read_real_field(record, field.first, field.last, value, implied_decimals) ==
+           fortran::io_status::ok;
+}
+
+bool read_time_line(lsp_cursor& cursor, double& time) {
+    std::string_view record;
+    return cursor.take_line(record) && read_field(record, time_field, time);
+}
+
 bool read_data_set_count(lsp_cursor& cursor, std::int32_t& count) {
     std::string_view record;
-    return cursor.take_line(record) && fortran::read_integer_field(record, 19, 22, count) == fortran::io_status::ok &&
-           count >= 1 && count <= lsp_max_data_sets;
+    return cursor.take_line(record) && read_field(record, data_set_count_field, count) && count >= 1 &&
+           count <= lsp_max_data_sets;
 }
 
 struct species_line {
@@ -45,10 +63,9 @@ struct species_line {
 
 bool read_species_line(lsp_cursor& cursor, species_line& species) {
     std::string_view record;
-    return cursor.take_line(record) &&
-           fortran::read_real_field(record, 2, 13, species.mass, implied_decimals) == fortran::io_status::ok &&
-           fortran::read_integer_field(record, 15, 16, species.first) == fortran::io_status::ok &&
-           fortran::read_integer_field(record, 17, 18, species.second) == fortran::io_status::ok;
+    return cursor.take_line(record) && read_field(record, species_mass_field, species.mass) &&
+           read_field(record, species_first_integer_field, species.first) &&
+           read_field(record, species_second_integer_field, species.second);
 }
 
 // Cells along the two used axes: axes 2 and 3 when d1 is 1, else axes 1
@@ -73,8 +90,8 @@ bool read_grid_dims(lsp_cursor& cursor, const std::string& path, std::array<std:
         raise_lsp_wrong_format(path);
         return false;
     }
-    const std::int64_t cells = std::int64_t{dims[0]} * dims[1] * dims[2];
-    if (!choose_axes(dims, axes) || cells > lsp_max_zones) {
+    // With one count 1 the product of all three fits in 64 bits.
+    if (!choose_axes(dims, axes) || std::int64_t{dims[0]} * dims[1] * dims[2] > lsp_max_zones) {
         raise_lsp_bad_zone_number(path);
         return false;
     }
@@ -85,8 +102,8 @@ bool read_species_kinds(lsp_cursor& cursor, const std::string& path) {
     auto& lsp = module_lsp();
     std::string_view record;
     std::int32_t count = 0;
-    if (!cursor.take_line(record) || fortran::read_integer_field(record, 1, 2, count) != fortran::io_status::ok ||
-        count < 1 || count > lsp_max_species) {
+    if (!cursor.take_line(record) || !read_field(record, species_count_field, count) || count < 1 ||
+        count > lsp_max_species) {
         raise_lsp_wrong_format(path);
         return false;
     }
@@ -127,50 +144,33 @@ bool read_node_coordinates(lsp_cursor& cursor, const used_axes& axes, engine_arr
     return read_axis(cursor, y);
 }
 
-// Zone values of one zone, species after species.
-class zone_value_reader {
-public:
-    zone_value_reader(lsp_cursor& cursor, std::int32_t materials) : cursor_(cursor), materials_(materials) {}
-
-    bool read_zone(std::int32_t z, engine_array<float, 2>& density) {
-        if (!cursor_.pass_over_values(1)) return false;
-        const auto& kinds = module_lsp().lsp_species_kind;
-        std::int32_t row = 0;
-        for (std::int32_t s = 1; s <= kinds.extent(1); ++s) {
-            double values[2] = {};
-            if (kinds(s) == lsp_hot_electron) {
-                if (!cursor_.pass_over_values(1)) return false;
-                continue;
-            }
-            if (!cursor_.read_values(values)) return false;
-            if (kinds(s) == lsp_thermal_electron) {
-                plasma_elec_temperature()(z) = static_cast<float>(values[1]);
-                continue;
-            }
-            if (++row <= materials_) density(row, z) = static_cast<float>(values[0]);
-            plasma_ion_temperature()(z) = static_cast<float>(values[1]);
+// The values of zone z, species after species: ion densities (the first
+// `materials` ion rows are kept) and temperatures, the electron
+// temperature; hot-electron lines are passed over.
+bool read_zone_values(lsp_cursor& cursor, std::int32_t z, std::int32_t materials, engine_array<float, 2>& density) {
+    if (!cursor.pass_over_values(1)) return false;
+    const auto& kinds = module_lsp().lsp_species_kind;
+    std::int32_t row = 0;
+    for (std::int32_t s = 1; s <= kinds.extent(1); ++s) {
+        double values[2] = {};
+        if (kinds(s) == lsp_hot_electron) {
+            if (!cursor.pass_over_values(1)) return false;
+            continue;
         }
-        return true;
+        if (!cursor.read_values(values)) return false;
+        if (kinds(s) == lsp_thermal_electron) {
+            plasma_elec_temperature()(z) = static_cast<float>(values[1]);
+            continue;
+        }
+        if (++row <= materials) density(row, z) = static_cast<float>(values[0]);
+        plasma_ion_temperature()(z) = static_cast<float>(values[1]);
     }
+    return true;
+}
 
-private:
-    lsp_cursor& cursor_;
-    std::int32_t materials_;
-};
-
-// Zone counter of the zone-value reader: only messages show it, and a
+// Zone counter of get_lsp_temp_dens: only messages show it, and a
 // failure before the zone section shows the value the last call left.
 std::int32_t temp_dens_zone_counter = 0;
-
-bool allocate_zone_arrays(std::int32_t rows) {
-    const std::int32_t zones = plasma_num_zones();
-    allocate_r4_2d(plasma_material_density(), "material_density", "get_lsp_temp_dens", rows, zones, 0.0);
-    if (engine_error_state.error_flag) return false;
-    allocate_r4_1d(plasma_ion_temperature(), "ion_temperature", "get_lsp_temp_dens", zones, 0.0);
-    if (engine_error_state.error_flag) return false;
-    allocate_r4_1d(plasma_elec_temperature(), "elec_temperature", "get_lsp_temp_dens", zones, 0.0);
-    return !engine_error_state.error_flag;
-}
 
 }  // namespace
 
@@ -316,13 +316,12 @@ void get_lsp_temp_dens(const std::string& path, std::int32_t index) {
     if (materials > ions) return raise_lsp_too_many_materials(path, ions, materials);
     // Only the rows of the run's materials are kept: the rest of the engine
     // sizes its per-material tables by num_materials.
-    if (!allocate_zone_arrays(materials)) return;
+    if (!allocate_lsp_zone_arrays(materials)) return;
     if (!find_lsp_block(*cursor, path, index, lsp_bins_marker)) return;
     if (!cursor->pass_over_values(2)) return raise_lsp_wrong_format(path);
-    zone_value_reader reader(*cursor, materials);
     auto& density = plasma_material_density();
     temp_dens_zone_counter = 1;
     for (std::int32_t z = 1; z <= plasma_num_zones(); ++z, ++temp_dens_zone_counter)
-        if (!reader.read_zone(z, density)) return raise_lsp_bad_data(path, temp_dens_zone_counter);
+        if (!read_zone_values(*cursor, z, materials, density)) return raise_lsp_bad_data(path, temp_dens_zone_counter);
     convert_lsp_densities_to_mass(density);
 }
