@@ -3,8 +3,8 @@
 #include "engine/hydro/exodus_loader.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/hydro_input_settings.h"
+#include "engine/hydro/hydro_query_support.h"
 #include "engine/hydro/hydro_state.h"
-#include "engine/hydro/hydro_text.h"
 #include "engine/hydro/lsp_hot_electrons.h"
 #include "engine/hydro/lsp_reader.h"
 #include "engine/hydro/lsp_state.h"
@@ -17,20 +17,6 @@
 #include <numeric>
 
 namespace {
-
-// Status 1 and the entry's warning: `leading_text`, then the file's path.
-void report_query_failure(const char* leading_text, std::int32_t& status) {
-    status = 1;
-    report_hydro_file_error(1, free_format_message({leading_text, " datafile_name =  ",
-                                                    clean_name(hydro_input_settings().datafile_name)},
-                                                   1024));
-}
-
-bool reader_succeeded(const char* leading_text, std::int32_t& status) {
-    if (!engine_error_state.error_flag) return true;
-    report_query_failure(leading_text, status);
-    return false;
-}
 
 void start_data_query(std::span<double> output, std::int32_t& status) {
     status = 0;
@@ -80,7 +66,7 @@ void get_lsp_hydro_data(std::int32_t time_index, std::int32_t bin, std::span<dou
     const std::string& path = hydro_input_settings().datafile_name;
     if (input_data_type() == 5) get_lsp_hot_elec_dens(path, time_index);
     else get_lsp2_hot_elec_dens(path, time_index);
-    if (!reader_succeeded(failure, status)) return;
+    if (!query_reader_succeeded(failure, status)) return;
     if (bin < 1 || bin > module_hydro_zone().hot_elec_density.extent(1)) return report_query_failure(failure, status);
     copy_hot_electron_bin(bin, values);
 }
@@ -88,7 +74,7 @@ void get_lsp_hydro_data(std::int32_t time_index, std::int32_t bin, std::span<dou
 void get_exodus_hydro_data(std::int32_t time_index, std::int32_t variable, std::span<double> values,
                            std::int32_t& status) {
     get_exodus_data(time_index, variable);
-    if (!reader_succeeded("Exception reported in -get_hydro_data- NetCDF file: ", status)) return;
+    if (!query_reader_succeeded("Exception reported in -get_hydro_data- NetCDF file: ", status)) return;
     auto& temperature = plasma_elec_temperature();
     std::copy_n(temperature.begin(), plasma_num_zones(), values.begin());
     temperature.release();
@@ -177,7 +163,7 @@ void get_lsp_elec_bin_bd(std::span<double> boundaries, std::int32_t& status) {
     constexpr std::int32_t first_data_set = 1;
     if (input_data_type() == 5) get_lsp_elec_energy_bin_bd(path, first_data_set);
     else get_lsp2_elec_bin_bd(path, first_data_set);
-    if (!reader_succeeded(failure, status)) return;
+    if (!query_reader_succeeded(failure, status)) return;
     auto& energy = module_hydro_zone().energy_elec_bin_bd;
     if (boundaries.size() < static_cast<std::size_t>(energy.size())) return report_query_failure(failure, status);
     std::copy(energy.begin(), energy.end(), boundaries.begin());
@@ -194,5 +180,5 @@ void get_lsp_hotdata_per_zone(std::int32_t time_index, std::int32_t zone, std::s
     const std::string& path = hydro_input_settings().datafile_name;
     if (input_data_type() == 5) get_lsp_zone_hot_elec_dens(path, time_index, zone, values);
     else get_lsp2_zone_hot_elec_dens(path, time_index, zone, values);
-    reader_succeeded(failure, status);
+    query_reader_succeeded(failure, status);
 }

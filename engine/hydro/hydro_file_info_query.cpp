@@ -2,8 +2,8 @@
 
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/hydro_input_settings.h"
+#include "engine/hydro/hydro_query_support.h"
 #include "engine/hydro/hydro_state.h"
-#include "engine/hydro/hydro_text.h"
 #include "engine/hydro/lsp2_reader.h"
 #include "engine/hydro/lsp_reader.h"
 #include "engine/hydro/lsp_state.h"
@@ -17,16 +17,6 @@ namespace {
 
 constexpr double electron_mass = 9.11e-28;       // g
 constexpr double atomic_mass_unit = 1.661e-24;  // g
-
-// After a reader: false, with status 1 and the entry's warning, when it failed.
-bool reader_succeeded(const char* leading_text, std::int32_t& status) {
-    if (!engine_error_state.error_flag) return true;
-    status = 1;
-    report_hydro_file_error(1, free_format_message({leading_text, " datafile_name =  ",
-                                                    clean_name(hydro_input_settings().datafile_name)},
-                                                   1024));
-    return false;
-}
 
 void start_information_query(std::int32_t& status) {
     status = 0;
@@ -60,10 +50,10 @@ void get_exodus_hydro_info(std::int32_t& status) {
     auto& settings = hydro_input_settings();
     const std::string& path = settings.datafile_name;
     get_exodus_dataset_times(path);
-    if (!reader_succeeded("Exception reported in -get_exodus_dataset_times- NetCDF file: ", status)) return;
+    if (!query_reader_succeeded("Exception reported in -get_exodus_dataset_times- NetCDF file: ", status)) return;
     copy_times(record);
     get_exodus_file_info(path);
-    if (!reader_succeeded("Exception reported in -get_hydro_info- NetCDF file: ", status)) return;
+    if (!query_reader_succeeded("Exception reported in -get_hydro_info- NetCDF file: ", status)) return;
     const auto& reader = exodus_reader();
     const auto& grid = module_hydro_grid();
     record.num_dimensions = grid.num_dimensions;
@@ -79,7 +69,7 @@ void get_exodus_hydro_info(std::int32_t& status) {
     for (std::int32_t b = 1; b <= std::min<std::int32_t>(zones_in_block.extent(1), hydro_info_max_blocks); ++b)
         record.zones_per_block[static_cast<std::size_t>(b - 1)] = zones_in_block(b);
     get_exodus_coord_nodal_names();
-    if (!reader_succeeded("Exception reported in -get_exodus_coord_nodal_names- NetCDF file: ", status)) return;
+    if (!query_reader_succeeded("Exception reported in -get_exodus_coord_nodal_names- NetCDF file: ", status)) return;
     for (std::int32_t d = 1; d <= std::min(grid.num_dimensions, 3); ++d) {
         const auto slot = static_cast<std::size_t>(d - 1);
         record.coordinate_names[slot] = text_of(reader.coor_names, d);
@@ -93,10 +83,10 @@ void get_lsp_hydro_info(std::int32_t& status) {
     auto& record = hydro_file_info();
     const std::string& path = hydro_input_settings().datafile_name;
     get_lsp_dataset_times(path);
-    if (!reader_succeeded("Exception reported in -get_lsp_dataset_times- LSP file: ", status)) return;
+    if (!query_reader_succeeded("Exception reported in -get_lsp_dataset_times- LSP file: ", status)) return;
     copy_times(record);
     get_lsp_info(path);
-    if (!reader_succeeded("Exception reported in -get_hydro_info- NetCDF file: ", status)) return;
+    if (!query_reader_succeeded("Exception reported in -get_hydro_info- NetCDF file: ", status)) return;
     const auto& lsp = module_lsp();
     record.num_species = lsp.lsp_num_species;
     record.num_dimensions = 2;
@@ -105,7 +95,7 @@ void get_lsp_hydro_info(std::int32_t& status) {
     copy_particle_counts(record);
     std::array<double, hydro_info_max_species> masses{};
     get_lsp_species_masses(path, masses);
-    if (!reader_succeeded("Exception reported in -get_hydro_info- NetCDF file: ", status)) return;
+    if (!query_reader_succeeded("Exception reported in -get_hydro_info- NetCDF file: ", status)) return;
     for (std::size_t s = 0; s < masses.size(); ++s)
         record.species_masses[s] = masses[s] == -1.0 ? -1.0 : masses[s] * electron_mass / atomic_mass_unit;
 }
@@ -117,7 +107,7 @@ void get_lsp2_file_info(std::int32_t& status) {
     auto& record = hydro_file_info();
     std::array<double, hydro_info_max_species> masses{};
     get_lsp2_info(hydro_input_settings().datafile_name, masses);
-    if (!reader_succeeded("Exception reported in -get_lsp2_file_info- LSP file: ", status)) return;
+    if (!query_reader_succeeded("Exception reported in -get_lsp2_file_info- LSP file: ", status)) return;
     copy_times(record);
     const std::int32_t species = module_lsp().lsp_num_species;
     const auto last = static_cast<std::size_t>(species);
@@ -136,7 +126,7 @@ void get_hydro_info(std::int32_t& status) {
         case 1: return get_exodus_hydro_info(status);
         case 2:
             get_pdb_dataset_times(hydro_input_settings().datafile_name);
-            reader_succeeded("Exception reported in -get_pdb_dataset_times- pdb file: ", status);
+            query_reader_succeeded("Exception reported in -get_pdb_dataset_times- pdb file: ", status);
             return;
         case 5: return get_lsp_hydro_info(status);
         case 6: return get_lsp2_file_info(status);

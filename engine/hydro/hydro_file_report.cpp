@@ -1,6 +1,8 @@
 #include "engine/hydro/hydro_file_queries.h"
 
 #include "engine/hydro/engine_warning.h"
+#include "engine/hydro/hydro_input_settings.h"
+#include "engine/hydro/hydro_query_support.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
@@ -30,4 +32,17 @@ void report_hydro_file_error(std::int32_t code, const std::string& message) {
     const std::string shown = clean_name(engine_error_state.trimmed_message());
     if (installed_hook != nullptr) return installed_hook(code, shown.c_str());
     didevod::fortran::write_line(didevod::fortran::preconnected_output_unit, shown);
+}
+
+void report_query_failure(const char* leading_text, std::int32_t& status) {
+    status = 1;
+    report_hydro_file_error(1, free_format_message({leading_text, " datafile_name =  ",
+                                                    clean_name(hydro_input_settings().datafile_name)},
+                                                   1024));
+}
+
+bool query_reader_succeeded(const char* leading_text, std::int32_t& status) {
+    if (!engine_error_state.error_flag) return true;
+    report_query_failure(leading_text, status);
+    return false;
 }
