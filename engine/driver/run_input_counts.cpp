@@ -73,9 +73,12 @@ bool run_input_counts_valid(const EngineInputRecord& input, std::int32_t mode)
     case 0:
         return material_counts_valid(input) && source_counts_valid(input) && detector_counts_valid(input) &&
                model_counts_valid(input);
+    case 1:
+        return true;
     case 2:
         return source_counts_valid(input) && detector_counts_valid(input);
     default:
-        return true;
+        raise_bad_count("mode", mode, routine);
+        return false;
     }
 }

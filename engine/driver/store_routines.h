@@ -67,5 +67,6 @@ void store_detector_params(const std::int32_t& input_data_type, const DetectorIn
                            const DetectorResponseInput& response);
 
 // Refuses (error 9999) a count of the record that lies outside the array it
-// sizes or indexes, for the stores of the mode. True when all are valid.
+// sizes or indexes, for the stores of the mode, and a mode other than 0, 1
+// and 2. True when all are valid.
 bool run_input_counts_valid(const EngineInputRecord& input, std::int32_t mode);
