@@ -225,7 +225,8 @@ TEST_F(StoreWorkspaceInput, RefusesCountsOutsideTheirArraysBeforeAnyStore)
 
     SetUp();
     store_workspace_input(3);
-    EXPECT_EQ(error_text(), "FATAL ERROR:  Bad value for <mode>:         3   [Exception thrown in -store_workspace_input-]");
+    EXPECT_EQ(error_text(),
+              "FATAL ERROR:  Bad value for <mode>:         3   [Exception thrown in -store_workspace_input-]");
 
     SetUp();
     input().material.num_tdep_sim_times = 5000;  // read only by time-dependent runs
