@@ -3,6 +3,7 @@
 #include "engine/hydro/hydro_file_queries.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/lsp_reader.h"
+#include "engine/hydro/particle_input.h"
 
 #include <functional>
 #include <utility>
@@ -261,6 +262,19 @@ TEST_F(hydro_query, ExodusFieldsAreElementVariablesOfOneDataSet) {
                   warning("Exception reported in -get_hydro_data- NetCDF file: ", hydro_fixture("small")));
         EXPECT_EQ(values, (std::vector<double>(3, 0.0)));
     }
+}
+
+TEST_F(hydro_query, GridQueryOfAUniformCellReadsNoFile) {
+    ASSERT_EQ(ask_information(5, lsp_fixture("run.lsp")), 0);
+    get_lsp_grid(lsp_fixture("run.lsp"), 1);
+    hydro_input_settings().grid.input_data_type = 3;
+    hydro_input_settings().datafile_name = (directory.path() / "none").string();
+    std::int32_t status = -1;
+    get_lsp_hydro_grid_data(1, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(engine_error_state.error_flag);
+    EXPECT_EQ(module_hydro_grid().num_nodes, 9) << "the mesh in the engine is kept";
+    EXPECT_TRUE(shown_messages.empty());
 }
 
 TEST_F(hydro_query, GridOfAMissingExodusFileShowsTheReadersWarningThenItsOwn) {

@@ -25,9 +25,10 @@ protected:
         std::int32_t status = 0;
         get_lsp2_hydro_data(path, index, status, time);
     }
-    void expect_refusal(const std::string& path, const std::string& expected) {
+    void expect_refusal(const std::string& path, const std::string& expected) { expect_refusal_of(1, path, expected); }
+    void expect_refusal_of(std::int32_t index, const std::string& path, const std::string& expected) {
         clear_error();
-        load(1, path);
+        load(index, path);
         ASSERT_TRUE(engine_error_state.error_flag) << expected;
         EXPECT_EQ(engine_error_state.error_code, 9999);
         EXPECT_EQ(message(), expected);
@@ -142,6 +143,14 @@ TEST_F(hydro_lsp2_reader, RefusesWhatTheFormatDoesNotDescribe) {
     }
     const std::string missing = (directory.path() / "none.lsp2").string();
     expect_refusal(missing, "Cannot open file " + missing);
+}
+
+TEST_F(hydro_lsp2_reader, RefusesABlockOfAnUnknownVersion) {
+    // Block 2 of the concatenated file claims version 3.
+    const std::string path = variant("concat.lsp2", 90, {"3"});
+    load(1, path);
+    ASSERT_FALSE(engine_error_state.error_flag) << "block 1 is read without block 2: " << message();
+    expect_refusal_of(2, path, "File " + path + " has the wrong format");
 }
 
 TEST_F(hydro_lsp2_reader, TruncatedFileFailsInsteadOfReadingGarbage) {
