@@ -21,7 +21,6 @@ struct solver_call {
           rwork(lsode_real_work_length(n), 0.0), iwork(lsode_integer_work_length(n), 0) {}
 
     std::int32_t run(lsode_rhs f, lsode_jacobian jac, std::vector<double>& y, double& t, double tout) {
-        std::int32_t istate = 1;
         const auto lrw = static_cast<std::int32_t>(rwork.size());
         const auto liw = static_cast<std::int32_t>(iwork.size());
         dlsode(f, neq, y.data(), t, tout, itol, &rtol, atol.data(), itask, istate, iopt, rwork.data(), lrw,
@@ -30,7 +29,7 @@ struct solver_call {
     }
 
     std::int32_t neq;
-    std::int32_t itol = 2, itask = 1, iopt = 1, mf = 21;
+    std::int32_t itol = 2, itask = 1, iopt = 1, mf = 21, istate = 1;
     double rtol;
     std::vector<double> atol;
     std::vector<double> rwork;
@@ -314,6 +313,9 @@ TEST(kinetics_lsode, IllegalInputIsRefusedWithoutTouchingY) {
         {"ITOL 3", [](solver_call& c, double&) { c.itol = 3; }},
         {"ITASK 2", [](solver_call& c, double&) { c.itask = 2; }},
         {"IOPT 2", [](solver_call& c, double&) { c.iopt = 2; }},
+        // A continuation or a negative state never ends the process.
+        {"ISTATE -1", [](solver_call& c, double&) { c.istate = -1; }},
+        {"ISTATE 3", [](solver_call& c, double&) { c.istate = 3; }},
         {"negative RTOL", [](solver_call& c, double&) { c.rtol = -1e-6; }},
         {"negative ATOL", [](solver_call& c, double&) { c.atol[1] = -1e-12; }},
         {"RWORK too short", [](solver_call& c, double&) { c.rwork.pop_back(); }},
