@@ -12,6 +12,7 @@
 #include "engine/state/numeric_utils.h"
 
 #include <string>
+#include <vector>
 
 namespace fortran = didevod::fortran;
 
@@ -101,25 +102,34 @@ bool upper_above_next_ground(std::int32_t t, const level_checks& checks)
     return checks.level(ground) && atomic.energy(atrans.lupper(t)) - atomic.energy(ground) > 0.0;
 }
 
-void write_transition_line(std::int32_t unit, std::int32_t t, const level_checks& checks)
+// The columns of one transition line; `listed` is false for the types the
+// file leaves out.
+struct transition_line {
+    std::int32_t upper = 0;
+    std::int32_t lower = 0;
+    std::int32_t type = 0;
+    double energy = 0.0;
+    double last_value = 0.0;
+    bool listed = false;
+};
+
+transition_line line_of_transition(std::int32_t t, const level_checks& checks)
 {
     const module_atrans& atrans = atrans_module();
     const module_photoiz_xsec& xsec = photoiz_xsec_module();
-    const std::int32_t type = atrans.ittype(t);
-    double energy = 0.0;
-    double last_value = 0.0;
-    std::int32_t written = type;
-    if (type <= 5) {
-        energy = atrans.etrans(t) + atrans.uta_lineshift(t);
-        last_value = atrans.oscstr(t);
+    transition_line line{atrans.lupper(t), atrans.llower(t), atrans.ittype(t), 0.0, 0.0, written_type(atrans.ittype(t))};
+    if (!line.listed)
+        return line;
+    if (line.type <= 5) {
+        line.energy = atrans.etrans(t) + atrans.uta_lineshift(t);
+        line.last_value = atrans.oscstr(t);
         if (upper_above_next_ground(t, checks))
-            written = 2;
+            line.type = 2;
     } else {
-        energy = type == 10 ? static_cast<double>(xsec.hvedge(t)) : atrans.etrans(t);
-        last_value = xsec.pixs0(t);
+        line.energy = line.type == 10 ? static_cast<double>(xsec.hvedge(t)) : atrans.etrans(t);
+        line.last_value = xsec.pixs0(t);
     }
-    static const fortran::Format line("(1X,I6,I6,1X,I8,1X,I5,3X,1PE14.5,3X,E12.3)");
-    fortran::write_formatted(unit, line, {atrans.lupper(t), atrans.llower(t), t, written, energy, last_value});
+    return line;
 }
 
 void write_transition_heading(std::int32_t unit, std::int32_t count)
@@ -180,18 +190,28 @@ bool sort_transitions(std::int32_t num_trans, sorted_transitions& sorted)
     return true;
 }
 
+// The lines are formed in transition order and written in energy order, so
+// the per-transition arrays are read in one pass rather than at random.
 void write_transitions(std::int32_t unit, std::int32_t num_trans, const sorted_transitions& sorted,
                        const level_checks& checks)
 {
-    const module_atrans& atrans = atrans_module();
+    std::vector<transition_line> lines;
+    lines.reserve(static_cast<std::size_t>(num_trans));
     std::int32_t count = 0;
-    for (std::int32_t t = 1; t <= num_trans; ++t)
-        count += written_type(atrans.ittype(t)) ? 1 : 0;
+    for (std::int32_t t = 1; t <= num_trans; ++t) {
+        lines.push_back(line_of_transition(t, checks));
+        count += lines.back().listed ? 1 : 0;
+    }
     write_transition_heading(unit, count);
+    static const fortran::Format format("(1X,I6,I6,1X,I8,1X,I5,3X,1PE14.5,3X,E12.3)");
+    constexpr std::int32_t prefetch_distance = 16;  // lines are read at random: fetch ahead
     for (std::int32_t k = 1; k <= num_trans; ++k) {
+        if (k + prefetch_distance <= num_trans)
+            __builtin_prefetch(&lines[static_cast<std::size_t>(sorted.itsort(k + prefetch_distance) - 1)]);
         const std::int32_t t = sorted.itsort(k);
-        if (written_type(atrans.ittype(t)))
-            write_transition_line(unit, t, checks);
+        const transition_line& line = lines[static_cast<std::size_t>(t - 1)];
+        if (line.listed)
+            fortran::write_formatted(unit, format, {line.upper, line.lower, t, line.type, line.energy, line.last_value});
     }
 }
 
