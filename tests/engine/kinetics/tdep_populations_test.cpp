@@ -4,6 +4,7 @@
 #include "engine/kinetics/tdep_rate_system.h"
 #include "engine/kinetics/tdep_relaxation_integrator.h"
 #include "engine/kinetics/tdep_solution_check.h"
+#include "engine/kinetics/tdep_zone_interval.h"
 #include "engine/state/active_atomic_model.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -359,6 +361,120 @@ TEST_F(kinetics_tdep_cross_check, RatioAllowedDependsOnThePopulation) {
         check_tdep_popul_solution(0.0, 2, yA, yB);
         EXPECT_EQ(warnings().size(), c.warns ? 1u : 0u);
     }
+}
+
+// ---- One interval of a zone: two gases of two levels each (a neutral
+// ground and its ion), ionised at a = 1e3 1/s and recombining at b = 1e4 1/s.
+class kinetics_tdep_zone : public ::testing::Test, public tdep_rate_services {
+protected:
+    void SetUp() override {
+        engine_error_state = engine_error_record{};
+        run_switches().tdep_populations = false;
+        module_atomic& atomic = atomic_module();
+        atomic.num_atomic_species = 2;
+        alloc_initial_module_atomic();
+        atomic.num_levels_group_pop = 4;
+        alloc_atomic_group_pop_module_atomic();
+        for (int gas = 1; gas <= 2; ++gas) {
+            const int first = 2 * gas - 1;
+            atomic.lkmin_group_pop(gas) = first;
+            atomic.lkmax_group_pop(gas) = first + 1;
+            atomic.lminzn(gas) = first;
+            atomic.lmaxzn(gas) = first + 1;
+            atomic.nlevzn(gas) = 2;
+            for (int level = first; level <= first + 1; ++level) {
+                atomic.kgas_group_pop(level) = gas;
+                atomic.ionstg_group_pop(level) = level - first + 1;
+            }
+        }
+        set_active_atomic_model(0);
+        set_tdep_rate_matrix(two_level_matrix_, 2);
+    }
+    void TearDown() override { engine_error_state = engine_error_record{}; }
+
+    void prepare_zone(std::int32_t, const double*, double, double, double, double ne) override {
+        calls_.push_back("prepare ne=" + std::to_string(ne));
+    }
+    void build_gas_matrix(std::int32_t, std::int32_t gas, const double*, double ne, double, double,
+                          const double*) override {
+        calls_.push_back("gas " + std::to_string(gas) + " ne=" + std::to_string(ne));
+        if (fail_on_gas_ == gas) raise_engine_error(9999, "matrix failed");
+    }
+    void release_zone() override { calls_.push_back("release"); }
+
+    std::vector<double> advance(const std::vector<double>& y_t0, double t0, double t1, double& ne) {
+        std::vector<double> y_t1(4, -1.0);
+        advance_zone_populations(*this, 1, t0, t1, 10.0, 10.0, n_dca_, fractions_.data(), ne_other_, y_t0.data(),
+                                 y_t1.data(), ne);
+        return y_t1;
+    }
+    // Electrons per unit volume of the populations y: the ion levels carry one.
+    double electrons(const std::vector<double>& y) const {
+        return n_dca_ * (fractions_[0] * y[1] + fractions_[1] * y[3]) + ne_other_;
+    }
+
+    const double two_level_matrix_[4] = {-rate_up, rate_up, rate_down, -rate_down};
+    double n_dca_ = 1e20, ne_other_ = 1e18;
+    std::vector<double> fractions_{0.5, 0.5};
+    std::vector<std::string> calls_;
+    int fail_on_gas_ = 0;
+};
+
+double ion_fraction(double t) { return rate_up / (rate_up + rate_down) * -std::expm1(-(rate_up + rate_down) * t); }
+
+TEST_F(kinetics_tdep_zone, RatesUseTheElectronDensityOfTheStartPopulations) {
+    const std::vector<double> y_t0{1.0, 0.0, 0.5, 0.5};
+    double ne = -1.0;  // not set yet by the caller
+    const std::vector<double> y_t1 = advance(y_t0, 0.0, 1e-4, ne);
+    const std::string start = std::to_string(electrons(y_t0));
+    EXPECT_EQ(calls_, (std::vector<std::string>{"prepare ne=" + start, "gas 1 ne=" + start, "gas 2 ne=" + start,
+                                                 "release"}));
+    EXPECT_NEAR(y_t1[1], ion_fraction(1e-4), 1e-5 * ion_fraction(1e-4));
+    EXPECT_NEAR(ne, electrons(y_t1), 1e-9 * ne);
+}
+
+TEST_F(kinetics_tdep_zone, GasBelowTheSmallestFractionKeepsItsStartPopulations) {
+    fractions_ = {1.0, 1e-16};
+    const std::vector<double> y_t0{1.0, 0.0, 0.25, 0.75};
+    double ne = 0.0;
+    const std::vector<double> y_t1 = advance(y_t0, 0.0, 1e-2, ne);
+    EXPECT_EQ(y_t1[2], 0.25);
+    EXPECT_EQ(y_t1[3], 0.75);
+    EXPECT_NEAR(y_t1[1], 1.0 / 11.0, 1e-7 / 11.0);
+    EXPECT_EQ(calls_.size(), 3u);  // no matrix for gas 2
+}
+
+TEST_F(kinetics_tdep_zone, IntervalThatIsNotPositiveCopiesTheStartPopulations) {
+    const std::vector<double> y_t0{0.9, 0.1, 0.6, 0.4};
+    for (double t1 : {1.0, 0.5}) {
+        SCOPED_TRACE(t1);
+        double ne = 0.0;
+        EXPECT_EQ(advance(y_t0, 1.0, t1, ne), y_t0);
+        EXPECT_FALSE(engine_error_state.error_flag);
+        EXPECT_NEAR(ne, electrons(y_t0), 1e-9 * ne);
+    }
+}
+
+TEST_F(kinetics_tdep_zone, ChainedIntervalsFollowTheClosedForm) {
+    // Each interval starts from the previous one's result, as the population
+    // time grid is walked; with constant rates the chain is one long interval.
+    const double boundaries[] = {0.0, 1e-5, 1e-4, 3e-4};
+    std::vector<double> y{1.0, 0.0, 1.0, 0.0};
+    double ne = 0.0;
+    for (int k = 0; k < 3; ++k) y = advance(y, boundaries[k], boundaries[k + 1], ne);
+    for (int gas = 0; gas < 2; ++gas) {
+        EXPECT_NEAR(y[2 * gas + 1], ion_fraction(3e-4), 1e-5 * ion_fraction(3e-4));
+        EXPECT_NEAR(y[2 * gas] + y[2 * gas + 1], 1.0, 1e-12);
+    }
+}
+
+TEST_F(kinetics_tdep_zone, FailedMatrixEndsTheIntervalAndReleasesTheRates) {
+    fail_on_gas_ = 1;
+    double ne = 0.0;
+    advance({1.0, 0.0, 1.0, 0.0}, 0.0, 1e-3, ne);
+    EXPECT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(calls_.size(), 3u);
+    EXPECT_EQ(calls_.back(), "release");
 }
 
 }  // namespace
