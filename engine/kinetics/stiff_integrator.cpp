@@ -149,7 +149,10 @@ bool bdf_integrator::arguments_are_legal() {
         solver_message({"Stiff integrator: work arrays too short, LRW, LIW =", a_.lrw, a_.liw});
         return false;
     }
-    if (!(a_.rtol[0] >= 0.0)) return false;
+    if (!(a_.rtol[0] >= 0.0)) {
+        solver_message({"Stiff integrator: negative or undefined RTOL"});
+        return false;
+    }
     const int atol_count = a_.itol == 2 ? n : 1;
     for (int i = 0; i < atol_count; ++i) {
         if (!(a_.atol[i] >= 0.0)) {
