@@ -1,5 +1,7 @@
 #include "engine/kinetics/tdep_populations.h"
 
+#include "engine/kinetics/tdep_nonlocal_rates.h"
+
 #include "engine/driver/run_state.h"
 #include "engine/kinetics/tdep_rate_system.h"
 #include "engine/kinetics/tdep_relaxation_integrator.h"
@@ -9,6 +11,10 @@
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_atomic.h"
+#include "engine/state/module_atrans.h"
+#include "engine/state/module_photon_grid.h"
+#include "engine/state/module_rate_coefs.h"
+#include "tests/support/kinetics_fixture.h"
 #include "tests/support/recording_callbacks.h"
 
 #include <gtest/gtest.h>
@@ -475,6 +481,101 @@ TEST_F(kinetics_tdep_zone, FailedMatrixEndsTheIntervalAndReleasesTheRates) {
     EXPECT_TRUE(engine_error_state.error_flag);
     EXPECT_EQ(calls_.size(), 3u);
     EXPECT_EQ(calls_.back(), "release");
+}
+
+// ---- Photo-rates of the non-local field: hydrogen with the line 1-2 and the
+// edges 1-3 and 2-3 as photo transitions 1..3, two rate zones.
+class kinetics_tdep_nonlocal_rates : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_error_state = engine_error_record{};
+        kinetics_fixture::load_atomic_model(kinetics_fixture::hydrogen_three_levels());
+        alloc_initial_module_rate_coefs();
+        module_photon_grid& grid = photon_grid_module();
+        grid.num_rr_dca_zones = 2;
+        grid.num_photo_trans = 3;
+        alloc_photo_trans_index();
+        alloc_nonlocal_photo_rate_tables();
+        module_rate_coefs& rates = rate_coefs_module();
+        for (std::int32_t k = 1; k <= 3; ++k) {
+            grid.trans_index_for_photo_trans(k) = 4 - k;  // photo transition k is transition 4 - k
+            atrans_module().update_rad_rate_integral(k) = 1;
+            for (std::int32_t z = 1; z <= 2; ++z) {
+                rates.phot_rate_up(z, k) = static_cast<float>(100 * z + k);
+                rates.phot_rate_dn(z, k) = static_cast<float>(10 * z + k);
+                rates.spon_rate_dn(z, k) = static_cast<float>(1000 * z + k);
+            }
+        }
+        for (std::int32_t t = 1; t <= 3; ++t) rates.rad_up(t) = rates.rad_dn(t) = rates.radrec(t) = -7.0;
+        rates.photoexcitation_model_for_gas(1) = 2;
+    }
+    void TearDown() override { engine_error_state = engine_error_record{}; }
+
+    static std::vector<double> values(const engine_array<double, 1>& a) { return {a(1), a(2), a(3)}; }
+};
+
+TEST_F(kinetics_tdep_nonlocal_rates, CopiesTheRatesOfTheZoneToTheirTransitions) {
+    load_nonlocal_rad_rates_for_rate_zone(2, 1);
+    ASSERT_FALSE(engine_error_state.error_flag);
+    const module_rate_coefs& rates = rate_coefs_module();
+    EXPECT_EQ(values(rates.rad_up), (std::vector<double>{203, 202, 201}));
+    EXPECT_EQ(values(rates.rad_dn), (std::vector<double>{23, 22, 21}));
+    EXPECT_EQ(values(rates.radrec), (std::vector<double>{2003, 2002, 2001}));
+}
+
+TEST_F(kinetics_tdep_nonlocal_rates, GasOrZoneWithoutNonlocalRatesGetsNoPhotoRates) {
+    struct Case {
+        const char* what;
+        std::int32_t excitation_model, ionization_model, rate_zone;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"escape-factor photoexcitation", 1, 0, 1, false},
+        {"non-local photoionisation", 0, 101, 1, true},
+        {"zone without rates", 2, 0, 0, false},
+        {"zone marked -1", 2, 0, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        rate_coefs_module().photoexcitation_model_for_gas(1) = c.excitation_model;
+        rate_coefs_module().photoionization_model_for_gas(1) = c.ionization_model;
+        load_nonlocal_rad_rates_for_rate_zone(c.rate_zone, 1);
+        EXPECT_FALSE(engine_error_state.error_flag);
+        const module_rate_coefs& rates = rate_coefs_module();
+        EXPECT_EQ(values(rates.rad_up), c.copied ? (std::vector<double>{103, 102, 101}) : std::vector<double>(3, 0.0));
+        EXPECT_EQ(values(rates.rad_dn), c.copied ? (std::vector<double>{13, 12, 11}) : std::vector<double>(3, 0.0));
+        EXPECT_EQ(rates.radrec(1), c.copied ? 1003.0 : -7.0);
+    }
+}
+
+TEST_F(kinetics_tdep_nonlocal_rates, InconsistentPhotoTransitionsAreRefusedBeforeAnyCopy) {
+    struct Case {
+        const char* what;
+        void (*spoil)();
+        std::int32_t rate_zone;
+        std::int32_t code;
+        std::string message;
+    };
+    const std::string inconsistent = " Inconsistent count for <update_rad_rate_integral>:";
+    const Case cases[] = {
+        {"rate integral not kept", [] { atrans_module().update_rad_rate_integral(2) = 0; }, 1, 1, inconsistent},
+        {"transition 0", [] { photon_grid_module().trans_index_for_photo_trans(3) = 0; }, 1, 1, inconsistent},
+        {"transition beyond the model", [] { photon_grid_module().trans_index_for_photo_trans(3) = 4; }, 1, 1,
+         inconsistent},
+        {"rate zone beyond the map", [] {}, 3, 9999,
+         "Exception thrown in -load_nonlocal_rad_rates-:  rate zone beyond the non-local zones"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.spoil();
+        load_nonlocal_rad_rates_for_rate_zone(c.rate_zone, 1);
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, c.code);
+        EXPECT_EQ(engine_error_state.trimmed_message(), c.message);
+        EXPECT_EQ(values(rate_coefs_module().radrec), std::vector<double>(3, -7.0));
+    }
 }
 
 }  // namespace
