@@ -271,4 +271,37 @@ TEST_F(PlasmaWorkspaceTest, DirectoryTextsGainNoBlanksOverSaveCycles)
     EXPECT_NE(text.find("  User set atomic directory        = /data/atomic\n"), std::string::npos);
 }
 
+// The complete workspaces are kept with "@TMP@" where the test's directory
+// goes (the data library locations); each reads, writes back unchanged and
+// exports as its full golden dump.
+TEST_F(PlasmaWorkspaceTest, CompleteWorkspacesRoundTripAndExportAsTheirGoldenDumps)
+{
+    for (const char* name : {"full_single_cell", "full_exodus"}) {
+        SCOPED_TRACE(name);
+        std::string text = ReadFile(kData / (std::string(name) + ".spw"));
+        ASSERT_FALSE(text.empty());
+        for (std::size_t at = text.find("@TMP@"); at != std::string::npos; at = text.find("@TMP@", at))
+            text.replace(at, 5, tmp.path().string());
+        WriteFile(Path("full.spw"), text);
+
+        WorkspaceData workspace;
+        workspace.SetProductName(QStringLiteral("DIDEVOD"));
+        workspace.SetProgramVersion(QStringLiteral("6.2.2Beta"));
+        ASSERT_EQ(ReadBack(Path("full.spw"), workspace), 0);
+        WorkspaceRunParams& set = workspace.current();
+        set.SetWorkspaceDir(Q(tmp.path()));
+        ASSERT_EQ(workspace.WriteWorkspace(Q(Path("again.spw")), false, false), 0);
+        EXPECT_EQ(ReadFile(Path("again.spw")), text);
+
+        EXPECT_EQ(set.materials.Validate(), 0);
+        EXPECT_EQ(set.atomicData.CheckFiles(0), 0);
+        EXPECT_EQ(set.materials.CheckFiles(0), 0);
+        auto record = std::make_unique<EngineInputRecord>();
+        ASSERT_EQ(set.LoadRunParamsToStruct(*record), 0);
+        EXPECT_TRUE(sink.warnings.isEmpty()) << sink.warnings.join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(DumpRecordFull(*record, tmp.path().string()),
+                  ReadFile(kData / (std::string(name) + ".record")));
+    }
+}
+
 }  // namespace
