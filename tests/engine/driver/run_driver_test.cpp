@@ -417,6 +417,19 @@ std::string row_name(const ::testing::TestParamInfo<fault_row>& info)
 
 INSTANTIATE_TEST_SUITE_P(EveryService, PhaseFaults, ::testing::ValuesIn(all_fault_rows()), row_name);
 
+TEST_F(RunDriver, ANewRunForgetsThePopulationsOfTheLastOne)
+{
+    nonlocal_pops_computed = true;
+    local_pops_computed = true;
+    local_pops_ready = true;
+    run_switches().keep_local_populs = true;
+    set_application_mode(1, 0, 500);
+    EXPECT_FALSE(nonlocal_pops_computed);
+    EXPECT_FALSE(local_pops_computed);
+    EXPECT_FALSE(local_pops_ready);
+    EXPECT_FALSE(run_switches().keep_local_populs);
+}
+
 TEST_F(RunDriver, AStoreFailureEndsTheWholeRun)
 {
     seam.fault = {"store_workspace_input", fault_kind::error, 1, 9999, "Exception thrown in -store-:  bad"};
