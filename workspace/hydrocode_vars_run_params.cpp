@@ -37,12 +37,6 @@ int CopyName(char (&field)[record_text::variable_name], const QString& name, con
     return CopyRecordText(field, name, RecordTextEncoding::Latin1, QString::fromLatin1(label));
 }
 
-int CopyUnit(char (&field)[record_text::unit], const char* unit)
-{
-    return CopyRecordText(field, QString::fromLatin1(unit), RecordTextEncoding::Latin1,
-                          QStringLiteral("The unit"));
-}
-
 }  // namespace
 
 void HydrocodeVarsRunParams::SetDefaults(WorkspaceRunParams* owner)
@@ -177,13 +171,12 @@ int HydrocodeVarsRunParams::LoadRunParamsToStruct(EngineInputRecord& record)
         return 1;
     input.node_position_read_mode = gridType == kMovingGrid ? kReadPositionsFromVariables : 0;
     input.material_model = materialModel;
-    int status = CopyUnit(input.temperature_units, input.input_data_type == kLspInput
-                                                       ? "eV"
-                                                       : TemperatureUnitName(temperatureUnit));
-    status += CopyUnit(input.density_units, DensityUnitName(densityUnit));
-    status += CopyName(input.temperature_var_name, temperatureVariable, "Temperature variable");
+    CopyUnitName(input.temperature_units,
+                 input.input_data_type == kLspInput ? "eV" : TemperatureUnitName(temperatureUnit));
+    CopyUnitName(input.density_units, DensityUnitName(densityUnit));
+    CopyUnitName(input.position_units, PositionUnitName(positionUnit));
+    int status = CopyName(input.temperature_var_name, temperatureVariable, "Temperature variable");
     status += CopyName(input.density_var_name, densityVariable, "Total density variable");
-    status += CopyUnit(input.position_units, PositionUnitName(positionUnit));
     auto& positions = gridType == kStaticGrid ? input.position_var_name : input.position_var_name_alt;
     status += CopyName(positions[0], position1Variable, "Position 1 variable");
     status += CopyName(positions[1], position2Variable, "Position 2 variable");

@@ -3,7 +3,6 @@
 #include "workspace/engine_input_record.h"
 #include "workspace/line_readers.h"
 #include "workspace/line_writers.h"
-#include "workspace/record_limits.h"
 #include "workspace/unit_names.h"
 #include "workspace/workspace_messages.h"
 
@@ -15,12 +14,6 @@
 namespace {
 
 constexpr int kUniformCellInput = 3;
-
-int CopyUnit(char (&field)[record_text::unit], const char* unit)
-{
-    return CopyRecordText(field, QString::fromLatin1(unit), RecordTextEncoding::Latin1,
-                          QStringLiteral("The unit"));
-}
 
 }  // namespace
 
@@ -78,7 +71,8 @@ int SingleCellRunParams::LoadRunParamsToStruct(EngineInputRecord& record)
     input.uniform_temperature = uniformTemperature;
     input.uniform_density = uniformDensity;
     input.uniform_areal_mass = characteristicSize;
-    return CopyUnit(input.temperature_units, TemperatureUnitName(temperatureUnit)) +
-           CopyUnit(input.density_units, DensityUnitName(densityUnit)) +
-           CopyUnit(input.areal_mass_units, ArealMassUnitName(sizeUnit));
+    CopyUnitName(input.temperature_units, TemperatureUnitName(temperatureUnit));
+    CopyUnitName(input.density_units, DensityUnitName(densityUnit));
+    CopyUnitName(input.areal_mass_units, ArealMassUnitName(sizeUnit));
+    return 0;
 }

@@ -1,6 +1,7 @@
 #include "workspace/unit_names.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -36,4 +37,10 @@ const char* ArealMassUnitName(int code)
 {
     static const char* const kNames[] = {"g/cm^2", "kg/m^2", "Mg/m^2"};
     return NameOf(kNames, code);
+}
+
+void CopyUnitName(char (&field)[record_text::unit], const char* unit)
+{
+    std::strncpy(field, unit, sizeof field - 1);
+    field[sizeof field - 1] = '\0';
 }
