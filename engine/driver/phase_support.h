@@ -3,7 +3,7 @@
 // phases build.
 //
 //   step_error     true when the engine error flag is set; the error is
-//                  exported (Part of the error channel) and every output
+//                  exported to the application side and every output
 //                  unit is closed, so the caller only returns.
 //   step_aborted   true when the abort request is above 0; the abort is
 //                  answered (at most once per step) and every output unit

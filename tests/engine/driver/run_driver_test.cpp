@@ -417,6 +417,33 @@ std::string row_name(const ::testing::TestParamInfo<fault_row>& info)
 
 INSTANTIATE_TEST_SUITE_P(EveryService, PhaseFaults, ::testing::ValuesIn(all_fault_rows()), row_name);
 
+// An abort request that arrives while an item of a loop is computed stops
+// the loop before its next item.
+TEST_F(RunDriver, LoopsStopBeforeTheItemAfterAnAbortRequest)
+{
+    struct loop_case {
+        const char* service;
+        int progress_kind;
+    };
+    for (const loop_case& c : {loop_case{"calc_pops_n_elec_dens", 11}, loop_case{"calc_los_props", 13}}) {
+        SCOPED_TRACE(c.service);
+        reset_driver_state();
+        prepare(run_kind::local);
+        standin_script().crossings[1] = {{1, 2, 3}, 0, ""};
+        standin_script().dca_zones = {1, 2, 3};
+        detector_values().num_los = 3;
+        seam.fault = {c.service, fault_kind::abort_step, 2};
+        run_time_step(3);
+        EXPECT_EQ(seam.count(c.service), 2);
+        EXPECT_EQ(count_of(information, c.progress_kind), c.progress_kind == 11 ? 1 : 2);
+        EXPECT_EQ(events().back(), ctl(4, "Timestep aborted by user.", 3));
+        EXPECT_EQ(count_of(control, 4), 1);
+        if (c.progress_kind == 11)
+            EXPECT_FALSE(local_pops_ready) << "the zones after the abort are missing";
+        SetAbortRequest(0);
+    }
+}
+
 TEST_F(RunDriver, ANewRunForgetsThePopulationsOfTheLastOne)
 {
     nonlocal_pops_computed = true;
