@@ -122,6 +122,26 @@ TEST(WorkspaceAtomicDataTest, MissingLibraryFoldersNameNoFileAndFailTheCheck)
     EXPECT_EQ(iron->FindAtomicModelFile(0), kByKind + QStringLiteral("/atm/emis_image"));
 }
 
+TEST(WorkspaceAtomicDataTest, LibraryEnvironmentPathEndsInASlash)
+{
+    struct Case {
+        QByteArray value;
+        QString path;
+    };
+    const Case cases[] = {{"/opt/lib", QStringLiteral("/opt/lib/")},
+                          {"/opt/lib/", QStringLiteral("/opt/lib/")},
+                          {"C:\\lib\\", QStringLiteral("C:\\lib\\")},
+                          {"", QString()},
+                          {QByteArray(), QString()}};
+    for (const Case& c : cases) {
+        ScopedEnvironment environment("VUV_ZOZEVUDATA_DIR", c.value);
+        EXPECT_EQ(GetAtomicDataEnvPath(), c.path) << c.value.constData();
+    }
+    EXPECT_EQ(GetDefaultModelName(6), QStringLiteral("low_temperature"));
+    EXPECT_TRUE(GetDefaultModelName(0).isNull());
+    EXPECT_EQ(ElementFolderName(103, QStringLiteral("Lw")), QStringLiteral("Z103_Lw"));
+}
+
 TEST(WorkspaceAtomicDataTest, UndefinedLibraryWarnsAndFailsTheCheck)
 {
     ScopedEnvironment environment("VUV_ZOZEVUDATA_DIR", QByteArray());

@@ -418,6 +418,35 @@ TEST(WorkspaceMaterialTest, OpacityEnvironmentPathEndsInASlash)
     }
 }
 
+TEST(WorkspaceMaterialTest, OpacityDirectoryFollowsTheChosenLocation)
+{
+    ScopedEnvironment environment("VUV_KOLMENDATA_DIR", " /env/tables");
+    auto set = std::make_unique<WorkspaceRunParams>();
+    MaterialRunParams& materials = set->materials;
+    materials.storedEnvPath = QStringLiteral("/recorded/tables/");
+    materials.userOpacityDir = QStringLiteral("/mine/tables ");
+    struct Case {
+        int location;
+        int mode;
+        QString directory;
+    };
+    const Case cases[] = {{0, 0, QStringLiteral("/env/tables/")},
+                          {0, 1, QStringLiteral("/recorded/tables/")},
+                          {1, 0, QStringLiteral("/mine/tables")},
+                          {2, 1, QStringLiteral("/mine/tables")}};
+    for (const Case& c : cases) {
+        materials.opacityDirLocation = c.location;
+        EXPECT_EQ(materials.GetOpacityDirectory(c.mode), c.directory) << c.location << '/' << c.mode;
+    }
+    // The setters tell whether anything changed, so that preferences are
+    // applied only when they differ.
+    EXPECT_FALSE(materials.SetOpacityDirLocation(2));
+    EXPECT_TRUE(materials.SetOpacityDirLocation(0));
+    EXPECT_FALSE(materials.SetUserOpacityDir(QStringLiteral("/mine/tables ")));
+    EXPECT_TRUE(materials.SetUserOpacityDir(QStringLiteral("/other")));
+    EXPECT_EQ(materials.userOpacityDir, QStringLiteral("/other"));
+}
+
 TEST(WorkspaceMaterialTest, ExportWritesMaterialsAndTheirElementsInEngineOrder)
 {
     CapturingSink sink;
