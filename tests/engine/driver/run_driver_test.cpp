@@ -438,8 +438,9 @@ TEST_F(RunDriver, LoopsStopBeforeTheItemAfterAnAbortRequest)
         EXPECT_EQ(count_of(information, c.progress_kind), c.progress_kind == 11 ? 1 : 2);
         EXPECT_EQ(events().back(), ctl(4, "Timestep aborted by user.", 3));
         EXPECT_EQ(count_of(control, 4), 1);
-        if (c.progress_kind == 11)
+        if (c.progress_kind == 11) {
             EXPECT_FALSE(local_pops_ready) << "the zones after the abort are missing";
+        }
         SetAbortRequest(0);
     }
 }
