@@ -1,0 +1,106 @@
+#include "engine/kinetics/zone_composition.h"
+
+#include "engine/driver/output_files.h"
+#include "engine/driver/store_service_standins.h"
+#include "engine/state/engine_error.h"
+#include "engine/state/fortran_io.h"
+#include "engine/state/module_atomic.h"
+#include "engine/state/module_plasma.h"
+#include "engine/state/numeric_utils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fortran = didevod::fortran;
+
+eos_zbar_tables_type& eos_zbar_tables()
+{
+    static eos_zbar_tables_type tables;
+    return tables;
+}
+
+std::int32_t num_tabular_materials() { return opacity_table_values().num_opacity_tables; }
+std::int32_t num_table_freq_groups() { return opacity_table_values().num_reference_groups; }
+
+std::int32_t tabular_table_of(std::int32_t material)
+{
+    const engine_array<std::int32_t, 1>& ids = opacity_table_values().tabular_opac_table_id;
+    return ids.allocated() && material <= ids.extent(1) ? ids(material) : 0;
+}
+
+void calc_zone_element_num_dens(const std::int32_t& zone, double* number_densities, double* fractions, double& n_dca,
+                                double& n_all)
+{
+    const module_plasma& p = plasma_module();
+    const std::int32_t gases = atomic_module().num_atomic_species;
+    std::fill_n(number_densities, std::max(gases, 0), 0.0);
+    std::fill_n(fractions, std::max(gases, 0), 0.0);
+    n_dca = 0.0;
+    n_all = 0.0;
+    for (std::int32_t m = 1; m <= p.num_materials; ++m) {
+        const double rho = p.material_density(m, zone);
+        if (!(rho > 0.0)) continue;
+        const double n_m = rho * avogadro_number / p.material_atomic_weight(m);
+        n_all += n_m;
+        if (tabular_table_of(m) != 0) continue;
+        n_dca += n_m;
+        for (std::int32_t j = 1; j <= p.num_atoms_in_matr(m); ++j)
+            number_densities[p.atom_index_in_matr(j, m) - 1] += n_m * p.atomic_fraction_in_matr(j, m);
+    }
+    if (n_dca > 0.0)
+        for (std::int32_t g = 0; g < gases; ++g) fractions[g] = number_densities[g] / n_dca;
+}
+
+void get_non_dca_elec_density(const std::int32_t& zone, double& ne_tab)
+{
+    const module_plasma& p = plasma_module();
+    ne_tab = 0.0;
+    const double te = p.elec_temperature(zone);
+    for (std::int32_t m = 1; m <= p.num_materials; ++m) {
+        const double rho = p.material_density(m, zone);
+        const std::int32_t table = tabular_table_of(m);
+        if (!(rho > 0.0) || table == 0) continue;
+        const double n_m = rho * avogadro_number / p.material_atomic_weight(m);
+        double zbar = 0.0;
+        lookup_zbar(te, n_m, table, zbar);
+        if (engine_error_state.error_flag) {
+            static const fortran::Format line("(A,2I5)");
+            fortran::write_line(main_output_unit, "");
+            fortran::write_formatted(main_output_unit, line,
+                                     {"Exception reported in -get_non_dca_elec_density-:  imat, jmat =", m, table});
+            return;
+        }
+        ne_tab += zbar * n_m;
+    }
+}
+
+void lookup_zbar(const double& te, const double& n, const std::int32_t& table, double& zbar)
+{
+    const eos_zbar_tables_type& t = eos_zbar_tables();
+    if (!(te > 0.0) || !(n > 0.0) || !std::isfinite(te) || !std::isfinite(n)) {
+        raise_engine_error(engine_error_code_exception,
+                           "Exception thrown in -lookup_zbar-:  temperature or density is not a positive number");
+        return;
+    }
+    if (table < 1 || !t.ztab.allocated() || table > t.ztab.extent(3) || table > t.ttbeos.extent(2)) {
+        raise_engine_error(engine_error_code_exception, "Exception thrown in -lookup_zbar-:  no such table");
+        return;
+    }
+    const opacity_table_values_type& v = opacity_table_values();
+    const double x = std::max(std::log10(te), t.ttbeos(1, table));
+    const double y = std::max(std::log10(n), t.dtbeos(1, table));
+    int it = 0;
+    int id = 0;
+    double w1 = 0.0;
+    double w2 = 0.0;
+    double w3 = 0.0;
+    double w4 = 0.0;
+    blcoef(table, x, y, v.n_temp_eos_tbl(table), t.ttbeos.extent(1), v.n_dens_eos_tbl(table), t.dtbeos.extent(1),
+           &t.ttbeos(1, 1), &t.dtbeos(1, 1), it, id, w1, w2, w3, w4);
+    if (engine_error_state.error_flag) {
+        fortran::write_line(main_output_unit, "");
+        fortran::write_line(main_output_unit, "Exception reported in -lookup_zbar-");
+        return;
+    }
+    bilin_log10_value(table, it, id, t.ztab.extent(1), t.ztab.extent(2), &t.ztab(1, 1, 1), w1, w2, w3, w4, zbar);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Composition of a zone and the free electrons of its tabular materials.
+//
+// calc_zone_element_num_dens(k, N, f, n_dca, n_all): for every material of
+//   positive density, n_m = rho * 6.022e23 / atomic weight; n_all sums all
+//   of them, n_dca those modelled by the atomic model, whose gases get
+//   N[g-1] += n_m * atomic fraction; then f[g-1] = N[g-1] / n_dca (all 0 when
+//   n_dca is 0). N and f hold num_atomic_species values.
+// get_non_dca_elec_density(k, ne_tab): sum of Z * n_m over the tabular
+//   materials of the zone, Z from lookup_zbar; on a lookup failure the error
+//   stays set, a log line names the material and ne_tab keeps what was summed.
+// lookup_zbar(Te, n, j, Z): the mean charge of table j at Te (eV) and ion
+//   density n, bilinear in log10 over the table's grid; values below the
+//   first grid point are looked up at it. A temperature or density that is
+//   not finite and positive, or a table number outside the tables, raises
+//   9999; Z is then not set.
+//
+// The tables: `eos_zbar_tables()` holds the axes and log10 mean charges;
+// their number and the materials' table numbers are those of the stored
+// opacity-table settings.
+
+#include "engine/state/engine_array.h"
+
+#include <cstdint>
+
+struct eos_zbar_tables_type {
+    engine_array<double, 2> ttbeos{"ttbeos"};  // log10 Te (eV), point by table
+    engine_array<double, 2> dtbeos{"dtbeos"};  // log10 ion density (cm^-3), point by table
+    engine_array<float, 3> ztab{"ztab"};       // log10 mean charge, Te point by density point by table
+};
+eos_zbar_tables_type& eos_zbar_tables();
+
+inline constexpr double avogadro_number = 6.022e23;  // 1/mol
+
+// The number of tabular materials and of their frequency groups.
+std::int32_t num_tabular_materials();
+std::int32_t num_table_freq_groups();
+// 0 for a material modelled by the atomic model, else its table number.
+std::int32_t tabular_table_of(std::int32_t material);
+
+void calc_zone_element_num_dens(const std::int32_t& zone, double* number_densities, double* fractions, double& n_dca,
+                                double& n_all);
+void get_non_dca_elec_density(const std::int32_t& zone, double& ne_tab);
+void lookup_zbar(const double& te, const double& n, const std::int32_t& table, double& zbar);
