@@ -26,7 +26,7 @@ popul_storage_type& popul_storage();
 void allocate_popul_storage_arrays();
 // Populations of one zone (num_levels values of the active model) and its
 // electron density.
-void calc_pops_n_elec_dens(std::int32_t zone, double& elec_density, double* populations);
+void calc_pops_n_elec_dens(const std::int32_t& zone, double& elec_density, double* populations);
 void init3();
 
 // Population files of the step's time index.

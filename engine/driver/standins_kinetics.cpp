@@ -39,7 +39,7 @@ void allocate_popul_storage_arrays()
                    atomic.num_levels_group_pop, plasma_module().num_zones, 0.0);
 }
 
-void calc_pops_n_elec_dens(std::int32_t /*zone*/, double& elec_density, double* populations)
+void calc_pops_n_elec_dens(const std::int32_t& /*zone*/, double& elec_density, double* populations)
 {
     const standin_script_type& script = standin_script();
     std::fill_n(populations, std::max(active_num_levels(), 0), script.local_population);
