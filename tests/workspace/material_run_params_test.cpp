@@ -527,6 +527,59 @@ TEST(WorkspaceMaterialTest, MissingOpacityTableIsReportedAndMayBeReplaced)
     }
 }
 
+TEST(WorkspaceMaterialTest, MissingOpaqueEmitterFileIsReportedAndMayBeReplaced)
+{
+    didevod::test::TempDir workspaceDir;
+    const QString dir = QString::fromStdString(workspaceDir.path().string());
+    QFile(dir + QStringLiteral("/glow.dat")).open(QIODevice::WriteOnly);
+    auto set = std::make_unique<WorkspaceRunParams>();
+    set->SetWorkspaceDir(dir);
+    MaterialRecord* material = AddMaterial(*set, QStringLiteral("C"), 12.0, {{6, 1.0}});
+    material->opaqueEmitter = 1;
+    material->opaqueEmitterFile = QStringLiteral("glow.dat");  // beside the workspace
+    {
+        CapturingSink sink;
+        EXPECT_EQ(set->materials.CheckFiles(0), 0);
+        EXPECT_TRUE(sink.warnings.isEmpty());
+    }
+    material->opaqueEmitterFile = QStringLiteral("dark.dat");
+    {
+        CapturingSink sink;
+        EXPECT_EQ(set->materials.CheckFiles(0), 1);
+        EXPECT_EQ(sink.warnings.size(), 1);
+        EXPECT_EQ(material->opaqueEmitterFile, QStringLiteral("dark.dat"));
+        sink.browseAnswer = dir + QStringLiteral("/glow.dat");
+        EXPECT_EQ(set->materials.CheckFiles(1), 0);
+        EXPECT_EQ(material->opaqueEmitterFile, dir + QStringLiteral("/glow.dat"));
+    }
+    material->opaqueEmitter = 0;
+    material->opaqueEmitterFile = QStringLiteral("dark.dat");
+    CapturingSink sink;
+    EXPECT_EQ(set->materials.CheckFiles(0), 0) << "only an opaque emitter needs its file";
+}
+
+TEST(WorkspaceMaterialTest, CopiedMaterialsHoldTheirOwnElements)
+{
+    auto set = std::make_unique<WorkspaceRunParams>();
+    MaterialRecord* source = AddMaterial(*set, QStringLiteral("CH"), 6.5, {{6, 0.5}, {1, 0.5}});
+    source->opacityFile = QStringLiteral("ch.tbl");
+    MaterialRecord copy;
+    copy = *source;
+    EXPECT_EQ(copy.owner, set.get());
+    EXPECT_EQ(copy.opacityFile, QStringLiteral("ch.tbl"));
+    EXPECT_EQ(copy.GetCompositionText(), QStringLiteral("C(0.5); H(0.5)"));
+    copy.elements.head()->numberFraction = 0.9;
+    EXPECT_EQ(source->elements.head()->numberFraction, 0.5);
+
+    MaterialRecord other;
+    other.AddElement(79, -1);
+    other.SetElements(source->elements);
+    EXPECT_EQ(other.GetCompositionText(), QStringLiteral("C(0.5); H(0.5)"));
+    EXPECT_EQ(other.FindElement(QStringLiteral("Au")), nullptr);
+    other.SetElements(other.elements);
+    EXPECT_EQ(other.GetNumElements(), 2) << "setting a list to itself keeps it";
+}
+
 TEST(WorkspaceMaterialTest, SectionRoundTripIsByteIdenticalAndKeepsDirectoriesClean)
 {
     ScopedEnvironment environment("VUV_KOLMENDATA_DIR", "/opt/tables");
