@@ -160,6 +160,10 @@ bool transition_levels_valid(std::int32_t num_trans, const level_checks& checks)
             raise_bad_value(routine, checks.level(atrans.llower(t)) ? "lupper" : "llower");
             return false;
         }
+        if (!checks.species(atomic_module().kgas(atrans.llower(t)))) {
+            raise_bad_value(routine, "kgas");
+            return false;
+        }
     }
     return true;
 }

@@ -122,6 +122,7 @@ TEST_F(EtdFile, BadIndicesOfTheModelAreRefused)
         {"igroun", [] { atomic_module().igroun(1, 1) = 6; }},
         {"llower", [] { atrans_module().llower(2) = 0; }},
         {"lupper", [] { atrans_module().lupper(5) = 9; }},
+        {"kgas", [] { atomic_module().kgas(1) = 2; }},
     };
     for (const bad_index& c : cases) {
         SCOPED_TRACE(c.name);
