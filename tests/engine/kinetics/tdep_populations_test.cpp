@@ -3,6 +3,11 @@
 #include "engine/kinetics/tdep_nonlocal_rates.h"
 
 #include "engine/driver/run_state.h"
+#include "engine/driver/store_service_standins.h"
+#include "engine/kinetics/population_solvers.h"
+#include "engine/kinetics/zone_populations.h"
+#include "engine/radtrans/population_stores.h"
+#include "engine/state/engine_allocation.h"
 #include "engine/kinetics/tdep_rate_system.h"
 #include "engine/kinetics/tdep_relaxation_integrator.h"
 #include "engine/kinetics/tdep_solution_check.h"
@@ -14,6 +19,7 @@
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_rate_coefs.h"
+#include "kinetics_test_support.h"
 #include "tests/support/kinetics_fixture.h"
 #include "tests/support/recording_callbacks.h"
 
@@ -576,6 +582,110 @@ TEST_F(kinetics_tdep_nonlocal_rates, InconsistentPhotoTransitionsAreRefusedBefor
         EXPECT_EQ(engine_error_state.trimmed_message(), c.message);
         EXPECT_EQ(values(rate_coefs_module().radrec), std::vector<double>(3, -7.0));
     }
+}
+
+// ---- The zone driver walks the population time grid with the interval:
+// hydrogen (1s, n = 2, ion) ionised from 1s at a = 1e3 1/s and recombining
+// at b = 1e4 1/s, n = 2 without rates, so its population stays put and the
+// pair 1s-ion follows the two-level closed form.
+class hydrogen_ionisation_rates : public tdep_rate_services {
+public:
+    // Every level takes part in the kinetics.
+    void prepare_zone(std::int32_t, const double*, double, double, double, double) override {
+        module_atomic& atomic = atomic_module();
+        atomic.lminzn(1) = 1;
+        atomic.lmaxzn(1) = 3;
+        atomic.nlevzn(1) = 3;
+    }
+    void build_gas_matrix(std::int32_t, std::int32_t, const double*, double, double, double,
+                          const double*) override {
+        set_tdep_rate_matrix(matrix_, 3);
+    }
+    void release_zone() override {}
+
+private:
+    // Column-major: (1,1) -a, (3,1) a, (1,3) b, (3,3) -b.
+    const double matrix_[9] = {-rate_up, 0.0, rate_up, 0.0, 0.0, 0.0, rate_down, 0.0, -rate_down};
+};
+
+int interval_calls = 0;
+
+void interval_with_hydrogen_rates(const std::int32_t& zone, const double& t0, const double& t1, const double& te,
+                                  const double& ti, const double& n_dca, const double* fractions,
+                                  const double& ne_other, const double* initial, double* populations, double& ne) {
+    ++interval_calls;
+    hydrogen_ionisation_rates rates;
+    advance_zone_populations(rates, zone, t0, t1, te, ti, n_dca, fractions, ne_other, initial, populations, ne);
+}
+
+class kinetics_tdep_driver : public KineticsTest {
+protected:
+    void SetUp() override {
+        KineticsTest::SetUp();
+        interval_calls = 0;
+        opacity_table_values().num_opacity_tables = 0;
+        opacity_table_values().num_reference_groups = 0;
+        opacity_table_values().tabular_opac_table_id.release();
+        kinetics_fixture::load_atomic_model(kinetics_fixture::hydrogen_three_levels());
+        kinetics_fixture::load_plasma(
+            {.materials = {{.atomic_weight = 1.0, .gases = {1}, .fractions = {1.0}}},
+             .zones = {{.te = 1.5F, .ti = 1.5F, .density = {static_cast<float>(kinetics_fixture::mass_density_for(n_ions, 1.0))}}}});
+        kinetics_settings().dca_population_model = 1;
+        run_switches().popul_soln_method = 2;
+        const double grid[] = {0.0, 1e-5, 1e-4, 3e-4};
+        num_tdep_pop_times = 3;
+        allocate_r8_1d(tdep_pop_simulation_time, "tdep_pop_simulation_time", "test", 4, 0.0);
+        for (int i = 1; i <= 4; ++i) tdep_pop_simulation_time(i) = grid[i - 1];
+        population_solvers().time_dependent = &interval_with_hydrogen_rates;
+    }
+    void TearDown() override {
+        population_solvers() = default_population_solvers();
+        KineticsTest::TearDown();
+    }
+
+    // The populations at 3e-4 s from y0 by the closed form.
+    static std::vector<double> expected_after_grid(const std::vector<double>& y0) {
+        const double pair = y0[0] + y0[2];
+        const double ion_equilibrium = pair * rate_up / (rate_up + rate_down);
+        const double ion = ion_equilibrium + (y0[2] - ion_equilibrium) * std::exp(-(rate_up + rate_down) * 3e-4);
+        return {pair - ion, y0[1], ion};
+    }
+
+    void expect_grid_walked_from(const std::vector<double>& start) {
+        std::vector<double> p(3, 0.0);
+        double ne = 0.0;
+        calc_pops_n_elec_dens(1, ne, p.data());
+        ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+        EXPECT_EQ(interval_calls, 3);
+        const std::vector<double> expected = expected_after_grid(start);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], expected[i], 1e-5 * expected[i]) << "group " << i + 1;
+        EXPECT_NEAR(sum(p), 1.0, 1e-12);
+        // The zone's ion density comes from a single-precision mass density.
+        EXPECT_NEAR(ne, n_ions * p[2], 1e-6 * ne);
+    }
+
+    static constexpr double n_ions = 1e18;
+};
+
+TEST_F(kinetics_tdep_driver, FirstStepStartsFromLte) {
+    std::vector<double> lte(3, 0.0);
+    double ne = 0.0;
+    calc_lte_pops_n_elec_dens(1, ne, lte.data());
+    ASSERT_FALSE(engine_error_state.error_flag);
+    ASSERT_GT(lte[2], 1e-3);  // a start visibly away from the rates' equilibrium
+    expect_grid_walked_from(lte);
+}
+
+TEST_F(kinetics_tdep_driver, LaterStepsStartFromThePreviousStepsStore) {
+    num_intersected_zones = 1;
+    allocate_i4_1d(intersected_zone_index_reverse, "intersected_zone_index_reverse", "test", 1, 1);
+    allocate_local_popul_arrays();
+    population_stores_type& stores = population_stores();
+    stores.stored_local_pop.associate(stores.stored_local_pop_group_pop);
+    const std::vector<double> previous{0.5, 0.2, 0.3};
+    for (int l = 1; l <= 3; ++l) stores.stored_local_pop(l, 1) = previous[l - 1];
+    local_pops_computed = true;
+    expect_grid_walked_from(previous);
 }
 
 }  // namespace
