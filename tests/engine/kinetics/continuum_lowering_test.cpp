@@ -207,6 +207,19 @@ TEST_F(ContinuumLowering, kinetics_lte_PopulationRatioIsCappedByPhaseAndMethod)
     EXPECT_EQ(get_photo_trans_pop_ratio(4, 0), 0.0);  // type 10 carries no ratio
 }
 
+TEST_F(ContinuumLowering, kinetics_lte_UnboundShellCountsAsUnperturbed)
+{
+    kf::atomic_model he = kf::toy_helium();
+    he.levels[0].enbind = 0.0;
+    he.levels[1].enbind = -0.3;
+    he.levels[2].enbind = std::nan("");
+    kf::load_atomic_model(he);
+    const std::vector<double> f = {1.0};
+    occ_prob_model_B(1e23, f.data(), stage_table({0.0, 0.5, 0.5}));
+    ASSERT_FALSE(engine_error_state.error_flag);
+    for (std::int32_t l = 1; l <= 3; ++l) EXPECT_EQ(atomic_module().ocprob(l), 1.0) << l;
+}
+
 TEST_F(ContinuumLowering, kinetics_lte_BadOutermostShellIsRefused)
 {
     kf::atomic_model he = kf::toy_helium();
