@@ -1,0 +1,177 @@
+// Writes the example workspaces through the workspace classes, so that they
+// always follow the current file grammar:
+//
+//     make_example_workspaces EXAMPLES_DIR
+//
+// writes single_cell_lte.spw, single_cell_cr.spw, exodus_1d.spw and
+// exodus_rz.spw into EXAMPLES_DIR. Every file they name (atomic models,
+// EXODUS-II meshes) is a path relative to that directory.
+
+#include "workspace/workspace_data.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+// Custom atomic-model file of the element with the given file stem.
+QString ModelFile(const char* stem)
+{
+    return QStringLiteral("atomic_data/%1/atm/%1_emis_kshell_spectra.atm").arg(QLatin1String(stem));
+}
+
+const char* ModelStem(int atomicNumber)
+{
+    switch (atomicNumber) {
+    case 1: return "Z01_H";
+    case 6: return "Z06_C";
+    default: return "Z13_Al";
+    }
+}
+
+struct ElementShare {
+    int atomicNumber;
+    double numberFraction;
+};
+
+// One DCA material of the given elements; the atomic-data component then
+// lists those elements with the example library's model files.
+void SetMaterial(WorkspaceRunParams& set, const char* name, double meanAtomicWeight,
+                 const char* hydroVariable, std::initializer_list<ElementShare> elements)
+{
+    MaterialRecord* material = set.materials.materials.AddNewItem();
+    material->owner = &set;
+    material->name = QString::fromLatin1(name);
+    material->meanAtomicWeight = meanAtomicWeight;
+    material->hydroVariable = QString::fromLatin1(hydroVariable);
+    for (const ElementShare& share : elements)
+        material->AddElement(share.atomicNumber, -1)->numberFraction = share.numberFraction;
+    set.atomicData.UpdateElementsFromMaterials();
+    for (AtomicElementRecord* element = set.atomicData.elements.head(); element != nullptr;
+         element = element->next) {
+        element->atmSpecifier = AtomicElementRecord::kCustomModel;
+        element->customModelFile = ModelFile(ModelStem(element->atomicNumber));
+    }
+}
+
+// A steady-state uniform cell seen by a single 1x1 detector: one time
+// index, no space-resolved or per-pixel spectra, no heating and cooling.
+void SetSingleCell(WorkspaceRunParams& set, double temperatureEv, double minPhotonEv, double maxPhotonEv)
+{
+    set.simType.collRadModelId = SimTypeRunParams::kSteadyState;
+    set.simType.hydroModelId = SimTypeRunParams::kSingleCell;
+    set.geometry.geometryType = 1;
+    set.geometry.SetNumDimensions(1);
+    set.singleCell.uniformTemperature = temperatureEv;
+    set.singleCell.temperatureUnit = 1;
+    set.singleCell.uniformDensity = 0.01;
+    set.singleCell.densityUnit = 0;
+    set.singleCell.characteristicSize = 1e-4;
+    set.singleCell.sizeUnit = 0;
+    set.detector.SetSingleCellDefaults();
+    set.runTimes.ResetHydroTimeIndices();
+    set.spectralGrid.minPhotonEnergy = minPhotonEv;
+    set.spectralGrid.maxPhotonEnergy = maxPhotonEv;
+}
+
+// An EXODUS-II mesh in eV, g/cm^3 and cm whose one material is given by its
+// partial density.
+void SetExodusMesh(WorkspaceRunParams& set, const char* meshFile, int geometryType, int dimensions,
+                   const char* densityVariable)
+{
+    set.simType.collRadModelId = SimTypeRunParams::kSteadyState;
+    set.simType.hydroModelId = SimTypeRunParams::kSimulationFile;
+    set.simType.fileFormatId = SimTypeRunParams::kExodus;
+    set.simType.hydroFileName = QString::fromLatin1(meshFile);
+    set.geometry.geometryType = geometryType;
+    set.geometry.SetNumDimensions(dimensions);
+    HydrocodeVarsRunParams& vars = set.hydrocodeVars;
+    vars.gridType = HydrocodeVarsRunParams::kStaticGrid;
+    vars.materialModel = HydrocodeVarsRunParams::kPartialDensities;
+    vars.temperatureUnit = 1;  // eV
+    vars.densityUnit = 0;      // g/cm^3
+    vars.positionUnit = 0;     // cm
+    vars.temperatureVariable = QStringLiteral("te");
+    vars.densityVariable = QString::fromLatin1(densityVariable);
+    vars.materialFracVariables = QStringList{QString::fromLatin1(densityVariable)};
+    vars.numMaterialFracVariables = 1;
+}
+
+void FillSingleCellLte(WorkspaceRunParams& set)
+{
+    SetSingleCell(set, 100.0, 100.0, 800.0);
+    SetMaterial(set, "CH", 6.51, "", {{1, 0.5}, {6, 0.5}});
+    set.kineticsModel.populationModel = KineticsModelRunParams::kLte;
+    set.kineticsModel.photonProcessesModel = KineticsModelRunParams::kNoPhotonProcesses;
+}
+
+void FillSingleCellCr(WorkspaceRunParams& set)
+{
+    SetSingleCell(set, 1000.0, 1400.0, 2500.0);
+    SetMaterial(set, "Al", 26.98, "", {{13, 1.0}});
+    set.kineticsModel.populationModel = KineticsModelRunParams::kCollisionalRadiative;
+    set.kineticsModel.photonProcessesModel = KineticsModelRunParams::kNoPhotonProcesses;
+}
+
+void FillExodus1d(WorkspaceRunParams& set)
+{
+    SetExodusMesh(set, "data/exodus_1d.exo", 1, 1, "rho_ch");
+    SetMaterial(set, "CH", 6.51, "rho_ch", {{1, 0.5}, {6, 0.5}});
+    set.kineticsModel.populationModel = KineticsModelRunParams::kLte;
+    set.runTimes.hydroTimeIndices = {1, 2};
+    set.spectralGrid.minPhotonEnergy = 100.0;
+    set.spectralGrid.maxPhotonEnergy = 800.0;
+}
+
+void FillExodusRz(WorkspaceRunParams& set)
+{
+    SetExodusMesh(set, "data/exodus_rz.exo", 5, 2, "rho_al");
+    SetMaterial(set, "Al", 26.98, "rho_al", {{13, 1.0}});
+    set.kineticsModel.populationModel = KineticsModelRunParams::kCollisionalRadiative;
+    set.runTimes.ResetHydroTimeIndices();
+    set.spectralGrid.minPhotonEnergy = 1400.0;
+    set.spectralGrid.maxPhotonEnergy = 2500.0;
+}
+
+bool WriteExample(const QDir& directory, const char* name, void (*fill)(WorkspaceRunParams&))
+{
+    WorkspaceData workspace;
+    workspace.SetProductName(QStringLiteral("DIDEVOD"));
+    workspace.SetProgramVersion(QStringLiteral("6.2.1"));
+    WorkspaceRunParams& set = workspace.current();
+    set.SetDefaults();
+    set.SetWorkspaceDir(directory.absolutePath());
+    fill(set);
+    return workspace.WriteWorkspace(directory.filePath(QString::fromLatin1(name)), false, false) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_example_workspaces EXAMPLES_DIR\n");
+        return 2;
+    }
+    const QDir directory(QString::fromLocal8Bit(argv[1]));
+    const std::pair<const char*, void (*)(WorkspaceRunParams&)> examples[] = {
+        {"single_cell_lte.spw", FillSingleCellLte},
+        {"single_cell_cr.spw", FillSingleCellCr},
+        {"exodus_1d.spw", FillExodus1d},
+        {"exodus_rz.spw", FillExodusRz},
+    };
+    for (const auto& [name, fill] : examples) {
+        if (!WriteExample(directory, name, fill)) {
+            std::fprintf(stderr, "make_example_workspaces: cannot write %s\n", name);
+            return 1;
+        }
+    }
+    return 0;
+}
