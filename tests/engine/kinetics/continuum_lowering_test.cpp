@@ -220,6 +220,26 @@ TEST_F(ContinuumLowering, kinetics_lte_UnboundShellCountsAsUnperturbed)
     for (std::int32_t l = 1; l <= 3; ++l) EXPECT_EQ(atomic_module().ocprob(l), 1.0) << l;
 }
 
+TEST_F(ContinuumLowering, kinetics_lte_ZoneCopiesFollowTheSizeOfTheActiveModel)
+{
+    kf::load_atomic_model(kf::toy_helium());
+    kf::load_plasma({.materials = {{.atomic_weight = 4.0, .gases = {1}, .fractions = {1.0}}},
+                     .zones = {{.te = 20.0F, .ti = 20.0F, .density = {1.0F}},
+                               {.te = 20.0F, .ti = 20.0F, .density = {1.0F}},
+                               {.te = 20.0F, .ti = 20.0F, .density = {1.0F}}}});
+    module_atomic& a = atomic_module();
+    allocate_r4_2d(a.ocprob_tot, "ocprob_tot", "test", 2, 1, 1.0);  // left by another model
+    allocate_r4_2d(a.declow_tot, "declow_tot", "test", 9, 3, 0.0);
+    const std::vector<double> f = {1.0};
+    cont_lowering(3, 20.0, 20.0, 1e20, 1e20, f.data(), 0.0);
+    ASSERT_FALSE(engine_error_state.error_flag);
+    for (const engine_array<float, 2>* copy : {&a.ocprob_tot, &a.declow_tot}) {
+        EXPECT_EQ(copy->extent(1), 4);
+        EXPECT_EQ(copy->extent(2), 3);
+    }
+    EXPECT_EQ(a.ocprob_tot(4, 3), static_cast<float>(a.ocprob(4)));
+}
+
 TEST_F(ContinuumLowering, kinetics_lte_BadOutermostShellIsRefused)
 {
     kf::atomic_model he = kf::toy_helium();

@@ -152,6 +152,8 @@ TEST_F(LtePopulations, kinetics_lte_ForeignElectronsDominateTheBalance)
     std::vector<double> p;
     const double ne = solve(1.5, n_dca, {1.0}, 1e3 * n_dca, p);
     EXPECT_NEAR(ne / n_dca / 1e3, 1.0, 1e-3);
+    EXPECT_NEAR(gas_sum(p, 1), 1.0, 1e-12);
+    expect_relative(ne, electrons_of(p, n_dca, {1.0}, 1e3 * n_dca), 1e-4, "ne from the stages");
     // Saha at that density: mostly neutral, far below the ion-only balance.
     const double u_h = 2.0 + 8.0 * std::exp(-10.2 / 1.5);
     expect_relative(p[2] / (p[0] + p[1]), saha_ratio(1.5, u_h, 1.0, 13.6) / ne, 2e-4, "H II / H I");
