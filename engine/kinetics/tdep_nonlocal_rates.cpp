@@ -2,10 +2,13 @@
 
 #include "engine/driver/active_counts.h"
 #include "engine/driver/timers.h"
+#include "engine/radtrans/population_stores.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_rate_coefs.h"
+
+#include <string>
 
 namespace {
 
@@ -47,16 +50,33 @@ void copy_rates(std::int32_t z) {
     }
 }
 
-void load_rates(std::int32_t z, std::int32_t gas) {
+void raise_map_error(const char* detail) {
+    raise_engine_error(engine_error_code_exception,
+                       std::string("Exception thrown in -load_nonlocal_rad_rates-:  ") + detail);
+}
+
+// The zone's rate zone, or false with the error when the map cannot answer.
+bool rate_zone_of(std::int32_t zone, std::int32_t& z) {
+    const engine_array<std::int32_t, 1>& map = nonlocal_zone_maps().rr_dca_zone_index;
+    if (!map.allocated() || zone < 1 || zone > map.extent(1)) {
+        raise_map_error("zone not in the non-local zone map");
+        return false;
+    }
+    z = map(zone);
+    if (z > photon_grid_module().num_rr_dca_zones) {
+        raise_map_error("rate zone beyond the non-local zones");
+        return false;
+    }
+    return true;
+}
+
+void load_rates(std::int32_t zone, std::int32_t gas) {
     module_rate_coefs& rates = rate_coefs_module();
     rates.rad_up.fill(0.0);
     rates.rad_dn.fill(0.0);
-    if (!gas_uses_nonlocal_rates(gas) || z <= 0) return;
-    if (z > photon_grid_module().num_rr_dca_zones) {
-        raise_engine_error(engine_error_code_exception,
-                           "Exception thrown in -load_nonlocal_rad_rates-:  rate zone beyond the non-local zones");
-        return;
-    }
+    if (!gas_uses_nonlocal_rates(gas)) return;
+    std::int32_t z = 0;
+    if (!rate_zone_of(zone, z) || z <= 0) return;
     if (!photo_transitions_are_consistent()) {
         raise_engine_error(engine_error_code_phase, " Inconsistent count for <update_rad_rate_integral>:  ");
         return;
@@ -66,8 +86,8 @@ void load_rates(std::int32_t z, std::int32_t gas) {
 
 }  // namespace
 
-void load_nonlocal_rad_rates_for_rate_zone(std::int32_t rate_zone, std::int32_t gas) {
+void load_nonlocal_rad_rates(const std::int32_t& zone, const std::int32_t& gas) {
     start_stop_timer(timer_slot_load_nonlocal_rad_rates, 0);
-    load_rates(rate_zone, gas);
+    load_rates(zone, gas);
     start_stop_timer(timer_slot_load_nonlocal_rad_rates, 1);
 }

@@ -84,7 +84,8 @@ void log_nothing_done(std::int32_t zone, std::int32_t gas, double t0) {
     static const fio::Format state_line("(A,I4,4X,A,I4,4X,A,I4,4X,A,ES11.4)");
     fio::write_formatted(6, text, {"Nothing occurred in LSODE cylce:  istate = 1"});
     fio::write_formatted(6, state_line,
-                         {"  mzon =", zone, "igas =", gas, "istate =", std::int32_t{lsode_nothing_done}, "sim_time_begin =", t0});
+                         {"  mzon =", zone, "igas =", gas, "istate =", std::int32_t{lsode_nothing_done},
+                          "sim_time_begin =", t0});
 }
 
 // y1 over the gas's whole range: the window's values, 0 elsewhere, limited

@@ -490,7 +490,9 @@ TEST_F(kinetics_tdep_zone, FailedMatrixEndsTheIntervalAndReleasesTheRates) {
 }
 
 // ---- Photo-rates of the non-local field: hydrogen with the line 1-2 and the
-// edges 1-3 and 2-3 as photo transitions 1..3, two rate zones.
+// edges 1-3 and 2-3 as photo transitions 1..3, two rate zones. Zone 1 is
+// rate zone 2, zone 2 rate zone 1, zone 3 has none (0), zone 4 none (-1),
+// zone 5 claims a rate zone that does not exist.
 class kinetics_tdep_nonlocal_rates : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -502,6 +504,10 @@ protected:
         grid.num_photo_trans = 3;
         alloc_photo_trans_index();
         alloc_nonlocal_photo_rate_tables();
+        engine_array<std::int32_t, 1>& map = nonlocal_zone_maps().rr_dca_zone_index;
+        allocate_i4_1d(map, "rr_dca_zone_index", "test", 5, 0);
+        const std::int32_t rate_zone_of_zone[] = {2, 1, 0, -1, 3};
+        for (std::int32_t zone = 1; zone <= 5; ++zone) map(zone) = rate_zone_of_zone[zone - 1];
         module_rate_coefs& rates = rate_coefs_module();
         for (std::int32_t k = 1; k <= 3; ++k) {
             grid.trans_index_for_photo_trans(k) = 4 - k;  // photo transition k is transition 4 - k
@@ -520,8 +526,8 @@ protected:
     static std::vector<double> values(const engine_array<double, 1>& a) { return {a(1), a(2), a(3)}; }
 };
 
-TEST_F(kinetics_tdep_nonlocal_rates, CopiesTheRatesOfTheZoneToTheirTransitions) {
-    load_nonlocal_rad_rates_for_rate_zone(2, 1);
+TEST_F(kinetics_tdep_nonlocal_rates, CopiesTheRatesOfTheZonesRateZoneToTheirTransitions) {
+    load_nonlocal_rad_rates(1, 1);
     ASSERT_FALSE(engine_error_state.error_flag);
     const module_rate_coefs& rates = rate_coefs_module();
     EXPECT_EQ(values(rates.rad_up), (std::vector<double>{203, 202, 201}));
@@ -532,21 +538,22 @@ TEST_F(kinetics_tdep_nonlocal_rates, CopiesTheRatesOfTheZoneToTheirTransitions) 
 TEST_F(kinetics_tdep_nonlocal_rates, GasOrZoneWithoutNonlocalRatesGetsNoPhotoRates) {
     struct Case {
         const char* what;
-        std::int32_t excitation_model, ionization_model, rate_zone;
+        std::int32_t excitation_model, ionization_model, zone;
         bool copied;
     };
     const Case cases[] = {
-        {"escape-factor photoexcitation", 1, 0, 1, false},
-        {"non-local photoionisation", 0, 101, 1, true},
-        {"zone without rates", 2, 0, 0, false},
-        {"zone marked -1", 2, 0, -1, false},
+        {"escape-factor photoexcitation", 1, 0, 2, false},
+        {"non-local photoionisation", 0, 101, 2, true},
+        {"zone without rates", 2, 0, 3, false},
+        {"zone marked -1", 2, 0, 4, false},
+        {"gas without non-local rates in an unmapped zone", 1, 0, 9, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         rate_coefs_module().photoexcitation_model_for_gas(1) = c.excitation_model;
         rate_coefs_module().photoionization_model_for_gas(1) = c.ionization_model;
-        load_nonlocal_rad_rates_for_rate_zone(c.rate_zone, 1);
+        load_nonlocal_rad_rates(c.zone, 1);
         EXPECT_FALSE(engine_error_state.error_flag);
         const module_rate_coefs& rates = rate_coefs_module();
         EXPECT_EQ(values(rates.rad_up), c.copied ? (std::vector<double>{103, 102, 101}) : std::vector<double>(3, 0.0));
@@ -555,28 +562,31 @@ TEST_F(kinetics_tdep_nonlocal_rates, GasOrZoneWithoutNonlocalRatesGetsNoPhotoRat
     }
 }
 
-TEST_F(kinetics_tdep_nonlocal_rates, InconsistentPhotoTransitionsAreRefusedBeforeAnyCopy) {
+TEST_F(kinetics_tdep_nonlocal_rates, InconsistentMapsAreRefusedBeforeAnyCopy) {
     struct Case {
         const char* what;
         void (*spoil)();
-        std::int32_t rate_zone;
+        std::int32_t zone;
         std::int32_t code;
         std::string message;
     };
     const std::string inconsistent = " Inconsistent count for <update_rad_rate_integral>:";
+    const std::string thrown = "Exception thrown in -load_nonlocal_rad_rates-:  ";
     const Case cases[] = {
         {"rate integral not kept", [] { atrans_module().update_rad_rate_integral(2) = 0; }, 1, 1, inconsistent},
         {"transition 0", [] { photon_grid_module().trans_index_for_photo_trans(3) = 0; }, 1, 1, inconsistent},
         {"transition beyond the model", [] { photon_grid_module().trans_index_for_photo_trans(3) = 4; }, 1, 1,
          inconsistent},
-        {"rate zone beyond the map", [] {}, 3, 9999,
-         "Exception thrown in -load_nonlocal_rad_rates-:  rate zone beyond the non-local zones"},
+        {"rate zone beyond the rate zones", [] {}, 5, 9999, thrown + "rate zone beyond the non-local zones"},
+        {"zone beyond the map", [] {}, 6, 9999, thrown + "zone not in the non-local zone map"},
+        {"no map", [] { nonlocal_zone_maps().rr_dca_zone_index.release(); }, 1, 9999,
+         thrown + "zone not in the non-local zone map"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         c.spoil();
-        load_nonlocal_rad_rates_for_rate_zone(c.rate_zone, 1);
+        load_nonlocal_rad_rates(c.zone, 1);
         ASSERT_TRUE(engine_error_state.error_flag);
         EXPECT_EQ(engine_error_state.error_code, c.code);
         EXPECT_EQ(engine_error_state.trimmed_message(), c.message);
@@ -627,9 +637,9 @@ protected:
         opacity_table_values().num_reference_groups = 0;
         opacity_table_values().tabular_opac_table_id.release();
         kinetics_fixture::load_atomic_model(kinetics_fixture::hydrogen_three_levels());
-        kinetics_fixture::load_plasma(
-            {.materials = {{.atomic_weight = 1.0, .gases = {1}, .fractions = {1.0}}},
-             .zones = {{.te = 1.5F, .ti = 1.5F, .density = {static_cast<float>(kinetics_fixture::mass_density_for(n_ions, 1.0))}}}});
+        const auto density = static_cast<float>(kinetics_fixture::mass_density_for(n_ions, 1.0));
+        kinetics_fixture::load_plasma({.materials = {{.atomic_weight = 1.0, .gases = {1}, .fractions = {1.0}}},
+                                       .zones = {{.te = 1.5F, .ti = 1.5F, .density = {density}}}});
         kinetics_settings().dca_population_model = 1;
         run_switches().popul_soln_method = 2;
         const double grid[] = {0.0, 1e-5, 1e-4, 3e-4};
