@@ -4,6 +4,7 @@
 #include "workspace/engine_input_record.h"
 #include "workspace/line_readers.h"
 #include "workspace/line_writers.h"
+#include "workspace/list_items_copy.h"
 #include "workspace/record_limits.h"
 #include "workspace/workspace_messages.h"
 #include "workspace/workspace_run_params.h"
@@ -26,10 +27,7 @@ AtomicDataRunParams& AtomicDataRunParams::operator=(const AtomicDataRunParams& o
     RunParamsComponent::SetOwner(other.owner());
     userDataDir = other.userDataDir;
     dataDirLocation = other.dataDirLocation;
-    elements.RemoveAllItems();
-    for (const AtomicElementRecord* element = other.elements.head(); element != nullptr;
-         element = element->next)
-        *elements.AddNewItem() = *element;
+    CopyListItems(elements, other.elements);
     return *this;
 }
 

@@ -22,6 +22,7 @@ public:
     AtomicElementRecord(const AtomicElementRecord&) = delete;
     // Every field but the list links, the owner included.
     AtomicElementRecord& operator=(const AtomicElementRecord& other);
+    void CopyFrom(const AtomicElementRecord& other) { *this = other; }
 
     // Stores both and takes the symbol and atomic weight from the element
     // table; the name is left as it is.

@@ -3,6 +3,7 @@
 #include "workspace/engine_input_record.h"
 #include "workspace/line_readers.h"
 #include "workspace/line_writers.h"
+#include "workspace/list_items_copy.h"
 #include "workspace/record_limits.h"
 
 #include <istream>
@@ -75,10 +76,7 @@ LineWidthList& LineWidthList::operator=(const LineWidthList& other)
     if (this == &other)
         return *this;
     lineWidthUnits = other.lineWidthUnits;
-    records.RemoveAllItems();
-    for (const LineWidthRecord* source = other.records.head(); source != nullptr;
-         source = source->next)
-        *records.AddNewItem() = *source;
+    CopyListItems(records, other.records);
     return *this;
 }
 

@@ -17,6 +17,7 @@ public:
     LineWidthRecord(const LineWidthRecord&) = delete;
     // Every field but the list links.
     LineWidthRecord& operator=(const LineWidthRecord& other);
+    void CopyFrom(const LineWidthRecord& other) { *this = other; }
 
     void Write(std::ostream& out) const;
     // 0, or 1 when the stream failed.

@@ -4,6 +4,7 @@
 #include "workspace/file_helpers.h"
 #include "workspace/line_readers.h"
 #include "workspace/line_writers.h"
+#include "workspace/list_items_copy.h"
 #include "workspace/number_fractions.h"
 #include "workspace/record_limits.h"
 #include "workspace/workspace_messages.h"
@@ -19,15 +20,6 @@ namespace {
 using Form = AtomicElementRecord::Form;
 
 const QString kCaption = QStringLiteral("Setup - Materials");
-
-void CopyElements(LinkedList<AtomicElementRecord>& target,
-                  const LinkedList<AtomicElementRecord>& source)
-{
-    target.RemoveAllItems();
-    for (const AtomicElementRecord* element = source.head(); element != nullptr;
-         element = element->next)
-        *target.AddNewItem() = *element;
-}
 
 QString FormatFraction(double fraction)
 {
@@ -52,7 +44,7 @@ MaterialRecord& MaterialRecord::operator=(const MaterialRecord& other)
     meanAtomicWeight = other.meanAtomicWeight;
     opacityLocator = other.opacityLocator;
     opacityFile = other.opacityFile;
-    CopyElements(elements, other.elements);
+    CopyListItems(elements, other.elements);
     return *this;
 }
 
@@ -94,8 +86,7 @@ AtomicElementRecord* MaterialRecord::FindElement(const QString& symbol) const
 
 void MaterialRecord::SetElements(const LinkedList<AtomicElementRecord>& source)
 {
-    if (&source != &elements)
-        CopyElements(elements, source);
+    CopyListItems(elements, source);
 }
 
 QString MaterialRecord::GetCompositionText() const

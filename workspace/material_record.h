@@ -22,6 +22,7 @@ public:
     MaterialRecord(const MaterialRecord&) = delete;
     // Every field, the owner included; the elements are copied one by one.
     MaterialRecord& operator=(const MaterialRecord& other);
+    void CopyFrom(const MaterialRecord& other) { *this = other; }
 
     // The material and its elements belong to the set.
     void SetOwner(WorkspaceRunParams* owner);

@@ -4,6 +4,7 @@
 #include "workspace/engine_input_record.h"
 #include "workspace/line_readers.h"
 #include "workspace/line_writers.h"
+#include "workspace/list_items_copy.h"
 #include "workspace/number_fractions.h"
 #include "workspace/record_limits.h"
 #include "workspace/workspace_messages.h"
@@ -25,10 +26,7 @@ MaterialRunParams& MaterialRunParams::operator=(const MaterialRunParams& other)
     RunParamsComponent::SetOwner(other.owner());
     userOpacityDir = other.userOpacityDir;
     opacityDirLocation = other.opacityDirLocation;
-    materials.RemoveAllItems();
-    for (const MaterialRecord* material = other.materials.head(); material != nullptr;
-         material = material->next)
-        *materials.AddNewItem() = *material;
+    CopyListItems(materials, other.materials);
     return *this;
 }
 
