@@ -41,4 +41,5 @@ void allocate_local_popul_arrays()
     allocate_r8_2d(s.stored_local_pop_group_spec, "stored_local_pop_group_spec", owner, a.num_levels_group_spec,
                    num_intersected_zones, 0.0);
     allocate_r8_1d(s.stored_local_e_dens, "stored_local_e_dens", owner, num_intersected_zones, 0.0);
+    s.stored_local_pop.associate(s.stored_local_pop_group_pop);
 }

@@ -7,13 +7,14 @@
 //                         level, by population-model group and by spectral
 //                         group; `dca_zone_populs` views the group_pop one.
 //   stored_local_pop_*    intersected zone z = 1..num_intersected_zones, the
-//                         same three; `stored_local_pop` is set by the phase
-//                         that fills or reads it.
+//                         same three; `stored_local_pop` views the group_pop
+//                         one.
 //   stored_local_e_dens   electron density per intersected zone.
 //
 // allocate_dcazone_pop_arrays and allocate_local_popul_arrays (re)allocate
-// them zero-filled for the current counts; failures go through
-// report_alloc_error (error 9000).
+// them zero-filled for the current counts and point the two views at the
+// population-model stores (the kinetics re-points them when it switches the
+// active model); failures go through report_alloc_error (error 9000).
 
 #include "engine/state/engine_array.h"
 

@@ -93,7 +93,6 @@ protected:
         allocate_i4_1d(intersected_zone_index_reverse, "intersected_zone_index_reverse", "test", zones, 0);
         for (std::int32_t k = 1; k <= zones; ++k) intersected_zone_index_reverse(k) = k;
         allocate_local_popul_arrays();
-        population_stores().stored_local_pop.associate(population_stores().stored_local_pop_group_pop);
     }
 
     // One tabular material whose log10 Z is linear in log10 Te and log10 n.
@@ -356,12 +355,14 @@ TEST_F(ZonePopulations, kinetics_lte_StoresAreSizedForTheRun)
     run_switches().nonlocal_dca_population_model = 1;
     run_switches().keep_local_populs = true;
     population_stores().dca_zone_populs.nullify();
+    population_stores().stored_local_pop.nullify();
     allocate_popul_storage_arrays();
     ASSERT_FALSE(engine_error_state.error_flag);
     const population_stores_type& s = population_stores();
     EXPECT_EQ(s.dca_zone_populs.extent(1), 3);
     EXPECT_EQ(s.dca_zone_populs.extent(2), 3);
     EXPECT_TRUE(s.dca_zone_populs.is_associated_with(s.dca_zone_populs_group_pop));
+    EXPECT_TRUE(s.stored_local_pop.is_associated_with(s.stored_local_pop_group_pop));
     EXPECT_EQ(s.stored_local_pop_group_pop.extent(2), 2);
     EXPECT_EQ(s.stored_local_pop_level.extent(1), 3);
     EXPECT_EQ(s.stored_local_e_dens.extent(1), 2);
