@@ -1,0 +1,141 @@
+#include "app/console_printer.h"
+
+#include "app/engine_events.h"
+
+namespace {
+
+enum InformationKind {
+    kLogLine = 1,
+    kRunCompleted = 3,
+    kStepStarted = 4,
+    kStepCompleted = 5,
+    kPopulationsDone = 7,
+    kPopulationIteration = 9,
+    kPixelProgress = 13,
+    kFrequencyPoints = 20,
+    kTransitions = 29,
+    kWarning = 31,
+};
+
+QString Number(int value)
+{
+    return QString::number(value);
+}
+
+}  // namespace
+
+void ConsolePrinter::Reset()
+{
+    transitionCountArmed_ = false;
+    warnings_ = false;
+    incompleteTimeSteps_.clear();
+}
+
+void ConsolePrinter::PrintInformation(const InformationEvent& event)
+{
+    const int value = event.Value1();
+    switch (event.Kind()) {
+    case kLogLine:
+        Write(value != -1 ? event.Text() + Number(value) : event.Text());
+        EndLine();
+        break;
+    case kRunCompleted:
+        Write(QStringLiteral("Simulation completed."));
+        EndLine();
+        break;
+    case kStepStarted:
+        Write(QStringLiteral("\n\n") + event.Text() + Number(value));
+        EndLine();
+        transitionCountArmed_ = true;
+        break;
+    case kStepCompleted:
+        Write(QStringLiteral("\n") + event.Text() + Number(value));
+        EndLine();
+        break;
+    case kPopulationsDone:
+        EndLine();
+        break;
+    case kPopulationIteration:
+    case kPixelProgress:
+        // Ten counters a line.
+        if (value % 10 == 1)
+            Write(QStringLiteral("\n"));
+        Write(QStringLiteral("%1").arg(value, 6));
+        std::fflush(out_);
+        break;
+    case kFrequencyPoints:
+        Write(QStringLiteral("Number of frequency grid points: ") + Number(value));
+        EndLine();
+        break;
+    case kTransitions:
+        if (transitionCountArmed_) {
+            Write(QStringLiteral("Number of transitions: ") + Number(value));
+            EndLine();
+            transitionCountArmed_ = false;
+        }
+        break;
+    case kWarning:
+        Write(event.Text());
+        EndLine();
+        warnings_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void ConsolePrinter::PrintControl(const ControlEvent& event, int runningIndex)
+{
+    switch (event.Code()) {
+    case control_run_aborted:
+    case control_user_run_abort:
+        Write(QStringLiteral("\n") + event.Text());
+        EndLine();
+        break;
+    case control_step_aborted:
+        Write(QStringLiteral("Simulation aborted for time index ") + Number(runningIndex));
+        EndLine();
+        AddIncompleteTimeStep(runningIndex);
+        break;
+    case control_abort_message:
+        Write(event.Text());
+        EndLine();
+        break;
+    default:
+        break;
+    }
+}
+
+void ConsolePrinter::AddIncompleteTimeStep(int timeIndex)
+{
+    const QString entry = Number(timeIndex) + QLatin1Char(' ');
+    if (incompleteTimeSteps_.isEmpty())
+        incompleteTimeSteps_ = QStringLiteral("Incomplete timesteps: ");
+    else if (incompleteTimeSteps_.contains(QLatin1Char(' ') + entry))
+        return;
+    incompleteTimeSteps_ += entry;
+}
+
+void ConsolePrinter::PrintRunSummary()
+{
+    if (warnings_) {
+        Write(QStringLiteral("Warnings were generated during the simulation.\nSee the log file(s) for details."));
+        EndLine();
+    }
+    if (!incompleteTimeSteps_.isEmpty()) {
+        Write(incompleteTimeSteps_);
+        EndLine();
+    }
+}
+
+void ConsolePrinter::Write(const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out_);
+}
+
+void ConsolePrinter::EndLine()
+{
+    std::fputc('\n', out_);
+    std::fflush(out_);
+}

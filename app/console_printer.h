@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+
+class InformationEvent;
+class ControlEvent;
+
+// The console form of a run's events (batch mode, and control events that
+// arrive when no run is active). Engine texts are printed as data.
+class ConsolePrinter {
+public:
+    explicit ConsolePrinter(std::FILE* out = stdout) : out_(out) {}
+
+    // Forgets the warnings, the incomplete time steps and a pending transition count.
+    void Reset();
+
+    void PrintInformation(const InformationEvent& event);
+    // `runningIndex` is the time index the thread is running: a step abort
+    // names it even when the engine's value is a hint such as 9000.
+    void PrintControl(const ControlEvent& event, int runningIndex);
+
+    // "Incomplete timesteps: " and each index once, followed by a blank.
+    void AddIncompleteTimeStep(int timeIndex);
+    const QString& IncompleteTimeSteps() const { return incompleteTimeSteps_; }
+    bool HadWarnings() const { return warnings_; }
+
+    // The closing lines of a batch run: the warning note and the incomplete list.
+    void PrintRunSummary();
+
+private:
+    void Write(const QString& text);
+    void EndLine();
+
+    std::FILE* out_;
+    bool transitionCountArmed_ = false;
+    bool warnings_ = false;
+    QString incompleteTimeSteps_;
+};

@@ -1,0 +1,206 @@
+#include "app/progress_controller.h"
+
+#include "app/batch_status.h"
+#include "app/engine_events.h"
+#include "app/message_helpers.h"
+#include "app/run_control_host.h"
+#include "app/run_event_channel.h"
+#include "app/run_input.h"
+#include "app/simulation_thread.h"
+#include "workspace/engine_input_record.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+constexpr int kInfoCompleted = 3;
+constexpr int kInfoThreadFinished = 23;
+constexpr int kAllocationFailureHint = 9000;
+
+QString ResultsDirectory(const SimulationRunInfo& info)
+{
+    return QDir::fromNativeSeparators(info.workingDirectory) + QLatin1Char('/') + info.runName +
+           QStringLiteral("/results");
+}
+
+QString WorkspaceCopyPath(const SimulationRunInfo& info)
+{
+    return QDir::fromNativeSeparators(info.workingDirectory) + QLatin1Char('/') + info.runName + QLatin1Char('/') +
+           info.workspaceCopy;
+}
+
+}  // namespace
+
+ProgressController::ProgressController(RunControlHost& host, RunEngine& engine)
+    : host_(host), engine_(engine), channel_(std::make_unique<RunEventChannel>())
+{
+    setObjectName(QString());
+    channel_->SetReceiver(this);
+    register_engine_callbacks(channel_.get());
+    SetWaitForGui(false);
+}
+
+ProgressController::~ProgressController()
+{
+    thread_.reset();  // waits for a running thread
+    register_engine_callbacks(nullptr);
+    channel_->SetReceiver(nullptr);
+}
+
+bool ProgressController::StartSimulation(const SimulationRunInfo& info)
+{
+    if (!idle_)
+        return false;
+    idle_ = false;
+    runActive_ = true;
+    aborted_ = completedArrived_ = failureArrived_ = false;
+    completedSteps_ = 0;
+    printer_.Reset();
+    runInfo_ = info;
+    host_.ReadHydroFile(true);
+
+    thread_.reset();  // the previous run's thread has ended: its kind 23 was handled
+    thread_ = std::make_unique<SimulationThread>(this, engine_, *channel_, ResultsDirectory(info));
+    EngineInputRecord& input = thread_->RunInput();
+    if (PrepareRunInput(host_.GetWorkspaceDir(), WorkspaceCopyPath(info), info.runName, input) != 0 ||
+        !CheckRunLoopCounts(input)) {
+        idle_ = true;
+        runActive_ = false;
+        if (host_.IsBatch())
+            host_.EndBatch(kBatchCouldNotStart);
+        return false;
+    }
+    SetWaitForGui(true);
+    thread_->start();
+    return true;
+}
+
+void ProgressController::AbortAll()
+{
+    aborted_ = true;
+    SetAbortRequest(2);
+    // The thread's own flag: no further index starts even when the engine
+    // finishes its step before it polls the request.
+    if (thread_ && runActive_)
+        thread_->SetAbortSimulation(true);
+}
+
+void ProgressController::AbortCurrent()
+{
+    SetAbortRequest(1);
+}
+
+void ProgressController::customEvent(QEvent* event)
+{
+    if (event->type() == InformationEvent::EventType)
+        HandleInformation(*static_cast<InformationEvent*>(event));
+    else if (event->type() == ControlEvent::EventType)
+        HandleControl(*static_cast<ControlEvent*>(event));
+}
+
+void ProgressController::HandleInformation(const InformationEvent& event)
+{
+    if (event.Kind() == kInfoThreadFinished) {
+        OnRunFinished();
+        return;
+    }
+    printer_.PrintInformation(event);
+    if (event.Kind() == kInfoCompleted) {
+        runActive_ = false;
+        completedArrived_ = true;
+    }
+}
+
+void ProgressController::HandleControl(const ControlEvent& event)
+{
+    const bool active = runActive_;
+    switch (event.Code()) {
+    case control_run_aborted:
+    case control_user_run_abort:
+        if (active && thread_)
+            thread_->SetAbortSimulation(true);
+        runActive_ = false;
+        aborted_ = true;
+        break;
+    case control_step_aborted:
+    case control_user_step_abort:
+        if (active && thread_)
+            thread_->SetAbortTimeStep(true);
+        break;
+    case control_step_completed:
+        if (active && thread_) {
+            thread_->SetAbortSimulation(false);
+            thread_->SetAbortTimeStep(false);
+        }
+        break;
+    case control_abort_message:
+        if (event.Value() == kAllocationFailureHint)
+            ShowWarning(event.Text() + QStringLiteral("\nPlease save your work and close the application."));
+        break;
+    default:
+        break;
+    }
+    if (active) {
+        if (event.Code() == control_step_completed)
+            ++completedSteps_;
+        else if (event.Code() != control_abort_message)
+            failureArrived_ = true;
+    }
+    printer_.PrintControl(event, RunningIndex());
+}
+
+int ProgressController::RunningIndex() const
+{
+    return thread_ ? thread_->RunningIndex() : -1;
+}
+
+bool ProgressController::EveryStepCompleted() const
+{
+    return completedArrived_ && !failureArrived_ && thread_ && completedSteps_ == thread_->ExpectedSteps();
+}
+
+void ProgressController::OnRunFinished()
+{
+    SetWaitForGui(false);
+    SetAbortRequest(0);
+    host_.ClearHydroFileRead();
+    QDir::setCurrent(host_.RunStartDirectory());
+    if (thread_)
+        thread_->wait();
+    runActive_ = false;
+    idle_ = true;
+    if (host_.IsBatch()) {
+        printer_.PrintRunSummary();
+        host_.EndBatch(EveryStepCompleted() ? kBatchCompleted : kBatchStepFailed);
+        return;
+    }
+    host_.ShowStatusMessage(QStringLiteral("Simulation finished"));
+}
+
+QString ProgressController::GetViewerPath() const
+{
+    QString dir = host_.GetApplicationDir();
+    if (!dir.endsWith(QLatin1Char('/')) && !dir.endsWith(QLatin1Char('\\')))
+        dir += QLatin1Char('/');
+    return dir + QStringLiteral("bin/Dodazud");
+}
+
+bool ProgressController::LaunchViewer() const
+{
+    const QString program = GetViewerPath();
+    const QFileInfo programFile(program);
+    if (!programFile.isFile() || !programFile.isExecutable()) {
+        ShowWarning(QStringLiteral("Dodazud application not found.  Process not launched.\n"));
+        return false;
+    }
+    // The copy of the run on display: always the absolute path, one argument.
+    const QString copy = QDir(runInfo_.workingDirectory).absoluteFilePath(runInfo_.runName + QLatin1Char('/') +
+                                                                         runInfo_.runName + QStringLiteral(".swc"));
+    if (!QProcess::startDetached(program, {QDir::toNativeSeparators(copy)})) {
+        ShowWarning(QStringLiteral("Problem occurred starting up Dodazud application.  Aborted."));
+        return false;
+    }
+    return true;
+}

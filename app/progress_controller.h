@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/console_printer.h"
+#include "app/simulation_run_info.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class ControlEvent;
+class InformationEvent;
+class RunControlHost;
+class RunEngine;
+class RunEventChannel;
+class SimulationThread;
+
+// The GUI-thread end of a run: starts it in a SimulationThread, handles the
+// events the engine posts (in batch mode by printing them), turns the Abort
+// buttons into abort requests and handles the end of the run.
+//
+// A batch process ends at the end of the run with status 0 when every time
+// step completed, 2 when the run could not start and 3 otherwise.
+class ProgressController : public QObject {
+public:
+    ProgressController(RunControlHost& host, RunEngine& engine);
+    ~ProgressController() override;
+
+    // Starts a run of the copy <working directory>/<run>/<run>.swc. False when
+    // it did not start: a run is still active, or the copy could not be
+    // read or exported (a batch process then ends with status 2).
+    bool StartSimulation(const SimulationRunInfo& info);
+
+    // True while no run is active: from creation, and again once the end of
+    // a run has been handled (or its start failed).
+    bool IsIdle() const { return idle_; }
+
+    void AbortAll();
+    void AbortCurrent();
+
+    QString GetViewerPath() const;
+    // Starts the viewer on the run's workspace copy; false (with a warning)
+    // when it is missing or does not start.
+    bool LaunchViewer() const;
+
+    ConsolePrinter& Printer() { return printer_; }
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    void HandleInformation(const InformationEvent& event);
+    void HandleControl(const ControlEvent& event);
+    void OnRunFinished();
+    bool EveryStepCompleted() const;
+    int RunningIndex() const;
+
+    RunControlHost& host_;
+    RunEngine& engine_;
+    std::unique_ptr<RunEventChannel> channel_;
+    std::unique_ptr<SimulationThread> thread_;
+    SimulationRunInfo runInfo_;
+    ConsolePrinter printer_;
+    bool idle_ = true;
+    bool runActive_ = false;
+    bool aborted_ = false;
+    bool completedArrived_ = false;
+    bool failureArrived_ = false;
+    int completedSteps_ = 0;
+};

@@ -1,0 +1,171 @@
+#include "app/simulation_thread.h"
+
+#include "app/engine_events.h"
+#include "app/run_engine.h"
+#include "app/run_event_channel.h"
+#include "workspace/engine_input_record.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kInfoCompleted = 3;
+constexpr int kInfoThreadFinished = 23;
+
+}  // namespace
+
+SimulationThread::SimulationThread(QObject* receiver, RunEngine& engine, RunEventChannel& channel,
+                                   QString resultsDir)
+    : receiver_(receiver), engine_(engine), channel_(channel), resultsDir_(std::move(resultsDir)),
+      runInput_(std::make_unique<EngineInputRecord>())
+{
+}
+
+SimulationThread::~SimulationThread()
+{
+    wait();
+}
+
+int SimulationThread::ExpectedSteps() const
+{
+    const EngineInputRecord& input = *runInput_;
+    return input.material.time_dependent != 0 ? input.material.num_tdep_sim_times
+                                              : input.simulation_file.num_time_indices;
+}
+
+QString SimulationThread::TimeDirectoryName(int number)
+{
+    return QStringLiteral("t%1").arg(number, 4, 10, QLatin1Char('0'));
+}
+
+void SimulationThread::run()
+{
+    abortSimulation_.store(false);
+    ClearStepAbort();
+    channel_.RecordPostsOfThisThread();
+    engine_.CopyInput(*runInput_);
+
+    const EngineInputRecord& input = *runInput_;
+    const int first = input.simulation_file.time_index[0];
+    runningIndex_.store(first);
+    const bool initialised = RunEngineInitialization(first);
+    if (initialised && !RunAborted() && input.material.time_dependent != 0) {
+        RunTimeDependent();
+        return;
+    }
+    if (initialised) {
+        RunSteadyStateLoop(0, true);
+    } else if (!RunAborted() && channel_.StepEnded()) {
+        // Only this time index failed: the next one initialises again.
+        ClearStepAbort();
+        RunSteadyStateLoop(1, false);
+    }
+    PostClosingEvents();
+}
+
+void SimulationThread::RunSteadyStateLoop(int firstPosition, bool initialised)
+{
+    const EngineInputRecord& input = *runInput_;
+    for (int position = firstPosition; position < input.simulation_file.num_time_indices && !RunAborted();
+         ++position) {
+        const int timeIndex = input.simulation_file.time_index[position];
+        runningIndex_.store(timeIndex);
+        if (!initialised) {
+            initialised = RunEngineInitialization(timeIndex);
+            if (RunAborted())
+                return;
+            if (!initialised || channel_.StepEnded()) {
+                ClearStepAbort();
+                continue;
+            }
+        }
+        if (!MakeTimeDirectory(timeIndex)) {
+            ReportUnusableTimeDirectory();
+            return;
+        }
+        DoTimeStep(timeIndex);
+        ClearStepAbort();
+    }
+}
+
+void SimulationThread::RunTimeDependent()
+{
+    abortSimulation_.store(false);
+    ClearStepAbort();
+    engine_.CopyInput(*runInput_);
+    const EngineInputRecord& input = *runInput_;
+    for (int step = 1; step <= input.material.num_tdep_sim_times && !RunAborted(); ++step) {
+        runningIndex_.store(step);
+        if (!MakeTimeDirectory(step)) {
+            ReportUnusableTimeDirectory();
+            break;
+        }
+        DoTdepTimeStep(step, input.material.tdep_spectrum_flag[step - 1] != 0);
+        ClearStepAbort();
+    }
+    PostClosingEvents();
+}
+
+bool SimulationThread::RunEngineInitialization(int timeIndex)
+{
+    channel_.ClearStepRecord();
+    return engine_.Initialize(timeIndex);
+}
+
+bool SimulationThread::MakeTimeDirectory(int number)
+{
+    // A negative number can only come from a damaged copy.
+    if (number < 0)
+        return false;
+    const QString path = resultsDir_ + QLatin1Char('/') + TimeDirectoryName(number);
+    QFileInfo entry(path);
+    if (!entry.exists() && !entry.isSymLink())
+        QDir().mkdir(path);
+    entry.refresh();
+    // A link could lead the run's files out of the run directory.
+    if (entry.isSymLink() || !entry.isDir())
+        return false;
+    return QDir::setCurrent(path);
+}
+
+void SimulationThread::DoTimeStep(int timeIndex)
+{
+    SetAbortRequest(0);
+    channel_.ClearStepRecord();
+    engine_.TimeStep(timeIndex);
+}
+
+void SimulationThread::DoTdepTimeStep(int step, bool computeSpectrum)
+{
+    SetAbortRequest(0);
+    channel_.ClearStepRecord();
+    engine_.TdepTimeStep(step, computeSpectrum);
+}
+
+void SimulationThread::ReportUnusableTimeDirectory()
+{
+    abortSimulation_.store(true);
+    QCoreApplication::postEvent(receiver_,
+                                new ControlEvent(control_run_aborted, QStringLiteral("Unable to create time directory"), -1));
+}
+
+void SimulationThread::ClearStepAbort()
+{
+    abortTimeStep_.store(false);
+    channel_.ClearStepRecord();
+    SetAbortRequest(0);
+}
+
+bool SimulationThread::RunAborted() const
+{
+    return abortSimulation_.load() || channel_.RunEnded();
+}
+
+void SimulationThread::PostClosingEvents()
+{
+    if (!RunAborted())
+        QCoreApplication::postEvent(receiver_, new InformationEvent(kInfoCompleted, QString(), -1, -1, -1, -1.0));
+    QCoreApplication::postEvent(receiver_, new InformationEvent(kInfoThreadFinished, QString(), -1, -1, -1, -1.0));
+}
