@@ -8,6 +8,7 @@
 #include "engine/driver/radtrans_services.h"
 #include "engine/driver/run_state.h"
 #include "engine/driver/service_seam.h"
+#include "engine/driver/stored_run_input.h"
 #include "engine/driver/timers.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
@@ -53,12 +54,12 @@ void start_from_earlier_populations()
 
 void release_transfer_work_arrays()
 {
-    const run_switches_type& switches = run_switches();
-    if (switches.scrt_2drz && enter_service("dealloc_scrt_2drz"))
+    const kinetics_settings_type& settings = kinetics_settings();
+    if (settings.use_scrt_2drz && enter_service("dealloc_scrt_2drz"))
         dealloc_scrt_2drz();
-    if (switches.scrt_2dxy && enter_service("dealloc_scrt_2dxy"))
+    if (settings.use_scrt_2dxy && enter_service("dealloc_scrt_2dxy"))
         dealloc_scrt_2dxy();
-    if (switches.scrt_2dpi && enter_service("dealloc_scrt_2dpi"))
+    if (settings.use_scrt_2dpi && enter_service("dealloc_scrt_2dpi"))
         dealloc_scrt_2dpi();
 }
 

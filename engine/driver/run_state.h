@@ -42,10 +42,6 @@ struct run_switches_type {
     std::int32_t photoexcitation_model = 0;
     std::int32_t photoionization_model = 0;
     bool write_level_tables = false;                 // level tables in the .etd
-    // Short-characteristics work arrays allocated for R-Z, X-Y, pie slices.
-    bool scrt_2drz = false;
-    bool scrt_2dxy = false;
-    bool scrt_2dpi = false;
 };
 run_switches_type& run_switches();
 

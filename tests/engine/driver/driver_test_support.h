@@ -11,6 +11,7 @@
 #include "engine/driver/run_state.h"
 #include "engine/driver/service_seam.h"
 #include "engine/driver/standin_script.h"
+#include "engine/driver/stored_run_input.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_state.h"
 #include "engine/state/active_atomic_model.h"
@@ -125,6 +126,9 @@ inline void reset_driver_state()
     didevod::fortran::close_all_units();
     reset_standin_script();
     run_switches() = run_switches_type{};
+    kinetics_settings().use_scrt_2drz = false;
+    kinetics_settings().use_scrt_2dxy = false;
+    kinetics_settings().use_scrt_2dpi = false;
     clear_population_flags();
     nonlocal_phase_active = false;
     engine_error_state.error_flag = false;

@@ -238,6 +238,34 @@ TEST_F(RunDriver, PopulationSwitchesReplaceTheLteReport)
     EXPECT_EQ(seam.count("calc_heatcool_rates"), 1);
 }
 
+TEST_F(RunDriver, NonLocalPhaseReleasesTheTransferWorkArraysOfItsGeometry)
+{
+    prepare(run_kind::nonlocal);
+    kinetics_settings().use_scrt_2dxy = true;
+    run_time_step(3);
+    EXPECT_EQ(seam.count("dealloc_scrt_2dxy"), 1);
+    EXPECT_EQ(seam.count("dealloc_scrt_2drz") + seam.count("dealloc_scrt_2dpi"), 0);
+    EXPECT_FALSE(nonlocal_phase_active);
+}
+
+TEST_F(RunDriver, NonLocalPhaseNeedsNonLocalPhotoRates)
+{
+    prepare(run_kind::nonlocal);
+    run_switches().photoexcitation_model = 1;
+    run_switches().photoionization_model = 0;
+    run_time_step(3);
+    EXPECT_EQ(events().back(), ctl(2, "Timestep Aborted.", 3));
+    EXPECT_EQ(seam.count("init_nonlocal_dca_params"), 0);
+    for (const auto& [excitation, ionization] : {std::pair{2, 0}, std::pair{1, 101}}) {
+        reset_driver_state();
+        prepare(run_kind::nonlocal);
+        run_switches().photoexcitation_model = excitation;
+        run_switches().photoionization_model = ionization;
+        run_time_step(3);
+        EXPECT_EQ(events().back(), ctl(3, "", -1));
+    }
+}
+
 TEST_F(RunDriver, LocalPopulationsFoundInAFileAreNotComputed)
 {
     prepare(run_kind::local);
