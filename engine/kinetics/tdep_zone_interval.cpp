@@ -2,6 +2,7 @@
 
 #include "engine/driver/timers.h"
 #include "engine/kinetics/ion_stage_populations.h"
+#include "engine/kinetics/tdep_nonlocal_rates.h"
 #include "engine/kinetics/tdep_populations.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
@@ -40,7 +41,8 @@ void advance_zone_populations(tdep_rate_services& rates, std::int32_t zone, doub
             copy_gas(gas, y_t0, y_t1);
             continue;
         }
-        rates.build_gas_matrix(zone, gas, y_t0, ne, te, n_dca, fractions);
+        load_nonlocal_rad_rates(zone, gas);
+        if (!failed()) rates.build_gas_matrix(zone, gas, y_t0, ne, te, n_dca, fractions);
         if (failed()) break;
         if (dt > 0.0) {
             solve_ode_eq_for_pops(zone, gas, y_t0, t0, dt, y_t1);

@@ -9,8 +9,10 @@
 //      coefficients) with the electron density of the populations at t0,
 //      which is recomputed first: the ne handed in may belong to another
 //      zone or not be set yet.
-//   2. For every gas with fraction f[g-1] >= 1e-14 its matrix is built and,
-//      when t1 > t0, its populations integrated (solve_ode_eq_for_pops);
+//   2. For every gas with fraction f[g-1] >= 1e-14 its photo-rates of the
+//      non-local field are loaded (load_nonlocal_rad_rates), its matrix is
+//      built and, when t1 > t0, its populations integrated
+//      (solve_ode_eq_for_pops);
 //      otherwise, and for the gases below that fraction, the t0 populations
 //      of the gas are copied, so that every gas of y_t1 sums to 1.
 //   3. ne is recomputed from y_t1 and the rate matrix released.
@@ -27,7 +29,8 @@ public:
     // Level windows, escape factors and rate coefficients of the zone, for
     // the populations y and electron density ne at the interval's start.
     virtual void prepare_zone(std::int32_t zone, const double* y, double te, double ti, double n_dca, double ne) = 0;
-    // The rate matrix of one gas, made the matrix of tdep_rate_system.h.
+    // The rate matrix of one gas (with the gas's own escape corrections),
+    // made the matrix of tdep_rate_system.h.
     virtual void build_gas_matrix(std::int32_t zone, std::int32_t gas, const double* y, double ne, double te,
                                   double n_dca, const double* fractions) = 0;
     virtual void release_zone() = 0;

@@ -400,6 +400,8 @@ protected:
             }
         }
         set_active_atomic_model(0);
+        alloc_initial_module_rate_coefs();
+        alloc_transitions_module_rate_coefs();
         set_tdep_rate_matrix(two_level_matrix_, 2);
     }
     void TearDown() override { engine_error_state = engine_error_record{}; }
@@ -637,6 +639,7 @@ protected:
         opacity_table_values().num_reference_groups = 0;
         opacity_table_values().tabular_opac_table_id.release();
         kinetics_fixture::load_atomic_model(kinetics_fixture::hydrogen_three_levels());
+        alloc_initial_module_rate_coefs();
         const auto density = static_cast<float>(kinetics_fixture::mass_density_for(n_ions, 1.0));
         kinetics_fixture::load_plasma({.materials = {{.atomic_weight = 1.0, .gases = {1}, .fractions = {1.0}}},
                                        .zones = {{.te = 1.5F, .ti = 1.5F, .density = {density}}}});
