@@ -240,6 +240,23 @@ TEST_F(ContinuumLowering, kinetics_lte_ZoneCopiesFollowTheSizeOfTheActiveModel)
     EXPECT_EQ(a.ocprob_tot(4, 3), static_cast<float>(a.ocprob(4)));
 }
 
+TEST_F(ContinuumLowering, kinetics_lte_FailedReferenceSolveLeavesLevelsWholeAndNamesTheZone)
+{
+    kf::load_atomic_model(kf::toy_helium());
+    kf::load_plasma({.materials = {{.atomic_weight = 4.0, .gases = {1}, .fractions = {1.0}}},
+                     .zones = {{.te = 20.0F, .ti = 20.0F, .density = {1.0F}}}});
+    kinetics_settings().cont_lowering_model = 0;
+    const std::vector<double> f = {1.0};
+    cont_lowering(1, 20.0, 20.0, 1e24, 1e24, f.data(), 0.0);  // leaves lowered, dissolved levels
+    cont_lowering(1, 20.0, 20.0, 1e20, 1e20, f.data(), std::nan(""));
+    ASSERT_EQ(engine_error_state.error_code, 1);
+    EXPECT_NE(log.find("\nException reported in -cont_lowering-:  mzon =       1\n"), std::string::npos) << log;
+    for (std::int32_t l = 1; l <= 4; ++l) {
+        EXPECT_EQ(atomic_module().ocprob(l), 1.0);
+        EXPECT_EQ(atomic_module().declow(l), 0.0);
+    }
+}
+
 TEST_F(ContinuumLowering, kinetics_lte_BadOutermostShellIsRefused)
 {
     kf::atomic_model he = kf::toy_helium();
