@@ -112,7 +112,7 @@ void pressure_ionise_lower_stages(std::int32_t gas, std::int32_t s)
 {
     module_atomic& a = atomic_module();
     const std::int32_t lowest = a.ionstg(a.lkmin(gas));
-    for (std::int32_t t = s - 1; t >= lowest; --t)
+    for (std::int32_t t = s - 1; t >= lowest && a.lkjmin(gas, t) >= 1; --t)
         a.ocprob(a.lkjmin(gas, t)) = pressure_ionisation_step * a.ocprob(a.lkjmin(gas, t + 1));
 }
 
@@ -122,6 +122,7 @@ bool stage_occupation(std::int32_t gas, std::int32_t s, double n_dca, double fra
 {
     module_atomic& a = atomic_module();
     const std::int32_t ground = a.lkjmin(gas, s);
+    if (ground < 1) return true;  // a stage without levels
     for (std::int32_t l = ground; l <= a.lkjmax(gas, s); ++l) {
         if (!check_shell(l) || !check_shell(ground)) return false;
         double w = charged_term(l, s, np, ne);
