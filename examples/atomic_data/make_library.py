@@ -394,7 +394,8 @@ def radiative_lines(levels):
         f = oscillator_strength(levels[l - 1], levels[u - 1])
         a = einstein_a(levels[l - 1], levels[u - 1], f)
         lines.append("%d %d %.6E %.6E 0 0 0.0 0.0 0.0 0.0 0 0.0 %.6E 0.0 0.0" % (u, l, f, a, f))
-    lines.append("0 0 " + " ".join(["0.0"] * 13))
+    # The terminator keeps the record's integer fields integers.
+    lines.append("0 0 0.0 0.0 0 0 0.0 0.0 0.0 0.0 0 0.0 0.0 0.0 0.0")
     lines += ["  Autoionization Rates:", "0 0 0.0 0.0"]
     return lines
 

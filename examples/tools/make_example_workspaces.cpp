@@ -80,18 +80,20 @@ void SetSingleCell(WorkspaceRunParams& set, double temperatureEv, double minPhot
     set.spectralGrid.maxPhotonEnergy = maxPhotonEv;
 }
 
-// An EXODUS-II mesh in eV, g/cm^3 and cm whose one material is given by its
-// partial density.
-void SetExodusMesh(WorkspaceRunParams& set, const char* meshFile, int geometryType, int dimensions,
-                   const char* densityVariable)
+// An EXODUS-II mesh in eV, g/cm^3 and cm with the given coordinate names,
+// whose one material is given by its partial density.
+void SetExodusMesh(WorkspaceRunParams& set, const char* meshFile, int geometryType,
+                   const QStringList& coordinates, const char* densityVariable)
 {
     set.simType.collRadModelId = SimTypeRunParams::kSteadyState;
     set.simType.hydroModelId = SimTypeRunParams::kSimulationFile;
     set.simType.fileFormatId = SimTypeRunParams::kExodus;
     set.simType.hydroFileName = QString::fromLatin1(meshFile);
     set.geometry.geometryType = geometryType;
-    set.geometry.SetNumDimensions(dimensions);
+    set.geometry.SetNumDimensions(static_cast<int>(coordinates.size()));
     HydrocodeVarsRunParams& vars = set.hydrocodeVars;
+    vars.position1Variable = coordinates.value(0);
+    vars.position2Variable = coordinates.value(1);
     vars.gridType = HydrocodeVarsRunParams::kStaticGrid;
     vars.materialModel = HydrocodeVarsRunParams::kPartialDensities;
     vars.temperatureUnit = 1;  // eV
@@ -121,7 +123,7 @@ void FillSingleCellCr(WorkspaceRunParams& set)
 
 void FillExodus1d(WorkspaceRunParams& set)
 {
-    SetExodusMesh(set, "data/exodus_1d.exo", 1, 1, "rho_ch");
+    SetExodusMesh(set, "data/exodus_1d.exo", 1, {QStringLiteral("x")}, "rho_ch");
     SetMaterial(set, "CH", 6.51, "rho_ch", {{1, 0.5}, {6, 0.5}});
     set.kineticsModel.populationModel = KineticsModelRunParams::kLte;
     set.runTimes.hydroTimeIndices = {1, 2};
@@ -131,7 +133,7 @@ void FillExodus1d(WorkspaceRunParams& set)
 
 void FillExodusRz(WorkspaceRunParams& set)
 {
-    SetExodusMesh(set, "data/exodus_rz.exo", 5, 2, "rho_al");
+    SetExodusMesh(set, "data/exodus_rz.exo", 5, {QStringLiteral("r"), QStringLiteral("z")}, "rho_al");
     SetMaterial(set, "Al", 26.98, "rho_al", {{13, 1.0}});
     set.kineticsModel.populationModel = KineticsModelRunParams::kCollisionalRadiative;
     set.runTimes.ResetHydroTimeIndices();

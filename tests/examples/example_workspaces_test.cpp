@@ -1,0 +1,164 @@
+// The example workspaces read, validate and find their files through the
+// workspace classes from any current directory, and are exactly what their
+// checked-in writer produces.
+
+#include "tests/support/temp_dir.h"
+#include "tests/workspace/capturing_sink.h"
+#include "tests/workspace/scoped_environment.h"
+#include "workspace/workspace_data.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kExamples = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
+
+const char* const kWorkspaces[] = {"single_cell_lte.spw", "single_cell_cr.spw", "exodus_1d.spw",
+                                   "exodus_rz.spw"};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the test body with a temporary directory as the current directory,
+// so that a path resolved against it instead of the workspace's directory
+// is not found.
+class examples_workspaces : public testing::Test {
+protected:
+    examples_workspaces() : previous_(fs::current_path()) { fs::current_path(tmp_.path()); }
+    ~examples_workspaces() override { fs::current_path(previous_); }
+
+    // Reads an example as the application does: the file into the current
+    // set, whose directory is then the workspace's own.
+    int Read(const char* name)
+    {
+        QFile file(QString::fromStdString((kExamples / name).string()));
+        const int status = workspace.ReadWorkspace(file, true);
+        workspace.current().SetWorkspaceDir(QString::fromStdString(kExamples.string()));
+        return status;
+    }
+
+    WorkspaceData workspace;
+    didevod::test::CapturingSink sink;
+    didevod::test::TempDir tmp_;
+
+private:
+    fs::path previous_;
+};
+
+// A run checks the plasma of a single cell or of a simulation file, not both.
+TEST_F(examples_workspaces, EveryExampleReadsValidatesAndFindsItsFiles)
+{
+    for (const char* name : kWorkspaces) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Read(name), 0);
+        WorkspaceRunParams& set = workspace.current();
+        const RunParamsComponent* unused =
+            set.simType.IsSingleCell() ? static_cast<RunParamsComponent*>(&set.hydrocodeVars) : &set.singleCell;
+        for (RunParamsComponent* component : set.ComponentsInRunOrder()) {
+            if (component == unused) continue;
+            EXPECT_EQ(component->Validate(), 0) << component->SectionName();
+            EXPECT_EQ(component->CheckFiles(0), 0) << component->SectionName();
+        }
+        EXPECT_TRUE(sink.warnings.isEmpty()) << sink.warnings.join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(sink.questions.isEmpty()) << sink.questions.join(QStringLiteral("\n")).toStdString();
+        sink.warnings.clear();
+        sink.questions.clear();
+    }
+}
+
+// The properties the end-to-end batch run of the README's demo relies on.
+TEST_F(examples_workspaces, SingleCellLteIsOneLteCellSeenByOnePixel)
+{
+    ASSERT_EQ(Read("single_cell_lte.spw"), 0);
+    const WorkspaceRunParams& set = workspace.current();
+    EXPECT_TRUE(set.simType.IsSingleCell());
+    EXPECT_EQ(set.simType.collRadModelId, SimTypeRunParams::kSteadyState);
+    EXPECT_EQ(set.kineticsModel.populationModel, KineticsModelRunParams::kLte);
+    EXPECT_EQ(set.kineticsModel.photonProcessesModel, KineticsModelRunParams::kNoPhotonProcesses);
+    EXPECT_EQ(set.kineticsModel.writeHeatCoolRates, 0);
+    EXPECT_EQ(set.runTimes.hydroTimeIndices, std::vector<int>{1});
+    EXPECT_EQ(set.detector.pixelCountHoriz, 1);
+    EXPECT_EQ(set.detector.pixelCountVert, 1);
+    EXPECT_EQ(set.detector.spatialResolvedSpect, 0);
+    EXPECT_EQ(set.detector.spectrumPerPixel, 0);
+    EXPECT_DOUBLE_EQ(set.singleCell.uniformTemperature, 100.0);
+    EXPECT_DOUBLE_EQ(set.singleCell.uniformDensity, 0.01);
+    EXPECT_DOUBLE_EQ(set.singleCell.characteristicSize, 1e-4);
+    EXPECT_DOUBLE_EQ(set.spectralGrid.minPhotonEnergy, 100.0);
+    EXPECT_DOUBLE_EQ(set.spectralGrid.maxPhotonEnergy, 800.0);
+    ASSERT_EQ(set.materials.materials.count(), 1);
+    EXPECT_EQ(set.materials.materials.head()->name, QStringLiteral("CH"));
+    EXPECT_EQ(set.atomicData.elements.count(), 2);
+}
+
+// Every example names its files relative to its own directory: a copy of
+// examples/ elsewhere works, and no machine path is written.
+TEST_F(examples_workspaces, ExamplesNameTheirFilesRelativeToTheirDirectory)
+{
+    for (const char* name : kWorkspaces) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Read(name), 0);
+        const WorkspaceRunParams& set = workspace.current();
+        for (const AtomicElementRecord* element = set.atomicData.elements.head(); element != nullptr;
+             element = element->next) {
+            EXPECT_EQ(element->atmSpecifier, AtomicElementRecord::kCustomModel);
+            EXPECT_TRUE(element->customModelFile.startsWith(QStringLiteral("atomic_data/")))
+                << element->customModelFile.toStdString();
+        }
+        if (!set.simType.IsSingleCell()) {
+            EXPECT_TRUE(set.simType.hydroFileName.startsWith(QStringLiteral("data/")));
+        }
+        EXPECT_EQ(ReadFile(kExamples / name).find(kExamples.string()), std::string::npos);
+    }
+}
+
+// The library is laid out by element, so that it also serves as the atomic
+// data directory of the default models.
+TEST_F(examples_workspaces, LibraryDirectoryResolvesTheDefaultModelsByElement)
+{
+    const fs::path library = kExamples / "atomic_data";
+    const didevod::test::ScopedEnvironment environment("VUV_ZOZEVUDATA_DIR",
+                                                       QFile::encodeName(QString::fromStdString(library.string())));
+    WorkspaceRunParams& set = workspace.current();
+    set.SetDefaults();
+    struct Case {
+        int atomicNumber;
+        const char* stem;
+    };
+    for (const Case& c : {Case{1, "Z01_H"}, Case{6, "Z06_C"}, Case{13, "Z13_Al"}}) {
+        SCOPED_TRACE(c.stem);
+        AtomicElementRecord* element = set.atomicData.elements.AddNewItem();
+        element->owner = &set;
+        element->SetElement(c.atomicNumber, -1);
+        element->defaultModelID = 4;
+        const fs::path expected = library / c.stem / "atm" / (std::string(c.stem) + "_emis_kshell_spectra.atm");
+        EXPECT_EQ(fs::path(element->ModelFile(0).toStdString()).lexically_normal(), expected.lexically_normal());
+        EXPECT_EQ(element->CheckFiles(0), 0);
+    }
+}
+
+TEST_F(examples_workspaces, WriterReproducesTheCheckedInWorkspaces)
+{
+    const std::string command = std::string("\"") + DIDEVOD_MAKE_EXAMPLE_WORKSPACES + "\" \"" +
+                                tmp_.path().string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const char* name : kWorkspaces)
+        EXPECT_EQ(ReadFile(tmp_.path() / name), ReadFile(kExamples / name)) << name;
+}
+
+}  // namespace
