@@ -313,6 +313,12 @@ void read_atomic_data(std::int32_t& countFirst)
     reading_passes = 0;
     module_atomic& a = atomic_module();
     if (a.num_atomic_species == 0) return;
+    if (!atm_tables().atm_file_format.allocated() || atm_tables().atm_file_format.extent(1) < a.num_atomic_species ||
+        !a.zozevu_filename.allocated()) {
+        raise_engine_error(engine_error_code_exception,
+                           "Exception thrown in -read_atomic_data-:  the atomic-model files have not been read");
+        return;
+    }
     bool recount = false;
     if (!prepare_file_level_map()) return;
     for (;;) {

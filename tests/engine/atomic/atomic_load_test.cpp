@@ -197,3 +197,17 @@ TEST(atomic_load, OpaqueEmittersAreRefusedUntilTheirReaderExists)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(atomic_load, GasesWhoseModelFilesWereNotReadAreRefused)
+{
+    atomic_test::prepare_gases(1);
+    atm_tables().atm_file_format.release();
+    load();
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(engine_error_state.error_code, 9999);
+    EXPECT_EQ(atomic_load_reading_passes(), 0);
+}
+
+}  // namespace
