@@ -90,6 +90,7 @@ private:
     bool refresh_iteration_matrix();
     bool needs_new_matrix() const;
     bool correct();
+    double rounding_level_of_delta() const;
     void accept(double error);
     void choose_order_and_step(double error);
     void reduce_after_error_failure(int failures, double error);
@@ -497,14 +498,26 @@ bool bdf_integrator::correct() {
         if (!std::isfinite(norm)) return false;
         if (m > 0) crate_ = std::max(0.2 * crate_, norm / previous_norm);
         if (m > 0 && norm * std::min(1.0, 1.5 * crate_) * c_.error_same[q_] <= corrector_tolerance) return true;
+        // A change at the rounding level of delta cannot be improved on: the
+        // error test judges the step.
+        if (m > 0 && norm <= rounding_level_of_delta()) return true;
         if (m > 0 && norm > divergence_ratio * previous_norm) return false;
         previous_norm = norm;
     }
     return false;
 }
 
+// Weighted norm of a few units in the last place of delta.
+double bdf_integrator::rounding_level_of_delta() const {
+    double sum = 0.0;
+    for (int i = 0; i < a_.n; ++i) {
+        const double r = 4.0 * unit_roundoff * (std::abs(acor_[i]) + std::abs(z(0)[i])) / ewt_[i];
+        sum += r * r;
+    }
+    return std::sqrt(sum / a_.n);
+}
+
 void bdf_integrator::accept(double error) {
-   
     const auto& l = c_.correction[q_];
     for (int j = 0; j <= q_; ++j) {
         double* column = z(j);
