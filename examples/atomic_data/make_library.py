@@ -25,6 +25,12 @@ bare nucleus.
 * Li-like ground, Slater screening: E = E(He-like ground) - (Z - 1.7)^2 Ry / 4.
 * Bundles are written as np(1) so that their optically allowed lines carry
   the p label of the Lyman and Balmer series.
+* Orbital binding energies of the level records: the outermost orbital is
+  bound by the level's ionisation energy; the 1s electron of a 1snl bundle
+  by the H-like value Z^2 Ry, and the 1s pair of the Li-like ground by the
+  He-like ionisation energy.  <r^2> = n^2 (5 n^2 + 1 - 3 l(l+1)) / (2 Z_eff^2)
+  in units of a0^2 with Z_eff^2 = n^2 (binding energy) / Ry; the Stark line
+  holds the square root of the outermost orbital's <r^2>.
 
 Rates (T and energies in eV, rate coefficients in cm^3/s, three-body
 coefficients in cm^6/s)
