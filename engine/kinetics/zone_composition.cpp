@@ -13,6 +13,24 @@
 
 namespace fortran = didevod::fortran;
 
+namespace {
+
+// The table exists and its point counts fit its axes and values.
+bool table_is_usable(const eos_zbar_tables_type& t, const opacity_table_values_type& v, std::int32_t table)
+{
+    if (table < 1 || !t.ztab.allocated() || !t.ttbeos.allocated() || !t.dtbeos.allocated()) return false;
+    if (table > t.ztab.extent(3) || table > t.ttbeos.extent(2) || table > t.dtbeos.extent(2)) return false;
+    if (!v.n_temp_eos_tbl.allocated() || !v.n_dens_eos_tbl.allocated() || table > v.n_temp_eos_tbl.extent(1) ||
+        table > v.n_dens_eos_tbl.extent(1))
+        return false;
+    const std::int32_t nt = v.n_temp_eos_tbl(table);
+    const std::int32_t nd = v.n_dens_eos_tbl(table);
+    return nt >= 2 && nd >= 2 && nt <= std::min(t.ttbeos.extent(1), t.ztab.extent(1)) &&
+           nd <= std::min(t.dtbeos.extent(1), t.ztab.extent(2));
+}
+
+}  // namespace
+
 eos_zbar_tables_type& eos_zbar_tables()
 {
     static eos_zbar_tables_type tables;
@@ -82,11 +100,11 @@ void lookup_zbar(const double& te, const double& n, const std::int32_t& table, d
                            "Exception thrown in -lookup_zbar-:  temperature or density is not a positive number");
         return;
     }
-    if (table < 1 || !t.ztab.allocated() || table > t.ztab.extent(3) || table > t.ttbeos.extent(2)) {
+    const opacity_table_values_type& v = opacity_table_values();
+    if (!table_is_usable(t, v, table)) {
         raise_engine_error(engine_error_code_exception, "Exception thrown in -lookup_zbar-:  no such table");
         return;
     }
-    const opacity_table_values_type& v = opacity_table_values();
     const double x = std::max(std::log10(te), t.ttbeos(1, table));
     const double y = std::max(std::log10(n), t.dtbeos(1, table));
     int it = 0;

@@ -12,8 +12,8 @@
 // lookup_zbar(Te, n, j, Z): the mean charge of table j at Te (eV) and ion
 //   density n, bilinear in log10 over the table's grid; values below the
 //   first grid point are looked up at it. A temperature or density that is
-//   not finite and positive, or a table number outside the tables, raises
-//   9999; Z is then not set.
+//   not finite and positive, a table number outside the tables, or point
+//   counts that do not fit the table's arrays raise 9999; Z is then not set.
 //
 // The tables: `eos_zbar_tables()` holds the axes and log10 mean charges;
 // their number and the materials' table numbers are those of the stored

@@ -3,6 +3,7 @@
 #include "engine/driver/store_service_standins.h"
 #include "engine/kinetics/ion_stage_populations.h"
 #include "engine/kinetics/zone_composition.h"
+#include "engine/state/engine_allocation.h"
 #include "engine/state/module_plasma.h"
 #include "kinetics_test_support.h"
 
@@ -73,10 +74,25 @@ TEST_F(ZoneComposition, kinetics_lte_MeanChargeLookupRefusesValuesItCannotTakeTh
         EXPECT_EQ(engine_error_state.error_code, 9999);
         EXPECT_EQ(zbar, -7.0);
     }
+    // A 2x2 table whose stored point counts say otherwise, or a missing table.
+    eos_zbar_tables_type& t = eos_zbar_tables();
+    opacity_table_values_type& v = opacity_table_values();
+    allocate_r8_2d(t.ttbeos, "ttbeos", "test", 2, 1, 0.0);
+    allocate_r8_2d(t.dtbeos, "dtbeos", "test", 2, 1, 0.0);
+    allocate_r4_3d(t.ztab, "ztab", "test", 2, 2, 1, 0.0);
+    allocate_i4_1d(v.n_dens_eos_tbl, "n_dens_eos_tbl", "test", 1, 2);
+    allocate_i4_1d(v.n_temp_eos_tbl, "n_temp_eos_tbl", "test", 1, 2);
+    for (const std::int32_t points : {40, 1}) {
+        v.n_temp_eos_tbl(1) = points;
+        engine_error_state = engine_error_record{};
+        double zbar = -7.0;
+        lookup_zbar(10.0, 1e20, 1, zbar);
+        EXPECT_EQ(engine_error_state.error_code, 9999) << points;
+        EXPECT_EQ(zbar, -7.0);
+    }
     engine_error_state = engine_error_record{};
-    eos_zbar_tables().ztab.release();
     double zbar = -7.0;
-    lookup_zbar(10.0, 1e20, 3, zbar);  // no such table
+    lookup_zbar(10.0, 1e20, 3, zbar);
     EXPECT_EQ(engine_error_state.error_code, 9999);
     EXPECT_EQ(zbar, -7.0);
 }
