@@ -84,14 +84,19 @@ void start_group(std::int32_t j, std::int32_t l)
     a.ionstg(j) = a.ionstg_level(l);
 }
 
-void apply_split_index(std::int32_t j, std::int32_t l)
+// Split index 1 keeps the term of the group's first level with its
+// characters 3 to 6 blanked (later levels do not replace it) and marks J
+// as -1; split index 2 averages term and J.
+void apply_split_index(std::int32_t j, std::int32_t l, bool first_level)
 {
     module_atomic& a = atomic_module();
     const std::int32_t split = a.scsplt(l);
     if (split == 1) {
-        std::string term(a.trmsym_level(l));
-        term.replace(2, 4, "    ");
-        a.trmsym.assign(j, term);
+        if (first_level) {
+            std::string term(a.trmsym_level(l));
+            term.replace(2, 4, "    ");
+            a.trmsym.assign(j, term);
+        }
         a.xjqn(j) = split_j;
     } else if (split == 2) {
         a.trmsym.assign(j, averaged_term);
@@ -148,7 +153,8 @@ bool group_stage(std::int32_t g, std::int32_t first, std::int32_t last, std::int
         const std::int32_t s = a.scindx(l);
         auto found = group_of_index.find(s);
         std::int32_t j = 0;
-        if (found != group_of_index.end()) {
+        const bool first_level = found == group_of_index.end();
+        if (!first_level) {
             j = found->second;
             merge_term_symbol(j, l, g);
         } else {
@@ -161,7 +167,7 @@ bool group_stage(std::int32_t g, std::int32_t first, std::int32_t last, std::int
             group_of_index.emplace(s, j);
             start_group(j, l);
         }
-        apply_split_index(j, l);
+        apply_split_index(j, l, first_level);
         accumulate_level(j, l);
         if (!add_to_maps(j, l)) return false;
     }

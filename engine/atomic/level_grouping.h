@@ -9,7 +9,8 @@
 //   the sum of its levels' weights; its energy and the other level values
 //   are weight-averaged. Term symbol and J come from the first level, and
 //   are blanked or averaged as the split index or an old model-file format
-//   asks. The groups of each stage are then sorted by energy (equal
+//   asks (split index 1: the first level's term with characters 3 to 6
+//   blank and J -1; split index 2: "av" and J -2). The groups of each stage are then sorted by energy (equal
 //   energies keep their creation order), and their shell numbers and shell
 //   electrons are set from their configurations.
 //   Failures (engine error state):

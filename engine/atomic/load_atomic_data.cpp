@@ -308,35 +308,40 @@ void dealloc_level_data()
     p.ishell_index_level.release();
 }
 
-void read_atomic_data(std::int32_t& countFirst)
+bool read_level_data_of_all_gases(const std::int32_t& countFirst)
 {
     reading_passes = 0;
     module_atomic& a = atomic_module();
-    if (a.num_atomic_species == 0) return;
+    if (a.num_atomic_species == 0) return false;
     if (!atm_tables().atm_file_format.allocated() || atm_tables().atm_file_format.extent(1) < a.num_atomic_species ||
         !a.zozevu_filename.allocated()) {
         raise_engine_error(engine_error_code_exception,
                            "Exception thrown in -read_atomic_data-:  the atomic-model files have not been read");
-        return;
+        return false;
     }
     bool recount = false;
-    if (!prepare_file_level_map()) return;
+    if (!prepare_file_level_map()) return false;
     for (;;) {
-        if (countFirst == 0 && !count_transitions(recount)) return;
+        if (countFirst == 0 && !count_transitions(recount)) return false;
         a.num_trans.associate(atrans_module().num_trans_level);
         allocate_grids();
         alloc_trans_level_arrays();
-        if (failed()) return;
+        if (failed()) return false;
         std::int32_t count = 0;
-        if (!read_all_gases(recount, count)) return;
+        if (!read_all_gases(recount, count)) return false;
         if (countFirst != 0 || count == atrans_module().num_trans_level) break;
         if (reading_passes >= 2) {
             raise_count_error("read_atomic_data");
-            return;
+            return false;
         }
         recount = true;
     }
-    if (!settle_implicit_transitions()) return;
+    return settle_implicit_transitions();
+}
+
+void read_atomic_data(std::int32_t& countFirst)
+{
+    if (!read_level_data_of_all_gases(countFirst)) return;
     setup_group_model_pop();
     if (failed() || abort_requested()) return;
     setup_group_model_spec();

@@ -15,6 +15,10 @@
 //   group models are built, and the per-level tables are released.
 //   Nonzero countFirst reads once with the counts already present.
 //   A user abort between gases or models ends the load after its report.
+// read_level_data_of_all_gases(countFirst): the load up to the group
+//   models: the level transitions of all gases counted, read and checked,
+//   the per-level tables filled. False on an engine error, an abort, or
+//   when there is no gas.
 // get_ntrans_from_atomic_datafile / read_atomic_data_file: one gas's
 //   counting and reading passes (see the loader above).
 // alloc_trans_level_arrays(): the level transition arrays, zero-filled.
@@ -32,6 +36,7 @@
 #include <cstdint>
 
 void read_atomic_data(std::int32_t& countFirst);
+bool read_level_data_of_all_gases(const std::int32_t& countFirst);
 void get_ntrans_from_atomic_datafile(const std::int32_t& gas, double& atomicNumber, const bool& readFile,
                                      std::int32_t& total, std::int32_t& impl, std::int32_t& rad);
 void read_atomic_data_file(const std::int32_t& gas, double& atomicNumber, bool& recount, std::int32_t& total,
