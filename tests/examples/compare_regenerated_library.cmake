@@ -1,5 +1,8 @@
 # Runs the library generator into OUT_DIR and compares every file it writes
 # with the checked-in copy under SOURCE_DIR.
+if(NOT PYTHON)
+  message(FATAL_ERROR "python3 is needed to regenerate the example library")
+endif()
 file(REMOVE_RECURSE "${OUT_DIR}")
 execute_process(COMMAND "${PYTHON}" "${SOURCE_DIR}/make_library.py" --out "${OUT_DIR}"
                 RESULT_VARIABLE status)
