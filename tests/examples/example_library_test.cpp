@@ -190,6 +190,26 @@ TEST_F(examples_library, BundlesHaveHydrogenicEnergiesAndWeights)
     }
 }
 
+// The Stark parameters of the line-width code: the root-mean-square radius
+// of the outer electron, which for a hydrogenic nl state is exactly
+// sqrt(<r^2>) with <r^2> = 3, 30, 180, 600 a0^2 / Z^2 for 1s, 2p, 3p, 4p.
+TEST_F(examples_library, StarkRadiiAreThoseOfHydrogenicStates)
+{
+    const double hydrogenMeanSquareRadius[] = {3.0, 30.0, 180.0, 600.0};
+    for (const Element& element : kElements) {
+        SCOPED_TRACE(element.stem);
+        Load(element);
+        if (HasFatalFailure()) return;
+        const std::vector<int> hLike = LevelsOfStage(element.z);
+        for (int n = 1; n <= 4; ++n) {
+            const int level = hLike[n - 1];
+            const double expected = std::sqrt(hydrogenMeanSquareRadius[n - 1]) / element.z;
+            EXPECT_NEAR(atomic_module().stkri_level(level), expected, 1e-4 * expected) << "n = " << n;
+            EXPECT_DOUBLE_EQ(atomic_module().starkf_level(level), 1.0);
+        }
+    }
+}
+
 TEST_F(examples_library, LymanAlphaScalesAsTheFourthPowerOfTheNuclearCharge)
 {
     for (const Element& element : kElements) {
