@@ -1,7 +1,10 @@
 #pragma once
-// Services of the atomic kinetics that the phases of a step call, and the
-// population storage they share with the phases. Defined in
-// standins_kinetics.cpp until the kinetics code is built.
+// Services of the atomic kinetics that the phases of a step call and that
+// the kinetics does not provide yet: population files, carry-over to the
+// spectral model, the non-local zones and line strengths, heating and
+// cooling. Defined in standins_kinetics.cpp. The populations of a zone, the
+// population stores and init3 are the kinetics' own (engine/kinetics,
+// engine/radtrans).
 
 #include "engine/state/engine_array.h"
 
@@ -9,25 +12,6 @@
 
 inline constexpr std::int32_t population_kind_local = 0;
 inline constexpr std::int32_t population_kind_nonlocal = 1;
-
-// Local populations are stored per intersected zone (row z of a store is
-// the zone intersected_zone_index(z)); non-local ones per zone.
-struct popul_storage_type {
-    engine_array<double, 1> stored_local_e_dens{"stored_local_e_dens"};
-    engine_array<double, 2> stored_local_pop_level{"stored_local_pop_level"};
-    engine_array<double, 2> stored_local_pop_group_pop{"stored_local_pop_group_pop"};
-    engine_array<double, 2> stored_local_pop_group_spec{"stored_local_pop_group_spec"};
-    engine_array<double, 2> dca_zone_populs_group_pop{"dca_zone_populs_group_pop"};
-    engine_array_view<double, 2> stored_local_pop{"stored_local_pop"};
-    engine_array_view<double, 2> dca_zone_populs{"dca_zone_populs"};
-};
-popul_storage_type& popul_storage();
-
-void allocate_popul_storage_arrays();
-// Populations of one zone (num_levels values of the active model) and its
-// electron density.
-void calc_pops_n_elec_dens(const std::int32_t& zone, double& elec_density, double* populations);
-void init3();
 
 // Population files of the step's time index.
 void read_populations(std::int32_t kind, std::int32_t unused, bool& found);

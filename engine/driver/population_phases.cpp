@@ -10,6 +10,8 @@
 #include "engine/driver/service_seam.h"
 #include "engine/driver/stored_run_input.h"
 #include "engine/driver/timers.h"
+#include "engine/kinetics/zone_populations.h"
+#include "engine/radtrans/population_stores.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 
@@ -46,7 +48,7 @@ void start_from_earlier_populations()
             init_pops_for_all_zones();
         return;
     }
-    popul_storage_type& storage = popul_storage();
+    population_stores_type& storage = population_stores();
     storage.dca_zone_populs.associate(storage.dca_zone_populs_group_pop);
     if (enter_service("update_dca_zone_elec_dens"))
         update_dca_zone_elec_dens();
@@ -65,7 +67,7 @@ void release_transfer_work_arrays()
 
 void clear_local_storage()
 {
-    popul_storage_type& storage = popul_storage();
+    population_stores_type& storage = population_stores();
     storage.stored_local_e_dens.fill(0.0);
     storage.stored_local_pop_level.fill(0.0);
     storage.stored_local_pop_group_pop.fill(0.0);
@@ -76,7 +78,7 @@ void clear_local_storage()
 // for z up to num_intersected_zones: both must be that large.
 bool local_storage_fits(std::int32_t num_levels)
 {
-    const popul_storage_type& storage = popul_storage();
+    const population_stores_type& storage = population_stores();
     const engine_array_view<double, 2>& store = storage.stored_local_pop;
     const bool fits = num_intersected_zones <= 0 ||
                       (intersected_zone_index.allocated() && intersected_zone_index.extent(1) >= num_intersected_zones &&
@@ -94,7 +96,7 @@ bool compute_local_zones()
     const std::int32_t num_levels = std::max(active_num_levels(), 0);
     if (!local_storage_fits(num_levels))
         return false;
-    popul_storage_type& storage = popul_storage();
+    population_stores_type& storage = population_stores();
     std::vector<double> populations(static_cast<std::size_t>(num_levels));
     for (std::int32_t z = 1; z <= num_intersected_zones; ++z) {
         double elec_density = 0.0;
@@ -144,7 +146,7 @@ void calc_nonlocal_dca_populations()
 
 void calc_local_populations()
 {
-    popul_storage_type& storage = popul_storage();
+    population_stores_type& storage = population_stores();
     if (!local_pops_computed) {
         if (enter_service("allocate_popul_storage_arrays"))
             allocate_popul_storage_arrays();

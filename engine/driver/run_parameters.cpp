@@ -1,6 +1,5 @@
 #include "engine/driver/run_parameters.h"
 
-#include "engine/driver/atomic_services.h"
 #include "engine/driver/intersected_zones.h"
 #include "engine/driver/los_services.h"
 #include "engine/driver/opacity_services.h"
@@ -8,6 +7,7 @@
 #include "engine/driver/phase_support.h"
 #include "engine/driver/run_state.h"
 #include "engine/driver/service_seam.h"
+#include "engine/atomic/load_atomic_data.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_state.h"
 #include "engine/hydro/time_interpolation.h"

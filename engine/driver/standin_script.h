@@ -1,7 +1,7 @@
 #pragma once
 // What the stand-ins of services that are not built yet return. The
-// stand-ins are neutral (nothing found, nothing marked, no crossings, zero
-// populations) unless a test sets values here. Goes with the stand-ins.
+// stand-ins are neutral (nothing found, nothing marked, no crossings)
+// unless a test sets values here. Goes with the stand-ins.
 
 #include <cstdint>
 #include <map>
@@ -15,9 +15,6 @@ struct scripted_crossings {
 };
 
 struct standin_script_type {
-    // calc_pops_n_elec_dens: every population and the electron density.
-    double local_population = 0.0;
-    double local_elec_density = 0.0;
     // mark_dca_zones: the zones it marks.
     std::vector<std::int32_t> dca_zones;
     // GetIntersectionOfLineWithGrid, by line of sight (detector grid point).

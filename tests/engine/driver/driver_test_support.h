@@ -48,7 +48,10 @@ struct service_fault {
 inline const std::set<std::string, std::less<>>& services_kept_from_running()
 {
     static const std::set<std::string, std::less<>> services = {
-        "setup_mesh_n_thermo_props", "interpolate_hydro_data", "store_workspace_input"};
+        "setup_mesh_n_thermo_props", "interpolate_hydro_data",        "store_workspace_input",
+        "read_atomic_data",          "read_opaque_emitter_tables",    "normalize_num_fracs",
+        "alloc_transition_modules",  "set_level_ranges_by_ion_stage", "init3",
+        "calc_pops_n_elec_dens"};
     return services;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/driver/engine_status_channel.h"
 #include "engine/driver/intersected_zones.h"
 #include "engine/driver/output_files.h"
+#include "engine/radtrans/population_stores.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_photon_grid.h"
 #include "tests/engine/driver/driver_test_support.h"
@@ -280,17 +281,24 @@ TEST_F(RunDriver, LocalPopulationsFoundInAFileAreNotComputed)
 TEST_F(RunDriver, LocalZonesAreStoredRowByRow)
 {
     prepare(run_kind::local);
-    standin_script().local_population = 0.25;
-    standin_script().local_elec_density = 3.0e20;
     run_time_step(3);
-    const popul_storage_type& storage = popul_storage();
+    const population_stores_type& storage = population_stores();
     ASSERT_TRUE(storage.stored_local_pop.is_associated_with(storage.stored_local_pop_group_pop));
-    for (std::int32_t z = 1; z <= 2; ++z) {
-        EXPECT_EQ(storage.stored_local_e_dens(z), 3.0e20);
-        for (std::int32_t l = 1; l <= 5; ++l)
-            EXPECT_EQ(storage.stored_local_pop_group_pop(l, z), 0.25);
-    }
+    ASSERT_EQ(storage.stored_local_pop_group_pop.extent(2), 2);
     EXPECT_TRUE(local_pops_ready);
+
+    // A later step of a run that keeps its store: the rows computed again
+    // (the kinetics kept from running leaves zeros) replace the old ones.
+    local_pops_computed = true;
+    population_stores().stored_local_pop_group_pop.fill(7.0);
+    population_stores().stored_local_e_dens.fill(7.0);
+    run_time_step(3);
+    for (std::int32_t z = 1; z <= 2; ++z) {
+        EXPECT_EQ(storage.stored_local_e_dens(z), 0.0);
+        for (std::int32_t l = 1; l <= 5; ++l)
+            EXPECT_EQ(storage.stored_local_pop_group_pop(l, z), 0.0);
+    }
+    EXPECT_EQ(seam.count("allocate_popul_storage_arrays"), 1);
 }
 
 TEST_F(RunDriver, TimeDependentStepsStartFromLteOnceAndKeepTheirPopulations)
@@ -324,7 +332,8 @@ TEST_F(RunDriver, TimeDependentNonLocalStepMarksItsPopulationsComputed)
     EXPECT_EQ(seam.count("init_pops_for_all_zones"), 1);
     run_tdep_time_step(2, 1);
     EXPECT_EQ(seam.count("update_dca_zone_elec_dens"), 1);
-    EXPECT_TRUE(popul_storage().dca_zone_populs.is_associated_with(popul_storage().dca_zone_populs_group_pop));
+    EXPECT_TRUE(
+        population_stores().dca_zone_populs.is_associated_with(population_stores().dca_zone_populs_group_pop));
 }
 
 TEST_F(RunDriver, StepWithoutSpectrumWritesTheModelAndOnlyTheSimulationTime)
