@@ -5,6 +5,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/capturing_sink.h"
 #include "tests/workspace/scoped_environment.h"
+#include "workspace/engine_input_record.h"
 #include "workspace/workspace_data.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -60,7 +62,9 @@ private:
     fs::path previous_;
 };
 
-// A run checks the plasma of a single cell or of a simulation file, not both.
+// As a run starts: every component validated and its files checked (the
+// plasma of a single cell or of a simulation file, not both), then the
+// engine input exported.
 TEST_F(examples_workspaces, EveryExampleReadsValidatesAndFindsItsFiles)
 {
     for (const char* name : kWorkspaces) {
@@ -74,6 +78,8 @@ TEST_F(examples_workspaces, EveryExampleReadsValidatesAndFindsItsFiles)
             EXPECT_EQ(component->Validate(), 0) << component->SectionName();
             EXPECT_EQ(component->CheckFiles(0), 0) << component->SectionName();
         }
+        auto record = std::make_unique<EngineInputRecord>();
+        EXPECT_EQ(set.LoadRunParamsToStruct(*record), 0);
         EXPECT_TRUE(sink.warnings.isEmpty()) << sink.warnings.join(QStringLiteral("\n")).toStdString();
         EXPECT_TRUE(sink.questions.isEmpty()) << sink.questions.join(QStringLiteral("\n")).toStdString();
         sink.warnings.clear();
