@@ -79,7 +79,7 @@ GAUNT_FACTOR = 0.2757              # 0.2757 e^y E1(y)
 LOTZ = 6.692e7 * 4.5e-14           # cm^3 s^-1 eV^2.5 (a = 4.5e-14 cm^2 eV^2)
 EINSTEIN_A = 4.3394e7              # s^-1 eV^-2
 KRAMERS = 7.907e-18                # cm^2
-MILNE = 65.48                      # eV^-1.5 ... see the docstring
+MILNE = 65.48                      # cm s^-1 eV^-1.5: sqrt(8/(pi m_e)) / (2 m_e c^2)
 EULER_GAMMA = 0.5772156649015329
 
 PHOTO_GRID = [1.0, 1.5, 2.0, 3.0, 5.0, 10.0, 20.0, 50.0, 100.0]
@@ -208,7 +208,7 @@ def bound_bound_pairs(levels):
     pairs = []
     for u, upper in enumerate(levels, start=1):
         for l, lower in enumerate(levels[:u - 1], start=1):
-            if lower.stage == upper.stage and upper.config:
+            if lower.stage == upper.stage:
                 pairs.append((u, l))
     return pairs
 
@@ -304,8 +304,8 @@ def group_lines(levels):
 
 
 def atm_lines(stem, z, name, levels):
+    # Every transition is radiative: each pair has a line or a photoionisation.
     transitions = len(bound_bound_pairs(levels)) + len(bound_free_pairs(levels))
-    radiative = transitions
     lines = [
         "Atomic model file: %s, K-shell spectra" % name,
         "%-30s%3d" % ("ATM file format:", 5),
@@ -318,7 +318,7 @@ def atm_lines(stem, z, name, levels):
         RULE,
         "%-48s%8d" % ("Number of energy levels:", len(levels)),
         "%-48s%8d" % ("Number of transitions:", transitions),
-        "%-48s%8d" % ("Number of radiative transitions:", radiative),
+        "%-48s%8d" % ("Number of radiative transitions:", transitions),
         "%-48s%8d" % ("Number of implicit transitions:", 0),
         RULE,
         " index  ion   sel  groups  energy (eV)        term        configuration",
@@ -376,12 +376,13 @@ def rate_record(upper, lower, values):
     return values_line("%d %d" % (upper, lower), values, "%.6E")
 
 
-def rate_table_lines(z, levels, grid):
+def rate_table_lines(levels, grid):
     zeros = [0.0] * TEMPERATURE_POINTS
     lines = ["Collisional and recombination rate coefficients"]
     for u, l in bound_bound_pairs(levels):
         f = oscillator_strength(levels[l - 1], levels[u - 1])
-        up, down = excitation_rates(levels[l - 1], levels[u - 1], f, z == 1 and levels[l - 1].stage == 1, grid)
+        neutral = levels[l - 1].stage == 1
+        up, down = excitation_rates(levels[l - 1], levels[u - 1], f, neutral, grid)
         lines += [rate_record(u, l, up), rate_record(u, l, down)]
     lines.append(rate_record(-1, -1, zeros))
     for g, i in bound_free_pairs(levels):
@@ -436,8 +437,7 @@ def collision_lines():
 
 def data_lines(stem, z, name, symbol, levels, temin):
     grid = temperatures(temin)
-    stages = ", ".join(stage_name(symbol, level.stage) for level in levels
-                       if level is levels[0] or level.stage != levels[levels.index(level) - 1].stage)
+    stages = ", ".join(stage_name(symbol, stage) for stage in sorted({level.stage for level in levels}))
     lines = [
         "%-17s%2d" % ("Format version:", 14),
         "%-53s%2d" % ("Number of photoionization grid points:", len(PHOTO_GRID)),
@@ -461,7 +461,7 @@ def data_lines(stem, z, name, symbol, levels, temin):
         RULE,
     ]
     lines += level_records(levels)
-    lines += rate_table_lines(z, levels, grid)
+    lines += rate_table_lines(levels, grid)
     lines += radiative_lines(levels)
     lines += photoionisation_lines(z, levels)
     lines += collision_lines()
