@@ -294,3 +294,115 @@ TEST(atomic_collapse, TypeRulesOfTheCollapse)
 }
 
 }  // namespace
+
+namespace {
+
+// The level transition (upper, lower) of carbon's levels 1 .. 6.
+std::int32_t carbon_level_transition(std::int32_t upper, std::int32_t lower)
+{
+    const std::int32_t first = atomic_module().lkmin_level(2) - 1;
+    return get_transition_index_level(first + upper, first + lower);
+}
+
+// 1s -> 1s2s and 1s -> 1s2p photoionise into one group transition.
+struct merged_edge {
+    std::int32_t from_3s, from_1p;
+};
+
+merged_edge merged_edge_members()
+{
+    return {carbon_level_transition(4, 2), carbon_level_transition(4, 3)};
+}
+
+TEST(atomic_collapse, MembersWithEqualEdgesAreSummedWithoutRegridding)
+{
+    didevod::test::TempDir temp;
+    std::vector<float> summed;
+    const auto equal_edges = [&] {
+        module_photoiz_xsec& p = photoiz_xsec_module();
+        const merged_edge m = merged_edge_members();
+        p.hvedge_level(m.from_1p) = p.hvedge_level(m.from_3s);
+        // Both lower levels have weight 3.
+        for (std::int32_t i = 1; i <= 3; ++i)
+            summed.push_back(3.0F * (p.pix_value_level(i, m.from_3s) * p.pixs0_level(m.from_3s) +
+                                     p.pix_value_level(i, m.from_1p) * p.pixs0_level(m.from_1p)));
+    };
+    ASSERT_TRUE(build_population_model(temp.path(), {}, equal_edges)) << error_message();
+    const module_photoiz_xsec& p = photoiz_xsec_module();
+    const std::int32_t t = group_transition(carbon_group(3), carbon_group(2));
+    ASSERT_GT(t, 0);
+    EXPECT_EQ(p.hvedge(t), p.hvedge_level(merged_edge_members().from_3s));
+    EXPECT_FLOAT_EQ(p.pixs0(t), summed[0] / 6.0F);
+    for (std::int32_t i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(p.pix_value(i, t), summed[i - 1] / summed[0]) << i;
+}
+
+TEST(atomic_collapse, MembersWithoutCrossSectionAtTheEdgeKeepTheSmallestEdgeAndNoTable)
+{
+    didevod::test::TempDir temp;
+    float smallest = 0.0F;
+    const auto no_cross_section = [&] {
+        module_photoiz_xsec& p = photoiz_xsec_module();
+        const merged_edge m = merged_edge_members();
+        p.pixs0_level(m.from_3s) = p.pixs0_level(m.from_1p) = 0.0F;
+        smallest = std::min(p.hvedge_level(m.from_3s), p.hvedge_level(m.from_1p));
+    };
+    ASSERT_TRUE(build_population_model(temp.path(), {}, no_cross_section)) << error_message();
+    const module_photoiz_xsec& p = photoiz_xsec_module();
+    const std::int32_t t = group_transition(carbon_group(3), carbon_group(2));
+    ASSERT_GT(t, 0);
+    EXPECT_EQ(p.hvedge(t), smallest);
+    EXPECT_EQ(p.pixs0(t), 0.0F);
+    for (std::int32_t i = 1; i <= p.pix_value.extent(1); ++i) EXPECT_EQ(p.pix_value(i, t), 0.0F) << i;
+}
+
+TEST(atomic_collapse, ShellTransitionsAreOnePerLowerGroupAndShell)
+{
+    struct Case {
+        std::int32_t second_shell;
+        std::int32_t expected;
+    };
+    for (const Case& c : std::vector<Case>{{1, 1}, {2, 2}}) {
+        SCOPED_TRACE(c.second_shell);
+        didevod::test::TempDir temp;
+        const auto make_shell_transitions = [&] {
+            const merged_edge m = merged_edge_members();
+            atrans_module().ittype_level(m.from_3s) = 10;
+            atrans_module().ittype_level(m.from_1p) = 10;
+            photoiz_xsec_module().ishell_index_level(m.from_3s) = 1;
+            photoiz_xsec_module().ishell_index_level(m.from_1p) = c.second_shell;
+        };
+        ASSERT_TRUE(build_population_model(temp.path(), {}, make_shell_transitions)) << error_message();
+        const module_atrans& tr = atrans_module();
+        std::int32_t shell_transitions = 0;
+        for (std::int32_t t = 1; t <= atomic_module().num_trans; ++t) {
+            if (tr.ittype(t) != 10) continue;
+            ++shell_transitions;
+            EXPECT_EQ(tr.llower(t), carbon_group(2));
+            EXPECT_EQ(tr.lupper(t), 0);
+            EXPECT_GT(photoiz_xsec_module().hvedge(t), 0.0F);
+        }
+        EXPECT_EQ(shell_transitions, c.expected);
+        EXPECT_EQ(group_transition(carbon_group(3), carbon_group(2)), 0);
+    }
+}
+
+TEST(atomic_collapse, TinIonsLowerTheArrayShiftByAFractionOfTheLineEnergy)
+{
+    didevod::test::TempDir temp;
+    ASSERT_TRUE(build_population_model(temp.path())) << error_message();
+    // C VI 2p -> 1s (lower group of stage 6) and the merged stage-5 line.
+    const std::int32_t stage6 = group_transition(carbon_group(4), carbon_group(3));
+    const std::int32_t stage5 = group_transition(carbon_group(2), carbon_group(1));
+    ASSERT_GT(stage6, 0);
+    ASSERT_GT(stage5, 0);
+    const double shift6 = atrans_module().uta_lineshift(stage6);
+    const double shift5 = atrans_module().uta_lineshift(stage5);
+    atomic_module().izgas(2) = 50;  // the same ions taken as tin
+    collapse_transitions();
+    ASSERT_FALSE(engine_error_state.error_flag) << error_message();
+    const double e = atrans_module().etrans(stage6);
+    EXPECT_NEAR(atrans_module().uta_lineshift(stage6), shift6 - std::fabs(e) * 0.4F / 13.1F, 1e-9 * e);
+    EXPECT_EQ(atrans_module().uta_lineshift(stage5), shift5);  // stage 5 lies outside 6 .. 39
+}
+
+}  // namespace
