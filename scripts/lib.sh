@@ -2,7 +2,7 @@
 # Sourced, not run.
 
 DIDEVOD_PACKAGES=(
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config python3
   qt6-base-dev libqt6opengl6-dev
   libnetcdf-dev netcdf-bin
   liblapack-dev libopenblas-dev
