@@ -14,7 +14,7 @@ inline constexpr std::int32_t population_kind_local = 0;
 inline constexpr std::int32_t population_kind_nonlocal = 1;
 
 // Population files of the step's time index.
-void read_populations(std::int32_t kind, std::int32_t unused, bool& found);
+void read_populations(const std::int32_t& kind, bool& found);
 void write_populations(std::int32_t kind);
 
 // Carry-over of the populations from the population model to the spectral one.

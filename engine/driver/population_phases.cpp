@@ -136,7 +136,7 @@ void calc_nonlocal_dca_populations()
     }
     bool found = false;
     if (enter_service("read_populations"))
-        read_populations(population_kind_nonlocal, 0, found);
+        read_populations(population_kind_nonlocal, found);
     if (!found && enter_service("compute_nonlocal_dca_populs"))
         compute_nonlocal_dca_populs();
     nonlocal_phase_active = false;
@@ -157,7 +157,7 @@ void calc_local_populations()
     storage.stored_local_pop.associate(storage.stored_local_pop_group_pop);
     bool found = false;
     if (enter_service("read_populations"))
-        read_populations(population_kind_local, 0, found);
+        read_populations(population_kind_local, found);
     if (engine_error_state.error_flag)
         return;
     if (found) {

@@ -33,9 +33,9 @@ bool populations_found_in_file()
     bool found = false;
     if (switches.nonlocal_dca_population_model == 1) {
         if (enter_service("read_populations"))
-            read_populations(population_kind_nonlocal, 0, found);
+            read_populations(population_kind_nonlocal, found);
     } else if (switches.keep_local_populs && enter_service("read_populations")) {
-        read_populations(population_kind_local, 0, found);
+        read_populations(population_kind_local, found);
     }
     return found;
 }

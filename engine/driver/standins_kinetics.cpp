@@ -8,7 +8,7 @@
 #include "engine/driver/kinetics_services.h"
 #include "engine/driver/standin_script.h"
 
-void read_populations(std::int32_t kind, std::int32_t /*unused*/, bool& found)
+void read_populations(const std::int32_t& kind, bool& found)
 {
     const standin_script_type& script = standin_script();
     found = kind == population_kind_local ? script.local_populations_found : script.nonlocal_populations_found;
