@@ -1,6 +1,9 @@
 #include "engine/kinetics/tdep_populations.h"
 
+#include "engine/kinetics/lte_populations.h"
+#include "engine/kinetics/steady_state_populations.h"
 #include "engine/kinetics/tdep_nonlocal_rates.h"
+#include "engine/kinetics/tdep_rate_eqns.h"
 
 #include "engine/driver/run_state.h"
 #include "engine/driver/store_service_standins.h"
@@ -19,7 +22,8 @@
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_rate_coefs.h"
-#include "kinetics_test_support.h"
+#include "tests/engine/kinetics/cr_test_support.h"
+#include "tests/engine/kinetics/kinetics_test_support.h"
 #include "tests/support/kinetics_fixture.h"
 #include "tests/support/recording_callbacks.h"
 
@@ -699,6 +703,66 @@ TEST_F(kinetics_tdep_driver, LaterStepsStartFromThePreviousStepsStore) {
     for (int l = 1; l <= 3; ++l) stores.stored_local_pop(l, 1) = previous[l - 1];
     local_pops_computed = true;
     expect_grid_walked_from(previous);
+}
+
+// ---- The interval with the zone's real rates.
+class kinetics_tdep_rates : public cr_test::CrTest {
+protected:
+    std::vector<double> advance(const std::vector<double>& y0, double n_ions, double te, double dt, double& ne) {
+        alloc_initial_module_rate_coefs();  // no gas takes photo-processes from elsewhere
+        std::vector<double> y(y0.size(), -1.0);
+        const double fraction = 1.0;
+        solve_tdep_rate_eqns(1, 0.0, dt, te, te, n_ions, &fraction, 0.0, y0.data(), y.data(), ne);
+        return y;
+    }
+    static std::vector<double> lte(double n_ions, double te) {
+        std::vector<double> y(static_cast<std::size_t>(groups()), 0.0);
+        double ne = 0.0;
+        const double fraction = 1.0;
+        ltepop(te, n_ions, &fraction, 0.0, y.data(), ne);
+        return y;
+    }
+};
+
+TEST_F(kinetics_tdep_rates, CarbonTwoLevelGasRelaxesToItsSteadyState) {
+    // C V ground and an excited level 307.9 eV up (g 1 and 3) at 100 eV and
+    // 1e20 ions/cm^3: de-excitation 1e-10 cm^3/s, radiative decay 8.87e11 1/s.
+    kinetics_fixture::atomic_model carbon;
+    carbon.izgas = {6};
+    carbon.levels = {{.gas = 1, .stage = 5, .statwt = 1.0, .energy = 0.0},
+                     {.gas = 1, .stage = 5, .statwt = 3.0, .energy = 307.9}};
+    carbon.transitions = {{.type = 1, .upper = 2, .lower = 1, .etrans = 307.9}};
+    cr_test::load(carbon, {{.ln_deexcitation = cr_test::ln(1e-10), .spontaneous = 8.87e11}});
+    const double n_ions = 1e20, te = 100.0;
+    cr_test::one_zone(n_ions, 100.0F, {1.0});
+    const std::vector<double> start = lte(n_ions, te);
+    ASSERT_NEAR(start[1] / start[0], 3.0 * std::exp(-3.079), 1e-9);  // 0.138
+    double ne = 0.0;
+    const std::vector<double> y = advance(start, n_ions, te, 1e-9, ne);
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    std::vector<double> steady(2, 0.0);
+    double steady_ne = 0.0;
+    const double fraction = 1.0;
+    solve_stat_eq_eqns(1, te, te, n_ions, &fraction, 0.0, steady.data(), steady_ne);
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    const double steady_ratio = steady[1] / steady[0];  // about 0.0059554
+    EXPECT_NEAR(y[1] / y[0], steady_ratio, 1e-6 * steady_ratio);
+    EXPECT_NEAR(ne, 4.0 * n_ions, 1e-12 * ne);
+    EXPECT_NEAR(y[0] + y[1], 1.0, 1e-12);
+}
+
+TEST_F(kinetics_tdep_rates, PurelyCollisionalHydrogenStartedInLteStaysInLte) {
+    cr_test::collisional_hydrogen();
+    const double n_ions = 1e16, te = 1.0;
+    cr_test::one_zone(n_ions, 1.0F, {1.0});
+    const std::vector<double> start = lte(n_ions, te);
+    for (double dt : {1e-12, 1e-8, 1e-4}) {
+        SCOPED_TRACE(dt);
+        double ne = 0.0;
+        const std::vector<double> y = advance(start, n_ions, te, dt, ne);
+        ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+        for (int l = 0; l < 3; ++l) EXPECT_NEAR(y[l], start[l], 1e-6 * start[l]) << "group " << l + 1;
+    }
 }
 
 }  // namespace
