@@ -1,0 +1,35 @@
+#include "engine/kinetics/population_file.h"
+
+#include "engine/driver/output_files.h"
+#include "engine/state/engine_error.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr std::int32_t run_level_time_index = -1;
+
+std::string without_trailing_blanks(const std::string& text)
+{
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+// At least four digits, so that indices above 9999 keep all of theirs.
+std::string time_index_digits(std::int32_t index)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", static_cast<int>(index));
+    return digits;
+}
+
+}  // namespace
+
+std::string population_file_name()
+{
+    const std::string name = without_trailing_blanks(run_name);
+    if (current_time_index == run_level_time_index)
+        return (std::filesystem::path(output_prefix) / (name + ".pop")).string();
+    return (std::filesystem::path(".") / (name + "_" + time_index_digits(current_time_index) + ".pop")).string();
+}
