@@ -101,22 +101,20 @@ double wstark(std::int32_t lower, std::int32_t upper)
            static_cast<double>(3.873e-7F) * two_pi;
 }
 
+// The radiative decay rate of every group: the sum over the lower groups of
+// its ion stage of 4.335e7 E^2 f g_lower / g_upper. Each group pair holds at
+// most one transition, so summing over the transitions visits the same
+// pairs as a search over all group pairs of a stage, in linear time.
 void compute_gamma_lev()
 {
     const module_atomic& a = atomic_module();
     const module_atrans& tr = atrans_module();
     gamma_lev.assign(static_cast<std::size_t>(a.num_levels) + 1, 0.0);
-    for (std::int32_t i = 1; i <= a.num_levels; ++i) {
-        const std::int32_t stage = a.ionstg(i);
-        if (stage < 1 || stage > max_stages) continue;
-        const std::int32_t first = a.igroun(a.kgas(i), stage);
-        double sum = 0.0;
-        for (std::int32_t j = std::max(first, 1); j < i; ++j) {
-            const std::int32_t t = get_transition_index(i, j);
-            if (t <= 0) continue;
-            sum += decay_factor * tr.etrans(t) * tr.etrans(t) * tr.oscstr(t) * a.statwt(j) / a.statwt(i);
-        }
-        gamma_lev[static_cast<std::size_t>(i)] = sum;
+    for (std::int32_t t = 1; t <= a.num_trans; ++t) {
+        const std::int32_t i = tr.lupper(t), j = tr.llower(t);
+        if (i < 1 || j < 1 || j >= i || a.kgas(i) != a.kgas(j) || a.ionstg(i) != a.ionstg(j)) continue;
+        gamma_lev[static_cast<std::size_t>(i)] +=
+            decay_factor * tr.etrans(t) * tr.etrans(t) * tr.oscstr(t) * a.statwt(j) / a.statwt(i);
     }
 }
 
