@@ -45,8 +45,8 @@ struct gas_integration_workspace {
         atol.assign(n, absolute_tolerance);
         rwork.assign(lsode_real_work_length(n), 0.0);
         iwork.assign(lsode_integer_work_length(n), 0);
-        iwork[5] = max_stiff_steps;
-        iwork[6] = max_step_warnings;
+        iwork[6 - 1] = max_stiff_steps;    // IWORK(6)
+        iwork[7 - 1] = max_step_warnings;  // IWORK(7)
     }
 };
 
