@@ -168,3 +168,32 @@ TEST_F(atomic_collapse_line_widths, CoreExcitedFitsCarryTheirMultipliers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(atomic_collapse_line_widths, LineOfNoEnergyGetsNoIonWidthAndNoConstantWidth)
+{
+    const std::int32_t t = line(1, 3, 1);  // Lyman beta
+    ASSERT_GT(t, 0);
+    module_atrans& tr = atrans_module();
+    tr.etrans(t) = 0.0;
+    tr.num_lw_mod = 1;
+    alloc_line_width_mod_params();
+    tr.lw_mod_atomic_number(1) = tr.lw_mod_num_bound_elec(1) = tr.lw_mod_upper_level(1) = tr.lw_mod_lower_level(1) = -1;
+    tr.lw_mod_use_constant(1) = 1;
+    tr.lw_mod_constant(1) = 0.01;
+    kinetics_settings().lw_mod_constant_units = 1;  // Angstrom: scales with E / lambda
+    set_linewidth_params();
+    EXPECT_FALSE(engine_error_state.error_flag) << error_message();
+    EXPECT_EQ(tr.widion_1(t), 0.0F);
+    EXPECT_EQ(tr.use_const_line_width(t), 0);
+    EXPECT_EQ(tr.stark_width_const(t), 0.0F);
+    EXPECT_TRUE(std::isfinite(tr.widdop(t)));
+    // Lyman alpha keeps its constant width, 0.01 A at 10.2 eV.
+    const std::int32_t alpha = line(1, 2, 1);
+    const double e = tr.etrans(alpha);
+    EXPECT_EQ(tr.use_const_line_width(alpha), 1);
+    EXPECT_NEAR(tr.stark_width_const(alpha), 0.01 * e / (12398.0 / e), 1e-6 * tr.stark_width_const(alpha));
+}
+
+}  // namespace
