@@ -12,6 +12,7 @@ class ControlEvent;
 class ConsolePrinter {
 public:
     explicit ConsolePrinter(std::FILE* out = stdout) : out_(out) {}
+    void SetOutput(std::FILE* out) { out_ = out; }
 
     // Forgets the warnings, the incomplete time steps and a pending transition count.
     void Reset();

@@ -130,10 +130,9 @@ void ProgressController::HandleControl(const ControlEvent& event)
             thread_->SetAbortTimeStep(true);
         break;
     case control_step_completed:
-        if (active && thread_) {
-            thread_->SetAbortSimulation(false);
+        // An Abort All of the user stays in force although the step completed.
+        if (active && thread_)
             thread_->SetAbortTimeStep(false);
-        }
         break;
     case control_abort_message:
         if (event.Value() == kAllocationFailureHint)

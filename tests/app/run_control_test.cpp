@@ -1,0 +1,292 @@
+#include "app/message_helpers.h"
+#include "app/simulation_thread.h"
+#include "tests/app/run_control_support.h"
+
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using didevod::test::CapturedStream;
+using didevod::test::FakeRunHost;
+using didevod::test::RunUntilEnded;
+using didevod::test::ScriptedEngine;
+using didevod::test::TempDir;
+using didevod::test::WriteRunCopy;
+
+// Calls `action` when the controller receives an information event of `kind`
+// carrying `value`, before the controller handles it (as a button would).
+class InformationTrigger : public QObject {
+public:
+    InformationTrigger(int kind, int value, std::function<void()> action)
+        : kind_(kind), value_(value), action_(std::move(action))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == InformationEvent::EventType) {
+            const auto& information = *static_cast<InformationEvent*>(event);
+            if (information.Kind() == kind_ && information.Value1() == value_)
+                action_();
+        }
+        return false;
+    }
+
+private:
+    int kind_;
+    int value_;
+    std::function<void()> action_;
+};
+
+class run_control : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        didevod::test::TestApplication();
+        SetNoGuiMode(true);  // a batch run: warnings are printed
+        startDir_ = QDir::currentPath();
+        controller.Printer().SetOutput(out.get());
+    }
+
+    void TearDown() override { QDir::setCurrent(startDir_); }
+
+    // Runs the steady-state time indices of a single cell copy to the end.
+    int RunIndices(std::vector<int> indices)
+    {
+        return Run([&](WorkspaceRunParams& params) { params.runTimes.hydroTimeIndices = indices; });
+    }
+
+    int Run(const std::function<void(WorkspaceRunParams&)>& configure)
+    {
+        const SimulationRunInfo info = WriteRunCopy(dir, configure);
+        EXPECT_TRUE(controller.StartSimulation(info));
+        EXPECT_TRUE(RunUntilEnded(host));
+        return host.endStatus.value_or(-1);
+    }
+
+    std::vector<std::string> TimeDirectories() const
+    {
+        std::vector<std::string> names;
+        for (const QString& name : QDir(QString::fromStdString((dir.path() / "r1" / "results").string()))
+                                       .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            names.push_back(name.toStdString());
+        return names;
+    }
+
+    std::string Output() const { return out.Text(); }
+
+    QString startDir_;
+    TempDir dir;
+    CapturedStream out;
+    FakeRunHost host;
+    ScriptedEngine engine;
+    ProgressController controller{host, engine};
+};
+
+TEST(run_control_names, TimeDirectoriesHaveAtLeastFourDigits)
+{
+    const struct {
+        int number;
+        const char* name;
+    } cases[] = {{1, "t0001"}, {3, "t0003"}, {12, "t0012"}, {123, "t0123"}, {12345, "t12345"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SimulationThread::TimeDirectoryName(c.number).toStdString(), c.name) << c.number;
+}
+
+TEST_F(run_control, EachTimeIndexRunsInItsOwnDirectoryAndTheRunCompletes)
+{
+    EXPECT_EQ(RunIndices({3, 12}), 0);
+    EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init 3", "step 3 in t0003", "step 12 in t0012"}));
+    EXPECT_EQ(TimeDirectories(), (std::vector<std::string>{"t0003", "t0012"}));
+    EXPECT_EQ(QDir::currentPath(), host.startDir_) << "the start directory is current again";
+    EXPECT_TRUE(controller.IsIdle());
+    EXPECT_NE(Output().find("Simulation completed.\n"), std::string::npos);
+}
+
+TEST_F(run_control, AnEmptyIndexListPostsOnlyCompletedAndFinished)
+{
+    std::vector<int> kinds;
+    struct KindRecorder : QObject {
+        std::vector<int>* kinds;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == InformationEvent::EventType)
+                kinds->push_back(static_cast<InformationEvent*>(event)->Kind());
+            else if (event->type() == ControlEvent::EventType)
+                kinds->push_back(-static_cast<ControlEvent*>(event)->Code());
+            return false;
+        }
+    } kindRecorder;
+    kindRecorder.kinds = &kinds;
+    controller.installEventFilter(&kindRecorder);
+    // No selected time: the copy holds none (as a damaged or hand-made one could).
+    const int status = RunIndices({});
+    EXPECT_EQ(kinds, (std::vector<int>{3, 23}));
+    EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init 0"}));
+    EXPECT_EQ(status, 0) << "no step was asked for, none failed";
+}
+
+TEST_F(run_control, AStepOnlyInitialisationFailureGoesOnAndInitialisesAgain)
+{
+    engine.onInitialize = [](int timeIndex) {
+        if (timeIndex != 1)
+            return true;
+        PostControlEvent(control_step_aborted, "Exception thrown in -input_hydro_n_atomic_data-", timeIndex);
+        return false;
+    };
+    EXPECT_EQ(RunIndices({1, 2}), 3);
+    EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init 1", "init 2", "step 2 in t0002"}));
+    const std::string output = Output();
+    EXPECT_NE(output.find("Exception thrown in -input_hydro_n_atomic_data-\n"
+                          "Simulation aborted for time index 1\n"),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(output.ends_with("Simulation completed.\nIncomplete timesteps: 1 \n")) << output;
+}
+
+TEST_F(run_control, AWholeRunFailureOfTheInitialisationEndsTheRun)
+{
+    engine.onInitialize = [](int timeIndex) {
+        PostControlEvent(control_run_aborted, "Exception thrown in -store_workspace_input-", timeIndex);
+        return false;
+    };
+    EXPECT_EQ(RunIndices({1, 2}), 3);
+    EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init 1"}));
+    EXPECT_EQ(Output(), "Exception thrown in -store_workspace_input-\n\nSimulation Aborted.\n");
+}
+
+TEST_F(run_control, AbortCurrentEndsOnlyTheThirdOfFiveIndices)
+{
+    engine.onStep = [](int timeIndex) {
+        if (timeIndex != 3)
+            return ScriptedEngine::Complete(timeIndex);
+        PostInfoMessageInt(4, "Simulation started for time index ", timeIndex);
+        ScriptedEngine::WaitForAbortRequest();
+    };
+    InformationTrigger abortCurrent(4, 3, [this] { controller.AbortCurrent(); });
+    controller.installEventFilter(&abortCurrent);
+    EXPECT_EQ(RunIndices({1, 2, 3, 4, 5}), 3);
+    const std::vector<std::string> calls = engine.Calls();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[4], "step 4 in t0004");
+    EXPECT_EQ(calls[5], "step 5 in t0005");
+    EXPECT_NE(Output().find("Simulation completed.\n"), std::string::npos);
+}
+
+TEST_F(run_control, AbortAllStartsNoFurtherIndex)
+{
+    engine.onStep = [](int timeIndex) {
+        if (timeIndex != 2)
+            return ScriptedEngine::Complete(timeIndex);
+        PostInfoMessageInt(4, "Simulation started for time index ", timeIndex);
+        ScriptedEngine::WaitForAbortRequest();
+    };
+    InformationTrigger abortAll(4, 2, [this] { controller.AbortAll(); });
+    controller.installEventFilter(&abortAll);
+    EXPECT_EQ(RunIndices({1, 2, 3}), 3);
+    EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init 1", "step 1 in t0001", "step 2 in t0002"}));
+    const std::string output = Output();
+    EXPECT_EQ(output.find("Simulation completed."), std::string::npos) << output;
+    EXPECT_NE(output.find("\nSimulation aborted by user.\n"), std::string::npos) << output;
+}
+
+TEST_F(run_control, AnAbortAllThatArrivesAfterTheEnginePolledStillEndsTheRun)
+{
+    // The step completes although the request is set while it runs.
+    InformationTrigger abortAll(4, 1, [this] { controller.AbortAll(); });
+    controller.installEventFilter(&abortAll);
+    EXPECT_EQ(RunIndices({1, 2}), 3);
+    EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init 1", "step 1 in t0001"}));
+}
+
+TEST_F(run_control, ATimeDependentRunAsksForTheSpectrumWhereItsFlagIsSet)
+{
+    const int status = Run([](WorkspaceRunParams& params) {
+        params.simType.collRadModelId = SimTypeRunParams::kTimeDependent;
+        params.runTimes.numTdepTimes = 4;
+        params.runTimes.tdepTimeGrid.SetNumColsAndClear(1);
+        for (const double time : {0.0, 1.0, 2.0, 3.0})
+            params.runTimes.tdepTimeGrid.AddRow(1, &time);
+        params.runTimes.computeSpectrumFlags = {false, false, false, true};
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init 0", "tdep 1 in t0001", "tdep 2 in t0002",
+                                                        "tdep 3 in t0003", "tdep 4 spectrum in t0004"}));
+    EXPECT_EQ(engine.copies.load(), 2) << "the input is copied again for the time-dependent loop";
+}
+
+TEST_F(run_control, StepAbortsAreListedOnceUnderTheIndexBeingRun)
+{
+    engine.onStep = [](int timeIndex) {
+        PostInfoMessageInt(4, "Simulation started for time index ", timeIndex);
+        // An allocation failure names 9000, not the index.
+        const int value = timeIndex == 4 ? 9000 : timeIndex;
+        PostControlEvent(control_step_aborted, "Problem allocating", value);
+        if (timeIndex == 7)
+            PostControlEvent(control_step_aborted, "Second problem", value);
+    };
+    EXPECT_EQ(RunIndices({4, 7}), 3);
+    const std::string output = Output();
+    EXPECT_NE(output.find("Simulation aborted for time index 4\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("time index 9000"), std::string::npos) << output;
+    EXPECT_TRUE(output.ends_with("Incomplete timesteps: 4 7 \n")) << output;
+}
+
+TEST_F(run_control, AnUnusableTimeDirectoryEndsTheRunWithoutCompletion)
+{
+    const SimulationRunInfo info = WriteRunCopy(dir, [](WorkspaceRunParams& params) {
+        params.runTimes.hydroTimeIndices = {1, 2};
+    });
+    std::FILE* blocker = std::fopen((dir.path() / "r1" / "results" / "t0001").c_str(), "w");
+    std::fclose(blocker);
+    ASSERT_TRUE(controller.StartSimulation(info));
+    ASSERT_TRUE(RunUntilEnded(host));
+    EXPECT_EQ(host.endStatus, 3);
+    EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init 1"}));
+    EXPECT_EQ(Output(), "\nUnable to create time directory\n");
+}
+
+TEST_F(run_control, ASecondStartIsRefusedUntilTheEndOfTheRunIsHandled)
+{
+    const SimulationRunInfo info = WriteRunCopy(dir, [](WorkspaceRunParams& params) {
+        params.runTimes.hydroTimeIndices = {1};
+    });
+    ASSERT_TRUE(controller.StartSimulation(info));
+    EXPECT_FALSE(controller.IsIdle());
+    EXPECT_FALSE(controller.StartSimulation(info));
+    ASSERT_TRUE(RunUntilEnded(host));
+    host.endStatus.reset();
+    QDir::setCurrent(startDir_);
+    EXPECT_TRUE(controller.StartSimulation(info)) << "the next run starts once the first has ended";
+    ASSERT_TRUE(RunUntilEnded(host));
+    EXPECT_EQ(host.endStatus, 0);
+}
+
+TEST_F(run_control, AnUnreadableCopyStartsNoThread)
+{
+    const SimulationRunInfo info{QStringLiteral("r1"), QStringLiteral("r1.swc"), QStringLiteral("ws.spw"),
+                                 QString::fromStdString(dir.path().string())};
+    EXPECT_FALSE(controller.StartSimulation(info));
+    EXPECT_EQ(host.endStatus, 2);
+    EXPECT_TRUE(controller.IsIdle());
+    EXPECT_TRUE(engine.Calls().empty());
+}
+
+TEST_F(run_control, ImagePixelWaitsAreAnsweredPromptly)
+{
+    engine.onStep = [](int timeIndex) {
+        for (int pixel = 1; pixel <= 1000; ++pixel)
+            PostInfoMessageInt(24, "", pixel);
+        ScriptedEngine::Complete(timeIndex);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunIndices({1}), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+}  // namespace
