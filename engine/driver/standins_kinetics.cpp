@@ -16,11 +16,6 @@ void read_populations(const std::int32_t& kind, bool& found)
 
 void write_populations(std::int32_t /*kind*/) {}
 
-void expand_dca_zone_pops_to_levels() {}
-void collapse_dca_zone_pops_to_spec_groups() {}
-void expand_local_pops_to_levels() {}
-void collapse_local_pops_to_spec_groups() {}
-
 void init_nonlocal_dca_params() {}
 void init_pops_for_all_zones() {}
 void update_dca_zone_elec_dens() {}

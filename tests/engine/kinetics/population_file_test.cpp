@@ -8,6 +8,7 @@
 #include "engine/state/engine_allocation.h"
 #include "engine/state/fortran_units.h"
 #include "kinetics_test_support.h"
+#include "population_store_setup.h"
 #include "tests/support/temp_dir.h"
 
 #include <cmath>
@@ -64,7 +65,7 @@ protected:
         output_prefix = "./";
         current_time_index = 7;
         load_model(two_level_hydrogen());
-        set_zones(1, 5);
+        set_population_zones(1, 5);
         set_zone_values(1, {0.54767, 0.45233}, 4.5233e15);
     }
     void TearDown() override
@@ -99,19 +100,6 @@ protected:
             a.trmsym_group_spec.assign(g, a.trmsym_level(first));
             a.config_group_spec.assign(g, a.config_level(first));
         }
-    }
-
-    // count zones of both kinds, zone z on hydro zone first_hydro + z - 1.
-    static void set_zones(std::int32_t count, std::int32_t first_hydro)
-    {
-        num_dca_zones = count;
-        num_intersected_zones = count;
-        allocate_i4_1d(intersected_zone_index, "intersected_zone_index", "test", count, 0);
-        allocate_i4_1d(nonlocal_zone_maps().hydro_zone_from_dca, "hydro_zone_from_dca", "test", count, 0);
-        for (std::int32_t z = 1; z <= count; ++z)
-            intersected_zone_index(z) = nonlocal_zone_maps().hydro_zone_from_dca(z) = first_hydro + z - 1;
-        allocate_local_popul_arrays();
-        allocate_dcazone_pop_arrays();
     }
 
     static void set_zone_values(std::int32_t zone, const std::vector<double>& populations, double ne)
@@ -167,7 +155,7 @@ TEST_F(kinetics_popfile, WritesTheLayoutOfEachKindByteForByte)
 
 TEST_F(kinetics_popfile, ReadsBackWhatWasWrittenToFiveDigits)
 {
-    set_zones(2, 5);
+    set_population_zones(2, 5);
     const std::vector<double> p1 = {0.123456789, 0.876543211}, p2 = {1.0e-99, 1.0};
     for (const std::int32_t kind : {kind_local, kind_nonlocal}) {
         SCOPED_TRACE(kind);
@@ -225,11 +213,11 @@ TEST_F(kinetics_popfile, RefusesAFileOfAnotherAtomicModel)
         SCOPED_TRACE(c.name);
         engine_error_state = engine_error_record{};
         load_model(two_level_hydrogen());
-        set_zones(1, 5);
+        set_population_zones(1, 5);
         set_zone_values(1, {0.5, 0.5}, 1e15);
         write_populations(kind_local);
         c.foreign_model();
-        set_zones(1, 5);
+        set_population_zones(1, 5);
         clear_stores();
         engine_error_state = engine_error_record{};
         log.clear();
@@ -377,7 +365,7 @@ TEST_F(kinetics_popfile, RefusesValuesTooWideForTheirColumnsBeforeOpening)
         SCOPED_TRACE(c.name);
         engine_error_state = engine_error_record{};
         load_model(two_level_hydrogen());
-        set_zones(1, 5);
+        set_population_zones(1, 5);
         c.widen();
         write_populations(kind_local);
         EXPECT_EQ(engine_error_state.error_code, 1);
