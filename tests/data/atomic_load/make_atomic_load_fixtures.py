@@ -19,6 +19,10 @@ carbon one.
     c5_split0.atm, c5_split1.atm
                          carbon with split index 0 or 1 on population
                          group 2 (1s2s 3S + 1s2p 1P)
+    x8.atm               the model of the exit-channel data file
+                         ../atomic_data/x8.dat: C V 1s2, the implicit level
+                         1s3p "im1", 1s2p and C VI 1s, each its own group;
+                         one transition, three implicit ones
 
 Run from any directory; the files are written beside this script.
 Standard library only.
@@ -140,9 +144,27 @@ def carbon_variants(atm):
         atm.write("c5_split%d.atm" % split, atm.atm_lines(5, pop=pop))
 
 
+X8_LEVELS = [
+    (5, 1, 1, 1, -882.08, "1S", "1s(2)"),
+    (5, 1, 2, 2, -300.00, "im1", "1s(1)3p(1)"),
+    (5, 1, 3, 3, -574.18, "1P", "1s(1)2p(1)"),
+    (6, 1, 4, 4, -489.99, "2S", "1s(1)"),
+]
+X8_GROUPS = [("1s(2)", 0), ("1s(1)3p(1)", 0), ("1s(1)2p(1)", 0), ("1s(1)", 0)]
+
+
+def exit_channel_model_file(atm):
+    atm.CARBON_LEVELS = X8_LEVELS
+    atm.NUM_TRANSITIONS = 1
+    atm.NUM_RADIATIVE = 1
+    atm.NUM_IMPLICIT = 3
+    return atm.atm_lines(5, levels=X8_LEVELS, pop=X8_GROUPS, spec=X8_GROUPS)
+
+
 def main():
     atm = load("atm_fixtures", os.path.join("atomic", "make_atomic_fixtures.py"))
     carbon_variants(atm)
+    atm.write("x8.atm", exit_channel_model_file(atm))
     atm.write("h5.atm", hydrogen_model_file(atm))
     dat = load("data_fixtures", os.path.join("atomic_data", "make_atomic_data_fixtures.py"))
     dat.HERE = HERE

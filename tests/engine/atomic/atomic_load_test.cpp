@@ -211,3 +211,55 @@ TEST(atomic_load, GasesWhoseModelFilesWereNotReadAreRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// Carbon with radiative exit channels: three implicit transitions from the
+// ground into the "im1" level, which is a group of its own.
+bool prepare_exit_channel_gas(const std::filesystem::path& root, std::int32_t implicit_option)
+{
+    atomic_test::prepare_gases(1);
+    atomic_module().atomnm(1) = 6.0;
+    atomic_module().atomwt(1) = 12.011;
+    atomic_load_test::install(atomic_load_test::data("atomic_load", "x8.atm"), root / "lib" / "Z06_C" / "atm" / "x8.atm",
+                              atomic_load_test::data("atomic_data", "x8.dat"), atomic_load_test::carbon_data(root), 1);
+    nonlocal_calc_flag = 0;
+    pop_model_kind = 1;
+    use_rad_trans_only = false;
+    rate_coefs_module().hot_elec_model = 0;
+    components_module().implicit_trans_option = implicit_option;
+    atrans_module().num_lw_mod = 0;
+    read_atomic_model_file(1);
+    if (engine_error_state.error_flag) return false;
+    atomic_test::number_selected_levels();
+    setup_ltrans_level();
+    return !engine_error_state.error_flag;
+}
+
+TEST(atomic_load, ImplicitTransitionsAreKeptOnlyWhenTheRunAsksForThem)
+{
+    struct Case {
+        std::int32_t option;
+        std::int32_t implicit;
+    };
+    for (const Case& c : std::vector<Case>{{1, 3}, {0, 0}}) {
+        SCOPED_TRACE(c.option);
+        didevod::test::TempDir temp;
+        ASSERT_TRUE(prepare_exit_channel_gas(temp.path(), c.option)) << error_message();
+        load();
+        ASSERT_FALSE(engine_error_state.error_flag) << error_message();
+        const module_atrans& tr = atrans_module();
+        EXPECT_EQ(tr.num_trans_impl, c.implicit);
+        EXPECT_EQ(tr.llower_impl.allocated(), c.implicit > 0);
+        EXPECT_EQ(tr.use_exit_chan.size(), c.implicit);
+        for (std::int32_t i = 1; i <= c.implicit; ++i) {
+            // Both ends are single-level groups: the spectral model keeps
+            // the exit channel; the population model drops it.
+            EXPECT_EQ(tr.use_exit_chan_spec(i), 1) << i;
+            EXPECT_EQ(tr.use_exit_chan_pop(i), 0) << i;
+            EXPECT_GT(tr.widdop_impl_group_spec(i), 0.0F) << i;
+        }
+    }
+}
+
+}  // namespace
