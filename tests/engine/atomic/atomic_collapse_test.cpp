@@ -406,3 +406,38 @@ TEST(atomic_collapse, TinIonsLowerTheArrayShiftByAFractionOfTheLineEnergy)
 }
 
 }  // namespace
+
+namespace {
+
+// With the 1s2 level raised above the merged 1s2s + 1s2p group, its lines
+// run from the lower group to the upper one: the group transition has no
+// emission, and the reversed pairs' excitation enters the excitation table
+// by detailed balance, P(k) / g_U exp(-E / T_k).
+TEST(atomic_collapse, ReversedPairsEnterByDetailedBalance)
+{
+    didevod::test::TempDir temp;
+    const auto raise_ground = [] { atomic_module().energy_level(atomic_module().lkmin_level(2)) = -500.0; };
+    ASSERT_TRUE(build_population_model(temp.path(), {}, raise_ground)) << error_message();
+    const module_atomic& a = atomic_module();
+    const module_atdata& d = atdata_module();
+    const std::int32_t ground = a.map_level_to_group(a.lkmin_level(2));
+    const std::int32_t merged = a.map_level_to_group(a.lkmin_level(2) + 1);
+    const std::int32_t t = group_transition(ground, merged);
+    ASSERT_GT(t, 0);
+    EXPECT_EQ(d.spnema(t), 0.0F);
+    EXPECT_EQ(atrans_module().oscstr(t), 0.0);
+    const double e = atrans_module().etrans(t);
+    EXPECT_NEAR(e, -500.0 + 578.65, 1e-9);
+    for (std::int32_t k = 1; k <= d.ndatte(2); ++k) {
+        double p = 0.0;
+        for (std::int32_t x : levels_of_group(merged))
+            for (std::int32_t y : levels_of_group(ground))
+                if (const int s = get_transition_index_level(x, y); s > 0) p += a.statwt_level(x) * d.cldexa_level(k, s);
+        ASSERT_GT(p, 0.0);
+        const double temperature = d.temin(2) * std::pow(10.0, (k - 1) * d.dlogte(2));
+        const double expected = p / a.statwt(ground) * std::exp(-e / temperature);
+        EXPECT_NEAR(std::exp(static_cast<double>(d.cldexa(k, t))) / expected, 1.0, 1e-5) << k;
+    }
+}
+
+}  // namespace
