@@ -724,28 +724,38 @@ protected:
     }
 };
 
-TEST_F(kinetics_tdep_rates, CarbonTwoLevelGasRelaxesToItsSteadyState) {
-    // C V ground and an excited level 307.9 eV up (g 1 and 3) at 100 eV and
-    // 1e20 ions/cm^3: de-excitation 1e-10 cm^3/s, radiative decay 8.87e11 1/s.
+// C V ground and an excited level 307.9 eV up (g 1 and 3) at 100 eV and
+// 1e20 ions/cm^3: de-excitation 1e-10 cm^3/s, radiative decay 8.87e11 1/s.
+void load_carbon_two_levels() {
     kinetics_fixture::atomic_model carbon;
     carbon.izgas = {6};
     carbon.levels = {{.gas = 1, .stage = 5, .statwt = 1.0, .energy = 0.0},
                      {.gas = 1, .stage = 5, .statwt = 3.0, .energy = 307.9}};
     carbon.transitions = {{.type = 1, .upper = 2, .lower = 1, .etrans = 307.9}};
     cr_test::load(carbon, {{.ln_deexcitation = cr_test::ln(1e-10), .spontaneous = 8.87e11}});
+    cr_test::one_zone(1e20, 100.0F, {1.0});
+}
+
+// The upper-to-lower ratio of the steady-state solve of the zone (about
+// 0.0059554 for the carbon gas).
+double steady_state_ratio(double n_ions, double te) {
+    std::vector<double> steady(2, 0.0);
+    double steady_ne = 0.0;
+    const double fraction = 1.0;
+    solve_stat_eq_eqns(1, te, te, n_ions, &fraction, 0.0, steady.data(), steady_ne);
+    return steady[1] / steady[0];
+}
+
+TEST_F(kinetics_tdep_rates, CarbonTwoLevelGasRelaxesToItsSteadyState) {
+    load_carbon_two_levels();
     const double n_ions = 1e20, te = 100.0;
-    cr_test::one_zone(n_ions, 100.0F, {1.0});
     const std::vector<double> start = lte(n_ions, te);
     ASSERT_NEAR(start[1] / start[0], 3.0 * std::exp(-3.079), 1e-9);  // 0.138
     double ne = 0.0;
     const std::vector<double> y = advance(start, n_ions, te, 1e-9, ne);
     ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
-    std::vector<double> steady(2, 0.0);
-    double steady_ne = 0.0;
-    const double fraction = 1.0;
-    solve_stat_eq_eqns(1, te, te, n_ions, &fraction, 0.0, steady.data(), steady_ne);
+    const double steady_ratio = steady_state_ratio(n_ions, te);
     ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
-    const double steady_ratio = steady[1] / steady[0];  // about 0.0059554
     EXPECT_NEAR(y[1] / y[0], steady_ratio, 1e-6 * steady_ratio);
     EXPECT_NEAR(ne, 4.0 * n_ions, 1e-12 * ne);
     EXPECT_NEAR(y[0] + y[1], 1.0, 1e-12);
@@ -763,6 +773,27 @@ TEST_F(kinetics_tdep_rates, PurelyCollisionalHydrogenStartedInLteStaysInLte) {
         ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
         for (int l = 0; l < 3; ++l) EXPECT_NEAR(y[l], start[l], 1e-6 * start[l]) << "group " << l + 1;
     }
+}
+
+TEST_F(kinetics_tdep_rates, ZoneDriverWalksTheTimeGridWithTheRealSolver) {
+    load_carbon_two_levels();
+    kinetics_settings().dca_population_model = 1;
+    run_switches().popul_soln_method = 2;
+    const double grid[] = {0.0, 1e-12, 1e-10, 1e-9};
+    num_tdep_pop_times = 3;
+    allocate_r8_1d(tdep_pop_simulation_time, "tdep_pop_simulation_time", "test", 4, 0.0);
+    for (int i = 1; i <= 4; ++i) tdep_pop_simulation_time(i) = grid[i - 1];
+    alloc_initial_module_rate_coefs();
+    population_solvers().time_dependent = &solve_tdep_rate_eqns;
+    std::vector<double> p(2, 0.0);
+    double ne = 0.0;
+    calc_pops_n_elec_dens(1, ne, p.data());
+    population_solvers() = default_population_solvers();
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    const double steady_ratio = steady_state_ratio(1e20, 100.0);
+    EXPECT_NEAR(p[1] / p[0], steady_ratio, 1e-6 * steady_ratio);
+    EXPECT_NEAR(p[0] + p[1], 1.0, 1e-12);
+    EXPECT_NEAR(ne, 4e20, 1e-6 * ne);
 }
 
 }  // namespace
