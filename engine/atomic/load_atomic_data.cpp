@@ -95,13 +95,17 @@ void allocate_grids()
     module_atdata& d = atdata_module();
     photoiz_xsec_module().max_pix_grid_points = largest(a.num_points_for_pix_grid);
     alloc_pix_normalized_grid_module_photoiz_xsec();
+    // A grid that no gas has is not allocated (nor kept from an earlier load).
+    collision_xsec_grids& grids = collision_grids();
     d.max_col_xsec_grid_points = largest(a.num_points_for_col_xsec_grid);
+    grids.col_xsec_normalized_grid.release();
     if (d.max_col_xsec_grid_points > 0)
-        allocate_r8_2d(collision_grids().col_xsec_normalized_grid, "col_xsec_normalized_grid", "read_atomic_data",
+        allocate_r8_2d(grids.col_xsec_normalized_grid, "col_xsec_normalized_grid", "read_atomic_data",
                        d.max_col_xsec_grid_points, a.num_atomic_species, 0.0);
     d.max_proton_xsec_grid_points = largest(a.num_points_for_proton_xsec_grid);
+    grids.col_xsec_proton_grid.release();
     if (d.max_proton_xsec_grid_points > 0)
-        allocate_r8_2d(collision_grids().col_xsec_proton_grid, "col_xsec_proton_grid", "read_atomic_data",
+        allocate_r8_2d(grids.col_xsec_proton_grid, "col_xsec_proton_grid", "read_atomic_data",
                        d.max_proton_xsec_grid_points, a.num_atomic_species, 0.0);
 }
 

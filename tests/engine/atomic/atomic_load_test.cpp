@@ -67,6 +67,10 @@ TEST(atomic_load, LoadsBothGasesWithTheirModelCounts)
     EXPECT_TRUE(atrans_module().ittype_group_pop.allocated());
     EXPECT_TRUE(atrans_module().ittype_group_spec.allocated());
     EXPECT_TRUE(a.num_trans.is_associated_with(atrans_module().num_trans_group_spec));
+    // Both data files have a collision grid of 3 points and no proton grid.
+    EXPECT_EQ(collision_grids().col_xsec_normalized_grid.extent(1), 3);
+    EXPECT_EQ(collision_grids().col_xsec_normalized_grid.extent(2), 2);
+    EXPECT_FALSE(collision_grids().col_xsec_proton_grid.allocated());
     EXPECT_TRUE(atrans_module().etrans.is_associated_with(atrans_module().etrans_group_spec));
 }
 
