@@ -1,0 +1,266 @@
+#include "tests/support/temp_dir.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using didevod::test::TempDir;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Every entry under the root with its content (links by their target).
+std::map<std::string, std::string> Snapshot(const fs::path& root)
+{
+    std::map<std::string, std::string> entries;
+    if (!fs::exists(root))
+        return entries;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().lexically_relative(root).string();
+        if (it->is_symlink())
+            entries[name] = "-> " + fs::read_symlink(it->path()).string();
+        else if (it->is_regular_file())
+            entries[name] = ReadText(it->path());
+        else
+            entries[name] = "<dir>";
+    }
+    return entries;
+}
+
+// Batch runs of a copy of the example single-cell workspace, headless, with
+// HOME in a temporary directory.
+class run_control_batch : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::copy(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "atomic_data", example.path() / "atomic_data",
+                 fs::copy_options::recursive);
+        workspaceText = ReadText(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "single_cell_lte.spw");
+        WriteWorkspace(workspaceText);
+        fs::permissions(home.path(), fs::perms::owner_all);
+    }
+
+    void WriteWorkspace(const std::string& text) { WriteText(Workspace(), text); }
+    fs::path Workspace() const { return example.path() / "single_cell_lte.spw"; }
+
+    Outcome Run(QStringList arguments, const fs::path& workingDir = fs::current_path())
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(home.path().string()));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(QString::fromStdString(workingDir.string()));
+        process.start(QStringLiteral(DIDEVOD_EXECUTABLE), arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+                process.readAllStandardError().toStdString()};
+    }
+
+    Outcome RunExample(QStringList extra = {})
+    {
+        return Run(QStringList{"-b", "-i", QString::fromStdString(Workspace().string()), "-o", "r1", "-d",
+                               QString::fromStdString(out.path().string())} +
+                   extra);
+    }
+
+    fs::path RunDir() const { return out.path() / "r1"; }
+
+    TempDir example;
+    TempDir out;
+    TempDir home;
+    TempDir outside;
+    std::string workspaceText;
+};
+
+std::string SuccessPattern()
+{
+    return "^\n"
+           "Didevod workspace successfully read.\n"
+           "\n"
+           "\n"
+           "Simulation started for time index 1\n"
+           "Getting simulation data\n"
+           "Initializing atomic data\n"
+           "Number of transitions: [0-9]+\n"
+           "\n"
+           "Initializing the spectrum\n"
+           "Number of frequency grid points: [0-9]+\n"
+           "Computing the image...\n"
+           "\n"
+           "     1\n"
+           "Simulation completed for time index 1\n"
+           "Simulation completed.\n$";
+}
+
+TEST_F(run_control_batch, TheExampleRunsToCompletion)
+{
+    const Outcome outcome = RunExample();
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(QRegularExpression(QString::fromStdString(SuccessPattern()))
+                    .match(QString::fromStdString(outcome.out))
+                    .hasMatch())
+        << outcome.out;
+
+    const std::string copy = ReadText(RunDir() / "r1.swc");
+    EXPECT_TRUE(copy.starts_with("Workspace Format ID  = 1\n[Header Data]:\n   Format ID = 1\n"
+                                 "   DIDEVOD Version_6.2.2Beta\n"))
+        << copy.substr(0, 120);
+    EXPECT_NE(copy.find("Custom ATM filepath      = " + (example.path() / "atomic_data").string()), std::string::npos)
+        << "relative paths of the copy are absolute";
+    EXPECT_TRUE(ReadText(RunDir() / "r1.etd").starts_with("#  File format type:   4\n#\n#  RUN NAME:  r1"));
+    const fs::path step = RunDir() / "results" / "t0001";
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(step))
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"r1_0001.log", "r1_0001.sim", "r1_0001.sis", "r1_0001.dti",
+                                            "r1_0001.ods", "r1_0001.ilo"}));
+    const std::string log = ReadText(step / "r1_0001.log");
+    EXPECT_NE(log.find("Atomic model file for igas #  1 = "), std::string::npos);
+    EXPECT_NE(log.find("************ TIMING STATISTICS ****************"), std::string::npos);
+    EXPECT_TRUE(ReadText(step / "r1_0001.sim").starts_with("#  File format type:   1\n#\nDomain decomposition used:   0"));
+}
+
+TEST_F(run_control_batch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
+{
+    WriteText(RunDir() / "r1.swc", "old copy");
+    WriteText(RunDir() / "keep.txt", "mine");
+    WriteText(RunDir() / "results" / "t0005" / "r1_0005.sim", "stale");
+    WriteText(outside.path() / "sentinel.txt", "outside");
+    fs::create_directory_symlink(outside.path(), RunDir() / "results" / "t0099");
+    const auto before = Snapshot(out.path());
+
+    const Outcome refused = RunExample();
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "Results with the same name already exist.\n");
+    EXPECT_EQ(Snapshot(out.path()), before);
+
+    const Outcome overwritten = RunExample({"-x"});
+    EXPECT_EQ(overwritten.status, 0) << overwritten.out;
+    EXPECT_EQ(ReadText(RunDir() / "keep.txt"), "mine");
+    EXPECT_FALSE(fs::exists(RunDir() / "results" / "t0005"));
+    EXPECT_TRUE(fs::is_symlink(RunDir() / "results" / "t0099"));
+    EXPECT_EQ(Snapshot(outside.path()), (std::map<std::string, std::string>{{"sentinel.txt", "outside"}}));
+    EXPECT_TRUE(fs::exists(RunDir() / "results" / "t0001" / "r1_0001.log"));
+}
+
+TEST_F(run_control_batch, RefusedStartsCreateNothing)
+{
+    const std::string invalid = ": it must be 1 to 63 characters, a single directory name without '/' or '\\', "
+                                "and not '.' or '..'.\n";
+    const std::string longName(64, 'a');
+    const struct {
+        const char* name;
+        std::string workspace;
+        QStringList arguments;
+        std::string expected;
+    } cases[] = {
+        {"parent", workspaceText, {"-o", ".."}, "Invalid run name \"..\"" + invalid},
+        {"dot", workspaceText, {"-o", "."}, "Invalid run name \".\"" + invalid},
+        {"path", workspaceText, {"-o", "a/b"}, "Invalid run name \"a/b\"" + invalid},
+        {"long", workspaceText, {"-o", QString::fromStdString(longName)}, "Invalid run name \"" + longName + "\"" + invalid},
+        {"old style", "{ configuration\n  name = old run\n", {"-o", "r1"},
+         "Old style workspaces are no longer supported.\n"},
+        {"cold cell", Replaced(workspaceText, "Uniform Temperature       = 100", "Uniform Temperature       = 0"),
+         {"-o", "r1"}, "The plasma temperature is <= 0.\n"},
+        {"missing directory", workspaceText, {"-o", "r1", "-d", QString::fromStdString((out.path() / "missing").string())},
+         "Unable to create working directory.\n"},
+    };
+    for (const auto& c : cases) {
+        WriteWorkspace(c.workspace);
+        QStringList arguments{"-b", "-i", QString::fromStdString(Workspace().string())};
+        arguments += c.arguments;
+        if (!c.arguments.contains(QStringLiteral("-d")))
+            arguments += QStringList{"-d", QString::fromStdString(out.path().string())};
+        const Outcome outcome = Run(arguments);
+        EXPECT_EQ(outcome.status, 2) << c.name;
+        EXPECT_EQ(outcome.out, c.expected) << c.name;
+        EXPECT_TRUE(Snapshot(out.path()).empty()) << c.name;
+    }
+}
+
+TEST_F(run_control_batch, RelativeDirectoriesAreTakenFromTheStartingDirectory)
+{
+    fs::create_directory(out.path() / "out");
+    const Outcome fromOutput = Run({"-b", "-i", QString::fromStdString(Workspace().string()), "-o", "r1", "-d", "out"},
+                                   out.path());
+    EXPECT_EQ(fromOutput.status, 0) << fromOutput.out;
+    EXPECT_TRUE(fs::exists(out.path() / "out" / "r1" / "results" / "t0001" / "r1_0001.log"));
+
+    const Outcome fromExample = Run({"-b", "-i", "single_cell_lte.spw", "-d", QString::fromStdString(out.path().string())},
+                                    example.path());
+    EXPECT_EQ(fromExample.status, 0) << fromExample.out;
+    EXPECT_TRUE(fs::exists(out.path() / "single_cell_lte" / "results" / "t0001"));
+}
+
+TEST_F(run_control_batch, AFailingStepLetsTheRunGoOn)
+{
+    WriteWorkspace(Replaced(Replaced(workspaceText, "Number of hydro simulation times    = 1",
+                                     "Number of hydro simulation times    = 2"),
+                            "   Hydro Time index          = 1\n",
+                            "   Hydro Time index          = 1\n   Hydro Time index          = 2\n"));
+    fs::create_directories(RunDir() / "results" / "t0001" / "r1_0001.log");
+    const Outcome outcome = RunExample({"-x"});
+    EXPECT_EQ(outcome.status, 3);
+    const std::size_t exception =
+        outcome.out.find("Exception thrown in -open_output_files-:  Problem opening main ascii output file.");
+    const std::size_t aborted = outcome.out.find("Simulation aborted for time index 1\n", exception);
+    const std::size_t completed = outcome.out.find("Simulation completed for time index 2\n", aborted);
+    EXPECT_NE(exception, std::string::npos) << outcome.out;
+    EXPECT_NE(aborted, std::string::npos) << outcome.out;
+    EXPECT_NE(completed, std::string::npos) << outcome.out;
+    EXPECT_TRUE(outcome.out.ends_with("\nIncomplete timesteps: 1 \n")) << outcome.out;
+}
+
+TEST_F(run_control_batch, AnUnusableTimeDirectoryEndsTheRun)
+{
+    WriteText(RunDir() / "results" / "t0001", "a file in the way");
+    const Outcome outcome = RunExample({"-x"});
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_NE(outcome.out.find("\n\nUnable to create time directory\n"), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.find("Simulation completed."), std::string::npos) << outcome.out;
+}
+
+}  // namespace
