@@ -441,3 +441,31 @@ TEST(atomic_collapse, ReversedPairsEnterByDetailedBalance)
 }
 
 }  // namespace
+
+namespace {
+
+// With hot electrons the collision tables are collapsed too: the merged
+// line's only member with a collision table (1s2p -> 1s2) keeps its
+// threshold, and its table is weighted by g_u / g_U = 3 / 6.
+TEST(atomic_collapse, CollisionTablesAreWeightedByTheUpperLevel)
+{
+    didevod::test::TempDir temp;
+    ASSERT_TRUE(atomic_load_test::prepare_two_gases(temp.path())) << error_message();
+    rate_coefs_module().hot_elec_model = 1;
+    ASSERT_TRUE(read_level_data_of_all_gases(0)) << error_message();
+    setup_group_model_pop();
+    rate_coefs_module().hot_elec_model = 0;
+    ASSERT_FALSE(engine_error_state.error_flag) << error_message();
+    const module_atdata& d = atdata_module();
+    const std::int32_t t = group_transition(carbon_group(2), carbon_group(1));
+    ASSERT_GT(t, 0);
+    const std::int32_t s = carbon_level_transition(3, 1);
+    ASSERT_GT(d.col_xsec_thresh_level(s), 0.0);
+    EXPECT_EQ(d.col_xsec_thresh_group_pop(t), d.col_xsec_thresh_level(s));
+    for (std::int32_t i = 1; i <= 3; ++i)
+        EXPECT_NEAR(d.col_xsec_tab_value_group_pop(i, t), d.col_xsec_tab_value_level(i, s) * 3.0 / 6.0,
+                    1e-12 * d.col_xsec_tab_value_level(i, s))
+            << i;
+}
+
+}  // namespace
