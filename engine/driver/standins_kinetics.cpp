@@ -8,30 +8,7 @@
 #include "engine/driver/kinetics_services.h"
 #include "engine/driver/standin_script.h"
 
-void read_populations(const std::int32_t& kind, bool& found)
-{
-    const standin_script_type& script = standin_script();
-    found = kind == population_kind_local ? script.local_populations_found : script.nonlocal_populations_found;
-}
-
-void write_populations(std::int32_t /*kind*/) {}
-
-void init_nonlocal_dca_params() {}
-void init_pops_for_all_zones() {}
-void update_dca_zone_elec_dens() {}
 void compute_nonlocal_dca_populs() {}
-
-void mark_dca_zones(std::int32_t& count, engine_array<engine_logical, 1>& is_dca_zone)
-{
-    is_dca_zone.fill(false);
-    count = 0;
-    for (const std::int32_t zone : standin_script().dca_zones) {
-        if (zone < 1 || zone > is_dca_zone.extent(1) || is_dca_zone(zone))
-            continue;
-        is_dca_zone(zone) = true;
-        ++count;
-    }
-}
 
 void save_max_iz_fracs_nonlocal() {}
 void save_max_iz_fracs_local() {}

@@ -4,7 +4,6 @@
 
 #include "engine/kinetics/population_file.h"
 
-#include "engine/driver/kinetics_services.h"
 #include "engine/driver/output_files.h"
 #include "engine/driver/run_state.h"
 #include "engine/kinetics/population_file_layout.h"
@@ -269,9 +268,3 @@ void read_populations(const std::int32_t& kind, bool& found)
     found = true;
 }
 
-// The phases of a step still pass a second argument that the file never
-// needed; it is ignored.
-void read_populations(std::int32_t kind, std::int32_t /*unused*/, bool& found)
-{
-    read_populations(static_cast<const std::int32_t&>(kind), found);
-}
