@@ -290,6 +290,8 @@ bool& cr_steady_diagnostics()
 
 std::size_t lapack_work_bytes() { return workspace().bytes(); }
 
+void release_lapack_work() { workspace() = lapack_workspace{}; }
+
 void solve_stat_eq_eqns(const std::int32_t& zone, const double& te, const double& ti, const double& n_ions,
                         const double* fractions, const double& ne_other, double* populations, double& ne)
 {

@@ -53,5 +53,6 @@ steady_state_gas_solve& steady_state_gas_solver();
 // Writes the per-iteration diagnostic line to the engine log when set.
 bool& cr_steady_diagnostics();
 
-// Bytes of the dense-solve work arrays currently held.
+// Bytes of the dense-solve work arrays currently held, and their release.
 std::size_t lapack_work_bytes();
+void release_lapack_work();
