@@ -1,9 +1,9 @@
 #pragma once
 // Services of the atomic kinetics that the phases of a step call and that
-// the kinetics does not provide yet: population files, carry-over to the
-// spectral model, the non-local zones and line strengths, heating and
-// cooling. Defined in standins_kinetics.cpp. The populations of a zone, the
-// population stores and init3 are the kinetics' own (engine/kinetics,
+// the kinetics does not provide yet: the non-local zones, line strengths,
+// heating and cooling. Defined in standins_kinetics.cpp. The populations of
+// a zone, the population stores, the population files, the carry-over to
+// the spectral model and init3 are the kinetics' own (engine/kinetics,
 // engine/radtrans).
 
 #include "engine/state/engine_array.h"
@@ -12,16 +12,6 @@
 
 inline constexpr std::int32_t population_kind_local = 0;
 inline constexpr std::int32_t population_kind_nonlocal = 1;
-
-// Population files of the step's time index.
-void read_populations(const std::int32_t& kind, bool& found);
-void write_populations(std::int32_t kind);
-
-// Carry-over of the populations from the population model to the spectral one.
-void expand_dca_zone_pops_to_levels();
-void collapse_dca_zone_pops_to_spec_groups();
-void expand_local_pops_to_levels();
-void collapse_local_pops_to_spec_groups();
 
 // Non-local zones.
 void init_nonlocal_dca_params();

@@ -10,6 +10,7 @@
 #include "engine/driver/service_seam.h"
 #include "engine/driver/stored_run_input.h"
 #include "engine/driver/timers.h"
+#include "engine/kinetics/population_file.h"
 #include "engine/kinetics/zone_populations.h"
 #include "engine/radtrans/population_stores.h"
 #include "engine/state/engine_error.h"

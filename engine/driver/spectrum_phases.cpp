@@ -13,6 +13,8 @@
 #include "engine/driver/service_seam.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_state.h"
+#include "engine/kinetics/population_carry_over.h"
+#include "engine/kinetics/population_file.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 

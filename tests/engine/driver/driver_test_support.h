@@ -15,6 +15,7 @@
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_state.h"
 #include "engine/state/active_atomic_model.h"
+#include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_atomic.h"
@@ -51,7 +52,10 @@ inline const std::set<std::string, std::less<>>& services_kept_from_running()
         "setup_mesh_n_thermo_props", "interpolate_hydro_data",        "store_workspace_input",
         "read_atomic_data",          "read_opaque_emitter_tables",    "normalize_num_fracs",
         "alloc_transition_modules",  "set_level_ranges_by_ion_stage", "init3",
-        "calc_pops_n_elec_dens"};
+        "calc_pops_n_elec_dens",     "write_populations",             "expand_dca_zone_pops_to_levels",
+        "expand_local_pops_to_levels", "collapse_dca_zone_pops_to_spec_groups",
+        "collapse_local_pops_to_spec_groups", "init_nonlocal_dca_params", "init_pops_for_all_zones",
+        "update_dca_zone_elec_dens"};
     return services;
 }
 
@@ -165,6 +169,19 @@ inline void reset_driver_state()
     hydro_input_settings().time_dependent_run = 0;
     hydro_input_settings().grid.geometry_type = 111;
     module_hydro_times().hydro_sim_time = 0.0;
+}
+
+// One material of density 1 g/cm^3 modelled by the kinetics in the given
+// zones and absent elsewhere: the zones the kinetics computes.
+inline void hold_dca_material_in(const std::vector<std::int32_t>& zones)
+{
+    module_plasma& plasma = plasma_module();
+    plasma.num_materials = 1;
+    allocate_r4_2d(plasma.material_density, "material_density", "test", 1, plasma.num_zones, 0.0);
+    for (const std::int32_t zone : zones)
+        if (zone >= 1 && zone <= plasma.num_zones)
+            plasma.material_density(1, zone) = 1.0f;
+    standin_script().dca_zones = zones;
 }
 
 // One species (Z = 1) of five levels and five transitions, the same in the

@@ -25,7 +25,7 @@ protected:
         detector_values().num_backlighter_grid_points = 1;
         standin_script().crossings[1] = {{2, 3, 0}, 0, ""};
         standin_script().crossings[2] = {{3, 5, -1}, 0, ""};
-        standin_script().dca_zones = {1, 2};
+        hold_dca_material_in({1, 2});
     }
     void TearDown() override { fortran::capture_standard_output(nullptr); }
 
@@ -48,7 +48,7 @@ TEST_F(IntersectedZones, AreCountedOnceInZoneOrder)
 {
     standin_script().crossings[1] = {{4, 2, 4, 2}, 0, ""};
     standin_script().crossings[2] = {{1, 4}, 0, ""};
-    standin_script().dca_zones = {1, 2, 3, 4};
+    hold_dca_material_in({1, 2, 3, 4});
     find_all_intersected_zones();
     EXPECT_EQ(values_of(intersected_zone_index), (std::vector<std::int32_t>{1, 2, 4}));
     EXPECT_EQ(values_of(intersected_zone_index_reverse), (std::vector<std::int32_t>{1, 2, 0, 3}));
@@ -88,7 +88,7 @@ TEST_F(IntersectedZones, ATimeDependentRunTakesTheUnionOverItsGrid)
     times.hydro_sim_times(1) = 1.0;
     times.num_hydro_sim_times = 1;
     standin_script().crossings.clear();
-    standin_script().dca_zones = {1, 2, 3, 4};
+    hold_dca_material_in({1, 2, 3, 4});
     // The mesh moves: at the first time the line crosses zone 1, later zone 4.
     seam.on_enter = [](std::string_view service) {
         if (service == "setup_mesh_n_thermo_props")

@@ -3,6 +3,7 @@
 #include "engine/driver/engine_status_channel.h"
 #include "engine/driver/intersected_zones.h"
 #include "engine/driver/output_files.h"
+#include "engine/kinetics/population_file.h"
 #include "engine/radtrans/population_stores.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_photon_grid.h"
@@ -92,7 +93,7 @@ protected:
         detector_values().num_detector_grid_points = 1;
         detector_values().num_backlighter_grid_points = 1;
         standin_script().crossings[1] = {{2, 3}, 0, ""};
-        standin_script().dca_zones = {2, 3};
+        hold_dca_material_in({2, 3});
     }
 
     void use_time_grid()
@@ -270,7 +271,12 @@ TEST_F(RunDriver, NonLocalPhaseNeedsNonLocalPhotoRates)
 TEST_F(RunDriver, LocalPopulationsFoundInAFileAreNotComputed)
 {
     prepare(run_kind::local);
-    standin_script().local_populations_found = true;
+    run_time_step(3);
+    // The step's populations saved as an earlier run of this index would have.
+    write_populations(population_kind_local);
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    seam.calls.clear();
+    receiver.clear();
     run_time_step(3);
     EXPECT_EQ(events_between(info(22, "", 2), info(1, "Initializing the spectrum")),
               (std::vector<event>{info(11, "", 2)}));
@@ -467,7 +473,7 @@ TEST_F(RunDriver, LoopsStopBeforeTheItemAfterAnAbortRequest)
         reset_driver_state();
         prepare(run_kind::local);
         standin_script().crossings[1] = {{1, 2, 3}, 0, ""};
-        standin_script().dca_zones = {1, 2, 3};
+        hold_dca_material_in({1, 2, 3});
         detector_values().num_los = 3;
         seam.fault = {c.service, fault_kind::abort_step, 2};
         run_time_step(3);
