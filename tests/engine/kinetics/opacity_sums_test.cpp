@@ -134,6 +134,25 @@ TEST_F(kinetics_opacity, BoundFreeThresholdsAndStimulatedRecombination)
     }
 }
 
+// With lowering on, x is measured from the lowered limit of the next
+// stage's ground; off, from the transition energy, while the edge test
+// keeps the lowered edge in both cases.
+TEST_F(kinetics_opacity, LoweringShiftsTheThresholdEnergy)
+{
+    atrans_module().trans_indx_bf_use(1) = 3;
+    opacity_sum_zone_state().num_bf_trans_use = 1;
+    atomic_module().declow(3) = 0.5;
+    photoiz_xsec_module().hv_edge_w_cont_low(3) = 2.75F;
+    for (const auto& [lowering, contributes] : {std::pair{0, true}, std::pair{-1, false}}) {
+        kinetics_settings().cont_lowering_model = lowering;
+        opacs_bf(0.0, 3.0, pops.data(), 2.0, abs, em, nullptr, nullptr);
+        EXPECT_EQ(abs > 0.0, contributes) << lowering;
+        if (contributes) {
+            EXPECT_NEAR(em, 3e5 * 27.0 * cross_section * std::exp(-(3.0 - 3.4 + 0.5) / 2.0), 1e-12 * em);
+        }
+    }
+}
+
 TEST_F(kinetics_opacity, ComponentOfTypeTwoTakesEmissionOrAbsorption)
 {
     // Component 1: type 2 for upper stage 2; component 2: type 2 for stage 3;
