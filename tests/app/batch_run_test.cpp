@@ -235,6 +235,17 @@ TEST_F(run_control_batch, RelativeDirectoriesAreTakenFromTheStartingDirectory)
     EXPECT_TRUE(fs::exists(out.path() / "single_cell_lte" / "results" / "t0001"));
 }
 
+TEST_F(run_control_batch, ARunNameOutsideLatin1NamesTheDirectoryAndTheCopy)
+{
+    const QString name = QStringLiteral("shot-\u03b1\u4e00");
+    const Outcome outcome = Run({"-b", "-i", QString::fromStdString(Workspace().string()), "-o", name, "-d",
+                                 QString::fromStdString(out.path().string())});
+    EXPECT_EQ(outcome.status, 0) << outcome.out;
+    const fs::path run = out.path() / fs::u8path(name.toStdString());
+    EXPECT_TRUE(fs::exists(run / fs::u8path((name + QStringLiteral(".swc")).toStdString())));
+    EXPECT_TRUE(fs::exists(run / "results" / "t0001"));
+}
+
 TEST_F(run_control_batch, AFailingStepLetsTheRunGoOn)
 {
     WriteWorkspace(Replaced(Replaced(workspaceText, "Number of hydro simulation times    = 1",

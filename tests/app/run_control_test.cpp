@@ -1,5 +1,9 @@
 #include "app/message_helpers.h"
+#include "app/run_input.h"
 #include "app/simulation_thread.h"
+#include "engine/driver/engine_input.h"
+#include "engine/driver/run_state.h"
+#include "workspace/engine_input_record.h"
 #include "tests/app/run_control_support.h"
 
 #include <QObject>
@@ -251,6 +255,13 @@ TEST_F(run_control, AnUnusableTimeDirectoryEndsTheRunWithoutCompletion)
     EXPECT_EQ(Output(), "\nUnable to create time directory\n");
 }
 
+TEST_F(run_control, ANegativeTimeIndexOfADamagedCopyIsAnUnusableDirectory)
+{
+    EXPECT_EQ(RunIndices({-3}), 3);
+    EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init -3"}));
+    EXPECT_EQ(Output(), "\nUnable to create time directory\n");
+}
+
 TEST_F(run_control, ASecondStartIsRefusedUntilTheEndOfTheRunIsHandled)
 {
     const SimulationRunInfo info = WriteRunCopy(dir, [](WorkspaceRunParams& params) {
@@ -287,6 +298,54 @@ TEST_F(run_control, ImagePixelWaitsAreAnsweredPromptly)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(RunIndices({1}), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(run_control_input, LoopCountsOutsideTheRecordStopTheStart)
+{
+    didevod::test::TestApplication();
+    SetNoGuiMode(true);
+    const struct {
+        int timeIndices;
+        int tdepTimes;
+        const char* message;
+    } cases[] = {
+        {0, 0, ""},
+        {1024, 1024, ""},
+        {1025, 0, "FATAL ERROR:  Bad value for num_time_indices:      1025\n"},
+        {-1, 0, "FATAL ERROR:  Bad value for num_time_indices:        -1\n"},
+        {1, 2000, "FATAL ERROR:  Bad value for num_tdep_sim_times:      2000\n"},
+    };
+    for (const auto& c : cases) {
+        auto record = std::make_unique<EngineInputRecord>();
+        record->simulation_file.num_time_indices = c.timeIndices;
+        record->material.num_tdep_sim_times = c.tdepTimes;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(CheckRunLoopCounts(*record), *c.message == '\0') << c.message;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+    }
+}
+
+TEST(run_control_input, TheCopyReachesTheEngineWithItsRunHeader)
+{
+    didevod::test::TestApplication();
+    TempDir dir;
+    const SimulationRunInfo info = WriteRunCopy(dir, [](WorkspaceRunParams& params) {
+        params.runTimes.hydroTimeIndices = {2, 5};
+    });
+    const QString copy = info.workingDirectory + QStringLiteral("/r1/r1.swc");
+    auto record = std::make_unique<EngineInputRecord>();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(PrepareRunInput(info.workingDirectory, copy, QStringLiteral("r1"), *record), 0);
+    testing::internal::GetCapturedStdout();
+    CopyRunInputToEngine(*record);
+    const EngineInputRecord& engine = engine_input();
+    EXPECT_EQ(engine.simulation_file.num_time_indices, 2);
+    EXPECT_EQ(engine.simulation_file.time_index[1], 5);
+    EXPECT_STREQ(engine.run_header.run_name, "r1");
+    EXPECT_STREQ(engine_run_header().run_name, "r1");
+    EXPECT_STREQ(engine_run_header().run_directory, ".");
+    EXPECT_STREQ(engine_run_header().workspace_copy_path, "r1.swc");
+    EXPECT_EQ(engine_run_header().run_mode, 0);
 }
 
 }  // namespace
