@@ -469,3 +469,16 @@ TEST(atomic_collapse, CollisionTablesAreWeightedByTheUpperLevel)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(atomic_collapse, MoreGroupsThanTheModelHoldsAreRefused)
+{
+    didevod::test::TempDir temp;
+    const auto one_group_short = [] { --atomic_module().nlevlk_group_pop(2); };
+    EXPECT_FALSE(build_population_model(temp.path(), {}, one_group_short));
+    EXPECT_EQ(engine_error_state.error_code, 1);
+    EXPECT_EQ(error_message(), "Exception thrown in -collapse_levels-: incompatible level count");
+}
+
+}  // namespace
