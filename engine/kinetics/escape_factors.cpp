@@ -17,10 +17,8 @@ void clear_gas_entries(std::int32_t gas, engine_array<double, 1>& out)
     for (std::int32_t it = t.mintrn(gas); it <= t.maxtrn(gas); ++it) out(it) = 0.0;
 }
 
-}  // namespace
-
-void calc_bf_escape_factors(const std::int32_t&, const std::int32_t&, const double*, const double&, const double&,
-                            const bool& mode, engine_array<double, 1>&)
+void thin_edges_only(const std::int32_t&, const std::int32_t&, const double*, const double&, const double&,
+                     const bool& mode, engine_array<double, 1>&)
 {
     if (!mode)
         raise_engine_error(engine_error_code_phase,
@@ -28,12 +26,34 @@ void calc_bf_escape_factors(const std::int32_t&, const std::int32_t&, const doub
                            "are not available in this build");
 }
 
-void calc_bb_escape_factors(const std::int32_t&, const std::int32_t&, const double*, const double&, const double&,
-                            const double&, engine_array<double, 1>&)
+void no_line_escape(const std::int32_t&, const std::int32_t&, const double*, const double&, const double&,
+                    const double&, engine_array<double, 1>&)
 {
     raise_engine_error(engine_error_code_phase,
                        "Exception thrown in -calc_bb_escape_factors-:  line escape factors of the photo model "
                        "are not available in this build");
+}
+
+}  // namespace
+
+escape_factor_services default_escape_factor_services() { return {&thin_edges_only, &no_line_escape}; }
+
+escape_factor_services& escape_factor_service_calls()
+{
+    static escape_factor_services services = default_escape_factor_services();
+    return services;
+}
+
+void calc_bf_escape_factors(const std::int32_t& zone, const std::int32_t& gas, const double* populations,
+                            const double& te, const double& ne, const bool& mode, engine_array<double, 1>& out)
+{
+    escape_factor_service_calls().bound_free(zone, gas, populations, te, ne, mode, out);
+}
+
+void calc_bb_escape_factors(const std::int32_t& zone, const std::int32_t& gas, const double* populations,
+                            const double& te, const double& ti, const double& ne, engine_array<double, 1>& out)
+{
+    escape_factor_service_calls().bound_bound(zone, gas, populations, te, ti, ne, out);
 }
 
 void calc_escape_factors_for_gas(const std::int32_t& zone, const std::int32_t& gas, const double* populations,

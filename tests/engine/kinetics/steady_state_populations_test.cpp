@@ -1,6 +1,7 @@
 // Steady-state collisional-radiative populations against LTE, coronal
 // balance and closed forms, and the control paths of the iteration.
 
+#include "engine/kinetics/escape_factors.h"
 #include "engine/kinetics/lte_populations.h"
 #include "engine/kinetics/ng_acceleration.h"
 #include "engine/kinetics/rate_coefficients.h"
@@ -158,6 +159,53 @@ TEST_F(kinetics_cr_steady, SingleStageTwoLevelRatioHasItsClosedForm)
             EXPECT_NEAR(ratio / (ne_fixed * collup / sponem), 1.0, 1e-5);
         }
     }
+}
+
+// --- the escape pass before the rate coefficients ---
+
+std::vector<double> escape_populations;
+double escape_ne = -1.0;
+
+void recording_edge_escape(const std::int32_t&, const std::int32_t& gas, const double* populations, const double&,
+                           const double& ne, const bool& mode, engine_array<double, 1>& out)
+{
+    if (!mode) return;
+    const module_atomic& a = atomic_module();
+    escape_populations.assign(populations + a.lkmin(gas) - 1, populations + a.lkmax(gas));
+    escape_ne = ne;
+    out(2) = 0.2;
+}
+
+// The dielectronic escape factors are computed from the LTE start and its
+// electron density, not from empty populations and an unset density.
+TEST_F(kinetics_cr_steady, EscapeFactorsSeeTheLteStart)
+{
+    collisional_hydrogen();
+    one_zone(1e16, 1.0F, {1.0});
+    escape_factor_service_calls().bound_free = &recording_edge_escape;
+    ne = -7.0;
+    solve(1e16, 1.0, {1.0});
+    escape_factor_service_calls() = default_escape_factor_services();
+    ASSERT_FALSE(engine_error_state.error_flag);
+    std::vector<double> lte(3);
+    double ne_lte = 0.0;
+    const double f = 1.0;
+    ltepop(1.0, 1e16, &f, 0.0, lte.data(), ne_lte);
+    EXPECT_EQ(escape_populations, lte);
+    // The electron density those populations carry.
+    EXPECT_NEAR(escape_ne, 1e16 * lte[2], 1e-12 * escape_ne);
+    // The largest correction applies to every transition.
+    for (std::int32_t it = 1; it <= 3; ++it) EXPECT_EQ(rate_coefs_module().rcc_effDR(it), 0.2) << it;
+}
+
+TEST_F(kinetics_cr_steady, PhotoModelWithoutEscapeServiceIsReported)
+{
+    collisional_hydrogen();
+    one_zone(1e16, 1.0F, {1.0});
+    run_switches().photoexcitation_model = 1;
+    solve(1e16, 1.0, {1.0});
+    EXPECT_EQ(engine_error_state.error_code, 1);
+    EXPECT_NE(engine_error_state.trimmed_message().find("-calc_bb_escape_factors-"), std::string_view::npos);
 }
 
 // --- control paths of the iteration, with the per-gas solve replaced ---
