@@ -10,6 +10,4 @@
 
 void compute_nonlocal_dca_populs() {}
 
-void save_max_iz_fracs_nonlocal() {}
-void save_max_iz_fracs_local() {}
 void calc_heatcool_rates(std::int32_t /*time_index*/) {}
