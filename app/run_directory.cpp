@@ -80,11 +80,18 @@ int RunDirectory::Prepare(bool overwrite)
         ShowWarning(QStringLiteral("Unable to delete existing files."));
         return 1;
     }
-    const QFileInfo results(path_ + QStringLiteral("/results"));
-    if (IsPlainDirectory(results) || (!results.exists() && !results.isSymLink() && QDir(path_).mkdir(QStringLiteral("results"))))
+    if (EnsureResults())
         return 0;
     ShowWarning(QStringLiteral("Unable to create working directory."));
     return 1;
+}
+
+bool RunDirectory::EnsureResults() const
+{
+    const QFileInfo results(path_ + QStringLiteral("/results"));
+    if (IsPlainDirectory(results))
+        return true;
+    return !results.exists() && !results.isSymLink() && QDir(path_).mkdir(QStringLiteral("results"));
 }
 
 bool RunDirectory::Create() const

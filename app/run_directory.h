@@ -28,6 +28,8 @@ public:
 
 private:
     bool Create() const;
+    // The results directory of an existing run: a real directory, made when missing.
+    bool EnsureResults() const;
     bool RemoveTimeDirectory(const QString& path) const;
 
     QString workingDir_;

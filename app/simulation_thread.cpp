@@ -147,8 +147,8 @@ void SimulationThread::DoTdepTimeStep(int step, bool computeSpectrum)
 void SimulationThread::ReportUnusableTimeDirectory()
 {
     abortSimulation_.store(true);
-    QCoreApplication::postEvent(receiver_,
-                                new ControlEvent(control_run_aborted, QStringLiteral("Unable to create time directory"), -1));
+    const QString text = QStringLiteral("Unable to create time directory");
+    QCoreApplication::postEvent(receiver_, new ControlEvent(control_run_aborted, text, -1));
 }
 
 void SimulationThread::ClearStepAbort()

@@ -160,7 +160,8 @@ TEST_F(run_control_batch, TheExampleRunsToCompletion)
     const std::string log = ReadText(step / "r1_0001.log");
     EXPECT_NE(log.find("Atomic model file for igas #  1 = "), std::string::npos);
     EXPECT_NE(log.find("************ TIMING STATISTICS ****************"), std::string::npos);
-    EXPECT_TRUE(ReadText(step / "r1_0001.sim").starts_with("#  File format type:   1\n#\nDomain decomposition used:   0"));
+    EXPECT_TRUE(ReadText(step / "r1_0001.sim")
+                    .starts_with("#  File format type:   1\n#\nDomain decomposition used:   0"));
 }
 
 TEST_F(run_control_batch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
@@ -200,12 +201,13 @@ TEST_F(run_control_batch, RefusedStartsCreateNothing)
         {"parent", workspaceText, {"-o", ".."}, "Invalid run name \"..\"" + invalid},
         {"dot", workspaceText, {"-o", "."}, "Invalid run name \".\"" + invalid},
         {"path", workspaceText, {"-o", "a/b"}, "Invalid run name \"a/b\"" + invalid},
-        {"long", workspaceText, {"-o", QString::fromStdString(longName)}, "Invalid run name \"" + longName + "\"" + invalid},
+        {"long", workspaceText, {"-o", QString::fromStdString(longName)},
+         "Invalid run name \"" + longName + "\"" + invalid},
         {"old style", "{ configuration\n  name = old run\n", {"-o", "r1"},
          "Old style workspaces are no longer supported.\n"},
         {"cold cell", Replaced(workspaceText, "Uniform Temperature       = 100", "Uniform Temperature       = 0"),
          {"-o", "r1"}, "The plasma temperature is <= 0.\n"},
-        {"missing directory", workspaceText, {"-o", "r1", "-d", QString::fromStdString((out.path() / "missing").string())},
+        {"missing directory", workspaceText, {"-o", "r1", "-d", QString::fromStdString((out.path() / "none").string())},
          "Unable to create working directory.\n"},
     };
     for (const auto& c : cases) {
@@ -217,6 +219,7 @@ TEST_F(run_control_batch, RefusedStartsCreateNothing)
         const Outcome outcome = Run(arguments);
         EXPECT_EQ(outcome.status, 2) << c.name;
         EXPECT_EQ(outcome.out, c.expected) << c.name;
+        EXPECT_EQ(outcome.err, "") << c.name;
         EXPECT_TRUE(Snapshot(out.path()).empty()) << c.name;
     }
 }
@@ -229,8 +232,8 @@ TEST_F(run_control_batch, RelativeDirectoriesAreTakenFromTheStartingDirectory)
     EXPECT_EQ(fromOutput.status, 0) << fromOutput.out;
     EXPECT_TRUE(fs::exists(out.path() / "out" / "r1" / "results" / "t0001" / "r1_0001.log"));
 
-    const Outcome fromExample = Run({"-b", "-i", "single_cell_lte.spw", "-d", QString::fromStdString(out.path().string())},
-                                    example.path());
+    const QString outputDir = QString::fromStdString(out.path().string());
+    const Outcome fromExample = Run({"-b", "-i", "single_cell_lte.spw", "-d", outputDir}, example.path());
     EXPECT_EQ(fromExample.status, 0) << fromExample.out;
     EXPECT_TRUE(fs::exists(out.path() / "single_cell_lte" / "results" / "t0001"));
 }

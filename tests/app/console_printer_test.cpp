@@ -31,7 +31,8 @@ std::string Print(const std::vector<Event>& events, int runningIndex, ConsolePri
     printer.SetOutput(out.get());
     for (const Event& event : events) {
         if (const auto* info = std::get_if<Info>(&event))
-            printer.PrintInformation(InformationEvent(info->kind, QString::fromLatin1(info->text), info->value, -1, -1, -1.0));
+            printer.PrintInformation(
+                InformationEvent(info->kind, QString::fromLatin1(info->text), info->value, -1, -1, -1.0));
         else {
             const auto& control = std::get<Control>(event);
             printer.PrintControl(ControlEvent(control.code, QString::fromLatin1(control.text), control.value),
