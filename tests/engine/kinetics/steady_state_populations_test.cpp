@@ -5,7 +5,9 @@
 #include "engine/kinetics/lte_populations.h"
 #include "engine/kinetics/ng_acceleration.h"
 #include "engine/kinetics/rate_coefficients.h"
+#include "engine/kinetics/population_solvers.h"
 #include "engine/kinetics/rate_matrix.h"
+#include "engine/kinetics/zone_populations.h"
 #include "tests/engine/kinetics/cr_test_support.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +107,22 @@ TEST_F(kinetics_cr_steady, TwoLevelIonisationFollowsItsClosedForm)
         EXPECT_NEAR(p[0] + p[1], 1.0, 1e-12);
     }
     EXPECT_NEAR(c / (c + r), 0.0360185, 1e-6);
+}
+
+// The solver fits the zone driver's entry for steady-state populations.
+TEST_F(kinetics_cr_steady, ZoneDriverReachesTheSolver)
+{
+    collisional_hydrogen();
+    one_zone(1e16, 1.0F, {1.0});
+    kinetics_settings().dca_population_model = 1;
+    run_switches().popul_soln_method = 1;
+    population_solvers().steady_state = &solve_stat_eq_eqns;
+    p.assign(3, 0.0);
+    calc_pops_n_elec_dens(1, ne, p.data());
+    population_solvers() = default_population_solvers();
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    EXPECT_NEAR(p[2], 0.452330, 1e-3);
+    EXPECT_NEAR(plasma_module().elec_density(1) / ne, 1.0, 1e-6);
 }
 
 // Ng's step is what brings the oscillating ne iteration to its tolerance
