@@ -105,11 +105,11 @@ bool upper_above_next_ground(std::int32_t t, const level_checks& checks)
 // The columns of one transition line; `listed` is false for the types the
 // file leaves out.
 struct transition_line {
+    double energy = 0.0;
+    double last_value = 0.0;
     std::int32_t upper = 0;
     std::int32_t lower = 0;
     std::int32_t type = 0;
-    double energy = 0.0;
-    double last_value = 0.0;
     bool listed = false;
 };
 
@@ -117,7 +117,7 @@ transition_line line_of_transition(std::int32_t t, const level_checks& checks)
 {
     const module_atrans& atrans = atrans_module();
     const module_photoiz_xsec& xsec = photoiz_xsec_module();
-    transition_line line{atrans.lupper(t), atrans.llower(t), atrans.ittype(t), 0.0, 0.0, written_type(atrans.ittype(t))};
+    transition_line line{0.0, 0.0, atrans.lupper(t), atrans.llower(t), atrans.ittype(t), written_type(atrans.ittype(t))};
     if (!line.listed)
         return line;
     if (line.type <= 5) {
