@@ -112,9 +112,8 @@ void clear_gas_block(std::int32_t gas)
         for (std::int32_t r = 1; r <= rows; ++r) m(r, c) = 0.0;
 }
 
-// Off-diagonal entries and the out-rate sums of the diagonal. The sums of
-// each level run over its lower partners first, then its upper ones, both
-// in ascending level order.
+// Off-diagonal entries: the rate from one level into the other, weighted
+// by the occupation probability of the destination.
 void fill_rates(const std::vector<level_pair>& pairs, std::int32_t first, double ne)
 {
     const module_atomic& a = atomic_module();

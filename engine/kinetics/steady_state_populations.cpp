@@ -47,6 +47,11 @@ extern "C" void dgesvx_(const char* fact, const char* trans, const int* n, const
 // Work arrays of the dense solve, grown to the largest window met and
 // reused for every gas, zone, iteration and attempt.
 struct lapack_workspace {
+    // Per gas: the window's solution and its fixed-level flags.
+    std::vector<double> solution;
+    std::unique_ptr<bool[]> fixed;
+    std::size_t fixed_size = 0;
+    // Per attempt: the free levels and the arrays of DGESVX.
     std::vector<std::int32_t> free_levels;
     std::vector<double> a, af, r, c, b, x, work;
     std::vector<int> ipiv, iwork;
@@ -63,9 +68,18 @@ struct lapack_workspace {
         ipiv.resize(std::max(ipiv.size(), ld));
         iwork.resize(std::max(iwork.size(), ld));
     }
+    void size_for_gas(std::size_t n)
+    {
+        solution.assign(n, 0.0);
+        if (fixed_size < n) {
+            fixed = std::make_unique<bool[]>(n);
+            fixed_size = n;
+        }
+        std::fill(fixed.get(), fixed.get() + n, false);
+    }
     std::size_t bytes() const
     {
-        return (a.capacity() + af.capacity() + r.capacity() + c.capacity() + b.capacity() + x.capacity() +
+        return fixed_size * sizeof(bool) + (solution.capacity() + a.capacity() + af.capacity() + r.capacity() + c.capacity() + b.capacity() + x.capacity() +
                 work.capacity()) * sizeof(double) +
                (ipiv.capacity() + iwork.capacity() + free_levels.capacity()) * sizeof(int);
     }
@@ -125,7 +139,7 @@ void log_singular_gas(std::int32_t zone, std::int32_t gas)
     fio::write_formatted(6, line, {"WARNING: Singular rate matrix, populations kept:  mzon =", zone, "  igas =", gas});
 }
 
-void store_gas_populations(std::int32_t gas, const std::vector<double>& x, double* populations)
+void store_gas_populations(std::int32_t gas, const double* x, double* populations)
 {
     const module_atomic& a = atomic_module();
     const std::int32_t first = a.lminzn(gas), last = a.lmaxzn(gas);
@@ -322,13 +336,15 @@ void solve_matrix_eq_for_pops(const std::int32_t& zone, const std::int32_t& gas,
     const module_atomic& a = atomic_module();
     const std::int32_t n = a.nlevzn(gas);
     if (!setup_matrix_for_lapack(zone, gas, a.lminzn(gas), n)) return;
-    std::vector<double> x(static_cast<std::size_t>(n), 0.0);
-    std::unique_ptr<bool[]> fixed(new bool[static_cast<std::size_t>(n)]());
+    lapack_workspace& w = workspace();
+    w.size_for_gas(static_cast<std::size_t>(n));
+    double* x = w.solution.data();
+    bool* fixed = w.fixed.get();
     for (std::int32_t i = 1; i <= n; ++i) fixed[i - 1] = isolated_level(i, n);
     bool solved = false;
     for (std::int32_t attempt = 1; attempt <= attempts; ++attempt) {
         std::int32_t status = 0;
-        solve_rate_matrix_lapack(attempt, n, x.data(), fixed.get(), status);
+        solve_rate_matrix_lapack(attempt, n, x, fixed, status);
         const bool singular = status >= 1 && status <= n && status != ill_conditioned;
         solved = solved || !singular;
         if (status == 0) break;
