@@ -88,21 +88,34 @@ MWSimulationMenu::MWSimulationMenu(TSMainWindow& mainWindow) : mainWindow_(mainW
 
 void MWSimulationMenu::StartSimulation()
 {
-    // The interactive start (a run still active, the page shown committed
-    // and copied into the read set) comes with the set-up pages.
-    if (!mainWindow_.IsBatch())
-        return;
-    if (ReadBatchWorkspace() != 0)
+    const bool batch = mainWindow_.IsBatch();
+    if (!batch) {
+        if (!mainWindow_.Progress().IsIdle()) {
+            ShowWarning(QStringLiteral("A simulation is already running. \nPlease wait for it to finish."));
+            return;
+        }
+        if (CommitShownPage() > 0)
+            return;
+    } else if (ReadBatchWorkspace() != 0) {
         return Refuse();
+    }
     WorkspaceData& workspace = mainWindow_.Workspace();
     workspace.current().SetWorkspaceDir(mainWindow_.GetWorkspaceDir());
     workspace.readBuffer().SetWorkspaceDir(mainWindow_.GetWorkspaceDir());
+    if (!batch)
+        workspace.readBuffer() = workspace.current();
     if (ValidateRunParams(workspace.readBuffer()) > 0 || CheckRunFiles(workspace.readBuffer()) > 0)
         return Refuse();
     mainWindow_.SetRunStartDirectory(QDir::currentPath());
     if (PrepareRunDirectory() > 0)
         return Refuse();
     StartRun();
+}
+
+int MWSimulationMenu::CommitShownPage()
+{
+    // No set-up page is shown before the page host exists: nothing to commit.
+    return 0;
 }
 
 int MWSimulationMenu::ReadBatchWorkspace()

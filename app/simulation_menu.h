@@ -9,8 +9,10 @@ class WorkspaceRunParams;
 int ValidateRunParams(WorkspaceRunParams& params);
 int CheckRunFiles(WorkspaceRunParams& params);
 
-// The start of a run. In batch mode the workspace file is read first; every
-// failure before the run starts ends the process with status 2.
+// The start of a run. In batch mode the workspace file is read first and
+// every failure before the run starts ends the process with status 2;
+// interactively the current parameter set is run, and a start while a run
+// is active is refused.
 class MWSimulationMenu : public QObject {
 public:
     explicit MWSimulationMenu(TSMainWindow& mainWindow);
@@ -18,6 +20,8 @@ public:
     void StartSimulation();
 
 private:
+    // The number of errors of the set-up page shown when it is stored.
+    int CommitShownPage();
     int ReadBatchWorkspace();
     // Run directory ready and the copy written: 0; else 1 after a message.
     int PrepareRunDirectory();
