@@ -103,6 +103,33 @@ bool window_pairs(std::int32_t gas, std::vector<level_pair>& pairs)
     return true;
 }
 
+// The pairs of every gas's window, built on the first matrix of the gas
+// after the windows were set and reused for the zone's later iterations.
+std::vector<std::vector<level_pair>>& pairs_by_gas()
+{
+    static std::vector<std::vector<level_pair>> pairs;
+    return pairs;
+}
+std::vector<bool>& pairs_ready()
+{
+    static std::vector<bool> ready;
+    return ready;
+}
+
+const std::vector<level_pair>* zone_pairs(std::int32_t gas)
+{
+    const auto g = static_cast<std::size_t>(gas - 1);
+    if (pairs_ready().size() <= g) {
+        pairs_ready().resize(g + 1, false);
+        pairs_by_gas().resize(g + 1);
+    }
+    if (!pairs_ready()[g]) {
+        if (!window_pairs(gas, pairs_by_gas()[g])) return nullptr;
+        pairs_ready()[g] = true;
+    }
+    return &pairs_by_gas()[g];
+}
+
 void clear_gas_block(std::int32_t gas)
 {
     const module_atomic& a = atomic_module();
@@ -158,6 +185,7 @@ void release_rate_eqn_arrays()
 void set_zone_level_ranges(const std::int32_t& zone)
 {
     module_atomic& a = atomic_module();
+    pairs_ready().assign(pairs_ready().size(), false);
     const double te = plasma_module().elec_temperature(zone);
     const bool lowering_on = kinetics_settings().cont_lowering_model >= 0;
     for (std::int32_t g = 1; g <= a.num_atomic_species; ++g) {
@@ -191,11 +219,12 @@ void set_rate_eqn_matrix_coefs(const std::int32_t&, const std::int32_t& gas, con
     lte_flag = 0;
     const module_atomic& a = atomic_module();
     const module_rate_coefs& r = rate_coefs_module();
-    static std::vector<level_pair> pairs;
-    if (!window_pairs(gas, pairs)) {
+    const std::vector<level_pair>* found = zone_pairs(gas);
+    if (found == nullptr) {
         start_stop_timer(timer_slot_matrix, 1);
         return;
     }
+    const std::vector<level_pair>& pairs = *found;
     clear_gas_block(gas);
     const std::int32_t first = a.lminzn(gas);
     const one_based_table<double> m = req_coef();

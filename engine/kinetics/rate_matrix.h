@@ -22,7 +22,10 @@
 // set_rate_eqn_matrix_coefs(k, g, P, ne, Te, N, f, S, lte_flag)  builds the
 //                    matrix of gas g from ne and the rate arrays; lte_flag
 //                    is always false. A transition index outside
-//                    0..num_trans is engine error 9999.
+//                    0..num_trans is engine error 9999. The transitions of
+//                    the window are looked up in the index table once per
+//                    gas after set_zone_level_ranges, which every zone calls
+//                    first.
 // calc_coupling_parameter(k, ne, gamma)  (Zn - ne/n)^2 (n/7.993e19)^(1/3)/Te.
 
 #include "engine/state/engine_array.h"
