@@ -141,17 +141,14 @@ TEST_F(run_control_directory, RefusalsChangeNothing)
     }
 }
 
-TEST_F(run_control_directory, AFileThatCannotBeRemovedStopsTheOverwrite)
+TEST_F(run_control_directory, AnEntryThatCannotBeRemovedStopsTheOverwrite)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
-    const fs::path locked = work.path() / "r1" / "results" / "t0001";
-    Touch(locked / "r1_0001.log");
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    // A directory where the copy would be cannot be removed as a file.
+    Touch(work.path() / "r1" / "r1.swc" / "inside.txt");
     testing::internal::CaptureStdout();
     EXPECT_EQ(RunDirectory(Q(work.path()), QStringLiteral("r1")).Prepare(true), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to delete existing files.\n");
-    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_TRUE(fs::exists(work.path() / "r1" / "r1.swc" / "inside.txt"));
 }
 
 TEST_F(run_control_directory, TheViewerStartsWithTheRunsCopyAsItsOneArgument)
