@@ -22,6 +22,8 @@ class SimulationThread;
 // A batch process ends at the end of the run with status 0 when every time
 // step completed, 2 when the run could not start and 3 otherwise.
 class ProgressController : public QObject {
+    Q_OBJECT
+
 public:
     ProgressController(RunControlHost& host, RunEngine& engine);
     ~ProgressController() override;
