@@ -421,3 +421,26 @@ TEST_F(kinetics_popfile, UnknownKindWritesNoFileAndReadsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(kinetics_popfile, NameTakenByADirectoryIsAnOpenErrorOnWriteAndAReadErrorOnRead)
+{
+    fs::create_directory("shot12_0007.pop");
+    write_populations(kind_local);
+    EXPECT_EQ(engine_error_state.error_code, 1);
+    EXPECT_EQ(engine_error_state.trimmed_message(),
+              "Exception thrown in -write_populations-:  Problem opening population output file.");
+    EXPECT_EQ(log.rfind("\nException reported in -write_populations-:  io_status =", 0), 0U) << log;
+    EXPECT_TRUE(fs::is_directory("shot12_0007.pop"));
+
+    engine_error_state = engine_error_record{};
+    bool found = true;
+    read_populations(kind_local, found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(engine_error_state.trimmed_message(),
+              "Exception thrown in -read_populations-:  Problem reading population output file.");
+    EXPECT_FALSE(didevod::fortran::unit_is_open(population_unit));
+}
+
+}  // namespace
