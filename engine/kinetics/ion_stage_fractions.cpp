@@ -83,7 +83,8 @@ void add_zone(std::int32_t zone, summary_work& work)
     double n_all = 0.0;
     calc_zone_element_num_dens(zone, work.number_densities.data(), work.fractions.data(), n_dca, n_all);
     engine_array<double, 2>& sums = work.stage_sums;
-    if (!sums.allocated()) allocate_r8_2d(sums, "stage_sums", "save_max_iz_fracs", a.num_atomic_species, max_ion_stages, 0.0);
+    if (!sums.allocated())
+        allocate_r8_2d(sums, "stage_sums", "save_max_iz_fracs", a.num_atomic_species, max_ion_stages, 0.0);
     if (engine_error_state.error_flag) return;
     sums.fill(0.0);
     const std::int32_t groups = a.num_levels;
@@ -146,8 +147,8 @@ bool mark_crossed_zones(std::int32_t i, std::int32_t j, crossing_buffers& buffer
     std::int32_t limit = max_crossings_per_los;
     std::int32_t option = ray_option_true;
     std::int32_t count = 0;
-    GetIntersectionOfLineWithGrid(i, limit, grid.input_data_type, grid.num_repeating_sectors, start, end, option,
-                                  count, buffers.zones.data(), buffers.second_indices.data(), buffers.points.data());
+    GetIntersectionOfLineWithGrid(i, limit, grid.input_data_type, grid.num_repeating_sectors, start, end, option, count,
+                                  buffers.zones.data(), buffers.second_indices.data(), buffers.points.data());
     if (engine_error_state.error_flag) return false;
     if (engine_message_buffer.code != 0) {
         report_ray_geometry_failure(i);

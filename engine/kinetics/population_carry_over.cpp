@@ -34,16 +34,22 @@ struct zone_set {
 zone_set dca_zones()
 {
     population_stores_type& s = population_stores();
-    return {"expand_dca_zone_pops_to_levels", "collapse_dca_zone_pops_to_spec_groups", num_dca_zones,
-            nonlocal_zone_maps().hydro_zone_from_dca, s.dca_zone_populs_group_pop, s.dca_zone_populs_level,
-            s.dca_zone_populs_group_spec, s.dca_zone_populs};
+    return {"expand_dca_zone_pops_to_levels",
+            "collapse_dca_zone_pops_to_spec_groups",
+            num_dca_zones,
+            nonlocal_zone_maps().hydro_zone_from_dca,
+            s.dca_zone_populs_group_pop,
+            s.dca_zone_populs_level,
+            s.dca_zone_populs_group_spec,
+            s.dca_zone_populs};
 }
 
 zone_set local_zones()
 {
     population_stores_type& s = population_stores();
-    return {"expand_local_pops_to_levels", "collapse_local_pops_to_spec_groups", num_intersected_zones,
-            intersected_zone_index, s.stored_local_pop_group_pop, s.stored_local_pop_level,
+    return {"expand_local_pops_to_levels", "collapse_local_pops_to_spec_groups",
+            num_intersected_zones,         intersected_zone_index,
+            s.stored_local_pop_group_pop,  s.stored_local_pop_level,
             s.stored_local_pop_group_spec, s.stored_local_pop};
 }
 
@@ -63,9 +69,9 @@ bool zones_usable(const zone_set& set, std::string_view routine, std::int32_t gr
     const std::int32_t zones = plasma_module().num_zones;
     for (std::int32_t z = 1; ok && z <= set.count; ++z) ok = set.hydro_zone(z) >= 1 && set.hydro_zone(z) <= zones;
     if (!ok)
-        raise_engine_error(engine_error_code_exception, std::string("Exception thrown in -")
-                                                            .append(routine)
-                                                            .append("-:  zone or population store out of range."));
+        raise_engine_error(
+            engine_error_code_exception,
+            std::string("Exception thrown in -").append(routine).append("-:  zone or population store out of range."));
     return ok;
 }
 
@@ -103,14 +109,14 @@ void spread_group(const engine_array<std::int32_t, 2>& map, std::int32_t g, doub
     double partition = 0.0;
     for (std::int32_t m = 2; m <= members + 1; ++m) {
         const std::int32_t l = map(g, m);
-        partition += relative_share(a.statwt_level(l), a.energy_level(l) - a.energy_level(lowest),
-                                    a.statwt_level(lowest), te);
+        partition +=
+            relative_share(a.statwt_level(l), a.energy_level(l) - a.energy_level(lowest), a.statwt_level(lowest), te);
     }
     for (std::int32_t m = 2; m <= members + 1; ++m) {
         const std::int32_t l = map(g, m);
-        level(l, zone) = population / partition *
-                         relative_share(a.statwt_level(l), a.energy_level(l) - a.energy_level(lowest),
-                                        a.statwt_level(lowest), te);
+        level(l, zone) =
+            population / partition *
+            relative_share(a.statwt_level(l), a.energy_level(l) - a.energy_level(lowest), a.statwt_level(lowest), te);
     }
 }
 

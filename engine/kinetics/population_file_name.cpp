@@ -1,6 +1,7 @@
 #include "engine/kinetics/population_file.h"
 
 #include "engine/driver/output_files.h"
+#include "engine/kinetics/population_file_layout.h"
 #include "engine/state/engine_error.h"
 
 #include <cstdio>
@@ -9,12 +10,6 @@
 namespace {
 
 constexpr std::int32_t run_level_time_index = -1;
-
-std::string without_trailing_blanks(const std::string& text)
-{
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
 
 // At least four digits, so that indices above 9999 keep all of theirs.
 std::string time_index_digits(std::int32_t index)
@@ -28,7 +23,7 @@ std::string time_index_digits(std::int32_t index)
 
 std::string population_file_name()
 {
-    const std::string name = without_trailing_blanks(run_name);
+    const std::string name(population_file::without_trailing_blanks(run_name));
     if (current_time_index == run_level_time_index)
         return (std::filesystem::path(output_prefix) / (name + ".pop")).string();
     return (std::filesystem::path(".") / (name + "_" + time_index_digits(current_time_index) + ".pop")).string();

@@ -47,19 +47,10 @@ read_outcome header_failure(int status)
     return {"read_dca_populations_header", layout::read_error_detail, status};
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 // Line-by-line access to the open file; every call reports the I/O status.
 class line_source {
 public:
-    int next()
-    {
-        return fortran::read_line(population_unit, line_);
-    }
+    int next() { return fortran::read_line(population_unit, line_); }
     int skip(int lines)
     {
         for (int i = 0; i < lines; ++i)
@@ -105,7 +96,8 @@ read_outcome check_count(line_source& in, std::int32_t expected)
 {
     std::int32_t count = 0;
     int status = in.next();
-    if (status == fortran::io_status::ok) status = in.integer(layout::count_first_column, layout::count_last_column, count);
+    if (status == fortran::io_status::ok)
+        status = in.integer(layout::count_first_column, layout::count_last_column, count);
     if (status == fortran::io_status::ok) status = in.skip(layout::lines_after_count);
     if (status != fortran::io_status::ok || count != expected) return header_failure(status);
     return {};
@@ -118,7 +110,8 @@ read_outcome read_dca_populations_header(line_source& in)
     if (read_outcome r = check_count(in, a.num_levels_level); r.failed()) return r;
     for (std::int32_t i = 1; i <= a.num_levels_level; ++i) {
         if (const int status = in.next(); status != fortran::io_status::ok) return header_failure(status);
-        if (trimmed(in.text_from(layout::configuration_column)) != trimmed(a.config_level(i)))
+        const std::string_view in_file = layout::without_trailing_blanks(in.text_from(layout::configuration_column));
+        if (in_file != layout::without_trailing_blanks(a.config_level(i)))
             return header_failure(fortran::io_status::ok);
     }
     if (const int status = in.skip(layout::lines_before_group_count); status != fortran::io_status::ok)
@@ -224,8 +217,9 @@ read_outcome read_file(line_source& in, std::int32_t kind)
 
 void report(const read_outcome& outcome, int close_status)
 {
-    raise_engine_error(outcome.code,
-                       std::string("Exception thrown in -").append(outcome.routine).append("-:  ").append(outcome.detail));
+    raise_engine_error(
+        outcome.code,
+        std::string("Exception thrown in -").append(outcome.routine).append("-:  ").append(outcome.detail));
     if (!outcome.logs_status) return;
     static const fortran::Format line("(A,I5)");
     fortran::write_line(main_output_unit, "");
@@ -267,4 +261,3 @@ void read_populations(const std::int32_t& kind, bool& found)
     }
     found = true;
 }
-

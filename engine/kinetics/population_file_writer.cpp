@@ -29,10 +29,7 @@ const std::string_view separator = "# ------------------------------------------
 struct file_writer {
     int status = fortran::io_status::ok;
 
-    void line(std::string_view text)
-    {
-        keep(fortran::write_line(population_unit, text));
-    }
+    void line(std::string_view text) { keep(fortran::write_line(population_unit, text)); }
     void formatted(const fortran::Format& format, std::initializer_list<fortran::OutItem> items)
     {
         keep(fortran::write_formatted(population_unit, format, items));
@@ -42,12 +39,6 @@ struct file_writer {
         if (status == fortran::io_status::ok) status = result;
     }
 };
-
-std::string_view trimmed(std::string_view text)
-{
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
 
 void report_io_failure(std::string_view detail, int status)
 {
@@ -93,10 +84,11 @@ public:
         static const fortran::Format fixed_part("(I6,T13,I2,T25,I2,T37,1PE10.3,T49,I4,T61,A,T73,A)");
         const std::int64_t weight = truncated(r.statwt);
         if (!fits(weight, layout::widest_weight)) wide_weight_seen_ = true;
-        fortran::write_formatted(record_, fixed_part,
-                                 {r.index, truncated(r.atomic_number), r.stage, r.energy, weight, trimmed(r.term),
-                                  trimmed(r.configuration)});
-        out_.line(trimmed(record_));
+        fortran::write_formatted(
+            record_, fixed_part,
+            {r.index, truncated(r.atomic_number), r.stage, r.energy, weight, layout::without_trailing_blanks(r.term),
+             layout::without_trailing_blanks(r.configuration)});
+        out_.line(layout::without_trailing_blanks(record_));
     }
     bool wide_weight_seen() const { return wide_weight_seen_; }
 
@@ -112,7 +104,7 @@ void write_preamble(file_writer& out)
     out.formatted(first, {"#  File format type:", layout::format_type});
     out.line("#");
     out.line("#  DIDEVOD population file.");
-    out.line(std::string("#  RUN NAME:  ").append(trimmed(run_name)));
+    out.line(std::string("#  RUN NAME:  ").append(layout::without_trailing_blanks(run_name)));
     out.line("#");
     out.line("# -----------------------------------------------------");
     out.line("#");
@@ -186,8 +178,8 @@ void write_dca_zone_population_blocks(file_writer& out)
     for (std::int32_t j = 1; j <= num_dca_zones; ++j) {
         out.line("#");
         out.line(separator);
-        out.formatted(zone_line, {"# DCA zone index = ", j, "       Hydro zone index = ",
-                                  nonlocal_zone_maps().hydro_zone_from_dca(j)});
+        out.formatted(zone_line, {"# DCA zone index = ", j,
+                                  "       Hydro zone index = ", nonlocal_zone_maps().hydro_zone_from_dca(j)});
         write_population_lines(out, s.dca_zone_populs_group_spec, j);
     }
 }
@@ -215,7 +207,8 @@ struct zone_blocks {
 zone_blocks blocks_of(std::int32_t kind)
 {
     const population_stores_type& s = population_stores();
-    if (kind == kind_nonlocal) return {num_dca_zones, &nonlocal_zone_maps().hydro_zone_from_dca, &s.dca_zone_populs_group_spec};
+    if (kind == kind_nonlocal)
+        return {num_dca_zones, &nonlocal_zone_maps().hydro_zone_from_dca, &s.dca_zone_populs_group_spec};
     if (kind == kind_local) return {num_intersected_zones, &intersected_zone_index, &s.stored_local_pop_group_spec};
     return {};
 }
@@ -225,8 +218,9 @@ bool blocks_in_place(std::int32_t kind, const zone_blocks& blocks)
 {
     if (blocks.store == nullptr || blocks.count <= 0) return true;
     const std::int32_t groups = atomic_module().num_levels_group_spec;
-    bool ok = blocks.store->allocated() && blocks.store->extent(1) >= groups && blocks.store->extent(2) >= blocks.count &&
-              blocks.hydro_zone->allocated() && blocks.hydro_zone->extent(1) >= blocks.count;
+    bool ok = blocks.store->allocated() && blocks.store->extent(1) >= groups &&
+              blocks.store->extent(2) >= blocks.count && blocks.hydro_zone->allocated() &&
+              blocks.hydro_zone->extent(1) >= blocks.count;
     if (kind == kind_local) {
         const engine_array<double, 1>& ne = population_stores().stored_local_e_dens;
         ok = ok && ne.allocated() && ne.extent(1) >= blocks.count;

@@ -44,10 +44,22 @@ void count_nonlocal_rr_zones(std::int32_t& n)
     n = 0;
     record("count_nonlocal_rr_zones");
 }
-void allocate_nonlocal_rad_rate_arrs() { record("allocate_nonlocal_rad_rate_arrs"); }
-void setup_rr_dca_zone_mapping() { record("setup_rr_dca_zone_mapping"); }
-void init_rr_dca_zone_maps() { record("init_rr_dca_zone_maps"); }
-void setup_rad_rate_rt_angles() { record("setup_rad_rate_rt_angles"); }
+void allocate_nonlocal_rad_rate_arrs()
+{
+    record("allocate_nonlocal_rad_rate_arrs");
+}
+void setup_rr_dca_zone_mapping()
+{
+    record("setup_rr_dca_zone_mapping");
+}
+void init_rr_dca_zone_maps()
+{
+    record("init_rr_dca_zone_maps");
+}
+void setup_rad_rate_rt_angles()
+{
+    record("setup_rad_rate_rt_angles");
+}
 
 namespace {
 
@@ -118,7 +130,8 @@ protected:
         plasma.materials = {{.atomic_weight = hydrogen_weight, .gases = {1}, .fractions = {1.0}},
                             {.atomic_weight = table_weight, .tabular_table = 1, .gases = {1}, .fractions = {1.0}}};
         for (const auto& [n_h, n_tab] : densities)
-            plasma.zones.push_back({.te = te, .ti = te,
+            plasma.zones.push_back({.te = te,
+                                    .ti = te,
                                     .density = {static_cast<float>(kf::mass_density_for(n_h, hydrogen_weight)),
                                                 static_cast<float>(kf::mass_density_for(n_tab, table_weight))}});
         kf::load_plasma(plasma);
@@ -147,9 +160,9 @@ TEST_F(kinetics_dca_zones, MarksZonesWithModelledMaterialOfPositiveDensityOnce)
 TEST_F(kinetics_dca_zones, SetsUpTheTransportInOrderAndStopsAtTheFirstError)
 {
     load_zones({{1e18, 0.0}, {0.0, 1e18}, {1e18, 0.0}});
-    const std::vector<std::string> order = {"set_num_rad_trans_zones", "count_nonlocal_rr_zones",
+    const std::vector<std::string> order = {"set_num_rad_trans_zones",         "count_nonlocal_rr_zones",
                                             "allocate_nonlocal_rad_rate_arrs", "setup_rr_dca_zone_mapping",
-                                            "init_rr_dca_zone_maps", "setup_rad_rate_rt_angles"};
+                                            "init_rr_dca_zone_maps",           "setup_rad_rate_rt_angles"};
     for (std::size_t failing = 0; failing <= order.size(); ++failing) {
         SCOPED_TRACE(failing);
         engine_error_state = engine_error_record{};
@@ -218,7 +231,8 @@ TEST_F(kinetics_dca_zones, EachZoneStartsFromItsOwnLtePopulations)
     for (std::int32_t d = 1; d <= 2; ++d) {
         SCOPED_TRACE(d);
         for (std::int32_t g = 1; g <= 3; ++g)
-            EXPECT_NEAR(population_stores().dca_zone_populs(g, d), expected[d - 1][g - 1], 1e-12 * expected[d - 1][g - 1]);
+            EXPECT_NEAR(population_stores().dca_zone_populs(g, d), expected[d - 1][g - 1],
+                        1e-12 * expected[d - 1][g - 1]);
         EXPECT_NEAR(plasma_module().elec_density(d), expected_ne[d - 1], 1e-6 * expected_ne[d - 1]);
     }
 }

@@ -76,8 +76,9 @@ TEST_F(kinetics_carry_over, EqualEnergiesShareByWeightAndBothSumsAreLogged)
         kind.collapse();
         EXPECT_DOUBLE_EQ(kind.group_spec()(1, 1), 1.0);
         EXPECT_EQ(kind.view().target(), &kind.group_spec());
-        EXPECT_EQ(log, " izone,sum_pop_for_zone =    1  1.0000E+00\n"
-                       " And again: izone,sum_pop_for_zone =    1  1.0000E+00\n");
+        EXPECT_EQ(log,
+                  " izone,sum_pop_for_zone =    1  1.0000E+00\n"
+                  " And again: izone,sum_pop_for_zone =    1  1.0000E+00\n");
     }
 }
 
@@ -127,7 +128,10 @@ TEST_F(kinetics_carry_over, FloorsOfEmptyGroups)
         // Group 2 (level 2) holds 0, which it passes on as well.
         {"single level passes below the threshold", {1, 2}, 5e-100, {5e-100, 0.0}},
         {"several levels below the threshold get the floor", {1, 1}, 1.00001e-99, {1e-99, 1e-99}},
-        {"several levels at the threshold are shared", {1, 1}, 1.0000100135803222e-99, {0.25 * 1.0000100135803222e-99, 0.75 * 1.0000100135803222e-99}},
+        {"several levels at the threshold are shared",
+         {1, 1},
+         1.0000100135803222e-99,
+         {0.25 * 1.0000100135803222e-99, 0.75 * 1.0000100135803222e-99}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,14 +164,17 @@ TEST_F(kinetics_carry_over, IdentityGroupingReturnsItsInputAndTheSumsAgree)
 {
     for (const zone_kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        load({{.statwt = 1.0, .energy = 0.0}, {.statwt = 3.0, .energy = 4.0}, {.stage = 2, .statwt = 2.0, .energy = 11.3}},
+        load({{.statwt = 1.0, .energy = 0.0},
+              {.statwt = 3.0, .energy = 4.0},
+              {.stage = 2, .statwt = 2.0, .energy = 11.3}},
              {}, 10.0F);
         const std::vector<double> input = {0.123456789, 0.3, 0.576543211};
         for (std::int32_t g = 1; g <= 3; ++g) kind.group_pop()(g, 1) = input[static_cast<std::size_t>(g - 1)];
         log.clear();
         kind.expand();
         kind.collapse();
-        for (std::int32_t g = 1; g <= 3; ++g) EXPECT_EQ(kind.group_spec()(g, 1), input[static_cast<std::size_t>(g - 1)]);
+        for (std::int32_t g = 1; g <= 3; ++g)
+            EXPECT_EQ(kind.group_spec()(g, 1), input[static_cast<std::size_t>(g - 1)]);
         const std::size_t split = log.find('\n');
         EXPECT_EQ(log.substr(split - 18, 18), log.substr(log.size() - 19, 18));
     }

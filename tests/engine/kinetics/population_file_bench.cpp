@@ -35,7 +35,8 @@ public:
         kf::atomic_model gas;
         gas.izgas = {8};
         for (std::int32_t l = 0; l < groups_per_zone; ++l)
-            gas.levels.push_back({.gas = 1, .stage = l < groups_per_zone - 1 ? 1 : 2, .statwt = 2.0, .energy = 0.5 * l});
+            gas.levels.push_back(
+                {.gas = 1, .stage = l < groups_per_zone - 1 ? 1 : 2, .statwt = 2.0, .energy = 0.5 * l});
         kf::load_atomic_model(gas);
         atomic_module().atomnm(1) = 8.0;
         const std::int32_t zones = static_cast<std::int32_t>(num_lines / groups_per_zone);
@@ -83,7 +84,8 @@ void BM_raw_write_same_bytes(benchmark::State& state)
     std::stringstream bytes;
     bytes << std::ifstream(population_file_name(), std::ios::binary).rdbuf();
     const std::string text = bytes.str();
-    for (auto _ : state) std::ofstream("raw.pop", std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    for (auto _ : state)
+        std::ofstream("raw.pop", std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -128,8 +128,8 @@ protected:
         bool untouched = s.stored_local_pop.target() == &s.stored_local_pop_group_pop &&
                          s.dca_zone_populs.target() == &s.dca_zone_populs_group_pop;
         for (std::int32_t g = 1; g <= s.stored_local_pop_group_spec.extent(1); ++g)
-            untouched = untouched && s.stored_local_pop_group_spec(g, 1) == -1.0 &&
-                        s.dca_zone_populs_group_spec(g, 1) == -1.0;
+            untouched =
+                untouched && s.stored_local_pop_group_spec(g, 1) == -1.0 && s.dca_zone_populs_group_spec(g, 1) == -1.0;
         return untouched && s.stored_local_e_dens(1) == -1.0;
     }
 
@@ -165,7 +165,7 @@ TEST_F(kinetics_popfile, ReadsBackWhatWasWrittenToFiveDigits)
         clear_stores();
         bool found = false;
         read_populations(kind, found);
-        ASSERT_TRUE(found) << engine_error_state.trimmed_message() ;
+        ASSERT_TRUE(found) << engine_error_state.trimmed_message();
         const population_stores_type& s = population_stores();
         const engine_array<double, 2>& store =
             kind == kind_local ? s.stored_local_pop_group_spec : s.dca_zone_populs_group_spec;
@@ -205,8 +205,14 @@ TEST_F(kinetics_popfile, RefusesAFileOfAnotherAtomicModel)
         std::function<void()> foreign_model;
     } cases[] = {
         {"one level more", [&] { load_model(three); }},
-        {"one configuration changed", [&] { load_model(two_level_hydrogen(), {"1s(1)", "2p(0)"}); }},
-        {"a configuration longer", [&] { load_model(two_level_hydrogen(), {"1s(1)", "1s(0) 2p"}); }},
+        {"one configuration changed",
+         [&] {
+             load_model(two_level_hydrogen(), {"1s(1)", "2p(0)"});
+         }},
+        {"a configuration longer",
+         [&] {
+             load_model(two_level_hydrogen(), {"1s(1)", "1s(0) 2p"});
+         }},
         {"another group count", [&] { load_model(two_groups_of_one); }},
     };
     for (const auto& c : cases) {
@@ -282,9 +288,8 @@ TEST_F(kinetics_popfile, ReadsOlderLayoutsLineEndsAndExtraBlocks)
     std::string old_zone_line(85, ' ');
     old_zone_line.replace(0, 21, "# DCA zone index =  1");
     old_zone_line.replace(73, 12, "  7.7000E+18");
-    type2.replace(type2.find("# DCA zone index ="), type2.find('\n', type2.find("# DCA zone index =")) -
-                                                        type2.find("# DCA zone index ="),
-                  old_zone_line);
+    type2.replace(type2.find("# DCA zone index ="),
+                  type2.find('\n', type2.find("# DCA zone index =")) - type2.find("# DCA zone index ="), old_zone_line);
     std::string crlf;
     for (const char c : good) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     const std::string extra_block = good + good.substr(good.rfind("#\n# ------"));
