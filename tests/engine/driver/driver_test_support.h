@@ -44,19 +44,17 @@ struct service_fault {
     std::string text = "Exception thrown in -scripted-:  scripted failure";
 };
 
-// Services of subsystems that are built already and need input the driver
-// tests do not give; the seam keeps them from running.
-inline const std::set<std::string, std::less<>>& services_kept_from_running()
+// The services of other subsystems that the driver tests let run: plain
+// allocations, the population file reader and what the tests script
+// (marked zones, crossings). The others need a complete run input (mesh,
+// plasma, atomic data, detector) and are kept from running; a test still
+// sees them entered and can fault them.
+inline bool service_runs_in_driver_tests(std::string_view service)
 {
     static const std::set<std::string, std::less<>> services = {
-        "setup_mesh_n_thermo_props", "interpolate_hydro_data",        "store_workspace_input",
-        "read_atomic_data",          "read_opaque_emitter_tables",    "normalize_num_fracs",
-        "alloc_transition_modules",  "set_level_ranges_by_ion_stage", "init3",
-        "calc_pops_n_elec_dens",     "write_populations",             "expand_dca_zone_pops_to_levels",
-        "expand_local_pops_to_levels", "collapse_dca_zone_pops_to_spec_groups",
-        "collapse_local_pops_to_spec_groups", "init_nonlocal_dca_params", "init_pops_for_all_zones",
-        "update_dca_zone_elec_dens"};
-    return services;
+        "allocate_popul_storage_arrays", "read_populations",   "mark_dca_zones",
+        "get_los_end_points",            "GetIntersectionOfLineWithGrid", "allocate_photon_energy_arrays"};
+    return services.contains(service);
 }
 
 // Installs itself as the service observer for its lifetime: records every
@@ -88,7 +86,7 @@ private:
             on_enter(service);
         if (service == fault.service && count(service) == fault.occurrence)
             apply_fault();
-        return !services_kept_from_running().contains(service);
+        return service_runs_in_driver_tests(service);
     }
 
     void apply_fault() const
