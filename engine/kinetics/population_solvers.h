@@ -1,8 +1,7 @@
 #pragma once
 // The collisional-radiative solvers as the zone population driver reaches
-// them. Each entry is replaced by the solver itself when it is built (and
-// by recording doubles in tests); until then a call raises engine error 1
-// "Exception thrown in -<name>-:  population method not available yet".
+// them: solve_stat_eq_eqns and solve_tdep_rate_eqns in a run; tests put
+// recording doubles in their place.
 //
 // steady_state(k, Te, Ti, n_dca, f, ne_other, P, ne)
 // time_dependent(k, t0, t1, Te, Ti, n_dca, f, ne_other, P0, P, ne)

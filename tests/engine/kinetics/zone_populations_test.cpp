@@ -4,6 +4,8 @@
 #include "engine/driver/store_service_standins.h"
 #include "engine/kinetics/lte_populations.h"
 #include "engine/kinetics/population_solvers.h"
+#include "engine/kinetics/steady_state_populations.h"
+#include "engine/kinetics/tdep_rate_eqns.h"
 #include "engine/kinetics/zone_composition.h"
 #include "engine/kinetics/zone_populations.h"
 #include "engine/radtrans/population_stores.h"
@@ -328,17 +330,14 @@ TEST_F(ZonePopulations, kinetics_lte_TimeDependentStartUsesTheZonesOwnLowering)
     for (std::size_t l = 0; l < 3; ++l) EXPECT_DOUBLE_EQ(recorded_calls[1].initial[l], lte[l]) << l;
 }
 
-TEST_F(ZonePopulations, kinetics_lte_SteadyStateGoesToItsSolverOrReportsItMissing)
+TEST_F(ZonePopulations, kinetics_lte_SteadyStateGoesToItsSolver)
 {
+    EXPECT_EQ(default_population_solvers().steady_state, &solve_stat_eq_eqns);
+    EXPECT_EQ(default_population_solvers().time_dependent, &solve_tdep_rate_eqns);
+
     hydrogen_zones({1e17});
     kinetics_settings().dca_population_model = 1;
     run_switches().popul_soln_method = 1;
-    calc_pops_n_elec_dens(1, ne, p.data());
-    EXPECT_EQ(engine_error_state.error_code, 1);
-    EXPECT_EQ(engine_error_state.trimmed_message(),
-              "Exception thrown in -solve_stat_eq_eqns-:  population method not available yet");
-
-    engine_error_state = engine_error_record{};
     population_solvers().steady_state = &recording_steady_state;
     calc_pops_n_elec_dens(1, ne, p.data());
     ASSERT_FALSE(engine_error_state.error_flag);
