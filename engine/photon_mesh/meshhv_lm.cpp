@@ -133,6 +133,8 @@ bool count_points_outside_mergers(meshhv_lm_storage& m, const double& time)
         if (uses_backlighter_points())
             get_backlighter_hv_mesh_pts(time, m.num_mesh_backlighter_photen, m.mesh_backlighter_photen.data());
         get_resp_fn_hv_mesh_pts(m.num_mesh_response_fn_photen, m.mesh_response_fn_photen.data());
+        // A failed read leaves counts that mean nothing: stop with its error.
+        if (engine_error_state.error_flag) return false;
         m.mesh_pretrans_num_phot +=
             m.num_mesh_backlighter_photen + m.num_mesh_response_fn_photen + spectral_settings().num_extra_photon_energies;
     }

@@ -161,6 +161,29 @@ TEST(PhotonMeshBacklighter, DataFileEnergiesWithOnePointBeyondEachEnd)
     set_file_backlighter_reader(nullptr);
 }
 
+void failing_file_reader(const double& /*time*/, std::int32_t& count, double* energies)
+{
+    count = 2;
+    energies[0] = energies[1] = 500.0;
+    raise_engine_error(1, "backlighter file unreadable");
+}
+
+TEST(PhotonMeshBacklighter, FailedFileReadStopsTheGrid)
+{
+    load_model({}, {});
+    set_grid({.hvmin = 100.0, .hvmax = 1000.0, .nfrqff = 2});
+    set_line_backlighter(5, {0.0}, {0.0}, {0.0});
+    backlighter_settings().include_file_energies = 1;
+    set_file_backlighter_reader(&failing_file_reader);
+    num_photon_energies = 77;
+    double time = 0.0;
+    meshhv_lm(time);
+    set_file_backlighter_reader(nullptr);
+    EXPECT_EQ(engine_error_state.error_code, 1);
+    EXPECT_EQ(engine_error_state.trimmed_message(), "backlighter file unreadable");
+    EXPECT_EQ(num_photon_energies, 77);
+}
+
 TEST(PhotonMeshResponse, EndsAndSteepStepsOfAResponseAddPoints)
 {
     start_build({.hvmin = 1.0, .hvmax = 1.0e4});
@@ -242,11 +265,20 @@ TEST(PhotonMeshGroups, BacklighterAndResponsePointsJoinTheGrid)
     load_model({}, {});
     set_grid({.hvmin = 100.0, .hvmax = 1000.0, .nfrqff = 2});
     set_line_backlighter(2, {0.0}, {200.0}, {300.0});
+    // One diode response, flat from 400 to 600 eV.
+    mesh_response_tables_type& r = mesh_response_tables();
+    r.num_xrd_resp_fns = 1;
+    allocate_i4_1d(r.num_xrd_resp_fn_hv_pts, "num_xrd_resp_fn_hv_pts", "test", 1, 3);
+    allocate_r4_2d(r.xrd_resp_fn_hv_grid, "xrd_resp_fn_hv_grid", "test", 1, 3, 0.0);
+    allocate_r4_2d(r.xrd_resp_fn_value, "xrd_resp_fn_value", "test", 1, 3, 0.5);
+    for (std::int32_t k = 1; k <= 3; ++k) r.xrd_resp_fn_hv_grid(1, k) = 300.0F + 100.0F * static_cast<float>(k);
     double time = 0.0;
     meshhv_lm(time);
+    r.num_xrd_resp_fns = 0;
     ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
     const std::vector<double> e = grid_energies();
-    const std::vector<double> expected = {100.0, 200 * f_lo_below, 200 * f_lo_above, 300 * f_below, 300 * f_above, 1000.0};
+    const std::vector<double> expected = {100.0,         200 * f_lo_below, 200 * f_lo_above, 300 * f_below, 300 * f_above,
+                                          400 * f_below, 400.0,            600.0,            600 * f_above, 1000.0};
     ASSERT_EQ(e.size(), expected.size());
     for (std::size_t k = 0; k < e.size(); ++k) EXPECT_NEAR(e[k], expected[k], 1e-12 * expected[k]);
     expect_grid_invariants(100.0, 1000.0);
