@@ -62,9 +62,14 @@ TEST(PhotonMeshDeletion, LeastImportantCrowdedPointsGo)
         {"a point exactly D above lies in the window",
          {{100.0, 0.5, line_wing}, {100.5, 0.0, continuum}},
          {2, 0}},
+        // The continuum point lies in the core point's window only: the core
+        // point would go on its own turn had the ladder point not protected it.
         {"ladder point beside a line core point: the core survives its turn",
-         {{200.0, 10.0, edge_above}, {205.0, 6.0, line_core}, {1.0, 0.0, continuum}},
+         {{200.0, 10.0, edge_above}, {205.0, 6.0, line_core}, {210.5, 0.0, continuum}},
          {2, 0, 0}},
+        {"a kept point in the window protects nothing",
+         {{200.0, 10.0, edge_above}, {205.0, 6.0, line_core}, {209.0, 0.0, continuum}},
+         {2, 2, 0}},
         {"nothing needs spacing", {{5.0, 0.0, continuum}, {5.0, 0.0, 16}, {4.0, 0.0, 2}}, {0, 0, 0}},
     };
     for (const auto& c : cases) {
