@@ -390,6 +390,22 @@ std::string kind_name(run_kind kind)
     return "";
 }
 
+std::string fault_name(fault_kind fault)
+{
+    switch (fault) {
+    case fault_kind::error: return "error";
+    case fault_kind::abort_step: return "abort_step";
+    case fault_kind::abort_run: return "abort_run";
+    case fault_kind::none: break;
+    }
+    return "none";
+}
+
+void PrintTo(const fault_row& row, std::ostream* out)
+{
+    *out << kind_name(row.kind) << " " << fault_name(row.fault);
+}
+
 class PhaseFaults : public RunDriver, public ::testing::WithParamInterface<fault_row> {};
 
 // Every service a run of the kind enters, in order, with repeats: each is
@@ -453,9 +469,7 @@ std::vector<fault_row> all_fault_rows()
 
 std::string row_name(const ::testing::TestParamInfo<fault_row>& info)
 {
-    const char* fault = info.param.fault == fault_kind::error ? "error" :
-                        info.param.fault == fault_kind::abort_step ? "abort_step" : "abort_run";
-    return kind_name(info.param.kind) + "_" + fault;
+    return kind_name(info.param.kind) + "_" + fault_name(info.param.fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryService, PhaseFaults, ::testing::ValuesIn(all_fault_rows()), row_name);
