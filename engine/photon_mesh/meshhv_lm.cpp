@@ -89,7 +89,9 @@ void set_grid_parameters(meshhv_lm_storage& m)
 // not fit before any point is placed.
 bool settings_valid(const meshhv_lm_storage& m)
 {
-    if (!(m.mesh_hvmin > 0.0)) fail("mesh_hvmin  <= 0");
+    if (!m.mesh_photen.allocated() || !m.mesh_intgr_wt.allocated() || !m.mesh_xfreq.allocated())
+        fail("photon-energy grid not allocated");
+    else if (!(m.mesh_hvmin > 0.0)) fail("mesh_hvmin  <= 0");
     else if (!(m.mesh_hvmax > 0.0)) fail("mesh_hvmax  <= 0");
     else if (!(m.mesh_hvmax > m.mesh_hvmin)) fail("mesh_hvmax <= mesh_hvmin");
     else if (m.mesh_nfrqff < 2) fail("mesh_nfrqff < 2");

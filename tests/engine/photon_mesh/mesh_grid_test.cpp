@@ -6,6 +6,7 @@
 #include "engine/driver/stored_run_input.h"
 #include "engine/photon_mesh/photon_mesh.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_photon_grid.h"
 #include "tests/engine/photon_mesh/mesh_check.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,10 @@ TEST(PhotonMeshGrid, RefusedSettingsRaiseTheirErrorAndKeepResults)
         std::int32_t code;
         std::string message;
     } cases[] = {
+        {"grid not allocated", [] { photon_grid_module().photen_intgr_wt.release(); }, 9999,
+         "Exception thrown in -meshhv_lm-:  photon-energy grid not allocated"},
+        {"hvmax not above hvmin", [] { detector_values().max_photon_energy = 1.0; }, 9999,
+         "Exception thrown in -meshhv_lm-:  mesh_hvmax <= mesh_hvmin"},
         {"hvmin 0", [] { detector_values().min_photon_energy = 0.0; }, 9999,
          "Exception thrown in -meshhv_lm-:  mesh_hvmin  <= 0"},
         {"hvmax negative", [] { detector_values().max_photon_energy = -1.0; }, 9999,
