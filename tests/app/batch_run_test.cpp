@@ -67,7 +67,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& root)
 }
 
 // Batch runs of a copy of the example single-cell workspace, headless, with
-// HOME in a temporary directory.
+// HOME and TMPDIR in a temporary directory.
 class run_control_batch : public testing::Test {
 protected:
     void SetUp() override
@@ -88,7 +88,10 @@ protected:
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(home.path().string()));
+        // As under a queue system: no session runtime directory. The run makes
+        // its own private one in the temporary directory and stays quiet.
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(home.path().string()));
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(QString::fromStdString(workingDir.string()));
