@@ -77,6 +77,18 @@ TEST(PhotonMeshGrid, IsolatedLinePointsCarrySpacingAndKind)
     expect_deletion_invariants();
 }
 
+TEST(PhotonMeshGrid, ProfilePointsOutsideTheRangeAreSkipped)
+{
+    // Below the line at 3.5 eV only 2.5 and 1.5 eV lie in the range.
+    load_model({{.energy = 3.5, .hwhm = 1.0}}, {});
+    start_build({});
+    run_attempt();
+    ASSERT_FALSE(engine_error_state.error_flag);
+    EXPECT_EQ(mesh_storage().total_lm_grid_points, 1 + 2 + 4);
+    for (const double hv : {1.5, 2.5, 3.5, 4.5, 5.5, 8.818296, 103.5}) EXPECT_NE(placed_point_at(hv), 0) << hv;
+    expect_deletion_invariants();
+}
+
 TEST(PhotonMeshGrid, IsolatedEdgeHasLadderAboveOnly)
 {
     load_model({}, {{.energy = 100.0}});
