@@ -185,6 +185,15 @@ void DetectorRunParams::SetDefaults(WorkspaceRunParams* owner)
     circularType = kWholeDisk;
     spatialResolvedSpect = 0;
     spectrumPerPixel = 0;
+    SetDiagnosticDefaults();
+    braggAngle = 80;
+    crystalRadius = 25;
+    crystalOrientation = 1;
+}
+
+// The response and imaging diagnostics start the same in every kind of set.
+void DetectorRunParams::SetDiagnosticDefaults()
+{
     xrdEffectiveArea = 1;
     xrdResistance = 50;
     xrdFiles.RemoveAllItems();
@@ -193,9 +202,6 @@ void DetectorRunParams::SetDefaults(WorkspaceRunParams* owner)
     computeShadowgraphy = 0;
     schlierenImageAlignment = 0;
     laserWavelength = 1;
-    braggAngle = 80;
-    crystalRadius = 25;
-    crystalOrientation = 1;
 }
 
 void DetectorRunParams::SetSingleCellDefaults()
@@ -216,14 +222,7 @@ void DetectorRunParams::SetSingleCellDefaults()
     imagePlaneAlignmentID = 1;
     portionToComputeID = 0;
     spatialResolvedSpect = 0;
-    xrdEffectiveArea = 1;
-    xrdResistance = 50;
-    xrdFiles.RemoveAllItems();
-    framingCameraFiles.RemoveAllItems();
-    computeSchlierenImage = 0;
-    computeShadowgraphy = 0;
-    schlierenImageAlignment = 0;
-    laserWavelength = 1;
+    SetDiagnosticDefaults();
 }
 
 QString DetectorRunParams::WorkspaceDir() const

@@ -68,6 +68,7 @@ public:
 private:
     QString WorkspaceDir() const;
     void ReadShape(std::istream& in, int formatId);
+    void SetDiagnosticDefaults();
     // The response files fit the record: their numbers and their paths.
     int CheckFileListsFit() const;
     int ValidateResponseFiles() const;
