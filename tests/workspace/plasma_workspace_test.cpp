@@ -1,5 +1,6 @@
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/capturing_sink.h"
+#include "tests/workspace/workspace_round_trip.h"
 #include "tests/workspace/scoped_environment.h"
 #include "workspace/default_record.h"
 #include "workspace/engine_input_record.h"
@@ -10,37 +11,26 @@
 
 #include <QFile>
 
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using didevod::test::Q;
+using didevod::test::ReadFile;
+using didevod::test::ReadWorkspaceFile;
+using didevod::test::RoundTripDump;
 using didevod::test::ScopedEnvironment;
 
 const fs::path kData = fs::path(DIDEVOD_TEST_DATA_DIR) / "workspace";
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void WriteFile(const fs::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
 }
 
 MaterialRecord* AddMaterial(WorkspaceRunParams& set, const char* name, double weight)
@@ -130,47 +120,16 @@ protected:
 
     fs::path Path(const char* name) const { return tmp.path() / name; }
 
-    int ReadBack(const fs::path& path, WorkspaceData& workspace)
-    {
-        QFile file(Q(path));
-        return workspace.ReadWorkspace(file, true);
-    }
-
-    // Writes the set and its run copy, checks that the saved file reads back
-    // and writes again unchanged, then validates and checks the plasma
-    // components of the run copy as a run start would and dumps its export
-    // beside the defaults.
+    // The round trip of the set, checking its plasma components.
     std::string RunDump(void (*fill)(WorkspaceRunParams&))
     {
-        const QString dir = Q(tmp.path());
-        WorkspaceData source;
-        source.current().SetWorkspaceDir(dir);
-        fill(source.current());
-        EXPECT_EQ(source.WriteWorkspace(Q(Path("set.spw")), false, false), 0);
-        EXPECT_EQ(source.WriteWorkspace(Q(Path("set.swc")), true, false), 0);
-
-        WorkspaceData saved;
-        EXPECT_EQ(ReadBack(Path("set.spw"), saved), 0);
-        saved.current().SetWorkspaceDir(dir);
-        EXPECT_EQ(saved.WriteWorkspace(Q(Path("again.spw")), false, false), 0);
-        EXPECT_EQ(ReadFile(Path("again.spw")), ReadFile(Path("set.spw")));
-
-        WorkspaceData run;
-        EXPECT_EQ(ReadBack(Path("set.swc"), run), 0);
-        WorkspaceRunParams& set = run.current();
-        set.SetWorkspaceDir(dir);
-        const bool singleCell = set.simType.IsSingleCell();
-        const std::array<RunParamsComponent*, 5> plasmaSide = {
-            singleCell ? static_cast<RunParamsComponent*>(&set.singleCell) : &set.hydrocodeVars,
-            &set.materials, &set.atomicData, &set.kineticsModel, &set.pic};
-        for (RunParamsComponent* component : plasmaSide) {
-            EXPECT_EQ(component->Validate(), 0) << component->SectionName();
-            EXPECT_EQ(component->CheckFiles(0), 0) << component->SectionName();
-        }
-        EXPECT_TRUE(sink.warnings.isEmpty()) << sink.warnings.join(QStringLiteral("\n")).toStdString();
-        auto record = std::make_unique<EngineInputRecord>();
-        EXPECT_EQ(set.LoadRunParamsToStruct(*record), 0);
-        return DumpRecordDifference(*record, *ExportDefaultRecord(dir), tmp.path().string());
+        return RoundTripDump(tmp.path(), sink, fill, [](WorkspaceRunParams& set) {
+            RunParamsComponent* mesh = &set.hydrocodeVars;
+            if (set.simType.IsSingleCell())
+                mesh = &set.singleCell;
+            return std::vector<RunParamsComponent*>{mesh, &set.materials, &set.atomicData,
+                                                    &set.kineticsModel, &set.pic};
+        });
     }
 
     didevod::test::TempDir tmp;
@@ -230,7 +189,7 @@ TEST_F(PlasmaWorkspaceTest, FailedReadLeavesTheCurrentSetsModelFilesAlone)
     workspace.SetProgramVersion(QStringLiteral("6.2.2Beta"));
     FillExodusMaterials(workspace.current());
     ASSERT_EQ(workspace.WriteWorkspace(Q(Path("good.spw")), false, false), 0);
-    ASSERT_EQ(ReadBack(Path("good.spw"), workspace), 0);
+    ASSERT_EQ(ReadWorkspaceFile(Path("good.spw"), workspace), 0);
     const QString modelFile = workspace.current().atomicData.elements.head()->FindAtomicModelFile(0);
     EXPECT_EQ(modelFile, Q(tmp.path() / "library/atm/emis_kshell_spectra/Z06_C_emis_kshell_spectra.atm"));
 
@@ -244,7 +203,7 @@ TEST_F(PlasmaWorkspaceTest, FailedReadLeavesTheCurrentSetsModelFilesAlone)
                  "  User set atomic directory        = " + (kData / "atomic_library_by_element").string() + "\n");
     text.erase(text.find("[Kinetics Model Data]:"));
     WriteFile(Path("damaged.spw"), text);
-    EXPECT_EQ(ReadBack(Path("damaged.spw"), workspace), WorkspaceData::kFrameError);
+    EXPECT_EQ(ReadWorkspaceFile(Path("damaged.spw"), workspace), WorkspaceData::kFrameError);
     EXPECT_EQ(workspace.readBuffer().atomicData.dataDirLocation, 1);
     EXPECT_EQ(workspace.current().atomicData.elements.head()->FindAtomicModelFile(0), modelFile);
     ExpectElementsOwnedBy(workspace.current());
@@ -258,7 +217,7 @@ TEST_F(PlasmaWorkspaceTest, DirectoryTextsGainNoBlanksOverSaveCycles)
     workspace.current().atomicData.userDataDir = QStringLiteral("/data/atomic");
     for (int cycle = 0; cycle < 3; ++cycle) {
         ASSERT_EQ(workspace.WriteWorkspace(Q(Path("cycle.spw")), false, false), 0);
-        ASSERT_EQ(ReadBack(Path("cycle.spw"), workspace), 0);
+        ASSERT_EQ(ReadWorkspaceFile(Path("cycle.spw"), workspace), 0);
     }
     const WorkspaceRunParams& set = workspace.current();
     EXPECT_EQ(set.materials.userOpacityDir, QStringLiteral("/data/tables"));
@@ -287,7 +246,7 @@ TEST_F(PlasmaWorkspaceTest, CompleteWorkspacesRoundTripAndExportAsTheirGoldenDum
         WorkspaceData workspace;
         workspace.SetProductName(QStringLiteral("DIDEVOD"));
         workspace.SetProgramVersion(QStringLiteral("6.2.2Beta"));
-        ASSERT_EQ(ReadBack(Path("full.spw"), workspace), 0);
+        ASSERT_EQ(ReadWorkspaceFile(Path("full.spw"), workspace), 0);
         WorkspaceRunParams& set = workspace.current();
         set.SetWorkspaceDir(Q(tmp.path()));
         ASSERT_EQ(workspace.WriteWorkspace(Q(Path("again.spw")), false, false), 0);

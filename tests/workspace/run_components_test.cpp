@@ -1,5 +1,6 @@
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/capturing_sink.h"
+#include "tests/workspace/workspace_round_trip.h"
 #include "workspace/default_record.h"
 #include "workspace/engine_input_record.h"
 #include "workspace/record_dump.h"
@@ -7,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
-#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,23 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using didevod::test::Q;
+using didevod::test::ReadFile;
+using didevod::test::ReadWorkspaceFile;
+using didevod::test::RoundTripDump;
 
 void Touch(const fs::path& path)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path) << "";
-}
-
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
 }
 
 void SetTable(TableRowList& table, const std::vector<std::vector<double>>& rows)
@@ -135,44 +125,13 @@ class WorkspaceRunComponentsTest : public ::testing::Test {
 protected:
     fs::path Path(const char* name) const { return tmp.path() / name; }
 
-    int ReadBack(const fs::path& path, WorkspaceData& workspace)
-    {
-        QFile file(Q(path));
-        return workspace.ReadWorkspace(file, true);
-    }
-
-    // Writes the set, reads it back as a run would (from its run copy),
-    // validates the components of the run side and dumps what the whole set
-    // exports beside the defaults.
+    // The round trip of the set, checking its run-side components.
     std::string RunDump(void (*fill)(WorkspaceRunParams&))
     {
-        const QString dir = Q(tmp.path());
-        WorkspaceData source;
-        source.current().SetWorkspaceDir(dir);
-        fill(source.current());
-        EXPECT_EQ(source.WriteWorkspace(Q(Path("set.spw")), false, false), 0);
-        EXPECT_EQ(source.WriteWorkspace(Q(Path("set.swc")), true, false), 0);
-
-        WorkspaceData saved;
-        EXPECT_EQ(ReadBack(Path("set.spw"), saved), 0);
-        saved.current().SetWorkspaceDir(dir);
-        EXPECT_EQ(saved.WriteWorkspace(Q(Path("again.spw")), false, false), 0);
-        EXPECT_EQ(ReadFile(Path("again.spw")), ReadFile(Path("set.spw")));
-
-        WorkspaceData run;
-        EXPECT_EQ(ReadBack(Path("set.swc"), run), 0);
-        WorkspaceRunParams& set = run.current();
-        set.SetWorkspaceDir(dir);
-        const std::array<RunParamsComponent*, 5> runSide = {
-            &set.radSource, &set.backlighter, &set.detector, &set.spectralGrid, &set.runTimes};
-        for (RunParamsComponent* component : runSide) {
-            EXPECT_EQ(component->Validate(), 0) << component->SectionName();
-            EXPECT_EQ(component->CheckFiles(0), 0) << component->SectionName();
-        }
-        EXPECT_TRUE(sink.warnings.isEmpty()) << sink.warnings.join(QStringLiteral("\n")).toStdString();
-        auto record = std::make_unique<EngineInputRecord>();
-        EXPECT_EQ(set.LoadRunParamsToStruct(*record), 0);
-        return DumpRecordDifference(*record, *ExportDefaultRecord(dir), tmp.path().string());
+        return RoundTripDump(tmp.path(), sink, fill, [](WorkspaceRunParams& set) {
+            return std::vector<RunParamsComponent*>{&set.radSource, &set.backlighter, &set.detector,
+                                                    &set.spectralGrid, &set.runTimes};
+        });
     }
 
     didevod::test::TempDir tmp;
@@ -225,7 +184,7 @@ TEST_F(WorkspaceRunComponentsTest, OversizedTablesFailTheReadOfTheirSection)
 
         WorkspaceData target;
         sink.warnings.clear();
-        EXPECT_EQ(ReadBack(Path("big.spw"), target), 1);
+        EXPECT_EQ(ReadWorkspaceFile(Path("big.spw"), target), 1);
         EXPECT_EQ(sink.warnings,
                   QStringList{QStringLiteral("Problem occurred reading workspace file.\n\n"
                                              "Component being read:  <") +

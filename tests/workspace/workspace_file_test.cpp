@@ -1,5 +1,6 @@
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/capturing_sink.h"
+#include "tests/workspace/workspace_round_trip.h"
 #include "workspace/default_record.h"
 #include "workspace/engine_input_record.h"
 #include "workspace/record_dump.h"
@@ -25,13 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using didevod::test::Q;
+using didevod::test::ReadFile;
 
 void SaveFile(const fs::path& path, const std::string& text)
 {
@@ -55,11 +51,6 @@ std::string Replace(std::string text, const std::string& from, const std::string
     if (at != std::string::npos)
         text.replace(at, from.size(), to);
     return text;
-}
-
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
 }
 
 QString ReadErrorText(const char* section)
