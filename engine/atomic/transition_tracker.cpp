@@ -1,8 +1,11 @@
 #include "engine/atomic/transition_tracker.h"
 
 #include "engine/atomic/pass_error_to_engine.h"
+#include "engine/atomic/transition_pair_map.h"
 #include "engine/state/engine_allocation.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -14,10 +17,17 @@ constexpr std::string_view bf_full_message =
     "m_bfTransitionCount >= MAX_NUM_BF_TRANSITIONS_PER_LEVEL.";
 
 // The three tables live for the whole process; a table is rebuilt by each
-// initialisation.
-Array1D<TransitionTracker> tracker_tables[3];
+// initialisation. The pairs of all trackers of a table share its two maps,
+// keyed by the tracker's level and the upper index.
+struct TransitionTable {
+    Array1D<TransitionTracker> trackers;
+    TransitionPairMap bound_bound;
+    TransitionPairMap bound_free;
+};
 
-Array1D<TransitionTracker>* select_table(int table)
+TransitionTable tracker_tables[3];
+
+TransitionTable* select_table(int table)
 {
     if (table < TRANSITION_TABLE_LEVELS || table > TRANSITION_TABLE_SPEC) {
         PassErrorToEngine(index_error_code,
@@ -38,58 +48,59 @@ void TransitionTracker::Init(int level, int lastUpper)
 {
     m_level = level;
     m_bfTransitionCount = 0;
-    if (lastUpper - level > 0) m_bbTransitions.Resize(lastUpper - level);
-    m_bfTransitions.Resize(MAX_NUM_BF_TRANSITIONS_PER_LEVEL);
+    m_bbSlotCount = static_cast<int>(std::max<std::int64_t>(0, std::int64_t{lastUpper} - level));
 }
 
-void TransitionTracker::Clear()
+void TransitionTracker::Clear() { m_bfTransitionCount = 0; }
+
+std::int64_t TransitionTracker::checkedBoundBoundSlot(int upper) const
 {
-    m_bfTransitionCount = 0;
-    for (int s = 0; s < m_bbTransitions.Count(); ++s) m_bbTransitions[s] = TransitionPair{};
-    for (int s = 0; s < m_bfTransitions.Count(); ++s) m_bfTransitions[s] = TransitionPair{};
+    const std::int64_t slot = boundBoundSlot(upper);
+    if (slot >= m_bbSlotCount) throw Array1DIndexError();
+    return slot;
 }
 
-int TransitionTracker::AddTransitionForLevel(int upper, int transition, int boundFree)
+int TransitionTracker::AddTransitionForLevel(int upper, int transition, int boundFree,
+                                             TransitionPairMap& boundBoundPairs,
+                                             TransitionPairMap& boundFreePairs)
 {
     if (boundFree == 0) {
-        m_bbTransitions[upper - m_level - 1] = TransitionPair{upper, transition};
+        if (checkedBoundBoundSlot(upper) < 0) throw Array1DIndexError();
+        boundBoundPairs.Replace(m_level, upper, transition);
         return 0;
     }
     if (m_bfTransitionCount >= MAX_NUM_BF_TRANSITIONS_PER_LEVEL) {
         PassErrorToEngine(index_error_code, bf_full_message);
         return 1;
     }
-    m_bfTransitions[m_bfTransitionCount] = TransitionPair{upper, transition};
+    // A second pair with the same upper index counts against the capacity,
+    // but lookups answer with the first one added.
+    boundFreePairs.KeepFirst(m_level, upper, transition);
     ++m_bfTransitionCount;
     return 0;
 }
 
-int TransitionTracker::GetTransitionForLevel(int upper, int boundFree) const
+int TransitionTracker::GetTransitionForLevel(int upper, int boundFree,
+                                             const TransitionPairMap& boundBoundPairs,
+                                             const TransitionPairMap& boundFreePairs) const
 {
-    if (boundFree == 0) {
-        const int slot = upper - m_level - 1;
-        if (slot < 0) return 0;
-        return m_bbTransitions[slot].m_transition;
-    }
-    for (int s = 0; s < m_bfTransitionCount; ++s) {
-        const TransitionPair& pair = m_bfTransitions[s];
-        if (pair.m_upper == upper) return pair.m_transition;
-    }
-    return 0;
+    if (boundFree != 0) return boundFreePairs.Find(m_level, upper);
+    if (checkedBoundBoundSlot(upper) < 0) return 0;
+    return boundBoundPairs.Find(m_level, upper);
 }
 
-std::size_t TransitionTracker::SlotBytes(int boundBoundSlots)
+std::size_t TransitionTracker::SlotBytes(int pairs)
 {
-    const std::size_t slots =
-        static_cast<std::size_t>(MAX_NUM_BF_TRANSITIONS_PER_LEVEL) +
-        static_cast<std::size_t>(boundBoundSlots > 0 ? boundBoundSlots : 0);
-    return slots * sizeof(TransitionPair);
+    return static_cast<std::size_t>(std::max(0, pairs)) * TransitionPairMap::MaxBytesPerPair();
 }
 
 void InitTransitionTrackers(const int& table, const int& count, std::span<const int> lastUpper)
 {
-    Array1D<TransitionTracker>* trackers = select_table(table);
-    if (!trackers) return;
+    TransitionTable* tracked = select_table(table);
+    if (!tracked) return;
+    tracked->bound_bound.Release();
+    tracked->bound_free.Release();
+    Array1D<TransitionTracker>* trackers = &tracked->trackers;
     if (count < 0 || lastUpper.size() < static_cast<std::size_t>(count)) {
         trackers->Resize(0);
         PassErrorToEngine(index_error_code,
@@ -107,32 +118,40 @@ void InitTransitionTrackers(const int& table, const int& count, std::span<const 
 
 void ClearTransitionTrackers(const int& table)
 {
-    Array1D<TransitionTracker>* trackers = select_table(table);
-    if (!trackers) return;
-    for (int p = 0; p < trackers->Count(); ++p) (*trackers)[p].Clear();
+    TransitionTable* tracked = select_table(table);
+    if (!tracked) return;
+    for (int p = 0; p < tracked->trackers.Count(); ++p) tracked->trackers[p].Clear();
+    tracked->bound_bound.Clear();
+    tracked->bound_free.Clear();
 }
 
 int AddTransitionToTracker(const int& table, const int& level, const int& upper,
                            const int& transition, const int& boundFree)
 {
-    Array1D<TransitionTracker>* trackers = select_table(table);
-    if (!trackers) return 1;
+    TransitionTable* tracked = select_table(table);
+    if (!tracked) return 1;
     try {
-        return (*trackers)[level - 1].AddTransitionForLevel(upper, transition, boundFree);
+        return tracked->trackers[level - 1].AddTransitionForLevel(upper, transition, boundFree,
+                                                                  tracked->bound_bound, tracked->bound_free);
     } catch (const Array1DIndexError& error) {
         report_index_error(error);
-        return 1;
+    } catch (const std::bad_alloc&) {
+        report_alloc_error("AddTransitionToTracker", "TransitionPairMap",
+                           static_cast<int>(tracked->bound_bound.Count() + tracked->bound_free.Count()) + 1,
+                           0, 0, 0, 0);
     }
+    return 1;
 }
 
 void GetTransitionFromTracker(const int& table, const int& level, const int& upper,
                               const int& boundFree, int& result)
 {
     result = 0;
-    Array1D<TransitionTracker>* trackers = select_table(table);
-    if (!trackers) return;
+    const TransitionTable* tracked = select_table(table);
+    if (!tracked) return;
     try {
-        result = (*trackers)[level - 1].GetTransitionForLevel(upper, boundFree);
+        result = tracked->trackers[level - 1].GetTransitionForLevel(upper, boundFree, tracked->bound_bound,
+                                                                    tracked->bound_free);
     } catch (const Array1DIndexError& error) {
         report_index_error(error);
     }
@@ -141,5 +160,5 @@ void GetTransitionFromTracker(const int& table, const int& level, const int& upp
 int TransitionTrackerCount(const int& table)
 {
     if (table < TRANSITION_TABLE_LEVELS || table > TRANSITION_TABLE_SPEC) return 0;
-    return tracker_tables[table].Count();
+    return tracker_tables[table].trackers.Count();
 }

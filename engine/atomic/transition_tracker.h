@@ -3,7 +3,8 @@
 // groups (table 1) or of spectral groups (table 2), the number of the
 // transition that joins them, filed under the lower end.
 //
-// Array1D checks every index and throws Array1DIndexError on a bad one; the
+// Array1D checks every index and throws Array1DIndexError on a bad one, and
+// so does a tracker for a bound-bound upper index outside its ion stage; the
 // entry points below catch it and raise engine error 9999 "Index out of
 // range in Array1D." instead, so a bad index never ends the process. A
 // failed add stores nothing and a failed lookup answers 0.
@@ -12,6 +13,7 @@
 // count from 1, transition numbers from 1, and 0 means "no transition".
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -63,30 +65,43 @@ struct TransitionPair {
 
 inline constexpr int MAX_NUM_BF_TRANSITIONS_PER_LEVEL = 1700;
 
-// The transitions whose lower end is one level or group. Bound-bound pairs
-// have one slot per possible upper index (slot s is upper m_level + 1 + s);
-// bound-free pairs are kept in the order they were added, in a fixed number
-// of slots, so neither adding nor looking up allocates.
+class TransitionPairMap;
+
+// The transitions whose lower end is one level or group. The tracker keeps
+// the range of its bound-bound upper indices (every later entry of its ion
+// stage) and the number of bound-free pairs added; the pairs themselves go
+// into the maps of the tracker's table, which grow with the pairs filed, so
+// a tracker costs the same whatever the size of its stage.
 class TransitionTracker {
 public:
     void Init(int level, int lastUpper);
     void Clear();
-    // 0 when stored, 1 when the bound-free slots are full (engine error 9999
-    // raised). Throws Array1DIndexError for a bound-bound upper index
-    // outside the tracker's slots.
-    int AddTransitionForLevel(int upper, int transition, int boundFree);
+    // 0 when stored, 1 when the bound-free capacity is used up (engine error
+    // 9999 raised). Throws Array1DIndexError for a bound-bound upper index
+    // outside the tracker's range, std::bad_alloc when a map cannot grow.
+    int AddTransitionForLevel(int upper, int transition, int boundFree,
+                              TransitionPairMap& boundBoundPairs, TransitionPairMap& boundFreePairs);
     // The transition number, or 0. Throws Array1DIndexError for a
-    // bound-bound upper index beyond the last slot.
-    int GetTransitionForLevel(int upper, int boundFree) const;
+    // bound-bound upper index beyond the last one of the stage.
+    int GetTransitionForLevel(int upper, int boundFree, const TransitionPairMap& boundBoundPairs,
+                              const TransitionPairMap& boundFreePairs) const;
 
-    // Bytes held by the slots of a tracker with the given bound-bound count.
-    static std::size_t SlotBytes(int boundBoundSlots);
+    // Bytes of pair storage a tracker takes in its table once it holds
+    // `pairs` pairs; nothing is reserved for pairs that are never filed.
+    static std::size_t SlotBytes(int pairs);
 
 private:
+    // Bound-bound slot of an upper index: 0 for the entry just after the
+    // tracker's own, negative for an upper index not above it. Wide enough
+    // that no upper index overflows it.
+    std::int64_t boundBoundSlot(int upper) const { return std::int64_t{upper} - m_level - 1; }
+    // As boundBoundSlot; throws Array1DIndexError beyond the last upper
+    // index of the stage.
+    std::int64_t checkedBoundBoundSlot(int upper) const;
+
     int m_level = 0;
     int m_bfTransitionCount = 0;
-    Array1D<TransitionPair> m_bbTransitions;
-    Array1D<TransitionPair> m_bfTransitions;
+    int m_bbSlotCount = 0;
 };
 
 // Table numbers.

@@ -86,6 +86,20 @@ TEST_F(atomic_index_trackers, ClearForgetsEveryPairAndAddingWorksAgain)
     EXPECT_EQ(TransitionTrackerCount(table), 5);
 }
 
+TEST_F(atomic_index_trackers, InitialisingAgainDiscardsEveryPair)
+{
+    AddTransitionToTracker(table, 1, 2, 5, bound_bound);
+    AddTransitionToTracker(table, 2, 4, 6, bound_free);
+    const std::vector<int> lastUpper = {2, 2, 3};
+    InitTransitionTrackers(table, 3, lastUpper);
+    EXPECT_EQ(lookup(1, 2, bound_bound), 0);
+    EXPECT_EQ(lookup(2, 4, bound_free), 0);
+    EXPECT_FALSE(engine_error_state.error_flag);
+    // The new sizes hold: entry 1 now reaches only entry 2.
+    EXPECT_EQ(AddTransitionToTracker(table, 1, 3, 1, bound_bound), 1);
+    EXPECT_EQ(engine_error_state.trimmed_message(), "Index out of range in Array1D.");
+}
+
 TEST_F(atomic_index_trackers, BadIndexRaisesEngineErrorAndStoresNothing)
 {
     struct Case {
@@ -143,6 +157,59 @@ TEST(atomic_index_capacity, BoundFreeSlotsHoldExactly1700Pairs)
     for (int k = 1; k <= MAX_NUM_BF_TRANSITIONS_PER_LEVEL; ++k)
         ASSERT_EQ(lookup(1, 1 + k, bound_free), 10 * k) << k;
     EXPECT_EQ(lookup(1, 5000, bound_free), 0);
+}
+
+// One ion stage of 30000 entries: every entry may reach every later one, so
+// the table must not take room for all pairs that could be filed. The
+// lines of a ladder, the widest pair of the stage and ionisations out of it
+// are filed and found, the stage's end still bounds the bound-bound range,
+// and a clear forgets them all.
+TEST(atomic_index_capacity, StageOfManyEntriesKeepsOnlyThePairsFiled)
+{
+    clear_engine_error();
+    constexpr int entries = 30000;
+    InitTransitionTrackers(TRANSITION_TABLE_SPEC, entries, std::vector<int>(entries, entries));
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+
+    const auto add = [](int level, int upper, int transition, int boundFree) {
+        return AddTransitionToTracker(TRANSITION_TABLE_SPEC, level, upper, transition, boundFree);
+    };
+    const auto find = [](int level, int upper, int boundFree) {
+        int result = -1;
+        GetTransitionFromTracker(TRANSITION_TABLE_SPEC, level, upper, boundFree, result);
+        return result;
+    };
+    for (int l = 1; l < entries; ++l) ASSERT_EQ(add(l, l + 1, l, bound_bound), 0) << l;
+    ASSERT_EQ(add(1, entries, entries, bound_bound), 0);
+    for (int l = 1; l <= entries; ++l) ASSERT_EQ(add(l, entries + 1, 2 * entries + l, bound_free), 0) << l;
+
+    struct Case {
+        const char* name;
+        int level, upper, boundFree, expected;
+    };
+    const std::vector<Case> cases = {
+        {"first rung", 1, 2, bound_bound, 1},
+        {"last rung", entries - 1, entries, bound_bound, entries - 1},
+        {"widest pair of the stage", 1, entries, bound_bound, entries},
+        {"pair never filed", 2, entries, bound_bound, 0},
+        {"ionisation of the first entry", 1, entries + 1, bound_free, 2 * entries + 1},
+        {"ionisation of the last entry", entries, entries + 1, bound_free, 3 * entries},
+        {"ionisation to an upper never filed", entries, entries + 2, bound_free, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(find(c.level, c.upper, c.boundFree), c.expected);
+    }
+    EXPECT_FALSE(engine_error_state.error_flag);
+
+    EXPECT_EQ(add(entries - 1, entries + 1, 7, bound_bound), 1);
+    EXPECT_EQ(engine_error_state.trimmed_message(), "Index out of range in Array1D.");
+    clear_engine_error();
+
+    ClearTransitionTrackers(TRANSITION_TABLE_SPEC);
+    for (const Case& c : cases) EXPECT_EQ(find(c.level, c.upper, c.boundFree), 0) << c.name;
+    EXPECT_EQ(TransitionTrackerCount(TRANSITION_TABLE_SPEC), entries);
+    EXPECT_FALSE(engine_error_state.error_flag);
 }
 
 TEST(atomic_index_capacity, EmptyOrRefusedTableAnswersEveryAccessWithAnError)
