@@ -16,8 +16,7 @@ public:
     virtual void TdepTimeStep(int step, bool computeSpectrum) = 0;
 };
 
-// Copies the record into the engine's input storage (and its run header into
-// the run driver's header).
+// Copies the record, run header included, into the engine's input storage.
 void CopyRunInputToEngine(const EngineInputRecord& record);
 
 // The engine's own run driver.

@@ -1,5 +1,6 @@
 #include "engine/driver/end_of_step.h"
 
+#include "engine/driver/engine_input.h"
 #include "engine/driver/los_services.h"
 #include "engine/driver/output_files.h"
 #include "engine/driver/phase_support.h"
@@ -11,6 +12,7 @@
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_photon_grid.h"
+#include "workspace/engine_input_record.h"
 
 #include <algorithm>
 #include <string>
@@ -144,7 +146,7 @@ void finish_time_step()
         write_space_resolved_spectra();
     write_timing_report();
     close_output_units();
-    engine_run_header().run_mode = 1;
+    engine_input().run_header.run_mode = 1;
     run_mode = 1;
     open_output_files(current_time_index);
 }

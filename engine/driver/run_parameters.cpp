@@ -1,5 +1,6 @@
 #include "engine/driver/run_parameters.h"
 
+#include "engine/driver/engine_input.h"
 #include "engine/driver/intersected_zones.h"
 #include "engine/driver/los_services.h"
 #include "engine/driver/opacity_services.h"
@@ -16,6 +17,7 @@
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_plasma.h"
 #include "engine/state/numeric_utils.h"
+#include "workspace/engine_input_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,9 +32,10 @@ namespace {
 constexpr std::int32_t max_species_in_materials = 30;  // rows of atomic_fraction_in_matr
 
 // A header text up to its first NUL, without trailing blanks.
-std::string header_text(const char* text, std::size_t capacity)
+template <std::size_t Capacity>
+std::string header_text(const char (&text)[Capacity])
 {
-    const std::string_view terminated(text, std::find(text, text + capacity, '\0') - text);
+    const std::string_view terminated(text, std::find(text, text + Capacity, '\0') - text);
     const std::size_t last = terminated.find_last_not_of(' ');
     return std::string(last == std::string_view::npos ? std::string_view() : terminated.substr(0, last + 1));
 }
@@ -160,14 +163,14 @@ bool set_detector_distances()
 
 void set_run_parameters()
 {
-    const engine_run_header_type& header = engine_run_header();
-    output_prefix = prefix_of_run_directory(header_text(header.run_directory, run_path_capacity));
-    run_name = header_text(header.run_name, run_name_capacity);
+    const RunHeader& header = engine_input().run_header;
+    output_prefix = prefix_of_run_directory(header_text(header.run_directory));
+    run_name = header_text(header.run_name);
     run_mode = header.run_mode;
     if (run_mode != 0 && run_mode != 1)
         raise_message_error(engine_error_code_exception, {"Fatal exception thrown in -set_run_parameters-:",
                                                           "  Bad value for <run_mode>"});
-    workspace_copy_path = header_text(header.workspace_copy_path, run_path_capacity);
+    workspace_copy_path = header_text(header.workspace_copy_path);
     detector_values().los_trace_switch = 0;
     clear_population_flags();
 }

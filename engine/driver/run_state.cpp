@@ -1,11 +1,5 @@
 #include "engine/driver/run_state.h"
 
-engine_run_header_type& engine_run_header()
-{
-    static engine_run_header_type header;
-    return header;
-}
-
 run_switches_type& run_switches()
 {
     static run_switches_type switches;

@@ -1,10 +1,6 @@
 #pragma once
 // Engine values of the run driver and its phase frames.
 //
-//   engine_run_header()   the run header the application hands over (run
-//                         mode, NUL-terminated run name, run directory and
-//                         path of the workspace copy), read by
-//                         set_run_parameters.
 //   run_switches()        the settings that choose the phases of a step;
 //                         the store of the run input sets them.
 //   population flags      whether populations of an earlier step are kept
@@ -21,17 +17,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-
-inline constexpr int run_name_capacity = 64;
-inline constexpr int run_path_capacity = 320;
-
-struct engine_run_header_type {
-    std::int32_t run_mode = 0;
-    char run_name[run_name_capacity] = {};
-    char run_directory[run_path_capacity] = {};
-    char workspace_copy_path[run_path_capacity] = {};
-};
-engine_run_header_type& engine_run_header();
 
 struct run_switches_type {
     std::int32_t nonlocal_dca_population_model = 0;  // 1: non-local populations

@@ -2,6 +2,8 @@
 #include "app/run_input.h"
 #include "app/simulation_thread.h"
 #include "engine/driver/engine_input.h"
+#include "engine/driver/output_files.h"
+#include "engine/driver/run_parameters.h"
 #include "engine/driver/run_state.h"
 #include "workspace/engine_input_record.h"
 #include "tests/app/run_control_support.h"
@@ -342,10 +344,17 @@ TEST(run_control_input, TheCopyReachesTheEngineWithItsRunHeader)
     EXPECT_EQ(engine.simulation_file.num_time_indices, 2);
     EXPECT_EQ(engine.simulation_file.time_index[1], 5);
     EXPECT_STREQ(engine.run_header.run_name, "r1");
-    EXPECT_STREQ(engine_run_header().run_name, "r1");
-    EXPECT_STREQ(engine_run_header().run_directory, ".");
-    EXPECT_STREQ(engine_run_header().workspace_copy_path, "r1.swc");
-    EXPECT_EQ(engine_run_header().run_mode, 0);
+    EXPECT_STREQ(engine.run_header.run_directory, ".");
+    EXPECT_STREQ(engine.run_header.workspace_copy_path, "r1.swc");
+    EXPECT_EQ(engine.run_header.run_mode, 0);
+    // The run driver takes its run name and paths from that same header.
+    run_name.clear();
+    workspace_copy_path.clear();
+    set_run_parameters();
+    EXPECT_EQ(run_name, "r1");
+    EXPECT_EQ(output_prefix, "./");
+    EXPECT_EQ(workspace_copy_path, "r1.swc");
+    EXPECT_EQ(run_mode, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // hydrogen-like atomic model loaded into the engine's modules.
 
 #include "engine/driver/engine_callbacks.h"
+#include "engine/driver/engine_input.h"
 #include "engine/driver/kinetics_services.h"
 #include "engine/driver/los_services.h"
 #include "engine/driver/output_files.h"
@@ -23,6 +24,7 @@
 #include "engine/state/module_photoiz_xsec.h"
 #include "engine/state/module_plasma.h"
 #include "tests/support/temp_dir.h"
+#include "workspace/engine_input_record.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -150,8 +152,8 @@ inline void reset_driver_state()
     num_photon_energies = 0;
     num_tdep_pop_times = 0;
     num_intersected_zones = 0;
-    engine_run_header() = engine_run_header_type{};
-    std::copy_n("run", 3, engine_run_header().run_name);
+    engine_input().run_header = RunHeader{};
+    std::copy_n("run", 3, engine_input().run_header.run_name);
     detector_values_type& detector = detector_values();
     detector.num_los = 1;
     detector.image_projection_type = 0;

@@ -133,6 +133,7 @@ TEST_F(EndOfStep, MainOutputHoldsFluxDistanceAndFilterTables)
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n---\n" << log;
     // The step goes on writing on the line-of-sight log.
     EXPECT_EQ(run_mode, 1);
+    EXPECT_EQ(engine_input().run_header.run_mode, 1);
     EXPECT_TRUE(std::filesystem::exists("run_0003.ilo"));
 }
 

@@ -75,9 +75,10 @@ TEST_F(RunParameters, OutputPrefixEndsInOneSlash)
     const std::pair<const char*, const char*> cases[] = {{"", "./"}, {"out", "out/"}, {"out/", "out/"},
                                                          {"runs/a   ", "runs/a/"}};
     for (const auto& [directory, prefix] : cases) {
-        engine_run_header() = engine_run_header_type{};
-        std::strcpy(engine_run_header().run_directory, directory);
-        std::strcpy(engine_run_header().run_name, "shot7  ");
+        RunHeader& header = engine_input().run_header;
+        header = RunHeader{};
+        std::strcpy(header.run_directory, directory);
+        std::strcpy(header.run_name, "shot7  ");
         set_run_parameters();
         EXPECT_EQ(output_prefix, prefix);
         EXPECT_EQ(run_name, "shot7");
@@ -88,7 +89,7 @@ TEST_F(RunParameters, OutputPrefixEndsInOneSlash)
 TEST_F(RunParameters, ABadRunModeIsRefusedAndTheFlagsAreCleared)
 {
     local_pops_computed = true;
-    engine_run_header().run_mode = 4;
+    engine_input().run_header.run_mode = 4;
     set_run_parameters();
     ASSERT_TRUE(engine_error_state.error_flag);
     EXPECT_EQ(engine_error_state.error_code, 9999);
