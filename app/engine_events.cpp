@@ -4,9 +4,6 @@
 
 #include <QCoreApplication>
 #include <QObject>
-#include <QPointer>
-
-#include <mutex>
 
 EngineEventAcknowledgement::EngineEventAcknowledgement(std::shared_ptr<report_handshake> handshake,
                                                        std::uint64_t sequence)
@@ -47,61 +44,56 @@ void ControlEvent::SetAcknowledgement(std::shared_ptr<report_handshake> handshak
     acknowledgement_ = std::make_unique<EngineEventAcknowledgement>(std::move(handshake), sequence);
 }
 
-namespace {
+EventPostingCallbacks::EventPostingCallbacks() : handshake_(std::make_shared<report_handshake>()) {}
 
-// The engine's callbacks as posted Qt events.
-class QtEngineCallbacks final : public engine_callbacks {
-public:
-    void SetReceiver(QObject* receiver)
+EventPostingCallbacks::~EventPostingCallbacks() = default;
+
+void EventPostingCallbacks::SetReceiver(QObject* receiver)
+{
+    std::lock_guard lock(mutex_);
+    receiver_ = receiver;
+}
+
+void EventPostingCallbacks::post_information(information_report report)
+{
+    auto* event = report.kind == info_kind_los_records || !report.records.empty()
+        ? new InformationEvent(report.kind, std::move(report.records))
+        : new InformationEvent(report.kind, QString::fromLatin1(report.text), report.value1, report.value2,
+                               report.value3, report.real_value);
+    Post(event);
+}
+
+void EventPostingCallbacks::post_control(control_report report)
+{
+    Post(new ControlEvent(report.code, QString::fromLatin1(report.text), report.value));
+}
+
+bool EventPostingCallbacks::wait_until_handled(std::chrono::milliseconds bound)
+{
+    return handshake_->wait_for_issued(bound);
+}
+
+template <class Event>
+void EventPostingCallbacks::Post(Event* event)
+{
+    event->SetAcknowledgement(handshake_, handshake_->issue());
+    QObject* receiver = nullptr;
     {
         std::lock_guard lock(mutex_);
-        receiver_ = receiver;
+        receiver = receiver_.data();
     }
-
-    void post_information(information_report report) override
-    {
-        auto* event = report.kind == info_kind_los_records || !report.records.empty()
-            ? new InformationEvent(report.kind, std::move(report.records))
-            : new InformationEvent(report.kind, QString::fromLatin1(report.text), report.value1, report.value2,
-                                   report.value3, report.real_value);
-        Post(event);
+    if (receiver == nullptr) {
+        delete event;  // acknowledges: nobody will handle it
+        return;
     }
+    QCoreApplication::postEvent(receiver, event);
+}
 
-    void post_control(control_report report) override
-    {
-        Post(new ControlEvent(report.code, QString::fromLatin1(report.text), report.value));
-    }
+namespace {
 
-    bool wait_until_handled(std::chrono::milliseconds bound) override
-    {
-        return handshake_->wait_for_issued(bound);
-    }
-
-private:
-    template <class Event>
-    void Post(Event* event)
-    {
-        event->SetAcknowledgement(handshake_, handshake_->issue());
-        QObject* receiver = nullptr;
-        {
-            std::lock_guard lock(mutex_);
-            receiver = receiver_.data();
-        }
-        if (receiver == nullptr) {
-            delete event;  // acknowledges: nobody will handle it
-            return;
-        }
-        QCoreApplication::postEvent(receiver, event);
-    }
-
-    std::mutex mutex_;
-    QPointer<QObject> receiver_;
-    std::shared_ptr<report_handshake> handshake_ = std::make_shared<report_handshake>();
-};
-
-QtEngineCallbacks& Callbacks()
+EventPostingCallbacks& Callbacks()
 {
-    static QtEngineCallbacks callbacks;
+    static EventPostingCallbacks callbacks;
     return callbacks;
 }
 

@@ -3,10 +3,12 @@
 #include "engine/driver/engine_callbacks.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QObject;
@@ -76,6 +78,30 @@ private:
     QString text_;
     int value_;
     std::unique_ptr<EngineEventAcknowledgement> acknowledgement_;
+};
+
+// The engine's callbacks as posted Qt events: each report becomes an
+// InformationEvent or a ControlEvent posted to the receiver, and an engine
+// wait ends when every event posted so far has been handled. Without a
+// receiver a report is dropped and needs no waiting.
+class EventPostingCallbacks : public engine_callbacks {
+public:
+    EventPostingCallbacks();
+    ~EventPostingCallbacks() override;
+
+    void SetReceiver(QObject* receiver);
+
+    void post_information(information_report report) override;
+    void post_control(control_report report) override;
+    bool wait_until_handled(std::chrono::milliseconds bound) override;
+
+private:
+    template <class Event>
+    void Post(Event* event);
+
+    std::mutex mutex_;
+    QPointer<QObject> receiver_;
+    std::shared_ptr<report_handshake> handshake_;
 };
 
 // Makes `receiver` the object the engine's reports are posted to, as
