@@ -24,25 +24,25 @@ std::size_t TransitionPairMap::home(int lower, int upper) const
     return static_cast<std::size_t>(mixed >> shift);
 }
 
-TransitionPairMap::Slot& TransitionPairMap::probe(int lower, int upper) const
+std::size_t TransitionPairMap::probe(int lower, int upper) const
 {
     const std::size_t mask = m_capacity - 1;
     for (std::size_t i = home(lower, upper);; i = (i + 1) & mask) {
-        Slot& slot = m_slots[i];
-        if (slot.lower == 0 || (slot.lower == lower && slot.upper == upper)) return slot;
+        const Slot& slot = m_slots[i];
+        if (slot.lower == 0 || (slot.lower == lower && slot.upper == upper)) return i;
     }
 }
 
 int TransitionPairMap::Find(int lower, int upper) const
 {
     if (m_count == 0) return 0;
-    return probe(lower, upper).transition;
+    return m_slots[probe(lower, upper)].transition;
 }
 
 void TransitionPairMap::Replace(int lower, int upper, int transition)
 {
     if (too_full(m_count, m_capacity)) grow();
-    Slot& slot = probe(lower, upper);
+    Slot& slot = m_slots[probe(lower, upper)];
     if (slot.lower == 0) ++m_count;
     slot = Slot{lower, upper, transition};
 }
@@ -50,7 +50,7 @@ void TransitionPairMap::Replace(int lower, int upper, int transition)
 void TransitionPairMap::KeepFirst(int lower, int upper, int transition)
 {
     if (too_full(m_count, m_capacity)) grow();
-    Slot& slot = probe(lower, upper);
+    Slot& slot = m_slots[probe(lower, upper)];
     if (slot.lower != 0) return;
     ++m_count;
     slot = Slot{lower, upper, transition};
@@ -77,7 +77,7 @@ void TransitionPairMap::grow()
     const std::size_t old_capacity = std::exchange(m_capacity, capacity);
     for (std::size_t i = 0; i < old_capacity; ++i) {
         const Slot& slot = old[i];
-        if (slot.lower != 0) probe(slot.lower, slot.upper) = slot;
+        if (slot.lower != 0) m_slots[probe(slot.lower, slot.upper)] = slot;
     }
 }
 

@@ -35,8 +35,9 @@ private:
     };
 
     std::size_t home(int lower, int upper) const;
-    // The slot holding (lower, upper), or the free slot where it belongs.
-    Slot& probe(int lower, int upper) const;
+    // Position of the slot holding (lower, upper), or of the free slot where
+    // it belongs.
+    std::size_t probe(int lower, int upper) const;
     void grow();
 
     std::unique_ptr<Slot[]> m_slots;
