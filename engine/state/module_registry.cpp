@@ -139,25 +139,12 @@ fill_value fill_value_of(int number) { return {double(number), ""}; }
 fill_value fill_value_of(bool flag) { return {flag ? 1.0 : 0.0, ""}; }
 fill_value fill_value_of(const char* text) { return {0.0, text}; }
 
-struct row_text {
-    const char* module;
-    const char* name;
-    const char* element;
-    const char* extents;
-    const char* fill;
-    const char* routine;
-    const char* owner;
-    const char* release_group;
-};
-
 template <class Array>
-module_array_row make_array_row(const row_text& text, allocation_policy policy,
+module_array_row make_array_row(const module_array_text& text, allocation_policy policy,
                                 std::int32_t text_length, Array& array,
                                 row_shape (*shape)(std::int32_t), fill_value fill) {
-    return {text.module, text.name,  text.element,          text.extents, text.fill,
-            text.routine, text.owner, text.release_group,    policy,       array_kind<Array>::rank,
-            text_length,  &array,     &ops_of<Array>,        shape,        fill.number,
-            fill.text};
+    return {text,  policy,      array_kind<Array>::rank, text_length, &array, &ops_of<Array>,
+            shape, fill.number, fill.text};
 }
 
 // One registry row from one table row; the extents and the condition are

@@ -37,7 +37,8 @@ struct row_shape {
 
 struct module_array_ops;
 
-struct module_array_row {
+// A table row as written: what names and describes the array.
+struct module_array_text {
     const char* module;
     const char* name;
     const char* element;
@@ -46,6 +47,9 @@ struct module_array_row {
     const char* routine;
     const char* owner;
     const char* release_group;
+};
+
+struct module_array_row : module_array_text {
     allocation_policy policy;
     int rank;
     std::int32_t text_length;  // element length of text arrays, else 0
