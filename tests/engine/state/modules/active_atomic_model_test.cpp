@@ -10,24 +10,13 @@
 namespace module_test {
 namespace {
 
-constexpr std::int32_t population = 0;
-constexpr std::int32_t spectral = 1;
-
 // Both models allocated, the population model larger than the spectral one
 // (4 and 3 groups, 6 and 5 transitions), with the rate-data tables.
 void allocate_both_models() {
     alloc_initial_module_atomic();
     alloc_atomic_level_module_atomic();
     alloc_atomic_map_module_atomic();
-    for (const char* model : {"pop", "spec"}) {
-        const std::string suffix = std::string(model) + "_module_";
-        run_allocation_routine("alloc_atomic_group_" + suffix + "atomic");
-        run_allocation_routine("alloc_atom_group_" + suffix + "atdata");
-        run_allocation_routine("alloc_trans_group_" + suffix + "atrans");
-        run_allocation_routine("alloc_trans_group_" + suffix + "atdata");
-        run_allocation_routine("alloc_trans_col_group_" + suffix + "atdata");
-        run_allocation_routine("alloc_trans_group_" + suffix + "photoiz_xsec");
-    }
+    alloc_group_arrays_of_both_models();
 }
 
 void set_view_conditions(bool hold) {

@@ -12,8 +12,6 @@
 namespace module_test {
 namespace {
 
-constexpr std::int32_t population = 0;
-
 struct FailureCase {
     const char* label;
     std::function<void()> prepare;

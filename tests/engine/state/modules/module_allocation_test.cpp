@@ -15,8 +15,6 @@
 namespace module_test {
 namespace {
 
-constexpr std::int32_t population = 0;
-
 // Counts under which every conditional array of the tables is allocated.
 void set_counts_that_allocate_everything() {
     photon_grid_module().num_rr_dca_zones = 2;

@@ -13,9 +13,6 @@
 namespace module_test {
 namespace {
 
-constexpr std::int32_t population = 0;
-constexpr std::int32_t spectral = 1;
-
 // A run's atomic model as the atomic-data input leaves it: everything
 // allocated, the spectral model active, the collapse views on it.
 void build_atomic_model() {
@@ -35,15 +32,7 @@ void build_atomic_model() {
     alloc_trans_level_module_atrans();
     alloc_trans_level_module_photoiz_xsec();
     alloc_pix_normalized_grid_module_photoiz_xsec();
-    for (const char* model : {"pop", "spec"}) {
-        const std::string suffix = std::string(model) + "_module_";
-        run_allocation_routine("alloc_atomic_group_" + suffix + "atomic");
-        run_allocation_routine("alloc_atom_group_" + suffix + "atdata");
-        run_allocation_routine("alloc_trans_group_" + suffix + "atrans");
-        run_allocation_routine("alloc_trans_group_" + suffix + "atdata");
-        run_allocation_routine("alloc_trans_col_group_" + suffix + "atdata");
-        run_allocation_routine("alloc_trans_group_" + suffix + "photoiz_xsec");
-    }
+    alloc_group_arrays_of_both_models();
     associate_collapse_views(spectral);
     set_active_atomic_model(population);
     alloc_transitions_module_components();
@@ -84,11 +73,7 @@ TEST_F(ModuleTest, RateDataViewsAreNotLeftOnReleasedArraysWhenTheirConditionTurn
     dealloc_all_atomic_modules();
     rate_coefs_module().hot_elec_model = 0;
     rate_coefs_module().ion_impact_option = 0;
-    for (const char* model : {"pop", "spec"}) {
-        const std::string suffix = std::string(model) + "_module_";
-        run_allocation_routine("alloc_trans_group_" + suffix + "atrans");
-        run_allocation_routine("alloc_trans_col_group_" + suffix + "atdata");
-    }
+    run_for_both_models({{"alloc_trans_group", "atrans"}, {"alloc_trans_col_group", "atdata"}});
     set_active_atomic_model(spectral);
     EXPECT_FALSE(atdata_module().col_xsec_thresh.associated());
     EXPECT_FALSE(atdata_module().col_xsec_tab_value.associated());

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -95,6 +96,35 @@ inline void set_small_counts() {
     photoiz_xsec_module().max_pix_grid_points = 0;
     atdata_module().max_col_xsec_grid_points = 0;
     atdata_module().max_proton_xsec_grid_points = 0;
+}
+
+// The values of the active-model switch.
+constexpr std::int32_t population = 0;
+constexpr std::int32_t spectral = 1;
+
+// An allocation routine of each model: `<stem>_pop_module_<module>` and
+// `<stem>_spec_module_<module>`.
+struct model_routine {
+    const char* stem;
+    const char* module;
+};
+
+// Runs the routines for the population model, then for the spectral one.
+inline void run_for_both_models(std::initializer_list<model_routine> routines) {
+    for (const char* model : {"pop", "spec"})
+        for (const model_routine& routine : routines)
+            run_allocation_routine(std::string(routine.stem) + "_" + model + "_module_" + routine.module);
+}
+
+// The group arrays of both models, with their transition, photoionisation
+// and rate-data tables.
+inline void alloc_group_arrays_of_both_models() {
+    run_for_both_models({{"alloc_atomic_group", "atomic"},
+                         {"alloc_atom_group", "atdata"},
+                         {"alloc_trans_group", "atrans"},
+                         {"alloc_trans_group", "atdata"},
+                         {"alloc_trans_col_group", "atdata"},
+                         {"alloc_trans_group", "photoiz_xsec"}});
 }
 
 // Every later allocation of `array_name` fails ("" stops the failures).
