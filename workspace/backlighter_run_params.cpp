@@ -19,8 +19,6 @@ namespace {
 
 constexpr int kFirstFormatWithSpot = 2;
 constexpr int kFirstFormatWithUniformSpot = 3;
-// The page's spherical geometry, whose outer source is named "r max".
-constexpr int kSphericalGeometry = 3;
 // Validate's result when the radiation source to be used is switched off.
 constexpr int kSourceOff = 2;
 
@@ -147,7 +145,7 @@ int BacklighterRunParams::ValidateRadSourceBacklighter() const
     } else if (extRadSourceBoundary == kPlanarMax || extRadSourceBoundary == kOuterBoundary) {
         if (sources.rmaxSourceOn == 1)
             return sources.CheckSource(RadSourceRunParams::kRmax);
-        missingSource = owner()->geometry.geometryType == kSphericalGeometry
+        missingSource = owner()->geometry.geometryType == GeometryRunParams::kSpherical1D
                             ? QStringLiteral("r max. ")
                             : QStringLiteral("x max. ");
     } else {

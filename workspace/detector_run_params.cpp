@@ -25,8 +25,6 @@ constexpr int kFirstFormatWithCrystal = 3;
 constexpr int kFirstFormatWithSpectrumPerPixel = 4;
 constexpr int kFirstFormatWithDisk = 5;
 
-// The page's two-dimensional X-Y geometry.
-constexpr int kXyGeometry = 4;
 // Projections from a backlighter of finite size.
 constexpr int kFiniteSpotProjections[] = {2, 3};
 // Two pi, as the engine's detector set-up expects it.
@@ -373,7 +371,7 @@ int DetectorRunParams::ValidateBacklighterForProjection() const
 int DetectorRunParams::ValidateSchlieren() const
 {
     if (computeSchlierenImage != 1 || owner() == nullptr ||
-        owner()->geometry.geometryType != kXyGeometry)
+        owner()->geometry.geometryType != GeometryRunParams::kCartesianXY)
         return 0;
     workspace_messages::ShowWarning(
         QStringLiteral("Cannot yet compute a Schlieren image with this geometry type."));

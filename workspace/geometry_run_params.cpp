@@ -25,7 +25,6 @@ constexpr int kGeometryCodes[] = {
     231,  // not offered by the page; the engine refuses it
     311,  // 3-D Cartesian
 };
-constexpr int kCylindricalRz = 5;
 // 221 read by the engine with the R-Z to 1-D spherical reduction.
 constexpr int kRzReducedToSpherical = 2210131;
 constexpr int kSingleCellCode = 111;
@@ -92,7 +91,7 @@ int GeometryRunParams::EngineGeometryType() const
     constexpr int kChoices = static_cast<int>(sizeof kGeometryCodes / sizeof kGeometryCodes[0]);
     if (geometryType < 0 || geometryType >= kChoices)
         return -1;
-    if (geometryType == kCylindricalRz && transformationId == kReduceRzToSpherical)
+    if (geometryType == kCylindricalRZ && transformationId == kReduceRzToSpherical)
         return kRzReducedToSpherical;
     return kGeometryCodes[geometryType];
 }

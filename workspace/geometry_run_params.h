@@ -7,6 +7,14 @@
 
 class GeometryRunParams : public RunParamsComponent {
 public:
+    // The page's geometry choices (geometryType); 0 is none chosen.
+    static constexpr int kPlanar1D = 1;
+    static constexpr int kCylindrical1D = 2;
+    static constexpr int kSpherical1D = 3;
+    static constexpr int kCartesianXY = 4;
+    static constexpr int kCylindricalRZ = 5;
+    static constexpr int kCartesian3D = 8;
+
     // The transformation that reduces 2-D cylindrical R-Z to 1-D spherical.
     static constexpr int kReduceRzToSpherical = 1;
 

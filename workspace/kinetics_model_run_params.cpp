@@ -13,13 +13,7 @@
 
 namespace {
 
-// The page's geometry choices the transfer methods depend on.
-constexpr int kPlanar1D = 1;
-constexpr int kCylindrical1D = 2;
-constexpr int kSpherical1D = 3;
-constexpr int kCartesianXY = 4;
-constexpr int kCylindricalRZ = 5;
-constexpr int kCartesian3D = 8;
+using Geometry = GeometryRunParams;
 
 // The engine's smallest oscillator strength of a line on the kinetics grid.
 constexpr double kMinOscStrengthFloor = 1e-12;
@@ -131,12 +125,12 @@ void KineticsModelRunParams::SetAnglesFromGeometry()
     const int geometry = owner() != nullptr ? owner()->geometry.geometryType : 0;
     numAnglesRR1 = 0;
     numAnglesRR2 = 0;
-    if (geometry == kPlanar1D) {
+    if (geometry == Geometry::kPlanar1D) {
         numAnglesRR1 = 5;
-    } else if (geometry == kCylindrical1D) {
+    } else if (geometry == Geometry::kCylindrical1D) {
         numAnglesRR1 = 2;
         numAnglesRR2 = 5;
-    } else if (geometry == kSpherical1D) {
+    } else if (geometry == Geometry::kSpherical1D) {
         numAnglesRR2 = 5;
     }
 }
@@ -186,11 +180,13 @@ int KineticsModelRunParams::ValidateGeometry() const
 {
     const int g = owner() != nullptr ? owner()->geometry.geometryType : 0;
     const char* problem = nullptr;
-    if (g == kCartesian3D && photonProcessesModel != kNoPhotonProcesses)
+    if (g == Geometry::kCartesian3D && photonProcessesModel != kNoPhotonProcesses)
         problem = "Collisional-Radiative modeling not yet available for 3D geometry";
-    else if (photonProcessesModel == kLongCharacteristics && g > kSpherical1D && g != kCylindricalRZ)
+    else if (photonProcessesModel == kLongCharacteristics && g > Geometry::kSpherical1D &&
+             g != Geometry::kCylindricalRZ)
         problem = "Long characteristics modeling not yet available for this geometry";
-    else if (photonProcessesModel == kShortCharacteristics && g != kCartesianXY && g != kCylindricalRZ)
+    else if (photonProcessesModel == kShortCharacteristics && g != Geometry::kCartesianXY &&
+             g != Geometry::kCylindricalRZ)
         problem = "Short characteristics modeling not yet available for this geometry";
     if (problem == nullptr)
         return 0;

@@ -16,10 +16,7 @@
 
 namespace {
 
-// Geometry types of the geometry page that the sources apply to.
-constexpr int kPlanar = 1;
-constexpr int kCylindrical = 2;
-constexpr int kSpherical = 3;
+using Geometry = GeometryRunParams;
 
 // Boundary codes of the engine's radiation boundary conditions.
 constexpr int kPlanarMinBoundary = 1;
@@ -181,13 +178,13 @@ int RadSourceRunParams::LoadRunParamsToStruct(EngineInputRecord& record)
 {
     const int geometry = owner() != nullptr ? owner()->geometry.geometryType : 0;
     int usedSlots = 0;
-    if (geometry == kPlanar && rminSourceOn == 1) {
+    if (geometry == Geometry::kPlanar1D && rminSourceOn == 1) {
         if (ExportSource(kRmin, kPlanarMinBoundary, usedSlots, record) != 0)
             return 1;
         ++usedSlots;
     }
-    const bool curved = geometry == kCylindrical || geometry == kSpherical;
-    if ((geometry == kPlanar || curved) && rmaxSourceOn == 1) {
+    const bool curved = geometry == Geometry::kCylindrical1D || geometry == Geometry::kSpherical1D;
+    if ((geometry == Geometry::kPlanar1D || curved) && rmaxSourceOn == 1) {
         if (ExportSource(kRmax, curved ? kOuterBoundary : kPlanarMaxBoundary, usedSlots, record) != 0)
             return 1;
         ++usedSlots;
