@@ -29,14 +29,14 @@ std::size_t TransitionPairMap::probe(int lower, int upper) const
     const std::size_t mask = m_capacity - 1;
     for (std::size_t i = home(lower, upper);; i = (i + 1) & mask) {
         const Slot& slot = m_slots[i];
-        if (slot.lower == 0 || (slot.lower == lower && slot.upper == upper)) return i;
+        if (slot.lower == 0 || (slot.lower == lower && slot.pair.m_upper == upper)) return i;
     }
 }
 
 int TransitionPairMap::Find(int lower, int upper) const
 {
     if (m_count == 0) return 0;
-    return m_slots[probe(lower, upper)].transition;
+    return m_slots[probe(lower, upper)].pair.m_transition;
 }
 
 void TransitionPairMap::Replace(int lower, int upper, int transition)
@@ -44,7 +44,7 @@ void TransitionPairMap::Replace(int lower, int upper, int transition)
     if (too_full(m_count, m_capacity)) grow();
     Slot& slot = m_slots[probe(lower, upper)];
     if (slot.lower == 0) ++m_count;
-    slot = Slot{lower, upper, transition};
+    slot = Slot{lower, TransitionPair{upper, transition}};
 }
 
 void TransitionPairMap::KeepFirst(int lower, int upper, int transition)
@@ -53,7 +53,7 @@ void TransitionPairMap::KeepFirst(int lower, int upper, int transition)
     Slot& slot = m_slots[probe(lower, upper)];
     if (slot.lower != 0) return;
     ++m_count;
-    slot = Slot{lower, upper, transition};
+    slot = Slot{lower, TransitionPair{upper, transition}};
 }
 
 void TransitionPairMap::Clear()
@@ -77,7 +77,7 @@ void TransitionPairMap::grow()
     const std::size_t old_capacity = std::exchange(m_capacity, capacity);
     for (std::size_t i = 0; i < old_capacity; ++i) {
         const Slot& slot = old[i];
-        if (slot.lower != 0) m_slots[probe(slot.lower, slot.upper)] = slot;
+        if (slot.lower != 0) m_slots[probe(slot.lower, slot.pair.m_upper)] = slot;
     }
 }
 

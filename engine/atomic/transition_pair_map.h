@@ -7,6 +7,12 @@
 #include <cstddef>
 #include <memory>
 
+// An upper end and the number of the transition that reaches it.
+struct TransitionPair {
+    int m_upper = 0;
+    int m_transition = 0;
+};
+
 class TransitionPairMap {
 public:
     // The transition filed for (lower, upper), or 0. lower must be >= 1.
@@ -30,8 +36,7 @@ public:
 private:
     struct Slot {
         int lower = 0;  // 0 marks a free slot: lower ends count from 1
-        int upper = 0;
-        int transition = 0;
+        TransitionPair pair;
     };
 
     std::size_t home(int lower, int upper) const;

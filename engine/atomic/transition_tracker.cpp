@@ -1,7 +1,6 @@
 #include "engine/atomic/transition_tracker.h"
 
 #include "engine/atomic/pass_error_to_engine.h"
-#include "engine/atomic/transition_pair_map.h"
 #include "engine/state/engine_allocation.h"
 
 #include <algorithm>

@@ -12,6 +12,8 @@
 // Indices given to the entry points are engine indices: levels and groups
 // count from 1, transition numbers from 1, and 0 means "no transition".
 
+#include "engine/atomic/transition_pair_map.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -58,14 +60,7 @@ private:
     std::unique_ptr<T[]> m_block;
 };
 
-struct TransitionPair {
-    int m_upper = 0;
-    int m_transition = 0;
-};
-
 inline constexpr int MAX_NUM_BF_TRANSITIONS_PER_LEVEL = 1700;
-
-class TransitionPairMap;
 
 // The transitions whose lower end is one level or group. The tracker keeps
 // the range of its bound-bound upper indices (every later entry of its ion
@@ -86,8 +81,8 @@ public:
     int GetTransitionForLevel(int upper, int boundFree, const TransitionPairMap& boundBoundPairs,
                               const TransitionPairMap& boundFreePairs) const;
 
-    // Bytes of pair storage a tracker takes in its table once it holds
-    // `pairs` pairs; nothing is reserved for pairs that are never filed.
+    // At most the bytes of pair storage a tracker takes in its table once
+    // it holds `pairs` pairs; nothing is reserved for pairs never filed.
     static std::size_t SlotBytes(int pairs);
 
 private:
