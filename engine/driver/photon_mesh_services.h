@@ -1,6 +1,6 @@
 #pragma once
-// The photon-energy mesh as the spectrum set-up uses it. Defined in
-// standins_photon_mesh.cpp until the photon-energy mesh is built.
+// The photon-energy mesh as the spectrum set-up uses it; built in
+// engine/photon_mesh.
 
 #include <cstdint>
 
