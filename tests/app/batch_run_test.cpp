@@ -1,3 +1,4 @@
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 #include <QProcess>
@@ -17,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using didevod::test::ReadFileText;
 using didevod::test::TempDir;
 
 struct Outcome {
@@ -24,14 +26,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void WriteText(const fs::path& path, const std::string& text)
 {
@@ -59,7 +53,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& root)
         if (it->is_symlink())
             entries[name] = "-> " + fs::read_symlink(it->path()).string();
         else if (it->is_regular_file())
-            entries[name] = ReadText(it->path());
+            entries[name] = ReadFileText(it->path());
         else
             entries[name] = "<dir>";
     }
@@ -74,7 +68,7 @@ protected:
     {
         fs::copy(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "atomic_data", example.path() / "atomic_data",
                  fs::copy_options::recursive);
-        workspaceText = ReadText(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "single_cell_lte.spw");
+        workspaceText = ReadFileText(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "single_cell_lte.spw");
         WriteWorkspace(workspaceText);
         fs::permissions(home.path(), fs::perms::owner_all);
     }
@@ -147,23 +141,23 @@ TEST_F(run_control_batch, TheExampleRunsToCompletion)
                     .hasMatch())
         << outcome.out;
 
-    const std::string copy = ReadText(RunDir() / "r1.swc");
+    const std::string copy = ReadFileText(RunDir() / "r1.swc");
     EXPECT_TRUE(copy.starts_with("Workspace Format ID  = 1\n[Header Data]:\n   Format ID = 1\n"
                                  "   DIDEVOD Version_6.2.2Beta\n"))
         << copy.substr(0, 120);
     EXPECT_NE(copy.find("Custom ATM filepath      = " + (example.path() / "atomic_data").string()), std::string::npos)
         << "relative paths of the copy are absolute";
-    EXPECT_TRUE(ReadText(RunDir() / "r1.etd").starts_with("#  File format type:   4\n#\n#  RUN NAME:  r1"));
+    EXPECT_TRUE(ReadFileText(RunDir() / "r1.etd").starts_with("#  File format type:   4\n#\n#  RUN NAME:  r1"));
     const fs::path step = RunDir() / "results" / "t0001";
     std::set<std::string> files;
     for (const auto& entry : fs::directory_iterator(step))
         files.insert(entry.path().filename().string());
     EXPECT_EQ(files, (std::set<std::string>{"r1_0001.log", "r1_0001.sim", "r1_0001.sis", "r1_0001.dti",
                                             "r1_0001.ods", "r1_0001.ilo"}));
-    const std::string log = ReadText(step / "r1_0001.log");
+    const std::string log = ReadFileText(step / "r1_0001.log");
     EXPECT_NE(log.find("Atomic model file for igas #  1 = "), std::string::npos);
     EXPECT_NE(log.find("************ TIMING STATISTICS ****************"), std::string::npos);
-    EXPECT_TRUE(ReadText(step / "r1_0001.sim")
+    EXPECT_TRUE(ReadFileText(step / "r1_0001.sim")
                     .starts_with("#  File format type:   1\n#\nDomain decomposition used:   0"));
 }
 
@@ -183,7 +177,7 @@ TEST_F(run_control_batch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
 
     const Outcome overwritten = RunExample({"-x"});
     EXPECT_EQ(overwritten.status, 0) << overwritten.out;
-    EXPECT_EQ(ReadText(RunDir() / "keep.txt"), "mine");
+    EXPECT_EQ(ReadFileText(RunDir() / "keep.txt"), "mine");
     EXPECT_FALSE(fs::exists(RunDir() / "results" / "t0005"));
     EXPECT_TRUE(fs::is_symlink(RunDir() / "results" / "t0099"));
     EXPECT_EQ(Snapshot(outside.path()), (std::map<std::string, std::string>{{"sentinel.txt", "outside"}}));

@@ -3,6 +3,7 @@
 // data sets and fields their workspaces rely on.
 
 #include "tests/engine/hydro/hydro_test_fixture.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 #include "engine/hydro/exodus_loader.h"
@@ -21,15 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "data";
+using didevod::test::ReadFileText;
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+const fs::path kData = fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "data";
 
 class examples_meshes : public HydroTest {
 protected:
@@ -85,7 +80,7 @@ protected:
 TEST_F(examples_meshes, CheckedInMeshesAreWhatNcgenMakesOfTheirCdl)
 {
     for (const char* name : {"exodus_1d", "exodus_rz"})
-        EXPECT_EQ(ReadFile(Generate(name)), ReadFile(kData / (std::string(name) + ".exo"))) << name;
+        EXPECT_EQ(ReadFileText(Generate(name)), ReadFileText(kData / (std::string(name) + ".exo"))) << name;
 }
 
 TEST_F(examples_meshes, PlanarSlabHasFiveZonesAndTwoDataSets)

@@ -2,6 +2,7 @@
 // workspace classes from any current directory, and are exactly what their
 // checked-in writer produces.
 
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/capturing_sink.h"
 #include "tests/workspace/scoped_environment.h"
@@ -23,18 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using didevod::test::ReadFileText;
+
 const fs::path kExamples = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
 
 const char* const kWorkspaces[] = {"single_cell_lte.spw", "single_cell_cr.spw", "exodus_1d.spw",
                                    "exodus_rz.spw"};
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs the test body with a temporary directory as the current directory,
 // so that a path resolved against it instead of the workspace's directory
@@ -129,7 +124,7 @@ TEST_F(examples_workspaces, ExamplesNameTheirFilesRelativeToTheirDirectory)
         if (!set.simType.IsSingleCell()) {
             EXPECT_TRUE(set.simType.hydroFileName.startsWith(QStringLiteral("data/")));
         }
-        EXPECT_EQ(ReadFile(kExamples / name).find(kExamples.string()), std::string::npos);
+        EXPECT_EQ(ReadFileText(kExamples / name).find(kExamples.string()), std::string::npos);
     }
 }
 
@@ -164,7 +159,7 @@ TEST_F(examples_workspaces, WriterReproducesTheCheckedInWorkspaces)
                                 tmp_.path().string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* name : kWorkspaces)
-        EXPECT_EQ(ReadFile(tmp_.path() / name), ReadFile(kExamples / name)) << name;
+        EXPECT_EQ(ReadFileText(tmp_.path() / name), ReadFileText(kExamples / name)) << name;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/capturing_sink.h"
 #include "tests/workspace/workspace_round_trip.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using didevod::test::Q;
-using didevod::test::ReadFile;
+using didevod::test::ReadFileText;
 using didevod::test::ReadWorkspaceFile;
 using didevod::test::RoundTripDump;
 using didevod::test::ScopedEnvironment;
@@ -142,12 +143,12 @@ private:
 
 TEST_F(PlasmaWorkspaceTest, SingleCellOfTwoMaterialsExportsAsTheGoldenDump)
 {
-    EXPECT_EQ(RunDump(FillSingleCellChAl), ReadFile(kData / "single_cell_ch_al.record"));
+    EXPECT_EQ(RunDump(FillSingleCellChAl), ReadFileText(kData / "single_cell_ch_al.record"));
 }
 
 TEST_F(PlasmaWorkspaceTest, ExodusRunOfDcaAndTableMaterialsExportsAsTheGoldenDump)
 {
-    EXPECT_EQ(RunDump(FillExodusMaterials), ReadFile(kData / "exodus_materials.record"));
+    EXPECT_EQ(RunDump(FillExodusMaterials), ReadFileText(kData / "exodus_materials.record"));
 }
 
 void ExpectElementsOwnedBy(WorkspaceRunParams& set)
@@ -195,7 +196,7 @@ TEST_F(PlasmaWorkspaceTest, FailedReadLeavesTheCurrentSetsModelFilesAlone)
 
     // A file whose atomic section points at another library and which is
     // damaged after it: the read buffer takes the other library, then fails.
-    std::string text = ReadFile(Path("good.spw"));
+    std::string text = ReadFileText(Path("good.spw"));
     const std::string location = "  Atomic directory location        = 0\n";
     const std::string userDir = "  User set atomic directory        = \n";
     text.replace(text.find(location), location.size(), "  Atomic directory location        = 1\n");
@@ -225,7 +226,7 @@ TEST_F(PlasmaWorkspaceTest, DirectoryTextsGainNoBlanksOverSaveCycles)
     // The recorded environment paths belong to the set that was read.
     EXPECT_EQ(workspace.readBuffer().materials.storedEnvPath, Q(tmp.path() / "tables") + QLatin1Char('/'));
     EXPECT_EQ(workspace.readBuffer().atomicData.storedEnvPath, Q(tmp.path() / "library") + QLatin1Char('/'));
-    const std::string text = ReadFile(Path("cycle.spw"));
+    const std::string text = ReadFileText(Path("cycle.spw"));
     EXPECT_NE(text.find("  User set RurOrediz directory        = /data/tables\n"), std::string::npos);
     EXPECT_NE(text.find("  User set atomic directory        = /data/atomic\n"), std::string::npos);
 }
@@ -237,7 +238,7 @@ TEST_F(PlasmaWorkspaceTest, CompleteWorkspacesRoundTripAndExportAsTheirGoldenDum
 {
     for (const char* name : {"full_single_cell", "full_exodus"}) {
         SCOPED_TRACE(name);
-        std::string text = ReadFile(kData / (std::string(name) + ".spw"));
+        std::string text = ReadFileText(kData / (std::string(name) + ".spw"));
         ASSERT_FALSE(text.empty());
         for (std::size_t at = text.find("@TMP@"); at != std::string::npos; at = text.find("@TMP@", at))
             text.replace(at, 5, tmp.path().string());
@@ -250,7 +251,7 @@ TEST_F(PlasmaWorkspaceTest, CompleteWorkspacesRoundTripAndExportAsTheirGoldenDum
         WorkspaceRunParams& set = workspace.current();
         set.SetWorkspaceDir(Q(tmp.path()));
         ASSERT_EQ(workspace.WriteWorkspace(Q(Path("again.spw")), false, false), 0);
-        EXPECT_EQ(ReadFile(Path("again.spw")), text);
+        EXPECT_EQ(ReadFileText(Path("again.spw")), text);
 
         EXPECT_EQ(set.materials.Validate(), 0);
         EXPECT_EQ(set.atomicData.CheckFiles(0), 0);
@@ -259,7 +260,7 @@ TEST_F(PlasmaWorkspaceTest, CompleteWorkspacesRoundTripAndExportAsTheirGoldenDum
         ASSERT_EQ(set.LoadRunParamsToStruct(*record), 0);
         EXPECT_TRUE(sink.warnings.isEmpty()) << sink.warnings.join(QStringLiteral("\n")).toStdString();
         EXPECT_EQ(DumpRecordFull(*record, tmp.path().string()),
-                  ReadFile(kData / (std::string(name) + ".record")));
+                  ReadFileText(kData / (std::string(name) + ".record")));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/capturing_sink.h"
 #include "tests/workspace/workspace_round_trip.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using didevod::test::Q;
-using didevod::test::ReadFile;
+using didevod::test::ReadFileText;
 using didevod::test::ReadWorkspaceFile;
 using didevod::test::RoundTripDump;
 
@@ -144,10 +145,10 @@ TEST_F(WorkspaceRunComponentsTest, PlanarSourcesWithFileBacklighterExportAsTheGo
          {"flux/vovuro.dat", "bl/a.dat", "bl/b.dat", "filters/xrd1.dat", "filters/xrd2.dat"})
         Touch(tmp.path() / file);
     const std::string dump = RunDump(FillPlanarSourcesBacklit);
-    EXPECT_EQ(dump, ReadFile(fs::path(DIDEVOD_TEST_DATA_DIR) / "workspace" / "planar_sources_backlit.record"));
+    EXPECT_EQ(dump, ReadFileText(fs::path(DIDEVOD_TEST_DATA_DIR) / "workspace" / "planar_sources_backlit.record"));
     // The run copy holds every relative path absolute; the saved set keeps them relative.
-    const std::string runCopy = ReadFile(Path("set.swc"));
-    const std::string saved = ReadFile(Path("set.spw"));
+    const std::string runCopy = ReadFileText(Path("set.swc"));
+    const std::string saved = ReadFileText(Path("set.spw"));
     for (const char* file : {"flux/vovuro.dat", "bl/a.dat", "filters/xrd2.dat"}) {
         EXPECT_NE(runCopy.find("= " + (tmp.path() / file).string() + "\n"), std::string::npos) << file;
         EXPECT_NE(saved.find(std::string("= ") + file + "\n"), std::string::npos) << file;
@@ -157,7 +158,7 @@ TEST_F(WorkspaceRunComponentsTest, PlanarSourcesWithFileBacklighterExportAsTheGo
 TEST_F(WorkspaceRunComponentsTest, TimeDependentCylindricalRunExportsAsTheGoldenDump)
 {
     const std::string dump = RunDump(FillTdepCylindrical);
-    EXPECT_EQ(dump, ReadFile(fs::path(DIDEVOD_TEST_DATA_DIR) / "workspace" / "tdep_cylindrical.record"));
+    EXPECT_EQ(dump, ReadFileText(fs::path(DIDEVOD_TEST_DATA_DIR) / "workspace" / "tdep_cylindrical.record"));
 }
 
 TEST_F(WorkspaceRunComponentsTest, OversizedTablesFailTheReadOfTheirSection)
@@ -176,7 +177,7 @@ TEST_F(WorkspaceRunComponentsTest, OversizedTablesFailTheReadOfTheirSection)
         WorkspaceData source;
         c.fill(source.current());
         ASSERT_EQ(source.WriteWorkspace(Q(Path("big.spw")), false, false), 0);
-        std::string text = ReadFile(Path("big.spw"));
+        std::string text = ReadFileText(Path("big.spw"));
         const std::size_t at = text.find(c.rowsLine);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, c.rowsLine.size(), "  # table rows = 2000000\n");

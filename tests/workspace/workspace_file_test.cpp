@@ -1,3 +1,4 @@
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/capturing_sink.h"
 #include "tests/workspace/workspace_round_trip.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using didevod::test::Q;
-using didevod::test::ReadFile;
+using didevod::test::ReadFileText;
 
 void SaveFile(const fs::path& path, const std::string& text)
 {
@@ -111,7 +112,7 @@ protected:
     std::string WriteCurrent(const char* name, bool runCopy = false)
     {
         EXPECT_EQ(workspace->WriteWorkspace(Q(Path(name)), runCopy, false), 0);
-        return ReadFile(Path(name));
+        return ReadFileText(Path(name));
     }
 
     int Read(const fs::path& path, bool copyToCurrent = true)
@@ -155,7 +156,7 @@ TEST_F(WorkspaceFileTest, DefaultSetIsWrittenInItsFrame)
     };
     ASSERT_GT(lines.size(), start.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(start.size())), start);
-    const std::string text = ReadFile(Path("default.spw"));
+    const std::string text = ReadFileText(Path("default.spw"));
     const std::string ending = "[End Dialog Settings Data]\n\n\n[End of Workspace File]\n\n";
     ASSERT_GT(text.size(), ending.size());
     EXPECT_EQ(text.substr(text.size() - ending.size()), ending)
@@ -215,7 +216,7 @@ TEST_F(WorkspaceFileTest, WrittenSetReadsBackToTheSameSetAndTheSameBytes)
     ExpectCoreSet(reader->current());
     EXPECT_EQ(reader->fileVersion(), QStringLiteral("6.2.2Beta"));
     ASSERT_EQ(reader->WriteWorkspace(Q(Path("second.spw")), false, false), 0);
-    EXPECT_EQ(ReadFile(Path("second.spw")), first);
+    EXPECT_EQ(ReadFileText(Path("second.spw")), first);
 
     // The same file with CR LF line ends reads to the same set.
     std::string crlf;
@@ -262,7 +263,7 @@ TEST_F(WorkspaceFileTest, ReadBufferCanBeWrittenInsteadOfTheCurrentSet)
     ASSERT_EQ(Read(Path("saved.spw"), false), 0);
     EXPECT_EQ(workspace->current().geometry.geometryType, 0) << "read without copying";
     ASSERT_EQ(workspace->WriteWorkspace(Q(Path("buffer.spw")), false, true), 0);
-    EXPECT_EQ(ReadFile(Path("buffer.spw")), saved);
+    EXPECT_EQ(ReadFileText(Path("buffer.spw")), saved);
 }
 
 TEST_F(WorkspaceFileTest, ReadResultsAndMessages)
@@ -437,7 +438,7 @@ TEST_F(WorkspaceFileTest, TextOutsideLatin1IsRefusedAndTheOldFileKept)
     ASSERT_EQ(sink.warnings.size(), 1);
     EXPECT_TRUE(sink.warnings.first().startsWith(QStringLiteral("Unable to write workspace file.")));
     EXPECT_TRUE(sink.warnings.first().contains(name));
-    EXPECT_EQ(ReadFile(Path("kept.spw")), before);
+    EXPECT_EQ(ReadFileText(Path("kept.spw")), before);
 }
 
 TEST_F(WorkspaceFileTest, ExportOfTheRoundTripSetMatchesItsGoldenDump)
@@ -451,7 +452,7 @@ TEST_F(WorkspaceFileTest, ExportOfTheRoundTripSetMatchesItsGoldenDump)
     auto record = std::make_unique<EngineInputRecord>();
     ASSERT_EQ(workspace->current().LoadRunParamsToStruct(*record), 0);
     const std::string dump = DumpRecordDifference(*record, *ExportDefaultRecord(dir), tmp.path().string());
-    EXPECT_EQ(dump, ReadFile(fs::path(DIDEVOD_TEST_DATA_DIR) / "workspace" / "core_rz_tdep.record"));
+    EXPECT_EQ(dump, ReadFileText(fs::path(DIDEVOD_TEST_DATA_DIR) / "workspace" / "core_rz_tdep.record"));
 }
 
 }  // namespace

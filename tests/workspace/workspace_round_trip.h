@@ -1,9 +1,10 @@
 #pragma once
 
 // Helpers for the tests that take a whole parameter set through the
-// workspace file: file text, paths as Qt strings, a workspace read back from
+// workspace file: paths as Qt strings, a workspace read back from
 // a file, and the save, reload and export round trip of a filled set.
 
+#include "tests/support/file_text.h"
 #include "tests/workspace/capturing_sink.h"
 #include "workspace/default_record.h"
 #include "workspace/engine_input_record.h"
@@ -15,21 +16,11 @@
 #include <QFile>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace didevod::test {
-
-inline std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 inline QString Q(const std::filesystem::path& path)
 {
@@ -64,7 +55,7 @@ inline std::string RoundTripDump(const std::filesystem::path& dir, const Capturi
     EXPECT_EQ(ReadWorkspaceFile(dir / "set.spw", saved), 0);
     saved.current().SetWorkspaceDir(workspaceDir);
     EXPECT_EQ(saved.WriteWorkspace(Q(dir / "again.spw"), false, false), 0);
-    EXPECT_EQ(ReadFile(dir / "again.spw"), ReadFile(dir / "set.spw"));
+    EXPECT_EQ(ReadFileText(dir / "again.spw"), ReadFileText(dir / "set.spw"));
 
     WorkspaceData run;
     EXPECT_EQ(ReadWorkspaceFile(dir / "set.swc", run), 0);

@@ -3,6 +3,7 @@
 #include "engine/driver/output_files.h"
 #include "engine/state/fortran_units.h"
 #include "tests/engine/driver/driver_test_support.h"
+#include "tests/support/file_text.h"
 #include "tests/support/recording_callbacks.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,6 @@ namespace {
 banner_date_time fixed_banner_time()
 {
     return {2026, 12, 1, 10, 20, 30, 400};
-}
-
-std::string file_text(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The date line of the header, which depends on when the file is written.
@@ -58,7 +51,7 @@ protected:
     std::string written_file()
     {
         close_output_units();
-        return file_text(directory.run_path() / "run.etd");
+        return ReadFileText(directory.run_path() / "run.etd");
     }
 
     step_directory directory;
@@ -72,7 +65,7 @@ TEST_F(EtdFile, MatchesTheHydrogenModelFixture)
     EXPECT_TRUE(etd_written);
     const std::string text = written_file();
     EXPECT_EQ(without_date_lines(text),
-              without_date_lines(file_text(std::filesystem::path(DIDEVOD_TEST_DATA_DIR) / "engine" / "driver" /
+              without_date_lines(ReadFileText(std::filesystem::path(DIDEVOD_TEST_DATA_DIR) / "engine" / "driver" /
                                            "hydrogen_model.etd")));
 }
 

@@ -2,6 +2,7 @@
 #include "engine/driver/output_files.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
+#include "tests/support/file_text.h"
 #include "tests/support/recording_callbacks.h"
 #include "tests/support/temp_dir.h"
 
@@ -18,17 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using didevod::test::ReadFileText;
+
 banner_date_time FixedDateTime()
 {
     return {2026, 3, 5, 9, 7, 4, 567};
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -42,7 +37,7 @@ std::vector<std::string> Lines(const std::string& text)
 
 std::string Golden(const std::string& name)
 {
-    return ReadFile(fs::path(DIDEVOD_TEST_DATA_DIR) / "engine/driver" / name);
+    return ReadFileText(fs::path(DIDEVOD_TEST_DATA_DIR) / "engine/driver" / name);
 }
 
 // A run directory <tmp>/r1 with results/t0007 current, as during step 7.
@@ -98,17 +93,17 @@ TEST_F(OutputFiles, StepFilesCarryTheirHeadersAndTheDateBanner)
     ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
     for (const char* name : {"r1_0007.log", "r1_0007.sim", "r1_0007.dti", "r1_0007.ods"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ReadFile(name), Golden(name));
+        EXPECT_EQ(ReadFileText(name), Golden(name));
     }
-    EXPECT_EQ(ReadFile(runDirectory / "r1.etd"), Golden("r1.etd"));
-    EXPECT_EQ(ReadFile("r1_0007.sis"), "");
+    EXPECT_EQ(ReadFileText(runDirectory / "r1.etd"), Golden("r1.etd"));
+    EXPECT_EQ(ReadFileText("r1_0007.sis"), "");
 }
 
 TEST_F(OutputFiles, DatesAndTimesStandInTheirColumns)
 {
     open_output_files(7);
     close_output_units();
-    const auto log = Lines(ReadFile("r1_0007.log"));
+    const auto log = Lines(ReadFileText("r1_0007.log"));
     ASSERT_GE(log.size(), 9u);
     EXPECT_EQ(log[1].find('*'), 19u);
     EXPECT_EQ(log[1].substr(19), std::string(75, '*'));
@@ -120,7 +115,7 @@ TEST_F(OutputFiles, DatesAndTimesStandInTheirColumns)
     EXPECT_EQ(dated.substr(74, 10), "09:07:04.5");
     EXPECT_EQ(dated[93], '*');
     for (const fs::path& file : {fs::path("r1_0007.dti"), fs::path("r1_0007.ods"), runDirectory / "r1.etd"}) {
-        const auto lines = Lines(ReadFile(file));
+        const auto lines = Lines(ReadFileText(file));
         ASSERT_EQ(lines.size(), 6u) << file;
         EXPECT_EQ(lines[4].substr(0, 32), "#  Date and Time of Calculation:");
         EXPECT_EQ(lines[4].substr(35, 8), "03/05/26");
@@ -192,7 +187,7 @@ TEST_F(OutputFiles, AnImageFileThatCannotBeCreatedStopsTheLaterFiles)
     EXPECT_FALSE(fs::exists("r1_0007.ods"));
     EXPECT_FALSE(fs::exists(runDirectory / "r1.etd"));
 
-    const auto log = Lines(ReadFile("r1_0007.log"));
+    const auto log = Lines(ReadFileText("r1_0007.log"));
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "");
     const std::string prefix = "Exception reported in -open_output_files-:  io_status =";
@@ -233,7 +228,7 @@ TEST_F(OutputFiles, AfterTheEndPhaseOnlyTheLineOfSightLogIsOpenedAndKept)
     EXPECT_TRUE(didevod::fortran::unit_is_open(6));
     EXPECT_FALSE(didevod::fortran::unit_is_open(68));
     close_output_units();
-    EXPECT_EQ(ReadFile("r1_0007.ilo"), "kept\n");
+    EXPECT_EQ(ReadFileText("r1_0007.ilo"), "kept\n");
     EXPECT_FALSE(fs::exists("r1_0007.log"));
 }
 

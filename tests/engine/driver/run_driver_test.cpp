@@ -8,6 +8,7 @@
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_photon_grid.h"
 #include "tests/engine/driver/driver_test_support.h"
+#include "tests/support/file_text.h"
 #include "tests/support/recording_callbacks.h"
 
 #include <gtest/gtest.h>
@@ -48,14 +49,6 @@ event ctl(int code, std::string text, int value)
 banner_date_time fixed_banner_time()
 {
     return {2026, 12, 1, 10, 20, 30, 400};
-}
-
-std::string file_text(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 enum class run_kind { lte, local, nonlocal, tdep_spectrum, tdep_no_spectrum };
@@ -350,20 +343,20 @@ TEST_F(RunDriver, StepWithoutSpectrumWritesTheModelAndOnlyTheSimulationTime)
     EXPECT_EQ(events().back(), ctl(3, "", -1));
     EXPECT_FALSE(any_unit_open());
 
-    const std::string sim = file_text("run_0002.sim");
+    const std::string sim = ReadFileText("run_0002.sim");
     const std::string header = "#  File format type:   1\n#\nDomain decomposition used:   0\n";
     EXPECT_EQ(sim, header + "# Simulation properties\ntime = 1.50000000E-09\n");
     for (const char* absent : {"run_0002.sis", "run_0002.dti", "run_0002.ods", "run_0002.ilo"})
         EXPECT_FALSE(std::filesystem::exists(absent)) << absent;
-    EXPECT_EQ(file_text("run_0002.log").find("TIMING STATISTICS"), std::string::npos);
-    EXPECT_NE(file_text(directory.run_path() / "run.etd").find("# Number of transitions =       4"),
+    EXPECT_EQ(ReadFileText("run_0002.log").find("TIMING STATISTICS"), std::string::npos);
+    EXPECT_NE(ReadFileText(directory.run_path() / "run.etd").find("# Number of transitions =       4"),
               std::string::npos);
 }
 
 TEST_F(RunDriver, MainOutputNamesTheModelFilesAndEndsWithTheSummaries)
 {
     run_time_step(3);
-    const std::string log = file_text("run_0003.log");
+    const std::string log = ReadFileText("run_0003.log");
     EXPECT_NE(log.find("Atomic model file for igas #  1 = h_model.atm"), std::string::npos);
     EXPECT_NE(log.find("TOTAL FLUX AT DETECTOR (space- and time-integrated) =  0.0000E+00  erg/cm2/s"),
               std::string::npos);
