@@ -7,22 +7,14 @@
 #include <vector>
 
 #include "engine/state/engine_error.h"
+#include "tests/engine/state/clear_engine_error_test.h"
 
 namespace {
 
 const std::string bad_mode_message =
     "Exception thrown in -interpolator_1D-:  case default reached without default";
 
-class Interpolation : public ::testing::Test {
-protected:
-    void SetUp() override { clear_error(); }
-    void TearDown() override { clear_error(); }
-    static void clear_error()
-    {
-        engine_error_state.error_flag = false;
-        engine_error_state.error_code = 0;
-    }
-};
+class Interpolation : public ClearEngineErrorTest {};
 
 struct Case {
     const char* what;

@@ -12,22 +12,12 @@
 
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
+#include "tests/engine/state/clear_engine_error_test.h"
 
 namespace {
 
-// Every test starts with a clear error record and ends with it cleared, so
-// tests stay independent of the order they run in.
-class NumericUtils : public ::testing::Test {
+class NumericUtils : public ClearEngineErrorTest {
 protected:
-    void SetUp() override { clear_error(); }
-    void TearDown() override { clear_error(); }
-
-    static void clear_error()
-    {
-        engine_error_state.error_flag = false;
-        engine_error_state.error_code = 0;
-    }
-
     static void expect_error(std::int32_t code, const std::string& message)
     {
         EXPECT_TRUE(engine_error_state.error_flag);
