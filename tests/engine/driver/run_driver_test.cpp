@@ -149,6 +149,13 @@ protected:
         return list;
     }
 
+    // The last n events, or every event when there are fewer.
+    std::vector<event> last_events(std::size_t n) const
+    {
+        const std::vector<event> list = events();
+        return {list.end() - static_cast<std::ptrdiff_t>(std::min(n, list.size())), list.end()};
+    }
+
     int count_of(int type, int kind) const
     {
         const std::vector<event> list = events();
@@ -514,9 +521,7 @@ TEST_F(RunDriver, AStoreFailureEndsTheWholeRun)
     std::int32_t status = 0;
     initialize_simulation(3, status);
     EXPECT_EQ(status, 1);
-    const std::vector<event> list = events();
-    ASSERT_GE(list.size(), 4u);
-    EXPECT_EQ(std::vector<event>(list.end() - 4, list.end()),
+    EXPECT_EQ(last_events(4),
               (std::vector<event>{ctl(6, "Exception thrown in -store-:  bad", 3), ctl(2, "Timestep Aborted.", 3),
                                   ctl(6, "Exception thrown in -store_workspace_input-", 3),
                                   ctl(1, "Simulation Aborted.", 3)}));
@@ -529,9 +534,7 @@ TEST_F(RunDriver, ADataInputFailureAbandonsOnlyTheTimeIndex)
     std::int32_t status = 0;
     initialize_simulation(3, status);
     EXPECT_EQ(status, 1);
-    const std::vector<event> list = events();
-    ASSERT_GE(list.size(), 2u);
-    EXPECT_EQ(std::vector<event>(list.end() - 2, list.end()),
+    EXPECT_EQ(last_events(2),
               (std::vector<event>{ctl(6, "Exception thrown in -input_hydro_n_atomic_data-", 3),
                                   ctl(2, "Timestep Aborted.", 3)}));
     EXPECT_EQ(seam.count("load_tabular_opacities"), 0);
