@@ -126,6 +126,13 @@ private:
     std::filesystem::path step_path_;
 };
 
+// A banner clock that always reads the same moment, so written headers
+// compare with their fixtures.
+inline banner_date_time fixed_banner_time()
+{
+    return {2026, 12, 1, 10, 20, 30, 400};
+}
+
 // Engine state every driver test starts from: nothing scripted, no error,
 // no abort, one line of sight, no zones, run "run".
 inline void reset_driver_state()

@@ -14,11 +14,6 @@
 namespace didevod::test {
 namespace {
 
-banner_date_time fixed_banner_time()
-{
-    return {2026, 12, 1, 10, 20, 30, 400};
-}
-
 // The date line of the header, which depends on when the file is written.
 std::string without_date_lines(const std::string& text)
 {

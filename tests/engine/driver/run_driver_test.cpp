@@ -46,11 +46,6 @@ event ctl(int code, std::string text, int value)
     return {control, code, std::move(text), value};
 }
 
-banner_date_time fixed_banner_time()
-{
-    return {2026, 12, 1, 10, 20, 30, 400};
-}
-
 enum class run_kind { lte, local, nonlocal, tdep_spectrum, tdep_no_spectrum };
 
 class RunDriver : public ::testing::Test {
