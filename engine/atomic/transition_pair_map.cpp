@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -39,9 +40,16 @@ int TransitionPairMap::Find(int lower, int upper) const
     return m_slots[probe(lower, upper)].pair.m_transition;
 }
 
+void TransitionPairMap::prepare_to_file(int lower)
+{
+    // A lower end of 0 would read as a free slot and the pair would be lost.
+    if (lower < 1) throw std::invalid_argument("TransitionPairMap: lower end below 1");
+    if (too_full(m_count, m_capacity)) grow();
+}
+
 void TransitionPairMap::Replace(int lower, int upper, int transition)
 {
-    if (too_full(m_count, m_capacity)) grow();
+    prepare_to_file(lower);
     Slot& slot = m_slots[probe(lower, upper)];
     if (slot.lower == 0) ++m_count;
     slot = Slot{lower, TransitionPair{upper, transition}};
@@ -49,7 +57,7 @@ void TransitionPairMap::Replace(int lower, int upper, int transition)
 
 void TransitionPairMap::KeepFirst(int lower, int upper, int transition)
 {
-    if (too_full(m_count, m_capacity)) grow();
+    prepare_to_file(lower);
     Slot& slot = m_slots[probe(lower, upper)];
     if (slot.lower != 0) return;
     ++m_count;

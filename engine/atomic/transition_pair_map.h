@@ -18,10 +18,11 @@ public:
     // The transition filed for (lower, upper), or 0. lower must be >= 1.
     int Find(int lower, int upper) const;
     // Files the pair, replacing a transition filed before for the same ends.
-    // Throws std::bad_alloc when the table cannot grow.
+    // Throws std::bad_alloc when the table cannot grow, std::invalid_argument
+    // for a lower end below 1.
     void Replace(int lower, int upper, int transition);
     // Files the pair unless the same ends are already filed (the first one
-    // filed stays). Throws std::bad_alloc when the table cannot grow.
+    // filed stays). Throws as Replace.
     void KeepFirst(int lower, int upper, int transition);
     // Forgets every pair; the storage is kept for the next numbering pass.
     void Clear();
@@ -43,6 +44,8 @@ private:
     // Position of the slot holding (lower, upper), or of the free slot where
     // it belongs.
     std::size_t probe(int lower, int upper) const;
+    // Makes room for one more pair.
+    void prepare_to_file(int lower);
     void grow();
 
     std::unique_ptr<Slot[]> m_slots;

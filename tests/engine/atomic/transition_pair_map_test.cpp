@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -64,6 +65,16 @@ TEST(atomic_transition_pair_map, FilingTheSameEndsAgain)
         EXPECT_EQ(map.Find(7, 9), c.expected);
         EXPECT_EQ(map.Count(), 1U);
     }
+}
+
+TEST(atomic_transition_pair_map, LowerEndBelowOneIsRefusedNotLost)
+{
+    TransitionPairMap map;
+    for (const int lower : {0, -4}) {
+        EXPECT_THROW(map.Replace(lower, 2, 1), std::invalid_argument) << lower;
+        EXPECT_THROW(map.KeepFirst(lower, 2, 1), std::invalid_argument) << lower;
+    }
+    EXPECT_EQ(map.Count(), 0U);
 }
 
 TEST(atomic_transition_pair_map, ClearAndReleaseForgetEveryPair)
