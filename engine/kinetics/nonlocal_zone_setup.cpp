@@ -1,6 +1,7 @@
 #include "engine/kinetics/nonlocal_zone_setup.h"
 
 #include "engine/driver/run_state.h"
+#include "engine/driver/stored_run_input.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/kinetics/continuum_lowering.h"
 #include "engine/kinetics/ion_stage_populations.h"
@@ -157,12 +158,24 @@ void mark_dca_zones(std::int32_t& count, engine_array<engine_logical, 1>& is_dca
     }
 }
 
+namespace {
+
+void restore_requested_angle_counts()
+{
+    radiation_transfer_settings_type& transfer = radiation_transfer_settings();
+    transfer.num_angles_rr_grid = run_control_values().num_angles_rr1;
+    transfer.num_impact_params = run_control_values().num_angles_rr2;
+}
+
+}  // namespace
+
 void init_nonlocal_dca_params()
 {
     engine_array<engine_logical, 1> this_is_DCA_material;
     allocate_l4_1d(this_is_DCA_material, "this_is_DCA_material", "init_nonlocal_dca_params",
                    std::max<std::int32_t>(plasma_module().num_zones, 0), false);
     if (engine_error_state.error_flag) return;
+    restore_requested_angle_counts();
     mark_dca_zones(num_dca_zones, this_is_DCA_material);
     this_is_DCA_material.release();
     if (engine_error_state.error_flag) return;

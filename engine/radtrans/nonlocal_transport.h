@@ -66,5 +66,10 @@ struct radiation_transfer_settings_type {
     bool xy_short_char_on = false;
     std::int32_t rz_short_char_max_cells = 0;
     std::int32_t xy_short_char_max_cells = 0;
+    // Working angle counts of the photo-rate rays. The angle-grid set-up may
+    // change them (a curved grid counts directions, not polar angles), so
+    // every non-local set-up first restores them from the run's requests.
+    std::int32_t num_angles_rr_grid = 0;  // from "Num. angles rr1"
+    std::int32_t num_impact_params = 0;   // from "Num. angles rr2"
 };
 radiation_transfer_settings_type& radiation_transfer_settings();

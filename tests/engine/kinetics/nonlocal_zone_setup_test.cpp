@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kf = kinetics_fixture;
 
@@ -25,6 +27,8 @@ namespace {
 // numbered fail_at (1-based) raises an engine error.
 std::vector<std::string> setup_calls;
 std::size_t fail_at = 0;
+// The working angle counts the angle-grid set-up found on entry.
+std::vector<std::pair<std::int32_t, std::int32_t>> angle_counts_on_entry;
 
 void record(const char* name)
 {
@@ -58,6 +62,11 @@ void init_rr_dca_zone_maps()
 }
 void setup_rad_rate_rt_angles()
 {
+    // Like a curved grid: the working counts become what the grid built.
+    radiation_transfer_settings_type& transfer = radiation_transfer_settings();
+    angle_counts_on_entry.emplace_back(transfer.num_angles_rr_grid, transfer.num_impact_params);
+    transfer.num_angles_rr_grid *= 3;
+    transfer.num_impact_params += 4;
     record("setup_rad_rate_rt_angles");
 }
 
@@ -174,6 +183,23 @@ TEST_F(kinetics_dca_zones, SetsUpTheTransportInOrderAndStopsAtTheFirstError)
         const std::size_t made = failing == 0 ? order.size() : failing;
         EXPECT_EQ(setup_calls, std::vector<std::string>(order.begin(), order.begin() + static_cast<long>(made)));
         EXPECT_EQ(engine_error_state.error_flag, failing != 0);
+    }
+}
+
+TEST_F(kinetics_dca_zones, EverySetUpStartsFromTheRequestedAngleCounts)
+{
+    load_zones({{1e18, 0.0}});
+    run_control_values().num_angles_rr1 = 5;
+    run_control_values().num_angles_rr2 = 2;
+    fail_at = 0;
+    for (int setup = 1; setup <= 2; ++setup) {
+        SCOPED_TRACE(setup);
+        angle_counts_on_entry.clear();
+        init_nonlocal_dca_params();
+        ASSERT_FALSE(engine_error_state.error_flag);
+        EXPECT_EQ(angle_counts_on_entry, (std::vector<std::pair<std::int32_t, std::int32_t>>{{5, 2}}));
+        EXPECT_EQ(radiation_transfer_settings().num_angles_rr_grid, 15);
+        EXPECT_EQ(radiation_transfer_settings().num_impact_params, 6);
     }
 }
 
