@@ -158,17 +158,10 @@ void get_lsp2_grid(const std::string& path, std::int32_t index) {
     lsp2_block_sizes sizes;
     auto cursor = open_lsp2_block(path, index, sizes);
     if (!cursor) return;
-    auto& grid = module_hydro_grid();
     const auto& dims = module_lsp().lsp_grid_dims;
     const std::int32_t m1 = dims[0] + 1, m2 = dims[1] + 1;
     engine_array<double, 1> x_coord, y_coord;
-    allocate_r8_1d(x_coord, "x_coord", "get_lsp_grid", m1, 0.0);
-    if (engine_error_state.error_flag) return;
-    allocate_r8_1d(y_coord, "y_coord", "get_lsp_grid", m2, 0.0);
-    if (engine_error_state.error_flag) return;
-    grid.num_nodes = m1 * m2;
-    allocate_r4_2d(grid.node_position, "node_position", "get_lsp_grid", grid.num_nodes, 2, 0.0);
-    if (engine_error_state.error_flag) return;
+    if (!allocate_lsp_node_arrays(x_coord, y_coord, m1, m2, 2)) return;
     // One coordinate per line; the guard coordinates after the nodes of
     // axis 1 and the head of axis 3 are passed over.
     if (!cursor->pass_over_values(1)) return raise_lsp_wrong_format(path);
@@ -177,12 +170,7 @@ void get_lsp2_grid(const std::string& path, std::int32_t index) {
     if (!cursor->pass_over_values(sizes.s1 - m1 + 1)) return raise_lsp_wrong_format(path);
     for (std::int32_t j = 1; j <= m2; ++j)
         if (!cursor->read_value(y_coord(j))) return raise_lsp_wrong_format(path);
-    for (std::int32_t j = 1; j <= m2; ++j)
-        for (std::int32_t i = 1; i <= m1; ++i) {
-            const std::int32_t node = (j - 1) * m1 + i;
-            grid.node_position(node, 1) = static_cast<float>(x_coord(i)) * micrometre;
-            grid.node_position(node, 2) = static_cast<float>(y_coord(j)) * micrometre;
-        }
+    store_lsp_node_positions(x_coord, y_coord, micrometre);
 }
 
 void get_lsp2_temp_dens(const std::string& path, std::int32_t index) {

@@ -185,3 +185,28 @@ bool allocate_lsp_zone_arrays(std::int32_t rows) {
     allocate_r4_1d(plasma_elec_temperature(), "elec_temperature", "get_lsp_temp_dens", zones, 0.0);
     return !engine_error_state.error_flag;
 }
+
+bool allocate_lsp_node_arrays(engine_array<double, 1>& x_coord, engine_array<double, 1>& y_coord,
+                              std::int32_t m1, std::int32_t m2, std::int32_t dimensions) {
+    auto& grid = module_hydro_grid();
+    allocate_r8_1d(x_coord, "x_coord", "get_lsp_grid", m1, 0.0);
+    if (engine_error_state.error_flag) return false;
+    allocate_r8_1d(y_coord, "y_coord", "get_lsp_grid", m2, 0.0);
+    if (engine_error_state.error_flag) return false;
+    grid.num_nodes = m1 * m2;
+    allocate_r4_2d(grid.node_position, "node_position", "get_lsp_grid", grid.num_nodes, dimensions, 0.0);
+    return !engine_error_state.error_flag;
+}
+
+void store_lsp_node_positions(const engine_array<double, 1>& x_coord, const engine_array<double, 1>& y_coord,
+                              float scale) {
+    auto& grid = module_hydro_grid();
+    const std::int32_t m1 = x_coord.extent(1);
+    const bool keeps_second = grid.node_position.extent(2) >= 2;
+    for (std::int32_t j = 1; j <= y_coord.extent(1); ++j)
+        for (std::int32_t i = 1; i <= m1; ++i) {
+            const std::int32_t node = (j - 1) * m1 + i;
+            grid.node_position(node, 1) = static_cast<float>(x_coord(i)) * scale;
+            if (keeps_second) grid.node_position(node, 2) = static_cast<float>(y_coord(j)) * scale;
+        }
+}

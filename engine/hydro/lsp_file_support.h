@@ -62,3 +62,14 @@ void set_lsp_hot_electron_model(std::int32_t bins);
 // material_density (rows, num_zones), ion_temperature and elec_temperature,
 // zeroed; false after an allocation failure.
 bool allocate_lsp_zone_arrays(std::int32_t rows);
+
+// The coordinate lists of an m1 by m2 logical grid (x_coord, y_coord) and
+// the grid's node_position (m1 * m2 nodes, `dimensions` coordinates), with
+// num_nodes set; false after an allocation failure.
+bool allocate_lsp_node_arrays(engine_array<double, 1>& x_coord, engine_array<double, 1>& y_coord,
+                              std::int32_t m1, std::int32_t m2, std::int32_t dimensions);
+
+// node_position of node (j - 1) * m1 + i from x_coord(i) and y_coord(j),
+// times `scale`; the second coordinate only where the grid keeps one.
+void store_lsp_node_positions(const engine_array<double, 1>& x_coord, const engine_array<double, 1>& y_coord,
+                              float scale);

@@ -258,20 +258,9 @@ void get_lsp_grid(const std::string& path, std::int32_t index) {
     const std::int32_t m1 = dims[static_cast<std::size_t>(axes.first - 1)] + 1;
     const std::int32_t m2 = dims[static_cast<std::size_t>(axes.second - 1)] + 1;
     engine_array<double, 1> x_coord, y_coord;
-    allocate_r8_1d(x_coord, "x_coord", "get_lsp_grid", m1, 0.0);
-    if (engine_error_state.error_flag) return;
-    allocate_r8_1d(y_coord, "y_coord", "get_lsp_grid", m2, 0.0);
-    if (engine_error_state.error_flag) return;
-    grid.num_nodes = m1 * m2;
-    allocate_r4_2d(grid.node_position, "node_position", "get_lsp_grid", grid.num_nodes, grid.num_dimensions, 0.0);
-    if (engine_error_state.error_flag) return;
+    if (!allocate_lsp_node_arrays(x_coord, y_coord, m1, m2, grid.num_dimensions)) return;
     if (!read_node_coordinates(*cursor, axes, x_coord, y_coord)) return raise_lsp_wrong_format(path);
-    for (std::int32_t j = 1; j <= m2; ++j)
-        for (std::int32_t i = 1; i <= m1; ++i) {
-            const std::int32_t node = (j - 1) * m1 + i;
-            grid.node_position(node, 1) = static_cast<float>(x_coord(i));
-            if (grid.num_dimensions >= 2) grid.node_position(node, 2) = static_cast<float>(y_coord(j));
-        }
+    store_lsp_node_positions(x_coord, y_coord, 1.0f);
 }
 
 void get_lsp_connectivity() {
