@@ -46,24 +46,19 @@ void BM_CollapseLevelsAtm(benchmark::State& state)
 }
 BENCHMARK(BM_CollapseLevelsAtm)->Arg(1000)->Arg(10000)->Arg(75000)->Complexity(benchmark::oN);
 
-// Levels in ion stages of 100 levels each: every level has one bound-bound
-// slot per later level of its stage and the fixed bound-free slots.
+// Levels in ion stages of 100 levels each. Initialising a table only sizes
+// one tracker per level; pairs take storage as they are filed.
 void BM_InitTransitionTrackers(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     constexpr int stage_size = 100;
     std::vector<int> lastUpper(static_cast<std::size_t>(n));
-    std::size_t slot_bytes = 0;
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= n; ++i)
         lastUpper[std::size_t(i - 1)] = std::min(n, ((i - 1) / stage_size + 1) * stage_size);
-        slot_bytes += TransitionTracker::SlotBytes(lastUpper[std::size_t(i - 1)] - i);
-    }
     for (auto _ : state) InitTransitionTrackers(TRANSITION_TABLE_LEVELS, n, lastUpper);
-    state.counters["bytes_per_level"] =
-        static_cast<double>(slot_bytes) / n + static_cast<double>(sizeof(TransitionTracker));
-    state.counters["bound_free_bytes_per_level"] =
-        static_cast<double>(MAX_NUM_BF_TRANSITIONS_PER_LEVEL * sizeof(TransitionPair));
+    state.SetComplexityN(n);
+    state.counters["tracker_bytes_per_level"] = static_cast<double>(sizeof(TransitionTracker));
 }
-BENCHMARK(BM_InitTransitionTrackers)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_InitTransitionTrackers)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -105,9 +105,7 @@ void population_collapse(benchmark::State& state)
     state.counters["group_transitions"] = atrans_module().num_trans_group_pop;
 }
 
-// The collapses alone, without sizing the index table, whose trackers take
-// a slot for every possible upper group of a stage (quadratic in the
-// groups of a stage).
+// The collapses alone, without sizing the index table.
 void level_and_transition_collapse(benchmark::State& state)
 {
     const auto per_stage = static_cast<std::int32_t>(state.range(0));
