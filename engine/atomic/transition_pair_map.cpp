@@ -91,4 +91,3 @@ void TransitionPairMap::grow()
 
 // The table doubles when half full, so right after growing it is just over
 // a quarter full.
-std::size_t TransitionPairMap::MaxBytesPerPair() { return 4 * sizeof(Slot); }

@@ -30,9 +30,6 @@ public:
     void Release();
 
     std::size_t Count() const { return m_count; }
-    // Upper bound of the bytes a filed pair takes once the table is past
-    // its first allocation.
-    static std::size_t MaxBytesPerPair();
 
 private:
     struct Slot {

@@ -88,11 +88,6 @@ int TransitionTracker::GetTransitionForLevel(int upper, int boundFree,
     return boundBoundPairs.Find(m_level, upper);
 }
 
-std::size_t TransitionTracker::SlotBytes(int pairs)
-{
-    return static_cast<std::size_t>(std::max(0, pairs)) * TransitionPairMap::MaxBytesPerPair();
-}
-
 void InitTransitionTrackers(const int& table, const int& count, std::span<const int> lastUpper)
 {
     TransitionTable* tracked = select_table(table);

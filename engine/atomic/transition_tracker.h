@@ -81,10 +81,6 @@ public:
     int GetTransitionForLevel(int upper, int boundFree, const TransitionPairMap& boundBoundPairs,
                               const TransitionPairMap& boundFreePairs) const;
 
-    // At most the bytes of pair storage a tracker takes in its table once
-    // it holds `pairs` pairs; nothing is reserved for pairs never filed.
-    static std::size_t SlotBytes(int pairs);
-
 private:
     // Bound-bound slot of an upper index: 0 for the entry just after the
     // tracker's own, negative for an upper index not above it. Wide enough
