@@ -8,10 +8,9 @@
 #include "engine/kinetics/stiff_integrator.h"
 #include "engine/kinetics/tdep_populations.h"
 #include "engine/kinetics/tdep_rate_system.h"
-#include "engine/state/active_atomic_model.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
-#include "engine/state/module_atomic.h"
+#include "tests/engine/kinetics/single_gas_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,16 +45,7 @@ std::vector<double> rate_matrix(int n) {
 }
 
 void set_up_gas(int n, const std::vector<double>& A) {
-    module_atomic& atomic = atomic_module();
-    atomic.num_atomic_species = 1;
-    alloc_initial_module_atomic();
-    atomic.num_levels_group_pop = n;
-    atomic.lkmin_group_pop(1) = 1;
-    atomic.lkmax_group_pop(1) = n;
-    atomic.lminzn(1) = 1;
-    atomic.lmaxzn(1) = n;
-    atomic.nlevzn(1) = n;
-    set_active_atomic_model(0);
+    set_up_single_gas_window(n);
     set_tdep_rate_matrix(A.data(), n);
 }
 

@@ -24,6 +24,7 @@
 #include "engine/state/module_rate_coefs.h"
 #include "tests/engine/kinetics/cr_test_support.h"
 #include "tests/engine/kinetics/kinetics_test_support.h"
+#include "tests/engine/kinetics/single_gas_window.h"
 #include "tests/support/kinetics_fixture.h"
 #include "tests/support/recording_callbacks.h"
 
@@ -50,20 +51,7 @@ protected:
             for (int j = 0; j < n_; ++j) matrix_[i + j * n_] = rows[i][j];
         }
         set_tdep_rate_matrix(matrix_.data(), n_);
-        set_up_gas_window(n_);
-    }
-
-    static void set_up_gas_window(int n) {
-        module_atomic& atomic = atomic_module();
-        atomic.num_atomic_species = 1;
-        alloc_initial_module_atomic();
-        atomic.num_levels_group_pop = n;
-        atomic.lkmin_group_pop(1) = 1;
-        atomic.lkmax_group_pop(1) = n;
-        atomic.lminzn(1) = 1;
-        atomic.lmaxzn(1) = n;
-        atomic.nlevzn(1) = n;
-        set_active_atomic_model(0);
+        set_up_single_gas_window(n_);
     }
 
     void SetUp() override {
@@ -234,7 +222,7 @@ TEST_F(kinetics_tdep, GasWithOneLevelInTheZoneIsRefused) {
 TEST_F(kinetics_tdep, LevelsOutsideTheZoneWindowAreEmptiedAndTheGasNormalised) {
     // Levels 1..3 of the gas, only 2..3 in the zone's window.
     use_matrix(two_level);
-    set_up_gas_window(3);
+    set_up_single_gas_window(3);
     module_atomic& atomic = atomic_module();
     atomic.lminzn(1) = 2;
     atomic.nlevzn(1) = 2;
