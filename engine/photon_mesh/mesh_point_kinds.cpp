@@ -38,18 +38,28 @@ void add_point(merger_family family, const char* routine, const tag_row& tags, s
     tag_point(routine, tags, type, iphot);
 }
 
+// A point that one merger type must never ask for: it is stored all the same,
+// and the request of that type is reported as what it is instead of as an
+// unknown type.
+void add_point_refusing(merger_family family, const char* routine, const tag_row& tags, std::int32_t refused_type,
+                        const char* refused_point, std::int32_t type, std::int32_t iphot, double hv, double dhv)
+{
+    store_point(family, iphot, hv, dhv);
+    if (type == refused_type) {
+        raise_engine_error(engine_error_code_exception,
+                           std::string("Exception thrown in -") + routine + "-:  " + refused_point + " requested");
+        return;
+    }
+    tag_point(routine, tags, type, iphot);
+}
+
 }  // namespace
 
 void meshhv_lm_add_lm_center_point(const std::int32_t& type, const std::int32_t& iphot, const double& hv,
                                    const double& dhv)
 {
-    store_point(merger_family::line, iphot, hv, dhv);
-    if (type == merger_type::uta) {
-        raise_engine_error(engine_error_code_exception,
-                           "Exception thrown in -meshhv_lm_add_lm_center_point-:  uta-line-center-point requested");
-        return;
-    }
-    tag_point("meshhv_lm_add_lm_center_point", {16, 17, 18, 0}, type, iphot);
+    add_point_refusing(merger_family::line, "meshhv_lm_add_lm_center_point", {16, 17, 18, 0}, merger_type::uta,
+                       "uta-line-center-point", type, iphot, hv, dhv);
 }
 
 void meshhv_lm_add_lm_core_point(const std::int32_t& type, const std::int32_t& iphot, const double& hv,
@@ -79,11 +89,6 @@ void meshhv_lm_add_em_above_point(const std::int32_t& type, const std::int32_t& 
 void meshhv_lm_add_em_below_point(const std::int32_t& type, const std::int32_t& iphot, const double& hv,
                                   const double& dhv)
 {
-    store_point(merger_family::edge, iphot, hv, dhv);
-    if (type == merger_type::isolated_edge) {
-        raise_engine_error(engine_error_code_exception,
-                           "Exception thrown in -meshhv_lm_add_em_below_point-:  edge-below-point requested");
-        return;
-    }
-    tag_point("meshhv_lm_add_em_below_point", {0, 98, 0, 0}, type, iphot);
+    add_point_refusing(merger_family::edge, "meshhv_lm_add_em_below_point", {0, 98, 0, 0}, merger_type::isolated_edge,
+                       "edge-below-point", type, iphot, hv, dhv);
 }
