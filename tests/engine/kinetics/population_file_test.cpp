@@ -133,6 +133,23 @@ protected:
         return untouched && s.stored_local_e_dens(1) == -1.0;
     }
 
+    // Reads the local populations into cleared stores from a file that must
+    // be refused with `message`: nothing found, the unit closed again and the
+    // stores left as they were. The read's engine log is left in `log`.
+    void expect_read_refused(const std::string& message)
+    {
+        clear_stores();
+        engine_error_state = engine_error_record{};
+        log.clear();
+        bool found = true;
+        read_populations(kind_local, found);
+        EXPECT_FALSE(found);
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_EQ(engine_error_state.trimmed_message(), message);
+        EXPECT_FALSE(didevod::fortran::unit_is_open(population_unit));
+        EXPECT_TRUE(stores_untouched());
+    }
+
     fs::path previous_directory_;
     didevod::test::TempDir directory_;
 };
@@ -224,18 +241,9 @@ TEST_F(kinetics_popfile, RefusesAFileOfAnotherAtomicModel)
         write_populations(kind_local);
         c.foreign_model();
         set_population_zones(1, 5);
-        clear_stores();
-        engine_error_state = engine_error_record{};
-        log.clear();
-        bool found = true;
-        read_populations(kind_local, found);
-        EXPECT_FALSE(found);
-        EXPECT_EQ(engine_error_state.error_code, 1);
-        EXPECT_EQ(engine_error_state.trimmed_message(),
-                  "Exception thrown in -read_dca_populations_header-:  Problem reading population output file.");
+        expect_read_refused(
+            "Exception thrown in -read_dca_populations_header-:  Problem reading population output file.");
         EXPECT_EQ(log, "\nException reported in -read_dca_populations_header-:  io_status =    0\n");
-        EXPECT_FALSE(didevod::fortran::unit_is_open(population_unit));
-        EXPECT_TRUE(stores_untouched());
     }
 }
 
@@ -264,18 +272,8 @@ TEST_F(kinetics_popfile, RefusesDamagedFilesWithoutTouchingTheStores)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         write_text("shot12_0007.pop", c.text);
-        clear_stores();
-        engine_error_state = engine_error_record{};
-        log.clear();
-        bool found = true;
-        read_populations(kind_local, found);
-        EXPECT_FALSE(found);
-        EXPECT_EQ(engine_error_state.error_code, 1);
-        EXPECT_EQ(engine_error_state.trimmed_message(),
-                  "Exception thrown in -read_populations-:  Problem reading population output file.");
+        expect_read_refused("Exception thrown in -read_populations-:  Problem reading population output file.");
         EXPECT_EQ(log.rfind("\nException reported in -read_populations-:  io_status =", 0), 0U) << log;
-        EXPECT_FALSE(didevod::fortran::unit_is_open(population_unit));
-        EXPECT_TRUE(stores_untouched());
     }
 }
 
