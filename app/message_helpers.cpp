@@ -1,12 +1,10 @@
 #include "app/message_helpers.h"
 
-#include "app/message_presenter.h"
+#include "app/user_dialogs.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QPixmap>
-#include <QPushButton>
 #include <QThread>
 
 #include <cstdio>
@@ -18,7 +16,6 @@ struct MessageSettings {
     QString applicationName = QStringLiteral(" ");
     bool noGui = false;
     const QPixmap* icon = nullptr;
-    MessagePresenter presenter;
 };
 
 MessageSettings& Settings()
@@ -40,66 +37,9 @@ void PrintLine(const QString& text)
     std::fflush(stdout);
 }
 
-QString CaptionSuffix(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::FatalError: return QStringLiteral(" Error");
-    case MessageKind::Information: return QStringLiteral(" Information");
-    case MessageKind::Warning:
-    case MessageKind::ContinueOrCancel:
-    case MessageKind::WarningYesNo: break;
-    }
-    return QStringLiteral(" Warning");
-}
-
-void ApplyIcon(QMessageBox& box)
-{
-    if (Settings().icon != nullptr)
-        box.setIconPixmap(*Settings().icon);
-}
-
-int ShowBox(const MessageRequest& request)
-{
-    QMessageBox box;
-    box.setWindowTitle(request.caption);
-    box.setText(request.text);
-    switch (request.kind) {
-    case MessageKind::FatalError:
-        box.setIcon(QMessageBox::Critical);
-        ApplyIcon(box);
-        box.setStandardButtons(QMessageBox::Ok);
-        box.exec();
-        return 0;
-    case MessageKind::Warning:
-    case MessageKind::Information:
-        box.setIcon(request.kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information);
-        ApplyIcon(box);
-        box.setTextFormat(request.richText ? Qt::RichText : Qt::AutoText);
-        box.setStandardButtons(QMessageBox::Ok);
-        box.exec();
-        return 0;
-    case MessageKind::ContinueOrCancel: {
-        box.setIcon(QMessageBox::Information);
-        QPushButton* continueButton = box.addButton(QStringLiteral("Continue"), QMessageBox::AcceptRole);
-        QPushButton* cancelButton = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-        box.setDefaultButton(continueButton);
-        box.setEscapeButton(cancelButton);
-        box.exec();
-        return box.clickedButton() == continueButton ? 0 : 1;
-    }
-    case MessageKind::WarningYesNo:
-        box.setIcon(QMessageBox::Warning);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        return box.exec() == QMessageBox::Yes ? 1 : 0;
-    }
-    return 0;
-}
-
 int Present(const MessageRequest& request)
 {
-    const MessagePresenter presenter = Settings().presenter;
-    const auto show = [&] { return presenter ? presenter(request) : ShowBox(request); };
+    const auto show = [&] { return CurrentUserDialogs().ShowMessage(request); };
     QCoreApplication* application = QCoreApplication::instance();
     if (QThread::currentThread() == application->thread())
         return show();
@@ -109,22 +49,37 @@ int Present(const MessageRequest& request)
     return answer;
 }
 
-// Shows or prints one message; returns the answer, or `consoleAnswer` when printed.
-int Deliver(MessageKind kind, const QString& text, bool richText, int consoleAnswer)
+// Shows the box or, without a GUI, prints its trimmed text; returns the
+// index of the button chosen, or `consoleAnswer` when printed.
+int Deliver(MessageRequest request, int consoleAnswer)
 {
-    const QString trimmed = text.trimmed();
+    request.text = request.text.trimmed();
     if (!CanShowBoxes()) {
-        PrintLine(trimmed);
+        PrintLine(request.text);
         return consoleAnswer;
     }
-    return Present({kind, Settings().applicationName + CaptionSuffix(kind), trimmed, richText});
+    return Present(request);
 }
+
+// A box of the message helpers: captioned with the application name and the suffix.
+MessageRequest HelperBox(MessageIcon icon, const QString& suffix, const QString& text, QStringList buttons)
+{
+    MessageRequest request;
+    request.icon = icon;
+    request.caption = Settings().applicationName + suffix;
+    request.text = text;
+    request.buttons = std::move(buttons);
+    request.iconPixmap = Settings().icon;
+    return request;
+}
+
+const QString kOk = QStringLiteral("OK");
 
 }  // namespace
 
 void ShowFatalError(const QString& text)
 {
-    Deliver(MessageKind::FatalError, text, false, 0);
+    Deliver(HelperBox(MessageIcon::Critical, QStringLiteral(" Error"), text, {kOk}), 0);
     if (QCoreApplication::instance() != nullptr)
         QCoreApplication::exit(1);
     std::fflush(stdout);
@@ -143,7 +98,14 @@ void EngineFatalError(const char* text)
 
 void ShowWarning(const QString& text)
 {
-    Deliver(MessageKind::Warning, text, false, 0);
+    Deliver(HelperBox(MessageIcon::Warning, QStringLiteral(" Warning"), text, {kOk}), 0);
+}
+
+void ShowCaptionedWarning(const QString& text, const QString& caption)
+{
+    MessageRequest request = HelperBox(MessageIcon::Warning, QString(), text, {kOk});
+    request.caption = caption;
+    Deliver(request, 0);
 }
 
 void ShowWarningStd(const std::string& text)
@@ -158,17 +120,32 @@ void EngineWarning(const char* text)
 
 void ShowInformation(const QString& text, bool richText)
 {
-    Deliver(MessageKind::Information, text, richText, 0);
+    MessageRequest request = HelperBox(MessageIcon::Information, QStringLiteral(" Information"), text, {kOk});
+    request.richText = richText;
+    Deliver(request, 0);
 }
 
 int AskContinueOrCancel(const QString& text)
 {
-    return Deliver(MessageKind::ContinueOrCancel, text, false, 0);
+    MessageRequest request = HelperBox(MessageIcon::Information, QStringLiteral(" Warning"), text,
+                                       {QStringLiteral("Continue"), QStringLiteral("Cancel")});
+    request.iconPixmap = nullptr;
+    request.escapeButton = 1;
+    return Deliver(request, 0);
 }
 
 bool AskWarningYesNo(const QString& text)
 {
-    return Deliver(MessageKind::WarningYesNo, text, false, 0) == 1;
+    MessageRequest request =
+        HelperBox(MessageIcon::Warning, QStringLiteral(" Warning"), text, {QStringLiteral("Yes"), QStringLiteral("No")});
+    request.iconPixmap = nullptr;
+    request.escapeButton = 1;
+    return Deliver(request, 1) == 0;
+}
+
+int AskQuestion(const MessageRequest& request)
+{
+    return Deliver(request, request.escapeButton >= 0 ? request.escapeButton : 0);
 }
 
 void SetMessageIcon(const QPixmap* icon)
@@ -199,9 +176,4 @@ QString ApplicationName()
 QString LibraryVersionText()
 {
     return QStringLiteral("Version 2.1.1");
-}
-
-void SetMessagePresenter(MessagePresenter presenter)
-{
-    Settings().presenter = std::move(presenter);
 }

@@ -1,11 +1,10 @@
 #include "app/widget_helpers.h"
 
 #include "app/message_helpers.h"
+#include "app/user_dialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QMessageBox>
 
 namespace {
 
@@ -28,20 +27,18 @@ int FindComboBoxItem(const QComboBox* box, const QString& text)
     return -1;
 }
 
-QString BrowseForMissingFileDialog(const QString& path, const QString& caption, int mode,
-                                   QWidget* parent)
+QString BrowseForMissingFileDialog(const QString& path, const QString& caption, int mode)
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr || IsNoGuiMode())
         return {};
     if (mode != kBrowseMode)
         return {};
-    QMessageBox box(QMessageBox::Warning, caption,
-                    QStringLiteral("The file ") + path +
-                        QStringLiteral(" cannot be accessed. \nBrowse for the file?"),
-                    QMessageBox::Yes | QMessageBox::Cancel, parent);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Yes)
+    MessageRequest question;
+    question.caption = caption;
+    question.text = QStringLiteral("The file ") + path + QStringLiteral(" cannot be accessed. \nBrowse for the file?");
+    question.buttons = {QStringLiteral("Yes"), QStringLiteral("Cancel")};
+    question.escapeButton = 1;
+    if (AskQuestion(question) != 0)
         return {};
-    return QFileDialog::getOpenFileName(parent);
+    return CurrentUserDialogs().Choose({ChooserKind::OpenFile, QString(), QString(), QString()});
 }

@@ -6,7 +6,6 @@
 #include <QString>
 
 class QComboBox;
-class QWidget;
 
 // A copy of the application name that captions every message.
 QString GetApplicationName();
@@ -18,5 +17,4 @@ int FindComboBoxItem(const QComboBox* box, const QString& text);
 // Offers to browse for a file that cannot be accessed (mode 1 only): a
 // warning with Yes and Cancel, then the file-open dialog. An empty text when
 // the user declines, in other modes, and when no window can be shown.
-QString BrowseForMissingFileDialog(const QString& path, const QString& caption, int mode,
-                                   QWidget* parent);
+QString BrowseForMissingFileDialog(const QString& path, const QString& caption, int mode);

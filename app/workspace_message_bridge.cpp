@@ -3,29 +3,17 @@
 #include "app/message_helpers.h"
 #include "app/widget_helpers.h"
 
-#include <QApplication>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QStatusBar>
 
-#include <cstdio>
 #include <memory>
 
 void WorkspaceMessageBridge::ShowWarning(const QString& text, const QString& caption)
 {
-    if (caption.isEmpty()) {
+    if (caption.isEmpty())
         ::ShowWarning(text);
-        return;
-    }
-    // A warning with a caption of its own ("Workspace file not found"), shown
-    // or printed like every other message.
-    if (IsNoGuiMode() || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        std::fputs(text.trimmed().toLocal8Bit().constData(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-        return;
-    }
-    QMessageBox::warning(nullptr, caption, text.trimmed());
+    else
+        ShowCaptionedWarning(text, caption);
 }
 
 void WorkspaceMessageBridge::ShowInformation(const QString& text, bool richText)
@@ -57,7 +45,7 @@ void WorkspaceMessageBridge::ShowStatusText(const QString& text, int timeoutMs)
 QString WorkspaceMessageBridge::BrowseForMissingFile(const QString& path, const QString& caption,
                                                      int mode)
 {
-    return BrowseForMissingFileDialog(path, caption, mode, nullptr);
+    return BrowseForMissingFileDialog(path, caption, mode);
 }
 
 void RegisterWorkspaceMessageBridge(QMainWindow* mainWindow)

@@ -1,10 +1,12 @@
 #include "app/message_helpers.h"
-#include "app/message_presenter.h"
+#include "app/user_dialogs.h"
+#include "tests/app/scripted_dialogs.h"
 #include "tests/app/test_application.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
@@ -12,10 +14,12 @@
 
 #include <unistd.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
 
+using didevod::test::ScriptedDialogs;
 using didevod::test::TestApplication;
 
 class MessageHelpers : public testing::Test {
@@ -25,19 +29,10 @@ protected:
         TestApplication();
         SetNoGuiMode(false);
         SetApplicationName(QStringLiteral(" "));
-        SetMessagePresenter([this](const MessageRequest& request) {
-            shown.push_back(request);
-            return answer;
-        });
     }
-    void TearDown() override
-    {
-        SetMessagePresenter({});
-        SetNoGuiMode(false);
-    }
+    void TearDown() override { SetNoGuiMode(false); }
 
-    std::vector<MessageRequest> shown;
-    int answer = 0;
+    std::unique_ptr<ScriptedDialogs> dialogs = std::make_unique<ScriptedDialogs>();
 };
 
 TEST_F(MessageHelpers, ConsoleModePrintsTrimmedTextAndAnswersSafely)
@@ -54,78 +49,116 @@ TEST_F(MessageHelpers, ConsoleModePrintsTrimmedTextAndAnswersSafely)
               "Check the input.\nDone\nOverwrite?\nGo on?\nengine says\nstd text\n");
     EXPECT_FALSE(yes);
     EXPECT_EQ(button, 0);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(dialogs->messages.empty());
 }
 
 TEST_F(MessageHelpers, CaptionsJoinTheApplicationNameAndTheKind)
 {
     ShowWarning(QStringLiteral("w"));  // before the name is set
     SetApplicationName(QStringLiteral("DIDEVOD"));
-    ShowWarning(QStringLiteral("w"));
+    ShowWarning(QStringLiteral("<b>w</b>"));
     ShowInformation(QStringLiteral("<b>i</b>"), true);
+    dialogs->WillAnswer(QStringLiteral("Cancel"));
     AskContinueOrCancel(QStringLiteral("c"));
+    dialogs->WillAnswer(QStringLiteral("No"));
     AskWarningYesNo(QStringLiteral("y"));
+    ShowCaptionedWarning(QStringLiteral("Workspace file not found."), QStringLiteral("DIDEVOD"));
     const struct {
-        MessageKind kind;
+        MessageIcon icon;
         const char* caption;
+        QStringList buttons;
+        int escape;
+        bool richText;
     } expected[] = {
-        {MessageKind::Warning, "  Warning"},
-        {MessageKind::Warning, "DIDEVOD Warning"},
-        {MessageKind::Information, "DIDEVOD Information"},
-        {MessageKind::ContinueOrCancel, "DIDEVOD Warning"},
-        {MessageKind::WarningYesNo, "DIDEVOD Warning"},
+        {MessageIcon::Warning, "  Warning", {"OK"}, -1, false},
+        {MessageIcon::Warning, "DIDEVOD Warning", {"OK"}, -1, false},
+        {MessageIcon::Information, "DIDEVOD Information", {"OK"}, -1, true},
+        {MessageIcon::Information, "DIDEVOD Warning", {"Continue", "Cancel"}, 1, false},
+        {MessageIcon::Warning, "DIDEVOD Warning", {"Yes", "No"}, 1, false},
+        {MessageIcon::Warning, "DIDEVOD", {"OK"}, -1, false},
     };
-    ASSERT_EQ(shown.size(), std::size(expected));
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_EQ(shown[i].kind, expected[i].kind);
-        EXPECT_EQ(shown[i].caption, QString::fromLatin1(expected[i].caption));
+    ASSERT_EQ(dialogs->messages.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const MessageRequest& shown = dialogs->messages[i];
+        EXPECT_EQ(shown.icon, expected[i].icon);
+        EXPECT_EQ(shown.caption, QString::fromLatin1(expected[i].caption));
+        EXPECT_EQ(shown.buttons, expected[i].buttons);
+        EXPECT_EQ(shown.defaultButton, 0);
+        EXPECT_EQ(shown.escapeButton, expected[i].escape);
+        EXPECT_EQ(shown.richText, expected[i].richText);
     }
-    EXPECT_TRUE(shown[2].richText);
 }
 
 TEST_F(MessageHelpers, AnswersOfTheBoxesReachTheCaller)
 {
-    answer = 1;
-    EXPECT_TRUE(AskWarningYesNo(QStringLiteral("y")));
-    EXPECT_EQ(AskContinueOrCancel(QStringLiteral("c")), 1);
-    answer = 0;
-    EXPECT_FALSE(AskWarningYesNo(QStringLiteral("y")));
-    EXPECT_EQ(AskContinueOrCancel(QStringLiteral("c")), 0);
+    const struct {
+        const char* answer;
+        bool yes;
+        int continueOrCancel;
+    } cases[] = {{"<Escape>", false, 1}, {"Yes", true, -1}, {"No", false, -1}, {"Continue", false, 0},
+                 {"Cancel", false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        dialogs->WillAnswer(QString::fromLatin1(c.answer));
+        if (c.continueOrCancel < 0)
+            EXPECT_EQ(AskWarningYesNo(QStringLiteral("y")), c.yes);
+        else
+            EXPECT_EQ(AskContinueOrCancel(QStringLiteral("c")), c.continueOrCancel);
+    }
+    EXPECT_TRUE(dialogs->ScriptUsedUp());
 }
 
 TEST_F(MessageHelpers, BoxesAskedForOffTheGuiThreadAreShownByTheGuiThread)
 {
-    QThread* presentingThread = nullptr;
-    SetMessagePresenter([&](const MessageRequest&) {
-        presentingThread = QThread::currentThread();
-        return 1;
-    });
+    struct ThreadRecorder : ScriptedDialogs {
+        int ShowMessage(const MessageRequest& request) override
+        {
+            presentingThread = QThread::currentThread();
+            return ScriptedDialogs::ShowMessage(request);
+        }
+        QThread* presentingThread = nullptr;
+    };
+    dialogs.reset();
+    ThreadRecorder recorder;
+    recorder.WillAnswer(QStringLiteral("Yes"));
     bool answerSeen = false;
     QThread* worker = QThread::create([&] { answerSeen = AskWarningYesNo(QStringLiteral("from a worker")); });
     worker->start();
     while (!worker->wait(10))
         QCoreApplication::processEvents();
     delete worker;
-    EXPECT_EQ(presentingThread, TestApplication().thread());
+    EXPECT_EQ(recorder.presentingThread, TestApplication().thread());
     EXPECT_TRUE(answerSeen);
 }
 
 TEST_F(MessageHelpers, TheRealBoxCarriesCaptionAndText)
 {
-    SetMessagePresenter({});
+    dialogs.reset();
     SetApplicationName(QStringLiteral("DIDEVOD"));
     QString caption;
     QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QStringList labels;
+    QString defaultLabel;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         caption = box->windowTitle();
         text = box->text();
-        box->button(QMessageBox::No)->click();
+        format = box->textFormat();
+        for (QAbstractButton* button : box->buttons())
+            labels.append(button->text());
+        defaultLabel = box->defaultButton()->text();
+        box->escapeButton()->click();
     });
-    EXPECT_FALSE(AskWarningYesNo(QStringLiteral("  Replace the run?  ")));
+    EXPECT_FALSE(AskWarningYesNo(QStringLiteral("  Replace <the> run?  ")));
     EXPECT_EQ(caption, QStringLiteral("DIDEVOD Warning"));
-    EXPECT_EQ(text, QStringLiteral("Replace the run?"));
+    EXPECT_EQ(text, QStringLiteral("Replace <the> run?"));
+    EXPECT_EQ(format, Qt::PlainText);
+    labels.sort();
+    EXPECT_EQ(labels, (QStringList{"No", "Yes"}));
+    EXPECT_EQ(defaultLabel, QStringLiteral("Yes"));
 }
 
 TEST(MessageHelpersDeathTest, FatalErrorPrintsAndEndsWithStatusOne)

@@ -1,7 +1,7 @@
 #include "app/message_helpers.h"
-#include "app/message_presenter.h"
 #include "app/widget_helpers.h"
 #include "app/workspace_message_bridge.h"
+#include "tests/app/scripted_dialogs.h"
 #include "workspace/workspace_messages.h"
 
 #include <gtest/gtest.h>
@@ -31,20 +31,12 @@ protected:
     {
         SetNoGuiMode(false);
         SetApplicationName(QStringLiteral("DIDEVOD"));
-        SetMessagePresenter([this](const MessageRequest& request) {
-            shown.push_back(request);
-            return 0;
-        });
     }
 
-    void TearDown() override
-    {
-        SetMessagePresenter({});
-        workspace_messages::SetSink(nullptr);
-    }
+    void TearDown() override { workspace_messages::SetSink(nullptr); }
 
     static QApplication* application;
-    std::vector<MessageRequest> shown;
+    didevod::test::ScriptedDialogs dialogs;
 };
 
 QApplication* WorkspaceWidgetHelpersTest::application = nullptr;
@@ -71,10 +63,28 @@ TEST_F(WorkspaceWidgetHelpersTest, ApplicationNameIsACopyOfTheCaptionName)
 
 TEST_F(WorkspaceWidgetHelpersTest, BrowsingAsksNothingOutsideItsModeOrWithoutAWindow)
 {
-    EXPECT_TRUE(BrowseForMissingFileDialog(QStringLiteral("/gone"), QStringLiteral("c"), 0, nullptr).isEmpty());
-    EXPECT_TRUE(BrowseForMissingFileDialog(QStringLiteral("/gone"), QStringLiteral("c"), 2, nullptr).isEmpty());
+    EXPECT_TRUE(BrowseForMissingFileDialog(QStringLiteral("/gone"), QStringLiteral("c"), 0).isEmpty());
+    EXPECT_TRUE(BrowseForMissingFileDialog(QStringLiteral("/gone"), QStringLiteral("c"), 2).isEmpty());
     SetNoGuiMode(true);
-    EXPECT_TRUE(BrowseForMissingFileDialog(QStringLiteral("/gone"), QStringLiteral("c"), 1, nullptr).isEmpty());
+    EXPECT_TRUE(BrowseForMissingFileDialog(QStringLiteral("/gone"), QStringLiteral("c"), 1).isEmpty());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(WorkspaceWidgetHelpersTest, BrowsingAsksFirstAndThenOffersTheFileChooser)
+{
+    dialogs.WillAnswer(QStringLiteral("Cancel"));
+    EXPECT_TRUE(BrowseForMissingFileDialog(QStringLiteral("/gone"), QStringLiteral("Setup"), 1).isEmpty());
+    dialogs.WillAnswer(QStringLiteral("Yes"));
+    dialogs.WillChoose(QStringLiteral("/found.exo"));
+    EXPECT_EQ(BrowseForMissingFileDialog(QStringLiteral("/gone"), QStringLiteral("Setup"), 1),
+              QStringLiteral("/found.exo"));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Setup"));
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("The file /gone cannot be accessed. \nBrowse for the file?"));
+    EXPECT_EQ(dialogs.messages[0].buttons, (QStringList{"Yes", "Cancel"}));
+    EXPECT_EQ(dialogs.messages[0].escapeButton, 1);
+    ASSERT_EQ(dialogs.choosers.size(), 1u);
+    EXPECT_EQ(dialogs.choosers[0].kind, ChooserKind::OpenFile);
 }
 
 TEST_F(WorkspaceWidgetHelpersTest, BridgeShowsWorkspaceMessagesAsApplicationMessages)
@@ -83,13 +93,14 @@ TEST_F(WorkspaceWidgetHelpersTest, BridgeShowsWorkspaceMessagesAsApplicationMess
     RegisterWorkspaceMessageBridge(&window);
     workspace_messages::ShowWarning(QStringLiteral("No geometry type set."));
     workspace_messages::ShowInformation(QStringLiteral("<b>done</b>"), true);
+    dialogs.WillAnswer(QStringLiteral("Continue"));
     EXPECT_EQ(workspace_messages::AskContinueOrCancel(QStringLiteral("Go on?")), 0);
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0].caption, QStringLiteral("DIDEVOD Warning"));
-    EXPECT_EQ(shown[0].text, QStringLiteral("No geometry type set."));
-    EXPECT_EQ(shown[1].kind, MessageKind::Information);
-    EXPECT_TRUE(shown[1].richText);
-    EXPECT_EQ(shown[2].kind, MessageKind::ContinueOrCancel);
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("DIDEVOD Warning"));
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("No geometry type set."));
+    EXPECT_EQ(dialogs.messages[1].icon, MessageIcon::Information);
+    EXPECT_TRUE(dialogs.messages[1].richText);
+    EXPECT_EQ(dialogs.messages[2].buttons, (QStringList{"Continue", "Cancel"}));
 
     workspace_messages::ShowStatusText(QStringLiteral("Reading workspace..."), 0);
     EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Reading workspace..."));
@@ -104,7 +115,7 @@ TEST_F(WorkspaceWidgetHelpersTest, CaptionedWarningIsPrintedInBatchMode)
                                     QStringLiteral("DIDEVOD"));
     workspace_messages::ShowStatusText(QStringLiteral("Ready..."), 3000);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Workspace file not found. \n\n   File:  /w/a.spw\n");
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 }  // namespace

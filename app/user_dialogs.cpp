@@ -1,0 +1,92 @@
+#include "app/user_dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QUrl>
+
+#include <vector>
+
+namespace {
+
+QMessageBox::Icon StandardIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Warning: break;
+    }
+    return QMessageBox::Warning;
+}
+
+// The real boxes and choosers, in front of the window the user works in.
+class WidgetDialogs final : public UserDialogs {
+public:
+    int ShowMessage(const MessageRequest& request) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(request.caption);
+        box.setTextFormat(request.richText ? Qt::RichText : Qt::PlainText);
+        box.setText(request.text);
+        box.setIcon(StandardIcon(request.icon));
+        if (request.iconPixmap != nullptr)
+            box.setIconPixmap(*request.iconPixmap);
+        const QStringList labels = request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
+        std::vector<QPushButton*> buttons;
+        for (const QString& label : labels)
+            buttons.push_back(box.addButton(label, QMessageBox::ActionRole));
+        const auto buttonAt = [&](int index) {
+            return index >= 0 && index < static_cast<int>(buttons.size()) ? buttons[static_cast<std::size_t>(index)]
+                                                                          : nullptr;
+        };
+        if (QPushButton* button = buttonAt(request.defaultButton))
+            box.setDefaultButton(button);
+        if (QPushButton* button = buttonAt(request.escapeButton))
+            box.setEscapeButton(button);
+        box.exec();
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            if (box.clickedButton() == buttons[i])
+                return static_cast<int>(i);
+        }
+        return request.escapeButton >= 0 ? request.escapeButton : 0;
+    }
+
+    QString Choose(const ChooserRequest& request) override
+    {
+        QWidget* parent = QApplication::activeWindow();
+        switch (request.kind) {
+        case ChooserKind::OpenFile:
+            return QFileDialog::getOpenFileName(parent, request.caption, request.startDirectory, request.filter);
+        case ChooserKind::SaveFile:
+            return QFileDialog::getSaveFileName(parent, request.caption, request.startDirectory, request.filter,
+                                                nullptr, QFileDialog::DontConfirmOverwrite);
+        case ChooserKind::Directory:
+            break;
+        }
+        return QFileDialog::getExistingDirectory(parent, request.caption, request.startDirectory);
+    }
+
+    bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+UserDialogs* installedDialogs = nullptr;
+
+}  // namespace
+
+UserDialogs& CurrentUserDialogs()
+{
+    static WidgetDialogs widgets;
+    return installedDialogs != nullptr ? *installedDialogs : widgets;
+}
+
+UserDialogs* InstallUserDialogs(UserDialogs* dialogs)
+{
+    UserDialogs* previous = installedDialogs;
+    installedDialogs = dialogs;
+    return previous;
+}

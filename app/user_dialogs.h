@@ -1,0 +1,56 @@
+#pragma once
+
+// Everything in the application that waits for the user goes through one
+// interface: message boxes, file and directory choosers and the desktop's
+// URL opener. Without an installation the real dialogs are shown; tests
+// install a double that records each request and answers from a script.
+// Calls come from the GUI thread only (the message helpers see to that).
+
+#include <QString>
+#include <QStringList>
+
+class QPixmap;
+class QUrl;
+
+enum class MessageIcon { Critical, Warning, Information, Question };
+
+struct MessageRequest {
+    MessageIcon icon = MessageIcon::Warning;
+    QString caption;
+    QString text;
+    bool richText = false;  // otherwise the text is shown exactly as given
+    QStringList buttons;    // left to right
+    int defaultButton = 0;  // index into buttons; -1 for none
+    int escapeButton = -1;  // index chosen by Escape or by closing the box; -1 for none
+    const QPixmap* iconPixmap = nullptr;  // replaces the standard icon when set
+};
+
+enum class ChooserKind { OpenFile, SaveFile, Directory };
+
+struct ChooserRequest {
+    ChooserKind kind = ChooserKind::OpenFile;
+    QString caption;
+    QString startDirectory;
+    QString filter;  // file choosers only, e.g. "Workspace Files (*.spw);;All Files (*)"
+};
+
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // The index of the button chosen: the escape button when the box is
+    // closed without one, 0 when the box has a single button.
+    virtual int ShowMessage(const MessageRequest& request) = 0;
+    // The path chosen, empty when the user cancels. A save chooser never asks
+    // about an existing file itself: its caller does.
+    virtual QString Choose(const ChooserRequest& request) = 0;
+    // False when the desktop could not open the URL.
+    virtual bool OpenUrl(const QUrl& url) = 0;
+};
+
+// The dialogs in force: the installed ones, otherwise the real widgets.
+UserDialogs& CurrentUserDialogs();
+
+// Installs `dialogs` (nullptr restores the real widgets) and returns the
+// installation it replaces. The installed object must outlive it.
+UserDialogs* InstallUserDialogs(UserDialogs* dialogs);
