@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/console_session.h"
 #include "app/exception_report.h"
 #include "app/main_window.h"
 #include "app/message_helpers.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 
 #include <cerrno>
 
@@ -52,9 +54,12 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
             "The domain decomposition parallel option can only be used\nin batch mode with the parallel application."));
         return 1;
     }
-    new TSMainWindow(options);  // lives until the process ends
+    // A batch run ends the process from inside the window's run.
+    QPointer<TSMainWindow> window = new TSMainWindow(options);
+    CloseOnTerminationRequest(window);
     QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
     application.exec();
+    delete window;
     return 0;
 }
 

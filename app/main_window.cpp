@@ -1,17 +1,38 @@
 #include "app/main_window.h"
 
+#include "app/application_icons.h"
 #include "app/batch_status.h"
+#include "app/console_session.h"
+#include "app/hydrocode_file_data.h"
+#include "app/main_window_primary_widget_impl.h"
 #include "app/message_helpers.h"
+#include "app/preferences_dialog_impl.h"
 #include "app/progress_controller.h"
+#include "app/run_dialog.h"
 #include "app/run_engine.h"
 #include "app/simulation_menu.h"
+#include "app/workspace_file_read.h"
 #include "app/workspace_message_bridge.h"
+#include "setup/periodic_table_selector_impl.h"
+#include "setup/setup_page.h"
+#include "setup/table_copy_buffer.h"
+#include "workspace/file_helpers.h"
 #include "workspace/workspace_data.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLayout>
+#include <QMenuBar>
+#include <QOpenGLContext>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +40,8 @@
 namespace {
 
 constexpr const char* kProductVersion = "6.2.2Beta";
+
+const QString kRunActiveText = QStringLiteral("A simulation is running. \nPlease wait for it to finish \nor abort it.");
 
 void WriteToStandardError(const char* text)
 {
@@ -40,35 +63,161 @@ QString RunNameOfWorkspace(const QFileInfo& workspaceFile)
     return dot < 0 ? name : name.left(dot);
 }
 
+bool PlatformOffersOpenGL()
+{
+    QOpenGLContext context;
+    return context.create();
+}
+
+bool IsReadableFormat(int format)
+{
+    return format >= SimTypeRunParams::kExodus && format <= SimTypeRunParams::kLsp2;
+}
+
+// Restores the cursor when the read is over, however it ends.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 }  // namespace
 
-TSMainWindow::TSMainWindow(const CommandLineOptions& options)
-    : batch_(options.batch), applicationDir_(InstallationDirectory())
+TSMainWindow::TSMainWindow(const CommandLineOptions& options, ShellParts parts)
+    : parts_(std::move(parts)),
+      applicationIcon_(MakeApplicationIcon()),
+      applicationDir_(InstallationDirectory()),
+      batch_(options.batch)
 {
     setObjectName(QStringLiteral("main window"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setGeometry(80, 80, 800, 600);
+    SetMessageIcon(&applicationIcon_);
+    setWindowIcon(QIcon(applicationIcon_));
+    // Only the set-up window draws with OpenGL.
+    openGLAvailable_ = !batch_ && PlatformOffersOpenGL();
+    engine_ = parts_.makeEngine();
     InitData();
     RegisterWorkspaceMessageBridge(this);
+    CreateMenus();
+    CreateToolBar();
     UpdateCaption();
-    if (batch_)
+    if (batch_) {
         RunBatch(options);
-    else
-        StartInteractive();
+        return;
+    }
+    InitGui();
+    if (options.workspace && !options.workspace->empty())
+        LoadCommandLineWorkspace(QString::fromLocal8Bit(options.workspace->c_str()));
+    pageHost_->ShowSimTypePage();
 }
 
 TSMainWindow::~TSMainWindow() = default;
 
 void TSMainWindow::InitData()
 {
-    hydroFileRead_ = false;
     workspace_ = std::make_unique<WorkspaceData>();
+    tableCopyBuffer_ = std::make_unique<TableCopyBuffer>();
+    hydroFileData_ = parts_.makeHydroFileData();
+    hydroFileRead_ = false;
+    workspaceModified_ = false;
     workspace_->SetMainWindow(this);
     workspace_->SetProductName(productName_);
     workspace_->SetProgramVersion(QString::fromLatin1(kProductVersion));
-    engine_ = MakeDriverRunEngine();
+    workspace_->current().SetDefaults();
+    hydroFileData_->Clear(workspace_->current());
+    // The controller of the previous workspace goes first: it unregisters
+    // itself from the engine's callbacks.
+    progressController_.reset();
     progressController_ = std::make_unique<ProgressController>(*this, *engine_);
-    simulationMenu_ = std::make_unique<MWSimulationMenu>(*this);
     SetApplicationName(productName_);
     SetNoGuiMode(batch_);
+}
+
+void TSMainWindow::InitGui()
+{
+    CreatePages();
+    // Sizes settle before the window exists on the screen, so that they need
+    // not be passed on to it afterwards.
+    layout()->activate();
+    show();
+    DetachFromConsole();
+    QCoreApplication::processEvents();
+    if (preferences_->ReadPreferencesFile() != 0)
+        ShowCaptionedWarning(QStringLiteral("Error occurred reading in Preferences file.\n\n"
+                                            "Not all data from Preferences file is being used.\n\n"),
+                             productName_);
+    workspaceModified_ = false;
+}
+
+void TSMainWindow::CreatePages()
+{
+    // Replacing the central widget deletes the previous one, with its page
+    // host and pages.
+    pageHost_ = nullptr;
+    auto* centralBox = new QFrame;
+    centralBox->setObjectName(QStringLiteral("central box"));
+    centralBox->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    auto* boxLayout = new QVBoxLayout(centralBox);
+    setCentralWidget(centralBox);
+    centralBox->show();
+
+    pageHost_ = new MainWindowPrimaryWidgetImpl(centralBox, *this, QStringLiteral("Main Window Primary Widget"));
+    boxLayout->addWidget(pageHost_);
+    pageHost_->show();
+
+    CreateDialogs();
+    QWidget* pageFrame = pageHost_->m_setupParamsFrame;
+    auto* pageLayout = new QVBoxLayout(pageFrame);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    const SetupPageSet pages = parts_.makePages(pageFrame, *this);
+    for (int i = 0; i < kSetupPageCount; ++i)
+        pageLayout->addWidget(pages.Page(PageAt(i))->PageWidget());
+
+    displayWindows_ = parts_.makeDisplayWindows(*this);
+    pageHost_->SetPages(pages);
+    statusBar()->show();
+}
+
+void TSMainWindow::CreateDialogs()
+{
+    preferences_ = std::make_unique<PreferencesDialogImpl>(this, applicationIcon_);
+    runDialog_ = parts_.makeRunDialog(*this);
+    periodicTableSelector_ = std::make_unique<PeriodicTableSelectorImpl>(this, applicationIcon_);
+    periodicTableSelector_->EnableElementButtons(true);
+}
+
+void TSMainWindow::CreateMenus()
+{
+    // The File, Edit, View, Display and Help menus are not built yet; the
+    // Simulation menu takes its place among them.
+    simulationMenu_ = std::make_unique<MWSimulationMenu>(*this, menuBar());
+}
+
+void TSMainWindow::CreateToolBar()
+{
+    QToolBar* toolBar = addToolBar(QStringLiteral("file operations"));
+    toolBar->setObjectName(QStringLiteral("file operations"));
+    const struct {
+        const char* name;
+        QString text;
+        QIcon icon;
+        void (TSMainWindow::*slot)();
+    } buttons[] = {
+        {"open file", QStringLiteral("Open Workspace"), OpenWorkspaceIcon(), &TSMainWindow::OpenWorkspace},
+        {"save file", QStringLiteral("Save Workspace File"), SaveWorkspaceIcon(), &TSMainWindow::SaveWorkspace},
+    };
+    for (const auto& button : buttons) {
+        auto* toolButton = new QToolButton(toolBar);
+        toolButton->setObjectName(QString::fromLatin1(button.name));
+        toolButton->setIcon(button.icon);
+        toolButton->setText(button.text);
+        toolButton->setToolTip(button.text);
+        connect(toolButton, &QToolButton::clicked, this, button.slot);
+        toolBar->addWidget(toolButton);
+    }
 }
 
 void TSMainWindow::ExitProgram(int status)
@@ -100,14 +249,133 @@ void TSMainWindow::ShowStatusMessage(const QString& text)
     statusBar()->showMessage(text);
 }
 
+PageHost& TSMainWindow::GetPageHost()
+{
+    return *pageHost_;
+}
+
+SetupPage* TSMainWindow::GetPage(SetupPageId page)
+{
+    return pageHost_ != nullptr ? pageHost_->Page(page) : nullptr;
+}
+
+SetupPreferences& TSMainWindow::GetPreferences()
+{
+    return *preferences_;
+}
+
+QDialog* TSMainWindow::GetMathParserDefsDlg()
+{
+    // The expression-function help dialog is not built yet.
+    return nullptr;
+}
+
+bool TSMainWindow::IsRunActive() const
+{
+    return !progressController_->IsIdle();
+}
+
+void TSMainWindow::ShowHelpPage(const QString&)
+{
+    // The manual and its viewer are not built yet.
+}
+
+void TSMainWindow::CloseHydroFile()
+{
+    // The readers keep no file open between reads: there is nothing to close.
+}
+
 int TSMainWindow::ReadHydroFile(bool useReadSet)
 {
     const SimTypeRunParams& simType = useReadSet ? workspace_->readBuffer().simType : workspace_->current().simType;
-    if (simType.IsSingleCell() || hydroFileRead_)
+    if (simType.hydroModelId == SimTypeRunParams::kSingleCell || hydroFileRead_)
         return 0;
-    // The variable and time lists of a simulation file are read by the
-    // set-up pages that show them; a run reads the file itself.
+    if (simType.hydroFileName.isEmpty()) {
+        ShowWarning(QStringLiteral("No hydro file has been entered"));
+        return 1;
+    }
+    if (!IsReadableFormat(simType.fileFormatId))
+        return 0;
+    // The engine's file readers belong to the simulation thread while it runs.
+    if (progressController_->IsSimulationRunning()) {
+        ShowWarning(kRunActiveText);
+        return 1;
+    }
+    const QString fileName = ResolveWorkspacePath(simType.hydroFileName, useReadSet
+                                                                             ? workspace_->readBuffer().workspaceDir()
+                                                                             : workspace_->current().workspaceDir());
+    int result = 0;
+    {
+        const WaitCursor waiting;
+        result = hydroFileData_->ReadFile(fileName, simType.fileFormatId);
+    }
+    if (result != 0) {
+        ShowWarning(QStringLiteral("Unable to read the hydro file \n") + simType.hydroFileName);
+        return result;
+    }
+    const int numDimensions =
+        simType.fileFormatId == SimTypeRunParams::kLsp ? 2 : hydroFileData_->NumDimensions();
+    if (!batch_)
+        workspace_->current().geometry.SetNumDimensions(numDimensions);
+    hydroFileRead_ = true;
+    if (!batch_ && pageHost_ != nullptr)
+        pageHost_->RefreshCurrentPage();
     return 0;
+}
+
+void TSMainWindow::SetSingleCellMode()
+{
+    SetSimulationKind(SimTypeRunParams::kSingleCell);
+    WorkspaceRunParams& params = workspace_->current();
+    params.detector.SetDefaults(&params);
+    params.runTimes.ResetHydroTimeIndices();
+}
+
+void TSMainWindow::SetHydroFileMode()
+{
+    SetSimulationKind(SimTypeRunParams::kSimulationFile);
+}
+
+void TSMainWindow::SetSimulationKind(int kind)
+{
+    workspace_->current().simType.hydroModelId = kind;
+    if (pageHost_ != nullptr)
+        pageHost_->EnableModeButtons(kind == SimTypeRunParams::kSingleCell);
+}
+
+void TSMainWindow::HideDisplayWindows()
+{
+    for (const std::unique_ptr<QWidget>& window : displayWindows_)
+        window->hide();
+}
+
+void TSMainWindow::OpenWorkspace()
+{
+    // Opening a workspace from the tool bar comes with the File menu.
+}
+
+void TSMainWindow::SaveWorkspace()
+{
+    // Saving a workspace from the tool bar comes with the File menu.
+}
+
+void TSMainWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (IsRunActive()) {
+        ShowWarning(kRunActiveText);
+        return;
+    }
+    QCoreApplication::quit();
+}
+
+void TSMainWindow::LoadCommandLineWorkspace(const QString& path)
+{
+    if (ReadWorkspaceFile(*workspace_, path, true) != 0)
+        return;  // reported; the window goes on with the empty workspace
+    const QFileInfo workspaceFile(path);
+    SetWorkspaceDir(workspaceFile.absolutePath());
+    SetWorkspaceName(workspaceFile.fileName());
 }
 
 void TSMainWindow::RunBatch(const CommandLineOptions& options)
@@ -136,12 +404,7 @@ void TSMainWindow::RunBatch(const CommandLineOptions& options)
     runData.SetRunName(runName.trimmed());
     runData.SetRunDirectory(QDir::cleanPath(outputDir));
     overwrite_ = options.overwrite;
-    // Preferences come with the preferences dialog; a batch run ignores their read anyway.
+    preferences_ = std::make_unique<PreferencesDialogImpl>(this, applicationIcon_);
+    preferences_->ReadPreferencesFile();  // a batch run goes on whatever it finds
     simulationMenu_->StartSimulation();
-}
-
-void TSMainWindow::StartInteractive()
-{
-    WriteToStandardError("The set-up window is not yet available in this build.\n");
-    ExitProgram(1);
 }

@@ -2,30 +2,53 @@
 
 #include "app/command_line.h"
 #include "app/run_control_host.h"
+#include "app/shell_parts.h"
+#include "setup/main_window_services.h"
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
+class HydrocodeFileData;
+class MainWindowPrimaryWidgetImpl;
 class MWSimulationMenu;
+class PeriodicTableSelectorImpl;
+class PreferencesDialogImpl;
 class ProgressController;
+class QCloseEvent;
+class RunDialog;
 class RunEngine;
+class TableCopyBuffer;
 class WorkspaceData;
 
-// The application's main window. In batch mode it is never shown: its
-// constructor takes the workspace, run name and output directory from the
-// command line and starts the run; the process ends through ExitProgram
-// when the run has ended or as soon as its start fails.
-class TSMainWindow : public QMainWindow, public RunControlHost {
+// The application's main window and the owner of what the user works with:
+// the workspace, the simulation file's header, the progress controller, the
+// menus, the page host with the set-up pages, the dialogs and the display
+// windows. Interactively it shows the page host; in batch mode it is never
+// shown: its constructor takes the workspace, run name and output directory
+// from the command line and starts the run, and the process ends through
+// ExitProgram when the run has ended or as soon as its start fails.
+class TSMainWindow : public QMainWindow, public RunControlHost, public MainWindowServices {
     Q_OBJECT
 
 public:
-    explicit TSMainWindow(const CommandLineOptions& options);
+    explicit TSMainWindow(const CommandLineOptions& options, ShellParts parts = DefaultShellParts());
     ~TSMainWindow() override;
 
     // Ends the process at once with `status` (0 when every step completed).
     [[noreturn]] static void ExitProgram(int status = 0);
+
+    // A new workspace and its companions, all flags lowered. File > New
+    // runs it again, followed by UpdateCaption and InitGui.
+    void InitData();
+    // The interactive window: pages, dialogs and display windows made anew,
+    // the window shown, the preferences read.
+    void InitGui();
+    // "DIDEVOD", or "DIDEVOD:  " and the workspace name.
+    void UpdateCaption();
 
     bool IsBatch() const override { return batch_; }
     bool Overwrite() const { return overwrite_; }
@@ -36,31 +59,79 @@ public:
     void SetWorkspaceName(const QString& name);
     QString RunStartDirectory() const override { return runStartDirectory_; }
     void SetRunStartDirectory(const QString& dir) { runStartDirectory_ = dir; }
-
-    int ReadHydroFile(bool useReadSet) override;
-    void ClearHydroFileRead() override { hydroFileRead_ = false; }
     void ShowStatusMessage(const QString& text) override;
     void EndBatch(int status) override { ExitProgram(status); }
 
-    WorkspaceData& Workspace() { return *workspace_; }
+    WorkspaceData& Workspace() override { return *workspace_; }
+    PageHost& GetPageHost() override;
+    SetupPage* GetPage(SetupPageId page) override;
+    SetupPreferences& GetPreferences() override;
+    PeriodicTableSelectorImpl& GetPeriodicTableSelector() override { return *periodicTableSelector_; }
+    TableCopyBuffer& GetTableCopyBuffer() override { return *tableCopyBuffer_; }
+    QDialog* GetMathParserDefsDlg() override;
+    QString GetProductName() const override { return productName_; }
+    const QPixmap& GetApplicationIcon() const override { return applicationIcon_; }
+    bool IsOpenGLAvailable() const override { return openGLAvailable_; }
+
+    int ReadHydroFile(bool useReadSet) override;
+    bool IsHydroFileRead() const override { return hydroFileRead_; }
+    void ClearHydroFileRead() override { hydroFileRead_ = false; }
+    void CloseHydroFile() override;
+    void SetSingleCellMode() override;
+    void SetHydroFileMode() override;
+    bool IsWorkspaceModified() const override { return workspaceModified_; }
+    void SetWorkspaceModified(bool modified) override { workspaceModified_ = modified; }
+    bool IsRunActive() const override;
+    void ShowHelpPage(const QString& page) override;
+
+    // The page host; null in batch mode.
+    MainWindowPrimaryWidgetImpl* PrimaryWidget() const { return pageHost_; }
+    PreferencesDialogImpl& GetPreferencesDialog() { return *preferences_; }
+    RunDialog& GetRunDialog() { return *runDialog_; }
+    MWSimulationMenu& SimulationMenu() { return *simulationMenu_; }
+    HydrocodeFileData& GetHydroFileData() { return *hydroFileData_; }
     ProgressController& Progress() { return *progressController_; }
 
+public slots:
+    void HideDisplayWindows() override;
+    void OpenWorkspace();
+    void SaveWorkspace();
+
+protected:
+    // The window never goes away by itself: it quits the application when no
+    // run is active, and otherwise says why it stays.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
-    void InitData();
-    void UpdateCaption();
+    void CreatePages();
+    void CreateDialogs();
+    void CreateMenus();
+    void CreateToolBar();
     void RunBatch(const CommandLineOptions& options);
-    void StartInteractive();
+    void LoadCommandLineWorkspace(const QString& path);
+    void SetSimulationKind(int kind);
 
     const QString productName_ = QStringLiteral("DIDEVOD");
+    ShellParts parts_;
+    QPixmap applicationIcon_;
+    QString applicationDir_;
+    bool openGLAvailable_ = false;
     bool batch_;
     bool overwrite_ = false;
     bool hydroFileRead_ = false;
-    QString applicationDir_;
+    bool workspaceModified_ = false;
     QString workspaceDir_;
     QString workspaceName_;
     QString runStartDirectory_;
     std::unique_ptr<WorkspaceData> workspace_;
+    std::unique_ptr<HydrocodeFileData> hydroFileData_;
+    std::unique_ptr<TableCopyBuffer> tableCopyBuffer_;
     std::unique_ptr<RunEngine> engine_;
     std::unique_ptr<ProgressController> progressController_;
     std::unique_ptr<MWSimulationMenu> simulationMenu_;
+    MainWindowPrimaryWidgetImpl* pageHost_ = nullptr;  // a child of the central box
+    std::unique_ptr<PreferencesDialogImpl> preferences_;
+    std::unique_ptr<RunDialog> runDialog_;
+    std::unique_ptr<PeriodicTableSelectorImpl> periodicTableSelector_;
+    std::vector<std::unique_ptr<QWidget>> displayWindows_;
 };

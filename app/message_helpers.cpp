@@ -51,23 +51,23 @@ int Present(const MessageRequest& request)
 
 // Shows the box or, without a GUI, prints its trimmed text; returns the
 // index of the button chosen, or `consoleAnswer` when printed.
-int Deliver(MessageRequest request, int consoleAnswer)
+int Deliver(const MessageRequest& request, int consoleAnswer)
 {
-    request.text = request.text.trimmed();
     if (!CanShowBoxes()) {
-        PrintLine(request.text);
+        PrintLine(request.text.trimmed());
         return consoleAnswer;
     }
     return Present(request);
 }
 
-// A box of the message helpers: captioned with the application name and the suffix.
+// A box of the message helpers: captioned with the application name and the
+// suffix, its text trimmed.
 MessageRequest HelperBox(MessageIcon icon, const QString& suffix, const QString& text, QStringList buttons)
 {
     MessageRequest request;
     request.icon = icon;
     request.caption = Settings().applicationName + suffix;
-    request.text = text;
+    request.text = text.trimmed();
     request.buttons = std::move(buttons);
     request.iconPixmap = Settings().icon;
     return request;

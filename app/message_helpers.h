@@ -22,8 +22,8 @@ void ShowWarningStd(const std::string& text);
 void ShowInformation(const QString& text, bool richText);
 int AskContinueOrCancel(const QString& text);  // 0 Continue, 1 Cancel; 0 without a GUI
 bool AskWarningYesNo(const QString& text);     // true for Yes; false without a GUI
-// A question with its own caption and buttons; the index of the button
-// chosen, the escape button without a GUI.
+// A question with its own caption, buttons and untrimmed text; the index of
+// the button chosen, the escape button without a GUI.
 int AskQuestion(const MessageRequest& request);
 
 // Plain entry points for the engine (NUL-terminated texts).

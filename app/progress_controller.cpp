@@ -73,6 +73,7 @@ bool ProgressController::StartSimulation(const SimulationRunInfo& info)
         return false;
     }
     SetWaitForGui(true);
+    threadRunning_ = true;
     thread_->start();
     return true;
 }
@@ -168,6 +169,7 @@ void ProgressController::OnRunFinished()
     QDir::setCurrent(host_.RunStartDirectory());
     if (thread_)
         thread_->wait();
+    threadRunning_ = false;
     runActive_ = false;
     idle_ = true;
     if (host_.IsBatch()) {

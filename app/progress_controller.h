@@ -36,6 +36,10 @@ public:
     // True while no run is active: from creation, and again once the end of
     // a run has been handled (or its start failed).
     bool IsIdle() const { return idle_; }
+    // True while the simulation thread uses the engine: from its start until
+    // the end of the run has been handled. The engine's file readers are not
+    // for the GUI thread then.
+    bool IsSimulationRunning() const { return threadRunning_; }
 
     void AbortAll();
     void AbortCurrent();
@@ -65,6 +69,7 @@ private:
     ConsolePrinter printer_;
     bool idle_ = true;
     bool runActive_ = false;
+    bool threadRunning_ = false;
     bool aborted_ = false;
     bool completedArrived_ = false;
     bool failureArrived_ = false;

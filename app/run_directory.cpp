@@ -48,7 +48,7 @@ RunDirectory::RunDirectory(const QString& workingDir, const QString& runName)
 {
 }
 
-int RunDirectory::Prepare(bool overwrite)
+int RunDirectory::Prepare(const std::function<bool()>& allowOverwrite)
 {
     if (!IsValidRunName(runName_)) {
         ShowWarning(InvalidRunNameMessage(runName_));
@@ -72,7 +72,7 @@ int RunDirectory::Prepare(bool overwrite)
                         .arg(QDir::toNativeSeparators(path_)));
         return 1;
     }
-    if (!overwrite) {
+    if (!allowOverwrite()) {
         ShowWarning(QStringLiteral("Results with the same name already exist."));
         return 1;
     }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // A run's name must be a single directory name: 1 to 63 bytes in UTF-8, no
 // '/', '\\' or NUL, not "." or "..".
 bool IsValidRunName(const QString& name);
@@ -10,14 +12,15 @@ QString InvalidRunNameMessage(const QString& name);
 // Prepares <workingDir>/<runName> with its "results" directory for a new run.
 // The working directory must exist; the run directory lies directly inside
 // it and, when it exists, must be a real directory. An existing run is
-// refused unless `overwrite`; then only the run's own files are removed.
-// Every refusal has been reported; nothing is changed before the checks.
+// refused unless `allowOverwrite` (asked only then) says yes; then only the
+// run's own files are removed. Every refusal has been reported; nothing is
+// changed before the checks.
 class RunDirectory {
 public:
     RunDirectory(const QString& workingDir, const QString& runName);
 
     // 0 when the run directory is ready; 1 after a message.
-    int Prepare(bool overwrite);
+    int Prepare(const std::function<bool()>& allowOverwrite);
     // The run directory, absolute and canonical; valid after Prepare.
     const QString& Path() const { return path_; }
 

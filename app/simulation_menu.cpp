@@ -2,16 +2,20 @@
 
 #include "app/batch_status.h"
 #include "app/main_window.h"
+#include "app/main_window_primary_widget_impl.h"
 #include "app/message_helpers.h"
 #include "app/progress_controller.h"
 #include "app/run_directory.h"
+#include "app/user_dialogs.h"
+#include "app/workspace_file_read.h"
 #include "workspace/file_helpers.h"
 #include "workspace/workspace_data.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -84,38 +88,66 @@ int CheckRunFiles(WorkspaceRunParams& params)
     return 0;
 }
 
-MWSimulationMenu::MWSimulationMenu(TSMainWindow& mainWindow) : mainWindow_(mainWindow) {}
+MWSimulationMenu::MWSimulationMenu(TSMainWindow& mainWindow, QMenuBar* menuBar) : mainWindow_(mainWindow)
+{
+    QMenu* popup = menuBar->addMenu(QStringLiteral("Sim&ulation"));
+    popup->setObjectName(QStringLiteral("simulation menu"));
+    popup->addAction(QStringLiteral("&Start..."), this, &MWSimulationMenu::OnRunSimulation);
+    popup->addSeparator();
+}
+
+void MWSimulationMenu::OnRunSimulation()
+{
+    mainWindow_.PrimaryWidget()->OnRunSimulationBtn();
+}
 
 void MWSimulationMenu::StartSimulation()
 {
     const bool batch = mainWindow_.IsBatch();
     if (!batch) {
-        if (!mainWindow_.Progress().IsIdle()) {
+        if (mainWindow_.IsRunActive()) {
             ShowWarning(QStringLiteral("A simulation is already running. \nPlease wait for it to finish."));
             return;
         }
-        if (CommitShownPage() > 0)
+        if (mainWindow_.PrimaryWidget()->StoreCurrentPage(false, true) > 0)
             return;
     } else if (ReadBatchWorkspace() != 0) {
-        return Refuse();
+        return Refuse(0);
     }
     WorkspaceData& workspace = mainWindow_.Workspace();
     workspace.current().SetWorkspaceDir(mainWindow_.GetWorkspaceDir());
     workspace.readBuffer().SetWorkspaceDir(mainWindow_.GetWorkspaceDir());
     if (!batch)
         workspace.readBuffer() = workspace.current();
-    if (ValidateRunParams(workspace.readBuffer()) > 0 || CheckRunFiles(workspace.readBuffer()) > 0)
-        return Refuse();
+    if (const int code = ValidateRunParams(workspace.readBuffer()); code > 0)
+        return Refuse(code);
+    if (const int code = CheckRunFiles(workspace.readBuffer()); code > 0)
+        return Refuse(code);
     mainWindow_.SetRunStartDirectory(QDir::currentPath());
     if (PrepareRunDirectory() > 0)
-        return Refuse();
+        return Refuse(0);
     StartRun();
 }
 
-int MWSimulationMenu::CommitShownPage()
+void MWSimulationMenu::ShowErrorPage(int code)
 {
-    // No set-up page is shown before the page host exists: nothing to commit.
-    return 0;
+    MainWindowPrimaryWidgetImpl& host = *mainWindow_.PrimaryWidget();
+    switch (code) {
+    case 1: return host.OnGeometryBtn();
+    case 2: return host.ShowHydroVarsPage();
+    case 3: return host.OnMaterialsBtn();
+    case 4: return host.OnAtomicDataBtn();
+    case 5: return host.OnExtRadSourceBtn();
+    case 6: return host.OnBacklighterBtn();
+    case 7: return host.OnDetectorBtn();
+    case 8: return host.ShowSingleCellPage();
+    case 9:
+    case 12: return host.OnSimTypeBtn();
+    case 10: return host.OnKineticsModelBtn();
+    case 11: return host.OnSimulationTimesBtn();
+    case 13: return host.OnSpectralGridBtn();
+    default: return;
+    }
 }
 
 int MWSimulationMenu::ReadBatchWorkspace()
@@ -123,18 +155,15 @@ int MWSimulationMenu::ReadBatchWorkspace()
     const QString path =
         QDir::toNativeSeparators(mainWindow_.GetWorkspaceDir() + QLatin1Char('/') + mainWindow_.GetWorkspaceName());
     QCoreApplication::processEvents();
-    QFile file(path);
-    const int result = mainWindow_.Workspace().ReadWorkspace(file, false);
-    if (result == WorkspaceData::kOldStyleWorkspace)
-        ShowWarning(QStringLiteral("Old style workspaces are no longer supported."));
-    return result;
+    return ReadWorkspaceFile(mainWindow_.Workspace(), path, false);
 }
 
 int MWSimulationMenu::PrepareRunDirectory()
 {
     const TVNRunParams& runData = mainWindow_.Workspace().current().runTimes;
     RunDirectory runDirectory(runData.runDirectory, runData.runName);
-    if (runDirectory.Prepare(mainWindow_.Overwrite()) != 0 || WriteWorkspaceCopy(runDirectory.Path()) != 0)
+    const auto allowOverwrite = [this] { return mainWindow_.IsBatch() ? mainWindow_.Overwrite() : AskOverwrite(); };
+    if (runDirectory.Prepare(allowOverwrite) != 0 || WriteWorkspaceCopy(runDirectory.Path()) != 0)
         return 1;
     // Only a start that goes on changes the current directory.
     if (!QDir::setCurrent(runDirectory.Path())) {
@@ -143,6 +172,18 @@ int MWSimulationMenu::PrepareRunDirectory()
     }
     QCoreApplication::processEvents();
     return 0;
+}
+
+bool MWSimulationMenu::AskOverwrite() const
+{
+    MessageRequest question;
+    question.icon = MessageIcon::Question;
+    question.caption = QStringLiteral("DidevodSetup - Run Simulation");
+    question.text = QStringLiteral("A run with this name already exists. \n \nOverwrite existing results? \n");
+    question.buttons = {QStringLiteral("Yes"), QStringLiteral("Cancel")};
+    question.defaultButton = 1;
+    question.escapeButton = 1;
+    return AskQuestion(question) == 0;
 }
 
 int MWSimulationMenu::WriteWorkspaceCopy(const QString& runDirectory)
@@ -165,8 +206,10 @@ void MWSimulationMenu::StartRun()
     mainWindow_.Progress().StartSimulation(info);
 }
 
-void MWSimulationMenu::Refuse()
+void MWSimulationMenu::Refuse(int code)
 {
     if (mainWindow_.IsBatch())
         mainWindow_.EndBatch(kBatchCouldNotStart);
+    else
+        ShowErrorPage(code);
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QMenuBar;
 class TSMainWindow;
 class WorkspaceRunParams;
 
@@ -9,25 +10,32 @@ class WorkspaceRunParams;
 int ValidateRunParams(WorkspaceRunParams& params);
 int CheckRunFiles(WorkspaceRunParams& params);
 
-// The start of a run. In batch mode the workspace file is read first and
-// every failure before the run starts ends the process with status 2;
-// interactively the current parameter set is run, and a start while a run
-// is active is refused.
+// The Simulation menu and the start of a run. In batch mode the workspace
+// file is read first and every failure before the run starts ends the
+// process with status 2. Interactively the current parameter set is run: a
+// start while a run is active is refused, the page shown is committed first,
+// a failing group turns the page host to its page, and an existing run is
+// overwritten only when the user says so.
 class MWSimulationMenu : public QObject {
 public:
-    explicit MWSimulationMenu(TSMainWindow& mainWindow);
+    // Inserts the menu "Sim&ulation" into the menu bar.
+    MWSimulationMenu(TSMainWindow& mainWindow, QMenuBar* menuBar);
 
     void StartSimulation();
+    // "&Start...": as the page host's "Run Simulation" button.
+    void OnRunSimulation();
+    // Turns the page host to the page of a failing group's code (1 to 13).
+    void ShowErrorPage(int code);
 
 private:
-    // The number of errors of the set-up page shown when it is stored.
-    int CommitShownPage();
     int ReadBatchWorkspace();
     // Run directory ready and the copy written: 0; else 1 after a message.
     int PrepareRunDirectory();
+    bool AskOverwrite() const;
     int WriteWorkspaceCopy(const QString& runDirectory);
     void StartRun();
-    void Refuse();
+    // A refused start: shows the failing group's page, or ends a batch process.
+    void Refuse(int code);
 
     TSMainWindow& mainWindow_;
 };

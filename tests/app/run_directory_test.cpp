@@ -36,6 +36,12 @@ QString Q(const fs::path& path)
     return QString::fromStdString(path.string());
 }
 
+// The answer to the overwrite question; it must only be asked for an existing run.
+std::function<bool()> Overwrite(bool answer)
+{
+    return [answer] { return answer; };
+}
+
 class run_control_directory : public testing::Test {
 protected:
     void SetUp() override
@@ -74,7 +80,7 @@ TEST(run_control_names, RunNamesAreSingleDirectoryNames)
 TEST_F(run_control_directory, ANewRunGetsItsDirectoryAndResults)
 {
     RunDirectory run(Q(work.path()), QStringLiteral("r1"));
-    EXPECT_EQ(run.Prepare(false), 0);
+    EXPECT_EQ(run.Prepare(Overwrite(false)), 0);
     EXPECT_TRUE(fs::is_directory(work.path() / "r1" / "results"));
     EXPECT_EQ(run.Path(), QFileInfo(Q(work.path() / "r1")).canonicalFilePath());
 }
@@ -100,7 +106,7 @@ TEST_F(run_control_directory, OverwriteRemovesOnlyTheRunsOwnFiles)
     fs::create_directory(results / "t0003");
     fs::create_directory_symlink(outside.path(), results / "t0003" / "link");
 
-    EXPECT_EQ(RunDirectory(Q(work.path()), QStringLiteral("r1")).Prepare(true), 0);
+    EXPECT_EQ(RunDirectory(Q(work.path()), QStringLiteral("r1")).Prepare(Overwrite(true)), 0);
 
     EXPECT_EQ(Tree(run), (std::set<std::string>{"keep.txt", "notes", "notes/n.txt", "results", "results/summary.txt",
                                                 "results/t0007", "results/t0007/nested",
@@ -135,7 +141,7 @@ TEST_F(run_control_directory, RefusalsChangeNothing)
     const std::set<std::string> before = Tree(work.path());
     for (const auto& c : cases) {
         testing::internal::CaptureStdout();
-        EXPECT_EQ(RunDirectory(c.workingDir, c.runName).Prepare(c.overwrite), 1) << c.message;
+        EXPECT_EQ(RunDirectory(c.workingDir, c.runName).Prepare(Overwrite(c.overwrite)), 1) << c.message;
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
         EXPECT_EQ(Tree(work.path()), before) << c.message;
     }
@@ -146,7 +152,7 @@ TEST_F(run_control_directory, AnEntryThatCannotBeRemovedStopsTheOverwrite)
     // A directory where the copy would be cannot be removed as a file.
     Touch(work.path() / "r1" / "r1.swc" / "inside.txt");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(RunDirectory(Q(work.path()), QStringLiteral("r1")).Prepare(true), 1);
+    EXPECT_EQ(RunDirectory(Q(work.path()), QStringLiteral("r1")).Prepare(Overwrite(true)), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to delete existing files.\n");
     EXPECT_TRUE(fs::exists(work.path() / "r1" / "r1.swc" / "inside.txt"));
 }

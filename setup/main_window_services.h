@@ -1,0 +1,63 @@
+#pragma once
+
+// What the set-up pages, their dialogs and their tables use of the main
+// window. The application's main window implements it; page tests implement
+// it with a real workspace.
+
+#include "setup/page_navigation.h"
+
+#include <QString>
+
+class PageHost;
+class PeriodicTableSelectorImpl;
+class QDialog;
+class QPixmap;
+class SetupPage;
+class SetupPreferences;
+class TableCopyBuffer;
+class WorkspaceData;
+
+class MainWindowServices {
+public:
+    virtual ~MainWindowServices() = default;
+
+    // The open workspace; pages edit its current parameter set.
+    virtual WorkspaceData& Workspace() = 0;
+    virtual PageHost& GetPageHost() = 0;
+    virtual SetupPage* GetPage(SetupPageId page) = 0;
+    virtual SetupPreferences& GetPreferences() = 0;
+    virtual PeriodicTableSelectorImpl& GetPeriodicTableSelector() = 0;
+    virtual TableCopyBuffer& GetTableCopyBuffer() = 0;
+    // The expression-function help dialog, made on first use; null while the
+    // application has none.
+    virtual QDialog* GetMathParserDefsDlg() = 0;
+
+    virtual QString GetProductName() const = 0;
+    virtual const QPixmap& GetApplicationIcon() const = 0;
+    virtual bool IsOpenGLAvailable() const = 0;
+    // The directory of the workspace file; empty until it was saved or opened.
+    virtual QString GetWorkspaceDir() const = 0;
+
+    // Reads the header of the simulation file of the current set (or of the
+    // read set) once per workspace: 0 when nothing had to be read or the
+    // read succeeded, else a code after a warning. A successful read
+    // refreshes the page shown, which may enter the calling page again.
+    virtual int ReadHydroFile(bool useReadSet) = 0;
+    virtual bool IsHydroFileRead() const = 0;
+    // The next page that needs the simulation file reads it again.
+    virtual void ClearHydroFileRead() = 0;
+    virtual void CloseHydroFile() = 0;
+    virtual void SetSingleCellMode() = 0;
+    virtual void SetHydroFileMode() = 0;
+    virtual void HideDisplayWindows() = 0;
+
+    // Raised by every page switch but the one to Simulation Type and by the
+    // Simulation Type page's edits; the File menu asks about saving while it is raised.
+    virtual bool IsWorkspaceModified() const = 0;
+    virtual void SetWorkspaceModified(bool modified) = 0;
+    // True from the start of a run until its end has been handled.
+    virtual bool IsRunActive() const = 0;
+
+    // Shows a page of the manual, given by its path below the manual's HTML directory.
+    virtual void ShowHelpPage(const QString& page) = 0;
+};
