@@ -114,7 +114,12 @@ TSMainWindow::TSMainWindow(const CommandLineOptions& options, ShellParts parts)
     pageHost_->ShowSimTypePage();
 }
 
-TSMainWindow::~TSMainWindow() = default;
+TSMainWindow::~TSMainWindow()
+{
+    // Nothing may reach this window through the message helpers any more.
+    RegisterWorkspaceMessageBridge(nullptr);
+    SetMessageIcon(nullptr);
+}
 
 void TSMainWindow::InitData()
 {
@@ -155,12 +160,13 @@ void TSMainWindow::InitGui()
 void TSMainWindow::CreatePages()
 {
     // Replacing the central widget deletes the previous one, with its page
-    // host and pages.
+    // host and pages, once control is back in the event loop.
     pageHost_ = nullptr;
     auto* centralBox = new QFrame;
     centralBox->setObjectName(QStringLiteral("central box"));
     centralBox->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     auto* boxLayout = new QVBoxLayout(centralBox);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
     setCentralWidget(centralBox);
     centralBox->show();
 
@@ -366,7 +372,8 @@ void TSMainWindow::closeEvent(QCloseEvent* event)
         ShowWarning(kRunActiveText);
         return;
     }
-    QCoreApplication::quit();
+    // Leaves the event loop without asking the windows to close again.
+    QCoreApplication::exit(0);
 }
 
 void TSMainWindow::LoadCommandLineWorkspace(const QString& path)

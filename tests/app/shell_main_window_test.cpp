@@ -1,0 +1,252 @@
+#include "app/preferences_dialog_impl.h"
+#include "setup/periodic_table_selector_impl.h"
+#include "tests/app/shell_support.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using didevod::test::ShellWindow;
+using didevod::test::StubPage;
+
+QStringList Texts(const QList<QPushButton*>& buttons)
+{
+    QStringList texts;
+    for (const QPushButton* button : buttons)
+        texts.append(button->text());
+    return texts;
+}
+
+TEST(shell_main_window, TheWindowAtStart)
+{
+    ShellWindow shell;
+    TSMainWindow& window = *shell.window;
+    EXPECT_EQ(window.objectName(), QStringLiteral("main window"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("DIDEVOD"));
+    EXPECT_EQ(window.geometry(), QRect(80, 80, 800, 600));
+    EXPECT_TRUE(window.isVisible());
+
+    auto* host = window.centralWidget()->findChild<MainWindowPrimaryWidgetImpl*>(
+        QStringLiteral("Main Window Primary Widget"), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(host, window.PrimaryWidget());
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Application Name"));
+    EXPECT_EQ(host->minimumSize(), QSize(593, 508));
+
+    const QList<QPushButton*> buttons = host->m_setupTopicsFrame->findChildren<QPushButton*>();
+    EXPECT_EQ(Texts(buttons), (QStringList{"Simulation Type", "Geometry", "Plasma", "Materials", "Atomic Data",
+                                           "Kinetics Model", "External Rad. Source", "Detector", "Backlighter",
+                                           "Spectral Grid", "Simulation Times", "Run Simulation"}));
+    for (const QPushButton* button : buttons)
+        EXPECT_EQ(button->isCheckable(), button != host->m_runSimButton) << button->text().toStdString();
+
+    EXPECT_EQ(shell.VisiblePages(), std::vector<SetupPageId>{SetupPageId::SimType});
+    EXPECT_EQ(host->CurrentPage(), &shell.Page(SetupPageId::SimType));
+    EXPECT_EQ(shell.ButtonsOn(), QStringList{"Simulation Type"});
+
+    auto* toolBar = window.findChild<QToolBar*>(QStringLiteral("file operations"));
+    ASSERT_NE(toolBar, nullptr);
+    const struct {
+        const char* name;
+        const char* text;
+    } tools[] = {{"open file", "Open Workspace"}, {"save file", "Save Workspace File"}};
+    for (const auto& tool : tools) {
+        auto* button = toolBar->findChild<QToolButton*>(QString::fromLatin1(tool.name));
+        ASSERT_NE(button, nullptr) << tool.name;
+        EXPECT_EQ(button->text(), QString::fromLatin1(tool.text));
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(tool.text));
+        EXPECT_FALSE(button->icon().isNull());
+    }
+
+    EXPECT_TRUE(window.statusBar()->isVisible());
+    const QList<QAction*> menus = window.menuBar()->actions();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("Sim&ulation"));
+    const QList<QAction*> items = menus[0]->menu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("&Start..."));
+    EXPECT_TRUE(items[1]->isSeparator());
+
+    EXPECT_EQ(window.GetPeriodicTableSelector().objectName(), QStringLiteral("pts"));
+    EXPECT_TRUE(window.GetPeriodicTableSelector().ElementButtonsEnabled());
+    EXPECT_EQ(window.GetPreferencesDialog().objectName(), QStringLiteral("pref dlg"));
+    EXPECT_FALSE(window.IsWorkspaceModified());
+    EXPECT_TRUE(shell.dialogs.messages.empty());
+}
+
+TEST(shell_main_window, TheFocusMovesDownTheButtonsAsListed)
+{
+    ShellWindow shell;
+    MainWindowPrimaryWidgetImpl& host = shell.Host();
+    const QList<QPushButton*> hostButtons = host.m_setupTopicsFrame->findChildren<QPushButton*>();
+    QStringList order;
+    QWidget* widget = host.m_simTypeButton;
+    for (int steps = 0; order.size() < 11 && steps < 200; ++steps, widget = widget->nextInFocusChain()) {
+        if (auto* button = qobject_cast<QPushButton*>(widget); button != nullptr && hostButtons.contains(button))
+            order.append(button->text());
+    }
+    EXPECT_EQ(order, (QStringList{"Simulation Type", "Geometry", "Plasma", "Materials", "Atomic Data",
+                                  "Kinetics Model", "External Rad. Source", "Backlighter", "Detector",
+                                  "Spectral Grid", "Run Simulation"}));
+}
+
+TEST(shell_main_window, TheCaptionNamesTheWorkspace)
+{
+    ShellWindow shell;
+    const struct {
+        const char* name;
+        const char* caption;
+    } cases[] = {{"run1.spw", "DIDEVOD:  run1.spw"}, {"", "DIDEVOD"}, {"<b>x</b>.spw", "DIDEVOD:  <b>x</b>.spw"}};
+    for (const auto& c : cases) {
+        shell.window->SetWorkspaceName(QString::fromLatin1(c.name));
+        EXPECT_EQ(shell.window->windowTitle(), QString::fromLatin1(c.caption)) << c.name;
+    }
+}
+
+TEST(shell_main_window, ModesSwitchTheKindAndThePageButtons)
+{
+    ShellWindow shell;
+    MainWindowPrimaryWidgetImpl& host = shell.Host();
+    WorkspaceRunParams& params = shell.Params();
+    params.detector.projectionGeometry = 2;
+    params.runTimes.hydroTimeIndices = {3, 5};
+
+    shell.window->SetSingleCellMode();
+    EXPECT_EQ(params.simType.hydroModelId, SimTypeRunParams::kSingleCell);
+    EXPECT_EQ(params.detector.projectionGeometry, DetectorRunParams::kOrthographic);
+    EXPECT_EQ(params.runTimes.hydroTimeIndices, std::vector<int>{1});
+    const struct {
+        QPushButton* button;
+        bool singleCell;
+    } buttons[] = {{host.m_geometryButton, false},    {host.m_plasmaPropsButton, true},
+                   {host.m_extRadSourceButton, false}, {host.m_detectorButton, false},
+                   {host.m_simulationTimesButton, false}};
+    for (const auto& b : buttons)
+        EXPECT_EQ(b.button->isEnabled(), b.singleCell) << b.button->text().toStdString();
+
+    shell.window->SetHydroFileMode();
+    EXPECT_EQ(params.simType.hydroModelId, SimTypeRunParams::kSimulationFile);
+    for (const auto& b : buttons)
+        EXPECT_TRUE(b.button->isEnabled()) << b.button->text().toStdString();
+    EXPECT_EQ(params.runTimes.hydroTimeIndices, std::vector<int>{1}) << "only single-cell mode resets the times";
+}
+
+// The simulation file's header is read once per workspace, through the
+// reader double, and only what the reader reports is taken.
+TEST(shell_main_window, TheSimulationFileIsReadOncePerWorkspace)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        int format;
+        const char* file;
+        int readerResult;
+        int readerDimensions;
+        int result;
+        int reads;
+        int dimensions;  // of the geometry afterwards
+        std::vector<QString> warnings;
+    };
+    const Case cases[] = {
+        {"single cell", 1, 0, "", 0, 2, 0, 0, 1, {}},
+        {"no file named", 0, 0, "", 0, 2, 1, 0, 1, {"No hydro file has been entered"}},
+        {"unknown format", 0, 7, "plasma.exo", 0, 2, 0, 0, 1, {}},
+        {"unreadable", 0, 0, "plasma.exo", 5, 2, 5, 1, 1, {"Unable to read the hydro file \nplasma.exo"}},
+        {"read", 0, 0, "plasma.exo", 0, 2, 0, 1, 2, {}},
+        {"LSP is two-dimensional", 0, 2, "run.lsp", 0, 3, 0, 1, 2, {}},
+        {"count outside 1 to 3", 0, 0, "plasma.exo", 0, 7, 0, 1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellWindow shell;
+        WorkspaceRunParams& params = shell.Params();
+        params.simType.hydroModelId = c.kind;
+        params.simType.fileFormatId = c.format;
+        params.simType.hydroFileName = QString::fromLatin1(c.file);
+        params.geometry.numDimensions = 1;
+        shell.hydroFile.result = c.readerResult;
+        shell.hydroFile.numDimensions = c.readerDimensions;
+        shell.log.clear();
+
+        EXPECT_EQ(shell.window->ReadHydroFile(false), c.result);
+        EXPECT_EQ(shell.hydroFile.reads, c.reads);
+        EXPECT_EQ(params.geometry.numDimensions, c.dimensions);
+        EXPECT_EQ(shell.dialogs.Texts(), c.warnings);
+        const bool read = c.reads == 1 && c.result == 0;
+        EXPECT_EQ(shell.window->IsHydroFileRead(), read);
+        // A successful read refreshes the page shown, once.
+        EXPECT_EQ(shell.log, read ? std::vector<std::string>{"0 show"} : std::vector<std::string>{});
+
+        shell.window->ReadHydroFile(false);
+        EXPECT_EQ(shell.hydroFile.reads, c.reads == 0 ? 0 : (read ? 1 : 2)) << "a failed read is tried again";
+    }
+}
+
+TEST(shell_main_window, TheReadSetIsReadFromItsOwnWorkspaceDirectory)
+{
+    ShellWindow shell;
+    WorkspaceRunParams& readSet = shell.window->Workspace().readBuffer();
+    readSet.SetWorkspaceDir(QStringLiteral("/data/ws"));
+    readSet.simType.hydroModelId = SimTypeRunParams::kSimulationFile;
+    readSet.simType.fileFormatId = SimTypeRunParams::kExodus;
+    readSet.simType.hydroFileName = QStringLiteral("shot/plasma.exo");
+    shell.Params().simType.hydroModelId = SimTypeRunParams::kSingleCell;
+    EXPECT_EQ(shell.window->ReadHydroFile(true), 0);
+    EXPECT_EQ(shell.hydroFile.names, std::vector<QString>{"/data/ws/shot/plasma.exo"});
+}
+
+TEST(shell_main_window, ANewWorkspaceRenewsThePagesAndDialogs)
+{
+    ShellWindow shell;
+    TSMainWindow& window = *shell.window;
+    QPointer<StubPage> oldPage = &shell.Page(SetupPageId::SimType);
+    QPointer<PreferencesDialogImpl> oldPreferences = &window.GetPreferencesDialog();
+    WorkspaceData* oldWorkspace = &window.Workspace();
+    window.SetWorkspaceModified(true);
+    shell.Host().OnGeometryBtn();
+
+    window.InitData();
+    window.UpdateCaption();
+    window.InitGui();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(oldPage.isNull());
+    EXPECT_TRUE(oldPreferences.isNull());
+    EXPECT_NE(&window.Workspace(), oldWorkspace);
+    EXPECT_FALSE(window.IsWorkspaceModified());
+    EXPECT_FALSE(window.IsHydroFileRead());
+    EXPECT_EQ(window.GetPage(SetupPageId::SimType), &shell.Page(SetupPageId::SimType));
+    EXPECT_EQ(shell.Host().CurrentPage(), &shell.Page(SetupPageId::SimType));
+    EXPECT_EQ(shell.VisiblePages(), std::vector<SetupPageId>{SetupPageId::SimType});
+    shell.Host().OnAtomicDataBtn();
+    EXPECT_EQ(shell.VisiblePages(), std::vector<SetupPageId>{SetupPageId::AtomicData});
+}
+
+// Runs a local event loop in which the window is closed; its result is 0
+// when the application was told to leave its event loop, 7 when nothing ended it.
+int CloseInEventLoop(TSMainWindow& window)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &window, [&] { window.close(); });
+    QTimer::singleShot(500, &loop, [&] { loop.exit(7); });
+    return loop.exec();
+}
+
+TEST(shell_main_window, ClosingQuitsOnlyWithoutARun)
+{
+    ShellWindow shell;
+    EXPECT_EQ(CloseInEventLoop(*shell.window), 0);
+    EXPECT_TRUE(shell.window->isVisible()) << "the window goes when the application quits";
+    EXPECT_TRUE(shell.dialogs.messages.empty());
+}
+
+}  // namespace

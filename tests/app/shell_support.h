@@ -1,0 +1,198 @@
+#pragma once
+
+// The set-up window with doubles in place of its pages, run dialog,
+// simulation-file reader, display windows and engine.
+
+#include "app/hydrocode_file_data.h"
+#include "app/main_window.h"
+#include "app/main_window_primary_widget_impl.h"
+#include "app/message_helpers.h"
+#include "app/progress_controller.h"
+#include "app/run_dialog.h"
+#include "setup/setup_page.h"
+#include "tests/app/run_control_support.h"
+#include "tests/app/scripted_dialogs.h"
+#include "workspace/workspace_data.h"
+
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QPushButton>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace didevod::test {
+
+// A set-up page whose results come from the test; it records its calls
+// ("show", "store 0", "store 1") in one log shared by all pages.
+class StubPage : public QWidget, public SetupPage {
+public:
+    StubPage(QWidget* frame, SetupPageId id, std::vector<std::string>& log) : QWidget(frame), id_(id), log_(log) {}
+
+    QWidget* PageWidget() override { return this; }
+
+    int ShowPage() override
+    {
+        log_.push_back(Name() + " show");
+        if (duringShow)
+            duringShow();
+        if (showResult == 0)
+            show();
+        return showResult;
+    }
+
+    int StorePageParams(bool nextNeedsFile) override
+    {
+        log_.push_back(Name() + " store " + (nextNeedsFile ? "1" : "0"));
+        return storeResult;
+    }
+
+    std::string Name() const { return std::to_string(PageIndex(id_)); }
+
+    int showResult = 0;
+    int storeResult = 0;
+    std::function<void()> duringShow;
+
+private:
+    SetupPageId id_;
+    std::vector<std::string>& log_;
+};
+
+class RecordingRunDialog : public RunDialog {
+public:
+    explicit RecordingRunDialog(int& calls) : calls_(calls) {}
+    void ShowDialog() override { ++calls_; }
+
+private:
+    int& calls_;
+};
+
+// The simulation file's header as the test scripts it.
+class ScriptedHydroFileData : public HydrocodeFileData {
+public:
+    struct Script {
+        int result = 0;
+        int numDimensions = 1;
+        int reads = 0;
+        std::vector<QString> names;
+    };
+
+    explicit ScriptedHydroFileData(Script& script) : script_(script) {}
+
+    int ReadFile(const QString& fileName, int) override
+    {
+        ++script_.reads;
+        script_.names.push_back(fileName);
+        numDimensions_ = script_.result == 0 ? script_.numDimensions : 0;
+        return script_.result;
+    }
+
+private:
+    Script& script_;
+};
+
+// The interactive main window built from doubles; the doubles of the pages
+// are renewed with the window's pages.
+class ShellWindow {
+public:
+    explicit ShellWindow(std::optional<std::string> workspace = std::nullopt)
+    {
+        TestApplication();
+        CommandLineOptions options;
+        options.workspace = std::move(workspace);
+        window = new TSMainWindow(options, Parts());
+    }
+
+    ~ShellWindow()
+    {
+        WaitUntilIdle();
+        delete window;
+        SetNoGuiMode(false);
+    }
+
+    ShellWindow(const ShellWindow&) = delete;
+    ShellWindow& operator=(const ShellWindow&) = delete;
+
+    MainWindowPrimaryWidgetImpl& Host() const { return *window->PrimaryWidget(); }
+    StubPage& Page(SetupPageId id) const { return *pages[static_cast<std::size_t>(PageIndex(id))]; }
+    WorkspaceRunParams& Params() const { return window->Workspace().current(); }
+
+    // The pages whose widgets are visible within the page frame.
+    std::vector<SetupPageId> VisiblePages() const
+    {
+        std::vector<SetupPageId> visible;
+        for (int i = 0; i < kSetupPageCount; ++i) {
+            if (Page(PageAt(i)).isVisibleTo(window))
+                visible.push_back(PageAt(i));
+        }
+        return visible;
+    }
+
+    // The texts of the page buttons that are on.
+    QStringList ButtonsOn() const
+    {
+        QStringList on;
+        for (QPushButton* button : Host().m_setupTopicsFrame->findChildren<QPushButton*>()) {
+            if (button->isChecked())
+                on.append(button->text());
+        }
+        return on;
+    }
+
+    bool DisplayWindowHidden() const { return !displayWindow->isVisible(); }
+    void ShowDisplayWindow() const { displayWindow->show(); }
+
+    // Handles the run's events until its end has been handled.
+    bool WaitUntilIdle() const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!window->Progress().IsIdle() && timer.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return window->Progress().IsIdle();
+    }
+
+    ScriptedDialogs dialogs;
+    std::vector<std::string> log;
+    std::array<StubPage*, kSetupPageCount> pages{};
+    int runDialogCalls = 0;
+    ScriptedHydroFileData::Script hydroFile;
+    ScriptedEngine* engine = nullptr;
+    QWidget* displayWindow = nullptr;
+    TSMainWindow* window = nullptr;
+
+private:
+    ShellParts Parts()
+    {
+        ShellParts parts;
+        parts.makeEngine = [this] {
+            auto scripted = std::make_unique<ScriptedEngine>();
+            engine = scripted.get();
+            return std::unique_ptr<RunEngine>(std::move(scripted));
+        };
+        parts.makePages = [this](QWidget* frame, MainWindowServices&) {
+            SetupPageSet set;
+            for (int i = 0; i < kSetupPageCount; ++i) {
+                pages[static_cast<std::size_t>(i)] = new StubPage(frame, PageAt(i), log);
+                set.Set(PageAt(i), pages[static_cast<std::size_t>(i)]);
+            }
+            return set;
+        };
+        parts.makeRunDialog = [this](TSMainWindow&) { return std::make_unique<RecordingRunDialog>(runDialogCalls); };
+        parts.makeHydroFileData = [this] { return std::make_unique<ScriptedHydroFileData>(hydroFile); };
+        parts.makeDisplayWindows = [this](TSMainWindow&) {
+            std::vector<std::unique_ptr<QWidget>> windows;
+            windows.push_back(std::make_unique<QWidget>());
+            displayWindow = windows.back().get();
+            return windows;
+        };
+        return parts;
+    }
+};
+
+}  // namespace didevod::test
