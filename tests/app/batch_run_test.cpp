@@ -18,7 +18,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using didevod::test::DirectorySnapshot;
 using didevod::test::ReadFileText;
+using didevod::test::WriteFileText;
 using didevod::test::TempDir;
 
 struct Outcome {
@@ -27,12 +29,6 @@ struct Outcome {
     std::string err;
 };
 
-void WriteText(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {
     const std::size_t at = text.find(from);
@@ -40,24 +36,6 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     if (at != std::string::npos)
         text.replace(at, from.size(), to);
     return text;
-}
-
-// Every entry under the root with its content (links by their target).
-std::map<std::string, std::string> Snapshot(const fs::path& root)
-{
-    std::map<std::string, std::string> entries;
-    if (!fs::exists(root))
-        return entries;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string name = it->path().lexically_relative(root).string();
-        if (it->is_symlink())
-            entries[name] = "-> " + fs::read_symlink(it->path()).string();
-        else if (it->is_regular_file())
-            entries[name] = ReadFileText(it->path());
-        else
-            entries[name] = "<dir>";
-    }
-    return entries;
 }
 
 // Batch runs of a copy of the example single-cell workspace, headless, with
@@ -73,7 +51,7 @@ protected:
         fs::permissions(home.path(), fs::perms::owner_all);
     }
 
-    void WriteWorkspace(const std::string& text) { WriteText(Workspace(), text); }
+    void WriteWorkspace(const std::string& text) { WriteFileText(Workspace(), text); }
     fs::path Workspace() const { return example.path() / "single_cell_lte.spw"; }
 
     Outcome Run(QStringList arguments, const fs::path& workingDir = fs::current_path())
@@ -163,24 +141,24 @@ TEST_F(run_control_batch, TheExampleRunsToCompletion)
 
 TEST_F(run_control_batch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
 {
-    WriteText(RunDir() / "r1.swc", "old copy");
-    WriteText(RunDir() / "keep.txt", "mine");
-    WriteText(RunDir() / "results" / "t0005" / "r1_0005.sim", "stale");
-    WriteText(outside.path() / "sentinel.txt", "outside");
+    WriteFileText(RunDir() / "r1.swc", "old copy");
+    WriteFileText(RunDir() / "keep.txt", "mine");
+    WriteFileText(RunDir() / "results" / "t0005" / "r1_0005.sim", "stale");
+    WriteFileText(outside.path() / "sentinel.txt", "outside");
     fs::create_directory_symlink(outside.path(), RunDir() / "results" / "t0099");
-    const auto before = Snapshot(out.path());
+    const auto before = DirectorySnapshot(out.path());
 
     const Outcome refused = RunExample();
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.out, "Results with the same name already exist.\n");
-    EXPECT_EQ(Snapshot(out.path()), before);
+    EXPECT_EQ(DirectorySnapshot(out.path()), before);
 
     const Outcome overwritten = RunExample({"-x"});
     EXPECT_EQ(overwritten.status, 0) << overwritten.out;
     EXPECT_EQ(ReadFileText(RunDir() / "keep.txt"), "mine");
     EXPECT_FALSE(fs::exists(RunDir() / "results" / "t0005"));
     EXPECT_TRUE(fs::is_symlink(RunDir() / "results" / "t0099"));
-    EXPECT_EQ(Snapshot(outside.path()), (std::map<std::string, std::string>{{"sentinel.txt", "outside"}}));
+    EXPECT_EQ(DirectorySnapshot(outside.path()), (std::map<std::string, std::string>{{"sentinel.txt", "outside"}}));
     EXPECT_TRUE(fs::exists(RunDir() / "results" / "t0001" / "r1_0001.log"));
 }
 
@@ -217,7 +195,7 @@ TEST_F(run_control_batch, RefusedStartsCreateNothing)
         EXPECT_EQ(outcome.status, 2) << c.name;
         EXPECT_EQ(outcome.out, c.expected) << c.name;
         EXPECT_EQ(outcome.err, "") << c.name;
-        EXPECT_TRUE(Snapshot(out.path()).empty()) << c.name;
+        EXPECT_TRUE(DirectorySnapshot(out.path()).empty()) << c.name;
     }
 }
 
@@ -267,7 +245,7 @@ TEST_F(run_control_batch, AFailingStepLetsTheRunGoOn)
 
 TEST_F(run_control_batch, AnUnusableTimeDirectoryEndsTheRun)
 {
-    WriteText(RunDir() / "results" / "t0001", "a file in the way");
+    WriteFileText(RunDir() / "results" / "t0001", "a file in the way");
     const Outcome outcome = RunExample({"-x"});
     EXPECT_EQ(outcome.status, 3);
     EXPECT_NE(outcome.out.find("\n\nUnable to create time directory\n"), std::string::npos) << outcome.out;

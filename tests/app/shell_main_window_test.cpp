@@ -16,6 +16,7 @@
 
 namespace {
 
+using didevod::test::CloseInEventLoop;
 using didevod::test::ShellWindow;
 using didevod::test::StubPage;
 
@@ -229,16 +230,6 @@ TEST(shell_main_window, ANewWorkspaceRenewsThePagesAndDialogs)
     EXPECT_EQ(shell.VisiblePages(), std::vector<SetupPageId>{SetupPageId::SimType});
     shell.Host().OnAtomicDataBtn();
     EXPECT_EQ(shell.VisiblePages(), std::vector<SetupPageId>{SetupPageId::AtomicData});
-}
-
-// Runs a local event loop in which the window is closed; its result is 0
-// when the application was told to leave its event loop, 7 when nothing ended it.
-int CloseInEventLoop(TSMainWindow& window)
-{
-    QEventLoop loop;
-    QTimer::singleShot(0, &window, [&] { window.close(); });
-    QTimer::singleShot(500, &loop, [&] { loop.exit(7); });
-    return loop.exec();
 }
 
 TEST(shell_main_window, ClosingQuitsOnlyWithoutARun)

@@ -15,8 +15,10 @@
 #include "workspace/workspace_data.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFrame>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -194,5 +196,15 @@ private:
         return parts;
     }
 };
+
+// Runs a local event loop in which the window is closed; its result is 0
+// when the application was told to leave its event loop, 7 when nothing ended it.
+inline int CloseInEventLoop(TSMainWindow& window)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &window, [&] { window.close(); });
+    QTimer::singleShot(300, &loop, [&] { loop.exit(7); });
+    return loop.exec();
+}
 
 }  // namespace didevod::test

@@ -1,11 +1,20 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace didevod::test {
 
 // The whole content of a file, byte for byte; empty when it cannot be read.
 std::string ReadFileText(const std::filesystem::path& path);
+
+// Writes the file, creating the directories it lies in.
+void WriteFileText(const std::filesystem::path& path, const std::string& text);
+
+// Every entry below the root by its relative path: a file with its content,
+// a link as "-> " and its target (never followed), a directory as "<dir>".
+// Empty when the root does not exist.
+std::map<std::string, std::string> DirectorySnapshot(const std::filesystem::path& root);
 
 }  // namespace didevod::test
