@@ -1,11 +1,14 @@
 #include "tests/support/temp_dir.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,6 +99,43 @@ TEST_F(DidevodProcess, AnAbsoluteWorkspacePathPassesTheExistenceCheck)
     EXPECT_EQ(outcome.err.find("No workspace given"), std::string::npos);
     EXPECT_EQ(outcome.err.find("Unable to access workspace"), std::string::npos);
     EXPECT_EQ(outcome.status, 2);  // the run itself cannot start in this build
+}
+
+// True once the process handles `signal` itself (Linux: the caught-signal mask).
+bool CatchesSignal(qint64 pid, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            return ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1U) != 0;
+    }
+    return false;
+}
+
+// The set-up window, closed as a desktop session closes it at logout.
+TEST(shell_process, TheSetUpWindowOpensAndClosesQuietly)
+{
+    didevod::test::TempDir home;
+    std::filesystem::permissions(home.path(), std::filesystem::perms::owner_all);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(home.path().string()));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(DIDEVOD_EXECUTABLE), QStringList{});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    QElapsedTimer timer;
+    timer.start();
+    while (!CatchesSignal(process.processId(), SIGTERM) && timer.elapsed() < 30000)
+        QThread::msleep(20);
+    ASSERT_TRUE(CatchesSignal(process.processId(), SIGTERM)) << "the window did not come up";
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardError().toStdString(), "");
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// Pictures of the set-up window and of the run-dialog and progress-monitor
+// forms, written for review by eye. Runs on a (virtual) X display.
+
+#include "app/main_window.h"
+#include "app/progress_wgt.h"
+#include "app/simulation_parameters_dlg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Saved(QWidget& widget, const char* name)
+{
+    widget.show();
+    QApplication::processEvents();
+    const QString path = QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/") + QString::fromLatin1(name);
+    EXPECT_TRUE(widget.grab().save(path)) << name;
+    return path;
+}
+
+TEST(shell_screenshots, TheWindowAndTheFormsArePictured)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    CommandLineOptions options;
+    auto* window = new TSMainWindow(options);
+    SimulationParametersDlg runDialog;
+    ProgressWgt progress;
+    const QString paths[] = {Saved(*window, "main_window.png"), Saved(runDialog, "run_dialog.png"),
+                             Saved(progress, "progress_monitor.png")};
+    for (const QString& path : paths)
+        EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
+    delete window;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
