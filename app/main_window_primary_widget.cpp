@@ -1,5 +1,7 @@
 #include "app/main_window_primary_widget.h"
 
+#include "app/form_widgets.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QPalette>
@@ -11,8 +13,7 @@ namespace {
 
 QPushButton* MakeButton(QWidget* parent, const char* name, bool toggle)
 {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
+    QPushButton* button = Named(new QPushButton(parent), name);
     button->setCheckable(toggle);
     return button;
 }
@@ -33,13 +34,11 @@ MainWindowPrimaryWidget::MainWindowPrimaryWidget(QWidget* parent, const QString&
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setSpacing(2);
 
-    m_setupTopicsFrame = new QFrame(this);
-    m_setupTopicsFrame->setObjectName(QStringLiteral("m_setupTopicsFrame"));
+    m_setupTopicsFrame = Named(new QFrame(this), "m_setupTopicsFrame");
     BuildTopicsFrame();
     grid->addWidget(m_setupTopicsFrame, 0, 0);
 
-    m_setupParamsFrame = new QFrame(this);
-    m_setupParamsFrame->setObjectName(QStringLiteral("m_setupParamsFrame"));
+    m_setupParamsFrame = Named(new QFrame(this), "m_setupParamsFrame");
     m_setupParamsFrame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_setupParamsFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     grid->addWidget(m_setupParamsFrame, 0, 1);
@@ -72,16 +71,20 @@ void MainWindowPrimaryWidget::BuildTopicsFrame()
     m_backlighterButton = MakeButton(m_setupTopicsFrame, "m_backlighterButton", true);
     m_spectralParamsButton = MakeButton(m_setupTopicsFrame, "m_spectralParamsButton", true);
     m_simulationTimesButton = MakeButton(m_setupTopicsFrame, "m_simulationTimesButton", true);
-    for (QPushButton* button :
-         {m_simTypeButton, m_geometryButton, m_plasmaPropsButton, m_materialsButton, m_atomicDataButton,
-          m_kineticsModelButton, m_extRadSourceButton, m_detectorButton, m_backlighterButton,
-          m_spectralParamsButton, m_simulationTimesButton})
+    for (QPushButton* button : PageButtons())
         pageButtons->addWidget(button);
     column->addLayout(pageButtons);
     column->addItem(new QSpacerItem(20, 25, QSizePolicy::Minimum, QSizePolicy::Fixed));
     m_runSimButton = MakeButton(m_setupTopicsFrame, "m_runSimButton", false);
     column->addWidget(m_runSimButton);
     column->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
+}
+
+std::array<QPushButton*, 11> MainWindowPrimaryWidget::PageButtons() const
+{
+    return {m_simTypeButton,    m_geometryButton,      m_plasmaPropsButton,  m_materialsButton,
+            m_atomicDataButton, m_kineticsModelButton, m_extRadSourceButton, m_detectorButton,
+            m_backlighterButton, m_spectralParamsButton, m_simulationTimesButton};
 }
 
 void MainWindowPrimaryWidget::ConnectButtons()

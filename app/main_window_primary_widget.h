@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 class QFrame;
 class QPushButton;
 
@@ -31,6 +33,9 @@ public:
     QPushButton* m_simulationTimesButton;
     QPushButton* m_runSimButton;
     QFrame* m_setupParamsFrame;
+
+    // The eleven page buttons, top to bottom.
+    std::array<QPushButton*, 11> PageButtons() const;
 
 public slots:
     void OnGeometryBtn() override;

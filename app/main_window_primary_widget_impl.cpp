@@ -182,10 +182,7 @@ int MainWindowPrimaryWidgetImpl::StoreAndHideCurrentPage(bool checkHydroFile)
 
 void MainWindowPrimaryWidgetImpl::SelectPageButton(QPushButton* button)
 {
-    for (QPushButton* pageButton :
-         {m_simTypeButton, m_geometryButton, m_plasmaPropsButton, m_materialsButton, m_atomicDataButton,
-          m_kineticsModelButton, m_extRadSourceButton, m_detectorButton, m_backlighterButton,
-          m_spectralParamsButton, m_simulationTimesButton})
+    for (QPushButton* pageButton : PageButtons())
         pageButton->setChecked(false);
     button->setChecked(true);
 }

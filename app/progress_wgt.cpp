@@ -1,5 +1,7 @@
 #include "app/progress_wgt.h"
 
+#include "app/form_widgets.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,13 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // A label in front of a progress bar or an intensity field.
 QLabel* FieldLabel(QWidget* parent, const char* name)

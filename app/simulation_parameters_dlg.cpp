@@ -1,5 +1,7 @@
 #include "app/simulation_parameters_dlg.h"
 
+#include "app/form_widgets.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,17 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpacerItem>
-
-namespace {
-
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-}  // namespace
 
 SimulationParametersDlg::SimulationParametersDlg(QWidget* parent, const QString& name, bool modal,
                                                  Qt::WindowFlags flags)
