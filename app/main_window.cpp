@@ -11,6 +11,7 @@
 #include "app/run_dialog.h"
 #include "app/run_engine.h"
 #include "app/simulation_menu.h"
+#include "app/user_dialogs.h"
 #include "app/workspace_file_read.h"
 #include "app/workspace_message_bridge.h"
 #include "setup/periodic_table_selector_impl.h"
@@ -284,6 +285,21 @@ bool TSMainWindow::IsRunActive() const
 void TSMainWindow::ShowHelpPage(const QString&)
 {
     // The manual and its viewer are not built yet.
+}
+
+QString TSMainWindow::ChooseOpenFile(const QString& caption, const QString& startDirectory, const QString& filter)
+{
+    return CurrentUserDialogs().Choose({ChooserKind::OpenFile, caption, startDirectory, filter});
+}
+
+QString TSMainWindow::ChooseSaveFile(const QString& caption, const QString& startDirectory, const QString& filter)
+{
+    return CurrentUserDialogs().Choose({ChooserKind::SaveFile, caption, startDirectory, filter});
+}
+
+QString TSMainWindow::ChooseDirectory(const QString& caption, const QString& startDirectory)
+{
+    return CurrentUserDialogs().Choose({ChooserKind::Directory, caption, startDirectory, QString()});
 }
 
 void TSMainWindow::CloseHydroFile()

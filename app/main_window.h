@@ -83,6 +83,9 @@ public:
     void SetWorkspaceModified(bool modified) override { workspaceModified_ = modified; }
     bool IsRunActive() const override;
     void ShowHelpPage(const QString& page) override;
+    QString ChooseOpenFile(const QString& caption, const QString& startDirectory, const QString& filter) override;
+    QString ChooseSaveFile(const QString& caption, const QString& startDirectory, const QString& filter) override;
+    QString ChooseDirectory(const QString& caption, const QString& startDirectory) override;
 
     // The page host; null in batch mode.
     MainWindowPrimaryWidgetImpl* PrimaryWidget() const { return pageHost_; }

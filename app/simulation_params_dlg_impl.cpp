@@ -3,7 +3,6 @@
 #include "app/main_window.h"
 #include "app/preferences_dialog_impl.h"
 #include "app/simulation_menu.h"
-#include "app/user_dialogs.h"
 #include "workspace/workspace_data.h"
 
 #include <QIcon>
@@ -40,8 +39,8 @@ void SimulationParamsDlgImpl::OnHelpButton()
 
 void SimulationParamsDlgImpl::OnBrowseButton()
 {
-    const QString directory = CurrentUserDialogs().Choose(
-        {ChooserKind::Directory, QStringLiteral("Choose Working Directory"), m_workingDirEditBox->text(), QString()});
+    const QString directory =
+        mainWindow_.ChooseDirectory(QStringLiteral("Choose Working Directory"), m_workingDirEditBox->text());
     if (!directory.isEmpty())
         m_workingDirEditBox->setText(directory);
 }

@@ -60,4 +60,10 @@ public:
 
     // Shows a page of the manual, given by its path below the manual's HTML directory.
     virtual void ShowHelpPage(const QString& page) = 0;
+
+    // The file or directory the user chooses; empty when the user cancels.
+    // The save chooser never asks about an existing file: its caller does.
+    virtual QString ChooseOpenFile(const QString& caption, const QString& startDirectory, const QString& filter) = 0;
+    virtual QString ChooseSaveFile(const QString& caption, const QString& startDirectory, const QString& filter) = 0;
+    virtual QString ChooseDirectory(const QString& caption, const QString& startDirectory) = 0;
 };

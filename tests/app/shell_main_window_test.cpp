@@ -1,9 +1,11 @@
 #include "app/preferences_dialog_impl.h"
+#include "app/simulation_params_dlg_impl.h"
 #include "setup/periodic_table_selector_impl.h"
 #include "tests/app/shell_support.h"
 
 #include <QAction>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -230,6 +232,39 @@ TEST(shell_main_window, ANewWorkspaceRenewsThePagesAndDialogs)
     EXPECT_EQ(shell.VisiblePages(), std::vector<SetupPageId>{SetupPageId::SimType});
     shell.Host().OnAtomicDataBtn();
     EXPECT_EQ(shell.VisiblePages(), std::vector<SetupPageId>{SetupPageId::AtomicData});
+}
+
+TEST(shell_main_window, FilesAndDirectoriesAreChosenThroughTheUserDialogs)
+{
+    ShellWindow shell;
+    TSMainWindow& window = *shell.window;
+    shell.dialogs.WillChoose(QStringLiteral("/w/plasma.exo"));
+    shell.dialogs.WillChoose(QString());
+    shell.dialogs.WillChoose(QStringLiteral("/w/runs"));
+    const QString exodus = QStringLiteral("Exodus Files (*.exo);;All Files (*)");
+    EXPECT_EQ(window.ChooseOpenFile(QStringLiteral("Open"), QStringLiteral("/w"), exodus), QStringLiteral("/w/plasma.exo"));
+    EXPECT_EQ(window.ChooseSaveFile(QStringLiteral("Save"), QStringLiteral("/w"), QStringLiteral("All Files (*)")),
+              QString());
+    SimulationParamsDlgImpl runDialog(window);
+    runDialog.m_workingDirEditBox->setText(QStringLiteral("/w"));
+    runDialog.m_browseButton->click();
+    EXPECT_EQ(runDialog.m_workingDirEditBox->text(), QStringLiteral("/w/runs"));
+
+    const struct {
+        ChooserKind kind;
+        const char* caption;
+        const char* filter;
+    } expected[] = {{ChooserKind::OpenFile, "Open", "Exodus Files (*.exo);;All Files (*)"},
+                    {ChooserKind::SaveFile, "Save", "All Files (*)"},
+                    {ChooserKind::Directory, "Choose Working Directory", ""}};
+    ASSERT_EQ(shell.dialogs.choosers.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const ChooserRequest& request = shell.dialogs.choosers[i];
+        EXPECT_EQ(request.kind, expected[i].kind);
+        EXPECT_EQ(request.caption, QString::fromLatin1(expected[i].caption));
+        EXPECT_EQ(request.startDirectory, QStringLiteral("/w"));
+        EXPECT_EQ(request.filter, QString::fromLatin1(expected[i].filter));
+    }
 }
 
 TEST(shell_main_window, ClosingQuitsOnlyWithoutARun)

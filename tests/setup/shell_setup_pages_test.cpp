@@ -46,6 +46,9 @@ public:
     MOCK_METHOD(void, SetWorkspaceModified, (bool), (override));
     MOCK_METHOD(bool, IsRunActive, (), (const, override));
     MOCK_METHOD(void, ShowHelpPage, (const QString&), (override));
+    MOCK_METHOD(QString, ChooseOpenFile, (const QString&, const QString&, const QString&), (override));
+    MOCK_METHOD(QString, ChooseSaveFile, (const QString&, const QString&, const QString&), (override));
+    MOCK_METHOD(QString, ChooseDirectory, (const QString&, const QString&), (override));
 };
 
 TEST(shell_setup_pages, TheFourteenPagesAreMadeInLayoutOrderInsideTheFrame)
