@@ -136,8 +136,8 @@ int AskContinueOrCancel(const QString& text)
 
 bool AskWarningYesNo(const QString& text)
 {
-    MessageRequest request =
-        HelperBox(MessageIcon::Warning, QStringLiteral(" Warning"), text, {QStringLiteral("Yes"), QStringLiteral("No")});
+    MessageRequest request = HelperBox(MessageIcon::Warning, QStringLiteral(" Warning"), text,
+                                       {QStringLiteral("Yes"), QStringLiteral("No")});
     request.iconPixmap = nullptr;
     request.escapeButton = 1;
     return Deliver(request, 1) == 0;

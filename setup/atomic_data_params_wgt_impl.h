@@ -1,9 +1,12 @@
 #pragma once
 
-#include "setup/page_stand_in.h"
+#include "setup/empty_setup_page.h"
 
 // The Atomic Data page.
-class AtomicDataParamsWgtImpl : public PageStandIn {
+class AtomicDataParamsWgtImpl : public EmptySetupPage {
 public:
-    AtomicDataParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow) : PageStandIn(frame, mainWindow, "AtomicDataParamsWgt") {}
+    AtomicDataParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
+        : EmptySetupPage(frame, mainWindow, "AtomicDataParamsWgt")
+    {
+    }
 };

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "setup/page_stand_in.h"
+#include "setup/empty_setup_page.h"
 
 // The Backlighter page.
-class BacklighterParamsWgtImpl : public PageStandIn {
+class BacklighterParamsWgtImpl : public EmptySetupPage {
 public:
-    BacklighterParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow) : PageStandIn(frame, mainWindow, "BacklighterParamsWgt") {}
+    BacklighterParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
+        : EmptySetupPage(frame, mainWindow, "BacklighterParamsWgt")
+    {
+    }
 };

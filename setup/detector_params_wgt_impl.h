@@ -1,9 +1,12 @@
 #pragma once
 
-#include "setup/page_stand_in.h"
+#include "setup/empty_setup_page.h"
 
 // The Detector page.
-class DetectorParamsWgtImpl : public PageStandIn {
+class DetectorParamsWgtImpl : public EmptySetupPage {
 public:
-    DetectorParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow) : PageStandIn(frame, mainWindow, "DetectorParamsWgt") {}
+    DetectorParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
+        : EmptySetupPage(frame, mainWindow, "DetectorParamsWgt")
+    {
+    }
 };

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "setup/page_stand_in.h"
+#include "setup/empty_setup_page.h"
 
 // The Geometry page.
-class GeometryParamsWgtImpl : public PageStandIn {
+class GeometryParamsWgtImpl : public EmptySetupPage {
 public:
-    GeometryParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow) : PageStandIn(frame, mainWindow, "GeometryParamsWgt") {}
+    GeometryParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
+        : EmptySetupPage(frame, mainWindow, "GeometryParamsWgt")
+    {
+    }
 };

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "setup/page_stand_in.h"
+#include "setup/empty_setup_page.h"
 
 // The EXODUS-II variables page.
-class HydrocodeVarsParamsWgtImpl : public PageStandIn {
+class HydrocodeVarsParamsWgtImpl : public EmptySetupPage {
 public:
-    HydrocodeVarsParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow) : PageStandIn(frame, mainWindow, "HydrocodeVarsParamsWgt") {}
+    HydrocodeVarsParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
+        : EmptySetupPage(frame, mainWindow, "HydrocodeVarsParamsWgt")
+    {
+    }
 };

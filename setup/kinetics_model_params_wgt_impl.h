@@ -1,9 +1,12 @@
 #pragma once
 
-#include "setup/page_stand_in.h"
+#include "setup/empty_setup_page.h"
 
 // The Kinetics Model page.
-class KineticsModelParamsWgtImpl : public PageStandIn {
+class KineticsModelParamsWgtImpl : public EmptySetupPage {
 public:
-    KineticsModelParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow) : PageStandIn(frame, mainWindow, "KineticsModelParamsWgt") {}
+    KineticsModelParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
+        : EmptySetupPage(frame, mainWindow, "KineticsModelParamsWgt")
+    {
+    }
 };

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "setup/page_stand_in.h"
+#include "setup/empty_setup_page.h"
 
 // The Materials page.
-class MaterialParamsWgtImpl : public PageStandIn {
+class MaterialParamsWgtImpl : public EmptySetupPage {
 public:
-    MaterialParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow) : PageStandIn(frame, mainWindow, "MaterialParamsWgt") {}
+    MaterialParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
+        : EmptySetupPage(frame, mainWindow, "MaterialParamsWgt")
+    {
+    }
 };

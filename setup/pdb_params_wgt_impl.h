@@ -1,9 +1,12 @@
 #pragma once
 
-#include "setup/page_stand_in.h"
+#include "setup/empty_setup_page.h"
 
 // The PDB variables page.
-class PDBParamsWgtImpl : public PageStandIn {
+class PDBParamsWgtImpl : public EmptySetupPage {
 public:
-    PDBParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow) : PageStandIn(frame, mainWindow, "PDBParamsWgt") {}
+    PDBParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
+        : EmptySetupPage(frame, mainWindow, "PDBParamsWgt")
+    {
+    }
 };

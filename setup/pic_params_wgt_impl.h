@@ -1,9 +1,12 @@
 #pragma once
 
-#include "setup/page_stand_in.h"
+#include "setup/empty_setup_page.h"
 
 // The LSP page.
-class PICParamsWgtImpl : public PageStandIn {
+class PICParamsWgtImpl : public EmptySetupPage {
 public:
-    PICParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow) : PageStandIn(frame, mainWindow, "PICParamsWgt") {}
+    PICParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
+        : EmptySetupPage(frame, mainWindow, "PICParamsWgt")
+    {
+    }
 };

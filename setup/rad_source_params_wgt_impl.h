@@ -1,9 +1,12 @@
 #pragma once
 
-#include "setup/page_stand_in.h"
+#include "setup/empty_setup_page.h"
 
 // The External Rad. Source page.
-class RadSourceParamsWgtImpl : public PageStandIn {
+class RadSourceParamsWgtImpl : public EmptySetupPage {
 public:
-    RadSourceParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow) : PageStandIn(frame, mainWindow, "RadSourceParamsWgt") {}
+    RadSourceParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
+        : EmptySetupPage(frame, mainWindow, "RadSourceParamsWgt")
+    {
+    }
 };

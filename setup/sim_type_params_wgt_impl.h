@@ -1,9 +1,12 @@
 #pragma once
 
-#include "setup/page_stand_in.h"
+#include "setup/empty_setup_page.h"
 
 // The Simulation Type page: simulation file or single cell, file format and kinetics type.
-class SimTypeParamsWgtImpl : public PageStandIn {
+class SimTypeParamsWgtImpl : public EmptySetupPage {
 public:
-    SimTypeParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow) : PageStandIn(frame, mainWindow, "SimTypeParamsWgt") {}
+    SimTypeParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
+        : EmptySetupPage(frame, mainWindow, "SimTypeParamsWgt")
+    {
+    }
 };

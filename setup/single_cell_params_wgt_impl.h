@@ -1,9 +1,12 @@
 #pragma once
 
-#include "setup/page_stand_in.h"
+#include "setup/empty_setup_page.h"
 
 // The Single Cell page.
-class SingleCellParamsWgtImpl : public PageStandIn {
+class SingleCellParamsWgtImpl : public EmptySetupPage {
 public:
-    SingleCellParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow) : PageStandIn(frame, mainWindow, "SingleCellParamsWgt") {}
+    SingleCellParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
+        : EmptySetupPage(frame, mainWindow, "SingleCellParamsWgt")
+    {
+    }
 };

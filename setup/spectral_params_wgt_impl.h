@@ -1,9 +1,12 @@
 #pragma once
 
-#include "setup/page_stand_in.h"
+#include "setup/empty_setup_page.h"
 
 // The Spectral Grid page.
-class SpectralParamsWgtImpl : public PageStandIn {
+class SpectralParamsWgtImpl : public EmptySetupPage {
 public:
-    SpectralParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow) : PageStandIn(frame, mainWindow, "SpectralParamsWgt") {}
+    SpectralParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
+        : EmptySetupPage(frame, mainWindow, "SpectralParamsWgt")
+    {
+    }
 };

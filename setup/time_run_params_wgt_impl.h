@@ -1,9 +1,12 @@
 #pragma once
 
-#include "setup/page_stand_in.h"
+#include "setup/empty_setup_page.h"
 
 // The Simulation Times page.
-class TimeRunParamsWgtImpl : public PageStandIn {
+class TimeRunParamsWgtImpl : public EmptySetupPage {
 public:
-    TimeRunParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow) : PageStandIn(frame, mainWindow, "TimeRunParamsWgt") {}
+    TimeRunParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
+        : EmptySetupPage(frame, mainWindow, "TimeRunParamsWgt")
+    {
+    }
 };

@@ -242,7 +242,8 @@ TEST(shell_main_window, FilesAndDirectoriesAreChosenThroughTheUserDialogs)
     shell.dialogs.WillChoose(QString());
     shell.dialogs.WillChoose(QStringLiteral("/w/runs"));
     const QString exodus = QStringLiteral("Exodus Files (*.exo);;All Files (*)");
-    EXPECT_EQ(window.ChooseOpenFile(QStringLiteral("Open"), QStringLiteral("/w"), exodus), QStringLiteral("/w/plasma.exo"));
+    EXPECT_EQ(window.ChooseOpenFile(QStringLiteral("Open"), QStringLiteral("/w"), exodus),
+              QStringLiteral("/w/plasma.exo"));
     EXPECT_EQ(window.ChooseSaveFile(QStringLiteral("Save"), QStringLiteral("/w"), QStringLiteral("All Files (*)")),
               QString());
     SimulationParamsDlgImpl runDialog(window);

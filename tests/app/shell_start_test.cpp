@@ -154,7 +154,8 @@ TEST_F(shell_start, AnExistingRunIsOverwrittenOnlyWhenTheUserSaysSo)
         ASSERT_EQ(shell->dialogs.messages.size(), 2u);
         const MessageRequest& question = shell->dialogs.messages[0];
         EXPECT_EQ(question.caption, QStringLiteral("DidevodSetup - Run Simulation"));
-        EXPECT_EQ(question.text, QStringLiteral("A run with this name already exists. \n \nOverwrite existing results? \n"));
+        EXPECT_EQ(question.text,
+                  QStringLiteral("A run with this name already exists. \n \nOverwrite existing results? \n"));
         EXPECT_EQ(question.buttons, (QStringList{"Yes", "Cancel"}));
         EXPECT_EQ(question.defaultButton, 1);
         EXPECT_EQ(question.escapeButton, 1);

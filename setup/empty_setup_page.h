@@ -8,9 +8,9 @@ class MainWindowServices;
 
 // A set-up page whose form is not built yet: an empty widget that shows
 // itself and has nothing to check or store.
-class PageStandIn : public QWidget, public SetupPage {
+class EmptySetupPage : public QWidget, public SetupPage {
 public:
-    PageStandIn(QWidget* frame, MainWindowServices& mainWindow, const char* formName);
+    EmptySetupPage(QWidget* frame, MainWindowServices& mainWindow, const char* formName);
 
     QWidget* PageWidget() override { return this; }
     int ShowPage() override;
