@@ -42,7 +42,8 @@ public:
     [[noreturn]] static void ExitProgram(int status = 0);
 
     // A new workspace and its companions, all flags lowered. File > New
-    // runs it again, followed by UpdateCaption and InitGui.
+    // runs it again, followed by UpdateCaption and InitGui, and only while
+    // no run is active: it replaces the progress controller.
     void InitData();
     // The interactive window: pages, dialogs and display windows made anew,
     // the window shown, the preferences read.
