@@ -1,0 +1,28 @@
+#pragma once
+
+// The cascade of a cascade layer (layer type 3): the layer's line plots
+// shown side by side with a growing shift.
+
+class VGLGraphWidget;
+class VGraphLayer;
+class VPlotData;
+
+class VCascade {
+public:
+    VCascade(VGLGraphWidget* widget, VGraphLayer* layer);
+    virtual ~VCascade();
+
+    VCascade(const VCascade&) = delete;
+    VCascade& operator=(const VCascade&) = delete;
+
+    // Takes the layer's plots and ranges.
+    virtual void Rebuild();
+    // The layer removes the plot (deleteFromGraph as given); true.
+    virtual bool RemovePlot(VPlotData* plot, bool updateOffsets, bool updateX, bool updateY, bool deleteFromGraph);
+
+    VGraphLayer* GetLayer() const { return layer_; }
+
+private:
+    VGLGraphWidget* widget_;
+    VGraphLayer* layer_;
+};

@@ -1,0 +1,204 @@
+#pragma once
+
+// A layer of a graph widget: the plotting area that holds plots (by plot id;
+// the graph owns them), its axes, its own text boxes (axis titles, legend),
+// an optional cascade, and the union of its plots' data ranges.
+//
+// Layer types: 0 empty (the first plot decides), 1 line plots, 2 line plots
+// from a line-plot cache, 3 cascade, 4 one contour plot, 5 contour plots from
+// a contour cache; 6 to 10 are 3-D types (6, 7 line plots, 8, 9 contour
+// plots, 10 the geometry views), made without 2-D axes.
+//
+// Every new line plot gets a colour, pen style and symbol that no other line
+// plot of the layer has, from the graph's 15 default colours and pen styles
+// 1 to 5. Refusals go through ShowPlotMessage with the graph as parent and
+// leave the layer unchanged.
+
+#include "plot/vector3d.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class PlotDataBase;
+class PlotPreferences;
+class SelectedItem;
+class VAxis;
+class VCascade;
+class VContourPlot;
+class VGLGraphWidget;
+class VGraphTextBox;
+class VPlotData;
+class VPTemplate;
+
+class VGraphLayer : public QObject {
+    Q_OBJECT
+
+public:
+    // Default preferences; axes at the template's positions, else x 4 and y 11.
+    VGraphLayer(VGLGraphWidget* graph, const QString& xTitle, const QString& yTitle, const QString& zTitle,
+                int type);
+    // A copy of the given preferences (defaults when null); axes at the
+    // template's positions, else by the preferences' axis-position mode.
+    VGraphLayer(VGLGraphWidget* graph, const PlotPreferences* preferences, const QString& xTitle,
+                const QString& yTitle, const QString& zTitle, int type);
+    // A layer of type 1 without axes, for the 3-D layer to complete.
+    VGraphLayer(VGLGraphWidget* graph, const PlotPreferences* preferences);
+    // Deletes the cascade, text boxes and axes; plots it held are left in no
+    // layer.
+    ~VGraphLayer() override;
+
+    // ---- Text boxes
+    virtual void CreateLegends();
+    virtual void UpdateLegend();
+    virtual void CreateAxisTitles(bool xTitle, bool yTitle, bool zTitle);
+    virtual void SetAxisTitleText(int axis, const QString& text);
+    const QList<VGraphTextBox*>& GetTextBoxes() const { return textBoxes_; }
+
+    // Makes an empty layer ready for a new kind of plot: new axes and title
+    // boxes; the type becomes 0 (or the given 3-D type).
+    virtual void SetupAxes(bool flag, const QString& xTitle, const QString& yTitle, const QString& zTitle, int type);
+
+    // ---- Plots
+    // Membership checks and range update common to all plots: refused with
+    // "This plot is already in this layer.  Plot not added." or "This plot is
+    // in another layer.  Plot not added.".
+    virtual bool AddPlot(PlotDataBase* plot, bool resetX, bool resetY);
+    // Refused with "Cannot add a contour graph to this layer." when the layer
+    // holds plots and its type is neither 0 nor 5.
+    virtual bool AddContourPlot(VContourPlot* plot, bool repaint, bool resetX, bool resetY);
+    // Refused with "Cannot add a line graph to this layer." when the layer
+    // holds plots and its type is not 0 to 3, and with "Check for no data or
+    // unequal arrays.  Plot data not added." for empty or unequal arrays.
+    // An invalid colour (NoLineColor) or resolveStyle asks for a free style;
+    // a template's line settings take precedence.
+    virtual bool AddLinePlot(VPlotData* plot, const QColor& color, bool repaint, bool resetX, bool resetY,
+                             bool resolveStyle);
+    virtual bool AppendPlotId(const PlotDataBase* plot);
+    // False when the plot is not in the layer.
+    virtual bool RemovePlot(PlotDataBase* plot, bool repaint, bool resetX, bool resetY, bool deleteFromGraph,
+                            bool deleteDataSet, bool alsoFromLineout, bool closeLineout);
+    // Removes the first plot until none is left or a removal fails.
+    virtual bool RemovePlots(bool repaint, bool resetX, bool resetY, bool deleteFromGraph, bool deleteDataSet,
+                             bool alsoFromLineout, bool closeLineout);
+    virtual bool RemovePlotId(const PlotDataBase* plot);
+    // Refused with "Cannot make a cascade in this layer." unless the type is
+    // 1, and with "No plots to make a cascade." for an empty layer.
+    virtual void MakeCascade();
+    virtual void RemoveCascade();
+    virtual bool IsCascade() const { return type_ == 3; }
+    virtual bool IsEmpty() const { return plotIds_.isEmpty(); }
+    virtual bool ContainsPlotId(int plotId) const { return plotIds_.contains(plotId); }
+    virtual PlotDataBase* GetFirstPlot() const;
+    // The value under a pick: contour layers ask their first plot, others the
+    // plot whose id the item carries.
+    virtual void GetSelectedValue(const SelectedItem* item, double* x, double* y, double* z) const;
+    const QList<int>& GetPlotIds() const { return plotIds_; }
+
+    // ---- Ranges and axes
+    virtual void ResetDataRange();
+    // An empty layer gets the range (0, 0, 0); otherwise the ranges of the
+    // visible plots (all plots with allPlots) are merged. Then AutoScaleAxes.
+    virtual void ComputeDataRange(bool allPlots);
+    virtual void UpdateDataRange();
+    virtual void AutoScaleAxes();
+    virtual void AutoScaleAxis(VAxis* axis);
+    virtual void ResetAxis(VAxis* axis, int index);
+    virtual void Rescale(bool allPlots, bool x, bool y, bool z, bool updateAll);
+    virtual void RescaleAxes(bool x, bool y, bool z);
+    virtual void RescaleAll(bool allPlots);
+    virtual void RescaleVisible();
+    virtual void ClearZoomHistory();
+    // The template's axis position codes for this layer; false, outputs
+    // unchanged, when it has none.
+    virtual bool GetAxisPositions(int* x, int* y) const;
+    // 0 x, 1 y, 2 z; null otherwise.
+    VAxis* GetAxis(int index) const;
+
+    // ---- Line styles
+    // False when another line plot of the layer has that colour, pen style
+    // and symbol kind (-1 for no symbols).
+    virtual bool IsStyleFree(const VPlotData* plot, const QColor& color, int penStyle, int symbolKind) const;
+    // With an invalid colour the first free (pen style, symbol, colour);
+    // with a colour, ResolveLineStyleConflict.
+    virtual void AssignLineStyle(VPlotData* plot, const QColor& color);
+    // Keeps a unique style; otherwise changes the colour, else the symbol,
+    // else the pen style until it is unique.
+    virtual void ResolveLineStyleConflict(VPlotData* plot);
+
+    // ---- Fields
+    VGLGraphWidget* GetGraph() const { return graph_; }
+    PlotPreferences* GetPreferences() const { return preferences_.get(); }
+    QString GetName() const { return name_; }
+    int GetLayerNumber() const { return layerNumber_; }
+    int GetLayerType() const { return type_; }
+    // Also makes the caches and legends the type needs.
+    void SetLayerType(int type);
+    bool IsShown() const { return shown_; }
+    void SetShown(bool shown) { shown_ = shown; }
+    VCascade* GetCascade() const { return cascade_.get(); }
+    const QStringList& GetAxisTitles() const { return axisTitles_; }
+    void SetXAxisTitle(const QString& text);
+    void SetYAxisTitle(const QString& text);
+    void SetZAxisTitle(const QString& text);
+    // Percent of the graph size; the vector is shared.
+    void SetOrigin(const VVector3D& origin);
+    VVector3D GetOrigin() const { return origin_; }
+    VVector3D GetDataMin() const { return dataMin_; }
+    VVector3D GetDataMinPositive() const { return dataMinPositive_; }
+    VVector3D GetDataMax() const { return dataMax_; }
+    QPoint GetLegendOffset() const { return legendOffset_; }
+    bool GetAutoscaleIntensity() const { return autoscaleIntensity_; }
+    void SetAutoscaleIntensity(bool on);
+
+    // The colour that asks AddLinePlot and AssignLineStyle for a free style.
+    static QColor NoLineColor() { return QColor(); }
+
+signals:
+    void HaveCascade(bool on);
+    void AboutToChangeAxisData();
+    void AxisDataChanged();
+
+protected:
+    void Setup(VGLGraphWidget* graph, const QString& xTitle, const QString& yTitle, const QString& zTitle, int type);
+
+private:
+    void CreateAxes(int xPosition, int yPosition);
+    void DeleteAxes();
+    VPTemplate* GraphTemplate() const;
+    void ApplyTemplateToSetup(int layerNumber);
+    bool ApplyTemplateLineSettings(VPlotData* plot);
+    void MergePlotRange(PlotDataBase* plot);
+    void RemoveTextBoxesOfKind(int kind);
+    bool HasTextBoxOfKind(int kind) const;
+    void ClearLegendUserResized();
+    void DetachPlots();
+    QList<VPlotData*> OtherLinePlots(const VPlotData* plot) const;
+    void ApplyStyle(VPlotData* plot, const QColor& color, int penStyle, int symbolKind);
+    void ShowSymbols(VPlotData* plot, int symbolKind);
+
+    VGLGraphWidget* graph_;
+    std::unique_ptr<PlotPreferences> preferences_;
+    QList<int> plotIds_;
+    QList<VGraphTextBox*> textBoxes_;
+    QStringList axisTitles_;
+    QString name_;
+    int layerNumber_ = 0;
+    std::unique_ptr<VAxis> xAxis_;
+    std::unique_ptr<VAxis> yAxis_;
+    std::unique_ptr<VAxis> zAxis_;
+    bool shown_ = true;
+    std::unique_ptr<VCascade> cascade_;
+    bool autoscaleIntensity_ = true;
+    int type_ = 0;
+    VVector3D dataMin_;
+    VVector3D dataMinPositive_;
+    VVector3D dataMax_;
+    VVector3D origin_;
+    QPoint legendOffset_{-2, -2};
+};

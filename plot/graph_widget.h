@@ -1,0 +1,318 @@
+#pragma once
+
+// The plotting library's graph: an OpenGL widget that owns its layers, its
+// graph-level text boxes (the title and free text), every plot shown in it,
+// its plot preferences, the picked-object record, the shaded regions, a
+// table copy buffer, and its menus and tool bars.
+//
+// Identifiers: every widget takes its id from a process-wide counter (the
+// first widget gets 1; ids are never reused). Live widgets are listed in a
+// class-wide registry in set-up order. Plots belong to the graph, which
+// deletes them explicitly; layers refer to them by plot id. A plot may be
+// listed by several graphs; it is deleted only when the last of them lets
+// it go.
+//
+// Refusals go through ShowPlotMessage with the graph as parent and leave
+// the graph unchanged.
+
+#include "plot/vector3d.h"
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QOpenGLWidget>
+#include <QString>
+
+#include <memory>
+
+class DataSetBase;
+class DoubleArray;
+class GLFeedbackPrinter;
+class PlotDataBase;
+class PlotPreferences;
+class QPixmap;
+class SelectedItem;
+class ShadeRegionOverlay;
+struct ShadeRegion;
+class VContourPlot;
+class VGraphLayer;
+class VGraphTextBox;
+class VMenuAxes;
+class VMenuEdit;
+class VMenuFile;
+class VMenuGraph;
+class VMenuHelp;
+class VMenuLayer;
+class VMenuText;
+class VMenuView;
+class VPlotData;
+class VPTemplate;
+class VTableCopyBuffer;
+class VToolBarContour;
+class VToolBarGraph;
+class VToolBarLayer;
+
+class VGLGraphWidget : public QOpenGLWidget {
+    Q_OBJECT
+
+public:
+    // With layerType 0 to 5 the graph gets a first layer of that type with
+    // the three axis titles, and its title box; with a higher (3-D) type it
+    // gets no layer here.
+    VGLGraphWidget(QWidget* parent, const QString& xTitle, const QString& yTitle, const QString& zTitle,
+                   int layerType, const char* name = nullptr);
+    // Plots still listed by another graph survive; the data sets that this
+    // graph made and no plot uses are deleted when the delete-unused flag is
+    // set.
+    ~VGLGraphWidget() override;
+
+    int GetWidgetId() const { return widgetId_; }
+
+    // ---- Plots
+    // Registers a line plot with the graph (in no layer) under a name unique
+    // in the graph. Refused with "Check for no data or unequal arrays.  Plot
+    // data not added." when its arrays are empty or differ in length, and
+    // with "This plot has already been added." when it is in the graph.
+    virtual bool AddPlot(VPlotData* plot);
+    // Appends the plot unless it is listed already (false then).
+    virtual bool AddPlotToList(PlotDataBase* plot);
+    // Takes the plot out of the list and, with deletePlot, deletes it unless
+    // another graph lists it. False when the plot is not in this graph or a
+    // layer of this graph still holds it.
+    virtual bool RemovePlot(PlotDataBase* plot, bool deletePlot);
+    // Every plot of the data set leaves its layer, or the graph when in none.
+    virtual void DeletePlotsOfDataSet(int dataSetId, bool deletePlots);
+    // The same for the line plots of the data set with that X or Y column.
+    virtual void DeleteLinePlotsOfColumn(int dataSetId, int columnId, bool deletePlots);
+    // Removes the plot from its layer (and a contour plot from its line-out
+    // layer) and from the graph, and deletes it unless another graph lists
+    // it. Returns whether the layers let it go.
+    virtual bool DeletePlot(PlotDataBase* plot, bool repaint, bool resetX, bool resetY);
+    virtual bool ContainsPlot(const PlotDataBase* plot) const;
+    virtual bool HasPlotsInLayers() const;
+    virtual int CountPlotsUsingDataSet(int dataSetId) const;
+    // For every line plot: count + 1, and its data-set id appended once.
+    virtual void ListLinePlotDataSets(QList<int>& ids, int& count) const;
+    // The line plots of the data set with an X or Y column in columnIds are
+    // told that their data changed.
+    virtual void NotifyColumnsChanged(int dataSetId, const QList<int>& columnIds);
+    // New arrays for a line plot whose current arrays are present and of
+    // equal length; refused otherwise with "Check for no data or unequal
+    // arrays.  Plot data not changed.".
+    virtual void SetLinePlotValues(VPlotData* plot, const DoubleArray& x, const DoubleArray& y);
+    // The plot's name made unique among the graph's other plots.
+    virtual void SetUniquePlotName(PlotDataBase* plot);
+    virtual QString MakeUniquePlotName(PlotDataBase* plot);
+    virtual void EmitDatasetAdded(DataSetBase* set);
+
+    PlotDataBase* FindPlot(int plotId) const;
+    VPlotData* FindLinePlot(int dataSetId, int xColumnId, int yColumnId) const;
+    VContourPlot* FindContourPlot(int dataSetId) const;
+    const QList<PlotDataBase*>& GetPlots() const { return plots_; }
+
+    // ---- Layers
+    // A new layer with the graph's preferences becomes the active layer; then
+    // the title box and the template (the 2-D graph ignores template3D).
+    virtual void AddTitledLayer(const QString& xTitle, const QString& yTitle, const QString& zTitle, int layerType,
+                                bool template3D);
+    // A further layer, 2 % right of and above the last one; not made active.
+    virtual VGraphLayer* AddLayer(const QString& xTitle, const QString& yTitle, const QString& zTitle,
+                                  int layerType);
+    virtual void SetActiveLayer(VGraphLayer* layer);
+    // n counts from 1 in list order; a number outside the layers is ignored.
+    virtual void SetActiveLayerByNumber(int n);
+    // For new data in the same graph: text boxes, layers and plots go, then
+    // one new layer (of the template's first layer type, else 1).
+    virtual void ResetLayers();
+    // New layers while the plots stay in the graph, in no layer.
+    virtual void ResetGraph();
+    // Rescales those axes of every layer, then repaints.
+    virtual void Rescale(bool x, bool y);
+    virtual void RescaleAll();
+    VGraphLayer* GetActiveLayer() const { return activeLayer_; }
+    const QList<VGraphLayer*>& GetLayers() const { return layers_; }
+
+    // ---- Templates
+    // Applies the template's further layers, free text and data.
+    virtual void ApplyTemplate();
+    // The 3-D graph takes the kind of its layers from the template.
+    virtual void ApplyTemplateLayerKind();
+    virtual void SetTemplate(VPTemplate* graphTemplate);
+    VPTemplate* GetTemplate() const { return template_; }
+
+    // ---- Graph-level text boxes
+    // The title box (kind 3) from the template or the preferences; it
+    // replaces an earlier title box.
+    virtual void CreateTitleBox();
+    virtual void SetTitle(const QString& title);
+    QString GetTitle() const { return title_; }
+    virtual void ShowTitle(bool shown);
+    // The first graph-level box of that kind shows text as its only line.
+    virtual void SetTextBoxText(int kind, const QString& text);
+    virtual void SetTitleFont(const QFont& font);
+    virtual void SetLegendFont(const QFont& font);
+    virtual void SetTextFont(const QFont& font);
+    // Every graph-level and layer text box lays itself out for width x height.
+    virtual void LayoutTextBoxes(int width, int height);
+    // Axis-title boxes of every layer go back to automatic placement.
+    void ResetAxisTitlePlacements();
+    virtual void DeselectAllTextBoxes();
+    // Enables the Text menu's "Hide" item.
+    virtual void EnableHideTextItem(bool enabled);
+    const QList<VGraphTextBox*>& GetTextBoxes() const { return textBoxes_; }
+
+    // ---- Geometry, in percent of the widget; the vector is shared.
+    virtual void SetGraphOffset(const VVector3D& offset);
+    virtual void SetGraphSize(const VVector3D& size);
+    VVector3D GetGraphOffset() const { return graphOffset_; }
+    VVector3D GetGraphSize() const { return graphSize_; }
+
+    // ---- State
+    virtual void SetDirectory(const QString& directory) { directory_ = directory; }
+    QString GetDirectory() const { return directory_; }
+    virtual void SetDrawPlots(bool on) { drawPlots_ = on; }
+    bool GetDrawPlots() const { return drawPlots_; }
+    virtual void SetPrintLabelFlag(bool on) { printLabelFlag_ = on; }
+    bool GetPrintLabelFlag() const { return printLabelFlag_; }
+    virtual void SetDeleteUnusedDataSets(bool on) { deleteUnusedDataSets_ = on; }
+    virtual bool GetDeleteUnusedDataSets() const { return deleteUnusedDataSets_; }
+    virtual void SetFeedbackPrinter(GLFeedbackPrinter* printer) { feedbackPrinter_ = printer; }
+    GLFeedbackPrinter* GetFeedbackPrinter() const { return feedbackPrinter_; }
+    // Takes ownership of preferences (ignored when null).
+    virtual void SetPreferences(PlotPreferences* preferences);
+    PlotPreferences* GetPreferences() const { return preferences_.get(); }
+    // Shares the given record.
+    virtual void SetSelectedItem(const SelectedItem& item);
+    SelectedItem& GetSelectedItem() { return *selectedItem_; }
+    virtual void ClearSelection();
+    // Stores the cursor mode (0 select, 1 zoom, 2 co-ordinates, 3 data,
+    // 4 cross-hairs, 5 x-range), clears the selection, announces the mode
+    // and repaints.
+    virtual void SetCursorMode(int mode);
+    int GetCursorMode() const { return cursorMode_; }
+    // Shares the given vector.
+    virtual void SetCrossHairPoint(const VVector3D& point) { crossHairPoint_ = point; }
+    VVector3D GetCrossHairPoint() const { return crossHairPoint_; }
+    virtual void SetCrowdedWarning(bool on) { crowdedWarning_ = on; }
+    bool GetCrowdedWarning() const { return crowdedWarning_; }
+    virtual bool IsCrossHairDrawn() const { return crossHairDrawn_; }
+    virtual void AddShadeRegion(const ShadeRegion& region);
+    virtual bool HasShadeRegions() const;
+    ShadeRegionOverlay& GetShadeOverlay() const { return *shadeOverlay_; }
+    VTableCopyBuffer* GetCopyBuffer() const { return copyBuffer_.get(); }
+    // The 16-bit line-stipple pattern of a Qt pen style; 0 (no line) for an
+    // unknown style.
+    unsigned short GetStipplePattern(int penStyle) const { return stippleMap_.value(penStyle, 0); }
+    // Refreshes the data-set list dialog of the View menu when it is shown.
+    void RefreshDataSetsDialog();
+
+    VMenuAxes* GetMenuAxes() const { return menuAxes_; }
+    VMenuEdit* GetMenuEdit() const { return menuEdit_; }
+    VMenuFile* GetMenuFile() const { return menuFile_; }
+    VMenuGraph* GetMenuGraph() const { return menuGraph_; }
+    VMenuHelp* GetMenuHelp() const { return menuHelp_; }
+    VMenuLayer* GetMenuLayer() const { return menuLayer_; }
+    VMenuText* GetMenuText() const { return menuText_; }
+    VMenuView* GetMenuView() const { return menuView_; }
+    VToolBarContour* GetToolBarContour() const { return toolBarContour_; }
+    VToolBarGraph* GetToolBarGraph() const { return toolBarGraph_; }
+    VToolBarLayer* GetToolBarLayer() const { return toolBarLayer_; }
+
+    // ---- Class-wide state
+    // Every live graph widget, in set-up order.
+    static const QList<VGLGraphWidget*>& RegisteredWidgets();
+    static void UnregisterGraphWidget(VGLGraphWidget* widget);
+    // Repaints every registered widget that is visible.
+    static void UpdateAllVisibleGraphs();
+    // The number of plots, over all graph widgets, that use the data set.
+    static int CountDataSetUsers(int dataSetId);
+    // The first contour plot on the data set in the registered widgets, and
+    // its widget; null when none.
+    static VContourPlot* FindContourPlotInAllGraphs(int dataSetId, VGLGraphWidget** widget);
+    // The 15 line colours and 6 Qt pen styles offered to new line plots.
+    static QList<QColor> GetDefaultColorList();
+    static QList<int> GetDefaultPenStyleList();
+    // The library's help folder: path with "/VeltarPlot" appended unless it
+    // holds "html/VeltarPlot" or "html\VeltarPlot" (any case), cleaned.
+    static void SetPlotHelpPath(const QString& path);
+    static QString GetHelpPath();
+    static QString GetVersionText();
+    // The window icon of the library's dialogs (not owned); cleared by the
+    // set-up of every widget.
+    static void SetDialogIcon(const QPixmap* icon);
+    static const QPixmap* GetDialogIcon();
+    static void SetFeedbackTextCount(int count);
+    static int GetFeedbackTextCount();
+    // The value range above which a contour plot's log-scale switch applies.
+    static double GetLogScaleRange();
+
+public slots:
+    // Every layer updates its legend, then the graph repaints.
+    virtual void UpdateAll();
+
+signals:
+    void CellSelected(int region, int outer, int inner);
+    void CursorModeChanged(int mode);
+    void DataPointClicked(double x, double y);
+    void DatasetAdded(DataSetBase* set);
+    void DataValueSelected(double x, double y, double z);
+    void ItemSelected(SelectedItem* item);
+    void LineSelected(int plotId);
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    static int TakeNextWidgetId();
+    static void RegisterGraphWidget(VGLGraphWidget* widget);
+    void Init();
+    void CreateMenusAndToolBars();
+    void DeleteTextBoxes();
+    void DeleteLayers();
+    void RemoveAllPlots();
+    bool IsListedByAnotherWidget(const PlotDataBase* plot) const;
+    bool IsPlotInLayers(const PlotDataBase* plot) const;
+    void LayoutAndShowLayerTextBoxes(VGraphLayer* layer);
+    void LayoutAndShowGraphTextBoxes();
+    VGraphTextBox* FirstTextBoxOfKind(int kind) const;
+    // Plots of the data set (line plots with that X or Y column unless
+    // columnId is kAnyColumn) leave their layer, or the graph when in none.
+    static constexpr int kAnyColumn = -1;
+    void RemovePlotsMatching(int dataSetId, int columnId, bool deletePlots);
+
+    int widgetId_ = 0;
+    QList<PlotDataBase*> plots_;
+    QList<VGraphLayer*> layers_;
+    QString title_;
+    QList<VGraphTextBox*> textBoxes_;
+    VGraphLayer* activeLayer_ = nullptr;
+    std::unique_ptr<SelectedItem> selectedItem_;
+    int cursorMode_ = 0;
+    VVector3D crossHairPoint_;
+    bool printLabelFlag_ = false;
+    bool drawPlots_ = true;
+    bool dragArmed_ = false;
+    bool crowdedWarning_ = true;
+    bool deleteUnusedDataSets_ = true;
+    VVector3D graphOffset_;
+    VVector3D graphSize_;
+    VMenuAxes* menuAxes_ = nullptr;
+    VMenuEdit* menuEdit_ = nullptr;
+    VMenuFile* menuFile_ = nullptr;
+    VMenuGraph* menuGraph_ = nullptr;
+    VMenuHelp* menuHelp_ = nullptr;
+    VMenuLayer* menuLayer_ = nullptr;
+    VMenuText* menuText_ = nullptr;
+    VMenuView* menuView_ = nullptr;
+    VToolBarContour* toolBarContour_ = nullptr;
+    VToolBarGraph* toolBarGraph_ = nullptr;
+    VToolBarLayer* toolBarLayer_ = nullptr;
+    GLFeedbackPrinter* feedbackPrinter_ = nullptr;
+    std::unique_ptr<PlotPreferences> preferences_;
+    VPTemplate* template_ = nullptr;
+    QMap<int, unsigned short> stippleMap_;
+    QString directory_;
+    std::unique_ptr<VTableCopyBuffer> copyBuffer_;
+    std::unique_ptr<ShadeRegionOverlay> shadeOverlay_;
+    bool crossHairDrawn_ = false;
+};

@@ -1,0 +1,187 @@
+#include "plot/graph_widget.h"
+
+#include "plot/graph_layer.h"
+#include "plot/graph_menus.h"
+#include "plot/graph_text_box.h"
+#include "plot/plot_preferences.h"
+#include "plot/plot_template.h"
+
+#include <QFrame>
+
+namespace {
+
+// Background of a graph's text boxes, just off white.
+const QColor kTextBoxBackground(255, 255, 254);
+// The title box is this much wider than its text.
+constexpr double kTitleWidthFactor = 1.2;
+// Frame style of a deselected legend: a plain box.
+constexpr int kLegendFrameStyle = QFrame::Box | QFrame::Plain;
+
+VVector3D CopyOf(const VVector3D& v)
+{
+    return VVector3D(v.x(), v.y(), v.z());
+}
+
+void Deselect(VGraphTextBox* box, int frameStyle)
+{
+    box->setFrameStyle(frameStyle);
+    box->SetSelected(false);
+    box->repaint();
+}
+
+// A deselected box loses its frame unless it is framed for good.
+int DeselectedFrameStyle(const VGraphTextBox* box)
+{
+    return box->IsFramed() ? box->frameStyle() : 0;
+}
+
+}  // namespace
+
+void VGLGraphWidget::CreateTitleBox()
+{
+    const QList<int> ids = template_ != nullptr ? template_->GetIdList() : QList<int>();
+    title_ = ids.contains(TemplateItem::kTitleText) ? template_->Graph().titleLines.join(QString()) : QString();
+    graphOffset_ = ids.contains(TemplateItem::kGraphOffset) ? CopyOf(template_->Graph().origin) : VVector3D(15, 20, 20);
+    graphSize_ = ids.contains(TemplateItem::kGraphSize) ? CopyOf(template_->Graph().axesLength) : VVector3D(70, 70, 70);
+
+    // A graph has one title box: a new one replaces the last.
+    if (VGraphTextBox* previous = FirstTextBoxOfKind(VGraphTextBox::GraphTitle)) {
+        textBoxes_.removeOne(previous);
+        delete previous;
+    }
+    auto* box = new VGraphTextBox(nullptr, this, "GraphTitle");
+    box->SetKind(VGraphTextBox::GraphTitle);
+    QPalette background = box->palette();
+    background.setColor(QPalette::Window, kTextBoxBackground);
+    box->setPalette(background);
+    box->SetLines({title_});
+    const QRect textRect = box->GetTextRect();
+    box->setGeometry(0, 0, int(kTitleWidthFactor * textRect.width()), textRect.height());
+    textBoxes_.append(box);
+    if (ids.contains(TemplateItem::kTitleFont)) {
+        box->setFont(template_->Graph().titleFont);
+        box->SetPlacement(template_->Graph().titlePlacement);
+    } else {
+        box->setFont(preferences_->GetTitleFont());
+    }
+    crossHairDrawn_ = false;
+    feedbackPrinter_ = nullptr;
+}
+
+VGraphTextBox* VGLGraphWidget::FirstTextBoxOfKind(int kind) const
+{
+    for (VGraphTextBox* box : textBoxes_) {
+        if (box->GetKind() == kind) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+void VGLGraphWidget::DeleteTextBoxes()
+{
+    qDeleteAll(textBoxes_);
+    textBoxes_.clear();
+}
+
+void VGLGraphWidget::SetTitle(const QString& title)
+{
+    title_ = title;
+    SetTextBoxText(VGraphTextBox::GraphTitle, title);
+}
+
+void VGLGraphWidget::SetTextBoxText(int kind, const QString& text)
+{
+    if (VGraphTextBox* box = FirstTextBoxOfKind(kind)) {
+        box->SetLines({text});
+        box->ResizeKeepingCenter(int(box->GetRotation()));
+        box->repaint();
+    }
+}
+
+void VGLGraphWidget::ShowTitle(bool shown)
+{
+    for (VGraphTextBox* box : textBoxes_) {
+        if (box->GetKind() == VGraphTextBox::GraphTitle) {
+            box->SetShown(shown);
+        }
+    }
+}
+
+void VGLGraphWidget::SetTitleFont(const QFont& font)
+{
+    if (VGraphTextBox* box = FirstTextBoxOfKind(VGraphTextBox::GraphTitle)) {
+        box->setFont(font);
+    }
+}
+
+void VGLGraphWidget::SetLegendFont(const QFont& font)
+{
+    for (int kind : {VGraphTextBox::LineLegend, VGraphTextBox::ContourLegend}) {
+        if (VGraphTextBox* box = FirstTextBoxOfKind(kind)) {
+            box->setFont(font);
+        }
+    }
+}
+
+void VGLGraphWidget::SetTextFont(const QFont& font)
+{
+    if (VGraphTextBox* box = FirstTextBoxOfKind(VGraphTextBox::FreeText)) {
+        box->setFont(font);
+    }
+}
+
+void VGLGraphWidget::LayoutTextBoxes(int width, int height)
+{
+    for (VGraphTextBox* box : textBoxes_) {
+        box->Relayout(width, height);
+    }
+    for (VGraphLayer* layer : layers_) {
+        for (VGraphTextBox* box : layer->GetTextBoxes()) {
+            box->Relayout(width, height);
+        }
+    }
+}
+
+void VGLGraphWidget::ResetAxisTitlePlacements()
+{
+    for (VGraphLayer* layer : layers_) {
+        for (VGraphTextBox* box : layer->GetTextBoxes()) {
+            if (box->GetKind() == VGraphTextBox::XAxisTitle || box->GetKind() == VGraphTextBox::YAxisTitle) {
+                box->SetPlacement(QPoint(-1, -1));
+                box->Relayout(width(), height());
+            }
+        }
+    }
+}
+
+void VGLGraphWidget::DeselectAllTextBoxes()
+{
+    for (VGraphTextBox* box : textBoxes_) {
+        Deselect(box, DeselectedFrameStyle(box));
+    }
+    for (VGraphLayer* layer : layers_) {
+        for (VGraphTextBox* box : layer->GetTextBoxes()) {
+            Deselect(box, box->IsLegend() ? kLegendFrameStyle : DeselectedFrameStyle(box));
+        }
+    }
+}
+
+void VGLGraphWidget::EnableHideTextItem(bool enabled)
+{
+    menuText_->SetHideActive(enabled);
+}
+
+void VGLGraphWidget::SetGraphOffset(const VVector3D& offset)
+{
+    graphOffset_ = offset;
+    ResetAxisTitlePlacements();
+    LayoutTextBoxes(width(), height());
+}
+
+void VGLGraphWidget::SetGraphSize(const VVector3D& size)
+{
+    graphSize_ = size;
+    ResetAxisTitlePlacements();
+    LayoutTextBoxes(width(), height());
+}

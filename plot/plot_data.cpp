@@ -1,0 +1,403 @@
+#include "plot/plot_data.h"
+
+#include "plot/data_column.h"
+#include "plot/data_set.h"
+#include "plot/data_set_registry.h"
+#include "plot/formula_transform.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_widget.h"
+#include "plot/missing_value.h"
+#include "plot/pointer_check.h"
+#include "plot/selected_item.h"
+
+#include <QDataStream>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr quint32 kLinePlotTag = 0xE1E1E102;
+constexpr qint32 kLinePlotVersion = 101;
+// Width of each number in the ASCII dump.
+constexpr int kAsciiFieldWidth = 16;
+constexpr int kAsciiDigits = 6;
+// Symbol size that makes a lone point visible.
+constexpr int kSinglePointSymbolSize = 5;
+
+// Smallest, smallest positive and greatest of the first count values that
+// are not missing; empty components keep the largest double or its negative.
+struct ComponentRange {
+    double min = kMissingValue;
+    double minPositive = kMissingValue;
+    double max = -kMissingValue;
+};
+
+ComponentRange RangeOf(const DoubleArray& values, int count)
+{
+    ComponentRange range;
+    for (int i = 0; i < count; ++i) {
+        const double v = values[i];
+        if (IsMissingValue(v)) {
+            continue;
+        }
+        range.min = std::min(range.min, v);
+        range.max = std::max(range.max, v);
+        if (v > 0.0) {
+            range.minPositive = std::min(range.minPositive, v);
+        }
+    }
+    return range;
+}
+
+void SetComponent(VVector3D& vector, int index, double value)
+{
+    vector.Set(index == 0 ? value : vector.x(), index == 1 ? value : vector.y(), index == 2 ? value : vector.z());
+}
+
+// Ascending, with not-a-number values after all others.
+bool XLess(const std::pair<double, int>& a, const std::pair<double, int>& b)
+{
+    if (std::isnan(a.first) || std::isnan(b.first)) {
+        return !std::isnan(a.first) && std::isnan(b.first);
+    }
+    return a.first < b.first;
+}
+
+}  // namespace
+
+VPlotData::VPlotData(const QString& name, const DoubleArray& x, const DoubleArray& y, VGLGraphWidget* widget)
+{
+    auto* set = new DataSet(widget, QString(), QString());
+    CommonSetup(set, widget);
+    auto* xColumn = new DataColumn(x, QStringLiteral("X"));
+    xColumn->SetRole(0);
+    auto* yColumn = new DataColumn(y, name);
+    set->AddColumn(xColumn);
+    set->AddColumn(yColumn);
+    xColumnId_ = xColumn->GetId();
+    yColumnId_ = yColumn->GetId();
+    SetName(name, false);
+    UpdateRange();
+    ShowSymbolForSinglePoint();
+}
+
+VPlotData::VPlotData(DataSet* set, DataColumn* x, DataColumn* y, VGLGraphWidget* widget)
+{
+    CommonSetup(set, widget);
+    if (!PLOT_POINTER_OK(set) || !PLOT_POINTER_OK(x) || !PLOT_POINTER_OK(y)) {
+        SetValid(false);
+        return;
+    }
+    xColumnId_ = x->GetId();
+    yColumnId_ = y->GetId();
+    SetName(set->GetName(), false);
+    UpdateRange();
+    ShowSymbolForSinglePoint();
+}
+
+VPlotData::~VPlotData() = default;
+
+void VPlotData::CommonSetup(DataSet* set, VGLGraphWidget* widget)
+{
+    if (PLOT_POINTER_OK(widget)) {
+        widget->AddPlotToList(this);
+    }
+    if (set != nullptr) {
+        SetDataSetId(set->GetId());
+    }
+}
+
+void VPlotData::ShowSymbolForSinglePoint()
+{
+    if (GetNumPoints() == 1) {
+        lineData_.SetSymbolsShown(true, true);
+        lineData_.SetSymbolSize(kSinglePointSymbolSize, true);
+    }
+}
+
+DataSet* VPlotData::FindDataSet() const
+{
+    return dynamic_cast<DataSet*>(FindDataSetById(GetDataSetId()));
+}
+
+DataColumn* VPlotData::GetColumn(int columnId) const
+{
+    const DataSet* set = FindDataSet();
+    return set == nullptr ? nullptr : set->FindColumnById(columnId);
+}
+
+QString VPlotData::GetYColumnName() const
+{
+    const DataColumn* y = GetColumn(yColumnId_);
+    return y == nullptr ? QString() : y->GetName();
+}
+
+DoubleArray VPlotData::GetXValues() const
+{
+    const DataColumn* column = GetColumn(xColumnId_);
+    return column == nullptr ? DoubleArray() : column->Values();
+}
+
+DoubleArray VPlotData::GetYValues() const
+{
+    const DataColumn* column = GetColumn(yColumnId_);
+    return column == nullptr ? DoubleArray() : column->Values();
+}
+
+DoubleArray VPlotData::GetZValues() const
+{
+    const DataColumn* column = GetColumn(zColumnId_);
+    return column == nullptr ? DoubleArray() : column->Values();
+}
+
+int VPlotData::GetNumPoints() const
+{
+    return GetXValues().size();
+}
+
+int VPlotData::GetPairCount() const
+{
+    return std::min(GetXValues().size(), GetYValues().size());
+}
+
+void VPlotData::SetDataName(const QString& name)
+{
+    DataSet* set = FindDataSet();
+    DataColumn* y = GetColumn(yColumnId_);
+    if (set != nullptr && y != nullptr) {
+        set->RenameColumn(y, name);
+    }
+}
+
+QString VPlotData::GetLegendText() const
+{
+    return GetYColumnName();
+}
+
+void VPlotData::WriteAscii(QTextStream& stream, int) const
+{
+    const QString yName = GetYColumnName();
+    const DoubleArray x = GetXValues();
+    const DoubleArray y = GetYValues();
+    const int n = GetPairCount();
+    stream << "# Dataset: " << (yName.isEmpty() ? QStringLiteral(" ") : yName) << '\n';
+    stream << "# Number of points = " << n << '\n';
+    stream << "#        X                Y\n";
+    stream.setRealNumberNotation(QTextStream::ScientificNotation);
+    stream.setRealNumberPrecision(kAsciiDigits);
+    stream.setFieldAlignment(QTextStream::AlignRight);
+    for (int i = 0; i < n; ++i) {
+        stream << qSetFieldWidth(kAsciiFieldWidth) << x[i] << y[i] << qSetFieldWidth(0) << '\n';
+    }
+    stream << "#\n";
+}
+
+void VPlotData::DataChanged()
+{
+    UpdateRange();
+    if (GetLayer() != nullptr) {
+        GetLayer()->UpdateDataRange();
+    }
+}
+
+void VPlotData::GetSelectedValue(const SelectedItem* item, double* x, double* y, double*) const
+{
+    if (item == nullptr || item->GetB() < 0 || item->GetB() >= GetPairCount()) {
+        return;
+    }
+    *x = GetXValues()[item->GetB()];
+    *y = GetYValues()[item->GetB()];
+}
+
+void VPlotData::Write(QDataStream& stream) const
+{
+    PlotDataBase::Write(stream);
+    stream << kLinePlotTag << kLinePlotVersion;
+    lineData_.Write(stream);
+}
+
+void VPlotData::UpdateRange()
+{
+    UpdateXRange();
+    UpdateYRange();
+    if (!GetZValues().isEmpty()) {
+        UpdateZRange();
+    }
+}
+
+void VPlotData::UpdateXRange()
+{
+    const ComponentRange range = RangeOf(GetXValues(), GetPairCount());
+    SetComponent(GetRangeMin(), 0, range.min);
+    SetComponent(GetRangeMinPositive(), 0, range.minPositive);
+    SetComponent(GetRangeMax(), 0, range.max);
+}
+
+void VPlotData::UpdateYRange()
+{
+    const ComponentRange range = RangeOf(GetYValues(), GetPairCount());
+    SetComponent(GetRangeMin(), 1, range.min);
+    SetComponent(GetRangeMinPositive(), 1, range.minPositive);
+    SetComponent(GetRangeMax(), 1, range.max);
+}
+
+void VPlotData::UpdateZRange()
+{
+    const DoubleArray z = GetZValues();
+    const ComponentRange range = RangeOf(z, std::min(GetPairCount(), z.size()));
+    SetComponent(GetRangeMin(), 2, range.min);
+    SetComponent(GetRangeMax(), 2, range.max);
+}
+
+void VPlotData::TransformX(const QString& formula, bool sort)
+{
+    DoubleArray x = GetXValues();
+    TransformValuesByFormula(formula, x);
+    if (sort) {
+        SortByX();
+    } else {
+        SetXValues(x);
+    }
+}
+
+void VPlotData::TransformY(const QString& formula)
+{
+    DoubleArray y = GetYValues();
+    TransformValuesByFormula(formula, y);
+}
+
+void VPlotData::SortByX()
+{
+    DoubleArray x = GetXValues();
+    DoubleArray y = GetYValues();
+    const int n = GetPairCount();
+    std::vector<std::pair<double, int>> order;
+    order.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        order.emplace_back(x[i], i);
+    }
+    std::sort(order.begin(), order.end(), XLess);
+    const DoubleArray oldY = y.Copy();
+    for (int i = 0; i < n; ++i) {
+        x[i] = order[static_cast<std::size_t>(i)].first;
+        y[i] = oldY[order[static_cast<std::size_t>(i)].second];
+    }
+    SetXValues(x);
+}
+
+void VPlotData::SetXColumn(DataColumn* column)
+{
+    if (PLOT_POINTER_OK(column)) {
+        xColumnId_ = column->GetId();
+        SetXValues(column->Values());
+    }
+}
+
+void VPlotData::SetYColumn(DataColumn* column)
+{
+    if (PLOT_POINTER_OK(column)) {
+        yColumnId_ = column->GetId();
+        SetYValues(column->Values());
+    }
+}
+
+void VPlotData::SetZColumn(DataColumn* column)
+{
+    if (PLOT_POINTER_OK(column)) {
+        zColumnId_ = column->GetId();
+        SetZValues(column->Values());
+    }
+}
+
+void VPlotData::SetXValues(const DoubleArray& values)
+{
+    if (DataColumn* column = GetColumn(xColumnId_)) {
+        column->SetValues(values);
+        UpdateXRange();
+    }
+}
+
+void VPlotData::SetYValues(const DoubleArray& values)
+{
+    if (DataColumn* column = GetColumn(yColumnId_)) {
+        column->SetValues(values);
+        UpdateYRange();
+    }
+}
+
+void VPlotData::SetZValues(const DoubleArray& values)
+{
+    if (DataColumn* column = GetColumn(zColumnId_)) {
+        column->SetValues(values);
+        UpdateZRange();
+    }
+}
+
+void VPlotData::SetLineData(const LineData& style)
+{
+    lineData_ = style;
+    lineData_.EmitChanged();
+}
+
+void VPlotData::SetLineShown(bool shown)
+{
+    lineData_.SetLineShown(shown);
+}
+
+void VPlotData::SetColor(const QColor& color, bool announce)
+{
+    lineData_.SetColor(color, announce);
+}
+
+void VPlotData::SetColorFlag(bool flag)
+{
+    lineData_.SetColorFlag(flag);
+}
+
+void VPlotData::SetWidth(float width, bool announce)
+{
+    lineData_.SetWidth(width, announce);
+}
+
+void VPlotData::SetStyleValue(int value, bool announce)
+{
+    lineData_.SetStyleValue(value, announce);
+}
+
+void VPlotData::SetPenStyle(int penStyle, bool announce)
+{
+    lineData_.SetPenStyle(penStyle, announce);
+}
+
+void VPlotData::SetSymbolsShown(bool shown, bool announce)
+{
+    lineData_.SetSymbolsShown(shown, announce);
+}
+
+void VPlotData::SetSymbolSize(float size, bool announce)
+{
+    lineData_.SetSymbolSize(static_cast<int>(size), announce);
+}
+
+void VPlotData::SetSymbolColor(const QColor& color, bool announce)
+{
+    lineData_.SetSymbolColor(color, announce);
+}
+
+void VPlotData::SetSymbolFilled(bool filled)
+{
+    lineData_.SetSymbolFilled(filled);
+}
+
+void VPlotData::SetSymbolKind(int kind)
+{
+    lineData_.SetSymbolKind(kind);
+}
+
+void VPlotData::SetSymbolInterval(int interval, bool announce)
+{
+    lineData_.SetSymbolInterval(interval, announce);
+}

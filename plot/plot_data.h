@@ -1,0 +1,144 @@
+#pragma once
+
+// A line plot: one Y column of a table data set drawn against the set's X
+// column (and an optional third column), with the look of a LineData.
+//
+// The plot refers to its columns by id in its data set, found through the
+// registry; when the set is gone the columns are null and the value arrays
+// empty. Every loop over the points uses the pair count, the shorter of the
+// X and Y arrays, so arrays of unequal length are never read beyond their
+// ends.
+
+#include "plot/double_array.h"
+#include "plot/line_data.h"
+#include "plot/plot_data_base.h"
+
+#include <vector>
+
+class DataColumn;
+class DataSet;
+
+class VPlotData : public PlotDataBase {
+    Q_OBJECT
+
+public:
+    // A plot on a new data set of the widget (empty text and file name) with
+    // a column "X" (role 0) sharing x and a column named name (role 1)
+    // sharing y; the plot's name is name. Registered with the widget.
+    VPlotData(const QString& name, const DoubleArray& x, const DoubleArray& y, VGLGraphWidget* widget);
+    // A plot of the given columns of set; its name is the set's name.
+    // Registered with the widget. Not valid when set, x or y is null.
+    VPlotData(DataSet* set, DataColumn* x, DataColumn* y, VGLGraphWidget* widget);
+    ~VPlotData() override;
+
+    // Renames the Y column (made unique within its set); the plot's own name
+    // is unchanged.
+    void SetDataName(const QString& name) override;
+    // The Y column's name.
+    QString GetLegendText() const override;
+    // The dump of the plot-data file: a header, then "x y" per point in
+    // scientific notation, 16 characters each, and a closing "#" line. The
+    // format argument is not used.
+    void WriteAscii(QTextStream& stream, int format) const override;
+    // UpdateRange, then the layer's data range.
+    void DataChanged() override;
+    // x and y of the picked point; unchanged when its index is not a point.
+    void GetSelectedValue(const SelectedItem* item, double* x, double* y, double* z) const override;
+    // The base block, tag 0xE1E1E102, version 101, the LineData block.
+    void Write(QDataStream& stream) const override;
+    // Ranges of the points whose values are not missing.
+    void UpdateRange() override;
+
+    // The column of that id in the plot's data set; null when the set is gone.
+    DataColumn* GetColumn(int columnId) const;
+
+    // The values become the formula at each value; with sort the points are
+    // then ordered by x. The x range is recomputed, the y range is not (see
+    // DataChanged).
+    void TransformX(const QString& formula, bool sort);
+    void TransformY(const QString& formula);
+
+    // Take the column's id, then share its values as Set*Values does.
+    void SetXColumn(DataColumn* column);
+    void SetYColumn(DataColumn* column);
+    void SetZColumn(DataColumn* column);
+    // The column shares the array and its range is recomputed (for z only
+    // the minimum and maximum).
+    void SetXValues(const DoubleArray& values);
+    void SetYValues(const DoubleArray& values);
+    void SetZValues(const DoubleArray& values);
+
+    void SetKeepVertices(bool keep) { keepVertices_ = keep; }
+    // Shares the given style, then announces the change.
+    void SetLineData(const LineData& style);
+    void SetTag(int tag) { tag_ = tag; }
+
+    virtual void SetLineShown(bool shown);
+    virtual void SetColor(const QColor& color, bool announce);
+    virtual void SetColorFlag(bool flag);
+    virtual void SetWidth(float width, bool announce);
+    virtual void SetStyleValue(int value, bool announce);
+    virtual void SetPenStyle(int penStyle, bool announce);
+    virtual void SetSymbolsShown(bool shown, bool announce);
+    // Truncated to whole pixels.
+    virtual void SetSymbolSize(float size, bool announce);
+    virtual void SetSymbolColor(const QColor& color, bool announce);
+    virtual void SetSymbolFilled(bool filled);
+    virtual void SetSymbolKind(int kind);
+    virtual void SetSymbolInterval(int interval, bool announce);
+
+    int GetXColumnId() const { return xColumnId_; }
+    int GetYColumnId() const { return yColumnId_; }
+    int GetZColumnId() const { return zColumnId_; }
+    // Handles sharing the column arrays; empty for a missing column.
+    DoubleArray GetXValues() const;
+    DoubleArray GetYValues() const;
+    DoubleArray GetZValues() const;
+    bool GetKeepVertices() const { return keepVertices_; }
+    // (x, y) pairs of the valid vertices of the last render pass.
+    const std::vector<double>& GetKeptVertices() const { return keptVertices_; }
+    int GetKeptVertexCount() const { return static_cast<int>(keptVertices_.size() / 2); }
+    // The number of x values.
+    int GetNumPoints() const;
+    // The number of (x, y) points: the shorter of the two arrays.
+    int GetPairCount() const;
+    // A copy sharing the plot's style.
+    LineData GetLineData() const { return lineData_; }
+    // The plot's own style object, whose LinePropertyChanged a layer connects.
+    LineData* GetLineDataObject() { return &lineData_; }
+    int GetTag() const { return tag_; }
+
+    virtual bool GetLineShown() const { return lineData_.GetLineShown(); }
+    virtual QColor GetColor() const { return lineData_.GetColor(); }
+    virtual bool GetColorFlag() const { return lineData_.GetColorFlag(); }
+    virtual float GetWidth() const { return lineData_.GetWidth(); }
+    virtual int GetStyleValue() const { return lineData_.GetStyleValue(); }
+    virtual int GetPenStyle() const { return lineData_.GetPenStyle(); }
+    virtual bool GetSymbolsShown() const { return lineData_.GetSymbolsShown(); }
+    virtual float GetSymbolSize() const { return lineData_.GetSymbolSize(); }
+    virtual QColor GetSymbolColor() const { return lineData_.GetSymbolColor(); }
+    virtual bool GetSymbolFilled() const { return lineData_.GetSymbolFilled(); }
+    virtual int GetSymbolKind() const { return lineData_.GetSymbolKind(); }
+    virtual int GetSymbolInterval() const { return lineData_.GetSymbolInterval(); }
+
+    // Orders the (x, y) points by ascending x (not-a-number values last),
+    // then SetXValues.
+    void SortByX();
+
+private:
+    void CommonSetup(DataSet* set, VGLGraphWidget* widget);
+    DataSet* FindDataSet() const;
+    QString GetYColumnName() const;
+    void ShowSymbolForSinglePoint();
+    void UpdateXRange();
+    void UpdateYRange();
+    void UpdateZRange();
+
+    int xColumnId_ = -1;
+    int yColumnId_ = -1;
+    int zColumnId_ = -1;
+    bool keepVertices_ = false;
+    std::vector<double> keptVertices_;
+    LineData lineData_;
+    int tag_ = 0;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+// The translucent regions a graph shades between pairs of its line plots.
+
+#include <QList>
+
+// The region between two line plots, by plot id, with its fill colour.
+struct ShadeRegion {
+    int firstPlotId = 0;
+    int secondPlotId = 0;
+    float red = 1.0f;
+    float green = 1.0f;
+    float blue = 1.0f;
+    float alpha = 1.0f;
+};
+
+class ShadeRegionOverlay {
+public:
+    void AddRegion(const ShadeRegion& region) { regions_.append(region); }
+    bool HasRegions() const { return !regions_.isEmpty(); }
+    const QList<ShadeRegion>& GetRegions() const { return regions_; }
+
+private:
+    QList<ShadeRegion> regions_;
+};
