@@ -5,6 +5,7 @@
 // finds a record by its key and takes a value group only when the group's
 // item id is in the template's item list (plot_template.h).
 
+#include "plot/shade_region_overlay.h"
 #include "plot/vector3d.h"
 
 #include <QColor>
@@ -48,14 +49,8 @@ struct TextBoxGeometrySettings {
     double rotation = 0.0;
 };
 
-struct ShadeRegionSettings {
-    int firstPlotId = 0;
-    int secondPlotId = 0;
-    float red = 1.0f;
-    float green = 1.0f;
-    float blue = 1.0f;
-    float alpha = 1.0f;
-};
+// The two plots that bound a shaded region and its fill colour.
+using ShadeRegionSettings = ShadeRegion;
 
 struct OtherTextSettings {
     QFont font;

@@ -19,12 +19,6 @@ using didevod::test::StandInContourPlot;
 
 class Layers : public PlotFixture {
 public:
-    bool AddLine(VPlotData* plot, VGraphLayer* layer = nullptr)
-    {
-        return (layer != nullptr ? layer : Layer())
-            ->AddLinePlot(plot, VGraphLayer::NoLineColor(), false, false, false, false);
-    }
-
     bool AddContour(VContourPlot* plot, VGraphLayer* layer = nullptr)
     {
         return (layer != nullptr ? layer : Layer())->AddContourPlot(plot, false, false, false);

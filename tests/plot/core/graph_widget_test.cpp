@@ -22,13 +22,6 @@ using didevod::test::StandInContourPlot;
 
 class Graphs : public PlotFixture {
 public:
-    bool AddLine(VPlotData* plot, VGLGraphWidget* widget = nullptr)
-    {
-        return (widget != nullptr ? widget : graph.get())
-            ->GetActiveLayer()
-            ->AddLinePlot(plot, VGraphLayer::NoLineColor(), false, false, false, false);
-    }
-
     int TitleBoxCount() const
     {
         int count = 0;

@@ -125,7 +125,7 @@ TEST_F(LinePlots, BadFormulaShowsOneMessageAndChangesNothing)
 TEST_F(LinePlots, YRangeWaitsForDataChanged)
 {
     VPlotData* plot = PlotOf(DoubleArray{1, 2}, DoubleArray{1, 2});
-    ASSERT_TRUE(Layer()->AddLinePlot(plot, VGraphLayer::NoLineColor(), false, false, false, false));
+    ASSERT_TRUE(AddLine(plot));
     plot->TransformY("x*10");
     EXPECT_EQ(plot->GetRangeMax().y(), 2);
     plot->DataChanged();
@@ -204,7 +204,7 @@ TEST_F(LinePlots, PickedValueNeedsAPointOfThePlot)
         EXPECT_EQ(x, -1);
     }
     item.Set(3, plot->GetId(), 2);
-    Layer()->AddLinePlot(plot, VGraphLayer::NoLineColor(), false, false, false, false);
+    AddLine(plot);
     Layer()->GetSelectedValue(&item, &x, &y, &z);
     EXPECT_EQ(x, 3);
     EXPECT_EQ(y, 30);

@@ -43,6 +43,14 @@ class PlotFixture : public ::testing::Test {
 public:
     VGraphLayer* Layer() const { return graph->GetActiveLayer(); }
 
+    // Adds a line plot to a layer (the graph's active one by default) with a
+    // free style.
+    bool AddLine(VPlotData* plot, VGraphLayer* layer = nullptr)
+    {
+        return (layer != nullptr ? layer : Layer())
+            ->AddLinePlot(plot, VGraphLayer::NoLineColor(), false, false, false, false);
+    }
+
     // A line plot of n points on a new data set of the graph.
     VPlotData* NewPlot(const QString& name, int n = 5)
     {
