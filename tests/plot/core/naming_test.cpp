@@ -114,6 +114,18 @@ TEST_F(Naming, FollowsTheLibraryRules)
          {"X_1", "X_1"}},
         {"three plots named a added to one graph", [](Naming& f) { return f.AddedPlotNames({"a", "a", "a"}); },
          {"a", "a_1", "a_2"}},
+        {"plots from another graph added to a layer, the second with its extra flag cleared",
+         [](Naming& f) {
+             QStringList names;
+             for (bool unique : {true, false, true}) {
+                 VPlotData* plot = f.NewForeignPlot("b");
+                 plot->SetExtraFlag(unique);
+                 f.AddLine(plot);
+                 names.append(plot->GetName());
+             }
+             return names;
+         },
+         {"b", "b", "b_1"}},
         {"plot named curve added beside curve and curve_1",
          [](Naming& f) { return f.AddedPlotNames({"curve", "curve_1", "curve"}).mid(2); }, {"curve_2"}},
     };
