@@ -5,9 +5,6 @@
 // and `T* prev`, and an item belongs to at most one list at a time. Failures
 // are thrown as plain texts (const char*).
 
-#include <algorithm>
-#include <vector>
-
 template <typename T>
 class LinkedList {
 public:
@@ -70,25 +67,6 @@ public:
             delete item;
         if (count_ == 0)
             isEmpty_ = true;
-    }
-
-    // Reorders the items so that less(a, b) never holds for a later a and an
-    // earlier b; items that compare equal keep their order. Nothing is
-    // created, copied or deleted. O(n log n).
-    template <typename Less>
-    void StableSort(Less less)
-    {
-        std::vector<T*> items;
-        items.reserve(static_cast<std::size_t>(count_));
-        for (T* item = head_; item != nullptr; item = item->next)
-            items.push_back(item);
-        std::stable_sort(items.begin(), items.end(),
-                         [&less](const T* a, const T* b) { return less(*a, *b); });
-        head_ = nullptr;
-        tail_ = nullptr;
-        count_ = 0;
-        for (T* item : items)
-            Link(item);
     }
 
     void RemoveAllItems()

@@ -14,12 +14,14 @@ Line::Line() : Line(kUnboundedLine, VEVector(0, 0, 0), VEVector(1, 1, 1)) {}
 
 Line::Line(int lineType, const VEVector& start, const VEVector& end)
 {
+    m_intersectionList.setOwnsItems(false);
     Redefine(lineType, start, end);
 }
 
 void Line::Redefine(int lineType, const VEVector& start, const VEVector& end)
 {
     m_intersectionList.RemoveAllItems();
+    m_crossingStore.Clear();
     m_veIntListSorted = false;
     m_startVolElemIndex = -1;
     m_lineType = lineType;

@@ -8,6 +8,7 @@
 
 #include <iosfwd>
 
+#include "engine/los/crossing_store.h"
 #include "engine/los/line_wall_intersection_pt.h"
 #include "engine/los/ve_vector.h"
 #include "workspace/linked_list.h"
@@ -88,6 +89,9 @@ private:
     VEVector m_endPoint;
     int m_lineType = kUnboundedLine;
     int m_startVolElemIndex = -1;
+    // The crossings live in the store; the list orders them and refuses
+    // more than kMaxNumIntersectionPts.
+    CrossingStore m_crossingStore;
     LinkedList<LineWallIntersectionPt> m_intersectionList;
     bool m_veIntListSorted = false;
 

@@ -2,14 +2,20 @@
 
 #include "engine/los/line.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 void Line::AddIntersectionPointToList(const LineWallIntersectionPt& values)
 {
-    LineWallIntersectionPt* point = m_intersectionList.AddNewItem();
-    LineWallIntersectionPt* const next = point->next;
-    LineWallIntersectionPt* const prev = point->prev;
-    *point = values;
-    point->next = next;
-    point->prev = prev;
+    LineWallIntersectionPt* record = m_crossingStore.Add();
+    *record = values;
+    try {
+        m_intersectionList.AppendItem(record);
+    } catch (...) {
+        m_crossingStore.RemoveLast();
+        throw;
+    }
 }
 
 void Line::AddIntersectionPoint(const VEWall* exitWall, const VEWall* entranceWall, double t,
@@ -47,11 +53,19 @@ void Line::CalcDeltaTValues()
     }
 }
 
+// Stable by t. The t values are sorted beside their records, so the sort
+// reads one array, and the list is relinked in the new order; the records
+// themselves do not move.
 void Line::SortIntersectionPoints()
 {
-    m_intersectionList.StableSort([](const LineWallIntersectionPt& a, const LineWallIntersectionPt& b) {
-        return a.m_tValue < b.m_tValue;
-    });
+    std::vector<std::pair<double, LineWallIntersectionPt*>> order;
+    order.reserve(static_cast<std::size_t>(m_intersectionList.count()));
+    for (LineWallIntersectionPt* p = m_intersectionList.head(); p != nullptr; p = p->next)
+        order.emplace_back(p->m_tValue, p);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_intersectionList.RemoveAllItems();
+    for (const auto& entry : order)
+        m_intersectionList.AppendItem(entry.second);
     m_veIntListSorted = true;
 }
 

@@ -170,23 +170,4 @@ TEST_F(WorkspaceLinkedListTest, OwningListDeletesEveryItemWhenCleared)
     EXPECT_EQ(Item::alive, 0) << "the destructor releases the remaining items";
 }
 
-TEST_F(WorkspaceLinkedListTest, StableSortOrdersByKeyAndKeepsTiesInInsertionOrder)
-{
-    LinkedList<Item> list;
-    std::vector<Item*> items = Fill(list, 6);
-    const int keys[] = {3, 1, 3, 2, 1, 3};
-    std::vector<int> keyOf(7);
-    for (int i = 0; i < 6; ++i)
-        keyOf[static_cast<size_t>(i + 1)] = keys[i];
-    list.StableSort([&](const Item& a, const Item& b) {
-        return keyOf[static_cast<size_t>(a.id)] < keyOf[static_cast<size_t>(b.id)];
-    });
-    EXPECT_EQ(Chain(list), (std::vector<int>{2, 5, 4, 1, 3, 6}));
-    EXPECT_EQ(Item::alive, 6) << "sorting moves links, not items";
-
-    LinkedList<Item> empty;
-    empty.StableSort([](const Item&, const Item&) { return false; });
-    EXPECT_EQ(Chain(empty), std::vector<int>{});
-}
-
 }  // namespace
