@@ -14,7 +14,6 @@ struct VEVector {
 
     VEVector operator+(const VEVector& b) const { return {x + b.x, y + b.y, z + b.z}; }
     VEVector operator-(const VEVector& b) const { return {x - b.x, y - b.y, z - b.z}; }
-    VEVector operator-() const { return {-x, -y, -z}; }
     VEVector operator*(double s) const { return {x * s, y * s, z * s}; }
     VEVector operator/(double s) const { return {x / s, y / s, z / s}; }
 
@@ -38,5 +37,3 @@ struct VEVector {
     // Component by 1-based axis: 1 x, 2 y, 3 z.
     double Component(int axis) const { return axis == 1 ? x : (axis == 2 ? y : z); }
 };
-
-inline VEVector operator*(double s, const VEVector& v) { return v * s; }

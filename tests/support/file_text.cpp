@@ -38,4 +38,13 @@ std::map<std::string, std::string> DirectorySnapshot(const fs::path& root)
     return entries;
 }
 
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 }  // namespace didevod::test

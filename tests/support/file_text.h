@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace didevod::test {
 
@@ -16,5 +17,9 @@ void WriteFileText(const std::filesystem::path& path, const std::string& text);
 // a link as "-> " and its target (never followed), a directory as "<dir>".
 // Empty when the root does not exist.
 std::map<std::string, std::string> DirectorySnapshot(const std::filesystem::path& root);
+
+// The lines of a text without their line ends; a final line end does not
+// start another line.
+std::vector<std::string> SplitLines(const std::string& text);
 
 }  // namespace didevod::test

@@ -1,3 +1,4 @@
+#include "tests/support/file_text.h"
 #include "workspace/list_copy.h"
 #include "workspace/table_row_list.h"
 #include "workspace/workspace_messages.h"
@@ -13,16 +14,9 @@
 
 namespace {
 
-const QString kTimeGridTitle = QStringLiteral("   Time dependent simulation time grid:");
+using didevod::test::SplitLines;
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+const QString kTimeGridTitle = QStringLiteral("   Time dependent simulation time grid:");
 
 // Values that need all 17 significant digits to survive a round trip.
 TableRowList MakeTable(int rows, int cols)
@@ -85,7 +79,7 @@ TEST(WorkspaceTableTest, TextFormBreaksLinesAfterEveryTenthAndLastValueAndReadsB
         SCOPED_TRACE(c.rows);
         const TableRowList table = MakeTable(c.rows, 2);
         const std::string text = WriteTable(table);
-        const std::vector<std::string> lines = Lines(text);
+        const std::vector<std::string> lines = SplitLines(text);
         const size_t perColumn = 1 + c.valuesPerLine.size();
         ASSERT_EQ(lines.size(), 3 + 2 * perColumn);
         EXPECT_EQ(lines[0], " [table format=1]:    Time dependent simulation time grid:");
@@ -114,7 +108,7 @@ TEST(WorkspaceTableTest, ValuesAreRightAlignedInTwelveColumnsFollowedByTwoBlanks
     TableRowList table(0, 1);
     table.AddRow(1, &row[0]);
     table.AddRow(1, &row[1]);
-    const std::vector<std::string> lines = Lines(WriteTable(table));
+    const std::vector<std::string> lines = SplitLines(WriteTable(table));
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[4], "         1.5         -0.25  ");
 }
@@ -140,7 +134,7 @@ TEST(WorkspaceTableTest, EmptyTableWritesThreeLinesAndKeepsItsColumnCount)
 {
     const TableRowList table(0, 3);
     const std::string text = WriteTable(table);
-    EXPECT_EQ(Lines(text).size(), 3u);
+    EXPECT_EQ(SplitLines(text).size(), 3u);
     std::istringstream in(text + "next line\n");
     TableRowList read(4, 1);
     ASSERT_EQ(read.ReadText(in), 0);

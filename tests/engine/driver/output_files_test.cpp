@@ -20,19 +20,11 @@ namespace fs = std::filesystem;
 namespace {
 
 using didevod::test::ReadFileText;
+using didevod::test::SplitLines;
 
 banner_date_time FixedDateTime()
 {
     return {2026, 3, 5, 9, 7, 4, 567};
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 std::string Golden(const std::string& name)
@@ -103,7 +95,7 @@ TEST_F(OutputFiles, DatesAndTimesStandInTheirColumns)
 {
     open_output_files(7);
     close_output_units();
-    const auto log = Lines(ReadFileText("r1_0007.log"));
+    const auto log = SplitLines(ReadFileText("r1_0007.log"));
     ASSERT_GE(log.size(), 9u);
     EXPECT_EQ(log[1].find('*'), 19u);
     EXPECT_EQ(log[1].substr(19), std::string(75, '*'));
@@ -115,7 +107,7 @@ TEST_F(OutputFiles, DatesAndTimesStandInTheirColumns)
     EXPECT_EQ(dated.substr(74, 10), "09:07:04.5");
     EXPECT_EQ(dated[93], '*');
     for (const fs::path& file : {fs::path("r1_0007.dti"), fs::path("r1_0007.ods"), runDirectory / "r1.etd"}) {
-        const auto lines = Lines(ReadFileText(file));
+        const auto lines = SplitLines(ReadFileText(file));
         ASSERT_EQ(lines.size(), 6u) << file;
         EXPECT_EQ(lines[4].substr(0, 32), "#  Date and Time of Calculation:");
         EXPECT_EQ(lines[4].substr(35, 8), "03/05/26");
@@ -187,7 +179,7 @@ TEST_F(OutputFiles, AnImageFileThatCannotBeCreatedStopsTheLaterFiles)
     EXPECT_FALSE(fs::exists("r1_0007.ods"));
     EXPECT_FALSE(fs::exists(runDirectory / "r1.etd"));
 
-    const auto log = Lines(ReadFileText("r1_0007.log"));
+    const auto log = SplitLines(ReadFileText("r1_0007.log"));
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "");
     const std::string prefix = "Exception reported in -open_output_files-:  io_status =";

@@ -7,19 +7,12 @@
 #include "engine/los/ve_wall_conical.h"
 #include "engine/los/ve_wall_sphere.h"
 #include "raygeom_fakes.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
 using namespace raygeom_test;
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using didevod::test::SplitLines;
 
 // The parent's address, whatever its rendering, becomes "<parent>".
 std::string MaskParent(std::string line, const std::string& label)
@@ -45,7 +38,7 @@ TEST(los_raygeom_dump, WallRecordLineByLine)
     std::ostringstream out;
     wall.DumpParams(out);
     const std::string parentLabel = "   m_vedsParent                = ";
-    std::vector<std::string> lines = Lines(out.str());
+    std::vector<std::string> lines = SplitLines(out.str());
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_NE(lines[1], parentLabel) << "the parent is written";
     lines[1] = MaskParent(lines[1], parentLabel);
@@ -86,7 +79,7 @@ TEST(los_raygeom_dump, WallRecordListsOverlappingWalls)
 
     std::ostringstream out;
     big.DumpParams(out);
-    EXPECT_EQ(Lines(out.str()).at(6),
+    EXPECT_EQ(SplitLines(out.str()).at(6),
               "   Number  of Overlapping Walls:    2   Indices of Overlapping Walls:       1   2");
 }
 
@@ -119,7 +112,7 @@ TEST(los_raygeom_dump, LineBlockLineByLine)
         "0.5   Z= 0",
         "",
     };
-    EXPECT_EQ(Lines(out.str()), expected);
+    EXPECT_EQ(SplitLines(out.str()), expected);
 }
 
 }  // namespace
