@@ -84,15 +84,17 @@ const VEWall& MakeWall(FakeDataset& grid, Kind kind)
         {grid.AddNode(-1, -1, 0.5), grid.AddNode(1, -1, 0.5), grid.AddNode(1, 1, 0.5), grid.AddNode(-1, 1, 0.5)});
 }
 
-// One call a iteration, each on the next prepared line. Run for the first
-// thousand lines and for all of them, the time per call must agree.
+// One call a iteration, each on the next prepared line. Run for a thousand
+// calls and for a million, the time per call must agree. The position
+// carries over between runs, so every call meets a line not read recently
+// and both runs pay the same for fetching their lines.
 template <Kind kind>
 void BM_FindIntersectionOfLineWithWall(benchmark::State& state)
 {
     const std::deque<Line>& lines = PreparedLines();
     FakeDataset grid;
     const VEWall& wall = MakeWall(grid, kind);
-    std::size_t next = 0;
+    static std::size_t next = 0;
     for (auto _ : state) {
         double t1 = 0;
         double t2 = 0;
