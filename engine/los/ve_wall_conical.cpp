@@ -11,7 +11,8 @@ namespace {
 constexpr double kAlongAxisRadius = 1e-14;
 // A wall this close to the axis is never crossed.
 constexpr double kOnAxisRadius = 1e-15;
-// Slope and apex stand-in of the shapes that have none.
+// Values that stand for the infinite slope of an annulus and the missing
+// apex of a cylinder.
 constexpr double kInfiniteSlope = 2e30;
 constexpr double kNoApex = 2e30;
 constexpr double kCylinderApexAbove = 1e20;

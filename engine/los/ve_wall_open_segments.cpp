@@ -1,5 +1,5 @@
 // How much of a T-junction face its overlapping walls leave uncovered,
-// counted as pieces along the face's projection axis.
+// counted as open segments along the face's projection axis.
 
 #include "engine/los/ve_wall.h"
 
@@ -17,8 +17,8 @@ struct Segment {
     bool madeThisPass = false;
 };
 
-// The pieces left of the face: at most one more than the overlapping walls,
-// since each wall can split at most one piece in two.
+// The open segments of the face: at most one more than the overlapping
+// walls, since each wall can split at most one segment in two.
 class OpenSegments {
 public:
     OpenSegments(int numSlots, double lo, double hi) : m_slots(static_cast<std::size_t>(numSlots))
@@ -29,7 +29,7 @@ public:
 
     int NumActive() const { return m_numActive; }
 
-    // Removes [a, b] from every piece that existed before this wall.
+    // Removes [a, b] from every segment that existed before this wall.
     void Cover(double a, double b)
     {
         const double eps = kSegmentEndTolerance;
@@ -55,7 +55,7 @@ public:
                 s.hi = a;
             }
         }
-        // Pieces made by this wall take part from the next wall on.
+        // Segments made by this wall take part from the next wall on.
         for (Segment& s : m_slots) {
             if (s.madeThisPass)
                 s.active = true;
@@ -83,9 +83,9 @@ int VEWall::CalcNumOpenSegmentsDueToOverlappingWalls() const
     if (!ParentDataset().GetOverlappingWallsFlag() || m_overlappingWalls.empty())
         return 0;
     const int axis = GetProjectionAxisIndex();
-    OpenSegments pieces(static_cast<int>(m_overlappingWalls.size()) + 1, GetMinProjectedSegmentPos(axis),
+    OpenSegments segments(static_cast<int>(m_overlappingWalls.size()) + 1, GetMinProjectedSegmentPos(axis),
                         GetMaxProjectedSegmentPos(axis));
     for (const VEWall* wall : m_overlappingWalls)
-        pieces.Cover(wall->GetMinProjectedSegmentPos(axis), wall->GetMaxProjectedSegmentPos(axis));
-    return pieces.NumActive();
+        segments.Cover(wall->GetMinProjectedSegmentPos(axis), wall->GetMaxProjectedSegmentPos(axis));
+    return segments.NumActive();
 }
