@@ -1,0 +1,66 @@
+#pragma once
+
+// Shared pieces of the component-object tests: the application they run in,
+// a check that nothing the layer made outlives a test, a record of Qt's
+// messages, and a VARIANT that frees itself.
+
+#include "win32/com_types.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+class QApplication;
+
+namespace didevod::test {
+
+// The one QApplication of the test executable (offscreen platform).
+QApplication& TestApplication();
+
+// After every test: no live strings, arrays, task or global blocks, objects or
+// bitmaps of the layer, and an empty emulated registry.
+class ComLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// Records the Qt messages printed while it lives.
+class MessageLog {
+public:
+    MessageLog();
+    ~MessageLog();
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
+
+    const QStringList& messages() const { return messages_; }
+    bool contains(const QString& text) const { return messages_.contains(text); }
+
+private:
+    QStringList messages_;
+};
+
+// A VARIANT that clears itself (VariantClear) when it goes.
+class OwnedVariant {
+public:
+    OwnedVariant();
+    explicit OwnedVariant(const VARIANT& copied);  // a deep copy, read through references
+    OwnedVariant(const OwnedVariant& other);
+    OwnedVariant& operator=(const OwnedVariant& other);
+    ~OwnedVariant();
+
+    VARIANT& get() { return value_; }
+    const VARIANT& get() const { return value_; }
+    VARIANT* operator->() { return &value_; }
+    const VARIANT* operator->() const { return &value_; }
+
+private:
+    VARIANT value_;
+};
+
+OwnedVariant makeInt(LONG value);
+OwnedVariant makeDouble(double value);
+OwnedVariant makeString(const QString& text);
+
+}  // namespace didevod::test

@@ -1,0 +1,120 @@
+#include "win32/com_memory.h"
+
+#include "win32/live_counts.h"
+
+#include <QMutex>
+#include <QSet>
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+struct GlobalBlock {
+    std::vector<std::byte> bytes;
+    UINT locks = 0;
+};
+
+namespace {
+
+struct GlobalBlocks {
+    QMutex mutex;
+    QSet<GlobalBlock*> live;
+};
+
+GlobalBlocks& globalBlocks()
+{
+    static GlobalBlocks value;
+    return value;
+}
+
+bool isLive(HGLOBAL block)
+{
+    GlobalBlocks& all = globalBlocks();
+    QMutexLocker lock(&all.mutex);
+    return all.live.contains(block);
+}
+
+}  // namespace
+
+void* CoTaskMemAlloc(std::size_t bytes)
+{
+    void* block = std::malloc(bytes == 0 ? 1 : bytes);
+    if (block)
+        adjustLiveCount(LiveKind::TaskBlock, +1);
+    return block;
+}
+
+void* CoTaskMemRealloc(void* block, std::size_t bytes)
+{
+    if (!block)
+        return CoTaskMemAlloc(bytes);
+    if (bytes == 0) {
+        CoTaskMemFree(block);
+        return nullptr;
+    }
+    return std::realloc(block, bytes);
+}
+
+void CoTaskMemFree(void* block)
+{
+    if (!block)
+        return;
+    std::free(block);
+    adjustLiveCount(LiveKind::TaskBlock, -1);
+}
+
+HGLOBAL GlobalAlloc(UINT, std::size_t bytes)
+{
+    auto* block = new (std::nothrow) GlobalBlock;
+    if (!block)
+        return nullptr;
+    try {
+        block->bytes.resize(bytes);
+    } catch (const std::bad_alloc&) {
+        delete block;
+        return nullptr;
+    }
+    {
+        GlobalBlocks& all = globalBlocks();
+        QMutexLocker lock(&all.mutex);
+        all.live.insert(block);
+    }
+    adjustLiveCount(LiveKind::GlobalBlock, +1);
+    return block;
+}
+
+void* GlobalLock(HGLOBAL block)
+{
+    if (!isLive(block))
+        return nullptr;
+    ++block->locks;
+    return block->bytes.data();
+}
+
+BOOL GlobalUnlock(HGLOBAL block)
+{
+    if (!isLive(block) || block->locks == 0)
+        return 0;
+    --block->locks;
+    return block->locks > 0;
+}
+
+std::size_t GlobalSize(HGLOBAL block)
+{
+    return isLive(block) ? block->bytes.size() : 0;
+}
+
+HGLOBAL GlobalFree(HGLOBAL block)
+{
+    if (!block)
+        return nullptr;
+    {
+        GlobalBlocks& all = globalBlocks();
+        QMutexLocker lock(&all.mutex);
+        if (!all.live.remove(block))
+            return block;
+    }
+    delete block;
+    adjustLiveCount(LiveKind::GlobalBlock, -1);
+    return nullptr;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Counts of what our component-object layer has handed out and not yet had
+// back: strings, arrays, task and global memory blocks, objects and bitmaps.
+// Tests read them to show that every path frees what it made.
+
+enum class LiveKind { Bstr, SafeArray, TaskBlock, GlobalBlock, ComObject, Bitmap };
+
+struct LiveCounts {
+    long bstrs = 0;
+    long safeArrays = 0;
+    long taskBlocks = 0;
+    long globalBlocks = 0;
+    long comObjects = 0;
+    long bitmaps = 0;
+
+    bool operator==(const LiveCounts&) const = default;
+};
+
+void adjustLiveCount(LiveKind kind, int delta);
+LiveCounts liveCounts();

@@ -1,0 +1,31 @@
+#pragma once
+
+// Conversions between QVariant and VARIANT, type by type. Lists travel as
+// one-dimensional arrays of variants with lower bound 0, string lists as
+// arrays of strings, byte arrays as arrays of bytes, colours as OLE colours in
+// a VT_I4, 64-bit integers as the unscaled 64 bits of a VT_CY, and interface
+// pointers as QVariants of type IUnknown* or IDispatch*.
+
+#include "win32/com_types.h"
+
+#include <QVariant>
+
+// Fills out (first emptied without freeing what it held) from value, cast
+// first to the type the hint names when the hint names a known type other
+// than the value's. False, with out left VT_EMPTY, for a type that does not
+// convert.
+bool QVariantToVARIANT(const QVariant& value, VARIANT& out, const char* typeName = nullptr);
+
+// The Qt value of a variant (read through a reference), shaped by the hint:
+// "QColor" turns integers into colours, "QFont" and "QPixmap" ask a dispatch
+// object for its font or picture, and any other known type casts the result
+// when it can. An invalid QVariant for a type that does not convert, a null
+// reference, or an array that is not one-dimensional and well formed.
+QVariant VARIANTToQVariant(const VARIANT& value, const char* typeName = nullptr);
+
+// Frees what a variant made by these conversions owns. A by-reference variant
+// owns its storage here: the value in it is freed, then the storage.
+void clearVARIANT(VARIANT& value);
+
+// Moves value into new storage of its own and makes value refer to it.
+bool makeVariantByReference(VARIANT& value);
