@@ -108,8 +108,12 @@ bool listToVARIANT(const QVariantList& list, VARIANT& out)
     if (!builder.made())
         return false;
     auto* cells = builder.elements<VARIANT>();
-    for (qsizetype index = 0; index < list.size(); ++index)
-        QVariantToVARIANT(list[index], cells[index], list[index].typeName());  // a failed item stays empty
+    for (qsizetype index = 0; index < list.size(); ++index) {
+        // An item's own type name as its hint matters only for interfaces: it
+        // keeps a dispatch interface one. A failed item stays empty.
+        const QVariant& item = list[index];
+        QVariantToVARIANT(item, cells[index], isInterfaceType(item.metaType()) ? item.typeName() : nullptr);
+    }
     return storeArray(out, VT_VARIANT, builder);
 }
 
