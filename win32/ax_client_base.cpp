@@ -395,40 +395,38 @@ void AxClientBase::setPropertyWritableOverride(const QByteArray& name, bool writ
 
 int AxClientBase::dispatchMetacall(QMetaObject::Call call, int id, void** arguments)
 {
+    const bool onMethod = call == QMetaObject::InvokeMetaMethod || call == QMetaObject::RegisterMethodArgumentMetaType;
+    const bool onProperty = call == QMetaObject::ReadProperty || call == QMetaObject::WriteProperty ||
+                            call == QMetaObject::ResetProperty || call == QMetaObject::RegisterPropertyMetaType ||
+                            call == QMetaObject::BindableProperty;
+    if (!onMethod && !onProperty)
+        return id;
     const QMetaObject* meta = metaObject();
-    const int methodCount = meta->methodCount() - meta->methodOffset();
-    const int propertyCount = meta->propertyCount() - meta->propertyOffset();
+    const int offset = onMethod ? meta->methodOffset() : meta->propertyOffset();
+    const int count = (onMethod ? meta->methodCount() : meta->propertyCount()) - offset;
+    if (id >= count)
+        return id - count;
+    const int index = id + offset;
     switch (call) {
     case QMetaObject::InvokeMetaMethod:
-        if (id >= methodCount)
-            return id - methodCount;
-        if (meta->method(id + meta->methodOffset()).methodType() == QMetaMethod::Signal)
-            qt_emit(id + meta->methodOffset(), arguments);
+        if (meta->method(index).methodType() == QMetaMethod::Signal)
+            qt_emit(index, arguments);
         else
-            qt_invoke(id + meta->methodOffset(), arguments);
-        return -1;
+            qt_invoke(index, arguments);
+        break;
     case QMetaObject::RegisterMethodArgumentMetaType:
-        if (id >= methodCount)
-            return id - methodCount;
-        *static_cast<QMetaType*>(arguments[0]) = QMetaType();
-        return -1;
-    case QMetaObject::ReadProperty:
-    case QMetaObject::WriteProperty:
-    case QMetaObject::ResetProperty:
-        if (id >= propertyCount)
-            return id - propertyCount;
-        propertyMetacall(call, id + meta->propertyOffset(), arguments);
-        return -1;
+        *static_cast<QMetaType*>(arguments[0]) = QMetaType();  // the tables name every type
+        break;
     case QMetaObject::RegisterPropertyMetaType:
-        if (id >= propertyCount)
-            return id - propertyCount;
         *static_cast<int*>(arguments[0]) = -1;
-        return -1;
+        break;
     case QMetaObject::BindableProperty:
-        return id >= propertyCount ? id - propertyCount : -1;
+        break;  // the control's properties are not bindable in Qt's sense
     default:
-        return id;
+        propertyMetacall(call, index, arguments);
+        break;
     }
+    return -1;
 }
 
 // Qt's property calls pass the value's storage first and, after the value

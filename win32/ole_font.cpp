@@ -3,7 +3,6 @@
 // face whose properties carry the stock font DISPIDs.
 
 #include "win32/bstr.h"
-#include "win32/com_object.h"
 #include "win32/ole_objects.h"
 #include "win32/stock_dispatch.h"
 
@@ -28,7 +27,7 @@ enum : DISPID {
     fontCharset = 8,
 };
 
-class FontObject final : public ComObject<IFont, IDispatch> {
+class FontObject final : public StockDispatchObject<IFont, IID_IFont> {
 public:
     explicit FontObject(const FONTDESC& description)
         : name_(description.lpstrName ? QString::fromUtf16(description.lpstrName) : QString()),
@@ -36,17 +35,6 @@ public:
           italic_(description.fItalic != 0), underline_(description.fUnderline != 0),
           strikethrough_(description.fStrikethrough != 0)
     {
-    }
-
-    HRESULT QueryInterface(const IID& iid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IFont)
-            return answerFace(static_cast<IFont*>(this), object);
-        if (iid == IID_IDispatch)
-            return answerFace(static_cast<IDispatch*>(this), object);
-        return noFace(object);
     }
 
     HRESULT get_Name(BSTR* name) override
@@ -88,29 +76,6 @@ public:
     HRESULT get_Charset(SHORT* charset) override { return answer(charset, charset_); }
     HRESULT put_Charset(SHORT charset) override { return store(charset_, charset); }
 
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override
-    {
-        if (info)
-            *info = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT GetIDsOfNames(const IID&, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
-    {
-        return stockGetIDsOfNames(properties(), names, count, ids);
-    }
-    HRESULT Invoke(DISPID member, const IID& iid, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                   EXCEPINFO*, UINT*) override
-    {
-        return stockInvoke(properties(), member, iid, flags, parameters, result);
-    }
-
 private:
     template <class T>
     static HRESULT answer(T* out, T value)
@@ -145,7 +110,7 @@ private:
         return S_OK;
     }
 
-    StockProperties properties()
+    StockProperties properties() override
     {
         auto boolean = [](bool flag) {
             return [flag](VARIANT* value) {

@@ -2,7 +2,6 @@
 // its bitmap in HIMETRIC at the screen's resolution and draws any part of it,
 // scaled and mirrored as asked, onto a device context's painter.
 
-#include "win32/com_object.h"
 #include "win32/live_counts.h"
 #include "win32/ole_objects.h"
 #include "win32/stock_dispatch.h"
@@ -53,22 +52,11 @@ LONG pixelsToHimetric(int pixels)
     return LONG(std::lround(pixels * himetricPerInch / pictureDotsPerInch));
 }
 
-class PictureObject final : public ComObject<IPicture, IDispatch> {
+class PictureObject final : public StockDispatchObject<IPicture, IID_IPicture> {
 public:
     explicit PictureObject(HBITMAP bitmap) : bitmap_(bitmap) {}
 
     void takeBitmap() { own_ = true; }
-
-    HRESULT QueryInterface(const IID& iid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IPicture)
-            return answerFace(static_cast<IPicture*>(this), object);
-        if (iid == IID_IDispatch)
-            return answerFace(static_cast<IDispatch*>(this), object);
-        return noFace(object);
-    }
 
     HRESULT get_Type(SHORT* type) override
     {
@@ -124,29 +112,6 @@ public:
         return S_OK;
     }
 
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override
-    {
-        if (info)
-            *info = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT GetIDsOfNames(const IID&, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
-    {
-        return stockGetIDsOfNames(properties(), names, count, ids);
-    }
-    HRESULT Invoke(DISPID member, const IID& iid, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                   EXCEPINFO*, UINT*) override
-    {
-        return stockInvoke(properties(), member, iid, flags, parameters, result);
-    }
-
 private:
     ~PictureObject() override
     {
@@ -154,7 +119,7 @@ private:
             DeleteObject(bitmap_);
     }
 
-    StockProperties properties()
+    StockProperties properties() override
     {
         auto measure = [this](HRESULT (PictureObject::*read)(LONG*)) {
             return [this, read](VARIANT* value) {

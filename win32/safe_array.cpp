@@ -121,60 +121,60 @@ void releaseElement(VARTYPE vt, void* slot)
     std::memset(slot, 0, elementSize(vt));
 }
 
-// Stores a copy of value (the value itself for strings and interfaces) in an empty slot.
-HRESULT copyElementIn(VARTYPE vt, void* slot, const void* value)
+// Copies an element from one slot to another, empty one: strings are
+// duplicated, variants copied, interfaces referenced, other values copied as bytes.
+HRESULT copyElement(VARTYPE vt, const void* from, void* to)
 {
     switch (vt) {
     case VT_BSTR: {
-        const auto text = static_cast<BSTR>(const_cast<void*>(value));
+        const BSTR text = *static_cast<const BSTR*>(from);
         BSTR copy = text ? SysAllocStringLen(text, SysStringLen(text)) : nullptr;
         if (text && !copy)
             return E_OUTOFMEMORY;
-        *static_cast<BSTR*>(slot) = copy;
+        *static_cast<BSTR*>(to) = copy;
         return S_OK;
     }
     case VT_DISPATCH:
     case VT_UNKNOWN: {
         // Both interface kinds are stored as the base interface.
-        auto* object = static_cast<IUnknown*>(const_cast<void*>(value));
+        IUnknown* object = *static_cast<IUnknown* const*>(from);
         if (object)
             object->AddRef();
-        *static_cast<IUnknown**>(slot) = object;
+        *static_cast<IUnknown**>(to) = object;
         return S_OK;
     }
     case VT_VARIANT:
-        return VariantCopy(static_cast<VARIANT*>(slot), static_cast<const VARIANT*>(value));
+        return VariantCopy(static_cast<VARIANT*>(to), static_cast<const VARIANT*>(from));
     default:
-        std::memcpy(slot, value, elementSize(vt));
+        std::memcpy(to, from, elementSize(vt));
         return S_OK;
     }
 }
 
-HRESULT copyElementOut(VARTYPE vt, const void* slot, void* out)
+// Stores a copy of an element handed over as the value itself (strings and
+// interfaces) or by pointer (everything else) in an empty slot.
+HRESULT copyElementIn(VARTYPE vt, void* slot, const void* value)
 {
-    switch (vt) {
-    case VT_BSTR: {
-        const BSTR text = *static_cast<const BSTR*>(slot);
-        BSTR copy = text ? SysAllocStringLen(text, SysStringLen(text)) : nullptr;
-        if (text && !copy)
-            return E_OUTOFMEMORY;
-        *static_cast<BSTR*>(out) = copy;
-        return S_OK;
+    if (vt == VT_BSTR) {
+        const BSTR text = static_cast<BSTR>(const_cast<void*>(value));
+        return copyElement(vt, &text, slot);
     }
-    case VT_DISPATCH:
-    case VT_UNKNOWN: {
-        IUnknown* object = *static_cast<IUnknown* const*>(slot);
-        if (object)
-            object->AddRef();
-        *static_cast<IUnknown**>(out) = object;
-        return S_OK;
+    if (vt == VT_DISPATCH || vt == VT_UNKNOWN) {
+        IUnknown* const object = static_cast<IUnknown*>(const_cast<void*>(value));
+        return copyElement(vt, &object, slot);
     }
-    case VT_VARIANT:
-        return VariantCopy(static_cast<VARIANT*>(out), static_cast<const VARIANT*>(slot));
-    default:
-        std::memcpy(out, slot, elementSize(vt));
-        return S_OK;
-    }
+    return copyElement(vt, value, slot);
+}
+
+// The bound record of a dimension (1 for the first), or what answers for its absence.
+HRESULT findBound(const SAFEARRAY* array, UINT dimension, const LONG* out, const SAFEARRAYBOUND** bound)
+{
+    if (!array || !out)
+        return E_INVALIDARG;
+    if (dimension < 1 || dimension > array->rgsabound.size())
+        return DISP_E_BADINDEX;
+    *bound = &array->rgsabound[dimension - 1];
+    return S_OK;
 }
 
 SAFEARRAY* createArray(VARTYPE vt, std::vector<SAFEARRAYBOUND> bounds)
@@ -257,7 +257,7 @@ HRESULT SafeArrayCopy(SAFEARRAY* array, SAFEARRAY** copy)
     const auto* from = static_cast<const std::byte*>(source);
     auto* to = static_cast<std::byte*>(made->pvData);
     for (std::uint64_t offset = 0; offset < bytes && SUCCEEDED(result); offset += made->cbElements)
-        result = copyElementOut(made->vt, from + offset, to + offset);
+        result = copyElement(made->vt, from + offset, to + offset);
     SafeArrayUnaccessData(array);
     if (FAILED(result)) {
         SafeArrayDestroy(made);
@@ -287,22 +287,20 @@ HRESULT SafeArrayGetVartype(const SAFEARRAY* array, VARTYPE* vt)
 
 HRESULT SafeArrayGetLBound(const SAFEARRAY* array, UINT dimension, LONG* bound)
 {
-    if (!array || !bound)
-        return E_INVALIDARG;
-    if (dimension < 1 || dimension > array->rgsabound.size())
-        return DISP_E_BADINDEX;
-    *bound = array->rgsabound[dimension - 1].lLbound;
-    return S_OK;
+    const SAFEARRAYBOUND* range = nullptr;
+    const HRESULT found = findBound(array, dimension, bound, &range);
+    if (SUCCEEDED(found))
+        *bound = range->lLbound;
+    return found;
 }
 
 HRESULT SafeArrayGetUBound(const SAFEARRAY* array, UINT dimension, LONG* bound)
 {
-    if (!array || !bound)
-        return E_INVALIDARG;
-    if (dimension < 1 || dimension > array->rgsabound.size())
-        return DISP_E_BADINDEX;
-    const SAFEARRAYBOUND& range = array->rgsabound[dimension - 1];
-    const std::int64_t upper = std::int64_t(range.lLbound) + range.cElements - 1;
+    const SAFEARRAYBOUND* range = nullptr;
+    const HRESULT found = findBound(array, dimension, bound, &range);
+    if (FAILED(found))
+        return found;
+    const std::int64_t upper = std::int64_t(range->lLbound) + range->cElements - 1;
     if (upper > std::numeric_limits<LONG>::max())
         return DISP_E_OVERFLOW;
     *bound = static_cast<LONG>(upper);
@@ -385,7 +383,7 @@ HRESULT SafeArrayGetElement(SAFEARRAY* array, const LONG* indices, void* element
     if (!elementOffset(array, indices, &offset))
         result = DISP_E_BADINDEX;
     else
-        result = copyElementOut(array->vt, static_cast<const std::byte*>(data) + offset, element);
+        result = copyElement(array->vt, static_cast<const std::byte*>(data) + offset, element);
     SafeArrayUnaccessData(array);
     return result;
 }

@@ -188,27 +188,18 @@ QDateTime asDateTime(const QVariant& value)
     }
 }
 
-QVariant stringListFromVARIANT(SAFEARRAY* array)
+// The elements of a one-dimensional array, each converted; an empty list for
+// an array that is not one.
+template <class List, class Element, class Convert>
+QVariant listFromVector(SAFEARRAY* array, VARTYPE elementType, Convert convert)
 {
-    VectorAccess access(array, VT_BSTR, sizeof(BSTR));
-    QStringList list;
+    VectorAccess access(array, elementType, sizeof(Element));
+    List list;
     if (!access.readable())
         return list;
     list.reserve(access.count());
     for (qsizetype index = 0; index < access.count(); ++index)
-        list.append(BSTRToQString(access.elements<BSTR>()[index]));
-    return list;
-}
-
-QVariant listFromVARIANT(SAFEARRAY* array)
-{
-    VectorAccess access(array, VT_VARIANT, sizeof(VARIANT));
-    QVariantList list;
-    if (!access.readable())
-        return list;
-    list.reserve(access.count());
-    for (qsizetype index = 0; index < access.count(); ++index)
-        list.append(VARIANTToQVariant(access.elements<VARIANT>()[index]));
+        list.append(convert(access.elements<Element>()[index]));
     return list;
 }
 
@@ -259,8 +250,11 @@ QVariant byValueToQVariant(const VARIANT& value, const QMetaType& hinted)
     case VT_BOOL: return value.boolVal != 0;
     case VT_DISPATCH: return dispatchFromVARIANT(value.pdispVal, hinted);
     case VT_UNKNOWN: return QVariant::fromValue(value.punkVal);
-    case VT_ARRAY | VT_BSTR: return stringListFromVARIANT(value.parray);
-    case VT_ARRAY | VT_VARIANT: return listFromVARIANT(value.parray);
+    case VT_ARRAY | VT_BSTR:
+        return listFromVector<QStringList, BSTR>(value.parray, VT_BSTR, [](BSTR text) { return BSTRToQString(text); });
+    case VT_ARRAY | VT_VARIANT:
+        return listFromVector<QVariantList, VARIANT>(value.parray, VT_VARIANT,
+                                                     [](const VARIANT& item) { return VARIANTToQVariant(item); });
     case VT_ARRAY | VT_UI1: return bytesFromVARIANT(value.parray);
     default: return QVariant();
     }

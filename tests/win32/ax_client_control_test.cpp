@@ -23,6 +23,15 @@ QString notInstantiated(const QString& control)
     return QStringLiteral("AxClientBase::setControl: requested control %1 could not be instantiated.").arg(control);
 }
 
+// A stand-in made through the class registry, outside any client.
+ComPtr<IUnknown> createStandIn()
+{
+    void* created = nullptr;
+    EXPECT_EQ(CoCreateInstance(StandInRegistration::classId(), nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &created),
+              S_OK);
+    return ComPtr<IUnknown>(static_cast<IUnknown*>(created));
+}
+
 using AxClientControlTest = ComLayerTest;
 
 TEST_F(AxClientControlTest, BracedClassIdentifierIsUsedAsItIs)
@@ -30,7 +39,6 @@ TEST_F(AxClientControlTest, BracedClassIdentifierIsUsedAsItIs)
     StandInRegistration standIn(standardMembers());
     // A class registered under the braced text as its programmatic identifier
     // would win if the braced form were looked up.
-    StandInRegistration::Options decoy;
     const CLSID decoyClass{0x11111111, 0x2222, 0x3333, 0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55};
     const DWORD cookie = registerClassFactory(decoyClass, standInClass(), nullptr);
 
@@ -119,10 +127,7 @@ TEST_F(AxClientControlTest, RemoteCreationFailsWithoutShowingThePassword)
 TEST_F(AxClientControlTest, RunningObjectStringAttachesToTheRunningControl)
 {
     StandInRegistration standIn(standardMembers());
-    void* created = nullptr;
-    ASSERT_EQ(CoCreateInstance(StandInRegistration::classId(), nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &created),
-              S_OK);
-    ComPtr<IUnknown> running(static_cast<IUnknown*>(created));
+    ComPtr<IUnknown> running = createStandIn();
     DWORD cookie = 0;
     ASSERT_EQ(RegisterActiveObject(running.get(), StandInRegistration::classId(), ACTIVEOBJECT_STRONG, &cookie), S_OK);
     {
@@ -194,10 +199,7 @@ TEST_F(AxClientControlTest, ControlPropertySelectsTheControl)
 TEST_F(AxClientControlTest, ClientMadeWithAnInterfaceHoldsIt)
 {
     StandInRegistration standIn(standardMembers());
-    void* created = nullptr;
-    ASSERT_EQ(CoCreateInstance(StandInRegistration::classId(), nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &created),
-              S_OK);
-    ComPtr<IUnknown> control(static_cast<IUnknown*>(created));
+    ComPtr<IUnknown> control = createStandIn();
     {
         TestClient client(&ControlFace::staticMetaObject, control.get());
         EXPECT_TRUE(client.hasControl());

@@ -15,29 +15,26 @@ namespace {
 
 class AxClientDispatchTest : public ComLayerTest {
 protected:
-    // A client of the stand-in whose members are forced to answer forced.
+    // A client of the stand-in whose members of one DISPID are forced to answer forced.
     void connectClient(DISPID forcedMember = DISPID_UNKNOWN, HRESULT forced = S_OK)
     {
-        standIn_ = std::make_unique<StandInRegistration>(standardMembers(forcedMember, forced));
-        client_ = std::make_unique<TestClient>(&ControlFace::staticMetaObject);
-        ASSERT_TRUE(client_->setControl(StandInRegistration::classId().toString()));
-        void* object = nullptr;
-        ASSERT_EQ(client_->queryControlInterface(IID_IUnknown, &object), S_OK);
-        ComPtr<IUnknown> control(static_cast<IUnknown*>(object));
-        control_ = recordingControlOf(control.get());
+        ASSERT_TRUE(connectStandIn(connection_, standardMembers(forcedMember, forced)));
+        client_ = connection_.client.get();
+        control_ = connection_.control;
     }
+
+    void disconnect() { connection_.reset(); }
 
     void TearDown() override
     {
-        client_.reset();
-        standIn_.reset();
+        disconnect();
         ComLayerTest::TearDown();
     }
 
     const RecordedInvoke& lastInvoke() const { return control_->invokes().back(); }
 
-    std::unique_ptr<StandInRegistration> standIn_;
-    std::unique_ptr<TestClient> client_;
+    StandInClient connection_;
+    TestClient* client_ = nullptr;
     RecordingControl* control_ = nullptr;
 };
 
@@ -88,7 +85,7 @@ TEST_F(AxClientDispatchTest, PropertyReadReturnsTheControlsValue)
 TEST_F(AxClientDispatchTest, SetterSlotWithoutAMemberBecomesAPropertyPut)
 {
     connectClient();
-    ASSERT_TRUE(QMetaObject::invokeMethod(client_.get(), "setValue", Q_ARG(int, 5)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(client_, "setValue", Q_ARG(int, 5)));
     EXPECT_EQ(control_->namesAsked().mid(control_->namesAsked().size() - 2),
               (QStringList{QStringLiteral("setValue"), QStringLiteral("Value")}));
     const RecordedInvoke& put = lastInvoke();
@@ -137,13 +134,13 @@ TEST_F(AxClientDispatchTest, UnknownPropertyNameAnswersFalseWithoutAWord)
 TEST_F(AxClientDispatchTest, NamesLongerThan255CharactersAreNotAsked)
 {
     const QByteArray longName(256, 'n');
-    standIn_ = std::make_unique<StandInRegistration>(standardMembers());
-    client_ = std::make_unique<TestClient>(&ControlFace::staticMetaObject);
-    client_->addProperty({longName, "int", PropertyReadable | PropertyWritable});
-    ASSERT_TRUE(client_->setControl(StandInRegistration::classId().toString()));
-    EXPECT_FALSE(client_->setProperty(longName.constData(), 1));
+    StandInRegistration standIn(standardMembers());
+    TestClient client(&ControlFace::staticMetaObject);
+    client.addProperty({longName, "int", PropertyReadable | PropertyWritable});
+    ASSERT_TRUE(client.setControl(StandInRegistration::classId().toString()));
+    EXPECT_FALSE(client.setProperty(longName.constData(), 1));
     void* object = nullptr;
-    client_->queryControlInterface(IID_IUnknown, &object);
+    client.queryControlInterface(IID_IUnknown, &object);
     ComPtr<IUnknown> control(static_cast<IUnknown*>(object));
     EXPECT_TRUE(recordingControlOf(control.get())->namesAsked().isEmpty());
 }
@@ -180,8 +177,7 @@ TEST_F(AxClientDispatchTest, EveryFailedCallIsReportedByItsResult)
         MessageLog log;
         EXPECT_FALSE(client_->setProperty("Value", 1)) << reason;
         EXPECT_EQ(log.messages(), QStringList{prefix + QLatin1String(reason)});
-        client_.reset();
-        standIn_.reset();
+        disconnect();
     }
 }
 
@@ -203,10 +199,10 @@ TEST_F(AxClientDispatchTest, ServerExceptionIsEmittedWithItsDetails)
     for (const Case& entry : cases) {
         connectClient(refreshId, DISP_E_EXCEPTION);
         control_->setException(entry.exception);
-        QSignalSpy spy(client_.get(), SIGNAL(exception(int,QString,QString,QString)));
+        QSignalSpy spy(client_, SIGNAL(exception(int,QString,QString,QString)));
         ASSERT_TRUE(spy.isValid());
         MessageLog log;
-        QMetaObject::invokeMethod(client_.get(), "Refresh");
+        QMetaObject::invokeMethod(client_, "Refresh");
         ASSERT_EQ(spy.size(), 1);
         const QList<QVariant> arguments = spy.takeFirst();
         EXPECT_EQ(arguments[0].toInt(), entry.code);
@@ -216,8 +212,7 @@ TEST_F(AxClientDispatchTest, ServerExceptionIsEmittedWithItsDetails)
         EXPECT_EQ(arguments[3].toString().isNull(), entry.help.isNull());
         EXPECT_TRUE(log.contains(
             QStringLiteral("AxClientBase: Error calling IDispatch member Refresh: Exception thrown by server.")));
-        client_.reset();
-        standIn_.reset();
+        disconnect();
     }
 }
 

@@ -38,13 +38,9 @@ protected:
     void SetUp() override
     {
         ComLayerTest::SetUp();
-        standIn_ = std::make_unique<StandInRegistration>(standardMembers());
-        client_ = std::make_unique<TestClient>(&ControlFace::staticMetaObject);
-        ASSERT_TRUE(client_->setControl(StandInRegistration::classId().toString()));
-        void* object = nullptr;
-        ASSERT_EQ(client_->queryControlInterface(IID_IUnknown, &object), S_OK);
-        ComPtr<IUnknown> control(static_cast<IUnknown*>(object));
-        control_ = recordingControlOf(control.get());
+        ASSERT_TRUE(connectStandIn(connection_, standardMembers()));
+        client_ = connection_.client.get();
+        control_ = connection_.control;
         client_->metaObject();  // made before the sinks, as when a control's meta object is built
 
         events_ = connectSink(IID_RecordingEvents);
@@ -57,14 +53,13 @@ protected:
 
     void TearDown() override
     {
-        client_.reset();
-        standIn_.reset();
+        connection_.reset();
         ComLayerTest::TearDown();
     }
 
     AxEventSink* connectSink(const IID& connection)
     {
-        auto* sink = new AxEventSink(client_.get());
+        auto* sink = new AxEventSink(client_);
         sink->connectTo(control_->connectionPoint(connection), connection);
         client_->insertEventSink(connection, sink);
         return sink;
@@ -72,11 +67,11 @@ protected:
 
     void listen(const char* signal, const char* slot)
     {
-        ASSERT_TRUE(QObject::connect(client_.get(), signal, &recorder_, slot));
+        ASSERT_TRUE(QObject::connect(client_, signal, &recorder_, slot));
     }
 
-    std::unique_ptr<StandInRegistration> standIn_;
-    std::unique_ptr<TestClient> client_;
+    StandInClient connection_;
+    TestClient* client_ = nullptr;
     RecordingControl* control_ = nullptr;
     AxEventSink* events_ = nullptr;
     AxEventSink* notifications_ = nullptr;

@@ -1,11 +1,11 @@
 #include "tests/win32/com_test_support.h"
 
+#include "tests/app/test_application.h"
+
 #include "win32/emulated_registry.h"
 #include "win32/live_counts.h"
 #include "win32/value_conversions.h"
 #include "win32/variant.h"
-
-#include <QApplication>
 
 namespace didevod::test {
 
@@ -20,15 +20,6 @@ void recordMessage(QtMsgType, const QMessageLogContext&, const QString& text)
 }
 
 }  // namespace
-
-QApplication& TestApplication()
-{
-    static int argc = 1;
-    static char name[] = "win32_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
 
 void ComLayerTest::SetUp()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-// Shared pieces of the component-object tests: the application they run in,
-// a check that nothing the layer made outlives a test, a record of Qt's
-// messages, and a VARIANT that frees itself.
+// Shared pieces of the component-object tests: a check that nothing the
+// layer made outlives a test, a record of Qt's messages, and a VARIANT that
+// frees itself.
 
 #include "win32/com_types.h"
 
@@ -11,12 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-class QApplication;
-
 namespace didevod::test {
-
-// The one QApplication of the test executable (offscreen platform).
-QApplication& TestApplication();
 
 // After every test: no live strings, arrays, task or global blocks, objects or
 // bitmaps of the layer, and an empty emulated registry.

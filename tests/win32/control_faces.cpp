@@ -27,6 +27,20 @@ QList<ControlMember> standardMembers(DISPID forcedMember, HRESULT forced)
     return members;
 }
 
+bool connectStandIn(StandInClient& connection, QList<ControlMember> members)
+{
+    connection.reset();
+    connection.registration = std::make_unique<StandInRegistration>(std::move(members));
+    connection.client = std::make_unique<TestClient>(&ControlFace::staticMetaObject);
+    if (!connection.client->setControl(StandInRegistration::classId().toString()))
+        return false;
+    void* object = nullptr;
+    connection.client->queryControlInterface(IID_IUnknown, &object);
+    ComPtr<IUnknown> control(static_cast<IUnknown*>(object));
+    connection.control = recordingControlOf(control.get());
+    return connection.control != nullptr;
+}
+
 // The face is only ever read for its meta data; its own members do nothing.
 void ControlFace::setValue(int) {}
 

@@ -4,11 +4,14 @@
 // and the compiled class whose members the test client's meta object copies.
 
 #include "tests/win32/recording_control.h"
+#include "tests/win32/test_client.h"
 
 #include <QColor>
 #include <QObject>
 #include <QRect>
 #include <QVariantList>
+
+#include <memory>
 
 namespace didevod::test {
 
@@ -30,6 +33,24 @@ enum : DISPID {
 
 // The stand-in's members; forced sets the result of every member of one DISPID.
 QList<ControlMember> standardMembers(DISPID forcedMember = DISPID_UNKNOWN, HRESULT forced = S_OK);
+
+// The stand-in registered and a client of it with ControlFace's members; the
+// client goes first.
+struct StandInClient {
+    std::unique_ptr<StandInRegistration> registration;
+    std::unique_ptr<TestClient> client;
+    RecordingControl* control = nullptr;
+
+    void reset()
+    {
+        client.reset();
+        registration.reset();
+        control = nullptr;
+    }
+};
+
+// False when the client got no control.
+bool connectStandIn(StandInClient& connection, QList<ControlMember> members);
 
 // A graph control as Qt sees it. "Missing" has no member in the control and
 // "Area" has no variant form; "setValue" has no member of its own.

@@ -21,7 +21,7 @@ QFont roundTrip(const QFont& font)
     return IFontToQFont(object.get());
 }
 
-// Whole points survive the trip; 40 points once came back as 41.
+// Whole points survive the trip, large sizes included.
 TEST_F(ValueConversionsTest, FontSizesSurviveTheTripInWholePoints)
 {
     for (int points : {8, 10, 20, 40, 72}) {
