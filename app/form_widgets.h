@@ -1,11 +1,4 @@
 #pragma once
 
-#include <QString>
-
-// Gives a form's widget the object name by which it is found.
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+// The forms of the application side name their widgets as the set-up forms do.
+#include "setup/form_widgets.h"

@@ -128,7 +128,7 @@ void MainWindowPrimaryWidgetImpl::ShowPICPage() { SwitchTo(SetupPageId::Pic, m_p
 void MainWindowPrimaryWidgetImpl::OnRunSimulationBtn()
 {
     mainWindow_.HideDisplayWindows();
-    if (StoreCurrentPage(false, true) > 0) {
+    if (StoreCurrentPage(false, kRunSimulationNeedsFile) > 0) {
         m_runSimButton->setChecked(false);
         return;
     }

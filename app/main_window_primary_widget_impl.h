@@ -22,7 +22,7 @@ public:
     // becomes current, the others are hidden.
     void SetPages(const SetupPageSet& pages);
     SetupPage* Page(SetupPageId page) const { return pages_.Page(page); }
-    SetupPage* CurrentPage() const { return current_; }
+    SetupPage* CurrentPage() const override { return current_; }
 
     // Direct switches to the plasma pages, with the "Plasma" button.
     void ShowHydroVarsPage();

@@ -6,7 +6,7 @@
 class AtomicDataParamsWgtImpl : public EmptySetupPage {
 public:
     AtomicDataParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
-        : EmptySetupPage(frame, mainWindow, "AtomicDataParamsWgt")
+        : EmptySetupPage(frame, mainWindow, SetupPageId::AtomicData, "AtomicDataParamsWgt")
     {
     }
 };

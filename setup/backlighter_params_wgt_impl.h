@@ -6,7 +6,7 @@
 class BacklighterParamsWgtImpl : public EmptySetupPage {
 public:
     BacklighterParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
-        : EmptySetupPage(frame, mainWindow, "BacklighterParamsWgt")
+        : EmptySetupPage(frame, mainWindow, SetupPageId::Backlighter, "BacklighterParamsWgt")
     {
     }
 };

@@ -6,7 +6,7 @@
 class DetectorParamsWgtImpl : public EmptySetupPage {
 public:
     DetectorParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
-        : EmptySetupPage(frame, mainWindow, "DetectorParamsWgt")
+        : EmptySetupPage(frame, mainWindow, SetupPageId::Detector, "DetectorParamsWgt")
     {
     }
 };

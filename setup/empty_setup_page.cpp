@@ -1,12 +1,27 @@
 #include "setup/empty_setup_page.h"
 
-EmptySetupPage::EmptySetupPage(QWidget* frame, MainWindowServices&, const char* formName) : QWidget(frame)
+#include "setup/page_file_read.h"
+
+#include <QFrame>
+#include <QVBoxLayout>
+
+EmptySetupPage::EmptySetupPage(QWidget* frame, MainWindowServices& mainWindow, SetupPageId id,
+                               const char* formName, PageReadsFile readsFile)
+    : QWidget(frame), mainWindow_(mainWindow), id_(id), readsFile_(readsFile)
 {
     setObjectName(QString::fromLatin1(formName));
+    auto* column = new QVBoxLayout(this);
+    column->addStretch();
+    column->addWidget(MakePageButtonFrame(this, buttons_));
+    connect(buttons_.help, &QPushButton::clicked, this, [this] { ShowPageHelp(mainWindow_, id_); });
+    connect(buttons_.back, &QPushButton::clicked, this, [this] { GoBack(mainWindow_, id_); });
+    connect(buttons_.next, &QPushButton::clicked, this, [this] { GoNext(mainWindow_, id_); });
 }
 
 int EmptySetupPage::ShowPage()
 {
+    if (readsFile_ == PageReadsFile::Yes)
+        return ShowPageAfterFileRead(mainWindow_, *this, [] {});
     show();
     return 0;
 }

@@ -6,7 +6,7 @@
 class GeometryParamsWgtImpl : public EmptySetupPage {
 public:
     GeometryParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
-        : EmptySetupPage(frame, mainWindow, "GeometryParamsWgt")
+        : EmptySetupPage(frame, mainWindow, SetupPageId::Geometry, "GeometryParamsWgt", PageReadsFile::Yes)
     {
     }
 };

@@ -6,7 +6,7 @@
 class HydrocodeVarsParamsWgtImpl : public EmptySetupPage {
 public:
     HydrocodeVarsParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
-        : EmptySetupPage(frame, mainWindow, "HydrocodeVarsParamsWgt")
+        : EmptySetupPage(frame, mainWindow, SetupPageId::HydroVars, "HydrocodeVarsParamsWgt", PageReadsFile::Yes)
     {
     }
 };

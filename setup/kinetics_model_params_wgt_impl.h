@@ -6,7 +6,7 @@
 class KineticsModelParamsWgtImpl : public EmptySetupPage {
 public:
     KineticsModelParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
-        : EmptySetupPage(frame, mainWindow, "KineticsModelParamsWgt")
+        : EmptySetupPage(frame, mainWindow, SetupPageId::KineticsModel, "KineticsModelParamsWgt")
     {
     }
 };

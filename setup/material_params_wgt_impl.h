@@ -6,7 +6,7 @@
 class MaterialParamsWgtImpl : public EmptySetupPage {
 public:
     MaterialParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
-        : EmptySetupPage(frame, mainWindow, "MaterialParamsWgt")
+        : EmptySetupPage(frame, mainWindow, SetupPageId::Materials, "MaterialParamsWgt", PageReadsFile::Yes)
     {
     }
 };

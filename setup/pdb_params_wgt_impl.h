@@ -6,7 +6,7 @@
 class PDBParamsWgtImpl : public EmptySetupPage {
 public:
     PDBParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
-        : EmptySetupPage(frame, mainWindow, "PDBParamsWgt")
+        : EmptySetupPage(frame, mainWindow, SetupPageId::Pdb, "PDBParamsWgt", PageReadsFile::Yes)
     {
     }
 };

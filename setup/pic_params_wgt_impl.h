@@ -6,7 +6,7 @@
 class PICParamsWgtImpl : public EmptySetupPage {
 public:
     PICParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
-        : EmptySetupPage(frame, mainWindow, "PICParamsWgt")
+        : EmptySetupPage(frame, mainWindow, SetupPageId::Pic, "PICParamsWgt", PageReadsFile::Yes)
     {
     }
 };

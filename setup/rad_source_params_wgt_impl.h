@@ -6,7 +6,7 @@
 class RadSourceParamsWgtImpl : public EmptySetupPage {
 public:
     RadSourceParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
-        : EmptySetupPage(frame, mainWindow, "RadSourceParamsWgt")
+        : EmptySetupPage(frame, mainWindow, SetupPageId::RadSource, "RadSourceParamsWgt")
     {
     }
 };

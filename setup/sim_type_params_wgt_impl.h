@@ -1,12 +1,65 @@
 #pragma once
 
-#include "setup/empty_setup_page.h"
+#include "setup/setup_page.h"
+#include "setup/sim_type_params_wgt.h"
 
-// The Simulation Type page: simulation file or single cell, file format and kinetics type.
-class SimTypeParamsWgtImpl : public EmptySetupPage {
+#include <QString>
+
+class MainWindowServices;
+class SimTypeRunParams;
+
+// The Simulation Type page, the first page of the window. Its radio buttons,
+// file box and format act on the current parameter set at once (the mode of
+// the page buttons follows the simulation kind at the click); its store
+// checks that a simulation file exists before a page that needs it.
+class SimTypeParamsWgtImpl : public SimTypeParamsWgt, public SetupPage {
+    Q_OBJECT
+
 public:
-    SimTypeParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
-        : EmptySetupPage(frame, mainWindow, "SimTypeParamsWgt")
-    {
-    }
+    // Results of CheckPageParams.
+    enum CheckResult { kCheckPassed = 0, kCheckFailed = 1, kCheckAgain = 2 };
+
+    SimTypeParamsWgtImpl(QWidget* parent, MainWindowServices& mainWindow, const QString& name = QString(),
+                         Qt::WindowFlags flags = {});
+
+    QWidget* PageWidget() override { return this; }
+    // Loads the page, applies the mode of the page buttons for the loaded
+    // simulation kind and shows the page; the workspace-modified flag is
+    // left as it was. Reads no simulation file; always 0.
+    int ShowPage() override;
+    // Checks the page (again after each browse) and stores it: 0, or 1 when
+    // the simulation file is missing and the next page needs it.
+    int StorePageParams(bool nextNeedsFile) override;
+    // Takes the format and the file name into the working copy: kCheckPassed,
+    // kCheckFailed, or kCheckAgain after the user browsed for the missing file.
+    int CheckPageParams(bool nextNeedsFile);
+
+public slots:
+    void OnHelpButton() override;
+    void OnBackButton() override;
+    void OnNextButton() override;
+    void OnSingleCellButton() override;
+    void OnHydrocodeOutputButton() override;
+    void OnBrowseButton() override;
+    void OnHydrocodeFileTextChanged(const QString& text) override;
+    void OnHydrocodeFormatItemChanged(int index) override;
+    void OnCRButtonGroup(int id) override;
+
+private:
+    void LoadPageParams();
+    void LoadWidgets();
+    SimTypeRunParams& Params() const;
+    // The stripped text of the file box, absolute against the workspace
+    // directory; a relative name stays as typed while the workspace has none.
+    QString FileBoxPath() const;
+    // A user's edit: the workspace-modified flag raised and the display
+    // windows hidden.
+    void MarkEdited();
+
+    MainWindowServices& mainWindow_;
+    // The working copy of the page's members of SimTypeRunParams.
+    int collRadModelId_ = 0;
+    int hydroModelId_ = 0;
+    int fileFormatId_ = 0;
+    QString hydroFileName_;
 };

@@ -6,7 +6,7 @@
 class SpectralParamsWgtImpl : public EmptySetupPage {
 public:
     SpectralParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
-        : EmptySetupPage(frame, mainWindow, "SpectralParamsWgt")
+        : EmptySetupPage(frame, mainWindow, SetupPageId::SpectralGrid, "SpectralParamsWgt")
     {
     }
 };

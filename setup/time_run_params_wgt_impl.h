@@ -6,7 +6,7 @@
 class TimeRunParamsWgtImpl : public EmptySetupPage {
 public:
     TimeRunParamsWgtImpl(QWidget* frame, MainWindowServices& mainWindow)
-        : EmptySetupPage(frame, mainWindow, "TimeRunParamsWgt")
+        : EmptySetupPage(frame, mainWindow, SetupPageId::SimulationTimes, "TimeRunParamsWgt", PageReadsFile::Yes)
     {
     }
 };

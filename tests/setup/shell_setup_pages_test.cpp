@@ -1,62 +1,20 @@
-#include "setup/main_window_services.h"
 #include "setup/setup_page.h"
 #include "setup/setup_page_set.h"
+#include "tests/setup/page_harness.h"
 
-#include <QApplication>
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace didevod::test {
 namespace {
-
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "setup_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
-
-// The main window as pages that only show themselves see it: never asked.
-class MockServices : public MainWindowServices {
-public:
-    MOCK_METHOD(WorkspaceData&, Workspace, (), (override));
-    MOCK_METHOD(PageHost&, GetPageHost, (), (override));
-    MOCK_METHOD(SetupPage*, GetPage, (SetupPageId), (override));
-    MOCK_METHOD(SetupPreferences&, GetPreferences, (), (override));
-    MOCK_METHOD(PeriodicTableSelectorImpl&, GetPeriodicTableSelector, (), (override));
-    MOCK_METHOD(TableCopyBuffer&, GetTableCopyBuffer, (), (override));
-    MOCK_METHOD(QDialog*, GetMathParserDefsDlg, (), (override));
-    MOCK_METHOD(QString, GetProductName, (), (const, override));
-    MOCK_METHOD(const QPixmap&, GetApplicationIcon, (), (const, override));
-    MOCK_METHOD(bool, IsOpenGLAvailable, (), (const, override));
-    MOCK_METHOD(QString, GetWorkspaceDir, (), (const, override));
-    MOCK_METHOD(int, ReadHydroFile, (bool), (override));
-    MOCK_METHOD(bool, IsHydroFileRead, (), (const, override));
-    MOCK_METHOD(void, ClearHydroFileRead, (), (override));
-    MOCK_METHOD(void, CloseHydroFile, (), (override));
-    MOCK_METHOD(void, SetSingleCellMode, (), (override));
-    MOCK_METHOD(void, SetHydroFileMode, (), (override));
-    MOCK_METHOD(void, HideDisplayWindows, (), (override));
-    MOCK_METHOD(bool, IsWorkspaceModified, (), (const, override));
-    MOCK_METHOD(void, SetWorkspaceModified, (bool), (override));
-    MOCK_METHOD(bool, IsRunActive, (), (const, override));
-    MOCK_METHOD(void, ShowHelpPage, (const QString&), (override));
-    MOCK_METHOD(QString, ChooseOpenFile, (const QString&, const QString&, const QString&), (override));
-    MOCK_METHOD(QString, ChooseSaveFile, (const QString&, const QString&, const QString&), (override));
-    MOCK_METHOD(QString, ChooseDirectory, (const QString&, const QString&), (override));
-};
 
 TEST(shell_setup_pages, TheFourteenPagesAreMadeInLayoutOrderInsideTheFrame)
 {
-    Application();
+    FakeMainWindow mainWindow;
     QWidget frame;
-    testing::StrictMock<MockServices> services;
-    const SetupPageSet pages = CreateSetupPages(&frame, services);
+    const SetupPageSet pages = CreateSetupPages(&frame, mainWindow);
     const char* forms[kSetupPageCount] = {
         "SimTypeParamsWgt",  "GeometryParamsWgt",   "HydrocodeVarsParamsWgt", "SingleCellParamsWgt",
         "PDBParamsWgt",      "PICParamsWgt",        "MaterialParamsWgt",      "AtomicDataParamsWgt",
@@ -73,21 +31,47 @@ TEST(shell_setup_pages, TheFourteenPagesAreMadeInLayoutOrderInsideTheFrame)
     }
     EXPECT_EQ(frame.children().size(), kSetupPageCount);
     EXPECT_EQ(pages.IdOf(nullptr), std::nullopt);
+    EXPECT_TRUE(mainWindow.calls.empty());
 }
 
 TEST(shell_setup_pages, APageWithoutItsFormShowsItselfAndStoresNothing)
 {
-    Application();
+    FakeMainWindow mainWindow;
+    PageMessages messages;
     QWidget frame;
-    testing::StrictMock<MockServices> services;
-    const SetupPageSet pages = CreateSetupPages(&frame, services);
+    const SetupPageSet pages = CreateSetupPages(&frame, mainWindow);
     frame.show();
-    SetupPage* geometry = pages.Page(SetupPageId::Geometry);
-    geometry->PageWidget()->hide();
-    EXPECT_EQ(geometry->ShowPage(), 0);
-    EXPECT_TRUE(geometry->PageWidget()->isVisible());
-    EXPECT_EQ(geometry->StorePageParams(true), 0);
-    EXPECT_EQ(pages.Page(SetupPageId::SimType)->StorePageParams(false), 0);
+    SetupPage* atomicData = pages.Page(SetupPageId::AtomicData);
+    atomicData->PageWidget()->hide();
+    const std::string before = WrittenText(mainWindow.Params().atomicData);
+    EXPECT_EQ(mainWindow.ShowAsHost(*atomicData), 0);
+    EXPECT_TRUE(atomicData->PageWidget()->isVisible());
+    EXPECT_EQ(atomicData->StorePageParams(true), 0);
+    EXPECT_EQ(WrittenText(mainWindow.Params().atomicData), before);
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+// Until their forms are built, the pages that need the simulation file read
+// it before they show themselves, so that the host falls back from them.
+TEST(shell_setup_pages, AnUnbuiltPageThatNeedsTheFileIsNotShownWhenTheFileCannotBeRead)
+{
+    FakeMainWindow mainWindow;
+    PageMessages messages;
+    QWidget frame;
+    const SetupPageSet pages = CreateSetupPages(&frame, mainWindow);
+    frame.show();
+    mainWindow.Params().simType.hydroFileName = QStringLiteral("/data/plasma.exo");
+    mainWindow.hydroFile.result = 4;
+    for (SetupPageId id : {SetupPageId::Geometry, SetupPageId::HydroVars, SetupPageId::Pdb, SetupPageId::Pic,
+                           SetupPageId::Materials, SetupPageId::SimulationTimes}) {
+        SCOPED_TRACE(PageIndex(id));
+        SetupPage* page = pages.Page(id);
+        page->PageWidget()->hide();
+        EXPECT_EQ(mainWindow.ShowAsHost(*page), 4);
+        EXPECT_FALSE(page->PageWidget()->isVisible());
+    }
+    EXPECT_EQ(mainWindow.hydroFile.reads, 6);
 }
 
 }  // namespace
+}  // namespace didevod::test

@@ -1,0 +1,18 @@
+#pragma once
+
+// What every form class shares: the object names by which its widgets are
+// found, and the report of a slot that only its behaviour class implements.
+
+#include <QString>
+
+// Gives a form's widget the object name by which it is found.
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// The default body of a form's slot: a warning such as
+// "SimTypeParamsWgt::OnBackButton(): Not implemented yet".
+void ReportNotImplemented(const char* formClass, const char* slotSignature);
