@@ -43,11 +43,11 @@ namespace didevod::test {
 // What the pages tell the user, stripped of leading and trailing white space
 // as the application's message helpers show it. Questions are answered from
 // the script; one the script does not expect fails the test and answers No.
-// Registered for its lifetime.
+// Registered for its lifetime in place of the sink before it.
 class PageMessages : public WorkspaceMessageSink {
 public:
-    PageMessages() { workspace_messages::SetSink(this); }
-    ~PageMessages() override { workspace_messages::SetSink(nullptr); }
+    PageMessages() : previous_(workspace_messages::Sink()) { workspace_messages::SetSink(this); }
+    ~PageMessages() override { workspace_messages::SetSink(previous_); }
     PageMessages(const PageMessages&) = delete;
     PageMessages& operator=(const PageMessages&) = delete;
 
@@ -78,6 +78,7 @@ public:
     QStringList questions;
 
 private:
+    WorkspaceMessageSink* previous_;
     std::deque<bool> answers_;
 };
 
