@@ -98,11 +98,16 @@ private:
     Script& script_;
 };
 
+// Which pages the window is built with: page doubles, or the application's own.
+enum class ShellPages { Stubs, Application };
+
 // The interactive main window built from doubles; the doubles of the pages
 // are renewed with the window's pages.
 class ShellWindow {
 public:
-    explicit ShellWindow(std::optional<std::string> workspace = std::nullopt)
+    explicit ShellWindow(std::optional<std::string> workspace = std::nullopt,
+                         ShellPages pageKind = ShellPages::Stubs)
+        : pageKind_(pageKind)
     {
         TestApplication();
         CommandLineOptions options;
@@ -122,6 +127,8 @@ public:
 
     MainWindowPrimaryWidgetImpl& Host() const { return *window->PrimaryWidget(); }
     StubPage& Page(SetupPageId id) const { return *pages[static_cast<std::size_t>(PageIndex(id))]; }
+    // A page of a window built with the application's pages.
+    QWidget* ApplicationPage(SetupPageId id) const { return window->GetPage(id)->PageWidget(); }
     WorkspaceRunParams& Params() const { return window->Workspace().current(); }
 
     // The pages whose widgets are visible within the page frame.
@@ -169,6 +176,8 @@ public:
     TSMainWindow* window = nullptr;
 
 private:
+    ShellPages pageKind_;
+
     ShellParts Parts()
     {
         ShellParts parts;
@@ -177,7 +186,9 @@ private:
             engine = scripted.get();
             return std::unique_ptr<RunEngine>(std::move(scripted));
         };
-        parts.makePages = [this](QWidget* frame, MainWindowServices&) {
+        parts.makePages = [this](QWidget* frame, MainWindowServices& mainWindow) {
+            if (pageKind_ == ShellPages::Application)
+                return CreateSetupPages(frame, mainWindow);
             SetupPageSet set;
             for (int i = 0; i < kSetupPageCount; ++i) {
                 pages[static_cast<std::size_t>(i)] = new StubPage(frame, PageAt(i), log);

@@ -3,10 +3,9 @@
 // What a set-up page test needs: the main window as a double that holds a
 // real workspace and records what the page asks of it, the page host that
 // records its slots, a simulation-file read scripted by the test, the
-// user's messages captured as the application shows them, and scripted file
-// dialogs. Pages are driven as the user drives them: text typed with
-// QTest::keyClicks (so validators apply), buttons clicked with
-// QTest::mouseClick.
+// user's messages captured as the application shows them, scripted file
+// dialogs, and the show-and-store comparison of a component. Pages are
+// driven as the user drives them (tests/setup/page_input.h).
 
 #include "setup/main_window_services.h"
 #include "setup/page_host.h"
@@ -16,18 +15,16 @@
 #include "setup/setup_preferences.h"
 #include "setup/table_copy_buffer.h"
 #include "tests/app/test_application.h"
+#include "tests/setup/page_input.h"
 #include "workspace/workspace_data.h"
 #include "workspace/workspace_messages.h"
 
-#include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
-#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -311,29 +308,6 @@ private:
     TableCopyBuffer tableCopyBuffer_;
     std::deque<QString> choices_;
 };
-
-// The page's widget of that object name and type; fails the test when there is none.
-template <typename Widget>
-Widget* Child(QWidget* page, const char* name)
-{
-    auto* widget = page->findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << "no widget " << name;
-    return widget;
-}
-
-// Replaces the text of a line edit as the user would type it.
-inline void TypeInto(QWidget* page, const char* editName, const QString& text)
-{
-    auto* edit = Child<QLineEdit>(page, editName);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
-inline void Click(QWidget* page, const char* buttonName)
-{
-    QTest::mouseClick(Child<QAbstractButton>(page, buttonName), Qt::LeftButton);
-}
 
 // The component as the workspace file writes it: equal texts, equal components.
 inline std::string WrittenText(const RunParamsComponent& component)

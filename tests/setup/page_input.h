@@ -1,0 +1,51 @@
+#pragma once
+
+// Driving a page as the user does: widgets found by their object names, text
+// typed with QTest::keyClicks (so validators apply), buttons clicked with
+// QTest::mouseClick.
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace didevod::test {
+
+// The page's widget of that object name and type; fails the test when there is none.
+template <typename Widget>
+Widget* Child(QWidget* page, const char* name)
+{
+    auto* widget = page->findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << "no widget " << name;
+    return widget;
+}
+
+// Replaces the text of a line edit as the user would type it.
+inline void TypeInto(QWidget* page, const char* editName, const QString& text)
+{
+    auto* edit = Child<QLineEdit>(page, editName);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// Clicks the button near its left end: a radio button or check box that a
+// layout stretched takes clicks only on its indicator and label.
+inline void ClickButton(QAbstractButton* button)
+{
+    const QPoint nearLeft(std::min(8, button->width() / 2), button->height() / 2);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, nearLeft);
+}
+
+inline void Click(QWidget* page, const char* buttonName)
+{
+    if (auto* button = Child<QAbstractButton>(page, buttonName))
+        ClickButton(button);
+}
+
+}  // namespace didevod::test
