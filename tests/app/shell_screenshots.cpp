@@ -4,6 +4,8 @@
 #include "app/main_window.h"
 #include "app/progress_wgt.h"
 #include "app/simulation_parameters_dlg.h"
+#include "setup/setup_page.h"
+#include "tests/setup/page_input.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +35,25 @@ TEST(shell_screenshots, TheWindowAndTheFormsArePictured)
     const QString paths[] = {Saved(*window, "main_window.png"), Saved(runDialog, "run_dialog.png"),
                              Saved(progress, "progress_monitor.png")};
     for (const QString& path : paths)
+        EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
+    delete window;
+}
+
+TEST(shell_screenshots, TheSimulationTypeAndSingleCellPagesArePictured)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    CommandLineOptions options;
+    auto* window = new TSMainWindow(options);
+    window->show();
+    QApplication::processEvents();
+    QWidget* simType = window->GetPage(SetupPageId::SimType)->PageWidget();
+    const QString simTypePath = Saved(*simType, "sim_type_page.png");
+    didevod::test::Click(simType, "m_singleCellRadio");
+    didevod::test::Click(simType, "m_nextButton");
+    QWidget* singleCell = window->GetPage(SetupPageId::SingleCell)->PageWidget();
+    ASSERT_TRUE(singleCell->isVisible());
+    const QString singleCellPath = Saved(*singleCell, "single_cell_page.png");
+    for (const QString& path : {simTypePath, singleCellPath})
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     delete window;
 }
