@@ -10,12 +10,15 @@ EmptySetupPage::EmptySetupPage(QWidget* frame, MainWindowServices& mainWindow, S
     : QWidget(frame), mainWindow_(mainWindow), id_(id), readsFile_(readsFile)
 {
     setObjectName(QString::fromLatin1(formName));
+    QPushButton* help = nullptr;
+    QPushButton* back = nullptr;
+    QPushButton* next = nullptr;
     auto* column = new QVBoxLayout(this);
     column->addStretch();
-    column->addWidget(MakePageButtonFrame(this, buttons_));
-    connect(buttons_.help, &QPushButton::clicked, this, [this] { ShowPageHelp(mainWindow_, id_); });
-    connect(buttons_.back, &QPushButton::clicked, this, [this] { GoBack(mainWindow_, id_); });
-    connect(buttons_.next, &QPushButton::clicked, this, [this] { GoNext(mainWindow_, id_); });
+    column->addWidget(MakePageButtonFrame(this, help, back, next));
+    connect(help, &QPushButton::clicked, this, [this] { ShowPageHelp(mainWindow_, id_); });
+    connect(back, &QPushButton::clicked, this, [this] { GoBack(mainWindow_, id_); });
+    connect(next, &QPushButton::clicked, this, [this] { GoNext(mainWindow_, id_); });
 }
 
 int EmptySetupPage::ShowPage()

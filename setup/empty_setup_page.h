@@ -28,5 +28,4 @@ private:
     MainWindowServices& mainWindow_;
     SetupPageId id_;
     PageReadsFile readsFile_;
-    PageFrameButtons buttons_{};
 };

@@ -3,21 +3,26 @@
 // The frame along the bottom of every set-up page: "Help", a stretch,
 // "< Back" and "Next >".
 
+#include <QBoxLayout>
 #include <QObject>
 #include <QPushButton>
 
 class QFrame;
 class QWidget;
 
-struct PageFrameButtons {
-    QPushButton* help;
-    QPushButton* back;
-    QPushButton* next;
-};
-
 // Makes the frame "Frame21" as a child of the form, with the buttons
-// `m_helpButton`, `m_backButton` and `m_nextButton`; the form lays it out.
-QFrame* MakePageButtonFrame(QWidget* form, PageFrameButtons& buttons);
+// `m_helpButton`, `m_backButton` and `m_nextButton`.
+QFrame* MakePageButtonFrame(QWidget* form, QPushButton*& help, QPushButton*& back, QPushButton*& next);
+
+// Ends the form's column with a stretch and the frame, made into the form's
+// members Frame21, m_helpButton, m_backButton and m_nextButton.
+template <typename Form>
+void AddPageButtonFrame(Form* form, QBoxLayout* column)
+{
+    column->addStretch();
+    form->Frame21 = MakePageButtonFrame(form, form->m_helpButton, form->m_backButton, form->m_nextButton);
+    column->addWidget(form->Frame21);
+}
 
 // Connects the three buttons' clicked() to the form's OnHelpButton,
 // OnBackButton and OnNextButton slots.

@@ -33,13 +33,7 @@ SimTypeParamsWgt::SimTypeParamsWgt(QWidget* parent, const QString& name, Qt::Win
     column->addWidget(m_fileGroupBox);
     BuildCollRadGroup();
     column->addWidget(m_collRadTypeGroup);
-    column->addStretch();
-    PageFrameButtons buttons{};
-    Frame21 = MakePageButtonFrame(this, buttons);
-    m_helpButton = buttons.help;
-    m_backButton = buttons.back;
-    m_nextButton = buttons.next;
-    column->addWidget(Frame21);
+    AddPageButtonFrame(this, column);
     languageChange();
     ConnectWidgets();
 }

@@ -32,13 +32,7 @@ SingleCellParamsWgt::SingleCellParamsWgt(QWidget* parent, const QString& name, Q
     auto* column = new QVBoxLayout(this);
     BuildParameterGroup();
     column->addWidget(groupBox2);
-    column->addStretch();
-    PageFrameButtons buttons{};
-    Frame21 = MakePageButtonFrame(this, buttons);
-    m_helpButton = buttons.help;
-    m_backButton = buttons.back;
-    m_nextButton = buttons.next;
-    column->addWidget(Frame21);
+    AddPageButtonFrame(this, column);
     languageChange();
     SetTabOrder();
     ConnectPageButtons(this);

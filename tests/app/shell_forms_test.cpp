@@ -1,6 +1,7 @@
 #include "app/main_window_primary_widget.h"
 #include "app/progress_wgt.h"
 #include "app/simulation_parameters_dlg.h"
+#include "tests/app/captured_warnings.h"
 #include "tests/app/test_application.h"
 
 #include <QGroupBox>
@@ -19,32 +20,8 @@
 
 namespace {
 
+using didevod::test::CapturedWarnings;
 using didevod::test::TestApplication;
-
-// The warnings written through Qt's message handler while it lives.
-class CapturedWarnings {
-public:
-    CapturedWarnings() : previous_(qInstallMessageHandler(&Capture)) { captured().clear(); }
-    ~CapturedWarnings() { qInstallMessageHandler(previous_); }
-    CapturedWarnings(const CapturedWarnings&) = delete;
-    CapturedWarnings& operator=(const CapturedWarnings&) = delete;
-
-    std::vector<std::string> Texts() const { return captured(); }
-
-private:
-    static std::vector<std::string>& captured()
-    {
-        static std::vector<std::string> texts;
-        return texts;
-    }
-    static void Capture(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type == QtWarningMsg)
-            captured().push_back(text.toStdString());
-    }
-
-    QtMessageHandler previous_;
-};
 
 // Clicks each button and returns the warnings the clicks gave.
 std::vector<std::string> WarningsOfClicks(const std::vector<QPushButton*>& buttons)

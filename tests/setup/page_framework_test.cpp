@@ -2,12 +2,12 @@
 #include "setup/setup_page_set.h"
 #include "setup/sim_type_params_wgt.h"
 #include "setup/single_cell_params_wgt.h"
+#include "tests/app/captured_warnings.h"
 #include "tests/setup/page_harness.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -218,29 +218,6 @@ TEST(setup_read_step, APageIsLoadedAndShownOnlyWhenTheReadLetsIt)
 
 // ---- Form classes -----------------------------------------------------------
 
-class WarningCapture {
-public:
-    WarningCapture() : previous_(qInstallMessageHandler(&Record)) { Warnings().clear(); }
-    ~WarningCapture() { qInstallMessageHandler(previous_); }
-    WarningCapture(const WarningCapture&) = delete;
-    WarningCapture& operator=(const WarningCapture&) = delete;
-
-    static QStringList& Warnings()
-    {
-        static QStringList warnings;
-        return warnings;
-    }
-
-private:
-    static void Record(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type == QtWarningMsg)
-            Warnings() << text;
-    }
-
-    QtMessageHandler previous_;
-};
-
 TEST(setup_page_forms, AFormSlotWithoutBehaviourOnlyReportsThatItIsNotImplemented)
 {
     TestApplication();
@@ -248,17 +225,17 @@ TEST(setup_page_forms, AFormSlotWithoutBehaviourOnlyReportsThatItIsNotImplemente
     SingleCellParamsWgt singleCell;
     simType.show();
     singleCell.show();
-    const WarningCapture capture;
+    const CapturedWarnings warnings;
     Click(&simType, "m_backButton");
     QTest::keyClicks(Child<QLineEdit>(&simType, "m_hydroFileEdit"), QStringLiteral("a"));
     Click(&simType, "m_timeDepRadio");
     Click(&singleCell, "m_helpButton");
-    EXPECT_EQ(WarningCapture::Warnings(),
-              QStringList({QStringLiteral("SimTypeParamsWgt::OnBackButton(): Not implemented yet"),
-                           QStringLiteral("SimTypeParamsWgt::OnHydrocodeFileTextChanged(const QString&): "
-                                          "Not implemented yet"),
-                           QStringLiteral("SimTypeParamsWgt::OnCRButtonGroup(int): Not implemented yet"),
-                           QStringLiteral("SingleCellParamsWgt::OnHelpButton(): Not implemented yet")}));
+    EXPECT_EQ(warnings.Texts(),
+              (std::vector<std::string>{
+                  "SimTypeParamsWgt::OnBackButton(): Not implemented yet",
+                  "SimTypeParamsWgt::OnHydrocodeFileTextChanged(const QString&): Not implemented yet",
+                  "SimTypeParamsWgt::OnCRButtonGroup(int): Not implemented yet",
+                  "SingleCellParamsWgt::OnHelpButton(): Not implemented yet"}));
     EXPECT_EQ(simType.objectName(), QStringLiteral("SimTypeParamsWgt"));
     EXPECT_EQ(SimTypeParamsWgt(nullptr, QStringLiteral("named")).objectName(), QStringLiteral("named"));
 }
