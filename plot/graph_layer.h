@@ -197,6 +197,8 @@ signals:
     void AxisDataChanged();
 
 protected:
+    // The layer owns the box from now on.
+    void AdoptTextBox(VGraphTextBox* box) { textBoxes_.append(box); }
     void Setup(VGLGraphWidget* graph, const QString& xTitle, const QString& yTitle, const QString& zTitle, int type);
 
 private:

@@ -36,8 +36,10 @@ QList<double> TickValues(double first, double last, double step, TickSpacing spa
 {
     QList<double> values;
     const double limit = LastWithTolerance(last, step, spacing);
-    double base = first;
-    int counter = 0;
+    // Logarithmic walks multiply rather than add, so that no decade value
+    // drifts below its power of ten (9.999...e-1 would read "10e-1").
+    int decade = 0;
+    int multiple = 1;
     double v = first;
     while (v <= limit && values.size() < kMaxTickValues) {
         values.append(v);
@@ -47,14 +49,14 @@ QList<double> TickValues(double first, double last, double step, TickSpacing spa
             next = AreRelativelyEqual(-v, step, kZeroSnapTolerance) ? 0.0 : v + step;
             break;
         case TickSpacing::Decades:
-            next = 10.0 * v;
+            next = first * std::pow(10.0, ++decade);
             break;
         case TickSpacing::DenseDecades:
-            if (++counter == kValuesPerDecade) {
-                counter = 0;
-                base *= 10.0;
+            if (++multiple == kValuesPerDecade) {
+                multiple = 1;
+                ++decade;
             }
-            next = v + base;
+            next = multiple * first * std::pow(10.0, decade);
             break;
         }
         if (!(next > v)) {

@@ -91,6 +91,8 @@ TEST(TickLabelFormatter, GivesEveryTickOfAnAxisTheSameDigits)
         {"decades", 1, 1000, 1, false, false, {kAuto}, {"1e+0", "1e+1", "1e+2", "1e+3"}},
         {"dense decades", 1, 20, 1, false, true, {kAuto},
          {"1e+0", "2e+0", "3e+0", "4e+0", "5e+0", "6e+0", "7e+0", "8e+0", "9e+0", "1e+1", "2e+1"}},
+        {"dense decades end on the power of ten", 0.1, 1, 1, false, true, {kAuto},
+         {"1e-1", "2e-1", "3e-1", "4e-1", "5e-1", "6e-1", "7e-1", "8e-1", "9e-1", "1e+0"}},
         {"zero reached by steps is exactly zero", -0.3, 0.25, 0.1, true, false, {kDecimal},
          {"-0.3", "-0.2", "-0.1", "0.0", "0.1", "0.2"}},
         {"zero with no decimals", -2, 2, 2, true, false, {kDecimal}, {"-2", "0", "2"}},
