@@ -12,8 +12,10 @@
 
 namespace {
 
-// Ends of a range closer than this (relative) make a degenerate range.
-constexpr double kDegenerateTolerance = 1e-6;
+// Ends of a range closer than this, relative to the maximum (the minimum
+// when the maximum is 0), make a degenerate range. A range one millionth
+// wide is still a range.
+constexpr double kDegenerateTolerance = 1e-7;
 // The decade a logarithmic axis without a usable range shows.
 constexpr double kLogDefaultMin = 0.1;
 constexpr double kLogDefaultMax = 1.0;
@@ -101,7 +103,7 @@ void VGraphLayer::AutoScaleAxis(VAxis* axis)
     AxisData& data = axis->GetAxisData();
     const double min = data.GetMin();
     const double max = data.GetMax();
-    if (!AreRelativelyEqual(min, max, kDegenerateTolerance)) {
+    if (!AreRelativelyEqual(max, min, kDegenerateTolerance)) {
         return;
     }
     const bool logarithmic = data.IsLogarithmic();
