@@ -199,4 +199,72 @@ TEST_F(AxisDrawing, DrawsLinesTicksAndLabelsOfABottomAndLeftPair)
     EXPECT_EQ(InkInside(image, ExpectedBottomLabelBox(x, "-0.5", -1.0 / 6)), 0);
 }
 
+// The bounding box of the pixels that are not background.
+QRect InkBox(const QImage& image)
+{
+    QRect box;
+    for (int row = 0; row < image.height(); ++row) {
+        for (int column = 0; column < image.width(); ++column) {
+            if (!IsBackground(image.pixel(column, row))) {
+                box |= QRect(column, row, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+TEST_F(AxisDrawing, TextStartsAtItsProjectedOrWindowPointInTheCurrentColour)
+{
+    glViewport(0, 0, kSize, kSize);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kSize, 0, kSize, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3d(1, 0, 0);
+    GLTextService& text = graph->GetTextService();
+    const QFont font(QStringLiteral("Liberation Mono"), 12);
+
+    text.BeginPass(kDrawSelect, nullptr);
+    text.DrawText(100, 300, 0, "picked", font);
+    text.DrawWindowText(100, 100, "picked", font);
+    EXPECT_TRUE(text.GetQueue().isEmpty());
+
+    text.BeginPass(kDrawRender, nullptr);
+    text.DrawText(100, 300, 0, "Baseline", font);
+    ASSERT_EQ(text.GetQueue().size(), 1);
+    QImage projected(kSize, kSize, QImage::Format_RGB32);
+    projected.fill(Qt::white);
+    QPainter onProjected(&projected);
+    text.Paint(onProjected);
+    onProjected.end();
+    EXPECT_TRUE(text.GetQueue().isEmpty());
+
+    text.DrawWindowText(100, 100, "Baseline", font);
+    QImage window(kSize, kSize, QImage::Format_RGB32);
+    window.fill(Qt::white);
+    QPainter onWindow(&window);
+    text.Paint(onWindow);
+    onWindow.end();
+
+    const QRect ink = InkBox(projected);
+    EXPECT_EQ(ink, InkBox(window));
+    const QFontMetrics metrics(font, &projected);
+    EXPECT_NEAR(ink.left(), 100, 2);
+    EXPECT_NEAR(ink.top(), 100 - metrics.ascent(), 3);
+    EXPECT_LE(ink.bottom(), 100 + metrics.descent());
+    // Painted in red: some pixels fully red, none dark.
+    int red = 0;
+    int dark = 0;
+    for (int row = ink.top(); row <= ink.bottom(); ++row) {
+        for (int column = ink.left(); column <= ink.right(); ++column) {
+            const QRgb pixel = projected.pixel(column, row);
+            red += qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60 ? 1 : 0;
+            dark += qRed(pixel) < 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(dark, 0);
+}
+
 }  // namespace
