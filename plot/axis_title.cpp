@@ -6,8 +6,8 @@
 
 namespace {
 
-// A label line sits this far (fractions of the title box's height or the
-// label rectangle) from the axis: the distances the title layout uses.
+// The title layout's gaps: a top title's centre sits 0.55 of its box height
+// above its lower edge's line; bottom labels take 1.1 label heights.
 constexpr double kTopTitleShift = 0.55;
 constexpr double kBottomLabelGap = 1.1;
 

@@ -211,8 +211,8 @@ private:
     // Directions no plot gave a value to get the range (0, 0).
     void ZeroEmptyDirections();
     // The link layer of an axis direction, or null.
-    QPointer<VGraphLayer>& LinkLayerOf(int index);
-    bool IsLinkedWithinGraph(int index);
+    VGraphLayer* LinkLayerOf(int index) const;
+    bool IsLinkedWithinGraph(int index) const;
     void RemakeTicks(VAxis* axis);
     void ClearLinkLayers();
     void RemoveTextBoxesOfKind(int kind);

@@ -137,12 +137,12 @@ void VGraphLayer::ResetAxis(VAxis* axis, int index)
     graph_->SetCrowdedWarning(true);
 }
 
-QPointer<VGraphLayer>& VGraphLayer::LinkLayerOf(int index)
+VGraphLayer* VGraphLayer::LinkLayerOf(int index) const
 {
-    return index == 0 ? xLinkLayer_ : index == 1 ? yLinkLayer_ : zLinkLayer_;
+    return index == 0 ? xLinkLayer_.data() : index == 1 ? yLinkLayer_.data() : zLinkLayer_.data();
 }
 
-bool VGraphLayer::IsLinkedWithinGraph(int index)
+bool VGraphLayer::IsLinkedWithinGraph(int index) const
 {
     const VGraphLayer* link = LinkLayerOf(index);
     return link != nullptr && link->GetGraph() == graph_;
