@@ -214,6 +214,9 @@ private:
     VGraphLayer* LinkLayerOf(int index) const;
     bool IsLinkedWithinGraph(int index) const;
     void RemakeTicks(VAxis* axis);
+    // Normalised coordinates of a widget pixel (y down from the top), held
+    // to the axes box; false for a widget without area.
+    bool PixelToNormalized(int px, int py, double* nx, double* ny) const;
     void ClearLinkLayers();
     void RemoveTextBoxesOfKind(int kind);
     bool HasTextBoxOfKind(int kind) const;

@@ -17,15 +17,13 @@ double ClampToSquare(double normalized)
     return std::clamp(normalized, kLow, kHigh);
 }
 
-// Widget percent of a pixel: x from the left, y up from the bottom.
-double PercentOfPixelX(int px, int width)
+// The range shown and the fixed values both become min and max.
+void FixRange(AxisData& data, double min, double max)
 {
-    return double(px) / width * 100.0;
-}
-
-double PercentOfPixelY(int py, int height)
-{
-    return double(height - py) / height * 100.0;
+    data.SetMin(min);
+    data.SetFixedMin(min);
+    data.SetMax(max);
+    data.SetFixedMax(max);
 }
 
 // Both ends at the same edge: the pixels lie beside the axes box.
@@ -72,31 +70,36 @@ double VGraphLayer::AxisNormalizedToData(const VAxis* axis, double normalized)
     return data.GetMin() + (normalized + 0.5) * (data.GetMax() - data.GetMin());
 }
 
-void VGraphLayer::PixelToData(int px, int py, double* x, double* y) const
+bool VGraphLayer::PixelToNormalized(int px, int py, double* nx, double* ny) const
 {
     const int width = graph_->width();
     const int height = graph_->height();
     if (width <= 0 || height <= 0 || xAxis_ == nullptr || yAxis_ == nullptr) {
-        return;
+        return false;
     }
-    const double nx = ClampToSquare(PercentToNormalized(xAxis_.get(), PercentOfPixelX(px, width)));
-    const double ny = ClampToSquare(PercentToNormalized(yAxis_.get(), PercentOfPixelY(py, height)));
-    *x = AxisNormalizedToData(xAxis_.get(), nx);
-    *y = AxisNormalizedToData(yAxis_.get(), ny);
+    *nx = ClampToSquare(PercentToNormalized(xAxis_.get(), double(px) / width * 100.0));
+    *ny = ClampToSquare(PercentToNormalized(yAxis_.get(), double(height - py) / height * 100.0));
+    return true;
+}
+
+void VGraphLayer::PixelToData(int px, int py, double* x, double* y) const
+{
+    double nx = 0.0;
+    double ny = 0.0;
+    if (PixelToNormalized(px, py, &nx, &ny)) {
+        *x = AxisNormalizedToData(xAxis_.get(), nx);
+        *y = AxisNormalizedToData(yAxis_.get(), ny);
+    }
 }
 
 void VGraphLayer::ZoomToRect(int x1, int y1, int x2, int y2)
 {
-    const int width = graph_->width();
-    const int height = graph_->height();
-    if (width <= 0 || height <= 0 || xAxis_ == nullptr || yAxis_ == nullptr) {
-        return;
-    }
-    const double nx1 = ClampToSquare(PercentToNormalized(xAxis_.get(), PercentOfPixelX(x1, width)));
-    const double nx2 = ClampToSquare(PercentToNormalized(xAxis_.get(), PercentOfPixelX(x2, width)));
-    const double ny1 = ClampToSquare(PercentToNormalized(yAxis_.get(), PercentOfPixelY(y1, height)));
-    const double ny2 = ClampToSquare(PercentToNormalized(yAxis_.get(), PercentOfPixelY(y2, height)));
-    if (BesideSquare(nx1, nx2) || BesideSquare(ny1, ny2)) {
+    double nx1 = 0.0;
+    double ny1 = 0.0;
+    double nx2 = 0.0;
+    double ny2 = 0.0;
+    if (!PixelToNormalized(x1, y1, &nx1, &ny1) || !PixelToNormalized(x2, y2, &nx2, &ny2) ||
+        BesideSquare(nx1, nx2) || BesideSquare(ny1, ny2)) {
         return;
     }
     emit AboutToChangeAxisData();
@@ -125,10 +128,7 @@ void VGraphLayer::ApplyZoom(VAxis* axis, double first, double second)
     const double b = AxisNormalizedToData(axis, second);
     AxisData& data = axis->GetAxisData();
     data.PushZoom(data.GetMin(), data.GetMax());
-    data.SetMin(std::min(a, b));
-    data.SetFixedMin(std::min(a, b));
-    data.SetMax(std::max(a, b));
-    data.SetFixedMax(std::max(a, b));
+    FixRange(data, std::min(a, b), std::max(a, b));
     data.SetMinFixed(true);
     data.SetMaxFixed(true);
     RemakeTicks(axis);
@@ -146,11 +146,7 @@ void VGraphLayer::UndoZoom(bool x, bool y)
         if (!requested[index] || axis == nullptr || !axis->GetAxisData().PopZoom(&min, &max)) {
             continue;
         }
-        AxisData& data = axis->GetAxisData();
-        data.SetMin(min);
-        data.SetFixedMin(min);
-        data.SetMax(max);
-        data.SetFixedMax(max);
+        FixRange(axis->GetAxisData(), min, max);
         RemakeTicks(axis);
     }
     emit AxisDataChanged();
