@@ -159,6 +159,7 @@ struct ScaleCase {
     LayerKind kind;
     double min;
     double max;
+    int requested;
     bool messagesOn;
     int type;
     double newMin;
@@ -166,17 +167,19 @@ struct ScaleCase {
     QStringList messages;
 };
 
-TEST(AxisScale, LogarithmicScaleNeedsPositiveData)
+TEST(AxisScale, ALogarithmicScaleNeedsPositiveData)
 {
     const QString maxText = "X axis maximum data <= 0.0.  Cannot plot on log scale.";
     const QString minText = "X axis minimum data <= 0.0.  Cannot plot on log scale.";
     const std::vector<ScaleCase> cases = {
-        {"contour data from 0", LayerKind::Contour, 0, 10, true, 0, 0, 10, {minText}},
-        {"contour data from 0, quietly", LayerKind::Contour, 0, 10, false, 0, 0, 10, {}},
-        {"contour data all negative", LayerKind::Contour, -5, -1, true, 0, -5, -1, {maxText, minText}},
-        {"line data from 0", LayerKind::Line, 0, 10, true, 1, 0.5, 20, {}},
-        {"line data all negative", LayerKind::Line, -5, -1, true, 0, -5, -1, {maxText}},
-        {"positive contour data", LayerKind::Contour, 2, 50, true, 1, 2, 50, {}},
+        {"contour data from 0", LayerKind::Contour, 0, 10, 1, true, 0, 0, 10, {minText}},
+        {"contour data from 0, quietly", LayerKind::Contour, 0, 10, 1, false, 0, 0, 10, {}},
+        {"contour data all negative", LayerKind::Contour, -5, -1, 1, true, 0, -5, -1, {maxText, minText}},
+        {"line data from 0", LayerKind::Line, 0, 10, 1, true, 1, 0.5, 20, {}},
+        {"line data all negative", LayerKind::Line, -5, -1, 1, true, 0, -5, -1, {maxText}},
+        {"positive contour data", LayerKind::Contour, 2, 50, 1, true, 1, 2, 50, {}},
+        {"linear contour data", LayerKind::Contour, 2, 50, 0, true, 0, 2, 50, {}},
+        {"linear line data", LayerKind::Line, 0, 10, 0, true, 0, 0, 10, {}},
     };
     for (const ScaleCase& c : cases) {
         RecordingPlotMessages messages;
@@ -186,7 +189,7 @@ TEST(AxisScale, LogarithmicScaleNeedsPositiveData)
         } else {
             g.AddContourRange(c.min, c.max, 1, 2);
         }
-        EXPECT_TRUE(g.X()->SetScaleType(1, c.messagesOn)) << c.situation;
+        EXPECT_TRUE(g.X()->SetScaleType(c.requested, c.messagesOn)) << c.situation;
         EXPECT_EQ(g.XData().GetScaleType(), c.type) << c.situation;
         EXPECT_DOUBLE_EQ(g.XData().GetMin(), c.newMin) << c.situation;
         EXPECT_DOUBLE_EQ(g.XData().GetMax(), c.newMax) << c.situation;
