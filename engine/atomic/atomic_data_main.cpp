@@ -7,7 +7,7 @@
 #include "engine/atomic/atomic_data_file.h"
 
 #include "engine/atomic/atomic_data_body.h"
-#include "engine/atomic/blank_padded_text.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/driver/output_files.h"
 #include "engine/driver/timers.h"
 #include "engine/state/engine_error.h"

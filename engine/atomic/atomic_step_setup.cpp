@@ -4,7 +4,7 @@
 #include "engine/atomic/opacity_line_services.h"
 #include "engine/driver/run_state.h"
 #include "engine/driver/stored_run_input.h"
-#include "engine/kinetics/uniform_grid.h"
+#include "engine/state/uniform_grid.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atdata.h"
 #include "engine/state/module_atomic.h"

@@ -2,7 +2,7 @@
 
 #include "engine/atomic/atomic_data_body.h"
 #include "engine/atomic/atomic_data_input.h"
-#include "engine/atomic/blank_padded_text.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/atomic/transition_index.h"
 #include "engine/driver/output_files.h"
 #include "engine/driver/timers.h"

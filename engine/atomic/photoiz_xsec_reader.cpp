@@ -1,7 +1,7 @@
 #include "engine/atomic/photoiz_xsec_reader.h"
 
 #include "engine/atomic/atomic_data_input.h"
-#include "engine/atomic/blank_padded_text.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/atomic/configuration_strings.h"
 #include "engine/atomic/transition_index.h"
 #include "engine/driver/output_files.h"

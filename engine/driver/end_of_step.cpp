@@ -9,6 +9,7 @@
 #include "engine/driver/service_seam.h"
 #include "engine/driver/timers.h"
 #include "engine/hydro/hydro_state.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_photon_grid.h"
@@ -67,8 +68,8 @@ void write_filter_fluxes(std::string_view title, std::int32_t count, const engin
 // A file name without its trailing blanks, keeping at least its first character.
 std::string_view filter_file_name(std::string_view name)
 {
-    const std::size_t last = name.find_last_not_of(' ');
-    return name.substr(0, last == std::string_view::npos ? std::min<std::size_t>(name.size(), 1) : last + 1);
+    const std::string_view trimmed = without_trailing_blanks(name);
+    return trimmed.empty() ? name.substr(0, 1) : trimmed;
 }
 
 void write_xrd_summary()

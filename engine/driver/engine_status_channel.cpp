@@ -3,6 +3,7 @@
 #include "engine/driver/engine_callbacks.h"
 #include "engine/driver/output_files.h"
 #include "engine/driver/run_state.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/numeric_utils.h"
 
@@ -12,12 +13,6 @@
 bool engine_host_sub_mode = false;
 
 namespace {
-
-std::string_view without_trailing_blanks(std::string_view text)
-{
-    const std::size_t last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
 
 void post_first_error(std::string_view message, std::int32_t value)
 {

@@ -12,6 +12,7 @@
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_state.h"
 #include "engine/hydro/time_interpolation.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
@@ -35,9 +36,7 @@ constexpr std::int32_t max_species_in_materials = 30;  // rows of atomic_fractio
 template <std::size_t Capacity>
 std::string header_text(const char (&text)[Capacity])
 {
-    const std::string_view terminated(text, std::find(text, text + Capacity, '\0') - text);
-    const std::size_t last = terminated.find_last_not_of(' ');
-    return std::string(last == std::string_view::npos ? std::string_view() : terminated.substr(0, last + 1));
+    return std::string(without_padding(std::string_view(text, Capacity)));
 }
 
 std::string prefix_of_run_directory(const std::string& directory)

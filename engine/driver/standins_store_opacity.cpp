@@ -5,17 +5,12 @@
 
 #include "engine/driver/store_service_standins.h"
 
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_allocation.h"
 
 namespace {
 
 constexpr std::string_view kolm_owner = "allocate_initial_kolm_arrays";
-
-std::string_view without_trailing_blanks(std::string_view text)
-{
-    const auto last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
 
 }  // namespace
 

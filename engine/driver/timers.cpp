@@ -1,6 +1,7 @@
 #include "engine/driver/timers.h"
 
 #include "engine/driver/output_files.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/fortran_io.h"
 
 #include <array>
@@ -131,10 +132,9 @@ void write_timing_report()
         const std::size_t i = index_of(slot);
         if (module.calls[i] <= least_calls)
             continue;
-        const std::string_view name = timer_name(slot);
-        const std::string_view trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
         fortran::write_formatted(main_output_unit, slot_line,
-                                 {static_cast<float>(module.ticks[i]) / rate, module.calls[i], trimmed});
+                                 {static_cast<float>(module.ticks[i]) / rate, module.calls[i],
+                                  without_trailing_blanks(timer_name(slot))});
     }
     fortran::write_line(main_output_unit, "***********************************************");
 }

@@ -8,6 +8,7 @@
 #include "engine/driver/run_state.h"
 #include "engine/kinetics/population_file_layout.h"
 #include "engine/radtrans/population_stores.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
@@ -110,8 +111,8 @@ read_outcome read_dca_populations_header(line_source& in)
     if (read_outcome r = check_count(in, a.num_levels_level); r.failed()) return r;
     for (std::int32_t i = 1; i <= a.num_levels_level; ++i) {
         if (const int status = in.next(); status != fortran::io_status::ok) return header_failure(status);
-        const std::string_view in_file = layout::without_trailing_blanks(in.text_from(layout::configuration_column));
-        if (in_file != layout::without_trailing_blanks(a.config_level(i)))
+        const std::string_view in_file = without_trailing_blanks(in.text_from(layout::configuration_column));
+        if (in_file != without_trailing_blanks(a.config_level(i)))
             return header_failure(fortran::io_status::ok);
     }
     if (const int status = in.skip(layout::lines_before_group_count); status != fortran::io_status::ok)

@@ -7,6 +7,7 @@
 #include "engine/driver/run_state.h"
 #include "engine/kinetics/population_file_layout.h"
 #include "engine/radtrans/population_stores.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
@@ -86,9 +87,9 @@ public:
         if (!fits(weight, layout::widest_weight)) wide_weight_seen_ = true;
         fortran::write_formatted(
             record_, fixed_part,
-            {r.index, truncated(r.atomic_number), r.stage, r.energy, weight, layout::without_trailing_blanks(r.term),
-             layout::without_trailing_blanks(r.configuration)});
-        out_.line(layout::without_trailing_blanks(record_));
+            {r.index, truncated(r.atomic_number), r.stage, r.energy, weight, without_trailing_blanks(r.term),
+             without_trailing_blanks(r.configuration)});
+        out_.line(without_trailing_blanks(record_));
     }
     bool wide_weight_seen() const { return wide_weight_seen_; }
 
@@ -104,7 +105,7 @@ void write_preamble(file_writer& out)
     out.formatted(first, {"#  File format type:", layout::format_type});
     out.line("#");
     out.line("#  DIDEVOD population file.");
-    out.line(std::string("#  RUN NAME:  ").append(layout::without_trailing_blanks(run_name)));
+    out.line(std::string("#  RUN NAME:  ").append(without_trailing_blanks(run_name)));
     out.line("#");
     out.line("# -----------------------------------------------------");
     out.line("#");

@@ -5,7 +5,7 @@
 #include "engine/driver/store_service_standins.h"
 #include "engine/driver/stored_run_input.h"
 #include "engine/kinetics/gas_minimum_conditions.h"
-#include "engine/kinetics/uniform_grid.h"
+#include "engine/state/uniform_grid.h"
 #include "engine/photon_mesh/mesh_phases.h"
 #include "engine/photon_mesh/mesh_storage.h"
 #include "engine/photon_mesh/photon_mesh.h"

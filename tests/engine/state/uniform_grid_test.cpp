@@ -1,6 +1,6 @@
 // The line-offset grid: uniform core, stretched tail.
 
-#include "engine/kinetics/uniform_grid.h"
+#include "engine/state/uniform_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,7 @@
 // with spacing growing quadratically in the exponent:
 //   grid(1) = 0, grid(j) = grid(j - 1) + xu / (m - 1) for j = 2 .. min(n, m),
 //   grid(j) = xu (xmax / xu)^(((j - m) / (n - m))^2) for j = m + 1 .. n,
-// so that grid(m) = xu when m <= n and grid(n) = xmax. Small enough to
-// live in this header, so that its users need not link the kinetics.
+// so that grid(m) = xu when m <= n and grid(n) = xmax.
 
 #include <algorithm>
 #include <cmath>
