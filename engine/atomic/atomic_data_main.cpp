@@ -7,9 +7,9 @@
 #include "engine/atomic/atomic_data_file.h"
 
 #include "engine/atomic/atomic_data_body.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/blank_padded_text.h"
-#include "engine/driver/output_files.h"
-#include "engine/driver/timers.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
 

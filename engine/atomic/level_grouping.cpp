@@ -2,7 +2,7 @@
 
 #include "engine/atomic/atm_tables.h"
 #include "engine/atomic/configuration_strings.h"
-#include "engine/driver/timers.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"

@@ -2,8 +2,8 @@
 
 #include "engine/atomic/opacity_line_services.h"
 #include "engine/atomic/transition_index.h"
-#include "engine/driver/stored_run_input.h"
-#include "engine/driver/timers.h"
+#include "engine/runtime/stored_run_input.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atdata.h"
 #include "engine/state/module_atomic.h"

@@ -1,14 +1,16 @@
 #include "engine/driver/end_of_step.h"
 
-#include "engine/driver/engine_input.h"
-#include "engine/driver/los_services.h"
-#include "engine/driver/output_files.h"
-#include "engine/driver/phase_support.h"
-#include "engine/driver/photon_mesh_services.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/service_seam.h"
-#include "engine/driver/timers.h"
 #include "engine/hydro/hydro_state.h"
+#include "engine/los/detector_values.h"
+#include "engine/los/spectra_and_images.h"
+#include "engine/photon_mesh/photon_mesh.h"
+#include "engine/runtime/engine_input.h"
+#include "engine/runtime/error_messages.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/service_seam.h"
+#include "engine/runtime/stored_run_input.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
@@ -87,16 +89,17 @@ void write_xrd_summary()
 
 void write_integrated_spectrum()
 {
-    const detector_values_type& detector = detector_values();
+    const spectral_settings_type& spectral = spectral_settings();
+    const engine_array<double, 1>& sintgf = detector_values().sintgf;
     const engine_array<double, 1>& photen = photon_grid_module().photen;
-    const double low = detector.min_photon_energy * grid_low_factor;
-    const double high = detector.max_photon_energy * grid_high_factor;
+    const double low = spectral.min_photon_energy * grid_low_factor;
+    const double high = spectral.max_photon_energy * grid_high_factor;
     static const fortran::Format point_line("(1P2E12.5)");
     for (std::int32_t i = 1; i <= num_photon_energies; ++i) {
         if (photen(i) < low || photen(i) > high)
             continue;
         fortran::write_formatted(integrated_spectrum_unit, point_line,
-                                 {photen(i), std::max(detector.sintgf(i), smallest_written_intensity)});
+                                 {photen(i), std::max(sintgf(i), smallest_written_intensity)});
     }
 }
 

@@ -1,8 +1,8 @@
 #include "engine/driver/etd_file.h"
 
-#include "engine/driver/active_counts.h"
-#include "engine/driver/output_files.h"
-#include "engine/driver/phase_support.h"
+#include "engine/runtime/active_counts.h"
+#include "engine/runtime/error_messages.h"
+#include "engine/runtime/output_files.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"

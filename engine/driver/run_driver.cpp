@@ -1,25 +1,28 @@
 #include "engine/driver/run_driver.h"
 
-#include "engine/driver/active_counts.h"
 #include "engine/driver/atomic_data_phase.h"
 #include "engine/driver/end_of_step.h"
-#include "engine/driver/engine_callbacks.h"
-#include "engine/driver/engine_status_channel.h"
 #include "engine/driver/etd_file.h"
 #include "engine/driver/intersected_zones.h"
-#include "engine/driver/kinetics_services.h"
-#include "engine/driver/opacity_services.h"
-#include "engine/driver/output_files.h"
-#include "engine/driver/phase_support.h"
 #include "engine/driver/population_phases.h"
 #include "engine/driver/run_parameters.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/service_seam.h"
 #include "engine/driver/spectrum_phases.h"
-#include "engine/driver/store_input.h"
-#include "engine/driver/timers.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/simulation_data_phase.h"
+#include "engine/kinetics/ionisation_time_grid.h"
+#include "engine/los/crossed_zones.h"
+#include "engine/opacity/opacity_tables.h"
+#include "engine/radtrans/nonlocal_populations.h"
+#include "engine/radtrans/nonlocal_transport.h"
+#include "engine/run_input/store_input.h"
+#include "engine/runtime/active_counts.h"
+#include "engine/runtime/engine_callbacks.h"
+#include "engine/runtime/engine_status_channel.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/service_seam.h"
+#include "engine/runtime/step_checks.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
@@ -224,8 +227,15 @@ bool read_run_data(std::int32_t time_index)
 
 }  // namespace
 
+void connect_engine_subsystems()
+{
+    connect_lines_of_sight();
+    connect_nonlocal_transport();
+}
+
 void initialize_simulation(std::int32_t time_index, std::int32_t& status)
 {
+    connect_engine_subsystems();
     reset_engine_message_buffer();
     status = 1;
     clear_step_state();

@@ -3,12 +3,12 @@
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/exodus_reader_support.h"
+#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/plasma_access.h"
+#include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
-#include "engine/hydro/engine_warning.h"
-#include "engine/hydro/hydro_state.h"
 
 #include <netcdf.h>
 

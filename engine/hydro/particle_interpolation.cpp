@@ -1,6 +1,5 @@
 #include "engine/hydro/particle_input.h"
 
-#include "engine/hydro/engine_warning.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_state.h"
 #include "engine/hydro/lsp2_reader.h"
@@ -11,6 +10,7 @@
 #include "engine/hydro/lsp_units.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/hydro/time_interpolation.h"
+#include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 

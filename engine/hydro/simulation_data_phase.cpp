@@ -1,7 +1,5 @@
 #include "engine/hydro/simulation_data_phase.h"
 
-#include "engine/driver/engine_status_channel.h"
-#include "engine/hydro/engine_warning.h"
 #include "engine/hydro/exodus_loader.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_state.h"
@@ -13,7 +11,9 @@
 #include "engine/hydro/plasma_access.h"
 #include "engine/hydro/spatial_grid.h"
 #include "engine/hydro/uniform_cell.h"
-#include "engine/driver/output_files.h"
+#include "engine/runtime/engine_status_channel.h"
+#include "engine/runtime/engine_warning.h"
+#include "engine/runtime/output_files.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"

@@ -1,6 +1,5 @@
 #include "engine/hydro/time_interpolation.h"
 
-#include "engine/hydro/engine_warning.h"
 #include "engine/hydro/exodus_loader.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/hydro_input_settings.h"
@@ -10,6 +9,7 @@
 #include "engine/hydro/particle_input.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/hydro/uniform_cell.h"
+#include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 

@@ -1,10 +1,10 @@
 #include "engine/kinetics/continuum_lowering.h"
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/stored_run_input.h"
 #include "engine/kinetics/ion_stage_populations.h"
 #include "engine/kinetics/lte_populations.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"

@@ -1,8 +1,8 @@
 #include "engine/kinetics/gas_minimum_conditions.h"
 
-#include "engine/driver/run_state.h"
-#include "engine/driver/stored_run_input.h"
 #include "engine/kinetics/zone_populations.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"

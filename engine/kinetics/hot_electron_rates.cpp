@@ -1,9 +1,9 @@
 #include "engine/kinetics/hot_electron_rates.h"
 
 #include "engine/atomic/collision_xsec_reader.h"
-#include "engine/driver/timers.h"
 #include "engine/hydro/hydro_state.h"
 #include "engine/kinetics/rate_coefficients.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/module_atdata.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"

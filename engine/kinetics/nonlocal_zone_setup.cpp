@@ -1,18 +1,20 @@
 #include "engine/kinetics/nonlocal_zone_setup.h"
 
-#include "engine/driver/run_state.h"
-#include "engine/driver/stored_run_input.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/kinetics/continuum_lowering.h"
 #include "engine/kinetics/ion_stage_populations.h"
+#include "engine/kinetics/nonlocal_transfer_setup.h"
+#include "engine/kinetics/population_stores.h"
 #include "engine/kinetics/zone_composition.h"
 #include "engine/kinetics/zone_populations.h"
-#include "engine/radtrans/nonlocal_transport.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/step_checks.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
+#include "engine/state/module_photon_grid.h"
 #include "engine/state/module_plasma.h"
 
 #include <algorithm>
@@ -162,9 +164,9 @@ namespace {
 
 void restore_requested_angle_counts()
 {
-    radiation_transfer_settings_type& transfer = radiation_transfer_settings();
-    transfer.num_angles_rr_grid = run_control_values().num_angles_rr1;
-    transfer.num_impact_params = run_control_values().num_angles_rr2;
+    module_photon_grid& grid = photon_grid_module();
+    grid.num_angles_rr_grid = run_control_values().num_angles_rr1;
+    grid.num_impact_params = run_control_values().num_angles_rr2;
 }
 
 }  // namespace
@@ -179,15 +181,16 @@ void init_nonlocal_dca_params()
     mark_dca_zones(num_dca_zones, this_is_DCA_material);
     this_is_DCA_material.release();
     if (engine_error_state.error_flag) return;
-    nonlocal_zone_maps_type& maps = nonlocal_zone_maps();
-    set_num_rad_trans_zones(maps.num_rad_trans_zones);
-    if (engine_error_state.error_flag) return;
-    count_nonlocal_rr_zones(maps.num_photo_trans);
-    if (engine_error_state.error_flag) return;
-    for (void (*setup)() : {allocate_nonlocal_rad_rate_arrs, setup_rr_dca_zone_mapping, init_rr_dca_zone_maps,
-                            setup_rad_rate_rt_angles}) {
+    const nonlocal_transfer_setup_calls& transfer = nonlocal_transfer_setup();
+    module_photon_grid& grid = photon_grid_module();
+    transfer.set_num_rad_trans_zones(grid.num_rr_dca_zones);
+    if (last_call_failed()) return;
+    transfer.count_nonlocal_rr_zones(grid.num_photo_trans);
+    if (last_call_failed()) return;
+    for (void (*setup)() : {transfer.allocate_nonlocal_rad_rate_arrs, transfer.setup_rr_dca_zone_mapping,
+                            transfer.init_rr_dca_zone_maps, transfer.setup_rad_rate_rt_angles}) {
         setup();
-        if (engine_error_state.error_flag) return;
+        if (last_call_failed()) return;
     }
 }
 

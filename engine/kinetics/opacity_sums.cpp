@@ -1,8 +1,8 @@
 #include "engine/kinetics/opacity_sums.h"
 
 #include "engine/atomic/opacity_line_services.h"
-#include "engine/driver/stored_run_input.h"
-#include "engine/driver/timers.h"
+#include "engine/runtime/stored_run_input.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"

@@ -1,8 +1,8 @@
 #include "engine/kinetics/population_carry_over.h"
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/run_state.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/kinetics/population_stores.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"

@@ -1,7 +1,7 @@
 #include "engine/kinetics/population_file.h"
 
-#include "engine/driver/output_files.h"
 #include "engine/kinetics/population_file_layout.h"
+#include "engine/runtime/output_files.h"
 #include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 

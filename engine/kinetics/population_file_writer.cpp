@@ -3,10 +3,10 @@
 
 #include "engine/kinetics/population_file.h"
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/run_state.h"
 #include "engine/kinetics/population_file_layout.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/kinetics/population_stores.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"

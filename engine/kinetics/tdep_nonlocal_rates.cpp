@@ -1,8 +1,8 @@
 #include "engine/kinetics/tdep_nonlocal_rates.h"
 
-#include "engine/driver/active_counts.h"
-#include "engine/driver/timers.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/kinetics/population_stores.h"
+#include "engine/runtime/active_counts.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_photon_grid.h"

@@ -1,7 +1,7 @@
 #include "engine/kinetics/tdep_solution_check.h"
 
-#include "engine/driver/engine_status_channel.h"
-#include "engine/driver/run_state.h"
+#include "engine/runtime/engine_status_channel.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/one_based.h"
 

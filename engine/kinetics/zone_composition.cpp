@@ -1,12 +1,12 @@
 #include "engine/kinetics/zone_composition.h"
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/store_service_standins.h"
+#include "engine/runtime/output_files.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_plasma.h"
 #include "engine/state/numeric_utils.h"
+#include "engine/state/opacity_table_values.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // Lines and edges that the photon-energy grid resolves, sorted per species
 // and grouped into typed mergers.
 
-#include "engine/driver/active_counts.h"
 #include "engine/photon_mesh/mesh_phases.h"
-#include "engine/photon_mesh/mesh_services.h"
+#include "engine/photon_mesh/mesh_point_sources.h"
 #include "engine/photon_mesh/mesh_storage.h"
+#include "engine/runtime/active_counts.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"

@@ -1,10 +1,10 @@
 // Points around the line and edge mergers, and the points that come from
 // no merger.
 
-#include "engine/driver/stored_run_input.h"
 #include "engine/photon_mesh/mesh_phases.h"
 #include "engine/photon_mesh/mesh_point_kinds.h"
 #include "engine/photon_mesh/mesh_storage.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_photon_grid.h"
 

@@ -1,6 +1,6 @@
 #include "engine/photon_mesh/mesh_storage.h"
 
-#include "engine/driver/active_counts.h"
+#include "engine/runtime/active_counts.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"

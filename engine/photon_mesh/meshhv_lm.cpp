@@ -2,17 +2,16 @@
 // the attempts with a rising strength threshold, integration weights and
 // the opacity-group range.
 
-#include "engine/driver/los_services.h"
-#include "engine/driver/stored_run_input.h"
-#include "engine/driver/store_service_standins.h"
-#include "engine/driver/timers.h"
 #include "engine/photon_mesh/mesh_phases.h"
-#include "engine/photon_mesh/mesh_services.h"
+#include "engine/photon_mesh/mesh_point_sources.h"
 #include "engine/photon_mesh/mesh_storage.h"
 #include "engine/photon_mesh/photon_mesh.h"
+#include "engine/runtime/stored_run_input.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_radbc.h"
+#include "engine/state/opacity_table_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,8 +56,8 @@ void set_grid_parameters(meshhv_lm_storage& m)
     m.spectral = mesh_for_spectrum;
     if (m.spectral) {
         const spectral_settings_type& s = spectral_settings();
-        m.mesh_hvmin = detector_values().min_photon_energy;
-        m.mesh_hvmax = detector_values().max_photon_energy;
+        m.mesh_hvmin = spectral_settings().min_photon_energy;
+        m.mesh_hvmax = spectral_settings().max_photon_energy;
         m.mesh_nfrqff = s.num_pts_continuum;
         m.mesh_nfline = s.num_pts_per_line;
         m.mesh_nfcore = s.num_pts_line_core;

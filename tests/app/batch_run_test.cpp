@@ -102,11 +102,14 @@ std::string SuccessPattern()
            "\n"
            "Initializing the spectrum\n"
            "Number of frequency grid points: [0-9]+\n"
+           "Lines of sight are not computed in this build: spectra and images are empty.\n"
            "Computing the image...\n"
            "\n"
            "     1\n"
            "Simulation completed for time index 1\n"
-           "Simulation completed.\n$";
+           "Simulation completed.\n"
+           "Warnings were generated during the simulation.\n"
+           "See the log file\\(s\\) for details.\n$";
 }
 
 TEST_F(run_control_batch, TheExampleRunsToCompletion)

@@ -1,12 +1,12 @@
 #include "app/message_helpers.h"
 #include "app/run_input.h"
 #include "app/simulation_thread.h"
-#include "engine/driver/engine_input.h"
-#include "engine/driver/output_files.h"
 #include "engine/driver/run_parameters.h"
-#include "engine/driver/run_state.h"
-#include "workspace/engine_input_record.h"
+#include "engine/runtime/engine_input.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
 #include "tests/app/run_control_support.h"
+#include "workspace/engine_input_record.h"
 
 #include <QObject>
 

@@ -4,7 +4,7 @@
 #include "atomic_data_test_support.h"
 
 #include "engine/atomic/atm_file_reader.h"
-#include "engine/driver/output_files.h"
+#include "engine/runtime/output_files.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "engine/atomic/line_width_params.h"
 #include "engine/atomic/load_atomic_data.h"
 #include "engine/atomic/opacity_line_services.h"
-#include "engine/driver/stored_run_input.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/module_atrans.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "engine/atomic/atomic_step_setup.h"
 #include "engine/atomic/load_atomic_data.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/stored_run_input.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/active_atomic_model.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/module_atdata.h"

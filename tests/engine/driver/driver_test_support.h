@@ -3,18 +3,17 @@
 // (which service faults, and how), a step directory to run in, and a small
 // hydrogen-like atomic model loaded into the engine's modules.
 
-#include "engine/driver/engine_callbacks.h"
-#include "engine/driver/engine_input.h"
-#include "engine/driver/kinetics_services.h"
-#include "engine/driver/los_services.h"
-#include "engine/driver/output_files.h"
-#include "engine/driver/photon_mesh_services.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/service_seam.h"
-#include "engine/driver/standin_script.h"
-#include "engine/driver/stored_run_input.h"
+#include "engine/driver/run_driver.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_state.h"
+#include "engine/los/detector_values.h"
+#include "engine/photon_mesh/photon_mesh.h"
+#include "engine/runtime/engine_callbacks.h"
+#include "engine/runtime/engine_input.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/service_seam.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/active_atomic_model.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
@@ -23,6 +22,7 @@
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_photoiz_xsec.h"
 #include "engine/state/module_plasma.h"
+#include "tests/support/scripted_line_geometry.h"
 #include "tests/support/temp_dir.h"
 #include "workspace/engine_input_record.h"
 
@@ -54,8 +54,8 @@ struct service_fault {
 inline bool service_runs_in_driver_tests(std::string_view service)
 {
     static const std::set<std::string, std::less<>> services = {
-        "allocate_popul_storage_arrays", "read_populations",   "mark_dca_zones",
-        "get_los_end_points",            "GetIntersectionOfLineWithGrid", "allocate_photon_energy_arrays"};
+        "allocate_popul_storage_arrays", "read_populations", "mark_dca_zones", "mark_crossed_zones",
+        "allocate_photon_energy_arrays"};
     return services.contains(service);
 }
 
@@ -133,12 +133,14 @@ inline banner_date_time fixed_banner_time()
     return {2026, 12, 1, 10, 20, 30, 400};
 }
 
-// Engine state every driver test starts from: nothing scripted, no error,
-// no abort, one line of sight, no zones, run "run".
+// Engine state every driver test starts from: the subsystems connected,
+// nothing scripted, no error, no abort, one line of sight, no zones, run
+// "run".
 inline void reset_driver_state()
 {
     didevod::fortran::close_all_units();
-    reset_standin_script();
+    connect_engine_subsystems();
+    scripted::crossings() = {};
     run_switches() = run_switches_type{};
     kinetics_settings().use_scrt_2drz = false;
     kinetics_settings().use_scrt_2dxy = false;
@@ -169,8 +171,8 @@ inline void reset_driver_state()
     detector.num_backlighter_grid_points = 0;
     detector.num_xrd_filter_files = 0;
     detector.num_framing_camera_filter_files = 0;
-    detector.min_photon_energy = 1.0;
-    detector.max_photon_energy = 5000.0;
+    spectral_settings().min_photon_energy = 1.0;
+    spectral_settings().max_photon_energy = 5000.0;
     plasma_module().num_zones = 0;
     plasma_module().num_materials = 0;
     hydro_input_settings().time_dependent_run = 0;
@@ -188,7 +190,6 @@ inline void hold_dca_material_in(const std::vector<std::int32_t>& zones)
     for (const std::int32_t zone : zones)
         if (zone >= 1 && zone <= plasma.num_zones)
             plasma.material_density(1, zone) = 1.0f;
-    standin_script().dca_zones = zones;
 }
 
 // One species (Z = 1) of five levels and five transitions, the same in the

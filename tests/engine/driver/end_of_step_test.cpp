@@ -1,7 +1,7 @@
 #include "engine/driver/end_of_step.h"
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/timers.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_photon_grid.h"
@@ -42,9 +42,8 @@ protected:
     {
         reset_driver_state();
         alloc_photon_energy_grid();
-        detector_values_type& detector = detector_values();
-        detector.min_photon_energy = 1.0;
-        detector.max_photon_energy = 5000.0;
+        spectral_settings().min_photon_energy = 1.0;
+        spectral_settings().max_photon_energy = 5000.0;
         module_hydro_times().hydro_sim_time = 2.5e-9;
         distance_to_detector = 100.0;
         init_timers();

@@ -1,6 +1,6 @@
 #include "engine/driver/etd_file.h"
 
-#include "engine/driver/output_files.h"
+#include "engine/runtime/output_files.h"
 #include "engine/state/fortran_units.h"
 #include "tests/engine/driver/driver_test_support.h"
 #include "tests/support/file_text.h"

@@ -1,10 +1,10 @@
 #include "engine/driver/run_driver.h"
 
-#include "engine/driver/engine_status_channel.h"
 #include "engine/driver/intersected_zones.h"
-#include "engine/driver/output_files.h"
 #include "engine/kinetics/population_file.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/kinetics/population_stores.h"
+#include "engine/runtime/engine_status_channel.h"
+#include "engine/runtime/output_files.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_photon_grid.h"
 #include "tests/engine/driver/driver_test_support.h"
@@ -46,6 +46,10 @@ event ctl(int code, std::string text, int value)
     return {control, code, std::move(text), value};
 }
 
+// What a step says once a run while its lines of sight are not computed.
+const std::string empty_spectra_warning =
+    "Lines of sight are not computed in this build: spectra and images are empty.";
+
 enum class run_kind { lte, local, nonlocal, tdep_spectrum, tdep_no_spectrum };
 
 class RunDriver : public ::testing::Test {
@@ -80,7 +84,7 @@ protected:
         plasma_module().num_zones = 4;
         detector_values().num_detector_grid_points = 1;
         detector_values().num_backlighter_grid_points = 1;
-        standin_script().crossings[1] = {{2, 3}, 0, ""};
+        scripted::crossings().lines[1] = {{2, 3}, 0, ""};
         hold_dca_material_in({2, 3});
     }
 
@@ -182,6 +186,7 @@ protected:
     step_directory directory;
     RecordingCallbacks receiver;
     scripted_seam seam;
+    scripted::line_geometry_installed geometry;
 };
 
 TEST_F(RunDriver, InitialisationReportsItsStartThePixelCountAndItsSuccess)
@@ -206,6 +211,7 @@ TEST_F(RunDriver, SteadyStateLteStepReportsEveryPhaseInOrder)
                             info(7),
                             info(1, "Initializing the spectrum"),
                             info(20, "", 3),
+                            info(31, empty_spectra_warning, 1),
                             info(1, "Computing the image..."),
                             info(13, "", 1),
                             info(5, "Simulation completed for time index ", 3),
@@ -481,7 +487,7 @@ TEST_F(RunDriver, LoopsStopBeforeTheItemAfterAnAbortRequest)
         SCOPED_TRACE(c.service);
         reset_driver_state();
         prepare(run_kind::local);
-        standin_script().crossings[1] = {{1, 2, 3}, 0, ""};
+        scripted::crossings().lines[1] = {{1, 2, 3}, 0, ""};
         hold_dca_material_in({1, 2, 3});
         detector_values().num_los = 3;
         seam.fault = {c.service, fault_kind::abort_step, 2};

@@ -1,6 +1,6 @@
 #include "engine/driver/run_parameters.h"
 
-#include "engine/driver/output_files.h"
+#include "engine/runtime/output_files.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_plasma.h"

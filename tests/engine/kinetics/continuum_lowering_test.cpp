@@ -1,10 +1,10 @@
 // Continuum lowering: Stewart-Pyatt limits, occupation probabilities and the
 // per-transition values derived from them.
 
-#include "engine/driver/run_state.h"
 #include "engine/kinetics/continuum_lowering.h"
 #include "engine/kinetics/ion_stage_populations.h"
 #include "engine/kinetics/lte_populations.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_photoiz_xsec.h"

@@ -2,14 +2,13 @@
 // ion-stage fractions per gas and largest line strengths per line, over the
 // DCA zones or over the zones the lines of sight cross.
 
-#include "engine/driver/los_services.h"
-#include "engine/driver/standin_script.h"
 #include "engine/kinetics/ion_stage_fractions.h"
 #include "engine/kinetics/zone_populations.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_plasma.h"
 #include "kinetics_test_support.h"
 #include "population_store_setup.h"
+#include "tests/support/scripted_crossings.h"
 
 #include <algorithm>
 
@@ -28,7 +27,6 @@ protected:
     void SetUp() override
     {
         KineticsTest::SetUp();
-        reset_standin_script();
         kf::load_atomic_model(kf::combined(kf::hydrogen_three_levels(), kf::toy_helium()));
         // Material 1 is half hydrogen, half helium; material 2 hydrogen only.
         kf::plasma plasma;
@@ -43,9 +41,6 @@ protected:
     }
     void TearDown() override
     {
-        reset_standin_script();
-        detector_values().num_detector_grid_points = 0;
-        detector_values().num_backlighter_grid_points = 0;
         local_pops_ready = false;
         KineticsTest::TearDown();
     }
@@ -85,6 +80,8 @@ protected:
             EXPECT_EQ(t.max_line_strength_emis(i), 0.0F) << i;
         }
     }
+
+    scripted::crossed_zones_installed crossings;
 };
 
 TEST_F(kinetics_summaries, NonlocalSummaryTakesTheLargestStageFractionOverDcaZones)
@@ -110,10 +107,8 @@ TEST_F(kinetics_summaries, NonlocalSummaryTakesTheLargestStageFractionOverDcaZon
 
 TEST_F(kinetics_summaries, LocalSummaryUsesStoredPopulationsOfCrossedZonesAndLteForTheRest)
 {
-    detector_values().num_detector_grid_points = 1;
-    detector_values().num_backlighter_grid_points = 1;
     // Zone 2 (hot: ionised) is crossed by no line; 99 lies off the mesh.
-    standin_script().crossings[1].zones = {1, 3, 99};
+    scripted::crossings().lines[1].zones = {1, 3, 99};
     set_population_zones(1, 1);
     allocate_i4_1d(intersected_zone_index_reverse, "intersected_zone_index_reverse", "test", 3, 0);
     intersected_zone_index_reverse(1) = 1;
@@ -137,18 +132,18 @@ TEST_F(kinetics_summaries, LocalSummaryUsesStoredPopulationsOfCrossedZonesAndLte
     expect_line_strengths({p1, p3});
 }
 
-TEST_F(kinetics_summaries, RayGeometryFailureIsLoggedAndRaisedAndNothingChanges)
+// The marking names the summary as the routine of a ray-geometry failure
+// (the line of sight's log line is the crossing routine's, tested there).
+TEST_F(kinetics_summaries, RayGeometryFailureIsRaisedUnderItsNameAndNothingChanges)
 {
-    detector_values().num_detector_grid_points = 2;
-    detector_values().num_backlighter_grid_points = 1;
-    standin_script().crossings[1].zones = {1};
-    standin_script().crossings[2] = {.zones = {3}, .message_code = 42, .message = "ray left the mesh"};
+    scripted::crossings().lines[1].zones = {1};
+    scripted::crossings().lines[2] = {.zones = {3}, .message_code = 42, .message = "ray left the mesh"};
     atomic_module().max_iz_fraction.fill(0.5);
     save_max_iz_fracs_local();
     reset_engine_message_buffer();
     EXPECT_EQ(engine_error_state.error_code, 42);
     EXPECT_EQ(engine_error_state.trimmed_message(), "ray left the mesh");
-    EXPECT_EQ(log, "\nException reported in -save_max_iz_fracs_local-:  i_los =     2\n\n");
+    EXPECT_EQ(scripted::crossings().routines, std::vector<std::string>{"save_max_iz_fracs_local"});
     EXPECT_EQ(atomic_module().max_iz_fraction(hydrogen, 1), 0.5);
     EXPECT_EQ(atrans_module().max_line_strength_abs(1), 7.0F);
 }

@@ -3,8 +3,8 @@
 // error state, the run switches of an LTE run without lowering, and the
 // engine log (unit 6) captured into `log`.
 
-#include "engine/driver/run_state.h"
-#include "engine/driver/stored_run_input.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_atomic.h"

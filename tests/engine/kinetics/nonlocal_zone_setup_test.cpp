@@ -2,15 +2,16 @@
 // transport set-up, the geometry check, LTE starting populations with each
 // zone's own continuum lowering, and the electron densities they give.
 
-#include "engine/driver/store_service_standins.h"
-#include "engine/driver/stored_run_input.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/kinetics/continuum_lowering.h"
+#include "engine/kinetics/nonlocal_transfer_setup.h"
 #include "engine/kinetics/nonlocal_zone_setup.h"
 #include "engine/kinetics/zone_composition.h"
 #include "engine/kinetics/zone_populations.h"
-#include "engine/radtrans/nonlocal_transport.h"
+#include "engine/runtime/stored_run_input.h"
+#include "engine/state/module_photon_grid.h"
 #include "engine/state/module_plasma.h"
+#include "engine/state/opacity_table_values.h"
 #include "kinetics_test_support.h"
 #include "population_store_setup.h"
 
@@ -36,41 +37,38 @@ void record(const char* name)
     if (setup_calls.size() == fail_at) raise_engine_error(1, std::string("failed in ") + name);
 }
 
-}  // namespace
+// The counts the doubles find.
+std::int32_t rate_zones_found = 0;
+std::int32_t photo_transitions_found = 0;
 
+// The recording doubles as the transfer's set-up calls.
 void set_num_rad_trans_zones(std::int32_t& n)
 {
-    n = 0;
+    n = rate_zones_found;
     record("set_num_rad_trans_zones");
 }
 void count_nonlocal_rr_zones(std::int32_t& n)
 {
-    n = 0;
+    n = photo_transitions_found;
     record("count_nonlocal_rr_zones");
-}
-void allocate_nonlocal_rad_rate_arrs()
-{
-    record("allocate_nonlocal_rad_rate_arrs");
-}
-void setup_rr_dca_zone_mapping()
-{
-    record("setup_rr_dca_zone_mapping");
-}
-void init_rr_dca_zone_maps()
-{
-    record("init_rr_dca_zone_maps");
 }
 void setup_rad_rate_rt_angles()
 {
     // Like a curved grid: the working counts become what the grid built.
-    radiation_transfer_settings_type& transfer = radiation_transfer_settings();
-    angle_counts_on_entry.emplace_back(transfer.num_angles_rr_grid, transfer.num_impact_params);
-    transfer.num_angles_rr_grid *= 3;
-    transfer.num_impact_params += 4;
+    module_photon_grid& grid = photon_grid_module();
+    angle_counts_on_entry.emplace_back(grid.num_angles_rr_grid, grid.num_impact_params);
+    grid.num_angles_rr_grid *= 3;
+    grid.num_impact_params += 4;
     record("setup_rad_rate_rt_angles");
 }
-
-namespace {
+const nonlocal_transfer_setup_calls recording_setup = {
+    &set_num_rad_trans_zones,
+    &count_nonlocal_rr_zones,
+    [] { record("allocate_nonlocal_rad_rate_arrs"); },
+    [] { record("setup_rr_dca_zone_mapping"); },
+    [] { record("init_rr_dca_zone_maps"); },
+    &setup_rad_rate_rt_angles,
+};
 
 constexpr std::int32_t modelled = 0;
 constexpr std::int32_t tabular = 1;
@@ -83,6 +81,7 @@ protected:
     void SetUp() override
     {
         KineticsTest::SetUp();
+        register_nonlocal_transfer_setup(recording_setup);
         setup_calls.clear();
         fail_at = 0;
         run_switches().nonlocal_dca_population_model = 1;
@@ -93,6 +92,7 @@ protected:
     }
     void TearDown() override
     {
+        register_nonlocal_transfer_setup({});
         opacity_table_values().tabular_opac_table_id.release();
         opacity_table_values().num_opacity_tables = 0;
         opacity_table_values().num_reference_groups = 0;
@@ -186,6 +186,27 @@ TEST_F(kinetics_dca_zones, SetsUpTheTransportInOrderAndStopsAtTheFirstError)
     }
 }
 
+TEST_F(kinetics_dca_zones, TheTransfersCountsAreThoseThePhotoRateArraysAreSizedBy)
+{
+    load_zones({{1e18, 0.0}});
+    rate_zones_found = 2;
+    photo_transitions_found = 7;
+    init_nonlocal_dca_params();
+    rate_zones_found = photo_transitions_found = 0;
+    ASSERT_FALSE(engine_error_state.error_flag);
+    EXPECT_EQ(photon_grid_module().num_rr_dca_zones, 2);
+    EXPECT_EQ(photon_grid_module().num_photo_trans, 7);
+}
+
+TEST_F(kinetics_dca_zones, WithoutTheTransportTheSetUpNamesItsFirstRoutine)
+{
+    load_zones({{1e18, 0.0}});
+    register_nonlocal_transfer_setup({});
+    init_nonlocal_dca_params();
+    EXPECT_EQ(engine_error_state.error_code, 9999);
+    EXPECT_EQ(engine_error_state.trimmed_message(), "Exception thrown in -set_num_rad_trans_zones-:  not connected");
+}
+
 TEST_F(kinetics_dca_zones, EverySetUpStartsFromTheRequestedAngleCounts)
 {
     load_zones({{1e18, 0.0}});
@@ -198,8 +219,8 @@ TEST_F(kinetics_dca_zones, EverySetUpStartsFromTheRequestedAngleCounts)
         init_nonlocal_dca_params();
         ASSERT_FALSE(engine_error_state.error_flag);
         EXPECT_EQ(angle_counts_on_entry, (std::vector<std::pair<std::int32_t, std::int32_t>>{{5, 2}}));
-        EXPECT_EQ(radiation_transfer_settings().num_angles_rr_grid, 15);
-        EXPECT_EQ(radiation_transfer_settings().num_impact_params, 6);
+        EXPECT_EQ(photon_grid_module().num_angles_rr_grid, 15);
+        EXPECT_EQ(photon_grid_module().num_impact_params, 6);
     }
 }
 

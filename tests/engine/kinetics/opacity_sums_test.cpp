@@ -1,5 +1,5 @@
-// Bound-free and line opacity sums of a zone, with stand-in cross
-// sections and profiles.
+// Bound-free and line opacity sums of a zone, with cross sections and
+// profiles of the test's own.
 
 #include "engine/atomic/opacity_line_services.h"
 #include "engine/kinetics/opacity_sums.h"

@@ -2,10 +2,10 @@
 // lines grows (100 groups per zone), against a raw buffered write of the same
 // bytes. Items are population lines.
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/run_state.h"
 #include "engine/kinetics/population_file.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/kinetics/population_stores.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"

@@ -1,10 +1,10 @@
 // The population file: layout, file names, round trip, refusal of files of
 // another atomic model, damaged files and failed writes.
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/run_state.h"
 #include "engine/kinetics/population_file.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/kinetics/population_stores.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/fortran_units.h"
 #include "kinetics_test_support.h"

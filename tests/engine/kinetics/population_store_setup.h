@@ -3,8 +3,8 @@
 // zones and count intersected zones, zone z on hydro zone first_hydro + z - 1,
 // with the stores allocated for the active counts.
 
-#include "engine/driver/run_state.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/kinetics/population_stores.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/engine_allocation.h"
 
 #include <cstdint>

@@ -4,10 +4,10 @@
 // cross-check), bench_stiff the stiff integrator alone with its counts of
 // steps and LU factorisations.
 
-#include "engine/driver/run_state.h"
 #include "engine/kinetics/stiff_integrator.h"
 #include "engine/kinetics/tdep_populations.h"
 #include "engine/kinetics/tdep_rate_system.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
 #include "tests/engine/kinetics/single_gas_window.h"

@@ -1,10 +1,10 @@
 // Composition of a zone, ion-stage sums and the mean-charge lookup's guards.
 
-#include "engine/driver/store_service_standins.h"
 #include "engine/kinetics/ion_stage_populations.h"
 #include "engine/kinetics/zone_composition.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/module_plasma.h"
+#include "engine/state/opacity_table_values.h"
 #include "kinetics_test_support.h"
 
 #include <cmath>

@@ -1,16 +1,16 @@
 // The zone population driver: methods, stores, tables and its errors.
 
-#include "engine/driver/run_state.h"
-#include "engine/driver/store_service_standins.h"
 #include "engine/kinetics/lte_populations.h"
 #include "engine/kinetics/population_solvers.h"
+#include "engine/kinetics/population_stores.h"
 #include "engine/kinetics/steady_state_populations.h"
 #include "engine/kinetics/tdep_rate_eqns.h"
 #include "engine/kinetics/zone_composition.h"
 #include "engine/kinetics/zone_populations.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/module_plasma.h"
+#include "engine/state/opacity_table_values.h"
 #include "kinetics_test_support.h"
 
 #include <cmath>

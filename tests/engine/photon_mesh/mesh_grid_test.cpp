@@ -1,10 +1,8 @@
 // Whole grids: an isolated line, edge ladders, extra energies, the settings
 // that are refused and the attempts with a rising threshold.
 
-#include "engine/driver/los_services.h"
-#include "engine/driver/photon_mesh_services.h"
-#include "engine/driver/stored_run_input.h"
 #include "engine/photon_mesh/photon_mesh.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_photon_grid.h"
 #include "tests/engine/photon_mesh/mesh_check.h"
@@ -154,11 +152,11 @@ TEST(PhotonMeshGrid, RefusedSettingsRaiseTheirErrorAndKeepResults)
     } cases[] = {
         {"grid not allocated", [] { photon_grid_module().photen_intgr_wt.release(); }, 9999,
          "Exception thrown in -meshhv_lm-:  photon-energy grid not allocated"},
-        {"hvmax not above hvmin", [] { detector_values().max_photon_energy = 1.0; }, 9999,
+        {"hvmax not above hvmin", [] { spectral_settings().max_photon_energy = 1.0; }, 9999,
          "Exception thrown in -meshhv_lm-:  mesh_hvmax <= mesh_hvmin"},
-        {"hvmin 0", [] { detector_values().min_photon_energy = 0.0; }, 9999,
+        {"hvmin 0", [] { spectral_settings().min_photon_energy = 0.0; }, 9999,
          "Exception thrown in -meshhv_lm-:  mesh_hvmin  <= 0"},
-        {"hvmax negative", [] { detector_values().max_photon_energy = -1.0; }, 9999,
+        {"hvmax negative", [] { spectral_settings().max_photon_energy = -1.0; }, 9999,
          "Exception thrown in -meshhv_lm-:  mesh_hvmax  <= 0"},
         {"one continuum point", [] { spectral_settings().num_pts_continuum = 1; }, 9999,
          "Exception thrown in -meshhv_lm-:  mesh_nfrqff < 2"},

@@ -1,14 +1,12 @@
 // Backlighter and response-function photon energies, and the range of
 // opacity groups a grid touches.
 
-#include "engine/driver/los_services.h"
-#include "engine/driver/photon_mesh_services.h"
-#include "engine/driver/store_service_standins.h"
-#include "engine/driver/stored_run_input.h"
-#include "engine/photon_mesh/mesh_services.h"
+#include "engine/photon_mesh/mesh_point_sources.h"
 #include "engine/photon_mesh/photon_mesh.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/opacity_table_values.h"
 #include "tests/engine/photon_mesh/mesh_check.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +45,8 @@ void set_line_backlighter(std::int32_t type, const std::vector<double>& times, c
         b.line_bl_min_phot_energy(k) = lo[static_cast<std::size_t>(k - 1)];
         b.line_bl_max_phot_energy(k) = hi[static_cast<std::size_t>(k - 1)];
     }
-    detector_values().min_photon_energy = 100.0;
-    detector_values().max_photon_energy = 1000.0;
+    spectral_settings().min_photon_energy = 100.0;
+    spectral_settings().max_photon_energy = 1000.0;
 }
 
 std::vector<double> backlighter_points(double time, std::int32_t& count)

@@ -1,8 +1,8 @@
 // Cost of the spectral grid against the number of lines: random energies
 // and strengths spread over ten decades, one species.
 
-#include "engine/driver/photon_mesh_services.h"
 #include "engine/photon_mesh/mesh_storage.h"
+#include "engine/photon_mesh/photon_mesh.h"
 #include "engine/state/engine_error.h"
 #include "tests/engine/photon_mesh/mesh_test_model.h"
 

@@ -1,0 +1,31 @@
+#pragma once
+// Lines of sight through the simulation mesh.
+//
+// get_los_end_points(i, j, start, end): the end points of the line of sight
+//   from detector grid point i to backlighter grid point j.
+// GetIntersectionOfLineWithGrid(los, max, input_data_type, sectors, start,
+//   end, option, count, zones, second_indices, points): the crossings of
+//   the segment start-end with the mesh, in order along it: count of them,
+//   the first max stored (zones, second indices, and the crossing points
+//   three by three). Failures of the ray geometry come back in
+//   engine_message_buffer (code not 0).
+//
+// mark_crossed_zones (crossed_zones.h) asks the geometry through the
+// installed intersector: GetIntersectionOfLineWithGrid unless a test
+// installs a scripted one (nullptr restores it).
+
+#include "engine/los/detector_values.h"
+
+#include <cstdint>
+
+inline constexpr std::int32_t max_crossings_per_los = 100000;
+
+void get_los_end_points(std::int32_t& detector_point, std::int32_t& backlighter_point, los_point& start,
+                        los_point& end);
+void GetIntersectionOfLineWithGrid(std::int32_t& los, std::int32_t& max_crossings, std::int32_t& input_data_type,
+                                   std::int32_t& num_repeating_sectors, los_point& start, los_point& end,
+                                   std::int32_t& option, std::int32_t& num_crossings, std::int32_t* zones,
+                                   std::int32_t* second_indices, double* points);
+
+using line_grid_intersector = decltype(&GetIntersectionOfLineWithGrid);
+void set_line_grid_intersector(line_grid_intersector intersector);
