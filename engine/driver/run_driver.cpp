@@ -10,7 +10,7 @@
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/simulation_data_phase.h"
 #include "engine/kinetics/ionisation_time_grid.h"
-#include "engine/los/crossed_zones.h"
+#include "engine/los/connect_lines_of_sight.h"
 #include "engine/opacity/opacity_tables.h"
 #include "engine/radtrans/nonlocal_populations.h"
 #include "engine/radtrans/nonlocal_transport.h"

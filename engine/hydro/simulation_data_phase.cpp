@@ -225,12 +225,12 @@ bool hand_mesh_to_ray_geometry() {
     auto& grid = module_hydro_grid();
     const std::int32_t debug = 0;
     const std::int32_t title_flag = module_hydro_times().didudirad_mesh_flag ? 1 : 0;
-    LoadSpatialGrid(debug, settings.grid.geometry_type, settings.grid.input_data_type, title_flag,
-                    grid.num_dimensions, grid.num_blocks, plasma_num_zones(), grid.num_nodes,
-                    scratch.num_nodes_per_element_in_block.data(), grid.num_zones_in_block.data(),
-                    grid.num_nodes_for_element.data(), scratch.temp_node_indices_for_element.data(),
-                    scratch.temp_node_position.data(), settings.grid.grid_cutoffs.data(),
-                    scratch.characteristic_grid_size);
+    registered_spatial_grid_loader()(
+        debug, settings.grid.geometry_type, settings.grid.input_data_type, title_flag, grid.num_dimensions,
+        grid.num_blocks, plasma_num_zones(), grid.num_nodes, scratch.num_nodes_per_element_in_block.data(),
+        grid.num_zones_in_block.data(), grid.num_nodes_for_element.data(),
+        scratch.temp_node_indices_for_element.data(), scratch.temp_node_position.data(),
+        settings.grid.grid_cutoffs.data(), scratch.characteristic_grid_size);
     if (engine_message_buffer.code == 0) return true;
     const std::string message = clean_name(engine_message_buffer.terminated_text());
     engine_error_state.error_flag = true;

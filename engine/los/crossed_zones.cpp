@@ -1,7 +1,6 @@
 #include "engine/los/crossed_zones.h"
 
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/kinetics/crossed_zones.h"
 #include "engine/los/detector_values.h"
 #include "engine/los/grid_intersection.h"
 #include "engine/runtime/error_messages.h"
@@ -106,9 +105,4 @@ bool mark_crossed_zones(std::string_view routine, engine_array<engine_logical, 1
             if (!mark_zones_of_line(routine, i, j, marks, newly_marked))
                 return false;
     return true;
-}
-
-void connect_lines_of_sight()
-{
-    register_crossed_zone_marker(&mark_crossed_zones);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The zones that the lines of sight cross.
+// The zones that the lines of sight cross. The kinetics reach this routine
+// through engine/kinetics/crossed_zones.h.
 //
 // mark_crossed_zones(routine, marks, newly_marked): one pass over every line
 //   of sight (detector grid point i, backlighter grid point j) at the
@@ -14,10 +15,7 @@
 //   - a crossing count outside 0..max_crossings_per_los raises 9999
 //     "Exception thrown in -<routine>-:  Bad value for <num_intersections>".
 //   False after an engine error.
-//
-// connect_lines_of_sight() registers mark_crossed_zones with the kinetics,
-// which lie below the lines of sight (engine/kinetics/crossed_zones.h). The
-// driver calls it before a run starts.
+
 
 #include "engine/state/engine_array.h"
 
@@ -26,5 +24,3 @@
 
 bool mark_crossed_zones(std::string_view routine, engine_array<engine_logical, 1>& marks,
                         std::int32_t& newly_marked);
-
-void connect_lines_of_sight();

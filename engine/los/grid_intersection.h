@@ -1,6 +1,14 @@
 #pragma once
 // Lines of sight through the simulation mesh.
 //
+// LoadSpatialGrid(debug, geometry, input type, title flag, dimensions,
+//   blocks, zones, nodes, nodes per element of each block, elements of each
+//   block, nodes of each element, node indices (8 per element, 1-based),
+//   node positions (x, y, z per node), cutoffs (6), size): builds the
+//   volume-element grid of the ray geometry from the final mesh of a step
+//   and returns its characteristic size. The simulation-data input hands
+//   the mesh over through engine/hydro/spatial_grid.h. Failures come back
+//   in engine_message_buffer.
 // get_los_end_points(i, j, start, end): the end points of the line of sight
 //   from detector grid point i to backlighter grid point j.
 // GetIntersectionOfLineWithGrid(los, max, input_data_type, sectors, start,
@@ -19,6 +27,13 @@
 #include <cstdint>
 
 inline constexpr std::int32_t max_crossings_per_los = 100000;
+
+void LoadSpatialGrid(const std::int32_t& debug, const std::int32_t& geometry_type, const std::int32_t& input_data_type,
+                     const std::int32_t& title_flag, const std::int32_t& num_dimensions,
+                     const std::int32_t& num_blocks, const std::int32_t& num_zones, const std::int32_t& num_nodes,
+                     const std::int32_t* nodes_per_element_in_block, const std::int32_t* elements_in_block,
+                     const std::int32_t* nodes_for_element, const std::int32_t* node_indices,
+                     const double* node_positions, const double* cutoffs, double& characteristic_grid_size);
 
 void get_los_end_points(std::int32_t& detector_point, std::int32_t& backlighter_point, los_point& start,
                         los_point& end);

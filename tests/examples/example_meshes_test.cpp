@@ -26,7 +26,7 @@ using didevod::test::ReadFileText;
 
 const fs::path kData = fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "data";
 
-class examples_meshes : public HydroTest {
+class ExamplesMeshes : public HydroTest {
 protected:
     // The mesh `name` made from its CDL into the temporary directory.
     std::string Generate(const std::string& name)
@@ -77,13 +77,13 @@ protected:
     didevod::test::TempDir tmp;
 };
 
-TEST_F(examples_meshes, CheckedInMeshesAreWhatNcgenMakesOfTheirCdl)
+TEST_F(ExamplesMeshes, CheckedInMeshesAreWhatNcgenMakesOfTheirCdl)
 {
     for (const char* name : {"exodus_1d", "exodus_rz"})
         EXPECT_EQ(ReadFileText(Generate(name)), ReadFileText(kData / (std::string(name) + ".exo"))) << name;
 }
 
-TEST_F(examples_meshes, PlanarSlabHasFiveZonesAndTwoDataSets)
+TEST_F(ExamplesMeshes, PlanarSlabHasFiveZonesAndTwoDataSets)
 {
     const std::string path = Generate("exodus_1d");
     ASSERT_EQ(DataSets(path), 2);
@@ -111,7 +111,7 @@ TEST_F(examples_meshes, PlanarSlabHasFiveZonesAndTwoDataSets)
     }
 }
 
-TEST_F(examples_meshes, RzCylinderHasSixQuadrilateralsOnTwelveNodes)
+TEST_F(ExamplesMeshes, RzCylinderHasSixQuadrilateralsOnTwelveNodes)
 {
     const std::string path = Generate("exodus_rz");
     ASSERT_EQ(DataSets(path), 1);

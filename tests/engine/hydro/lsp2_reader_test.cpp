@@ -15,7 +15,7 @@ constexpr double proton_weight = 1.00728, carbon_weight = 12.011;
 constexpr double avogadro = 6.022e23;
 constexpr double electron_rest_energy = 511099.43201848;  // eV, as the format takes it
 
-class hydro_lsp2_reader : public particle_test {
+class HydroLsp2Reader : public particle_test {
 protected:
     void SetUp() override {
         particle_test::SetUp();
@@ -37,7 +37,7 @@ protected:
     double time = 0.0;
 };
 
-TEST_F(hydro_lsp2_reader, SingleDataSetsOfBothVersionsLoadAlike) {
+TEST_F(HydroLsp2Reader, SingleDataSetsOfBothVersionsLoadAlike) {
     for (const char* name : {"single_v1.lsp2", "single_v2.lsp2"}) {
         SCOPED_TRACE(name);
         clear_error();
@@ -72,7 +72,7 @@ TEST_F(hydro_lsp2_reader, SingleDataSetsOfBothVersionsLoadAlike) {
     }
 }
 
-TEST_F(hydro_lsp2_reader, BinBoundariesAreRelativisticMomentaHalfWayBetweenCentres) {
+TEST_F(HydroLsp2Reader, BinBoundariesAreRelativisticMomentaHalfWayBetweenCentres) {
     load(1, lsp_fixture("single_v1.lsp2"));
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     const auto& zone = module_hydro_zone();
@@ -87,7 +87,7 @@ TEST_F(hydro_lsp2_reader, BinBoundariesAreRelativisticMomentaHalfWayBetweenCentr
     EXPECT_NEAR(zone.energy_elec_bin_bd(3), 39371.50, 0.01);
 }
 
-TEST_F(hydro_lsp2_reader, ConcatenatedFileGivesEachDataSetItsBlock) {
+TEST_F(HydroLsp2Reader, ConcatenatedFileGivesEachDataSetItsBlock) {
     const std::string path = lsp_fixture("concat.lsp2");
     load(2, path);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
@@ -102,7 +102,7 @@ TEST_F(hydro_lsp2_reader, ConcatenatedFileGivesEachDataSetItsBlock) {
     }
 }
 
-TEST_F(hydro_lsp2_reader, TakesNoUnitSettings) {
+TEST_F(HydroLsp2Reader, TakesNoUnitSettings) {
     auto& settings = hydro_input_settings();
     settings.distance_units = "m";
     settings.temperature_units = "K";
@@ -114,7 +114,7 @@ TEST_F(hydro_lsp2_reader, TakesNoUnitSettings) {
     EXPECT_NEAR(plasma_material_density()(2, 1), 1e21 * carbon_weight / avogadro, 1e-6);
 }
 
-TEST_F(hydro_lsp2_reader, RefusesWhatTheFormatDoesNotDescribe) {
+TEST_F(HydroLsp2Reader, RefusesWhatTheFormatDoesNotDescribe) {
     struct refusal {
         std::size_t line;
         std::vector<std::string> replacement;
@@ -145,7 +145,7 @@ TEST_F(hydro_lsp2_reader, RefusesWhatTheFormatDoesNotDescribe) {
     expect_refusal(missing, "Cannot open file " + missing);
 }
 
-TEST_F(hydro_lsp2_reader, RefusesABlockOfAnUnknownVersion) {
+TEST_F(HydroLsp2Reader, RefusesABlockOfAnUnknownVersion) {
     // Block 2 of the concatenated file claims version 3.
     const std::string path = variant("concat.lsp2", 90, {"3"});
     load(1, path);
@@ -153,7 +153,7 @@ TEST_F(hydro_lsp2_reader, RefusesABlockOfAnUnknownVersion) {
     expect_refusal_of(2, path, "File " + path + " has the wrong format");
 }
 
-TEST_F(hydro_lsp2_reader, TruncatedFileFailsInsteadOfReadingGarbage) {
+TEST_F(HydroLsp2Reader, TruncatedFileFailsInsteadOfReadingGarbage) {
     auto lines = read_lines(lsp_fixture("concat.lsp2"));
     // Inside block 1, inside block 2's header and inside its last zone row.
     for (std::size_t keep : {std::size_t{60}, std::size_t{100}, lines.size() - 8}) {
@@ -167,7 +167,7 @@ TEST_F(hydro_lsp2_reader, TruncatedFileFailsInsteadOfReadingGarbage) {
     }
 }
 
-TEST_F(hydro_lsp2_reader, ReadsLargeGridsWithGuardCells) {
+TEST_F(HydroLsp2Reader, ReadsLargeGridsWithGuardCells) {
     const auto path = directory.path() / "large.lsp2";
     std::ofstream(path) << generated_lsp2_text(103, 53, 3, 1);
     load(1, path.string());
@@ -182,14 +182,14 @@ TEST_F(hydro_lsp2_reader, ReadsLargeGridsWithGuardCells) {
     EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(3, 5000), 1.5e19f);
 }
 
-TEST_F(hydro_lsp2_reader, RefusesMoreMaterialsThanSpecies) {
+TEST_F(HydroLsp2Reader, RefusesMoreMaterialsThanSpecies) {
     set_particle_run(6, lsp_fixture("single_v1.lsp2"), {proton_weight, carbon_weight, 15.999});
     load(1, lsp_fixture("single_v1.lsp2"));
     EXPECT_EQ(engine_error_state.error_code, 9999);
     EXPECT_EQ(message(), "The run has 3 materials but file " + lsp_fixture("single_v1.lsp2") + " has 2 ion species");
 }
 
-TEST_F(hydro_lsp2_reader, FewerMaterialsKeepTheLeadingSpecies) {
+TEST_F(HydroLsp2Reader, FewerMaterialsKeepTheLeadingSpecies) {
     set_particle_run(6, lsp_fixture("single_v1.lsp2"), {proton_weight});
     load(1, lsp_fixture("single_v1.lsp2"));
     ASSERT_FALSE(engine_error_state.error_flag) << message();
@@ -199,7 +199,7 @@ TEST_F(hydro_lsp2_reader, FewerMaterialsKeepTheLeadingSpecies) {
 
 // The bins of any data set, as a time-dependent step reads them for its
 // lower data set.
-TEST_F(hydro_lsp2_reader, BinReadersServeEveryDataSet) {
+TEST_F(HydroLsp2Reader, BinReadersServeEveryDataSet) {
     std::array<double, 20> masses{};
     get_lsp2_info(lsp_fixture("concat.lsp2"), masses);
     get_lsp2_elec_bin_bd(lsp_fixture("concat.lsp2"), 2);

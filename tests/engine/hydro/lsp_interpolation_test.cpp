@@ -24,7 +24,7 @@ struct zone_state {
     }
 };
 
-class hydro_lsp_interpolation : public particle_test {
+class HydroLspInterpolation : public particle_test {
 protected:
     zone_state load(std::int32_t type, std::int32_t index) {
         std::int32_t status = 0;
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(hydro_lsp_interpolation, InterpolatesTemperaturesDensitiesAndHotElectronsHalfWay) {
+TEST_F(HydroLspInterpolation, InterpolatesTemperaturesDensitiesAndHotElectronsHalfWay) {
     const zone_state first = load(5, 1);
     interpolate_hydro_data(1, 2, 0.5);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
@@ -55,7 +55,7 @@ TEST_F(hydro_lsp_interpolation, InterpolatesTemperaturesDensitiesAndHotElectrons
     }
 }
 
-TEST_F(hydro_lsp_interpolation, EndWeightsReproduceTheDataSets) {
+TEST_F(HydroLspInterpolation, EndWeightsReproduceTheDataSets) {
     for (std::int32_t type : {5, 6}) {
         SCOPED_TRACE(type);
         if (type == 6) set_particle_run(6, lsp_fixture("concat.lsp2"), {1.00728, carbon_weight});
@@ -84,7 +84,7 @@ TEST_F(hydro_lsp_interpolation, EndWeightsReproduceTheDataSets) {
     }
 }
 
-TEST_F(hydro_lsp_interpolation, AppliesLspUnitsAfterInterpolatingAndLspTwoNone) {
+TEST_F(HydroLspInterpolation, AppliesLspUnitsAfterInterpolatingAndLspTwoNone) {
     auto& settings = hydro_input_settings();
     settings.distance_units = "m";
     settings.temperature_units = "keV";
@@ -102,7 +102,7 @@ TEST_F(hydro_lsp_interpolation, AppliesLspUnitsAfterInterpolatingAndLspTwoNone) 
     EXPECT_FLOAT_EQ(plasma_ion_temperature()(1), 150.0f);
 }
 
-TEST_F(hydro_lsp_interpolation, RefusedDensityUnitKeepsConvertedTemperaturesAndSkipsHotElectrons) {
+TEST_F(HydroLspInterpolation, RefusedDensityUnitKeepsConvertedTemperaturesAndSkipsHotElectrons) {
     load(5, 1);
     auto& settings = hydro_input_settings();
     settings.temperature_units = "K";
@@ -116,7 +116,7 @@ TEST_F(hydro_lsp_interpolation, RefusedDensityUnitKeepsConvertedTemperaturesAndS
     EXPECT_NE(output.find(" io_status, mass density units =    lb/ft^3"), std::string::npos) << output;
 }
 
-TEST_F(hydro_lsp_interpolation, HeaderFailureEndsTheCallAtOnce) {
+TEST_F(HydroLspInterpolation, HeaderFailureEndsTheCallAtOnce) {
     const std::string missing = (directory.path() / "gone.lsp").string();
     hydro_input_settings().datafile_name = missing;
     interpolate_hydro_data(1, 2, 0.5);
@@ -125,7 +125,7 @@ TEST_F(hydro_lsp_interpolation, HeaderFailureEndsTheCallAtOnce) {
     EXPECT_NE(output.find("\nException reported in -interpolate_lsp_temp_dens-\n"), std::string::npos) << output;
 }
 
-TEST_F(hydro_lsp_interpolation, TimeDependentStepTakesTheBinsOfItsLowerDataSet) {
+TEST_F(HydroLspInterpolation, TimeDependentStepTakesTheBinsOfItsLowerDataSet) {
     // Data set 2 with its own bin boundaries: LSP energies of 2000 eV at the
     // top, LSP-2 centres 0.5 and 0.7 (gamma beta 0.8 at the top).
     struct format_case {
@@ -157,7 +157,7 @@ TEST_F(hydro_lsp_interpolation, TimeDependentStepTakesTheBinsOfItsLowerDataSet) 
             ASSERT_FALSE(engine_error_state.error_flag) << message();
             EXPECT_NEAR(module_hydro_zone().energy_elec_bin_bd(3),
                         lower == 1 ? c.top_energy_of_data_set1 : c.top_energy_of_data_set2, 0.01);
-            EXPECT_EQ(last_spatial_grid().num_zones, 4) << "the mesh reached the ray geometry";
+            EXPECT_EQ(recorded::last_spatial_grid().num_zones, 4) << "the mesh reached the ray geometry";
         }
     }
 }

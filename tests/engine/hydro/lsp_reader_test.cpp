@@ -15,7 +15,7 @@ namespace {
 constexpr double carbon_weight = 12.011;
 constexpr double avogadro = 6.022e23;
 
-class hydro_lsp_reader : public particle_test {
+class HydroLspReader : public particle_test {
 protected:
     void load(std::int32_t index, const std::string& path) {
         std::int32_t status = 0;
@@ -26,7 +26,7 @@ protected:
     double time = 0.0;
 };
 
-TEST_F(hydro_lsp_reader, ReadsHeaderAndTimesWithEitherLineEnd) {
+TEST_F(HydroLspReader, ReadsHeaderAndTimesWithEitherLineEnd) {
     for (const char* name : {"run.lsp", "run_crlf.lsp"}) {
         SCOPED_TRACE(name);
         clear_error();
@@ -48,7 +48,7 @@ TEST_F(hydro_lsp_reader, ReadsHeaderAndTimesWithEitherLineEnd) {
     }
 }
 
-TEST_F(hydro_lsp_reader, LoadsGridZonesAndHotElectronsOfTheFirstDataSet) {
+TEST_F(HydroLspReader, LoadsGridZonesAndHotElectronsOfTheFirstDataSet) {
     // The run input keeps the path blank-padded to its 320-character field.
     load(1, padded_text(lsp_fixture("run.lsp"), 320));
     ASSERT_FALSE(engine_error_state.error_flag) << message();
@@ -80,7 +80,7 @@ TEST_F(hydro_lsp_reader, LoadsGridZonesAndHotElectronsOfTheFirstDataSet) {
     EXPECT_EQ(module_hydro_zone().num_energy_bins, 2);
 }
 
-TEST_F(hydro_lsp_reader, BinVelocitiesAreThoseOfElectronsOfTheBinEnergies) {
+TEST_F(HydroLspReader, BinVelocitiesAreThoseOfElectronsOfTheBinEnergies) {
     load(1);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     // v = sqrt(2 E / m_e), E in erg (1 eV = 1.602177e-12 erg), m_e = 9.109384e-28 g.
@@ -93,7 +93,7 @@ TEST_F(hydro_lsp_reader, BinVelocitiesAreThoseOfElectronsOfTheBinEnergies) {
     }
 }
 
-TEST_F(hydro_lsp_reader, SecondDataSetHasItsOwnTimeAndValues) {
+TEST_F(HydroLspReader, SecondDataSetHasItsOwnTimeAndValues) {
     load(2);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     EXPECT_DOUBLE_EQ(time, 3.0e-9);
@@ -104,7 +104,7 @@ TEST_F(hydro_lsp_reader, SecondDataSetHasItsOwnTimeAndValues) {
     }
 }
 
-TEST_F(hydro_lsp_reader, WithoutHotElectronsSaysSoOnceAndSwitchesThemOff) {
+TEST_F(HydroLspReader, WithoutHotElectronsSaysSoOnceAndSwitchesThemOff) {
     module_hydro_zone().include_hot_electrons = false;
     load(1);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
@@ -115,7 +115,7 @@ TEST_F(hydro_lsp_reader, WithoutHotElectronsSaysSoOnceAndSwitchesThemOff) {
     EXPECT_EQ(output.find(notice, first + 1), std::string::npos) << output;
 }
 
-TEST_F(hydro_lsp_reader, AppliesTheRunsUnitSettings) {
+TEST_F(HydroLspReader, AppliesTheRunsUnitSettings) {
     // Zone 1 written with 11606 (kelvin) or 2 (keV) as both temperatures.
     struct unit_case {
         const char* distance;
@@ -146,7 +146,7 @@ TEST_F(hydro_lsp_reader, AppliesTheRunsUnitSettings) {
     }
 }
 
-TEST_F(hydro_lsp_reader, RefusesUnknownUnitsWithTheirValue) {
+TEST_F(HydroLspReader, RefusesUnknownUnitsWithTheirValue) {
     struct refusal {
         std::string hydro_input_settings_type::*setting;
         const char* value;
@@ -179,7 +179,7 @@ TEST_F(hydro_lsp_reader, RefusesUnknownUnitsWithTheirValue) {
     }
 }
 
-TEST_F(hydro_lsp_reader, RefusesMalformedFilesNamingThem) {
+TEST_F(HydroLspReader, RefusesMalformedFilesNamingThem) {
     struct refusal {
         std::size_t line;
         std::vector<std::string> replacement;
@@ -208,7 +208,7 @@ TEST_F(hydro_lsp_reader, RefusesMalformedFilesNamingThem) {
     }
 }
 
-TEST_F(hydro_lsp_reader, RefusesMissingAndTruncatedFiles) {
+TEST_F(HydroLspReader, RefusesMissingAndTruncatedFiles) {
     const std::string missing = (directory.path() / "none.lsp").string();
     load(1, padded_text(missing, 320));
     EXPECT_EQ(engine_error_state.error_code, 9999);
@@ -226,7 +226,7 @@ TEST_F(hydro_lsp_reader, RefusesMissingAndTruncatedFiles) {
     EXPECT_EQ(message(), "Bad data in file " + cut + " at zone    3");
 }
 
-TEST_F(hydro_lsp_reader, ColumnGridUsesTheFilesSecondAxisFirst) {
+TEST_F(HydroLspReader, ColumnGridUsesTheFilesSecondAxisFirst) {
     std::string axis2 = "0.0", axis3 = "0.0";
     for (int i = 1; i <= 40; ++i) axis2 += " " + std::to_string(0.01 * i);
     for (int j = 1; j <= 30; ++j) axis3 += " " + std::to_string(0.02 * j);
@@ -245,7 +245,7 @@ TEST_F(hydro_lsp_reader, ColumnGridUsesTheFilesSecondAxisFirst) {
     EXPECT_EQ(grid.node_indices_for_element(3, 41), 84) << "zone 41 is cell 1 of row 2";
 }
 
-TEST_F(hydro_lsp_reader, CombinesSpeciesByKind) {
+TEST_F(HydroLspReader, CombinesSpeciesByKind) {
     // Zone 1 of data set 1 rewritten with a second ion and a second hot
     // species; the species table grows accordingly.
     const auto base = read_lines(lsp_fixture("run.lsp"));
@@ -282,7 +282,7 @@ TEST_F(hydro_lsp_reader, CombinesSpeciesByKind) {
     }
 }
 
-TEST_F(hydro_lsp_reader, AllThermalSpeciesGiveNoHotElectrons) {
+TEST_F(HydroLspReader, AllThermalSpeciesGiveNoHotElectrons) {
     const std::string path = variant("run.lsp", 13, {"       1.0000 -1 1"});
     load(1, path);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
@@ -290,7 +290,7 @@ TEST_F(hydro_lsp_reader, AllThermalSpeciesGiveNoHotElectrons) {
     EXPECT_FLOAT_EQ(plasma_elec_temperature()(4), 5e17f) << "the last group is now a thermal electron's";
 }
 
-TEST_F(hydro_lsp_reader, RefusesMoreMaterialsThanIonSpecies) {
+TEST_F(HydroLspReader, RefusesMoreMaterialsThanIonSpecies) {
     set_particle_run(5, lsp_fixture("run.lsp"), {carbon_weight, 1.008});
     load(1);
     ASSERT_TRUE(engine_error_state.error_flag);
@@ -298,7 +298,7 @@ TEST_F(hydro_lsp_reader, RefusesMoreMaterialsThanIonSpecies) {
     EXPECT_EQ(message(), "The run has 2 materials but file " + lsp_fixture("run.lsp") + " has 1 ion species");
 }
 
-TEST_F(hydro_lsp_reader, ParticleTemperaturesBelowOneElectronVoltAreRaisedQuietly) {
+TEST_F(HydroLspReader, ParticleTemperaturesBelowOneElectronVoltAreRaisedQuietly) {
     const std::string path = variant("run.lsp", 23, {"1.0E+21 0.5", "1.0E+22 0.5"});
     hydro_input_settings().datafile_name = path;
     current_time_index = 1;

@@ -29,10 +29,23 @@ TEST_F(SimulationDataPhase, ReportsSuccessfulReadInTheMainOutput) {
     EXPECT_NE(output.find(block), std::string::npos) << output;
 }
 
+TEST_F(SimulationDataPhase, AMeshNoRayGeometryTakesFailsTheStepWithItsMessage) {
+    register_spatial_grid_loader(nullptr);
+    setup_mesh_n_thermo_props();
+    reset_engine_message_buffer();
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(engine_error_state.error_code, 9999);
+    EXPECT_EQ(message(), "Exception thrown in -LoadSpatialGrid-:  not connected");
+    EXPECT_NE(output.find("\nException reported in -setup_mesh_n_thermo_props-:  Exception thrown in "
+                          "-LoadSpatialGrid-:  not connected\n\n"),
+              std::string::npos)
+        << output;
+}
+
 TEST_F(SimulationDataPhase, HandsEightSlotsPerZoneAndCountsUsedOnes) {
     setup_mesh_n_thermo_props();
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    const spatial_grid_copy& grid = last_spatial_grid();
+    const recorded::spatial_grid_copy& grid = recorded::last_spatial_grid();
     EXPECT_EQ(grid.geometry_type, 221);
     EXPECT_EQ(grid.num_zones, 3);
     EXPECT_EQ(grid.num_nodes, 6);
@@ -70,8 +83,8 @@ TEST_F(SimulationDataPhase, CountsOnlyNonNegativeSlotsOfWideZones) {
     allocate_r4_2d(plasma_material_density(), "material_density", "test", 2, 1, 1.0);
     setup_mesh_n_thermo_props();
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    EXPECT_EQ(last_spatial_grid().nodes_for_element, (std::vector<std::int32_t>{6}));
-    EXPECT_EQ(last_spatial_grid().node_indices,
+    EXPECT_EQ(recorded::last_spatial_grid().nodes_for_element, (std::vector<std::int32_t>{6}));
+    EXPECT_EQ(recorded::last_spatial_grid().node_indices,
               (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, -1, -1}));
 }
 

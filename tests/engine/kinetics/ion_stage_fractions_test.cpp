@@ -22,7 +22,7 @@ namespace {
 constexpr std::int32_t hydrogen = 1;
 constexpr std::int32_t helium = 2;
 
-class kinetics_summaries : public KineticsTest {
+class KineticsSummaries : public KineticsTest {
 protected:
     void SetUp() override
     {
@@ -84,7 +84,7 @@ protected:
     scripted::crossed_zones_installed crossings;
 };
 
-TEST_F(kinetics_summaries, NonlocalSummaryTakesTheLargestStageFractionOverDcaZones)
+TEST_F(KineticsSummaries, NonlocalSummaryTakesTheLargestStageFractionOverDcaZones)
 {
     set_population_zones(2, 1);
     nonlocal_zone_maps().hydro_zone_from_dca(2) = 3;
@@ -105,7 +105,7 @@ TEST_F(kinetics_summaries, NonlocalSummaryTakesTheLargestStageFractionOverDcaZon
     expect_line_strengths({p1, p3});
 }
 
-TEST_F(kinetics_summaries, LocalSummaryUsesStoredPopulationsOfCrossedZonesAndLteForTheRest)
+TEST_F(KineticsSummaries, LocalSummaryUsesStoredPopulationsOfCrossedZonesAndLteForTheRest)
 {
     // Zone 2 (hot: ionised) is crossed by no line; 99 lies off the mesh.
     scripted::crossings().lines[1].zones = {1, 3, 99};
@@ -134,7 +134,7 @@ TEST_F(kinetics_summaries, LocalSummaryUsesStoredPopulationsOfCrossedZonesAndLte
 
 // The marking names the summary as the routine of a ray-geometry failure
 // (the line of sight's log line is the crossing routine's, tested there).
-TEST_F(kinetics_summaries, RayGeometryFailureIsRaisedUnderItsNameAndNothingChanges)
+TEST_F(KineticsSummaries, RayGeometryFailureIsRaisedUnderItsNameAndNothingChanges)
 {
     scripted::crossings().lines[1].zones = {1};
     scripted::crossings().lines[2] = {.zones = {3}, .message_code = 42, .message = "ray left the mesh"};
@@ -148,7 +148,7 @@ TEST_F(kinetics_summaries, RayGeometryFailureIsRaisedUnderItsNameAndNothingChang
     EXPECT_EQ(atrans_module().max_line_strength_abs(1), 7.0F);
 }
 
-TEST_F(kinetics_summaries, WithoutGasesNothingIsSummarised)
+TEST_F(KineticsSummaries, WithoutGasesNothingIsSummarised)
 {
     atomic_module().max_iz_fraction.fill(0.5);
     atomic_module().num_atomic_species = 0;

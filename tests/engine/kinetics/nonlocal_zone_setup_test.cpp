@@ -76,7 +76,7 @@ constexpr double hydrogen_weight = 1.0;
 constexpr double table_weight = 27.0;
 constexpr double table_zbar = 3.0;
 
-class kinetics_dca_zones : public KineticsTest {
+class KineticsDcaZones : public KineticsTest {
 protected:
     void SetUp() override
     {
@@ -147,7 +147,7 @@ protected:
     }
 };
 
-TEST_F(kinetics_dca_zones, MarksZonesWithModelledMaterialOfPositiveDensityOnce)
+TEST_F(KineticsDcaZones, MarksZonesWithModelledMaterialOfPositiveDensityOnce)
 {
     load_zones({{1e18, 0.0}, {0.0, 1e18}, {0.0, 1e18}, {1e18, 1e18}});
     engine_array<engine_logical, 1> flags;
@@ -166,7 +166,7 @@ TEST_F(kinetics_dca_zones, MarksZonesWithModelledMaterialOfPositiveDensityOnce)
     EXPECT_FALSE(engine_error_state.error_flag);
 }
 
-TEST_F(kinetics_dca_zones, SetsUpTheTransportInOrderAndStopsAtTheFirstError)
+TEST_F(KineticsDcaZones, SetsUpTheTransportInOrderAndStopsAtTheFirstError)
 {
     load_zones({{1e18, 0.0}, {0.0, 1e18}, {1e18, 0.0}});
     const std::vector<std::string> order = {"set_num_rad_trans_zones",         "count_nonlocal_rr_zones",
@@ -186,7 +186,7 @@ TEST_F(kinetics_dca_zones, SetsUpTheTransportInOrderAndStopsAtTheFirstError)
     }
 }
 
-TEST_F(kinetics_dca_zones, TheTransfersCountsAreThoseThePhotoRateArraysAreSizedBy)
+TEST_F(KineticsDcaZones, TheTransfersCountsAreThoseThePhotoRateArraysAreSizedBy)
 {
     load_zones({{1e18, 0.0}});
     rate_zones_found = 2;
@@ -198,7 +198,7 @@ TEST_F(kinetics_dca_zones, TheTransfersCountsAreThoseThePhotoRateArraysAreSizedB
     EXPECT_EQ(photon_grid_module().num_photo_trans, 7);
 }
 
-TEST_F(kinetics_dca_zones, WithoutTheTransportTheSetUpNamesItsFirstRoutine)
+TEST_F(KineticsDcaZones, WithoutTheTransportTheSetUpNamesItsFirstRoutine)
 {
     load_zones({{1e18, 0.0}});
     register_nonlocal_transfer_setup({});
@@ -207,7 +207,7 @@ TEST_F(kinetics_dca_zones, WithoutTheTransportTheSetUpNamesItsFirstRoutine)
     EXPECT_EQ(engine_error_state.trimmed_message(), "Exception thrown in -set_num_rad_trans_zones-:  not connected");
 }
 
-TEST_F(kinetics_dca_zones, EverySetUpStartsFromTheRequestedAngleCounts)
+TEST_F(KineticsDcaZones, EverySetUpStartsFromTheRequestedAngleCounts)
 {
     load_zones({{1e18, 0.0}});
     run_control_values().num_angles_rr1 = 5;
@@ -224,7 +224,7 @@ TEST_F(kinetics_dca_zones, EverySetUpStartsFromTheRequestedAngleCounts)
     }
 }
 
-TEST_F(kinetics_dca_zones, AcceptsTransportGeometriesAndAnyUniformCell)
+TEST_F(KineticsDcaZones, AcceptsTransportGeometriesAndAnyUniformCell)
 {
     load_zones({{1e18, 0.0}});
     set_population_zones(1, 1);
@@ -250,7 +250,7 @@ TEST_F(kinetics_dca_zones, AcceptsTransportGeometriesAndAnyUniformCell)
               " Bad value for <geometry_type>:       311   [Exception thrown in -init_pops_for_all_zones-]");
 }
 
-TEST_F(kinetics_dca_zones, EachZoneStartsFromItsOwnLtePopulations)
+TEST_F(KineticsDcaZones, EachZoneStartsFromItsOwnLtePopulations)
 {
     kinetics_settings().cont_lowering_model = 0;
     // Zones 1 and 2 are the DCA zones; zone 3, far denser, is lowered last
@@ -284,7 +284,7 @@ TEST_F(kinetics_dca_zones, EachZoneStartsFromItsOwnLtePopulations)
     }
 }
 
-TEST_F(kinetics_dca_zones, ElectronDensityFromHeldPopulationsAndTabularMaterials)
+TEST_F(KineticsDcaZones, ElectronDensityFromHeldPopulationsAndTabularMaterials)
 {
     // Zone 1 hydrogen only (DCA zone 1), zone 2 tabular only, zone 3
     // hydrogen and tabular (DCA zone 2), zone 4 empty.
@@ -313,7 +313,7 @@ TEST_F(kinetics_dca_zones, ElectronDensityFromHeldPopulationsAndTabularMaterials
     }
 }
 
-TEST_F(kinetics_dca_zones, RefusesAHydroZoneOutsideTheMesh)
+TEST_F(KineticsDcaZones, RefusesAHydroZoneOutsideTheMesh)
 {
     load_zones({{1e18, 0.0}});
     set_population_zones(1, 1);

@@ -38,7 +38,7 @@ const zone_kind kinds[] = {
      []() -> engine_array_view<double, 2>& { return population_stores().stored_local_pop; }},
 };
 
-class kinetics_carry_over : public KineticsTest {
+class KineticsCarryOver : public KineticsTest {
 protected:
     // One gas, the given levels and level-to-group map, one zone (hydro
     // zone 2 of two) at temperature te.
@@ -63,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(kinetics_carry_over, EqualEnergiesShareByWeightAndBothSumsAreLogged)
+TEST_F(KineticsCarryOver, EqualEnergiesShareByWeightAndBothSumsAreLogged)
 {
     for (const zone_kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -82,7 +82,7 @@ TEST_F(kinetics_carry_over, EqualEnergiesShareByWeightAndBothSumsAreLogged)
     }
 }
 
-TEST_F(kinetics_carry_over, SharesFollowBoltzmannAtTheZoneTemperature)
+TEST_F(KineticsCarryOver, SharesFollowBoltzmannAtTheZoneTemperature)
 {
     const double te = 5.0;
     // The first-listed level lies far above the others: shares taken
@@ -101,7 +101,7 @@ TEST_F(kinetics_carry_over, SharesFollowBoltzmannAtTheZoneTemperature)
     EXPECT_NEAR(level[0] + level[1] + level[2], 0.6, 1e-15);
 }
 
-TEST_F(kinetics_carry_over, TemperatureNotPositiveGivesTheLowestLevelsByWeight)
+TEST_F(KineticsCarryOver, TemperatureNotPositiveGivesTheLowestLevelsByWeight)
 {
     for (const float te : {0.0F, -3.0F, std::nanf("")}) {
         SCOPED_TRACE(te);
@@ -117,7 +117,7 @@ TEST_F(kinetics_carry_over, TemperatureNotPositiveGivesTheLowestLevelsByWeight)
     }
 }
 
-TEST_F(kinetics_carry_over, FloorsOfEmptyGroups)
+TEST_F(KineticsCarryOver, FloorsOfEmptyGroups)
 {
     const struct {
         const char* name;
@@ -145,7 +145,7 @@ TEST_F(kinetics_carry_over, FloorsOfEmptyGroups)
     }
 }
 
-TEST_F(kinetics_carry_over, SpectralGroupWithoutLevelsOrBelowThresholdGetsTheFloor)
+TEST_F(KineticsCarryOver, SpectralGroupWithoutLevelsOrBelowThresholdGetsTheFloor)
 {
     load({{.statwt = 2.0, .energy = 0.0}, {.stage = 2, .statwt = 1.0, .energy = 11.3}}, {}, 10.0F);
     const zone_kind& kind = kinds[1];
@@ -160,7 +160,7 @@ TEST_F(kinetics_carry_over, SpectralGroupWithoutLevelsOrBelowThresholdGetsTheFlo
     EXPECT_DOUBLE_EQ(kind.group_spec()(1, 1), 1e-99);
 }
 
-TEST_F(kinetics_carry_over, IdentityGroupingReturnsItsInputAndTheSumsAgree)
+TEST_F(KineticsCarryOver, IdentityGroupingReturnsItsInputAndTheSumsAgree)
 {
     for (const zone_kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -180,7 +180,7 @@ TEST_F(kinetics_carry_over, IdentityGroupingReturnsItsInputAndTheSumsAgree)
     }
 }
 
-TEST_F(kinetics_carry_over, HydroZoneOutsideTheMeshIsRefused)
+TEST_F(KineticsCarryOver, HydroZoneOutsideTheMeshIsRefused)
 {
     for (const zone_kind& kind : kinds) {
         SCOPED_TRACE(kind.name);

@@ -154,9 +154,9 @@ protected:
     didevod::test::TempDir directory_;
 };
 
-using kinetics_popfile = PopulationFileTest;
+using KineticsPopfile = PopulationFileTest;
 
-TEST_F(kinetics_popfile, WritesTheLayoutOfEachKindByteForByte)
+TEST_F(KineticsPopfile, WritesTheLayoutOfEachKindByteForByte)
 {
     const struct {
         std::int32_t kind;
@@ -170,7 +170,7 @@ TEST_F(kinetics_popfile, WritesTheLayoutOfEachKindByteForByte)
     }
 }
 
-TEST_F(kinetics_popfile, ReadsBackWhatWasWrittenToFiveDigits)
+TEST_F(KineticsPopfile, ReadsBackWhatWasWrittenToFiveDigits)
 {
     set_population_zones(2, 5);
     const std::vector<double> p1 = {0.123456789, 0.876543211}, p2 = {1.0e-99, 1.0};
@@ -201,7 +201,7 @@ TEST_F(kinetics_popfile, ReadsBackWhatWasWrittenToFiveDigits)
     EXPECT_FALSE(didevod::fortran::unit_is_open(population_unit));
 }
 
-TEST_F(kinetics_popfile, MissingFileIsNotFoundAndNoError)
+TEST_F(KineticsPopfile, MissingFileIsNotFoundAndNoError)
 {
     bool found = true;
     read_populations(kind_local, found);
@@ -210,7 +210,7 @@ TEST_F(kinetics_popfile, MissingFileIsNotFoundAndNoError)
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(kinetics_popfile, RefusesAFileOfAnotherAtomicModel)
+TEST_F(KineticsPopfile, RefusesAFileOfAnotherAtomicModel)
 {
     kf::atomic_model three = two_level_hydrogen();
     three.levels.push_back({.gas = 1, .stage = 2, .statwt = 1.0, .energy = 14.0});
@@ -247,7 +247,7 @@ TEST_F(kinetics_popfile, RefusesAFileOfAnotherAtomicModel)
     }
 }
 
-TEST_F(kinetics_popfile, RefusesDamagedFilesWithoutTouchingTheStores)
+TEST_F(KineticsPopfile, RefusesDamagedFilesWithoutTouchingTheStores)
 {
     const std::string good = golden("shot12_0007.pop");
     std::string bad_field = good;
@@ -277,7 +277,7 @@ TEST_F(kinetics_popfile, RefusesDamagedFilesWithoutTouchingTheStores)
     }
 }
 
-TEST_F(kinetics_popfile, ReadsOlderLayoutsLineEndsAndExtraBlocks)
+TEST_F(KineticsPopfile, ReadsOlderLayoutsLineEndsAndExtraBlocks)
 {
     const std::string good = golden("shot12_0007.pop");
     std::string type2 = good;
@@ -308,7 +308,7 @@ TEST_F(kinetics_popfile, ReadsOlderLayoutsLineEndsAndExtraBlocks)
     }
 }
 
-TEST_F(kinetics_popfile, NamesTheFileByRunNameAndTimeIndex)
+TEST_F(KineticsPopfile, NamesTheFileByRunNameAndTimeIndex)
 {
     const fs::path output = directory_.path() / "out";
     fs::create_directory(output);
@@ -335,7 +335,7 @@ TEST_F(kinetics_popfile, NamesTheFileByRunNameAndTimeIndex)
     }
 }
 
-TEST_F(kinetics_popfile, ModelWithoutLevelsWritesThePreambleAloneAndIsFoundOnRead)
+TEST_F(KineticsPopfile, ModelWithoutLevelsWritesThePreambleAloneAndIsFoundOnRead)
 {
     module_atomic& a = atomic_module();
     a.num_levels_level = 0;
@@ -352,7 +352,7 @@ TEST_F(kinetics_popfile, ModelWithoutLevelsWritesThePreambleAloneAndIsFoundOnRea
     }
 }
 
-TEST_F(kinetics_popfile, RefusesValuesTooWideForTheirColumnsBeforeOpening)
+TEST_F(KineticsPopfile, RefusesValuesTooWideForTheirColumnsBeforeOpening)
 {
     const struct {
         const char* name;
@@ -378,7 +378,7 @@ TEST_F(kinetics_popfile, RefusesValuesTooWideForTheirColumnsBeforeOpening)
     }
 }
 
-TEST_F(kinetics_popfile, WideStatisticalWeightIsStarredWithOneWarningAndStillReads)
+TEST_F(KineticsPopfile, WideStatisticalWeightIsStarredWithOneWarningAndStillReads)
 {
     atomic_module().statwt_level(1) = 12000.0;
     atomic_module().statwt_group_spec(1) = 12000.0;
@@ -394,7 +394,7 @@ TEST_F(kinetics_popfile, WideStatisticalWeightIsStarredWithOneWarningAndStillRea
     EXPECT_TRUE(found);
 }
 
-TEST_F(kinetics_popfile, FailedWriteIsAnErrorAndLeavesNoFile)
+TEST_F(KineticsPopfile, FailedWriteIsAnErrorAndLeavesNoFile)
 {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fill";
     fs::create_symlink("/dev/full", "shot12_0007.pop");
@@ -410,7 +410,7 @@ TEST_F(kinetics_popfile, FailedWriteIsAnErrorAndLeavesNoFile)
     EXPECT_FALSE(found);
 }
 
-TEST_F(kinetics_popfile, UnknownKindWritesNoFileAndReadsNothing)
+TEST_F(KineticsPopfile, UnknownKindWritesNoFileAndReadsNothing)
 {
     write_populations(2);
     EXPECT_EQ(engine_error_state.trimmed_message(), "Exception thrown in -write_populations-:  nothing to write");
@@ -427,7 +427,7 @@ TEST_F(kinetics_popfile, UnknownKindWritesNoFileAndReadsNothing)
 
 namespace {
 
-TEST_F(kinetics_popfile, NameTakenByADirectoryIsAnOpenErrorOnWriteAndAReadErrorOnRead)
+TEST_F(KineticsPopfile, NameTakenByADirectoryIsAnOpenErrorOnWriteAndAReadErrorOnRead)
 {
     fs::create_directory("shot12_0007.pop");
     write_populations(kind_local);

@@ -16,7 +16,7 @@ namespace {
 
 class ZoneComposition : public KineticsTest {};
 
-TEST_F(ZoneComposition, kinetics_lte_ModelledMaterialsShareTheirIonsAmongGases)
+TEST_F(ZoneComposition, ModelledMaterialsShareTheirIonsAmongGases)
 {
     kf::load_atomic_model(kf::combined(kf::hydrogen_three_levels(), kf::toy_helium()));
     opacity_table_values().tabular_opac_table_id.release();
@@ -40,7 +40,7 @@ TEST_F(ZoneComposition, kinetics_lte_ModelledMaterialsShareTheirIonsAmongGases)
     EXPECT_EQ(f[1], 0.0);
 }
 
-TEST_F(ZoneComposition, kinetics_lte_StageSumsSkipAbsentGasesAndNeutralsCarryNoCharge)
+TEST_F(ZoneComposition, StageSumsSkipAbsentGasesAndNeutralsCarryNoCharge)
 {
     kf::load_atomic_model(kf::combined(kf::hydrogen_three_levels(), kf::toy_helium()));
     const std::vector<double> p = {0.5, 0.25, 0.25, 0.1, 0.1, 0.3, 0.5};
@@ -60,7 +60,7 @@ TEST_F(ZoneComposition, kinetics_lte_StageSumsSkipAbsentGasesAndNeutralsCarryNoC
     }
 }
 
-TEST_F(ZoneComposition, kinetics_lte_MeanChargeLookupRefusesValuesItCannotTakeTheLogarithmOf)
+TEST_F(ZoneComposition, MeanChargeLookupRefusesValuesItCannotTakeTheLogarithmOf)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {

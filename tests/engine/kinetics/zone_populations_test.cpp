@@ -124,7 +124,7 @@ protected:
     double ne = -1.0;
 };
 
-TEST_F(ZonePopulations, kinetics_lte_CallErrorsCarryTheirExactTexts)
+TEST_F(ZonePopulations, CallErrorsCarryTheirExactTexts)
 {
     hydrogen_zones({1e18});
     struct Case {
@@ -161,7 +161,7 @@ TEST_F(ZonePopulations, kinetics_lte_CallErrorsCarryTheirExactTexts)
     }
 }
 
-TEST_F(ZonePopulations, kinetics_lte_UnknownMethodOfACollisionalRadiativeRunIsRefused)
+TEST_F(ZonePopulations, UnknownMethodOfACollisionalRadiativeRunIsRefused)
 {
     hydrogen_zones({1e18});
     kinetics_settings().dca_population_model = 1;
@@ -178,7 +178,7 @@ TEST_F(ZonePopulations, kinetics_lte_UnknownMethodOfACollisionalRadiativeRunIsRe
     EXPECT_NEAR(gas_sum(p, 1), 1.0, 1e-12);
 }
 
-TEST_F(ZonePopulations, kinetics_lte_LteZoneWritesItsElectronDensity)
+TEST_F(ZonePopulations, LteZoneWritesItsElectronDensity)
 {
     hydrogen_zones({1e16, 1e20});
     for (std::int32_t k : {1, 2}) {
@@ -193,7 +193,7 @@ TEST_F(ZonePopulations, kinetics_lte_LteZoneWritesItsElectronDensity)
     }
 }
 
-TEST_F(ZonePopulations, kinetics_lte_TabularAndEmptyZonesHaveNoModelledPopulations)
+TEST_F(ZonePopulations, TabularAndEmptyZonesHaveNoModelledPopulations)
 {
     kf::load_plasma({.materials = {{.atomic_weight = 1.0, .gases = {1}, .fractions = {1.0}},
                                    {.atomic_weight = 27.0, .tabular_table = 1, .gases = {}, .fractions = {}}},
@@ -222,7 +222,7 @@ TEST_F(ZonePopulations, kinetics_lte_TabularAndEmptyZonesHaveNoModelledPopulatio
     EXPECT_EQ(plasma_module().elec_density(3), 0.0F);
 }
 
-TEST_F(ZonePopulations, kinetics_lte_StoredPopulationsComeBackBitForBit)
+TEST_F(ZonePopulations, StoredPopulationsComeBackBitForBit)
 {
     hydrogen_zones({1e16, 1e18});
     intersect_all_zones();
@@ -253,7 +253,7 @@ TEST_F(ZonePopulations, kinetics_lte_StoredPopulationsComeBackBitForBit)
               "-calc_pops_n_elec_dens-]");
 }
 
-TEST_F(ZonePopulations, kinetics_lte_NonLocalPopulationsComeFromTheDcaStore)
+TEST_F(ZonePopulations, NonLocalPopulationsComeFromTheDcaStore)
 {
     hydrogen_zones({1e18, 1e18});
     run_switches().nonlocal_dca_population_model = 1;
@@ -274,7 +274,7 @@ TEST_F(ZonePopulations, kinetics_lte_NonLocalPopulationsComeFromTheDcaStore)
     EXPECT_EQ(engine_error_state.error_code, 9999);
 }
 
-TEST_F(ZonePopulations, kinetics_lte_TimeIntervalsChainTheSolverFromLte)
+TEST_F(ZonePopulations, TimeIntervalsChainTheSolverFromLte)
 {
     hydrogen_zones({1e17});
     time_dependent_run({0.0, 1e-10, 1e-9, 1e-8});
@@ -309,7 +309,7 @@ TEST_F(ZonePopulations, kinetics_lte_TimeIntervalsChainTheSolverFromLte)
 
 // A zone started from LTE must use its own continuum lowering, not the
 // state left by the zone solved before it.
-TEST_F(ZonePopulations, kinetics_lte_TimeDependentStartUsesTheZonesOwnLowering)
+TEST_F(ZonePopulations, TimeDependentStartUsesTheZonesOwnLowering)
 {
     kf::atomic_model h = kf::hydrogen_three_levels();
     h.levels[0].enbind = 0.5;
@@ -330,7 +330,7 @@ TEST_F(ZonePopulations, kinetics_lte_TimeDependentStartUsesTheZonesOwnLowering)
     for (std::size_t l = 0; l < 3; ++l) EXPECT_DOUBLE_EQ(recorded_calls[1].initial[l], lte[l]) << l;
 }
 
-TEST_F(ZonePopulations, kinetics_lte_SteadyStateGoesToItsSolver)
+TEST_F(ZonePopulations, SteadyStateGoesToItsSolver)
 {
     EXPECT_EQ(default_population_solvers().steady_state, &solve_stat_eq_eqns);
     EXPECT_EQ(default_population_solvers().time_dependent, &solve_tdep_rate_eqns);
@@ -346,7 +346,7 @@ TEST_F(ZonePopulations, kinetics_lte_SteadyStateGoesToItsSolver)
     EXPECT_EQ(p, (std::vector<double>{0.25, 0.25, 0.25}));
 }
 
-TEST_F(ZonePopulations, kinetics_lte_StoresAreSizedForTheRun)
+TEST_F(ZonePopulations, StoresAreSizedForTheRun)
 {
     hydrogen_zones({1e17, 1e17, 1e17});
     num_intersected_zones = 2;

@@ -2,7 +2,10 @@
 // driver's intersected zones and the kinetics' line-strength summary.
 
 #include "engine/kinetics/crossed_zones.h"
+#include "engine/hydro/spatial_grid.h"
+#include "engine/los/connect_lines_of_sight.h"
 #include "engine/los/crossed_zones.h"
+#include "engine/los/grid_intersection.h"
 #include "engine/los/detector_values.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
@@ -101,6 +104,16 @@ TEST_F(CrossedZones, TheKineticsReachTheRoutineOnceConnected)
     connect_lines_of_sight();
     EXPECT_TRUE(mark_zones_crossed_by_lines_of_sight("save_max_iz_fracs_local", marks, newly_marked));
     EXPECT_EQ(marked_zones(), std::vector<std::int32_t>{2});
+    register_crossed_zone_marker(nullptr);
+}
+
+TEST_F(CrossedZones, TheSimulationDataInputHandsItsMeshToTheRayGeometryOnceConnected)
+{
+    register_spatial_grid_loader(nullptr);
+    EXPECT_NE(registered_spatial_grid_loader(), &LoadSpatialGrid);
+    connect_lines_of_sight();
+    EXPECT_EQ(registered_spatial_grid_loader(), &LoadSpatialGrid);
+    register_spatial_grid_loader(nullptr);
     register_crossed_zone_marker(nullptr);
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(UniformGrid, kinetics_lte_UniformCoreThenStretchedTailToTheOuterEnd)
+TEST(UniformGrid, UniformCoreThenStretchedTailToTheOuterEnd)
 {
     double x[5] = {};
     fill_uniform_grid(5, 100.0, 3, 2.0, x);

@@ -21,7 +21,7 @@ protected:
     static void SetUpTestSuite()
     {
         static int argc = 1;
-        static char name[] = "workspace_widgets_tests";
+        static char name[] = "app_tests";
         static char* argv[] = {name, nullptr};
         if (QApplication::instance() == nullptr)
             application = new QApplication(argc, argv);
