@@ -39,7 +39,7 @@ void remove_stale_scratch_files()
 {
     std::error_code ignored;
     for (const char* name : {"aul.scratch", "autoiz.scratch"})
-        std::filesystem::remove(std::filesystem::path(output_prefix + name), ignored);
+        std::filesystem::remove(std::filesystem::path(step_output().output_prefix + name), ignored);
 }
 
 struct early_sections {

@@ -45,7 +45,7 @@ void write_flux_and_distance()
     fortran::write_line(main_output_unit, "");
     fortran::write_line(main_output_unit, "");
     fortran::write_formatted(main_output_unit, flux_line, {detector_values().total_detector_flux});
-    fortran::write_formatted(main_output_unit, distance_line, {distance_to_detector});
+    fortran::write_formatted(main_output_unit, distance_line, {run_state().distance_to_detector});
     for (int line = 0; line < 3; ++line)
         fortran::write_line(main_output_unit, "");
 }
@@ -128,11 +128,11 @@ bool summary_counts_fit()
 void finish_time_step()
 {
     reset_engine_message_buffer();
-    if (!spectrum_step) {
+    if (!step_output().spectrum_step) {
         write_simulation_time();
         return;
     }
-    if (run_mode != 0) {
+    if (step_output().run_mode != 0) {
         close_output_units();
         return;
     }
@@ -151,6 +151,6 @@ void finish_time_step()
     write_timing_report();
     close_output_units();
     engine_input().run_header.run_mode = 1;
-    run_mode = 1;
+    step_output().run_mode = 1;
     open_output_files(current_time_index);
 }

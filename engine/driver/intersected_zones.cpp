@@ -25,7 +25,7 @@ struct zone_marks {
 bool mark_zones_of_all_lines(zone_marks& marks)
 {
     if (enter_service("mark_crossed_zones"))
-        return mark_crossed_zones(owner, marks.intersected, num_intersected_zones);
+        return mark_crossed_zones(owner, marks.intersected, run_state().num_intersected_zones);
     return !last_call_failed();
 }
 
@@ -52,11 +52,11 @@ std::int32_t number_of_passes()
 void keep_dca_zones_only(zone_marks& marks)
 {
     if (enter_service("mark_dca_zones"))
-        mark_dca_zones(num_dca_zones, marks.dca_material);
+        mark_dca_zones(run_state().num_dca_zones, marks.dca_material);
     for (std::int32_t z = 1; z <= marks.intersected.extent(1); ++z) {
         if (marks.intersected(z) && !marks.dca_material(z)) {
             marks.intersected(z) = false;
-            --num_intersected_zones;
+            --run_state().num_intersected_zones;
         }
     }
 }
@@ -64,21 +64,23 @@ void keep_dca_zones_only(zone_marks& marks)
 void build_index_arrays(const zone_marks& marks)
 {
     const std::int32_t num_zones = marks.intersected.extent(1);
-    allocate_i4_1d(intersected_zone_index, "intersected_zone_index", owner, num_intersected_zones, 0);
-    allocate_i4_1d(intersected_zone_index_reverse, "intersected_zone_index_reverse", owner, num_zones, 0);
+    allocate_i4_1d(run_state().intersected_zone_index, "intersected_zone_index", owner,
+                   run_state().num_intersected_zones, 0);
+    allocate_i4_1d(run_state().intersected_zone_index_reverse, "intersected_zone_index_reverse", owner, num_zones, 0);
     if (engine_error_state.error_flag)
         return;
     std::int32_t k = 0;
     for (std::int32_t z = 1; z <= num_zones; ++z) {
         if (!marks.intersected(z))
             continue;
-        if (++k > num_intersected_zones) {
-            raise_engine_error(engine_error_code_exception,
-                               "Exception thrown in -find_all_intersected_zones-: Problem calculating intersected zones");
+        if (++k > run_state().num_intersected_zones) {
+            raise_engine_error(
+                engine_error_code_exception,
+                "Exception thrown in -find_all_intersected_zones-: Problem calculating intersected zones");
             return;
         }
-        intersected_zone_index(k) = z;
-        intersected_zone_index_reverse(z) = k;
+        run_state().intersected_zone_index(k) = z;
+        run_state().intersected_zone_index_reverse(z) = k;
     }
 }
 
@@ -93,7 +95,7 @@ void find_all_intersected_zones()
     allocate_l4_1d(marks.dca_material, "this_is_DCA_material", owner, num_zones, false);
     if (engine_error_state.error_flag)
         return;
-    num_intersected_zones = 0;
+    run_state().num_intersected_zones = 0;
     init2();
     if (engine_error_state.error_flag)
         return;

@@ -46,7 +46,7 @@ bool photo_types_allow_nonlocal_rates()
 
 void start_from_earlier_populations()
 {
-    if (!nonlocal_pops_computed) {
+    if (!run_state().nonlocal_pops_computed) {
         if (enter_service("init_pops_for_all_zones"))
             init_pops_for_all_zones();
         return;
@@ -83,11 +83,12 @@ bool local_storage_fits(std::int32_t num_levels)
 {
     const population_stores_type& storage = population_stores();
     const engine_array_view<double, 2>& store = storage.stored_local_pop;
-    const bool fits = num_intersected_zones <= 0 ||
-                      (intersected_zone_index.allocated() && intersected_zone_index.extent(1) >= num_intersected_zones &&
-                       store.allocated() && store.extent(2) >= num_intersected_zones &&
+    const bool fits = run_state().num_intersected_zones <= 0 ||
+                      (run_state().intersected_zone_index.allocated() &&
+                       run_state().intersected_zone_index.extent(1) >= run_state().num_intersected_zones &&
+                       store.allocated() && store.extent(2) >= run_state().num_intersected_zones &&
                        store.extent(1) >= num_levels && storage.stored_local_e_dens.allocated() &&
-                       storage.stored_local_e_dens.extent(1) >= num_intersected_zones);
+                       storage.stored_local_e_dens.extent(1) >= run_state().num_intersected_zones);
     if (!fits)
         raise_bad_value("calc_local_populations", "num_intersected_zones");
     return fits;
@@ -101,10 +102,10 @@ bool compute_local_zones()
         return false;
     population_stores_type& storage = population_stores();
     std::vector<double> populations(static_cast<std::size_t>(num_levels));
-    for (std::int32_t z = 1; z <= num_intersected_zones; ++z) {
+    for (std::int32_t z = 1; z <= run_state().num_intersected_zones; ++z) {
         double elec_density = 0.0;
         if (enter_service("calc_pops_n_elec_dens"))
-            calc_pops_n_elec_dens(intersected_zone_index(z), elec_density, populations.data());
+            calc_pops_n_elec_dens(run_state().intersected_zone_index(z), elec_density, populations.data());
         if (engine_error_state.error_flag)
             return false;
         for (std::int32_t l = 1; l <= num_levels; ++l)
@@ -123,7 +124,7 @@ void calc_nonlocal_dca_populations()
 {
     start_stop_timer(timer_slot_nonlocal_dca_populations, 0);
     reset_engine_message_buffer();
-    nonlocal_phase_active = true;
+    run_state().nonlocal_phase_active = true;
     if (run_switches().nonlocal_dca_population_model <= 0 || !photo_types_allow_nonlocal_rates())
         return;
     if (enter_service("init_nonlocal_dca_params"))
@@ -142,7 +143,7 @@ void calc_nonlocal_dca_populations()
         read_populations(population_kind_nonlocal, found);
     if (!found && enter_service("compute_nonlocal_dca_populs"))
         compute_nonlocal_dca_populs();
-    nonlocal_phase_active = false;
+    run_state().nonlocal_phase_active = false;
     release_transfer_work_arrays();
     start_stop_timer(timer_slot_nonlocal_dca_populations, 1);
 }
@@ -150,7 +151,7 @@ void calc_nonlocal_dca_populations()
 void calc_local_populations()
 {
     population_stores_type& storage = population_stores();
-    if (!local_pops_computed) {
+    if (!run_state().local_pops_computed) {
         if (enter_service("allocate_popul_storage_arrays"))
             allocate_popul_storage_arrays();
         if (engine_error_state.error_flag)
@@ -164,11 +165,11 @@ void calc_local_populations()
     if (engine_error_state.error_flag)
         return;
     if (found) {
-        PostInfoMessageInt(info_kind_zone_progress, "", num_intersected_zones);
-        local_pops_ready = true;
+        PostInfoMessageInt(info_kind_zone_progress, "", run_state().num_intersected_zones);
+        run_state().local_pops_ready = true;
         return;
     }
-    local_pops_ready = false;
+    run_state().local_pops_ready = false;
     if (compute_local_zones())
-        local_pops_ready = true;
+        run_state().local_pops_ready = true;
 }

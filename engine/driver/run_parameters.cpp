@@ -143,13 +143,14 @@ bool set_detector_distances()
     case 0:
     case 1:
     case 2:
-        distance_to_detector = distance(d, los_point{});
-        detector_view_distance = distance(d, detector.center_of_projection);
+        run_state().distance_to_detector = distance(d, los_point{});
+        run_state().detector_view_distance = distance(d, detector.center_of_projection);
         return true;
     case 3: {
         const double detector_to_crystal = distance(d, detector.crystal_point);
-        distance_to_detector = detector_to_crystal + distance(detector.reference_point_1, detector.crystal_point);
-        detector_view_distance =
+        run_state().distance_to_detector =
+            detector_to_crystal + distance(detector.reference_point_1, detector.crystal_point);
+        run_state().detector_view_distance =
             detector_to_crystal + distance(detector.reference_point_3, detector.crystal_point);
         return true;
     }
@@ -164,13 +165,13 @@ bool set_detector_distances()
 void set_run_parameters()
 {
     const RunHeader& header = engine_input().run_header;
-    output_prefix = prefix_of_run_directory(header_text(header.run_directory));
-    run_name = header_text(header.run_name);
-    run_mode = header.run_mode;
-    if (run_mode != 0 && run_mode != 1)
+    step_output().output_prefix = prefix_of_run_directory(header_text(header.run_directory));
+    step_output().run_name = header_text(header.run_name);
+    step_output().run_mode = header.run_mode;
+    if (step_output().run_mode != 0 && step_output().run_mode != 1)
         raise_message_error(engine_error_code_exception, {"Fatal exception thrown in -set_run_parameters-:",
                                                           "  Bad value for <run_mode>"});
-    workspace_copy_path = header_text(header.workspace_copy_path);
+    run_state().workspace_copy_path = header_text(header.workspace_copy_path);
     detector_values().los_trace_switch = 0;
     clear_population_flags();
 }

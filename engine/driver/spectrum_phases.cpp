@@ -48,7 +48,7 @@ bool local_populations_saved_every_step()
 {
     const bool time_dependent = hydro_input_settings().time_dependent_run != 0;
     const bool one_dimensional = hydro_input_settings().grid.geometry_type < 200;
-    return (time_dependent && spectrum_step) || one_dimensional;
+    return (time_dependent && step_output().spectrum_step) || one_dimensional;
 }
 
 // Runs the set-up routine; false (the error exported) after an error.
@@ -171,11 +171,12 @@ void compute_image_phase()
 void set_tdep_pop_time_interval(double t1, double t2)
 {
     // The input store allocates the grid; a run without it gets the two entries here.
-    if (!tdep_pop_simulation_time.allocated() || tdep_pop_simulation_time.extent(1) < 2)
-        allocate_r8_1d(tdep_pop_simulation_time, "tdep_pop_simulation_time", "set_tdep_pop_time_interval", 2, 0.0);
+    if (!run_state().tdep_pop_simulation_time.allocated() || run_state().tdep_pop_simulation_time.extent(1) < 2)
+        allocate_r8_1d(run_state().tdep_pop_simulation_time, "tdep_pop_simulation_time", "set_tdep_pop_time_interval",
+                       2, 0.0);
     if (engine_error_state.error_flag)
         return;
-    tdep_pop_simulation_time(1) = t1;
-    tdep_pop_simulation_time(2) = t2;
-    num_tdep_pop_times = 1;
+    run_state().tdep_pop_simulation_time(1) = t1;
+    run_state().tdep_pop_simulation_time(2) = t2;
+    run_state().num_tdep_pop_times = 1;
 }

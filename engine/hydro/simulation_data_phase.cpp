@@ -171,7 +171,7 @@ void bound_temperatures() {
             t = bounded;
         }
     }
-    if (!changed || run_mode != 0) return;
+    if (!changed || step_output().run_mode != 0) return;
     const std::string warning = temperature_warning(lowest, highest);
     leave_engine_warning(3, warning);
     raise_engine_status(3, warning);

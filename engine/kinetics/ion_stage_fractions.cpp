@@ -108,9 +108,10 @@ bool raise_index_error(std::string_view routine, std::string_view what)
 // its LTE populations; false after an error.
 bool local_populations_of(std::int32_t zone, summary_work& work)
 {
-    const std::int32_t position = local_pops_ready && intersected_zone_index_reverse.allocated() &&
-                                          zone <= intersected_zone_index_reverse.extent(1)
-                                      ? intersected_zone_index_reverse(zone)
+    const std::int32_t position = run_state().local_pops_ready &&
+                                          run_state().intersected_zone_index_reverse.allocated() &&
+                                          zone <= run_state().intersected_zone_index_reverse.extent(1)
+                                      ? run_state().intersected_zone_index_reverse(zone)
                                       : 0;
     if (position == 0) {
         double unused_ne = 0.0;
@@ -118,7 +119,7 @@ bool local_populations_of(std::int32_t zone, summary_work& work)
         return true;
     }
     const engine_array_view<double, 2>& store = population_stores().stored_local_pop;
-    if (position < 1 || position > num_intersected_zones || !store.allocated() ||
+    if (position < 1 || position > run_state().num_intersected_zones || !store.allocated() ||
         store.extent(1) < static_cast<std::int32_t>(work.populations.size()) || store.extent(2) < position)
         return raise_index_error("save_max_iz_fracs_local", "zone missing from the local population store.");
     for (std::size_t g = 0; g < work.populations.size(); ++g)
@@ -152,7 +153,7 @@ void save_max_iz_fracs_nonlocal()
     const engine_array<std::int32_t, 1>& hydro = nonlocal_zone_maps().hydro_zone_from_dca;
     const engine_array_view<double, 2>& store = population_stores().dca_zone_populs;
     summary_work work;
-    for (std::int32_t d = 1; d <= num_dca_zones; ++d) {
+    for (std::int32_t d = 1; d <= run_state().num_dca_zones; ++d) {
         if (!hydro.allocated() || hydro.extent(1) < d || hydro(d) < 1 || hydro(d) > plasma_module().num_zones ||
             !store.allocated() || store.extent(1) < static_cast<std::int32_t>(work.populations.size()) ||
             store.extent(2) < d) {

@@ -20,7 +20,7 @@ constexpr std::int32_t ionisation_grid_intervals = 151;
 
 void setup_tdep_ioniz_time_grid(bool scaled, double density)
 {
-    num_tdep_pop_times = ionisation_grid_intervals;
+    run_state().num_tdep_pop_times = ionisation_grid_intervals;
     const std::int32_t method = run_switches().popul_soln_method;
     if (method != 2) {
         std::string message;
@@ -30,9 +30,10 @@ void setup_tdep_ioniz_time_grid(bool scaled, double density)
         raise_engine_error(engine_error_code_phase, message);
         return;
     }
-    if (!tdep_pop_simulation_time.allocate("tdep_pop_simulation_time", num_tdep_pop_times + 1)) {
-        report_alloc_error("setup_tdep_ioniz_time_grid", "tdep_pop_simulation_time", num_tdep_pop_times, 0, 0, 0,
-                           0);
+    if (!run_state().tdep_pop_simulation_time.allocate("tdep_pop_simulation_time",
+                                                       run_state().num_tdep_pop_times + 1)) {
+        report_alloc_error("setup_tdep_ioniz_time_grid", "tdep_pop_simulation_time", run_state().num_tdep_pop_times, 0,
+                           0, 0, 0);
         return;
     }
     // The limits are single-precision constants, as the grid always had.
@@ -42,11 +43,12 @@ void setup_tdep_ioniz_time_grid(bool scaled, double density)
         tmin = static_cast<double>(1.0e-14f) / std::min(density, 0.1);
         tmax = static_cast<double>(0.1f) / density;
     }
-    const double step = std::log(tmax / tmin) / static_cast<double>(static_cast<float>(num_tdep_pop_times - 1));
-    tdep_pop_simulation_time(1) = 0.0;
+    const double step =
+        std::log(tmax / tmin) / static_cast<double>(static_cast<float>(run_state().num_tdep_pop_times - 1));
+    run_state().tdep_pop_simulation_time(1) = 0.0;
     double log_time = std::log(tmin);
-    for (std::int32_t i = 2; i <= num_tdep_pop_times + 1; ++i) {
-        tdep_pop_simulation_time(i) = std::exp(log_time);
+    for (std::int32_t i = 2; i <= run_state().num_tdep_pop_times + 1; ++i) {
+        run_state().tdep_pop_simulation_time(i) = std::exp(log_time);
         log_time += step;
     }
 }

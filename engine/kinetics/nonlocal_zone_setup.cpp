@@ -103,11 +103,12 @@ bool dca_store_holds_zones()
 {
     const engine_array_view<double, 2>& store = population_stores().dca_zone_populs;
     const engine_array<std::int32_t, 1>& hydro = nonlocal_zone_maps().hydro_zone_from_dca;
-    if (num_dca_zones <= 0) return true;
-    if (!store.allocated() || store.extent(1) < atomic_module().num_levels || store.extent(2) < num_dca_zones ||
-        !hydro.allocated() || hydro.extent(1) < num_dca_zones)
+    if (run_state().num_dca_zones <= 0) return true;
+    if (!store.allocated() || store.extent(1) < atomic_module().num_levels ||
+        store.extent(2) < run_state().num_dca_zones || !hydro.allocated() ||
+        hydro.extent(1) < run_state().num_dca_zones)
         return false;
-    for (std::int32_t d = 1; d <= num_dca_zones; ++d)
+    for (std::int32_t d = 1; d <= run_state().num_dca_zones; ++d)
         if (hydro(d) < 1 || hydro(d) > plasma_module().num_zones) return false;
     return true;
 }
@@ -138,7 +139,7 @@ bool dca_zone_of(std::int32_t zone, std::int32_t& d)
         d = 0;
         return true;
     }
-    if (d <= num_dca_zones && dca_store_holds_zones()) return true;
+    if (d <= run_state().num_dca_zones && dca_store_holds_zones()) return true;
     raise_index_error("update_dca_zone_elec_dens", "DCA zone index out of range.");
     return false;
 }
@@ -178,7 +179,7 @@ void init_nonlocal_dca_params()
                    std::max<std::int32_t>(plasma_module().num_zones, 0), false);
     if (engine_error_state.error_flag) return;
     restore_requested_angle_counts();
-    mark_dca_zones(num_dca_zones, this_is_DCA_material);
+    mark_dca_zones(run_state().num_dca_zones, this_is_DCA_material);
     this_is_DCA_material.release();
     if (engine_error_state.error_flag) return;
     const nonlocal_transfer_setup_calls& transfer = nonlocal_transfer_setup();
@@ -204,7 +205,7 @@ void init_pops_for_all_zones()
         return;
     }
     zone_work work;
-    for (std::int32_t d = 1; d <= num_dca_zones; ++d)
+    for (std::int32_t d = 1; d <= run_state().num_dca_zones; ++d)
         if (!lte_starting_populations(d, work)) return;
 }
 

@@ -36,7 +36,7 @@ zone_set dca_zones()
     population_stores_type& s = population_stores();
     return {"expand_dca_zone_pops_to_levels",
             "collapse_dca_zone_pops_to_spec_groups",
-            num_dca_zones,
+            run_state().num_dca_zones,
             nonlocal_zone_maps().hydro_zone_from_dca,
             s.dca_zone_populs_group_pop,
             s.dca_zone_populs_level,
@@ -48,7 +48,7 @@ zone_set local_zones()
 {
     population_stores_type& s = population_stores();
     return {"expand_local_pops_to_levels", "collapse_local_pops_to_spec_groups",
-            num_intersected_zones,         intersected_zone_index,
+            run_state().num_intersected_zones,         run_state().intersected_zone_index,
             s.stored_local_pop_group_pop,  s.stored_local_pop_level,
             s.stored_local_pop_group_spec, s.stored_local_pop};
 }

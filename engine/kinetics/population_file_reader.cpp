@@ -187,7 +187,7 @@ read_outcome read_kind_blocks(line_source& in, std::int32_t kind, std::int32_t f
 {
     population_stores_type& s = population_stores();
     const bool local = kind == kind_local;
-    const std::int32_t zones = local ? num_intersected_zones : num_dca_zones;
+    const std::int32_t zones = local ? run_state().num_intersected_zones : run_state().num_dca_zones;
     engine_array<double, 2>& store = local ? s.stored_local_pop_group_spec : s.dca_zone_populs_group_spec;
     if (!store_holds(store, zones) ||
         (local && zones > 0 && (!s.stored_local_e_dens.allocated() || s.stored_local_e_dens.extent(1) < zones)))

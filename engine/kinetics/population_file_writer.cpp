@@ -105,7 +105,7 @@ void write_preamble(file_writer& out)
     out.formatted(first, {"#  File format type:", layout::format_type});
     out.line("#");
     out.line("#  DIDEVOD population file.");
-    out.line(std::string("#  RUN NAME:  ").append(without_trailing_blanks(run_name)));
+    out.line(std::string("#  RUN NAME:  ").append(without_trailing_blanks(step_output().run_name)));
     out.line("#");
     out.line("# -----------------------------------------------------");
     out.line("#");
@@ -176,7 +176,7 @@ void write_dca_zone_population_blocks(file_writer& out)
 {
     static const fortran::Format zone_line("(A,I6,A,I6)");
     const population_stores_type& s = population_stores();
-    for (std::int32_t j = 1; j <= num_dca_zones; ++j) {
+    for (std::int32_t j = 1; j <= run_state().num_dca_zones; ++j) {
         out.line("#");
         out.line(separator);
         out.formatted(zone_line, {"# DCA zone index = ", j,
@@ -189,11 +189,12 @@ void write_local_zone_population_blocks(file_writer& out)
 {
     static const fortran::Format zone_line("(A,I6,A,I6,A,1PE12.4)");
     const population_stores_type& s = population_stores();
-    for (std::int32_t k = 1; k <= num_intersected_zones; ++k) {
+    for (std::int32_t k = 1; k <= run_state().num_intersected_zones; ++k) {
         out.line("#");
         out.line(separator);
-        out.formatted(zone_line, {"# DCA zone index = ", k, "       Hydro zone index = ", intersected_zone_index(k),
-                                  "   Electron density : ", s.stored_local_e_dens(k)});
+        out.formatted(zone_line,
+                      {"# DCA zone index = ", k, "       Hydro zone index = ", run_state().intersected_zone_index(k),
+                       "   Electron density : ", s.stored_local_e_dens(k)});
         write_population_lines(out, s.stored_local_pop_group_spec, k);
     }
 }
@@ -209,8 +210,9 @@ zone_blocks blocks_of(std::int32_t kind)
 {
     const population_stores_type& s = population_stores();
     if (kind == kind_nonlocal)
-        return {num_dca_zones, &nonlocal_zone_maps().hydro_zone_from_dca, &s.dca_zone_populs_group_spec};
-    if (kind == kind_local) return {num_intersected_zones, &intersected_zone_index, &s.stored_local_pop_group_spec};
+        return {run_state().num_dca_zones, &nonlocal_zone_maps().hydro_zone_from_dca, &s.dca_zone_populs_group_spec};
+    if (kind == kind_local)
+        return {run_state().num_intersected_zones, &run_state().intersected_zone_index, &s.stored_local_pop_group_spec};
     return {};
 }
 

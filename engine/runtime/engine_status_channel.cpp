@@ -39,7 +39,7 @@ void raise_engine_status(std::int32_t code, std::string_view text)
 
 void post_warning_once_per_run(int slot, std::string_view text)
 {
-    std::int32_t& posted = engine_warning_counts[static_cast<std::size_t>(slot)];
+    std::int32_t& posted = run_state().engine_warning_counts[static_cast<std::size_t>(slot)];
     if (posted > 0)
         return;
     ++posted;

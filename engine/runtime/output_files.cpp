@@ -12,13 +12,11 @@
 
 namespace fortran = didevod::fortran;
 
-std::string output_prefix = "./";
-std::string run_name;
-std::int32_t run_mode = 0;
-bool spectrum_step = false;
-std::int32_t spatially_resolved_spectra = 0;
-std::int32_t spectrum_per_pixel = 0;
-bool etd_written = false;
+step_output_type& step_output()
+{
+    static step_output_type output;
+    return output;
+}
 
 namespace {
 
@@ -45,13 +43,13 @@ std::string step_index_text(std::int32_t time_index)
 step_file_names file_names_of_step(std::int32_t time_index)
 {
     if (time_index < 0) {
-        const std::string base = output_prefix + run_name;
+        const std::string base = step_output().output_prefix + step_output().run_name;
         return {base + ".out", base + ".dti", base + ".ods", base + ".sis", base + ".srh",
                 base + ".srv", base + ".sim", base + ".ilo", base + ".sra", base + ".etd"};
     }
-    const std::string base = "./" + run_name + "_" + step_index_text(time_index);
+    const std::string base = "./" + step_output().run_name + "_" + step_index_text(time_index);
     return {base + ".log", base + ".dti", base + ".ods", base + ".sis", base + ".srh",
-            base + ".srv", base + ".sim", base + ".ilo", base + ".sra", "../../" + run_name + ".etd"};
+            base + ".srv", base + ".sim", base + ".ilo", base + ".sra", "../../" + step_output().run_name + ".etd"};
 }
 
 // Opens `slot` on `name`; the status of the open (0 when it succeeded).
@@ -59,7 +57,8 @@ int open_slot(std::int32_t slot, const std::string& name, fortran::OpenStatus st
 {
     if (name.size() > static_cast<std::size_t>(unit_file_name_length))
         return ENAMETOOLONG;
-    const int io_status = fortran::open_unit(slot, name, {status, fortran::Form::Formatted, fortran::Action::ReadWrite});
+    const int io_status =
+        fortran::open_unit(slot, name, {status, fortran::Form::Formatted, fortran::Action::ReadWrite});
     if (io_status == 0) {
         unit_file_names[static_cast<std::size_t>(slot)] = name;
         unit_file_names[static_cast<std::size_t>(slot)].resize(unit_file_name_length, ' ');
@@ -95,7 +94,7 @@ void write_format_header(std::int32_t slot, std::int32_t format_number)
 void write_run_name_header(std::int32_t slot, std::int32_t format_number)
 {
     write_format_header(slot, format_number);
-    fortran::write_line(slot, "#  DIDEVOD Image Plane Output File.  RUN NAME:  " + run_name);
+    fortran::write_line(slot, "#  DIDEVOD Image Plane Output File.  RUN NAME:  " + step_output().run_name);
     fortran::write_line(slot, "#");
 }
 
@@ -112,11 +111,11 @@ bool open_spectrum_files(const step_file_names& names)
     const optional_file files[] = {
         {integrated_spectrum_unit, &names.sis, "  Problem opening Space-Integrated Spectrum output file.", true},
         {resolved_spectrum_h_unit, &names.srh, "  Problem opening Space-resolved(h) Spectrum output file.",
-         spatially_resolved_spectra == 2 || spatially_resolved_spectra == 3},
+         step_output().spatially_resolved_spectra == 2 || step_output().spatially_resolved_spectra == 3},
         {resolved_spectrum_v_unit, &names.srv, "  Problem opening Space-resolved(v) Spectrum output file.",
-         spatially_resolved_spectra == 1 || spatially_resolved_spectra == 3},
+         step_output().spatially_resolved_spectra == 1 || step_output().spatially_resolved_spectra == 3},
         {all_pixel_spectrum_unit, &names.sra, "  Problem opening All-pixel(a) Spectrum output file.",
-         spectrum_per_pixel == 1},
+         step_output().spectrum_per_pixel == 1},
     };
     for (const optional_file& file : files) {
         if (!file.wanted)
@@ -167,9 +166,9 @@ bool open_level_transition_file(const step_file_names& names)
         return false;
     }
     write_format_header(level_transition_data_unit, 4);
-    fortran::write_line(level_transition_data_unit, "#  RUN NAME:  " + run_name);
+    fortran::write_line(level_transition_data_unit, "#  RUN NAME:  " + step_output().run_name);
     fortran::write_line(level_transition_data_unit, "#");
-    etd_written = false;
+    step_output().etd_written = false;
     return true;
 }
 
@@ -214,7 +213,7 @@ void open_output_files(std::int32_t time_index)
 {
     reset_unit_table();
     const step_file_names names = file_names_of_step(time_index);
-    if (run_mode != 0) {
+    if (step_output().run_mode != 0) {
         open_line_of_sight_log(names);
         return;
     }
@@ -224,11 +223,11 @@ void open_output_files(std::int32_t time_index)
                           ".   File = ", names.main});
         return;
     }
-    if (spectrum_step && !open_spectrum_files(names))
+    if (step_output().spectrum_step && !open_spectrum_files(names))
         return;
     if (!open_simulation_summary(names))
         return;
-    if (spectrum_step && !open_image_files(names))
+    if (step_output().spectrum_step && !open_image_files(names))
         return;
     if (!open_level_transition_file(names))
         return;
@@ -275,7 +274,7 @@ void write_date_time_header()
 
     static const fortran::Format file_dated("('#  Date and Time of Calculation:',T36,A,T48,A)");
     for (const std::int32_t slot : {detector_images_unit, iso_surfaces_unit, level_transition_data_unit}) {
-        if (slot != level_transition_data_unit && !spectrum_step)
+        if (slot != level_transition_data_unit && !step_output().spectrum_step)
             continue;
         fortran::write_formatted(slot, file_dated, {date, time});
         fortran::write_line(slot, "#");

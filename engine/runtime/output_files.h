@@ -31,13 +31,16 @@ inline constexpr std::int32_t resolved_spectrum_v_unit = 88;
 inline constexpr std::int32_t all_pixel_spectrum_unit = 89;
 
 // Values the step's files depend on; set by the run set-up and the phases.
-extern std::string output_prefix;           // run directory + "/", or "./"
-extern std::string run_name;                // at most 64 characters
-extern std::int32_t run_mode;               // 0 during a step, 1 after its end phase
-extern bool spectrum_step;                  // the step computes spectrum and image
-extern std::int32_t spatially_resolved_spectra;  // 1 vertical, 2 horizontal, 3 both
-extern std::int32_t spectrum_per_pixel;     // 1 writes the all-pixel spectrum
-extern bool etd_written;                    // the .etd data of the step is written
+struct step_output_type {
+    std::string output_prefix = "./";          // run directory + "/", or "./"
+    std::string run_name;                      // at most 64 characters
+    std::int32_t run_mode = 0;                 // 0 during a step, 1 after its end phase
+    bool spectrum_step = false;                // the step computes spectrum and image
+    std::int32_t spatially_resolved_spectra = 0;  // 1 vertical, 2 horizontal, 3 both
+    std::int32_t spectrum_per_pixel = 0;       // 1 writes the all-pixel spectrum
+    bool etd_written = false;                  // the .etd data of the step is written
+};
+step_output_type& step_output();
 
 // Unit number of a slot (slot i holds i) and the file last opened on it
 // (320 characters, blank-padded; blanks after a reset). Slots 1..100.

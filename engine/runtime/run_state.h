@@ -3,6 +3,8 @@
 //
 //   run_switches()        the settings that choose the phases of a step;
 //                         the store of the run input sets them.
+//   run_state():
+//   workspace-copy path   the run's copy of the workspace (.swc).
 //   population flags      whether populations of an earlier step are kept
 //                         (time-dependent runs) and whether the local
 //                         populations of the step are in storage.
@@ -11,6 +13,8 @@
 //   intersected zones     the zones the lines of sight cross (1-based zone
 //                         numbers) and the reverse index (0 elsewhere).
 //   detector distances    computed by init2.
+//   warning counts        how often each numbered warning was posted in
+//                         the run.
 
 #include "engine/state/engine_array.h"
 
@@ -30,26 +34,31 @@ struct run_switches_type {
 };
 run_switches_type& run_switches();
 
-extern std::string workspace_copy_path;
-
-extern bool nonlocal_pops_computed;
-extern bool local_pops_computed;
-extern bool local_pops_ready;
-extern bool nonlocal_phase_active;
-// Clears the three flags that let a step reuse populations of an earlier one.
-void clear_population_flags();
-
-extern std::int32_t num_tdep_pop_times;
-extern engine_array<double, 1> tdep_pop_simulation_time;
-
-extern std::int32_t num_intersected_zones;
-extern std::int32_t num_dca_zones;
-extern engine_array<std::int32_t, 1> intersected_zone_index;
-extern engine_array<std::int32_t, 1> intersected_zone_index_reverse;
-
-extern double distance_to_detector;
-extern double detector_view_distance;
-
 // Limits how often each numbered warning is repeated in a run.
 inline constexpr int engine_warning_slots = 100;
-extern std::array<std::int32_t, engine_warning_slots> engine_warning_counts;
+
+struct run_state_type {
+    std::string workspace_copy_path;
+
+    bool nonlocal_pops_computed = false;
+    bool local_pops_computed = false;
+    bool local_pops_ready = false;
+    bool nonlocal_phase_active = false;
+
+    std::int32_t num_tdep_pop_times = 0;
+    engine_array<double, 1> tdep_pop_simulation_time{"tdep_pop_simulation_time"};
+
+    std::int32_t num_intersected_zones = 0;
+    std::int32_t num_dca_zones = 0;
+    engine_array<std::int32_t, 1> intersected_zone_index{"intersected_zone_index"};
+    engine_array<std::int32_t, 1> intersected_zone_index_reverse{"intersected_zone_index_reverse"};
+
+    double distance_to_detector = 0.0;
+    double detector_view_distance = 0.0;
+
+    std::array<std::int32_t, engine_warning_slots> engine_warning_counts{};
+};
+run_state_type& run_state();
+
+// Clears the three flags that let a step reuse populations of an earlier one.
+void clear_population_flags();

@@ -348,13 +348,13 @@ TEST(RunControlInput, TheCopyReachesTheEngineWithItsRunHeader)
     EXPECT_STREQ(engine.run_header.workspace_copy_path, "r1.swc");
     EXPECT_EQ(engine.run_header.run_mode, 0);
     // The run driver takes its run name and paths from that same header.
-    run_name.clear();
-    workspace_copy_path.clear();
+    step_output().run_name.clear();
+    run_state().workspace_copy_path.clear();
     set_run_parameters();
-    EXPECT_EQ(run_name, "r1");
-    EXPECT_EQ(output_prefix, "./");
-    EXPECT_EQ(workspace_copy_path, "r1.swc");
-    EXPECT_EQ(run_mode, 0);
+    EXPECT_EQ(step_output().run_name, "r1");
+    EXPECT_EQ(step_output().output_prefix, "./");
+    EXPECT_EQ(run_state().workspace_copy_path, "r1.swc");
+    EXPECT_EQ(step_output().run_mode, 0);
 }
 
 }  // namespace

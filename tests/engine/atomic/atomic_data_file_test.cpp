@@ -332,7 +332,7 @@ TEST_F(AtomicDataCarbon, AutoionisationBeforeTheRateTablesTurnsTheirPairIntoType
 
 TEST_F(AtomicDataCarbon, NoScratchFileRemainsInTheRunDirectory)
 {
-    output_prefix = temp.path().string() + "/";
+    step_output().output_prefix = temp.path().string() + "/";
     for (const char* name : {"aul.scratch", "autoiz.scratch"}) std::ofstream(temp.path() / name) << "left over\n";
     for (const char* name : {"c9.dat", "c14.dat", "c3.dat"}) {
         read(name);
@@ -340,7 +340,7 @@ TEST_F(AtomicDataCarbon, NoScratchFileRemainsInTheRunDirectory)
         EXPECT_FALSE(std::filesystem::exists(temp.path() / "aul.scratch")) << name;
         EXPECT_FALSE(std::filesystem::exists(temp.path() / "autoiz.scratch")) << name;
     }
-    output_prefix = "./";
+    step_output().output_prefix = "./";
 }
 
 TEST_F(AtomicDataCarbon, ReversedPairIsExchangedWithAWarning)
@@ -365,7 +365,8 @@ TEST_F(AtomicDataCarbon, ReversedPairIsExchangedWithAWarning)
 TEST_F(AtomicDataCarbon, PairOfOneLevelIsRefused)
 {
     const std::size_t first = line_index("c14.dat", "3 2 4.1000E-09 2.2000E-09 9.0000E-10");
-    const auto path = variant("c14.dat", first, {"3 3 4.1000E-09 2.2000E-09 9.0000E-10", "3 3 4.0E-09 2.2E-09 9.0E-10"});
+    const auto path =
+        variant("c14.dat", first, {"3 3 4.1000E-09 2.2000E-09 9.0000E-10", "3 3 4.0E-09 2.2E-09 9.0E-10"});
     std::vector<std::string> text = lines_of(path);
     text.erase(text.begin() + static_cast<std::ptrdiff_t>(first + 2));
     atomic_test::write_lines(path, text);

@@ -45,7 +45,7 @@ protected:
         spectral_settings().min_photon_energy = 1.0;
         spectral_settings().max_photon_energy = 5000.0;
         module_hydro_times().hydro_sim_time = 2.5e-9;
-        distance_to_detector = 100.0;
+        run_state().distance_to_detector = 100.0;
         init_timers();
         open_output_files(3);
         ASSERT_FALSE(engine_error_state.error_flag);
@@ -131,7 +131,7 @@ TEST_F(EndOfStep, MainOutputHoldsFluxDistanceAndFilterTables)
          })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n---\n" << log;
     // The step goes on writing on the line-of-sight log.
-    EXPECT_EQ(run_mode, 1);
+    EXPECT_EQ(step_output().run_mode, 1);
     EXPECT_EQ(engine_input().run_header.run_mode, 1);
     EXPECT_TRUE(std::filesystem::exists("run_0003.ilo"));
 }

@@ -39,10 +39,10 @@ TEST_F(IntersectedZones, AreTheCrossedZonesThatTheKineticsComputes)
 {
     find_all_intersected_zones();
     ASSERT_FALSE(engine_error_state.error_flag);
-    EXPECT_EQ(num_intersected_zones, 1);
-    EXPECT_EQ(num_dca_zones, 2);
-    EXPECT_EQ(values_of(intersected_zone_index), (std::vector<std::int32_t>{2}));
-    EXPECT_EQ(values_of(intersected_zone_index_reverse), (std::vector<std::int32_t>{0, 1, 0, 0}));
+    EXPECT_EQ(run_state().num_intersected_zones, 1);
+    EXPECT_EQ(run_state().num_dca_zones, 2);
+    EXPECT_EQ(values_of(run_state().intersected_zone_index), (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(values_of(run_state().intersected_zone_index_reverse), (std::vector<std::int32_t>{0, 1, 0, 0}));
 }
 
 TEST_F(IntersectedZones, AreCountedOnceInZoneOrder)
@@ -51,8 +51,8 @@ TEST_F(IntersectedZones, AreCountedOnceInZoneOrder)
     scripted::crossings().lines[2] = {{1, 4}, 0, ""};
     hold_dca_material_in({1, 2, 3, 4});
     find_all_intersected_zones();
-    EXPECT_EQ(values_of(intersected_zone_index), (std::vector<std::int32_t>{1, 2, 4}));
-    EXPECT_EQ(values_of(intersected_zone_index_reverse), (std::vector<std::int32_t>{1, 2, 0, 3}));
+    EXPECT_EQ(values_of(run_state().intersected_zone_index), (std::vector<std::int32_t>{1, 2, 4}));
+    EXPECT_EQ(values_of(run_state().intersected_zone_index_reverse), (std::vector<std::int32_t>{1, 2, 0, 3}));
 }
 
 TEST_F(IntersectedZones, ARayGeometryFailureNamesItsLineOfSight)
@@ -94,7 +94,7 @@ TEST_F(IntersectedZones, ATimeDependentRunTakesTheUnionOverItsGrid)
     };
     find_all_intersected_zones();
     ASSERT_FALSE(engine_error_state.error_flag);
-    EXPECT_EQ(values_of(intersected_zone_index), (std::vector<std::int32_t>{1, 4}));
+    EXPECT_EQ(values_of(run_state().intersected_zone_index), (std::vector<std::int32_t>{1, 4}));
     EXPECT_EQ(seam.count("setup_mesh_n_thermo_props"), 2);
 }
 
@@ -102,9 +102,9 @@ TEST_F(IntersectedZones, NoCrossingLeavesAnEmptyIndex)
 {
     scripted::crossings().lines.clear();
     find_all_intersected_zones();
-    EXPECT_EQ(num_intersected_zones, 0);
-    EXPECT_EQ(intersected_zone_index.size(), 0);
-    EXPECT_EQ(values_of(intersected_zone_index_reverse), (std::vector<std::int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(run_state().num_intersected_zones, 0);
+    EXPECT_EQ(run_state().intersected_zone_index.size(), 0);
+    EXPECT_EQ(values_of(run_state().intersected_zone_index_reverse), (std::vector<std::int32_t>{0, 0, 0, 0}));
 }
 
 }  // namespace

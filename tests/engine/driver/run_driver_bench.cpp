@@ -57,7 +57,7 @@ void BM_WriteLevelAndTransitionFile(benchmark::State& state)
     load_model_with_transitions(count);
     fortran::open_unit(level_transition_data_unit, "/dev/null", {fortran::OpenStatus::Unknown});
     for (auto _ : state) {
-        etd_written = false;
+        step_output().etd_written = false;
         write_atdata_to_etd_file(level_transition_data_unit);
     }
     fortran::close_unit(level_transition_data_unit);

@@ -234,9 +234,10 @@ TEST_F(RunDriver, PopulationSwitchesReplaceTheLteReport)
     prepare(run_kind::nonlocal);
     run_switches().write_heatcool_rates = true;
     run_time_step(3);
-    EXPECT_EQ(events_between(info(29, "", 5), info(1, "Initializing the spectrum")),
-              (std::vector<event>{info(1, "Calculating non local populations"), info(21, "", num_tdep_pop_times),
-                                  info(22, "", 4), info(1, "Calculating radiative heating and cooling rates")}));
+    EXPECT_EQ(
+        events_between(info(29, "", 5), info(1, "Initializing the spectrum")),
+        (std::vector<event>{info(1, "Calculating non local populations"), info(21, "", run_state().num_tdep_pop_times),
+                            info(22, "", 4), info(1, "Calculating radiative heating and cooling rates")}));
     EXPECT_EQ(seam.count("compute_nonlocal_dca_populs"), 1);
     EXPECT_EQ(seam.count("calc_heatcool_rates"), 1);
 }
@@ -248,7 +249,7 @@ TEST_F(RunDriver, NonLocalPhaseReleasesTheTransferWorkArraysOfItsGeometry)
     run_time_step(3);
     EXPECT_EQ(seam.count("dealloc_scrt_2dxy"), 1);
     EXPECT_EQ(seam.count("dealloc_scrt_2drz") + seam.count("dealloc_scrt_2dpi"), 0);
-    EXPECT_FALSE(nonlocal_phase_active);
+    EXPECT_FALSE(run_state().nonlocal_phase_active);
 }
 
 TEST_F(RunDriver, NonLocalPhaseNeedsNonLocalPhotoRates)
@@ -282,7 +283,7 @@ TEST_F(RunDriver, LocalPopulationsFoundInAFileAreNotComputed)
     EXPECT_EQ(events_between(info(22, "", 2), info(1, "Initializing the spectrum")),
               (std::vector<event>{info(11, "", 2)}));
     EXPECT_EQ(seam.count("calc_pops_n_elec_dens"), 0);
-    EXPECT_TRUE(local_pops_ready);
+    EXPECT_TRUE(run_state().local_pops_ready);
 }
 
 TEST_F(RunDriver, LocalZonesAreStoredRowByRow)
@@ -292,11 +293,11 @@ TEST_F(RunDriver, LocalZonesAreStoredRowByRow)
     const population_stores_type& storage = population_stores();
     ASSERT_TRUE(storage.stored_local_pop.is_associated_with(storage.stored_local_pop_group_pop));
     ASSERT_EQ(storage.stored_local_pop_group_pop.extent(2), 2);
-    EXPECT_TRUE(local_pops_ready);
+    EXPECT_TRUE(run_state().local_pops_ready);
 
     // A later step of a run that keeps its store: the rows computed again
     // (the kinetics kept from running leaves zeros) replace the old ones.
-    local_pops_computed = true;
+    run_state().local_pops_computed = true;
     population_stores().stored_local_pop_group_pop.fill(7.0);
     population_stores().stored_local_e_dens.fill(7.0);
     run_time_step(3);
@@ -314,17 +315,17 @@ TEST_F(RunDriver, TimeDependentStepsStartFromLteOnceAndKeepTheirPopulations)
     run_tdep_time_step(1, 1);
     EXPECT_EQ(events_between(info(29, "", 5), info(1, "Calculating local populations")),
               (std::vector<event>{info(1, "Initializing populations to LTE for time 1")}));
-    EXPECT_EQ(tdep_pop_simulation_time(1), 1.0e-9);
-    EXPECT_EQ(tdep_pop_simulation_time(2), 1.0e-9);
-    EXPECT_EQ(num_tdep_pop_times, 1);
-    EXPECT_TRUE(local_pops_computed);
+    EXPECT_EQ(run_state().tdep_pop_simulation_time(1), 1.0e-9);
+    EXPECT_EQ(run_state().tdep_pop_simulation_time(2), 1.0e-9);
+    EXPECT_EQ(run_state().num_tdep_pop_times, 1);
+    EXPECT_TRUE(run_state().local_pops_computed);
     EXPECT_EQ(seam.count("allocate_popul_storage_arrays"), 1);
 
     receiver.clear();
     run_tdep_time_step(2, 1);
     EXPECT_TRUE(events_between(info(29, "", 5), info(1, "Calculating local populations")).empty());
-    EXPECT_EQ(tdep_pop_simulation_time(1), 1.0e-9);
-    EXPECT_EQ(tdep_pop_simulation_time(2), 2.0e-9);
+    EXPECT_EQ(run_state().tdep_pop_simulation_time(1), 1.0e-9);
+    EXPECT_EQ(run_state().tdep_pop_simulation_time(2), 2.0e-9);
     // The storage of step 1 is kept.
     EXPECT_EQ(seam.count("allocate_popul_storage_arrays"), 1);
     EXPECT_EQ(events().back(), ctl(3, "", -1));
@@ -335,7 +336,7 @@ TEST_F(RunDriver, TimeDependentNonLocalStepMarksItsPopulationsComputed)
     prepare(run_kind::nonlocal);
     use_time_grid();
     run_tdep_time_step(1, 1);
-    EXPECT_TRUE(nonlocal_pops_computed);
+    EXPECT_TRUE(run_state().nonlocal_pops_computed);
     EXPECT_EQ(seam.count("init_pops_for_all_zones"), 1);
     run_tdep_time_step(2, 1);
     EXPECT_EQ(seam.count("update_dca_zone_elec_dens"), 1);
@@ -497,7 +498,7 @@ TEST_F(RunDriver, LoopsStopBeforeTheItemAfterAnAbortRequest)
         EXPECT_EQ(events().back(), ctl(4, "Timestep aborted by user.", 3));
         EXPECT_EQ(count_of(control, 4), 1);
         if (c.progress_kind == 11) {
-            EXPECT_FALSE(local_pops_ready) << "the zones after the abort are missing";
+            EXPECT_FALSE(run_state().local_pops_ready) << "the zones after the abort are missing";
         }
         SetAbortRequest(0);
     }
@@ -505,14 +506,14 @@ TEST_F(RunDriver, LoopsStopBeforeTheItemAfterAnAbortRequest)
 
 TEST_F(RunDriver, ANewRunForgetsThePopulationsOfTheLastOne)
 {
-    nonlocal_pops_computed = true;
-    local_pops_computed = true;
-    local_pops_ready = true;
+    run_state().nonlocal_pops_computed = true;
+    run_state().local_pops_computed = true;
+    run_state().local_pops_ready = true;
     run_switches().keep_local_populs = true;
     set_application_mode(1, 0, 500);
-    EXPECT_FALSE(nonlocal_pops_computed);
-    EXPECT_FALSE(local_pops_computed);
-    EXPECT_FALSE(local_pops_ready);
+    EXPECT_FALSE(run_state().nonlocal_pops_computed);
+    EXPECT_FALSE(run_state().local_pops_computed);
+    EXPECT_FALSE(run_state().local_pops_ready);
     EXPECT_FALSE(run_switches().keep_local_populs);
 }
 

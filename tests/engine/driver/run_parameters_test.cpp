@@ -80,22 +80,22 @@ TEST_F(RunParameters, OutputPrefixEndsInOneSlash)
         std::strcpy(header.run_directory, directory);
         std::strcpy(header.run_name, "shot7  ");
         set_run_parameters();
-        EXPECT_EQ(output_prefix, prefix);
-        EXPECT_EQ(run_name, "shot7");
+        EXPECT_EQ(step_output().output_prefix, prefix);
+        EXPECT_EQ(step_output().run_name, "shot7");
         EXPECT_FALSE(engine_error_state.error_flag);
     }
 }
 
 TEST_F(RunParameters, ABadRunModeIsRefusedAndTheFlagsAreCleared)
 {
-    local_pops_computed = true;
+    run_state().local_pops_computed = true;
     engine_input().run_header.run_mode = 4;
     set_run_parameters();
     ASSERT_TRUE(engine_error_state.error_flag);
     EXPECT_EQ(engine_error_state.error_code, 9999);
     EXPECT_EQ(engine_error_state.trimmed_message(),
               " Fatal exception thrown in -set_run_parameters-:  Bad value for <run_mode>");
-    EXPECT_FALSE(local_pops_computed);
+    EXPECT_FALSE(run_state().local_pops_computed);
 }
 
 // Two materials over two species; the second material holds no atoms.
@@ -234,16 +234,16 @@ TEST(DetectorDistances, FollowTheProjection)
     for (const std::int32_t projection : {0, 2}) {
         detector.image_projection_type = projection;
         init2();
-        EXPECT_EQ(distance_to_detector, 5.0);
-        EXPECT_EQ(detector_view_distance, 3.0);
+        EXPECT_EQ(run_state().distance_to_detector, 5.0);
+        EXPECT_EQ(run_state().detector_view_distance, 3.0);
     }
     detector.image_projection_type = 3;
     detector.crystal_point = {3.0, 0.0, 0.0};
     detector.reference_point_1 = {3.0, 0.0, 2.0};
     detector.reference_point_3 = {0.0, 0.0, 0.0};
     init2();
-    EXPECT_EQ(distance_to_detector, 6.0);
-    EXPECT_EQ(detector_view_distance, 7.0);
+    EXPECT_EQ(run_state().distance_to_detector, 6.0);
+    EXPECT_EQ(run_state().detector_view_distance, 7.0);
 
     detector.image_projection_type = 4;
     init2();

@@ -200,7 +200,7 @@ TEST_F(ContinuumLowering, PopulationRatioIsCappedByPhaseAndMethod)
                          Case{1e-15, false, 1, 1e10 * gr}, Case{1e-20, false, 1, 0.0}}) {
         SCOPED_TRACE(c.upper_ocprob);
         a.ocprob(2) = c.upper_ocprob;
-        nonlocal_phase_active = c.nonlocal;
+        run_state().nonlocal_phase_active = c.nonlocal;
         run_switches().popul_soln_method = c.method;
         EXPECT_DOUBLE_EQ(get_photo_trans_pop_ratio(1, 0), c.expected);
     }

@@ -85,13 +85,13 @@ TEST_F(GasMinimumConditions, RunFlagsSurviveTheLtePassAlsoAfterAnError)
         engine_error_state = engine_error_record{};
         kinetics_settings().dca_population_model = 1;
         run_switches().nonlocal_dca_population_model = 1;
-        local_pops_ready = true;
+        run_state().local_pops_ready = true;
         plasma_module().elec_temperature(2) = fail ? std::numeric_limits<float>::quiet_NaN() : 3.0F;
         init3();
         EXPECT_EQ(engine_error_state.error_flag, fail);
         EXPECT_EQ(kinetics_settings().dca_population_model, 1);
         EXPECT_EQ(run_switches().nonlocal_dca_population_model, 1);
-        EXPECT_TRUE(local_pops_ready);
+        EXPECT_TRUE(run_state().local_pops_ready);
     }
 }
 

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        local_pops_ready = false;
+        run_state().local_pops_ready = false;
         KineticsTest::TearDown();
     }
 
@@ -110,9 +110,9 @@ TEST_F(KineticsSummaries, LocalSummaryUsesStoredPopulationsOfCrossedZonesAndLteF
     // Zone 2 (hot: ionised) is crossed by no line; 99 lies off the mesh.
     scripted::crossings().lines[1].zones = {1, 3, 99};
     set_population_zones(1, 1);
-    allocate_i4_1d(intersected_zone_index_reverse, "intersected_zone_index_reverse", "test", 3, 0);
-    intersected_zone_index_reverse(1) = 1;
-    local_pops_ready = true;
+    allocate_i4_1d(run_state().intersected_zone_index_reverse, "intersected_zone_index_reverse", "test", 3, 0);
+    run_state().intersected_zone_index_reverse(1) = 1;
+    run_state().local_pops_ready = true;
     const std::vector<double> p1 = {0.5, 0.2, 0.3, 0.1, 0.1, 0.6, 0.2};
     put(population_stores().stored_local_pop_group_pop, 1, p1);
     std::vector<double> p3(7, 0.0);

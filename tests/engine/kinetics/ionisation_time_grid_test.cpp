@@ -26,14 +26,17 @@ TEST_F(IonisationTimeGrid, IsZeroThenEvenlySpacedInTheLogarithm)
 {
     setup_tdep_ioniz_time_grid(true, 2.0);
     ASSERT_FALSE(engine_error_state.error_flag);
-    EXPECT_EQ(num_tdep_pop_times, 151);
-    ASSERT_EQ(tdep_pop_simulation_time.extent(1), 152);
-    EXPECT_EQ(tdep_pop_simulation_time(1), 0.0);
-    const double ratio = tdep_pop_simulation_time(3) / tdep_pop_simulation_time(2);
+    EXPECT_EQ(run_state().num_tdep_pop_times, 151);
+    ASSERT_EQ(run_state().tdep_pop_simulation_time.extent(1), 152);
+    EXPECT_EQ(run_state().tdep_pop_simulation_time(1), 0.0);
+    const double ratio = run_state().tdep_pop_simulation_time(3) / run_state().tdep_pop_simulation_time(2);
     for (std::int32_t i = 3; i <= 152; ++i)
-        EXPECT_NEAR(tdep_pop_simulation_time(i) / tdep_pop_simulation_time(i - 1), ratio, 1e-12 * ratio) << i;
+        EXPECT_NEAR(run_state().tdep_pop_simulation_time(i) / run_state().tdep_pop_simulation_time(i - 1), ratio,
+                    1e-12 * ratio)
+            << i;
     // 150 equal factors span the grid from its first to its last time.
-    EXPECT_NEAR(std::pow(ratio, 150), tdep_pop_simulation_time(152) / tdep_pop_simulation_time(2), 1e-9 * 5e11);
+    EXPECT_NEAR(std::pow(ratio, 150),
+                run_state().tdep_pop_simulation_time(152) / run_state().tdep_pop_simulation_time(2), 1e-9 * 5e11);
 }
 
 struct grid_limits_case {
@@ -54,8 +57,8 @@ TEST_F(IonisationTimeGrid, LimitsScaleWithTheDensity)
     for (const grid_limits_case& c : cases) {
         SCOPED_TRACE(std::to_string(c.scaled) + " " + std::to_string(c.density));
         setup_tdep_ioniz_time_grid(c.scaled, c.density);
-        EXPECT_NEAR(tdep_pop_simulation_time(2), c.first, 1e-6 * c.first);
-        EXPECT_NEAR(tdep_pop_simulation_time(152), c.last, 1e-6 * c.last);
+        EXPECT_NEAR(run_state().tdep_pop_simulation_time(2), c.first, 1e-6 * c.first);
+        EXPECT_NEAR(run_state().tdep_pop_simulation_time(152), c.last, 1e-6 * c.last);
     }
 }
 
@@ -67,7 +70,7 @@ TEST_F(IonisationTimeGrid, OnlyTimeDependentPopulationsHaveOne)
     EXPECT_EQ(engine_error_state.error_code, 1);
     EXPECT_EQ(engine_error_state.trimmed_message(),
               " Bad value for <popul_soln_method>:         1   [Exception thrown in -setup_tdep_ioniz_time_grid-]");
-    EXPECT_EQ(num_tdep_pop_times, 151);
+    EXPECT_EQ(run_state().num_tdep_pop_times, 151);
 }
 
 }  // namespace

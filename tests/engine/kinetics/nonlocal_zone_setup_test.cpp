@@ -177,9 +177,9 @@ TEST_F(KineticsDcaZones, SetsUpTheTransportInOrderAndStopsAtTheFirstError)
         engine_error_state = engine_error_record{};
         setup_calls.clear();
         fail_at = failing;
-        num_dca_zones = -1;
+        run_state().num_dca_zones = -1;
         init_nonlocal_dca_params();
-        EXPECT_EQ(num_dca_zones, 2);
+        EXPECT_EQ(run_state().num_dca_zones, 2);
         const std::size_t made = failing == 0 ? order.size() : failing;
         EXPECT_EQ(setup_calls, std::vector<std::string>(order.begin(), order.begin() + static_cast<long>(made)));
         EXPECT_EQ(engine_error_state.error_flag, failing != 0);

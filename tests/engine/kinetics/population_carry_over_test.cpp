@@ -186,7 +186,7 @@ TEST_F(KineticsCarryOver, HydroZoneOutsideTheMeshIsRefused)
         SCOPED_TRACE(kind.name);
         engine_error_state = engine_error_record{};
         load({{.statwt = 2.0, .energy = 0.0}, {.statwt = 6.0, .energy = 0.0}}, {1, 1}, 10.0F);
-        intersected_zone_index(1) = nonlocal_zone_maps().hydro_zone_from_dca(1) = 3;
+        run_state().intersected_zone_index(1) = nonlocal_zone_maps().hydro_zone_from_dca(1) = 3;
         kind.level().fill(-1.0);
         kind.expand();
         EXPECT_EQ(engine_error_state.error_code, 9999);

@@ -40,15 +40,15 @@ public:
         kf::load_atomic_model(gas);
         atomic_module().atomnm(1) = 8.0;
         const std::int32_t zones = static_cast<std::int32_t>(num_lines / groups_per_zone);
-        num_intersected_zones = zones;
-        allocate_i4_1d(intersected_zone_index, "intersected_zone_index", "bench", zones, 1);
+        run_state().num_intersected_zones = zones;
+        allocate_i4_1d(run_state().intersected_zone_index, "intersected_zone_index", "bench", zones, 1);
         allocate_local_popul_arrays();
         population_stores_type& s = population_stores();
         for (std::int32_t z = 1; z <= zones; ++z) {
             s.stored_local_e_dens(z) = 1e20 + z;
             for (std::int32_t g = 1; g <= groups_per_zone; ++g) s.stored_local_pop_group_spec(g, z) = 1.0 / (g + z);
         }
-        run_name = "bench";
+        step_output().run_name = "bench";
         current_time_index = 1;
     }
     ~population_file_setup() { fs::current_path(previous_); }

@@ -61,8 +61,8 @@ protected:
         KineticsTest::SetUp();
         previous_directory_ = fs::current_path();
         fs::current_path(directory_.path());
-        run_name = "shot12";
-        output_prefix = "./";
+        step_output().run_name = "shot12";
+        step_output().output_prefix = "./";
         current_time_index = 7;
         load_model(two_level_hydrogen());
         set_population_zones(1, 5);
@@ -323,9 +323,9 @@ TEST_F(KineticsPopfile, NamesTheFileByRunNameAndTimeIndex)
                  {"shot12", 12345, "./", "./shot12_12345.pop"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected_name);
-        run_name = c.run;
+        step_output().run_name = c.run;
         current_time_index = c.time_index;
-        output_prefix = c.prefix;
+        step_output().output_prefix = c.prefix;
         EXPECT_EQ(population_file_name(), c.expected_name);
         write_populations(kind_local);
         ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
@@ -361,7 +361,7 @@ TEST_F(KineticsPopfile, RefusesValuesTooWideForTheirColumnsBeforeOpening)
         {"atomic number 100", [] { atomic_module().atomnm(1) = 100.0; }},
         {"ion stage 100", [] { atomic_module().ionstg_level(2) = 100; }},
         {"group ion stage 100", [] { atomic_module().ionstg_group_spec(2) = 100; }},
-        {"hydro zone 1000000", [] { intersected_zone_index(1) = 1000000; }},
+        {"hydro zone 1000000", [] { run_state().intersected_zone_index(1) = 1000000; }},
         {"level mapped to group 1000000", [] { atomic_module().map_level_to_group_spec(1) = 1000000; }},
     };
     for (const auto& c : cases) {

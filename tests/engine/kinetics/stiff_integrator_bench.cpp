@@ -68,7 +68,7 @@ void bench_tdep(benchmark::State& state) {
     std::vector<double> y1(n);
     const std::int32_t zone = 1, gas = 1;
     for (auto _ : state) {
-        engine_warning_counts.fill(0);
+        run_state().engine_warning_counts.fill(0);
         solve_ode_eq_for_pops(zone, gas, y0.data(), 0.0, interval, y1.data());
         benchmark::DoNotOptimize(y1.data());
         log.clear();

@@ -56,7 +56,7 @@ protected:
 
     void SetUp() override {
         engine_error_state = engine_error_record{};
-        engine_warning_counts.fill(0);
+        run_state().engine_warning_counts.fill(0);
         run_switches().tdep_populations = false;
         fio::capture_standard_output(&log_);
     }
@@ -324,7 +324,7 @@ TEST_F(KineticsTdepCrossCheck, WarnsOnlyWhereTheIntegratorsDisagree) {
         SCOPED_TRACE(c.dt);
         callbacks_.clear();
         log_.clear();
-        engine_warning_counts.fill(0);
+        run_state().engine_warning_counts.fill(0);
         run_switches().tdep_populations = c.time_dependent_run;
         solve({1.0, 0.0}, 0.0, c.dt);
         EXPECT_EQ(warnings().size(), c.warns ? 1u : 0u);
@@ -338,7 +338,7 @@ TEST_F(KineticsTdepCrossCheck, SevenWarningsPerRunAtMost) {
     for (int call = 0; call < 9; ++call) solve({1.0, 0.0}, 0.0, 0.5);
     EXPECT_EQ(warnings().size(), 7u);
     // A new run starts with a clear count.
-    engine_warning_counts.fill(0);
+    run_state().engine_warning_counts.fill(0);
     solve({1.0, 0.0}, 0.0, 0.5);
     EXPECT_EQ(warnings().size(), 8u);
 }
@@ -359,7 +359,7 @@ TEST_F(KineticsTdepCrossCheck, RatioAllowedDependsOnThePopulation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
         callbacks_.clear();
-        engine_warning_counts.fill(0);
+        run_state().engine_warning_counts.fill(0);
         const double yA[2] = {1.0 - c.a, c.a};
         const double yB[2] = {1.0 - c.a, c.b};
         check_tdep_popul_solution(0.0, 2, yA, yB);
@@ -638,9 +638,9 @@ protected:
         kinetics_settings().dca_population_model = 1;
         run_switches().popul_soln_method = 2;
         const double grid[] = {0.0, 1e-5, 1e-4, 3e-4};
-        num_tdep_pop_times = 3;
-        allocate_r8_1d(tdep_pop_simulation_time, "tdep_pop_simulation_time", "test", 4, 0.0);
-        for (int i = 1; i <= 4; ++i) tdep_pop_simulation_time(i) = grid[i - 1];
+        run_state().num_tdep_pop_times = 3;
+        allocate_r8_1d(run_state().tdep_pop_simulation_time, "tdep_pop_simulation_time", "test", 4, 0.0);
+        for (int i = 1; i <= 4; ++i) run_state().tdep_pop_simulation_time(i) = grid[i - 1];
         population_solvers().time_dependent = &interval_with_hydrogen_rates;
     }
     void TearDown() override {
@@ -682,14 +682,14 @@ TEST_F(KineticsTdepDriver, FirstStepStartsFromLte) {
 }
 
 TEST_F(KineticsTdepDriver, LaterStepsStartFromThePreviousStepsStore) {
-    num_intersected_zones = 1;
-    allocate_i4_1d(intersected_zone_index_reverse, "intersected_zone_index_reverse", "test", 1, 1);
+    run_state().num_intersected_zones = 1;
+    allocate_i4_1d(run_state().intersected_zone_index_reverse, "intersected_zone_index_reverse", "test", 1, 1);
     allocate_local_popul_arrays();
     population_stores_type& stores = population_stores();
     stores.stored_local_pop.associate(stores.stored_local_pop_group_pop);
     const std::vector<double> previous{0.5, 0.2, 0.3};
     for (int l = 1; l <= 3; ++l) stores.stored_local_pop(l, 1) = previous[l - 1];
-    local_pops_computed = true;
+    run_state().local_pops_computed = true;
     expect_grid_walked_from(previous);
 }
 
@@ -768,9 +768,9 @@ TEST_F(KineticsTdepRates, ZoneDriverWalksTheTimeGridWithTheRealSolver) {
     kinetics_settings().dca_population_model = 1;
     run_switches().popul_soln_method = 2;
     const double grid[] = {0.0, 1e-12, 1e-10, 1e-9};
-    num_tdep_pop_times = 3;
-    allocate_r8_1d(tdep_pop_simulation_time, "tdep_pop_simulation_time", "test", 4, 0.0);
-    for (int i = 1; i <= 4; ++i) tdep_pop_simulation_time(i) = grid[i - 1];
+    run_state().num_tdep_pop_times = 3;
+    allocate_r8_1d(run_state().tdep_pop_simulation_time, "tdep_pop_simulation_time", "test", 4, 0.0);
+    for (int i = 1; i <= 4; ++i) run_state().tdep_pop_simulation_time(i) = grid[i - 1];
     alloc_initial_module_rate_coefs();
     population_solvers().time_dependent = &solve_tdep_rate_eqns;
     std::vector<double> p(2, 0.0);

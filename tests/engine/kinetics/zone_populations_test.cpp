@@ -80,10 +80,11 @@ protected:
     {
         kinetics_settings().dca_population_model = 1;
         run_switches().popul_soln_method = 2;
-        num_tdep_pop_times = static_cast<std::int32_t>(times.size()) - 1;
-        allocate_r8_1d(tdep_pop_simulation_time, "tdep_pop_simulation_time", "test", num_tdep_pop_times + 1, 0.0);
+        run_state().num_tdep_pop_times = static_cast<std::int32_t>(times.size()) - 1;
+        allocate_r8_1d(run_state().tdep_pop_simulation_time, "tdep_pop_simulation_time", "test",
+                       run_state().num_tdep_pop_times + 1, 0.0);
         std::int32_t i = 1;
-        for (double t : times) tdep_pop_simulation_time(i++) = t;
+        for (double t : times) run_state().tdep_pop_simulation_time(i++) = t;
         population_solvers().time_dependent = &recording_time_dependent;
     }
 
@@ -91,9 +92,9 @@ protected:
     static void intersect_all_zones()
     {
         const std::int32_t zones = plasma_module().num_zones;
-        num_intersected_zones = zones;
-        allocate_i4_1d(intersected_zone_index_reverse, "intersected_zone_index_reverse", "test", zones, 0);
-        for (std::int32_t k = 1; k <= zones; ++k) intersected_zone_index_reverse(k) = k;
+        run_state().num_intersected_zones = zones;
+        allocate_i4_1d(run_state().intersected_zone_index_reverse, "intersected_zone_index_reverse", "test", zones, 0);
+        for (std::int32_t k = 1; k <= zones; ++k) run_state().intersected_zone_index_reverse(k) = k;
         allocate_local_popul_arrays();
     }
 
@@ -232,7 +233,7 @@ TEST_F(ZonePopulations, StoredPopulationsComeBackBitForBit)
         for (std::int32_t l = 1; l <= 3; ++l) s.stored_local_pop(l, z) = stored[z - 1][l - 1];
         s.stored_local_e_dens(z) = 1.2345678901234e17 * z;
     }
-    local_pops_ready = true;
+    run_state().local_pops_ready = true;
     for (const bool time_dependent : {false, true}) {
         SCOPED_TRACE(time_dependent);
         if (time_dependent) time_dependent_run({0.0, 1e-9});
@@ -245,7 +246,7 @@ TEST_F(ZonePopulations, StoredPopulationsComeBackBitForBit)
     }
     EXPECT_TRUE(recorded_calls.empty());
 
-    intersected_zone_index_reverse(2) = 0;  // a zone the lines of sight miss
+    run_state().intersected_zone_index_reverse(2) = 0;  // a zone the lines of sight miss
     calc_pops_n_elec_dens(2, ne, p.data());
     EXPECT_EQ(engine_error_state.error_code, 9999);
     EXPECT_EQ(engine_error_state.trimmed_message(),
@@ -257,7 +258,7 @@ TEST_F(ZonePopulations, NonLocalPopulationsComeFromTheDcaStore)
 {
     hydrogen_zones({1e18, 1e18});
     run_switches().nonlocal_dca_population_model = 1;
-    num_dca_zones = 1;
+    run_state().num_dca_zones = 1;
     nonlocal_zone_maps_type& maps = nonlocal_zone_maps();
     allocate_i4_1d(maps.dca_zone_index, "dca_zone_index", "test", 2, 0);
     maps.dca_zone_index(2) = 1;
@@ -301,7 +302,7 @@ TEST_F(ZonePopulations, TimeIntervalsChainTheSolverFromLte)
     recorded_calls.clear();
     intersect_all_zones();
     for (std::int32_t l = 1; l <= 3; ++l) population_stores().stored_local_pop(l, 1) = 0.1 * l;
-    local_pops_computed = true;
+    run_state().local_pops_computed = true;
     calc_pops_n_elec_dens(1, ne, p.data());
     ASSERT_EQ(recorded_calls.size(), 3U);
     EXPECT_EQ(recorded_calls[0].initial, (std::vector<double>{0.1, 0.2, 0.30000000000000004}));
@@ -349,8 +350,8 @@ TEST_F(ZonePopulations, SteadyStateGoesToItsSolver)
 TEST_F(ZonePopulations, StoresAreSizedForTheRun)
 {
     hydrogen_zones({1e17, 1e17, 1e17});
-    num_intersected_zones = 2;
-    num_dca_zones = 3;
+    run_state().num_intersected_zones = 2;
+    run_state().num_dca_zones = 3;
     run_switches().nonlocal_dca_population_model = 1;
     run_switches().keep_local_populs = true;
     population_stores().dca_zone_populs.nullify();

@@ -97,7 +97,7 @@ TEST_F(StoreAtomicModel, StoresTheDecisionForEveryGasAndBuildsTheIonisationGridW
         EXPECT_EQ(rate_coefs_module().photoionization_model_for_gas(j), 101);
     }
     EXPECT_EQ(count_of("setup_tdep_ioniz_time_grid"), 1);
-    EXPECT_EQ(num_tdep_pop_times, 151) << "the unscaled ionisation grid";
+    EXPECT_EQ(run_state().num_tdep_pop_times, 151) << "the unscaled ionisation grid";
     EXPECT_EQ(nonlocal_calc_flag, 1) << "the model files are read for non-local rates";
     EXPECT_EQ(pop_model_kind, 1);
     EXPECT_FALSE(use_rad_trans_only);

@@ -158,12 +158,12 @@ TEST_F(EngineStatusChannel, WarningsLeaveTheRecordAndDoNotWait)
 
 TEST_F(EngineStatusChannel, AWarningOfASlotIsPostedOnceUntilTheNextRun)
 {
-    engine_warning_counts.fill(0);
+    run_state().engine_warning_counts.fill(0);
     for (int repeat = 0; repeat < 3; ++repeat) {
         post_warning_once_per_run(91, "First slot.");
         post_warning_once_per_run(92, "Second slot.");
     }
-    engine_warning_counts.fill(0);  // a new run
+    run_state().engine_warning_counts.fill(0);  // a new run
     post_warning_once_per_run(91, "First slot.");
     std::vector<std::string> texts;
     for (const auto& post : recorder.posts()) {
@@ -172,7 +172,7 @@ TEST_F(EngineStatusChannel, AWarningOfASlotIsPostedOnceUntilTheNextRun)
         texts.push_back(post.text);
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"First slot.", "Second slot.", "First slot."}));
-    engine_warning_counts.fill(0);
+    run_state().engine_warning_counts.fill(0);
 }
 
 }  // namespace

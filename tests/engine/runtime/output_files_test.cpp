@@ -43,12 +43,12 @@ protected:
         previous = fs::current_path();
         fs::current_path(stepDirectory);
         set_banner_clock(&FixedDateTime);
-        run_name = "r1";
-        output_prefix = "./";
-        run_mode = 0;
-        spectrum_step = true;
-        spatially_resolved_spectra = 0;
-        spectrum_per_pixel = 0;
+        step_output().run_name = "r1";
+        step_output().output_prefix = "./";
+        step_output().run_mode = 0;
+        step_output().spectrum_step = true;
+        step_output().spatially_resolved_spectra = 0;
+        step_output().spectrum_per_pixel = 0;
         engine_error_state.error_flag = false;
     }
     void TearDown() override
@@ -154,9 +154,9 @@ TEST_F(OutputFiles, SettingsChooseTheFilesOfTheStep)
         for (const auto& entry : fs::directory_iterator(stepDirectory))
             fs::remove(entry.path());
         fs::remove(runDirectory / "r1.etd");
-        spectrum_step = c.spectrum;
-        spatially_resolved_spectra = c.resolved;
-        spectrum_per_pixel = c.perPixel;
+        step_output().spectrum_step = c.spectrum;
+        step_output().spatially_resolved_spectra = c.resolved;
+        step_output().spectrum_per_pixel = c.perPixel;
         open_output_files(7);
         close_output_units();
         EXPECT_FALSE(engine_error_state.error_flag);
@@ -175,7 +175,8 @@ TEST_F(OutputFiles, AnImageFileThatCannotBeCreatedStopsTheLaterFiles)
               " Exception thrown in -open_output_files-:  Problem opening Detector Images output file.");
     const auto controls = recorder.controls();
     ASSERT_EQ(controls.size(), 2u);
-    EXPECT_EQ(controls[0].text, " Exception thrown in -open_output_files-:  Problem opening Detector Images output file.");
+    EXPECT_EQ(controls[0].text,
+              " Exception thrown in -open_output_files-:  Problem opening Detector Images output file.");
     EXPECT_FALSE(fs::exists("r1_0007.ods"));
     EXPECT_FALSE(fs::exists(runDirectory / "r1.etd"));
 
@@ -191,7 +192,7 @@ TEST_F(OutputFiles, AnImageFileThatCannotBeCreatedStopsTheLaterFiles)
 
 TEST_F(OutputFiles, ANameLongerThanItsFieldIsRefusedNotCut)
 {
-    output_prefix = (temp.path() / std::string(330, 'p')).string() + "/";
+    step_output().output_prefix = (temp.path() / std::string(330, 'p')).string() + "/";
     open_output_files(-1);
     ASSERT_TRUE(engine_error_state.error_flag);
     EXPECT_EQ(engine_error_state.trimmed_message().find(
@@ -202,8 +203,8 @@ TEST_F(OutputFiles, ANameLongerThanItsFieldIsRefusedNotCut)
 
 TEST_F(OutputFiles, WithoutATimeIndexFilesLieBesideTheOutputPrefix)
 {
-    output_prefix = runDirectory.string() + "/";
-    spectrum_step = false;
+    step_output().output_prefix = runDirectory.string() + "/";
+    step_output().spectrum_step = false;
     open_output_files(-1);
     close_output_units();
     ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
@@ -215,7 +216,7 @@ TEST_F(OutputFiles, WithoutATimeIndexFilesLieBesideTheOutputPrefix)
 TEST_F(OutputFiles, AfterTheEndPhaseOnlyTheLineOfSightLogIsOpenedAndKept)
 {
     std::ofstream("r1_0007.ilo") << "kept\n";
-    run_mode = 1;
+    step_output().run_mode = 1;
     open_output_files(7);
     EXPECT_TRUE(didevod::fortran::unit_is_open(6));
     EXPECT_FALSE(didevod::fortran::unit_is_open(68));
