@@ -51,7 +51,7 @@ void start_from_earlier_populations()
             init_pops_for_all_zones();
         return;
     }
-    population_stores_type& storage = population_stores();
+    module_population_stores& storage = population_stores_module();
     storage.dca_zone_populs.associate(storage.dca_zone_populs_group_pop);
     if (enter_service("update_dca_zone_elec_dens"))
         update_dca_zone_elec_dens();
@@ -70,7 +70,7 @@ void release_transfer_work_arrays()
 
 void clear_local_storage()
 {
-    population_stores_type& storage = population_stores();
+    module_population_stores& storage = population_stores_module();
     storage.stored_local_e_dens.fill(0.0);
     storage.stored_local_pop_level.fill(0.0);
     storage.stored_local_pop_group_pop.fill(0.0);
@@ -81,7 +81,7 @@ void clear_local_storage()
 // for z up to num_intersected_zones: both must be that large.
 bool local_storage_fits(std::int32_t num_levels)
 {
-    const population_stores_type& storage = population_stores();
+    const module_population_stores& storage = population_stores_module();
     const engine_array_view<double, 2>& store = storage.stored_local_pop;
     const bool fits = run_state().num_intersected_zones <= 0 ||
                       (run_state().intersected_zone_index.allocated() &&
@@ -100,7 +100,7 @@ bool compute_local_zones()
     const std::int32_t num_levels = std::max(active_num_levels(), 0);
     if (!local_storage_fits(num_levels))
         return false;
-    population_stores_type& storage = population_stores();
+    module_population_stores& storage = population_stores_module();
     std::vector<double> populations(static_cast<std::size_t>(num_levels));
     for (std::int32_t z = 1; z <= run_state().num_intersected_zones; ++z) {
         double elec_density = 0.0;
@@ -150,7 +150,7 @@ void calc_nonlocal_dca_populations()
 
 void calc_local_populations()
 {
-    population_stores_type& storage = population_stores();
+    module_population_stores& storage = population_stores_module();
     if (!run_state().local_pops_computed) {
         if (enter_service("allocate_popul_storage_arrays"))
             allocate_popul_storage_arrays();

@@ -118,7 +118,7 @@ bool local_populations_of(std::int32_t zone, summary_work& work)
         calc_lte_pops_n_elec_dens(zone, unused_ne, work.populations.data());
         return true;
     }
-    const engine_array_view<double, 2>& store = population_stores().stored_local_pop;
+    const engine_array_view<double, 2>& store = population_stores_module().stored_local_pop;
     if (position < 1 || position > run_state().num_intersected_zones || !store.allocated() ||
         store.extent(1) < static_cast<std::int32_t>(work.populations.size()) || store.extent(2) < position)
         return raise_index_error("save_max_iz_fracs_local", "zone missing from the local population store.");
@@ -150,8 +150,8 @@ void save_max_iz_fracs_nonlocal()
                    max_ion_stages, 0.0);
     if (engine_error_state.error_flag) return;
     clear_line_strengths();
-    const engine_array<std::int32_t, 1>& hydro = nonlocal_zone_maps().hydro_zone_from_dca;
-    const engine_array_view<double, 2>& store = population_stores().dca_zone_populs;
+    const engine_array<std::int32_t, 1>& hydro = population_stores_module().hydro_zone_from_dca;
+    const engine_array_view<double, 2>& store = population_stores_module().dca_zone_populs;
     summary_work work;
     for (std::int32_t d = 1; d <= run_state().num_dca_zones; ++d) {
         if (!hydro.allocated() || hydro.extent(1) < d || hydro(d) < 1 || hydro(d) > plasma_module().num_zones ||

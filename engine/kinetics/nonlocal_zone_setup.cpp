@@ -101,8 +101,8 @@ struct zone_work {
 
 bool dca_store_holds_zones()
 {
-    const engine_array_view<double, 2>& store = population_stores().dca_zone_populs;
-    const engine_array<std::int32_t, 1>& hydro = nonlocal_zone_maps().hydro_zone_from_dca;
+    const engine_array_view<double, 2>& store = population_stores_module().dca_zone_populs;
+    const engine_array<std::int32_t, 1>& hydro = population_stores_module().hydro_zone_from_dca;
     if (run_state().num_dca_zones <= 0) return true;
     if (!store.allocated() || store.extent(1) < atomic_module().num_levels ||
         store.extent(2) < run_state().num_dca_zones || !hydro.allocated() ||
@@ -115,7 +115,7 @@ bool dca_store_holds_zones()
 
 bool lte_starting_populations(std::int32_t d, zone_work& work)
 {
-    const std::int32_t zone = nonlocal_zone_maps().hydro_zone_from_dca(d);
+    const std::int32_t zone = population_stores_module().hydro_zone_from_dca(d);
     if (!work.load(zone)) return false;
     // The lowering must be this zone's: the LTE populations use the
     // occupation probabilities the last lowering left.
@@ -124,7 +124,7 @@ bool lte_starting_populations(std::int32_t d, zone_work& work)
     if (engine_error_state.error_flag) return false;
     initialize_populations(zone, work.te, work.n_dca, work.fractions.data(), work.ne_tab, work.populations.data());
     if (engine_error_state.error_flag) return false;
-    const engine_array_view<double, 2>& store = population_stores().dca_zone_populs;
+    const engine_array_view<double, 2>& store = population_stores_module().dca_zone_populs;
     for (std::size_t g = 0; g < work.populations.size(); ++g)
         store(static_cast<std::int32_t>(g + 1), d) = work.populations[g];
     return work.store_elec_density(zone);
@@ -133,7 +133,7 @@ bool lte_starting_populations(std::int32_t d, zone_work& work)
 // The DCA zone of a zone: 0 for none; false with error 9999 outside the store.
 bool dca_zone_of(std::int32_t zone, std::int32_t& d)
 {
-    const engine_array<std::int32_t, 1>& index = nonlocal_zone_maps().dca_zone_index;
+    const engine_array<std::int32_t, 1>& index = population_stores_module().dca_zone_index;
     d = index.allocated() && zone <= index.extent(1) ? index(zone) : 0;
     if (d <= 0) {
         d = 0;
@@ -216,7 +216,7 @@ void update_dca_zone_elec_dens()
     for (std::int32_t k = 1; k <= zones; ++k) {
         std::int32_t d = 0;
         if (!dca_zone_of(k, d)) return;
-        const engine_array_view<double, 2>& store = population_stores().dca_zone_populs;
+        const engine_array_view<double, 2>& store = population_stores_module().dca_zone_populs;
         for (std::size_t g = 0; g < work.populations.size(); ++g)
             work.populations[g] = d > 0 ? store(static_cast<std::int32_t>(g + 1), d) : 0.0;
         if (!work.load(k) || !work.store_elec_density(k)) return;

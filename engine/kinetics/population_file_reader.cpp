@@ -185,7 +185,7 @@ void commit(engine_array<double, 2>& store, const zone_values& values, std::int3
 // of the kind into the spectral-group store, then the kind's view on it.
 read_outcome read_kind_blocks(line_source& in, std::int32_t kind, std::int32_t format_type)
 {
-    population_stores_type& s = population_stores();
+    module_population_stores& s = population_stores_module();
     const bool local = kind == kind_local;
     const std::int32_t zones = local ? run_state().num_intersected_zones : run_state().num_dca_zones;
     engine_array<double, 2>& store = local ? s.stored_local_pop_group_spec : s.dca_zone_populs_group_spec;

@@ -175,12 +175,12 @@ void write_population_lines(file_writer& out, const engine_array<double, 2>& sto
 void write_dca_zone_population_blocks(file_writer& out)
 {
     static const fortran::Format zone_line("(A,I6,A,I6)");
-    const population_stores_type& s = population_stores();
+    const module_population_stores& s = population_stores_module();
     for (std::int32_t j = 1; j <= run_state().num_dca_zones; ++j) {
         out.line("#");
         out.line(separator);
         out.formatted(zone_line, {"# DCA zone index = ", j,
-                                  "       Hydro zone index = ", nonlocal_zone_maps().hydro_zone_from_dca(j)});
+                                  "       Hydro zone index = ", population_stores_module().hydro_zone_from_dca(j)});
         write_population_lines(out, s.dca_zone_populs_group_spec, j);
     }
 }
@@ -188,7 +188,7 @@ void write_dca_zone_population_blocks(file_writer& out)
 void write_local_zone_population_blocks(file_writer& out)
 {
     static const fortran::Format zone_line("(A,I6,A,I6,A,1PE12.4)");
-    const population_stores_type& s = population_stores();
+    const module_population_stores& s = population_stores_module();
     for (std::int32_t k = 1; k <= run_state().num_intersected_zones; ++k) {
         out.line("#");
         out.line(separator);
@@ -208,9 +208,9 @@ struct zone_blocks {
 
 zone_blocks blocks_of(std::int32_t kind)
 {
-    const population_stores_type& s = population_stores();
+    const module_population_stores& s = population_stores_module();
     if (kind == kind_nonlocal)
-        return {run_state().num_dca_zones, &nonlocal_zone_maps().hydro_zone_from_dca, &s.dca_zone_populs_group_spec};
+        return {run_state().num_dca_zones, &population_stores_module().hydro_zone_from_dca, &s.dca_zone_populs_group_spec};
     if (kind == kind_local)
         return {run_state().num_intersected_zones, &run_state().intersected_zone_index, &s.stored_local_pop_group_spec};
     return {};
@@ -225,7 +225,7 @@ bool blocks_in_place(std::int32_t kind, const zone_blocks& blocks)
               blocks.store->extent(2) >= blocks.count && blocks.hydro_zone->allocated() &&
               blocks.hydro_zone->extent(1) >= blocks.count;
     if (kind == kind_local) {
-        const engine_array<double, 1>& ne = population_stores().stored_local_e_dens;
+        const engine_array<double, 1>& ne = population_stores_module().stored_local_e_dens;
         ok = ok && ne.allocated() && ne.extent(1) >= blocks.count;
     }
     return ok;

@@ -100,7 +100,7 @@ bool load_zone(std::int32_t zone, std::string_view routine, zone_state& z)
 // Column of the zone in the local store; false (with the error) when absent.
 bool local_store_column(std::int32_t zone, std::int32_t& column)
 {
-    const population_stores_type& s = population_stores();
+    const module_population_stores& s = population_stores_module();
     const bool indexed = run_state().intersected_zone_index_reverse.allocated() &&
                          zone <= run_state().intersected_zone_index_reverse.extent(1);
     column = indexed ? run_state().intersected_zone_index_reverse(zone) : 0;
@@ -114,8 +114,8 @@ bool local_store_column(std::int32_t zone, std::int32_t& column)
 
 bool dca_store_column(std::int32_t zone, std::int32_t& column)
 {
-    const population_stores_type& s = population_stores();
-    const engine_array<std::int32_t, 1>& index = nonlocal_zone_maps().dca_zone_index;
+    const module_population_stores& s = population_stores_module();
+    const engine_array<std::int32_t, 1>& index = population_stores_module().dca_zone_index;
     column = index.allocated() && zone <= index.extent(1) ? index(zone) : 0;
     if (column >= 1 && column <= run_state().num_dca_zones && s.dca_zone_populs.allocated() &&
         column <= s.dca_zone_populs.extent(2))
@@ -134,8 +134,8 @@ bool copy_local_store(std::int32_t zone, double& ne, double* populations)
 {
     std::int32_t column = 0;
     if (!local_store_column(zone, column)) return false;
-    copy_column(population_stores().stored_local_pop, column, populations);
-    ne = population_stores().stored_local_e_dens(column);
+    copy_column(population_stores_module().stored_local_pop, column, populations);
+    ne = population_stores_module().stored_local_e_dens(column);
     return true;
 }
 
@@ -143,7 +143,7 @@ bool copy_dca_store(std::int32_t zone, const zone_state& z, double& ne, double* 
 {
     std::int32_t column = 0;
     if (!dca_store_column(zone, column)) return false;
-    copy_column(population_stores().dca_zone_populs, column, populations);
+    copy_column(population_stores_module().dca_zone_populs, column, populations);
     engine_array<double, 2> stages;
     sum_ion_stage_populs(populations, z.te, z.n_dca, z.ne_tab, z.fractions.data(), stages, ne);
     return !engine_error_state.error_flag;

@@ -11,6 +11,7 @@
 #include "engine/state/module_photoiz_xsec.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_plasma.h"
+#include "engine/state/module_population_stores.h"
 #include "engine/state/module_radbc.h"
 #include "engine/state/module_rate_coefs.h"
 #include "engine/state/module_rays_2d.h"

@@ -290,7 +290,7 @@ TEST_F(RunDriver, LocalZonesAreStoredRowByRow)
 {
     prepare(run_kind::local);
     run_time_step(3);
-    const population_stores_type& storage = population_stores();
+    const module_population_stores& storage = population_stores_module();
     ASSERT_TRUE(storage.stored_local_pop.is_associated_with(storage.stored_local_pop_group_pop));
     ASSERT_EQ(storage.stored_local_pop_group_pop.extent(2), 2);
     EXPECT_TRUE(run_state().local_pops_ready);
@@ -298,8 +298,8 @@ TEST_F(RunDriver, LocalZonesAreStoredRowByRow)
     // A later step of a run that keeps its store: the rows computed again
     // (the kinetics kept from running leaves zeros) replace the old ones.
     run_state().local_pops_computed = true;
-    population_stores().stored_local_pop_group_pop.fill(7.0);
-    population_stores().stored_local_e_dens.fill(7.0);
+    population_stores_module().stored_local_pop_group_pop.fill(7.0);
+    population_stores_module().stored_local_e_dens.fill(7.0);
     run_time_step(3);
     for (std::int32_t z = 1; z <= 2; ++z) {
         EXPECT_EQ(storage.stored_local_e_dens(z), 0.0);
@@ -341,7 +341,7 @@ TEST_F(RunDriver, TimeDependentNonLocalStepMarksItsPopulationsComputed)
     run_tdep_time_step(2, 1);
     EXPECT_EQ(seam.count("update_dca_zone_elec_dens"), 1);
     EXPECT_TRUE(
-        population_stores().dca_zone_populs.is_associated_with(population_stores().dca_zone_populs_group_pop));
+        population_stores_module().dca_zone_populs.is_associated_with(population_stores_module().dca_zone_populs_group_pop));
 }
 
 TEST_F(RunDriver, StepWithoutSpectrumWritesTheModelAndOnlyTheSimulationTime)

@@ -87,12 +87,12 @@ protected:
 TEST_F(KineticsSummaries, NonlocalSummaryTakesTheLargestStageFractionOverDcaZones)
 {
     set_population_zones(2, 1);
-    nonlocal_zone_maps().hydro_zone_from_dca(2) = 3;
+    population_stores_module().hydro_zone_from_dca(2) = 3;
     // Zone 3 holds no helium, so its helium populations must add nothing.
     const std::vector<double> p1 = {0.5, 0.2, 0.3, 0.1, 0.1, 0.6, 0.2};
     const std::vector<double> p3 = {0.1, 0.4, 0.5, 0.9, 0.05, 0.05, 0.0};
-    put(population_stores().dca_zone_populs_group_pop, 1, p1);
-    put(population_stores().dca_zone_populs_group_pop, 2, p3);
+    put(population_stores_module().dca_zone_populs_group_pop, 1, p1);
+    put(population_stores_module().dca_zone_populs_group_pop, 2, p3);
     save_max_iz_fracs_nonlocal();
     ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
     const std::vector<double> s1 = stage_sums(p1), s3 = stage_sums(p3);
@@ -114,7 +114,7 @@ TEST_F(KineticsSummaries, LocalSummaryUsesStoredPopulationsOfCrossedZonesAndLteF
     run_state().intersected_zone_index_reverse(1) = 1;
     run_state().local_pops_ready = true;
     const std::vector<double> p1 = {0.5, 0.2, 0.3, 0.1, 0.1, 0.6, 0.2};
-    put(population_stores().stored_local_pop_group_pop, 1, p1);
+    put(population_stores_module().stored_local_pop_group_pop, 1, p1);
     std::vector<double> p3(7, 0.0);
     double ne = 0.0;
     calc_lte_pops_n_elec_dens(3, ne, p3.data());

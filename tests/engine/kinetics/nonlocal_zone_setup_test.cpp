@@ -278,7 +278,7 @@ TEST_F(KineticsDcaZones, EachZoneStartsFromItsOwnLtePopulations)
     for (std::int32_t d = 1; d <= 2; ++d) {
         SCOPED_TRACE(d);
         for (std::int32_t g = 1; g <= 3; ++g)
-            EXPECT_NEAR(population_stores().dca_zone_populs(g, d), expected[d - 1][g - 1],
+            EXPECT_NEAR(population_stores_module().dca_zone_populs(g, d), expected[d - 1][g - 1],
                         1e-12 * expected[d - 1][g - 1]);
         EXPECT_NEAR(plasma_module().elec_density(d), expected_ne[d - 1], 1e-6 * expected_ne[d - 1]);
     }
@@ -290,11 +290,11 @@ TEST_F(KineticsDcaZones, ElectronDensityFromHeldPopulationsAndTabularMaterials)
     // hydrogen and tabular (DCA zone 2), zone 4 empty.
     load_zones({{1e18, 0.0}, {0.0, 2e17}, {5e17, 4e17}, {0.0, 0.0}});
     set_population_zones(2, 1);
-    nonlocal_zone_maps().hydro_zone_from_dca(2) = 3;
-    allocate_i4_1d(nonlocal_zone_maps().dca_zone_index, "dca_zone_index", "test", 4, 0);
-    nonlocal_zone_maps().dca_zone_index(1) = 1;
-    nonlocal_zone_maps().dca_zone_index(3) = 2;
-    engine_array<double, 2>& held = population_stores().dca_zone_populs_group_pop;
+    population_stores_module().hydro_zone_from_dca(2) = 3;
+    allocate_i4_1d(population_stores_module().dca_zone_index, "dca_zone_index", "test", 4, 0);
+    population_stores_module().dca_zone_index(1) = 1;
+    population_stores_module().dca_zone_index(3) = 2;
+    engine_array<double, 2>& held = population_stores_module().dca_zone_populs_group_pop;
     // DCA zone 1 fully ionised, DCA zone 2 a quarter ionised.
     held(3, 1) = 1.0;
     held(1, 2) = 0.75;
@@ -317,7 +317,7 @@ TEST_F(KineticsDcaZones, RefusesAHydroZoneOutsideTheMesh)
 {
     load_zones({{1e18, 0.0}});
     set_population_zones(1, 1);
-    nonlocal_zone_maps().hydro_zone_from_dca(1) = 2;
+    population_stores_module().hydro_zone_from_dca(1) = 2;
     init_pops_for_all_zones();
     EXPECT_EQ(engine_error_state.error_code, 9999);
 }

@@ -27,15 +27,15 @@ struct zone_kind {
 
 const zone_kind kinds[] = {
     {"dca", expand_dca_zone_pops_to_levels, collapse_dca_zone_pops_to_spec_groups,
-     []() -> engine_array<double, 2>& { return population_stores().dca_zone_populs_group_pop; },
-     []() -> engine_array<double, 2>& { return population_stores().dca_zone_populs_level; },
-     []() -> engine_array<double, 2>& { return population_stores().dca_zone_populs_group_spec; },
-     []() -> engine_array_view<double, 2>& { return population_stores().dca_zone_populs; }},
+     []() -> engine_array<double, 2>& { return population_stores_module().dca_zone_populs_group_pop; },
+     []() -> engine_array<double, 2>& { return population_stores_module().dca_zone_populs_level; },
+     []() -> engine_array<double, 2>& { return population_stores_module().dca_zone_populs_group_spec; },
+     []() -> engine_array_view<double, 2>& { return population_stores_module().dca_zone_populs; }},
     {"local", expand_local_pops_to_levels, collapse_local_pops_to_spec_groups,
-     []() -> engine_array<double, 2>& { return population_stores().stored_local_pop_group_pop; },
-     []() -> engine_array<double, 2>& { return population_stores().stored_local_pop_level; },
-     []() -> engine_array<double, 2>& { return population_stores().stored_local_pop_group_spec; },
-     []() -> engine_array_view<double, 2>& { return population_stores().stored_local_pop; }},
+     []() -> engine_array<double, 2>& { return population_stores_module().stored_local_pop_group_pop; },
+     []() -> engine_array<double, 2>& { return population_stores_module().stored_local_pop_level; },
+     []() -> engine_array<double, 2>& { return population_stores_module().stored_local_pop_group_spec; },
+     []() -> engine_array_view<double, 2>& { return population_stores_module().stored_local_pop; }},
 };
 
 class KineticsCarryOver : public KineticsTest {
@@ -186,7 +186,7 @@ TEST_F(KineticsCarryOver, HydroZoneOutsideTheMeshIsRefused)
         SCOPED_TRACE(kind.name);
         engine_error_state = engine_error_record{};
         load({{.statwt = 2.0, .energy = 0.0}, {.statwt = 6.0, .energy = 0.0}}, {1, 1}, 10.0F);
-        run_state().intersected_zone_index(1) = nonlocal_zone_maps().hydro_zone_from_dca(1) = 3;
+        run_state().intersected_zone_index(1) = population_stores_module().hydro_zone_from_dca(1) = 3;
         kind.level().fill(-1.0);
         kind.expand();
         EXPECT_EQ(engine_error_state.error_code, 9999);

@@ -43,7 +43,7 @@ public:
         run_state().num_intersected_zones = zones;
         allocate_i4_1d(run_state().intersected_zone_index, "intersected_zone_index", "bench", zones, 1);
         allocate_local_popul_arrays();
-        population_stores_type& s = population_stores();
+        module_population_stores& s = population_stores_module();
         for (std::int32_t z = 1; z <= zones; ++z) {
             s.stored_local_e_dens(z) = 1e20 + z;
             for (std::int32_t g = 1; g <= groups_per_zone; ++g) s.stored_local_pop_group_spec(g, z) = 1.0 / (g + z);

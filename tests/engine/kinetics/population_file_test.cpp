@@ -104,7 +104,7 @@ protected:
 
     static void set_zone_values(std::int32_t zone, const std::vector<double>& populations, double ne)
     {
-        population_stores_type& s = population_stores();
+        module_population_stores& s = population_stores_module();
         for (std::size_t g = 0; g < populations.size(); ++g) {
             s.stored_local_pop_group_spec(static_cast<std::int32_t>(g + 1), zone) = populations[g];
             s.dca_zone_populs_group_spec(static_cast<std::int32_t>(g + 1), zone) = populations[g];
@@ -114,7 +114,7 @@ protected:
 
     static void clear_stores()
     {
-        population_stores_type& s = population_stores();
+        module_population_stores& s = population_stores_module();
         s.stored_local_pop_group_spec.fill(-1.0);
         s.dca_zone_populs_group_spec.fill(-1.0);
         s.stored_local_e_dens.fill(-1.0);
@@ -124,7 +124,7 @@ protected:
 
     static bool stores_untouched()
     {
-        const population_stores_type& s = population_stores();
+        const module_population_stores& s = population_stores_module();
         bool untouched = s.stored_local_pop.target() == &s.stored_local_pop_group_pop &&
                          s.dca_zone_populs.target() == &s.dca_zone_populs_group_pop;
         for (std::int32_t g = 1; g <= s.stored_local_pop_group_spec.extent(1); ++g)
@@ -183,7 +183,7 @@ TEST_F(KineticsPopfile, ReadsBackWhatWasWrittenToFiveDigits)
         bool found = false;
         read_populations(kind, found);
         ASSERT_TRUE(found) << engine_error_state.trimmed_message();
-        const population_stores_type& s = population_stores();
+        const module_population_stores& s = population_stores_module();
         const engine_array<double, 2>& store =
             kind == kind_local ? s.stored_local_pop_group_spec : s.dca_zone_populs_group_spec;
         for (std::int32_t g = 1; g <= 2; ++g) {
@@ -303,8 +303,8 @@ TEST_F(KineticsPopfile, ReadsOlderLayoutsLineEndsAndExtraBlocks)
         bool found = false;
         read_populations(kind_local, found);
         ASSERT_TRUE(found) << engine_error_state.trimmed_message();
-        EXPECT_DOUBLE_EQ(population_stores().stored_local_e_dens(1), c.ne);
-        EXPECT_DOUBLE_EQ(population_stores().stored_local_pop_group_spec(2, 1), 0.45233);
+        EXPECT_DOUBLE_EQ(population_stores_module().stored_local_e_dens(1), c.ne);
+        EXPECT_DOUBLE_EQ(population_stores_module().stored_local_pop_group_spec(2, 1), 0.45233);
     }
 }
 

@@ -498,7 +498,7 @@ protected:
         grid.num_photo_trans = 3;
         alloc_photo_trans_index();
         alloc_nonlocal_photo_rate_tables();
-        engine_array<std::int32_t, 1>& map = nonlocal_zone_maps().rr_dca_zone_index;
+        engine_array<std::int32_t, 1>& map = population_stores_module().rr_dca_zone_index;
         allocate_i4_1d(map, "rr_dca_zone_index", "test", 5, 0);
         const std::int32_t rate_zone_of_zone[] = {2, 1, 0, -1, 3};
         for (std::int32_t zone = 1; zone <= 5; ++zone) map(zone) = rate_zone_of_zone[zone - 1];
@@ -573,7 +573,7 @@ TEST_F(KineticsTdepNonlocalRates, InconsistentMapsAreRefusedBeforeAnyCopy) {
          inconsistent},
         {"rate zone beyond the rate zones", [] {}, 5, 9999, thrown + "rate zone beyond the non-local zones"},
         {"zone beyond the map", [] {}, 6, 9999, thrown + "zone not in the non-local zone map"},
-        {"no map", [] { nonlocal_zone_maps().rr_dca_zone_index.release(); }, 1, 9999,
+        {"no map", [] { population_stores_module().rr_dca_zone_index.release(); }, 1, 9999,
          thrown + "zone not in the non-local zone map"},
     };
     for (const Case& c : cases) {
@@ -685,7 +685,7 @@ TEST_F(KineticsTdepDriver, LaterStepsStartFromThePreviousStepsStore) {
     run_state().num_intersected_zones = 1;
     allocate_i4_1d(run_state().intersected_zone_index_reverse, "intersected_zone_index_reverse", "test", 1, 1);
     allocate_local_popul_arrays();
-    population_stores_type& stores = population_stores();
+    module_population_stores& stores = population_stores_module();
     stores.stored_local_pop.associate(stores.stored_local_pop_group_pop);
     const std::vector<double> previous{0.5, 0.2, 0.3};
     for (int l = 1; l <= 3; ++l) stores.stored_local_pop(l, 1) = previous[l - 1];

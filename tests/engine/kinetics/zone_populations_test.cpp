@@ -227,7 +227,7 @@ TEST_F(ZonePopulations, StoredPopulationsComeBackBitForBit)
 {
     hydrogen_zones({1e16, 1e18});
     intersect_all_zones();
-    population_stores_type& s = population_stores();
+    module_population_stores& s = population_stores_module();
     const double stored[2][3] = {{0.1234567890123, 0.2, 0.6765432109877}, {1.0 / 3.0, 1e-99, 2.0 / 3.0}};
     for (std::int32_t z = 1; z <= 2; ++z) {
         for (std::int32_t l = 1; l <= 3; ++l) s.stored_local_pop(l, z) = stored[z - 1][l - 1];
@@ -259,12 +259,12 @@ TEST_F(ZonePopulations, NonLocalPopulationsComeFromTheDcaStore)
     hydrogen_zones({1e18, 1e18});
     run_switches().nonlocal_dca_population_model = 1;
     run_state().num_dca_zones = 1;
-    nonlocal_zone_maps_type& maps = nonlocal_zone_maps();
+    module_population_stores& maps = population_stores_module();
     allocate_i4_1d(maps.dca_zone_index, "dca_zone_index", "test", 2, 0);
     maps.dca_zone_index(2) = 1;
     allocate_dcazone_pop_arrays();
     const double stored[3] = {0.25, 0.15, 0.6};
-    for (std::int32_t l = 1; l <= 3; ++l) population_stores().dca_zone_populs(l, 1) = stored[l - 1];
+    for (std::int32_t l = 1; l <= 3; ++l) population_stores_module().dca_zone_populs(l, 1) = stored[l - 1];
     calc_pops_n_elec_dens(2, ne, p.data());
     ASSERT_FALSE(engine_error_state.error_flag);
     for (std::int32_t l = 1; l <= 3; ++l) EXPECT_EQ(p[l - 1], stored[l - 1]);
@@ -301,7 +301,7 @@ TEST_F(ZonePopulations, TimeIntervalsChainTheSolverFromLte)
     // A later step starts from the previous step's stored populations.
     recorded_calls.clear();
     intersect_all_zones();
-    for (std::int32_t l = 1; l <= 3; ++l) population_stores().stored_local_pop(l, 1) = 0.1 * l;
+    for (std::int32_t l = 1; l <= 3; ++l) population_stores_module().stored_local_pop(l, 1) = 0.1 * l;
     run_state().local_pops_computed = true;
     calc_pops_n_elec_dens(1, ne, p.data());
     ASSERT_EQ(recorded_calls.size(), 3U);
@@ -354,11 +354,11 @@ TEST_F(ZonePopulations, StoresAreSizedForTheRun)
     run_state().num_dca_zones = 3;
     run_switches().nonlocal_dca_population_model = 1;
     run_switches().keep_local_populs = true;
-    population_stores().dca_zone_populs.nullify();
-    population_stores().stored_local_pop.nullify();
+    population_stores_module().dca_zone_populs.nullify();
+    population_stores_module().stored_local_pop.nullify();
     allocate_popul_storage_arrays();
     ASSERT_FALSE(engine_error_state.error_flag);
-    const population_stores_type& s = population_stores();
+    const module_population_stores& s = population_stores_module();
     EXPECT_EQ(s.dca_zone_populs.extent(1), 3);
     EXPECT_EQ(s.dca_zone_populs.extent(2), 3);
     EXPECT_TRUE(s.dca_zone_populs.is_associated_with(s.dca_zone_populs_group_pop));
