@@ -1,7 +1,6 @@
 #include "engine/atomic/atomic_step_setup.h"
 
 #include "engine/atomic/atomic_model_settings.h"
-#include "engine/atomic/opacity_line_services.h"
 #include "engine/runtime/run_state.h"
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
@@ -9,6 +8,7 @@
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_components.h"
+#include "engine/state/module_opacity_transitions.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_plasma.h"
 #include "engine/state/module_rate_coefs.h"

@@ -2,9 +2,9 @@
 
 #include "engine/atomic/line_width_params.h"
 #include "engine/atomic/load_atomic_data.h"
-#include "engine/atomic/opacity_line_services.h"
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/module_atrans.h"
+#include "engine/state/module_opacity_transitions.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ class AtomicCollapseLineWidths : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        voigt_split_switch = 0;
+        opacity_transitions_module().voigt_split_switch = 0;
         ASSERT_TRUE(atomic_load_test::prepare_two_gases(temp.path())) << error_message();
         std::int32_t count_first = 0;
         read_atomic_data(count_first);
@@ -60,7 +60,7 @@ TEST_F(AtomicCollapseLineWidths, LymanBetaHasIonBroadeningInsteadOfStark)
     EXPECT_GT(atrans_module().widion_1(t), 0.0F);
     EXPECT_EQ(atrans_module().widstk(t), 0.0F);
     EXPECT_GT(atrans_module().widnat(t), 0.0F);
-    EXPECT_EQ(voigt_split_switch, 1);
+    EXPECT_EQ(opacity_transitions_module().voigt_split_switch, 1);
 }
 
 TEST_F(AtomicCollapseLineWidths, DopplerCoefficientScalesWithEnergyOverRootMass)

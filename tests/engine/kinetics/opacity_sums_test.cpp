@@ -1,10 +1,10 @@
 // Bound-free and line opacity sums of a zone, with cross sections and
 // profiles of the test's own.
 
-#include "engine/atomic/opacity_line_services.h"
 #include "engine/kinetics/opacity_sums.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_components.h"
+#include "engine/state/module_opacity_transitions.h"
 #include "engine/state/module_photoiz_xsec.h"
 #include "engine/state/module_registry.h"
 #include "tests/engine/kinetics/cr_test_support.h"
@@ -43,7 +43,7 @@ protected:
         atrans_module().ittype(2) = 8;  // 1s edge: Kirchhoff's form
         components_module().num_opac_comps = 0;
         allocate_transition_arrays();
-        opacity_transition_arrays& o = opacity_transitions();
+        module_opacity_transitions& o = opacity_transitions_module();
         for (std::int32_t t = 1; t <= 3; ++t) {
             o.compute_bf_opac(t) = true;
             o.compute_bb_opac(t) = true;
@@ -102,7 +102,7 @@ TEST_F(KineticsOpacity, BoundFreeEmissionObeysKirchhoffInLte)
 
 TEST_F(KineticsOpacity, BoundFreeThresholdsAndStimulatedRecombination)
 {
-    opacity_transition_arrays& o = opacity_transitions();
+    module_opacity_transitions& o = opacity_transitions_module();
     struct Case {
         double energy;
         double dnilte;
