@@ -1,6 +1,5 @@
 #include "engine/driver/end_of_step.h"
 
-#include "engine/hydro/hydro_state.h"
 #include "engine/los/detector_values.h"
 #include "engine/los/spectra_and_images.h"
 #include "engine/photon_mesh/photon_mesh.h"
@@ -14,6 +13,7 @@
 #include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
+#include "engine/state/module_hydro.h"
 #include "engine/state/module_photon_grid.h"
 #include "workspace/engine_input_record.h"
 
@@ -34,7 +34,7 @@ void write_simulation_time()
 {
     static const fortran::Format time_line("('time =',1PE15.8)");
     fortran::write_line(simulation_summary_unit, "# Simulation properties");
-    fortran::write_formatted(simulation_summary_unit, time_line, {module_hydro_times().hydro_sim_time});
+    fortran::write_formatted(simulation_summary_unit, time_line, {hydro_times_module().hydro_sim_time});
 }
 
 void write_flux_and_distance()

@@ -3,7 +3,6 @@
 #include "engine/atomic/load_atomic_data.h"
 #include "engine/driver/intersected_zones.h"
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/time_interpolation.h"
 #include "engine/los/detector_setup.h"
 #include "engine/los/detector_values.h"
@@ -17,6 +16,7 @@
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
+#include "engine/state/module_hydro.h"
 #include "engine/state/module_plasma.h"
 #include "engine/state/numeric_utils.h"
 #include "workspace/engine_input_record.h"
@@ -220,7 +220,7 @@ void setup_tdep_temp_dens(std::int32_t step)
         raise_bad_value("setup_tdep_temp_dens", "step");
         return;
     }
-    module_hydro_times_type& times = module_hydro_times();
+    module_hydro_times& times = hydro_times_module();
     const std::int32_t num_data_sets =
         times.hydro_sim_times.allocated() ? std::min(times.num_hydro_sim_times, times.hydro_sim_times.extent(1)) : 0;
     if (num_data_sets < 1) {

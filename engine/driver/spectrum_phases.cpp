@@ -3,7 +3,6 @@
 #include "engine/driver/atomic_data_phase.h"
 #include "engine/driver/etd_file.h"
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/kinetics/ion_stage_fractions.h"
 #include "engine/kinetics/population_carry_over.h"
 #include "engine/kinetics/population_file.h"
@@ -19,6 +18,7 @@
 #include "engine/runtime/step_checks.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ bool set_up_without_error(std::string_view service, void (*routine)())
 bool build_photon_energy_grid()
 {
     mesh_for_spectrum = true;
-    double time = module_hydro_times().hydro_sim_time;
+    double time = hydro_times_module().hydro_sim_time;
     if (enter_service("meshhv_lm"))
         meshhv_lm(time);
     if (engine_error_state.error_flag) {
@@ -80,7 +80,7 @@ bool prepare_detector_spectra()
     if (!set_up_without_error("allocate_photon_energy_arrays", &allocate_photon_energy_arrays) ||
         !set_up_without_error("interp_resp_fns_to_hv_grid", &interp_resp_fns_to_hv_grid))
         return false;
-    double time = module_hydro_times().hydro_sim_time;
+    double time = hydro_times_module().hydro_sim_time;
     if (enter_service("set_back_boundary_intensities"))
         set_back_boundary_intensities(time);
     if (engine_error_state.error_flag) {

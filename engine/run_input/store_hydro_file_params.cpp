@@ -2,9 +2,9 @@
 // and their units, and the hot-electron switch.
 
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/run_input/store_routines.h"
 #include "engine/runtime/stored_run_input.h"
+#include "engine/state/module_hydro.h"
 #include "engine/state/module_plasma.h"
 #include "engine/state/module_rate_coefs.h"
 #include "workspace/engine_input_record.h"
@@ -72,6 +72,6 @@ void store_hydro_file_params(const SimulationFileInput& file, const std::int32_t
     settings.distance_units = whole_buffer(file.position_units);
 
     const bool hot_electrons = hot_electron_model == 1;
-    module_hydro_zone().include_hot_electrons = hot_electrons;
+    hydro_zone_module().include_hot_electrons = hot_electrons;
     rate_coefs_module().hot_elec_model = hot_electrons ? hot_electron_read_mode : 0;
 }

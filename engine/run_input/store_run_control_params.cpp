@@ -2,7 +2,6 @@
 
 #include "engine/atomic/atomic_module_allocation.h"
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/los/detector_values.h"
 #include "engine/opacity/opacity_tables.h"
 #include "engine/run_input/store_routines.h"
@@ -10,6 +9,7 @@
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
+#include "engine/state/module_hydro.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_plasma.h"
 #include "engine/state/module_radbc.h"
@@ -48,7 +48,7 @@ void store_run_control_params(const std::int32_t& num_materials, const std::int3
     detector_values().num_framing_camera_filter_files = num_framing_camera_filter_files;
     radbc_module().num_rad_sources = num_rad_sources;
     plasma_module().num_zones = num_zones;
-    module_hydro_zone().num_energy_bins = num_energy_bins;
+    hydro_zone_module().num_energy_bins = num_energy_bins;
 
     auto& control = run_control_values();
     control.num_backlighter_model_times = num_backlighter_times;

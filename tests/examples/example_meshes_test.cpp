@@ -99,7 +99,7 @@ TEST_F(ExamplesMeshes, PlanarSlabHasFiveZonesAndTwoDataSets)
         const double time = Load(set.index);
         ASSERT_FALSE(engine_error_state.error_flag) << message();
         EXPECT_DOUBLE_EQ(time, static_cast<double>(static_cast<float>(set.time)));
-        const auto& grid = module_hydro_grid();
+        const auto& grid = hydro_grid_module();
         ASSERT_EQ(plasma_num_zones(), 5);
         ASSERT_EQ(grid.num_nodes, 6);
         for (std::int32_t node = 1; node <= 6; ++node)
@@ -118,7 +118,7 @@ TEST_F(ExamplesMeshes, RzCylinderHasSixQuadrilateralsOnTwelveNodes)
     UseMesh(path, 221, {"r", "z", ""}, "rho_al");
     Load(1);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     ASSERT_EQ(plasma_num_zones(), 6);
     EXPECT_EQ(grid.num_nodes, 12);
     EXPECT_EQ(grid.max_nodes_per_element, 4);

@@ -5,7 +5,6 @@
 
 #include "engine/driver/run_driver.h"
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/los/detector_values.h"
 #include "engine/photon_mesh/photon_mesh.h"
 #include "engine/runtime/engine_callbacks.h"
@@ -20,6 +19,7 @@
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
+#include "engine/state/module_hydro.h"
 #include "engine/state/module_photoiz_xsec.h"
 #include "engine/state/module_plasma.h"
 #include "tests/support/scripted_line_geometry.h"
@@ -177,7 +177,7 @@ inline void reset_driver_state()
     plasma_module().num_materials = 0;
     hydro_input_settings().time_dependent_run = 0;
     hydro_input_settings().grid.geometry_type = 111;
-    module_hydro_times().hydro_sim_time = 0.0;
+    hydro_times_module().hydro_sim_time = 0.0;
 }
 
 // One material of density 1 g/cm^3 modelled by the kinetics in the given

@@ -44,7 +44,7 @@ protected:
         alloc_photon_energy_grid();
         spectral_settings().min_photon_energy = 1.0;
         spectral_settings().max_photon_energy = 5000.0;
-        module_hydro_times().hydro_sim_time = 2.5e-9;
+        hydro_times_module().hydro_sim_time = 2.5e-9;
         run_state().distance_to_detector = 100.0;
         init_timers();
         open_output_files(3);

@@ -81,7 +81,7 @@ TEST_F(IntersectedZones, ATimeDependentRunTakesTheUnionOverItsGrid)
     ASSERT_TRUE(grid.allocate("time_dependent_sim_times", 2));
     grid(1) = 1.0;
     grid(2) = 2.0;
-    module_hydro_times_type& times = module_hydro_times();
+    module_hydro_times& times = hydro_times_module();
     ASSERT_TRUE(times.hydro_sim_times.allocate("hydro_sim_times", 1));
     times.hydro_sim_times(1) = 1.0;
     times.num_hydro_sim_times = 1;

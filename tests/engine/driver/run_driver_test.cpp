@@ -96,7 +96,7 @@ protected:
         grid(1) = 1.0e-9;
         grid(2) = 2.0e-9;
         grid(3) = 4.0e-9;
-        module_hydro_times_type& times = module_hydro_times();
+        module_hydro_times& times = hydro_times_module();
         ASSERT_TRUE(times.hydro_sim_times.allocate("hydro_sim_times", 2));
         times.hydro_sim_times(1) = 1.0e-9;
         times.hydro_sim_times(2) = 4.0e-9;
@@ -347,7 +347,7 @@ TEST_F(RunDriver, TimeDependentNonLocalStepMarksItsPopulationsComputed)
 TEST_F(RunDriver, StepWithoutSpectrumWritesTheModelAndOnlyTheSimulationTime)
 {
     prepare(run_kind::tdep_no_spectrum);
-    module_hydro_times().hydro_sim_time = 1.5e-9;
+    hydro_times_module().hydro_sim_time = 1.5e-9;
     run_tdep_time_step(2, 0);
     EXPECT_EQ(events().back(), ctl(3, "", -1));
     EXPECT_FALSE(any_unit_open());

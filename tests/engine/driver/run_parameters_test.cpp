@@ -174,7 +174,7 @@ protected:
         grid(1) = 1.0;
         grid(2) = 2.0;
         grid(3) = 4.0;
-        module_hydro_times_type& times = module_hydro_times();
+        module_hydro_times& times = hydro_times_module();
         ASSERT_TRUE(times.hydro_sim_times.allocate("hydro_sim_times", 3));
         times.hydro_sim_times(1) = 1.0;
         times.hydro_sim_times(2) = 2.0;
@@ -194,9 +194,9 @@ TEST_F(TimeInterpolation, StepsUseTheMidpointOfTheirGridInterval)
 {
     setup_tdep_temp_dens(3);  // t = 3: between data sets 2 and 3
     EXPECT_TRUE(interpolated);
-    EXPECT_EQ(module_hydro_times().time_index, 2);
+    EXPECT_EQ(hydro_times_module().time_index, 2);
     setup_tdep_temp_dens(1);  // t = 1
-    EXPECT_EQ(module_hydro_times().time_index, 1);
+    EXPECT_EQ(hydro_times_module().time_index, 1);
     EXPECT_FALSE(engine_error_state.error_flag);
 }
 
@@ -212,7 +212,7 @@ TEST_F(TimeInterpolation, StepsAndDataSetsOutsideTheirRangesAreRefused)
                   std::string("Exception thrown in -setup_tdep_temp_dens-:  Bad value for ") + name);
     }
     engine_error_state.error_flag = false;
-    module_hydro_times().num_hydro_sim_times = 0;
+    hydro_times_module().num_hydro_sim_times = 0;
     setup_tdep_temp_dens(2);
     EXPECT_TRUE(engine_error_state.trimmed_message().ends_with("Bad value for <num_data_sets>"));
     EXPECT_FALSE(interpolated);

@@ -155,7 +155,7 @@ TEST_F(HydroQuery, ConnectivityRefusesWhatItCannotAnswer) {
 
     // A uniform cell before any mesh exists.
     shown_messages.clear();
-    module_hydro_grid().node_indices_for_element.release();
+    hydro_grid_module().node_indices_for_element.release();
     hydro_input_settings().grid.input_data_type = 3;
     get_hydro_connectivity(8, lists, counts, status);
     EXPECT_EQ(status, 1);
@@ -228,20 +228,20 @@ TEST_F(HydroQuery, DataEntriesCopyAndReleaseTheirArrays) {
     get_hydro_data(2, 2, hot, status);
     ASSERT_EQ(status, 0) << message();
     EXPECT_EQ(hot, (std::vector<double>(4, static_cast<double>(1e18f)))) << "single precision, as kept";
-    EXPECT_FALSE(module_hydro_zone().hot_elec_density.allocated());
+    EXPECT_FALSE(hydro_zone_module().hot_elec_density.allocated());
 
     std::vector<double> boundaries(3);
     get_lsp_elec_bin_bd(boundaries, status);
     ASSERT_EQ(status, 0) << message();
     EXPECT_EQ(boundaries, (std::vector<double>{0.0, 100.0, 1000.0}));
-    EXPECT_FALSE(module_hydro_zone().energy_elec_bin_bd.allocated());
+    EXPECT_FALSE(hydro_zone_module().energy_elec_bin_bd.allocated());
 
     std::vector<double> positions(18);
     get_hydro_grid_data(1, 0, 9, positions, status);
     ASSERT_EQ(status, 0) << message();
     EXPECT_DOUBLE_EQ(positions[2], static_cast<double>(0.2f)) << "x of node 3";
     EXPECT_DOUBLE_EQ(positions[9 + 8], static_cast<double>(0.2f)) << "y of node 9";
-    EXPECT_FALSE(module_hydro_grid().node_position.allocated());
+    EXPECT_FALSE(hydro_grid_module().node_position.allocated());
 }
 
 TEST_F(HydroQuery, ExodusFieldsAreElementVariablesOfOneDataSet) {
@@ -273,7 +273,7 @@ TEST_F(HydroQuery, GridQueryOfAUniformCellReadsNoFile) {
     get_lsp_hydro_grid_data(1, status);
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(engine_error_state.error_flag);
-    EXPECT_EQ(module_hydro_grid().num_nodes, 9) << "the mesh in the engine is kept";
+    EXPECT_EQ(hydro_grid_module().num_nodes, 9) << "the mesh in the engine is kept";
     EXPECT_TRUE(shown_messages.empty());
 }
 

@@ -53,7 +53,7 @@ TEST_F(HydroLsp2Reader, SingleDataSetsOfBothVersionsLoadAlike) {
         load(1, lsp_fixture(name));
         ASSERT_FALSE(engine_error_state.error_flag) << message();
         EXPECT_DOUBLE_EQ(time, 1.0e-10);
-        const auto& grid = module_hydro_grid();
+        const auto& grid = hydro_grid_module();
         ASSERT_EQ(grid.num_nodes, 9);
         for (std::int32_t n = 1; n <= 9; ++n) {
             EXPECT_FLOAT_EQ(grid.node_position(n, 1), 0.005f * static_cast<float>((n - 1) % 3));
@@ -66,8 +66,8 @@ TEST_F(HydroLsp2Reader, SingleDataSetsOfBothVersionsLoadAlike) {
             EXPECT_EQ(plasma_elec_temperature()(z), plasma_ion_temperature()(z));
             EXPECT_NEAR(plasma_material_density()(1, z), 1e22 * proton_weight / avogadro, 1e-7);
             EXPECT_NEAR(plasma_material_density()(2, z), 1e21 * z * carbon_weight / avogadro, 1e-6 * z);
-            EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(1, z), 1e17f * static_cast<float>(z));
-            EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(2, z), 2e16f * static_cast<float>(z));
+            EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(1, z), 1e17f * static_cast<float>(z));
+            EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(2, z), 2e16f * static_cast<float>(z));
         }
     }
 }
@@ -75,7 +75,7 @@ TEST_F(HydroLsp2Reader, SingleDataSetsOfBothVersionsLoadAlike) {
 TEST_F(HydroLsp2Reader, BinBoundariesAreRelativisticMomentaHalfWayBetweenCentres) {
     load(1, lsp_fixture("single_v1.lsp2"));
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    const auto& zone = module_hydro_zone();
+    const auto& zone = hydro_zone_module();
     const double u[] = {0.0, 0.2, 0.4};  // gamma beta between and outside the centres 0.1, 0.3
     for (std::int32_t i = 1; i <= 3; ++i) {
         const double gamma = std::sqrt(1.0 + u[i - 1] * u[i - 1]);
@@ -91,14 +91,14 @@ TEST_F(HydroLsp2Reader, ConcatenatedFileGivesEachDataSetItsBlock) {
     const std::string path = lsp_fixture("concat.lsp2");
     load(2, path);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    const auto& times = module_hydro_times();
+    const auto& times = hydro_times_module();
     ASSERT_EQ(times.num_hydro_sim_times, 2);
     EXPECT_DOUBLE_EQ(times.hydro_sim_times(1), 1.0e-10);
     EXPECT_DOUBLE_EQ(times.hydro_sim_times(2), 2.0e-10);
     EXPECT_DOUBLE_EQ(time, 2.0e-10);
     for (std::int32_t z = 1; z <= 4; ++z) {
         EXPECT_FLOAT_EQ(plasma_ion_temperature()(z), 2.0f * (90.0f + 10.0f * static_cast<float>(z)));
-        EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(1, z), 2e17f * static_cast<float>(z));
+        EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(1, z), 2e17f * static_cast<float>(z));
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(HydroLsp2Reader, TakesNoUnitSettings) {
     settings.density_units = "kg/m^3";
     load(1, lsp_fixture("single_v1.lsp2"));
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    EXPECT_FLOAT_EQ(module_hydro_grid().node_position(2, 1), 0.005f);
+    EXPECT_FLOAT_EQ(hydro_grid_module().node_position(2, 1), 0.005f);
     EXPECT_FLOAT_EQ(plasma_ion_temperature()(1), 100.0f);
     EXPECT_NEAR(plasma_material_density()(2, 1), 1e21 * carbon_weight / avogadro, 1e-6);
 }
@@ -175,11 +175,11 @@ TEST_F(HydroLsp2Reader, ReadsLargeGridsWithGuardCells) {
     EXPECT_EQ(module_lsp().lsp_grid_dims[0], 100);
     EXPECT_EQ(module_lsp().lsp_grid_dims[1], 50);
     EXPECT_EQ(plasma_num_zones(), 5000);
-    EXPECT_EQ(module_hydro_grid().num_nodes, 101 * 51);
-    EXPECT_FLOAT_EQ(module_hydro_grid().node_position(101 * 51, 2), 0.1f) << "50 cells of 20 um";
+    EXPECT_EQ(hydro_grid_module().num_nodes, 101 * 51);
+    EXPECT_FLOAT_EQ(hydro_grid_module().node_position(101 * 51, 2), 0.1f) << "50 cells of 20 um";
     EXPECT_FLOAT_EQ(plasma_ion_temperature()(101), 201.0f) << "zone 101 opens the second row";
     EXPECT_FLOAT_EQ(plasma_ion_temperature()(5000), 5100.0f);
-    EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(3, 5000), 1.5e19f);
+    EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(3, 5000), 1.5e19f);
 }
 
 TEST_F(HydroLsp2Reader, RefusesMoreMaterialsThanSpecies) {
@@ -204,12 +204,12 @@ TEST_F(HydroLsp2Reader, BinReadersServeEveryDataSet) {
     get_lsp2_info(lsp_fixture("concat.lsp2"), masses);
     get_lsp2_elec_bin_bd(lsp_fixture("concat.lsp2"), 2);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    EXPECT_NEAR(module_hydro_zone().energy_elec_bin_bd(3), 39371.50, 0.01);
+    EXPECT_NEAR(hydro_zone_module().energy_elec_bin_bd(3), 39371.50, 0.01);
 
     get_lsp_info(lsp_fixture("run.lsp"));
     get_lsp_elec_energy_bin_bd(lsp_fixture("run.lsp"), 2);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    EXPECT_DOUBLE_EQ(module_hydro_zone().energy_elec_bin_bd(3), 1000.0);
+    EXPECT_DOUBLE_EQ(hydro_zone_module().energy_elec_bin_bd(3), 1000.0);
     get_lsp_elec_energy_bin_bd(lsp_fixture("run.lsp"), 3);
     EXPECT_EQ(message(), "No data set 3 in file " + lsp_fixture("run.lsp"));
 }

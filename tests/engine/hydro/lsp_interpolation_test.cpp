@@ -19,8 +19,8 @@ struct zone_state {
     static zone_state current() {
         const auto copy = [](const auto& array) { return std::vector<float>(array.begin(), array.end()); };
         return {copy(plasma_elec_temperature()), copy(plasma_ion_temperature()), copy(plasma_rad_temperature()),
-                copy(plasma_material_density()), copy(module_hydro_zone().hot_elec_density),
-                copy(module_hydro_grid().node_position)};
+                copy(plasma_material_density()), copy(hydro_zone_module().hot_elec_density),
+                copy(hydro_grid_module().node_position)};
     }
 };
 
@@ -50,8 +50,8 @@ TEST_F(HydroLspInterpolation, InterpolatesTemperaturesDensitiesAndHotElectronsHa
         // Same grid at both times: the zone's mass, 1.5 times that of data
         // set 1, over the same area.
         EXPECT_FLOAT_EQ(plasma_material_density()(1, z), 1.5f * first.density[static_cast<std::size_t>(z - 1)]);
-        EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(1, z), 1.5e18f);
-        EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(2, z), 7.5e17f);
+        EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(1, z), 1.5e18f);
+        EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(2, z), 7.5e17f);
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(HydroLspInterpolation, AppliesLspUnitsAfterInterpolatingAndLspTwoNone) {
     settings.temperature_units = "keV";
     interpolate_hydro_data(1, 2, 0.5);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    EXPECT_FLOAT_EQ(module_hydro_grid().node_position(9, 1), 20.0f) << "0.2 m";
+    EXPECT_FLOAT_EQ(hydro_grid_module().node_position(9, 1), 20.0f) << "0.2 m";
     EXPECT_FLOAT_EQ(plasma_rad_temperature()(1), 300000.0f);
 
     set_particle_run(6, lsp_fixture("concat.lsp2"), {1.00728, carbon_weight});
@@ -98,7 +98,7 @@ TEST_F(HydroLspInterpolation, AppliesLspUnitsAfterInterpolatingAndLspTwoNone) {
     settings.temperature_units = "keV";
     interpolate_hydro_data(1, 2, 0.5);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    EXPECT_FLOAT_EQ(module_hydro_grid().node_position(9, 1), 0.01f) << "100 um";
+    EXPECT_FLOAT_EQ(hydro_grid_module().node_position(9, 1), 0.01f) << "100 um";
     EXPECT_FLOAT_EQ(plasma_ion_temperature()(1), 150.0f);
 }
 
@@ -112,7 +112,7 @@ TEST_F(HydroLspInterpolation, RefusedDensityUnitKeepsConvertedTemperaturesAndSki
     EXPECT_EQ(engine_error_state.error_code, 1);
     EXPECT_EQ(message(), " Exception thrown in -interpolate_lsp_temp_dens-:  Bad value for density units:  lb/ft^3");
     EXPECT_FLOAT_EQ(plasma_elec_temperature()(1), 300.0f / 11606.0f);
-    EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(1, 1), 1e18f) << "data set 1's, untouched";
+    EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(1, 1), 1e18f) << "data set 1's, untouched";
     EXPECT_NE(output.find(" io_status, mass density units =    lb/ft^3"), std::string::npos) << output;
 }
 
@@ -155,7 +155,7 @@ TEST_F(HydroLspInterpolation, TimeDependentStepTakesTheBinsOfItsLowerDataSet) {
             interpolate_hydro_data(lower, 2, 0.0);
             setup_mesh_n_thermo_props();
             ASSERT_FALSE(engine_error_state.error_flag) << message();
-            EXPECT_NEAR(module_hydro_zone().energy_elec_bin_bd(3),
+            EXPECT_NEAR(hydro_zone_module().energy_elec_bin_bd(3),
                         lower == 1 ? c.top_energy_of_data_set1 : c.top_energy_of_data_set2, 0.01);
             EXPECT_EQ(recorded::last_spatial_grid().num_zones, 4) << "the mesh reached the ray geometry";
         }

@@ -40,8 +40,8 @@ TEST_F(HydroLspReader, ReadsHeaderAndTimesWithEitherLineEnd) {
         EXPECT_EQ(lsp.lsp_grid_dims, (std::array<std::int32_t, 3>{2, 1, 2}));
         EXPECT_EQ(plasma_num_zones(), 4);
         EXPECT_EQ(lsp.lsp_num_energy_bins, 2);
-        EXPECT_EQ(module_hydro_grid().num_dimensions, 2);
-        const auto& times = module_hydro_times();
+        EXPECT_EQ(hydro_grid_module().num_dimensions, 2);
+        const auto& times = hydro_times_module();
         ASSERT_EQ(times.num_hydro_sim_times, 2);
         EXPECT_DOUBLE_EQ(times.hydro_sim_times(1), 1.5e-9);
         EXPECT_DOUBLE_EQ(times.hydro_sim_times(2), 3.0e-9);
@@ -53,7 +53,7 @@ TEST_F(HydroLspReader, LoadsGridZonesAndHotElectronsOfTheFirstDataSet) {
     load(1, padded_text(lsp_fixture("run.lsp"), 320));
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     EXPECT_DOUBLE_EQ(time, 1.5e-9);
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     ASSERT_EQ(grid.num_nodes, 9);
     for (std::int32_t n = 1; n <= 9; ++n) {
         EXPECT_FLOAT_EQ(grid.node_position(n, 1), 0.1f * static_cast<float>((n - 1) % 3));
@@ -73,18 +73,18 @@ TEST_F(HydroLspReader, LoadsGridZonesAndHotElectronsOfTheFirstDataSet) {
         EXPECT_FLOAT_EQ(plasma_elec_temperature()(z), 200.0f + 10.0f * static_cast<float>(z - 1));
         EXPECT_EQ(plasma_rad_temperature()(z), plasma_elec_temperature()(z));
         EXPECT_EQ(plasma_elec_density()(z), 0.0f);
-        EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(1, z), 1e18f);
-        EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(2, z), 5e17f);
+        EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(1, z), 1e18f);
+        EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(2, z), 5e17f);
     }
     EXPECT_EQ(plasma_hot_elec_model(), 3);
-    EXPECT_EQ(module_hydro_zone().num_energy_bins, 2);
+    EXPECT_EQ(hydro_zone_module().num_energy_bins, 2);
 }
 
 TEST_F(HydroLspReader, BinVelocitiesAreThoseOfElectronsOfTheBinEnergies) {
     load(1);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     // v = sqrt(2 E / m_e), E in erg (1 eV = 1.602177e-12 erg), m_e = 9.109384e-28 g.
-    const auto& zone = module_hydro_zone();
+    const auto& zone = hydro_zone_module();
     const double energies[] = {0.0, 100.0, 1000.0};
     for (std::int32_t i = 1; i <= 3; ++i) {
         EXPECT_DOUBLE_EQ(zone.energy_elec_bin_bd(i), energies[i - 1]);
@@ -100,12 +100,12 @@ TEST_F(HydroLspReader, SecondDataSetHasItsOwnTimeAndValues) {
     for (std::int32_t z = 1; z <= 4; ++z) {
         EXPECT_NEAR(plasma_material_density()(1, z), 2 * z * 0.0199452, 2 * z * 0.0199452e-6);
         EXPECT_FLOAT_EQ(plasma_elec_temperature()(z), 2.0f * (200.0f + 10.0f * static_cast<float>(z - 1)));
-        EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(1, z), 2e18f);
+        EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(1, z), 2e18f);
     }
 }
 
 TEST_F(HydroLspReader, WithoutHotElectronsSaysSoOnceAndSwitchesThemOff) {
-    module_hydro_zone().include_hot_electrons = false;
+    hydro_zone_module().include_hot_electrons = false;
     load(1);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     EXPECT_EQ(plasma_hot_elec_model(), 0);
@@ -139,7 +139,7 @@ TEST_F(HydroLspReader, AppliesTheRunsUnitSettings) {
         const std::string t = std::to_string(c.temperature_written);
         load(1, variant("run.lsp", 23, {"1.0E+21 " + t, "1.0E+22 " + t}));
         ASSERT_FALSE(engine_error_state.error_flag) << message();
-        EXPECT_FLOAT_EQ(module_hydro_grid().node_position(2, 1), c.position_of_node_2);
+        EXPECT_FLOAT_EQ(hydro_grid_module().node_position(2, 1), c.position_of_node_2);
         for (auto* array : {&plasma_elec_temperature(), &plasma_ion_temperature(), &plasma_rad_temperature()})
             EXPECT_FLOAT_EQ((*array)(1), c.temperature_read);
         EXPECT_NEAR(plasma_material_density()(1, 1), 0.0199452 * c.density_factor, 0.0199452e-6 * c.density_factor);
@@ -237,7 +237,7 @@ TEST_F(HydroLspReader, ColumnGridUsesTheFilesSecondAxisFirst) {
     get_lsp_connectivity();
     get_lsp_grid(path, 1);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     ASSERT_EQ(grid.num_nodes, 41 * 31);
     EXPECT_FLOAT_EQ(grid.node_position(41, 1), 0.4f) << "row of 41 points along axis 2";
     EXPECT_FLOAT_EQ(grid.node_position(42, 2), 0.02f);
@@ -272,12 +272,12 @@ TEST_F(HydroLspReader, CombinesSpeciesByKind) {
                          c.materials == 2 ? std::initializer_list<double>{carbon_weight, 15.999}
                                           : std::initializer_list<double>{carbon_weight});
         get_lsp_info(hydro_input_settings().datafile_name);
-        module_hydro_times().num_hydro_sim_times = 1;
+        hydro_times_module().num_hydro_sim_times = 1;
         get_lsp_temp_dens(hydro_input_settings().datafile_name, 1);
         get_lsp_hot_elec_dens(hydro_input_settings().datafile_name, 1);
         ASSERT_FALSE(engine_error_state.error_flag) << message();
         EXPECT_FLOAT_EQ(plasma_ion_temperature()(1), c.ion_temperature);
-        EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(1, 1), c.hot_bin1);
+        EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(1, 1), c.hot_bin1);
         EXPECT_EQ(plasma_material_density().extent(1), c.materials);
     }
 }
@@ -286,7 +286,7 @@ TEST_F(HydroLspReader, AllThermalSpeciesGiveNoHotElectrons) {
     const std::string path = variant("run.lsp", 13, {"       1.0000 -1 1"});
     load(1, path);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    for (float density : module_hydro_zone().hot_elec_density) EXPECT_EQ(density, 0.0f);
+    for (float density : hydro_zone_module().hot_elec_density) EXPECT_EQ(density, 0.0f);
     EXPECT_FLOAT_EQ(plasma_elec_temperature()(4), 5e17f) << "the last group is now a thermal electron's";
 }
 

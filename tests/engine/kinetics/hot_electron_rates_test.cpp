@@ -2,9 +2,9 @@
 // trapezoidal rate sums over the energy bins, checked by hand.
 
 #include "engine/atomic/collision_xsec_reader.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/kinetics/hot_electron_rates.h"
 #include "engine/kinetics/rate_coefficients.h"
+#include "engine/state/module_hydro.h"
 #include "tests/engine/kinetics/cr_test_support.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ protected:
     }
     void bins(const std::vector<double>& bounds, const std::vector<float>& densities)
     {
-        module_hydro_zone_type& h = module_hydro_zone();
+        module_hydro_zone& h = hydro_zone_module();
         h.num_energy_bins = static_cast<std::int32_t>(densities.size());
         ASSERT_TRUE(h.energy_elec_bin_bd.allocate("energy_elec_bin_bd", h.num_energy_bins + 1));
         ASSERT_TRUE(h.vel_elec_bin_bd.allocate("vel_elec_bin_bd", h.num_energy_bins + 1));
@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override
     {
-        module_hydro_zone().num_energy_bins = 0;
+        hydro_zone_module().num_energy_bins = 0;
         CrTest::TearDown();
     }
 };

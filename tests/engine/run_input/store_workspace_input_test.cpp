@@ -5,7 +5,6 @@
 #include "store_test_support.h"
 
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/uniform_cell.h"
 #include "engine/los/detector_values.h"
 #include "engine/run_input/store_input.h"
@@ -13,6 +12,7 @@
 #include "engine/runtime/run_state.h"
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/module_atomic.h"
+#include "engine/state/module_hydro.h"
 #include "engine/state/module_plasma.h"
 #include "engine/state/module_rate_coefs.h"
 #include "tests/support/temp_dir.h"
@@ -47,7 +47,7 @@ TEST_F(StoreWorkspaceInput, FullStoreOfTheSingleCellRun)
 {
     input().backlighter.spot_radius = 20.0;
     plasma_module().num_zones = 7;
-    module_hydro_zone().num_energy_bins = 4;
+    hydro_zone_module().num_energy_bins = 4;
     store_workspace_input(0);
     ASSERT_FALSE(engine_error_state.error_flag) << error_text();
     EXPECT_EQ(engine_message_buffer.code, 0);
@@ -58,7 +58,7 @@ TEST_F(StoreWorkspaceInput, FullStoreOfTheSingleCellRun)
     EXPECT_EQ(plasma_module().num_materials, 1);
     EXPECT_EQ(atomic_module().num_atomic_species, 1);
     EXPECT_EQ(plasma_module().num_zones, 0) << "the data of the run set it";
-    EXPECT_EQ(module_hydro_zone().num_energy_bins, 0);
+    EXPECT_EQ(hydro_zone_module().num_energy_bins, 0);
     EXPECT_EQ(trimmed(hydro.datafile_name), "none");
     EXPECT_EQ(hydro.datafile_name.size(), 320u) << "blank-padded";
     EXPECT_EQ(trimmed(hydro.kw_volume_fraction(1)), "carbon_fraction");
@@ -253,7 +253,7 @@ TEST_F(StoreWorkspaceInput, SimulationFileDescriptionAndHotElectrons)
     for (const row r : {row{1, true, 3}, row{0, false, 0}, row{2, false, 0}}) {
         SCOPED_TRACE(r.hot_electron_model);
         store_hydro_file_params(file, r.hot_electron_model);
-        EXPECT_EQ(module_hydro_zone().include_hot_electrons, r.included);
+        EXPECT_EQ(hydro_zone_module().include_hot_electrons, r.included);
         EXPECT_EQ(rate_coefs_module().hot_elec_model, r.mode);
     }
     const auto& hydro = hydro_input_settings();
