@@ -50,7 +50,7 @@ void fail(const char* what)
     raise_engine_error(engine_error_code_exception, std::string("Exception thrown in -meshhv_lm-:  ") + what);
 }
 
-void set_grid_parameters(meshhv_lm_storage& m)
+void set_grid_parameters(module_meshhv_lm& m)
 {
     module_photon_grid& g = photon_grid_module();
     m.spectral = mesh_for_spectrum;
@@ -86,7 +86,7 @@ void set_grid_parameters(meshhv_lm_storage& m)
 
 // The settings index fixed arrays and divide by counts: refuse what would
 // not fit before any point is placed.
-bool settings_valid(const meshhv_lm_storage& m)
+bool settings_valid(const module_meshhv_lm& m)
 {
     if (!m.mesh_photen.allocated() || !m.mesh_intgr_wt.allocated() || !m.mesh_xfreq.allocated())
         fail("photon-energy grid not allocated");
@@ -124,7 +124,7 @@ bool uses_backlighter_points()
 }
 
 // Points that come from no merger; false on an error.
-bool count_points_outside_mergers(meshhv_lm_storage& m, const double& time)
+bool count_points_outside_mergers(module_meshhv_lm& m, const double& time)
 {
     m.num_mesh_backlighter_photen = 0;
     m.num_mesh_response_fn_photen = 0;
@@ -148,7 +148,7 @@ bool count_points_outside_mergers(meshhv_lm_storage& m, const double& time)
 
 // One attempt: true when it produced a grid that fits, false when the
 // threshold was raised (or an error raised).
-bool attempt_fits(meshhv_lm_storage& m)
+bool attempt_fits(module_meshhv_lm& m)
 {
     for (void (*phase)() : {meshhv_lm_init_line_edge, meshhv_lm_sort_line_edge, meshhv_lm_init_mergers,
                             meshhv_lm_type_mergers, meshhv_lm_init_peg}) {
@@ -174,7 +174,7 @@ bool attempt_fits(meshhv_lm_storage& m)
     return !m.mesh_grid_too_large;
 }
 
-void set_integration_weights(meshhv_lm_storage& m, std::int32_t n)
+void set_integration_weights(module_meshhv_lm& m, std::int32_t n)
 {
     for (std::int32_t i = 1; i <= n; ++i) {
         const double upper = std::min(m.mesh_hvmax, m.mesh_photen(std::min(i + 1, n)));
@@ -210,7 +210,7 @@ bool opacity_group_range(double hv_first, double hv_last, std::int32_t& first, s
     return true;
 }
 
-void store_results(const meshhv_lm_storage& m, std::int32_t n, std::int32_t first_group, std::int32_t last_group)
+void store_results(const module_meshhv_lm& m, std::int32_t n, std::int32_t first_group, std::int32_t last_group)
 {
     photon_mesh_results_type& r = photon_mesh_results();
     if (m.spectral) {
@@ -226,7 +226,7 @@ void store_results(const meshhv_lm_storage& m, std::int32_t n, std::int32_t firs
 
 void build_grid(const double& time)
 {
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     alloc_meshhv_lm();
     if (engine_error_state.error_flag) return;
     set_grid_parameters(m);
@@ -256,7 +256,7 @@ void build_grid(const double& time)
 
 void meshhv_lm_raise_min_str()
 {
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     double& threshold = m.spectral ? m.mesh_min_line_str : m.mesh_min_osc_str;
     threshold *= threshold <= fine_threshold_limit ? 10.0 : 2.0;
 }

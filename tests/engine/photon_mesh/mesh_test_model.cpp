@@ -87,7 +87,7 @@ void start_build(const grid_settings& s)
 {
     set_grid(s);
     alloc_meshhv_lm();
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     module_photon_grid& g = photon_grid_module();
     m.spectral = s.spectral;
     m.mesh_hvmin = s.spectral ? s.hvmin : 0.10000000149011612;

@@ -30,7 +30,7 @@ void BM_SpectralGrid(benchmark::State& state)
         meshhv_lm(time);
         if (engine_error_state.error_flag) state.SkipWithError("grid not built");
     }
-    state.counters["attempts"] = mesh_storage().iteration_count;
+    state.counters["attempts"] = meshhv_lm_module().iteration_count;
     state.counters["points"] = num_photon_energies;
 }
 
