@@ -1,9 +1,9 @@
 #pragma once
 // The equation-of-state and opacity tables of the tabular materials (their
-// description is engine/state/opacity_table_values.h).
+// description is engine/state/module_opacity_tables.h).
 //
 //   allocate_initial_kolm_arrays(m)  the per-material (m of them) and
-//       per-table arrays of opacity_table_values(); failures are engine
+//       per-table arrays of opacity_tables_module(); failures are engine
 //       error 9000 naming "allocate_initial_kolm_arrays".
 //   read_eos_opacity_table_header(file, k, header)  the header of table k,
 //       read from file (a blank-padded text of 320 characters).
@@ -13,7 +13,7 @@
 //   load_tabular_opacities           reads every table of the run.
 // Failures are engine errors.
 
-#include "engine/state/opacity_table_values.h"
+#include "engine/state/module_opacity_tables.h"
 
 #include <array>
 #include <cstdint>

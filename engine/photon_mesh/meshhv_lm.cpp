@@ -9,9 +9,9 @@
 #include "engine/runtime/stored_run_input.h"
 #include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_opacity_tables.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_radbc.h"
-#include "engine/state/opacity_table_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,7 +191,7 @@ bool opacity_group_range(double hv_first, double hv_last, std::int32_t& first, s
     first = 0;
     last = 0;
     if (groups <= 0) return true;
-    const engine_array<double, 1>& bounds = opacity_table_values().hnu_table_grid;
+    const engine_array<double, 1>& bounds = opacity_tables_module().hnu_table_grid;
     if (groups > max_opacity_groups || bounds.size() < groups + 1) {
         fail("num_mgo_groups does not fit hnu_table_grid");
         return false;

@@ -28,7 +28,7 @@ photon_mesh_results_type& photon_mesh_results();
 
 // Detector response functions (function, point; at most 10000 points each)
 // and the number of multigroup opacity groups whose num_mgo_groups + 1
-// boundaries are opacity_table_values().hnu_table_grid. Filled by the
+// boundaries are opacity_tables_module().hnu_table_grid. Filled by the
 // detector set-up and the opacity tables.
 inline constexpr std::int32_t max_resp_fn_points = 10000;
 struct mesh_response_tables_type {

@@ -59,7 +59,7 @@ bool uses_table(const MaterialInput& material, std::int32_t i)
 void mark_materials(const MaterialInput& material, const OpacityFileInput& opacity)
 {
     auto& plasma = plasma_module();
-    auto& v = opacity_table_values();
+    auto& v = opacity_tables_module();
     plasma.num_opaque_emitters = 0;
     std::int32_t tables = 0;
     for (std::int32_t i = 1; i <= plasma.num_materials; ++i) {
@@ -97,7 +97,7 @@ bool header_valid(const eos_opacity_table_header& h)
 
 void keep_header(std::int32_t k, const eos_opacity_table_header& h, table_survey& survey)
 {
-    auto& v = opacity_table_values();
+    auto& v = opacity_tables_module();
     v.n_temp_eos_tbl(k) = h.n_temp_eos_tbl;
     v.n_dens_eos_tbl(k) = h.n_dens_eos_tbl;
     v.n_temp_opc_tbl(k) = h.n_temp_opc_tbl;
@@ -122,7 +122,7 @@ void keep_header(std::int32_t k, const eos_opacity_table_header& h, table_survey
 
 bool read_headers(const MaterialInput& material, table_survey& survey)
 {
-    auto& v = opacity_table_values();
+    auto& v = opacity_tables_module();
     for (std::int32_t i = 1; i <= plasma_module().num_materials; ++i) {
         if (!uses_table(material, i)) continue;
         const std::int32_t k = ++survey.num_tables;
@@ -137,7 +137,7 @@ bool read_headers(const MaterialInput& material, table_survey& survey)
 
 bool needs_regrouping(std::int32_t k, std::int32_t ref)
 {
-    const auto& v = opacity_table_values();
+    const auto& v = opacity_tables_module();
     const std::int32_t groups = v.num_fr_groups_in_mat(ref);
     if (v.num_fr_groups_in_mat(k) != groups) return true;
     for (std::int32_t g = 1; g <= groups + 1; ++g) {
@@ -149,7 +149,7 @@ bool needs_regrouping(std::int32_t k, std::int32_t ref)
 
 void set_reference_grid(const table_survey& survey)
 {
-    auto& v = opacity_table_values();
+    auto& v = opacity_tables_module();
     const std::int32_t ref = survey.reference;
     if (ref == 0) return;  // no table with groups: nothing to regroup to
     const std::int32_t groups = v.num_fr_groups_in_mat(ref);
@@ -164,7 +164,7 @@ void set_reference_grid(const table_survey& survey)
 
 void store_tabular_opacity_params(const MaterialInput& material, const OpacityFileInput& opacity)
 {
-    auto& v = opacity_table_values();
+    auto& v = opacity_tables_module();
     v.num_opacity_tables = 0;
     v.num_reference_groups = 0;
     v.single_table_file = false;

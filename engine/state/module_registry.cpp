@@ -10,6 +10,7 @@
 #include "engine/state/module_components.h"
 #include "engine/state/module_hydro.h"
 #include "engine/state/module_meshhv_lm.h"
+#include "engine/state/module_opacity_tables.h"
 #include "engine/state/module_opacity_transitions.h"
 #include "engine/state/module_photoiz_xsec.h"
 #include "engine/state/module_photon_grid.h"

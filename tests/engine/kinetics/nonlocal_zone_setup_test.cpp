@@ -9,9 +9,9 @@
 #include "engine/kinetics/zone_composition.h"
 #include "engine/kinetics/zone_populations.h"
 #include "engine/runtime/stored_run_input.h"
+#include "engine/state/module_opacity_tables.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_plasma.h"
-#include "engine/state/opacity_table_values.h"
 #include "kinetics_test_support.h"
 #include "population_store_setup.h"
 
@@ -93,9 +93,9 @@ protected:
     void TearDown() override
     {
         register_nonlocal_transfer_setup({});
-        opacity_table_values().tabular_opac_table_id.release();
-        opacity_table_values().num_opacity_tables = 0;
-        opacity_table_values().num_reference_groups = 0;
+        opacity_tables_module().tabular_opac_table_id.release();
+        opacity_tables_module().num_opacity_tables = 0;
+        opacity_tables_module().num_reference_groups = 0;
         KineticsTest::TearDown();
     }
 
@@ -115,7 +115,7 @@ protected:
     // whose mean charge is 3 everywhere.
     static void set_constant_mean_charge_table()
     {
-        opacity_table_values_type& v = opacity_table_values();
+        module_opacity_tables& v = opacity_tables_module();
         eos_zbar_tables_type& t = eos_zbar_tables();
         v.num_opacity_tables = 1;
         v.num_reference_groups = 1;

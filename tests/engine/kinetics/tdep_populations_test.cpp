@@ -19,9 +19,9 @@
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
+#include "engine/state/module_opacity_tables.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_rate_coefs.h"
-#include "engine/state/opacity_table_values.h"
 #include "tests/engine/kinetics/cr_test_support.h"
 #include "tests/engine/kinetics/kinetics_test_support.h"
 #include "tests/engine/kinetics/single_gas_window.h"
@@ -627,9 +627,9 @@ protected:
     void SetUp() override {
         KineticsTest::SetUp();
         interval_calls = 0;
-        opacity_table_values().num_opacity_tables = 0;
-        opacity_table_values().num_reference_groups = 0;
-        opacity_table_values().tabular_opac_table_id.release();
+        opacity_tables_module().num_opacity_tables = 0;
+        opacity_tables_module().num_reference_groups = 0;
+        opacity_tables_module().tabular_opac_table_id.release();
         kinetics_fixture::load_atomic_model(kinetics_fixture::hydrogen_three_levels());
         alloc_initial_module_rate_coefs();
         const auto density = static_cast<float>(kinetics_fixture::mass_density_for(n_ions, 1.0));

@@ -3,8 +3,8 @@
 #include "engine/kinetics/ion_stage_populations.h"
 #include "engine/kinetics/zone_composition.h"
 #include "engine/state/engine_allocation.h"
+#include "engine/state/module_opacity_tables.h"
 #include "engine/state/module_plasma.h"
-#include "engine/state/opacity_table_values.h"
 #include "kinetics_test_support.h"
 
 #include <cmath>
@@ -19,7 +19,7 @@ class ZoneComposition : public KineticsTest {};
 TEST_F(ZoneComposition, ModelledMaterialsShareTheirIonsAmongGases)
 {
     kf::load_atomic_model(kf::combined(kf::hydrogen_three_levels(), kf::toy_helium()));
-    opacity_table_values().tabular_opac_table_id.release();
+    opacity_tables_module().tabular_opac_table_id.release();
     kf::load_plasma({.materials = {{.atomic_weight = 2.0, .gases = {1, 2}, .fractions = {0.75, 0.25}},
                                    {.atomic_weight = 4.0, .gases = {2}, .fractions = {1.0}}},
                      .zones = {{.te = 1.0F, .ti = 1.0F, .density = {2.0F, 4.0F}},
@@ -76,7 +76,7 @@ TEST_F(ZoneComposition, MeanChargeLookupRefusesValuesItCannotTakeTheLogarithmOf)
     }
     // A 2x2 table whose stored point counts say otherwise, or a missing table.
     eos_zbar_tables_type& t = eos_zbar_tables();
-    opacity_table_values_type& v = opacity_table_values();
+    module_opacity_tables& v = opacity_tables_module();
     allocate_r8_2d(t.ttbeos, "ttbeos", "test", 2, 1, 0.0);
     allocate_r8_2d(t.dtbeos, "dtbeos", "test", 2, 1, 0.0);
     allocate_r4_3d(t.ztab, "ztab", "test", 2, 2, 1, 0.0);

@@ -9,8 +9,8 @@
 #include "engine/kinetics/zone_populations.h"
 #include "engine/runtime/run_state.h"
 #include "engine/state/engine_allocation.h"
+#include "engine/state/module_opacity_tables.h"
 #include "engine/state/module_plasma.h"
-#include "engine/state/opacity_table_values.h"
 #include "kinetics_test_support.h"
 
 #include <cmath>
@@ -55,9 +55,9 @@ protected:
         KineticsTest::SetUp();
         recorded_calls.clear();
         population_solvers() = default_population_solvers();
-        opacity_table_values().num_opacity_tables = 0;
-        opacity_table_values().num_reference_groups = 0;
-        opacity_table_values().tabular_opac_table_id.release();
+        opacity_tables_module().num_opacity_tables = 0;
+        opacity_tables_module().num_reference_groups = 0;
+        opacity_tables_module().tabular_opac_table_id.release();
         kf::load_atomic_model(kf::hydrogen_three_levels());
         p = group_populations();
     }
@@ -101,7 +101,7 @@ protected:
     // One tabular material whose log10 Z is linear in log10 Te and log10 n.
     static void tabular_material_table()
     {
-        opacity_table_values_type& v = opacity_table_values();
+        module_opacity_tables& v = opacity_tables_module();
         v.num_opacity_tables = 1;
         v.num_reference_groups = 10;
         allocate_i4_1d(v.tabular_opac_table_id, "tabular_opac_table_id", "test", plasma_module().num_materials, 0);
@@ -143,9 +143,9 @@ TEST_F(ZonePopulations, CallErrorsCarryTheirExactTexts)
                       c.name + "-]");
 
         engine_error_state = engine_error_record{};
-        opacity_table_values().num_opacity_tables = 1;
+        opacity_tables_module().num_opacity_tables = 1;
         c.driver(1, ne, p.data());
-        opacity_table_values().num_opacity_tables = 0;
+        opacity_tables_module().num_opacity_tables = 0;
         EXPECT_EQ(engine_error_state.error_code, 9999);
         EXPECT_EQ(engine_error_state.trimmed_message(),
                   std::string("FATAL ERROR:  Number of frequency groups is < 1.    [Exception thrown in -") + c.name +
@@ -202,7 +202,7 @@ TEST_F(ZonePopulations, TabularAndEmptyZonesHaveNoModelledPopulations)
                                {.te = 0.5F, .ti = 0.5F, .density = {0.0F, 1.0e-4F}},
                                {.te = 50.0F, .ti = 50.0F, .density = {0.0F, 0.0F}}}});
     tabular_material_table();
-    opacity_table_values().tabular_opac_table_id(2) = 1;
+    opacity_tables_module().tabular_opac_table_id(2) = 1;
     struct Case {
         std::int32_t zone;
         double log_te;  // where the table is read

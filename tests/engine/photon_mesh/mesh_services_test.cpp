@@ -6,7 +6,7 @@
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
-#include "engine/state/opacity_table_values.h"
+#include "engine/state/module_opacity_tables.h"
 #include "tests/engine/photon_mesh/mesh_check.h"
 
 #include <gtest/gtest.h>
@@ -241,7 +241,7 @@ TEST(PhotonMeshGroups, GroupRangeReachesOneGroupBeyondTheGrid)
         {"no groups", 150.0, 1500.0, 0, 0, 0},
     };
     const double bounds[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6};
-    opacity_table_values_type& o = opacity_table_values();
+    module_opacity_tables& o = opacity_tables_module();
     allocate_r8_1d(o.hnu_table_grid, "hnu_table_grid", "test", 10001, 0.0);
     for (std::int32_t k = 1; k <= 7; ++k) o.hnu_table_grid(k) = bounds[k - 1];
     for (const auto& c : cases) {

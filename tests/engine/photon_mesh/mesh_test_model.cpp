@@ -8,9 +8,9 @@
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
+#include "engine/state/module_opacity_tables.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_radbc.h"
-#include "engine/state/opacity_table_values.h"
 #include "engine/state/uniform_grid.h"
 #include "tests/support/kinetics_fixture.h"
 

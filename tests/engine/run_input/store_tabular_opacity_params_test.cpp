@@ -50,7 +50,7 @@ protected:
         scripted::table_headers()[file] = header;
     }
     void store() { store_tabular_opacity_params(input().material, input().opacity_file); }
-    const opacity_table_values_type& v() const { return opacity_table_values(); }
+    const module_opacity_tables& v() const { return opacity_tables_module(); }
 
     scripted::table_headers_installed headers;
 };

@@ -60,7 +60,8 @@ TEST_F(ModuleTest, ReleasingTheAtomicModulesNullsEveryViewAndKeepsWhatTheNextRun
     for (const module_view_row& view : module_view_registry()) EXPECT_EQ(view.target(), nullptr) << view.view;
     static const std::set<std::string> untouched = {"module_plasma", "module_photon_grid", "module_rays_2d",
                                                     "module_radbc", "module_population_stores",
-                                                    "module_opacity_transitions", "module_meshhv_lm"};
+                                                    "module_opacity_transitions", "module_meshhv_lm",
+                                                    "module_opacity_tables"};
     for (const transcribed_array& array : transcribed_arrays()) {
         if (untouched.contains(array.module) || array.routine == "-")
             continue;
