@@ -1,4 +1,4 @@
-// STAND-IN: the neutral bodies of the line-of-sight routines, the one place
+// The stand-in bodies of the line-of-sight routines, neutral, the one place
 // they live. The line-of-sight code of this folder (engine/los) replaces
 // each of them; delete a body here when its real one lands.
 //

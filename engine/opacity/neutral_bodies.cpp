@@ -1,4 +1,4 @@
-// STAND-IN: the neutral bodies of the opacity routines, the one place they
+// The stand-in bodies of the opacity routines, neutral, the one place they
 // live. The opacity code of this folder (engine/opacity) replaces each of
 // them; delete a body here when its real one lands.
 //

@@ -1,4 +1,4 @@
-// STAND-IN: the neutral bodies of the non-local radiation transport, the one
+// The stand-in bodies of the non-local radiation transport, neutral, the one
 // place they live. The transport code of this folder (engine/radtrans)
 // replaces each of them; delete a body here when its real one lands.
 //

@@ -25,7 +25,7 @@ QString Saved(QWidget& widget, const char* name)
     return path;
 }
 
-TEST(shell_screenshots, TheWindowAndTheFormsArePictured)
+TEST(ShellScreenshots, TheWindowAndTheFormsArePictured)
 {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
     CommandLineOptions options;

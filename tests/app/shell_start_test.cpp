@@ -69,7 +69,7 @@ void BacklightWithSwitchedOffSource(WorkspaceRunParams& params)
 
 // A copy of an example workspace with the data it names, opened in the
 // set-up window as a workspace named on the command line.
-class shell_start : public testing::Test {
+class ShellStart : public testing::Test {
 protected:
     void Open(const char* example)
     {
@@ -107,7 +107,7 @@ protected:
     std::unique_ptr<ShellWindow> shell;
 };
 
-TEST_F(shell_start, AStartWritesTheCopyAndHandsTheRunToTheController)
+TEST_F(ShellStart, AStartWritesTheCopyAndHandsTheRunToTheController)
 {
     Open("single_cell_lte.spw");
     Start();
@@ -122,7 +122,7 @@ TEST_F(shell_start, AStartWritesTheCopyAndHandsTheRunToTheController)
     EXPECT_TRUE(shell->dialogs.messages.empty());
 }
 
-TEST_F(shell_start, TheRunDialogsRunStoresItsEntriesAndStarts)
+TEST_F(ShellStart, TheRunDialogsRunStoresItsEntriesAndStarts)
 {
     Open("single_cell_lte.spw");
     SetRun("old");
@@ -136,7 +136,7 @@ TEST_F(shell_start, TheRunDialogsRunStoresItsEntriesAndStarts)
     EXPECT_TRUE(shell->WaitUntilIdle());
 }
 
-TEST_F(shell_start, AnExistingRunIsOverwrittenOnlyWhenTheUserSaysSo)
+TEST_F(ShellStart, AnExistingRunIsOverwrittenOnlyWhenTheUserSaysSo)
 {
     Open("single_cell_lte.spw");
     WriteFileText(RunDir() / "r1.swc", "old copy");
@@ -179,7 +179,7 @@ TEST_F(shell_start, AnExistingRunIsOverwrittenOnlyWhenTheUserSaysSo)
     EXPECT_EQ(shell->engine->Calls(), (std::vector<std::string>{"init 1", "step 1 in t0001"}));
 }
 
-TEST_F(shell_start, RefusedRunNamesAndDirectoriesCreateNothing)
+TEST_F(ShellStart, RefusedRunNamesAndDirectoriesCreateNothing)
 {
     Open("single_cell_lte.spw");
     const std::string longName(64, 'a');
@@ -206,7 +206,7 @@ TEST_F(shell_start, RefusedRunNamesAndDirectoriesCreateNothing)
     }
 }
 
-TEST_F(shell_start, ACopyThatCannotBeWrittenStopsTheStart)
+TEST_F(ShellStart, ACopyThatCannotBeWrittenStopsTheStart)
 {
     Open("single_cell_lte.spw");
     // A name the workspace file cannot hold (it is written in Latin-1).
@@ -220,7 +220,7 @@ TEST_F(shell_start, ACopyThatCannotBeWrittenStopsTheStart)
     EXPECT_EQ(QDir::currentPath(), startDir);
 }
 
-TEST_F(shell_start, ASingleCellSetIsNotCheckedForTheGroupsOfAFile)
+TEST_F(ShellStart, ASingleCellSetIsNotCheckedForTheGroupsOfAFile)
 {
     Open("single_cell_lte.spw");
     WorkspaceRunParams& params = shell->Params();
@@ -233,7 +233,7 @@ TEST_F(shell_start, ASingleCellSetIsNotCheckedForTheGroupsOfAFile)
 }
 
 // The first failing group of a file's parameter set names the page shown.
-TEST_F(shell_start, TheFirstFailingGroupTurnsToItsPage)
+TEST_F(ShellStart, TheFirstFailingGroupTurnsToItsPage)
 {
     Open("exodus_1d.spw");
     const struct {
@@ -278,7 +278,7 @@ TEST_F(shell_start, TheFirstFailingGroupTurnsToItsPage)
     }
 }
 
-TEST_F(shell_start, WhileARunIsActiveNothingStartsReadsTheFileOrQuits)
+TEST_F(ShellStart, WhileARunIsActiveNothingStartsReadsTheFileOrQuits)
 {
     Open("exodus_1d.spw");
     std::atomic<bool> release{false};
