@@ -39,7 +39,7 @@ TEST(ShellScreenshots, TheWindowAndTheFormsArePictured)
     delete window;
 }
 
-TEST(shell_screenshots, TheSimulationTypeAndSingleCellPagesArePictured)
+TEST(ShellScreenshots, TheSimulationTypeAndSingleCellPagesArePictured)
 {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
     CommandLineOptions options;
