@@ -463,6 +463,9 @@ ComPtr<ITypeLib> makeStandInTypeLibrary(const CLSID& classId, const QList<Contro
     library->append(aliasSpec(QStringLiteral("Loop1"), userType(QStringLiteral("Loop2"))));
     library->append(aliasSpec(QStringLiteral("Loop2"), userType(QStringLiteral("Loop1"))));
     library->append(TypeSpec{GUID{}, TKIND_RECORD, QStringLiteral("QRect"), {}, {}, {}, {}});
+    library->append(aliasSpec(QStringLiteral("VB_OLE_COLOR"), VT_UI4));
+    library->append(interfaceSpec(QUuid::createUuid(), QStringLiteral("IFontDisp"), idispatchIndex));
+    library->append(interfaceSpec(QUuid::createUuid(), QStringLiteral("Picture"), idispatchIndex));
 
     (*library)[dispatchIndex].functions = inheritedFunctions();
     for (const ControlMember& member : members) {
@@ -497,20 +500,24 @@ ComPtr<ITypeInfo> typeInfoOf(ITypeLib* library, const GUID& guid)
     return info;
 }
 
-ComPtr<ITypeInfo> typeInfoNamed(ITypeLib* library, const QString& name)
+HREFTYPE referenceTo(ITypeLib* library, const QString& name)
 {
     for (UINT index = 0; index < library->GetTypeInfoCount(); ++index) {
         BSTR text = nullptr;
         library->GetDocumentation(INT(index), &text, nullptr, nullptr, nullptr);
         const bool matches = BSTRToQString(text) == name;
         SysFreeString(text);
-        if (matches) {
-            ComPtr<ITypeInfo> info;
-            library->GetTypeInfo(index, info.put());
-            return info;
-        }
+        if (matches)
+            return index;
     }
-    return {};
+    return unresolvedType;
+}
+
+ComPtr<ITypeInfo> typeInfoNamed(ITypeLib* library, const QString& name)
+{
+    ComPtr<ITypeInfo> info;
+    library->GetTypeInfo(referenceTo(library, name), info.put());
+    return info;
 }
 
 }  // namespace didevod::test

@@ -3,9 +3,10 @@
 // The type information of the stand-in control, made from its member table:
 // a library holding the control's class, its dispatch interface (and the
 // interface that one derives from, when members are put there), its event
-// interface, the enumerations and a few named types (the OLE_COLOR alias, a
-// record "QRect", an alias "Length" of a double, two aliases that name each
-// other), and IDispatch itself. Descriptions are made on demand from one
+// interface, the enumerations and a few named types (the OLE_COLOR and
+// VB_OLE_COLOR aliases, the font and picture interfaces IFontDisp and
+// Picture, a record "QRect", an alias "Length" of a double, two aliases
+// "Loop1" and "Loop2" that name each other), and IDispatch itself. Descriptions are made on demand from one
 // shared table, so any of them may outlive the others.
 
 #include "win32/com_object.h"
@@ -85,5 +86,7 @@ int outstandingTypeRecords();
 ComPtr<ITypeInfo> typeInfoOf(ITypeLib* library, const GUID& guid);
 // A description of the library by its name; empty when it has none.
 ComPtr<ITypeInfo> typeInfoNamed(ITypeLib* library, const QString& name);
+// How the library's descriptions refer to the one of that name.
+HREFTYPE referenceTo(ITypeLib* library, const QString& name);
 
 }  // namespace didevod::test
