@@ -20,6 +20,7 @@
 #include <QMetaProperty>
 #include <QMutex>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,11 +36,12 @@ constexpr const OLECHAR* controlStorageName = u"GraphContainer";
 constexpr qsizetype maxMemberNameLength = 255;
 
 // The meta object of a client without a control: class "AxClientBase" with
-// the built-in members, made once for the process with the parent of the
-// first client that asks.
+// the built-in members, made once for the process for each class of carrier
+// (a widget's must derive from QWidget's). Called under the cache lock.
 const AxMetaObject* fallbackMetaObject(const QMetaObject* parent)
 {
-    static std::unique_ptr<AxMetaObject> fallback;
+    static std::map<const QMetaObject*, std::unique_ptr<AxMetaObject>> fallbacks;
+    std::unique_ptr<AxMetaObject>& fallback = fallbacks[parent];
     if (!fallback) {
         AxClassDescription description{"AxClientBase", parent, {}, {}, {}, {}};
         addBuiltInMembers(description);

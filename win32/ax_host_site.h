@@ -7,6 +7,7 @@
 // without activating it, and keeps the control's interfaces until the widget
 // lets the control go. The control is shown in the site's AxHostWidget.
 
+#include "win32/ax_host_widget.h"
 #include "win32/com_object.h"
 #include "win32/menu_merging.h"
 #include "win32/ole_interfaces.h"
@@ -15,7 +16,6 @@
 #include <QSize>
 
 class AxClientWidget;
-class AxHostWidget;
 
 // Lengths in HIMETRIC (1/100 mm) and device pixels at a resolution, rounded.
 LONG pixelsToHimetric(int pixels, int dotsPerInch);

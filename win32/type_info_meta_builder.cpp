@@ -298,9 +298,15 @@ void TypeInfoMetaBuilder::loadLibraryFromRegistry()
     }
 }
 
+// The class, whether events and class information are made, and the class
+// that carries the client: a widget's meta object derives from QWidget's.
 QString TypeInfoMetaBuilder::cacheKeyFor(const QString& classId) const
 {
-    return QStringLiteral("%1$%2$%3").arg(classId).arg(int(d_.eventsEnabled)).arg(int(d_.classInfoEnabled));
+    return QStringLiteral("%1$%2$%3$%4")
+        .arg(classId)
+        .arg(int(d_.eventsEnabled))
+        .arg(int(d_.classInfoEnabled))
+        .arg(QLatin1String(client_.className()));
 }
 
 AxMetaObject* TypeInfoMetaBuilder::takeCachedMetaObject()

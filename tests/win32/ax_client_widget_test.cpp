@@ -275,6 +275,28 @@ TEST_F(AxClientWidgetTest, PropertyInterfacesComeWrappedAsChildrenOfTheWidget)
     EXPECT_EQ(wrapper->objectName(), QStringLiteral("Child"));
 }
 
+// Meta objects of one control class differ by the class that carries them:
+// a widget's derive from QWidget's, so Qt finds its widget members and casts.
+TEST_F(AxClientWidgetTest, WidgetsMetaObjectsDeriveFromQWidgets)
+{
+    AxClientObject emptyObject;
+    AxClientWidget emptyWidget;
+    EXPECT_EQ(emptyObject.metaObject()->superClass(), &QObject::staticMetaObject);
+    EXPECT_EQ(emptyWidget.metaObject()->superClass(), &QWidget::staticMetaObject);
+
+    AxClientWidget& widget = makeWidget();
+    AxClientObject object;
+    ASSERT_TRUE(object.setControl(standInClass()));
+    EXPECT_NE(object.metaObject(), widget.metaObject());
+    EXPECT_STREQ(widget.metaObject()->className(), "AxClientWidget");
+    EXPECT_EQ(widget.metaObject()->superClass(), &QWidget::staticMetaObject);
+    EXPECT_EQ(qobject_cast<QWidget*>(static_cast<QObject*>(&widget)), &widget);
+    ASSERT_TRUE(widget.setProperty("minimumWidth", 42));
+    EXPECT_EQ(widget.minimumWidth(), 42);
+    ASSERT_TRUE(widget.setProperty("Value", 6));
+    EXPECT_EQ(control_->invokes().back().arguments[0]->lVal, 6);
+}
+
 TEST_F(AxClientWidgetTest, OneMessageHookServesEverySite)
 {
     const int hooks = installedHookCount();

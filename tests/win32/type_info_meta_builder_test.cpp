@@ -400,13 +400,20 @@ TEST_F(TypeInfoMetaBuilderTest, FaultyTypeInformationIsReadOnlyAsFarAsItHolds)
     const QStringList names{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     StandInRegistration::Options options;
     options.behaviour.library.cyclicInterfaces = true;
+    // Of a member with 300 parameters, 255 names are read: the member's and 254.
+    const QList<StandInType> many(300, StandInType(VT_I4));
     const QMetaObject* meta = connect({{QStringLiteral("Fit"), 1, MemberKind::Method, {VT_I4}, S_OK, {}, names},
+                                       {QStringLiteral("Many"), 3, MemberKind::Method, many},
                                        {QStringLiteral("Base"), 2, MemberKind::Method, {}, S_OK, {}, {}, 0, 0, true,
                                         true}},
                                       options);
     ASSERT_NE(meta, nullptr);
     // The cycle back to the dispatch interface ends the walk after the base.
-    EXPECT_EQ(ownSignatures(*meta, QMetaMethod::Slot), (QStringList{"Fit(int)", "Base()"}));
+    const QStringList slotNames = ownSignatures(*meta, QMetaMethod::Slot);
+    ASSERT_EQ(slotNames.size(), 3);
+    EXPECT_EQ(slotNames[0], QStringLiteral("Fit(int)"));
+    EXPECT_EQ(slotNames[1].count(QStringLiteral("int")), 254);
+    EXPECT_EQ(slotNames[2], QStringLiteral("Base()"));
     EXPECT_EQ(outstandingTypeRecords(), 0);  // every record handed back
 }
 
