@@ -92,23 +92,6 @@ HRESULT AxEventSink::QueryInterface(const IID& iid, void** object)
     return noFace(object);
 }
 
-HRESULT AxEventSink::GetTypeInfoCount(UINT*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT AxEventSink::GetTypeInfo(UINT, LCID, ITypeInfo** info)
-{
-    if (info)
-        *info = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT AxEventSink::GetIDsOfNames(const IID&, LPOLESTR*, UINT, LCID, DISPID*)
-{
-    return E_NOTIMPL;
-}
-
 HRESULT AxEventSink::Invoke(DISPID member, const IID& iid, LCID, WORD flags, DISPPARAMS* parameters, VARIANT*,
                             EXCEPINFO*, UINT*)
 {

@@ -13,7 +13,7 @@
 class AxClientBase;
 class QMetaMethod;
 
-class AxEventSink final : public ComObject<IDispatch, IPropertyNotifySink> {
+class AxEventSink final : public ComObject<DispatchWithoutTypeInfo, IPropertyNotifySink> {
 public:
     explicit AxEventSink(AxClientBase* client);
 
@@ -43,9 +43,6 @@ public:
     void adoptMaps(const AxSinkMaps& maps);
 
     HRESULT QueryInterface(const IID& iid, void** object) override;
-    HRESULT GetTypeInfoCount(UINT* count) override;
-    HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-    HRESULT GetIDsOfNames(const IID& iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     // An event of the control: the arguments arrive last first, and values the
     // receivers write to out parameters go back into the control's VARIANTs.
     HRESULT Invoke(DISPID member, const IID& iid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,

@@ -180,23 +180,6 @@ HRESULT AxHostSite::QueryInterface(const IID& iid, void** object)
     return noFace(object);
 }
 
-HRESULT AxHostSite::GetTypeInfoCount(UINT*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT AxHostSite::GetTypeInfo(UINT, LCID, ITypeInfo** info)
-{
-    if (info)
-        *info = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT AxHostSite::GetIDsOfNames(const IID&, LPOLESTR*, UINT, LCID, DISPID*)
-{
-    return E_NOTIMPL;
-}
-
 HRESULT AxHostSite::Invoke(DISPID member, const IID&, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*)
 {
     if (!result)

@@ -21,8 +21,8 @@ class AxClientWidget;
 LONG pixelsToHimetric(int pixels, int dotsPerInch);
 int himetricToPixels(LONG himetric, int dotsPerInch);
 
-class AxHostSite final : public ComObject<IDispatch, IOleClientSite, IOleControlSite, IOleInPlaceSite,
-                                          IOleInPlaceFrame, IAdviseSink> {
+class AxHostSite final : public ComObject<DispatchWithoutTypeInfo, IOleClientSite, IOleControlSite,
+                                          IOleInPlaceSite, IOleInPlaceFrame, IAdviseSink> {
 public:
     explicit AxHostSite(AxClientWidget* widget);
 
@@ -50,9 +50,6 @@ public:
     HRESULT QueryInterface(const IID& iid, void** object) override;
 
     // IDispatch: the ambient properties.
-    HRESULT GetTypeInfoCount(UINT* count) override;
-    HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-    HRESULT GetIDsOfNames(const IID& iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT Invoke(DISPID member, const IID& iid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
                    EXCEPINFO* exception, UINT* argumentError) override;
 

@@ -4,6 +4,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include <type_traits>
+
 namespace {
 
 // Menu texts are read up to this many characters.
@@ -116,7 +118,7 @@ HRESULT MenuMerger::setMenu(HMENU shared, HWND owner)
     QMenuBar* bar = menuBar();
     if (!bar)
         return E_NOTIMPL;
-    mergeInto(bar, shared);
+    addItems(bar, shared, 0);
     if (GetMenuItemCount(shared) > 0) {
         QObject::disconnect(choices_);
         choices_ = QObject::connect(bar, &QMenuBar::triggered, bar, [this](QAction* item) { chooseItem(item); });
@@ -124,51 +126,44 @@ HRESULT MenuMerger::setMenu(HMENU shared, HWND owner)
     return S_OK;
 }
 
-void MenuMerger::mergeInto(QMenuBar* bar, HMENU shared)
+// Adds a control menu's items: separators, and plain text items with their
+// sub-menus made popups. In a popup, a shortcut after an item's last
+// whitespace becomes its accelerator. Every item added is recorded with its
+// command, and what is added to the menu bar itself is kept for removal.
+template <class Target>
+void MenuMerger::addItems(Target* target, HMENU menu, int depth)
 {
-    const int count = GetMenuItemCount(shared);
-    for (int position = 0; position < count; ++position) {
-        ItemInfo item;
-        if (!readItem(shared, UINT(position), &item))
-            continue;
-        if (item.type & MFT_SEPARATOR) {
-            barItems_.append(bar->addSeparator());
-            continue;
-        }
-        if (item.type != MFT_STRING || item.text.isEmpty())
-            continue;
-        QMenu* popup = item.subMenu ? popupOf(item.subMenu, bar, 1) : nullptr;
-        QAction* action = popup ? bar->addMenu(popup) : bar->addAction(item.text);
-        if (popup)
-            popup->setTitle(item.text);
-        items_.insert(action, {shared, item.command, popup});
-        barItems_.append(action);
-    }
-}
-
-QMenu* MenuMerger::popupOf(HMENU menu, QWidget* parent, int depth)
-{
-    auto* popup = new QMenu(parent);
+    constexpr bool onMenuBar = std::is_same_v<Target, QMenuBar>;
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
         ItemInfo item;
         if (!readItem(menu, UINT(position), &item))
             continue;
         if (item.type & MFT_SEPARATOR) {
-            popup->addSeparator();
+            QAction* separator = target->addSeparator();
+            if constexpr (onMenuBar)
+                barItems_.append(separator);
             continue;
         }
         if (item.type != MFT_STRING || item.text.isEmpty())
             continue;
-        const MenuItemLabel label = splitMenuText(item.text);
-        QMenu* subPopup = item.subMenu && depth < maxMenuDepth ? popupOf(item.subMenu, popup, depth + 1) : nullptr;
-        QAction* action = subPopup ? popup->addMenu(subPopup) : popup->addAction(label.label);
-        if (subPopup)
-            subPopup->setTitle(label.label);
+        const MenuItemLabel label = onMenuBar ? MenuItemLabel{item.text, {}} : splitMenuText(item.text);
+        QMenu* popup = item.subMenu && depth < maxMenuDepth ? newPopup(item.subMenu, target, depth + 1) : nullptr;
+        QAction* action = popup ? target->addMenu(popup) : target->addAction(label.label);
+        if (popup)
+            popup->setTitle(label.label);
         if (!label.shortcut.isEmpty())
             action->setShortcut(label.shortcut);
-        items_.insert(action, {menu, item.command, subPopup});
+        items_.insert(action, {menu, item.command, popup});
+        if constexpr (onMenuBar)
+            barItems_.append(action);
     }
+}
+
+QMenu* MenuMerger::newPopup(HMENU menu, QWidget* parent, int depth)
+{
+    auto* popup = new QMenu(parent);
+    addItems(popup, menu, depth);
     return popup;
 }
 

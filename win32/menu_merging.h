@@ -58,8 +58,9 @@ private:
     };
 
     QMenuBar* menuBar();
-    void mergeInto(QMenuBar* bar, HMENU shared);
-    QMenu* popupOf(HMENU menu, QWidget* parent, int depth);
+    template <class Target>
+    void addItems(Target* target, HMENU menu, int depth);
+    QMenu* newPopup(HMENU menu, QWidget* parent, int depth);
     void removeMerged();
 
     QPointer<QWidget> client_;

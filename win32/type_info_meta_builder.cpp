@@ -426,7 +426,7 @@ void TypeInfoMetaBuilder::collectFunctions(ITypeInfo* info, UINT count)
             continue;
         property->flags |= isGet ? PropertyReadable : PropertyWritable;
         if (isPut) {
-            const ELEMDESC* value = function.parameter(function->cParams - 1);
+            const ELEMDESC* value = parameterOf(function, function->cParams - 1);
             addSetter(*property, property->name, value ? value->paramdesc.wParamFlags : PARAMFLAG_FIN);
         }
     }
@@ -449,7 +449,7 @@ DeclaredFunction TypeInfoMetaBuilder::declareFunction(ITypeInfo* info, const Fun
     qsizetype lastRead = -1;
     for (qsizetype position = 1; position < names.size(); ++position) {
         const qsizetype index = (!isAccessor || !declared.parameters.isEmpty()) ? position - 1 : position;
-        const ELEMDESC* element = function.parameter(index);
+        const ELEMDESC* element = parameterOf(function, index);
         if (!element)
             break;
         lastRead = index;
@@ -466,7 +466,7 @@ DeclaredFunction TypeInfoMetaBuilder::declareFunction(ITypeInfo* info, const Fun
     }
     if (function->invkind == INVOKE_PROPERTYPUT && declared.parameters.isEmpty()) {
         const qsizetype valueIndex = function->cParams - 1;
-        if (const ELEMDESC* value = valueIndex > lastRead ? function.parameter(valueIndex) : nullptr) {
+        if (const ELEMDESC* value = valueIndex > lastRead ? parameterOf(function, valueIndex) : nullptr) {
             const QByteArray type = typeNameFor(value->tdesc, info, enumNames_);
             declared.parameters.append({"value", type.isEmpty() ? "int" : type, value->paramdesc.wParamFlags, false});
         }
@@ -646,7 +646,7 @@ void TypeInfoMetaBuilder::collectEventInterface(IConnectionPoint* point, const Q
         AxMethod signal = describeMethod(names.first(), "void", {}, true);
         QByteArrayList types;
         for (qsizetype position = 1; position < names.size(); ++position) {
-            const ELEMDESC* element = function.parameter(position - 1);
+            const ELEMDESC* element = parameterOf(function, position - 1);
             if (!element)
                 break;
             QByteArray type = typeNameFor(element->tdesc, info, enumNames_);

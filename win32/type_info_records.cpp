@@ -6,47 +6,11 @@
 #include <algorithm>
 #include <vector>
 
-TypeAttributes::TypeAttributes(ITypeInfo* info) : info_(info)
+const ELEMDESC* parameterOf(const FunctionRecord& function, qsizetype index)
 {
-    if (info_ && FAILED(info_->GetTypeAttr(&attributes_)))
-        attributes_ = nullptr;
-}
-
-TypeAttributes::~TypeAttributes()
-{
-    if (attributes_)
-        info_->ReleaseTypeAttr(attributes_);
-}
-
-FunctionRecord::FunctionRecord(ITypeInfo* info, UINT index) : info_(info)
-{
-    if (info_ && FAILED(info_->GetFuncDesc(index, &function_)))
-        function_ = nullptr;
-}
-
-FunctionRecord::~FunctionRecord()
-{
-    if (function_)
-        info_->ReleaseFuncDesc(function_);
-}
-
-const ELEMDESC* FunctionRecord::parameter(qsizetype index) const
-{
-    if (!function_ || !function_->lprgelemdescParam || index < 0 || index >= function_->cParams)
+    if (!function || !function->lprgelemdescParam || index < 0 || index >= function->cParams)
         return nullptr;
-    return &function_->lprgelemdescParam[index];
-}
-
-VariableRecord::VariableRecord(ITypeInfo* info, UINT index) : info_(info)
-{
-    if (info_ && FAILED(info_->GetVarDesc(index, &variable_)))
-        variable_ = nullptr;
-}
-
-VariableRecord::~VariableRecord()
-{
-    if (variable_)
-        info_->ReleaseVarDesc(variable_);
+    return &function->lprgelemdescParam[index];
 }
 
 QByteArrayList memberNames(ITypeInfo* info, MEMBERID member, UINT maxNames)

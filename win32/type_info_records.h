@@ -1,62 +1,67 @@
 #pragma once
 
-// Borrowed records of a type description, handed back when they go, and the
-// reading of a member's names.
+// Borrowed records of a type description (its attributes, a function, a
+// variable), handed back when they go, and the reading of a member's names.
 
 #include "win32/type_info.h"
 
 #include <QByteArrayList>
 
-// The attributes of a type description, or none when it gives none.
-class TypeAttributes {
-public:
-    explicit TypeAttributes(ITypeInfo* info);
-    TypeAttributes(const TypeAttributes&) = delete;
-    TypeAttributes& operator=(const TypeAttributes&) = delete;
-    ~TypeAttributes();
+// How each kind of record is borrowed and handed back.
+template <class Record>
+struct RecordAccess;
 
-    explicit operator bool() const { return attributes_ != nullptr; }
-    const TYPEATTR* operator->() const { return attributes_; }
+template <>
+struct RecordAccess<TYPEATTR> {
+    static HRESULT borrow(ITypeInfo* info, UINT, TYPEATTR** record) { return info->GetTypeAttr(record); }
+    static void handBack(ITypeInfo* info, TYPEATTR* record) { info->ReleaseTypeAttr(record); }
+};
+
+template <>
+struct RecordAccess<FUNCDESC> {
+    static HRESULT borrow(ITypeInfo* info, UINT index, FUNCDESC** record) { return info->GetFuncDesc(index, record); }
+    static void handBack(ITypeInfo* info, FUNCDESC* record) { info->ReleaseFuncDesc(record); }
+};
+
+template <>
+struct RecordAccess<VARDESC> {
+    static HRESULT borrow(ITypeInfo* info, UINT index, VARDESC** record) { return info->GetVarDesc(index, record); }
+    static void handBack(ITypeInfo* info, VARDESC* record) { info->ReleaseVarDesc(record); }
+};
+
+// A record of a type description (the one at an index for functions and
+// variables), or none when the description gives none.
+template <class Record>
+class BorrowedRecord {
+public:
+    explicit BorrowedRecord(ITypeInfo* info, UINT index = 0) : info_(info)
+    {
+        if (info_ && FAILED(RecordAccess<Record>::borrow(info_, index, &record_)))
+            record_ = nullptr;
+    }
+    BorrowedRecord(const BorrowedRecord&) = delete;
+    BorrowedRecord& operator=(const BorrowedRecord&) = delete;
+    ~BorrowedRecord()
+    {
+        if (record_)
+            RecordAccess<Record>::handBack(info_, record_);
+    }
+
+    explicit operator bool() const { return record_ != nullptr; }
+    const Record* operator->() const { return record_; }
 
 private:
     ITypeInfo* info_;
-    TYPEATTR* attributes_ = nullptr;
+    Record* record_ = nullptr;
 };
 
-// The function at an index of a type description, or none.
-class FunctionRecord {
-public:
-    FunctionRecord(ITypeInfo* info, UINT index);
-    FunctionRecord(const FunctionRecord&) = delete;
-    FunctionRecord& operator=(const FunctionRecord&) = delete;
-    ~FunctionRecord();
+using TypeAttributes = BorrowedRecord<TYPEATTR>;
+using FunctionRecord = BorrowedRecord<FUNCDESC>;
+using VariableRecord = BorrowedRecord<VARDESC>;
 
-    explicit operator bool() const { return function_ != nullptr; }
-    const FUNCDESC* operator->() const { return function_; }
-    // The element description of a parameter; null for an index outside the
-    // function's parameters.
-    const ELEMDESC* parameter(qsizetype index) const;
-
-private:
-    ITypeInfo* info_;
-    FUNCDESC* function_ = nullptr;
-};
-
-// The variable at an index of a type description, or none.
-class VariableRecord {
-public:
-    VariableRecord(ITypeInfo* info, UINT index);
-    VariableRecord(const VariableRecord&) = delete;
-    VariableRecord& operator=(const VariableRecord&) = delete;
-    ~VariableRecord();
-
-    explicit operator bool() const { return variable_ != nullptr; }
-    const VARDESC* operator->() const { return variable_; }
-
-private:
-    ITypeInfo* info_;
-    VARDESC* variable_ = nullptr;
-};
+// The element description of a function's parameter; null for an index
+// outside its parameters.
+const ELEMDESC* parameterOf(const FunctionRecord& function, qsizetype index);
 
 // At most this many names are read of one member.
 inline constexpr UINT maxMemberNames = 255;

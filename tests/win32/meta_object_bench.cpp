@@ -42,25 +42,9 @@ std::unique_ptr<AxClientObject> clientOfStandIn()
     return client;
 }
 
-void GenerateMetaObject(benchmark::State& state)
+// Times asking a new client of the stand-in for its meta object.
+void timeMetaObjectOfNewClients(benchmark::State& state)
 {
-    StandInRegistration standIn(members(int(state.range(0))));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto client = clientOfStandIn();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(client->metaObject());
-        state.PauseTiming();
-        client.reset();  // the last client empties the cache
-        state.ResumeTiming();
-    }
-}
-
-void TakeCachedMetaObject(benchmark::State& state)
-{
-    StandInRegistration standIn(members(int(state.range(0))));
-    auto first = clientOfStandIn();
-    first->metaObject();
     for (auto _ : state) {
         state.PauseTiming();
         auto client = clientOfStandIn();
@@ -70,6 +54,22 @@ void TakeCachedMetaObject(benchmark::State& state)
         client.reset();
         state.ResumeTiming();
     }
+}
+
+// Each client is the only one, so the cache is empty when it asks.
+void GenerateMetaObject(benchmark::State& state)
+{
+    StandInRegistration standIn(members(int(state.range(0))));
+    timeMetaObjectOfNewClients(state);
+}
+
+// A first client keeps the class's meta object in the cache.
+void TakeCachedMetaObject(benchmark::State& state)
+{
+    StandInRegistration standIn(members(int(state.range(0))));
+    auto first = clientOfStandIn();
+    first->metaObject();
+    timeMetaObjectOfNewClients(state);
 }
 
 BENCHMARK(GenerateMetaObject)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
