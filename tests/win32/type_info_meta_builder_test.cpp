@@ -393,6 +393,20 @@ TEST_F(TypeInfoMetaBuilderTest, EventTakesOverTheChangeSignalOfItsPrototype)
     EXPECT_EQ(changed.size(), 2);
 }
 
+// Signals have no default arguments: an optional event parameter is an
+// ordinary one of the signal.
+TEST_F(TypeInfoMetaBuilderTest, EventWithAnOptionalParameterGivesAConnectableSignal)
+{
+    const QMetaObject* meta = connect({{QStringLiteral("Zoomed"), 100, MemberKind::Event, {VT_R8, VT_I4}, S_OK, {},
+                                        {QStringLiteral("factor"), QStringLiteral("steps")}, 1}});
+    ASSERT_NE(meta, nullptr);
+    QSignalSpy zoomed(connection_.client.get(), SIGNAL(Zoomed(double,int)));
+    ASSERT_TRUE(zoomed.isValid());
+    EXPECT_EQ(connection_.control->fire(100, {makeDouble(1.5).get(), makeInt(2).get()}), S_OK);
+    ASSERT_EQ(zoomed.size(), 1);
+    EXPECT_EQ(zoomed.front().back().toInt(), 2);
+}
+
 // Type information comes from the control: counts and links are not trusted.
 TEST_F(TypeInfoMetaBuilderTest, FaultyTypeInformationIsReadOnlyAsFarAsItHolds)
 {
