@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class EngineQueries;
 class HydrocodeFileData;
 class MainWindowPrimaryWidgetImpl;
 class MWSimulationMenu;
@@ -76,6 +77,8 @@ public:
 
     int ReadHydroFile(bool useReadSet) override;
     bool IsHydroFileRead() const override { return hydroFileRead_; }
+    HydrocodeFileData& GetHydroFileData() override { return *hydroFileData_; }
+    EngineQueries& GetEngineQueries() override { return *guardedQueries_; }
     void ClearHydroFileRead() override { hydroFileRead_ = false; }
     void CloseHydroFile() override;
     void SetSingleCellMode() override;
@@ -93,7 +96,6 @@ public:
     PreferencesDialogImpl& GetPreferencesDialog() { return *preferences_; }
     RunDialog& GetRunDialog() { return *runDialog_; }
     MWSimulationMenu& SimulationMenu() { return *simulationMenu_; }
-    HydrocodeFileData& GetHydroFileData() { return *hydroFileData_; }
     ProgressController& Progress() { return *progressController_; }
 
 public slots:
@@ -128,6 +130,8 @@ private:
     QString workspaceName_;
     QString runStartDirectory_;
     std::unique_ptr<WorkspaceData> workspace_;
+    std::unique_ptr<EngineQueries> engineQueries_;
+    std::unique_ptr<EngineQueries> guardedQueries_;
     std::unique_ptr<HydrocodeFileData> hydroFileData_;
     std::unique_ptr<TableCopyBuffer> tableCopyBuffer_;
     std::unique_ptr<RunEngine> engine_;

@@ -1,6 +1,7 @@
 #include "app/run_directory.h"
 #include "app/simulation_menu.h"
 #include "app/simulation_params_dlg_impl.h"
+#include "setup/engine_queries.h"
 #include "tests/app/shell_support.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
@@ -307,6 +308,12 @@ TEST_F(shell_start, WhileARunIsActiveNothingStartsReadsTheFileOrQuits)
     const QString busy = QStringLiteral("A simulation is running. \nPlease wait for it to finish \nor abort it.");
     EXPECT_EQ(shell->dialogs.Texts(), std::vector<QString>{busy});
     EXPECT_EQ(shell->hydroFile.reads, 1);
+
+    // The display windows' queries wait as well.
+    shell->dialogs.messages.clear();
+    std::vector<double> bounds(3);
+    EXPECT_EQ(shell->window->GetEngineQueries().GetLspElecBinBounds(bounds), 1);
+    EXPECT_EQ(shell->dialogs.Texts(), std::vector<QString>{busy});
 
     shell->dialogs.messages.clear();
     EXPECT_EQ(CloseInEventLoop(*shell->window), 7);
