@@ -24,6 +24,11 @@ QString Number(int value)
 
 }  // namespace
 
+QString RunWarningsNote()
+{
+    return QStringLiteral("Warnings were generated during the simulation.\nSee the log file(s) for details.");
+}
+
 void ConsolePrinter::Reset()
 {
     transitionCountArmed_ = false;
@@ -119,7 +124,7 @@ void ConsolePrinter::AddIncompleteTimeStep(int timeIndex)
 void ConsolePrinter::PrintRunSummary()
 {
     if (warnings_) {
-        Write(QStringLiteral("Warnings were generated during the simulation.\nSee the log file(s) for details."));
+        Write(RunWarningsNote());
         EndLine();
     }
     if (!incompleteTimeSteps_.isEmpty()) {

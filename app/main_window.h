@@ -63,6 +63,7 @@ public:
     void SetRunStartDirectory(const QString& dir) { runStartDirectory_ = dir; }
     void ShowStatusMessage(const QString& text) override;
     void EndBatch(int status) override { ExitProgram(status); }
+    ImagePlaneDisplay* MakeImagePlaneDisplay(QWidget* frame) override { return parts_.makeImagePlaneDisplay(frame); }
 
     WorkspaceData& Workspace() override { return *workspace_; }
     PageHost& GetPageHost() override;

@@ -22,5 +22,7 @@ ShellParts DefaultShellParts()
     parts.makeHydroFileData = [](EngineQueries& queries) { return std::make_unique<HydrocodeFileData>(queries); };
     // The data and geometry display windows are not built yet.
     parts.makeDisplayWindows = [](TSMainWindow&) { return std::vector<std::unique_ptr<QWidget>>(); };
+    // The image-plane plot is not built yet: the monitor shows no image.
+    parts.makeImagePlaneDisplay = [](QWidget*) -> ImagePlaneDisplay* { return nullptr; };
     return parts;
 }

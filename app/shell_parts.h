@@ -13,6 +13,7 @@
 
 class EngineQueries;
 class HydrocodeFileData;
+class ImagePlaneDisplay;
 class MainWindowServices;
 class QWidget;
 class RunDialog;
@@ -30,6 +31,9 @@ struct ShellParts {
     std::function<std::unique_ptr<HydrocodeFileData>(EngineQueries& queries)> makeHydroFileData;
     // Top-level windows that every page switch hides.
     std::function<std::vector<std::unique_ptr<QWidget>>(TSMainWindow& mainWindow)> makeDisplayWindows;
+    // The progress monitor's detector image, its widget a child of `frame`;
+    // null for none.
+    std::function<ImagePlaneDisplay*(QWidget* frame)> makeImagePlaneDisplay;
 };
 
 // The application's own parts.

@@ -111,6 +111,7 @@ protected:
 TEST_F(shell_start, AStartWritesTheCopyAndHandsTheRunToTheController)
 {
     Open("single_cell_lte.spw");
+    shell->dialogs.WillAnswer(QStringLiteral("No"));
     Start();
     EXPECT_EQ(Status(), QStringLiteral("Simulation started..."));
     EXPECT_TRUE(fs::is_regular_file(RunDir() / "r1.swc"));
@@ -120,7 +121,14 @@ TEST_F(shell_start, AStartWritesTheCopyAndHandsTheRunToTheController)
     EXPECT_EQ(shell->engine->Calls(), (std::vector<std::string>{"init 1", "step 1 in t0001"}));
     EXPECT_EQ(Status(), QStringLiteral("Simulation finished"));
     EXPECT_EQ(QDir::currentPath(), startDir);
-    EXPECT_TRUE(shell->dialogs.messages.empty());
+    // A completed run offers the viewer; No is the default.
+    ASSERT_EQ(shell->dialogs.messages.size(), 1u);
+    const MessageRequest& question = shell->dialogs.messages[0];
+    EXPECT_EQ(question.caption, QStringLiteral("DIDEVOD"));
+    EXPECT_EQ(question.text, QStringLiteral("Simulation has completed.\n\nWould you like to launch Dodazud?\n\n"));
+    EXPECT_EQ(question.icon, MessageIcon::Information);
+    EXPECT_EQ(question.buttons, (QStringList{"Yes", "No"}));
+    EXPECT_EQ(question.defaultButton, 1);
 }
 
 TEST_F(shell_start, TheRunDialogsRunStoresItsEntriesAndStarts)
@@ -131,6 +139,7 @@ TEST_F(shell_start, TheRunDialogsRunStoresItsEntriesAndStarts)
     auto dialog = std::make_unique<SimulationParamsDlgImpl>(window);
     dialog->m_runNameEditBox->setText(QStringLiteral("  r1 "));
     dialog->m_workingDirEditBox->setText(Q(out.path()));
+    shell->dialogs.WillAnswer(QStringLiteral("No"));
     dialog->m_runButton->click();
     EXPECT_EQ(window.Workspace().current().runTimes.runName, QStringLiteral("r1"));
     EXPECT_TRUE(fs::is_regular_file(RunDir() / "r1.swc"));
@@ -168,6 +177,7 @@ TEST_F(shell_start, AnExistingRunIsOverwrittenOnlyWhenTheUserSaysSo)
 
     shell->dialogs.messages.clear();
     shell->dialogs.WillAnswer(QStringLiteral("Yes"));
+    shell->dialogs.WillAnswer(QStringLiteral("No"));
     Start();
     EXPECT_EQ(shell->dialogs.Texts(),
               std::vector<QString>{"A run with this name already exists. \n \nOverwrite existing results? \n"});
@@ -227,6 +237,7 @@ TEST_F(shell_start, ASingleCellSetIsNotCheckedForTheGroupsOfAFile)
     WorkspaceRunParams& params = shell->Params();
     for (const auto breakGroup : {BreakGeometry, BreakRunTimes, BreakDetector, BreakRadSource, BreakHydrocodeVars})
         breakGroup(params);
+    shell->dialogs.WillAnswer(QStringLiteral("No"));
     Start();
     EXPECT_TRUE(shell->dialogs.messages.empty());
     EXPECT_TRUE(fs::is_regular_file(RunDir() / "r1.swc"));
@@ -321,6 +332,7 @@ TEST_F(shell_start, WhileARunIsActiveNothingStartsReadsTheFileOrQuits)
     EXPECT_TRUE(shell->window->isVisible());
 
     release = true;
+    shell->dialogs.WillAnswer(QStringLiteral("No"));
     ASSERT_TRUE(shell->WaitUntilIdle());
     EXPECT_EQ(shell->window->ReadHydroFile(false), 0);
     EXPECT_EQ(shell->hydroFile.reads, 2) << "after the run the pages read again";

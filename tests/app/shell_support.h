@@ -203,6 +203,7 @@ private:
         parts.makeHydroFileData = [this](EngineQueries& queries) {
             return std::make_unique<ScriptedHydroFileData>(queries, hydroFile);
         };
+        parts.makeImagePlaneDisplay = [](QWidget*) -> ImagePlaneDisplay* { return nullptr; };
         parts.makeDisplayWindows = [this](TSMainWindow&) {
             std::vector<std::unique_ptr<QWidget>> windows;
             windows.push_back(std::make_unique<QWidget>());
