@@ -81,6 +81,7 @@ TSMainWindow::TSMainWindow(const CommandLineOptions& options, ShellParts parts)
       applicationDir_(InstallationDirectory()),
       batch_(options.batch)
 {
+    processStartDirectory_ = QDir::currentPath();
     setObjectName(QStringLiteral("main window"));
     setAttribute(Qt::WA_DeleteOnClose);
     setGeometry(80, 80, 800, 600);

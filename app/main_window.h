@@ -60,6 +60,9 @@ public:
     void SetWorkspaceDir(const QString& dir);
     void SetWorkspaceName(const QString& name);
     QString RunStartDirectory() const override { return runStartDirectory_; }
+    // The current directory when the window was made: relative paths without
+    // a workspace directory resolve against it, never against a run's.
+    QString ProcessStartDirectory() const { return processStartDirectory_; }
     void SetRunStartDirectory(const QString& dir) { runStartDirectory_ = dir; }
     void ShowStatusMessage(const QString& text) override;
     void EndBatch(int status) override { ExitProgram(status); }
@@ -130,6 +133,7 @@ private:
     QString workspaceDir_;
     QString workspaceName_;
     QString runStartDirectory_;
+    QString processStartDirectory_;
     std::unique_ptr<WorkspaceData> workspace_;
     std::unique_ptr<EngineQueries> engineQueries_;
     std::unique_ptr<EngineQueries> guardedQueries_;

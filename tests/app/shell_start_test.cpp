@@ -338,4 +338,152 @@ TEST_F(shell_start, WhileARunIsActiveNothingStartsReadsTheFileOrQuits)
     EXPECT_EQ(shell->hydroFile.reads, 2) << "after the run the pages read again";
 }
 
+// The run dialog of the window, with an example workspace open in `ws`.
+class run_dialog : public shell_start {
+protected:
+    void SetUp() override
+    {
+        Open("single_cell_lte.spw");
+        SetRun("before", outside.path());
+        dialog = std::make_unique<SimulationParamsDlgImpl>(*shell->window);
+    }
+
+    void TearDown() override
+    {
+        dialog.reset();
+        shell_start::TearDown();
+    }
+
+    void Run(const QString& name, const QString& workingDir) const
+    {
+        dialog->m_runNameEditBox->setText(name);
+        dialog->m_workingDirEditBox->setText(workingDir);
+        dialog->m_runButton->click();
+    }
+
+    TVNRunParams& RunData() const { return shell->Params().runTimes; }
+    bool RunDataUnchanged() const
+    {
+        return RunData().runName == QStringLiteral("before") && RunData().runDirectory == Q(outside.path());
+    }
+
+    std::unique_ptr<SimulationParamsDlgImpl> dialog;
+};
+
+TEST_F(run_dialog, EntriesAreCheckedInOrderAndAFailureChangesNothing)
+{
+    WriteFileText(ws.path() / "plain.txt", "a file, not a directory");
+    const QString longName(64, QLatin1Char('a'));
+    const QString deeper = Q(ws.path() / "missing" / "deeper");
+    const QString plainFile = Q(ws.path() / "plain.txt");
+    const struct {
+        QString name;
+        QString workingDir;
+        QString message;
+    } cases[] = {
+        {"", "", "No run name entered."},
+        {"  ", "out", "No run name entered."},
+        {"r1", " ", "No working directory entered."},
+        {" .. ", "out", InvalidRunNameMessage("..")},
+        {"a/b", "out", InvalidRunNameMessage("a/b")},
+        {longName, "out", InvalidRunNameMessage(longName)},
+        {"r1", deeper, "Unable to create directory " + deeper},
+        {"r1", "missing/deeper", "Unable to create directory " + deeper},
+        {"r1", plainFile, "Unable to create directory " + plainFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        shell->dialogs.messages.clear();
+        Run(c.name, c.workingDir);
+        EXPECT_EQ(shell->dialogs.Texts(), std::vector<QString>{c.message});
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_TRUE(RunDataUnchanged());
+        EXPECT_FALSE(fs::exists(ws.path() / "out"));
+        EXPECT_FALSE(fs::exists(ws.path() / "missing"));
+        EXPECT_FALSE(shell->window->IsRunActive());
+    }
+}
+
+TEST_F(run_dialog, ARelativeDirectoryIsMadeInTheWorkspaceDirectoryAndTheRunStarts)
+{
+    shell->dialogs.WillAnswer(QStringLiteral("No"));
+    Run(QStringLiteral("  r1 "), QStringLiteral("out"));
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(fs::is_directory(ws.path() / "out"));
+    EXPECT_EQ(RunData().runName, QStringLiteral("r1"));
+    EXPECT_EQ(RunData().runDirectory, Q(ws.path() / "out"));
+    EXPECT_TRUE(fs::is_regular_file(ws.path() / "out" / "r1" / "r1.swc"));
+    ASSERT_TRUE(shell->WaitUntilIdle());
+}
+
+TEST_F(run_dialog, WithoutAWorkspaceDirectoryARelativeDirectoryLiesWhereTheApplicationStarted)
+{
+    dialog.reset();
+    shell.reset();
+    QDir::setCurrent(Q(outside.path()));
+    shell = std::make_unique<ShellWindow>();
+    dialog = std::make_unique<SimulationParamsDlgImpl>(*shell->window);
+    QDir::setCurrent(Q(ws.path()));  // as a finished run could have left it
+    dialog->m_runNameEditBox->setText(QStringLiteral("r1"));
+    dialog->m_workingDirEditBox->setText(QStringLiteral("out"));
+    dialog->m_runButton->click();
+    EXPECT_TRUE(fs::is_directory(outside.path() / "out"));
+    EXPECT_FALSE(fs::exists(ws.path() / "out"));
+    EXPECT_EQ(shell->Params().runTimes.runDirectory, Q(outside.path() / "out"));
+}
+
+TEST_F(run_dialog, CancelChangesNothing)
+{
+    dialog->m_runNameEditBox->setText(QStringLiteral("r9"));
+    dialog->m_workingDirEditBox->setText(QStringLiteral("out"));
+    dialog->m_cancelButton->click();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(RunDataUnchanged());
+    EXPECT_FALSE(fs::exists(ws.path() / "out"));
+    EXPECT_TRUE(shell->dialogs.messages.empty());
+}
+
+TEST_F(run_dialog, BrowseStartsInTheProposedWorkingDirectory)
+{
+    dialog->LoadProposal();
+    EXPECT_EQ(dialog->m_runNameEditBox->text(), QStringLiteral("before"));
+    EXPECT_EQ(dialog->m_workingDirEditBox->text(), Q(ws.path())) << "the workspace directory by default";
+    dialog->m_workingDirEditBox->setText(QStringLiteral("typed"));
+    shell->dialogs.WillChoose(QStringLiteral("/chosen/dir"));
+    shell->dialogs.WillChoose(QString());
+    dialog->m_browseButton->click();
+    EXPECT_EQ(dialog->m_workingDirEditBox->text(), QStringLiteral("/chosen/dir"));
+    dialog->m_browseButton->click();
+    EXPECT_EQ(dialog->m_workingDirEditBox->text(), QStringLiteral("/chosen/dir")) << "a cancelled chooser";
+    ASSERT_EQ(shell->dialogs.choosers.size(), 2u);
+    for (const ChooserRequest& chooser : shell->dialogs.choosers) {
+        EXPECT_EQ(chooser.kind, ChooserKind::Directory);
+        EXPECT_EQ(chooser.caption, QStringLiteral("Choose Working Directory"));
+        EXPECT_EQ(chooser.startDirectory, Q(ws.path()));
+    }
+}
+
+TEST_F(run_dialog, WhileARunIsActiveRunMakesNothing)
+{
+    std::atomic<bool> release{false};
+    shell->engine->onInitialize = [&](int) {
+        while (!release)
+            QThread::msleep(1);
+        return true;
+    };
+    SetRun("r1");
+    Start();
+    ASSERT_TRUE(shell->window->IsRunActive());
+    // The current directory is the run's now.
+    Run(QStringLiteral("r2"), QStringLiteral("out2"));
+    EXPECT_EQ(shell->dialogs.Texts(), std::vector<QString>{SimulationAlreadyRunningText()});
+    EXPECT_FALSE(fs::exists(RunDir() / "out2"));
+    EXPECT_FALSE(fs::exists(ws.path() / "out2"));
+    EXPECT_EQ(RunData().runName, QStringLiteral("r1"));
+
+    release = true;
+    shell->dialogs.WillAnswer(QStringLiteral("No"));
+    ASSERT_TRUE(shell->WaitUntilIdle());
+}
+
 }  // namespace
