@@ -406,4 +406,26 @@ TEST_F(progress_image, APixelHandlesNoOtherEventInside)
     EXPECT_EQ(Completed(), QStringLiteral("1"));
 }
 
+// Counts from the engine are taken as far as they make sense: no negative
+// totals, no pending list longer than a run can hold.
+TEST_F(progress_image, CountsFromTheEngineAreBounded)
+{
+    auto input = std::make_unique<EngineInputRecord>();
+    input->simulation_file.num_time_indices = 5000;
+    std::fill(std::begin(input->simulation_file.time_index), std::end(input->simulation_file.time_index), 7);
+    monitor->StartRun(*input, SimulationRunInfo{});
+    EXPECT_EQ(Pending().split(QStringLiteral(", ")).size(), record_capacity::sim_times);
+
+    Info(18, "", -3);
+    Info(19, "", 0);
+    Info(21, "", -1);
+    Info(22, "", -8);
+    for (const QProgressBar* bar :
+         {monitor->m_LOSProgress, monitor->m_depthProgress, monitor->m_popsCycleProgress, monitor->m_popsCellProgress})
+        EXPECT_EQ(bar->maximum(), 0) << bar->objectName().toStdString();
+    Info(24, "", 1, 4.0);
+    EXPECT_EQ(image.calls, (std::vector<std::string>{"detector", "update"})) << "no pixel outside the image";
+    EXPECT_EQ(monitor->m_maxIntensityEdit->text(), QStringLiteral("4"));
+}
+
 }  // namespace
