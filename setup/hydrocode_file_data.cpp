@@ -149,11 +149,11 @@ bool HydrocodeFileData::CountsFit(const HydroFileInfoRecord& record) const
     };
     for (const auto& count : counts) {
         if (count.value < 0 || count.value > count.limit) {
-            workspace_messages::ShowWarning(QStringLiteral("The simulation file %1 reports %2 = %3, outside 0 to %4.")
-                                                .arg(QFile::decodeName(FieldBytes(record.fileName)),
-                                                     QString::fromLatin1(count.field))
-                                                .arg(count.value)
-                                                .arg(count.limit));
+            // One pass over the text: the path is data, never a place for markers.
+            workspace_messages::ShowWarning(
+                QStringLiteral("The simulation file %1 reports %2 = %3, outside 0 to %4.")
+                    .arg(QFile::decodeName(FieldBytes(record.fileName)), QString::fromLatin1(count.field),
+                         QString::number(count.value), QString::number(count.limit)));
             return false;
         }
     }

@@ -42,7 +42,7 @@ std::unique_ptr<HydroFileInfoRecord> ExodusRecord()
 {
     auto record = std::make_unique<HydroFileInfoRecord>();
     record->inputType = kHydroInputExodus;
-    Put(record->fileName, "/data/mesh.exo");
+    Put(record->fileName, "/data/mesh%1.exo");  // a path is data, even with a marker in it
     record->numTimes = 2;
     record->times[0] = 0.0;
     record->times[1] = 1e-9;
@@ -195,11 +195,9 @@ TEST_F(hydro_file_lists, CountsOutsideTheRecordAreRefused)
                 EXPECT_TRUE(sink.warnings.isEmpty());
                 continue;
             }
-            EXPECT_EQ(sink.warnings,
-                      QStringList{QStringLiteral("The simulation file /data/mesh.exo reports %1 = %2, outside 0 to %3.")
-                                      .arg(QString::fromLatin1(c.field))
-                                      .arg(value)
-                                      .arg(c.limit)});
+            EXPECT_EQ(sink.warnings, QStringList{"The simulation file /data/mesh%1.exo reports " +
+                                                 QString::fromLatin1(c.field) + " = " + QString::number(value) +
+                                                 ", outside 0 to " + QString::number(c.limit) + "."});
             EXPECT_TRUE(data.times.empty());
             EXPECT_TRUE(data.elementVarNames.isEmpty());
             EXPECT_TRUE(data.nodesPerElement.empty());
