@@ -5,6 +5,7 @@
 #include "app/repeating_timer.h"
 #include "app/run_control_host.h"
 #include "app/simulation_run_info.h"
+#include "plot/vector3d.h"
 #include "setup/image_plane_display.h"
 #include "workspace/engine_input_record.h"
 
@@ -106,8 +107,8 @@ ProgressWgtImpl::ProgressWgtImpl(QWidget* parent, ProgressController& controller
     if (imagePlane_ != nullptr) {
         auto* layout = new QVBoxLayout(m_LOSImageFrame);
         layout->addWidget(imagePlane_->Widget());
-        imagePlane_->SetGraphOffset(10, 10, 0);
-        imagePlane_->SetGraphSize(80, 80, 0);
+        imagePlane_->SetGraphOffset(VVector3D(10, 10, 0));
+        imagePlane_->SetGraphSize(VVector3D(80, 80, 0));
     }
 }
 

@@ -2,14 +2,15 @@
 
 // The detector image of the progress monitor as the monitor drives it: a
 // graph widget that builds the image of a run pixel by pixel. The image-plane
-// plot implements it; without one (no OpenGL, or no plot built) the monitor
-// shows no image.
+// plot implements it (its graph-widget operations of the same names serve);
+// without one (no OpenGL, or no plot built) the monitor shows no image.
 
 #include <array>
 #include <cstdint>
 #include <span>
 
 class QWidget;
+class VVector3D;
 
 // The detector as a run describes it, set at the start of every run.
 struct DetectorImageDescription {
@@ -31,8 +32,8 @@ public:
     // The graph widget, a child of the frame it was made in.
     virtual QWidget* Widget() = 0;
     // The graph's place and size inside the widget, in percent of the widget.
-    virtual void SetGraphOffset(double x, double y, double z) = 0;
-    virtual void SetGraphSize(double x, double y, double z) = 0;
+    virtual void SetGraphOffset(const VVector3D& offset) = 0;
+    virtual void SetGraphSize(const VVector3D& size) = 0;
 
     // A new run: the detector; clears the drawing counters and forgets the
     // line-of-sight records taken.

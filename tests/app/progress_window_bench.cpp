@@ -25,8 +25,8 @@ namespace {
 class CountingImagePlane : public ImagePlaneDisplay {
 public:
     QWidget* Widget() override { return widget; }
-    void SetGraphOffset(double, double, double) override {}
-    void SetGraphSize(double, double, double) override {}
+    void SetGraphOffset(const VVector3D&) override {}
+    void SetGraphSize(const VVector3D&) override {}
     void SetDetector(const DetectorImageDescription&) override {}
     void SetNumPixels(int) override {}
     void TakeRecords(std::span<const LosDisplayWords>) override {}

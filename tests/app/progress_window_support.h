@@ -4,6 +4,7 @@
 // detector image, and a gate that holds the engine thread inside a call.
 
 #include "app/repeating_timer.h"
+#include "plot/vector3d.h"
 #include "setup/image_plane_display.h"
 
 #include <QWidget>
@@ -33,8 +34,8 @@ public:
 class RecordingImagePlane : public ImagePlaneDisplay {
 public:
     QWidget* Widget() override { return widget; }
-    void SetGraphOffset(double x, double y, double z) override { offset = {x, y, z}; }
-    void SetGraphSize(double x, double y, double z) override { size = {x, y, z}; }
+    void SetGraphOffset(const VVector3D& v) override { offset = {v.x(), v.y(), v.z()}; }
+    void SetGraphSize(const VVector3D& v) override { size = {v.x(), v.y(), v.z()}; }
     void SetDetector(const DetectorImageDescription& description) override
     {
         calls.push_back("detector");
