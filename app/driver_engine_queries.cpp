@@ -30,63 +30,78 @@ constexpr std::int32_t kStoreDescriptionMode = 1;
 constexpr std::int32_t kStoreDetectorMode = 2;
 constexpr std::int32_t kSphericalCrystalProjection = 3;
 
-// A fixed text field of the application's record: up to its first NUL,
-// never past the field.
-template <std::size_t N>
-std::string FieldText(const char (&field)[N])
+// Every field of the application's record beside its engine twin, in one
+// list: `match` is called with (record field, engine field).
+template <typename Record, typename Info, typename Match>
+void MatchFields(Record& record, Info& info, Match match)
 {
-    return std::string(field, std::find(field, field + N, '\0'));
-}
-
-// The engine's texts are at most as long as the record's fields (the
-// readers refuse longer names and titles); a text that fills its field
-// has no NUL.
-template <std::size_t N>
-void SetField(char (&field)[N], const std::string& text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(text.size(), N));
-}
-
-template <typename To, typename From, std::size_t N>
-void CopyArray(const From (&from)[N], std::array<To, N>& to)
-{
-    std::copy(std::begin(from), std::end(from), to.begin());
-}
-
-template <typename To, typename From, std::size_t N>
-void CopyArray(const std::array<From, N>& from, To (&to)[N])
-{
-    std::copy(from.begin(), from.end(), std::begin(to));
-}
-
-void CopyToEngine(const HydroFileInfoRecord& record, hydro_file_info_type& info)
-{
-    CopyArray(record.times, info.times);
-    CopyArray(record.entryValues, info.species_masses);
-    info.num_times = record.numTimes;
-    info.file_format = record.inputType;
-    info.num_dimensions = record.numDimensions;
-    info.num_nodes = record.numNodes;
-    info.num_nodal_variables = record.numNodalVars;
-    info.num_zones = record.numElements;
-    info.num_element_variables = record.numElementVars;
-    info.num_blocks = record.numBlocks;
-    info.num_species = record.entryCount;
-    info.num_energy_bins = record.numEnergyBins;
-    CopyArray(record.elementsPerBlock, info.zones_per_block);
-    CopyArray(record.cellCounts, info.grid_cells);
-    CopyArray(record.entryKinds, info.species_kinds);
-    CopyArray(record.entryIndices, info.material_integers);
-    info.file_path = FieldText(record.fileName);
-    info.title = FieldText(record.title);
+    match(record.times, info.times);
+    match(record.entryValues, info.species_masses);
+    match(record.numTimes, info.num_times);
+    match(record.inputType, info.file_format);
+    match(record.numDimensions, info.num_dimensions);
+    match(record.numNodes, info.num_nodes);
+    match(record.numNodalVars, info.num_nodal_variables);
+    match(record.numElements, info.num_zones);
+    match(record.numElementVars, info.num_element_variables);
+    match(record.numBlocks, info.num_blocks);
+    match(record.entryCount, info.num_species);
+    match(record.numEnergyBins, info.num_energy_bins);
+    match(record.elementsPerBlock, info.zones_per_block);
+    match(record.cellCounts, info.grid_cells);
+    match(record.entryKinds, info.species_kinds);
+    match(record.entryIndices, info.material_integers);
+    match(record.fileName, info.file_path);
+    match(record.title, info.title);
     for (std::size_t v = 0; v < info.element_variable_names.size(); ++v)
-        info.element_variable_names[v] = FieldText(record.elementVarNames[v]);
+        match(record.elementVarNames[v], info.element_variable_names[v]);
     for (std::size_t d = 0; d < info.coordinate_names.size(); ++d) {
-        info.coordinate_names[d] = FieldText(record.coordNames[d]);
-        info.nodal_variable_names[d] = FieldText(record.nodalVarNames[d]);
+        match(record.coordNames[d], info.coordinate_names[d]);
+        match(record.nodalVarNames[d], info.nodal_variable_names[d]);
     }
 }
+
+// Record to engine. A text field is read up to its first NUL, never past
+// the field.
+struct ToEngine {
+    template <typename From, typename To>
+    void operator()(const From& from, To& to) const
+    {
+        to = from;
+    }
+    template <typename From, typename To, std::size_t N>
+    void operator()(const From (&from)[N], std::array<To, N>& to) const
+    {
+        std::copy(std::begin(from), std::end(from), to.begin());
+    }
+    template <std::size_t N>
+    void operator()(const char (&from)[N], std::string& to) const
+    {
+        to.assign(from, std::find(from, from + N, '\0'));
+    }
+};
+
+// Engine to record. The engine's texts are at most as long as the record's
+// fields (the readers refuse longer names and titles); a text that fills
+// its field has no NUL.
+struct FromEngine {
+    template <typename To, typename From>
+    void operator()(To& to, const From& from) const
+    {
+        to = from;
+    }
+    template <typename To, typename From, std::size_t N>
+    void operator()(To (&to)[N], const std::array<From, N>& from) const
+    {
+        std::copy(from.begin(), from.end(), std::begin(to));
+    }
+    template <std::size_t N>
+    void operator()(char (&to)[N], const std::string& from) const
+    {
+        std::memset(to, 0, N);
+        std::memcpy(to, from.data(), std::min(from.size(), N));
+    }
+};
 
 // For a file without nodal variables the EXODUS-II reader stands the
 // number of dimensions in for their count, with empty names: the file
@@ -101,33 +116,15 @@ std::int32_t FileNodalVariables(const hydro_file_info_type& info)
     return named > 0 && unnamed ? 0 : info.num_nodal_variables;
 }
 
+void CopyToEngine(const HydroFileInfoRecord& record, hydro_file_info_type& info)
+{
+    MatchFields(record, info, ToEngine{});
+}
+
 void CopyFromEngine(const hydro_file_info_type& info, HydroFileInfoRecord& record)
 {
-    CopyArray(info.times, record.times);
-    CopyArray(info.species_masses, record.entryValues);
-    record.numTimes = info.num_times;
-    record.inputType = info.file_format;
-    record.numDimensions = info.num_dimensions;
-    record.numNodes = info.num_nodes;
-    record.numNodalVars = info.num_nodal_variables;
-    record.numElements = info.num_zones;
-    record.numElementVars = info.num_element_variables;
-    record.numBlocks = info.num_blocks;
-    record.entryCount = info.num_species;
-    record.numEnergyBins = info.num_energy_bins;
-    CopyArray(info.zones_per_block, record.elementsPerBlock);
-    CopyArray(info.grid_cells, record.cellCounts);
-    CopyArray(info.species_kinds, record.entryKinds);
-    CopyArray(info.material_integers, record.entryIndices);
+    MatchFields(record, info, FromEngine{});
     record.numNodalVars = FileNodalVariables(info);
-    SetField(record.fileName, info.file_path);
-    SetField(record.title, info.title);
-    for (std::size_t v = 0; v < info.element_variable_names.size(); ++v)
-        SetField(record.elementVarNames[v], info.element_variable_names[v]);
-    for (std::size_t d = 0; d < info.coordinate_names.size(); ++d) {
-        SetField(record.coordNames[d], info.coordinate_names[d]);
-        SetField(record.nodalVarNames[d], info.nodal_variable_names[d]);
-    }
 }
 
 // The connectivity of the record's elements: room for eight node numbers

@@ -2,6 +2,7 @@
 
 #include "app/batch_status.h"
 #include "app/engine_events.h"
+#include "app/information_kinds.h"
 #include "app/message_helpers.h"
 #include "app/progress_wgt_impl.h"
 #include "app/progress_window_impl.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int kInfoCompleted = 3;
-constexpr int kInfoThreadFinished = 23;
 constexpr int kAllocationFailureHint = 9000;
 
 QString ResultsDirectory(const SimulationRunInfo& info)
@@ -138,7 +137,7 @@ void ProgressController::HandleInformation(const InformationEvent& event)
         widget_->DisplayInformationEvent(event);
     else
         printer_.PrintInformation(event);
-    if (event.Kind() == kInfoCompleted) {
+    if (event.Kind() == kInfoRunCompleted) {
         runActive_ = false;
         completedArrived_ = true;
     }

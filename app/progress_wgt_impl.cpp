@@ -1,6 +1,7 @@
 #include "app/progress_wgt_impl.h"
 
 #include "app/engine_events.h"
+#include "app/information_kinds.h"
 #include "app/progress_controller.h"
 #include "app/repeating_timer.h"
 #include "app/run_control_host.h"
@@ -21,33 +22,6 @@
 #include <cmath>
 
 namespace {
-
-enum InformationKind {
-    kLogLine = 1,
-    kRunCompleted = 3,
-    kStepStarted = 4,
-    kStepCompleted = 5,
-    kPopulationsDone = 7,
-    kResetPopulationCells = 8,
-    kPopulationIteration = 9,
-    kPopulationCell = 11,
-    kResetDepth = 12,
-    kPixelProgress = 13,
-    kDepthProgress = 15,
-    kPixelTotal = 18,
-    kDepthTotal = 19,
-    kFrequencyPoints = 20,
-    kPopulationIterationTotal = 21,
-    kPopulationCellTotal = 22,
-    kPixel = 24,
-    kLosRecords = 25,
-    kTransitions = 29,
-    kInitialising = 30,
-    kWarning = 31,
-    kLosModeDepthTotal = 32,
-    kLosModeDepthProgress = 33,
-    kInitialised = 37,
-};
 
 constexpr int kTickPeriodMs = 1000;
 constexpr int kLosModeFirstGeometry = 2;  // projection geometries 2 and 3 show one line of sight
@@ -171,67 +145,67 @@ void ProgressWgtImpl::DisplayInformationEvent(const InformationEvent& event)
 {
     const int value = event.Value1();
     switch (event.Kind()) {
-    case kLogLine: AppendLog(value != -1 ? event.Text() + Number(value) : event.Text()); break;
-    case kRunCompleted:
+    case kInfoLogLine: AppendLog(value != -1 ? event.Text() + Number(value) : event.Text()); break;
+    case kInfoRunCompleted:
         AppendLog(QStringLiteral("Simulation completed."));
         m_doneButton->setEnabled(true);
         break;
-    case kStepStarted:
+    case kInfoStepStarted:
         AppendLog(QStringLiteral("\n") + event.Text() + Number(value));
         BeginTimeIndex(value);
         break;
-    case kStepCompleted:
+    case kInfoStepCompleted:
         AppendLog(event.Text() + Number(value));
         FinishTimeIndex(value);
         break;
-    case kPopulationsDone: m_popsCycleProgress->setValue(m_popsCycleProgress->maximum()); break;
-    case kResetPopulationCells: m_popsCellProgress->reset(); break;
-    case kPopulationIteration: m_popsCycleProgress->setValue(value); break;
-    case kPopulationCell: m_popsCellProgress->setValue(value); break;
-    case kResetDepth: m_depthProgress->reset(); break;
-    case kPixelProgress: m_LOSProgress->setValue(value); break;
-    case kDepthProgress:
+    case kInfoPopulationsDone: m_popsCycleProgress->setValue(m_popsCycleProgress->maximum()); break;
+    case kInfoResetPopulationCells: m_popsCellProgress->reset(); break;
+    case kInfoPopulationIteration: m_popsCycleProgress->setValue(value); break;
+    case kInfoPopulationCell: m_popsCellProgress->setValue(value); break;
+    case kInfoResetDepth: m_depthProgress->reset(); break;
+    case kInfoPixelProgress: m_LOSProgress->setValue(value); break;
+    case kInfoDepthProgress:
         if (tick_ && !losMode_) {
             m_depthProgress->setValue(value);
             tick_ = false;
         }
         break;
-    case kPixelTotal:
+    case kInfoPixelTotal:
         numPixels_ = std::max(value, 0);
         if (imagePlane_ != nullptr)
             imagePlane_->SetNumPixels(numPixels_);
         SetTotal(m_LOSProgress, value);
         break;
-    case kDepthTotal:
+    case kInfoDepthTotal:
         if (!losMode_)
             SetTotal(m_depthProgress, value - 1);
         break;
-    case kFrequencyPoints: AppendLog(QStringLiteral("Number of frequency grid points: ") + Number(value)); break;
-    case kPopulationIterationTotal: SetTotal(m_popsCycleProgress, value); break;
-    case kPopulationCellTotal: SetTotal(m_popsCellProgress, value); break;
-    case kPixel: ShowPixel(value, event.RealValue()); break;
-    case kLosRecords: TakeRecords(event); break;
-    case kTransitions:
+    case kInfoFrequencyPoints: AppendLog(QStringLiteral("Number of frequency grid points: ") + Number(value)); break;
+    case kInfoPopulationIterationTotal: SetTotal(m_popsCycleProgress, value); break;
+    case kInfoPopulationCellTotal: SetTotal(m_popsCellProgress, value); break;
+    case kInfoPixel: ShowPixel(value, event.RealValue()); break;
+    case kInfoLosRecords: TakeRecords(event); break;
+    case kInfoTransitions:
         if (transitionsArmed_) {
             AppendLog(QStringLiteral("Number of transitions: ") + Number(value));
             transitionsArmed_ = false;
         }
         break;
-    case kInitialising:
+    case kInfoInitialising:
         initialising_ = true;
         reported_ = false;
         AppendLog(event.Text());
         break;
-    case kWarning: controller_.MarkWarnings(); break;
-    case kLosModeDepthTotal:
+    case kInfoWarning: controller_.MarkWarnings(); break;
+    case kInfoLosModeDepthTotal:
         if (losMode_)
             SetTotal(m_depthProgress, value - 1);
         break;
-    case kLosModeDepthProgress:
+    case kInfoLosModeDepthProgress:
         if (losMode_)
             m_depthProgress->setValue(value);
         break;
-    case kInitialised:
+    case kInfoInitialised:
         initialising_ = false;
         AppendLog(event.Text());
         break;

@@ -3,7 +3,7 @@
 
 #include "app/engine_events.h"
 #include "engine/driver/engine_callbacks.h"
-#include "tests/app/bench_application.h"
+#include "tests/app/test_application.h"
 
 #include <QObject>
 #include <QThread>
@@ -17,7 +17,7 @@
 
 namespace {
 
-using didevod::test::BenchApplication;
+using didevod::test::OffscreenTestApplication;
 
 constexpr int kPixels = 10000;
 
@@ -29,7 +29,7 @@ public:
 
 void PixelRoundTrip(benchmark::State& state)
 {
-    BenchApplication();
+    OffscreenTestApplication();
     QThread guiStandIn;
     auto* receiver = new AnsweringReceiver;
     receiver->moveToThread(&guiStandIn);

@@ -7,7 +7,7 @@
 #include "app/progress_wgt_impl.h"
 #include "app/simulation_run_info.h"
 #include "setup/image_plane_display.h"
-#include "tests/app/bench_application.h"
+#include "tests/app/test_application.h"
 #include "tests/app/run_control_support.h"
 #include "workspace/engine_input_record.h"
 
@@ -60,7 +60,7 @@ protected:
 
 void PixelEventsThroughTheMonitor(benchmark::State& state)
 {
-    didevod::test::BenchApplication();
+    didevod::test::OffscreenTestApplication();
     const auto pixels = static_cast<int>(state.range(0));
     didevod::test::FakeRunHost host;
     host.batch = false;

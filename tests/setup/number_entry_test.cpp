@@ -1,5 +1,5 @@
 #include "setup/number_entry.h"
-#include "tests/setup/setup_test_application.h"
+#include "tests/app/test_application.h"
 #include "tests/workspace/capturing_sink.h"
 
 #include <QLabel>
@@ -52,7 +52,7 @@ double Read(const Case& c, bool* ok)
 
 TEST(number_entry, EachMemberReadsChecksAndReportsAsTabled)
 {
-    didevod::test::SetupTestApplication();
+    didevod::test::TestApplication();
     const char* toDouble = "Problem Converting Value to a Double\n\nAt Label:  Temperature:";
     const char* toInt = "Problem Converting Value to a Integer\n\nAt Label:  N:";
     const char* xRange = "Value out of range.\n\nAt Label:  X:\n\nAllowable range =  [ 0 , 1e+06 ]";
@@ -118,7 +118,7 @@ TEST(number_entry, EachMemberReadsChecksAndReportsAsTabled)
 
 TEST(number_entry, AFailureLeavesTheLineEditAsTyped)
 {
-    didevod::test::SetupTestApplication();
+    didevod::test::TestApplication();
     CapturingSink sink;
     QLineEdit edit(QStringLiteral(" 2e3 "));
     bool ok = true;
