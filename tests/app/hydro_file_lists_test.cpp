@@ -131,7 +131,7 @@ protected:
     std::vector<double> Filled(std::size_t size) const { return std::vector<double>(size, 7.0); }
 };
 
-TEST_F(display_queries, AnUnknownPlotVariableGivesAZeroPerZone)
+TEST_F(display_queries, PlotDataGivesOneValuePerZoneAndZerosForAnUnknownVariable)
 {
     ASSERT_EQ(data.ReadFile(LspFixture("run.lsp"), kLsp), 0);
     const auto zones = static_cast<std::size_t>(data.numElements);
@@ -139,6 +139,11 @@ TEST_F(display_queries, AnUnknownPlotVariableGivesAZeroPerZone)
     std::vector<double> values = Filled(zones);
     EXPECT_EQ(queries->GetLspPlotData(1, 1, 4, values), 0);
     EXPECT_EQ(values, std::vector<double>(zones, 0.0));
+
+    EXPECT_EQ(queries->GetLspPlotData(1, 1, 2, values), 0);
+    EXPECT_EQ(values, (std::vector<double>{150, 160, 170, 180})) << "ion temperatures";
+    EXPECT_EQ(queries->GetLspPlotData(1, 1, 3, values), 0);
+    EXPECT_EQ(values, (std::vector<double>{200, 210, 220, 230})) << "electron temperatures";
 
     std::vector<double> shortBuffer = Filled(zones - 1);
     EXPECT_EQ(queries->GetLspPlotData(1, 1, 4, shortBuffer), 1);
