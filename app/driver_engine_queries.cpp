@@ -2,11 +2,12 @@
 
 #include "app/message_helpers.h"
 #include "app/run_engine.h"
-#include "engine/driver/los_services.h"
+#include "engine/los/detector_values.h"
+#include "engine/los/grid_intersection.h"
 #include "engine/driver/run_parameters.h"
-#include "engine/driver/store_input.h"
+#include "engine/run_input/store_input.h"
 #include "engine/hydro/hydro_file_queries.h"
-#include "engine/hydro/hydro_state.h"
+#include "engine/state/module_hydro.h"
 #include "engine/hydro/lsp_state.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_error.h"
@@ -219,7 +220,7 @@ public:
     int GetHydroGridData(int timeIndex, std::span<double> positions, int nodePositionReadMode,
                          int numNodes) override
     {
-        const long long dimensions = std::max(module_hydro_grid().num_dimensions, 0);
+        const long long dimensions = std::max(hydro_grid_module().num_dimensions, 0);
         if (numNodes < 0 || !Holds(positions, numNodes * dimensions))
             return kRefused;
         std::int32_t status = 0;

@@ -4,7 +4,6 @@
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_query_support.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/lsp2_reader.h"
 #include "engine/hydro/lsp_hot_electrons.h"
 #include "engine/hydro/lsp_reader.h"
@@ -13,6 +12,7 @@
 #include "engine/hydro/pdb_input.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 #include <algorithm>
 #include <numeric>
@@ -29,7 +29,7 @@ std::int32_t input_data_type() { return hydro_input_settings().grid.input_data_t
 bool particle_input() { return input_data_type() == 5 || input_data_type() == 6; }
 
 bool mesh_present() {
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     const std::int32_t zones = plasma_num_zones();
     return zones >= 1 && grid.num_nodes_for_element.allocated() && grid.num_nodes_for_element.extent(1) >= zones &&
            grid.node_indices_for_element.allocated() && grid.node_indices_for_element.extent(2) >= zones &&
@@ -37,7 +37,7 @@ bool mesh_present() {
 }
 
 bool read_connectivity() {
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     const std::string& path = hydro_input_settings().datafile_name;
     switch (input_data_type()) {
         case 1: get_exodus_connectivity(path); break;
@@ -56,7 +56,7 @@ bool read_connectivity() {
 }
 
 void copy_hot_electron_bin(std::int32_t bin, std::span<double> values) {
-    auto& density = module_hydro_zone().hot_elec_density;
+    auto& density = hydro_zone_module().hot_elec_density;
     for (std::int32_t z = 1; z <= plasma_num_zones(); ++z)
         values[static_cast<std::size_t>(z - 1)] = static_cast<float>(0.0f + density(bin, z));
     density.release();
@@ -68,7 +68,7 @@ void get_lsp_hydro_data(std::int32_t time_index, std::int32_t bin, std::span<dou
     if (input_data_type() == 5) get_lsp_hot_elec_dens(path, time_index);
     else get_lsp2_hot_elec_dens(path, time_index);
     if (!query_reader_succeeded(failure, status)) return;
-    if (bin < 1 || bin > module_hydro_zone().hot_elec_density.extent(1)) return report_query_failure(failure, status);
+    if (bin < 1 || bin > hydro_zone_module().hot_elec_density.extent(1)) return report_query_failure(failure, status);
     copy_hot_electron_bin(bin, values);
 }
 
@@ -125,7 +125,7 @@ void get_hydro_connectivity(std::int32_t max_nodes_per_element_in, std::span<std
     std::fill(node_lists.begin(), node_lists.end(), 0);
     std::fill(node_counts.begin(), node_counts.end(), 0);
     if (!read_connectivity()) return report_query_failure(failure, status);
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     if (grid.max_nodes_per_element > max_nodes_per_element_in) {
         status = 1;
         return report_hydro_file_error(
@@ -177,7 +177,7 @@ void get_hydro_grid_data(std::int32_t time_index, std::int32_t node_position_rea
     } else {
         get_lsp_hydro_grid_data(time_index, status);
     }
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     auto& node_position = grid.node_position;
     const std::int32_t dimensions = node_position.allocated() ? node_position.extent(2) : 0;
     if (engine_error_state.error_flag || !node_position.allocated() || n < 0 || n > node_position.extent(1) ||
@@ -199,7 +199,7 @@ void get_lsp_elec_bin_bd(std::span<double> boundaries, std::int32_t& status) {
     if (input_data_type() == 5) get_lsp_elec_energy_bin_bd(path, first_data_set);
     else get_lsp2_elec_bin_bd(path, first_data_set);
     if (!query_reader_succeeded(failure, status)) return;
-    auto& energy = module_hydro_zone().energy_elec_bin_bd;
+    auto& energy = hydro_zone_module().energy_elec_bin_bd;
     if (boundaries.size() < static_cast<std::size_t>(energy.size())) return report_query_failure(failure, status);
     std::copy(energy.begin(), energy.end(), boundaries.begin());
     energy.release();

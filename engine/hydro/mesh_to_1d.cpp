@@ -1,11 +1,11 @@
 #include "engine/hydro/mesh_to_1d.h"
 
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
+#include "engine/state/module_hydro.h"
 
 #include <string>
 #include <vector>
@@ -22,7 +22,7 @@ void raise_conversion_failure(const char* first, std::int32_t value, const char*
 }
 
 bool check_preconditions() {
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     const std::int32_t geometry = hydro_input_settings().grid.geometry_type;
     if (geometry != 211 && geometry != 212 && geometry != 221) {
         raise_conversion_failure("FATAL ERROR:  Geometry Type <", geometry, " > not supported.   ");
@@ -53,7 +53,7 @@ axis_place place_of(float first, float second) {
 // false with the error raised when the nodes do not form one strip.
 bool number_axis_nodes(std::int32_t n, std::vector<std::int32_t>& node_index_1d,
                        std::vector<double>& position_1d) {
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     std::int32_t on_first = 0, on_second = 0, at_origin = 0;
     for (std::int32_t node = 1; node <= grid.num_nodes; ++node) {
         switch (place_of(grid.node_position(node, 1), grid.node_position(node, 2))) {
@@ -99,7 +99,7 @@ bool number_axis_nodes(std::int32_t n, std::vector<std::int32_t>& node_index_1d,
 // Each zone's two kept nodes, in the order of its 2-D nodes.
 bool connect_zones(const std::vector<std::int32_t>& node_index_1d,
                    std::vector<std::int32_t>& zone_nodes_1d) {
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     for (std::int32_t z = 1; z <= plasma_num_zones(); ++z) {
         std::int32_t kept = 0;
         for (std::int32_t slot = 1; slot <= grid.num_nodes_for_element(z); ++slot) {
@@ -123,7 +123,7 @@ bool connect_zones(const std::vector<std::int32_t>& node_index_1d,
 
 void convert_hydro_2d_to_1d(std::int32_t& /*flag: only the spherical conversion exists*/) {
     if (!check_preconditions()) return;
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     const std::int32_t n = grid.num_nodes / 2;
     std::vector<std::int32_t> node_index_1d(static_cast<std::size_t>(grid.num_nodes), 0);
     std::vector<double> position_1d(static_cast<std::size_t>(n), -1.0);

@@ -40,7 +40,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 // Batch runs of a copy of the example single-cell workspace, headless, with
 // HOME and TMPDIR in a temporary directory.
-class run_control_batch : public testing::Test {
+class RunControlBatch : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -102,14 +102,17 @@ std::string SuccessPattern()
            "\n"
            "Initializing the spectrum\n"
            "Number of frequency grid points: [0-9]+\n"
+           "Lines of sight are not computed in this build: spectra and images are empty.\n"
            "Computing the image...\n"
            "\n"
            "     1\n"
            "Simulation completed for time index 1\n"
-           "Simulation completed.\n$";
+           "Simulation completed.\n"
+           "Warnings were generated during the simulation.\n"
+           "See the log file\\(s\\) for details.\n$";
 }
 
-TEST_F(run_control_batch, TheExampleRunsToCompletion)
+TEST_F(RunControlBatch, TheExampleRunsToCompletion)
 {
     const Outcome outcome = RunExample();
     EXPECT_EQ(outcome.status, 0);
@@ -139,7 +142,7 @@ TEST_F(run_control_batch, TheExampleRunsToCompletion)
                     .starts_with("#  File format type:   1\n#\nDomain decomposition used:   0"));
 }
 
-TEST_F(run_control_batch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
+TEST_F(RunControlBatch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
 {
     WriteFileText(RunDir() / "r1.swc", "old copy");
     WriteFileText(RunDir() / "keep.txt", "mine");
@@ -162,7 +165,7 @@ TEST_F(run_control_batch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
     EXPECT_TRUE(fs::exists(RunDir() / "results" / "t0001" / "r1_0001.log"));
 }
 
-TEST_F(run_control_batch, RefusedStartsCreateNothing)
+TEST_F(RunControlBatch, RefusedStartsCreateNothing)
 {
     const std::string invalid = ": it must be 1 to 63 characters, a single directory name without '/' or '\\', "
                                 "and not '.' or '..'.\n";
@@ -199,7 +202,7 @@ TEST_F(run_control_batch, RefusedStartsCreateNothing)
     }
 }
 
-TEST_F(run_control_batch, RelativeDirectoriesAreTakenFromTheStartingDirectory)
+TEST_F(RunControlBatch, RelativeDirectoriesAreTakenFromTheStartingDirectory)
 {
     fs::create_directory(out.path() / "out");
     const Outcome fromOutput = Run({"-b", "-i", QString::fromStdString(Workspace().string()), "-o", "r1", "-d", "out"},
@@ -213,7 +216,7 @@ TEST_F(run_control_batch, RelativeDirectoriesAreTakenFromTheStartingDirectory)
     EXPECT_TRUE(fs::exists(out.path() / "single_cell_lte" / "results" / "t0001"));
 }
 
-TEST_F(run_control_batch, ARunNameOutsideLatin1NamesTheDirectoryAndTheCopy)
+TEST_F(RunControlBatch, ARunNameOutsideLatin1NamesTheDirectoryAndTheCopy)
 {
     const QString name = QStringLiteral("shot-\u03b1\u4e00");
     const Outcome outcome = Run({"-b", "-i", QString::fromStdString(Workspace().string()), "-o", name, "-d",
@@ -224,7 +227,7 @@ TEST_F(run_control_batch, ARunNameOutsideLatin1NamesTheDirectoryAndTheCopy)
     EXPECT_TRUE(fs::exists(run / "results" / "t0001"));
 }
 
-TEST_F(run_control_batch, AFailingStepLetsTheRunGoOn)
+TEST_F(RunControlBatch, AFailingStepLetsTheRunGoOn)
 {
     WriteWorkspace(Replaced(Replaced(workspaceText, "Number of hydro simulation times    = 1",
                                      "Number of hydro simulation times    = 2"),
@@ -243,7 +246,7 @@ TEST_F(run_control_batch, AFailingStepLetsTheRunGoOn)
     EXPECT_TRUE(outcome.out.ends_with("\nIncomplete timesteps: 1 \n")) << outcome.out;
 }
 
-TEST_F(run_control_batch, AnUnusableTimeDirectoryEndsTheRun)
+TEST_F(RunControlBatch, AnUnusableTimeDirectoryEndsTheRun)
 {
     WriteFileText(RunDir() / "results" / "t0001", "a file in the way");
     const Outcome outcome = RunExample({"-x"});

@@ -113,7 +113,7 @@ bool CatchesSignal(qint64 pid, int signal)
 }
 
 // The set-up window, closed as a desktop session closes it at logout.
-TEST(shell_process, TheSetUpWindowOpensAndClosesQuietly)
+TEST(ShellProcess, TheSetUpWindowOpensAndClosesQuietly)
 {
     didevod::test::TempDir home;
     std::filesystem::permissions(home.path(), std::filesystem::perms::owner_all);

@@ -2,7 +2,7 @@
 // stay close to a bare mutex/condition-variable ping-pong between two threads.
 
 #include "app/engine_events.h"
-#include "engine/driver/engine_callbacks.h"
+#include "engine/runtime/engine_callbacks.h"
 #include "tests/app/test_application.h"
 
 #include <QObject>

@@ -33,7 +33,7 @@ QString LspFixture(const char* name)
 enum FileFormat { kExodus = 0, kPdb = 1, kLsp = 2, kLsp2 = 3 };
 
 // The simulation file's description read through the engine's own readers.
-class hydro_file_lists : public testing::Test {
+class HydroFileLists : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -47,7 +47,7 @@ protected:
     WorkspaceRunParams owner;
 };
 
-TEST_F(hydro_file_lists, AnExodusMeshIsDescribedWithItsNamesAndConnectivity)
+TEST_F(HydroFileLists, AnExodusMeshIsDescribedWithItsNamesAndConnectivity)
 {
     ASSERT_EQ(data.ReadFile(Fixture("small.exo"), kExodus), 0);
     // The file stores its times in single precision.
@@ -69,7 +69,7 @@ TEST_F(hydro_file_lists, AnExodusMeshIsDescribedWithItsNamesAndConnectivity)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(hydro_file_lists, AMeshWithoutNodalVariablesHasNoPositionNames)
+TEST_F(HydroFileLists, AMeshWithoutNodalVariablesHasNoPositionNames)
 {
     ASSERT_EQ(data.ReadFile(Fixture("small_no_nodal_vars.exo"), kExodus), 0);
     EXPECT_EQ(data.numPositionNames, 0);
@@ -78,7 +78,7 @@ TEST_F(hydro_file_lists, AMeshWithoutNodalVariablesHasNoPositionNames)
     EXPECT_EQ(data.elementVarNames.size(), 5);
 }
 
-TEST_F(hydro_file_lists, ParticleFilesListTheirMaterialSpecies)
+TEST_F(HydroFileLists, ParticleFilesListTheirMaterialSpecies)
 {
     ASSERT_EQ(data.ReadFile(LspFixture("run.lsp"), kLsp), 0);
     EXPECT_EQ(data.materialNames, QStringList{"12.00"});
@@ -94,7 +94,7 @@ TEST_F(hydro_file_lists, ParticleFilesListTheirMaterialSpecies)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(hydro_file_lists, ASecondReadKeepsNothingOfTheFirst)
+TEST_F(HydroFileLists, ASecondReadKeepsNothingOfTheFirst)
 {
     ASSERT_EQ(data.ReadFile(Fixture("small.exo"), kExodus), 0);
     ASSERT_EQ(data.ReadFile(LspFixture("run.lsp"), kLsp), 0);
@@ -112,7 +112,7 @@ TEST_F(hydro_file_lists, ASecondReadKeepsNothingOfTheFirst)
     EXPECT_EQ(data.cellCounts, (std::vector<int>{0, 0, 0}));
 }
 
-TEST_F(hydro_file_lists, APdbFileCannotBeReadAndLeavesNothing)
+TEST_F(HydroFileLists, APdbFileCannotBeReadAndLeavesNothing)
 {
     ASSERT_EQ(data.ReadFile(Fixture("small.exo"), kExodus), 0);
     EXPECT_NE(data.ReadFile(Fixture("small.exo"), kPdb), 0);
@@ -126,12 +126,12 @@ TEST_F(hydro_file_lists, APdbFileCannotBeReadAndLeavesNothing)
 
 // The thin queries of the display windows: buffers are checked against the
 // engine's counts before anything is written.
-class display_queries : public hydro_file_lists {
+class DisplayQueries : public HydroFileLists {
 protected:
     std::vector<double> Filled(std::size_t size) const { return std::vector<double>(size, 7.0); }
 };
 
-TEST_F(display_queries, PlotDataGivesOneValuePerZoneAndZerosForAnUnknownVariable)
+TEST_F(DisplayQueries, PlotDataGivesOneValuePerZoneAndZerosForAnUnknownVariable)
 {
     ASSERT_EQ(data.ReadFile(LspFixture("run.lsp"), kLsp), 0);
     const auto zones = static_cast<std::size_t>(data.numElements);
@@ -155,7 +155,7 @@ TEST_F(display_queries, PlotDataGivesOneValuePerZoneAndZerosForAnUnknownVariable
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(display_queries, AFileWithoutElementsHasAnEmptyConnectivity)
+TEST_F(DisplayQueries, AFileWithoutElementsHasAnEmptyConnectivity)
 {
     auto record = std::make_unique<HydroFileInfoRecord>();
     record->inputType = kHydroInputNone;
@@ -170,7 +170,7 @@ TEST_F(display_queries, AFileWithoutElementsHasAnEmptyConnectivity)
     EXPECT_EQ(record->numConnectivityEntries, 0);
 }
 
-TEST_F(display_queries, BuffersShorterThanTheEnginesCountsAreLeftAlone)
+TEST_F(DisplayQueries, BuffersShorterThanTheEnginesCountsAreLeftAlone)
 {
     ASSERT_EQ(data.ReadFile(Fixture("small.exo"), kExodus), 0);
     std::vector<double> temperatures = Filled(2);
@@ -195,7 +195,7 @@ TEST_F(display_queries, BuffersShorterThanTheEnginesCountsAreLeftAlone)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(display_queries, WhileARunUsesTheEngineEveryQueryIsRefused)
+TEST_F(DisplayQueries, WhileARunUsesTheEngineEveryQueryIsRefused)
 {
     RecordingEngineQueries engine;
     bool running = true;

@@ -11,7 +11,7 @@ namespace {
 
 // With -b the application has no boxes: a refused number is a line on
 // standard output, and a quiet check prints nothing.
-TEST(number_entry, WithoutAGuiTheMessageGoesToStandardOutput)
+TEST(NumberEntry, WithoutAGuiTheMessageGoesToStandardOutput)
 {
     didevod::test::TestApplication();
     RegisterWorkspaceMessageBridge(nullptr);

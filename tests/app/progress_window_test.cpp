@@ -29,7 +29,7 @@ using didevod::test::TempDir;
 
 // An interactive controller whose monitor is fed scripted events while the
 // engine thread waits inside the time index the events belong to.
-class progress_window : public testing::Test {
+class ProgressWindow : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -116,7 +116,7 @@ protected:
     ManualTimer* timer = nullptr;
 };
 
-TEST_F(progress_window, ASteadyRunWithAnEngineErrorAndAnAbortCurrent)
+TEST_F(ProgressWindow, ASteadyRunWithAnEngineErrorAndAnAbortCurrent)
 {
     StartSteadyRun({3, 5, 9});
     EXPECT_EQ(Log(), (QStringList{"Run Name: r1", "Workspace: ws.spw", "Working Directory: " + WorkingDirectory(),
@@ -219,7 +219,7 @@ TEST_F(progress_window, ASteadyRunWithAnEngineErrorAndAnAbortCurrent)
     EXPECT_EQ(dialogs.messages.back().caption, ApplicationName());
 }
 
-TEST_F(progress_window, ATimeDependentRunCannotAbortOneStep)
+TEST_F(ProgressWindow, ATimeDependentRunCannotAbortOneStep)
 {
     engine.onInitialize = [this](int) {
         gate.Wait(0);
@@ -244,7 +244,7 @@ TEST_F(progress_window, ATimeDependentRunCannotAbortOneStep)
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
-TEST_F(progress_window, AFailedInitialisationEndsTheRunWithoutAQuestion)
+TEST_F(ProgressWindow, AFailedInitialisationEndsTheRunWithoutAQuestion)
 {
     engine.onInitialize = [this](int) {
         gate.Wait(0);
@@ -266,7 +266,7 @@ TEST_F(progress_window, AFailedInitialisationEndsTheRunWithoutAQuestion)
     EXPECT_EQ(LogTail(1), QStringList{"Initialization failed."});
 }
 
-TEST_F(progress_window, AbortAllEndsTheRunWithoutAQuestion)
+TEST_F(ProgressWindow, AbortAllEndsTheRunWithoutAQuestion)
 {
     StartSteadyRun({1, 2});
     ASSERT_TRUE(gate.AwaitArrival(1));
@@ -283,7 +283,7 @@ TEST_F(progress_window, AbortAllEndsTheRunWithoutAQuestion)
     EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init 1", "step 1 in t0001"}));
 }
 
-TEST_F(progress_window, YesStartsTheViewerAndDoneHidesTheMonitor)
+TEST_F(ProgressWindow, YesStartsTheViewerAndDoneHidesTheMonitor)
 {
     StartSteadyRun({1});
     ASSERT_TRUE(gate.AwaitArrival(1));
@@ -304,11 +304,11 @@ TEST_F(progress_window, YesStartsTheViewerAndDoneHidesTheMonitor)
 }
 
 // The detector image through its interface, fed directly.
-class progress_image : public progress_window {
+class ProgressImage : public ProgressWindow {
 protected:
     void SetUp() override
     {
-        progress_window::SetUp();
+        ProgressWindow::SetUp();
         host.openGL = true;
         host.makeImagePlane = [this](QWidget* frame) {
             image.widget = new QWidget(frame);
@@ -338,14 +338,14 @@ protected:
     RecordingImagePlane image;
 };
 
-TEST_F(progress_image, TheImageSitsInItsFrameWithTheGraphPlaced)
+TEST_F(ProgressImage, TheImageSitsInItsFrameWithTheGraphPlaced)
 {
     EXPECT_EQ(image.widget->parentWidget(), monitor->m_LOSImageFrame);
     EXPECT_EQ(image.offset, (std::vector<double>{10, 10, 0}));
     EXPECT_EQ(image.size, (std::vector<double>{80, 80, 0}));
 }
 
-TEST_F(progress_image, PixelSpacingsFollowTheDetectorExtents)
+TEST_F(ProgressImage, PixelSpacingsFollowTheDetectorExtents)
 {
     const struct {
         int pixels1;
@@ -367,7 +367,7 @@ TEST_F(progress_image, PixelSpacingsFollowTheDetectorExtents)
     }
 }
 
-TEST_F(progress_image, RecordsOncePerRunANewImagePerIndexAPixelPerEvent)
+TEST_F(ProgressImage, RecordsOncePerRunANewImagePerIndexAPixelPerEvent)
 {
     StartDetector(3, 1, 1.0, 0.0);
     Info(18, "", 3);
@@ -392,7 +392,7 @@ TEST_F(progress_image, RecordsOncePerRunANewImagePerIndexAPixelPerEvent)
 
 // A pixel returns to the event loop at once: an event queued behind it is
 // not handled inside it.
-TEST_F(progress_image, APixelHandlesNoOtherEventInside)
+TEST_F(ProgressImage, APixelHandlesNoOtherEventInside)
 {
     StartDetector(3, 1, 1.0, 0.0);
     Info(18, "", 3);
@@ -408,7 +408,7 @@ TEST_F(progress_image, APixelHandlesNoOtherEventInside)
 
 // Counts from the engine are taken as far as they make sense: no negative
 // totals, no pending list longer than a run can hold.
-TEST_F(progress_image, CountsFromTheEngineAreBounded)
+TEST_F(ProgressImage, CountsFromTheEngineAreBounded)
 {
     auto input = std::make_unique<EngineInputRecord>();
     input->simulation_file.num_time_indices = 5000;

@@ -61,7 +61,7 @@ void ExpectTexts(const QWidget& form, std::initializer_list<NamedText> expected)
     }
 }
 
-TEST(shell_forms, TheProgressMonitorFormStartsEmpty)
+TEST(ShellForms, TheProgressMonitorFormStartsEmpty)
 {
     TestApplication();
     ProgressWgt form;
@@ -103,7 +103,7 @@ TEST(shell_forms, TheProgressMonitorFormStartsEmpty)
     EXPECT_NE(form.m_LOSImageFrame, nullptr);
 }
 
-TEST(shell_forms, TheBareProgressMonitorOnlyReportsItsButtons)
+TEST(ShellForms, TheBareProgressMonitorOnlyReportsItsButtons)
 {
     TestApplication();
     ProgressWgt form;
@@ -115,7 +115,7 @@ TEST(shell_forms, TheBareProgressMonitorOnlyReportsItsButtons)
     EXPECT_TRUE(form.m_logTextEdit->toPlainText().isEmpty());
 }
 
-TEST(shell_forms, TheRunDialogForm)
+TEST(ShellForms, TheRunDialogForm)
 {
     TestApplication();
     SimulationParametersDlg form;
@@ -148,7 +148,7 @@ TEST(shell_forms, TheRunDialogForm)
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST(shell_forms, TheBarePageHostOnlyReportsItsButtons)
+TEST(ShellForms, TheBarePageHostOnlyReportsItsButtons)
 {
     TestApplication();
     MainWindowPrimaryWidget form;

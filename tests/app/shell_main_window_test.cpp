@@ -30,7 +30,7 @@ QStringList Texts(const QList<QPushButton*>& buttons)
     return texts;
 }
 
-TEST(shell_main_window, TheWindowAtStart)
+TEST(ShellMainWindow, TheWindowAtStart)
 {
     ShellWindow shell;
     TSMainWindow& window = *shell.window;
@@ -86,7 +86,7 @@ TEST(shell_main_window, TheWindowAtStart)
     EXPECT_TRUE(shell.dialogs.messages.empty());
 }
 
-TEST(shell_main_window, TheFocusMovesDownTheButtonsAsListed)
+TEST(ShellMainWindow, TheFocusMovesDownTheButtonsAsListed)
 {
     ShellWindow shell;
     MainWindowPrimaryWidgetImpl& host = shell.Host();
@@ -102,7 +102,7 @@ TEST(shell_main_window, TheFocusMovesDownTheButtonsAsListed)
                                   "Spectral Grid", "Run Simulation"}));
 }
 
-TEST(shell_main_window, TheCaptionNamesTheWorkspace)
+TEST(ShellMainWindow, TheCaptionNamesTheWorkspace)
 {
     ShellWindow shell;
     const struct {
@@ -115,7 +115,7 @@ TEST(shell_main_window, TheCaptionNamesTheWorkspace)
     }
 }
 
-TEST(shell_main_window, ModesSwitchTheKindAndThePageButtons)
+TEST(ShellMainWindow, ModesSwitchTheKindAndThePageButtons)
 {
     ShellWindow shell;
     MainWindowPrimaryWidgetImpl& host = shell.Host();
@@ -145,7 +145,7 @@ TEST(shell_main_window, ModesSwitchTheKindAndThePageButtons)
 
 // The simulation file's header is read once per workspace, through the
 // reader double, and only what the reader reports is taken.
-TEST(shell_main_window, TheSimulationFileIsReadOncePerWorkspace)
+TEST(ShellMainWindow, TheSimulationFileIsReadOncePerWorkspace)
 {
     struct Case {
         const char* name;
@@ -194,7 +194,7 @@ TEST(shell_main_window, TheSimulationFileIsReadOncePerWorkspace)
     }
 }
 
-TEST(shell_main_window, TheReadSetIsReadFromItsOwnWorkspaceDirectory)
+TEST(ShellMainWindow, TheReadSetIsReadFromItsOwnWorkspaceDirectory)
 {
     ShellWindow shell;
     WorkspaceRunParams& readSet = shell.window->Workspace().readBuffer();
@@ -207,7 +207,7 @@ TEST(shell_main_window, TheReadSetIsReadFromItsOwnWorkspaceDirectory)
     EXPECT_EQ(shell.hydroFile.names, std::vector<QString>{"/data/ws/shot/plasma.exo"});
 }
 
-TEST(shell_main_window, ANewWorkspaceRenewsThePagesAndDialogs)
+TEST(ShellMainWindow, ANewWorkspaceRenewsThePagesAndDialogs)
 {
     ShellWindow shell;
     TSMainWindow& window = *shell.window;
@@ -234,7 +234,7 @@ TEST(shell_main_window, ANewWorkspaceRenewsThePagesAndDialogs)
     EXPECT_EQ(shell.VisiblePages(), std::vector<SetupPageId>{SetupPageId::AtomicData});
 }
 
-TEST(shell_main_window, FilesAndDirectoriesAreChosenThroughTheUserDialogs)
+TEST(ShellMainWindow, FilesAndDirectoriesAreChosenThroughTheUserDialogs)
 {
     ShellWindow shell;
     TSMainWindow& window = *shell.window;
@@ -269,7 +269,7 @@ TEST(shell_main_window, FilesAndDirectoriesAreChosenThroughTheUserDialogs)
     }
 }
 
-TEST(shell_main_window, ClosingQuitsOnlyWithoutARun)
+TEST(ShellMainWindow, ClosingQuitsOnlyWithoutARun)
 {
     ShellWindow shell;
     EXPECT_EQ(CloseInEventLoop(*shell.window), 0);

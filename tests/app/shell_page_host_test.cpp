@@ -52,7 +52,7 @@ void ExpectOnlyCurrentVisible(const ShellWindow& shell)
 enum class Outcome { Shown, CannotShow, ShownPageHasErrors };
 
 // What a click on each page button does, from the Simulation Type page.
-TEST(shell_page_host, AClickCommitsThePageShownAndShowsTheButtonsPage)
+TEST(ShellPageHost, AClickCommitsThePageShownAndShowsTheButtonsPage)
 {
     const struct {
         const char* button;
@@ -107,7 +107,7 @@ TEST(shell_page_host, AClickCommitsThePageShownAndShowsTheButtonsPage)
     }
 }
 
-TEST(shell_page_host, PlasmaPicksThePageOfTheKindAndFormat)
+TEST(ShellPageHost, PlasmaPicksThePageOfTheKindAndFormat)
 {
     const struct {
         int kind;
@@ -153,7 +153,7 @@ TEST(shell_page_host, PlasmaPicksThePageOfTheKindAndFormat)
     }
 }
 
-TEST(shell_page_host, APageWithErrorsStaysWhenItsOwnButtonIsClickedAgain)
+TEST(ShellPageHost, APageWithErrorsStaysWhenItsOwnButtonIsClickedAgain)
 {
     ShellWindow shell;
     ButtonNamed(shell, "Detector")->click();
@@ -194,7 +194,7 @@ void Enter(const ShellWindow& shell, SetupPageId page)
     }
 }
 
-TEST(shell_page_host, ARefreshShowsThePageThatFitsTheFileRead)
+TEST(ShellPageHost, ARefreshShowsThePageThatFitsTheFileRead)
 {
     struct Case {
         SetupPageId shown;
@@ -243,7 +243,7 @@ TEST(shell_page_host, ARefreshShowsThePageThatFitsTheFileRead)
     }
 }
 
-TEST(shell_page_host, ARefreshDuringAPagesShowLeavesOnlyTheHostsPageVisible)
+TEST(ShellPageHost, ARefreshDuringAPagesShowLeavesOnlyTheHostsPageVisible)
 {
     const struct {
         const char* name;
@@ -281,7 +281,7 @@ TEST(shell_page_host, ARefreshDuringAPagesShowLeavesOnlyTheHostsPageVisible)
     }
 }
 
-TEST(shell_page_host, ErrorCodesTurnToTheFailingGroupsPage)
+TEST(ShellPageHost, ErrorCodesTurnToTheFailingGroupsPage)
 {
     const struct {
         int code;
@@ -326,7 +326,7 @@ TEST(shell_page_host, ErrorCodesTurnToTheFailingGroupsPage)
     }
 }
 
-TEST(shell_page_host, RunSimulationCommitsThePageShownAndOpensTheRunDialog)
+TEST(ShellPageHost, RunSimulationCommitsThePageShownAndOpensTheRunDialog)
 {
     const auto start = [](const ShellWindow& shell, bool fromMenu) {
         if (!fromMenu) {

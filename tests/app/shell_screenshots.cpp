@@ -34,7 +34,7 @@ QString Saved(QWidget& widget, const char* name)
     return path;
 }
 
-TEST(shell_screenshots, TheWindowAndTheFormsArePictured)
+TEST(ShellScreenshots, TheWindowAndTheFormsArePictured)
 {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
     CommandLineOptions options;
@@ -48,7 +48,7 @@ TEST(shell_screenshots, TheWindowAndTheFormsArePictured)
     delete window;
 }
 
-TEST(shell_screenshots, TheSimulationTypeAndSingleCellPagesArePictured)
+TEST(ShellScreenshots, TheSimulationTypeAndSingleCellPagesArePictured)
 {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
     CommandLineOptions options;
@@ -69,7 +69,7 @@ TEST(shell_screenshots, TheSimulationTypeAndSingleCellPagesArePictured)
 
 // The monitor in the middle of the second of three time indices, after an
 // engine error in the first; and the run dialog with its proposal.
-TEST(shell_screenshots, TheMonitorMidRunAndTheRunDialogArePictured)
+TEST(ShellScreenshots, TheMonitorMidRunAndTheRunDialogArePictured)
 {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
     didevod::test::FakeRunHost host;

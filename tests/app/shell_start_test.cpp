@@ -70,7 +70,7 @@ void BacklightWithSwitchedOffSource(WorkspaceRunParams& params)
 
 // A copy of an example workspace with the data it names, opened in the
 // set-up window as a workspace named on the command line.
-class shell_start : public testing::Test {
+class ShellStart : public testing::Test {
 protected:
     void Open(const char* example)
     {
@@ -108,7 +108,7 @@ protected:
     std::unique_ptr<ShellWindow> shell;
 };
 
-TEST_F(shell_start, AStartWritesTheCopyAndHandsTheRunToTheController)
+TEST_F(ShellStart, AStartWritesTheCopyAndHandsTheRunToTheController)
 {
     Open("single_cell_lte.spw");
     shell->dialogs.WillAnswer(QStringLiteral("No"));
@@ -131,7 +131,7 @@ TEST_F(shell_start, AStartWritesTheCopyAndHandsTheRunToTheController)
     EXPECT_EQ(question.defaultButton, 1);
 }
 
-TEST_F(shell_start, TheRunDialogsRunStoresItsEntriesAndStarts)
+TEST_F(ShellStart, TheRunDialogsRunStoresItsEntriesAndStarts)
 {
     Open("single_cell_lte.spw");
     SetRun("old");
@@ -146,7 +146,7 @@ TEST_F(shell_start, TheRunDialogsRunStoresItsEntriesAndStarts)
     EXPECT_TRUE(shell->WaitUntilIdle());
 }
 
-TEST_F(shell_start, AnExistingRunIsOverwrittenOnlyWhenTheUserSaysSo)
+TEST_F(ShellStart, AnExistingRunIsOverwrittenOnlyWhenTheUserSaysSo)
 {
     Open("single_cell_lte.spw");
     WriteFileText(RunDir() / "r1.swc", "old copy");
@@ -190,7 +190,7 @@ TEST_F(shell_start, AnExistingRunIsOverwrittenOnlyWhenTheUserSaysSo)
     EXPECT_EQ(shell->engine->Calls(), (std::vector<std::string>{"init 1", "step 1 in t0001"}));
 }
 
-TEST_F(shell_start, RefusedRunNamesAndDirectoriesCreateNothing)
+TEST_F(ShellStart, RefusedRunNamesAndDirectoriesCreateNothing)
 {
     Open("single_cell_lte.spw");
     const std::string longName(64, 'a');
@@ -217,7 +217,7 @@ TEST_F(shell_start, RefusedRunNamesAndDirectoriesCreateNothing)
     }
 }
 
-TEST_F(shell_start, ACopyThatCannotBeWrittenStopsTheStart)
+TEST_F(ShellStart, ACopyThatCannotBeWrittenStopsTheStart)
 {
     Open("single_cell_lte.spw");
     // A name the workspace file cannot hold (it is written in Latin-1).
@@ -231,7 +231,7 @@ TEST_F(shell_start, ACopyThatCannotBeWrittenStopsTheStart)
     EXPECT_EQ(QDir::currentPath(), startDir);
 }
 
-TEST_F(shell_start, ASingleCellSetIsNotCheckedForTheGroupsOfAFile)
+TEST_F(ShellStart, ASingleCellSetIsNotCheckedForTheGroupsOfAFile)
 {
     Open("single_cell_lte.spw");
     WorkspaceRunParams& params = shell->Params();
@@ -245,7 +245,7 @@ TEST_F(shell_start, ASingleCellSetIsNotCheckedForTheGroupsOfAFile)
 }
 
 // The first failing group of a file's parameter set names the page shown.
-TEST_F(shell_start, TheFirstFailingGroupTurnsToItsPage)
+TEST_F(ShellStart, TheFirstFailingGroupTurnsToItsPage)
 {
     Open("exodus_1d.spw");
     const struct {
@@ -290,7 +290,7 @@ TEST_F(shell_start, TheFirstFailingGroupTurnsToItsPage)
     }
 }
 
-TEST_F(shell_start, WhileARunIsActiveNothingStartsReadsTheFileOrQuits)
+TEST_F(ShellStart, WhileARunIsActiveNothingStartsReadsTheFileOrQuits)
 {
     Open("exodus_1d.spw");
     std::atomic<bool> release{false};
@@ -339,7 +339,7 @@ TEST_F(shell_start, WhileARunIsActiveNothingStartsReadsTheFileOrQuits)
 }
 
 // The run dialog of the window, with an example workspace open in `ws`.
-class run_dialog : public shell_start {
+class RunDialog : public ShellStart {
 protected:
     void SetUp() override
     {
@@ -351,7 +351,7 @@ protected:
     void TearDown() override
     {
         dialog.reset();
-        shell_start::TearDown();
+        ShellStart::TearDown();
     }
 
     void Run(const QString& name, const QString& workingDir) const
@@ -370,7 +370,7 @@ protected:
     std::unique_ptr<SimulationParamsDlgImpl> dialog;
 };
 
-TEST_F(run_dialog, EntriesAreCheckedInOrderAndAFailureChangesNothing)
+TEST_F(RunDialog, EntriesAreCheckedInOrderAndAFailureChangesNothing)
 {
     WriteFileText(ws.path() / "plain.txt", "a file, not a directory");
     const QString longName(64, QLatin1Char('a'));
@@ -404,7 +404,7 @@ TEST_F(run_dialog, EntriesAreCheckedInOrderAndAFailureChangesNothing)
     }
 }
 
-TEST_F(run_dialog, ARelativeDirectoryIsMadeInTheWorkspaceDirectoryAndTheRunStarts)
+TEST_F(RunDialog, ARelativeDirectoryIsMadeInTheWorkspaceDirectoryAndTheRunStarts)
 {
     shell->dialogs.WillAnswer(QStringLiteral("No"));
     Run(QStringLiteral("  r1 "), QStringLiteral("out"));
@@ -416,7 +416,7 @@ TEST_F(run_dialog, ARelativeDirectoryIsMadeInTheWorkspaceDirectoryAndTheRunStart
     ASSERT_TRUE(shell->WaitUntilIdle());
 }
 
-TEST_F(run_dialog, WithoutAWorkspaceDirectoryARelativeDirectoryLiesWhereTheApplicationStarted)
+TEST_F(RunDialog, WithoutAWorkspaceDirectoryARelativeDirectoryLiesWhereTheApplicationStarted)
 {
     dialog.reset();
     shell.reset();
@@ -432,7 +432,7 @@ TEST_F(run_dialog, WithoutAWorkspaceDirectoryARelativeDirectoryLiesWhereTheAppli
     EXPECT_EQ(shell->Params().runTimes.runDirectory, Q(outside.path() / "out"));
 }
 
-TEST_F(run_dialog, CancelChangesNothing)
+TEST_F(RunDialog, CancelChangesNothing)
 {
     dialog->m_runNameEditBox->setText(QStringLiteral("r9"));
     dialog->m_workingDirEditBox->setText(QStringLiteral("out"));
@@ -443,7 +443,7 @@ TEST_F(run_dialog, CancelChangesNothing)
     EXPECT_TRUE(shell->dialogs.messages.empty());
 }
 
-TEST_F(run_dialog, BrowseStartsInTheProposedWorkingDirectory)
+TEST_F(RunDialog, BrowseStartsInTheProposedWorkingDirectory)
 {
     dialog->LoadProposal();
     EXPECT_EQ(dialog->m_runNameEditBox->text(), QStringLiteral("before"));
@@ -463,7 +463,7 @@ TEST_F(run_dialog, BrowseStartsInTheProposedWorkingDirectory)
     }
 }
 
-TEST_F(run_dialog, WhileARunIsActiveRunMakesNothing)
+TEST_F(RunDialog, WhileARunIsActiveRunMakesNothing)
 {
     std::atomic<bool> release{false};
     shell->engine->onInitialize = [&](int) {

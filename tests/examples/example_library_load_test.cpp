@@ -66,7 +66,7 @@ bool PrepareThreeGases()
     return !engine_error_state.error_flag;
 }
 
-TEST(examples_library_load, ThreeGasesLoadTogetherInOneReadingPass)
+TEST(ExamplesLibraryLoad, ThreeGasesLoadTogetherInOneReadingPass)
 {
     ASSERT_TRUE(PrepareThreeGases()) << Error();
     std::int32_t countFirst = 0;

@@ -67,14 +67,14 @@ std::unique_ptr<HydroFileInfoRecord> ExodusRecord()
     return record;
 }
 
-class hydro_file_lists : public testing::Test {
+class HydroFileLists : public testing::Test {
 protected:
     RecordingEngineQueries queries;
     HydrocodeFileData data{queries};
     CapturingSink sink;
 };
 
-TEST_F(hydro_file_lists, TheNodeCountOfAParticleGridFollowsItsCellAxes)
+TEST_F(HydroFileLists, TheNodeCountOfAParticleGridFollowsItsCellAxes)
 {
     const struct {
         std::int32_t cells[3];
@@ -92,7 +92,7 @@ TEST_F(hydro_file_lists, TheNodeCountOfAParticleGridFollowsItsCellAxes)
 
 // LSP names a species by its mass; LSP-2 by the element of nearest atomic
 // weight. Electrons (kinds 1 and 2) are no materials.
-TEST_F(hydro_file_lists, ParticleSpeciesAreNamedForTheMaterialPages)
+TEST_F(HydroFileLists, ParticleSpeciesAreNamedForTheMaterialPages)
 {
     const struct {
         std::int32_t inputType;
@@ -118,7 +118,7 @@ TEST_F(hydro_file_lists, ParticleSpeciesAreNamedForTheMaterialPages)
     }
 }
 
-TEST_F(hydro_file_lists, NamesAreReadWithinTheirFieldsAndStripped)
+TEST_F(HydroFileLists, NamesAreReadWithinTheirFieldsAndStripped)
 {
     auto record = ExodusRecord();
     const std::string fullName(hydro_file_limits::kNameLength, 'n');
@@ -137,7 +137,7 @@ TEST_F(hydro_file_lists, NamesAreReadWithinTheirFieldsAndStripped)
     EXPECT_EQ(data.numConnectivityEntries, 10);
 }
 
-TEST_F(hydro_file_lists, PositionNamesNeedANodalNameForEveryDimension)
+TEST_F(HydroFileLists, PositionNamesNeedANodalNameForEveryDimension)
 {
     const struct {
         const char* what;
@@ -166,7 +166,7 @@ TEST_F(hydro_file_lists, PositionNamesNeedANodalNameForEveryDimension)
 
 // A count that does not fit what the record holds is refused before
 // anything is copied; the largest that fits is taken.
-TEST_F(hydro_file_lists, CountsOutsideTheRecordAreRefused)
+TEST_F(HydroFileLists, CountsOutsideTheRecordAreRefused)
 {
     const struct {
         const char* field;
@@ -205,7 +205,7 @@ TEST_F(hydro_file_lists, CountsOutsideTheRecordAreRefused)
     }
 }
 
-TEST_F(hydro_file_lists, ReadFileAsksForTheFileInTheEnginesTerms)
+TEST_F(HydroFileLists, ReadFileAsksForTheFileInTheEnginesTerms)
 {
     WorkspaceRunParams owner;
     owner.SetWorkspaceDir(QStringLiteral("/work/space"));
@@ -219,7 +219,7 @@ TEST_F(hydro_file_lists, ReadFileAsksForTheFileInTheEnginesTerms)
     EXPECT_TRUE(sink.warnings.isEmpty());
 }
 
-TEST_F(hydro_file_lists, APathTheEngineCannotHoldIsRefusedUncut)
+TEST_F(HydroFileLists, APathTheEngineCannotHoldIsRefusedUncut)
 {
     const QString path = QStringLiteral("/") + QString(318, QLatin1Char('p'));
     EXPECT_EQ(data.ReadFile(path, 0), 0) << "319 characters fit";
@@ -228,7 +228,7 @@ TEST_F(hydro_file_lists, APathTheEngineCannotHoldIsRefusedUncut)
     EXPECT_EQ(sink.warnings, QStringList{"Hydro file name is longer than the 319 characters allowed."});
 }
 
-TEST_F(hydro_file_lists, AFailedReadLeavesTheDescriptionCleared)
+TEST_F(HydroFileLists, AFailedReadLeavesTheDescriptionCleared)
 {
     queries.fill = [](HydroFileInfoRecord& record) {
         const auto exodus = ExodusRecord();

@@ -50,7 +50,7 @@ double Read(const Case& c, bool* ok)
     return std::numeric_limits<double>::quiet_NaN();
 }
 
-TEST(number_entry, EachMemberReadsChecksAndReportsAsTabled)
+TEST(NumberEntry, EachMemberReadsChecksAndReportsAsTabled)
 {
     didevod::test::TestApplication();
     const char* toDouble = "Problem Converting Value to a Double\n\nAt Label:  Temperature:";
@@ -116,7 +116,7 @@ TEST(number_entry, EachMemberReadsChecksAndReportsAsTabled)
     }
 }
 
-TEST(number_entry, AFailureLeavesTheLineEditAsTyped)
+TEST(NumberEntry, AFailureLeavesTheLineEditAsTyped)
 {
     didevod::test::TestApplication();
     CapturingSink sink;

@@ -54,7 +54,7 @@ struct header_case {
     int pix, collision, proton, relativistic_electrons, relativistic_ions;
 };
 
-class atomic_data_header : public ::testing::Test {
+class AtomicDataHeader : public ::testing::Test {
 protected:
     didevod::test::TempDir temp;
 
@@ -73,7 +73,7 @@ protected:
     }
 };
 
-TEST_F(atomic_data_header, ReadsGridsAtomicNumberAndRateGrids)
+TEST_F(AtomicDataHeader, ReadsGridsAtomicNumberAndRateGrids)
 {
     const header_case cases[] = {
         {"v3 reads no grid line", {3, {}}, -1, 0, "", 0, 0, 0, 0, 0},
@@ -121,7 +121,7 @@ TEST_F(atomic_data_header, ReadsGridsAtomicNumberAndRateGrids)
     }
 }
 
-TEST_F(atomic_data_header, SingleTemperatureGridEndsWhereItBegins)
+TEST_F(AtomicDataHeader, SingleTemperatureGridEndsWhereItBegins)
 {
     header_file file;
     file.temperatures = 1;
@@ -131,7 +131,7 @@ TEST_F(atomic_data_header, SingleTemperatureGridEndsWhereItBegins)
     EXPECT_EQ(atdata_module().temax(1), atdata_module().temin(1));
 }
 
-TEST_F(atomic_data_header, UnknownVersionIsRefusedWithThePath)
+TEST_F(AtomicDataHeader, UnknownVersionIsRefusedWithThePath)
 {
     header_file file;
     file.version = 2;
@@ -144,7 +144,7 @@ TEST_F(atomic_data_header, UnknownVersionIsRefusedWithThePath)
     EXPECT_EQ(atomic_module().atomic_table_format_type(1), 3);
 }
 
-TEST_F(atomic_data_header, ProbeTellsTextFromRecords)
+TEST_F(AtomicDataHeader, ProbeTellsTextFromRecords)
 {
     // The unit is left at the file's first line or record.
     struct probe_case {
@@ -176,7 +176,7 @@ TEST_F(atomic_data_header, ProbeTellsTextFromRecords)
     }
 }
 
-TEST_F(atomic_data_header, MissingFileNamesTheFirst120Characters)
+TEST_F(AtomicDataHeader, MissingFileNamesTheFirst120Characters)
 {
     const std::string path = (temp.path() / std::string(150, 'm')).string();
     engine_error_state = engine_error_record{};

@@ -54,7 +54,7 @@ void robertson_jac(const std::int32_t&, const double&, const double* y, const st
     for (int j = 1; j <= 3; ++j) J(2, j) = -J(1, j) - J(3, j);
 }
 
-TEST(kinetics_lsode, RobertsonKineticsMatchesReferenceValuesAndConservesMass) {
+TEST(KineticsLsode, RobertsonKineticsMatchesReferenceValuesAndConservesMass) {
     struct Case {
         double tout;
         double y1, y2, y3;
@@ -88,7 +88,7 @@ void relaxing_cosine_jac(const std::int32_t&, const double&, const double*, cons
     pd[0] = -1000.0;
 }
 
-TEST(kinetics_lsode, FollowsTheSlowSolutionOfAStiffForcedEquation) {
+TEST(KineticsLsode, FollowsTheSlowSolutionOfAStiffForcedEquation) {
     for (double tout : {0.5, 3.0, 10.0}) {
         SCOPED_TRACE(tout);
         solver_call call(1, 1e-8, 1e-10);
@@ -113,7 +113,7 @@ void two_scale_jac(const std::int32_t&, const double&, const double*, const std:
     pd[3] = -500.5;
 }
 
-TEST(kinetics_lsode, LinearStiffSystemFollowsItsEigenSolutionForwardAndBackward) {
+TEST(KineticsLsode, LinearStiffSystemFollowsItsEigenSolutionForwardAndBackward) {
     auto exact = [](double t) {
         return std::vector<double>{std::exp(-t) + std::exp(-1000.0 * t), std::exp(-t) - std::exp(-1000.0 * t)};
     };
@@ -137,7 +137,7 @@ TEST(kinetics_lsode, LinearStiffSystemFollowsItsEigenSolutionForwardAndBackward)
     }
 }
 
-TEST(kinetics_lsode, ConstantJacobianIsFactoredFarLessOftenThanStepsAreTaken) {
+TEST(KineticsLsode, ConstantJacobianIsFactoredFarLessOftenThanStepsAreTaken) {
     solver_call call(2, 1e-9, 1e-14);
     call.iwork[5] = 5000;
     std::vector<double> y{2.0, 0.0};
@@ -175,7 +175,7 @@ void chain_jac(const std::int32_t& n, const double&, const double*, const std::i
     }
 }
 
-TEST(kinetics_lsode, RateChainConservesItsTotalAndRelaxesToDetailedBalance) {
+TEST(KineticsLsode, RateChainConservesItsTotalAndRelaxesToDetailedBalance) {
     std::vector<double> steady{1.0, 0.0, 0.0, 0.0};
     for (int i = 0; i < 3; ++i) steady[i + 1] = steady[i] * chain_up[i] / chain_down[i];
     double total = 0.0;
@@ -198,7 +198,7 @@ TEST(kinetics_lsode, RateChainConservesItsTotalAndRelaxesToDetailedBalance) {
 }
 
 // ---- Result states.
-TEST(kinetics_lsode, ToutEqualToTDoesNothing) {
+TEST(KineticsLsode, ToutEqualToTDoesNothing) {
     solver_call call(3);
     std::vector<double> y{0.25, 0.5, 0.25};
     double t = 1.5;
@@ -219,7 +219,7 @@ void oscillator_jac(const std::int32_t&, const double&, const double*, const std
     pd[3] = 0.0;
 }
 
-TEST(kinetics_lsode, StepLimitStopsAtThePointReached) {
+TEST(KineticsLsode, StepLimitStopsAtThePointReached) {
     solver_call call(2, 1e-7, 1e-16);
     call.iwork[5] = 1000;
     std::vector<double> y{1.0, 0.0};
@@ -234,7 +234,7 @@ TEST(kinetics_lsode, StepLimitStopsAtThePointReached) {
     EXPECT_NEAR(std::hypot(y[0], y[1]), 1.0, 1e-2);
 }
 
-TEST(kinetics_lsode, TolerancesBelowMachinePrecisionAreRefused) {
+TEST(KineticsLsode, TolerancesBelowMachinePrecisionAreRefused) {
     solver_call call(2, 1e-20, 1e-30);
     std::vector<double> y{2.0, 0.0};
     double t = 0.0;
@@ -250,7 +250,7 @@ void zero_jac(const std::int32_t&, const double&, const double*, const std::int3
     pd[0] = 0.0;
 }
 
-TEST(kinetics_lsode, ErrorWeightThatBecomesZeroStopsTheIntegration) {
+TEST(KineticsLsode, ErrorWeightThatBecomesZeroStopsTheIntegration) {
     // A first step of exactly 1 takes y = 1 - t to exactly 0, where a purely
     // relative weight vanishes.
     solver_call call(1, 1e-6, 0.0);
@@ -268,7 +268,7 @@ void blow_up_jac(const std::int32_t&, const double&, const double* y, const std:
     pd[0] = 2.0 * y[0];
 }
 
-TEST(kinetics_lsode, ErrorTestFailuresAtTheSmallestStepEndTheCall) {
+TEST(KineticsLsode, ErrorTestFailuresAtTheSmallestStepEndTheCall) {
     // y = 1 / (1 - t) cannot be followed to its pole with steps >= 1e-5.
     solver_call call(1, 1e-6, 1e-10);
     call.rwork[6] = 1e-5;
@@ -290,7 +290,7 @@ void wrong_sign_jac(const std::int32_t&, const double&, const double*, const std
     pd[0] = 1e6;
 }
 
-TEST(kinetics_lsode, CorrectorThatCannotConvergeEndsTheCall) {
+TEST(KineticsLsode, CorrectorThatCannotConvergeEndsTheCall) {
     // With a Jacobian of the wrong sign the chord iteration diverges unless
     // h * 1e6 is small, which the smallest step forbids.
     solver_call call(1, 1e-6, 1e-10);
@@ -302,7 +302,7 @@ TEST(kinetics_lsode, CorrectorThatCannotConvergeEndsTheCall) {
     EXPECT_EQ(y[0], 1.0);
 }
 
-TEST(kinetics_lsode, IllegalInputIsRefusedWithoutTouchingY) {
+TEST(KineticsLsode, IllegalInputIsRefusedWithoutTouchingY) {
     struct Case {
         const char* what;
         void (*spoil)(solver_call&, double& tout);
@@ -340,7 +340,7 @@ TEST(kinetics_lsode, IllegalInputIsRefusedWithoutTouchingY) {
     }
 }
 
-TEST(kinetics_lsode, MessagesGoToTheEngineLogOnlyWhenSwitchedOn) {
+TEST(KineticsLsode, MessagesGoToTheEngineLogOnlyWhenSwitchedOn) {
     namespace fio = didevod::fortran;
     std::string standard_output;
     fio::capture_standard_output(&standard_output);
