@@ -173,7 +173,7 @@ QString ApplicationName()
     return Settings().applicationName;
 }
 
-QString LibraryVersionText()
+QString GetUtilitiesLibraryVersion()
 {
     return QStringLiteral("Version 2.1.1");
 }
