@@ -3,7 +3,9 @@
 #include "app/application_icons.h"
 #include "app/batch_status.h"
 #include "app/console_session.h"
+#include "app/help_menu.h"
 #include "app/main_window_primary_widget_impl.h"
+#include "app/manual_pages.h"
 #include "app/message_helpers.h"
 #include "app/preferences_dialog_impl.h"
 #include "app/progress_controller.h"
@@ -33,6 +35,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -124,7 +127,7 @@ void TSMainWindow::InitData()
     workspaceModified_ = false;
     workspace_->SetMainWindow(this);
     workspace_->SetProductName(productName_);
-    workspace_->SetProgramVersion(QString::fromLatin1(kProductVersion));
+    workspace_->SetProgramVersion(GetProductVersion());
     workspace_->current().SetDefaults();
     hydroFileData_->Clear(&workspace_->current());
     // The controller of the previous workspace goes first: it unregisters
@@ -191,9 +194,10 @@ void TSMainWindow::CreateDialogs()
 
 void TSMainWindow::CreateMenus()
 {
-    // The File, Edit, View, Display and Help menus are not built yet; the
+    // The File, Edit, View and Display menus are not built yet; the
     // Simulation menu takes its place among them.
     simulationMenu_ = std::make_unique<MWSimulationMenu>(*this, menuBar());
+    helpMenu_ = std::make_unique<MWHelpMenu>(*this, menuBar(), parts_.today);
 }
 
 void TSMainWindow::CreateToolBar()
@@ -275,9 +279,19 @@ bool TSMainWindow::IsRunActive() const
     return !progressController_->IsIdle();
 }
 
-void TSMainWindow::ShowHelpPage(const QString&)
+QString TSMainWindow::GetProductVersion() const
 {
-    // The manual and its viewer are not built yet.
+    return QString::fromLatin1(kProductVersion);
+}
+
+void TSMainWindow::ShowHelpPage(const QString& page)
+{
+    // Only a page inside the manual folder goes to the desktop's handler;
+    // any other opens the built-in viewer with nothing loaded.
+    const std::optional<QUrl> url = ManualPageUrl(page, applicationDir_);
+    if (url && CurrentUserDialogs().OpenUrl(*url))
+        return;
+    helpMenu_->ShowHelpWindow(url.value_or(QUrl()));
 }
 
 QString TSMainWindow::ChooseOpenFile(const QString& caption, const QString& startDirectory, const QString& filter)

@@ -72,8 +72,9 @@ TEST(ShellMainWindow, TheWindowAtStart)
 
     EXPECT_TRUE(window.statusBar()->isVisible());
     const QList<QAction*> menus = window.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
+    ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("Sim&ulation"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("&Help"));
     const QList<QAction*> items = menus[0]->menu()->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), QStringLiteral("&Start..."));

@@ -16,6 +16,7 @@
 #include "tests/app/scripted_dialogs.h"
 #include "workspace/workspace_data.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFrame>
@@ -175,6 +176,7 @@ public:
     ScriptedHydroFileData::Script hydroFile;
     ScriptedEngine* engine = nullptr;
     QWidget* displayWindow = nullptr;
+    QDate today = QDate::currentDate();  // the About box's calendar
     TSMainWindow* window = nullptr;
 
 private:
@@ -204,6 +206,7 @@ private:
             return std::make_unique<ScriptedHydroFileData>(queries, hydroFile);
         };
         parts.makeImagePlaneDisplay = [](QWidget*) -> ImagePlaneDisplay* { return nullptr; };
+        parts.today = [this] { return today; };
         parts.makeDisplayWindows = [this](TSMainWindow&) {
             std::vector<std::unique_ptr<QWidget>> windows;
             windows.push_back(std::make_unique<QWidget>());
