@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -187,10 +188,13 @@ void HelpWindow::CreateToolBar()
     pathList_ = new QComboBox(toolBar);
     pathList_->setObjectName(QStringLiteral("path list"));
     pathList_->setEditable(true);
-    // The list grows through the pages shown, not through what is typed.
+    // The list grows through the pages shown, not through what is typed; a
+    // typed path is taken when Return is pressed.
     pathList_->setInsertPolicy(QComboBox::NoInsert);
     pathList_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(pathList_, &QComboBox::textActivated, this, &HelpWindow::pathSelected);
+    connect(pathList_->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { pathSelected(pathList_->currentText()); });
     toolBar->addWidget(pathList_);
 }
 

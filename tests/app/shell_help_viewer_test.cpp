@@ -7,8 +7,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
 
@@ -228,8 +230,9 @@ TEST(shell_help_viewer, AHistoryItemOrTypedPathOpensItsPage)
     // A typed path with an anchor opens the page at the anchor; the path list and History take it once.
     const QString plots = session.manual.Page(QStringLiteral("VeltarPLOT/general/3D_plots.html")) +
                           QStringLiteral("#3d_navigation");
-    viewer->PathList()->setEditText(plots);
-    emit viewer->PathList()->textActivated(plots);
+    viewer->PathList()->lineEdit()->clear();
+    QTest::keyClicks(viewer->PathList()->lineEdit(), plots);
+    QTest::keyClick(viewer->PathList()->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(viewer->Browser()->source().fragment(), QStringLiteral("3d_navigation"));
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("3D Plots"));
     EXPECT_EQ(PathList(*viewer).first(), plots);
