@@ -7,11 +7,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -237,6 +240,12 @@ TEST(shell_help_viewer, AHistoryItemOrTypedPathOpensItsPage)
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("3D Plots"));
     EXPECT_EQ(PathList(*viewer).first(), plots);
     EXPECT_EQ(History(*viewer), (QStringList{geometry, geometry, index, plots}));
+
+    // Open File loads the file chosen.
+    session.shell.dialogs.WillChoose(geometry);
+    ActionOf(MenuOf(*viewer, QStringLiteral("&File")), QStringLiteral("&Open File"))->trigger();
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Geometry"));
+    EXPECT_TRUE(session.shell.dialogs.ScriptUsedUp());
 }
 
 TEST(shell_help_viewer, LinksLeadOnlyToLocalFiles)
@@ -281,6 +290,40 @@ TEST(shell_help_viewer, TheViewerClosedLastDecidesBothFiles)
     EXPECT_EQ(ReadListFile(session.HomeFile(".lu_history")), QStringList());
     EXPECT_EQ(ReadListFile(session.HomeFile(".lu_bookmarks")),
               QStringList{session.manual.Page(QStringLiteral("index.html"))});
+}
+
+TEST(shell_help_viewer, CloseEndsOneViewerExitTheApplicationWhoseEndClosesTheRest)
+{
+    const ManualTree manual;
+    const TempDir home;
+    const ScopedEnvironment root("VUV_DIDEVOD_DIR", manual.Root());
+    const ScopedEnvironment homeEnvironment("HOME", QByteArray::fromStdString(home.path().string()));
+    {
+        ShellWindow shell;
+        shell.dialogs.opensUrls = false;
+        const auto open = [&] { return NewViewer([&] { shell.window->ShowHelpPage(QStringLiteral("index.html")); }); };
+        const QPointer<HelpWindow> first = open();
+        HelpWindow* second = open();
+        ASSERT_TRUE(first && second != nullptr);
+        ActionOf(MenuOf(*first, QStringLiteral("&File")), QStringLiteral("&Close"))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(first.isNull());
+        EXPECT_TRUE(second->isVisible());
+
+        QEventLoop loop;
+        QTimer::singleShot(0, second, [&] {
+            ActionOf(MenuOf(*second, QStringLiteral("&File")), QStringLiteral("E&xit"))->trigger();
+        });
+        QTimer::singleShot(300, &loop, [&] { loop.exit(7); });
+        EXPECT_EQ(loop.exec(), 0) << "the main window told the application to end";
+
+        // A viewer still open when the application ends writes its files too.
+        HelpWindow* last = open();
+        ASSERT_NE(last, nullptr);
+        FollowLink(*last, "setup/geometry.html");
+    }
+    EXPECT_EQ(ReadListFile(home.path() / ".lu_history"),
+              QStringList{manual.Page(QStringLiteral("setup/geometry.html"))});
 }
 
 TEST(shell_help_viewer, ANewWindowStartsFromThePageShown)
