@@ -6,6 +6,7 @@
 #include "app/help_window.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/workspace/scoped_environment.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -51,6 +52,13 @@ public:
         WriteFileText(dir_.path() / relativePath, text);
     }
 
+    // Makes `relativePath` a link to a page in a folder beside the tree.
+    void LinkOutside(const std::string& relativePath) const
+    {
+        WriteFileText(outside_.path() / "secret.html", "<html><title>Elsewhere</title></html>");
+        std::filesystem::create_symlink(outside_.path() / "secret.html", dir_.path() / relativePath);
+    }
+
     // The root as given to VUV_DIDEVOD_DIR.
     QByteArray Root() const { return QByteArray::fromStdString(dir_.path().string()); }
     std::filesystem::path Path() const { return dir_.path(); }
@@ -64,6 +72,20 @@ public:
 
 private:
     TempDir dir_;
+    TempDir outside_;
+};
+
+// HOME set to a fresh empty directory for the object's lifetime.
+class TemporaryHome {
+public:
+    TemporaryHome() : environment_("HOME", QByteArray::fromStdString(dir_.path().string())) {}
+
+    const std::filesystem::path& Path() const { return dir_.path(); }
+    std::filesystem::path File(const char* name) const { return dir_.path() / name; }
+
+private:
+    TempDir dir_;
+    ScopedEnvironment environment_;
 };
 
 // The help viewers shown now, in no particular order.

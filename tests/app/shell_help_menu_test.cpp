@@ -30,7 +30,7 @@ using didevod::test::ManualTree;
 using didevod::test::OpenViewers;
 using didevod::test::ScopedEnvironment;
 using didevod::test::ShellWindow;
-using didevod::test::TempDir;
+using didevod::test::TemporaryHome;
 
 QMenu* HelpMenuOf(const QMainWindow& window)
 {
@@ -93,9 +93,8 @@ TEST(shell_help_menu, AnAnchorBecomesTheUrlsFragment)
 TEST(shell_help_menu, APageTheDesktopRefusesOpensInTheViewer)
 {
     const ManualTree manual;
-    const TempDir home;
+    const TemporaryHome home;
     const ScopedEnvironment environment("VUV_DIDEVOD_DIR", manual.Root());
-    const ScopedEnvironment homeEnvironment("HOME", QByteArray::fromStdString(home.path().string()));
     ShellWindow shell;
     shell.dialogs.opensUrls = false;
     ManualItem(*shell.window)->trigger();
@@ -110,11 +109,8 @@ TEST(shell_help_menu, APageTheDesktopRefusesOpensInTheViewer)
 TEST(shell_help_menu, PagesOutsideTheManualOrMissingOpenAnEmptyViewer)
 {
     const ManualTree manual;
-    const TempDir outside;
-    const TempDir home;
-    didevod::test::WriteFileText(outside.path() / "secret.html", "<html><title>Elsewhere</title></html>");
-    std::filesystem::create_symlink(outside.path() / "secret.html", manual.Path() / "doc/html/evil.html");
-    const ScopedEnvironment homeEnvironment("HOME", QByteArray::fromStdString(home.path().string()));
+    const TemporaryHome home;
+    manual.LinkOutside("doc/html/evil.html");
 
     const struct Case {
         const char* page;
@@ -222,8 +218,7 @@ TEST(shell_help_menu, TheAboutBoxShowsTheVersionsAndTheCurrentYear)
 
 TEST(shell_help_menu, TheViewersAboutOpensTheSameBoxOverTheMainWindow)
 {
-    const TempDir home;
-    const ScopedEnvironment homeEnvironment("HOME", QByteArray::fromStdString(home.path().string()));
+    const TemporaryHome home;
     ShellWindow shell;
     HelpWindow* viewer = shell.window->HelpMenu().ShowHelpWindow(QUrl());
     const AboutBoxSeen seen = OpenAboutBox([&] { AboutItem(*viewer)->trigger(); });

@@ -15,7 +15,6 @@ namespace {
 using didevod::test::ManualTree;
 using didevod::test::ScopedEnvironment;
 using didevod::test::TempDir;
-using didevod::test::WriteFileText;
 
 // How the test names the manual root: as it is, with a trailing "/", through
 // a link to it, or unset or empty so that the installation directory serves.
@@ -25,8 +24,7 @@ TEST(shell_help_pages, OnlyExistingPagesInsideTheManualFolderHaveAUrl)
 {
     const ManualTree manual;
     const TempDir outside;
-    WriteFileText(outside.path() / "secret.html", "<html><title>Elsewhere</title></html>");
-    std::filesystem::create_symlink(outside.path() / "secret.html", manual.Path() / "doc/html/evil.html");
+    manual.LinkOutside("doc/html/evil.html");
     std::filesystem::create_symlink(manual.Path() / "doc/html/setup/geometry.html",
                                     manual.Path() / "doc/html/alias.html");
     manual.Write("doc/outside.html", "<html></html>");

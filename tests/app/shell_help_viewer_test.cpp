@@ -40,34 +40,27 @@ using didevod::test::ReadListFile;
 using didevod::test::ScopedEnvironment;
 using didevod::test::ShellWindow;
 using didevod::test::TempDir;
+using didevod::test::TemporaryHome;
 using didevod::test::WriteFileText;
 
 // The manual in $M, HOME in $H, the set-up window, and a desktop that
 // takes no URL, so that every page opens in the built-in viewer.
 class HelpSession {
 public:
-    HelpSession() : root_("VUV_DIDEVOD_DIR", manual.Root()), home_("HOME", HomeValue(homeDir))
-    {
-        shell.dialogs.opensUrls = false;
-    }
+    HelpSession() : root_("VUV_DIDEVOD_DIR", manual.Root()) { shell.dialogs.opensUrls = false; }
 
     HelpWindow* Open(const QString& page = QStringLiteral("index.html"))
     {
         return NewViewer([&] { shell.window->ShowHelpPage(page); });
     }
 
-    std::filesystem::path HomeFile(const char* name) const { return homeDir.path() / name; }
-
     ManualTree manual;
-    TempDir homeDir;
 
 private:
-    static QByteArray HomeValue(const TempDir& dir) { return QByteArray::fromStdString(dir.path().string()); }
-
     ScopedEnvironment root_;
-    ScopedEnvironment home_;
 
 public:
+    TemporaryHome home;
     ShellWindow shell;  // built last, gone first: the viewers it closes write into $H
 };
 
@@ -176,8 +169,8 @@ TEST(shell_help_viewer, AWalkThroughKeepsPathListHistoryAndBookmarks)
     ActionOf(viewer->BookmarksMenu(), QStringLiteral("Add Bookmark"))->trigger();
     EXPECT_EQ(Bookmarks(*viewer), QStringList{"Geometry"});
     CloseViewer(viewer);
-    EXPECT_EQ(ReadListFile(session.HomeFile(".lu_history")), QStringList{geometry});
-    EXPECT_EQ(ReadListFile(session.HomeFile(".lu_bookmarks")), QStringList{geometry});
+    EXPECT_EQ(ReadListFile(session.home.File(".lu_history")), QStringList{geometry});
+    EXPECT_EQ(ReadListFile(session.home.File(".lu_bookmarks")), QStringList{geometry});
     EXPECT_TRUE(session.shell.dialogs.messages.empty());
 
     // The next viewer starts from both files; its bookmark brings Geometry back.
@@ -196,7 +189,7 @@ TEST(shell_help_viewer, TheHistoryMenuShowsTheLastTwentyPagesOfTheFile)
     QStringList pages;
     for (int i = 1; i <= 25; ++i)
         pages.append(session.manual.Page(QStringLiteral("page%1.html").arg(i)));
-    WriteFileText(session.HomeFile(".lu_history"), ListFileBytes(pages).toStdString());
+    WriteFileText(session.home.File(".lu_history"), ListFileBytes(pages).toStdString());
 
     HelpWindow* viewer = session.Open();
     ASSERT_NE(viewer, nullptr);
@@ -204,9 +197,9 @@ TEST(shell_help_viewer, TheHistoryMenuShowsTheLastTwentyPagesOfTheFile)
     FollowLink(*viewer, "setup/geometry.html");
     CloseViewer(viewer);
 
-    const std::string written = ReadFileText(session.HomeFile(".lu_history"));
+    const std::string written = ReadFileText(session.home.File(".lu_history"));
     EXPECT_EQ(QByteArray::fromStdString(written.substr(0, 4)), QByteArray::fromHex("00000015"));
-    EXPECT_EQ(ReadListFile(session.HomeFile(".lu_history")),
+    EXPECT_EQ(ReadListFile(session.home.File(".lu_history")),
               pages.mid(5) << session.manual.Page(QStringLiteral("setup/geometry.html")));
 }
 
@@ -215,7 +208,7 @@ TEST(shell_help_viewer, AHistoryItemOrTypedPathOpensItsPage)
     HelpSession session;
     const QString geometry = session.manual.Page(QStringLiteral("setup/geometry.html"));
     const QString index = session.manual.Page(QStringLiteral("index.html"));
-    WriteFileText(session.HomeFile(".lu_history"), ListFileBytes({geometry}).toStdString());
+    WriteFileText(session.home.File(".lu_history"), ListFileBytes({geometry}).toStdString());
     HelpWindow* viewer = session.Open();
     ASSERT_NE(viewer, nullptr);
 
@@ -287,17 +280,16 @@ TEST(shell_help_viewer, TheViewerClosedLastDecidesBothFiles)
 
     CloseViewer(first);
     CloseViewer(second);
-    EXPECT_EQ(ReadListFile(session.HomeFile(".lu_history")), QStringList());
-    EXPECT_EQ(ReadListFile(session.HomeFile(".lu_bookmarks")),
+    EXPECT_EQ(ReadListFile(session.home.File(".lu_history")), QStringList());
+    EXPECT_EQ(ReadListFile(session.home.File(".lu_bookmarks")),
               QStringList{session.manual.Page(QStringLiteral("index.html"))});
 }
 
 TEST(shell_help_viewer, CloseEndsOneViewerExitTheApplicationWhoseEndClosesTheRest)
 {
     const ManualTree manual;
-    const TempDir home;
+    const TemporaryHome home;
     const ScopedEnvironment root("VUV_DIDEVOD_DIR", manual.Root());
-    const ScopedEnvironment homeEnvironment("HOME", QByteArray::fromStdString(home.path().string()));
     {
         ShellWindow shell;
         shell.dialogs.opensUrls = false;
@@ -322,7 +314,7 @@ TEST(shell_help_viewer, CloseEndsOneViewerExitTheApplicationWhoseEndClosesTheRes
         ASSERT_NE(last, nullptr);
         FollowLink(*last, "setup/geometry.html");
     }
-    EXPECT_EQ(ReadListFile(home.path() / ".lu_history"),
+    EXPECT_EQ(ReadListFile(home.File(".lu_history")),
               QStringList{manual.Page(QStringLiteral("setup/geometry.html"))});
 }
 
@@ -352,18 +344,18 @@ TEST(shell_help_viewer, DamagedFilesOpenWithEmptyMenusAndAreReplaced)
     };
     for (const Case& c : cases) {
         HelpSession session;
-        WriteFileText(session.HomeFile(".lu_history"), c.bytes.toStdString());
-        WriteFileText(session.HomeFile(".lu_bookmarks"), c.bytes.toStdString());
+        WriteFileText(session.home.File(".lu_history"), c.bytes.toStdString());
+        WriteFileText(session.home.File(".lu_bookmarks"), c.bytes.toStdString());
         HelpWindow* viewer = session.Open();
         ASSERT_NE(viewer, nullptr) << c.what;
         EXPECT_TRUE(History(*viewer).isEmpty()) << c.what;
         EXPECT_TRUE(Bookmarks(*viewer).isEmpty()) << c.what;
         FollowLink(*viewer, "setup/geometry.html");
         CloseViewer(viewer);
-        EXPECT_EQ(ReadListFile(session.HomeFile(".lu_history")),
+        EXPECT_EQ(ReadListFile(session.home.File(".lu_history")),
                   QStringList{session.manual.Page(QStringLiteral("setup/geometry.html"))})
             << c.what;
-        EXPECT_EQ(ReadListFile(session.HomeFile(".lu_bookmarks")), QStringList()) << c.what;
+        EXPECT_EQ(ReadListFile(session.home.File(".lu_bookmarks")), QStringList()) << c.what;
         EXPECT_TRUE(session.shell.dialogs.messages.empty()) << c.what;
     }
 }
@@ -422,24 +414,24 @@ TEST(shell_help_viewer, UnwritableFilesAreReportedOnceEachAndKeptAsTheyWere)
     HelpSession session;
     const std::string history = ListFileBytes({session.manual.Page(QStringLiteral("index.html"))}).toStdString();
     const std::string bookmarks = ListFileBytes({}).toStdString();
-    WriteFileText(session.HomeFile(".lu_history"), history);
-    WriteFileText(session.HomeFile(".lu_bookmarks"), bookmarks);
+    WriteFileText(session.home.File(".lu_history"), history);
+    WriteFileText(session.home.File(".lu_bookmarks"), bookmarks);
     HelpWindow* viewer = session.Open();
     ASSERT_NE(viewer, nullptr);
     FollowLink(*viewer, "setup/geometry.html");
     ActionOf(viewer->BookmarksMenu(), QStringLiteral("Add Bookmark"))->trigger();
     {
-        const ReadOnlyDirectory readOnly(session.homeDir.path());
+        const ReadOnlyDirectory readOnly(session.home.Path());
         if (readOnly.Writable())
             GTEST_SKIP() << "the home directory cannot be made read-only here";
         CloseViewer(viewer);
     }
-    const QString home = QString::fromStdString(session.homeDir.path().string());
+    const QString home = QString::fromStdString(session.home.Path().string());
     EXPECT_EQ(session.shell.dialogs.Texts(),
               (std::vector<QString>{"Unable to write the help viewer file " + home + "/.lu_history",
                                     "Unable to write the help viewer file " + home + "/.lu_bookmarks"}));
-    EXPECT_EQ(ReadFileText(session.HomeFile(".lu_history")), history);
-    EXPECT_EQ(ReadFileText(session.HomeFile(".lu_bookmarks")), bookmarks);
+    EXPECT_EQ(ReadFileText(session.home.File(".lu_history")), history);
+    EXPECT_EQ(ReadFileText(session.home.File(".lu_bookmarks")), bookmarks);
 }
 
 TEST(shell_help_viewer, WithoutAHomeDirectoryNoFileIsWrittenAnywhere)
@@ -458,7 +450,7 @@ TEST(shell_help_viewer, WithoutAHomeDirectoryNoFileIsWrittenAnywhere)
             EXPECT_EQ(History(*viewer).size(), 1);
             CloseViewer(viewer);
             EXPECT_TRUE(session.shell.dialogs.messages.empty());
-            EXPECT_TRUE(std::filesystem::is_empty(session.homeDir.path()));
+            EXPECT_TRUE(std::filesystem::is_empty(session.home.Path()));
         }
         QDir::setCurrent(previous);
         EXPECT_TRUE(std::filesystem::is_empty(current.path())) << "HOME " << (home.isNull() ? "unset" : "empty");
