@@ -28,7 +28,7 @@ QStringList NumberedPages(int count)
     return pages;
 }
 
-TEST(shell_help_files, ReadsWhatTheFileHoldsAndRefusesDamage)
+TEST(ShellHelpFiles, ReadsWhatTheFileHoldsAndRefusesDamage)
 {
     const struct Case {
         const char* what;
@@ -64,7 +64,7 @@ TEST(shell_help_files, ReadsWhatTheFileHoldsAndRefusesDamage)
     EXPECT_FALSE(ReadHelpListFile(QString::fromStdString(dir.path().string()))) << "a directory";
 }
 
-TEST(shell_help_files, WritesTheStreamFormOfAStringList)
+TEST(ShellHelpFiles, WritesTheStreamFormOfAStringList)
 {
     const TempDir dir;
     const std::filesystem::path file = dir.path() / "list";
@@ -81,7 +81,7 @@ TEST(shell_help_files, WritesTheStreamFormOfAStringList)
     EXPECT_EQ(ReadHelpListFile(path), pages);
 }
 
-TEST(shell_help_files, AFailedWriteReportsFalseAndKeepsTheFile)
+TEST(ShellHelpFiles, AFailedWriteReportsFalseAndKeepsTheFile)
 {
     const TempDir dir;
     EXPECT_FALSE(WriteHelpListFile(QString::fromStdString((dir.path() / "missing" / "list").string()), {"a.html"}));

@@ -1,6 +1,8 @@
 #include "app/about_box_dialog.h"
 #include "app/help_menu.h"
 #include "app/help_window.h"
+#include "app/progress_controller.h"
+#include "app/progress_wgt_impl.h"
 #include "app/simulation_params_dlg_impl.h"
 #include "tests/app/help_support.h"
 #include "tests/app/shell_support.h"
@@ -48,7 +50,7 @@ QAction* AboutItem(const QMainWindow& window)
     return HelpMenuOf(window)->actions().last();
 }
 
-TEST(shell_help_menu, TheHelpMenuEndsTheMenuBar)
+TEST(ShellHelpMenu, TheHelpMenuEndsTheMenuBar)
 {
     const ShellWindow shell;
     EXPECT_EQ(ItemTexts(shell.window->menuBar()), (QStringList{"Sim&ulation", "&Help"}));
@@ -59,7 +61,7 @@ TEST(shell_help_menu, TheHelpMenuEndsTheMenuBar)
     EXPECT_EQ(ManualItem(*shell.window)->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
-TEST(shell_help_menu, TheManualGoesToTheDesktopOnceAsALocalFileUrl)
+TEST(ShellHelpMenu, TheManualGoesToTheDesktopOnceAsALocalFileUrl)
 {
     const ManualTree manual;
     for (const QByteArray& root : {manual.Root(), manual.Root() + '/'}) {
@@ -79,7 +81,7 @@ TEST(shell_help_menu, TheManualGoesToTheDesktopOnceAsALocalFileUrl)
     }
 }
 
-TEST(shell_help_menu, AnAnchorBecomesTheUrlsFragment)
+TEST(ShellHelpMenu, AnAnchorBecomesTheUrlsFragment)
 {
     const ManualTree manual;
     const ScopedEnvironment environment("VUV_DIDEVOD_DIR", manual.Root());
@@ -90,7 +92,7 @@ TEST(shell_help_menu, AnAnchorBecomesTheUrlsFragment)
     EXPECT_EQ(shell.dialogs.urls[0].fragment(), QStringLiteral("3d_navigation"));
 }
 
-TEST(shell_help_menu, APageTheDesktopRefusesOpensInTheViewer)
+TEST(ShellHelpMenu, APageTheDesktopRefusesOpensInTheViewer)
 {
     const ManualTree manual;
     const TemporaryHome home;
@@ -106,7 +108,7 @@ TEST(shell_help_menu, APageTheDesktopRefusesOpensInTheViewer)
     EXPECT_FALSE(viewers[0]->windowIcon().isNull());
 }
 
-TEST(shell_help_menu, PagesOutsideTheManualOrMissingOpenAnEmptyViewer)
+TEST(ShellHelpMenu, PagesOutsideTheManualOrMissingOpenAnEmptyViewer)
 {
     const ManualTree manual;
     const TemporaryHome home;
@@ -135,16 +137,25 @@ TEST(shell_help_menu, PagesOutsideTheManualOrMissingOpenAnEmptyViewer)
     }
 }
 
-TEST(shell_help_menu, TheRunDialogsHelpShowsItsPage)
+TEST(ShellHelpMenu, TheRunDialogAndTheProgressMonitorShowTheirPages)
 {
     const ManualTree manual;
-    manual.Write("doc/html/running_sims/run_simulation.html", "<html><title>Running a Simulation</title></html>");
+    const struct Case {
+        const char* page;
+        std::function<void(ShellWindow&)> clickHelp;
+    } cases[] = {
+        {"running_sims/run_simulation.html",
+         [](ShellWindow& shell) { SimulationParamsDlgImpl(*shell.window).m_helpButton->click(); }},
+        {"running_sims/progress_window.html",
+         [](ShellWindow& shell) { shell.window->Progress().ProgressWidget()->m_helpButton->click(); }},
+    };
     const ScopedEnvironment environment("VUV_DIDEVOD_DIR", manual.Root());
-    ShellWindow shell;
-    SimulationParamsDlgImpl dialog(*shell.window);
-    dialog.m_helpButton->click();
-    EXPECT_EQ(shell.dialogs.urls,
-              std::vector<QUrl>{manual.PageUrl(QStringLiteral("running_sims/run_simulation.html"))});
+    for (const Case& c : cases) {
+        manual.Write(std::string("doc/html/") + c.page, "<html><title>Running</title></html>");
+        ShellWindow shell;
+        c.clickHelp(shell);
+        EXPECT_EQ(shell.dialogs.urls, std::vector<QUrl>{manual.PageUrl(QString::fromLatin1(c.page))}) << c.page;
+    }
 }
 
 // What the About box showed, read while it was open.
@@ -184,7 +195,7 @@ AboutBoxSeen OpenAboutBox(const std::function<void()>& open)
     return seen;
 }
 
-TEST(shell_help_menu, TheAboutBoxShowsTheVersionsAndTheCurrentYear)
+TEST(ShellHelpMenu, TheAboutBoxShowsTheVersionsAndTheCurrentYear)
 {
     ShellWindow shell;
     shell.today = QDate(2031, 6, 30);
@@ -216,7 +227,7 @@ TEST(shell_help_menu, TheAboutBoxShowsTheVersionsAndTheCurrentYear)
         EXPECT_EQ(second.labels.at(name), text) << name.toStdString();
 }
 
-TEST(shell_help_menu, TheViewersAboutOpensTheSameBoxOverTheMainWindow)
+TEST(ShellHelpMenu, TheViewersAboutOpensTheSameBoxOverTheMainWindow)
 {
     const TemporaryHome home;
     ShellWindow shell;

@@ -20,7 +20,7 @@ using didevod::test::TempDir;
 // a link to it, or unset or empty so that the installation directory serves.
 enum class Root { Plain, TrailingSlash, ThroughLink, Unset, Empty };
 
-TEST(shell_help_pages, OnlyExistingPagesInsideTheManualFolderHaveAUrl)
+TEST(ShellHelpPages, OnlyExistingPagesInsideTheManualFolderHaveAUrl)
 {
     const ManualTree manual;
     const TempDir outside;
@@ -80,7 +80,7 @@ TEST(shell_help_pages, OnlyExistingPagesInsideTheManualFolderHaveAUrl)
     }
 }
 
-TEST(shell_help_pages, PagePathsJoinTheRootAndTheHtmlFolderWithSlashes)
+TEST(ShellHelpPages, PagePathsJoinTheRootAndTheHtmlFolderWithSlashes)
 {
     const struct Case {
         QByteArray root;

@@ -113,7 +113,7 @@ QStringList Bookmarks(const HelpWindow& viewer)
     return ItemTexts(viewer.BookmarksMenu(), 2);
 }
 
-TEST(shell_help_viewer, AWalkThroughKeepsPathListHistoryAndBookmarks)
+TEST(ShellHelpViewer, AWalkThroughKeepsPathListHistoryAndBookmarks)
 {
     HelpSession session;
     const QString index = session.manual.Page(QStringLiteral("index.html"));
@@ -183,7 +183,7 @@ TEST(shell_help_viewer, AWalkThroughKeepsPathListHistoryAndBookmarks)
     EXPECT_EQ(next->windowTitle(), QStringLiteral("Geometry"));
 }
 
-TEST(shell_help_viewer, TheHistoryMenuShowsTheLastTwentyPagesOfTheFile)
+TEST(ShellHelpViewer, TheHistoryMenuShowsTheLastTwentyPagesOfTheFile)
 {
     HelpSession session;
     QStringList pages;
@@ -203,7 +203,7 @@ TEST(shell_help_viewer, TheHistoryMenuShowsTheLastTwentyPagesOfTheFile)
               pages.mid(5) << session.manual.Page(QStringLiteral("setup/geometry.html")));
 }
 
-TEST(shell_help_viewer, AHistoryItemOrTypedPathOpensItsPage)
+TEST(ShellHelpViewer, AHistoryItemOrTypedPathOpensItsPage)
 {
     HelpSession session;
     const QString geometry = session.manual.Page(QStringLiteral("setup/geometry.html"));
@@ -241,7 +241,7 @@ TEST(shell_help_viewer, AHistoryItemOrTypedPathOpensItsPage)
     EXPECT_TRUE(session.shell.dialogs.ScriptUsedUp());
 }
 
-TEST(shell_help_viewer, LinksLeadOnlyToLocalFiles)
+TEST(ShellHelpViewer, LinksLeadOnlyToLocalFiles)
 {
     HelpSession session;
     HelpWindow* viewer = session.Open();
@@ -253,7 +253,7 @@ TEST(shell_help_viewer, LinksLeadOnlyToLocalFiles)
     EXPECT_EQ(session.shell.dialogs.urls.size(), 1U) << "only the refused index page went to the desktop";
 }
 
-TEST(shell_help_viewer, AnAnchoredPageOpensScrolledToItsAnchor)
+TEST(ShellHelpViewer, AnAnchoredPageOpensScrolledToItsAnchor)
 {
     HelpSession session;
     HelpWindow* plain = session.Open(QStringLiteral("VeltarPLOT/general/3D_plots.html"));
@@ -266,7 +266,7 @@ TEST(shell_help_viewer, AnAnchoredPageOpensScrolledToItsAnchor)
     EXPECT_EQ(anchored->Browser()->source().fragment(), QStringLiteral("3d_navigation"));
 }
 
-TEST(shell_help_viewer, TheViewerClosedLastDecidesBothFiles)
+TEST(ShellHelpViewer, TheViewerClosedLastDecidesBothFiles)
 {
     HelpSession session;
     HelpWindow* first = session.Open();
@@ -285,7 +285,7 @@ TEST(shell_help_viewer, TheViewerClosedLastDecidesBothFiles)
               QStringList{session.manual.Page(QStringLiteral("index.html"))});
 }
 
-TEST(shell_help_viewer, CloseEndsOneViewerExitTheApplicationWhoseEndClosesTheRest)
+TEST(ShellHelpViewer, CloseEndsOneViewerExitTheApplicationWhoseEndClosesTheRest)
 {
     const ManualTree manual;
     const TemporaryHome home;
@@ -318,7 +318,7 @@ TEST(shell_help_viewer, CloseEndsOneViewerExitTheApplicationWhoseEndClosesTheRes
               QStringList{manual.Page(QStringLiteral("setup/geometry.html"))});
 }
 
-TEST(shell_help_viewer, ANewWindowStartsFromThePageShown)
+TEST(ShellHelpViewer, ANewWindowStartsFromThePageShown)
 {
     HelpSession session;
     HelpWindow* viewer = session.Open();
@@ -333,7 +333,7 @@ TEST(shell_help_viewer, ANewWindowStartsFromThePageShown)
     EXPECT_EQ(further->Browser()->searchPaths(), QStringList{"helpbrowser"});
 }
 
-TEST(shell_help_viewer, DamagedFilesOpenWithEmptyMenusAndAreReplaced)
+TEST(ShellHelpViewer, DamagedFilesOpenWithEmptyMenusAndAreReplaced)
 {
     const struct Case {
         const char* what;
@@ -409,7 +409,7 @@ private:
     bool immutable_ = false;
 };
 
-TEST(shell_help_viewer, UnwritableFilesAreReportedOnceEachAndKeptAsTheyWere)
+TEST(ShellHelpViewer, UnwritableFilesAreReportedOnceEachAndKeptAsTheyWere)
 {
     HelpSession session;
     const std::string history = ListFileBytes({session.manual.Page(QStringLiteral("index.html"))}).toStdString();
@@ -434,7 +434,7 @@ TEST(shell_help_viewer, UnwritableFilesAreReportedOnceEachAndKeptAsTheyWere)
     EXPECT_EQ(ReadFileText(session.home.File(".lu_bookmarks")), bookmarks);
 }
 
-TEST(shell_help_viewer, WithoutAHomeDirectoryNoFileIsWrittenAnywhere)
+TEST(ShellHelpViewer, WithoutAHomeDirectoryNoFileIsWrittenAnywhere)
 {
     for (const QByteArray& home : {QByteArray(), QByteArray("")}) {
         const TempDir current;
