@@ -3,16 +3,20 @@
 #include "app/application_icons.h"
 #include "app/batch_status.h"
 #include "app/console_session.h"
+#include "app/display_menu.h"
+#include "app/edit_menu.h"
+#include "app/file_menu.h"
 #include "app/hydrocode_file_data.h"
 #include "app/main_window_primary_widget_impl.h"
 #include "app/message_helpers.h"
 #include "app/preferences_dialog_impl.h"
 #include "app/progress_controller.h"
+#include "app/run_active_warning.h"
 #include "app/run_dialog.h"
 #include "app/run_engine.h"
 #include "app/simulation_menu.h"
 #include "app/user_dialogs.h"
-#include "app/workspace_file_read.h"
+#include "app/view_menu.h"
 #include "app/workspace_message_bridge.h"
 #include "setup/periodic_table_selector_impl.h"
 #include "setup/setup_page.h"
@@ -41,8 +45,6 @@
 namespace {
 
 constexpr const char* kProductVersion = "6.2.2Beta";
-
-const QString kRunActiveText = QStringLiteral("A simulation is running. \nPlease wait for it to finish \nor abort it.");
 
 void WriteToStandardError(const char* text)
 {
@@ -109,10 +111,12 @@ TSMainWindow::TSMainWindow(const CommandLineOptions& options, ShellParts parts)
         RunBatch(options);
         return;
     }
+    CreatePreferences();
     InitGui();
-    if (options.workspace && !options.workspace->empty())
-        LoadCommandLineWorkspace(QString::fromLocal8Bit(options.workspace->c_str()));
-    pageHost_->ShowSimTypePage();
+    const bool opened = options.workspace && !options.workspace->empty() &&
+                        fileMenu_->LoadWorkspace(QString::fromLocal8Bit(options.workspace->c_str())) == 0;
+    if (!opened)
+        pageHost_->ShowSimTypePage();
 }
 
 TSMainWindow::~TSMainWindow()
@@ -129,6 +133,8 @@ void TSMainWindow::InitData()
     hydroFileData_ = parts_.makeHydroFileData();
     hydroFileRead_ = false;
     workspaceModified_ = false;
+    workspaceName_.clear();
+    workspaceDir_.clear();
     workspace_->SetMainWindow(this);
     workspace_->SetProductName(productName_);
     workspace_->SetProgramVersion(QString::fromLatin1(kProductVersion));
@@ -188,9 +194,13 @@ void TSMainWindow::CreatePages()
     statusBar()->show();
 }
 
+void TSMainWindow::CreatePreferences()
+{
+    preferences_ = std::make_unique<PreferencesDialogImpl>(*this);
+}
+
 void TSMainWindow::CreateDialogs()
 {
-    preferences_ = std::make_unique<PreferencesDialogImpl>(this, applicationIcon_);
     runDialog_ = parts_.makeRunDialog(*this);
     periodicTableSelector_ = std::make_unique<PeriodicTableSelectorImpl>(this, applicationIcon_);
     periodicTableSelector_->EnableElementButtons(true);
@@ -198,9 +208,14 @@ void TSMainWindow::CreateDialogs()
 
 void TSMainWindow::CreateMenus()
 {
-    // The File, Edit, View, Display and Help menus are not built yet; the
-    // Simulation menu takes its place among them.
+    fileMenu_ = std::make_unique<MWFileMenu>(*this, menuBar());
+    editMenu_ = std::make_unique<MWEditMenu>(*this, menuBar());
+    // The progress controller keeps no window of its own yet: the item has
+    // nothing to bring up.
+    viewMenu_ = std::make_unique<MWViewMenu>(menuBar(), []() -> QWidget* { return nullptr; });
     simulationMenu_ = std::make_unique<MWSimulationMenu>(*this, menuBar());
+    // The data and geometry windows are not built yet: the items open nothing.
+    displayMenu_ = std::make_unique<MWDisplayMenu>(*this, menuBar(), openGLAvailable_);
 }
 
 void TSMainWindow::CreateToolBar()
@@ -320,7 +335,7 @@ int TSMainWindow::ReadHydroFile(bool useReadSet)
         return 0;
     // The engine's file readers belong to the simulation thread while it runs.
     if (progressController_->IsSimulationRunning()) {
-        ShowWarning(kRunActiveText);
+        ShowRunActiveWarning();
         return 1;
     }
     const QString fileName = ResolveWorkspacePath(simType.hydroFileName, useReadSet
@@ -373,32 +388,18 @@ void TSMainWindow::HideDisplayWindows()
 
 void TSMainWindow::OpenWorkspace()
 {
-    // Opening a workspace from the tool bar comes with the File menu.
+    fileMenu_->OpenWorkspace();
 }
 
 void TSMainWindow::SaveWorkspace()
 {
-    // Saving a workspace from the tool bar comes with the File menu.
+    fileMenu_->SaveWorkspaceFile();
 }
 
 void TSMainWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    if (IsRunActive()) {
-        ShowWarning(kRunActiveText);
-        return;
-    }
-    // Leaves the event loop without asking the windows to close again.
-    QCoreApplication::exit(0);
-}
-
-void TSMainWindow::LoadCommandLineWorkspace(const QString& path)
-{
-    if (ReadWorkspaceFile(*workspace_, path, true) != 0)
-        return;  // reported; the window goes on with the empty workspace
-    const QFileInfo workspaceFile(path);
-    SetWorkspaceDir(workspaceFile.absolutePath());
-    SetWorkspaceName(workspaceFile.fileName());
+    fileMenu_->ExitApp();
 }
 
 void TSMainWindow::RunBatch(const CommandLineOptions& options)
@@ -427,7 +428,7 @@ void TSMainWindow::RunBatch(const CommandLineOptions& options)
     runData.SetRunName(runName.trimmed());
     runData.SetRunDirectory(QDir::cleanPath(outputDir));
     overwrite_ = options.overwrite;
-    preferences_ = std::make_unique<PreferencesDialogImpl>(this, applicationIcon_);
+    CreatePreferences();
     preferences_->ReadPreferencesFile();  // a batch run goes on whatever it finds
     simulationMenu_->StartSimulation();
 }

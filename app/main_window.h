@@ -14,7 +14,11 @@
 
 class HydrocodeFileData;
 class MainWindowPrimaryWidgetImpl;
+class MWDisplayMenu;
+class MWEditMenu;
+class MWFileMenu;
 class MWSimulationMenu;
+class MWViewMenu;
 class PeriodicTableSelectorImpl;
 class PreferencesDialogImpl;
 class ProgressController;
@@ -41,12 +45,12 @@ public:
     // Ends the process at once with `status` (0 when every step completed).
     [[noreturn]] static void ExitProgram(int status = 0);
 
-    // A new workspace and its companions, all flags lowered. File > New
+    // A new workspace without name and its companions, all flags lowered. File > New
     // runs it again, followed by UpdateCaption and InitGui, and only while
     // no run is active: it replaces the progress controller.
     void InitData();
     // The interactive window: pages, dialogs and display windows made anew,
-    // the window shown, the preferences read.
+    // the window shown, the preferences file read again.
     void InitGui();
     // "DIDEVOD", or "DIDEVOD:  " and the workspace name.
     void UpdateCaption();
@@ -92,6 +96,7 @@ public:
     MainWindowPrimaryWidgetImpl* PrimaryWidget() const { return pageHost_; }
     PreferencesDialogImpl& GetPreferencesDialog() { return *preferences_; }
     RunDialog& GetRunDialog() { return *runDialog_; }
+    MWFileMenu& FileMenu() { return *fileMenu_; }
     MWSimulationMenu& SimulationMenu() { return *simulationMenu_; }
     HydrocodeFileData& GetHydroFileData() { return *hydroFileData_; }
     ProgressController& Progress() { return *progressController_; }
@@ -102,17 +107,18 @@ public slots:
     void SaveWorkspace();
 
 protected:
-    // The window never goes away by itself: it quits the application when no
-    // run is active, and otherwise says why it stays.
+    // The window never goes away by itself: it leaves as File > Exit does.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreatePages();
     void CreateDialogs();
+    // The preferences live as long as the window; made once, before the
+    // preferences file is first read.
+    void CreatePreferences();
     void CreateMenus();
     void CreateToolBar();
     void RunBatch(const CommandLineOptions& options);
-    void LoadCommandLineWorkspace(const QString& path);
     void SetSimulationKind(int kind);
 
     const QString productName_ = QStringLiteral("DIDEVOD");
@@ -132,7 +138,11 @@ private:
     std::unique_ptr<TableCopyBuffer> tableCopyBuffer_;
     std::unique_ptr<RunEngine> engine_;
     std::unique_ptr<ProgressController> progressController_;
+    std::unique_ptr<MWFileMenu> fileMenu_;
+    std::unique_ptr<MWEditMenu> editMenu_;
+    std::unique_ptr<MWViewMenu> viewMenu_;
     std::unique_ptr<MWSimulationMenu> simulationMenu_;
+    std::unique_ptr<MWDisplayMenu> displayMenu_;
     MainWindowPrimaryWidgetImpl* pageHost_ = nullptr;  // a child of the central box
     std::unique_ptr<PreferencesDialogImpl> preferences_;
     std::unique_ptr<RunDialog> runDialog_;

@@ -71,10 +71,11 @@ TEST(ShellMainWindow, TheWindowAtStart)
     }
 
     EXPECT_TRUE(window.statusBar()->isVisible());
-    const QList<QAction*> menus = window.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
-    EXPECT_EQ(menus[0]->text(), QStringLiteral("Sim&ulation"));
-    const QList<QAction*> items = menus[0]->menu()->actions();
+    QStringList menuTitles;
+    for (const QAction* menu : window.menuBar()->actions())
+        menuTitles.append(menu->text());
+    EXPECT_EQ(menuTitles, (QStringList{"&File", "&Edit", "&View", "Sim&ulation", "&Display"}));
+    const QList<QAction*> items = shell.Menu(QStringLiteral("Sim&ulation"))->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), QStringLiteral("&Start..."));
     EXPECT_TRUE(items[1]->isSeparator());
@@ -223,7 +224,7 @@ TEST(ShellMainWindow, ANewWorkspaceRenewsThePagesAndDialogs)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_TRUE(oldPage.isNull());
-    EXPECT_TRUE(oldPreferences.isNull());
+    EXPECT_EQ(&window.GetPreferencesDialog(), oldPreferences.data()) << "the preferences live as long as the window";
     EXPECT_NE(&window.Workspace(), oldWorkspace);
     EXPECT_FALSE(window.IsWorkspaceModified());
     EXPECT_FALSE(window.IsHydroFileRead());

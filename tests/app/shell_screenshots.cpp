@@ -2,10 +2,12 @@
 // forms, written for review by eye. Runs on a (virtual) X display.
 
 #include "app/main_window.h"
+#include "app/preferences_dialog_impl.h"
 #include "app/progress_wgt.h"
 #include "app/simulation_parameters_dlg.h"
 #include "setup/setup_page.h"
 #include "tests/setup/page_input.h"
+#include "tests/app/user_environment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,12 +30,15 @@ QString Saved(QWidget& widget, const char* name)
 TEST(ShellScreenshots, TheWindowAndTheFormsArePictured)
 {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    const didevod::test::ConfiguredUser user;
     CommandLineOptions options;
     auto* window = new TSMainWindow(options);
     SimulationParametersDlg runDialog;
     ProgressWgt progress;
+    PreferencesDialogImpl& preferences = window->GetPreferencesDialog();
+    preferences.UpdateDialogFromSettings();
     const QString paths[] = {Saved(*window, "main_window.png"), Saved(runDialog, "run_dialog.png"),
-                             Saved(progress, "progress_monitor.png")};
+                             Saved(progress, "progress_monitor.png"), Saved(preferences, "preferences.png")};
     for (const QString& path : paths)
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     delete window;
@@ -42,6 +47,7 @@ TEST(ShellScreenshots, TheWindowAndTheFormsArePictured)
 TEST(ShellScreenshots, TheSimulationTypeAndSingleCellPagesArePictured)
 {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    const didevod::test::ConfiguredUser user;
     CommandLineOptions options;
     auto* window = new TSMainWindow(options);
     window->show();

@@ -12,11 +12,15 @@
 #include "setup/setup_page.h"
 #include "tests/app/run_control_support.h"
 #include "tests/app/scripted_dialogs.h"
+#include "tests/app/user_environment.h"
 #include "workspace/workspace_data.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -105,14 +109,20 @@ enum class ShellPages { Stubs, Application };
 // are renewed with the window's pages.
 class ShellWindow {
 public:
+    // A configured user of its own: the window starts without a message.
     explicit ShellWindow(std::optional<std::string> workspace = std::nullopt,
                          ShellPages pageKind = ShellPages::Stubs)
-        : pageKind_(pageKind)
+        : pageKind_(pageKind), ownUser_(std::make_unique<ConfiguredUser>()), home_(ownUser_->home)
     {
-        TestApplication();
-        CommandLineOptions options;
-        options.workspace = std::move(workspace);
-        window = new TSMainWindow(options, Parts());
+        Open(std::move(workspace));
+    }
+
+    // The user's environment as the test made it, in `home`.
+    explicit ShellWindow(const TestHome& home, std::optional<std::string> workspace = std::nullopt,
+                         ShellPages pageKind = ShellPages::Stubs)
+        : pageKind_(pageKind), home_(home)
+    {
+        Open(std::move(workspace));
     }
 
     ~ShellWindow()
@@ -166,6 +176,31 @@ public:
         return window->Progress().IsIdle();
     }
 
+    const TestHome& Home() const { return home_; }
+
+    // The popup of the menu bar's menu titled `title` ("&File"); null when none is.
+    QMenu* Menu(const QString& title) const
+    {
+        for (QAction* action : window->menuBar()->actions()) {
+            if (action->text() == title)
+                return action->menu();
+        }
+        return nullptr;
+    }
+
+    // The item of the menu titled `title` whose text is `item`.
+    QAction* MenuItem(const QString& title, const QString& item) const
+    {
+        QMenu* menu = Menu(title);
+        if (menu == nullptr)
+            return nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == item)
+                return action;
+        }
+        return nullptr;
+    }
+
     ScriptedDialogs dialogs;
     std::vector<std::string> log;
     std::array<StubPage*, kSetupPageCount> pages{};
@@ -176,7 +211,17 @@ public:
     TSMainWindow* window = nullptr;
 
 private:
+    void Open(std::optional<std::string> workspace)
+    {
+        TestApplication();
+        CommandLineOptions options;
+        options.workspace = std::move(workspace);
+        window = new TSMainWindow(options, Parts());
+    }
+
     ShellPages pageKind_;
+    std::unique_ptr<ConfiguredUser> ownUser_;
+    const TestHome& home_;
 
     ShellParts Parts()
     {
