@@ -83,9 +83,13 @@ bool PreferencesDialogImpl::WritePreferencesFile()
     const QString path = PreferencesFilePath();
     if (path.isEmpty())
         return true;  // no home directory: the settings last as long as the application
+    // Unbuffered, so that a short write (a full disk) shows in the count
+    // written and the file is not replaced by a shortened one.
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(PreferencesFileText(settings_, mainWindow_.FileMenu().RecentWorkspaces()).toUtf8());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const QByteArray text = PreferencesFileText(settings_, mainWindow_.FileMenu().RecentWorkspaces()).toUtf8();
+        if (file.write(text) != text.size())
+            file.cancelWriting();
         if (file.commit())
             return true;
     }

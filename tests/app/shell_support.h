@@ -9,6 +9,7 @@
 #include "app/message_helpers.h"
 #include "app/progress_controller.h"
 #include "app/run_dialog.h"
+#include "setup/opacity_dir_listener.h"
 #include "setup/setup_page.h"
 #include "tests/app/run_control_support.h"
 #include "tests/app/scripted_dialogs.h"
@@ -35,8 +36,8 @@
 namespace didevod::test {
 
 // A set-up page whose results come from the test; it records its calls
-// ("show", "store 0", "store 1") in one log shared by all pages.
-class StubPage : public QWidget, public SetupPage {
+// ("show", "store 0", "store 1", "opacity dir") in one log shared by all pages.
+class StubPage : public QWidget, public SetupPage, public OpacityDirListener {
 public:
     StubPage(QWidget* frame, SetupPageId id, std::vector<std::string>& log) : QWidget(frame), id_(id), log_(log) {}
 
@@ -57,6 +58,8 @@ public:
         log_.push_back(Name() + " store " + (nextNeedsFile ? "1" : "0"));
         return storeResult;
     }
+
+    void OnOpacityDirChanged() override { log_.push_back(Name() + " opacity dir"); }
 
     std::string Name() const { return std::to_string(PageIndex(id_)); }
 
