@@ -158,10 +158,19 @@ void TSMainWindow::InitGui()
     DetachFromConsole();
     QCoreApplication::processEvents();
     if (preferences_->ReadPreferencesFile() != 0)
-        ShowCaptionedWarning(QStringLiteral("Error occurred reading in Preferences file.\n\n"
-                                            "Not all data from Preferences file is being used.\n\n"),
-                             productName_);
+        ShowPreferencesReadError();
     workspaceModified_ = false;
+}
+
+void TSMainWindow::ShowPreferencesReadError() const
+{
+    MessageRequest box;
+    box.icon = MessageIcon::Warning;
+    box.caption = productName_;
+    box.text = QStringLiteral("Error occurred reading in Preferences file.\n\n"
+                              "Not all data from Preferences file is being used.\n\n");
+    box.buttons = {QStringLiteral("OK")};
+    AskQuestion(box);
 }
 
 void TSMainWindow::CreatePages()

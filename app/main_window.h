@@ -112,6 +112,9 @@ protected:
 
 private:
     void CreatePages();
+    // The box captioned with the product name that says the preferences file
+    // was not taken in full.
+    void ShowPreferencesReadError() const;
     void CreateDialogs();
     // The preferences live as long as the window; made once, before the
     // preferences file is first read.
