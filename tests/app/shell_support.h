@@ -256,14 +256,27 @@ private:
     }
 };
 
-// Runs a local event loop in which the window is closed; its result is 0
-// when the application was told to leave its event loop, 7 when nothing ended it.
-inline int CloseInEventLoop(TSMainWindow& window)
+// Runs a local event loop in which `action` runs; its result is 0 when the
+// application was told to leave its event loop, 7 when nothing ended it.
+// A told application can run event loops again afterwards.
+inline int RunInEventLoop(QObject* context, const std::function<void()>& action)
 {
     QEventLoop loop;
-    QTimer::singleShot(0, &window, [&] { window.close(); });
+    QTimer::singleShot(0, context, action);
     QTimer::singleShot(300, &loop, [&] { loop.exit(7); });
-    return loop.exec();
+    const int result = loop.exec();
+    if (result != 7) {
+        // Only the application's own loop clears the request to leave.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    return result;
+}
+
+// The window closed as its close button closes it, in a local event loop.
+inline int CloseInEventLoop(TSMainWindow& window)
+{
+    return RunInEventLoop(&window, [&] { window.close(); });
 }
 
 }  // namespace didevod::test
