@@ -1,30 +1,20 @@
 #include "app/file_menu.h"
 #include "app/preferences_dialog_impl.h"
-#include "app/simulation_menu.h"
 #include "tests/app/shell_support.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "workspace/workspace_data.h"
 
-#include <QDir>
 #include <QKeySequence>
-#include <QThread>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-// Texts in failure messages as text.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -422,22 +412,10 @@ TEST_F(shell_file_menu, TheRecentListSurvivesNewAndASaveAsOnExit)
 // the application does not quit.
 TEST_F(shell_file_menu, ARunningSimulationKeepsTheWorkspace)
 {
-    fs::copy(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "atomic_data", ws.path() / "atomic_data",
-             fs::copy_options::recursive);
-    const QString a = Workspace("a.spw");
+    const QString a = QString::fromStdString(didevod::test::CopyExample(ws.path(), "single_cell_lte.spw"));
     Recent() = {a};
     ASSERT_EQ(FileMenu().LoadWorkspace(a), 0);
-    TempDir out;
-    shell->Params().runTimes.SetRunName(QStringLiteral("r1"));
-    shell->Params().runTimes.SetRunDirectory(Q(out.path()));
-    std::atomic<bool> release{false};
-    shell->engine->onInitialize = [&](int) {
-        while (!release)
-            QThread::msleep(1);
-        return true;
-    };
-    const QString startDir = QDir::currentPath();
-    shell->window->SimulationMenu().StartSimulation();
+    const didevod::test::HeldRun run(*shell);
     ASSERT_TRUE(shell->window->IsRunActive());
     shell->window->SetWorkspaceModified(true);
 
@@ -453,21 +431,17 @@ TEST_F(shell_file_menu, ARunningSimulationKeepsTheWorkspace)
         attempt();
         EXPECT_EQ(shell->dialogs.Texts(), std::vector<QString>{kRunActive});
     }
-    EXPECT_EQ(shell->window->GetWorkspaceName(), QStringLiteral("a.spw"));
+    EXPECT_EQ(shell->window->GetWorkspaceName(), QStringLiteral("single_cell_lte.spw"));
     EXPECT_TRUE(shell->window->isVisible());
 
     shell->dialogs.messages.clear();
-    WriteFileText(ws.path() / "a.spw", "stale");
+    WriteFileText(ws.path() / "single_cell_lte.spw", "stale");
     EXPECT_EQ(FileMenu().SaveWorkspaceFile(), 0);
-    EXPECT_TRUE(ReadFileText(ws.path() / "a.spw").starts_with("Workspace Format ID  = 1\n"));
+    EXPECT_TRUE(ReadFileText(ws.path() / "single_cell_lte.spw").starts_with("Workspace Format ID  = 1\n"));
     shell->dialogs.WillChoose(Q(ws.path() / "b"));
     EXPECT_EQ(FileMenu().SaveWorkspaceFileAs(), 0);
     EXPECT_TRUE(fs::exists(ws.path() / "b.spw"));
     EXPECT_TRUE(shell->dialogs.messages.empty());
-
-    release = true;
-    ASSERT_TRUE(shell->WaitUntilIdle());
-    QDir::setCurrent(startDir);
 }
 
 }  // namespace

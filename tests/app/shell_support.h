@@ -9,29 +9,42 @@
 #include "app/message_helpers.h"
 #include "app/progress_controller.h"
 #include "app/run_dialog.h"
+#include "app/simulation_menu.h"
 #include "setup/opacity_dir_listener.h"
 #include "setup/setup_page.h"
 #include "tests/app/run_control_support.h"
 #include "tests/app/scripted_dialogs.h"
 #include "tests/app/user_environment.h"
+#include "tests/support/temp_dir.h"
 #include "workspace/workspace_data.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace didevod::test {
 
@@ -254,6 +267,54 @@ private:
         };
         return parts;
     }
+};
+
+// A copy of an example workspace with the data it names, in `directory`;
+// the workspace's path.
+inline std::string CopyExample(const std::filesystem::path& directory, const char* example)
+{
+    namespace fs = std::filesystem;
+    const fs::path examples = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
+    for (const char* data : {"atomic_data", "data"}) {
+        if (!fs::exists(directory / data))
+            fs::copy(examples / data, directory / data, fs::copy_options::recursive);
+    }
+    fs::copy_file(examples / example, directory / example, fs::copy_options::overwrite_existing);
+    return (directory / example).string();
+}
+
+// A run of the window's workspace, started as the Simulation menu starts
+// it, that waits in its initialisation until the object goes.
+class HeldRun {
+public:
+    explicit HeldRun(ShellWindow& shell) : shell_(shell), startDir_(QDir::currentPath())
+    {
+        TVNRunParams& runData = shell.Params().runTimes;
+        runData.SetRunName(QStringLiteral("held"));
+        runData.SetRunDirectory(QString::fromStdString(runs_.path().string()));
+        shell.engine->onInitialize = [this](int) {
+            while (!release_)
+                QThread::msleep(1);
+            return true;
+        };
+        shell.window->SimulationMenu().StartSimulation();
+    }
+
+    ~HeldRun()
+    {
+        release_ = true;
+        shell_.WaitUntilIdle();
+        QDir::setCurrent(startDir_);
+    }
+
+    HeldRun(const HeldRun&) = delete;
+    HeldRun& operator=(const HeldRun&) = delete;
+
+private:
+    ShellWindow& shell_;
+    QString startDir_;
+    TempDir runs_;
+    std::atomic<bool> release_{false};
 };
 
 // Runs a local event loop in which `action` runs; its result is 0 when the
