@@ -5,6 +5,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/scoped_environment.h"
+#include "workspace/workspace_data.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -164,6 +165,35 @@ TEST(shell_preferences_file, TheWindowWritesTheListingAndReadsItBack)
     ASSERT_TRUE(preferences.WritePreferencesFile());
     EXPECT_EQ(shell.Home().PreferencesText(), changed);
     EXPECT_TRUE(shell.dialogs.messages.empty());
+}
+
+// A read that succeeds puts the data directories in force, also from a file
+// that holds no settings; a file of an unknown kind changes nothing.
+TEST(shell_preferences_file, AReadAppliesTheDataDirectoriesUnlessRefused)
+{
+    ShellWindow shell;
+    PreferencesDialogImpl& preferences = shell.window->GetPreferencesDialog();
+    PreferenceSettings settings;
+    settings.useUserAtomicDataDir = 1;
+    settings.userAtomicDataDir = QStringLiteral("/opt/atomic");
+    WriteFileText(shell.Home().PreferencesFile(), PreferencesFileText(settings, {}).toStdString());
+    ASSERT_EQ(preferences.ReadPreferencesFile(), 0);
+    const struct {
+        const char* text;
+        int result;
+        int location;
+    } cases[] = {{"Format: 0\n", 0, 1}, {"Frmat: 1\n", 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteFileText(shell.Home().PreferencesFile(), c.text);
+        AtomicDataRunParams& atomicData = shell.Params().atomicData;
+        atomicData.dataDirLocation = 0;
+        atomicData.userDataDir.clear();
+        EXPECT_EQ(preferences.ReadPreferencesFile(), c.result);
+        EXPECT_EQ(preferences.Settings(), settings);
+        EXPECT_EQ(atomicData.dataDirLocation, c.location);
+        EXPECT_EQ(atomicData.userDataDir, c.location == 1 ? QStringLiteral("/opt/atomic") : QString());
+    }
 }
 
 // Without a home directory nothing is read or written, in the current
