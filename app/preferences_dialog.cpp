@@ -59,6 +59,18 @@ QGroupBox* BuildDirectoryChoice(QWidget* parent, const DirectoryChoice& choice)
     return choice.group;
 }
 
+// A tab page holding one group box of directory choices; the box's layout.
+QVBoxLayout* BuildDirectoriesPage(QTabWidget* tabs, QWidget*& page, const char* pageName, QGroupBox*& box,
+                                  const char* boxName)
+{
+    page = Named(new QWidget(tabs), pageName);
+    auto* pageLayout = new QVBoxLayout(page);
+    box = Named(new QGroupBox(page), boxName);
+    pageLayout->addWidget(box);
+    pageLayout->addStretch();
+    return new QVBoxLayout(box);
+}
+
 }  // namespace
 
 PreferencesDialog::PreferencesDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
@@ -84,41 +96,33 @@ PreferencesDialog::PreferencesDialog(QWidget* parent, const QString& name, bool 
 
 QWidget* PreferencesDialog::BuildAtomicDataPage()
 {
-    AtomicDataPage = Named(new QWidget(m_tabWidget), "AtomicDataPage");
-    auto* pageLayout = new QVBoxLayout(AtomicDataPage);
-    m_defDirsGroupBox = Named(new QGroupBox(AtomicDataPage), "m_defDirsGroupBox");
-    auto* groups = new QVBoxLayout(m_defDirsGroupBox);
-    groups->addWidget(BuildDirectoryChoice(
+    QVBoxLayout* choices =
+        BuildDirectoriesPage(m_tabWidget, AtomicDataPage, "AtomicDataPage", m_defDirsGroupBox, "m_defDirsGroupBox");
+    choices->addWidget(BuildDirectoryChoice(
         m_defDirsGroupBox,
         {buttonGroup1, "buttonGroup1", m_atomicDefaultRadio, "m_atomicDefaultRadio", &m_atomicDefaultDirEdit,
          "m_atomicDefaultDirEdit", m_atomicOtherRadio, "m_atomicOtherRadio", m_atomicOtherDirEdit,
          "m_atomicOtherDirEdit", m_atomicBrowseButton, "m_atomicBrowseButton"}));
-    groups->addWidget(BuildDirectoryChoice(
+    choices->addWidget(BuildDirectoryChoice(
         m_defDirsGroupBox,
         {m_tabOpacitiesGroupBox, "m_tabOpacitiesGroupBox", m_kolmDefaultRadio, "m_kolmDefaultRadio",
          &m_kolmDefaultDirEdit, "m_kolmDefaultDirEdit", m_kolmOtherRadio, "m_kolmOtherRadio", m_kolmOtherDirEdit,
          "m_kolmOtherDirEdit", m_kolmBrowseButton, "m_kolmBrowseButton"}));
-    pageLayout->addWidget(m_defDirsGroupBox);
-    pageLayout->addStretch();
     return AtomicDataPage;
 }
 
 QWidget* PreferencesDialog::BuildUserDirectoriesPage()
 {
-    UserDirectoriesPage = Named(new QWidget(m_tabWidget), "UserDirectoriesPage");
-    auto* pageLayout = new QVBoxLayout(UserDirectoriesPage);
-    groupBox3 = Named(new QGroupBox(UserDirectoriesPage), "groupBox3");
-    auto* groups = new QVBoxLayout(groupBox3);
-    groups->addWidget(BuildDirectoryChoice(
+    QVBoxLayout* choices =
+        BuildDirectoriesPage(m_tabWidget, UserDirectoriesPage, "UserDirectoriesPage", groupBox3, "groupBox3");
+    choices->addWidget(BuildDirectoryChoice(
         groupBox3, {buttonGroup5, "buttonGroup5", m_workspaceDefaultRadio, "m_workspaceDefaultRadio", nullptr, "",
                     m_workspaceOtherRadio, "m_workspaceOtherRadio", m_otherWorkspaceDirEdit,
                     "m_otherWorkspaceDirEdit", m_workspaceBrowseButton, "m_workspaceBrowseButton"}));
-    groups->addWidget(BuildDirectoryChoice(
+    choices->addWidget(BuildDirectoryChoice(
         groupBox3, {buttonGroup5_2, "buttonGroup5_2", m_runDefaultRadio, "m_runDefaultRadio", nullptr, "",
                     m_runOtherRadio, "m_runOtherRadio", m_otherRunDirEdit, "m_otherRunDirEdit", m_runBrowseButton,
                     "m_runBrowseButton"}));
-    pageLayout->addWidget(groupBox3);
-    pageLayout->addStretch();
     return UserDirectoriesPage;
 }
 

@@ -42,6 +42,17 @@ QStringList MenuTexts(const QMenu& menu)
     return texts;
 }
 
+// Both workspace choosers share their name and filter.
+void ExpectWorkspaceChooser(const ChooserRequest& request, ChooserKind kind, const char* caption,
+                            const QString& startDirectory)
+{
+    EXPECT_EQ(request.kind, kind);
+    EXPECT_EQ(request.caption, QString::fromLatin1(caption));
+    EXPECT_EQ(request.objectName, QStringLiteral("wksp filepath"));
+    EXPECT_EQ(request.filter, QStringLiteral("Workspace (*.spw);;All files (*)"));
+    EXPECT_EQ(request.startDirectory, startDirectory);
+}
+
 // Copies of the example single-cell workspace in a directory of their own,
 // and the set-up window of a configured user.
 class shell_file_menu : public testing::Test {
@@ -186,12 +197,8 @@ TEST_F(shell_file_menu, OpenTakesTheFileAndThePreferencesDataDirectories)
         shell->MenuItem(QStringLiteral("&File"), QStringLiteral("&Open Workspace..."))->trigger();
 
         ASSERT_EQ(shell->dialogs.choosers.size(), 1u);
-        const ChooserRequest& request = shell->dialogs.choosers[0];
-        EXPECT_EQ(request.kind, ChooserKind::OpenFile);
-        EXPECT_EQ(request.caption, QStringLiteral("Open Workspace File"));
-        EXPECT_EQ(request.objectName, QStringLiteral("wksp filepath"));
-        EXPECT_EQ(request.filter, QStringLiteral("Workspace (*.spw);;All files (*)"));
-        EXPECT_EQ(request.startDirectory, useDefault == 1 ? QStringLiteral("/last") : QStringLiteral("/mine"));
+        ExpectWorkspaceChooser(shell->dialogs.choosers[0], ChooserKind::OpenFile, "Open Workspace File",
+                               useDefault == 1 ? QStringLiteral("/last") : QStringLiteral("/mine"));
         EXPECT_EQ(shell->window->windowTitle(), QStringLiteral("DIDEVOD:  a.spw"));
         EXPECT_EQ(shell->window->GetWorkspaceDir(), Q(ws.path()));
         EXPECT_EQ(shell->log, Log{"0 show"});
@@ -249,12 +256,7 @@ TEST_F(shell_file_menu, SaveAsNamesTheFileWithItsExtension)
         EXPECT_EQ(shell->window->GetWorkspaceName(), QString::fromLatin1(c.written));
         EXPECT_EQ(Recent().value(0), Q(ws.path() / c.written));
         ASSERT_EQ(shell->dialogs.choosers.size(), 1u);
-        const ChooserRequest& request = shell->dialogs.choosers[0];
-        EXPECT_EQ(request.kind, ChooserKind::SaveFile);
-        EXPECT_EQ(request.caption, QStringLiteral("Save Workspace To File"));
-        EXPECT_EQ(request.objectName, QStringLiteral("wksp filepath"));
-        EXPECT_EQ(request.filter, QStringLiteral("Workspace (*.spw);;All files (*)"));
-        EXPECT_EQ(request.startDirectory, startDir);
+        ExpectWorkspaceChooser(shell->dialogs.choosers[0], ChooserKind::SaveFile, "Save Workspace To File", startDir);
     }
     EXPECT_TRUE(shell->dialogs.messages.empty());
     EXPECT_FALSE(fs::exists(ws.path() / "result")) << "no file without the extension";

@@ -56,18 +56,21 @@ private:
     ScopedEnvironment tool_;
 };
 
+// A notice's text for the environment of a case.
+struct NoticeCase {
+    const char* name;
+    Variables variables;
+    bool batch;
+    QString text;
+};
+
 TEST(shell_start_notices, MissingVariablesAreListedInTheirOrder)
 {
     const QString head = QStringLiteral("The following environment variables have not been set:\n\n");
     const QString atomic = QStringLiteral("VUV_ZOZEVUDATA_DIR (for the DCA atomic data)\n");
     const QString tables = QStringLiteral("VUV_KOLMENDATA_DIR (for Rurorediz data)\n");
     const QString tool = QStringLiteral("VUV_QNK_DIR (for Quenrik)\n");
-    const struct {
-        const char* name;
-        Variables variables;
-        bool batch;
-        QString text;
-    } cases[] = {
+    const NoticeCase cases[] = {
         {"all set", {"/a", "/t", "/q"}, false, ""},
         {"all unset", {}, false, head + atomic + tables + tool},
         {"empty counts as unset", {"", "/t", ""}, false, head + atomic + tool},
@@ -100,12 +103,7 @@ TEST(shell_start_notices, DefaultDirectoriesAreListedWithWhatIsMissing)
     const QString head = QStringLiteral("Default directories:<br>");
     const QString quenrik = QString::fromStdString((tool / "bin" / "Quenrik").string());
     const QString plain = QString::fromStdString((toolPlain / "bin" / "Quenrik").string());
-    const struct {
-        const char* name;
-        Variables variables;
-        bool batch;
-        QString text;
-    } cases[] = {
+    const NoticeCase cases[] = {
         {"nothing named", {}, false, ""},
         {"all found", {Encoded(atomic), Encoded(tables), Encoded(tool)}, false,
          head + Found("ZOZEVU directory:    ", at) +
