@@ -58,9 +58,9 @@ struct DisplayCase {
     const char* items;  // "Hydro Data", "Hydro File Info", "Detector-Target Orientation"
 };
 
-class shell_display_menu : public testing::TestWithParam<DisplayCase> {};
+class ShellDisplayMenu : public testing::TestWithParam<DisplayCase> {};
 
-TEST_P(shell_display_menu, TheItemsFitTheWorkspace)
+TEST_P(ShellDisplayMenu, TheItemsFitTheWorkspace)
 {
     const DisplayCase& c = GetParam();
     ShellWindow shell;
@@ -74,7 +74,7 @@ TEST_P(shell_display_menu, TheItemsFitTheWorkspace)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, shell_display_menu,
+    Kinds, ShellDisplayMenu,
     testing::Values(DisplayCase{"single_cell", 1, "plasma.exo", 0, 1, true, "000"},
                     DisplayCase{"no_file_name", 0, "", 0, 1, true, "000"},
                     DisplayCase{"exodus_planar", 0, "plasma.exo", 0, 1, true, "111"},
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
 // Every opening sets every item: nothing is kept from an earlier one.
-TEST(shell_display_menu_openings, NoStateIsKeptFromAnEarlierOpening)
+TEST(ShellDisplayMenuOpenings, NoStateIsKeptFromAnEarlierOpening)
 {
     ShellWindow shell;
     SimTypeRunParams& simType = shell.Params().simType;
@@ -113,7 +113,7 @@ TEST(shell_display_menu_openings, NoStateIsKeptFromAnEarlierOpening)
 
 // The menu opens whatever the page shown reports when it is committed; the
 // data window is the one of the file's format.
-TEST(shell_display_menu_openings, OpeningCommitsThePageShownAndItemsOpenTheirWindows)
+TEST(ShellDisplayMenuOpenings, OpeningCommitsThePageShownAndItemsOpenTheirWindows)
 {
     ShellWindow shell;
     shell.Host().OnBacklighterBtn();
@@ -139,7 +139,7 @@ TEST(shell_display_menu_openings, OpeningCommitsThePageShownAndItemsOpenTheirWin
 // During a run the windows that read the file through the engine are
 // refused; the information dialog opens while the lists read before the
 // run serve it.
-TEST(shell_display_menu_openings, ARunRefusesTheWindowsThatReadTheFile)
+TEST(ShellDisplayMenuOpenings, ARunRefusesTheWindowsThatReadTheFile)
 {
     const didevod::test::TempDir ws;
     ShellWindow shell(didevod::test::CopyExample(ws.path(), "exodus_1d.spw"));
@@ -164,7 +164,7 @@ TEST(shell_display_menu_openings, ARunRefusesTheWindowsThatReadTheFile)
     }
 }
 
-TEST(shell_view_menu, ProgressMonitorShowsTheProgressWindowAtAnyTime)
+TEST(ShellViewMenu, ProgressMonitorShowsTheProgressWindowAtAnyTime)
 {
     ShellWindow shell;
     QMenu* view = shell.Menu(QStringLiteral("&View"));

@@ -55,7 +55,7 @@ void ExpectWorkspaceChooser(const ChooserRequest& request, ChooserKind kind, con
 
 // Copies of the example single-cell workspace in a directory of their own,
 // and the set-up window of a configured user.
-class shell_file_menu : public testing::Test {
+class ShellFileMenu : public testing::Test {
 protected:
     // A fresh copy of the example under `name`; its absolute path.
     QString Workspace(const std::string& name) const
@@ -81,7 +81,7 @@ protected:
     std::unique_ptr<ShellWindow> shell = std::make_unique<ShellWindow>();
 };
 
-TEST_F(shell_file_menu, TheMenuListsItsItemsWithTheirKeys)
+TEST_F(ShellFileMenu, TheMenuListsItsItemsWithTheirKeys)
 {
     QMenu* menu = shell->Menu(QStringLiteral("&File"));
     ASSERT_NE(menu, nullptr);
@@ -108,7 +108,7 @@ TEST_F(shell_file_menu, TheMenuListsItsItemsWithTheirKeys)
 }
 
 // Opens and saves against a starting list: the list afterwards.
-TEST_F(shell_file_menu, OpeningAndSavingKeepTheRecentList)
+TEST_F(ShellFileMenu, OpeningAndSavingKeepTheRecentList)
 {
     const QString a = Workspace("a.spw");
     const QString b = Workspace("b.spw");
@@ -148,7 +148,7 @@ TEST_F(shell_file_menu, OpeningAndSavingKeepTheRecentList)
 
 // The submenu lists the paths in order as it opens; a missing file is
 // reported and stays listed, a present one is opened.
-TEST_F(shell_file_menu, TheRecentItemsOpenWhatStillExists)
+TEST_F(ShellFileMenu, TheRecentItemsOpenWhatStillExists)
 {
     const QString a = Workspace("a.spw");
     const QString missing = Q(ws.path() / "gone.spw");
@@ -172,7 +172,7 @@ TEST_F(shell_file_menu, TheRecentItemsOpenWhatStillExists)
 // Open starts where the preferences say, names the window after the file,
 // shows the Simulation Type page without committing the page shown, and puts
 // the preferences' data directories in force.
-TEST_F(shell_file_menu, OpenTakesTheFileAndThePreferencesDataDirectories)
+TEST_F(ShellFileMenu, OpenTakesTheFileAndThePreferencesDataDirectories)
 {
     const QString a = Workspace("a.spw");
     PreferenceSettings settings;
@@ -215,7 +215,7 @@ TEST_F(shell_file_menu, OpenTakesTheFileAndThePreferencesDataDirectories)
     }
 }
 
-TEST_F(shell_file_menu, AnOldStyleOrUnreadableFileChangesNothing)
+TEST_F(ShellFileMenu, AnOldStyleOrUnreadableFileChangesNothing)
 {
     const QString a = Workspace("a.spw");
     ASSERT_EQ(FileMenu().LoadWorkspace(a), 0);
@@ -228,7 +228,7 @@ TEST_F(shell_file_menu, AnOldStyleOrUnreadableFileChangesNothing)
     EXPECT_EQ(Recent(), QStringList{a});
 }
 
-TEST_F(shell_file_menu, AWorkspaceNamedAtStartIsOpened)
+TEST_F(ShellFileMenu, AWorkspaceNamedAtStartIsOpened)
 {
     const QString a = Workspace("a.spw");
     Restart(a);
@@ -239,7 +239,7 @@ TEST_F(shell_file_menu, AWorkspaceNamedAtStartIsOpened)
 }
 
 // The name chosen gets the extension unless it ends in ".spw" or ".SPW".
-TEST_F(shell_file_menu, SaveAsNamesTheFileWithItsExtension)
+TEST_F(ShellFileMenu, SaveAsNamesTheFileWithItsExtension)
 {
     ASSERT_EQ(FileMenu().LoadWorkspace(Workspace("a.spw")), 0);
     const struct {
@@ -263,7 +263,7 @@ TEST_F(shell_file_menu, SaveAsNamesTheFileWithItsExtension)
 }
 
 // An existing target is asked about once; No writes nothing.
-TEST_F(shell_file_menu, SaveAsAsksBeforeItOverwrites)
+TEST_F(ShellFileMenu, SaveAsAsksBeforeItOverwrites)
 {
     ASSERT_EQ(FileMenu().LoadWorkspace(Workspace("a.spw")), 0);
     WriteFileText(ws.path() / "b.spw", "mine");
@@ -291,7 +291,7 @@ TEST_F(shell_file_menu, SaveAsAsksBeforeItOverwrites)
 
 // Save writes the file of the workspace, or behaves as Save As when there
 // is none (any more); it does not lower the modified flag.
-TEST_F(shell_file_menu, SaveWritesTheWorkspacesOwnFile)
+TEST_F(ShellFileMenu, SaveWritesTheWorkspacesOwnFile)
 {
     const QString a = Workspace("a.spw");
     ASSERT_EQ(FileMenu().LoadWorkspace(a), 0);
@@ -317,7 +317,7 @@ TEST_F(shell_file_menu, SaveWritesTheWorkspacesOwnFile)
 
 // New, Open and Exit against the modified flag and the answer to the save
 // question. The workspace a.spw is open; its file reads "stale" until saved.
-TEST_F(shell_file_menu, TheSaveQuestionGuardsEveryWayOut)
+TEST_F(ShellFileMenu, TheSaveQuestionGuardsEveryWayOut)
 {
     enum class Way { New, Open, Exit };
     const struct {
@@ -394,7 +394,7 @@ TEST_F(shell_file_menu, TheSaveQuestionGuardsEveryWayOut)
 
 // The recent list of a session survives a new workspace, which reads the
 // preferences file again, and a Save As made on the way out.
-TEST_F(shell_file_menu, TheRecentListSurvivesNewAndASaveAsOnExit)
+TEST_F(ShellFileMenu, TheRecentListSurvivesNewAndASaveAsOnExit)
 {
     const QString a = Workspace("a.spw");
     ASSERT_EQ(FileMenu().LoadWorkspace(a), 0);
@@ -412,7 +412,7 @@ TEST_F(shell_file_menu, TheRecentListSurvivesNewAndASaveAsOnExit)
 
 // While a run is active the workspace can be saved but not replaced, and
 // the application does not quit.
-TEST_F(shell_file_menu, ARunningSimulationKeepsTheWorkspace)
+TEST_F(ShellFileMenu, ARunningSimulationKeepsTheWorkspace)
 {
     const QString a = QString::fromStdString(didevod::test::CopyExample(ws.path(), "single_cell_lte.spw"));
     Recent() = {a};

@@ -161,7 +161,7 @@ TEST(ShellForms, TheBarePageHostOnlyReportsItsButtons)
                                         "MainWindowPrimaryWidget::OnRunSimulationBtn(): Not implemented yet"}));
 }
 
-TEST(shell_forms, ThePreferencesDialogForm)
+TEST(ShellForms, ThePreferencesDialogForm)
 {
     TestApplication();
     PreferencesDialog form;

@@ -30,7 +30,7 @@ QString Q(const fs::path& path)
 
 // The preferences dialog of a configured user, shown as the Edit menu shows
 // it but without a modal loop of its own.
-class shell_preferences_dialog : public testing::Test {
+class ShellPreferencesDialog : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -47,7 +47,7 @@ protected:
 // A refused "Other" data directory changes no setting, applies nothing,
 // writes nothing and leaves the dialog open with the user's entries, also
 // when only the second of the two is refused.
-TEST_F(shell_preferences_dialog, ARefusedDataDirectoryChangesNothing)
+TEST_F(ShellPreferencesDialog, ARefusedDataDirectoryChangesNothing)
 {
     const struct {
         const char* name;
@@ -86,7 +86,7 @@ TEST_F(shell_preferences_dialog, ARefusedDataDirectoryChangesNothing)
 
 // OK takes every entry, applies the data directories to the workspace,
 // refreshes the Materials page when it is shown, writes the file and closes.
-TEST_F(shell_preferences_dialog, OkTakesAppliesAndWritesTheEntries)
+TEST_F(ShellPreferencesDialog, OkTakesAppliesAndWritesTheEntries)
 {
     const QString atomic = Q(shell.Home().Directory("my atomic data"));
     const QString tables = Q(shell.Home().Directory("my tables"));
@@ -129,7 +129,7 @@ TEST_F(shell_preferences_dialog, OkTakesAppliesAndWritesTheEntries)
     EXPECT_TRUE(shell.log.empty());
 }
 
-TEST_F(shell_preferences_dialog, AChangedTableDirectoryRefreshesOnlyTheMaterialsPageShown)
+TEST_F(ShellPreferencesDialog, AChangedTableDirectoryRefreshesOnlyTheMaterialsPageShown)
 {
     const QString tables = Q(shell.Home().Directory("my tables"));
     shell.Host().OnGeometryBtn();
@@ -143,7 +143,7 @@ TEST_F(shell_preferences_dialog, AChangedTableDirectoryRefreshesOnlyTheMaterials
 
 // The dialog opens with "Other" for a data directory that the environment
 // does not name, whatever the setting says; OK then keeps "Other".
-TEST_F(shell_preferences_dialog, AMissingVariableShowsTheOtherDataDirectory)
+TEST_F(ShellPreferencesDialog, AMissingVariableShowsTheOtherDataDirectory)
 {
     const QString atomic = Q(shell.Home().Directory("my atomic data"));
     const struct {
@@ -178,7 +178,7 @@ TEST_F(shell_preferences_dialog, AMissingVariableShowsTheOtherDataDirectory)
     EXPECT_EQ(dialog.GetUserAtomicDataDirectory(), atomic);
 }
 
-TEST_F(shell_preferences_dialog, EachChoiceEnablesOnlyItsOwnOtherEntry)
+TEST_F(ShellPreferencesDialog, EachChoiceEnablesOnlyItsOwnOtherEntry)
 {
     const struct {
         QRadioButton* defaultRadio;
@@ -210,7 +210,7 @@ TEST_F(shell_preferences_dialog, EachChoiceEnablesOnlyItsOwnOtherEntry)
 
 // Browse starts in the stored setting, not in the text being edited, and
 // puts the chosen directory into the line edit only.
-TEST_F(shell_preferences_dialog, BrowseStartsInTheSettingAndFillsTheEntry)
+TEST_F(ShellPreferencesDialog, BrowseStartsInTheSettingAndFillsTheEntry)
 {
     PreferenceSettings stored;
     stored.userWorkspaceDir = QStringLiteral("/stored/workspaces");
@@ -259,7 +259,7 @@ TEST_F(shell_preferences_dialog, BrowseStartsInTheSettingAndFillsTheEntry)
 }
 
 // Cancel keeps the settings; the next opening shows them again.
-TEST_F(shell_preferences_dialog, CancelForgetsTheEntries)
+TEST_F(ShellPreferencesDialog, CancelForgetsTheEntries)
 {
     const PreferenceSettings before = dialog.Settings();
     dialog.m_runOtherRadio->click();

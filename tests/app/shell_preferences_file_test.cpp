@@ -60,7 +60,7 @@ QStringList RecentShots(int count)
 }
 
 // Each fixture read over changed settings and a recent list of one entry.
-TEST(shell_preferences_file, EachFixtureReadsToItsResultAndSettings)
+TEST(ShellPreferencesFile, EachFixtureReadsToItsResultAndSettings)
 {
     PreferenceSettings defaults;
     PreferenceSettings noBlank;
@@ -101,7 +101,7 @@ TEST(shell_preferences_file, EachFixtureReadsToItsResultAndSettings)
     }
 }
 
-TEST(shell_preferences_file, RecentCountsBeyondTheEntriesReadOnlyTheEntries)
+TEST(ShellPreferencesFile, RecentCountsBeyondTheEntriesReadOnlyTheEntries)
 {
     const struct {
         const char* count;
@@ -126,7 +126,7 @@ TEST(shell_preferences_file, RecentCountsBeyondTheEntriesReadOnlyTheEntries)
     }
 }
 
-TEST(shell_preferences_file, ThePathJoinsHomeAndTheFileName)
+TEST(ShellPreferencesFile, ThePathJoinsHomeAndTheFileName)
 {
     const struct {
         QByteArray home;
@@ -146,7 +146,7 @@ TEST(shell_preferences_file, ThePathJoinsHomeAndTheFileName)
 
 // The window's preferences write the file byte for byte and read back what
 // they wrote.
-TEST(shell_preferences_file, TheWindowWritesTheListingAndReadsItBack)
+TEST(ShellPreferencesFile, TheWindowWritesTheListingAndReadsItBack)
 {
     ShellWindow shell;
     PreferencesDialogImpl& preferences = shell.window->GetPreferencesDialog();
@@ -169,7 +169,7 @@ TEST(shell_preferences_file, TheWindowWritesTheListingAndReadsItBack)
 
 // A read that succeeds puts the data directories in force, also from a file
 // that holds no settings; a file of an unknown kind changes nothing.
-TEST(shell_preferences_file, AReadAppliesTheDataDirectoriesUnlessRefused)
+TEST(ShellPreferencesFile, AReadAppliesTheDataDirectoriesUnlessRefused)
 {
     ShellWindow shell;
     PreferencesDialogImpl& preferences = shell.window->GetPreferencesDialog();
@@ -198,7 +198,7 @@ TEST(shell_preferences_file, AReadAppliesTheDataDirectoriesUnlessRefused)
 
 // Without a home directory nothing is read or written, in the current
 // directory least of all; the settings last as long as the application.
-TEST(shell_preferences_file, WithoutAHomeNoFileIsReadOrWritten)
+TEST(ShellPreferencesFile, WithoutAHomeNoFileIsReadOrWritten)
 {
     ShellWindow shell;
     PreferencesDialogImpl& preferences = shell.window->GetPreferencesDialog();
@@ -258,7 +258,7 @@ std::set<std::string> EntryNames(const fs::path& directory)
     return names;
 }
 
-TEST(shell_preferences_file, AFailedWriteWarnsAndKeepsTheEarlierFile)
+TEST(ShellPreferencesFile, AFailedWriteWarnsAndKeepsTheEarlierFile)
 {
     ShellWindow shell;
     PreferencesDialogImpl& preferences = shell.window->GetPreferencesDialog();

@@ -64,7 +64,7 @@ struct NoticeCase {
     QString text;
 };
 
-TEST(shell_start_notices, MissingVariablesAreListedInTheirOrder)
+TEST(ShellStartNotices, MissingVariablesAreListedInTheirOrder)
 {
     const QString head = QStringLiteral("The following environment variables have not been set:\n\n");
     const QString atomic = QStringLiteral("VUV_ZOZEVUDATA_DIR (for the DCA atomic data)\n");
@@ -86,7 +86,7 @@ TEST(shell_start_notices, MissingVariablesAreListedInTheirOrder)
 
 // The first start lists what the environment names, with a red note for
 // what is not there; paths are shown as text, never as markup.
-TEST(shell_start_notices, DefaultDirectoriesAreListedWithWhatIsMissing)
+TEST(ShellStartNotices, DefaultDirectoriesAreListedWithWhatIsMissing)
 {
     const didevod::test::TempDir dir;
     const fs::path atomic = dir.path() / "atomic";
@@ -130,7 +130,7 @@ TEST(shell_start_notices, DefaultDirectoriesAreListedWithWhatIsMissing)
 
 // Interactively, without a preferences file: the missing variables, then
 // the directories found, each in a box of its own.
-TEST(shell_start_notices, TheFirstStartTellsWhatItFound)
+TEST(ShellStartNotices, TheFirstStartTellsWhatItFound)
 {
     const TestHome home;
     const ScopedVariables variables({"/nope", QByteArray(), QByteArray()});
@@ -151,7 +151,7 @@ TEST(shell_start_notices, TheFirstStartTellsWhatItFound)
 
 // A preferences file of an unknown kind is reported once at start-up; the
 // window goes on with the initial settings.
-TEST(shell_start_notices, AnUnreadablePreferencesFileIsReported)
+TEST(ShellStartNotices, AnUnreadablePreferencesFileIsReported)
 {
     const struct {
         const char* name;
