@@ -6,7 +6,6 @@
 #include "app/display_menu.h"
 #include "app/edit_menu.h"
 #include "app/file_menu.h"
-#include "app/hydrocode_file_data.h"
 #include "app/main_window_primary_widget_impl.h"
 #include "app/message_helpers.h"
 #include "app/preferences_dialog_impl.h"
@@ -14,10 +13,12 @@
 #include "app/run_active_warning.h"
 #include "app/run_dialog.h"
 #include "app/run_engine.h"
+#include "app/run_guarded_engine_queries.h"
 #include "app/simulation_menu.h"
 #include "app/user_dialogs.h"
 #include "app/view_menu.h"
 #include "app/workspace_message_bridge.h"
+#include "setup/hydrocode_file_data.h"
 #include "setup/periodic_table_selector_impl.h"
 #include "setup/setup_page.h"
 #include "setup/table_copy_buffer.h"
@@ -29,7 +30,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLayout>
 #include <QMenuBar>
@@ -77,15 +77,6 @@ bool IsReadableFormat(int format)
     return format >= SimTypeRunParams::kExodus && format <= SimTypeRunParams::kLsp2;
 }
 
-// Restores the cursor when the read is over, however it ends.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 }  // namespace
 
 TSMainWindow::TSMainWindow(const CommandLineOptions& options, ShellParts parts)
@@ -94,6 +85,7 @@ TSMainWindow::TSMainWindow(const CommandLineOptions& options, ShellParts parts)
       applicationDir_(InstallationDirectory()),
       batch_(options.batch)
 {
+    processStartDirectory_ = QDir::currentPath();
     setObjectName(QStringLiteral("main window"));
     setAttribute(Qt::WA_DeleteOnClose);
     setGeometry(80, 80, 800, 600);
@@ -102,6 +94,9 @@ TSMainWindow::TSMainWindow(const CommandLineOptions& options, ShellParts parts)
     // Only the set-up window draws with OpenGL.
     openGLAvailable_ = !batch_ && PlatformOffersOpenGL();
     engine_ = parts_.makeEngine();
+    engineQueries_ = parts_.makeEngineQueries();
+    guardedQueries_ = std::make_unique<RunGuardedEngineQueries>(
+        *engineQueries_, [this] { return progressController_ && progressController_->IsSimulationRunning(); });
     InitData();
     RegisterWorkspaceMessageBridge(this);
     CreateMenus();
@@ -130,7 +125,7 @@ void TSMainWindow::InitData()
 {
     workspace_ = std::make_unique<WorkspaceData>();
     tableCopyBuffer_ = std::make_unique<TableCopyBuffer>();
-    hydroFileData_ = parts_.makeHydroFileData();
+    hydroFileData_ = parts_.makeHydroFileData(*guardedQueries_);
     hydroFileRead_ = false;
     workspaceModified_ = false;
     workspaceName_.clear();
@@ -139,7 +134,7 @@ void TSMainWindow::InitData()
     workspace_->SetProductName(productName_);
     workspace_->SetProgramVersion(QString::fromLatin1(kProductVersion));
     workspace_->current().SetDefaults();
-    hydroFileData_->Clear(workspace_->current());
+    hydroFileData_->Clear(&workspace_->current());
     // The controller of the previous workspace goes first: it unregisters
     // itself from the engine's callbacks.
     progressController_.reset();
@@ -350,17 +345,13 @@ int TSMainWindow::ReadHydroFile(bool useReadSet)
     const QString fileName = ResolveWorkspacePath(simType.hydroFileName, useReadSet
                                                                              ? workspace_->readBuffer().workspaceDir()
                                                                              : workspace_->current().workspaceDir());
-    int result = 0;
-    {
-        const WaitCursor waiting;
-        result = hydroFileData_->ReadFile(fileName, simType.fileFormatId);
-    }
+    const int result = hydroFileData_->ReadFile(fileName, simType.fileFormatId);
     if (result != 0) {
         ShowWarning(QStringLiteral("Unable to read the hydro file \n") + simType.hydroFileName);
         return result;
     }
     const int numDimensions =
-        simType.fileFormatId == SimTypeRunParams::kLsp ? 2 : hydroFileData_->NumDimensions();
+        simType.fileFormatId == SimTypeRunParams::kLsp ? 2 : hydroFileData_->numDimensions;
     if (!batch_)
         workspace_->current().geometry.SetNumDimensions(numDimensions);
     hydroFileRead_ = true;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class EngineQueries;
 class HydrocodeFileData;
 class MainWindowPrimaryWidgetImpl;
 class MWDisplayMenu;
@@ -63,9 +64,13 @@ public:
     void SetWorkspaceDir(const QString& dir);
     void SetWorkspaceName(const QString& name);
     QString RunStartDirectory() const override { return runStartDirectory_; }
+    // The current directory when the window was made: relative paths without
+    // a workspace directory resolve against it, never against a run's.
+    QString ProcessStartDirectory() const { return processStartDirectory_; }
     void SetRunStartDirectory(const QString& dir) { runStartDirectory_ = dir; }
     void ShowStatusMessage(const QString& text) override;
     void EndBatch(int status) override { ExitProgram(status); }
+    ImagePlaneDisplay* MakeImagePlaneDisplay(QWidget* frame) override { return parts_.makeImagePlaneDisplay(frame); }
 
     WorkspaceData& Workspace() override { return *workspace_; }
     PageHost& GetPageHost() override;
@@ -80,6 +85,8 @@ public:
 
     int ReadHydroFile(bool useReadSet) override;
     bool IsHydroFileRead() const override { return hydroFileRead_; }
+    HydrocodeFileData& GetHydroFileData() override { return *hydroFileData_; }
+    EngineQueries& GetEngineQueries() override { return *guardedQueries_; }
     void ClearHydroFileRead() override { hydroFileRead_ = false; }
     void CloseHydroFile() override;
     void SetSingleCellMode() override;
@@ -98,7 +105,6 @@ public:
     RunDialog& GetRunDialog() { return *runDialog_; }
     MWFileMenu& FileMenu() { return *fileMenu_; }
     MWSimulationMenu& SimulationMenu() { return *simulationMenu_; }
-    HydrocodeFileData& GetHydroFileData() { return *hydroFileData_; }
     ProgressController& Progress() { return *progressController_; }
 
 public slots:
@@ -136,7 +142,10 @@ private:
     QString workspaceDir_;
     QString workspaceName_;
     QString runStartDirectory_;
+    QString processStartDirectory_;
     std::unique_ptr<WorkspaceData> workspace_;
+    std::unique_ptr<EngineQueries> engineQueries_;
+    std::unique_ptr<EngineQueries> guardedQueries_;
     std::unique_ptr<HydrocodeFileData> hydroFileData_;
     std::unique_ptr<TableCopyBuffer> tableCopyBuffer_;
     std::unique_ptr<RunEngine> engine_;

@@ -1,6 +1,7 @@
 #include "app/simulation_thread.h"
 
 #include "app/engine_events.h"
+#include "app/information_kinds.h"
 #include "app/run_engine.h"
 #include "app/run_event_channel.h"
 #include "workspace/engine_input_record.h"
@@ -8,13 +9,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-constexpr int kInfoCompleted = 3;
-constexpr int kInfoThreadFinished = 23;
-
-}  // namespace
 
 SimulationThread::SimulationThread(QObject* receiver, RunEngine& engine, RunEventChannel& channel,
                                    QString resultsDir)
@@ -166,6 +160,6 @@ bool SimulationThread::RunAborted() const
 void SimulationThread::PostClosingEvents()
 {
     if (!RunAborted())
-        QCoreApplication::postEvent(receiver_, new InformationEvent(kInfoCompleted, QString(), -1, -1, -1, -1.0));
+        QCoreApplication::postEvent(receiver_, new InformationEvent(kInfoRunCompleted, QString(), -1, -1, -1, -1.0));
     QCoreApplication::postEvent(receiver_, new InformationEvent(kInfoThreadFinished, QString(), -1, -1, -1, -1.0));
 }

@@ -4,6 +4,7 @@
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_query_support.h"
+#include "engine/hydro/lsp2_reader.h"
 #include "engine/hydro/lsp_hot_electrons.h"
 #include "engine/hydro/lsp_reader.h"
 #include "engine/hydro/lsp_state.h"
@@ -80,7 +81,41 @@ void get_exodus_hydro_data(std::int32_t time_index, std::int32_t variable, std::
     temperature.release();
 }
 
+void release_zone_state() {
+    plasma_material_density().release();
+    plasma_ion_temperature().release();
+    plasma_elec_temperature().release();
+}
+
+// One value per zone of a single-precision zone array, widened.
+void copy_zone_values(std::span<double> values, auto value_of_zone) {
+    const std::int32_t zones = std::min<std::int32_t>(plasma_num_zones(), static_cast<std::int32_t>(values.size()));
+    for (std::int32_t z = 1; z <= zones; ++z) values[static_cast<std::size_t>(z - 1)] = value_of_zone(z);
+}
+
 }  // namespace
+
+void get_lsp_plot_data(std::int32_t time_index, std::int32_t material, std::int32_t variable,
+                       std::span<double> values, std::int32_t& status) {
+    constexpr const char* failure = "Exception reported in -get_hydro_data- LSP file: ";
+    start_data_query(values, status);
+    if (!particle_input()) return report_query_failure(failure, status);
+    const std::string& path = hydro_input_settings().datafile_name;
+    if (input_data_type() == 5) get_lsp_temp_dens(path, time_index);
+    else get_lsp2_temp_dens(path, time_index);
+    if (!query_reader_succeeded(failure, status)) return release_zone_state();
+    const auto& density = plasma_material_density();
+    switch (variable) {
+        case 1:
+            if (material >= 1 && material <= density.extent(1))
+                copy_zone_values(values, [&](std::int32_t z) { return double{density(material, z)}; });
+            break;
+        case 2: copy_zone_values(values, [](std::int32_t z) { return double{plasma_ion_temperature()(z)}; }); break;
+        case 3: copy_zone_values(values, [](std::int32_t z) { return double{plasma_elec_temperature()(z)}; }); break;
+        default: break;
+    }
+    release_zone_state();
+}
 
 void get_hydro_connectivity(std::int32_t max_nodes_per_element_in, std::span<std::int32_t> node_lists,
                             std::span<std::int32_t> node_counts, std::int32_t& status) {

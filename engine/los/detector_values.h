@@ -30,10 +30,15 @@ struct detector_values_type {
     los_point reference_point_1{};
     los_point reference_point_3{};
     std::int32_t los_trace_switch = 0;
+    // The four vectors of the spherical-crystal set-up as the display
+    // windows read them: a first point of the set-up, the crystal point C,
+    // a further point of the set-up and the reference point P3.
+    std::array<los_point, 4> crystal_geometry_vectors{};
 
     std::int32_t num_los = 0;  // image-plane lines of sight (pixels)
     std::int32_t num_detector_grid_points = 0;
     std::int32_t num_backlighter_grid_points = 0;
+    engine_array<double, 2> pos_det_grid{"pos_det_grid"};  // (3, num_los) detector-grid positions
 
     std::int32_t num_xrd_filter_files = 0;
     std::int32_t num_framing_camera_filter_files = 0;

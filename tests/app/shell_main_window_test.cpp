@@ -247,8 +247,9 @@ TEST(ShellMainWindow, FilesAndDirectoriesAreChosenThroughTheUserDialogs)
               QStringLiteral("/w/plasma.exo"));
     EXPECT_EQ(window.ChooseSaveFile(QStringLiteral("Save"), QStringLiteral("/w"), QStringLiteral("All Files (*)")),
               QString());
+    window.SetWorkspaceDir(QStringLiteral("/w"));
     SimulationParamsDlgImpl runDialog(window);
-    runDialog.m_workingDirEditBox->setText(QStringLiteral("/w"));
+    runDialog.LoadProposal();
     runDialog.m_browseButton->click();
     EXPECT_EQ(runDialog.m_workingDirEditBox->text(), QStringLiteral("/w/runs"));
 

@@ -3,13 +3,15 @@
 // The set-up window with doubles in place of its pages, run dialog,
 // simulation-file reader, display windows and engine.
 
-#include "app/hydrocode_file_data.h"
+#include "app/driver_engine_queries.h"
 #include "app/main_window.h"
 #include "app/main_window_primary_widget_impl.h"
 #include "app/message_helpers.h"
 #include "app/progress_controller.h"
 #include "app/run_dialog.h"
 #include "app/simulation_menu.h"
+#include "setup/engine_queries.h"
+#include "setup/hydrocode_file_data.h"
 #include "setup/opacity_dir_listener.h"
 #include "setup/setup_page.h"
 #include "tests/app/run_control_support.h"
@@ -104,13 +106,13 @@ public:
         std::vector<QString> names;
     };
 
-    explicit ScriptedHydroFileData(Script& script) : script_(script) {}
+    ScriptedHydroFileData(EngineQueries& queries, Script& script) : HydrocodeFileData(queries), script_(script) {}
 
     int ReadFile(const QString& fileName, int) override
     {
         ++script_.reads;
         script_.names.push_back(fileName);
-        numDimensions_ = script_.result == 0 ? script_.numDimensions : 0;
+        numDimensions = script_.result == 0 ? script_.numDimensions : 0;
         return script_.result;
     }
 
@@ -258,7 +260,11 @@ private:
             return set;
         };
         parts.makeRunDialog = [this](TSMainWindow&) { return std::make_unique<RecordingRunDialog>(runDialogCalls); };
-        parts.makeHydroFileData = [this] { return std::make_unique<ScriptedHydroFileData>(hydroFile); };
+        parts.makeEngineQueries = [] { return MakeDriverEngineQueries(); };
+        parts.makeHydroFileData = [this](EngineQueries& queries) {
+            return std::make_unique<ScriptedHydroFileData>(queries, hydroFile);
+        };
+        parts.makeImagePlaneDisplay = [](QWidget*) -> ImagePlaneDisplay* { return nullptr; };
         parts.makeDisplayWindows = [this](TSMainWindow&) {
             std::vector<std::unique_ptr<QWidget>> windows;
             windows.push_back(std::make_unique<QWidget>());
@@ -302,6 +308,7 @@ public:
 
     ~HeldRun()
     {
+        shell_.dialogs.WillAnswer(QStringLiteral("No"));  // the viewer offered at the end of the run
         release_ = true;
         shell_.WaitUntilIdle();
         QDir::setCurrent(startDir_);
