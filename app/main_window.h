@@ -16,7 +16,11 @@ class EngineQueries;
 class HydrocodeFileData;
 class MWHelpMenu;
 class MainWindowPrimaryWidgetImpl;
+class MWDisplayMenu;
+class MWEditMenu;
+class MWFileMenu;
 class MWSimulationMenu;
+class MWViewMenu;
 class PeriodicTableSelectorImpl;
 class PreferencesDialogImpl;
 class ProgressController;
@@ -43,12 +47,12 @@ public:
     // Ends the process at once with `status` (0 when every step completed).
     [[noreturn]] static void ExitProgram(int status = 0);
 
-    // A new workspace and its companions, all flags lowered. File > New
+    // A new workspace without name and its companions, all flags lowered. File > New
     // runs it again, followed by UpdateCaption and InitGui, and only while
     // no run is active: it replaces the progress controller.
     void InitData();
     // The interactive window: pages, dialogs and display windows made anew,
-    // the window shown, the preferences read.
+    // the window shown, the preferences file read again.
     void InitGui();
     // "DIDEVOD", or "DIDEVOD:  " and the workspace name.
     void UpdateCaption();
@@ -102,6 +106,7 @@ public:
     MainWindowPrimaryWidgetImpl* PrimaryWidget() const { return pageHost_; }
     PreferencesDialogImpl& GetPreferencesDialog() { return *preferences_; }
     RunDialog& GetRunDialog() { return *runDialog_; }
+    MWFileMenu& FileMenu() { return *fileMenu_; }
     MWSimulationMenu& SimulationMenu() { return *simulationMenu_; }
     MWHelpMenu& HelpMenu() { return *helpMenu_; }
     ProgressController& Progress() { return *progressController_; }
@@ -112,17 +117,21 @@ public slots:
     void SaveWorkspace();
 
 protected:
-    // The window never goes away by itself: it quits the application when no
-    // run is active, and otherwise says why it stays.
+    // The window never goes away by itself: it leaves as File > Exit does.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreatePages();
+    // The box captioned with the product name that says the preferences file
+    // was not taken in full.
+    void ShowPreferencesReadError() const;
     void CreateDialogs();
+    // The preferences live as long as the window; made once, before the
+    // preferences file is first read.
+    void CreatePreferences();
     void CreateMenus();
     void CreateToolBar();
     void RunBatch(const CommandLineOptions& options);
-    void LoadCommandLineWorkspace(const QString& path);
     void SetSimulationKind(int kind);
 
     const QString productName_ = QStringLiteral("DIDEVOD");
@@ -145,7 +154,11 @@ private:
     std::unique_ptr<TableCopyBuffer> tableCopyBuffer_;
     std::unique_ptr<RunEngine> engine_;
     std::unique_ptr<ProgressController> progressController_;
+    std::unique_ptr<MWFileMenu> fileMenu_;
+    std::unique_ptr<MWEditMenu> editMenu_;
+    std::unique_ptr<MWViewMenu> viewMenu_;
     std::unique_ptr<MWSimulationMenu> simulationMenu_;
+    std::unique_ptr<MWDisplayMenu> displayMenu_;
     MainWindowPrimaryWidgetImpl* pageHost_ = nullptr;  // a child of the central box
     std::unique_ptr<PreferencesDialogImpl> preferences_;
     std::unique_ptr<RunDialog> runDialog_;

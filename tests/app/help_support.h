@@ -75,19 +75,6 @@ private:
     TempDir outside_;
 };
 
-// HOME set to a fresh empty directory for the object's lifetime.
-class TemporaryHome {
-public:
-    TemporaryHome() : environment_("HOME", QByteArray::fromStdString(dir_.path().string())) {}
-
-    const std::filesystem::path& Path() const { return dir_.path(); }
-    std::filesystem::path File(const char* name) const { return dir_.path() / name; }
-
-private:
-    TempDir dir_;
-    ScopedEnvironment environment_;
-};
-
 // The help viewers shown now, in no particular order.
 inline std::vector<HelpWindow*> OpenViewers()
 {

@@ -6,6 +6,7 @@
 #include "app/simulation_params_dlg_impl.h"
 #include "tests/app/help_support.h"
 #include "tests/app/shell_support.h"
+#include "tests/app/user_environment.h"
 #include "tests/workspace/scoped_environment.h"
 
 #include <QAction>
@@ -32,7 +33,8 @@ using didevod::test::ManualTree;
 using didevod::test::OpenViewers;
 using didevod::test::ScopedEnvironment;
 using didevod::test::ShellWindow;
-using didevod::test::TemporaryHome;
+using didevod::test::ConfiguredUser;
+using didevod::test::TestHome;
 
 QMenu* HelpMenuOf(const QMainWindow& window)
 {
@@ -53,7 +55,7 @@ QAction* AboutItem(const QMainWindow& window)
 TEST(ShellHelpMenu, TheHelpMenuEndsTheMenuBar)
 {
     const ShellWindow shell;
-    EXPECT_EQ(ItemTexts(shell.window->menuBar()), (QStringList{"Sim&ulation", "&Help"}));
+    EXPECT_EQ(ItemTexts(shell.window->menuBar()), (QStringList{"&File", "&Edit", "&View", "Sim&ulation", "&Display", "&Help"}));
     const QMenu* help = HelpMenuOf(*shell.window);
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(ItemTexts(help), (QStringList{"&Manual", "", "&About..."}));
@@ -95,9 +97,10 @@ TEST(ShellHelpMenu, AnAnchorBecomesTheUrlsFragment)
 TEST(ShellHelpMenu, APageTheDesktopRefusesOpensInTheViewer)
 {
     const ManualTree manual;
-    const TemporaryHome home;
+    const ConfiguredUser user;
+    const TestHome& home = user.home;
     const ScopedEnvironment environment("VUV_DIDEVOD_DIR", manual.Root());
-    ShellWindow shell;
+    ShellWindow shell(home);
     shell.dialogs.opensUrls = false;
     ManualItem(*shell.window)->trigger();
     EXPECT_EQ(shell.dialogs.urls.size(), 1U);
@@ -111,7 +114,8 @@ TEST(ShellHelpMenu, APageTheDesktopRefusesOpensInTheViewer)
 TEST(ShellHelpMenu, PagesOutsideTheManualOrMissingOpenAnEmptyViewer)
 {
     const ManualTree manual;
-    const TemporaryHome home;
+    const ConfiguredUser user;
+    const TestHome& home = user.home;
     manual.LinkOutside("doc/html/evil.html");
 
     const struct Case {
@@ -124,7 +128,7 @@ TEST(ShellHelpMenu, PagesOutsideTheManualOrMissingOpenAnEmptyViewer)
     };
     for (const Case& c : cases) {
         const ScopedEnvironment environment("VUV_DIDEVOD_DIR", c.root);
-        ShellWindow shell;
+        ShellWindow shell(home);
         shell.window->ShowHelpPage(QString::fromLatin1(c.page));
         EXPECT_TRUE(shell.dialogs.urls.empty()) << c.page;
         const std::vector<HelpWindow*> viewers = OpenViewers();
@@ -229,8 +233,9 @@ TEST(ShellHelpMenu, TheAboutBoxShowsTheVersionsAndTheCurrentYear)
 
 TEST(ShellHelpMenu, TheViewersAboutOpensTheSameBoxOverTheMainWindow)
 {
-    const TemporaryHome home;
-    ShellWindow shell;
+    const ConfiguredUser user;
+    const TestHome& home = user.home;
+    ShellWindow shell(home);
     HelpWindow* viewer = shell.window->HelpMenu().ShowHelpWindow(QUrl());
     const AboutBoxSeen seen = OpenAboutBox([&] { AboutItem(*viewer)->trigger(); });
     ASSERT_TRUE(seen.found);

@@ -2,6 +2,7 @@
 #include "app/help_window.h"
 #include "tests/app/help_support.h"
 #include "tests/app/shell_support.h"
+#include "tests/app/user_environment.h"
 #include "tests/workspace/scoped_environment.h"
 
 #include <QAction>
@@ -40,7 +41,8 @@ using didevod::test::ReadListFile;
 using didevod::test::ScopedEnvironment;
 using didevod::test::ShellWindow;
 using didevod::test::TempDir;
-using didevod::test::TemporaryHome;
+using didevod::test::ConfiguredUser;
+using didevod::test::TestHome;
 using didevod::test::WriteFileText;
 
 // The manual in $M, HOME in $H, the set-up window, and a desktop that
@@ -60,8 +62,9 @@ private:
     ScopedEnvironment root_;
 
 public:
-    TemporaryHome home;
-    ShellWindow shell;  // built last, gone first: the viewers it closes write into $H
+    ConfiguredUser user;
+    const TestHome& home = user.home;
+    ShellWindow shell{user.home};  // built last, gone first: the viewers it closes write into $H
 };
 
 QAction* ActionOf(const QMenu* menu, const QString& text)
@@ -288,10 +291,11 @@ TEST(ShellHelpViewer, TheViewerClosedLastDecidesBothFiles)
 TEST(ShellHelpViewer, CloseEndsOneViewerExitTheApplicationWhoseEndClosesTheRest)
 {
     const ManualTree manual;
-    const TemporaryHome home;
+    const ConfiguredUser user;
+    const TestHome& home = user.home;
     const ScopedEnvironment root("VUV_DIDEVOD_DIR", manual.Root());
     {
-        ShellWindow shell;
+        ShellWindow shell(home);
         shell.dialogs.opensUrls = false;
         const auto open = [&] { return NewViewer([&] { shell.window->ShowHelpPage(QStringLiteral("index.html")); }); };
         const QPointer<HelpWindow> first = open();
@@ -450,7 +454,8 @@ TEST(ShellHelpViewer, WithoutAHomeDirectoryNoFileIsWrittenAnywhere)
             EXPECT_EQ(History(*viewer).size(), 1);
             CloseViewer(viewer);
             EXPECT_TRUE(session.shell.dialogs.messages.empty());
-            EXPECT_TRUE(std::filesystem::is_empty(session.home.Path()));
+            EXPECT_FALSE(std::filesystem::exists(session.home.File(".lu_history")));
+            EXPECT_FALSE(std::filesystem::exists(session.home.File(".lu_bookmarks")));
         }
         QDir::setCurrent(previous);
         EXPECT_TRUE(std::filesystem::is_empty(current.path())) << "HOME " << (home.isNull() ? "unset" : "empty");

@@ -7,6 +7,7 @@
 #include "app/help_menu.h"
 #include "app/help_window.h"
 #include "app/main_window.h"
+#include "app/preferences_dialog_impl.h"
 #include "app/progress_controller.h"
 #include "app/progress_wgt.h"
 #include "app/progress_wgt_impl.h"
@@ -15,13 +16,13 @@
 #include "setup/setup_page.h"
 #include "tests/app/run_control_support.h"
 #include "tests/setup/page_input.h"
+#include "tests/app/user_environment.h"
 #include "workspace/engine_input_record.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
@@ -44,12 +45,15 @@ QString Saved(QWidget& widget, const char* name)
 TEST(ShellScreenshots, TheWindowAndTheFormsArePictured)
 {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    const didevod::test::ConfiguredUser user;
     CommandLineOptions options;
     auto* window = new TSMainWindow(options);
     SimulationParametersDlg runDialog;
     ProgressWgt progress;
+    PreferencesDialogImpl& preferences = window->GetPreferencesDialog();
+    preferences.UpdateDialogFromSettings();
     const QString paths[] = {Saved(*window, "main_window.png"), Saved(runDialog, "run_dialog.png"),
-                             Saved(progress, "progress_monitor.png")};
+                             Saved(progress, "progress_monitor.png"), Saved(preferences, "preferences.png")};
     for (const QString& path : paths)
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     delete window;
@@ -58,6 +62,7 @@ TEST(ShellScreenshots, TheWindowAndTheFormsArePictured)
 TEST(ShellScreenshots, TheSimulationTypeAndSingleCellPagesArePictured)
 {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    const didevod::test::ConfiguredUser user;
     CommandLineOptions options;
     auto* window = new TSMainWindow(options);
     window->show();
@@ -79,6 +84,7 @@ TEST(ShellScreenshots, TheSimulationTypeAndSingleCellPagesArePictured)
 TEST(ShellScreenshots, TheMonitorMidRunAndTheRunDialogArePictured)
 {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    const didevod::test::ConfiguredUser user;
     didevod::test::FakeRunHost host;
     host.batch = false;
     didevod::test::ScriptedEngine engine;
@@ -131,10 +137,8 @@ TEST(ShellScreenshots, TheMonitorMidRunAndTheRunDialogArePictured)
 TEST(ShellScreenshots, TheAboutBoxAndTheHelpViewerArePictured)
 {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    qputenv("HOME", QFile::encodeName(home.path()));
-    QFile page(home.filePath(QStringLiteral("index.html")));
+    const didevod::test::ConfiguredUser user;
+    QFile page(QString::fromStdString(user.home.File("index.html").string()));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write("<html><head><title>Didevod Manual</title></head><body><h1>Didevod Manual</h1>"
                "<p><a href=\"setup/geometry.html\">Geometry</a></p></body></html>");
