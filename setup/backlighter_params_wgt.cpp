@@ -28,16 +28,6 @@ void SetItems(QComboBox* box, const QStringList& items)
     box->addItems(items);
 }
 
-// A labelled line edit, with its unit when it has one, as one row of a grid.
-void AddRow(QGridLayout* grid, QLabel* label, QLineEdit* edit, QLabel* unit = nullptr)
-{
-    const int row = grid->rowCount();
-    grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
-    if (unit != nullptr)
-        grid->addWidget(unit, row, 2);
-}
-
 }  // namespace
 
 BacklighterParamsWgt::BacklighterParamsWgt(QWidget* parent, const QString& name, Qt::WindowFlags flags)
@@ -46,6 +36,7 @@ BacklighterParamsWgt::BacklighterParamsWgt(QWidget* parent, const QString& name,
     setObjectName(name.isEmpty() ? QString::fromLatin1(kForm) : name);
     resize(640, 560);
     auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
     BuildSpectralTypeGroup();
     column->addWidget(m_spectralButtonGroup, 1);
     BuildSpotGroup();
@@ -62,6 +53,7 @@ void BacklighterParamsWgt::BuildSpectralTypeGroup()
     m_spectralButtonGroup = Named(new QGroupBox(this), "m_spectralButtonGroup");
     m_spectralButtons = new QButtonGroup(this);
     auto* grid = new QGridLayout(m_spectralButtonGroup);
+    grid->setContentsMargins(6, 4, 6, 4);
     const struct {
         QRadioButton*& button;
         const char* name;
@@ -71,8 +63,8 @@ void BacklighterParamsWgt::BuildSpectralTypeGroup()
         {m_noneButton, "m_noneButton", 0, 0},
         {m_lineButton, "m_lineButton", 1, 0},
         {m_continuumButton, "m_continuumButton", 2, 0},
-        {m_lineContinuumButton, "m_lineContinuumButton", 3, 0},
-        {m_fileButton, "m_fileButton", 0, 1},
+        {m_lineContinuumButton, "m_lineContinuumButton", 0, 1},
+        {m_fileButton, "m_fileButton", 1, 1},
         {m_useExtRadSrcButton, "m_useExtRadSrcButton", 2, 1},
     };
     for (const auto& radio : radios) {
@@ -81,33 +73,35 @@ void BacklighterParamsWgt::BuildSpectralTypeGroup()
         grid->addWidget(radio.button, radio.row, radio.column);
     }
     m_noneButton->setChecked(true);
-    BuildFileUnitsGroup();
-    grid->addWidget(m_fileUnitsGroupBox, 1, 1, 1, 2);
     m_extRadSourceCombo = Named(new QComboBox(m_spectralButtonGroup), "m_extRadSourceCombo");
-    grid->addWidget(m_extRadSourceCombo, 3, 1);
+    grid->addWidget(m_extRadSourceCombo, 2, 2);
+    BuildFileUnitsGroup();
+    grid->addWidget(m_fileUnitsGroupBox, 0, 2, 2, 1);
     BuildTimeStepGroup();
-    grid->addWidget(m_timeDepParamsGroupBox, 4, 0, 1, 3);
-    grid->setRowStretch(4, 1);
+    grid->addWidget(m_timeDepParamsGroupBox, 3, 0, 1, 3);
+    grid->setRowStretch(3, 1);
 }
 
 void BacklighterParamsWgt::BuildFileUnitsGroup()
 {
     m_fileUnitsGroupBox = Named(new QGroupBox(m_spectralButtonGroup), "m_fileUnitsGroupBox");
-    auto* row = new QHBoxLayout(m_fileUnitsGroupBox);
+    auto* grid = new QGridLayout(m_fileUnitsGroupBox);
+    grid->setContentsMargins(6, 2, 6, 2);
     textLabel1 = Named(new QLabel(m_fileUnitsGroupBox), "textLabel1");
     m_filePhotEnergyUnitsCombo = Named(new QComboBox(m_fileUnitsGroupBox), "m_filePhotEnergyUnitsCombo");
     textLabel2 = Named(new QLabel(m_fileUnitsGroupBox), "textLabel2");
     m_fileIntensityUnitsCombo = Named(new QComboBox(m_fileUnitsGroupBox), "m_fileIntensityUnitsCombo");
-    row->addWidget(textLabel1);
-    row->addWidget(m_filePhotEnergyUnitsCombo);
-    row->addWidget(textLabel2);
-    row->addWidget(m_fileIntensityUnitsCombo);
+    grid->addWidget(textLabel1, 0, 0);
+    grid->addWidget(m_filePhotEnergyUnitsCombo, 0, 1);
+    grid->addWidget(textLabel2, 1, 0);
+    grid->addWidget(m_fileIntensityUnitsCombo, 1, 1);
 }
 
 void BacklighterParamsWgt::BuildTimeStepGroup()
 {
     m_timeDepParamsGroupBox = Named(new QGroupBox(m_spectralButtonGroup), "m_timeDepParamsGroupBox");
     auto* row = new QHBoxLayout(m_timeDepParamsGroupBox);
+    row->setContentsMargins(4, 4, 4, 4);
     m_spectralListView = Named(new QTreeWidget(m_timeDepParamsGroupBox), "m_spectralListView");
     m_spectralListView->header()->setStretchLastSection(true);
     row->addWidget(m_spectralListView, 1);
@@ -125,32 +119,37 @@ void BacklighterParamsWgt::BuildTimeStepGroup()
 void BacklighterParamsWgt::BuildSpotGroup()
 {
     m_finiteSizeGroupBox = Named(new QGroupBox(this), "m_finiteSizeGroupBox");
-    auto* row = new QHBoxLayout(m_finiteSizeGroupBox);
+    auto* column = new QVBoxLayout(m_finiteSizeGroupBox);
+    column->setContentsMargins(4, 4, 4, 4);
     m_blIntensityProfileBtnGroup = Named(new QGroupBox(m_finiteSizeGroupBox), "m_blIntensityProfileBtnGroup");
-    auto* profile = new QVBoxLayout(m_blIntensityProfileBtnGroup);
+    auto* profile = new QHBoxLayout(m_blIntensityProfileBtnGroup);
+    profile->setContentsMargins(6, 2, 6, 2);
     m_uniformBLBtn = Named(new QRadioButton(m_blIntensityProfileBtnGroup), "m_uniformBLBtn");
     m_distributedBLBtn = Named(new QRadioButton(m_blIntensityProfileBtnGroup), "m_distributedBLBtn");
     profile->addWidget(m_uniformBLBtn);
     profile->addWidget(m_distributedBLBtn);
     profile->addStretch();
-    row->addWidget(m_blIntensityProfileBtnGroup);
+    column->addWidget(m_blIntensityProfileBtnGroup);
     m_spotSizeParamsWgtStack = Named(new QStackedWidget(m_finiteSizeGroupBox), "m_spotSizeParamsWgtStack");
     BuildUniformSpotPage();
     BuildDistributedSpotPage();
-    row->addWidget(m_spotSizeParamsWgtStack, 1);
+    column->addWidget(m_spotSizeParamsWgtStack);
 }
 
 void BacklighterParamsWgt::BuildUniformSpotPage()
 {
     m_uniformBLPage = Named(new QWidget(m_spotSizeParamsWgtStack), "m_uniformBLPage");
     auto* layout = new QVBoxLayout(m_uniformBLPage);
+    layout->setContentsMargins(0, 0, 0, 0);
     m_uniformBLGroupBox = Named(new QGroupBox(m_uniformBLPage), "m_uniformBLGroupBox");
     auto* grid = new QGridLayout(m_uniformBLGroupBox);
     m_uniformSpotRadiusTextLabel = Named(new QLabel(m_uniformBLGroupBox), "m_uniformSpotRadiusTextLabel");
     m_uniformSpotRadiuslLneEdit = Named(new QLineEdit(m_uniformBLGroupBox), "m_uniformSpotRadiuslLneEdit");
     textLabel2_2_2 = Named(new QLabel(m_uniformBLGroupBox), "textLabel2_2_2");
-    AddRow(grid, m_uniformSpotRadiusTextLabel, m_uniformSpotRadiuslLneEdit, textLabel2_2_2);
-    grid->setRowStretch(grid->rowCount(), 1);
+    grid->addWidget(m_uniformSpotRadiusTextLabel, 0, 0);
+    grid->addWidget(m_uniformSpotRadiuslLneEdit, 0, 1);
+    grid->addWidget(textLabel2_2_2, 0, 2);
+    grid->setRowStretch(1, 1);
     layout->addWidget(m_uniformBLGroupBox);
     m_spotSizeParamsWgtStack->addWidget(m_uniformBLPage);
 }
@@ -159,6 +158,7 @@ void BacklighterParamsWgt::BuildDistributedSpotPage()
 {
     m_distributedBLPage = Named(new QWidget(m_spotSizeParamsWgtStack), "m_distributedBLPage");
     auto* layout = new QVBoxLayout(m_distributedBLPage);
+    layout->setContentsMargins(0, 0, 0, 0);
     QWidget* box = m_finiteSizeParamsGroupBox = Named(new QGroupBox(m_distributedBLPage), "m_finiteSizeParamsGroupBox");
     auto* grid = new QGridLayout(box);
     m_spotRadiusTextLabel = Named(new QLabel(box), "m_spotRadiusTextLabel");
@@ -173,11 +173,25 @@ void BacklighterParamsWgt::BuildDistributedSpotPage()
     m_foilAngleTextLabel = Named(new QLabel(box), "m_foilAngleTextLabel");
     m_foilAngleLineEdit = Named(new QLineEdit(box), "m_foilAngleLineEdit");
     textLabel7 = Named(new QLabel(box), "textLabel7");
-    AddRow(grid, m_spotRadiusTextLabel, m_spotRadiuslLneEdit, textLabel2_2);
-    AddRow(grid, m_radialPtsTextLabel, m_numRadialPointsLineEdit);
-    AddRow(grid, m_azimuthPtsTextLabel, m_numAzimuthPointsLineEdit);
-    AddRow(grid, m_superGTextLabel, m_superGaussExpLineEdit);
-    AddRow(grid, m_foilAngleTextLabel, m_foilAngleLineEdit, textLabel7);
+    // Two columns of fields keep the page low enough for the window.
+    const struct {
+        QLabel* label;
+        QLineEdit* edit;
+        QLabel* unit;
+        int row, column;
+    } fields[] = {
+        {m_spotRadiusTextLabel, m_spotRadiuslLneEdit, textLabel2_2, 0, 0},
+        {m_radialPtsTextLabel, m_numRadialPointsLineEdit, nullptr, 1, 0},
+        {m_azimuthPtsTextLabel, m_numAzimuthPointsLineEdit, nullptr, 2, 0},
+        {m_superGTextLabel, m_superGaussExpLineEdit, nullptr, 0, 3},
+        {m_foilAngleTextLabel, m_foilAngleLineEdit, textLabel7, 1, 3},
+    };
+    for (const auto& field : fields) {
+        grid->addWidget(field.label, field.row, field.column);
+        grid->addWidget(field.edit, field.row, field.column + 1);
+        if (field.unit != nullptr)
+            grid->addWidget(field.unit, field.row, field.column + 2);
+    }
     layout->addWidget(box);
     m_spotSizeParamsWgtStack->addWidget(m_distributedBLPage);
 }
