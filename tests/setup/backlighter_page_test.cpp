@@ -180,6 +180,20 @@ TEST_F(SetupBacklighterPage, EachSpectralTypeShowsItsColumnsAndEnablesItsParts)
     }
 }
 
+// A hidden column comes back with the width it had.
+TEST_F(SetupBacklighterPage, AColumnShownAgainKeepsItsWidth)
+{
+    using Column = BacklighterTimeListViewItem::Column;
+    ChooseType(Type::kLine);
+    EXPECT_EQ(List()->columnWidth(Column::kLineMinPhotonEnergy), 110);
+    List()->setColumnWidth(Column::kLineMinPhotonEnergy, 150);
+    ChooseType(Type::kContinuum);
+    ASSERT_TRUE(List()->isColumnHidden(Column::kLineMinPhotonEnergy));
+    ChooseType(Type::kLineAndContinuum);
+    EXPECT_EQ(List()->columnWidth(Column::kLineMinPhotonEnergy), 150);
+    EXPECT_EQ(List()->columnWidth(Column::kContinuumTemp), 130);
+}
+
 TEST_F(SetupBacklighterTimeSteps, AFileBacklighterTakesOneStep)
 {
     ChooseType(Type::kFile);
