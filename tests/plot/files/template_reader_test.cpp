@@ -104,6 +104,141 @@ INSTANTIATE_TEST_SUITE_P(BlockVersions, LineLayerFixtures,
                                            LineLayerCase{"Oldest", "templates/line_layer_v100.hex", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TemplateReader, ReadsEveryKindOfRecord)
+{
+    didevod::test::PlotTestApplication();
+    VPTemplate graphTemplate;
+    ASSERT_EQ(ReadBytes(graphTemplate, ReadHexFixture("templates/every_record.hex")), 0);
+    EXPECT_EQ(graphTemplate.GetIdList(), (QList<int>{1000, 1001, 1002, 2000, 1005, 2002, 1003, 2001, 1102, 2101, 1100,
+                                                     1101, 2100, 1202, 1200, 1201, 2200, 1302, 1300, 1301, 1400}));
+
+    const GraphSettings& graph = graphTemplate.Graph();
+    EXPECT_EQ(graph.graphNumber, 3);
+    EXPECT_TRUE(graph.has3DView);
+    EXPECT_TRUE(graph.eye == VVector3D(0, 0, 3));
+    EXPECT_TRUE(graph.angles == VVector3D(30, 45, 0));
+    EXPECT_TRUE(graph.rotation == VVector3D(15, 0, 15));
+    EXPECT_EQ(graph.zoom, 2.0);
+    EXPECT_TRUE(graph.hasSourceTemplate);
+    EXPECT_EQ(graph.sourceTemplateFileName, "base.vgt");
+    EXPECT_EQ(graph.sourceTemplateDirectory, "/srv");
+    EXPECT_TRUE(graph.origin == VVector3D(10, 20, 0));
+    EXPECT_TRUE(graph.axesLength == VVector3D(80, 60, 0));
+    EXPECT_EQ(graph.titleFont.family(), "Arial");
+    EXPECT_EQ(graph.titleFont.pointSize(), 10);
+    EXPECT_EQ(graph.titleFont.weight(), QFont::Bold);
+    EXPECT_EQ(graph.titlePlacement, QPoint(120, 15));
+    EXPECT_EQ(graph.titleLines, QStringList{"Title"});
+    EXPECT_TRUE(graph.titleGeometry.shown);
+    EXPECT_FALSE(graph.titleGeometry.framed);
+    EXPECT_EQ(graph.titleGeometry.xScale, 1.2);
+
+    ASSERT_EQ(graph.otherTexts.size(), 1);
+    const OtherTextSettings& note = graph.otherTexts.first();
+    EXPECT_EQ(note.font.pointSize(), 9);
+    EXPECT_TRUE(note.font.underline());
+    EXPECT_EQ(note.placement, QPoint(200, 300));
+    EXPECT_EQ(note.lines, QStringList{"Note"});
+    EXPECT_TRUE(note.geometry.framed);
+    EXPECT_EQ(note.geometry.rotation, 90.0);
+
+    ASSERT_EQ(graph.shadeRegions.size(), 2);
+    EXPECT_EQ(graph.shadeRegions[0].firstPlotId, 3);
+    EXPECT_EQ(graph.shadeRegions[0].secondPlotId, 4);
+    EXPECT_EQ(graph.shadeRegions[0].red, 0.5f);
+    EXPECT_EQ(graph.shadeRegions[0].blue, 0.25f);
+    EXPECT_EQ(graph.shadeRegions[0].alpha, 0.75f);
+    EXPECT_EQ(graph.shadeRegions[1].secondPlotId, 6);
+
+    const LayerSettings* layer = graphTemplate.FindLayerSettings(1);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->linkLayer[0], 2);
+    EXPECT_FALSE(layer->legendShown);
+    EXPECT_TRUE(layer->origin == VVector3D(2, 3, 0));
+    EXPECT_TRUE(layer->legendFont.italic());
+    EXPECT_EQ(layer->legendPosition, QPoint(-2, -2));
+    EXPECT_EQ(layer->legendOffset, QPoint(-2, -2));
+    EXPECT_EQ(layer->legendLines, (QStringList{"a", "b"}));
+    EXPECT_TRUE(layer->legendGeometry.framed);
+
+    const AxisSettings* x = graphTemplate.FindAxisSettings(1, 0);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->titleFont.family(), "Times New Roman");
+    EXPECT_EQ(x->titleFont.weight(), QFont::DemiBold);
+    EXPECT_EQ(x->titlePlacement, QPoint(-1, -1));
+    EXPECT_EQ(x->GetTitleText(), "E (eV)");
+    EXPECT_TRUE(x->titleGeometry.shown);
+    EXPECT_EQ(x->color, QColor(Qt::blue));
+    EXPECT_EQ(x->lineWidth, 1.5f);
+    EXPECT_EQ(x->titleOffset, 7);
+    EXPECT_EQ(x->position, 4);
+    EXPECT_FALSE(x->shown);
+    EXPECT_EQ(x->minimum, 1.0);
+    EXPECT_EQ(x->maximum, 100.0);
+
+    const TickSettings* ticks = graphTemplate.FindTickSettings(1, 0);
+    ASSERT_NE(ticks, nullptr);
+    EXPECT_FALSE(ticks->ticksShown);
+    EXPECT_EQ(ticks->tickType, 2);
+    EXPECT_EQ(ticks->minorTicks, 4);
+    EXPECT_EQ(ticks->majorStep, 20.0);
+
+    const TickLabelSettings* labels = graphTemplate.FindTickLabelSettings(1, 0);
+    ASSERT_NE(labels, nullptr);
+    EXPECT_FALSE(labels->labelsShown);
+    EXPECT_EQ(labels->labelStyle, 2);
+    EXPECT_EQ(labels->exponentCase, 1);
+    EXPECT_EQ(labels->decimalDigits, 3);
+    EXPECT_EQ(labels->exponentDigits, 2);
+    EXPECT_EQ(labels->font.family(), "Courier New");
+    EXPECT_EQ(labels->font.styleHint(), QFont::TypeWriter);
+
+    const LineSettings* line = graphTemplate.FindLineSettings(1, 1);
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->visible);
+    EXPECT_TRUE(line->legendWhenHidden);
+    EXPECT_FALSE(line->lineShown);
+    EXPECT_EQ(line->color, QColor(Qt::green));
+    EXPECT_TRUE(line->colorFlag);
+    EXPECT_EQ(line->styleValue, 2);
+    EXPECT_EQ(line->penStyle, int(Qt::DotLine));
+    EXPECT_FALSE(line->symbolsShown);
+    EXPECT_EQ(line->symbolInterval, 2);
+    EXPECT_EQ(line->symbolKind, 9);
+    EXPECT_EQ(line->symbolSize, 8);
+    EXPECT_TRUE(line->symbolFilled);
+}
+
+// Records that name a layer or axis the file has not declared.
+TEST(TemplateReader, RecordsWithoutTheirLayerOrAxisFailTheBlock)
+{
+    const QByteArray file = ReadHexFixture("templates/every_record.hex");
+    const struct {
+        const char* situation;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"legend of layer 2", "A1A1A10A 00000001", "A1A1A10A 00000002"},
+        {"axis title of axis 2", "B1B1B109 00000001 00000000", "B1B1B109 00000001 00000002"},
+        {"tick record of layer 0", "C1C1C101 00000064 00000001 00000000", "C1C1C101 00000064 00000000 00000000"},
+        {"unknown graph item", "A1A1A106 00000078", "A1A1A1EE 00000078"},
+        {"unknown axis item", "B1B1B103 00000004", "B1B1B1EE 00000004"},
+        {"unknown plot body", "E1E1E102 00000065", "E1E1E1EE 00000065"},
+        {"layer record without its tag", "A1A1A102 00000064", "A1A1A1EE 00000064"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.situation);
+        QByteArray changed = file;
+        ASSERT_TRUE(changed.contains(HexBytes(c.from)));
+        changed.replace(HexBytes(c.from), HexBytes(c.to));
+        RecordingPlotMessages messages;
+        VPTemplate graphTemplate;
+        EXPECT_EQ(ReadBytes(graphTemplate, changed), 1);
+        EXPECT_FALSE(graphTemplate.IsLoaded());
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    }
+}
+
 TEST(TemplateReader, ContourRecordsCarryTheFieldsOfTheirVersion)
 {
     VPTemplate graphTemplate;
