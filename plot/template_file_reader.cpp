@@ -89,6 +89,23 @@ bool TemplateFileReader::ReadTag(quint32& tag)
     return Ok();
 }
 
+template <typename ReadItem>
+bool TemplateFileReader::ReadItemsUntil(quint32 endTag, ReadItem readItem)
+{
+    for (;;) {
+        quint32 tag = 0;
+        if (!ReadTag(tag)) {
+            return false;
+        }
+        if (tag == endTag) {
+            return true;
+        }
+        if (!readItem(tag) || !Ok()) {
+            return false;
+        }
+    }
+}
+
 int TemplateFileReader::Read()
 {
     SetPlotFileStreamForm(stream_);
@@ -159,18 +176,7 @@ bool TemplateFileReader::ReadGraphBlock()
         return false;
     }
     const bool byteCounts = version < kFirstGraphVersionWithIntCounts;
-    for (;;) {
-        quint32 tag = 0;
-        if (!ReadTag(tag)) {
-            return false;
-        }
-        if (tag == kGraphEnd) {
-            return true;
-        }
-        if (!ReadGraphItem(tag, byteCounts)) {
-            return false;
-        }
-    }
+    return ReadItemsUntil(kGraphEnd, [&](quint32 tag) { return ReadGraphItem(tag, byteCounts); });
 }
 
 bool TemplateFileReader::ReadLayerRecord()
@@ -327,76 +333,47 @@ bool TemplateFileReader::ReadShadeRegions()
 bool TemplateFileReader::ReadLayersBlock()
 {
     const qint32 version = ReadInt(stream_);
-    for (;;) {
-        quint32 tag = 0;
-        if (!ReadTag(tag)) {
-            return false;
-        }
-        bool read = false;
+    return ReadItemsUntil(kLayersEnd, [&](quint32 tag) {
         switch (tag) {
-        case kLayersEnd:
-            return true;
         case kAxisTitles:
-            read = ReadAxisTitles(version <= kLastLayersVersionWithByteCounts);
-            break;
+            return ReadAxisTitles(version <= kLastLayersVersionWithByteCounts);
         case kAxisRecord:
-            read = ReadAxisRecord();
-            break;
+            return ReadAxisRecord();
         case kTickRecord:
-            read = ReadTickRecord();
-            break;
+            return ReadTickRecord();
         case kLabelRecord:
-            read = ReadLabelRecord();
-            break;
+            return ReadLabelRecord();
         default:
-            break;
-        }
-        if (!read) {
             return false;
         }
-    }
+    });
 }
 
 bool TemplateFileReader::ReadAxisTitles(bool byteCounts)
 {
-    for (;;) {
-        quint32 tag = 0;
-        if (!ReadTag(tag)) {
-            return false;
-        }
-        if (tag == kAxisTitlesEnd) {
-            return true;
-        }
+    return ReadItemsUntil(kAxisTitlesEnd, [&](quint32 tag) {
         const qint32 layerNumber = ReadInt(stream_);
         const qint32 axisIndex = ReadInt(stream_);
         AxisSettings* axis = Ok() ? template_.FindAxisSettings(layerNumber, axisIndex) : nullptr;
         if (axis == nullptr) {
             return false;
         }
-        bool read = false;
         switch (tag) {
         case kAxisTitleFont:
             template_.AddItem(Item::kAxisTitleSettings);
-            read = ReadCheckedFont(stream_, axis->titleFont);
-            break;
+            return ReadCheckedFont(stream_, axis->titleFont);
         case kAxisTitlePosition:
             template_.AddItem(Item::kAxisTitleSettings);
-            read = ReadPoint(stream_, axis->titlePlacement);
-            break;
+            return ReadPoint(stream_, axis->titlePlacement);
         case kAxisTitleLines:
             template_.AddItem(Item::kAxisTitleText);
-            read = ReadCheckedLines(stream_, byteCounts, axis->titleLines);
-            break;
+            return ReadCheckedLines(stream_, byteCounts, axis->titleLines);
         case kAxisTitleGeometry:
-            read = ReadBoxGeometry(stream_, axis->titleGeometry);
-            break;
+            return ReadBoxGeometry(stream_, axis->titleGeometry);
         default:
-            break;
-        }
-        if (!read) {
             return false;
         }
-    }
+    });
 }
 
 bool TemplateFileReader::ReadAxisKey(int& layerNumber, int& axisIndex)
@@ -419,35 +396,29 @@ bool TemplateFileReader::ReadAxisRecord()
     stream_ >> axis->color;
     axis->lineWidth = ReadFloat32(stream_);
     axis->titleOffset = ReadInt(stream_);
-    for (;;) {
-        quint32 tag = 0;
-        if (!ReadTag(tag)) {
-            return false;
-        }
+    return ReadItemsUntil(kAxisEnd, [&](quint32 tag) {
         switch (tag) {
-        case kAxisEnd:
-            return true;
         case kScaleType:
             template_.AddItem(Item::kAxisType);
             axis->scaleType = ReadInt(stream_);
-            break;
+            return true;
         case kAxisPosition:
             template_.AddItem(Item::kAxisPlacement);
             axis->position = ReadInt(stream_);
-            break;
+            return true;
         case kAxisShown:
             template_.AddItem(Item::kAxisPlacement);
             axis->shown = ReadFlag8(stream_);
-            break;
+            return true;
         case kAxisRange:
             template_.AddItem(Item::kAxisRange);
             axis->minimum = ReadDouble64(stream_);
             axis->maximum = ReadDouble64(stream_);
-            break;
+            return true;
         default:
             return false;
         }
-    }
+    });
 }
 
 bool TemplateFileReader::ReadTickRecord()
@@ -461,34 +432,28 @@ bool TemplateFileReader::ReadTickRecord()
     }
     ticks->majorTickLength = ReadDouble64(stream_);
     ticks->minorTickLength = ReadDouble64(stream_);
-    for (;;) {
-        quint32 tag = 0;
-        if (!ReadTag(tag)) {
-            return false;
-        }
+    return ReadItemsUntil(kTickEnd, [&](quint32 tag) {
         switch (tag) {
-        case kTickEnd:
-            return true;
         case kTicksShown:
             template_.AddItem(Item::kTicksShown);
             ticks->ticksShown = ReadFlag8(stream_);
-            break;
+            return true;
         case kTickDirection:
             template_.AddItem(Item::kTickType);
             ticks->tickType = ReadInt(stream_);
-            break;
+            return true;
         case kMinorTicks:
             template_.AddItem(Item::kMinorTicks);
             ticks->minorTicks = ReadInt(stream_);
-            break;
+            return true;
         case kMajorStep:
             template_.AddItem(Item::kMajorStep);
             ticks->majorStep = ReadDouble64(stream_);
-            break;
+            return true;
         default:
             return false;
         }
-    }
+    });
 }
 
 bool TemplateFileReader::ReadLabelRecord()
@@ -500,35 +465,26 @@ bool TemplateFileReader::ReadLabelRecord()
     if (labels == nullptr) {
         return false;
     }
-    for (;;) {
-        quint32 tag = 0;
-        if (!ReadTag(tag)) {
-            return false;
-        }
+    return ReadItemsUntil(kLabelEnd, [&](quint32 tag) {
         switch (tag) {
-        case kLabelEnd:
-            return true;
         case kLabelsShown:
             template_.AddItem(Item::kLabelsShown);
             labels->labelsShown = ReadFlag8(stream_);
-            break;
+            return true;
         case kLabelFormat:
             template_.AddItem(Item::kLabelFormat);
             labels->labelStyle = ReadInt(stream_);
             labels->exponentCase = ReadInt(stream_);
             labels->decimalDigits = ReadInt(stream_);
             labels->exponentDigits = ReadInt(stream_);
-            break;
+            return true;
         case kLabelFont:
             template_.AddItem(Item::kLabelFont);
-            if (!ReadCheckedFont(stream_, labels->font)) {
-                return false;
-            }
-            break;
+            return ReadCheckedFont(stream_, labels->font);
         default:
             return false;
         }
-    }
+    });
 }
 
 // ---- Plots block

@@ -39,6 +39,11 @@ private:
     bool ReadPlot(int layerNumber);
     // The next tag; false when the stream failed.
     bool ReadTag(quint32& tag);
+    // Reads tags up to endTag; readItem reads the group of every other tag
+    // and returns false for a tag it does not know. False when an item or
+    // the stream failed.
+    template <typename ReadItem>
+    bool ReadItemsUntil(quint32 endTag, ReadItem readItem);
     // The leading version, then the key of an axis, tick or tick-label record.
     bool ReadAxisKey(int& layerNumber, int& axisIndex);
     bool Ok() const;
