@@ -1,11 +1,6 @@
 #include "app/run_guarded_engine_queries.h"
 
-#include "app/message_helpers.h"
-
-QString SimulationRunningText()
-{
-    return QStringLiteral("A simulation is running. \nPlease wait for it to finish \nor abort it.");
-}
+#include "app/run_active_warning.h"
 
 RunGuardedEngineQueries::RunGuardedEngineQueries(EngineQueries& engine, std::function<bool()> simulationRunning)
     : engine_(engine), simulationRunning_(std::move(simulationRunning))
@@ -16,7 +11,7 @@ template <typename Query>
 int RunGuardedEngineQueries::Ask(Query query)
 {
     if (simulationRunning_()) {
-        ShowWarning(SimulationRunningText());
+        ShowRunActiveWarning();
         return 1;
     }
     return query(engine_);

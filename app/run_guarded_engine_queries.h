@@ -6,13 +6,9 @@
 
 #include <functional>
 
-// "A simulation is running. \nPlease wait for it to finish \nor abort it.":
-// why the engine cannot be used now.
-QString SimulationRunningText();
-
 // The engine's queries, refused while the simulation thread uses the engine:
-// then every query returns 1 with the warning SimulationRunningText() and
-// does not reach the engine.
+// then every query returns 1 with the run-active warning and does not
+// reach the engine.
 class RunGuardedEngineQueries final : public EngineQueries {
 public:
     // `simulationRunning` tells whether the simulation thread uses the engine now.

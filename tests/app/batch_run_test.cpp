@@ -1,3 +1,4 @@
+#include "app/preferences_file.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,7 +40,8 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }
 
 // Batch runs of a copy of the example single-cell workspace, headless, with
-// HOME and TMPDIR in a temporary directory.
+// HOME and TMPDIR in a temporary directory. The user has a preferences file,
+// and the environment names existing data directories.
 class RunControlBatch : public testing::Test {
 protected:
     void SetUp() override
@@ -49,6 +51,10 @@ protected:
         workspaceText = ReadFileText(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "single_cell_lte.spw");
         WriteWorkspace(workspaceText);
         fs::permissions(home.path(), fs::perms::owner_all);
+        WriteFileText(home.path() / ".didevodsetuprc", PreferencesFileText(PreferenceSettings(), {}).toStdString());
+        fs::create_directory(home.path() / "tables");
+        variables["VUV_ZOZEVUDATA_DIR"] = QString::fromStdString((example.path() / "atomic_data").string());
+        variables["VUV_KOLMENDATA_DIR"] = QString::fromStdString((home.path() / "tables").string());
     }
 
     void WriteWorkspace(const std::string& text) { WriteFileText(Workspace(), text); }
@@ -60,6 +66,12 @@ protected:
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
+        for (const auto& [name, value] : variables) {
+            if (value.isEmpty())
+                environment.remove(name);
+            else
+                environment.insert(name, value);
+        }
         // As under a queue system: no session runtime directory. The run makes
         // its own private one in the temporary directory and stays quiet.
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
@@ -87,6 +99,8 @@ protected:
     TempDir home;
     TempDir outside;
     std::string workspaceText;
+    // Set for the run; an empty value removes the variable.
+    std::map<QString, QString> variables;
 };
 
 std::string SuccessPattern()
@@ -140,6 +154,24 @@ TEST_F(RunControlBatch, TheExampleRunsToCompletion)
     EXPECT_NE(log.find("************ TIMING STATISTICS ****************"), std::string::npos);
     EXPECT_TRUE(ReadFileText(step / "r1_0001.sim")
                     .starts_with("#  File format type:   1\n#\nDomain decomposition used:   0"));
+}
+
+// The variables of the data directories are named before the run, which goes
+// on without them; the atomic-model tool is no matter in batch mode.
+TEST_F(RunControlBatch, MissingDataDirectoryVariablesAreNamedFirst)
+{
+    for (const char* name : {"VUV_ZOZEVUDATA_DIR", "VUV_KOLMENDATA_DIR", "VUV_QNK_DIR"})
+        variables[QString::fromLatin1(name)] = QString();
+    const Outcome outcome = RunExample();
+    const std::string warning = "The following environment variables have not been set:\n\n"
+                                "VUV_ZOZEVUDATA_DIR (for the DCA atomic data)\n"
+                                "VUV_KOLMENDATA_DIR (for Rurorediz data)\n";
+    ASSERT_TRUE(outcome.out.starts_with(warning)) << outcome.out;
+    EXPECT_TRUE(QRegularExpression(QString::fromStdString(SuccessPattern()))
+                    .match(QString::fromStdString(outcome.out.substr(warning.size())))
+                    .hasMatch())
+        << outcome.out;
+    EXPECT_EQ(outcome.status, 0);
 }
 
 TEST_F(RunControlBatch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)

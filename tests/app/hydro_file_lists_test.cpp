@@ -225,7 +225,7 @@ TEST_F(DisplayQueries, WhileARunUsesTheEngineEveryQueryIsRefused)
     };
     EXPECT_EQ(askAll(), std::vector<int>(11, 1));
     EXPECT_TRUE(engine.calls.empty());
-    EXPECT_EQ(dialogs.Texts(), std::vector<QString>(11, SimulationRunningText()));
+    EXPECT_EQ(dialogs.Texts(), std::vector<QString>(11, QStringLiteral("A simulation is running. \nPlease wait for it to finish \nor abort it.")));
     EXPECT_EQ(dialogs.messages.front().caption, ApplicationName() + QStringLiteral(" Warning"));
 
     running = false;

@@ -4,6 +4,7 @@
 #include "tests/app/shell_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
@@ -71,10 +72,11 @@ TEST(ShellMainWindow, TheWindowAtStart)
     }
 
     EXPECT_TRUE(window.statusBar()->isVisible());
-    const QList<QAction*> menus = window.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
-    EXPECT_EQ(menus[0]->text(), QStringLiteral("Sim&ulation"));
-    const QList<QAction*> items = menus[0]->menu()->actions();
+    QStringList menuTitles;
+    for (const QAction* menu : window.menuBar()->actions())
+        menuTitles.append(menu->text());
+    EXPECT_EQ(menuTitles, (QStringList{"&File", "&Edit", "&View", "Sim&ulation", "&Display", "&Help"}));
+    const QList<QAction*> items = shell.Menu(QStringLiteral("Sim&ulation"))->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), QStringLiteral("&Start..."));
     EXPECT_TRUE(items[1]->isSeparator());
@@ -84,6 +86,28 @@ TEST(ShellMainWindow, TheWindowAtStart)
     EXPECT_EQ(window.GetPreferencesDialog().objectName(), QStringLiteral("pref dlg"));
     EXPECT_FALSE(window.IsWorkspaceModified());
     EXPECT_TRUE(shell.dialogs.messages.empty());
+}
+
+TEST(ShellMainWindow, ProgressMonitorBringsUpTheRunsWindowAlsoAfterNew)
+{
+    ShellWindow shell;
+    const auto progressWindow = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QStringLiteral("progress window"))
+                return widget;
+        return static_cast<QWidget*>(nullptr);
+    };
+    QWidget* before = progressWindow();
+    ASSERT_NE(before, nullptr);
+    EXPECT_FALSE(before->isVisible());
+    shell.Menu(QStringLiteral("&View"))->actions().at(0)->trigger();
+    EXPECT_TRUE(before->isVisible());
+
+    shell.window->InitData();  // File > New makes a new controller with its own window
+    QWidget* after = progressWindow();
+    ASSERT_NE(after, nullptr);
+    shell.Menu(QStringLiteral("&View"))->actions().at(0)->trigger();
+    EXPECT_TRUE(after->isVisible());
 }
 
 TEST(ShellMainWindow, TheFocusMovesDownTheButtonsAsListed)
@@ -223,7 +247,7 @@ TEST(ShellMainWindow, ANewWorkspaceRenewsThePagesAndDialogs)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_TRUE(oldPage.isNull());
-    EXPECT_TRUE(oldPreferences.isNull());
+    EXPECT_EQ(&window.GetPreferencesDialog(), oldPreferences.data()) << "the preferences live as long as the window";
     EXPECT_NE(&window.Workspace(), oldWorkspace);
     EXPECT_FALSE(window.IsWorkspaceModified());
     EXPECT_FALSE(window.IsHydroFileRead());

@@ -2,8 +2,6 @@
 #include "tests/app/shell_support.h"
 
 #include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -333,8 +331,7 @@ TEST(ShellPageHost, RunSimulationCommitsThePageShownAndOpensTheRunDialog)
             shell.Host().m_runSimButton->click();
             return;
         }
-        QMenu* menu = shell.window->menuBar()->actions().at(0)->menu();
-        menu->actions().at(0)->trigger();
+        shell.MenuItem(QStringLiteral("Sim&ulation"), QStringLiteral("&Start..."))->trigger();
     };
     for (const bool fromMenu : {false, true}) {
         for (const int errors : {0, 3}) {
