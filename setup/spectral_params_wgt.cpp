@@ -24,17 +24,34 @@ void UseNoteFont(QLabel* label)
     label->setFont(QFont(QStringLiteral("Arial"), 7));
 }
 
-// A list beside its Add and Delete buttons, in the group's layout.
-void PlaceListWithButtons(QBoxLayout* layout, QTreeWidget* list, QPushButton* add, QPushButton* remove)
+// A group box holding a list with its Add and Delete buttons beside it.
+struct ListGroup {
+    QGroupBox*& box;
+    const char* boxName;
+    QTreeWidget*& list;
+    const char* listName;
+    QPushButton*& add;
+    const char* addName;
+    QPushButton*& remove;
+    const char* removeName;
+};
+
+QVBoxLayout* BuildListGroup(QWidget* form, const ListGroup& group)
 {
+    group.box = Named(new QGroupBox(form), group.boxName);
+    auto* layout = new QVBoxLayout(group.box);
+    group.list = Named(new QTreeWidget(group.box), group.listName);
+    group.add = Named(new QPushButton(group.box), group.addName);
+    group.remove = Named(new QPushButton(group.box), group.removeName);
     auto* row = new QHBoxLayout;
-    row->addWidget(list, 1);
+    row->addWidget(group.list, 1);
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
+    buttons->addWidget(group.add);
+    buttons->addWidget(group.remove);
     buttons->addStretch();
     row->addLayout(buttons);
     layout->addLayout(row);
+    return layout;
 }
 
 }  // namespace
@@ -110,14 +127,10 @@ void SpectralParamsWgt::BuildGridGroup()
 
 void SpectralParamsWgt::BuildExtraEnergyGroup()
 {
-    m_advancedSettingsGroupBox = Named(new QGroupBox(this), "m_advancedSettingsGroupBox");
-    auto* layout = new QVBoxLayout(m_advancedSettingsGroupBox);
-    m_extraPhotEnergiesListView = Named(new QTreeWidget(m_advancedSettingsGroupBox), "m_extraPhotEnergiesListView");
-    m_addExtraPhotonEnergyBtn = Named(new QPushButton(m_advancedSettingsGroupBox), "m_addExtraPhotonEnergyBtn");
-    m_deleteExtraPhotonEnergyBtn =
-        Named(new QPushButton(m_advancedSettingsGroupBox), "m_deleteExtraPhotonEnergyBtn");
-    PlaceListWithButtons(layout, m_extraPhotEnergiesListView, m_addExtraPhotonEnergyBtn,
-                         m_deleteExtraPhotonEnergyBtn);
+    QVBoxLayout* layout =
+        BuildListGroup(this, {m_advancedSettingsGroupBox, "m_advancedSettingsGroupBox", m_extraPhotEnergiesListView,
+                              "m_extraPhotEnergiesListView", m_addExtraPhotonEnergyBtn, "m_addExtraPhotonEnergyBtn",
+                              m_deleteExtraPhotonEnergyBtn, "m_deleteExtraPhotonEnergyBtn"});
     textLabel2 = Named(new QLabel(m_advancedSettingsGroupBox), "textLabel2");
     UseNoteFont(textLabel2);
     layout->addWidget(textLabel2);
@@ -125,14 +138,9 @@ void SpectralParamsWgt::BuildExtraEnergyGroup()
 
 void SpectralParamsWgt::BuildOpticalDepthGroup()
 {
-    m_advancedSettingsGroupBox_2 = Named(new QGroupBox(this), "m_advancedSettingsGroupBox_2");
-    auto* layout = new QVBoxLayout(m_advancedSettingsGroupBox_2);
-    m_optDepthIsoSurfListView = Named(new QTreeWidget(m_advancedSettingsGroupBox_2), "m_optDepthIsoSurfListView");
-    m_addOpticalDepthIsoSurfBtn = Named(new QPushButton(m_advancedSettingsGroupBox_2), "m_addOpticalDepthIsoSurfBtn");
-    m_deleteOpticalDepthIsoSurfBtn =
-        Named(new QPushButton(m_advancedSettingsGroupBox_2), "m_deleteOpticalDepthIsoSurfBtn");
-    PlaceListWithButtons(layout, m_optDepthIsoSurfListView, m_addOpticalDepthIsoSurfBtn,
-                         m_deleteOpticalDepthIsoSurfBtn);
+    BuildListGroup(this, {m_advancedSettingsGroupBox_2, "m_advancedSettingsGroupBox_2", m_optDepthIsoSurfListView,
+                          "m_optDepthIsoSurfListView", m_addOpticalDepthIsoSurfBtn, "m_addOpticalDepthIsoSurfBtn",
+                          m_deleteOpticalDepthIsoSurfBtn, "m_deleteOpticalDepthIsoSurfBtn"});
 }
 
 void SpectralParamsWgt::SetTabOrder()

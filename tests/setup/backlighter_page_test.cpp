@@ -3,6 +3,7 @@
 #include "setup/backlighter_time_list_view_item.h"
 #include "tests/setup/modal_dialog.h"
 #include "tests/setup/page_harness.h"
+#include "tests/setup/setup_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 #include <QComboBox>
@@ -22,8 +23,6 @@ namespace {
 
 using Type = BacklighterRunParams::SpectralType;
 using Dialog = AddBacklighterTimeDlgImpl;
-
-const QString kDataDir = QStringLiteral(DIDEVOD_TEST_DATA_DIR "/setup/");
 
 const char* const kTypeButtons[] = {"m_noneButton",          "m_lineButton",         "m_continuumButton",
                                     "m_lineContinuumButton", "m_useExtRadSrcButton", "m_fileButton"};
@@ -98,8 +97,7 @@ protected:
 
     void LoadFixture(const char* name)
     {
-        QFile file(kDataDir + QString::fromLatin1(name));
-        ASSERT_EQ(mainWindow.workspace.ReadWorkspace(file, true), 0) << name;
+        ReadSetupFixture(mainWindow, name);
         mainWindow.ShowAsHost(page);
     }
 
@@ -344,10 +342,7 @@ TEST_F(SetupBacklighterTimeSteps, RowsAreOrderedByTimeAndTheStoredListKeepsItsOr
 // A field typed under a spectral type and a profile, then the page stored.
 TEST_F(SetupBacklighterSpot, OnlyTheFieldsOfTheChosenProfileAreRead)
 {
-    const auto range = [](const char* label, const char* bounds) {
-        return QStringLiteral("Value out of range.\n\nAt Label:  ") + QString::fromLatin1(label) +
-               QStringLiteral("\n\nAllowable range =  ") + QString::fromLatin1(bounds);
-    };
+    const auto range = RangeMessage;
     const struct Case {
         const char* name;
         int type;

@@ -1,5 +1,6 @@
 #include "setup/add_backlighter_time_dlg_impl.h"
 #include "tests/setup/page_harness.h"
+#include "tests/setup/setup_fixtures.h"
 #include "workspace/backlighter_run_params.h"
 
 #include <QGroupBox>
@@ -87,10 +88,7 @@ TEST_F(SetupBacklighterTimeStepDialog, OkTakesTheStepOnlyWhenEveryFieldPasses)
         change(values);
         return values;
     };
-    const auto range = [](const char* label, const char* bounds) {
-        return QStringLiteral("Value out of range.\n\nAt Label:  ") + QString::fromLatin1(label) +
-               QStringLiteral("\n\nAllowable range =  ") + QString::fromLatin1(bounds);
-    };
+    const auto range = RangeMessage;
     const struct Case {
         const char* name;
         int type;

@@ -2,9 +2,9 @@
 #include "setup/spectral_params_wgt_impl.h"
 #include "tests/setup/modal_dialog.h"
 #include "tests/setup/page_harness.h"
+#include "tests/setup/setup_fixtures.h"
 #include "tests/support/temp_dir.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -15,8 +15,6 @@
 
 namespace didevod::test {
 namespace {
-
-const QString kDataDir = QStringLiteral(DIDEVOD_TEST_DATA_DIR "/setup/");
 
 std::vector<double> Values(const DoubleList& list)
 {
@@ -67,8 +65,7 @@ protected:
 
     void LoadFixture(const char* name)
     {
-        QFile file(kDataDir + QString::fromLatin1(name));
-        ASSERT_EQ(mainWindow.workspace.ReadWorkspace(file, true), 0) << name;
+        ReadSetupFixture(mainWindow, name);
         mainWindow.ShowAsHost(page);
     }
 
