@@ -23,8 +23,6 @@ namespace fortran = didevod::fortran;
 
 namespace {
 
-constexpr double four_pi = 12.5663706144;
-constexpr double sqrt_pi = 1.772453851;
 constexpr double window_half_width = 0.1;   // relative to the line energy
 constexpr double largest_detuning = 1000.0;  // Doppler units
 
@@ -62,9 +60,10 @@ void prepare_last_matter_zone()
     }
 }
 
-// The rate grid and the line energies of one line's window.
+// The photo-rate grid: energies (eV, ascending) and weights, element 1
+// first.
 struct rate_grid {
-    const double* energy;  // element 1 first
+    const double* energy;
     const double* weight;
     std::int32_t count;
 
@@ -127,13 +126,13 @@ void add_energy(const rate_grid& grid, std::int32_t i, std::int32_t j, std::int3
         const std::int32_t zone = g.veds_index_for_rr_dca_zone(k);
         const double doppler = t.widdop(j) * std::sqrt(static_cast<double>(p.ion_temperature(zone))) +
                                t.uta_linewidth(j);
-        const double v = std::abs(e - line_energy) * four_pi / doppler;
+        const double v = std::abs(e - line_energy) * line_width_scale / doppler;
         if (!(v <= largest_detuning)) continue;
         const double w = std::abs(line_energy / static_cast<double>(p.elec_temperature(zone)));
         double core = 0.0, rest = 0.0;
         voigt(t.avoigt(j), v, x, w, r, core, rest);
         norm(k, slot) = static_cast<float>(static_cast<double>(norm(k, slot)) +
-                                           four_pi / (doppler * sqrt_pi) * core * grid.weight[i - 1]);
+                                           line_width_scale / (doppler * sqrt_pi) * core * grid.weight[i - 1]);
     }
 }
 

@@ -10,8 +10,6 @@
 namespace {
 
 constexpr double planck_h = 4.136e-15;        // eV s
-constexpr double four_pi = 12.5663706144;
-constexpr double sqrt_pi = 1.772453851;
 constexpr std::int32_t last_bound_bound_type = 5;
 
 struct line_centre {
@@ -30,7 +28,7 @@ line_centre line_centre_values(double doppler, double lorentz)
     double core = 0.0, rest = 0.0;
     voigt(c.avoigt, 0.0, 0.0, 0.0, 1.0, core, rest);
     c.phinu0 = static_cast<float>(core);
-    c.proflc = static_cast<float>(static_cast<double>(c.phinu0) / ((doppler / planck_h) / four_pi * sqrt_pi));
+    c.proflc = static_cast<float>(static_cast<double>(c.phinu0) / ((doppler / planck_h) / line_width_scale * sqrt_pi));
     return c;
 }
 
@@ -75,7 +73,7 @@ void calc_line_profile_values(const double& energy, const double& line_energy, c
                               double& out1, double& out2, double& out3)
 {
     const double doppler = doppler_coefficient * sqrt_ti + extra_width;
-    const double v = four_pi * (energy - line_energy) / doppler;
+    const double v = line_width_scale * (energy - line_energy) / doppler;
     const double x = std::abs((energy - line_energy) / line_energy);
     const double w = std::abs(line_energy / te);
     const double r = energy / line_energy;

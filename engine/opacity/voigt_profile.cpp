@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double sqrt_pi = 1.772453851;
 // Thresholds that the method states in single precision.
 constexpr double table_damping_from = static_cast<double>(0.1F);
 constexpr double table_log_step = static_cast<double>(0.2F);  // in log10 a

@@ -22,5 +22,9 @@
 // A pure function of its arguments and the split switch: safe to call from
 // parallel loops.
 
+// Line widths are carried as 4 pi times the width in eV.
+inline constexpr double line_width_scale = 12.5663706144;  // 4 pi
+inline constexpr double sqrt_pi = 1.772453851;
+
 void voigt(const double& a, const double& v, const double& x, const double& w, const double& r, double& core,
            double& rest);

@@ -32,7 +32,7 @@ protected:
         module_atrans& t = atrans_module();
         t.gl_over_gu(line) = 2.0 / 6.0;
         t.gl_over_gu(edge) = 2.0 / 1.0;
-        t.widdop_group_pop(line) = static_cast<float>(four_pi);  // 1 eV at Ti = 1 eV
+        t.widdop_group_pop(line) = static_cast<float>(line_width_scale);  // 1 eV at Ti = 1 eV
     }
 
     static double edge_fraction(double density, const std::vector<double>& populations, double te, double ne)
@@ -143,7 +143,7 @@ TEST_F(OpacityProfilesEscape, LineCentreDepthMatchesTheAbsorptionCrossSection)
     EXPECT_NEAR(tau, 0.504642, 1e-6);
     // Independently: (pi e^2 / m c) f N L / (sqrt(pi) dnu_D), dnu_D = 1 eV / h.
     const double pi_e2_over_mc = 0.026540;  // cm^2 s^-1
-    const double tau_0 = pi_e2_over_mc * 0.4162 * 1e16 * depth / (1.772453851 / 4.136e-15);
+    const double tau_0 = pi_e2_over_mc * 0.4162 * 1e16 * depth / (sqrt_pi / 4.136e-15);
     EXPECT_NEAR(tau, tau_0, 3e-3 * tau_0);
     EXPECT_NEAR(rate_coefs_module().rcc_diag(line), 0.150622, 1e-6);
 }

@@ -44,9 +44,9 @@ protected:
         // D = 4 pi x 1 eV at Ti = 1 eV: the extra width carries the part of
         // 4 pi that single precision drops, so that the detuning of a grid
         // point 5 eV off the line lands on the same side of 5 as |E - E0|.
-        t.widdop_group_pop(1) = static_cast<float>(four_pi);
-        t.uta_linewidth_group_pop(1) = static_cast<float>(four_pi - static_cast<double>(static_cast<float>(four_pi)));
-        t.widnat_group_pop(1) = at_most(damping * four_pi);
+        t.widdop_group_pop(1) = static_cast<float>(line_width_scale);
+        t.uta_linewidth_group_pop(1) = static_cast<float>(line_width_scale - static_cast<double>(static_cast<float>(line_width_scale)));
+        t.widnat_group_pop(1) = at_most(damping * line_width_scale);
         t.update_rad_rate_integral(1) = 1;
         one_zone(1e18, 1000.0F, 1.0F);
         rate_grid();
@@ -114,7 +114,7 @@ TEST_F(OpacityProfilesNormals, RateZonesUseTheirOwnMeshZone)
     const module_atrans& t = atrans_module();
     const double narrow = static_cast<double>(t.widdop(1)) * std::sqrt(static_cast<double>(cold)) +
                           static_cast<double>(t.uta_linewidth(1));
-    EXPECT_NEAR(norm(2), four_pi / (narrow * 1.772453851) * 0.1, 1e-6 * norm(2));
+    EXPECT_NEAR(norm(2), line_width_scale / (narrow * sqrt_pi) * 0.1, 1e-6 * norm(2));
 }
 
 // A rate zone without a mesh zone: the zones before it have added the
@@ -130,8 +130,8 @@ TEST_F(OpacityProfilesNormals, RateZoneOutsideTheMeshIsReported)
     // The first energy above 900 eV: v = 99.9, a Lorentz wing at r = 0.9001.
     const double v = 99.9;
     const double w = 1.0 / 0.9001;
-    const double wing = a / (1.772453851 * (a * a + v * v)) / (1.0 + std::pow(w / 5.0, 6));
-    EXPECT_NEAR(norm(1), wing / 1.772453851 * 0.1, 1e-6 * norm(1));
+    const double wing = a / (sqrt_pi * (a * a + v * v)) / (1.0 + std::pow(w / 5.0, 6));
+    EXPECT_NEAR(norm(1), wing / sqrt_pi * 0.1, 1e-6 * norm(1));
     EXPECT_EQ(norm(2), 0.0);
 }
 

@@ -32,7 +32,7 @@ profile at(double energy, double a)
     voigt(a, 0.0, 0.0, 0.0, 1.0, core, rest);
     const double phi0 = static_cast<double>(static_cast<float>(core));
     profile out{};
-    calc_line_profile_values(energy, e0, m, te, 1.0, a, four_pi, 0.0, phi0, p, q, out.out1, out.out2, out.out3);
+    calc_line_profile_values(energy, e0, m, te, 1.0, a, line_width_scale, 0.0, phi0, p, q, out.out1, out.out2, out.out3);
     return out;
 }
 
@@ -91,17 +91,17 @@ TEST_F(OpacityProfilesLineShapes, ZoneSetUpGivesDampingAndLineCentreValues)
     model.implicit_transitions = 2;
     kinetics_fixture::load_atomic_model(model);
     module_atrans& t = atrans_module();
-    t.widdop_group_pop(1) = static_cast<float>(four_pi);  // per sqrt(eV)
-    t.widdop_group_pop(4) = static_cast<float>(four_pi);
-    t.widnat_group_pop(4) = static_cast<float>(0.5 * four_pi);  // a = 0.5
+    t.widdop_group_pop(1) = static_cast<float>(line_width_scale);  // per sqrt(eV)
+    t.widdop_group_pop(4) = static_cast<float>(line_width_scale);
+    t.widnat_group_pop(4) = static_cast<float>(0.5 * line_width_scale);  // a = 0.5
     t.avoigt(3) = 7.0;  // f = 0: left as it is
     t.phinu0(3) = 7.0F;
     t.avoigt(2) = 7.0;  // an edge: left as it is
     // Implicit line 1 used, with D = 4 pi (1 + 1) and G = Stark + natural;
     // implicit line 2 unused.
     t.use_exit_chan_pop(1) = 1;
-    t.widdop_impl_group_pop(1) = static_cast<float>(four_pi);
-    t.utawdth_impl(1) = static_cast<float>(four_pi);
+    t.widdop_impl_group_pop(1) = static_cast<float>(line_width_scale);
+    t.utawdth_impl(1) = static_cast<float>(line_width_scale);
     t.widstk_impl_group_pop(1) = 1.0e-16F;
     t.widnat_impl_group_pop(1) = 2.0F;
     t.avoigt_impl(2) = 7.0;
@@ -114,14 +114,14 @@ TEST_F(OpacityProfilesLineShapes, ZoneSetUpGivesDampingAndLineCentreValues)
     EXPECT_EQ(t.avoigt(1), 0.0);
     EXPECT_EQ(t.phinu0(1), 1.0F);
     EXPECT_NEAR(static_cast<double>(t.proflc(1)), 2.3334881e-15, 1e-21);
-    EXPECT_NEAR(static_cast<double>(t.proflc(1)), 4.136e-15 / 1.772453851, 1e-21);
+    EXPECT_NEAR(static_cast<double>(t.proflc(1)), 4.136e-15 / sqrt_pi, 1e-21);
     EXPECT_NEAR(t.avoigt(4), 0.5, 1e-7);
     EXPECT_NEAR(static_cast<double>(t.phinu0(4)), 0.6157, 0.045);  // H(0.5, 0) = 0.615690
     EXPECT_EQ(t.avoigt(3), 7.0);
     EXPECT_EQ(t.phinu0(3), 7.0F);
     EXPECT_EQ(t.avoigt(2), 7.0);
 
-    const double d_impl = static_cast<double>(static_cast<float>(four_pi)) * 2.0;
+    const double d_impl = static_cast<double>(static_cast<float>(line_width_scale)) * 2.0;
     const double g_impl = static_cast<double>(1.0e-16F) * ne / std::sqrt(te_zone) + 2.0;
     EXPECT_NEAR(t.avoigt_impl(1), g_impl / d_impl, 1e-12);
     EXPECT_GT(t.proflc_impl(1), 0.0F);

@@ -4,6 +4,7 @@
 
 #include "engine/opacity/line_profile_normals.h"
 #include "engine/opacity/photoiz_xsec.h"
+#include "engine/opacity/voigt_profile.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_photoiz_xsec.h"
@@ -20,8 +21,6 @@
 namespace kf = kinetics_fixture;
 
 namespace {
-
-constexpr double four_pi = 12.5663706144;
 
 // One edge at 13.6 eV with an E^-3 table of n points from 1 to 100 times
 // the edge.
@@ -72,8 +71,8 @@ void lines_and_rate_grid(std::int32_t zones)
     kf::load_atomic_model(model);
     module_atrans& t = atrans_module();
     for (std::int32_t j = 1; j <= lines; ++j) {
-        t.widdop_group_pop(j) = static_cast<float>(four_pi * 1e-3 * t.etrans(j));
-        t.widnat_group_pop(j) = static_cast<float>(0.05 * four_pi * 1e-3 * t.etrans(j));
+        t.widdop_group_pop(j) = static_cast<float>(line_width_scale * 1e-3 * t.etrans(j));
+        t.widnat_group_pop(j) = static_cast<float>(0.05 * line_width_scale * 1e-3 * t.etrans(j));
         t.update_rad_rate_integral(j) = 1;
     }
     kf::plasma plasma;

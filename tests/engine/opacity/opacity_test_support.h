@@ -4,6 +4,7 @@
 // models and meshes the tests build on.
 
 #include "engine/opacity/connect_opacities.h"
+#include "engine/opacity/voigt_profile.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_hydro.h"
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace opacity_test {
-
-inline constexpr double four_pi = 12.5663706144;
 
 class OpacityTest : public ::testing::Test {
 protected:

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double sqrt_pi = 1.772453851;
-
 struct split_switch_on {
     split_switch_on() { opacity_transitions_module().voigt_split_switch = 1; }
     ~split_switch_on() { opacity_transitions_module().voigt_split_switch = 0; }
