@@ -4,6 +4,7 @@
 #include "engine/kinetics/escape_factors.h"
 #include "engine/opacity/escape_integrals.h"
 #include "engine/opacity/zone_escape_factors.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_rate_coefs.h"
 #include "tests/engine/opacity/opacity_test_support.h"
@@ -206,6 +207,26 @@ TEST_F(OpacityProfilesEscape, ZoneWideEdgeTrappingAfterTheKineticsPass)
         for (std::int32_t j = 1; j <= 2; ++j)
             EXPECT_NEAR(rate_coefs_module().rcc_effDR(j), c.expected, 1e-6) << c.density << " " << j;
     }
+}
+
+// With both photo models on, the kinetics' per-gas pass takes the edge and
+// the line trapping from the opacity code.
+TEST_F(OpacityProfilesEscape, PhotoModelsTakeBothFractionsThroughTheKinetics)
+{
+    one_zone(1e17, static_cast<float>(ionisation), 1.0F);
+    const std::vector<double> ground = {1.0, 0.0, 0.0};
+    engine_array<double, 1>& out = rate_coefs_module().rcc_diag;
+    calc_bb_escape_factors(1, 1, ground.data(), ionisation, 1.0, 1e17, out);
+    const double line_trapping = out(line);
+    EXPECT_GT(line_trapping, 0.5);  // tau about 5
+    run_switches().photoionization_model = 1;
+    run_switches().photoexcitation_model = 1;
+    out.fill(0.9);
+    calc_escape_factors_for_gas(1, 1, ground.data(), ionisation, 1.0, 1e17, false);
+    run_switches() = run_switches_type{};
+    ASSERT_FALSE(engine_error_state.error_flag);
+    EXPECT_NEAR(out(edge), 0.166527, 1e-6);
+    EXPECT_EQ(out(line), line_trapping);
 }
 
 TEST_F(OpacityProfilesEscape, ElementWithoutNodesStopsBothPasses)
