@@ -103,7 +103,7 @@ void VGLGraphWidget::ShowTitle(bool shown)
 {
     for (VGraphTextBox* box : textBoxes_) {
         if (box->GetKind() == VGraphTextBox::GraphTitle) {
-            box->SetShown(shown);
+            box->setVisible(shown);
         }
     }
 }
