@@ -46,7 +46,6 @@ class GLTextService;
 class PlotDataBase;
 class PlotPreferences;
 class QOpenGLFramebufferObject;
-class QPainter;
 class QPixmap;
 class QTimer;
 class SelectedItem;
@@ -350,7 +349,8 @@ private:
     void DrawScene(DrawMode mode);
     void DrawLayerAxes(VGraphLayer* layer, DrawMode mode, double labelScaleX, double labelScaleY);
     void RenderSceneImage(const QSize& pixels);
-    void PaintOverlay(QPainter& painter);
+    // The cross-hairs and the rubber band over the scene image.
+    void PaintOverlay();
     // Repaints the overlay over the kept scene image.
     void RequestOverlayRepaint();
     void ReleaseGLResources();

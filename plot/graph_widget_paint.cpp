@@ -26,8 +26,8 @@ constexpr GLuint kLinePlotName = 3;
 constexpr GLuint kContourPlotName = 4;
 // Side of the picking region around the pick point, in pixels.
 constexpr double kPickRegion = 4.0;
-// The rubber band's dashes: 8 pixels drawn, 8 left out.
-const QList<qreal> kBandDashes = {8.0, 8.0};
+// The cross-hairs lie in front of the plots.
+constexpr double kOverlayDepth = -0.1;
 
 bool IsAxisPick(const SelectedItem& item, int axis)
 {
@@ -96,8 +96,7 @@ void VGLGraphWidget::paintGL()
     overlayRepaintAsked_ = false;
     const QRect all(QPoint(0, 0), pixels);
     QOpenGLFramebufferObject::blitFramebuffer(nullptr, all, sceneImage_.get(), all);
-    QPainter painter(this);
-    PaintOverlay(painter);
+    PaintOverlay();
 }
 
 void VGLGraphWidget::RenderSceneImage(const QSize& pixels)
@@ -319,28 +318,49 @@ bool VGLGraphWidget::PixelToActiveNormalized(const QPoint& pixel, double* nx, do
     return true;
 }
 
-void VGLGraphWidget::PaintOverlay(QPainter& painter)
+void VGLGraphWidget::PaintOverlay()
 {
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QSize pixels = FramebufferSize();
+    ResetFixedFunctionState();
+    glViewport(0, 0, pixels.width(), pixels.height());
+    glColor3d(0.0, 0.0, 0.0);
     crossHairDrawn_ = true;
     const bool hasAxes =
         activeLayer_ != nullptr && activeLayer_->GetAxis(0) != nullptr && activeLayer_->GetAxis(1) != nullptr;
     if (hasAxes) {
-        painter.setPen(QPen(Qt::black, 0));
-        const double nx = crossHairPoint_.x();
-        const double ny = crossHairPoint_.y();
-        if (ny >= -0.5 && ny <= 0.5) {
-            painter.drawLine(NormalizedToPixel(-0.5, ny), NormalizedToPixel(0.5, ny));
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        SetLayerProjection(activeLayer_);
+        glMatrixMode(GL_MODELVIEW);
+        const double x = crossHairPoint_.x();
+        const double y = crossHairPoint_.y();
+        glBegin(GL_LINES);
+        if (y >= -0.5 && y <= 0.5) {
+            glVertex3d(-0.5, y, kOverlayDepth);
+            glVertex3d(0.5, y, kOverlayDepth);
         }
-        if (nx >= -0.5 && nx <= 0.5) {
-            painter.drawLine(NormalizedToPixel(nx, -0.5), NormalizedToPixel(nx, 0.5));
+        if (x >= -0.5 && x <= 0.5) {
+            glVertex3d(x, -0.5, kOverlayDepth);
+            glVertex3d(x, 0.5, kOverlayDepth);
         }
+        glEnd();
     }
     if (bandShown_) {
-        QPen dashed(Qt::black, 0);
-        dashed.setDashPattern(kBandDashes);
-        painter.setPen(dashed);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(bandStart_, bandEnd_).normalized());
+        // Widget pixels, y up.
+        const int h = height();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluOrtho2D(0.0, width(), 0.0, h);
+        glMatrixMode(GL_MODELVIEW);
+        glEnable(GL_LINE_STIPPLE);
+        glLineStipple(1, GetStipplePattern(Qt::DashLine));
+        glBegin(GL_LINE_LOOP);
+        glVertex2d(bandStart_.x(), h - bandStart_.y());
+        glVertex2d(bandEnd_.x(), h - bandStart_.y());
+        glVertex2d(bandEnd_.x(), h - bandEnd_.y());
+        glVertex2d(bandStart_.x(), h - bandEnd_.y());
+        glEnd();
+        glDisable(GL_LINE_STIPPLE);
     }
+    glFlush();
 }

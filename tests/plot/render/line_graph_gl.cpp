@@ -2,9 +2,14 @@
 // break, axes, tick labels and the title, checked by pixel probes.
 
 #include "plot/axis.h"
+#include "plot/gl_feedback_printer.h"
 #include "tests/plot/render/line_graph_fixture.h"
 
 #include <QDir>
+
+#include <GL/gl.h>
+
+#include <vector>
 
 namespace {
 
@@ -53,6 +58,69 @@ TEST_F(LineGraphDrawing, ShowsCurvesAxesLabelsAndTitleWhereTheyBelong)
     }
     EXPECT_EQ(InkInside(image, QRect(QPoint(3, 322), QPoint(23, 345))), 0);
     EXPECT_GT(InkInside(image, QRect(QPoint(60, 0), QPoint(340, 38))), 0) << "the title";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace didevod::test;
+
+// Records what a feedback pass tells the printer.
+class RecordingPrinter : public GLFeedbackPrinter {
+public:
+    explicit RecordingPrinter(QWidget* widget) : GLFeedbackPrinter(0, widget) {}
+    void MarkLine(int id, float, int, int) override { lineIds.append(id); }
+    void MarkText(double, double, double, int, const QString& text, const QFont&, bool, int, int) override
+    {
+        texts.append(text);
+    }
+
+    QList<int> lineIds;
+    QStringList texts;
+};
+
+GLint CurrentRenderMode()
+{
+    GLint mode = 0;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    return mode;
+}
+
+TEST_F(LineGraphDrawing, AFeedbackPassMarksCurvesAxesAndLabelsAndEndsInRenderMode)
+{
+    RecordingPrinter printer(graph.get());
+    graph->SetFeedbackPrinter(&printer);
+    graph->makeCurrent();
+    std::vector<GLfloat> buffer(1 << 16);
+    glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
+    EXPECT_GT(graph->RenderFeedback(), 0);
+    EXPECT_EQ(CurrentRenderMode(), GL_RENDER);
+    EXPECT_EQ(graph->GetDrawMode(), kDrawRender);
+    for (int id : {up->GetId(), down->GetId(), -1, -2}) {
+        EXPECT_TRUE(printer.lineIds.contains(id)) << id;
+    }
+    for (const char* label : {"0", "5", "10"}) {
+        EXPECT_TRUE(printer.texts.contains(label)) << label;
+    }
+
+    // A buffer too small for the pass overflows; the mode is still restored.
+    std::vector<GLfloat> tiny(16);
+    graph->makeCurrent();
+    glFeedbackBuffer(GLsizei(tiny.size()), GL_3D_COLOR, tiny.data());
+    EXPECT_LT(graph->RenderFeedback(), 0);
+    EXPECT_EQ(CurrentRenderMode(), GL_RENDER);
+    graph->SetFeedbackPrinter(nullptr);
+}
+
+TEST_F(LineGraphDrawing, AGrabbedGraphImageHoldsThePlotsAlone)
+{
+    const QImage image = graph->GrabGraphImage();
+    ASSERT_EQ(image.size(), QSize(kGraphPixels, kGraphPixels));
+    EXPECT_TRUE(AnyNear(image, 153, 227, 2, IsBlack));
+    EXPECT_TRUE(AnyNear(image, 153, 133, 2, IsRed));
+    EXPECT_EQ(InkInside(image, QRect(QPoint(64, 318), QPoint(336, 322))), 0) << "no x axis";
+    EXPECT_EQ(InkInside(image, QRect(QPoint(90, 322), QPoint(310, 345))), 0) << "no tick labels";
 }
 
 }  // namespace
