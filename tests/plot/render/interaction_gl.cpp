@@ -2,9 +2,13 @@
 // line graph, driven by mouse events at known pixels.
 
 #include "plot/axis.h"
+#include "plot/blocking_calls.h"
+#include "plot/plot_data_drag.h"
 #include "plot/selected_item.h"
 #include "tests/plot/render/line_graph_fixture.h"
 
+#include <QDrag>
+#include <QMimeData>
 #include <QSignalSpy>
 
 #include <GL/gl.h>
@@ -60,6 +64,27 @@ TEST_F(GraphInteraction, APressPicksThePointTheAxisOrNothing)
     }
     ASSERT_EQ(lineSelected.size(), 1);
     EXPECT_EQ(lineSelected.first().first().toInt(), up->GetId());
+}
+
+TEST_F(GraphInteraction, AMoveAfterALinePickDragsThatLineOnce)
+{
+    int drags = 0;
+    QObject* source = nullptr;
+    bool carriesPlot = false;
+    SetPlotDragRunner([&](QDrag& drag) {
+        ++drags;
+        source = drag.source();
+        carriesPlot = drag.mimeData()->hasFormat(VPlotDataDrag::kMimeType);
+        return Qt::IgnoreAction;
+    });
+    PressAt(graph.get(), QPoint(163, 217));
+    SendMouse(graph.get(), QEvent::MouseMove, QPoint(170, 220), Qt::NoButton, Qt::LeftButton);
+    SendMouse(graph.get(), QEvent::MouseMove, QPoint(180, 230), Qt::NoButton, Qt::LeftButton);
+    ReleaseAt(graph.get(), QPoint(180, 230));
+    SetPlotDragRunner(nullptr);
+    EXPECT_EQ(drags, 1);
+    EXPECT_EQ(source, graph.get());
+    EXPECT_TRUE(carriesPlot);
 }
 
 TEST_F(GraphInteraction, TheRubberBandIsDashedWhileTheButtonIsHeld)
