@@ -51,9 +51,7 @@ void PlotSymbol::DrawGL(double sx, double sy, double x, double y) const
 void PlotSymbol::DrawGLAtIndices(double sx, double sy, const std::vector<int>& indices, const double* vertices) const
 {
     SymbolBatch batch;
-    for (int index : indices) {
-        AppendSymbol(batch, kind_, size_, sx, sy, vertices[2 * index], vertices[2 * index + 1]);
-    }
+    AppendSymbols(batch, kind_, size_, sx, sy, indices, vertices);
     DrawSymbolBatch(batch);
 }
 

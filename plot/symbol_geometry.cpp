@@ -18,13 +18,13 @@ struct Point {
     double y;
 };
 
-void Add(std::vector<double>& vertices, Point p)
+void Add(std::vector<float>& vertices, Point p)
 {
-    vertices.push_back(p.x);
-    vertices.push_back(p.y);
+    vertices.push_back(float(p.x));
+    vertices.push_back(float(p.y));
 }
 
-void AddSegment(std::vector<double>& vertices, Point a, Point b)
+void AddSegment(std::vector<float>& vertices, Point a, Point b)
 {
     Add(vertices, a);
     Add(vertices, b);
@@ -75,6 +75,26 @@ void AddPlus(SymbolBatch& batch, double hx, double hy, double x, double y)
 }
 
 }  // namespace
+
+void SymbolBatch::ReserveLike(std::size_t count, std::size_t trianglesBefore, std::size_t segmentsBefore)
+{
+    triangles.reserve(triangles.size() + count * (triangles.size() - trianglesBefore));
+    segments.reserve(segments.size() + count * (segments.size() - segmentsBefore));
+}
+
+void AppendSymbols(SymbolBatch& batch, int kind, int size, double sx, double sy, const std::vector<int>& indices,
+                   const double* vertices)
+{
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        const std::size_t trianglesBefore = batch.triangles.size();
+        const std::size_t segmentsBefore = batch.segments.size();
+        const std::size_t at = std::size_t(2 * indices[i]);
+        AppendSymbol(batch, kind, size, sx, sy, vertices[at], vertices[at + 1]);
+        if (i == 0) {
+            batch.ReserveLike(indices.size() - 1, trianglesBefore, segmentsBefore);
+        }
+    }
+}
 
 void AppendSymbol(SymbolBatch& batch, int kind, int size, double sx, double sy, double x, double y)
 {
@@ -135,13 +155,13 @@ void DrawSymbolBatch(const SymbolBatch& batch)
     glEnableClientState(GL_VERTEX_ARRAY);
     if (!batch.triangles.empty()) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glVertexPointer(2, GL_DOUBLE, 0, batch.triangles.data());
+        glVertexPointer(2, GL_FLOAT, 0, batch.triangles.data());
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch.triangles.size() / 2));
         glPolygonMode(GL_FRONT, GLenum(polygonMode[0]));
         glPolygonMode(GL_BACK, GLenum(polygonMode[1]));
     }
     if (!batch.segments.empty()) {
-        glVertexPointer(2, GL_DOUBLE, 0, batch.segments.data());
+        glVertexPointer(2, GL_FLOAT, 0, batch.segments.data());
         glDrawArrays(GL_LINES, 0, GLsizei(batch.segments.size() / 2));
     }
     if (!arrayWasOn) {

@@ -16,14 +16,20 @@
 #include <vector>
 
 struct SymbolBatch {
-    // (x, y) pairs: three per triangle, two per segment.
-    std::vector<double> triangles;
-    std::vector<double> segments;
+    // (x, y) pairs: three per triangle, two per segment. Single precision
+    // is ample for shapes a few pixels across and halves what is moved.
+    std::vector<float> triangles;
+    std::vector<float> segments;
 
     bool IsEmpty() const { return triangles.empty() && segments.empty(); }
+    // Room for count more symbols like the last one appended.
+    void ReserveLike(std::size_t count, std::size_t trianglesBefore, std::size_t segmentsBefore);
 };
 
 void AppendSymbol(SymbolBatch& batch, int kind, int size, double sx, double sy, double x, double y);
+// The symbol at the (x, y) vertex of each listed index.
+void AppendSymbols(SymbolBatch& batch, int kind, int size, double sx, double sy, const std::vector<int>& indices,
+                   const double* vertices);
 
 // Draws the batch in the current colour, polygons filled whatever the
 // polygon mode (which is restored). A GL context must be current.
