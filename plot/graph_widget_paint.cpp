@@ -87,6 +87,7 @@ void VGLGraphWidget::paintGL()
     if (pixels.isEmpty()) {
         return;
     }
+    ResetFixedFunctionState();
     const bool sceneKept = overlayRepaintAsked_ && !sceneStale_ && sceneImage_ != nullptr &&
                            sceneImage_->size() == pixels;
     if (!sceneKept) {
@@ -295,7 +296,6 @@ QImage VGLGraphWidget::GrabGraphImage()
     target.release();
     textService_->BeginPass(kDrawRender, nullptr);
     doneCurrent();
-    sceneStale_ = true;
     return image;
 }
 

@@ -3,6 +3,7 @@
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
 #include "plot/plot_data_drag.h"
+#include "plot/selected_item.h"
 #include "tests/plot/core/plot_fixture.h"
 
 #include <QContextMenuEvent>
@@ -45,6 +46,34 @@ TEST_F(GraphEvents, ALinePlotDragIsRefusedByAContourLayerAndTakenByALineLayer)
     graph->SetActiveLayer(graph->GetLayers().first());
     QCoreApplication::sendEvent(graph.get(), &other);
     EXPECT_FALSE(other.isAccepted());
+}
+
+TEST_F(GraphEvents, ALinePickFindsItsPlotByIdOrInACascadeByVisiblePosition)
+{
+    VPlotData* first = NewPlot("first");
+    VPlotData* hidden = NewPlot("hidden");
+    VPlotData* third = NewPlot("third");
+    for (VPlotData* plot : {first, hidden, third}) {
+        ASSERT_TRUE(AddLine(plot));
+    }
+    hidden->SetVisible(false, false);
+    SelectedItem pick;
+    pick.Set(3, third->GetId(), 2);
+    graph->SetSelectedItem(pick);
+    EXPECT_EQ(graph->FindSelectedPlot(), third);
+
+    Layer()->MakeCascade();
+    ASSERT_TRUE(Layer()->IsCascade());
+    struct Case {
+        int curve;
+        PlotDataBase* plot;
+    };
+    for (const Case& c : {Case{0, first}, Case{1, third}, Case{2, nullptr}, Case{third->GetId(), nullptr}}) {
+        pick.Set(3, c.curve, 0);
+        EXPECT_EQ(graph->FindSelectedPlot(), c.plot) << "curve " << c.curve;
+    }
+    pick.Set(2, 0);
+    EXPECT_EQ(graph->FindSelectedPlot(), nullptr) << "an axis pick names no plot";
 }
 
 TEST_F(GraphEvents, HelpGoesThroughTheLauncher)

@@ -3,6 +3,7 @@
 
 #include "plot/axis.h"
 #include "plot/blocking_calls.h"
+#include "plot/contour_plot.h"
 #include "plot/plot_data_drag.h"
 #include "plot/selected_item.h"
 #include "tests/plot/render/line_graph_fixture.h"
@@ -10,6 +11,8 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QSignalSpy>
+
+#include <vector>
 
 #include <GL/gl.h>
 
@@ -202,6 +205,95 @@ TEST_F(GraphInteraction, ACrowdedPickWarnsOnceAndPicksNothing)
         EXPECT_EQ(graph->GetSelectedItem().GetKind(), 0);
     }
     EXPECT_EQ(messages.Texts(), QStringList{"Crowded area.  Please expand to select."});
+}
+
+bool IsCyan(QRgb pixel)
+{
+    return qRed(pixel) < 60 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
+}
+
+TEST_F(GraphInteraction, DataModeReadsThePickedPointAndAStalePickReadsNothing)
+{
+    qRegisterMetaType<SelectedItem*>();
+    graph->SetCursorMode(3);
+    QSignalSpy values(graph.get(), &VGLGraphWidget::DataValueSelected);
+    PressAt(graph.get(), QPoint(163, 217));
+    ReleaseAt(graph.get(), QPoint(163, 217));
+    ASSERT_EQ(values.size(), 1);
+    EXPECT_EQ(values.first().at(0).toDouble(), 3.0);
+    EXPECT_EQ(values.first().at(1).toDouble(), 3.0);
+    EXPECT_EQ(values.first().at(2).toDouble(), kMissingValue) << "no z for a line point";
+    EXPECT_TRUE(AnyNear(Grab(), 163, 217, 4, IsCyan)) << "the picked point is marked";
+
+    // New data with fewer points: the pick no longer names a point.
+    graph->SetLinePlotValues(up, DoubleArray{0, 1}, DoubleArray{0, 1});
+    graph->update();
+    EXPECT_FALSE(AnyNear(Grab(), 163, 217, 4, IsCyan));
+    EXPECT_FALSE(graph->ShowSelectedValue());
+    EXPECT_EQ(values.size(), 1);
+}
+
+TEST_F(GraphInteraction, CoordinateModeReportsTheDataUnderThePointer)
+{
+    graph->SetCursorMode(2);
+    QSignalSpy clicked(graph.get(), &VGLGraphWidget::DataPointClicked);
+    PressAt(graph.get(), QPoint(200, 180));
+    ASSERT_EQ(clicked.size(), 1);
+    EXPECT_NEAR(clicked.first().at(0).toDouble(), 5.0, 1e-9);
+    EXPECT_NEAR(clicked.first().at(1).toDouble(), 5.0, 1e-9);
+}
+
+// A contour plot of three cells side by side over x 0 to 3: a pick names
+// region 0, row 0 and the cell's column after the graph's 4.
+class ThreeCellContour : public VContourPlot {
+public:
+    explicit ThreeCellContour(VGLGraphWidget* graph) : VContourPlot(graph)
+    {
+        GetRangeMin().Set(0, 0, 0);
+        GetRangeMinPositive().Set(1, 1, 1);
+        GetRangeMax().Set(3, 1, 0);
+    }
+
+    void Draw(VGLGraphWidget*, DrawMode mode, bool, bool) override
+    {
+        if (mode != kDrawSelect) {
+            return;
+        }
+        for (GLuint column = 0; column < 3; ++column) {
+            glPushName(0);
+            glPushName(0);
+            glPushName(column);
+            glBegin(GL_QUADS);
+            glVertex2d(column / 3.0 - 0.5, -0.5);
+            glVertex2d((column + 1) / 3.0 - 0.5, -0.5);
+            glVertex2d((column + 1) / 3.0 - 0.5, 0.5);
+            glVertex2d(column / 3.0 - 0.5, 0.5);
+            glEnd();
+            glPopName();
+            glPopName();
+            glPopName();
+        }
+    }
+};
+
+TEST(ContourPicking, APressPicksTheCellUnderIt)
+{
+    PlotTestApplication();
+    VGLGraphWidget graph(nullptr, "X", "Y", "Z", 1, "contours");
+    graph.resize(kGraphPixels, kGraphPixels);
+    graph.GetActiveLayer()->AddContourPlot(new ThreeCellContour(&graph), false, false, false);
+    graph.GetActiveLayer()->RescaleVisible();
+    graph.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph));
+    for (const auto& [x, column] : std::vector<std::pair<int, int>>{{107, 0}, {200, 1}, {293, 2}}) {
+        PressAt(&graph, QPoint(x, 180));
+        ReleaseAt(&graph, QPoint(x, 180));
+        const SelectedItem& item = graph.GetSelectedItem();
+        EXPECT_EQ(item.GetKind(), 4);
+        EXPECT_EQ(item.GetA(), 0);
+        EXPECT_EQ(item.GetB(), 0);
+        EXPECT_EQ(item.GetC(), column) << "pressed at x = " << x;
+    }
 }
 
 TEST_F(GraphInteraction, TheDefaultLayerProjectionShowsTheWholeWidget)
