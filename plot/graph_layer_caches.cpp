@@ -73,11 +73,15 @@ void VGraphLayer::SwapCachedLinePlot(LinePlotCache* entry, bool clear, bool rese
     shown->Release();
     shown.reset();
 
+    if (plot == currentCachedPlot_ && ContainsPlotId(plot->GetId())) {
+        // Shown already.
+        return;
+    }
     if (clear) {
         linePlotCache_->Clear();
     }
     VPlotData* outgoing = currentCachedPlot_;
-    const bool replacing = outgoing != nullptr && outgoing != plot && ContainsPlotId(outgoing->GetId());
+    const bool replacing = outgoing != nullptr && ContainsPlotId(outgoing->GetId());
     const LineData style = replacing ? outgoing->GetLineData() : LineData();
     if (replacing) {
         const QString key = outgoing->GetLegendText();

@@ -20,6 +20,11 @@ namespace {
 
 using namespace didevod::test;
 
+bool IsCyan(QRgb pixel)
+{
+    return qRed(pixel) < 60 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
+}
+
 class GraphInteraction : public LineGraphFixture {
 protected:
     void ExpectRange(int axis, double min, double max)
@@ -64,6 +69,10 @@ TEST_F(GraphInteraction, APressPicksThePointTheAxisOrNothing)
         EXPECT_EQ(item.GetA(), c.a) << c.at.x() << ", " << c.at.y();
         EXPECT_EQ(item.GetB(), c.b) << c.at.x() << ", " << c.at.y();
         EXPECT_EQ(graph->GetActiveLayer(), graph->GetLayers().first());
+        // A picked line or axis is drawn wide in the highlight colour under itself.
+        const QImage image = Grab();
+        EXPECT_EQ(AnyNear(image, 153, 227, 3, IsCyan), c.kind == 3) << "up highlighted";
+        EXPECT_EQ(AnyNear(image, 250, 320, 3, IsCyan), c.kind == 2) << "x axis highlighted";
     }
     ASSERT_EQ(lineSelected.size(), 1);
     EXPECT_EQ(lineSelected.first().first().toInt(), up->GetId());
@@ -205,11 +214,6 @@ TEST_F(GraphInteraction, ACrowdedPickWarnsOnceAndPicksNothing)
         EXPECT_EQ(graph->GetSelectedItem().GetKind(), 0);
     }
     EXPECT_EQ(messages.Texts(), QStringList{"Crowded area.  Please expand to select."});
-}
-
-bool IsCyan(QRgb pixel)
-{
-    return qRed(pixel) < 60 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
 }
 
 TEST_F(GraphInteraction, DataModeReadsThePickedPointAndAStalePickReadsNothing)
