@@ -6,7 +6,9 @@
 #include "app/display_menu.h"
 #include "app/edit_menu.h"
 #include "app/file_menu.h"
+#include "app/help_menu.h"
 #include "app/main_window_primary_widget_impl.h"
+#include "app/manual_pages.h"
 #include "app/message_helpers.h"
 #include "app/preferences_dialog_impl.h"
 #include "app/progress_controller.h"
@@ -37,6 +39,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -132,7 +135,7 @@ void TSMainWindow::InitData()
     workspaceDir_.clear();
     workspace_->SetMainWindow(this);
     workspace_->SetProductName(productName_);
-    workspace_->SetProgramVersion(QString::fromLatin1(kProductVersion));
+    workspace_->SetProgramVersion(GetProductVersion());
     workspace_->current().SetDefaults();
     hydroFileData_->Clear(&workspace_->current());
     // The controller of the previous workspace goes first: it unregisters
@@ -214,12 +217,13 @@ void TSMainWindow::CreateMenus()
 {
     fileMenu_ = std::make_unique<MWFileMenu>(*this, menuBar());
     editMenu_ = std::make_unique<MWEditMenu>(*this, menuBar());
-    // The progress controller keeps no window of its own yet: the item has
-    // nothing to bring up.
-    viewMenu_ = std::make_unique<MWViewMenu>(menuBar(), []() -> QWidget* { return nullptr; });
+    // Looked up when asked: File > New replaces the controller and its window.
+    viewMenu_ = std::make_unique<MWViewMenu>(
+        menuBar(), [this]() -> QWidget* { return progressController_ ? progressController_->ProgressWindow() : nullptr; });
     simulationMenu_ = std::make_unique<MWSimulationMenu>(*this, menuBar());
     // The data and geometry windows are not built yet: the items open nothing.
     displayMenu_ = std::make_unique<MWDisplayMenu>(*this, menuBar(), openGLAvailable_);
+    helpMenu_ = std::make_unique<MWHelpMenu>(*this, menuBar(), parts_.today);
 }
 
 void TSMainWindow::CreateToolBar()
@@ -301,9 +305,19 @@ bool TSMainWindow::IsRunActive() const
     return !progressController_->IsIdle();
 }
 
-void TSMainWindow::ShowHelpPage(const QString&)
+QString TSMainWindow::GetProductVersion() const
 {
-    // The manual and its viewer are not built yet.
+    return QString::fromLatin1(kProductVersion);
+}
+
+void TSMainWindow::ShowHelpPage(const QString& page)
+{
+    // Only a page inside the manual folder goes to the desktop's handler;
+    // any other opens the built-in viewer with nothing loaded.
+    const std::optional<QUrl> url = ManualPageUrl(page, applicationDir_);
+    if (url && CurrentUserDialogs().OpenUrl(*url))
+        return;
+    helpMenu_->ShowHelpWindow(url.value_or(QUrl()));
 }
 
 QString TSMainWindow::ChooseOpenFile(const QString& caption, const QString& startDirectory, const QString& filter)

@@ -14,6 +14,7 @@
 
 class EngineQueries;
 class HydrocodeFileData;
+class MWHelpMenu;
 class MainWindowPrimaryWidgetImpl;
 class MWDisplayMenu;
 class MWEditMenu;
@@ -80,6 +81,8 @@ public:
     TableCopyBuffer& GetTableCopyBuffer() override { return *tableCopyBuffer_; }
     QDialog* GetMathParserDefsDlg() override;
     QString GetProductName() const override { return productName_; }
+    // The application's version text, such as "6.2.2Beta".
+    QString GetProductVersion() const;
     const QPixmap& GetApplicationIcon() const override { return applicationIcon_; }
     bool IsOpenGLAvailable() const override { return openGLAvailable_; }
 
@@ -105,6 +108,7 @@ public:
     RunDialog& GetRunDialog() { return *runDialog_; }
     MWFileMenu& FileMenu() { return *fileMenu_; }
     MWSimulationMenu& SimulationMenu() { return *simulationMenu_; }
+    MWHelpMenu& HelpMenu() { return *helpMenu_; }
     ProgressController& Progress() { return *progressController_; }
 
 public slots:
@@ -160,4 +164,7 @@ private:
     std::unique_ptr<RunDialog> runDialog_;
     std::unique_ptr<PeriodicTableSelectorImpl> periodicTableSelector_;
     std::vector<std::unique_ptr<QWidget>> displayWindows_;
+    // Declared last so that it goes first: the help viewers it closes still
+    // reach the whole window while they write their files.
+    std::unique_ptr<MWHelpMenu> helpMenu_;
 };

@@ -177,7 +177,7 @@ QString ApplicationName()
     return Settings().applicationName;
 }
 
-QString LibraryVersionText()
+QString GetUtilitiesLibraryVersion()
 {
     return QStringLiteral("Version 2.1.1");
 }

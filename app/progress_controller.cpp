@@ -63,6 +63,11 @@ void ProgressController::CreateProgressWindow()
     window_->hide();
 }
 
+QWidget* ProgressController::ProgressWindow() const
+{
+    return window_.get();
+}
+
 void ProgressController::ShowProgressWindow()
 {
     if (!window_)

@@ -12,6 +12,7 @@ class ControlEvent;
 class InformationEvent;
 class ProgressWgtImpl;
 class ProgressWindowImpl;
+class QWidget;
 class RunControlHost;
 class RunEngine;
 class RunEventChannel;
@@ -54,6 +55,8 @@ public:
 
     // The progress monitor; null in batch mode.
     ProgressWgtImpl* ProgressWidget() const { return widget_; }
+    // The progress window of an interactive run; null in batch mode.
+    QWidget* ProgressWindow() const;
     void ShowProgressWindow();
 
     QString GetViewerPath() const;

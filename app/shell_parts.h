@@ -2,10 +2,12 @@
 
 // The parts of the main window that are made elsewhere: the engine its runs
 // use, the engine's queries outside runs, the set-up pages, the run dialog,
-// the simulation file's description and the display windows. Tests replace
-// them with doubles.
+// the simulation file's description, the display windows and the calendar.
+// Tests replace them with doubles.
 
 #include "setup/setup_page_set.h"
+
+#include <QDate>
 
 #include <functional>
 #include <memory>
@@ -34,6 +36,8 @@ struct ShellParts {
     // The progress monitor's detector image, its widget a child of `frame`;
     // null for none.
     std::function<ImagePlaneDisplay*(QWidget* frame)> makeImagePlaneDisplay;
+    // The date whose year ends the About box's copyright notice.
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
 };
 
 // The application's own parts.

@@ -4,6 +4,7 @@
 #include "tests/app/shell_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
@@ -74,7 +75,7 @@ TEST(ShellMainWindow, TheWindowAtStart)
     QStringList menuTitles;
     for (const QAction* menu : window.menuBar()->actions())
         menuTitles.append(menu->text());
-    EXPECT_EQ(menuTitles, (QStringList{"&File", "&Edit", "&View", "Sim&ulation", "&Display"}));
+    EXPECT_EQ(menuTitles, (QStringList{"&File", "&Edit", "&View", "Sim&ulation", "&Display", "&Help"}));
     const QList<QAction*> items = shell.Menu(QStringLiteral("Sim&ulation"))->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), QStringLiteral("&Start..."));
@@ -85,6 +86,28 @@ TEST(ShellMainWindow, TheWindowAtStart)
     EXPECT_EQ(window.GetPreferencesDialog().objectName(), QStringLiteral("pref dlg"));
     EXPECT_FALSE(window.IsWorkspaceModified());
     EXPECT_TRUE(shell.dialogs.messages.empty());
+}
+
+TEST(ShellMainWindow, ProgressMonitorBringsUpTheRunsWindowAlsoAfterNew)
+{
+    ShellWindow shell;
+    const auto progressWindow = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QStringLiteral("progress window"))
+                return widget;
+        return static_cast<QWidget*>(nullptr);
+    };
+    QWidget* before = progressWindow();
+    ASSERT_NE(before, nullptr);
+    EXPECT_FALSE(before->isVisible());
+    shell.Menu(QStringLiteral("&View"))->actions().at(0)->trigger();
+    EXPECT_TRUE(before->isVisible());
+
+    shell.window->InitData();  // File > New makes a new controller with its own window
+    QWidget* after = progressWindow();
+    ASSERT_NE(after, nullptr);
+    shell.Menu(QStringLiteral("&View"))->actions().at(0)->trigger();
+    EXPECT_TRUE(after->isVisible());
 }
 
 TEST(ShellMainWindow, TheFocusMovesDownTheButtonsAsListed)

@@ -1,7 +1,11 @@
-// Pictures of the set-up window and of the run-dialog and progress-monitor
-// forms, written for review by eye. Runs on a (virtual) X display.
+// Pictures of the set-up window, of the run-dialog and progress-monitor
+// forms, of the About box and of the help viewer, written for review by eye.
+// Runs on a (virtual) X display.
 
+#include "app/about_box_dialog.h"
 #include "app/engine_events.h"
+#include "app/help_menu.h"
+#include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/preferences_dialog_impl.h"
 #include "app/progress_controller.h"
@@ -19,6 +23,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QTimer>
+#include <QUrl>
 
 #include <cstring>
 #include <memory>
@@ -125,6 +131,33 @@ TEST(ShellScreenshots, TheMonitorMidRunAndTheRunDialogArePictured)
     runDialog->LoadProposal();
     const QString dialogPath = Saved(*runDialog, "run_dialog_proposal.png");
     EXPECT_GT(QFileInfo(dialogPath).size(), 1000);
+    delete window;
+}
+
+TEST(ShellScreenshots, TheAboutBoxAndTheHelpViewerArePictured)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    const didevod::test::ConfiguredUser user;
+    QFile page(QString::fromStdString(user.home.File("index.html").string()));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>Didevod Manual</title></head><body><h1>Didevod Manual</h1>"
+               "<p><a href=\"setup/geometry.html\">Geometry</a></p></body></html>");
+    page.close();
+
+    CommandLineOptions options;
+    auto* window = new TSMainWindow(options);
+    QString aboutPath;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<AboutBoxDialog*>(QApplication::activeModalWidget())) {
+            aboutPath = Saved(*box, "about_box.png");
+            box->accept();
+        }
+    });
+    window->HelpMenu().ShowAboutBox();
+    HelpWindow* viewer = window->HelpMenu().ShowHelpWindow(QUrl::fromLocalFile(page.fileName()));
+    const QString viewerPath = Saved(*viewer, "help_viewer.png");
+    for (const QString& path : {aboutPath, viewerPath})
+        EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     delete window;
 }
 

@@ -21,6 +21,7 @@
 #include "workspace/workspace_data.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -226,6 +227,7 @@ public:
     ScriptedHydroFileData::Script hydroFile;
     ScriptedEngine* engine = nullptr;
     QWidget* displayWindow = nullptr;
+    QDate today = QDate::currentDate();  // the About box's calendar
     TSMainWindow* window = nullptr;
 
 private:
@@ -265,6 +267,7 @@ private:
             return std::make_unique<ScriptedHydroFileData>(queries, hydroFile);
         };
         parts.makeImagePlaneDisplay = [](QWidget*) -> ImagePlaneDisplay* { return nullptr; };
+        parts.today = [this] { return today; };
         parts.makeDisplayWindows = [this](TSMainWindow&) {
             std::vector<std::unique_ptr<QWidget>> windows;
             windows.push_back(std::make_unique<QWidget>());

@@ -23,7 +23,8 @@ public:
     TestHome() : variable_("HOME", QFile::encodeName(QString::fromStdString(dir_.path().string()))) {}
 
     const std::filesystem::path& Path() const { return dir_.path(); }
-    std::filesystem::path PreferencesFile() const { return dir_.path() / ".didevodsetuprc"; }
+    std::filesystem::path File(const char* name) const { return dir_.path() / name; }
+    std::filesystem::path PreferencesFile() const { return File(".didevodsetuprc"); }
     std::string PreferencesText() const { return ReadFileText(PreferencesFile()); }
     // A directory below HOME, made when missing.
     std::filesystem::path Directory(const std::string& name) const
