@@ -5,21 +5,11 @@
 #include "plot/plot_data_base.h"
 #include "plot/plot_template.h"
 #include "plot/stream_helpers.h"
+#include "plot/template_tags.h"
 
 #include <QDataStream>
 
 namespace {
-
-// Legend blocks.
-constexpr quint32 kLegendFontTag = 0xA1A1A109;
-constexpr quint32 kLegendOffsetTag = 0xA1A1A10A;
-constexpr quint32 kLegendLinesTag = 0xA1A1A10B;
-constexpr quint32 kLegendSettingsTag = 0xA1A1A10C;
-// Axis-title blocks.
-constexpr quint32 kTitleFontTag = 0xB1B1B108;
-constexpr quint32 kTitlePlacementTag = 0xB1B1B109;
-constexpr quint32 kTitleLinesTag = 0xB1B1B10A;
-constexpr quint32 kTitleSettingsTag = 0xB1B1B10B;
 
 qint32 LayerNumberOf(const VGraphLayer* layer)
 {
@@ -49,16 +39,16 @@ void VGraphLayer::WriteLegendSettings(QDataStream& stream, const QList<int>& ids
     }
     const qint32 number = layerNumber_;
     if (settings) {
-        stream << kLegendFontTag << number;
+        stream << TemplateTag::kLegendFont << number;
         legend->WriteFont(stream);
-        stream << kLegendOffsetTag << number;
+        stream << TemplateTag::kLegendPosition << number;
         legend->WritePlacement(stream);
     }
     if (names) {
-        stream << kLegendLinesTag << number;
+        stream << TemplateTag::kLegendLines << number;
         legend->WriteLines(stream);
     }
-    stream << kLegendSettingsTag << number;
+    stream << TemplateTag::kLegendGeometry << number;
     legend->WriteSettings(stream);
 }
 
@@ -82,16 +72,16 @@ void VGraphLayer::WriteTitleBoxSettings(QDataStream& stream, const QList<int>& i
     }
     const qint32 number = layerNumber_;
     if (ids.contains(TemplateItem::kAxisTitleSettings)) {
-        stream << kTitleFontTag << number << qint32(kind);
+        stream << TemplateTag::kAxisTitleFont << number << qint32(kind);
         box->WriteFont(stream);
-        stream << kTitlePlacementTag << number << qint32(kind);
+        stream << TemplateTag::kAxisTitlePosition << number << qint32(kind);
         box->WritePlacement(stream);
     }
     if (ids.contains(TemplateItem::kAxisTitleText)) {
-        stream << kTitleLinesTag << number << qint32(kind);
+        stream << TemplateTag::kAxisTitleLines << number << qint32(kind);
         box->WriteLines(stream);
     }
-    stream << kTitleSettingsTag << number << qint32(kind);
+    stream << TemplateTag::kAxisTitleGeometry << number << qint32(kind);
     box->WriteSettings(stream);
 }
 

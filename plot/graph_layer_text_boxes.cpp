@@ -81,7 +81,7 @@ void VGraphLayer::InstallAxisTitleBox(VGraphTextBox* box, int axis)
     if (settings != nullptr) {
         const TextBoxGeometrySettings& geometry = settings->titleGeometry;
         box->SetPlacement(settings->titlePlacement);
-        box->SetFramed(geometry.furtherFlag);
+        box->SetFramed(geometry.framed);
         box->SetBoxShown(geometry.shown);
         box->SetScales(UsableScale(geometry.xScale), UsableScale(geometry.yScale));
         box->SetRotation(std::isfinite(geometry.rotation) ? geometry.rotation : 0.0);

@@ -13,6 +13,7 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -137,7 +138,8 @@ void VGLGraphWidget::StartLineDrag()
     if (plot == nullptr) {
         return;
     }
-    VPlotDataDrag drag(plot, this);
+    QDrag drag(this);
+    drag.setMimeData(new VPlotDataDrag(plot, this, plot->GetName()));
     RunPlotDrag(drag);
 }
 

@@ -59,7 +59,7 @@ TEST_F(LayerTextBoxes, ALayerTakesItsLegendAndTitleLookFromTheTemplate)
     title.axisIndex = 0;
     title.titleFont = QFont("Liberation Serif", 16);
     title.titlePlacement = QPoint(40, 160);
-    title.titleGeometry.furtherFlag = true;
+    title.titleGeometry.framed = true;
     title.titleGeometry.shown = true;
     title.titleGeometry.xScale = std::numeric_limits<double>::quiet_NaN();
     title.titleGeometry.yScale = 2.0;
