@@ -368,6 +368,9 @@ private:
     QPointF NormalizedToPixel(double nx, double ny) const;
     // ---- Mouse
     void PressForPick();
+    // The active layer's data values under the pixel, shown in the layer
+    // tool bar; false without an active layer.
+    bool ShowDataUnder(const QPoint& position, double* x, double* y);
     void ReleaseRubberBand(const QPoint& end);
     void StartLineDrag();
     bool OwnsTextBox(const VGraphTextBox* box) const;

@@ -52,9 +52,7 @@ void VGLGraphWidget::mousePressEvent(QMouseEvent* event)
     case 2: {
         double x = 0.0;
         double y = 0.0;
-        if (activeLayer_ != nullptr) {
-            activeLayer_->PixelToData(position.x(), position.y(), &x, &y);
-            toolBarLayer_->ShowPosition(x, y, kMissingValue);
+        if (ShowDataUnder(position, &x, &y)) {
             emit DataPointClicked(x, y);
         }
         break;
@@ -72,6 +70,16 @@ void VGLGraphWidget::mousePressEvent(QMouseEvent* event)
     default:
         break;
     }
+}
+
+bool VGLGraphWidget::ShowDataUnder(const QPoint& position, double* x, double* y)
+{
+    if (activeLayer_ == nullptr) {
+        return false;
+    }
+    activeLayer_->PixelToData(position.x(), position.y(), x, y);
+    toolBarLayer_->ShowPosition(*x, *y, kMissingValue);
+    return true;
 }
 
 void VGLGraphWidget::PressForPick()
@@ -107,10 +115,7 @@ void VGLGraphWidget::mouseMoveEvent(QMouseEvent* event)
     case 2: {
         double x = 0.0;
         double y = 0.0;
-        if (activeLayer_ != nullptr) {
-            activeLayer_->PixelToData(position.x(), position.y(), &x, &y);
-            toolBarLayer_->ShowPosition(x, y, kMissingValue);
-        }
+        ShowDataUnder(position, &x, &y);
         break;
     }
     case 4:

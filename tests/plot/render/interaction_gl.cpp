@@ -157,22 +157,8 @@ TEST_F(GraphInteraction, CrossHairsAreDrawnInsideTheBoxAndStayOnRepaint)
         EXPECT_TRUE(IsBackground(image.pixel(150, 70)));
         // Black through the pixel (+-1) along the row and the column, from
         // edge to edge of the box.
-        auto blackRow = [&image](int row) {
-            for (int column = 62; column <= 338; ++column) {
-                if (!IsBlack(image.pixel(column, row))) {
-                    return false;
-                }
-            }
-            return true;
-        };
-        auto blackColumn = [&image](int column) {
-            for (int row = 42; row <= 318; ++row) {
-                if (!IsBlack(image.pixel(column, row))) {
-                    return false;
-                }
-            }
-            return true;
-        };
+        auto blackRow = [&image](int row) { return WholeRow(image, row, 62, 338, IsBlack); };
+        auto blackColumn = [&image](int column) { return WholeColumn(image, column, 42, 318, IsBlack); };
         EXPECT_TRUE(blackRow(179) || blackRow(180) || blackRow(181));
         EXPECT_TRUE(blackColumn(199) || blackColumn(200) || blackColumn(201));
         // Nothing changes outside the axes box.

@@ -13,6 +13,7 @@
 #include "plot/graph_widget.h"
 #include "plot/missing_value.h"
 #include "plot/plot_data.h"
+#include "tests/plot/image_probes.h"
 #include "tests/plot/plot_test_support.h"
 
 #include <QCoreApplication>
@@ -27,11 +28,6 @@
 namespace didevod::test {
 
 inline constexpr int kGraphPixels = 400;
-
-inline bool IsBackground(QRgb pixel)
-{
-    return qGray(pixel) > 250;
-}
 
 inline bool IsBlack(QRgb pixel)
 {
@@ -55,18 +51,6 @@ bool AnyNear(const QImage& image, int x, int y, int reach, Test test)
         }
     }
     return false;
-}
-
-inline int InkInside(const QImage& image, const QRect& box)
-{
-    int ink = 0;
-    const QRect inside = box.intersected(image.rect());
-    for (int row = inside.top(); row <= inside.bottom(); ++row) {
-        for (int column = inside.left(); column <= inside.right(); ++column) {
-            ink += IsBackground(image.pixel(column, row)) ? 0 : 1;
-        }
-    }
-    return ink;
 }
 
 inline void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButton button,

@@ -33,22 +33,8 @@ TEST_F(LineGraphDrawing, ShowsCurvesAxesLabelsAndTitleWhereTheyBelong)
 
     // The axis lines: one of the rows around y = 320 and one of the columns
     // around x = 60 black from end to end.
-    auto blackRow = [&image](int row) {
-        for (int column = 64; column <= 336; ++column) {
-            if (!IsBlack(image.pixel(column, row))) {
-                return false;
-            }
-        }
-        return true;
-    };
-    auto blackColumn = [&image](int column) {
-        for (int row = 44; row <= 316; ++row) {
-            if (!IsBlack(image.pixel(column, row))) {
-                return false;
-            }
-        }
-        return true;
-    };
+    auto blackRow = [&image](int row) { return WholeRow(image, row, 64, 336, IsBlack); };
+    auto blackColumn = [&image](int column) { return WholeColumn(image, column, 44, 316, IsBlack); };
     EXPECT_TRUE(blackRow(319) || blackRow(320) || blackRow(321));
     EXPECT_TRUE(blackColumn(59) || blackColumn(60) || blackColumn(61));
 
