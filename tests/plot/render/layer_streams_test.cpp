@@ -1,5 +1,7 @@
 #include "plot/plot_template.h"
 #include "plot/stream_helpers.h"
+#include "plot/template_file_reader.h"
+#include "plot/template_tags.h"
 #include "tests/plot/render/text_box_fixture.h"
 
 #include <QDataStream>
@@ -140,6 +142,78 @@ TEST_F(LayerStreams, TheHeaderCarriesTypeAxesShownFlagAndOrigin)
     EXPECT_EQ(ReadDouble64(in), 4.0);
     EXPECT_EQ(ReadDouble64(in), 0.0);
     EXPECT_TRUE(in.atEnd());
+}
+
+// A template file framed around what the layer writes of itself: the
+// layer record and legend blocks in the graph block, the axis-title blocks
+// in the layers block and the plot records in the plots block.
+QByteArray TemplateFileOfLayer(const VGraphLayer& layer, const QList<int>& ids)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    SetPlotFileStreamForm(stream);
+    stream << qint32(stream.version()) << TemplateTag::kHeader << TemplateVersion::kHeader;
+    stream << TemplateTag::kGraphBlock << TemplateVersion::kGraphBlock << qint32(1) << qint32(1);
+    stream << TemplateTag::kLayerRecord << TemplateVersion::kLayerRecord;
+    layer.WriteLayerHeader(stream);
+    WriteFlag8(stream, false);  // no 3-D view
+    WriteFlag8(stream, false);  // no source template
+    layer.WriteLegendSettings(stream, ids);
+    stream << TemplateTag::kGraphEnd;
+    stream << TemplateTag::kLayersBlock << TemplateVersion::kLayersBlock << TemplateTag::kAxisTitles;
+    layer.WriteTitleSettings(stream, ids);
+    stream << TemplateTag::kAxisTitlesEnd << TemplateTag::kLayersEnd;
+    stream << TemplateTag::kPlotsBlock << TemplateVersion::kPlotsBlock;
+    layer.WritePlots(stream, ids);
+    stream << TemplateTag::kFileEnd;
+    return bytes;
+}
+
+TEST_F(LayerStreams, WhatALayerWritesIsReadBackByTheTemplateReader)
+{
+    plot->SetColor(Qt::blue, false);
+    plot->SetWidth(3.0f, false);
+    plot->SetSymbolsShown(true, false);
+    Layer()->SetAxisTitleText(VGraphTextBox::XAxisTitle, "Time (ns)");
+    VGraphTextBox* yTitle = LayerBox(VGraphTextBox::YAxisTitle);
+    ASSERT_NE(yTitle, nullptr);
+    yTitle->SetFramed(true);
+    yTitle->SetPlacement(QPoint(8, 55));
+    Layer()->UpdateLegend();
+
+    const QList<int> ids{1003, 1102, 1400, 2001, 2101};
+    const QByteArray file = TemplateFileOfLayer(*Layer(), ids);
+    QDataStream in(file);
+    VPTemplate read;
+    ASSERT_EQ(TemplateFileReader(read, in).Read(), 0) << messages.Texts().join("; ").toStdString();
+
+    ASSERT_EQ(read.Layers().size(), 1);
+    const LayerSettings& layer = read.Layers().first();
+    EXPECT_EQ(layer.layerNumber, 1);
+    EXPECT_EQ(layer.layerType, 1);
+    EXPECT_EQ(layer.legendLines, QStringList{"line"});
+    EXPECT_EQ(layer.legendFont, Layer()->GetLegend()->font());
+    EXPECT_EQ(layer.legendOffset, Layer()->GetLegendOffset());
+
+    const AxisSettings* x = read.FindAxisSettings(1, 0);
+    const AxisSettings* y = read.FindAxisSettings(1, 1);
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(x->titleLines, QStringList{"Time (ns)"});
+    EXPECT_EQ(x->titleFont, LayerBox(VGraphTextBox::XAxisTitle)->font());
+    EXPECT_EQ(y->titlePlacement, QPoint(8, 55));
+    EXPECT_TRUE(y->titleGeometry.framed);
+    EXPECT_FALSE(x->titleGeometry.framed);
+    EXPECT_EQ(y->titleGeometry.rotation, 270.0);
+    EXPECT_EQ(y->titleGeometry.xScale, 1.0);
+
+    ASSERT_EQ(read.Lines().size(), 1);
+    const LineSettings& line = read.Lines().first();
+    EXPECT_EQ(line.layerNumber, 1);
+    EXPECT_EQ(line.plotIndex, 1);
+    EXPECT_EQ(line.color, QColor(Qt::blue));
+    EXPECT_EQ(line.width, 3.0f);
+    EXPECT_TRUE(line.symbolsShown);
 }
 
 }  // namespace
