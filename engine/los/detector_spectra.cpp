@@ -82,10 +82,7 @@ void add_planck_spectrum(double temperature, double lo, double hi)
 
 bool model_times_available(std::int32_t type)
 {
-    const backlighter_settings_type& bl = backlighter_settings();
-    const std::int32_t n = run_control_values().num_backlighter_model_times;
-    if (type == radiation_boundary_backlighter) return true;
-    if (n >= 1 && bl.backlighter_model_time.extent(1) >= 1) return true;
+    if (type == radiation_boundary_backlighter || run_control_values().num_backlighter_model_times >= 1) return true;
     raise_engine_error(engine_error_code_phase, "FATAL ERROR:  Number of backlighter model times < 1.   "
                                                 "[Exception thrown in -set_backlighter_spectrum-]");
     return false;
