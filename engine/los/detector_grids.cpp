@@ -1,5 +1,6 @@
 #include "engine/los/detector_grids.h"
 
+#include "engine/los/geometry_constants.h"
 #include "engine/los/los_messages.h"
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
@@ -9,11 +10,6 @@
 
 namespace {
 
-// The geometry's own values of pi/2, pi and 2 pi, and its degree factor.
-constexpr double half_pi = 1.5707963268;
-constexpr double pi = 3.1415926536;
-constexpr double two_pi = 6.2831853072;
-constexpr double radians_per_degree = 0.01745329252;
 // ln(100/3): the spot's outermost ring lies where exp(-(r/R)^d) is 0.03.
 constexpr double outer_ring_log_depth = 3.506557897319982;
 
@@ -50,12 +46,12 @@ bool disk_points(std::vector<image_point>& points)
         raise_fatal_bad_value("<num_image_y_pts>", "setup_det_image_plane");
         return false;
     }
-    const double step = two_pi / d.num_image_y_pts;
+    const double step = geometry_two_pi / d.num_image_y_pts;
     points.push_back({0.0, 0.0});
     for (std::int32_t ring = 2; ring <= d.num_image_x_pts; ++ring) {
         const double radius = (ring - 1) * d.image_dx;
         for (std::int32_t m = 0; m < d.num_image_y_pts; ++m) {
-            const double angle = step * m + half_pi;
+            const double angle = step * m + geometry_half_pi;
             points.push_back({radius * std::cos(angle), radius * std::sin(angle)});
         }
     }
@@ -68,7 +64,7 @@ bool image_rotation(double& angle)
 {
     const std::int32_t axis = detector_settings().vertical_of_image_aligns_with;
     if (axis < 0) {
-        angle = half_pi;
+        angle = geometry_half_pi;
         return true;
     }
     if (axis > 2) {
@@ -89,8 +85,8 @@ bool image_rotation(double& angle)
         return false;
     }
     double psi = std::acos(std::clamp(du / length, -1.0, 1.0));
-    if (dv / length < 0.0) psi = two_pi - psi;
-    angle = -half_pi - psi;
+    if (dv / length < 0.0) psi = geometry_two_pi - psi;
+    angle = -geometry_half_pi - psi;
     return true;
 }
 
@@ -122,24 +118,22 @@ bool setup_backlight_grid(std::vector<image_point>& points)
         raise_fatal_bad_value("<num_bl_source_pts>", "setup_backlight_grid");
         return false;
     }
-    std::vector<double> r(static_cast<std::size_t>(radial) + 1);
-    for (std::int32_t k = 1; k <= radial; ++k)
-        r[static_cast<std::size_t>(k)] =
-            (k - 1) * spot_radius * std::pow(outer_ring_log_depth, 1.0 / exponent) / (radial - 1);
+    // Ring k (1 = the centre) lies at radius ring(k).
+    const double outer = spot_radius * std::pow(outer_ring_log_depth, 1.0 / exponent);
+    const auto ring = [&](std::int32_t k) { return (k - 1) * outer / (radial - 1); };
     const double tilt = std::sin(bl.foil_tilt_angle * radians_per_degree);
 
     points.push_back({0.0, 0.0});
     det.bl_spatial_profile(1) = 1.0;
-    det.bl_source_grid_area(1) = pi * (r[2] / 2) * (r[2] / 2);
+    det.bl_source_grid_area(1) = geometry_pi * (ring(2) / 2) * (ring(2) / 2);
     for (std::int32_t k = 2; k <= radial; ++k) {
-        const double rk = r[static_cast<std::size_t>(k)];
-        const double r_in = (r[static_cast<std::size_t>(k - 1)] + rk) / 2;
-        const double r_out =
-            k < radial ? (rk + r[static_cast<std::size_t>(k + 1)]) / 2 : rk + (rk - r[static_cast<std::size_t>(k - 1)]) / 2;
+        const double rk = ring(k);
+        const double r_in = (ring(k - 1) + rk) / 2;
+        const double r_out = k < radial ? (rk + ring(k + 1)) / 2 : rk + (rk - ring(k - 1)) / 2;
         const double profile = std::exp(-std::pow(rk / spot_radius, exponent));
-        const double area = pi * (r_out * r_out - r_in * r_in) / azimuthal;
+        const double area = geometry_pi * (r_out * r_out - r_in * r_in) / azimuthal;
         for (std::int32_t m = 1; m <= azimuthal; ++m) {
-            const double phi = (m - 1) * two_pi / azimuthal;
+            const double phi = (m - 1) * geometry_two_pi / azimuthal;
             points.push_back({rk * std::cos(phi), rk * std::sin(phi) * tilt});
             const auto p = static_cast<std::int32_t>(points.size());
             det.bl_spatial_profile(p) = profile;

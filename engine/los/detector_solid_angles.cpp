@@ -1,6 +1,7 @@
 #include "engine/los/detector_solid_angles.h"
 
 #include "engine/los/detector_values.h"
+#include "engine/los/geometry_constants.h"
 #include "engine/los/los_messages.h"
 #include "engine/runtime/store_messages.h"
 #include "engine/runtime/stored_run_input.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-constexpr double half_pi = 1.5707963268;
-constexpr double pi = 3.1415926536;
-constexpr double two_pi = 6.2831853072;
 
 void raise_inconsistent_count(std::string_view routine)
 {
@@ -108,7 +106,7 @@ double disk_segment_area(double x, double r)
 {
     if (!(r > x)) return 0.0;
     const double q = x / r;
-    return r * r * (half_pi - std::asin(q) - q * std::sqrt(1 - q * q));
+    return r * r * (geometry_half_pi - std::asin(q) - q * std::sqrt(1 - q * q));
 }
 
 void set_nonortho_los_scale_factor()
@@ -184,8 +182,8 @@ void set_solid_angles_disk_det()
     areas.disk_det_rad_index(1) = 1;
     areas.disk_det_theta_index(1) = 1;
     const double r_centre = disk.outer_radius(1);
-    areas.disk_det_pixel_area(1) = static_cast<float>(pi * r_centre * r_centre);
-    const double angle_step = two_pi / disk.angles;
+    areas.disk_det_pixel_area(1) = static_cast<float>(geometry_pi * r_centre * r_centre);
+    const double angle_step = geometry_two_pi / disk.angles;
     std::int32_t p = 1;
     for (std::int32_t ring = 2; ring <= disk.rings; ++ring) {
         const double r_in = disk.inner_radius(ring);

@@ -45,6 +45,14 @@ los_point shifted(const los_point& origin, const los_point& offset)
     return {origin[0] + offset[0], origin[1] + offset[1], origin[2] + offset[2]};
 }
 
+// The offset in space of a point of a plane grid facing `facing`, turned by
+// the image rotation.
+los_point plane_offset(const image_point& local, double rotation, const direction_angles& facing)
+{
+    const image_point turned = rotate_image_point(local.u, local.v, rotation);
+    return image_to_global_offset(turned.u, turned.v, 0.0, facing);
+}
+
 // The spot's points, facing the detector centre (or the crystal), turned
 // by the image rotation.
 void place_backlighter_spot(const std::vector<image_point>& spot, double rotation)
@@ -57,9 +65,7 @@ void place_backlighter_spot(const std::vector<image_point>& spot, double rotatio
         // Points beyond a point backlighter's grid sit at its centre.
         const auto k = static_cast<std::size_t>(j - 1);
         const image_point local = k < spot.size() ? spot[k] : image_point{};
-        const image_point turned = rotate_image_point(local.u, local.v, rotation);
-        set_column(det.pos_blt_grid, j,
-                   shifted(det.backlighter_point, image_to_global_offset(turned.u, turned.v, 0.0, facing)));
+        set_column(det.pos_blt_grid, j, shifted(det.backlighter_point, plane_offset(local, rotation, facing)));
     }
 }
 
@@ -71,10 +77,10 @@ void place_detector_pixels(const std::vector<image_point>& pixels, double rotati
     const direction_angles facing = get_direction_angles(det.detector_position, target);
     for (std::int32_t i = 1; i <= det.num_los; ++i) {
         const image_point& pixel = pixels[static_cast<std::size_t>(i - 1)];
-        const image_point turned = rotate_image_point(pixel.u, pixel.v, rotation);
-        const los_point offset = image_to_global_offset(turned.u, turned.v, 0.0, facing);
+        const los_point offset = plane_offset(pixel, rotation, facing);
         set_column(det.pos_det_grid, i, shifted(det.detector_position, offset));
-        if (det.image_projection_type == parallel_rays) set_column(det.pos_blt_grid, i, shifted(det.backlighter_point, offset));
+        if (det.image_projection_type == parallel_rays)
+            set_column(det.pos_blt_grid, i, shifted(det.backlighter_point, offset));
         det.rimage(1, i) = pixel.u;
         det.rimage(2, i) = pixel.v;
     }

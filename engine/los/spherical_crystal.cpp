@@ -1,5 +1,6 @@
 #include "engine/los/spherical_crystal.h"
 
+#include "engine/los/geometry_constants.h"
 #include "engine/los/los_messages.h"
 #include "engine/runtime/output_files.h"
 #include "engine/runtime/stored_run_input.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr double radians_per_degree = 0.01745329252;
 constexpr int max_newton_steps = 51;
 constexpr double converged_step = 1.0e-8;  // cm
 
