@@ -7,6 +7,7 @@
 #include "engine/los/grid_intersection.h"
 #include "engine/los/spherical_crystal.h"
 #include "engine/state/engine_allocation.h"
+#include "engine/state/fortran_units.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,27 @@ TEST(LosDetectorCrystal, FailedSearchesAreReported)
         EXPECT_EQ(engine_error_state.trimmed_message(), c.message);
         EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]));
     }
+}
+
+// Source and detector far off the crystal's working geometry, where the
+// search wanders without settling: reported to the main output too.
+TEST(LosDetectorCrystal, ASearchThatDoesNotSettleIsReported)
+{
+    set_up_crystal(crystal_case());
+    place_pair({39.77478465842124, 34.604588909453241, -29.750044178215518},
+               {39.923241237221887, -21.112881896146462, -8.2735419069912552});
+    std::string log;
+    fortran::capture_standard_output(&log);
+    los_point p{};
+    get_sph_xtal_relect_pt(1, 1, p);
+    fortran::capture_standard_output(nullptr);
+    const std::string text =
+        " Iteration loop did not converge:   iteration number =  51   [Exception thrown in -get_sph_xtal_relect_pt-]";
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(engine_error_state.error_code, 1);
+    EXPECT_EQ(engine_error_state.trimmed_message(), text);
+    EXPECT_EQ(log, text + "\n");
+    EXPECT_NEAR(length(minus(p, detector_values().curvature_centre)), 20.0, 1e-9) << "the last point stays";
 }
 
 TEST(LosDetectorCrystal, UnusableCrystalParametersAreRefused)
