@@ -27,6 +27,7 @@
 #include <memory>
 
 class PlotDataBase;
+class QDataStream;
 class PlotPreferences;
 class SelectedItem;
 class VAxis;
@@ -61,6 +62,8 @@ public:
     virtual void SetAxisTitleText(int axis, const QString& text);
     // Every box lays itself out again for the graph's size.
     virtual void UpdateTextBoxes();
+    // The template records of the axis-title boxes for the listed item ids.
+    virtual void WriteTitleSettings(QDataStream& stream, const QList<int>& ids) const;
     const QList<VGraphTextBox*>& GetTextBoxes() const { return textBoxes_; }
 
     // Makes an empty layer ready for a new kind of plot: new axes and title
@@ -102,6 +105,9 @@ public:
     // plot whose id the item carries.
     virtual void GetSelectedValue(const SelectedItem* item, double* x, double* y, double* z) const;
     const QList<int>& GetPlotIds() const { return plotIds_; }
+    // The template record of the layer's plots: layer number, plot count,
+    // and per plot its 1-based position and its own record.
+    virtual void WritePlots(QDataStream& stream, const QList<int>& ids) const;
 
     // ---- Ranges and axes
     virtual void ResetDataRange();

@@ -263,3 +263,5 @@ void VGraphLayer::RemoveCascade()
     graph_->ClearSelection();
     emit HaveCascade(false);
 }
+
+void VGraphLayer::WritePlots(QDataStream&, const QList<int>&) const {}

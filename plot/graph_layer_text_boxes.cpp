@@ -70,3 +70,5 @@ void VGraphLayer::ClearLegendUserResized()
         }
     }
 }
+
+void VGraphLayer::WriteTitleSettings(QDataStream&, const QList<int>&) const {}

@@ -32,6 +32,7 @@ class GLFeedbackPrinter;
 class GLTextService;
 class PlotDataBase;
 class PlotPreferences;
+class QDataStream;
 class QPixmap;
 class SelectedItem;
 class ShadeRegionOverlay;
@@ -141,6 +142,11 @@ public:
     virtual void ApplyTemplateLayerKind();
     virtual void SetTemplate(VPTemplate* graphTemplate);
     VPTemplate* GetTemplate() const { return template_; }
+    // The graph's part of a template file's graph block: the layer count
+    // with each layer's record, then the graph's records of the listed item
+    // ids (plot_template.h).
+    virtual void WriteLayers(QDataStream& stream) const;
+    virtual void WriteGraph(QDataStream& stream, const QList<int>& ids) const;
 
     // ---- Graph-level text boxes
     // The title box (kind 3) from the template or the preferences; it
