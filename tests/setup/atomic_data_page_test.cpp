@@ -159,7 +159,10 @@ TEST_F(SetupAtomicDataPage, ACustomFileIsCheckedAgainstTheWorkspaceAndStoredTrim
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.texts.clear();
-        mainWindow.Params().atomicData.UpdateElementsFromMaterials();
+        for (AtomicElementRecord* e = mainWindow.Params().atomicData.elements.head(); e != nullptr; e = e->next) {
+            e->atmSpecifier = 0;
+            e->customModelFile.clear();
+        }
         mainWindow.SetWorkspaceDir(c.saved ? Ws() : QString());
         ASSERT_EQ(mainWindow.ShowAsHost(page), 0);
         ChooseCustomFile(c.typed);
