@@ -301,8 +301,9 @@ void MaterialParamsWgtImpl::LoadMaterialWidgets(const MaterialRecord& material)
     } else {
         m_defOpacRadioBtn->setChecked(true);
         OnDefaultOpacRadio();
-        if (const int index = m_opacFilesCombo->findText(material.opacityFile, Qt::MatchExactly); index >= 0)
-            m_opacFilesCombo->setCurrentIndex(index);
+        // A file the directory does not hold leaves the box without a current
+        // entry, so that a commit does not give the material another table.
+        m_opacFilesCombo->setCurrentIndex(m_opacFilesCombo->findText(material.opacityFile, Qt::MatchExactly));
         m_customOpacFileEdit->clear();
     }
     FillElementList(material);
