@@ -1,6 +1,7 @@
 #include "setup/atomic_data_params_wgt.h"
 
 #include "setup/form_widgets.h"
+#include "setup/list_views.h"
 #include "setup/page_frame.h"
 
 #include <QComboBox>
@@ -8,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,11 +53,7 @@ void AtomicDataParamsWgt::BuildElementList()
 {
     Frame4 = Named(new QFrame(this), "Frame4");
     auto* layout = new QVBoxLayout(Frame4);
-    m_elementsListView = Named(new QTreeWidget(Frame4), "m_elementsListView");
-    m_elementsListView->setRootIsDecorated(false);
-    m_elementsListView->setAllColumnsShowFocus(true);
-    m_elementsListView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_elementsListView->setSortingEnabled(false);
+    m_elementsListView = MakeListView(Frame4, "m_elementsListView");
     layout->addWidget(m_elementsListView);
 }
 

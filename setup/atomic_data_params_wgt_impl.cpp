@@ -2,6 +2,7 @@
 
 #include "setup/atomic_model_sync.h"
 #include "setup/atomic_model_tool.h"
+#include "setup/list_views.h"
 #include "setup/main_window_services.h"
 #include "setup/page_file_dialogs.h"
 #include "setup/page_navigation.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,21 +93,10 @@ void AtomicDataParamsWgtImpl::ResetElementWidgets()
 
 void AtomicDataParamsWgtImpl::SetupElementListView()
 {
-    const struct {
-        int width;
-        QHeaderView::ResizeMode mode;
-        Qt::Alignment alignment;
-    } columns[] = {{40, QHeaderView::Interactive, Qt::AlignHCenter},
-                   {50, QHeaderView::Interactive, Qt::AlignHCenter},
-                   {90, QHeaderView::Interactive, Qt::AlignHCenter},
-                   {250, QHeaderView::Stretch, Qt::AlignLeft}};
-    QHeaderView* header = m_elementsListView->header();
-    header->setStretchLastSection(true);
-    for (int i = 0; i < 4; ++i) {
-        m_elementsListView->setColumnWidth(i, columns[i].width);
-        header->setSectionResizeMode(i, columns[i].mode);
-        m_elementsListView->headerItem()->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
-    }
+    SetListColumns(m_elementsListView, {{40, QHeaderView::Interactive, Qt::AlignHCenter},
+                                        {50, QHeaderView::Interactive, Qt::AlignHCenter},
+                                        {90, QHeaderView::Interactive, Qt::AlignHCenter},
+                                        {250, QHeaderView::Stretch, Qt::AlignLeft}});
     connect(m_elementsListView, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int) { OnClickSelection(item); });
 }
@@ -144,11 +133,7 @@ void AtomicDataParamsWgtImpl::RefreshElementList()
 
 AtomicElementRecord* AtomicDataParamsWgtImpl::FindElement(int atomicNumber, int isotopeIndex) const
 {
-    for (AtomicElementRecord* element = elements_.head(); element != nullptr; element = element->next) {
-        if (element->atomicNumber == atomicNumber && element->isotopeIndex == isotopeIndex)
-            return element;
-    }
-    return nullptr;
+    return FindElementIn(elements_, atomicNumber, isotopeIndex);
 }
 
 void AtomicDataParamsWgtImpl::SelectFirstElement()

@@ -1,6 +1,7 @@
 #include "setup/material_params_wgt.h"
 
 #include "setup/form_widgets.h"
+#include "setup/list_views.h"
 #include "setup/page_frame.h"
 
 #include <QCheckBox>
@@ -22,13 +23,24 @@ namespace {
 
 constexpr const char* kForm = "MaterialParamsWgt";
 
-QTreeWidget* ListView(QWidget* parent, const char* name)
+struct NamedButton {
+    QPushButton*& button;
+    const char* name;
+};
+
+// A list with a column of buttons at its right, filling `owner`.
+QTreeWidget* ListWithButtons(QWidget* owner, const char* listName, std::initializer_list<NamedButton> buttons)
 {
-    QTreeWidget* list = Named(new QTreeWidget(parent), name);
-    list->setRootIsDecorated(false);
-    list->setAllColumnsShowFocus(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* row = new QHBoxLayout(owner);
+    QTreeWidget* list = MakeListView(owner, listName);
+    row->addWidget(list, 1);
+    auto* column = new QVBoxLayout();
+    for (const NamedButton& entry : buttons) {
+        entry.button = Named(new QPushButton(owner), entry.name);
+        column->addWidget(entry.button);
+    }
+    column->addStretch();
+    row->addLayout(column);
     return list;
 }
 
@@ -55,18 +67,10 @@ MaterialParamsWgt::MaterialParamsWgt(QWidget* parent, const QString& name, Qt::W
 void MaterialParamsWgt::BuildMaterialsFrame()
 {
     Frame4 = Named(new QFrame(this), "Frame4");
-    auto* row = new QHBoxLayout(Frame4);
-    m_materialsListView = ListView(Frame4, "m_materialsListView");
-    row->addWidget(m_materialsListView, 1);
-    auto* buttons = new QVBoxLayout();
-    m_newMaterialButton = Named(new QPushButton(Frame4), "m_newMaterialButton");
-    m_deleteMaterialButton = Named(new QPushButton(Frame4), "m_deleteMaterialButton");
-    m_duplicateMaterialButton = Named(new QPushButton(Frame4), "m_duplicateMaterialButton");
-    buttons->addWidget(m_newMaterialButton);
-    buttons->addWidget(m_deleteMaterialButton);
-    buttons->addWidget(m_duplicateMaterialButton);
-    buttons->addStretch();
-    row->addLayout(buttons);
+    m_materialsListView = ListWithButtons(Frame4, "m_materialsListView",
+                                          {{m_newMaterialButton, "m_newMaterialButton"},
+                                           {m_deleteMaterialButton, "m_deleteMaterialButton"},
+                                           {m_duplicateMaterialButton, "m_duplicateMaterialButton"}});
 }
 
 void MaterialParamsWgt::BuildPropertiesGroup()
@@ -123,18 +127,10 @@ void MaterialParamsWgt::BuildTypeGroup()
 void MaterialParamsWgt::BuildDcaTab()
 {
     tab = Named(new QWidget(m_opacModelTabWidget), "tab");
-    auto* row = new QHBoxLayout(tab);
-    m_dcaElementsListView = ListView(tab, "m_dcaElementsListView");
-    row->addWidget(m_dcaElementsListView, 1);
-    auto* buttons = new QVBoxLayout();
-    m_addDCAElementButton = Named(new QPushButton(tab), "m_addDCAElementButton");
-    m_setDCANumFractionButton = Named(new QPushButton(tab), "m_setDCANumFractionButton");
-    m_deleteDCAElementButton = Named(new QPushButton(tab), "m_deleteDCAElementButton");
-    buttons->addWidget(m_addDCAElementButton);
-    buttons->addWidget(m_setDCANumFractionButton);
-    buttons->addWidget(m_deleteDCAElementButton);
-    buttons->addStretch();
-    row->addLayout(buttons);
+    m_dcaElementsListView = ListWithButtons(tab, "m_dcaElementsListView",
+                                            {{m_addDCAElementButton, "m_addDCAElementButton"},
+                                             {m_setDCANumFractionButton, "m_setDCANumFractionButton"},
+                                             {m_deleteDCAElementButton, "m_deleteDCAElementButton"}});
     m_opacModelTabWidget->addTab(tab, QString());
 }
 

@@ -2,6 +2,7 @@
 
 #include "setup/atomic_model_sync.h"
 #include "setup/hydrocode_file_data.h"
+#include "setup/list_views.h"
 #include "setup/main_window_services.h"
 #include "setup/material_list_items.h"
 #include "setup/number_entry.h"
@@ -18,7 +19,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,25 +37,6 @@ constexpr int kDcaTab = 0;
 constexpr int kNonDcaTab = 1;
 constexpr int kFractionColumn = 2;
 constexpr int kMaxNameSuffix = 998;
-
-struct ColumnLayout {
-    int width;
-    QHeaderView::ResizeMode mode;
-    Qt::Alignment alignment;
-};
-
-void SetColumns(QTreeWidget* list, std::initializer_list<ColumnLayout> columns)
-{
-    QHeaderView* header = list->header();
-    header->setStretchLastSection(true);
-    int i = 0;
-    for (const ColumnLayout& column : columns) {
-        list->setColumnWidth(i, column.width);
-        header->setSectionResizeMode(i, column.mode);
-        list->headerItem()->setTextAlignment(i, column.alignment | Qt::AlignVCenter);
-        ++i;
-    }
-}
 
 // Materials in name order; materials of one name keep their list order.
 std::vector<MaterialRecord*> ByName(const LinkedList<MaterialRecord>& materials)
@@ -106,11 +87,11 @@ MaterialParamsWgtImpl::MaterialParamsWgtImpl(QWidget* parent, MainWindowServices
 
 void MaterialParamsWgtImpl::SetupListViews()
 {
-    SetColumns(m_materialsListView, {{120, QHeaderView::Interactive, Qt::AlignLeft},
+    SetListColumns(m_materialsListView, {{120, QHeaderView::Interactive, Qt::AlignLeft},
                                      {110, QHeaderView::Interactive, Qt::AlignLeft},
                                      {60, QHeaderView::Interactive, Qt::AlignHCenter},
                                      {210, QHeaderView::Stretch, Qt::AlignLeft}});
-    SetColumns(m_dcaElementsListView, {{90, QHeaderView::Interactive, Qt::AlignHCenter},
+    SetListColumns(m_dcaElementsListView, {{90, QHeaderView::Interactive, Qt::AlignHCenter},
                                        {50, QHeaderView::Interactive, Qt::AlignHCenter},
                                        {200, QHeaderView::Stretch, Qt::AlignLeft}});
 }

@@ -37,13 +37,7 @@ protected:
     QString Ws() const { return QString::fromStdString(temp.path().string()) + QStringLiteral("/ws"); }
     QTreeWidget* List() { return Child<QTreeWidget>(&page, "m_elementsListView"); }
     QString Text(const char* name) { return Child<QLineEdit>(&page, name)->text(); }
-    const AtomicElementRecord& Stored(int index)
-    {
-        const AtomicElementRecord* element = mainWindow.Params().atomicData.elements.head();
-        for (int i = 0; i < index; ++i)
-            element = element->next;
-        return *element;
-    }
+    const AtomicElementRecord& Stored(int index) { return ItemAt(mainWindow.Params().atomicData.elements, index); }
     void ChooseCustomFile(const QString& path)
     {
         Click(&page, "m_customATModelRadio");

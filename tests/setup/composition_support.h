@@ -59,6 +59,31 @@ inline void WillPick(FakeMainWindow& mainWindow, const char* buttonName)
     mainWindow.WillRunDialog([buttonName](QDialog& selector) { Click(&selector, buttonName); });
 }
 
+// On the Materials page: a new material, named and weighed as typed.
+inline void NewMaterial(QWidget* materialsPage, const QString& name, const QString& weight)
+{
+    Click(materialsPage, "m_newMaterialButton");
+    TypeInto(materialsPage, "m_materialNameEdit", name);
+    TypeInto(materialsPage, "m_meanAtomicWeightEdit", weight);
+}
+
+// On the Materials page: the element of the selector's button added to the material shown.
+inline void AddElement(FakeMainWindow& mainWindow, QWidget* materialsPage, const char* buttonName)
+{
+    WillPick(mainWindow, buttonName);
+    Click(materialsPage, "m_addDCAElementButton");
+}
+
+// The item at a position of a workspace list.
+template <typename T>
+const T& ItemAt(const LinkedList<T>& list, int index)
+{
+    const T* item = list.head();
+    for (int i = 0; i < index; ++i)
+        item = item->next;
+    return *item;
+}
+
 struct ElementSpec {
     int atomicNumber;
     int isotopeIndex;

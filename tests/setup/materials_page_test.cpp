@@ -35,13 +35,7 @@ protected:
     QTreeWidget* Materials() { return Child<QTreeWidget>(&page, "m_materialsListView"); }
     QTreeWidget* Elements() { return Child<QTreeWidget>(&page, "m_dcaElementsListView"); }
     QString Text(const char* name) { return Child<QLineEdit>(&page, name)->text(); }
-    const MaterialRecord& Stored(int index)
-    {
-        const MaterialRecord* material = mainWindow.Params().materials.materials.head();
-        for (int i = 0; i < index; ++i)
-            material = material->next;
-        return *material;
-    }
+    const MaterialRecord& Stored(int index) { return ItemAt(mainWindow.Params().materials.materials, index); }
     std::vector<std::pair<int, double>> StoredElements(int index)
     {
         std::vector<std::pair<int, double>> elements;
@@ -49,19 +43,10 @@ protected:
             elements.emplace_back(e->atomicNumber, e->numberFraction);
         return elements;
     }
-    void AddElement(const char* button)
-    {
-        WillPick(mainWindow, button);
-        Click(&page, "m_addDCAElementButton");
-    }
+    void AddElement(const char* button) { didevod::test::AddElement(mainWindow, &page, button); }
     // Types a number fraction into a row, as the in-place edit ends.
     void SetFraction(int row, const QString& text) { Elements()->topLevelItem(row)->setText(2, text); }
-    void NewMaterial(const QString& name, const QString& weight = QStringLiteral("1.0"))
-    {
-        Click(&page, "m_newMaterialButton");
-        TypeInto(&page, "m_materialNameEdit", name);
-        TypeInto(&page, "m_meanAtomicWeightEdit", weight);
-    }
+    void NewMaterial(const QString& name, const QString& weight) { didevod::test::NewMaterial(&page, name, weight); }
 
     TempDir temp;
     FakeMainWindow mainWindow;
@@ -168,7 +153,7 @@ TEST_F(SetupMaterialsPage, DuplicatesAreNamedAfterTheirSourceAndCopyIt)
 TEST_F(SetupMaterialsPage, ElementsAreOrderedByAtomicNumber)
 {
     ASSERT_EQ(mainWindow.ShowAsHost(page), 0);
-    NewMaterial(QStringLiteral("mix"));
+    NewMaterial(QStringLiteral("mix"), QStringLiteral("30"));
     for (const char* button : {"m_buttonZ26", "m_buttonZ1_2", "m_buttonZ1", "m_buttonZ6"})
         AddElement(button);
     EXPECT_EQ(ColumnTexts(Elements(), 0), QStringList({"1", "1", "6", "26"}));

@@ -35,17 +35,8 @@ protected:
     QTreeWidget* AtomicElements() { return Child<QTreeWidget>(&atomicData, "m_elementsListView"); }
     const LinkedList<AtomicElementRecord>& StoredAtomicElements() { return mainWindow.Params().atomicData.elements; }
 
-    void AddElement(const char* button)
-    {
-        WillPick(mainWindow, button);
-        Click(&materials, "m_addDCAElementButton");
-    }
-    void NewMaterial(const QString& name, const QString& weight)
-    {
-        Click(&materials, "m_newMaterialButton");
-        TypeInto(&materials, "m_materialNameEdit", name);
-        TypeInto(&materials, "m_meanAtomicWeightEdit", weight);
-    }
+    void AddElement(const char* button) { didevod::test::AddElement(mainWindow, &materials, button); }
+    void NewMaterial(const QString& name, const QString& weight) { didevod::test::NewMaterial(&materials, name, weight); }
     // The material shown loses the element of the row.
     void DeleteElementRow(int row)
     {
