@@ -4,6 +4,7 @@
 #include "tests/workspace/scoped_environment.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -183,6 +184,27 @@ TEST_F(SetupMaterialsPage, DeletingAndReweightingActOnTheRowsOwnElement)
     EXPECT_EQ(StoredElements(0), (std::vector<std::pair<int, double>>{{26, 0.3}}));
 }
 
+// "Set Fraction..." opens the fraction of the selected row for typing; the
+// typed number is the element's fraction at once.
+TEST_F(SetupMaterialsPage, AFractionIsTypedInPlace)
+{
+    ASSERT_EQ(mainWindow.ShowAsHost(page), 0);
+    NewMaterial(QStringLiteral("iron"), QStringLiteral("55.8"));
+    AddElement("m_buttonZ26");
+    Elements()->setCurrentItem(Elements()->topLevelItem(0));
+    Click(&page, "m_setDCANumFractionButton");
+    auto* editor = Elements()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("0.4"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the view takes the typed text after the key
+    EXPECT_EQ(Elements()->topLevelItem(0)->text(2), QStringLiteral("0.4"));
+    ClickRow(Materials(), 0);
+    EXPECT_EQ(ColumnTexts(Materials(), 3), QStringList{"Fe(0.4)"});
+    EXPECT_EQ(ColumnTexts(Elements(), 2), QStringList{"4.0000e-01"});
+}
+
 TEST_F(SetupMaterialsPage, AFractionThatIsNoNumberStopsTheCommitWithAMessage)
 {
     ASSERT_EQ(mainWindow.ShowAsHost(page), 0);
@@ -340,6 +362,18 @@ TEST_F(SetupMaterialsPage, AnLspSpeciesGivesItsWeight)
     ASSERT_EQ(page.StorePageParams(false), 0);
     EXPECT_EQ(Stored(0).hydroVariable, QStringLiteral("26.98"));
     EXPECT_EQ(Stored(0).meanAtomicWeight, 26.98);
+}
+
+TEST_F(SetupMaterialsPage, AnLspFileWithoutSpeciesLeavesANewMaterialUnweighed)
+{
+    mainWindow.Params().simType.fileFormatId = SimTypeRunParams::kLsp;
+    ASSERT_EQ(mainWindow.ShowAsHost(page), 0);
+    Click(&page, "m_newMaterialButton");
+    EXPECT_EQ(messages.texts,
+              QStringList{QStringLiteral("Problem Converting Value to a Double\n\nAt Label:  Mean atomic wt (amu):")});
+    EXPECT_TRUE(Child<QGroupBox>(&page, "m_materialPropsGroupBox")->isEnabled());
+    EXPECT_EQ(Text("m_materialNameEdit"), QStringLiteral("Material_1"));
+    EXPECT_EQ(page.StorePageParams(false), 1);
 }
 
 // The default-file box lists the opacity tables of the directory in force.
