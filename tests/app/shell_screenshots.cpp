@@ -17,6 +17,7 @@
 #include "setup/periodic_table_selector_impl.h"
 #include "setup/setup_page.h"
 #include "tests/app/run_control_support.h"
+#include "tests/app/screenshot_files.h"
 #include "tests/setup/page_input.h"
 #include "tests/app/user_environment.h"
 #include "workspace/engine_input_record.h"
@@ -40,11 +41,7 @@ namespace {
 
 QString Saved(QWidget& widget, const char* name)
 {
-    widget.show();
-    QApplication::processEvents();
-    const QString path = QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/") + QString::fromLatin1(name);
-    EXPECT_TRUE(widget.grab().save(path)) << name;
-    return path;
+    return SavedScreenshot(widget, name);
 }
 
 TEST(ShellScreenshots, TheWindowAndTheFormsArePictured)
