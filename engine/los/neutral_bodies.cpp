@@ -2,7 +2,7 @@
 // they live. The line-of-sight code of this folder (engine/los) replaces
 // each of them; delete a body here when its real one lands.
 //
-// Neutral: no grid, no geometry, no crossings, no flux, no files. The spectra of a
+// Neutral: no detector geometry, no end points, no flux, no files. The spectra of a
 // step are zero: allocate_photon_energy_arrays gives sintgf
 // num_photon_energies zeros, so that the end of a step can write them, and
 // posts once per run the warning that says so.
@@ -31,31 +31,11 @@ void interp_resp_fns_to_hv_grid() {}
 void set_back_boundary_intensities(double& /*time*/) {}
 void find_extra_photon_energy_indices() {}
 
-void LoadSpatialGrid(const std::int32_t& /*debug*/, const std::int32_t& /*geometry_type*/,
-                     const std::int32_t& /*input_data_type*/, const std::int32_t& /*title_flag*/,
-                     const std::int32_t& /*num_dimensions*/, const std::int32_t& /*num_blocks*/,
-                     const std::int32_t& /*num_zones*/, const std::int32_t& /*num_nodes*/,
-                     const std::int32_t* /*nodes_per_element_in_block*/, const std::int32_t* /*elements_in_block*/,
-                     const std::int32_t* /*nodes_for_element*/, const std::int32_t* /*node_indices*/,
-                     const double* /*node_positions*/, const double* /*cutoffs*/, double& characteristic_grid_size)
-{
-    characteristic_grid_size = 0.0;
-}
-
 void get_los_end_points(std::int32_t& /*detector_point*/, std::int32_t& /*backlighter_point*/, los_point& start,
                         los_point& end)
 {
     start = {};
     end = {};
-}
-
-void GetIntersectionOfLineWithGrid(std::int32_t& /*los*/, std::int32_t& /*max_crossings*/,
-                                   std::int32_t& /*input_data_type*/, std::int32_t& /*num_repeating_sectors*/,
-                                   los_point& /*start*/, los_point& /*end*/, std::int32_t& /*option*/,
-                                   std::int32_t& num_crossings, std::int32_t* /*zones*/,
-                                   std::int32_t* /*second_indices*/, double* /*points*/)
-{
-    num_crossings = 0;
 }
 
 void allocate_photon_energy_arrays()

@@ -1,0 +1,256 @@
+// Building the volume-element grid from a mesh: the meshes refused and
+// their texts, the characteristic size, the neighbours of an element and
+// the debug report.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/los/volume_element_dataset.h"
+#include "grid_fixtures.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using grid_test::GridMesh;
+
+// Runs the body with the current directory set to a fresh temporary one.
+class InTempDirectory {
+public:
+    InTempDirectory() : m_previous(std::filesystem::current_path()) { std::filesystem::current_path(m_dir.path()); }
+    ~InTempDirectory() { std::filesystem::current_path(m_previous); }
+    const std::filesystem::path& path() const { return m_dir.path(); }
+
+private:
+    didevod::test::TempDir m_dir;
+    std::filesystem::path m_previous;
+};
+
+struct RefusedMesh {
+    std::string name;
+    std::function<GridMesh()> mesh;
+    std::string message;
+};
+
+GridMesh With(GridMesh mesh, const std::function<void(GridMesh&)>& change)
+{
+    change(mesh);
+    return mesh;
+}
+
+std::vector<RefusedMesh> RefusedMeshes()
+{
+    const std::string load = "Exception thrown in LoadSpatialGrid:  ";
+    return {
+        {"NineNodesPerElement",
+         [] { return With(grid_test::UnitCube(), [](GridMesh& m) { m.nodesPerElementInBlock = {9}; }); },
+         load + "numNodesPerElementInBlock(i) > MAX_NODES_PER_ELEMENT"},
+        {"NineNodesBeforeEveryOtherFault",
+         [] {
+             return With(grid_test::UnitCube(), [](GridMesh& m) {
+                 m.nodesPerElementInBlock = {9};
+                 m.geometry = 312;
+                 m.elements[0][0] = 0;
+             });
+         },
+         load + "numNodesPerElementInBlock(i) > MAX_NODES_PER_ELEMENT"},
+        {"CollinearNodes2D",
+         [] {
+             return With(grid_test::RZGrid(1), [](GridMesh& m) {
+                 for (auto& node : m.nodes)
+                     node[1] = 0;
+             });
+         },
+         load + "Characteristic grid size <= 0.  Check definition of Node Positions."},
+        {"Geometry312", [] { return With(grid_test::UnitCube(), [](GridMesh& m) { m.geometry = 312; }); },
+         load + "Bad Value for GeometryType"},
+        {"FiveNodeRZElement",
+         [] {
+             return With(grid_test::RZGrid(2), [](GridMesh& m) {
+                 m.nodes.push_back({0.5, 0.5, 0});
+                 m.elements[0].push_back(10);
+             });
+         },
+         "Exception thrown in VolumeElementDataset::Setup2DCylindricalRZGrid:  VolElem_TriTorus not yet ready to be used"},
+        {"RZElementAboveItsBlockCount",
+         [] { return With(grid_test::RZGrid(2), [](GridMesh& m) { m.nodesPerElementInBlock = {3}; }); },
+         load + "Bad value for numNodesForElement"},
+        {"NodeIndexZero", [] { return With(grid_test::UnitCube(), [](GridMesh& m) { m.elements[0][3] = 0; }); },
+         load + "Bad value for nodeIndicesForElementVEDS"},
+        {"NodeIndexBeyondNodes",
+         [] { return With(grid_test::Shells(), [](GridMesh& m) { m.elements[2][1] = 5; }); },
+         load + "Bad value for nodeIndicesForElementVEDS"},
+        {"BlockCountsNotAddingUp",
+         [] { return With(grid_test::TwoCubes(), [](GridMesh& m) { m.elementsInBlock = {1, 2}; }); },
+         load + "Bad value for numElementsInBlock"},
+        {"NegativeBlockCount",
+         [] { return With(grid_test::TwoCubes(), [](GridMesh& m) { m.elementsInBlock = {3, -1}; }); },
+         load + "Bad value for numElementsInBlock"},
+        {"TooFewNodesForHexahedra",
+         [] { return With(grid_test::UnitCube(), [](GridMesh& m) { m.nodesPerElementInBlock = {4}; }); },
+         load + "Bad value for numNodesPerElementInBlock"},
+        {"NoDimensions", [] { return With(grid_test::UnitCube(), [](GridMesh& m) { m.dimensions = 0; }); },
+         load + "Bad value for numDimensions"},
+        {"FourDimensions", [] { return With(grid_test::UnitCube(), [](GridMesh& m) { m.dimensions = 4; }); },
+         load + "Bad value for numDimensions"},
+        {"NoElements",
+         [] {
+             return With(grid_test::UnitCube(), [](GridMesh& m) {
+                 m.elements.clear();
+                 m.elementsInBlock = {0};
+             });
+         },
+         load + "Bad value for numElements"},
+        {"NoNodes",
+         [] {
+             return With(grid_test::Shells(), [](GridMesh& m) {
+                 m.nodes.clear();
+             });
+         },
+         load + "Bad value for numNodes"},
+        {"NonFinitePosition",
+         [] {
+             return With(grid_test::UnitCube(),
+                         [](GridMesh& m) { m.nodes[6][2] = std::numeric_limits<double>::quiet_NaN(); });
+         },
+         load + "Bad value for nodePosition"},
+    };
+}
+
+// A refused mesh raises 9999 with its text, leaves the size argument as it
+// was and leaves no usable grid behind.
+TEST(LosGridLoad, MalformedMeshesAreRefusedWithTheirText)
+{
+    for (const RefusedMesh& refused : RefusedMeshes()) {
+        SCOPED_TRACE(refused.name);
+        ASSERT_FALSE(grid_test::Load(grid_test::UnitCube()).error.raised);
+        const grid_test::LoadResult result = grid_test::Load(refused.mesh());
+        EXPECT_TRUE(result.error.raised);
+        EXPECT_EQ(result.error.code, 9999);
+        EXPECT_EQ(result.error.message, refused.message);
+        EXPECT_EQ(result.size, -7);
+        const grid_test::TraceResult trace = grid_test::Trace({-1, .5, .5}, {2, .5, .5});
+        EXPECT_EQ(trace.error.code, 9999);
+        EXPECT_EQ(trace.error.message, "Exception thrown in GetIntersectionOfLineWithGrid:  no spatial grid loaded");
+    }
+}
+
+TEST(LosGridLoad, CharacteristicSizeOfEachMesh)
+{
+    struct SizeCase {
+        std::string name;
+        GridMesh mesh;
+        double size;
+    };
+    GridMesh singleCell = grid_test::UnitCube();
+    singleCell.inputType = 3;
+    for (auto& node : singleCell.nodes)
+        node = {node[0] * 7, node[1] * 3, node[2] * 0.5};
+    const std::vector<SizeCase> cases = {
+        {"UnitCube", grid_test::UnitCube(), 1.0},
+        {"SingleCellIsAlwaysOne", singleCell, 1.0},
+        {"RZ2x2", grid_test::RZGrid(2), 2.0},
+        // The extents reach the origin: radii 1 to 3 measure 3, not 2.
+        {"ShellsWithoutOrigin", grid_test::Shells({1, 2, 3}), 3.0},
+        {"Rings", grid_test::Rings(), 2.0},
+        {"PieSlice", grid_test::PieSlice(), std::sqrt(2.0)},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const grid_test::LoadResult result = grid_test::Load(c.mesh);
+        ASSERT_FALSE(result.error.raised) << result.error.message;
+        EXPECT_DOUBLE_EQ(result.size, c.size);
+    }
+}
+
+TEST(LosGridLoad, NeighboursAreListedOncePerSharedWall)
+{
+    struct NeighbourCase {
+        std::string name;
+        GridMesh mesh;
+        int element;
+        std::vector<int> neighbours;
+    };
+    const std::vector<NeighbourCase> cases = {
+        {"RZ2x2Corner", grid_test::RZGrid(2), 1, {1, 2}},
+        {"RZ2x2Opposite", grid_test::RZGrid(2), 4, {1, 2}},
+        {"RZ3x3Centre", grid_test::RZGrid(3), 5, {1, 5, 7, 3}},
+        {"ShellsMiddle", grid_test::Shells(), 2, {0, 2}},
+        {"LoneCube", grid_test::UnitCube(), 1, {}},
+        {"CubesAcrossBlocks", grid_test::TwoCubes(), 2, {0}},
+    };
+    for (const NeighbourCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(grid_test::Load(c.mesh).error.raised);
+        std::int32_t count = -1;
+        std::vector<std::int32_t> list(6, -1);
+        grid_test::ClearEngineError();
+        GetAttachedVolElems(c.element, count, list.data());
+        ASSERT_FALSE(grid_test::TakeEngineError().raised);
+        ASSERT_EQ(count, static_cast<int>(c.neighbours.size()));
+        EXPECT_EQ(std::vector<int>(list.begin(), list.begin() + count), c.neighbours);
+    }
+}
+
+TEST(LosGridLoad, NeighboursOfAnElementOutsideTheGridAreRefused)
+{
+    ASSERT_FALSE(grid_test::Load(grid_test::RZGrid(2)).error.raised);
+    for (std::int32_t element : {0, 5, -3}) {
+        SCOPED_TRACE(element);
+        std::int32_t count = -1;
+        std::int32_t list[6] = {};
+        grid_test::ClearEngineError();
+        GetAttachedVolElems(element, count, list);
+        const grid_test::EngineReport error = grid_test::TakeEngineError();
+        EXPECT_EQ(error.code, 9999);
+        EXPECT_EQ(error.message, "Exception thrown in VolumeElementDataset::GetPtrToVolElem:  Bad value for volElemIndex.");
+        EXPECT_EQ(count, -1);
+    }
+    GridMesh refused = grid_test::RZGrid(2);
+    refused.geometry = 312;
+    ASSERT_TRUE(grid_test::Load(refused).error.raised);
+    std::int32_t count = -1;
+    std::int32_t list[6] = {};
+    GetAttachedVolElems(1, count, list);
+    const grid_test::EngineReport error = grid_test::TakeEngineError();
+    EXPECT_EQ(error.code, 9999);
+    EXPECT_EQ(error.message, "Exception thrown in GetAttachedVolElems:  no spatial grid loaded");
+}
+
+// veds.debug holds four sections, nodes, elements, walls and blocks, each
+// introduced by two empty lines, with one record per part of the grid.
+TEST(LosGridLoad, DebugReportHoldsTheFourSections)
+{
+    InTempDirectory directory;
+    ASSERT_FALSE(grid_test::Load(grid_test::RZGrid(2), 1).error.raised);
+    // A load without debug leaves the last debug report as it was.
+    ASSERT_FALSE(grid_test::Load(grid_test::UnitCube()).error.raised);
+    const std::vector<std::string> lines =
+        didevod::test::SplitLines(didevod::test::ReadFileText(directory.path() / "veds.debug"));
+    std::vector<std::string> sectionStarts;
+    for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
+        if (lines[i].empty() && lines[i + 1].empty()) {
+            sectionStarts.push_back(lines[i + 2].substr(0, lines[i + 2].find(" for ")));
+            i += 1;
+        }
+    }
+    EXPECT_EQ(sectionStarts, (std::vector<std::string>{"Node Parameters", "Volume Element Parameters",
+                                                       "Wall Parameters", "Block Parameters"}));
+    auto count = [&lines](const std::string& start) {
+        int n = 0;
+        for (const std::string& line : lines)
+            n += line.rfind(start, 0) == 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count("Node Parameters for Node index = "), 9);
+    EXPECT_EQ(count("Volume Element Parameters for Volume Element index = "), 4);
+    EXPECT_EQ(count("Wall Parameters for wall index = "), 12);
+    EXPECT_EQ(count("Block Parameters for Block index = "), 1);
+}
+
+}  // namespace
