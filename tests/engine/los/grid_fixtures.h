@@ -2,6 +2,7 @@
 // Small meshes in LoadSpatialGrid's own argument layout, and calls of the
 // engine's grid entry points that return what they reported.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -240,6 +241,60 @@ inline GridMesh RZGrid(int n)
         for (int i = 0; i < n; ++i)
             mesh.elements.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)});
     return mesh;
+}
+
+// An n x n RZ mesh of unit cells in which every tenth column (r from 10 k
+// to 10 k + 1) is split at mid-height: the cells beside it face two half
+// faces across one full face (T-junctions). The overlapping-walls flag is
+// set.
+inline GridMesh RZGridWithTJunctions(int n)
+{
+    GridMesh mesh;
+    mesh.geometry = 221;
+    mesh.dimensions = 2;
+    mesh.overlappingWallsFlag = 1;
+    auto node = [n](int i, int j) { return 1 + i + (n + 1) * j; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            mesh.nodes.push_back({double(i), double(j), 0});
+    // Mid-height nodes on both sides of each split column.
+    std::vector<int> midNode((n + 1) * n, 0);
+    for (int c = 0; c < n; c += 10)
+        for (int i = c; i <= c + 1 && i <= n; ++i)
+            for (int j = 0; j < n; ++j) {
+                mesh.nodes.push_back({double(i), j + 0.5, 0});
+                midNode[i + (n + 1) * j] = static_cast<int>(mesh.nodes.size());
+            }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            if (i % 10 != 0) {
+                mesh.elements.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)});
+                continue;
+            }
+            const int innerMid = midNode[i + (n + 1) * j];
+            const int outerMid = midNode[i + 1 + (n + 1) * j];
+            mesh.elements.push_back({node(i, j), node(i + 1, j), outerMid, innerMid});
+            mesh.elements.push_back({innerMid, outerMid, node(i + 1, j + 1), node(i, j + 1)});
+        }
+    return mesh;
+}
+
+// The (r, z) box of an RZ element: lowest and highest r and z of its nodes.
+struct RZBox {
+    double rlo;
+    double rhi;
+    double zlo;
+    double zhi;
+};
+
+inline RZBox ElementBox(const GridMesh& mesh, int element)
+{
+    RZBox box = {1e30, -1e30, 1e30, -1e30};
+    for (int index : mesh.elements[static_cast<std::size_t>(element - 1)]) {
+        const auto& p = mesh.nodes[static_cast<std::size_t>(index - 1)];
+        box = {std::min(box.rlo, p[0]), std::max(box.rhi, p[0]), std::min(box.zlo, p[1]), std::max(box.zhi, p[1])};
+    }
+    return box;
 }
 
 inline GridMesh RZTriangle()

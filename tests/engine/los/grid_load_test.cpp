@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -220,6 +222,51 @@ TEST(LosGridLoad, NeighboursOfAnElementOutsideTheGridAreRefused)
     const grid_test::EngineReport error = grid_test::TakeEngineError();
     EXPECT_EQ(error.code, 9999);
     EXPECT_EQ(error.message, "Exception thrown in GetAttachedVolElems:  no spatial grid loaded");
+}
+
+// A node shared by more elements than the initial capacity of a node (8):
+// the apex of a fan of 16 RZ triangles.
+TEST(LosGridLoad, NodeSharedByAFanOfElements)
+{
+    GridMesh fan;
+    fan.geometry = 221;
+    fan.dimensions = 2;
+    const int numTriangles = 16;
+    fan.nodes.push_back({2, 2, 0});
+    for (int k = 0; k < numTriangles; ++k) {
+        const double angle = 6.283185307179586 * k / numTriangles;
+        fan.nodes.push_back({2 + std::cos(angle), 2 + std::sin(angle), 0});
+        fan.elements.push_back({1, 2 + k, 2 + (k + 1) % numTriangles});
+    }
+    ASSERT_FALSE(grid_test::Load(fan).error.raised);
+    EXPECT_EQ(current_spatial_grid()->GetPtrToNode(0).GetAttachedVolElems().size(), std::size_t(numTriangles));
+    // Across the fan just above the apex: in and out of the ring on each
+    // side, through the triangles on the way.
+    const double z = 2.1;
+    double rlo = 1e30;
+    double rhi = -1e30;
+    for (int k = 0; k < numTriangles; ++k) {
+        const auto& a = fan.nodes[static_cast<std::size_t>(1 + k)];
+        const auto& b = fan.nodes[static_cast<std::size_t>(1 + (k + 1) % numTriangles)];
+        if ((a[1] - z) * (b[1] - z) < 0) {
+            const double r = a[0] + (b[0] - a[0]) * (z - a[1]) / (b[1] - a[1]);
+            rlo = std::min(rlo, r);
+            rhi = std::max(rhi, r);
+        }
+    }
+    const grid_test::TraceResult trace = grid_test::Trace({-5, 0, z}, {5, 0, z});
+    ASSERT_FALSE(trace.error.raised) << trace.error.message;
+    ASSERT_GE(trace.points.size(), 4u);
+    EXPECT_NEAR(trace.points.front().position.x, -rhi, 1e-9);
+    EXPECT_NEAR(trace.points.back().position.x, rhi, 1e-9);
+    EXPECT_EQ(trace.points.back().element, 0);
+    EXPECT_NEAR(grid_test::SegmentSum(trace.points), 2 * rhi, 1e-9);
+    double inside = 0;
+    for (std::size_t k = 0; k + 1 < trace.points.size(); ++k) {
+        if (trace.points[k].element != 0)
+            inside += (trace.points[k + 1].position - trace.points[k].position).Length();
+    }
+    EXPECT_NEAR(inside, 2 * (rhi - rlo), 1e-9);
 }
 
 // veds.debug holds four sections, nodes, elements, walls and blocks, each
