@@ -6,8 +6,10 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/los/line.h"
 #include "grid_fixtures.h"
 
 namespace {
@@ -204,6 +206,40 @@ TEST(LosGridIntersection, MergedPointAtASliceInterfaceTakesTheElementEnteredAndT
                                 {{1.2, -1.2, 0}, 1, 4},
                                 {{1.2, 1.2, 0}, 1, 1},
                                 {{1.2, 2 * c, 0}, 0, 2}});
+}
+
+// The rule itself, in both orders in which the two points can come: the
+// element is the one entered, the copy the one left.
+TEST(LosGridIntersection, MergedPointKeepsTheCopyOfTheSegmentEndingThere)
+{
+    struct Order {
+        std::string name;
+        bool lineLeavesAtTheJoin;  // else the line enters there and its copy leaves
+    };
+    for (const Order& order : {Order{"LineLeaves", true}, Order{"CopyLeaves", false}}) {
+        SCOPED_TRACE(order.name);
+        Line line;
+        Line copy;
+        Line& leaving = order.lineLeavesAtTheJoin ? line : copy;
+        Line& entering = order.lineLeavesAtTheJoin ? copy : line;
+        leaving.AddIntersectionPoint(nullptr, nullptr, 0.2, 0, false);
+        leaving.AddIntersectionPoint(nullptr, nullptr, 0.5, -1, false);
+        entering.AddIntersectionPoint(nullptr, nullptr, 0.5, 0, false);
+        entering.AddIntersectionPoint(nullptr, nullptr, 0.8, -1, false);
+        line.AppendIntersectionPoints(1, copy);
+        line.CalcDeltaTValues();
+        line.SortIntersectionPoints();
+        line.RemoveDuplicateVEIntersectionPoints(-1);
+        std::vector<std::pair<double, int>> merged;
+        std::vector<int> copies;
+        for (const LineWallIntersectionPt* p = line.GetIntersectionList().head(); p != nullptr; p = p->next) {
+            merged.emplace_back(p->m_tValue, p->m_highTVolElemIndex);
+            copies.push_back(p->m_copyIndex);
+        }
+        EXPECT_EQ(merged, (std::vector<std::pair<double, int>>{{0.2, 0}, {0.5, 0}, {0.8, -1}}));
+        const int leavingCopy = order.lineLeavesAtTheJoin ? 0 : 1;
+        EXPECT_EQ(copies, (std::vector<int>{leavingCopy, leavingCopy, 1 - leavingCopy}));
+    }
 }
 
 // The uniform single cell: every line of sight number sees the one cell.
