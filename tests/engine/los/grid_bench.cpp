@@ -65,9 +65,6 @@ void BM_LoadSpatialGrid(benchmark::State& state)
             state.SkipWithError("the mesh was refused");
     }
     state.counters["zones"] = static_cast<double>(mesh.source.elements.size());
-    state.counters["ns_per_zone"] = benchmark::Counter(
-        static_cast<double>(mesh.source.elements.size()) * 1e-9,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoadSpatialGrid)
     ->ArgsProduct({{32, 100, 316}, {0, 1}})
