@@ -38,6 +38,8 @@ const VolumeElementDataset* UsableGridOrRaise(const char* noGridText)
 }
 
 // Checks the mesh, sizes the grid and builds it; throws the failure text.
+// The size is written as soon as it is known, before the elements are
+// checked and built.
 void BuildGrid(VolumeElementDataset& grid, const SpatialGridMesh& mesh, int overlappingWallsFlag,
                double& characteristicSize)
 {
@@ -46,9 +48,9 @@ void BuildGrid(VolumeElementDataset& grid, const SpatialGridMesh& mesh, int over
     double size = 0;
     if (!CalcCharacteristicSize(mesh, size))
         throw "Exception thrown in LoadSpatialGrid:  Characteristic grid size <= 0.  Check definition of Node Positions.";
+    characteristicSize = size;
     if (const char* fault = FindSpatialGridElementFault(mesh))
         throw fault;
-    characteristicSize = size;
     grid.SetOverlappingWallsFlag(overlappingWallsFlag == 1 && OverlappingWallsHonoured(mesh.geometryType));
     const auto numBlocks = static_cast<std::size_t>(mesh.numBlocks);
     grid.SetupBlocks(mesh.geometryType, mesh.numDimensions, std::span(mesh.elementsInBlock, numBlocks),

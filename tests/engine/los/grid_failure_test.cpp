@@ -11,23 +11,13 @@
 
 #include "grid_fixtures.h"
 #include "tests/support/file_text.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
 using grid_test::GridMesh;
+using grid_test::InTempDirectory;
 using grid_test::LineQuery;
 
-class InTempDirectory {
-public:
-    InTempDirectory() : m_previous(std::filesystem::current_path()) { std::filesystem::current_path(m_dir.path()); }
-    ~InTempDirectory() { std::filesystem::current_path(m_previous); }
-    std::filesystem::path ErrorReport() const { return m_dir.path() / "veds.errors"; }
-
-private:
-    didevod::test::TempDir m_dir;
-    std::filesystem::path m_previous;
-};
 
 LineQuery Query(const VEVector& start, const VEVector& end, int startElement = -1, int maxPoints = 100000)
 {
@@ -78,7 +68,7 @@ TEST(LosGridFailure, FailingLinesRaiseTheirCodeAndLeaveTheArrays)
         EXPECT_EQ(trace.error.message, failing.message);
         EXPECT_EQ(trace.count, failing.count);
         EXPECT_TRUE(trace.outputsUntouched);
-        EXPECT_EQ(std::filesystem::exists(directory.ErrorReport()), failing.reportWritten);
+        EXPECT_EQ(std::filesystem::exists(directory.path() / "veds.errors"), failing.reportWritten);
     }
 }
 
@@ -90,7 +80,7 @@ TEST(LosGridFailure, ErrorReportHoldsOnlyTheLastFailure)
     ASSERT_FALSE(grid_test::Load(grid_test::TwoCubes(false)).error.raised);
     ASSERT_TRUE(grid_test::Trace(Query({1.5, .5, .5}, {2.5, .5, .5}, 1)).error.raised);
     ASSERT_TRUE(grid_test::Trace(Query({1.75, .25, .5}, {2.5, .25, .5}, 1)).error.raised);
-    const std::string report = didevod::test::ReadFileText(directory.ErrorReport());
+    const std::string report = didevod::test::ReadFileText(directory.path() / "veds.errors");
     const std::vector<std::string> lines = didevod::test::SplitLines(report);
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[0], "Exception thrown in VolElem_Hex::GetExitIntPoint:  nIntPtsTotal == 0");

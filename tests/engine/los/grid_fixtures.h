@@ -6,14 +6,31 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/los/grid_intersection.h"
 #include "engine/los/ve_vector.h"
 #include "engine/state/engine_error.h"
+#include "tests/support/temp_dir.h"
 
 namespace grid_test {
+
+// The current directory, where the grid writes its reports, is a fresh
+// temporary one for the life of the object.
+class InTempDirectory {
+public:
+    InTempDirectory() : m_previous(std::filesystem::current_path()) { std::filesystem::current_path(m_dir.path()); }
+    ~InTempDirectory() { std::filesystem::current_path(m_previous); }
+    InTempDirectory(const InTempDirectory&) = delete;
+    InTempDirectory& operator=(const InTempDirectory&) = delete;
+    const std::filesystem::path& path() const { return m_dir.path(); }
+
+private:
+    didevod::test::TempDir m_dir;
+    std::filesystem::path m_previous;
+};
 
 struct GridMesh {
     int geometry = 311;

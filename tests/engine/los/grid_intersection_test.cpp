@@ -72,6 +72,23 @@ std::vector<Case> Cases()
         {"CubeFromInside", grid_test::UnitCube, Along({.5, .5, .5}, {2, .5, .5}, 1),
          {{{.5, .5, .5}, 1}, {{1, .5, .5}, 0}}},
         {"CubeMissed", grid_test::UnitCube, Along({-1, 2, .5}, {2, 2, .5}), {}},
+        {"PrismFromCollapsedHexahedron", [] {
+             GridMesh prism;
+             prism.nodes = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
+             prism.elements = {{1, 2, 3, 3, 4, 5, 6, 6}};
+             return prism;
+         },
+         Along({-1, .25, .5}, {2, .25, .5}), {{{0, .25, .5}, 1}, {{.75, .25, .5}, 0}}},
+        {"XYGrid", [] {
+             GridMesh xy;
+             xy.geometry = 211;
+             xy.dimensions = 2;
+             xy.nodes = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}};
+             xy.elements = {{1, 2, 5, 4}, {2, 3, 6, 5}};
+             xy.limits = {-1e30, 1e30, -1e30, 1e30, -1, 1};
+             return xy;
+         },
+         Along({3, .5, .2}, {-1, .5, .2}), {{{2, .5, .2}, 2}, {{1, .5, .2}, 1}, {{0, .5, .2}, 0}}},
         {"TwoBlocksMergeSharedFace", [] { return grid_test::TwoCubes(); }, Along({-1, .5, .5}, {3, .5, .5}),
          {{{0, .5, .5}, 1}, {{1, .5, .5}, 2}, {{2, .5, .5}, 0}}},
         {"OneBlockCrossesInnerFace", [] { return grid_test::TwoCubes(false); }, Along({3, .5, .5}, {-1, .5, .5}),

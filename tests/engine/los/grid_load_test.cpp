@@ -15,28 +15,20 @@
 #include "engine/los/volume_element_dataset.h"
 #include "grid_fixtures.h"
 #include "tests/support/file_text.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
 using grid_test::GridMesh;
+using grid_test::InTempDirectory;
 
-// Runs the body with the current directory set to a fresh temporary one.
-class InTempDirectory {
-public:
-    InTempDirectory() : m_previous(std::filesystem::current_path()) { std::filesystem::current_path(m_dir.path()); }
-    ~InTempDirectory() { std::filesystem::current_path(m_previous); }
-    const std::filesystem::path& path() const { return m_dir.path(); }
-
-private:
-    didevod::test::TempDir m_dir;
-    std::filesystem::path m_previous;
-};
 
 struct RefusedMesh {
     std::string name;
     std::function<GridMesh()> mesh;
     std::string message;
+    // The size is written once it is known: faults of the elements
+    // themselves are found after it.
+    bool sizeWritten = false;
 };
 
 GridMesh With(GridMesh mesh, const std::function<void(GridMesh&)>& change)
@@ -70,7 +62,7 @@ std::vector<RefusedMesh> RefusedMeshes()
          },
          load + "Characteristic grid size <= 0.  Check definition of Node Positions."},
         {"Geometry312", [] { return With(grid_test::UnitCube(), [](GridMesh& m) { m.geometry = 312; }); },
-         load + "Bad Value for GeometryType"},
+         load + "Bad Value for GeometryType", true},
         {"FiveNodeRZElement",
          [] {
              return With(grid_test::RZGrid(2), [](GridMesh& m) {
@@ -78,15 +70,15 @@ std::vector<RefusedMesh> RefusedMeshes()
                  m.elements[0].push_back(10);
              });
          },
-         "Exception thrown in VolumeElementDataset::Setup2DCylindricalRZGrid:  VolElem_TriTorus not yet ready to be used"},
+         "Exception thrown in VolumeElementDataset::Setup2DCylindricalRZGrid:  VolElem_TriTorus not yet ready to be used", true},
         {"RZElementAboveItsBlockCount",
          [] { return With(grid_test::RZGrid(2), [](GridMesh& m) { m.nodesPerElementInBlock = {3}; }); },
-         load + "Bad value for numNodesForElement"},
+         load + "Bad value for numNodesForElement", true},
         {"NodeIndexZero", [] { return With(grid_test::UnitCube(), [](GridMesh& m) { m.elements[0][3] = 0; }); },
-         load + "Bad value for nodeIndicesForElementVEDS"},
+         load + "Bad value for nodeIndicesForElementVEDS", true},
         {"NodeIndexBeyondNodes",
          [] { return With(grid_test::Shells(), [](GridMesh& m) { m.elements[2][1] = 5; }); },
-         load + "Bad value for nodeIndicesForElementVEDS"},
+         load + "Bad value for nodeIndicesForElementVEDS", true},
         {"BlockCountsNotAddingUp",
          [] { return With(grid_test::TwoCubes(), [](GridMesh& m) { m.elementsInBlock = {1, 2}; }); },
          load + "Bad value for numElementsInBlock"},
@@ -115,6 +107,11 @@ std::vector<RefusedMesh> RefusedMeshes()
              });
          },
          load + "Bad value for numNodes"},
+        // Covering walls of planar faces are not followed: such grids are
+        // refused rather than walked wrongly.
+        {"XYTJunction",
+         [] { return With(grid_test::RZTJunctionAcrossR(), [](GridMesh& m) { m.geometry = 211; }); },
+         "Stopped in VEWall_Quad::GetProjectionAxisIndex:  T-Junctions not yet supported for 2D X-Y geometries.", true},
         {"NonFinitePosition",
          [] {
              return With(grid_test::UnitCube(),
@@ -135,7 +132,7 @@ TEST(LosGridLoad, MalformedMeshesAreRefusedWithTheirText)
         EXPECT_TRUE(result.error.raised);
         EXPECT_EQ(result.error.code, 9999);
         EXPECT_EQ(result.error.message, refused.message);
-        EXPECT_EQ(result.size, -7);
+        EXPECT_EQ(result.size != -7, refused.sizeWritten);
         const grid_test::TraceResult trace = grid_test::Trace({-1, .5, .5}, {2, .5, .5});
         EXPECT_EQ(trace.error.code, 9999);
         EXPECT_EQ(trace.error.message, "Exception thrown in GetIntersectionOfLineWithGrid:  no spatial grid loaded");
