@@ -101,6 +101,10 @@ std::vector<Case> Cases()
          AlongX(1.5, {-s15, -m15, m15, s15}, {3, 2, 3, 0})},
         {"ShellsThroughCentre", [] { return grid_test::Shells(); }, Along({-5, 0, 0}, {5, 0, 0}),
          AlongX(0, {-3, -2, -1, 1, 2, 3}, {3, 2, 1, 2, 3, 0})},
+        // A hollow shell: the line meets its boundary four times and walks
+        // it twice.
+        {"HollowShellEnteredTwice", [] { return grid_test::Shells({1, 2}); }, Along({-5, .5, 0}, {5, .5, 0}),
+         AlongX(.5, {-std::sqrt(3.75), -std::sqrt(.75), std::sqrt(.75), std::sqrt(3.75)}, {1, 0, 1, 0})},
         {"ShellsTangent", [] { return grid_test::Shells(); }, Along({-5, 3, 0}, {5, 3, 0}), {}},
         {"RingsOuterOnly", grid_test::Rings, Along({-5, 1.2, 0}, {5, 1.2, 0}), AlongX(1.2, {-1.6, 1.6}, {2, 0})},
         {"RingsThroughInner", grid_test::Rings, Along({-5, .6, 0}, {5, .6, 0}),

@@ -167,6 +167,34 @@ TEST(LosGridLoad, CharacteristicSizeOfEachMesh)
     }
 }
 
+// The box about a block is the block's extent widened by 1% on each side;
+// for shells and rings it spans the full circle.
+TEST(LosGridLoad, BoundingBoxesOfBlocks)
+{
+    struct BoxCase {
+        std::string name;
+        GridMesh mesh;
+        VEVector lo;
+        VEVector hi;
+    };
+    const std::vector<BoxCase> cases = {
+        {"Sphere", grid_test::Shells({0, 1}), {-1.02, -1.02, -1.02}, {1.02, 1.02, 1.02}},
+        {"Rings", grid_test::Rings(), {-2.04, -2.04, -5.1}, {2.04, 2.04, 5.1}},
+        {"Cube", grid_test::UnitCube(), {-0.01, -0.01, -0.01}, {1.01, 1.01, 1.01}},
+    };
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(grid_test::Load(c.mesh).error.raised);
+        const auto& corners = current_spatial_grid()->GetBlock(0).GetBoundingVolume()->GetCorners();
+        EXPECT_NEAR(corners[0].x, c.lo.x, 1e-12);
+        EXPECT_NEAR(corners[0].y, c.lo.y, 1e-12);
+        EXPECT_NEAR(corners[0].z, c.lo.z, 1e-12);
+        EXPECT_NEAR(corners[6].x, c.hi.x, 1e-12);
+        EXPECT_NEAR(corners[6].y, c.hi.y, 1e-12);
+        EXPECT_NEAR(corners[6].z, c.hi.z, 1e-12);
+    }
+}
+
 TEST(LosGridLoad, NeighboursAreListedOncePerSharedWall)
 {
     struct NeighbourCase {
