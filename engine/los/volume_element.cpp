@@ -25,15 +25,16 @@ std::unique_ptr<VEWall> MakeWall(int wallIndex, const VEDatasetInterface* datase
 VolumeElement::VolumeElement(VolumeElementDataset& dataset, int numWalls)
     : m_vedsParent(&dataset), m_maxAttachedWalls(numWalls)
 {
-    m_attachedWalls.reserve(static_cast<std::size_t>(numWalls));
-    m_normals.reserve(static_cast<std::size_t>(numWalls));
-    m_wallIndices.reserve(static_cast<std::size_t>(numWalls));
 }
 
 void VolumeElement::SetNodes(int volElemIndex, std::span<const int> nodeIndices)
 {
     m_volElemIndex = volElemIndex;
-    m_nodeIndices.assign(nodeIndices.begin(), nodeIndices.end());
+    m_nodeIndices.clear();
+    for (int node : nodeIndices) {
+        if (!m_nodeIndices.push_back(node))
+            throw "Exception thrown in VolumeElement::SetNodes:  Bad value for numNodes";
+    }
     for (int node : m_nodeIndices)
         m_vedsParent->GetPtrToNode(node).AddAttachedVolElem(volElemIndex);
 }

@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/los/inline_list.h"
 #include "engine/los/line_wall_intersection_pt.h"
 #include "engine/los/ve_vector.h"
 #include "engine/los/volume_element_interface.h"
@@ -89,7 +90,6 @@ protected:
 
     const VolumeElementDataset& Dataset() const { return *m_vedsParent; }
     int GetNodeIndex(int i) const { return m_nodeIndices[static_cast<std::size_t>(i)]; }
-    const VEVector& GetStoredNormal(int slot) const { return m_normals[static_cast<std::size_t>(slot)]; }
 
     // A crossing at t is the new best exit when it lies after the entrance,
     // before the best exit so far, and the line leaves through the wall there.
@@ -107,10 +107,13 @@ private:
     VolumeElementDataset* m_vedsParent;
     int m_volElemIndex = -1;
     int m_blockIndex = -1;
-    std::vector<int> m_nodeIndices;
+    static constexpr std::size_t kMaxNodes = 8;
+    static constexpr std::size_t kMaxWalls = 6;
+
+    InlineList<int, kMaxNodes> m_nodeIndices;
     int m_maxAttachedWalls;
-    std::vector<VEWall*> m_attachedWalls;
+    InlineList<VEWall*, kMaxWalls> m_attachedWalls;
     VEVector m_centroid = {0, 0, 0};
-    std::vector<VEVector> m_normals;
-    std::vector<int> m_wallIndices;
+    InlineList<VEVector, kMaxWalls> m_normals;
+    InlineList<int, kMaxWalls> m_wallIndices;
 };
