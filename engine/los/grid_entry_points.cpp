@@ -53,7 +53,7 @@ void BuildGrid(VolumeElementDataset& grid, const SpatialGridMesh& mesh, int over
         throw fault;
     grid.SetOverlappingWallsFlag(overlappingWallsFlag == 1 && OverlappingWallsHonoured(mesh.geometryType));
     const auto numBlocks = static_cast<std::size_t>(mesh.numBlocks);
-    grid.SetupBlocks(mesh.geometryType, mesh.numDimensions, std::span(mesh.elementsInBlock, numBlocks),
+    grid.SetupBlocks(mesh.geometryType, std::span(mesh.elementsInBlock, numBlocks),
                      std::span(mesh.nodesPerElementInBlock, numBlocks));
     grid.SetCoordinateLimits(mesh.coordinateLimits);
     grid.SetInputType(mesh.inputType);

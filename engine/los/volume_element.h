@@ -52,7 +52,6 @@ public:
     // 0-based indices of the elements across the walls, one per shared wall.
     std::vector<int> GetListOfAttachedVolElems() const;
 
-    const VEVector& GetCentroid() const { return m_centroid; }
     int GetNumNodes() const { return static_cast<int>(m_nodeIndices.size()); }
     int GetNumAttachedWalls() const { return static_cast<int>(m_attachedWalls.size()); }
     const VEWall* GetAttachedWall(int slot) const { return m_attachedWalls[static_cast<std::size_t>(slot)]; }

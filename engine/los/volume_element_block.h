@@ -25,7 +25,6 @@ public:
     void Setup(int blockIndex, const VolumeElementDataset* dataset, int numVolElements, int minVolElemIndex,
                int maxVolElemIndex, int numNodesPerElement);
     void AddBoundingWall(const VEWall* wall) { m_boundingWalls.push_back(wall); }
-    const std::vector<const VEWall*>& GetBoundingWalls() const { return m_boundingWalls; }
     void SetupBoundingVolumeForBlock();
     const BlockBoundingBox* GetBoundingVolume() const { return m_boundingVolume.get(); }
 

@@ -36,19 +36,16 @@ void VolumeElementDataset::SetDebugFlag(bool debug)
         m_debugStream.open("veds.debug", std::ios::out | std::ios::trunc);
 }
 
-void VolumeElementDataset::SetupBlocks(int geometryType, int numDimensions, std::span<const int> elementsInBlock,
+void VolumeElementDataset::SetupBlocks(int geometryType, std::span<const int> elementsInBlock,
                                        std::span<const int> nodesPerElementInBlock)
 {
     m_geometryType = geometryType;
-    m_numDimensions = numDimensions;
-    m_elementsInBlock.assign(elementsInBlock.begin(), elementsInBlock.end());
-    m_nodesPerElementInBlock.assign(nodesPerElementInBlock.begin(), nodesPerElementInBlock.end());
     m_blocks.clear();
     m_blocks.resize(elementsInBlock.size());
     int first = 0;
     for (std::size_t b = 0; b < m_blocks.size(); ++b) {
-        const int count = m_elementsInBlock[b];
-        m_blocks[b].Setup(static_cast<int>(b), this, count, first, first + count - 1, m_nodesPerElementInBlock[b]);
+        const int count = elementsInBlock[b];
+        m_blocks[b].Setup(static_cast<int>(b), this, count, first, first + count - 1, nodesPerElementInBlock[b]);
         first += count;
     }
     m_coordinateLimits = {-1e20, 1e20, -1e20, 1e20, -1e20, 1e20};

@@ -73,7 +73,7 @@ public:
 
     // Building the grid.
     void SetDebugFlag(bool debug);
-    void SetupBlocks(int geometryType, int numDimensions, std::span<const int> elementsInBlock,
+    void SetupBlocks(int geometryType, std::span<const int> elementsInBlock,
                      std::span<const int> nodesPerElementInBlock);
     void SetCoordinateLimits(const double* limits);
     void SetCharacteristicSize(double size);
@@ -96,9 +96,7 @@ public:
     const VolumeElementBlock& GetBlock(int blockIndex) const { return m_blocks[static_cast<std::size_t>(blockIndex)]; }
     int GetGeometryType() const { return m_geometryType; }
     int GetInputType() const { return m_inputType; }
-    int GetNumDimensions() const { return m_numDimensions; }
-    const std::array<double, 6>& GetCoordinateLimits() const { return m_coordinateLimits; }
-    // Boundary crossings closer than this in t are one (Part of a block's walk).
+    // Boundary crossings of a block closer than this in t are one.
     double GetDuplicateTolerance() const;
 
     // The walk of a line; see GridLineTrace.
@@ -131,12 +129,9 @@ private:
                                                 const LineWallIntersectionPt& entrance) const;
     void CheckLineStartsOutsideGrid(const Line& line) const;
 
-    int m_numDimensions = 0;
     int m_geometryType = 0;
     int m_inputType = 0;
     std::vector<VolumeElementBlock> m_blocks;
-    std::vector<int> m_nodesPerElementInBlock;
-    std::vector<int> m_elementsInBlock;
     std::vector<VENode> m_nodes;
     std::vector<std::unique_ptr<VolumeElement>> m_volElems;
     LinkedList<WallListItem> m_walls;
