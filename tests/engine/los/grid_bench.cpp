@@ -173,6 +173,10 @@ void BM_ManyLinesFromThreads(benchmark::State& state)
     if (!SameBits(serial, traces))
         state.SkipWithError("threaded results differ from the serial ones");
 }
-BENCHMARK(BM_ManyLinesFromThreads)->DenseRange(1, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ManyLinesFromThreads)
+    ->DenseRange(1, 8)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
