@@ -16,29 +16,23 @@ namespace fortran = didevod::fortran;
 namespace {
 
 // The table exists and its point counts fit its axes and values.
-bool table_is_usable(const eos_zbar_tables_type& t, const module_opacity_tables& v, std::int32_t table)
+bool table_is_usable(const module_opacity_tables& t, std::int32_t table)
 {
     if (table < 1 || !t.ztab.allocated() || !t.ttbeos.allocated() || !t.dtbeos.allocated()) return false;
     if (table > t.ztab.extent(3) || table > t.ttbeos.extent(2) || table > t.dtbeos.extent(2)) return false;
-    if (!v.n_temp_eos_tbl.allocated() || !v.n_dens_eos_tbl.allocated() || table > v.n_temp_eos_tbl.extent(1) ||
-        table > v.n_dens_eos_tbl.extent(1))
+    if (!t.n_temp_eos_tbl.allocated() || !t.n_dens_eos_tbl.allocated() || table > t.n_temp_eos_tbl.extent(1) ||
+        table > t.n_dens_eos_tbl.extent(1))
         return false;
-    const std::int32_t nt = v.n_temp_eos_tbl(table);
-    const std::int32_t nd = v.n_dens_eos_tbl(table);
+    const std::int32_t nt = t.n_temp_eos_tbl(table);
+    const std::int32_t nd = t.n_dens_eos_tbl(table);
     return nt >= 2 && nd >= 2 && nt <= std::min(t.ttbeos.extent(1), t.ztab.extent(1)) &&
            nd <= std::min(t.dtbeos.extent(1), t.ztab.extent(2));
 }
 
 }  // namespace
 
-eos_zbar_tables_type& eos_zbar_tables()
-{
-    static eos_zbar_tables_type tables;
-    return tables;
-}
-
-std::int32_t num_tabular_materials() { return opacity_tables_module().num_opacity_tables; }
-std::int32_t num_table_freq_groups() { return opacity_tables_module().num_reference_groups; }
+std::int32_t num_tabular_materials() { return opacity_tables_module().num_tabular_opac_tables; }
+std::int32_t num_table_freq_groups() { return opacity_tables_module().num_hnu_table_groups; }
 
 std::int32_t tabular_table_of(std::int32_t material)
 {
@@ -94,14 +88,13 @@ void get_non_dca_elec_density(const std::int32_t& zone, double& ne_tab)
 
 void lookup_zbar(const double& te, const double& n, const std::int32_t& table, double& zbar)
 {
-    const eos_zbar_tables_type& t = eos_zbar_tables();
+    const module_opacity_tables& t = opacity_tables_module();
     if (!(te > 0.0) || !(n > 0.0) || !std::isfinite(te) || !std::isfinite(n)) {
         raise_engine_error(engine_error_code_exception,
                            "Exception thrown in -lookup_zbar-:  temperature or density is not a positive number");
         return;
     }
-    const module_opacity_tables& v = opacity_tables_module();
-    if (!table_is_usable(t, v, table)) {
+    if (!table_is_usable(t, table)) {
         raise_engine_error(engine_error_code_exception, "Exception thrown in -lookup_zbar-:  no such table");
         return;
     }
@@ -113,7 +106,7 @@ void lookup_zbar(const double& te, const double& n, const std::int32_t& table, d
     double w2 = 0.0;
     double w3 = 0.0;
     double w4 = 0.0;
-    blcoef(table, x, y, v.n_temp_eos_tbl(table), t.ttbeos.extent(1), v.n_dens_eos_tbl(table), t.dtbeos.extent(1),
+    blcoef(table, x, y, t.n_temp_eos_tbl(table), t.ttbeos.extent(1), t.n_dens_eos_tbl(table), t.dtbeos.extent(1),
            &t.ttbeos(1, 1), &t.dtbeos(1, 1), it, id, w1, w2, w3, w4);
     if (engine_error_state.error_flag) {
         fortran::write_line(main_output_unit, "");

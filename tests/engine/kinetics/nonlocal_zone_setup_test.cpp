@@ -94,8 +94,8 @@ protected:
     {
         register_nonlocal_transfer_setup({});
         opacity_tables_module().tabular_opac_table_id.release();
-        opacity_tables_module().num_opacity_tables = 0;
-        opacity_tables_module().num_reference_groups = 0;
+        opacity_tables_module().num_tabular_opac_tables = 0;
+        opacity_tables_module().num_hnu_table_groups = 0;
         KineticsTest::TearDown();
     }
 
@@ -116,9 +116,9 @@ protected:
     static void set_constant_mean_charge_table()
     {
         module_opacity_tables& v = opacity_tables_module();
-        eos_zbar_tables_type& t = eos_zbar_tables();
-        v.num_opacity_tables = 1;
-        v.num_reference_groups = 1;
+        module_opacity_tables& t = opacity_tables_module();
+        v.num_tabular_opac_tables = 1;
+        v.num_hnu_table_groups = 1;
         allocate_i4_1d(v.tabular_opac_table_id, "tabular_opac_table_id", "test", 2, 0);
         v.tabular_opac_table_id(2) = 1;
         allocate_i4_1d(v.n_temp_eos_tbl, "n_temp_eos_tbl", "test", 1, 2);

@@ -75,7 +75,7 @@ TEST_F(ZoneComposition, MeanChargeLookupRefusesValuesItCannotTakeTheLogarithmOf)
         EXPECT_EQ(zbar, -7.0);
     }
     // A 2x2 table whose stored point counts say otherwise, or a missing table.
-    eos_zbar_tables_type& t = eos_zbar_tables();
+    module_opacity_tables& t = opacity_tables_module();
     module_opacity_tables& v = opacity_tables_module();
     allocate_r8_2d(t.ttbeos, "ttbeos", "test", 2, 1, 0.0);
     allocate_r8_2d(t.dtbeos, "dtbeos", "test", 2, 1, 0.0);

@@ -55,8 +55,8 @@ protected:
         KineticsTest::SetUp();
         recorded_calls.clear();
         population_solvers() = default_population_solvers();
-        opacity_tables_module().num_opacity_tables = 0;
-        opacity_tables_module().num_reference_groups = 0;
+        opacity_tables_module().num_tabular_opac_tables = 0;
+        opacity_tables_module().num_hnu_table_groups = 0;
         opacity_tables_module().tabular_opac_table_id.release();
         kf::load_atomic_model(kf::hydrogen_three_levels());
         p = group_populations();
@@ -102,12 +102,12 @@ protected:
     static void tabular_material_table()
     {
         module_opacity_tables& v = opacity_tables_module();
-        v.num_opacity_tables = 1;
-        v.num_reference_groups = 10;
+        v.num_tabular_opac_tables = 1;
+        v.num_hnu_table_groups = 10;
         allocate_i4_1d(v.tabular_opac_table_id, "tabular_opac_table_id", "test", plasma_module().num_materials, 0);
         allocate_i4_1d(v.n_temp_eos_tbl, "n_temp_eos_tbl", "test", 1, 2);
         allocate_i4_1d(v.n_dens_eos_tbl, "n_dens_eos_tbl", "test", 1, 2);
-        eos_zbar_tables_type& t = eos_zbar_tables();
+        module_opacity_tables& t = opacity_tables_module();
         allocate_r8_2d(t.ttbeos, "ttbeos", "test", 2, 1, 0.0);
         allocate_r8_2d(t.dtbeos, "dtbeos", "test", 2, 1, 0.0);
         allocate_r4_3d(t.ztab, "ztab", "test", 2, 2, 1, 0.0);
@@ -143,9 +143,9 @@ TEST_F(ZonePopulations, CallErrorsCarryTheirExactTexts)
                       c.name + "-]");
 
         engine_error_state = engine_error_record{};
-        opacity_tables_module().num_opacity_tables = 1;
+        opacity_tables_module().num_tabular_opac_tables = 1;
         c.driver(1, ne, p.data());
-        opacity_tables_module().num_opacity_tables = 0;
+        opacity_tables_module().num_tabular_opac_tables = 0;
         EXPECT_EQ(engine_error_state.error_code, 9999);
         EXPECT_EQ(engine_error_state.trimmed_message(),
                   std::string("FATAL ERROR:  Number of frequency groups is < 1.    [Exception thrown in -") + c.name +
