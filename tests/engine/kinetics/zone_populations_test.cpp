@@ -107,17 +107,16 @@ protected:
         allocate_i4_1d(v.tabular_opac_table_id, "tabular_opac_table_id", "test", plasma_module().num_materials, 0);
         allocate_i4_1d(v.n_temp_eos_tbl, "n_temp_eos_tbl", "test", 1, 2);
         allocate_i4_1d(v.n_dens_eos_tbl, "n_dens_eos_tbl", "test", 1, 2);
-        module_opacity_tables& t = opacity_tables_module();
-        allocate_r8_2d(t.ttbeos, "ttbeos", "test", 2, 1, 0.0);
-        allocate_r8_2d(t.dtbeos, "dtbeos", "test", 2, 1, 0.0);
-        allocate_r4_3d(t.ztab, "ztab", "test", 2, 2, 1, 0.0);
-        t.ttbeos(1, 1) = 0.0;
-        t.ttbeos(2, 1) = 3.0;
-        t.dtbeos(1, 1) = 18.0;
-        t.dtbeos(2, 1) = 24.0;
+        allocate_r8_2d(v.ttbeos, "ttbeos", "test", 2, 1, 0.0);
+        allocate_r8_2d(v.dtbeos, "dtbeos", "test", 2, 1, 0.0);
+        allocate_r4_3d(v.ztab, "ztab", "test", 2, 2, 1, 0.0);
+        v.ttbeos(1, 1) = 0.0;
+        v.ttbeos(2, 1) = 3.0;
+        v.dtbeos(1, 1) = 18.0;
+        v.dtbeos(2, 1) = 24.0;
         for (std::int32_t i = 1; i <= 2; ++i)
             for (std::int32_t j = 1; j <= 2; ++j)
-                t.ztab(i, j, 1) = static_cast<float>(log10_zbar(t.ttbeos(i, 1), t.dtbeos(j, 1)));
+                v.ztab(i, j, 1) = static_cast<float>(log10_zbar(v.ttbeos(i, 1), v.dtbeos(j, 1)));
     }
     static double log10_zbar(double log_te, double log_n) { return -0.5 + 0.4 * log_te + 0.05 * (log_n - 18.0); }
 

@@ -182,3 +182,36 @@ TEST_F(TableRefusals, EveryTruncationIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// Counts and values the file gives that its use cannot take.
+TEST_F(TableRefusals, BadCountsAndValuesNameWhatIsWrong)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* name;
+        const char* routine;
+    };
+    const Case cases[] = {
+        {"2\n10.0 100.0\n", "1\n10.0\n", "number of temperatures", "get_opacity_table_grid"},
+        {"2\n10.0 100.0\n", "1000000000\n10.0 100.0\n", "number of temperatures", "get_opacity_table_grid"},
+        {"1.0 10.0 100.0 1000.0", "1.0 100.0 10.0 1000.0", "group boundaries", "get_opacity_table_grid"},
+        {"2\n10.0 100.0\n", "2\n100.0 10.0\n", "temperature", "read_eosopa_file"},
+        {"2\n1e+20 1e+21\n", "2\n1e+21 1e+20\n", "density", "read_eosopa_file"},
+        {"2.0 4.0 1.5 3.5", "2.0 nan 1.5 3.5", "ztab", "read_eosopa_file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string t = didevod::test::eosopa_text(f6_table());
+        t.replace(t.find(c.from), std::string(c.from).size(), c.to);
+        const std::filesystem::path file = raw("bad", t);
+        table_test::store_and_load({file});
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_EQ(table_test::error_text(), "FATAL ERROR:  Bad value for " + std::string(c.name) +
+                                                " in tabular opacity file:  " + tail(file, c.routine));
+    }
+}
+
+}  // namespace
