@@ -39,16 +39,12 @@ void allocate_tab_opacity_arrays(const std::int32_t& max_temp_eos, const std::in
                                  const std::int32_t& max_temp_opc, const std::int32_t& max_dens_opc,
                                  const std::int32_t& num_groups, const std::int32_t& num_tables)
 {
-    module_opacity_tables& v = opacity_tables_module();
-    v.max_n_temp_eos_tbl = max_temp_eos;
-    v.max_n_dens_eos_tbl = max_dens_eos;
-    v.max_n_temp_opc_tbl = max_temp_opc;
-    v.max_n_dens_opc_tbl = max_dens_opc;
-    v.num_hnu_table_groups = num_groups;
-    v.num_tabular_opac_tables = num_tables;
-    run_allocation_routine("allocate_tab_opacity_arrays");
-    if (engine_error_state.error_flag) return;
+    // The ion-fraction arrays come first: they store the grid extents and
+    // the table count that the rows of both routines read.
+    opacity_tables_module().num_hnu_table_groups = num_groups;
     allocate_tab_ion_fr_arrays(max_temp_opc, max_dens_opc, max_temp_eos, max_dens_eos, num_tables);
+    if (engine_error_state.error_flag) return;
+    run_allocation_routine("allocate_tab_opacity_arrays");
 }
 
 void allocate_tab_ion_fr_arrays(const std::int32_t& max_temp_opc, const std::int32_t& max_dens_opc,

@@ -3,6 +3,7 @@
 #include "engine/opacity/planck_rosseland_tables.h"
 #include "engine/opacity/regroup_opacities.h"
 #include "engine/state/engine_error.h"
+#include "weight_integrals.h"
 
 #include <gtest/gtest.h>
 
@@ -39,18 +40,9 @@ regrouped regroup(const std::vector<double>& tb, const std::vector<double>& e, c
     return out;
 }
 
-double planck_weight(double t) { return t * t * t / std::expm1(t); }
-double rosseland_weight(double t) { return std::pow(t, 4) * std::exp(t) / std::pow(std::expm1(t), 2); }
-
-template <class F>
-double simpson(F f, double a, double b)
-{
-    const int n = 20000;
-    const double h = (b - a) / n;
-    double sum = f(a) + f(b);
-    for (int i = 1; i < n; ++i) sum += (i % 2 == 1 ? 4.0 : 2.0) * f(a + i * h);
-    return sum * h / 3.0;
-}
+using weight_test::planck_weight;
+using weight_test::rosseland_weight;
+using weight_test::simpson;
 
 class RegroupOpacities : public ::testing::Test {
 protected:

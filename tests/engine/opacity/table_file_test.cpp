@@ -20,23 +20,7 @@ using didevod::test::f6_table;
 
 const module_opacity_tables& v() { return opacity_tables_module(); }
 
-class TableFile : public ::testing::Test {
-protected:
-    std::filesystem::path text(const char* name, const eosopa_table_spec& s)
-    {
-        return didevod::test::write_eosopa_text(dir.path() / name, s);
-    }
-    std::filesystem::path records(const char* name, const eosopa_table_spec& s)
-    {
-        return didevod::test::write_eosopa_records(dir.path() / name, s);
-    }
-    std::filesystem::path file(const char* name, bool unformatted, const eosopa_table_spec& s)
-    {
-        return unformatted ? records(name, s) : text(name, s);
-    }
-
-    didevod::test::TempDir dir;
-};
+using TableFile = table_test::table_files;
 
 // The f6 table laid out as another format.
 eosopa_table_spec as_format(int format)

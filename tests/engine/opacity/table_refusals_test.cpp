@@ -18,23 +18,13 @@ using didevod::test::f6_table;
 
 const module_opacity_tables& v() { return opacity_tables_module(); }
 
-class TableRefusals : public ::testing::Test {
+class TableRefusals : public table_test::table_files {
 protected:
-    std::filesystem::path text(const char* name, const eosopa_table_spec& s)
-    {
-        return didevod::test::write_eosopa_text(dir.path() / name, s);
-    }
-    std::filesystem::path raw(const char* name, const std::string& content)
-    {
-        didevod::test::WriteFileText(dir.path() / name, content);
-        return dir.path() / name;
-    }
-    std::string tail(const std::filesystem::path& path, const char* routine)
+    // The end of a message naming the file and the routine.
+    static std::string tail(const std::filesystem::path& path, const char* routine)
     {
         return path.string() + "   [Exception thrown in -" + routine + "-]";
     }
-
-    didevod::test::TempDir dir;
 };
 
 TEST_F(TableRefusals, ScansRefuseWithTheirOwnTexts)

@@ -3,6 +3,7 @@
 
 #include "engine/opacity/planck_rosseland_tables.h"
 #include "engine/state/engine_error.h"
+#include "weight_integrals.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +11,13 @@
 
 namespace {
 
-double planck_weight(double t) { return t * t * t / std::expm1(t); }
-double rosseland_weight(double t) { return std::pow(t, 4) * std::exp(t) / std::pow(std::expm1(t), 2); }
+using weight_test::planck_weight;
+using weight_test::rosseland_weight;
 
-// Composite Simpson from 0 to x with 20000 intervals.
 template <class F>
 double simpson(F f, double x)
 {
-    const int n = 20000;
-    const double h = x / n;
-    double sum = 0.0;  // f(0) = 0 for both weights
-    for (int i = 1; i < n; ++i) sum += (i % 2 == 1 ? 4.0 : 2.0) * f(i * h);
-    sum += f(x);
-    return sum * h / 3.0;
+    return weight_test::simpson(f, 0.0, x);
 }
 
 class WeightTables : public ::testing::Test {
