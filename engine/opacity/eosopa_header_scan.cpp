@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view routine = "get_opacity_table_grid";
 constexpr int free_header_lines = 14;  // lines 4 to 17
+constexpr std::int32_t max_stages_per_element = 101;
 
 struct scan_outputs {
     std::int32_t& n_temp_eos;
@@ -109,7 +110,11 @@ bool element_counts(eosopa_stream& in, std::string_view file, scan_outputs& out)
         if (!in.skip_lines(1) || !field_line(in, 30, 35, out.num_ion_stages)) return false;
         if (!in.skip_lines(2) || !field_line(in, 30, 35, out.num_levels) || !in.skip_lines(1)) return false;
     }
-    return in.check(out.num_ion_stages >= 0, "number of ion stages") && in.check(out.num_levels >= 0, "number of levels");
+    // No element has more than 101 ion stages (Z <= 100); the levels size
+    // an array of their own, so the file must at least hold that many values.
+    const long long most_stages = static_cast<long long>(max_stages_per_element) * out.num_elements;
+    return in.check(out.num_ion_stages >= 0 && out.num_ion_stages <= most_stages, "number of ion stages") &&
+           in.check(out.num_levels >= 0, "number of levels") && in.can_hold(out.num_levels, "number of levels");
 }
 
 // Step 8: the rest of the element block.

@@ -191,6 +191,10 @@ TEST_F(TableRefusals, BadCountsAndValuesNameWhatIsWrong)
         {"2\n10.0 100.0\n", "2\n100.0 10.0\n", "temperature", "read_eosopa_file"},
         {"2\n1e+20 1e+21\n", "2\n1e+21 1e+20\n", "density", "read_eosopa_file"},
         {"2.0 4.0 1.5 3.5", "2.0 nan 1.5 3.5", "ztab", "read_eosopa_file"},
+        {" ion stages\n                                  7\n", " ion stages\n                               1000\n",
+         "number of ion stages", "get_opacity_table_grid"},
+        {"                                  0\n atomic", "                             999999\n atomic", "number of levels",
+         "get_opacity_table_grid"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
