@@ -258,7 +258,7 @@ bool read_and_store(std::int32_t k, std::int32_t unformatted, std::string_view f
     const eosopa_table_layout l = layout_of(k);
     table_work w;
     if (!allocate_work(w, l)) return false;
-    static std::int32_t header_ion_stages = 0;  // kept between tables
+    std::int32_t header_ion_stages = l.num_ion_stages;  // what an unformatted header says again
     const eosopa_elements elements = elements_of(k, w);
     read_eosopa_header(k, file, eosopa_unit, main_output_unit, true, unformatted, l, elements, header_ion_stages);
     if (engine_error_state.error_flag) return false;

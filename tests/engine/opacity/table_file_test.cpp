@@ -188,6 +188,8 @@ TEST_F(TableFile, StoredValuesTakeTheirFloorsScalesAndCaps)
     EXPECT_FLOAT_EQ(v().petab(2, 2, 1), 5.6e10f * 1e-7f);
     EXPECT_FLOAT_EQ(v().etotl(2, 1, 1), 2.0e12f) << "as read";
     EXPECT_DOUBLE_EQ(v().dtbeos(2, 1), std::log10(double(1.0e21f)));
+    EXPECT_TRUE(table_test::main_output().starts_with("\n\n\n\n\n" + s.first_line + "\n"))
+        << "five empty lines, then the header echoed";
     EXPECT_NE(table_test::main_output().find(" WARNING in -read_eosopa_file-:  ig,it,id,kmat,planck_ems_tab_opac, "
                                              "planck_abs_tab_opac =     1     1     1     1     1.200E+01     1.000E+01"),
               std::string::npos)
