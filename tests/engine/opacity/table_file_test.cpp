@@ -237,3 +237,39 @@ TEST_F(TableFile, TheUnformattedTwinGivesBitIdenticalArrays)
 }
 
 }  // namespace
+
+namespace {
+
+// A table on groups (1, 2, 4) eV beside one on (1, 4, 8, 16) eV: the first
+// is regrouped onto the second's grid when it is loaded.
+TEST_F(TableFile, ATableOnOtherGroupsIsRegroupedWhenLoaded)
+{
+    eosopa_table_spec two_groups = f6_table();
+    two_groups.group_bounds = {1.0, 2.0, 4.0};
+    two_groups.temp_opc = {1.0, 2.0};
+    two_groups.ross.clear();
+    for (int point = 0; point < 4; ++point)
+        for (double value : {10.0, 1.0}) two_groups.ross.push_back(value);
+    two_groups.planck_abs = two_groups.planck_ems = two_groups.ross;
+    eosopa_table_spec three_groups = f6_table();
+    three_groups.group_bounds = {1.0, 4.0, 8.0, 16.0};
+    table_test::store_and_load({text("a", two_groups), text("b", three_groups)});
+    ASSERT_FALSE(engine_error_state.error_flag) << table_test::error_text();
+    EXPECT_TRUE(v().regroup_opacities_for_material(1));
+    EXPECT_FALSE(v().regroup_opacities_for_material(2));
+    EXPECT_EQ(v().num_hnu_table_groups, 3);
+    struct Case {
+        std::int32_t group, temperature;
+        double planck, rosseland;
+    };
+    const Case cases[] = {{1, 1, 3.3451790, 1.1944802}, {1, 2, 2.5008663, 1.1299958}, {3, 1, 1.0, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "group " << c.group << ", temperature " << c.temperature);
+        for (std::int32_t d = 1; d <= 2; ++d) {
+            EXPECT_NEAR(std::pow(10.0, v().planck_abs_tab_opac(c.group, c.temperature, d, 1)) / c.planck, 1.0, 1e-5);
+            EXPECT_NEAR(std::pow(10.0, v().ross_tab_opac(c.group, c.temperature, d, 1)) / c.rosseland, 1.0, 1e-5);
+        }
+    }
+}
+
+}  // namespace
