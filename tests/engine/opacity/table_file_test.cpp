@@ -84,7 +84,8 @@ TEST_F(TableFile, TheFormatComesFromLineOneAndTheFormatLine)
         const char* format_id;
         int format;
     };
-    const Case cases[] = {{"*****", "", 1}, {"wwwww", "", 1}, {"wwwww", " 4", 4}, {"  ***", " 6", 6}};
+    // A number field without an integer leaves the format of line 1.
+    const Case cases[] = {{"*****", "", 1}, {"wwwww", "", 1}, {"wwwww", " 4", 4}, {"  ***", " 6", 6}, {"*****", "ab", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first_line);
         eosopa_table_spec s = as_format(c.format);
