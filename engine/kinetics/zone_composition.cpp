@@ -100,18 +100,14 @@ void lookup_zbar(const double& te, const double& n, const std::int32_t& table, d
     }
     const double x = std::max(std::log10(te), t.ttbeos(1, table));
     const double y = std::max(std::log10(n), t.dtbeos(1, table));
-    int it = 0;
-    int id = 0;
-    double w1 = 0.0;
-    double w2 = 0.0;
-    double w3 = 0.0;
-    double w4 = 0.0;
+    tabular_interpolation_state& s = opacity_tables_module().interpolation;
     blcoef(table, x, y, t.n_temp_eos_tbl(table), t.ttbeos.extent(1), t.n_dens_eos_tbl(table), t.dtbeos.extent(1),
-           &t.ttbeos(1, 1), &t.dtbeos(1, 1), it, id, w1, w2, w3, w4);
+           &t.ttbeos(1, 1), &t.dtbeos(1, 1), s.it, s.id, s.w1, s.w2, s.w3, s.w4);
     if (engine_error_state.error_flag) {
         fortran::write_line(main_output_unit, "");
         fortran::write_line(main_output_unit, "Exception reported in -lookup_zbar-");
         return;
     }
-    bilin_log10_value(table, it, id, t.ztab.extent(1), t.ztab.extent(2), &t.ztab(1, 1, 1), w1, w2, w3, w4, zbar);
+    bilin_log10_value(table, s.it, s.id, t.ztab.extent(1), t.ztab.extent(2), &t.ztab(1, 1, 1), s.w1, s.w2, s.w3, s.w4,
+                      zbar);
 }

@@ -28,19 +28,13 @@ bool reported_failure()
 
 }  // namespace
 
-tabular_interpolation_state& tabular_interpolation()
-{
-    static tabular_interpolation_state state;
-    return state;
-}
-
 void lookup_opacities(const std::int32_t& /*flag*/, const double& te, const double& n, const std::int32_t& table,
                       const std::int32_t& g1, const std::int32_t& g2, double& zbar, double* kp_abs, double* kp_ems)
 {
-    const module_opacity_tables& t = opacity_tables_module();
+    module_opacity_tables& t = opacity_tables_module();
     assert(table >= 1 && table <= t.num_tabular_opac_tables);
     assert(g2 < g1 || (g1 >= 1 && g2 <= t.num_hnu_table_groups));
-    tabular_interpolation_state& s = tabular_interpolation();
+    tabular_interpolation_state& s = t.interpolation;
     const double x = std::max(std::log10(te), t.ttbeos(1, table));
     const double y = std::max(std::log10(n), t.dtbeos(1, table));
 
