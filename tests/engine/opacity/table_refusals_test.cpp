@@ -93,7 +93,7 @@ TEST_F(TableRefusals, LoadsRefuseWithTheirOwnTexts)
     eosopa_table_spec stages = f6_table();
     stages.ion_fractions = 1;
     stages.num_ion_stages = 6;
-    stages.ion_fraction_values.assign(6 * 4, 0.1);
+    stages.ion_fraction_values.assign(7 * 4, 0.1);  // the file holds the 7 stages of its range
     struct Case {
         std::filesystem::path file;
         int code;
