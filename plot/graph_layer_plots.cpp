@@ -263,5 +263,3 @@ void VGraphLayer::RemoveCascade()
     graph_->ClearSelection();
     emit HaveCascade(false);
 }
-
-void VGraphLayer::WritePlots(QDataStream&, const QList<int>&) const {}
