@@ -1,5 +1,6 @@
 #include "plot/help_pages.h"
 
+#include "plot/graph_widget.h"
 #include "plot/help_window.h"
 
 #include <QFileInfo>
@@ -66,4 +67,13 @@ void OpenHelpPage(const QString& page)
     } else {
         window->showMaximized();
     }
+}
+
+void ShowLibraryHelpPage(VGLGraphWidget& graph, const QString& pageName)
+{
+    const QString folder = VGLGraphWidget::GetHelpPath();
+    if (folder.isEmpty()) {
+        return;
+    }
+    graph.ShowHelp(folder + pageName);
 }

@@ -19,5 +19,14 @@ QString GetPlotBrowserProgram();
 using PlotScreenSize = std::function<QSize()>;
 void SetPlotScreenSizeSource(PlotScreenSize source);
 
+class VGLGraphWidget;
+
 // Shows `page`, whether or not it exists.
 void OpenHelpPage(const QString& page);
+
+// The manual's first page, below the help folder.
+inline constexpr char kPlotManualPage[] = "/index.html";
+
+// Shows the help folder's page `pageName` (which begins with "/") through
+// the graph's ShowHelp; with no help folder set nothing happens.
+void ShowLibraryHelpPage(VGLGraphWidget& graph, const QString& pageName);

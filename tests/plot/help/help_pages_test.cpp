@@ -32,6 +32,7 @@ TEST_F(HelpFolder, IsCleanedAndEndsInTheLibraryFolderOnce)
         QString expected;
     };
     const Case cases[] = {
+        {QString(), QString()},
         {QStringLiteral("/opt/app/doc/html"), QStringLiteral("/opt/app/doc/html/VeltarPlot")},
         {QStringLiteral("/opt/app//doc/./html/"), QStringLiteral("/opt/app/doc/html/VeltarPlot")},
         {QStringLiteral("/x/HTML/veltarplot/"), QStringLiteral("/x/HTML/veltarplot")},
@@ -130,6 +131,47 @@ TEST_F(HelpPages, TheWindowIsMaximisedOnASmallDesktop)
         EXPECT_EQ(windows[0]->isMaximized(), c.maximised);
         delete windows[0];
     }
+}
+
+class LibraryHelpPages : public HelpFolder {};
+
+TEST_F(LibraryHelpPages, WithoutAHelpFolderNothingIsShown)
+{
+    didevod::test::RecordingPlotMessages messages;
+    const QString record = WorkPath(QStringLiteral("arguments.txt"));
+    SetPlotBrowserProgram(WriteRecordingBrowser(workDir_.path(), record));
+    VGLGraphWidget graph(nullptr, "x", "y", "z", 1);
+    ShowLibraryHelpPage(graph, QString::fromLatin1(kPlotManualPage));
+    SetPlotBrowserProgram(QString());
+    ShowLibraryHelpPage(graph, QStringLiteral("/dialogs/line_properties.html"));
+
+    EXPECT_TRUE(OpenHelpWindows().isEmpty());
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    QThread::msleep(200);
+    EXPECT_FALSE(QFile::exists(record));
+}
+
+TEST_F(LibraryHelpPages, TheGraphHandsTheFolderPageToTheBrowserEvenWhenItIsMissing)
+{
+    VGLGraphWidget::SetPlotHelpPath(workDir_.path() + QStringLiteral("/html"));
+    const QString record = WorkPath(QStringLiteral("arguments.txt"));
+    SetPlotBrowserProgram(WriteRecordingBrowser(workDir_.path(), record));
+    VGLGraphWidget graph(nullptr, "x", "y", "z", 1);
+    ShowLibraryHelpPage(graph, QStringLiteral("/dialogs/line_properties.html"));
+    const QByteArray expected =
+        (workDir_.path() + QStringLiteral("/html/VeltarPlot/dialogs/line_properties.html")).toUtf8();
+    EXPECT_EQ(WaitForRecord(record), expected + "\nend\n");
+}
+
+TEST_F(LibraryHelpPages, TheGraphOpensTheHelpWindowOnTheManual)
+{
+    VGLGraphWidget::SetPlotHelpPath(HelpDataDir());
+    VGLGraphWidget graph(nullptr, "x", "y", "z", 1);
+    ShowLibraryHelpPage(graph, QString::fromLatin1(kPlotManualPage));
+    const QList<VHelpWindow*> windows = OpenHelpWindows();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0]->Browser()->source(),
+              QUrl::fromLocalFile(HelpDataDir() + QStringLiteral("/VeltarPlot/index.html")));
 }
 
 }  // namespace
