@@ -386,14 +386,34 @@ void RegionData::BuildCellIndex()
         cellStarts_[c] = start;
         start += cornerCounts_[c];
     }
-    nodeCells_.assign(static_cast<std::size_t>(maxNodeIndex_ + 1), {});
+    // Counted first, then filled: one list for all nodes, however many
+    // cells share a node.
     const std::vector<unsigned>& corners = connectivity_[0];
+    nodeCellStarts_.assign(static_cast<std::size_t>(maxNodeIndex_) + 2, 0);
+    for (unsigned node : corners) {
+        ++nodeCellStarts_[node + 1];
+    }
+    for (std::size_t n = 1; n < nodeCellStarts_.size(); ++n) {
+        nodeCellStarts_[n] += nodeCellStarts_[n - 1];
+    }
+    nodeCells_.assign(corners.size(), 0);
+    std::vector<int> next(nodeCellStarts_.begin(), nodeCellStarts_.end() - 1);
     for (int c = 0; c < cellCount_; ++c) {
         const std::size_t first = cellStarts_[static_cast<std::size_t>(c)];
         for (std::size_t k = 0; k < cornerCounts_[static_cast<std::size_t>(c)]; ++k) {
-            nodeCells_[corners[first + k]].push_back(c);
+            nodeCells_[static_cast<std::size_t>(next[corners[first + k]]++)] = c;
         }
     }
+}
+
+std::span<const int> RegionData::GetNodeCells(int node) const
+{
+    if (node < 0 || node + 1 >= static_cast<int>(nodeCellStarts_.size())) {
+        return {};
+    }
+    const auto begin = nodeCells_.begin() + nodeCellStarts_[static_cast<std::size_t>(node)];
+    const auto end = nodeCells_.begin() + nodeCellStarts_[static_cast<std::size_t>(node) + 1];
+    return {begin, end};
 }
 
 // ---- Ranges ----

@@ -22,6 +22,7 @@
 
 #include <QString>
 
+#include <span>
 #include <vector>
 
 class QDataStream;
@@ -112,7 +113,8 @@ public:
     const std::vector<unsigned>& GetCornerCounts() const { return cornerCounts_; }
     int GetConnectivityLength() const { return connectivityLength_; }
     const std::vector<unsigned>& GetCellStarts() const { return cellStarts_; }
-    const std::vector<std::vector<int>>& GetNodeCells() const { return nodeCells_; }
+    // The cells that use a node (kinds 4 and 5), in cell order.
+    std::span<const int> GetNodeCells(int node) const;
 
     void GetCellValueRange(double& min, double& max) const
     {
@@ -186,8 +188,10 @@ private:
     std::vector<unsigned> cellStarts_;
     int cellCount_ = 0;
     int nodeCount_ = 0;
-    // The cells that use each node number 0 .. maxNodeIndex.
-    std::vector<std::vector<int>> nodeCells_;
+    // The cells that use each node number 0 .. maxNodeIndex: those of node n
+    // are nodeCells_[nodeCellStarts_[n] .. nodeCellStarts_[n + 1]).
+    std::vector<int> nodeCellStarts_;
+    std::vector<int> nodeCells_;
     int maxNodeIndex_ = 0;
     double cellValueMin_ = 0.0;
     double cellValueMax_ = 0.0;

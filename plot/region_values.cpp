@@ -117,8 +117,8 @@ std::vector<double> RegionData::MeshNodeMeansFromSharedCells(const std::vector<d
 {
     std::vector<double> nodes(static_cast<std::size_t>(nodeCount_), 0.0);
     std::vector<bool> orphan(static_cast<std::size_t>(nodeCount_), true);
-    for (std::size_t node = 0; node < nodeCells_.size() && node < nodes.size(); ++node) {
-        const std::vector<int>& users = nodeCells_[node];
+    for (int node = 0; node < nodeCount_; ++node) {
+        const std::span<const int> users = GetNodeCells(node);
         if (users.empty()) {
             continue;
         }
@@ -126,8 +126,8 @@ std::vector<double> RegionData::MeshNodeMeansFromSharedCells(const std::vector<d
         for (int cell : users) {
             sum += cells[static_cast<std::size_t>(cell)];
         }
-        nodes[node] = sum / static_cast<double>(users.size());
-        orphan[node] = false;
+        nodes[static_cast<std::size_t>(node)] = sum / static_cast<double>(users.size());
+        orphan[static_cast<std::size_t>(node)] = false;
     }
     FillOrphans(nodes, orphan);
     return nodes;

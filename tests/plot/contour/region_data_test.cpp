@@ -131,8 +131,10 @@ TEST(RegionDerivations, MeshCellsFromNodesAndSharedNodeLists)
                       mesh.Ints("connectivity"), true, 0);
     EXPECT_EQ(region.GetValueLocation(), RegionData::NodeValues);
     EXPECT_EQ(region.GetCellValues()[0].Values(), (std::vector<double>{2, 6}));
-    EXPECT_EQ(region.GetNodeCells()[1], (std::vector<int>{0, 1}));
-    EXPECT_EQ(region.GetNodeCells()[5], (std::vector<int>{1}));
+    EXPECT_EQ(std::vector<int>(region.GetNodeCells(1).begin(), region.GetNodeCells(1).end()), (std::vector<int>{0, 1}));
+    EXPECT_EQ(region.GetNodeCells(5).size(), 1u);
+    EXPECT_EQ(region.GetNodeCells(5).front(), 1);
+    EXPECT_TRUE(region.GetNodeCells(99).empty());
     EXPECT_EQ(region.GetCellStarts(), (std::vector<unsigned>{0, 4}));
 
     // A node shared by many cells (a fan of 40 triangles round the centre)
@@ -150,7 +152,7 @@ TEST(RegionDerivations, MeshCellsFromNodesAndSharedNodeLists)
         cellValues[k] = k;
     }
     RegionData fan(DoubleArray(coordinates), corners, cellValues, connectivity, true, 0);
-    ASSERT_EQ(fan.GetNodeCells()[0].size(), 40u);
+    ASSERT_EQ(fan.GetNodeCells(0).size(), 40u);
     EXPECT_NEAR(fan.GetNodeValues()[0][0], 19.5, 1e-12);
 }
 
