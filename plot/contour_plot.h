@@ -1,35 +1,135 @@
 #pragma once
 
 // A contour plot: a colour-mapped picture of the regions of a contour data
-// set. A contour layer (types 4 and 5) holds one at a time.
+// set, drawn as filled cells in a layer's normalised square, with optional
+// cell outlines and a marked selected cell. Smooth shading colours from node
+// values interpolated across each cell, flat shading one colour per cell from
+// cell values; each has its own plotted value range, mapped linearly or on a
+// log scale, with the colour map optionally reversed. A contour layer (types
+// 4 and 5) holds one at a time.
+//
+// In split mode node values come from the data set's regions and cell values
+// from its cell regions; flat shading then draws, picks and reads the cell
+// regions.
 
+#include "plot/double_array.h"
 #include "plot/plot_data_base.h"
 
+#include <QList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class ContourDataSet;
+class RegionData;
 class VGraphLayer;
+struct ContourDrawCache;
 
 class VContourPlot : public PlotDataBase {
     Q_OBJECT
 
 public:
+    // OpenGL's shade models, the values the plot stores and streams.
+    static constexpr unsigned kFlat = 0x1D00;
+    static constexpr unsigned kSmooth = 0x1D01;
+
+    // A mesh of one region (x, y, z per node). A mesh whose values fit
+    // neither cells nor nodes leaves the plot invalid and adds no region.
+    VContourPlot(const QString& dataName, const QString& colorMapName, const DoubleArray& coordinates,
+                 const std::vector<int>& cornerCounts, const DoubleArray& values, const std::vector<int>& connectivity,
+                 VGLGraphWidget* widget, bool sharedNodes);
+    // A profile swept round the centre; a non-zero tag sets split mode.
+    VContourPlot(const QString& dataName, const QString& colorMapName, const DoubleArray& positions,
+                 const DoubleArray& values, VGLGraphWidget* widget, int sectors, double startAngle, int tag);
+    // A plot of an existing data set (registered if it is not yet).
+    VContourPlot(ContourDataSet* set, const QString& colorMapName, VGLGraphWidget* widget, bool split);
     ~VContourPlot() override;
 
+    void Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelected, bool highlight) override;
+    void SetDataName(const QString& name) override { SetDataName(name, false); }
+    virtual void SetDataName(const QString& name, bool makeUnique);
+    QString GetLegendText() const override;
+    // Only the first region, as a grid: format 1 ASCII table, 2 Tecplot
+    // point zone, 3 comma-separated values. Nothing unless it is a grid.
+    void WriteAscii(QTextStream& stream, int format) const override;
+    void GetSelectedValue(const SelectedItem* item, double* x, double* y, double* z) const override;
+    void Write(QDataStream& stream) const override;
+    // Widens the data ranges over the regions.
+    void UpdateRange() override;
+
+    // Draws with selection names (region, row/strip, column/cell) every
+    // region, or only the one at that position when all is false.
+    virtual void DrawSelect(VGLGraphWidget* widget, bool all, int region);
+    virtual void AssignColors(bool nodes, bool cells);
+    virtual void GetValueAvailability(bool& nodes, bool& cells) const;
+    // The plotted value ranges go back to the data ranges and colours follow.
+    virtual void ResetValueRanges();
+    virtual void ResetRange();
+    virtual void ResetAndUpdateRange();
+    virtual void RecolorAll();
+    virtual bool SetColorBar(int id, bool recolor);
+    virtual void SetMeshShown(bool shown);
+    virtual void SetShadeModel(unsigned mode);
+    // Refused, with a message, when a plotted maximum is not above 0.
+    virtual bool SetLogScale(bool log);
+    virtual bool SetValueRange(unsigned mode, double max, double min, bool recolor);
     // The layer of the line-out window that shows the plot, or null.
     virtual void SetLineoutLayer(VGraphLayer* layer) { lineoutLayer_ = layer; }
+    virtual bool SetReversedColors(bool reversed, bool recolor);
+    virtual int GetColorMapId() const { return colorMapId_; }
+    virtual bool IsMeshShown() const { return meshShown_; }
+    virtual unsigned GetShadeModel() const { return shadeModel_; }
+    virtual bool IsLogScale() const { return logScale_; }
+    // The plotted range of a shading mode; nothing is written when its
+    // values are not available.
+    virtual void GetDataRange(unsigned mode, double& max, double& min) const;
+    virtual void GetCellDataRange(double& max, double& min) const;
+    virtual bool IsReversedColors() const { return reversedColors_; }
+    virtual bool IsSplitRegions() const { return splitRegions_; }
     virtual VGraphLayer* GetLineoutLayer() const { return lineoutLayer_; }
-    // The plotted value ranges go back to the data ranges.
-    virtual void ResetValueRanges();
+    // Points (x, y, z) to the layer's normalised square, z set to 0.
+    virtual std::vector<double> NormalizeCoordinates(VGLGraphWidget* widget, const double* coords, int count) const;
+
     // Takes the other plot's mesh, shading, scale and colour-map settings
     // (and its value ranges when asked), as a contour cache layer passes
     // them from the plot it shows to the next.
     virtual void TakeDisplaySettings(const VContourPlot& other, bool withValueRanges);
 
+    ContourDataSet* GetContourDataSet() const;
+    // The regions drawing, picking and reading use under the current shading.
+    QList<RegionData*> DrawnRegions() const;
+
 signals:
     void ContourPropertiesChanged();
 
 protected:
-    // Registers the plot with the widget.
+    // Registers the plot with the widget; no data set.
     explicit VContourPlot(VGLGraphWidget* widget);
 
 private:
+    void CommonStart(VGLGraphWidget* widget, const QString& colorMapName, ContourDataSet* set);
+    void AddRegion(const QString& dataName, RegionData* region);
+    void TakeRangesFromData();
+    VGraphLayer* PlacingLayer(VGLGraphWidget* widget) const;
+    bool IsRegionDrawable(const RegionData& region) const;
+    void DrawRegion(VGLGraphWidget* widget, const RegionData& region, int strip, bool markCell, int markedCell);
+    void DrawSelectedCell(const RegionData& region, int strip, int cell, const std::vector<double>& vertices);
+    // The strip and cell a selected item names in a region, or false.
+    bool SelectedCellOf(const RegionData& region, int& strip, int& cell) const;
+
+    int colorMapId_ = 0;
+    bool reversedColors_ = false;
+    bool meshShown_ = true;
+    unsigned shadeModel_ = kSmooth;
+    bool splitRegions_ = false;
+    bool logScale_ = false;
+    double nodeRangeMin_ = 0.0;
+    double nodeRangeMax_ = 0.0;
+    double cellRangeMin_ = 0.0;
+    double cellRangeMax_ = 0.0;
+    double cellDataMin_ = 0.0;
+    double cellDataMax_ = 0.0;
     VGraphLayer* lineoutLayer_ = nullptr;
+    std::unique_ptr<ContourDrawCache> drawCache_;
 };

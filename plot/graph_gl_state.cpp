@@ -8,8 +8,26 @@
 namespace {
 
 constexpr int kClipPlaneCount = 4;
+// Keep x >= -0.5, x <= 0.5, y >= -0.5 and y <= 0.5.
+constexpr GLdouble kSquareClipEquations[kClipPlaneCount][4] = {
+    {-1, 0, 0, 0.5}, {1, 0, 0, 0.5}, {0, -1, 0, 0.5}, {0, 1, 0, 0.5}};
 
 }  // namespace
+
+void EnableSquareClipPlanes()
+{
+    for (int plane = 0; plane < kClipPlaneCount; ++plane) {
+        glClipPlane(GLenum(GL_CLIP_PLANE0 + plane), kSquareClipEquations[plane]);
+        glEnable(GLenum(GL_CLIP_PLANE0 + plane));
+    }
+}
+
+void DisableSquareClipPlanes()
+{
+    for (int plane = 0; plane < kClipPlaneCount; ++plane) {
+        glDisable(GLenum(GL_CLIP_PLANE0 + plane));
+    }
+}
 
 QSurfaceFormat GraphSurfaceFormat()
 {

@@ -16,3 +16,8 @@ QSurfaceFormat GraphSurfaceFormat();
 // no client arrays, texturing, blending, depth test, stipple or clip planes,
 // identity matrices, render mode GL_RENDER. A context must be current.
 void ResetFixedFunctionState();
+
+// Clip planes 0 to 3 keep only the normalised square [-0.5, 0.5]^2 in which
+// layers place their plots.
+void EnableSquareClipPlanes();
+void DisableSquareClipPlanes();

@@ -1,5 +1,6 @@
 #include "plot/graph_layer.h"
 
+#include "plot/contour_data_set.h"
 #include "plot/contour_plot.h"
 #include "plot/data_set.h"
 #include "plot/data_set_registry.h"
@@ -194,9 +195,10 @@ void VGraphLayer::RemovePlotAndData(VContourPlot* plot)
     contourCache_->Insert(key, std::make_unique<ContourCacheEntry>(set), set->GetDataSize());
 }
 
-VContourPlot* VGraphLayer::MakeContourPlot(DataSetBase*, const QString&)
+VContourPlot* VGraphLayer::MakeContourPlot(DataSetBase* set, const QString& colorMapName)
 {
-    return nullptr;
+    auto* contours = dynamic_cast<ContourDataSet*>(set);
+    return contours != nullptr ? new VContourPlot(contours, colorMapName, graph_, false) : nullptr;
 }
 
 void VGraphLayer::ReplaceContourPlot(VContourPlot* plot, bool resetX, bool resetY)

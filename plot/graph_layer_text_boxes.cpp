@@ -1,6 +1,7 @@
 #include "plot/graph_layer.h"
 
 #include "plot/axis.h"
+#include "plot/contour_legend.h"
 #include "plot/graph_text_box.h"
 #include "plot/graph_widget.h"
 #include "plot/legend.h"
@@ -17,7 +18,6 @@ const QColor kTextBoxBackground(255, 255, 254);
 // Boxes are this much wider than their text.
 constexpr double kBoxWidthFactor = 1.2;
 constexpr double kTurnedTitle = 270.0;
-constexpr int kLegendFrame = QFrame::Box | QFrame::Plain;
 // Where a new contour legend goes, percent of the widget.
 const QPoint kContourLegendPlacement(97, 70);
 // A new legend's size before it has rows.
@@ -101,9 +101,7 @@ void VGraphLayer::CreateLegends()
     const bool contour = IsContourLegendType(type_);
     VGraphTextBox* legend = nullptr;
     if (contour) {
-        legend = new VGraphTextBox(this, graph_, "Legend Contour");
-        legend->SetKind(VGraphTextBox::ContourLegend);
-        legend->setFrameStyle(kLegendFrame);
+        legend = new LegendContour(this, graph_, "Legend Contour");
     } else {
         legend = new Legend(this, graph_, "Legend");
     }

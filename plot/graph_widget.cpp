@@ -1,5 +1,6 @@
 #include "plot/graph_widget.h"
 
+#include "plot/color_bar.h"
 #include "plot/data_set_dialogs.h"
 #include "plot/data_set_registry.h"
 #include "plot/gl_text_service.h"
@@ -72,6 +73,7 @@ VGLGraphWidget::~VGLGraphWidget()
 void VGLGraphWidget::Init()
 {
     widgetId_ = TakeNextWidgetId();
+    InitColorBars();
     setAcceptDrops(true);
     cursorMode_ = 0;
     stippleMap_ = StipplePatterns();

@@ -2,6 +2,7 @@
 
 #include "plot/axis.h"
 #include "plot/gl_feedback_printer.h"
+#include "plot/graph_gl_state.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/line_plot_vertices.h"
@@ -12,10 +13,6 @@
 
 namespace {
 
-constexpr int kClipPlaneCount = 4;
-// Keep x >= -0.5, x <= 0.5, y >= -0.5 and y <= 0.5.
-constexpr GLdouble kClipEquations[kClipPlaneCount][4] = {
-    {-1, 0, 0, 0.5}, {1, 0, 0, 0.5}, {0, -1, 0, 0.5}, {0, 1, 0, 0.5}};
 // Extra width of a highlighted curve, in pixels.
 constexpr float kHighlightExtraWidth = 2.0f;
 // The picked-point cross: arm length in pixels (halved per side), line
@@ -68,17 +65,12 @@ void VPlotData::Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelected, b
 
 void VPlotData::EnableClipPlanes() const
 {
-    for (int plane = 0; plane < kClipPlaneCount; ++plane) {
-        glClipPlane(GLenum(GL_CLIP_PLANE0 + plane), kClipEquations[plane]);
-        glEnable(GLenum(GL_CLIP_PLANE0 + plane));
-    }
+    EnableSquareClipPlanes();
 }
 
 void VPlotData::DisableClipPlanes() const
 {
-    for (int plane = 0; plane < kClipPlaneCount; ++plane) {
-        glDisable(GLenum(GL_CLIP_PLANE0 + plane));
-    }
+    DisableSquareClipPlanes();
 }
 
 bool VPlotData::BuildVertices(PlotVertices& vertices) const

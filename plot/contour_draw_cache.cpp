@@ -1,0 +1,118 @@
+#include "plot/contour_draw_cache.h"
+
+#include "plot/axis.h"
+#include "plot/graph_layer.h"
+#include "plot/region_data.h"
+
+namespace {
+
+void Triangulate(const RegionData& region, int strip, ContourStripGeometry& geometry)
+{
+    const int cells = region.GetStripCellCount(strip);
+    for (int cell = 0; cell < cells; ++cell) {
+        const std::vector<unsigned> corners = CellCorners(region, strip, cell);
+        // A fan from the first corner; cells of the supported models are convex.
+        for (std::size_t k = 1; k + 1 < corners.size(); ++k) {
+            geometry.triangles.insert(geometry.triangles.end(), {corners[0], corners[k], corners[k + 1]});
+            geometry.triangleCells.push_back(cell);
+        }
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            geometry.edges.insert(geometry.edges.end(), {corners[k], corners[(k + 1) % corners.size()]});
+        }
+    }
+}
+
+void Normalize(const RegionData& region, int strip, const VGraphLayer& layer, ContourStripGeometry& geometry)
+{
+    const std::vector<double>& table = region.GetNodeTables()[static_cast<std::size_t>(strip)];
+    const VAxis* xAxis = layer.GetAxis(0);
+    const VAxis* yAxis = layer.GetAxis(1);
+    geometry.vertices.resize(table.size());
+    for (std::size_t i = 0; i + 2 < table.size(); i += 3) {
+        geometry.vertices[i] = VGraphLayer::AxisDataToNormalized(xAxis, table[i]);
+        geometry.vertices[i + 1] = VGraphLayer::AxisDataToNormalized(yAxis, table[i + 1]);
+        geometry.vertices[i + 2] = 0.0;
+    }
+    geometry.flatVertices.clear();
+    for (unsigned node : geometry.triangles) {
+        const std::size_t at = 3 * static_cast<std::size_t>(node);
+        geometry.flatVertices.insert(geometry.flatVertices.end(),
+                                     {geometry.vertices[at], geometry.vertices[at + 1], 0.0});
+    }
+}
+
+}  // namespace
+
+ContourAxesKey ContourAxesKey::Of(const VGraphLayer& layer)
+{
+    const AxisData& x = layer.GetAxis(0)->GetAxisData();
+    const AxisData& y = layer.GetAxis(1)->GetAxisData();
+    return {x.GetMin(), x.GetMax(), y.GetMin(), y.GetMax(), x.IsLogarithmic(), y.IsLogarithmic()};
+}
+
+std::vector<unsigned> CellCorners(const RegionData& region, int strip, int cell)
+{
+    const std::vector<unsigned>& connectivity = region.GetConnectivity()[static_cast<std::size_t>(strip)];
+    if (region.GetModelKind() == RegionData::Mesh || region.GetModelKind() == RegionData::Polar) {
+        const std::size_t first = region.GetCellStarts()[static_cast<std::size_t>(cell)];
+        const unsigned count = region.GetCornerCounts()[static_cast<std::size_t>(cell)];
+        return {connectivity.begin() + static_cast<std::ptrdiff_t>(first),
+                connectivity.begin() + static_cast<std::ptrdiff_t>(first + count)};
+    }
+    const auto first = connectivity.begin() + 4 * static_cast<std::ptrdiff_t>(cell);
+    return {first, first + 4};
+}
+
+ContourRegionGeometry& ContourDrawCache::Geometry(const RegionData& region, const VGraphLayer& layer)
+{
+    const ContourAxesKey axes = ContourAxesKey::Of(layer);
+    auto [found, added] = regions.try_emplace(region.GetRegionId());
+    ContourRegionGeometry& geometry = found->second;
+    if (added) {
+        geometry.strips.resize(static_cast<std::size_t>(region.GetStripCount()));
+        for (int s = 0; s < region.GetStripCount(); ++s) {
+            Triangulate(region, s, geometry.strips[static_cast<std::size_t>(s)]);
+        }
+    } else if (geometry.axes == axes) {
+        return geometry;
+    }
+    geometry.axes = axes;
+    for (int s = 0; s < region.GetStripCount(); ++s) {
+        Normalize(region, s, layer, geometry.strips[static_cast<std::size_t>(s)]);
+    }
+    return geometry;
+}
+
+void ContourDrawCache::UpdateFlatColours(const RegionData& region, ContourRegionGeometry& geometry)
+{
+    if (geometry.flatColoursValid) {
+        return;
+    }
+    const auto& colours = region.GetCellColors();
+    for (std::size_t s = 0; s < geometry.strips.size(); ++s) {
+        ContourStripGeometry& strip = geometry.strips[s];
+        strip.flatColours.clear();
+        if (s >= colours.size()) {
+            continue;
+        }
+        for (int cell : strip.triangleCells) {
+            const std::size_t at = 4 * static_cast<std::size_t>(cell);
+            if (at + 4 > colours[s].size()) {
+                strip.flatColours.clear();
+                break;
+            }
+            for (int corner = 0; corner < 3; ++corner) {
+                strip.flatColours.insert(strip.flatColours.end(), colours[s].begin() + static_cast<std::ptrdiff_t>(at),
+                                         colours[s].begin() + static_cast<std::ptrdiff_t>(at + 4));
+            }
+        }
+    }
+    geometry.flatColoursValid = true;
+}
+
+void ContourDrawCache::ColoursChanged()
+{
+    for (auto& [id, geometry] : regions) {
+        geometry.flatColoursValid = false;
+    }
+}

@@ -1,0 +1,228 @@
+// Drawing a contour plot: filled cells from cached triangle arrays, the cell
+// outlines as one line array, the marked cell, and the named cells of the
+// select pass.
+
+#include "plot/contour_plot.h"
+
+#include "plot/contour_data_set.h"
+#include "plot/contour_draw_cache.h"
+#include "plot/graph_gl_state.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_widget.h"
+#include "plot/region_data.h"
+#include "plot/selected_item.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+// Entry of the graph widgets' default colours used for cell outlines.
+constexpr int kOutlineColourEntry = 13;
+constexpr GLfloat kMarkedCellWidth = 2.0f;
+
+void SetColour(const QColor& colour)
+{
+    glColor4d(colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF());
+}
+
+void DrawCellOutline(const std::vector<double>& vertices, const std::vector<unsigned>& corners)
+{
+    glBegin(GL_LINE_LOOP);
+    for (unsigned node : corners) {
+        glVertex3dv(vertices.data() + 3 * static_cast<std::size_t>(node));
+    }
+    glEnd();
+}
+
+void DrawCellPolygon(const std::vector<double>& vertices, const std::vector<unsigned>& corners)
+{
+    glBegin(GL_POLYGON);
+    for (unsigned node : corners) {
+        glVertex3dv(vertices.data() + 3 * static_cast<std::size_t>(node));
+    }
+    glEnd();
+}
+
+}  // namespace
+
+VGraphLayer* VContourPlot::PlacingLayer(VGLGraphWidget* widget) const
+{
+    if (lineoutLayer_ != nullptr && widget != nullptr && lineoutLayer_->GetGraph() == widget) {
+        return lineoutLayer_;
+    }
+    return GetLayer();
+}
+
+std::vector<double> VContourPlot::NormalizeCoordinates(VGLGraphWidget* widget, const double* coords, int count) const
+{
+    std::vector<double> normalized(static_cast<std::size_t>(std::max(count, 0)), 0.0);
+    const VGraphLayer* layer = PlacingLayer(widget);
+    if (layer == nullptr || coords == nullptr) {
+        return normalized;
+    }
+    for (int i = 0; i + 2 < count; i += 3) {
+        normalized[static_cast<std::size_t>(i)] = VGraphLayer::AxisDataToNormalized(layer->GetAxis(0), coords[i]);
+        normalized[static_cast<std::size_t>(i) + 1] =
+            VGraphLayer::AxisDataToNormalized(layer->GetAxis(1), coords[i + 1]);
+    }
+    return normalized;
+}
+
+bool VContourPlot::IsRegionDrawable(const RegionData& region) const
+{
+    return region.GetModelKind() != RegionData::Unusable && region.GetStripCount() > 0;
+}
+
+bool VContourPlot::SelectedCellOf(const RegionData& region, int& strip, int& cell) const
+{
+    VGraphLayer* layer = GetLayer();
+    if (layer == nullptr) {
+        return false;
+    }
+    const SelectedItem& item = layer->GetGraph()->GetSelectedItem();
+    const int b = item.GetB();
+    const int c = item.GetC();
+    if (region.GetModelKind() == RegionData::Mesh || region.GetModelKind() == RegionData::Polar) {
+        strip = 0;
+        cell = b;
+    } else if (region.GetModelKind() == RegionData::Grid) {
+        if (b < 0 || b >= region.GetRowCount() || c < 0 || c >= region.GetColumnCount()) {
+            return false;
+        }
+        strip = 0;
+        cell = b * region.GetCellsPerRow(0) + c;
+    } else {
+        strip = b;
+        cell = c;
+    }
+    return strip >= 0 && strip < region.GetStripCount() && cell >= 0 && cell < region.GetStripCellCount(strip);
+}
+
+void VContourPlot::Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelected, bool)
+{
+    if (mode == kDrawSelect) {
+        DrawSelect(widget, true, -1);
+        return;
+    }
+    if (!IsVisible() || PlacingLayer(widget) == nullptr) {
+        return;
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glShadeModel(shadeModel_);
+    EnableSquareClipPlanes();
+    const SelectedItem* marked = nullptr;
+    if (markSelected && widget != nullptr && widget->GetCursorMode() == 3 &&
+        widget->GetSelectedItem().GetKind() == 4) {
+        marked = &widget->GetSelectedItem();
+    }
+    const QList<RegionData*> regions = DrawnRegions();
+    for (int i = 0; i < regions.size(); ++i) {
+        if (!IsRegionDrawable(*regions[i])) {
+            continue;
+        }
+        int markedStrip = -1, markedCell = -1;
+        const bool mark = marked != nullptr && marked->GetA() == i &&
+                          SelectedCellOf(*regions[i], markedStrip, markedCell);
+        for (int strip = 0; strip < regions[i]->GetStripCount(); ++strip) {
+            DrawRegion(widget, *regions[i], strip, mark && strip == markedStrip, markedCell);
+        }
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisable(GL_CULL_FACE);
+    DisableSquareClipPlanes();
+}
+
+void VContourPlot::DrawRegion(VGLGraphWidget* widget, const RegionData& region, int strip, bool markCell,
+                              int markedCell)
+{
+    ContourRegionGeometry& geometry = drawCache_->Geometry(region, *PlacingLayer(widget));
+    ContourStripGeometry& arrays = geometry.strips[static_cast<std::size_t>(strip)];
+    const std::size_t s = static_cast<std::size_t>(strip);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (shadeModel_ == kSmooth) {
+        const auto& colours = region.GetNodeColors();
+        if (s < colours.size() && colours[s].size() * 3 >= arrays.vertices.size() * 4 && !arrays.triangles.empty()) {
+            glEnableClientState(GL_COLOR_ARRAY);
+            glVertexPointer(3, GL_DOUBLE, 0, arrays.vertices.data());
+            glColorPointer(4, GL_FLOAT, 0, colours[s].data());
+            glDrawElements(GL_TRIANGLES, GLsizei(arrays.triangles.size()), GL_UNSIGNED_INT, arrays.triangles.data());
+            glDisableClientState(GL_COLOR_ARRAY);
+        }
+    } else {
+        drawCache_->UpdateFlatColours(region, geometry);
+        if (!arrays.flatColours.empty()) {
+            glEnableClientState(GL_COLOR_ARRAY);
+            glVertexPointer(3, GL_DOUBLE, 0, arrays.flatVertices.data());
+            glColorPointer(4, GL_FLOAT, 0, arrays.flatColours.data());
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(arrays.flatVertices.size() / 3));
+            glDisableClientState(GL_COLOR_ARRAY);
+        }
+    }
+    if (meshShown_ && !arrays.edges.empty()) {
+        SetColour(VGLGraphWidget::GetDefaultColorList().value(kOutlineColourEntry));
+        glVertexPointer(3, GL_DOUBLE, 0, arrays.vertices.data());
+        glDrawElements(GL_LINES, GLsizei(arrays.edges.size()), GL_UNSIGNED_INT, arrays.edges.data());
+    }
+    if (markCell) {
+        DrawSelectedCell(region, strip, markedCell, arrays.vertices);
+    }
+}
+
+void VContourPlot::DrawSelectedCell(const RegionData& region, int strip, int cell, const std::vector<double>& vertices)
+{
+    GLfloat previousWidth = 1.0f;
+    glGetFloatv(GL_LINE_WIDTH, &previousWidth);
+    SetColour(QColor(Qt::cyan));
+    glLineWidth(kMarkedCellWidth);
+    DrawCellOutline(vertices, CellCorners(region, strip, cell));
+    glLineWidth(previousWidth);
+}
+
+void VContourPlot::DrawSelect(VGLGraphWidget* widget, bool all, int region)
+{
+    if (!IsVisible() || PlacingLayer(widget) == nullptr) {
+        return;
+    }
+    EnableSquareClipPlanes();
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    const QList<RegionData*> regions = DrawnRegions();
+    for (int i = 0; i < regions.size(); ++i) {
+        const RegionData& data = *regions[i];
+        if ((!all && i != region) || !IsRegionDrawable(data)) {
+            continue;
+        }
+        const ContourRegionGeometry& geometry = drawCache_->Geometry(data, *PlacingLayer(widget));
+        glPushName(GLuint(i));
+        const bool mesh = data.GetModelKind() == RegionData::Mesh || data.GetModelKind() == RegionData::Polar;
+        for (int strip = 0; strip < data.GetStripCount(); ++strip) {
+            const std::vector<double>& vertices = geometry.strips[static_cast<std::size_t>(strip)].vertices;
+            // A grid names row and column; columns and strips name the strip
+            // and its cell; a mesh names the cell alone.
+            const int perRow = data.GetModelKind() == RegionData::Grid ? data.GetColumnCount() : 0;
+            const int cells = data.GetStripCellCount(strip);
+            int openRow = -1;
+            if (!mesh && perRow == 0) {
+                glPushName(GLuint(strip));
+            }
+            for (int cell = 0; cell < cells; ++cell) {
+                if (perRow > 0 && cell / perRow != openRow) {
+                    if (openRow >= 0) {
+                        glPopName();
+                    }
+                    openRow = cell / perRow;
+                    glPushName(GLuint(openRow));
+                }
+                glPushName(GLuint(perRow > 0 ? cell % perRow : cell));
+                DrawCellPolygon(vertices, CellCorners(data, strip, cell));
+                glPopName();
+            }
+            if (openRow >= 0 || (!mesh && perRow == 0)) {
+                glPopName();
+            }
+        }
+        glPopName();
+    }
+    glDisable(GL_CULL_FACE);
+    DisableSquareClipPlanes();
+}

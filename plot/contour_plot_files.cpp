@@ -1,0 +1,96 @@
+// A contour plot's text dumps and stream form.
+
+#include "plot/contour_plot.h"
+
+#include "plot/color_bar.h"
+#include "plot/contour_data_set.h"
+#include "plot/region_data.h"
+#include "plot/stream_helpers.h"
+#include "plot/template_tags.h"
+
+#include <QDataStream>
+#include <QTextStream>
+
+namespace {
+
+constexpr qint32 kContourPlotVersion = 102;
+constexpr int kFieldWidth = 16;
+constexpr int kDigits = 6;
+
+enum AsciiFormat { AsciiTable = 1, Tecplot = 2, CommaSeparated = 3 };
+
+struct GridNode {
+    double x, y, value;
+};
+
+void WriteAlignedNode(QTextStream& stream, const GridNode& node)
+{
+    stream << qSetFieldWidth(kFieldWidth) << node.x << node.y << node.value << qSetFieldWidth(0) << '\n';
+}
+
+}  // namespace
+
+void VContourPlot::WriteAscii(QTextStream& stream, int format) const
+{
+    const ContourDataSet* set = GetContourDataSet();
+    if (set == nullptr || set->GetRegions().isEmpty() || format < AsciiTable || format > CommaSeparated) {
+        return;
+    }
+    const RegionData& region = *set->GetRegions().first();
+    if (region.GetModelKind() != RegionData::Grid) {
+        return;
+    }
+    const int columns = region.GetColumnCount() + 1;
+    const int rows = region.GetRowCount() + 1;
+    const std::vector<double>& table = region.GetNodeTables()[0];
+    const DoubleArray& values = region.GetNodeValues()[0];
+    auto node = [&](int i, int j) {
+        const std::size_t at = static_cast<std::size_t>(j * columns + i);
+        return GridNode{table[3 * at], table[3 * at + 1], values[j * columns + i]};
+    };
+    const QString name = set->GetName();
+    stream.setRealNumberNotation(QTextStream::ScientificNotation);
+    stream.setRealNumberPrecision(kDigits);
+    stream.setFieldAlignment(QTextStream::AlignRight);
+    if (format == Tecplot) {
+        stream << "variables = \"x\", \"y\", \"z\",\n";
+        stream << "zone, f=point, i=" << columns << ", j=" << rows << ", t=\"" << name << "\"\n";
+        for (int j = 0; j < rows; ++j) {
+            for (int i = 0; i < columns; ++i) {
+                WriteAlignedNode(stream, node(i, j));
+            }
+        }
+        return;
+    }
+    if (format == AsciiTable) {
+        stream << "# " << name << '\n' << "#   x    y    z\n";
+    } else {
+        stream << name << '\n' << "x, y, z\n";
+    }
+    for (int i = 0; i < columns; ++i) {
+        for (int j = 0; j < rows; ++j) {
+            const GridNode n = node(i, j);
+            if (format == AsciiTable) {
+                WriteAlignedNode(stream, n);
+            } else {
+                stream << n.x << ',' << n.y << ',' << n.value << '\n';
+            }
+        }
+    }
+}
+
+void VContourPlot::Write(QDataStream& stream) const
+{
+    PlotDataBase::Write(stream);
+    stream << TemplateTag::kContourPlot << kContourPlotVersion;
+    stream << GetColorBarName(colorMapId_);
+    WriteFlag8(stream, reversedColors_);
+    WriteFlag8(stream, meshShown_);
+    stream << qint32(shadeModel_);
+    WriteFlag8(stream, logScale_);
+    WriteFlag8(stream, false);
+    WriteDouble64(stream, nodeRangeMin_);
+    WriteDouble64(stream, nodeRangeMax_);
+    WriteDouble64(stream, cellRangeMin_);
+    WriteDouble64(stream, cellRangeMax_);
+}

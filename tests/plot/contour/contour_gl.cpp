@@ -1,0 +1,149 @@
+// Contour plots on screen: cell colours at known pixels, smooth shading,
+// picking by cell, the read-out and the marked cell.
+
+#include "plot/color_bar.h"
+#include "plot/contour_data_set.h"
+#include "plot/contour_plot.h"
+#include "plot/region_data.h"
+#include "plot/selected_item.h"
+#include "tests/plot/contour/contour_fixtures.h"
+#include "tests/plot/render/line_graph_fixture.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+#include <GL/gl.h>
+
+namespace {
+
+using namespace didevod::test;
+
+bool IsCyan(QRgb pixel)
+{
+    return qRed(pixel) < 60 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
+}
+
+void ExpectPixel(const QImage& image, int x, int y, const QColor& expected, int tolerance)
+{
+    const QColor pixel = image.pixelColor(x, y);
+    EXPECT_NEAR(pixel.red(), expected.red(), tolerance) << "at (" << x << ", " << y << ")";
+    EXPECT_NEAR(pixel.green(), expected.green(), tolerance) << "at (" << x << ", " << y << ")";
+    EXPECT_NEAR(pixel.blue(), expected.blue(), tolerance) << "at (" << x << ", " << y << ")";
+}
+
+// A 400 x 400 graph with one contour layer; the axes box spans pixels x 60
+// to 340 and y 40 to 320 (from the top) once the axes fit the plot.
+class ContourDrawing : public ::testing::Test {
+protected:
+    void Show(const RegionData::Arrays& x, const RegionData::Arrays& y, const RegionData::Arrays& cells,
+              const RegionData::Arrays& nodes, unsigned shading, bool mesh)
+    {
+        auto* set = new ContourDataSet(graph.get(), QString(), QString());
+        set->SetName("cells", false);
+        set->AddRegion(new RegionData(x, y, cells, nodes, 0));
+        plot = new VContourPlot(set, "Default", graph.get(), false);
+        plot->SetShadeModel(shading);
+        plot->SetMeshShown(mesh);
+        graph->resize(kGraphPixels, kGraphPixels);
+        graph->GetActiveLayer()->AddContourPlot(plot, false, false, false);
+        graph->GetActiveLayer()->RescaleVisible();
+        graph->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(graph.get()));
+    }
+
+    // Three cells side by side over x 0 to 3, values 0, 0.5 and 1.
+    void ShowThreeCells(bool mesh)
+    {
+        Show({DoubleArray{0, 1, 2, 3}}, {DoubleArray{0, 1}}, {DoubleArray{0, 0.5, 1}},
+             {DoubleArray{0, 0.25, 0.75, 1, 0, 0.25, 0.75, 1}}, VContourPlot::kFlat, mesh);
+    }
+
+    QImage Grab() const { return graph->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    QApplication& application = PlotTestApplication();
+    RecordingPlotMessages messages;
+    std::unique_ptr<VGLGraphWidget> graph = std::make_unique<VGLGraphWidget>(nullptr, "X", "Y", "Z", 4, "contours");
+    VContourPlot* plot = nullptr;
+};
+
+TEST_F(ContourDrawing, FlatCellsTakeTheirMapColours)
+{
+    ShowThreeCells(false);
+    const QImage image = Grab();
+    QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR));
+    image.save(QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/plot_render_contour.png"));
+    ExpectPixel(image, 107, 180, QColor(0, 0, 255), 2);
+    ExpectPixel(image, 200, 180, QColor(0, 255, 0), 2);
+    ExpectPixel(image, 293, 180, QColor(255, 0, 0), 2);
+}
+
+TEST_F(ContourDrawing, SmoothShadingInterpolatesNodeColours)
+{
+    const ContourFixture grid("grid_3x2.txt");
+    Show({grid.Doubles("x")}, {grid.Doubles("y")}, {grid.Doubles("cells")}, {grid.Doubles("values")},
+         VContourPlot::kSmooth, false);
+    float expected[4];
+    const double t = 0.25;
+    GetColorBar(0)->MapValues(&t, 1, expected, false);
+    const QColor colour = QColor::fromRgbF(expected[0], expected[1], expected[2]);
+    // Node (1, 0) sits at the middle of the box's lower edge.
+    ExpectPixel(Grab(), 202, 317, colour, 8);
+}
+
+TEST_F(ContourDrawing, APressPicksTheCellAndTheReadOutShowsItsCentreAndValue)
+{
+    ShowThreeCells(true);
+    graph->SetCursorMode(0);
+    PressAt(graph.get(), QPoint(293, 180));
+    ReleaseAt(graph.get(), QPoint(293, 180));
+    const SelectedItem& item = graph->GetSelectedItem();
+    EXPECT_EQ(item.GetKind(), 4);
+    EXPECT_EQ(item.GetA(), 0);
+    EXPECT_EQ(item.GetB(), 0);
+    EXPECT_EQ(item.GetC(), 2);
+
+    graph->SetCursorMode(3);
+    QSignalSpy readOut(graph.get(), &VGLGraphWidget::DataValueSelected);
+    PressAt(graph.get(), QPoint(293, 180));
+    ReleaseAt(graph.get(), QPoint(293, 180));
+    ASSERT_EQ(readOut.size(), 1);
+    EXPECT_DOUBLE_EQ(readOut.first().at(0).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(readOut.first().at(1).toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(readOut.first().at(2).toDouble(), 1.0);
+}
+
+TEST_F(ContourDrawing, TheMarkedCellIsOutlinedInCyanAboveTheMeshAndTheLineWidthComesBack)
+{
+    ShowThreeCells(true);
+    graph->SetCursorMode(3);
+    PressAt(graph.get(), QPoint(200, 180));
+    ReleaseAt(graph.get(), QPoint(200, 180));
+    const QImage image = Grab();
+    // The middle cell's left and right edges (x = 1 and 2) run through pixel
+    // columns 153 and 247; its other neighbours' edges stay uncoloured.
+    EXPECT_TRUE(AnyNear(image, 153, 180, 2, IsCyan));
+    EXPECT_TRUE(AnyNear(image, 247, 180, 2, IsCyan));
+    EXPECT_FALSE(AnyNear(image, 107, 180, 20, IsCyan));
+
+    graph->makeCurrent();
+    glLineWidth(3.0f);
+    plot->Draw(graph.get(), kDrawRender, true, false);
+    GLfloat width = 0.0f;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 3.0f);
+    graph->doneCurrent();
+}
+
+TEST_F(ContourDrawing, AStaleSelectionMarksAndReadsNothing)
+{
+    ShowThreeCells(true);
+    graph->SetCursorMode(3);
+    graph->GetSelectedItem().Set(4, 0, 0, 7);
+    graph->update();
+    EXPECT_FALSE(AnyNear(Grab(), 200, 180, 150, IsCyan));
+    double x = -1, y = -1, z = -1;
+    plot->GetSelectedValue(&graph->GetSelectedItem(), &x, &y, &z);
+    EXPECT_EQ(z, -1.0);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The contour legend: band tool tips, their replacement on redraw, size,
+// the bar's picture and renaming the plot through the legend.
+
+#include "plot/blocking_calls.h"
+#include "plot/contour_legend.h"
+#include "plot/contour_plot.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_widget.h"
+#include "plot/text_edit_dialog.h"
+#include "tests/plot/plot_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTextEdit>
+
+#include <memory>
+
+namespace {
+
+using didevod::test::PlotTestApplication;
+using didevod::test::RecordingPlotMessages;
+
+class ContourLegends : public ::testing::Test {
+protected:
+    // A one-quadrilateral plot with node values, shown in the contour layer.
+    VContourPlot* Show(const DoubleArray& nodeValues)
+    {
+        auto* plot = new VContourPlot("density", "Default", DoubleArray{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {4},
+                                      nodeValues, {}, graph.get(), true);
+        graph->GetActiveLayer()->AddContourPlot(plot, false, false, false);
+        return plot;
+    }
+
+    LegendContour* TheLegend() const { return qobject_cast<LegendContour*>(graph->GetActiveLayer()->GetLegend()); }
+
+    QStringList Tips() const
+    {
+        QStringList texts;
+        for (const auto& [rect, text] : TheLegend()->GetRectToolTips()) {
+            texts << text;
+        }
+        return texts;
+    }
+
+    QApplication& application = PlotTestApplication();
+    RecordingPlotMessages messages;
+    std::unique_ptr<VGLGraphWidget> graph = std::make_unique<VGLGraphWidget>(nullptr, "X", "Y", "Z", 4, "contours");
+};
+
+TEST_F(ContourLegends, BandTipsFollowTheScale)
+{
+    struct Case {
+        const char* what;
+        DoubleArray values;
+        bool log;
+        QStringList tips;
+    };
+    const Case cases[] = {
+        {"log 1 to 1000",
+         DoubleArray{1, 1000, 10, 100},
+         true,
+         {"1 to 1.99526", "1.99526 to 3.98107", "3.98107 to 7.94328", "7.94328 to 15.8489", "15.8489 to 31.6228",
+          "31.6228 to 63.0957", "63.0957 to 125.893", "125.893 to 251.189", "251.189 to 501.187", "501.187 to 1000"}},
+        {"linear 0 to 1",
+         DoubleArray{0, 1, 0.5, 0.25},
+         false,
+         {"0 to 0.1", "0.1 to 0.2", "0.2 to 0.3", "0.3 to 0.4", "0.4 to 0.5", "0.5 to 0.6", "0.6 to 0.7",
+          "0.7 to 0.8", "0.8 to 0.9", "0.9 to 1"}},
+    };
+    for (const Case& c : cases) {
+        VContourPlot* plot = Show(c.values);
+        ASSERT_NE(TheLegend(), nullptr);
+        plot->SetLogScale(c.log);
+        TheLegend()->SetStepToolTips(3, 40, *plot);
+        EXPECT_EQ(Tips(), c.tips) << c.what;
+        // Band 0 at the bottom of the bar, each 20 x 15.
+        EXPECT_EQ(TheLegend()->GetRectToolTips().first().first, QRect(3, 175, 20, 15)) << c.what;
+        EXPECT_EQ(TheLegend()->GetRectToolTips().last().first, QRect(3, 40, 20, 15)) << c.what;
+        graph->GetActiveLayer()->RemovePlotAndData(plot);
+    }
+}
+
+TEST_F(ContourLegends, ALogRangeFromZeroGivesLinearBandsNotNumbersThatAreNot)
+{
+    VContourPlot* plot = Show(DoubleArray{0, 1, 0.5, 0.25});
+    plot->SetValueRange(VContourPlot::kSmooth, 1.0, 0.0, false);
+    // The log flag set over a range reaching 0, as stored settings may leave it.
+    ASSERT_TRUE(plot->SetLogScale(true));
+    plot->SetValueRange(VContourPlot::kSmooth, 1.0, 0.0, false);
+    TheLegend()->SetStepToolTips(0, 0, *plot);
+    EXPECT_EQ(Tips().first(), "0 to 0.1");
+    EXPECT_FALSE(Tips().join(' ').contains("nan"));
+}
+
+TEST_F(ContourLegends, RedrawingReplacesTheTipsAndTheBarShowsTheMap)
+{
+    Show(DoubleArray{0, 1, 0.5, 0.25});
+    LegendContour* legend = TheLegend();
+    legend->resize(legend->GetTextRect().size());
+    const QImage first = legend->grab().toImage();
+    legend->grab();
+    ASSERT_EQ(legend->GetRectToolTips().size(), 10);
+    // The bottom band shows the map's lowest colour (Default: blue).
+    const QRect bottom = legend->GetRectToolTips().first().first;
+    EXPECT_EQ(first.pixelColor(bottom.center() + legend->contentsRect().topLeft()), QColor(0, 0, 255));
+    EXPECT_GE(legend->GetTextRect().width(), 28);
+}
+
+TEST_F(ContourLegends, ALayerWithoutAContourPlotGivesABlankSmallLegend)
+{
+    LegendContour legend(graph->GetActiveLayer(), graph.get(), "Legend Contour");
+    EXPECT_EQ(legend.GetTextRect().size(), QSize(10, 10));
+    legend.resize(10, 10);
+    legend.grab();
+    EXPECT_TRUE(legend.GetRectToolTips().isEmpty());
+}
+
+TEST_F(ContourLegends, EditingTheTitleRenamesThePlot)
+{
+    VContourPlot* plot = Show(DoubleArray{0, 1, 0.5, 0.25});
+    SetPlotDialogRunner([](QDialog& dialog) {
+        static_cast<DlgTextEdit&>(dialog).GetTextEdit()->setPlainText("rho");
+        return int(QDialog::Accepted);
+    });
+    TheLegend()->SimulateDoubleClick();
+    SetPlotDialogRunner(nullptr);
+    EXPECT_EQ(plot->GetName(), "rho");
+    EXPECT_EQ(TheLegend()->GetLines(), QStringList{"rho"});
+}
+
+}  // namespace
