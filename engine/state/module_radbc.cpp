@@ -94,6 +94,10 @@ void allocate_radbc_table_arrays(radbc_table_block* block) {
 }
 
 void allocate_radbc_arrays(radbc_table_block* block) {
+    allocate_radbc_arrays(block, radbc_module().num_rr_phot_energies);
+}
+
+void allocate_radbc_arrays(radbc_table_block* block, std::int32_t extent) {
     static constexpr const char* owner = "allocate_radbc_arrays";
     if (block == nullptr) {
         raise_null_block(owner);
@@ -106,10 +110,10 @@ void allocate_radbc_arrays(radbc_table_block* block) {
     else if (!radbc.radbc_incident_flux_slot_2.allocated())
         flux = &radbc.radbc_incident_flux_slot_2;
     if (flux == nullptr) {
-        report_alloc_error(owner, "Rad bc incident flux", radbc.num_rr_phot_energies, 0, 0, 0, 0);
+        report_alloc_error(owner, "Rad bc incident flux", extent, 0, 0, 0, 0);
         return;
     }
-    if (!allocate_slot_array(*flux, "Rad bc incident flux", owner, radbc.num_rr_phot_energies)) return;
+    if (!allocate_slot_array(*flux, "Rad bc incident flux", owner, extent)) return;
     block->incident_flux.associate(*flux);
 }
 
@@ -126,4 +130,13 @@ void deallocate_radbc_arrays() {
         block.brightness_temperature.nullify();
         block.incident_flux.nullify();
     }
+}
+
+void release_radbc_incident_flux() {
+    module_radbc& radbc = radbc_module();
+    radbc.radbc_incident_flux_slot_1.release();
+    radbc.radbc_incident_flux_slot_2.release();
+    radbc_edge_array& records = radbc.radbc_edge;
+    if (!records.allocated()) return;
+    for (std::int32_t k = 1; k <= records.extent(); ++k) records(k).table_block.incident_flux.nullify();
 }

@@ -11,7 +11,10 @@
 //                                of num_table_rows entries) and points its
 //                                three table views at it.
 //   allocate_radbc_arrays        gives a block the first free incident-flux
-//                                slot (num_rr_phot_energies entries, 0.0).
+//                                slot (num_rr_phot_energies entries, or the
+//                                extent given, 0.0).
+//   release_radbc_incident_flux  frees both incident-flux slots and detaches
+//                                every record from them; the tables stay.
 //   deallocate_radbc_arrays      frees every slot and nulls the table views
 //                                of every record, so no record keeps a slot
 //                                that another source may take next.
@@ -60,4 +63,6 @@ module_radbc& radbc_module();
 void alloc_radbc_edge();
 void allocate_radbc_table_arrays(radbc_table_block* block);
 void allocate_radbc_arrays(radbc_table_block* block);
+void allocate_radbc_arrays(radbc_table_block* block, std::int32_t extent);
+void release_radbc_incident_flux();
 void deallocate_radbc_arrays();

@@ -8,8 +8,11 @@
 #include "engine/photon_mesh/mesh_point_sources.h"
 #include "engine/radtrans/nonlocal_transport.h"
 #include "engine/runtime/stored_run_input.h"
+#include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/planck_intensity.h"
 #include "engine/state/module_photon_grid.h"
+#include "radbc_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,15 +51,23 @@ std::vector<upward_call> upward_calls()
     };
 }
 
-// Asks the photon-energy mesh for the points of a data-file backlighter.
-void ask_file_backlighter_points()
+// Asks the photon-energy mesh for the points of a backlighter whose one
+// time step reads the authored flat spectrum (100, 200 and 400 eV).
+std::vector<double> ask_file_backlighter_points()
 {
-    backlighter_settings().backlighter_spectral_type = 5;
+    backlighter_settings_type& bl = backlighter_settings();
+    bl.backlighter_spectral_type = 5;
     run_control_values().num_backlighter_model_times = 1;
+    allocate_r8_1d(bl.backlighter_model_time, "backlighter_model_time", "test", 1, 0.0);
+    allocate_r8_1d(bl.file_bl_intens_multiplier, "file_bl_intens_multiplier", "test", 1, 1.0);
+    EXPECT_TRUE(bl.file_bl_filepath.allocate("file_bl_filepath", 320, 1));
+    bl.file_bl_filepath.assign(1, DIDEVOD_TEST_DATA_DIR "/radtrans/bl_flat.dat");
+    spectral_settings().min_photon_energy = 10.0;
+    spectral_settings().max_photon_energy = 1000.0;
     std::vector<double> energies(80000, 0.0);
     std::int32_t count = 0;
     get_backlighter_hv_mesh_pts(0.0, count, energies.data());
-    EXPECT_EQ(count, 0);
+    return {energies.begin(), energies.begin() + count};
 }
 
 class NonlocalTransportConnection : public ::testing::Test {
@@ -68,6 +79,7 @@ protected:
         set_file_backlighter_reader(nullptr);
         register_backlighter_spectrum_sources(nullptr, nullptr);
         backlighter_settings().backlighter_spectral_type = 0;
+        spectral_settings() = spectral_settings_type{};
         run_control_values().num_backlighter_model_times = 0;
     }
 };
@@ -83,7 +95,7 @@ TEST_F(NonlocalTransportConnection, BeforeItConnectsEachCallNamesWhatIsMissing)
                   "Exception thrown in -" + std::string(c.routine) + "-:  not connected");
     }
     engine_error_state = engine_error_record{};
-    ask_file_backlighter_points();
+    EXPECT_TRUE(ask_file_backlighter_points().empty());
     EXPECT_EQ(engine_error_state.trimmed_message(), "Exception thrown in -get_file_backlighter_hv-:  not connected");
 }
 
@@ -95,34 +107,43 @@ TEST_F(NonlocalTransportConnection, OnceConnectedTheTransportAnswers)
         c.call();
         EXPECT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
     }
-    ask_file_backlighter_points();
-    EXPECT_EQ(engine_error_state.error_code, 1);
-    EXPECT_EQ(engine_error_state.trimmed_message(),
-              "FATAL ERROR:  Backlighter data files are not available yet.   "
-              "[Exception thrown in -get_file_backlighter_hv-]");
+    const std::vector<double> points = ask_file_backlighter_points();
+    EXPECT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    // The file's energies, each end widened by one part in 10^4.
+    const std::vector<double> expected = {100.0 * 0.9998999834060669, 100.0, 200.0, 400.0, 400.0 * 1.000100016593933};
+    ASSERT_EQ(points.size(), expected.size());
+    for (std::size_t k = 0; k < points.size(); ++k) EXPECT_DOUBLE_EQ(points[k], expected[k]);
 }
 
-// The back-boundary spectra of the backlighter files (type 5) and of the
-// radiation-boundary table (type 6) are not computed yet: each says so.
-TEST_F(NonlocalTransportConnection, OnceConnectedTheFileAndTableBacklighterSpectraSayTheyAreMissing)
+// Once connected, the line-of-sight backlighter spectrum of types 5 and 6
+// comes from the spectrum files and from the radiation source on the
+// backlighter's edge.
+TEST_F(NonlocalTransportConnection, OnceConnectedTheFileAndSourceBacklighterSpectraAreFilled)
 {
     connect_nonlocal_transport();
+    ask_file_backlighter_points();
     alloc_photon_energy_grid();
     num_photon_energies = 1;
-    photon_grid_module().photen(1) = 100.0;
+    photon_grid_module().photen(1) = 150.0;
     allocate_photon_energy_arrays();
-    run_control_values().num_backlighter_model_times = 1;
-    for (const std::int32_t type : {5, 6}) {
-        SCOPED_TRACE(type);
-        engine_error_state = engine_error_record{};
-        backlighter_settings().backlighter_spectral_type = type;
+    radbc_test::set_sources(111, {{.edge = 2, .table = {{0.0, 200.0, 200.0}}}});
+    backlighter_settings().rad_source_boundary = 2;
+    double planck_150 = 0.0;
+    calc_planckian_intensity(150.0, 150.0 / 200.0, planck_150);
+    const struct {
+        std::int32_t type;
+        double expected;
+    } cases[] = {{5, 1.5}, {6, planck_150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        backlighter_settings().backlighter_spectral_type = c.type;
         double time = 0.0;
         set_backlighter_spectrum(time);
-        EXPECT_EQ(engine_error_state.error_code, 1);
-        EXPECT_EQ(engine_error_state.trimmed_message(),
-                  "Exception thrown in -set_backlighter_spectrum-:  backlighter type " + std::to_string(type) +
-                      " is not available yet");
+        ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+        EXPECT_NEAR(detector_spectra().spec_intens_back_boundary(1), c.expected, 1e-12 * c.expected);
     }
+    deallocate_radbc_arrays();
+    backlighter_settings().rad_source_boundary = 0;
 }
 
 }  // namespace
