@@ -58,7 +58,8 @@ QWidget* GeometryParamsWgt::BuildGeometryGroups()
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    const auto group = [&](QGroupBox*& box, const char* name, std::initializer_list<std::pair<QRadioButton**, const char*>> radios) {
+    using Radios = std::initializer_list<std::pair<QRadioButton**, const char*>>;
+    const auto group = [&](QGroupBox*& box, const char* name, Radios radios) {
         box = Named(new QGroupBox(row), name);
         auto* buttons = new QVBoxLayout(box);
         for (const auto& [radio, radioName] : radios) {

@@ -176,7 +176,8 @@ void KineticsModelParamsWgtImpl::LoadPageParams()
 void KineticsModelParamsWgtImpl::LoadWidgets()
 {
     const int model = fields_.photonProcessesModel;
-    const int item = model >= 1 && model <= 3 ? m_photoProcessesCombo->findText(kModelWords[model], Qt::MatchContains) : 0;
+    const int item =
+        model >= 1 && model <= 3 ? m_photoProcessesCombo->findText(kModelWords[model], Qt::MatchContains) : 0;
     m_photoProcessesCombo->setCurrentIndex(std::max(item, 0));
     m_numSCCellsLineEdit->setText(QString::number(fields_.numCellsShortChar));
     OnPhotoProcessesCombo(m_photoProcessesCombo->currentText());
@@ -270,7 +271,8 @@ int KineticsModelParamsWgtImpl::ReadWidgets()
     bool ok = false;
     // A hidden count keeps the value loaded.
     if (!m_numSCCellsLineEdit->isHidden()) {
-        const int cells = GetLabeledLineEditInt(m_numSCCellsLineEdit, m_shortCharLabel, 1, kMaxShortCharCells, &ok, true);
+        const int cells =
+            GetLabeledLineEditInt(m_numSCCellsLineEdit, m_shortCharLabel, 1, kMaxShortCharCells, &ok, true);
         if (!ok)
             return 1;
         fields_.numCellsShortChar = cells;
@@ -281,7 +283,8 @@ int KineticsModelParamsWgtImpl::ReadWidgets()
         if (!ok)
             return 1;
     }
-    const double continuum = GetLabeledLineEditDouble(m_continuumPointsEdit, m_continuumPointsLabel, 2.0, 10000.0, &ok, true);
+    const double continuum =
+        GetLabeledLineEditDouble(m_continuumPointsEdit, m_continuumPointsLabel, 2.0, 10000.0, &ok, true);
     if (!ok)
         return 1;
     fields_.numPtsContinuum = static_cast<int>(std::trunc(continuum));
@@ -289,7 +292,8 @@ int KineticsModelParamsWgtImpl::ReadWidgets()
     if (!ok)
         return 1;
     fields_.numPtsPerBB = static_cast<int>(std::trunc(perLine));
-    fields_.minOscStrength = GetLabeledLineEditDouble(m_minOscStrengthEdit, m_minOscStrengthLabel, 1e-12, 100.0, &ok, true);
+    fields_.minOscStrength =
+        GetLabeledLineEditDouble(m_minOscStrengthEdit, m_minOscStrengthLabel, 1e-12, 100.0, &ok, true);
     if (!ok)
         return 1;
     fields_.doublyExcited = m_includeDoublyExcitedCheckBox->isChecked() ? 1 : 0;
@@ -308,10 +312,12 @@ int KineticsModelParamsWgtImpl::ReadAngles()
     bool ok = true;
     switch (GeometryType()) {
     case GeometryRunParams::kPlanar1D:
-        fields_.angles1 = GetLabeledLineEditInt(m_numPolarAnglesLineEdit, m_polarAngleLabel, 1, kMaxPolarAngles, &ok, true);
+        fields_.angles1 =
+            GetLabeledLineEditInt(m_numPolarAnglesLineEdit, m_polarAngleLabel, 1, kMaxPolarAngles, &ok, true);
         break;
     case GeometryRunParams::kCylindrical1D:
-        fields_.angles1 = GetLabeledLineEditInt(m_numPolarAnglesLineEdit, m_polarAngleLabel, 1, kMaxPolarAngles, &ok, true);
+        fields_.angles1 =
+            GetLabeledLineEditInt(m_numPolarAnglesLineEdit, m_polarAngleLabel, 1, kMaxPolarAngles, &ok, true);
         if (ok)
             fields_.angles2 = GetLabeledLineEditInt(m_numAzimuthalAnglesLineEdit, m_azimuthalAngleLabel,
                                                     kMinZoneAngles, MaxZoneAngles(), &ok, true);

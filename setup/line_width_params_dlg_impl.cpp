@@ -206,8 +206,9 @@ void LineWidthParamsDlgImpl::RecordToRow(const LineWidthRecord& record, int row)
         blockers.push_back(std::make_unique<QSignalBlocker>(cell));
 
     CheckCell(row, kApplyColumn)->setChecked(record.apply);
+    const ElementTable& elements = mainWindow_.Workspace().current().elements;
     SelectOrAll(ComboCell(row, kElementColumn),
-                record.atomicNumber == -1 ? kAll : mainWindow_.Workspace().current().elements.GetSymbol(record.atomicNumber, -1));
+                record.atomicNumber == -1 ? kAll : elements.GetSymbol(record.atomicNumber, -1));
     RebuildIonList(row);
     QComboBox* ion = ComboCell(row, kIonColumn);
     ion->setCurrentIndex(record.numElectrons >= 0 && record.numElectrons < ion->count() ? record.numElectrons : 0);

@@ -16,13 +16,13 @@
 #include "setup/setup_page.h"
 #include "tests/app/run_control_support.h"
 #include "tests/setup/page_input.h"
+#include "tests/setup/screenshot.h"
 #include "tests/app/user_environment.h"
 #include "workspace/engine_input_record.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPixmap>
 #include <QTimer>
 #include <QUrl>
 
@@ -33,14 +33,7 @@
 
 namespace {
 
-QString Saved(QWidget& widget, const char* name)
-{
-    widget.show();
-    QApplication::processEvents();
-    const QString path = QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/") + QString::fromLatin1(name);
-    EXPECT_TRUE(widget.grab().save(path)) << name;
-    return path;
-}
+using didevod::test::SaveScreenshot;
 
 TEST(ShellScreenshots, TheWindowAndTheFormsArePictured)
 {
@@ -52,8 +45,10 @@ TEST(ShellScreenshots, TheWindowAndTheFormsArePictured)
     ProgressWgt progress;
     PreferencesDialogImpl& preferences = window->GetPreferencesDialog();
     preferences.UpdateDialogFromSettings();
-    const QString paths[] = {Saved(*window, "main_window.png"), Saved(runDialog, "run_dialog.png"),
-                             Saved(progress, "progress_monitor.png"), Saved(preferences, "preferences.png")};
+    const QString paths[] = {SaveScreenshot(*window, "main_window.png"),
+                             SaveScreenshot(runDialog, "run_dialog.png"),
+                             SaveScreenshot(progress, "progress_monitor.png"),
+                             SaveScreenshot(preferences, "preferences.png")};
     for (const QString& path : paths)
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     delete window;
@@ -68,12 +63,12 @@ TEST(ShellScreenshots, TheSimulationTypeAndSingleCellPagesArePictured)
     window->show();
     QApplication::processEvents();
     QWidget* simType = window->GetPage(SetupPageId::SimType)->PageWidget();
-    const QString simTypePath = Saved(*simType, "sim_type_page.png");
+    const QString simTypePath = SaveScreenshot(*simType, "sim_type_page.png");
     didevod::test::Click(simType, "m_singleCellRadio");
     didevod::test::Click(simType, "m_nextButton");
     QWidget* singleCell = window->GetPage(SetupPageId::SingleCell)->PageWidget();
     ASSERT_TRUE(singleCell->isVisible());
-    const QString singleCellPath = Saved(*singleCell, "single_cell_page.png");
+    const QString singleCellPath = SaveScreenshot(*singleCell, "single_cell_page.png");
     for (const QString& path : {simTypePath, singleCellPath})
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     delete window;
@@ -120,7 +115,7 @@ TEST(ShellScreenshots, TheMonitorMidRunAndTheRunDialogArePictured)
     for (int pixel = 1; pixel <= 130; ++pixel)
         info(24, "", pixel, 1e8 * pixel);
     controller.ShowProgressWindow();
-    const QString monitorPath = Saved(*monitor.window(), "progress_monitor_mid_run.png");
+    const QString monitorPath = SaveScreenshot(*monitor.window(), "progress_monitor_mid_run.png");
     EXPECT_GT(QFileInfo(monitorPath).size(), 1000);
 
     CommandLineOptions options;
@@ -129,7 +124,7 @@ TEST(ShellScreenshots, TheMonitorMidRunAndTheRunDialogArePictured)
     window->Workspace().current().runTimes.SetRunName(QStringLiteral("lte_cell"));
     auto* runDialog = new SimulationParamsDlgImpl(*window);  // the window deletes it
     runDialog->LoadProposal();
-    const QString dialogPath = Saved(*runDialog, "run_dialog_proposal.png");
+    const QString dialogPath = SaveScreenshot(*runDialog, "run_dialog_proposal.png");
     EXPECT_GT(QFileInfo(dialogPath).size(), 1000);
     delete window;
 }
@@ -149,13 +144,13 @@ TEST(ShellScreenshots, TheAboutBoxAndTheHelpViewerArePictured)
     QString aboutPath;
     QTimer::singleShot(0, [&] {
         if (auto* box = qobject_cast<AboutBoxDialog*>(QApplication::activeModalWidget())) {
-            aboutPath = Saved(*box, "about_box.png");
+            aboutPath = SaveScreenshot(*box, "about_box.png");
             box->accept();
         }
     });
     window->HelpMenu().ShowAboutBox();
     HelpWindow* viewer = window->HelpMenu().ShowHelpWindow(QUrl::fromLocalFile(page.fileName()));
-    const QString viewerPath = Saved(*viewer, "help_viewer.png");
+    const QString viewerPath = SaveScreenshot(*viewer, "help_viewer.png");
     for (const QString& path : {aboutPath, viewerPath})
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     delete window;

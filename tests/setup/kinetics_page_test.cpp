@@ -184,7 +184,8 @@ TEST(SetupKineticsFields, EachFieldIsReadInItsRange)
         {"m_multSponEmisEdit", "2e10", 0, range("Spontaneous emission:", "[ 0 , 1e+10 ]")},
         {"m_multRadiativeRecEdit", "-1", 0, range("Radiative Recombination:", "[ 0 , 1e+10 ]")},
         {"m_multAutoizDielRecEdit", "x", 0,
-         QStringLiteral("Problem Converting Value to a Double\n\nAt Label:  Autoionization/Dielectronic Recombination:")},
+         QStringLiteral("Problem Converting Value to a Double\n\n"
+                        "At Label:  Autoionization/Dielectronic Recombination:")},
         {"m_continuumPointsEdit", "1", 0, range("Number of continuum points:", "[ 2 , 10000 ]")},
         {"m_continuumPointsEdit", "2", 2, {}},
         {"m_continuumPointsEdit", "10000", 10000, {}},
@@ -265,7 +266,8 @@ TEST(SetupKineticsAngles, TheAngleRowsFollowTheGeometryAndTheZones)
             EXPECT_EQ(f.Store(), typed.second ? 0 : 1);
             if (!typed.second) {
                 ASSERT_EQ(f.messages.texts.size(), 1);
-                EXPECT_TRUE(f.messages.texts[0].contains(QString::fromLatin1(label))) << f.messages.texts[0].toStdString();
+                EXPECT_TRUE(f.messages.texts[0].contains(QString::fromLatin1(label)))
+                    << f.messages.texts[0].toStdString();
             }
         };
         for (const auto& typed : c.polar)
@@ -309,7 +311,11 @@ TEST(SetupKineticsAngles, TheSnOrderIsTheItemsOrder)
         int index;            // shown
         const char* chosen;   // nullptr keeps it
         int result;
-    } cases[] = {{4, 1, nullptr, 4}, {8, 3, nullptr, 8}, {4, 1, "SN - 6", 6}, {5, -1, nullptr, 5}, {0, -1, "SN - 2", 2}};
+    } cases[] = {{4, 1, nullptr, 4},
+                 {8, 3, nullptr, 8},
+                 {4, 1, "SN - 6", 6},
+                 {5, -1, nullptr, 5},
+                 {0, -1, "SN - 2", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         KineticsFixture f(5);

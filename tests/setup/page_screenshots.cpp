@@ -5,26 +5,16 @@
 #include "setup/kinetics_model_params_wgt_impl.h"
 #include "setup/line_width_params_dlg_impl.h"
 #include "tests/setup/page_harness.h"
+#include "tests/setup/screenshot.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPixmap>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
 
 namespace didevod::test {
 namespace {
-
-QString Saved(QWidget& widget, const char* name)
-{
-    widget.show();
-    QApplication::processEvents();
-    const QString path = QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/") + QString::fromLatin1(name);
-    EXPECT_TRUE(widget.grab().save(path)) << name;
-    return path;
-}
 
 TEST(SetupPageScreenshots, GeometryKineticsAndLineWidthsArePictured)
 {
@@ -58,8 +48,9 @@ TEST(SetupPageScreenshots, GeometryKineticsAndLineWidthsArePictured)
     dialog.LoadLineWidthSettings();
     ASSERT_EQ(Child<QTableWidget>(&dialog, "m_lineWidthParamsTable")->rowCount(), 3);
 
-    const QString paths[] = {Saved(geometry, "geometry_page.png"), Saved(kinetics, "kinetics_page_lte.png"),
-                             Saved(dialog, "line_width_dialog.png")};
+    const QString paths[] = {SaveScreenshot(geometry, "geometry_page.png"),
+                             SaveScreenshot(kinetics, "kinetics_page_lte.png"),
+                             SaveScreenshot(dialog, "line_width_dialog.png")};
     for (const QString& path : paths)
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     EXPECT_TRUE(messages.texts.isEmpty());
