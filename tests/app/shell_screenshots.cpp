@@ -13,27 +13,36 @@
 #include "app/progress_wgt_impl.h"
 #include "app/simulation_parameters_dlg.h"
 #include "app/simulation_params_dlg_impl.h"
+#include "setup/page_host.h"
+#include "setup/periodic_table_selector_impl.h"
 #include "setup/setup_page.h"
 #include "tests/app/run_control_support.h"
+#include "tests/app/screenshot_files.h"
 #include "tests/setup/page_input.h"
-#include "tests/setup/screenshot.h"
 #include "tests/app/user_environment.h"
 #include "workspace/engine_input_record.h"
+#include "workspace/workspace_data.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
 #include <QTimer>
 #include <QUrl>
 
 #include <cstring>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using didevod::test::SaveScreenshot;
+QString Saved(QWidget& widget, const char* name)
+{
+    return SavedScreenshot(widget, name);
+}
 
 TEST(ShellScreenshots, TheWindowAndTheFormsArePictured)
 {
@@ -45,10 +54,8 @@ TEST(ShellScreenshots, TheWindowAndTheFormsArePictured)
     ProgressWgt progress;
     PreferencesDialogImpl& preferences = window->GetPreferencesDialog();
     preferences.UpdateDialogFromSettings();
-    const QString paths[] = {SaveScreenshot(*window, "main_window.png"),
-                             SaveScreenshot(runDialog, "run_dialog.png"),
-                             SaveScreenshot(progress, "progress_monitor.png"),
-                             SaveScreenshot(preferences, "preferences.png")};
+    const QString paths[] = {Saved(*window, "main_window.png"), Saved(runDialog, "run_dialog.png"),
+                             Saved(progress, "progress_monitor.png"), Saved(preferences, "preferences.png")};
     for (const QString& path : paths)
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     delete window;
@@ -63,13 +70,50 @@ TEST(ShellScreenshots, TheSimulationTypeAndSingleCellPagesArePictured)
     window->show();
     QApplication::processEvents();
     QWidget* simType = window->GetPage(SetupPageId::SimType)->PageWidget();
-    const QString simTypePath = SaveScreenshot(*simType, "sim_type_page.png");
+    const QString simTypePath = Saved(*simType, "sim_type_page.png");
     didevod::test::Click(simType, "m_singleCellRadio");
     didevod::test::Click(simType, "m_nextButton");
     QWidget* singleCell = window->GetPage(SetupPageId::SingleCell)->PageWidget();
     ASSERT_TRUE(singleCell->isVisible());
-    const QString singleCellPath = SaveScreenshot(*singleCell, "single_cell_page.png");
+    const QString singleCellPath = Saved(*singleCell, "single_cell_page.png");
     for (const QString& path : {simTypePath, singleCellPath})
+        EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
+    delete window;
+}
+
+// The element selector as the Materials page opens it, and the Materials
+// and Atomic Data pages of a single-cell workspace with two materials.
+TEST(ShellScreenshots, TheElementSelectorAndTheCompositionPagesArePictured)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    const didevod::test::ConfiguredUser user;
+    CommandLineOptions options;
+    auto* window = new TSMainWindow(options);
+    window->show();
+    QApplication::processEvents();
+    PeriodicTableSelectorImpl& selector = window->GetPeriodicTableSelector();
+    selector.ResetSelection();
+    const QString selectorPath = Saved(selector, "periodic_table_selector.png");
+    selector.hide();
+
+    QWidget* simType = window->GetPage(SetupPageId::SimType)->PageWidget();
+    didevod::test::Click(simType, "m_singleCellRadio");
+    WorkspaceRunParams& params = window->Workspace().current();
+    for (const auto& [name, weight, elements] :
+         {std::tuple{"CH", 6.5, std::vector<int>{1, 6}}, std::tuple{"Al", 26.98, std::vector<int>{13}}}) {
+        MaterialRecord* material = params.materials.materials.AddNewItem();
+        material->SetOwner(&params);
+        material->name = QString::fromLatin1(name);
+        material->meanAtomicWeight = weight;
+        for (const int z : elements)
+            material->AddElement(z, -1)->numberFraction = 1.0 / static_cast<double>(elements.size());
+    }
+    params.atomicData.UpdateElementsFromMaterials();
+    window->GetPageHost().OnMaterialsBtn();
+    const QString materialsPath = Saved(*window->GetPage(SetupPageId::Materials)->PageWidget(), "materials_page.png");
+    window->GetPageHost().OnAtomicDataBtn();
+    const QString atomicPath = Saved(*window->GetPage(SetupPageId::AtomicData)->PageWidget(), "atomic_data_page.png");
+    for (const QString& path : {selectorPath, materialsPath, atomicPath})
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     delete window;
 }
@@ -115,7 +159,7 @@ TEST(ShellScreenshots, TheMonitorMidRunAndTheRunDialogArePictured)
     for (int pixel = 1; pixel <= 130; ++pixel)
         info(24, "", pixel, 1e8 * pixel);
     controller.ShowProgressWindow();
-    const QString monitorPath = SaveScreenshot(*monitor.window(), "progress_monitor_mid_run.png");
+    const QString monitorPath = Saved(*monitor.window(), "progress_monitor_mid_run.png");
     EXPECT_GT(QFileInfo(monitorPath).size(), 1000);
 
     CommandLineOptions options;
@@ -124,7 +168,7 @@ TEST(ShellScreenshots, TheMonitorMidRunAndTheRunDialogArePictured)
     window->Workspace().current().runTimes.SetRunName(QStringLiteral("lte_cell"));
     auto* runDialog = new SimulationParamsDlgImpl(*window);  // the window deletes it
     runDialog->LoadProposal();
-    const QString dialogPath = SaveScreenshot(*runDialog, "run_dialog_proposal.png");
+    const QString dialogPath = Saved(*runDialog, "run_dialog_proposal.png");
     EXPECT_GT(QFileInfo(dialogPath).size(), 1000);
     delete window;
 }
@@ -144,13 +188,13 @@ TEST(ShellScreenshots, TheAboutBoxAndTheHelpViewerArePictured)
     QString aboutPath;
     QTimer::singleShot(0, [&] {
         if (auto* box = qobject_cast<AboutBoxDialog*>(QApplication::activeModalWidget())) {
-            aboutPath = SaveScreenshot(*box, "about_box.png");
+            aboutPath = Saved(*box, "about_box.png");
             box->accept();
         }
     });
     window->HelpMenu().ShowAboutBox();
     HelpWindow* viewer = window->HelpMenu().ShowHelpWindow(QUrl::fromLocalFile(page.fileName()));
-    const QString viewerPath = SaveScreenshot(*viewer, "help_viewer.png");
+    const QString viewerPath = Saved(*viewer, "help_viewer.png");
     for (const QString& path : {aboutPath, viewerPath})
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     delete window;

@@ -43,14 +43,6 @@ struct KineticsFixture {
     KineticsModelParamsWgtImpl page{nullptr, mainWindow};
 };
 
-QStringList Items(const QComboBox* box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
-}
-
 TEST(SetupKineticsTransport, TheChoicesFollowTheGeometryType)
 {
     const QStringList oneD{"None", "Escape probability - local approximation", "Multi-angle long characteristics"};
@@ -66,7 +58,7 @@ TEST(SetupKineticsTransport, TheChoicesFollowTheGeometryType)
         SCOPED_TRACE(c.g);
         KineticsFixture f(c.g);
         ASSERT_EQ(f.Show(), 0);
-        EXPECT_EQ(Items(f.Transport()), c.items);
+        EXPECT_EQ(ComboItems(f.Transport()), c.items);
         EXPECT_EQ(Child<QGroupBox>(&f.page, "m_outputGroupBox")->isEnabled(), c.g < 8);
     }
 }

@@ -54,14 +54,6 @@ void ExpectRule(const LineWidthRecord* record, const Rule& rule)
     EXPECT_EQ(record->constant, rule.constant);
 }
 
-QStringList Items(const QComboBox* box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
-}
-
 // The dialog over a workspace whose atomic data holds argon and carbon.
 class SetupLineWidthDialog : public testing::Test {
 protected:
@@ -121,8 +113,8 @@ TEST_F(SetupLineWidthDialog, NewRowReadsAllAndStoresTheDefaults)
     EXPECT_EQ(Check(0, Dlg::kMultiplierColumn)->text(), QStringLiteral("apply"));
     EXPECT_EQ(Text(0, Dlg::kMultiplierValueColumn)->text(), QStringLiteral("1.0"));
     EXPECT_EQ(Text(0, Dlg::kConstantValueColumn)->text(), QStringLiteral("1.0"));
-    EXPECT_EQ(Items(Combo(0, Dlg::kLowerLevelColumn)).size(), 11);
-    EXPECT_EQ(Items(Combo(0, Dlg::kUpperLevelColumn)).mid(0, 2), (QStringList{"All", "n=2"}));
+    EXPECT_EQ(ComboItems(Combo(0, Dlg::kLowerLevelColumn)).size(), 11);
+    EXPECT_EQ(ComboItems(Combo(0, Dlg::kUpperLevelColumn)).mid(0, 2), (QStringList{"All", "n=2"}));
 
     ChooseItem(Child<QComboBox>(&dialog, "m_lineWidthUnitsCombo"), QStringLiteral("mAngstroms"));
     Click(&dialog, "m_okButton");
@@ -137,11 +129,11 @@ TEST_F(SetupLineWidthDialog, ElementsAndIonsFollowTheAtomicData)
 {
     Open();
     AddRows(2);
-    EXPECT_EQ(Items(Combo(0, Dlg::kElementColumn)), (QStringList{"All", "Ar", "C"}));
-    const QStringList allIons = Items(Combo(0, Dlg::kIonColumn));
+    EXPECT_EQ(ComboItems(Combo(0, Dlg::kElementColumn)), (QStringList{"All", "Ar", "C"}));
+    const QStringList allIons = ComboItems(Combo(0, Dlg::kIonColumn));
     ASSERT_EQ(allIons.size(), 19);
     ChooseItem(Combo(0, Dlg::kElementColumn), QStringLiteral("Ar"));
-    const QStringList argonIons = Items(Combo(0, Dlg::kIonColumn));
+    const QStringList argonIons = ComboItems(Combo(0, Dlg::kIonColumn));
     ASSERT_EQ(argonIons.size(), 19);
     EXPECT_EQ(argonIons.front(), QStringLiteral("All"));
     EXPECT_EQ(argonIons[1], QStringLiteral("H-like"));
@@ -152,7 +144,7 @@ TEST_F(SetupLineWidthDialog, ElementsAndIonsFollowTheAtomicData)
     ChooseItem(Combo(1, Dlg::kIonColumn), QStringLiteral("Ne-like"));
     ChooseItem(Combo(0, Dlg::kElementColumn), QStringLiteral("C"));
     ChooseItem(Combo(1, Dlg::kElementColumn), QStringLiteral("C"));
-    EXPECT_EQ(Items(Combo(0, Dlg::kIonColumn)).size(), 7);
+    EXPECT_EQ(ComboItems(Combo(0, Dlg::kIonColumn)).size(), 7);
     EXPECT_EQ(Combo(0, Dlg::kIonColumn)->currentText(), QStringLiteral("He-like"));
     EXPECT_EQ(Combo(1, Dlg::kIonColumn)->currentText(), QStringLiteral("All"));
 
@@ -170,13 +162,13 @@ TEST_F(SetupLineWidthDialog, TheUpperLevelBoundsTheLowerLevels)
     AddRows(1);
     ChooseItem(Combo(0, Dlg::kLowerLevelColumn), QStringLiteral("n=5"));
     ChooseItem(Combo(0, Dlg::kUpperLevelColumn), QStringLiteral("n=3"));
-    EXPECT_EQ(Items(Combo(0, Dlg::kLowerLevelColumn)), (QStringList{"All", "n=1", "n=2", "n=3"}));
+    EXPECT_EQ(ComboItems(Combo(0, Dlg::kLowerLevelColumn)), (QStringList{"All", "n=1", "n=2", "n=3"}));
     EXPECT_EQ(Combo(0, Dlg::kLowerLevelColumn)->currentText(), QStringLiteral("All"));
     ChooseItem(Combo(0, Dlg::kLowerLevelColumn), QStringLiteral("n=2"));
     ChooseItem(Combo(0, Dlg::kUpperLevelColumn), QStringLiteral("n=7"));
     EXPECT_EQ(Combo(0, Dlg::kLowerLevelColumn)->currentText(), QStringLiteral("n=2"));
     AddRows(1);
-    EXPECT_EQ(Items(Combo(1, Dlg::kLowerLevelColumn)).size(), 11);
+    EXPECT_EQ(ComboItems(Combo(1, Dlg::kLowerLevelColumn)).size(), 11);
 
     Click(&dialog, "m_okButton");
     EXPECT_EQ(Stored().records.head()->upperLevel, 7);

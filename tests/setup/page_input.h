@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -58,6 +59,15 @@ inline void ChooseItem(QComboBox* box, const QString& text)
     box->setCurrentIndex(index);
     emit box->activated(index);
     emit box->textActivated(text);
+}
+
+// The box's item texts in order.
+inline QStringList ComboItems(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
 }
 
 }  // namespace didevod::test

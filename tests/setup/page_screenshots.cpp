@@ -4,8 +4,8 @@
 #include "setup/geometry_params_wgt_impl.h"
 #include "setup/kinetics_model_params_wgt_impl.h"
 #include "setup/line_width_params_dlg_impl.h"
+#include "tests/app/screenshot_files.h"
 #include "tests/setup/page_harness.h"
-#include "tests/setup/screenshot.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,9 +48,9 @@ TEST(SetupPageScreenshots, GeometryKineticsAndLineWidthsArePictured)
     dialog.LoadLineWidthSettings();
     ASSERT_EQ(Child<QTableWidget>(&dialog, "m_lineWidthParamsTable")->rowCount(), 3);
 
-    const QString paths[] = {SaveScreenshot(geometry, "geometry_page.png"),
-                             SaveScreenshot(kinetics, "kinetics_page_lte.png"),
-                             SaveScreenshot(dialog, "line_width_dialog.png")};
+    const QString paths[] = {SavedScreenshot(geometry, "geometry_page.png"),
+                             SavedScreenshot(kinetics, "kinetics_page_lte.png"),
+                             SavedScreenshot(dialog, "line_width_dialog.png")};
     for (const QString& path : paths)
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     EXPECT_TRUE(messages.texts.isEmpty());
