@@ -8,7 +8,6 @@
 #include "tests/setup/page_harness.h"
 #include "workspace/workspace_run_params.h"
 
-#include <QComboBox>
 #include <QDialog>
 #include <QTest>
 #include <QTreeWidget>
@@ -40,17 +39,6 @@ inline int SelectedRow(const QTreeWidget* list)
 {
     const QList<QTreeWidgetItem*> selected = list->selectedItems();
     return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.first());
-}
-
-// Chooses the item of that text in the box as a user's pick does: the box
-// changes its item and reports the activation.
-inline void ChooseItem(QComboBox* box, const QString& text)
-{
-    const int index = box->findText(text, Qt::MatchExactly);
-    ASSERT_GE(index, 0) << "no item " << text.toStdString();
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-    emit box->textActivated(text);
 }
 
 // The next run of the element selector ends with a click on the named button.

@@ -5,8 +5,10 @@
 // QTest::mouseClick.
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -46,6 +48,26 @@ inline void Click(QWidget* page, const char* buttonName)
 {
     if (auto* button = Child<QAbstractButton>(page, buttonName))
         ClickButton(button);
+}
+
+// Picks the item of that text as the user does: the box's activated
+// signals fire. Fails the test when the box has no such item.
+inline void ChooseItem(QComboBox* box, const QString& text)
+{
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << "no item " << text.toStdString();
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    emit box->textActivated(text);
+}
+
+// The box's item texts in order.
+inline QStringList ComboItems(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
 }
 
 }  // namespace didevod::test

@@ -1,0 +1,60 @@
+// Pictures of the Geometry and Kinetics Model pages and of the line-width
+// dialog, written for review by eye. Runs on a (virtual) X display.
+
+#include "setup/geometry_params_wgt_impl.h"
+#include "setup/kinetics_model_params_wgt_impl.h"
+#include "setup/line_width_params_dlg_impl.h"
+#include "tests/app/screenshot_files.h"
+#include "tests/setup/page_harness.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace didevod::test {
+namespace {
+
+TEST(SetupPageScreenshots, GeometryKineticsAndLineWidthsArePictured)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    FakeMainWindow mainWindow;
+    PageMessages messages;
+    WorkspaceRunParams& params = mainWindow.Params();
+    params.simType.hydroFileName = QStringLiteral("run.exo");
+    params.geometry.geometryType = GeometryRunParams::kCartesianXY;
+    params.geometry.transformationId = 1;
+    params.geometry.numRepeatingSectors = 8;
+    mainWindow.hydroFile.numDimensions = 2;
+    params.atomicData.elements.AddNewItem()->SetElement(18, -1);
+    params.atomicData.elements.AddNewItem()->SetElement(6, -1);
+    for (int i = 0; i < 3; ++i) {
+        LineWidthRecord* rule = params.kineticsModel.lineWidths->records.AddNewItem();
+        rule->atomicNumber = i == 0 ? 18 : -1;
+        rule->numElectrons = i == 0 ? 2 : -1;
+        rule->upperLevel = 3 + i;
+        rule->useMultiplier = i != 2;
+        rule->useConstant = i == 2;
+        rule->multiplier = 0.5 * (i + 1);
+    }
+
+    GeometryParamsWgtImpl geometry(nullptr, mainWindow);
+    ASSERT_EQ(mainWindow.ShowAsHost(geometry), 0);
+    KineticsModelParamsWgtImpl kinetics(nullptr, mainWindow);
+    ASSERT_EQ(mainWindow.ShowAsHost(kinetics), 0);
+    Click(&kinetics, "m_advancedButton");
+    LineWidthParamsDlgImpl& dialog = kinetics.LineWidthDialog();
+    dialog.LoadLineWidthSettings();
+    ASSERT_EQ(Child<QTableWidget>(&dialog, "m_lineWidthParamsTable")->rowCount(), 3);
+
+    const QString paths[] = {SavedScreenshot(geometry, "geometry_page.png"),
+                             SavedScreenshot(kinetics, "kinetics_page_lte.png"),
+                             SavedScreenshot(dialog, "line_width_dialog.png")};
+    for (const QString& path : paths)
+        EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+}  // namespace
+}  // namespace didevod::test
