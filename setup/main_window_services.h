@@ -6,10 +6,12 @@
 
 #include "setup/page_navigation.h"
 
+#include <QColor>
 #include <QString>
 
 class EngineQueries;
 class HydrocodeFileData;
+class LosView3D;
 class PageHost;
 class PeriodicTableSelectorImpl;
 class QDialog;
@@ -17,6 +19,7 @@ class QPixmap;
 class SetupPage;
 class SetupPreferences;
 class TableCopyBuffer;
+class QWidget;
 class WorkspaceData;
 
 class MainWindowServices {
@@ -72,4 +75,10 @@ public:
     virtual QString ChooseOpenFile(const QString& caption, const QString& startDirectory, const QString& filter) = 0;
     virtual QString ChooseSaveFile(const QString& caption, const QString& startDirectory, const QString& filter) = 0;
     virtual QString ChooseDirectory(const QString& caption, const QString& startDirectory) = 0;
+    // The colour the user chooses, starting from `initial`; invalid when the user cancels.
+    virtual QColor ChooseColor(const QColor& initial, QWidget* parent) = 0;
+
+    // The 3-D view that the line-of-sight window shows at present; null while
+    // there is no such window.
+    virtual LosView3D* GetCurrentLosView3D() = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "app/user_dialogs.h"
 
+#include <QColor>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,21 @@ public:
         return path;
     }
 
+    // The next colour chooser answers `color`; an invalid colour cancels it.
+    void WillChooseColor(const QColor& color) { colors_.push_back(color); }
+
+    QColor ChooseColor(const QColor& initial, QWidget*) override
+    {
+        colorRequests.push_back(initial);
+        if (colors_.empty()) {
+            ADD_FAILURE() << "unexpected colour chooser";
+            return {};
+        }
+        const QColor color = colors_.front();
+        colors_.pop_front();
+        return color;
+    }
+
     bool OpenUrl(const QUrl& url) override
     {
         urls.push_back(url);
@@ -74,10 +90,11 @@ public:
         return texts;
     }
 
-    bool ScriptUsedUp() const { return answers_.empty() && choices_.empty(); }
+    bool ScriptUsedUp() const { return answers_.empty() && choices_.empty() && colors_.empty(); }
 
     std::vector<MessageRequest> messages;
     std::vector<ChooserRequest> choosers;
+    std::vector<QColor> colorRequests;  // the starting colour of each colour chooser
     std::vector<QUrl> urls;
     bool opensUrls = true;  // the desktop's answer to every URL
 
@@ -85,6 +102,7 @@ private:
     UserDialogs* previous_;
     std::deque<QString> answers_;
     std::deque<QString> choices_;
+    std::deque<QColor> colors_;
 };
 
 }  // namespace didevod::test

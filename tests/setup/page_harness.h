@@ -283,6 +283,23 @@ public:
         return Choose({"directory", caption, startDirectory, QString()});
     }
 
+    // The next colour chooser answers `color`; an invalid colour cancels it.
+    void WillChooseColor(const QColor& color) { colors_.push_back(color); }
+    bool ColorsUsedUp() const { return colors_.empty(); }
+
+    QColor ChooseColor(const QColor& initial, QWidget*) override
+    {
+        colorRequests.push_back(initial);
+        if (colors_.empty()) {
+            ADD_FAILURE() << "unexpected colour chooser";
+            return {};
+        }
+        const QColor color = colors_.front();
+        colors_.pop_front();
+        return color;
+    }
+    LosView3D* GetCurrentLosView3D() override { return losView3D; }
+
     WorkspaceData workspace;
     RecordingPageHost host{calls};
     FakePreferences preferences;
@@ -292,6 +309,8 @@ public:
     RecordingEngineQueries engineQueries;
     HydrocodeFileData hydroFileData{engineQueries};
     std::vector<ChooserCall> choosers;
+    std::vector<QColor> colorRequests;  // the starting colour of each colour chooser
+    LosView3D* losView3D = nullptr;     // the line-of-sight window's current view, as the test sets it
     bool hydroFileRead = false;
     bool workspaceModified = false;
     bool runActive = false;
@@ -314,6 +333,7 @@ private:
     PeriodicTableSelectorImpl periodicTableSelector_{nullptr, icon_};
     TableCopyBuffer tableCopyBuffer_;
     std::deque<QString> choices_;
+    std::deque<QColor> colors_;
 };
 
 // The component as the workspace file writes it: equal texts, equal components.
