@@ -41,12 +41,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = QStri
     return Named(new QLabel(text, parent), name);
 }
 
-void SetItems(QComboBox* box, const QStringList& items)
-{
-    box->clear();
-    box->addItems(items);
-}
-
 }  // namespace
 
 DetectorParamsWgt::DetectorParamsWgt(QWidget* parent, const QString& name, Qt::WindowFlags flags)

@@ -513,13 +513,13 @@ int DetectorParamsWgtImpl::CheckDetectorGeometry()
     }
     // The line of sight runs along one axis exactly when the other two
     // components agree; no vertical can be formed along that axis.
-    const int vertical = std::min(m_imagePlaneVerticalCombo->currentIndex(), 2);
+    const int vertical = m_imagePlaneVerticalCombo->currentIndex();
     bool othersEqual = true;
     for (int axis = 0; axis < 3; ++axis) {
         if (axis != vertical && detector.Component(axis) != center.Component(axis))
             othersEqual = false;
     }
-    if (vertical >= 0 && othersEqual) {
+    if (othersEqual) {
         workspace_messages::ShowWarning(QStringLiteral("Detector vertical cannot align with a perpendicular axis."));
         m_imagePlaneVerticalCombo->setFocus();
         return 1;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/user_dialogs.h"
+#include "tests/app/scripted_colors.h"
 
-#include <QColor>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -60,20 +60,7 @@ public:
         return path;
     }
 
-    // The next colour chooser answers `color`; an invalid colour cancels it.
-    void WillChooseColor(const QColor& color) { colors_.push_back(color); }
-
-    QColor ChooseColor(const QColor& initial, QWidget*) override
-    {
-        colorRequests.push_back(initial);
-        if (colors_.empty()) {
-            ADD_FAILURE() << "unexpected colour chooser";
-            return {};
-        }
-        const QColor color = colors_.front();
-        colors_.pop_front();
-        return color;
-    }
+    QColor ChooseColor(const QColor& initial, QWidget*) override { return colors.Answer(initial); }
 
     bool OpenUrl(const QUrl& url) override
     {
@@ -90,11 +77,11 @@ public:
         return texts;
     }
 
-    bool ScriptUsedUp() const { return answers_.empty() && choices_.empty() && colors_.empty(); }
+    bool ScriptUsedUp() const { return answers_.empty() && choices_.empty() && colors.UsedUp(); }
 
     std::vector<MessageRequest> messages;
     std::vector<ChooserRequest> choosers;
-    std::vector<QColor> colorRequests;  // the starting colour of each colour chooser
+    ScriptedColors colors;
     std::vector<QUrl> urls;
     bool opensUrls = true;  // the desktop's answer to every URL
 
@@ -102,7 +89,6 @@ private:
     UserDialogs* previous_;
     std::deque<QString> answers_;
     std::deque<QString> choices_;
-    std::deque<QColor> colors_;
 };
 
 }  // namespace didevod::test

@@ -92,9 +92,9 @@ TEST_F(LosDetectorDlgTest, ApplyHandsOverTheChosenValuesAndTheModeDecidesWhatIsK
         RecordingView view(c.mode);
         OpenFrom(view);
         EXPECT_EQ(Child<QGroupBox>(&dialog, "m_detViewVolGroup")->isVisible(), c.volumeShown);
-        mainWindow.WillChooseColor(QColor(200, 0, 0));
+        mainWindow.colors.WillChoose(QColor(200, 0, 0));
         Click(&dialog, "m_bckgndColorButton");
-        mainWindow.WillChooseColor(QColor(0, 200, 0));
+        mainWindow.colors.WillChoose(QColor(0, 200, 0));
         dialog.OnViewVolColorBtnClicked();
         Spin()->setValue(40);
         Click(&dialog, "m_applyButton");
@@ -106,7 +106,7 @@ TEST_F(LosDetectorDlgTest, ApplyHandsOverTheChosenValuesAndTheModeDecidesWhatIsK
         EXPECT_EQ(view.settings.viewVolumeColor, c.keptVolume);
         EXPECT_EQ(view.settings.transparency, c.keptTransparency);
         EXPECT_TRUE(dialog.isVisible()) << "Apply keeps the dialog open";
-        EXPECT_EQ(mainWindow.colorRequests.back(), QColor(Qt::blue)) << "the chooser starts at the current colour";
+        EXPECT_EQ(mainWindow.colors.requests.back(), QColor(Qt::blue)) << "the chooser starts at the current colour";
     }
 }
 
@@ -114,7 +114,7 @@ TEST_F(LosDetectorDlgTest, OkAppliesAndClosesCancelAppliesNothing)
 {
     RecordingView view(0);
     OpenFrom(view);
-    mainWindow.WillChooseColor(QColor(10, 20, 30));
+    mainWindow.colors.WillChoose(QColor(10, 20, 30));
     Click(&dialog, "m_bckgndColorButton");
     Click(&dialog, "m_cancelButton");
     EXPECT_TRUE(view.applied.empty());
@@ -132,11 +132,11 @@ TEST_F(LosDetectorDlgTest, ACancelledColourChooserChangesNothing)
 {
     RecordingView view(0);
     OpenFrom(view);
-    mainWindow.WillChooseColor(QColor());
+    mainWindow.colors.WillChoose(QColor());
     Click(&dialog, "m_viewVolColorButton");
     EXPECT_EQ(dialog.ViewVolumeColor(), QColor(Qt::blue));
     EXPECT_EQ(PixelOf(Child<QLabel>(&dialog, "m_viewVolColorLabel")), QColor(Qt::blue));
-    EXPECT_TRUE(mainWindow.ColorsUsedUp());
+    EXPECT_TRUE(mainWindow.colors.UsedUp());
 }
 
 TEST_F(LosDetectorDlgTest, WithoutAViewApplyOnlyUpdatesTheDialog)

@@ -15,6 +15,7 @@
 #include "setup/setup_page_set.h"
 #include "setup/setup_preferences.h"
 #include "setup/table_copy_buffer.h"
+#include "tests/app/scripted_colors.h"
 #include "tests/app/test_application.h"
 #include "tests/setup/page_input.h"
 #include "tests/setup/recording_engine_queries.h"
@@ -283,21 +284,7 @@ public:
         return Choose({"directory", caption, startDirectory, QString()});
     }
 
-    // The next colour chooser answers `color`; an invalid colour cancels it.
-    void WillChooseColor(const QColor& color) { colors_.push_back(color); }
-    bool ColorsUsedUp() const { return colors_.empty(); }
-
-    QColor ChooseColor(const QColor& initial, QWidget*) override
-    {
-        colorRequests.push_back(initial);
-        if (colors_.empty()) {
-            ADD_FAILURE() << "unexpected colour chooser";
-            return {};
-        }
-        const QColor color = colors_.front();
-        colors_.pop_front();
-        return color;
-    }
+    QColor ChooseColor(const QColor& initial, QWidget*) override { return colors.Answer(initial); }
     LosView3D* GetCurrentLosView3D() override { return losView3D; }
 
     WorkspaceData workspace;
@@ -309,7 +296,7 @@ public:
     RecordingEngineQueries engineQueries;
     HydrocodeFileData hydroFileData{engineQueries};
     std::vector<ChooserCall> choosers;
-    std::vector<QColor> colorRequests;  // the starting colour of each colour chooser
+    ScriptedColors colors;
     LosView3D* losView3D = nullptr;     // the line-of-sight window's current view, as the test sets it
     bool hydroFileRead = false;
     bool workspaceModified = false;
@@ -333,7 +320,6 @@ private:
     PeriodicTableSelectorImpl periodicTableSelector_{nullptr, icon_};
     TableCopyBuffer tableCopyBuffer_;
     std::deque<QString> choices_;
-    std::deque<QColor> colors_;
 };
 
 // The component as the workspace file writes it: equal texts, equal components.
