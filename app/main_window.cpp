@@ -35,7 +35,9 @@
 #include <QIcon>
 #include <QLayout>
 #include <QMenuBar>
+#include <QDialog>
 #include <QOpenGLContext>
+#include <QProcess>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -344,6 +346,27 @@ LosView3D* TSMainWindow::GetCurrentLosView3D()
 {
     // The line-of-sight window does not exist yet: there is no view to offer.
     return nullptr;
+}
+
+int TSMainWindow::RunModalDialog(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+bool TSMainWindow::AskInformationYesNo(const QString& caption, const QString& text)
+{
+    MessageRequest request;
+    request.icon = MessageIcon::Information;
+    request.caption = caption;
+    request.text = text;
+    request.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
+    request.escapeButton = 1;
+    return AskQuestion(request) == 0;
+}
+
+bool TSMainWindow::StartDetached(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
 }
 
 void TSMainWindow::CloseHydroFile()

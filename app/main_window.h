@@ -103,6 +103,9 @@ public:
     QString ChooseDirectory(const QString& caption, const QString& startDirectory) override;
     QColor ChooseColor(const QColor& initial, QWidget* parent) override;
     LosView3D* GetCurrentLosView3D() override;
+    int RunModalDialog(QDialog& dialog) override;
+    bool AskInformationYesNo(const QString& caption, const QString& text) override;
+    bool StartDetached(const QString& program, const QStringList& arguments) override;
 
     // The page host; null in batch mode.
     MainWindowPrimaryWidgetImpl* PrimaryWidget() const { return pageHost_; }

@@ -350,7 +350,7 @@ void DetectorParamsWgtImpl::AddResponseFn(LinkedList<FilterRespFnRecord>& list, 
                                           const QString& caption)
 {
     responseFnDialog_->setWindowTitle(caption);
-    if (responseFnDialog_->exec() != QDialog::Accepted)
+    if (mainWindow_.RunModalDialog(*responseFnDialog_) != QDialog::Accepted)
         return;
     try {
         list.AddNewItem()->filePath = responseFnDialog_->GetFilePath();

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class EngineQueries;
 class HydrocodeFileData;
@@ -81,4 +82,13 @@ public:
     // The 3-D view that the line-of-sight window shows at present; null while
     // there is no such window.
     virtual LosView3D* GetCurrentLosView3D() = 0;
+
+    // Runs the dialog modally: QDialog::Accepted or QDialog::Rejected.
+    virtual int RunModalDialog(QDialog& dialog) = 0;
+    // A Yes/No question with the information icon and Yes as the default;
+    // true for Yes. Without a window the answer is No.
+    virtual bool AskInformationYesNo(const QString& caption, const QString& text) = 0;
+    // Starts a program with an argument list, without a shell, and does not
+    // wait for it; false when it could not be started.
+    virtual bool StartDetached(const QString& program, const QStringList& arguments) = 0;
 };

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -90,8 +89,8 @@ public:
     // Answers the response-file dialog that the next click opens.
     void WillAnswerDialog(const QString& typed, const char* button)
     {
-        QTimer::singleShot(0, [this, typed, button] {
-            FilterRespFuncDlgImpl& dialog = page->ResponseFnDialog();
+        mainWindow.WillRunDialog([this, typed, button](QDialog& dialog) {
+            EXPECT_EQ(&dialog, &page->ResponseFnDialog());
             captions << dialog.windowTitle();
             TypeInto(&dialog, "m_filterRespFnFilepathEdit", typed);
             Click(&dialog, button);
