@@ -5,7 +5,6 @@
 // Neutral: no flux, no files. The spectra of a step stay zero; the first
 // line of sight of a run posts the warning that says so.
 
-#include "engine/los/grid_intersection.h"
 #include "engine/los/spectra_and_images.h"
 #include "engine/runtime/engine_status_channel.h"
 
