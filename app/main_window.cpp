@@ -337,6 +337,17 @@ QString TSMainWindow::ChooseDirectory(const QString& caption, const QString& sta
     return CurrentUserDialogs().Choose({ChooserKind::Directory, caption, startDirectory, QString()});
 }
 
+QColor TSMainWindow::ChooseColor(const QColor& initial, QWidget* parent)
+{
+    return CurrentUserDialogs().ChooseColor(initial, parent);
+}
+
+LosView3D* TSMainWindow::GetCurrentLosView3D()
+{
+    // The line-of-sight window does not exist yet: there is no view to offer.
+    return nullptr;
+}
+
 int TSMainWindow::RunModalDialog(QDialog& dialog)
 {
     return dialog.exec();

@@ -101,6 +101,8 @@ public:
     QString ChooseOpenFile(const QString& caption, const QString& startDirectory, const QString& filter) override;
     QString ChooseSaveFile(const QString& caption, const QString& startDirectory, const QString& filter) override;
     QString ChooseDirectory(const QString& caption, const QString& startDirectory) override;
+    QColor ChooseColor(const QColor& initial, QWidget* parent) override;
+    LosView3D* GetCurrentLosView3D() override;
     int RunModalDialog(QDialog& dialog) override;
     bool AskInformationYesNo(const QString& caption, const QString& text) override;
     bool StartDetached(const QString& program, const QStringList& arguments) override;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -76,6 +77,11 @@ public:
         if (dialog.exec() != QDialog::Accepted)
             return {};
         return dialog.selectedFiles().value(0);
+    }
+
+    QColor ChooseColor(const QColor& initial, QWidget* parent) override
+    {
+        return QColorDialog::getColor(initial, parent);
     }
 
     bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }

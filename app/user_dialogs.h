@@ -6,6 +6,7 @@
 // install a double that records each request and answers from a script.
 // Calls come from the GUI thread only (the message helpers see to that).
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,7 @@
 
 class QPixmap;
 class QUrl;
+class QWidget;
 
 enum class MessageIcon { Critical, Warning, Information, Question };
 
@@ -55,6 +57,8 @@ public:
     // The path chosen, empty when the user cancels. A save chooser never asks
     // about an existing file itself: its caller does.
     virtual QString Choose(const ChooserRequest& request) = 0;
+    // The colour chosen, starting from `initial`; invalid when the user cancels.
+    virtual QColor ChooseColor(const QColor& initial, QWidget* parent) = 0;
     // False when the desktop could not open the URL.
     virtual bool OpenUrl(const QUrl& url) = 0;
 };

@@ -22,12 +22,6 @@ namespace {
 
 constexpr const char* kForm = "BacklighterParamsWgt";
 
-void SetItems(QComboBox* box, const QStringList& items)
-{
-    box->clear();
-    box->addItems(items);
-}
-
 }  // namespace
 
 BacklighterParamsWgt::BacklighterParamsWgt(QWidget* parent, const QString& name, Qt::WindowFlags flags)

@@ -4,6 +4,9 @@
 // found, and the report of a slot that only its behaviour class implements.
 
 #include <QString>
+#include <QStringList>
+
+class QComboBox;
 
 // Gives a form's widget the object name by which it is found.
 template <typename Widget>
@@ -16,3 +19,6 @@ Widget* Named(Widget* widget, const char* name)
 // The default body of a form's slot: a warning such as
 // "SimTypeParamsWgt::OnBackButton(): Not implemented yet".
 void ReportNotImplemented(const char* formClass, const char* slotSignature);
+
+// Replaces the items of a form's combo box; the first becomes current.
+void SetItems(QComboBox* box, const QStringList& items);

@@ -6,11 +6,13 @@
 
 #include "setup/page_navigation.h"
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
 class EngineQueries;
 class HydrocodeFileData;
+class LosView3D;
 class PageHost;
 class PeriodicTableSelectorImpl;
 class QDialog;
@@ -18,6 +20,7 @@ class QPixmap;
 class SetupPage;
 class SetupPreferences;
 class TableCopyBuffer;
+class QWidget;
 class WorkspaceData;
 
 class MainWindowServices {
@@ -73,6 +76,12 @@ public:
     virtual QString ChooseOpenFile(const QString& caption, const QString& startDirectory, const QString& filter) = 0;
     virtual QString ChooseSaveFile(const QString& caption, const QString& startDirectory, const QString& filter) = 0;
     virtual QString ChooseDirectory(const QString& caption, const QString& startDirectory) = 0;
+    // The colour the user chooses, starting from `initial`; invalid when the user cancels.
+    virtual QColor ChooseColor(const QColor& initial, QWidget* parent) = 0;
+
+    // The 3-D view that the line-of-sight window shows at present; null while
+    // there is no such window.
+    virtual LosView3D* GetCurrentLosView3D() = 0;
 
     // Runs the dialog modally: QDialog::Accepted or QDialog::Rejected.
     virtual int RunModalDialog(QDialog& dialog) = 0;

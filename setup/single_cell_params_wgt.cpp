@@ -16,12 +16,6 @@ namespace {
 
 constexpr const char* kForm = "SingleCellParamsWgt";
 
-void SetItems(QComboBox* box, const QStringList& items)
-{
-    box->clear();
-    box->addItems(items);
-}
-
 }  // namespace
 
 SingleCellParamsWgt::SingleCellParamsWgt(QWidget* parent, const QString& name, Qt::WindowFlags flags)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/user_dialogs.h"
+#include "tests/app/scripted_colors.h"
 
 #include <QUrl>
 
@@ -59,6 +60,8 @@ public:
         return path;
     }
 
+    QColor ChooseColor(const QColor& initial, QWidget*) override { return colors.Answer(initial); }
+
     bool OpenUrl(const QUrl& url) override
     {
         urls.push_back(url);
@@ -74,10 +77,11 @@ public:
         return texts;
     }
 
-    bool ScriptUsedUp() const { return answers_.empty() && choices_.empty(); }
+    bool ScriptUsedUp() const { return answers_.empty() && choices_.empty() && colors.UsedUp(); }
 
     std::vector<MessageRequest> messages;
     std::vector<ChooserRequest> choosers;
+    ScriptedColors colors;
     std::vector<QUrl> urls;
     bool opensUrls = true;  // the desktop's answer to every URL
 

@@ -258,6 +258,18 @@ TEST(ShellMainWindow, ANewWorkspaceRenewsThePagesAndDialogs)
     EXPECT_EQ(shell.VisiblePages(), std::vector<SetupPageId>{SetupPageId::AtomicData});
 }
 
+TEST(ShellMainWindow, ColoursAreChosenThroughTheUserDialogsAndThereIsNoLineOfSightViewYet)
+{
+    ShellWindow shell;
+    TSMainWindow& window = *shell.window;
+    shell.dialogs.colors.WillChoose(QColor(10, 20, 30));
+    shell.dialogs.colors.WillChoose(QColor());
+    EXPECT_EQ(window.ChooseColor(QColor(Qt::black), nullptr), QColor(10, 20, 30));
+    EXPECT_FALSE(window.ChooseColor(QColor(Qt::blue), nullptr).isValid()) << "a cancelled chooser";
+    EXPECT_EQ(shell.dialogs.colors.requests, (std::vector<QColor>{QColor(Qt::black), QColor(Qt::blue)}));
+    EXPECT_EQ(window.GetCurrentLosView3D(), nullptr);
+}
+
 TEST(ShellMainWindow, FilesAndDirectoriesAreChosenThroughTheUserDialogs)
 {
     ShellWindow shell;

@@ -13,6 +13,9 @@
 #include "app/progress_wgt_impl.h"
 #include "app/simulation_parameters_dlg.h"
 #include "app/simulation_params_dlg_impl.h"
+#include "setup/detector_params_wgt_impl.h"
+#include "setup/filter_resp_func_dlg_impl.h"
+#include "setup/los_detector_dlg_impl.h"
 #include "setup/page_host.h"
 #include "setup/periodic_table_selector_impl.h"
 #include "setup/setup_page.h"
@@ -27,6 +30,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 
@@ -197,6 +202,49 @@ TEST(ShellScreenshots, TheAboutBoxAndTheHelpViewerArePictured)
     const QString viewerPath = Saved(*viewer, "help_viewer.png");
     for (const QString& path : {aboutPath, viewerPath})
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
+    delete window;
+}
+
+// The four tabs of the Detector page, with the upper-right quadrant and the
+// sector chosen, and its two dialogs.
+TEST(ShellScreenshots, TheDetectorPageAndItsDialogsArePictured)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    const didevod::test::ConfiguredUser user;
+    CommandLineOptions options;
+    auto* window = new TSMainWindow(options);
+    window->show();
+    ASSERT_NE(dynamic_cast<DetectorParamsWgtImpl*>(window->GetPage(SetupPageId::Detector)), nullptr);
+    DetectorRunParams& detector = window->Workspace().current().detector;
+    detector.portionToComputeID = 7;
+    detector.circularType = DetectorRunParams::kSector;
+    detector.projectionGeometry = 3;
+    detector.xrdFiles.AddNewItem()->filePath = QStringLiteral("filters/xrd1.dat");
+    detector.xrdFiles.AddNewItem()->filePath = QStringLiteral("filters/xrd2.dat");
+    // A page of its own, at its full size: the virtual display is smaller than the set-up window.
+    auto pageOwner = std::make_unique<DetectorParamsWgtImpl>(nullptr, *window);
+    DetectorParamsWgtImpl* page = pageOwner.get();
+    page->ShowPage();
+    std::vector<QString> paths;
+    const char* const tabs[] = {"detector_image_plane.png", "detector_xrds.png", "detector_framing_cameras.png",
+                                "detector_elec_density.png"};
+    for (int tab = 0; tab < 4; ++tab) {
+        page->tabWidget4->setCurrentIndex(tab);
+        paths.push_back(Saved(*page, tabs[tab]));
+    }
+    page->tabWidget4->setCurrentIndex(0);
+    page->m_circleBtn->click();
+    paths.push_back(Saved(*page, "detector_disk.png"));
+    FilterRespFuncDlgImpl& responseDialog = page->ResponseFnDialog();
+    paths.push_back(Saved(responseDialog, "filter_response_dialog.png"));
+    responseDialog.hide();
+    LOSDetectorDlgImpl viewSettings(nullptr, *window, QStringLiteral("LOS_detector_params_dlg"), true);
+    viewSettings.ShowViewVolumeGroup(true);
+    viewSettings.SetDlgValues(nullptr);
+    paths.push_back(Saved(viewSettings, "view_3d_settings.png"));
+    for (const QString& path : paths)
+        EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
+    pageOwner.reset();
     delete window;
 }
 

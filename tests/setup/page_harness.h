@@ -15,6 +15,7 @@
 #include "setup/setup_page_set.h"
 #include "setup/setup_preferences.h"
 #include "setup/table_copy_buffer.h"
+#include "tests/app/scripted_colors.h"
 #include "tests/app/test_application.h"
 #include "tests/setup/page_input.h"
 #include "tests/setup/recording_engine_queries.h"
@@ -299,6 +300,8 @@ public:
         return Choose({"directory", caption, startDirectory, QString()});
     }
 
+    QColor ChooseColor(const QColor& initial, QWidget*) override { return colors.Answer(initial); }
+    LosView3D* GetCurrentLosView3D() override { return losView3D; }
     int RunModalDialog(QDialog& dialog) override
     {
         dialog.setResult(QDialog::Rejected);
@@ -344,6 +347,8 @@ public:
     RecordingEngineQueries engineQueries;
     HydrocodeFileData hydroFileData{engineQueries};
     std::vector<ChooserCall> choosers;
+    ScriptedColors colors;
+    LosView3D* losView3D = nullptr;     // the line-of-sight window's current view, as the test sets it
     // Information questions asked, as (caption, text).
     std::vector<std::pair<QString, QString>> informationQuestions;
     std::vector<ProcessStart> processStarts;
