@@ -3,9 +3,10 @@
 // them; delete a body here when its real one lands.
 //
 // Neutral: a table header has no groups, and nothing is read, allocated or
-// filled.
+// filled; a tabular material has no opacity and no mean charge.
 
 #include "engine/opacity/opacity_tables.h"
+#include "engine/opacity/tabular_opacity_lookup.h"
 
 void read_eos_opacity_table_header(std::string_view /*file*/, const std::int32_t& /*table*/,
                                    eos_opacity_table_header& header)
@@ -21,3 +22,17 @@ void allocate_tab_opacity_arrays(const std::int32_t& /*max_temp_eos*/, const std
 
 void init_planck_rosseland_tables() {}
 void load_tabular_opacities() {}
+
+void lookup_opacities(const std::int32_t& /*flag*/, const double& /*te*/, const double& /*n*/,
+                      const std::int32_t& /*table*/, const std::int32_t& /*g1*/, const std::int32_t& /*g2*/,
+                      double& zbar, double* /*kp_abs*/, double* /*kp_ems*/)
+{
+    zbar = 0.0;
+}
+
+void opacmg(const std::int32_t& /*iphot*/, const double& /*energy*/, const double& /*te*/, const double& /*rho*/,
+            const double* /*opac_abs*/, const double* /*opac_ems*/, double& absorption, double& source)
+{
+    absorption = 0.0;
+    source = 0.0;
+}
