@@ -2,11 +2,9 @@
 // they live. The line-of-sight code of this folder (engine/los) replaces
 // each of them; delete a body here when its real one lands.
 //
-// Neutral: no grid, no crossings, no flux, no files. The spectra of a step
-// stay zero; the first line of sight of a run posts the warning that says
-// so.
+// Neutral: no flux, no files. The spectra of a step stay zero; the first
+// line of sight of a run posts the warning that says so.
 
-#include "engine/los/grid_intersection.h"
 #include "engine/los/spectra_and_images.h"
 #include "engine/runtime/engine_status_channel.h"
 
@@ -16,26 +14,6 @@ namespace {
 constexpr int empty_spectra_warning_slot = 91;
 
 }  // namespace
-
-void LoadSpatialGrid(const std::int32_t& /*debug*/, const std::int32_t& /*geometry_type*/,
-                     const std::int32_t& /*input_data_type*/, const std::int32_t& /*title_flag*/,
-                     const std::int32_t& /*num_dimensions*/, const std::int32_t& /*num_blocks*/,
-                     const std::int32_t& /*num_zones*/, const std::int32_t& /*num_nodes*/,
-                     const std::int32_t* /*nodes_per_element_in_block*/, const std::int32_t* /*elements_in_block*/,
-                     const std::int32_t* /*nodes_for_element*/, const std::int32_t* /*node_indices*/,
-                     const double* /*node_positions*/, const double* /*cutoffs*/, double& characteristic_grid_size)
-{
-    characteristic_grid_size = 0.0;
-}
-
-void GetIntersectionOfLineWithGrid(std::int32_t& /*los*/, std::int32_t& /*max_crossings*/,
-                                   std::int32_t& /*input_data_type*/, std::int32_t& /*num_repeating_sectors*/,
-                                   los_point& /*start*/, los_point& /*end*/, std::int32_t& /*option*/,
-                                   std::int32_t& num_crossings, std::int32_t* /*zones*/,
-                                   std::int32_t* /*second_indices*/, double* /*points*/)
-{
-    num_crossings = 0;
-}
 
 void calc_los_props(std::int32_t /*los*/, std::int32_t& unused_count, double& unused_value)
 {
