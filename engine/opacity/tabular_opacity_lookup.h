@@ -21,20 +21,10 @@
 //   results unset.
 //
 // Both take K in 1..num_tabular_opac_tables and groups within
-// 1..num_hnu_table_groups (asserted); no call allocates.
+// 1..num_hnu_table_groups (asserted); no call allocates. The interval and
+// weights of a lookup stay in opacity_tables_module().interpolation.
 
 #include <cstdint>
-
-// The interval indices and corner weights of the last lookup.
-struct tabular_interpolation_state {
-    int it = 0;
-    int id = 0;
-    double w1 = 0.0;
-    double w2 = 0.0;
-    double w3 = 0.0;
-    double w4 = 0.0;
-};
-tabular_interpolation_state& tabular_interpolation();
 
 void lookup_opacities(const std::int32_t& flag, const double& te, const double& n, const std::int32_t& table,
                       const std::int32_t& g1, const std::int32_t& g2, double& zbar, double* kp_abs, double* kp_ems);

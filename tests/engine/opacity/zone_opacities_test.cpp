@@ -209,8 +209,8 @@ protected:
     void TearDown() override
     {
         didevod::fortran::capture_standard_output(nullptr);
-        opacity_tables_module().num_opacity_tables = 0;
-        opacity_tables_module().num_reference_groups = 0;
+        opacity_tables_module().num_tabular_opac_tables = 0;
+        opacity_tables_module().num_hnu_table_groups = 0;
         ZoneOpacityTest::TearDown();
     }
     std::string message() const { return std::string(engine_error_state.trimmed_message()); }
@@ -245,8 +245,8 @@ TEST_F(OpacityZoneMessages, ZoneOutsideTheMeshIsRefusedAndNothingIsComputed)
 
 TEST_F(OpacityZoneMessages, TablesWithoutGroupsAreRefusedBeforeTheZoneIsChecked)
 {
-    opacity_tables_module().num_opacity_tables = 1;
-    opacity_tables_module().num_reference_groups = 0;
+    opacity_tables_module().num_tabular_opac_tables = 1;
+    opacity_tables_module().num_hnu_table_groups = 0;
     for (const std::int32_t zone : {1, 0}) {
         engine_error_state = engine_error_record{};
         run(zone);
