@@ -18,18 +18,25 @@ constexpr double planck_constant = 1.3007854740001047e8;  // 2/(hc)^2 of B = P E
 
 double planck(double energy, double te) { return planck_constant * energy * energy * energy / std::expm1(energy / te); }
 
-class OpacityZoneFreeFree : public ZoneOpacityTest {};
+// Hydrogen ground level and bare ion, without transitions.
+class OpacityZoneFreeFree : public ZoneOpacityTest {
+protected:
+    static void load_bare_hydrogen()
+    {
+        kinetics_fixture::atomic_model h;
+        h.izgas = {1};
+        h.levels = {{.gas = 1, .stage = 1, .statwt = 2.0, .energy = 0.0},
+                    {.gas = 1, .stage = 2, .statwt = 1.0, .energy = 13.6}};
+        kinetics_fixture::load_atomic_model(h);
+        allocate_transition_arrays();
+    }
+};
 
 }  // namespace
 
 TEST_F(OpacityZoneFreeFree, BareIonsAtOneKiloelectronvolt)
 {
-    kinetics_fixture::atomic_model h;
-    h.izgas = {1};
-    h.levels = {{.gas = 1, .stage = 1, .statwt = 2.0, .energy = 0.0},
-                {.gas = 1, .stage = 2, .statwt = 1.0, .energy = 13.6}};
-    kinetics_fixture::load_atomic_model(h);
-    allocate_transition_arrays();
+    load_bare_hydrogen();
     const double te = 1000.0, n = 1.0e20, ne = 1.0e20;
     const std::vector<double> populations = {0.0, 1.0};
     const std::vector<double> fractions = {1.0};
@@ -58,12 +65,7 @@ TEST_F(OpacityZoneFreeFree, BareIonsAtOneKiloelectronvolt)
 
 TEST_F(OpacityZoneFreeFree, FarAboveTheTemperatureOnlyAbsorptionRemains)
 {
-    kinetics_fixture::atomic_model h;
-    h.izgas = {1};
-    h.levels = {{.gas = 1, .stage = 1, .statwt = 2.0, .energy = 0.0},
-                {.gas = 1, .stage = 2, .statwt = 1.0, .energy = 13.6}};
-    kinetics_fixture::load_atomic_model(h);
-    allocate_transition_arrays();
+    load_bare_hydrogen();
     const std::vector<double> populations = {0.0, 1.0};
     const std::vector<double> fractions = {1.0};
     sfcons(1.0, 1.0e20, 1.0e20, populations.data(), fractions.data());
