@@ -5,6 +5,7 @@
 #include "engine/atomic/atomic_data_file.h"
 #include "engine/atomic/atomic_model_settings.h"
 #include "engine/atomic/collision_xsec_reader.h"
+#include "engine/atomic/emitter_data_file.h"
 #include "engine/atomic/group_models.h"
 #include "engine/atomic/photoiz_xsec_reader.h"
 #include "engine/atomic/transition_index.h"
@@ -344,9 +345,9 @@ void read_atomic_data(std::int32_t& countFirst)
 void read_opaque_emitter_tables()
 {
     alloc_opaque_emitters_data();
-    if (last_call_failed() || plasma_module().num_opaque_emitters <= 0) return;
-    // The reader of the emitter spectra (read_emitter_data_file) belongs to
-    // the ray geometry, which does not exist yet.
-    raise_engine_error(engine_error_code_phase, "Exception thrown in -read_opaque_emitter_tables-:  "
-                                                "opaque-emitter tables are not supported yet");
+    if (last_call_failed()) return;
+    for (std::int32_t i = 1; i <= plasma_module().num_opaque_emitters; ++i) {
+        read_emitter_data_file(i);
+        if (engine_error_state.error_flag) return;
+    }
 }

@@ -25,9 +25,8 @@
 // dealloc_level_data(): releases the per-level tables that the collapse
 //   consumed.
 // read_opaque_emitter_tables(): allocates the opaque-emitter tables of the
-//   run; reading their spectra (read_emitter_data_file, a service of the
-//   ray geometry) is not available yet, so a run with opaque emitters
-//   raises engine error 1 "... opaque-emitter tables are not supported yet".
+//   run and reads the spectrum of every emitter in order
+//   (read_emitter_data_file), stopping at the first engine error.
 //
 // atomic_load_reading_passes(): the reading passes the last load made.
 // set_atomic_load_pass_hook(hook): tests only; hook(n) runs before reading
@@ -44,9 +43,6 @@ void read_atomic_data_file(const std::int32_t& gas, double& atomicNumber, bool& 
 void alloc_trans_level_arrays();
 void dealloc_level_data();
 void read_opaque_emitter_tables();
-// Defined by the ray geometry when it exists; read_opaque_emitter_tables
-// will call it for every emitter.
-void read_emitter_data_file(const std::int32_t& emitter);
 
 std::int32_t atomic_load_reading_passes();
 using atomic_load_pass_hook = void (*)(std::int32_t reading_pass);

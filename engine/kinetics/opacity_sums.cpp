@@ -79,7 +79,7 @@ void add_bf_to_components(std::int32_t t, double a, double e, double* abs_c, dou
 
 double line_emission_factor(double energy, double te)
 {
-    if (!opacity_sum_zone_state().line_emis_planck_form) return 1.0;
+    if (!opacity_sum_zone_state().use_planck_line_source) return 1.0;
     const double x = energy / te;
     double p = 0.0;
     if (energy < wien_from * te) p = energy * energy * energy / (std::exp(x) - 1.0);
@@ -184,7 +184,7 @@ void opacs_bf(const double&, const double& energy, const double* populations, co
     const module_opacity_transitions& o = opacity_transitions_module();
     const double b_planck = planck_intensity_ev(energy, te);
     const bool lte_model = kinetics_settings().dca_population_model == 0;
-    for (std::int32_t i = 1; i <= opacity_sum_zone_state().num_bf_trans_use; ++i) {
+    for (std::int32_t i = 1; i <= opacity_sum_zone_state().num_trans_bf_use; ++i) {
         const std::int32_t t = tr.trans_indx_bf_use(i);
         if (!o.compute_bf_opac(t) || energy < photoiz_xsec_module().hv_edge_w_cont_low(t)) continue;
         const double x = energy_above_edge(t, energy);
@@ -215,7 +215,7 @@ void opacs_bb(const double&, const double& energy, const double*, const std::int
     start_stop_timer(timer_slot_opacs_bb, 0);
     const module_atrans& tr = atrans_module();
     const module_opacity_transitions& o = opacity_transitions_module();
-    sum_lines({opacity_sum_zone_state().num_bb_trans_use, tr.trans_indx_bb_use, o.compute_bb_opac,
+    sum_lines({opacity_sum_zone_state().num_trans_bb_use, tr.trans_indx_bb_use, o.compute_bb_opac,
                tr.hvmin_for_opacbb, tr.hvmax_for_opacbb, false},
               energy, te, ti, abs, em, sc, abs_c, em_c, sc_c);
     start_stop_timer(timer_slot_opacs_bb, 1);
@@ -228,7 +228,7 @@ void opacs_bb_impl(const double&, const double& energy, const double*, const std
     start_stop_timer(timer_slot_opacs_bb_impl, 0);
     const module_atrans& tr = atrans_module();
     const module_opacity_transitions& o = opacity_transitions_module();
-    sum_lines({opacity_sum_zone_state().num_impl_trans_use, tr.trans_indx_impl_use, o.compute_bb_opac_impl,
+    sum_lines({opacity_sum_zone_state().num_trans_impl_use, tr.trans_indx_impl_use, o.compute_bb_opac_impl,
                tr.hvmin_for_opacbb_impl, tr.hvmax_for_opacbb_impl, true},
               energy, te, ti, abs, em, sc, abs_c, em_c, sc_c);
     start_stop_timer(timer_slot_opacs_bb_impl, 1);

@@ -26,10 +26,10 @@
 // module arrays: the lengths of the transition lists, the zone's Planck
 // switch and the type and upper ion stage of every component.
 struct opacity_sum_zone {
-    std::int32_t num_bf_trans_use = 0;
-    std::int32_t num_bb_trans_use = 0;
-    std::int32_t num_impl_trans_use = 0;
-    bool line_emis_planck_form = false;
+    std::int32_t num_trans_bf_use = 0;
+    std::int32_t num_trans_bb_use = 0;
+    std::int32_t num_trans_impl_use = 0;
+    bool use_planck_line_source = false;
     std::vector<std::int32_t> opac_comp_type;
     std::vector<std::int32_t> opac_comp_ionstage_upper;
 };

@@ -189,16 +189,6 @@ TEST(AtomicLoad, NoGasesReadsAndAllocatesNothing)
     EXPECT_FALSE(photoiz_xsec_module().pix_normalized_grid.allocated());
 }
 
-TEST(AtomicLoad, OpaqueEmittersAreRefusedUntilTheirReaderExists)
-{
-    atomic_test::prepare_gases(1);
-    plasma_module().num_opaque_emitters = 1;
-    read_opaque_emitter_tables();
-    plasma_module().num_opaque_emitters = 0;
-    ASSERT_TRUE(engine_error_state.error_flag);
-    EXPECT_EQ(engine_error_state.error_code, 1);
-    EXPECT_NE(error_message().find("opaque-emitter tables are not supported yet"), std::string::npos);
-}
 
 }  // namespace
 

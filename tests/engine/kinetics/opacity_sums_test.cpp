@@ -56,8 +56,8 @@ protected:
         atrans_module().trans_indx_bb_use(1) = 1;
         opacity_sum_zone& z = opacity_sum_zone_state();
         z = opacity_sum_zone{};
-        z.num_bf_trans_use = 2;
-        z.num_bb_trans_use = 1;
+        z.num_trans_bf_use = 2;
+        z.num_trans_bb_use = 1;
         opacity_sum_service_calls() = {&constant_xsec, &flat_profile};
     }
     void with_components(std::vector<std::int32_t> types, std::vector<std::int32_t> stages)
@@ -87,7 +87,7 @@ TEST_F(KineticsOpacity, BoundFreeEmissionObeysKirchhoffInLte)
 {
     atrans_module().etrans(2) = 0.5;
     photoiz_xsec_module().hv_edge_w_cont_low(2) = 0.5F;
-    opacity_sum_zone_state().num_bf_trans_use = 1;
+    opacity_sum_zone_state().num_trans_bf_use = 1;
     opacs_bf(0.0, 1.0, pops.data(), 1.0, abs, em, nullptr, nullptr);
     EXPECT_DOUBLE_EQ(abs, cross_section * 1e16 * 0.5);
     EXPECT_NEAR(em / abs, 7.57027e7, 1e2);
@@ -120,7 +120,7 @@ TEST_F(KineticsOpacity, BoundFreeThresholdsAndStimulatedRecombination)
         {5.0, 1e3, false, true},    // stimulated recombination outweighs absorption
     };
     atrans_module().trans_indx_bf_use(1) = 3;
-    opacity_sum_zone_state().num_bf_trans_use = 1;
+    opacity_sum_zone_state().num_trans_bf_use = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.energy);
         o.dnilte(3) = c.dnilte;
@@ -140,7 +140,7 @@ TEST_F(KineticsOpacity, BoundFreeThresholdsAndStimulatedRecombination)
 TEST_F(KineticsOpacity, LoweringShiftsTheThresholdEnergy)
 {
     atrans_module().trans_indx_bf_use(1) = 3;
-    opacity_sum_zone_state().num_bf_trans_use = 1;
+    opacity_sum_zone_state().num_trans_bf_use = 1;
     atomic_module().declow(3) = 0.5;
     photoiz_xsec_module().hv_edge_w_cont_low(3) = 2.75F;
     for (const auto& [lowering, contributes] : {std::pair{0, true}, std::pair{-1, false}}) {
@@ -162,7 +162,7 @@ TEST_F(KineticsOpacity, ComponentOfTypeTwoTakesEmissionOrAbsorption)
     components_module().add_bf_opac_comp(3, 2) = true;
     components_module().add_bf_opac_comp(3, 3) = true;
     atrans_module().trans_indx_bf_use(1) = 3;
-    opacity_sum_zone_state().num_bf_trans_use = 1;
+    opacity_sum_zone_state().num_trans_bf_use = 1;
     std::vector<double> abs_c(3, -1.0), em_c(3, -1.0);
     opacs_bf(0.0, 5.0, pops.data(), 2.0, abs, em, abs_c.data(), em_c.data());
     ASSERT_GT(abs, 0.0);
@@ -195,7 +195,7 @@ TEST_F(KineticsOpacity, LineEmissionFactorInPlanckForm)
                           {true, 30.0, 1.0, std::pow(30.0, 3) * std::exp(-30.0)},
                           {true, 101.0, 1.0, 0.0}};
     for (const Case& c : cases) {
-        opacity_sum_zone_state().line_emis_planck_form = c.planck;
+        opacity_sum_zone_state().use_planck_line_source = c.planck;
         opacs_bb(0.0, c.energy, pops.data(), 1, c.te, 1.0, 1e20, nullptr, abs, em, sc, nullptr, nullptr, nullptr);
         EXPECT_NEAR(seen_emission_factor, c.factor, 1e-12 * (1.0 + c.factor)) << c.energy;
     }

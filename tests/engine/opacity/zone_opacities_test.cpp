@@ -1,0 +1,329 @@
+// The opacity, emissivity and scattering of a zone.
+
+#include "engine/opacity/opacity_totals.h"
+#include "engine/opacity/zone_opacity_constants.h"
+#include "engine/state/fortran_units.h"
+#include "engine/opacity/opacity_tables.h"
+#include "engine/state/module_opacity_tables.h"
+#include "tests/engine/opacity/zone_opacity_test_support.h"
+
+#include <algorithm>
+#include <string>
+
+using namespace opacity_test;
+
+namespace {
+
+constexpr double planck_constant = 1.3007854740001047e8;  // 2/(hc)^2 of B = P E^3/(e^(E/T) - 1)
+
+double planck(double energy, double te) { return planck_constant * energy * energy * energy / std::expm1(energy / te); }
+
+// Hydrogen ground level and bare ion, without transitions.
+class OpacityZoneFreeFree : public ZoneOpacityTest {
+protected:
+    static void load_bare_hydrogen()
+    {
+        kinetics_fixture::atomic_model h;
+        h.izgas = {1};
+        h.levels = {{.gas = 1, .stage = 1, .statwt = 2.0, .energy = 0.0},
+                    {.gas = 1, .stage = 2, .statwt = 1.0, .energy = 13.6}};
+        kinetics_fixture::load_atomic_model(h);
+        allocate_transition_arrays();
+    }
+};
+
+}  // namespace
+
+TEST_F(OpacityZoneFreeFree, BareIonsAtOneKiloelectronvolt)
+{
+    load_bare_hydrogen();
+    const double te = 1000.0, n = 1.0e20, ne = 1.0e20;
+    const std::vector<double> populations = {0.0, 1.0};
+    const std::vector<double> fractions = {1.0};
+    sfcons(te, n, ne, populations.data(), fractions.data());
+    ASSERT_FALSE(engine_error_state.error_flag);
+    const free_free_zone_constants& ff = free_free_constants();
+    EXPECT_NEAR(ff.gaunt_ff, 1.2289921835247948, 1e-12 * 1.23);
+    EXPECT_NEAR(ff.conabs_ff, 93.27394863556837, 1e-12 * 93.3);
+    EXPECT_NEAR(ff.conems_ff, 1.2132939363745417e10, 1e-12 * 1.21e10);
+
+    struct Case {
+        double energy;
+        double opacity;
+        double emissivity;
+    };
+    for (const Case& c : {Case{100.0, 8.876189782141978e-06, 1.097833752707826e10},
+                          Case{1000.0, 5.8960380535661666e-08, 4.463458952901659e9}}) {
+        double kappa = 0.0, eta = 0.0, sigma = 0.0;
+        opacs(1, c.energy, populations.data(), 1, te, te, ne, fractions.data(), kappa, eta, sigma, nullptr, nullptr,
+              nullptr);
+        EXPECT_NEAR(kappa, c.opacity, 1e-12 * c.opacity) << c.energy;
+        EXPECT_NEAR(eta, c.emissivity, 1e-12 * c.emissivity) << c.energy;
+        EXPECT_NEAR(sigma, 6.653e-05, 1e-12 * 6.653e-05) << c.energy;
+    }
+}
+
+TEST_F(OpacityZoneFreeFree, FarAboveTheTemperatureOnlyAbsorptionRemains)
+{
+    load_bare_hydrogen();
+    const std::vector<double> populations = {0.0, 1.0};
+    const std::vector<double> fractions = {1.0};
+    sfcons(1.0, 1.0e20, 1.0e20, populations.data(), fractions.data());
+    double kappa = 0.0, eta = 0.0, sigma = 0.0;
+    opacs(1, 300.0, populations.data(), 1, 1.0, 1.0, 1.0e20, fractions.data(), kappa, eta, sigma, nullptr, nullptr,
+          nullptr);
+    EXPECT_EQ(eta, 0.0);
+    EXPECT_DOUBLE_EQ(kappa, free_free_constants().conabs_ff / (300.0 * 300.0 * 300.0));
+}
+
+namespace {
+
+class OpacityZoneKirchhoff : public ZoneOpacityTest {
+protected:
+    void SetUp() override
+    {
+        ZoneOpacityTest::SetUp();
+        load_hydrogen();
+        load_zones({hydrogen_material()}, {{.te = 10.0F, .ne = 1.0e20F, .density = {hydrogen_density(1.0e20)}}});
+    }
+    const double te = 10.0;
+};
+
+}  // namespace
+
+TEST_F(OpacityZoneKirchhoff, LtePopulationsEmitThePlanckSourceFunction)
+{
+    const std::vector<double> populations = lte_populations(te, static_cast<double>(1.0e20F));
+    const std::vector<double> energies = energy_grid(5.0, 50.0, 200);
+    const zone_result r = zone_opacities(1, energies, populations);
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    EXPECT_TRUE(opacity_sum_zone_state().use_planck_line_source);
+    EXPECT_GT(opacity_sum_zone_state().num_trans_bb_use, 0);
+    EXPECT_GT(opacity_sum_zone_state().num_trans_bf_use, 0);
+    double largest_line_opacity = 0.0;
+    for (std::size_t i = 0; i < energies.size(); ++i) {
+        EXPECT_NEAR(r.emissivity[i] / r.opacity[i], planck(energies[i], te), 1e-7 * planck(energies[i], te))
+            << energies[i];
+        largest_line_opacity = std::max(largest_line_opacity, r.opacity[i]);
+    }
+    // The line centre and the edge both dominate the free-free somewhere.
+    EXPECT_GT(largest_line_opacity, 100.0 * r.opacity.front());
+    EXPECT_GT(r.opacity[static_cast<std::size_t>(std::lower_bound(energies.begin(), energies.end(), 13.6) - energies.begin())],
+              2.0 * r.opacity[static_cast<std::size_t>(std::lower_bound(energies.begin(), energies.end(), 13.4) - energies.begin()) - 1]);
+}
+
+TEST_F(OpacityZoneKirchhoff, OverpopulatedExcitedLevelSwitchesThePlanckFormOff)
+{
+    std::vector<double> populations = lte_populations(te, static_cast<double>(1.0e20F));
+    populations[1] *= 2.0e6;
+    zone_opacities(1, energy_grid(5.0, 50.0, 20), populations);
+    EXPECT_FALSE(opacity_sum_zone_state().use_planck_line_source);
+    populations[1] /= 4.0;
+    zone_opacities(1, energy_grid(5.0, 50.0, 20), populations);
+    EXPECT_TRUE(opacity_sum_zone_state().use_planck_line_source);
+}
+
+namespace {
+
+class OpacityZoneMaterials : public ZoneOpacityTest {
+protected:
+    void SetUp() override
+    {
+        ZoneOpacityTest::SetUp();
+        load_hydrogen();
+    }
+};
+
+}  // namespace
+
+TEST_F(OpacityZoneMaterials, EmptyZoneStoresTheFloorEverywhere)
+{
+    load_zones({hydrogen_material(), hydrogen_material()}, {{.te = 10.0F, .ne = 1.0e20F, .density = {0.0F, 0.0F}}});
+    const zone_result r = zone_opacities(1, energy_grid(1.0, 100.0, 7), lte_populations(10.0, 1.0e20));
+    ASSERT_FALSE(engine_error_state.error_flag);
+    for (const auto* values : {&r.opacity, &r.emissivity, &r.scattering})
+        for (double v : *values) EXPECT_EQ(v, 1.0e-99);
+}
+
+TEST_F(OpacityZoneMaterials, NoEnergiesStoreNothing)
+{
+    load_zones({hydrogen_material()}, {{.te = 10.0F, .ne = 1.0e20F, .density = {hydrogen_density(1.0e20)}}});
+    const std::vector<double> populations = lte_populations(10.0, 1.0e20);
+    for (const std::int32_t n : {0, -3}) {
+        std::vector<double> out(3, -1.0);
+        const std::vector<double> energies = {10.0, 20.0, 30.0};
+        calc_zone_opacities(1, n, energies.data(), populations.data(), 1, 1, out.data(), out.data(), out.data(),
+                            nullptr, nullptr, nullptr);
+        EXPECT_FALSE(engine_error_state.error_flag);
+        EXPECT_EQ(out, std::vector<double>(3, -1.0)) << n;
+    }
+}
+
+TEST_F(OpacityZoneMaterials, AnEmitterReplacesWhatTheMaterialsBeforeItGave)
+{
+    // Material 1 hydrogen, material 2 the emitter; a zone with both, and one
+    // with the emitter alone.
+    load_zones({hydrogen_material(), emitter_material()},
+               {{.te = 10.0F, .ne = 1.0e20F, .density = {hydrogen_density(1.0e20), 1.0F}},
+                {.te = 10.0F, .ne = 1.0e20F, .density = {0.0F, 1.0F}}});
+    make_emitter(2, {{10.0, 1.0e3}, {20.0, 3.0e3}, {40.0, 7.0e3}});
+    const std::vector<double> energies = {5.0, 10.2, 15.0, 30.0, 60.0};
+    const std::vector<double> expected = {1.0e3, 1.0e3 + 0.02 * 2.0e3, 2.0e3, 5.0e3, 7.0e3};
+    for (const std::int32_t zone : {1, 2}) {
+        SCOPED_TRACE(zone);
+        const zone_result r = zone_opacities(zone, energies, lte_populations(10.0, 1.0e20));
+        ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+        for (std::size_t i = 0; i < energies.size(); ++i) {
+            EXPECT_EQ(r.opacity[i], 1.0e30);
+            EXPECT_DOUBLE_EQ(r.emissivity[i], expected[i]);
+        }
+        // The emitter is matter without a table: its free electrons
+        // scatter, and the emitter does not replace that (zone 1 adds a
+        // little from the far wing of its line).
+        const double thomson = 6.653e-25 * static_cast<double>(1.0e20F);
+        EXPECT_GE(r.scattering.back(), thomson);
+        EXPECT_NEAR(r.scattering.back(), thomson, 1e-3 * thomson);
+    }
+}
+
+TEST_F(OpacityZoneMaterials, AZoneWithoutAtomicMatterKeepsThePreviousPlanckSwitch)
+{
+    load_zones({hydrogen_material()}, {{.te = 10.0F, .ne = 1.0e20F, .density = {hydrogen_density(1.0e20)}},
+                                       {.te = 10.0F, .ne = 1.0e20F, .density = {0.0F}}});
+    std::vector<double> populations = lte_populations(10.0, 1.0e20);
+    populations[1] *= 2.0e6;
+    zone_opacities(1, {20.0}, populations);
+    zone_opacities(2, {20.0}, lte_populations(10.0, 1.0e20));
+    EXPECT_FALSE(opacity_sum_zone_state().use_planck_line_source);
+}
+
+namespace {
+
+class OpacityZoneMessages : public ZoneOpacityTest {
+protected:
+    void SetUp() override
+    {
+        ZoneOpacityTest::SetUp();
+        load_hydrogen();
+        load_zones({hydrogen_material()}, {{.te = 10.0F, .ne = 1.0e20F, .density = {hydrogen_density(1.0e20)}}});
+        didevod::fortran::capture_standard_output(&unit6_);
+    }
+    void TearDown() override
+    {
+        didevod::fortran::capture_standard_output(nullptr);
+        opacity_tables_module().num_tabular_opac_tables = 0;
+        opacity_tables_module().num_hnu_table_groups = 0;
+        ZoneOpacityTest::TearDown();
+    }
+    std::string message() const { return std::string(engine_error_state.trimmed_message()); }
+    zone_result run(std::int32_t zone) { return zone_opacities(zone, {10.0, 20.0}, lte_populations(10.0, 1.0e20)); }
+
+    std::string unit6_;
+};
+
+const std::string zone_message = "FATAL ERROR:  Zone index is out of range:  mzon =  ";
+const std::string thrown_here = "  [Exception thrown in -calc_zone_opacities-]";
+
+}  // namespace
+
+TEST_F(OpacityZoneMessages, ZoneOutsideTheMeshIsRefusedAndNothingIsComputed)
+{
+    struct Case {
+        std::int32_t zone;
+        const char* field;
+    };
+    for (const Case& c : {Case{0, "        0"}, Case{2, "        2"}, Case{-12345, "   -12345"}}) {
+        engine_error_state = engine_error_record{};
+        const zone_result r = run(c.zone);
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, 9999);
+        EXPECT_EQ(message(), zone_message + c.field + thrown_here);
+        EXPECT_EQ(r.opacity, std::vector<double>(2, 0.0));
+        EXPECT_EQ(r.emissivity, std::vector<double>(2, 0.0));
+    }
+    EXPECT_EQ(message(), "FATAL ERROR:  Zone index is out of range:  mzon =     -12345  [Exception thrown in "
+                         "-calc_zone_opacities-]");
+}
+
+TEST_F(OpacityZoneMessages, TablesWithoutGroupsAreRefusedBeforeTheZoneIsChecked)
+{
+    opacity_tables_module().num_tabular_opac_tables = 1;
+    opacity_tables_module().num_hnu_table_groups = 0;
+    for (const std::int32_t zone : {1, 0}) {
+        engine_error_state = engine_error_record{};
+        run(zone);
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, 9999);
+        EXPECT_EQ(message(), "FATAL ERROR:  Number of frequency groups is < 1.    [Exception thrown in "
+                             "-calc_zone_opacities-]");
+    }
+}
+
+TEST_F(OpacityZoneMessages, TableIndexOutsideTheTablesIsABadValue)
+{
+    allocate_initial_kolm_arrays(1);
+    opacity_tables_module().tabular_opac_table_id(1) = 3;
+    run(1);
+    opacity_tables_module().tabular_opac_table_id(1) = 0;
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(message(), "Exception thrown in -calc_zone_opacities-:  Bad value for <tabular_opac_table_id>");
+}
+
+TEST_F(OpacityZoneMessages, EmptyImplicitGroupEndsTheZoneInsteadOfLooping)
+{
+    load_hydrogen(1);
+    atrans_module().use_exit_chan_pop(1) = 1;
+    ASSERT_EQ(atrans_module().num_same_l_u_impl(1), 0);
+    run(1);
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(engine_error_state.error_code, 1);
+    EXPECT_EQ(message(), "infinit loop in implicit transitions");
+}
+
+TEST_F(OpacityZoneMessages, EmitterTableOutsideTheEmittersIsABadValue)
+{
+    load_zones({hydrogen_material(), emitter_material()},
+               {{.te = 10.0F, .ne = 1.0e20F, .density = {0.0F, 1.0F}}});
+    make_emitter(2, {{10.0, 1.0}});
+    plasma_module().emitter_table_id(2) = 2;
+    run(1);
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(message(), "Exception thrown in -opaque_emitter_emissivity-:  Bad value for <emitter_table_id>");
+}
+
+namespace {
+
+class OpacityZonePurity : public ZoneOpacityTest {};
+
+}  // namespace
+
+TEST_F(OpacityZonePurity, ZoneResultsDoNotDependOnTheOrderOfTheZones)
+{
+    load_hydrogen();
+    // Hot and cool, dense and thin, an emitter zone, an empty zone.
+    load_zones({hydrogen_material(), emitter_material()},
+               {{.te = 10.0F, .ne = 1.0e20F, .density = {hydrogen_density(1.0e20), 0.0F}},
+                {.te = 2.0F, .ne = 1.0e18F, .density = {hydrogen_density(1.0e19), 0.0F}},
+                {.te = 30.0F, .ne = 1.0e21F, .density = {hydrogen_density(1.0e21), 0.0F}},
+                {.te = 10.0F, .ne = 1.0e20F, .density = {hydrogen_density(1.0e20), 0.5F}},
+                {.te = 10.0F, .ne = 1.0e20F, .density = {0.0F, 0.0F}},
+                {.te = 5.0F, .ne = 1.0e19F, .density = {hydrogen_density(1.0e18), 0.0F}}});
+    make_emitter(2, {{10.0, 1.0}, {40.0, 2.0}});
+    std::vector<std::vector<double>> populations;
+    for (std::int32_t k = 1; k <= 6; ++k)
+        populations.push_back(lte_populations(plasma_module().elec_temperature(k), plasma_module().elec_density(k)));
+    populations[1][1] *= 1.0e7;  // far from LTE: no Planck form
+    const std::vector<double> energies = energy_grid(2.0, 60.0, 300);
+
+    std::vector<zone_result> ascending(6), descending(6);
+    for (std::int32_t k = 1; k <= 6; ++k) ascending[k - 1] = zone_opacities(k, energies, populations[k - 1]);
+    for (std::int32_t k = 6; k >= 1; --k) descending[k - 1] = zone_opacities(k, energies, populations[k - 1]);
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    for (std::size_t k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_EQ(ascending[k].opacity, descending[k].opacity);
+        EXPECT_EQ(ascending[k].emissivity, descending[k].emissivity);
+        EXPECT_EQ(ascending[k].scattering, descending[k].scattering);
+    }
+    EXPECT_NE(ascending[0].opacity, ascending[2].opacity) << "the zones differ";
+}
