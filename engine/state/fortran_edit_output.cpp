@@ -103,8 +103,9 @@ void put_fixed(char* field, int width, int decimals, double value) {
     const char* begin = text;
     const bool negative = std::signbit(value) && has_nonzero_digit(begin, end);
     const std::size_t length = static_cast<std::size_t>(end - begin);
-    // The zero before the point is optional: drop it when the field is tight.
-    if (begin[0] == '0' && length > 1 && length + (negative ? 1 : 0) > static_cast<std::size_t>(width)) ++begin;
+    // The zero before the point is optional: drop it when the field is tight,
+    // but only when a decimal digit remains (Fw.0 never shows a bare point).
+    if (begin[0] == '0' && decimals > 0 && length + (negative ? 1 : 0) > static_cast<std::size_t>(width)) ++begin;
     put_right_aligned(field, width, negative, begin, static_cast<std::size_t>(end - begin));
 }
 
@@ -150,7 +151,8 @@ void put_text(char* field, int width, std::string_view text) {
         return;
     }
     std::memset(field, ' ', w - text.size());
-    std::memcpy(field + (w - text.size()), text.data(), text.size());
+    // An empty view may have no data pointer at all.
+    if (!text.empty()) std::memcpy(field + (w - text.size()), text.data(), text.size());
 }
 
 }  // namespace didevod::fortran::edit
