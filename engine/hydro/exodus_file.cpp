@@ -25,10 +25,9 @@ int exodus_file::close() {
     return status;
 }
 
-int exodus_file::dimension_length(const char* name, std::size_t& length) const {
-    int dimid = -1;
-    int status = nc_inq_dimid(ncid_, name, &dimid);
-    if (status != NC_NOERR) return status;
+int exodus_file::dimension_id(const char* name, int& dimid) const { return nc_inq_dimid(ncid_, name, &dimid); }
+
+int exodus_file::dimension_length(int dimid, std::size_t& length) const {
     return nc_inq_dimlen(ncid_, dimid, &length);
 }
 
