@@ -1,5 +1,7 @@
 #include "engine/hydro/exodus_file.h"
 
+#include "engine/hydro/netcdf_classic_check.h"
+
 #include <netcdf.h>
 
 #include <functional>
@@ -12,6 +14,7 @@ exodus_file::~exodus_file() { close(); }
 
 int exodus_file::open(const std::string& path) {
     close();
+    if (const int damage = check_classic_netcdf_file(path); damage != NC_NOERR) return damage;
     int id = -1;
     const int status = nc_open(path.c_str(), NC_NOWRITE, &id);
     if (status == NC_NOERR) ncid_ = id;
