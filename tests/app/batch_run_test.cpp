@@ -144,6 +144,9 @@ TEST_F(run_control_batch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
     WriteFileText(RunDir() / "r1.swc", "old copy");
     WriteFileText(RunDir() / "keep.txt", "mine");
     WriteFileText(RunDir() / "results" / "t0005" / "r1_0005.sim", "stale");
+    WriteFileText(RunDir() / "results" / "t0001" / "r1_0001.sim", "stale");
+    WriteFileText(RunDir() / "results" / "t0001" / "notes.txt", "mine too");
+    WriteFileText(RunDir() / "results" / "t0098" / "other_0098.sim", "another run's");
     WriteFileText(outside.path() / "sentinel.txt", "outside");
     fs::create_directory_symlink(outside.path(), RunDir() / "results" / "t0099");
     const auto before = DirectorySnapshot(out.path());
@@ -153,9 +156,24 @@ TEST_F(run_control_batch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
     EXPECT_EQ(refused.out, "Results with the same name already exist.\n");
     EXPECT_EQ(DirectorySnapshot(out.path()), before);
 
+    // A start refused after the overwrite was asked for changes nothing either.
+    std::string manyTimes = "Number of hydro simulation times    = 1025\n";
+    for (int k = 1; k <= 1025; ++k)
+        manyTimes += "   Hydro Time index          = " + std::to_string(k) + "\n";
+    WriteWorkspace(Replaced(workspaceText, "Number of hydro simulation times    = 1\n   Hydro Time index          = 1\n",
+                            manyTimes));
+    const Outcome refusedOverwrite = RunExample({"-x"});
+    EXPECT_EQ(refusedOverwrite.status, 2);
+    EXPECT_EQ(refusedOverwrite.out, "Number of hydro simulation times exceeds the max. allowed (1024).\n");
+    EXPECT_EQ(Snapshot(out.path()), before);
+
+    WriteWorkspace(workspaceText);
     const Outcome overwritten = RunExample({"-x"});
     EXPECT_EQ(overwritten.status, 0) << overwritten.out;
     EXPECT_EQ(ReadFileText(RunDir() / "keep.txt"), "mine");
+    EXPECT_EQ(ReadFileText(RunDir() / "results" / "t0001" / "notes.txt"), "mine too");
+    EXPECT_NE(ReadFileText(RunDir() / "results" / "t0001" / "r1_0001.sim"), "stale");
+    EXPECT_EQ(ReadFileText(RunDir() / "results" / "t0098" / "other_0098.sim"), "another run's");
     EXPECT_FALSE(fs::exists(RunDir() / "results" / "t0005"));
     EXPECT_TRUE(fs::is_symlink(RunDir() / "results" / "t0099"));
     EXPECT_EQ(DirectorySnapshot(outside.path()), (std::map<std::string, std::string>{{"sentinel.txt", "outside"}}));
@@ -184,6 +202,13 @@ TEST_F(run_control_batch, RefusedStartsCreateNothing)
          {"-o", "r1"}, "The plasma temperature is <= 0.\n"},
         {"missing directory", workspaceText, {"-o", "r1", "-d", QString::fromStdString((out.path() / "none").string())},
          "Unable to create working directory.\n"},
+        {"no time", Replaced(workspaceText, "Number of hydro simulation times    = 1\n   Hydro Time index          = 1\n",
+                             "Number of hydro simulation times    = 0\n"),
+         {"-o", "r1"}, "No hydro simulation times chosen.\n"},
+        {"too many pixels", Replaced(workspaceText, "Pixel count horiz.        = 1", "Pixel count horiz.        = 2147483647"),
+         {"-o", "r1"}, "Value out of range.\n\nAt Label:  Pixel Count - Horizontal\n\nAllowable range =  [ 1 , 10000 ]\n"},
+        {"no size", Replaced(workspaceText, "Characteristic Size       = 1e-04", "Characteristic Size       = 0"),
+         {"-o", "r1"}, "The characteristic size is <= 0 or not finite.\n"},
     };
     for (const auto& c : cases) {
         WriteWorkspace(c.workspace);
