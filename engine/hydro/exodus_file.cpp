@@ -1,6 +1,7 @@
 #include "engine/hydro/exodus_file.h"
 
 #include "engine/hydro/netcdf_classic_check.h"
+#include "engine/state/regular_file.h"
 
 #include <netcdf.h>
 
@@ -14,6 +15,7 @@ exodus_file::~exodus_file() { close(); }
 
 int exodus_file::open(const std::string& path) {
     close();
+    if (!is_regular_file(path)) return NC_ENOTNC;
     if (const int damage = check_classic_netcdf_file(path); damage != NC_NOERR) return damage;
     int id = -1;
     const int status = nc_open(path.c_str(), NC_NOWRITE, &id);
