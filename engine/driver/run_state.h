@@ -35,6 +35,7 @@ extern std::string workspace_copy_path;
 extern bool nonlocal_pops_computed;
 extern bool local_pops_computed;
 extern bool local_pops_ready;
+// Set from the start of a run until the end of its first non-local phase.
 extern bool nonlocal_phase_active;
 // Clears the three flags that let a step reuse populations of an earlier one.
 void clear_population_flags();
