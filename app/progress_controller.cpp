@@ -75,9 +75,10 @@ bool ProgressController::StartSimulation(const SimulationRunInfo& info)
     SetWaitForGui(true);
     threadRunning_ = true;
     // Normally kind 23 ends the run; when the thread could not post it (no
-    // memory left), the end of the thread does.
+    // memory left), the end of the thread does. A late signal of an earlier
+    // thread finds the current one still running and changes nothing.
     connect(thread_.get(), &QThread::finished, this, [this] {
-        if (!idle_)
+        if (!idle_ && thread_ && thread_->isFinished())
             OnRunFinished();
     });
     thread_->start();

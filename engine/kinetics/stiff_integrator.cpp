@@ -37,6 +37,11 @@ constexpr double initial_convergence_rate = 0.7;
 constexpr double step_growth_limit = 10.0;
 constexpr double first_steps_growth_limit = 1.0e4;
 constexpr int steps_with_large_growth = 10;
+// Intervals shorter than this cannot be stepped through: the step-size
+// arithmetic would run into subnormal numbers. Over such an interval the
+// second-order term is far below the rounding of y, so one explicit Euler
+// step gives y(tout) to working precision.
+constexpr double shortest_steppable_interval = std::numeric_limits<double>::min() / unit_roundoff;
 
 // Indices into the caller's arrays (1-based, as the interface names them).
 constexpr int opt_initial_step = 5, opt_max_step = 6, opt_min_step = 7;
@@ -45,11 +50,6 @@ constexpr int out_last_step = 11, out_next_step = 12, out_time = 13, out_toleran
 constexpr int out_steps = 11, out_f_evals = 12, out_jac_evals = 13, out_last_order = 14, out_next_order = 15,
               out_worst_component = 16, out_lrw_needed = 17, out_liw_needed = 18, out_factorisations = 19;
 constexpr int fixed_real_slots = 20;
-// Intervals shorter than this cannot be stepped through: the step-size
-// arithmetic would run into subnormal numbers. Over such an interval the
-// second-order term is far below the rounding of y, so one explicit Euler
-// step gives y(tout) to working precision.
-constexpr double shortest_steppable_interval = std::numeric_limits<double>::min() / unit_roundoff;
 constexpr int fixed_integer_slots = 20;
 
 struct call_arguments {
