@@ -165,7 +165,7 @@ TEST_F(run_control_batch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
     const Outcome refusedOverwrite = RunExample({"-x"});
     EXPECT_EQ(refusedOverwrite.status, 2);
     EXPECT_EQ(refusedOverwrite.out, "Number of hydro simulation times exceeds the max. allowed (1024).\n");
-    EXPECT_EQ(Snapshot(out.path()), before);
+    EXPECT_EQ(DirectorySnapshot(out.path()), before);
 
     WriteWorkspace(workspaceText);
     const Outcome overwritten = RunExample({"-x"});

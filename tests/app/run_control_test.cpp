@@ -1,5 +1,4 @@
 #include "app/message_helpers.h"
-#include "app/message_presenter.h"
 #include "app/run_input.h"
 #include "app/simulation_thread.h"
 #include "engine/driver/engine_input.h"
@@ -12,6 +11,7 @@
 #include "engine/state/fortran_units.h"
 #include "workspace/engine_input_record.h"
 #include "tests/app/run_control_support.h"
+#include "tests/app/scripted_dialogs.h"
 
 #include <QObject>
 
@@ -229,14 +229,9 @@ TEST_F(run_control, AThreadThatCannotBeCreatedRefusesTheStart)
     ASSERT_EQ(pthread_attr_init(&impossible), 0);
     ASSERT_EQ(pthread_attr_setstacksize(&impossible, std::size_t{1} << 60), 0);
     ASSERT_EQ(pthread_setattr_default_np(&impossible), 0);
-    std::vector<std::string> shown;
+    didevod::test::ScriptedDialogs dialogs;
     SetNoGuiMode(false);
-    SetMessagePresenter([&](const MessageRequest& request) {
-        shown.push_back(request.text.toStdString());
-        return 0;
-    });
     const bool started = controller.StartSimulation(info);
-    SetMessagePresenter({});
     SetNoGuiMode(true);
     pthread_setattr_default_np(&usual);
     pthread_attr_destroy(&impossible);
@@ -245,7 +240,7 @@ TEST_F(run_control, AThreadThatCannotBeCreatedRefusesTheStart)
     EXPECT_EQ(host.endStatus, 2);
     EXPECT_TRUE(controller.IsIdle());
     EXPECT_TRUE(engine.Calls().empty());
-    EXPECT_EQ(shown, (std::vector<std::string>{"Unable to start the simulation thread."}));
+    EXPECT_EQ(dialogs.Texts(), (std::vector<QString>{QStringLiteral("Unable to start the simulation thread.")}));
 }
 
 TEST_F(run_control, AbortCurrentEndsOnlyTheThirdOfFiveIndices)
