@@ -1,21 +1,9 @@
 #include "app/console_printer.h"
 
 #include "app/engine_events.h"
+#include "app/information_kinds.h"
 
 namespace {
-
-enum InformationKind {
-    kLogLine = 1,
-    kRunCompleted = 3,
-    kStepStarted = 4,
-    kStepCompleted = 5,
-    kPopulationsDone = 7,
-    kPopulationIteration = 9,
-    kPixelProgress = 13,
-    kFrequencyPoints = 20,
-    kTransitions = 29,
-    kWarning = 31,
-};
 
 QString Number(int value)
 {
@@ -23,6 +11,11 @@ QString Number(int value)
 }
 
 }  // namespace
+
+QString RunWarningsNote()
+{
+    return QStringLiteral("Warnings were generated during the simulation.\nSee the log file(s) for details.");
+}
 
 void ConsolePrinter::Reset()
 {
@@ -35,46 +28,46 @@ void ConsolePrinter::PrintInformation(const InformationEvent& event)
 {
     const int value = event.Value1();
     switch (event.Kind()) {
-    case kLogLine:
+    case kInfoLogLine:
         Write(value != -1 ? event.Text() + Number(value) : event.Text());
         EndLine();
         break;
-    case kRunCompleted:
+    case kInfoRunCompleted:
         Write(QStringLiteral("Simulation completed."));
         EndLine();
         break;
-    case kStepStarted:
+    case kInfoStepStarted:
         Write(QStringLiteral("\n\n") + event.Text() + Number(value));
         EndLine();
         transitionCountArmed_ = true;
         break;
-    case kStepCompleted:
+    case kInfoStepCompleted:
         Write(QStringLiteral("\n") + event.Text() + Number(value));
         EndLine();
         break;
-    case kPopulationsDone:
+    case kInfoPopulationsDone:
         EndLine();
         break;
-    case kPopulationIteration:
-    case kPixelProgress:
+    case kInfoPopulationIteration:
+    case kInfoPixelProgress:
         // Ten counters a line.
         if (value % 10 == 1)
             Write(QStringLiteral("\n"));
         Write(QStringLiteral("%1").arg(value, 6));
         std::fflush(out_);
         break;
-    case kFrequencyPoints:
+    case kInfoFrequencyPoints:
         Write(QStringLiteral("Number of frequency grid points: ") + Number(value));
         EndLine();
         break;
-    case kTransitions:
+    case kInfoTransitions:
         if (transitionCountArmed_) {
             Write(QStringLiteral("Number of transitions: ") + Number(value));
             EndLine();
             transitionCountArmed_ = false;
         }
         break;
-    case kWarning:
+    case kInfoWarning:
         Write(event.Text());
         EndLine();
         warnings_ = true;
@@ -119,7 +112,7 @@ void ConsolePrinter::AddIncompleteTimeStep(int timeIndex)
 void ConsolePrinter::PrintRunSummary()
 {
     if (warnings_) {
-        Write(QStringLiteral("Warnings were generated during the simulation.\nSee the log file(s) for details."));
+        Write(RunWarningsNote());
         EndLine();
     }
     if (!incompleteTimeSteps_.isEmpty()) {

@@ -7,6 +7,9 @@
 class InformationEvent;
 class ControlEvent;
 
+// The note at the end of a run that reported warnings.
+QString RunWarningsNote();
+
 // The console form of a run's events (batch mode, and control events that
 // arrive when no run is active). Engine texts are printed as data.
 class ConsolePrinter {
@@ -25,6 +28,8 @@ public:
     // "Incomplete timesteps: " and each index once, followed by a blank.
     void AddIncompleteTimeStep(int timeIndex);
     const QString& IncompleteTimeSteps() const { return incompleteTimeSteps_; }
+    // A warning of the run was shown elsewhere (in the progress monitor).
+    void MarkWarnings() { warnings_ = true; }
     bool HadWarnings() const { return warnings_; }
 
     // The closing lines of a batch run: the warning note and the incomplete list.

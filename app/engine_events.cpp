@@ -1,6 +1,6 @@
 #include "app/engine_events.h"
 
-#include "engine/driver/report_handshake.h"
+#include "engine/runtime/report_handshake.h"
 
 #include <QCoreApplication>
 #include <QObject>

@@ -3,17 +3,24 @@
 #include "app/application_icons.h"
 #include "app/batch_status.h"
 #include "app/console_session.h"
-#include "app/hydrocode_file_data.h"
+#include "app/display_menu.h"
+#include "app/edit_menu.h"
+#include "app/file_menu.h"
+#include "app/help_menu.h"
 #include "app/main_window_primary_widget_impl.h"
+#include "app/manual_pages.h"
 #include "app/message_helpers.h"
 #include "app/preferences_dialog_impl.h"
 #include "app/progress_controller.h"
+#include "app/run_active_warning.h"
 #include "app/run_dialog.h"
 #include "app/run_engine.h"
+#include "app/run_guarded_engine_queries.h"
 #include "app/simulation_menu.h"
 #include "app/user_dialogs.h"
-#include "app/workspace_file_read.h"
+#include "app/view_menu.h"
 #include "app/workspace_message_bridge.h"
+#include "setup/hydrocode_file_data.h"
 #include "setup/periodic_table_selector_impl.h"
 #include "setup/setup_page.h"
 #include "setup/table_copy_buffer.h"
@@ -25,7 +32,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLayout>
 #include <QMenuBar>
@@ -34,6 +40,7 @@
 #include <QStringDecoder>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -42,8 +49,6 @@
 namespace {
 
 constexpr const char* kProductVersion = "6.2.2Beta";
-
-const QString kRunActiveText = QStringLiteral("A simulation is running. \nPlease wait for it to finish \nor abort it.");
 
 void WriteToStandardError(const char* text)
 {
@@ -76,15 +81,6 @@ bool IsReadableFormat(int format)
     return format >= SimTypeRunParams::kExodus && format <= SimTypeRunParams::kLsp2;
 }
 
-// Restores the cursor when the read is over, however it ends.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 }  // namespace
 
 TSMainWindow::TSMainWindow(const CommandLineOptions& options, ShellParts parts)
@@ -93,6 +89,7 @@ TSMainWindow::TSMainWindow(const CommandLineOptions& options, ShellParts parts)
       applicationDir_(InstallationDirectory()),
       batch_(options.batch)
 {
+    processStartDirectory_ = QDir::currentPath();
     setObjectName(QStringLiteral("main window"));
     setAttribute(Qt::WA_DeleteOnClose);
     setGeometry(80, 80, 800, 600);
@@ -101,6 +98,9 @@ TSMainWindow::TSMainWindow(const CommandLineOptions& options, ShellParts parts)
     // Only the set-up window draws with OpenGL.
     openGLAvailable_ = !batch_ && PlatformOffersOpenGL();
     engine_ = parts_.makeEngine();
+    engineQueries_ = parts_.makeEngineQueries();
+    guardedQueries_ = std::make_unique<RunGuardedEngineQueries>(
+        *engineQueries_, [this] { return progressController_ && progressController_->IsSimulationRunning(); });
     InitData();
     RegisterWorkspaceMessageBridge(this);
     CreateMenus();
@@ -110,10 +110,12 @@ TSMainWindow::TSMainWindow(const CommandLineOptions& options, ShellParts parts)
         RunBatch(options);
         return;
     }
+    CreatePreferences();
     InitGui();
-    if (options.workspace && !options.workspace->empty())
-        LoadCommandLineWorkspace(QString::fromLocal8Bit(options.workspace->c_str()));
-    pageHost_->ShowSimTypePage();
+    const bool opened = options.workspace && !options.workspace->empty() &&
+                        fileMenu_->LoadWorkspace(QString::fromLocal8Bit(options.workspace->c_str())) == 0;
+    if (!opened)
+        pageHost_->ShowSimTypePage();
 }
 
 TSMainWindow::~TSMainWindow()
@@ -127,14 +129,16 @@ void TSMainWindow::InitData()
 {
     workspace_ = std::make_unique<WorkspaceData>();
     tableCopyBuffer_ = std::make_unique<TableCopyBuffer>();
-    hydroFileData_ = parts_.makeHydroFileData();
+    hydroFileData_ = parts_.makeHydroFileData(*guardedQueries_);
     hydroFileRead_ = false;
     workspaceModified_ = false;
+    workspaceName_.clear();
+    workspaceDir_.clear();
     workspace_->SetMainWindow(this);
     workspace_->SetProductName(productName_);
-    workspace_->SetProgramVersion(QString::fromLatin1(kProductVersion));
+    workspace_->SetProgramVersion(GetProductVersion());
     workspace_->current().SetDefaults();
-    hydroFileData_->Clear(workspace_->current());
+    hydroFileData_->Clear(&workspace_->current());
     // The controller of the previous workspace goes first: it unregisters
     // itself from the engine's callbacks.
     progressController_.reset();
@@ -153,10 +157,19 @@ void TSMainWindow::InitGui()
     DetachFromConsole();
     QCoreApplication::processEvents();
     if (preferences_->ReadPreferencesFile() != 0)
-        ShowCaptionedWarning(QStringLiteral("Error occurred reading in Preferences file.\n\n"
-                                            "Not all data from Preferences file is being used.\n\n"),
-                             productName_);
+        ShowPreferencesReadError();
     workspaceModified_ = false;
+}
+
+void TSMainWindow::ShowPreferencesReadError() const
+{
+    MessageRequest box;
+    box.icon = MessageIcon::Warning;
+    box.caption = productName_;
+    box.text = QStringLiteral("Error occurred reading in Preferences file.\n\n"
+                              "Not all data from Preferences file is being used.\n\n");
+    box.buttons = {QStringLiteral("OK")};
+    AskQuestion(box);
 }
 
 void TSMainWindow::CreatePages()
@@ -189,9 +202,13 @@ void TSMainWindow::CreatePages()
     statusBar()->show();
 }
 
+void TSMainWindow::CreatePreferences()
+{
+    preferences_ = std::make_unique<PreferencesDialogImpl>(*this);
+}
+
 void TSMainWindow::CreateDialogs()
 {
-    preferences_ = std::make_unique<PreferencesDialogImpl>(this, applicationIcon_);
     runDialog_ = parts_.makeRunDialog(*this);
     periodicTableSelector_ = std::make_unique<PeriodicTableSelectorImpl>(this, applicationIcon_);
     periodicTableSelector_->EnableElementButtons(true);
@@ -199,9 +216,15 @@ void TSMainWindow::CreateDialogs()
 
 void TSMainWindow::CreateMenus()
 {
-    // The File, Edit, View, Display and Help menus are not built yet; the
-    // Simulation menu takes its place among them.
+    fileMenu_ = std::make_unique<MWFileMenu>(*this, menuBar());
+    editMenu_ = std::make_unique<MWEditMenu>(*this, menuBar());
+    // Looked up when asked: File > New replaces the controller and its window.
+    viewMenu_ = std::make_unique<MWViewMenu>(
+        menuBar(), [this]() -> QWidget* { return progressController_ ? progressController_->ProgressWindow() : nullptr; });
     simulationMenu_ = std::make_unique<MWSimulationMenu>(*this, menuBar());
+    // The data and geometry windows are not built yet: the items open nothing.
+    displayMenu_ = std::make_unique<MWDisplayMenu>(*this, menuBar(), openGLAvailable_);
+    helpMenu_ = std::make_unique<MWHelpMenu>(*this, menuBar(), parts_.today);
 }
 
 void TSMainWindow::CreateToolBar()
@@ -283,9 +306,19 @@ bool TSMainWindow::IsRunActive() const
     return !progressController_->IsIdle();
 }
 
-void TSMainWindow::ShowHelpPage(const QString&)
+QString TSMainWindow::GetProductVersion() const
 {
-    // The manual and its viewer are not built yet.
+    return QString::fromLatin1(kProductVersion);
+}
+
+void TSMainWindow::ShowHelpPage(const QString& page)
+{
+    // Only a page inside the manual folder goes to the desktop's handler;
+    // any other opens the built-in viewer with nothing loaded.
+    const std::optional<QUrl> url = ManualPageUrl(page, applicationDir_);
+    if (url && CurrentUserDialogs().OpenUrl(*url))
+        return;
+    helpMenu_->ShowHelpWindow(url.value_or(QUrl()));
 }
 
 QString TSMainWindow::ChooseOpenFile(const QString& caption, const QString& startDirectory, const QString& filter)
@@ -321,23 +354,19 @@ int TSMainWindow::ReadHydroFile(bool useReadSet)
         return 0;
     // The engine's file readers belong to the simulation thread while it runs.
     if (progressController_->IsSimulationRunning()) {
-        ShowWarning(kRunActiveText);
+        ShowRunActiveWarning();
         return 1;
     }
     const QString fileName = ResolveWorkspacePath(simType.hydroFileName, useReadSet
                                                                              ? workspace_->readBuffer().workspaceDir()
                                                                              : workspace_->current().workspaceDir());
-    int result = 0;
-    {
-        const WaitCursor waiting;
-        result = hydroFileData_->ReadFile(fileName, simType.fileFormatId);
-    }
+    const int result = hydroFileData_->ReadFile(fileName, simType.fileFormatId);
     if (result != 0) {
         ShowWarning(QStringLiteral("Unable to read the hydro file \n") + simType.hydroFileName);
         return result;
     }
     const int numDimensions =
-        simType.fileFormatId == SimTypeRunParams::kLsp ? 2 : hydroFileData_->NumDimensions();
+        simType.fileFormatId == SimTypeRunParams::kLsp ? 2 : hydroFileData_->numDimensions;
     if (!batch_)
         workspace_->current().geometry.SetNumDimensions(numDimensions);
     hydroFileRead_ = true;
@@ -374,32 +403,18 @@ void TSMainWindow::HideDisplayWindows()
 
 void TSMainWindow::OpenWorkspace()
 {
-    // Opening a workspace from the tool bar comes with the File menu.
+    fileMenu_->OpenWorkspace();
 }
 
 void TSMainWindow::SaveWorkspace()
 {
-    // Saving a workspace from the tool bar comes with the File menu.
+    fileMenu_->SaveWorkspaceFile();
 }
 
 void TSMainWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    if (IsRunActive()) {
-        ShowWarning(kRunActiveText);
-        return;
-    }
-    // Leaves the event loop without asking the windows to close again.
-    QCoreApplication::exit(0);
-}
-
-void TSMainWindow::LoadCommandLineWorkspace(const QString& path)
-{
-    if (ReadWorkspaceFile(*workspace_, path, true) != 0)
-        return;  // reported; the window goes on with the empty workspace
-    const QFileInfo workspaceFile(path);
-    SetWorkspaceDir(workspaceFile.absolutePath());
-    SetWorkspaceName(workspaceFile.fileName());
+    fileMenu_->ExitApp();
 }
 
 void TSMainWindow::RunBatch(const CommandLineOptions& options)
@@ -433,7 +448,7 @@ void TSMainWindow::RunBatch(const CommandLineOptions& options)
     runData.SetRunName(runName.trimmed());
     runData.SetRunDirectory(QDir::cleanPath(outputDir));
     overwrite_ = options.overwrite;
-    preferences_ = std::make_unique<PreferencesDialogImpl>(this, applicationIcon_);
+    CreatePreferences();
     preferences_->ReadPreferencesFile();  // a batch run goes on whatever it finds
     simulationMenu_->StartSimulation();
 }

@@ -12,9 +12,15 @@
 #include <memory>
 #include <vector>
 
+class EngineQueries;
 class HydrocodeFileData;
+class MWHelpMenu;
 class MainWindowPrimaryWidgetImpl;
+class MWDisplayMenu;
+class MWEditMenu;
+class MWFileMenu;
 class MWSimulationMenu;
+class MWViewMenu;
 class PeriodicTableSelectorImpl;
 class PreferencesDialogImpl;
 class ProgressController;
@@ -41,12 +47,12 @@ public:
     // Ends the process at once with `status` (0 when every step completed).
     [[noreturn]] static void ExitProgram(int status = 0);
 
-    // A new workspace and its companions, all flags lowered. File > New
+    // A new workspace without name and its companions, all flags lowered. File > New
     // runs it again, followed by UpdateCaption and InitGui, and only while
     // no run is active: it replaces the progress controller.
     void InitData();
     // The interactive window: pages, dialogs and display windows made anew,
-    // the window shown, the preferences read.
+    // the window shown, the preferences file read again.
     void InitGui();
     // "DIDEVOD", or "DIDEVOD:  " and the workspace name.
     void UpdateCaption();
@@ -59,9 +65,13 @@ public:
     void SetWorkspaceDir(const QString& dir);
     void SetWorkspaceName(const QString& name);
     QString RunStartDirectory() const override { return runStartDirectory_; }
+    // The current directory when the window was made: relative paths without
+    // a workspace directory resolve against it, never against a run's.
+    QString ProcessStartDirectory() const { return processStartDirectory_; }
     void SetRunStartDirectory(const QString& dir) { runStartDirectory_ = dir; }
     void ShowStatusMessage(const QString& text) override;
     void EndBatch(int status) override { ExitProgram(status); }
+    ImagePlaneDisplay* MakeImagePlaneDisplay(QWidget* frame) override { return parts_.makeImagePlaneDisplay(frame); }
 
     WorkspaceData& Workspace() override { return *workspace_; }
     PageHost& GetPageHost() override;
@@ -71,11 +81,15 @@ public:
     TableCopyBuffer& GetTableCopyBuffer() override { return *tableCopyBuffer_; }
     QDialog* GetMathParserDefsDlg() override;
     QString GetProductName() const override { return productName_; }
+    // The application's version text, such as "6.2.2Beta".
+    QString GetProductVersion() const;
     const QPixmap& GetApplicationIcon() const override { return applicationIcon_; }
     bool IsOpenGLAvailable() const override { return openGLAvailable_; }
 
     int ReadHydroFile(bool useReadSet) override;
     bool IsHydroFileRead() const override { return hydroFileRead_; }
+    HydrocodeFileData& GetHydroFileData() override { return *hydroFileData_; }
+    EngineQueries& GetEngineQueries() override { return *guardedQueries_; }
     void ClearHydroFileRead() override { hydroFileRead_ = false; }
     void CloseHydroFile() override;
     void SetSingleCellMode() override;
@@ -92,8 +106,9 @@ public:
     MainWindowPrimaryWidgetImpl* PrimaryWidget() const { return pageHost_; }
     PreferencesDialogImpl& GetPreferencesDialog() { return *preferences_; }
     RunDialog& GetRunDialog() { return *runDialog_; }
+    MWFileMenu& FileMenu() { return *fileMenu_; }
     MWSimulationMenu& SimulationMenu() { return *simulationMenu_; }
-    HydrocodeFileData& GetHydroFileData() { return *hydroFileData_; }
+    MWHelpMenu& HelpMenu() { return *helpMenu_; }
     ProgressController& Progress() { return *progressController_; }
 
 public slots:
@@ -102,17 +117,21 @@ public slots:
     void SaveWorkspace();
 
 protected:
-    // The window never goes away by itself: it quits the application when no
-    // run is active, and otherwise says why it stays.
+    // The window never goes away by itself: it leaves as File > Exit does.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreatePages();
+    // The box captioned with the product name that says the preferences file
+    // was not taken in full.
+    void ShowPreferencesReadError() const;
     void CreateDialogs();
+    // The preferences live as long as the window; made once, before the
+    // preferences file is first read.
+    void CreatePreferences();
     void CreateMenus();
     void CreateToolBar();
     void RunBatch(const CommandLineOptions& options);
-    void LoadCommandLineWorkspace(const QString& path);
     void SetSimulationKind(int kind);
 
     const QString productName_ = QStringLiteral("DIDEVOD");
@@ -127,15 +146,25 @@ private:
     QString workspaceDir_;
     QString workspaceName_;
     QString runStartDirectory_;
+    QString processStartDirectory_;
     std::unique_ptr<WorkspaceData> workspace_;
+    std::unique_ptr<EngineQueries> engineQueries_;
+    std::unique_ptr<EngineQueries> guardedQueries_;
     std::unique_ptr<HydrocodeFileData> hydroFileData_;
     std::unique_ptr<TableCopyBuffer> tableCopyBuffer_;
     std::unique_ptr<RunEngine> engine_;
     std::unique_ptr<ProgressController> progressController_;
+    std::unique_ptr<MWFileMenu> fileMenu_;
+    std::unique_ptr<MWEditMenu> editMenu_;
+    std::unique_ptr<MWViewMenu> viewMenu_;
     std::unique_ptr<MWSimulationMenu> simulationMenu_;
+    std::unique_ptr<MWDisplayMenu> displayMenu_;
     MainWindowPrimaryWidgetImpl* pageHost_ = nullptr;  // a child of the central box
     std::unique_ptr<PreferencesDialogImpl> preferences_;
     std::unique_ptr<RunDialog> runDialog_;
     std::unique_ptr<PeriodicTableSelectorImpl> periodicTableSelector_;
     std::vector<std::unique_ptr<QWidget>> displayWindows_;
+    // Declared last so that it goes first: the help viewers it closes still
+    // reach the whole window while they write their files.
+    std::unique_ptr<MWHelpMenu> helpMenu_;
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMetaObject>
 #include <QPixmap>
+#include <QTextDocumentFragment>
 #include <QThread>
 
 #include <cstdio>
@@ -54,7 +55,10 @@ int Present(const MessageRequest& request)
 int Deliver(const MessageRequest& request, int consoleAnswer)
 {
     if (!CanShowBoxes()) {
-        PrintLine(request.text.trimmed());
+        // Rich text reads on a terminal as the box would show it, without its markup.
+        const QString text =
+            request.richText ? QTextDocumentFragment::fromHtml(request.text).toPlainText() : request.text;
+        PrintLine(text.trimmed());
         return consoleAnswer;
     }
     return Present(request);
@@ -173,7 +177,7 @@ QString ApplicationName()
     return Settings().applicationName;
 }
 
-QString LibraryVersionText()
+QString GetUtilitiesLibraryVersion()
 {
     return QStringLiteral("Version 2.1.1");
 }

@@ -36,5 +36,5 @@ bool IsNoGuiMode();
 void SetApplicationName(const QString& name);
 QString ApplicationName();
 
-// Version line of the shared utility library, shown by the about box.
-QString LibraryVersionText();
+// The utilities library's version text, shown by the About box.
+QString GetUtilitiesLibraryVersion();

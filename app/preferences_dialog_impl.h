@@ -1,38 +1,78 @@
 #pragma once
 
+#include "app/preferences_dialog.h"
+#include "app/preferences_file.h"
 #include "setup/setup_preferences.h"
 
-#include <QDialog>
+class QLineEdit;
+class QPushButton;
+class TSMainWindow;
 
-// The user's directory settings (object name "pref dlg", modal). The
-// settings keep their initial values: the preferences file and the dialog's
-// widgets are not built yet, so reading the file reads nothing.
-class PreferencesDialogImpl : public QDialog, public SetupPreferences {
+// The user's directory settings (object name "pref dlg", modal): where file
+// dialogs start, where runs go, which atomic-data and opacity-table
+// directories are in force, kept in the preferences file with the File
+// menu's recent workspaces. Made once per main window; at construction it
+// warns about missing environment variables and, when there is no
+// preferences file yet, lists the default directories it found.
+class PreferencesDialogImpl : public PreferencesDialog, public SetupPreferences {
+    Q_OBJECT
+
 public:
-    PreferencesDialogImpl(QWidget* mainWindow, const QPixmap& icon);
+    explicit PreferencesDialogImpl(TSMainWindow& mainWindow);
 
-    int UseDefaultWorkspaceDirectory() const override { return useDefaultWorkspaceDir_; }
-    QString GetLastAccessedDirectory() const override { return lastAccessedDir_; }
-    QString GetUserWorkspaceDirectory() const override { return userWorkspaceDir_; }
-    void SetLastAccessedDirectory(const QString& directory) override { lastAccessedDir_ = directory; }
-    int UseUserRuroredizDirectory() const override { return useUserRuroredizDir_; }
-    QString GetUserRuroredizDirectory() const override { return userRuroredizDir_; }
-    int UseDefaultRunDirectory() const { return useDefaultRunDir_; }
-    QString GetUserRunDirectory() const { return userRunDir_; }
-    int UseUserAtomicDataDirectory() const { return useUserAtomicDataDir_; }
-    QString GetUserAtomicDataDirectory() const { return userAtomicDataDir_; }
+    int UseDefaultWorkspaceDirectory() const override { return settings_.useDefaultWorkspaceDir; }
+    QString GetLastAccessedDirectory() const override { return settings_.lastAccessedDir; }
+    QString GetUserWorkspaceDirectory() const override { return settings_.userWorkspaceDir; }
+    void SetLastAccessedDirectory(const QString& directory) override { settings_.lastAccessedDir = directory; }
+    int UseUserRuroredizDirectory() const override { return settings_.useUserRuroredizDir; }
+    QString GetUserRuroredizDirectory() const override { return settings_.userRuroredizDir; }
+    int UseDefaultRunDirectory() const { return settings_.useDefaultRunDir; }
+    QString GetUserRunDirectory() const { return settings_.userRunDir; }
+    int UseUserAtomicDataDirectory() const { return settings_.useUserAtomicDataDir; }
+    QString GetUserAtomicDataDirectory() const { return settings_.userAtomicDataDir; }
+    const PreferenceSettings& Settings() const { return settings_; }
 
-    // 0 when read, 1 for a file of an unknown format.
-    int ReadPreferencesFile() { return 0; }
+    // Reads the preferences file, when there is one, into the settings and the
+    // recent-workspace list, and applies the data directories: 0, or 1 when
+    // the file is of an unknown format (nothing is then taken or applied).
+    int ReadPreferencesFile();
+    // Replaces the file as a whole. False after a warning when it could not
+    // be written; the previous file is then unchanged.
+    bool WritePreferencesFile();
+    // Sets every choice and line edit of the dialog from the settings.
+    void UpdateDialogFromSettings();
+    // Takes the dialog's entries, applies them and writes the file: 0, or 1
+    // after a warning with no setting changed.
+    int OnApply();
+    // Puts the data-directory settings into the workspace's current set; a
+    // changed opacity-table directory refreshes the Materials page shown.
+    void ApplyDataDirectories();
+
+public slots:
+    // Closes the dialog only when the entries were applied.
+    void OnOK() override;
+    void OnCancel() override;
+    void OnHelpButton() override;
+    void OnAtomicDataDirBrowseButton() override;
+    void OnKolmDataDirBrowseButton() override;
+    void OnDefaultAtomicRadio() override;
+    void OnOtherAtomicRadio() override;
+    void OnDefaultRuroredizRadio() override;
+    void OnOtherRuroredizRadio() override;
+    void OnDefaultWorkspaceRadio() override;
+    void OnOtherWorkspaceRadio() override;
+    void OnDefaultRunRadio() override;
+    void OnOtherRunRadio() override;
+    void OnWorkspaceBrowseButton() override;
+    void OnRunBrowseButton() override;
 
 private:
-    QString lastAccessedDir_ = QStringLiteral(".");
-    QString userWorkspaceDir_ = QStringLiteral(".");
-    int useDefaultWorkspaceDir_ = 1;
-    QString userRunDir_ = QStringLiteral(".");
-    int useDefaultRunDir_ = 1;
-    QString userAtomicDataDir_;
-    int useUserAtomicDataDir_ = 0;
-    QString userRuroredizDir_;
-    int useUserRuroredizDir_ = 0;
+    void CheckEnvironmentVariables();
+    void ShowDefaultDirectories();
+    int StoreDataDirectorySettings();
+    void StoreUserDirectorySettings();
+    void BrowseForDirectory(const QString& startDirectory, const QString& caption, QLineEdit* target);
+
+    TSMainWindow& mainWindow_;
+    PreferenceSettings settings_;
 };

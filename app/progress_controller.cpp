@@ -2,11 +2,15 @@
 
 #include "app/batch_status.h"
 #include "app/engine_events.h"
+#include "app/information_kinds.h"
 #include "app/message_helpers.h"
+#include "app/progress_wgt_impl.h"
+#include "app/progress_window_impl.h"
 #include "app/run_control_host.h"
 #include "app/run_event_channel.h"
 #include "app/run_input.h"
 #include "app/simulation_thread.h"
+#include "app/user_dialogs.h"
 #include "workspace/engine_input_record.h"
 
 #include <QDir>
@@ -15,8 +19,6 @@
 
 namespace {
 
-constexpr int kInfoCompleted = 3;
-constexpr int kInfoThreadFinished = 23;
 constexpr int kAllocationFailureHint = 9000;
 
 QString ResultsDirectory(const SimulationRunInfo& info)
@@ -37,6 +39,7 @@ ProgressController::ProgressController(RunControlHost& host, RunEngine& engine)
     : host_(host), engine_(engine), channel_(std::make_unique<RunEventChannel>())
 {
     setObjectName(QString());
+    CreateProgressWindow();
     channel_->SetReceiver(this);
     register_engine_callbacks(channel_.get());
     SetWaitForGui(false);
@@ -45,8 +48,32 @@ ProgressController::ProgressController(RunControlHost& host, RunEngine& engine)
 ProgressController::~ProgressController()
 {
     thread_.reset();  // waits for a running thread
+    window_.reset();
     register_engine_callbacks(nullptr);
     channel_->SetReceiver(nullptr);
+}
+
+void ProgressController::CreateProgressWindow()
+{
+    if (host_.IsBatch())
+        return;
+    window_ = std::make_unique<ProgressWindowImpl>(host_.GetApplicationIcon());
+    widget_ = new ProgressWgtImpl(window_.get(), *this, host_);
+    window_->setCentralWidget(widget_);
+    window_->hide();
+}
+
+QWidget* ProgressController::ProgressWindow() const
+{
+    return window_.get();
+}
+
+void ProgressController::ShowProgressWindow()
+{
+    if (!window_)
+        return;
+    window_->show();
+    window_->raise();
 }
 
 bool ProgressController::StartSimulation(const SimulationRunInfo& info)
@@ -71,6 +98,10 @@ bool ProgressController::StartSimulation(const SimulationRunInfo& info)
         if (host_.IsBatch())
             host_.EndBatch(kBatchCouldNotStart);
         return false;
+    }
+    if (widget_ != nullptr) {
+        widget_->StartRun(input, info);
+        ShowProgressWindow();
     }
     SetWaitForGui(true);
     threadRunning_ = true;
@@ -125,8 +156,11 @@ void ProgressController::HandleInformation(const InformationEvent& event)
         OnRunFinished();
         return;
     }
-    printer_.PrintInformation(event);
-    if (event.Kind() == kInfoCompleted) {
+    if (widget_ != nullptr)
+        widget_->DisplayInformationEvent(event);
+    else
+        printer_.PrintInformation(event);
+    if (event.Kind() == kInfoRunCompleted) {
         runActive_ = false;
         completedArrived_ = true;
     }
@@ -166,7 +200,10 @@ void ProgressController::HandleControl(const ControlEvent& event)
         else if (event.Code() != control_abort_message)
             failureArrived_ = true;
     }
-    printer_.PrintControl(event, RunningIndex());
+    if (widget_ != nullptr && active)
+        widget_->DisplayControlEvent(event, RunningIndex());
+    else
+        printer_.PrintControl(event, RunningIndex());
 }
 
 int ProgressController::RunningIndex() const
@@ -195,7 +232,34 @@ void ProgressController::OnRunFinished()
         host_.EndBatch(EveryStepCompleted() ? kBatchCompleted : kBatchStepFailed);
         return;
     }
+    ShowRunEndInMonitor();
     host_.ShowStatusMessage(QStringLiteral("Simulation finished"));
+    if (!aborted_)
+        AskToLaunchViewer();
+}
+
+void ProgressController::ShowRunEndInMonitor()
+{
+    if (widget_ == nullptr)
+        return;
+    widget_->StopTimer();
+    if (printer_.HadWarnings())
+        widget_->AppendLog(RunWarningsNote());
+    if (!printer_.IncompleteTimeSteps().isEmpty())
+        widget_->AppendLog(printer_.IncompleteTimeSteps());
+}
+
+void ProgressController::AskToLaunchViewer() const
+{
+    MessageRequest question;
+    question.icon = MessageIcon::Information;
+    question.caption = ApplicationName();
+    question.text = QStringLiteral("Simulation has completed.\n\nWould you like to launch Dodazud?\n\n");
+    question.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
+    question.defaultButton = 1;
+    question.escapeButton = 1;
+    if (AskQuestion(question) == 0)
+        LaunchViewer();
 }
 
 QString ProgressController::GetViewerPath() const

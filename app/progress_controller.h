@@ -10,14 +10,19 @@
 
 class ControlEvent;
 class InformationEvent;
+class ProgressWgtImpl;
+class ProgressWindowImpl;
+class QWidget;
 class RunControlHost;
 class RunEngine;
 class RunEventChannel;
 class SimulationThread;
 
 // The GUI-thread end of a run: starts it in a SimulationThread, handles the
-// events the engine posts (in batch mode by printing them), turns the Abort
-// buttons into abort requests and handles the end of the run.
+// events the engine posts (shown in the progress monitor, or printed in batch
+// mode), turns the Abort buttons into abort requests and handles the end of
+// the run: interactively it offers to start the viewer on a run that was not
+// aborted.
 //
 // A batch process ends at the end of the run with status 0 when every time
 // step completed, 2 when the run could not start and 3 otherwise.
@@ -44,6 +49,16 @@ public:
 
     void AbortAll();
     void AbortCurrent();
+    // "Incomplete timesteps: " and each index once; the list ends the run's log.
+    void AddIncompleteTimeStep(int timeIndex) { printer_.AddIncompleteTimeStep(timeIndex); }
+    // A warning was reported: the end of the run says so.
+    void MarkWarnings() { printer_.MarkWarnings(); }
+
+    // The progress monitor; null in batch mode.
+    ProgressWgtImpl* ProgressWidget() const { return widget_; }
+    // The progress window of an interactive run; null in batch mode.
+    QWidget* ProgressWindow() const;
+    void ShowProgressWindow();
 
     QString GetViewerPath() const;
     // Starts the viewer on the run's workspace copy; false (with a warning)
@@ -58,7 +73,10 @@ protected:
 private:
     void HandleInformation(const InformationEvent& event);
     void HandleControl(const ControlEvent& event);
+    void CreateProgressWindow();
     void OnRunFinished();
+    void ShowRunEndInMonitor();
+    void AskToLaunchViewer() const;
     bool EveryStepCompleted() const;
     int RunningIndex() const;
 
@@ -66,6 +84,8 @@ private:
     RunEngine& engine_;
     std::unique_ptr<RunEventChannel> channel_;
     std::unique_ptr<SimulationThread> thread_;
+    std::unique_ptr<ProgressWindowImpl> window_;
+    ProgressWgtImpl* widget_ = nullptr;  // the window's central widget
     SimulationRunInfo runInfo_;
     ConsolePrinter printer_;
     bool idle_ = true;

@@ -2,7 +2,11 @@
 
 #include <QString>
 
-// What the progress controller needs from the main window.
+class ImagePlaneDisplay;
+class QPixmap;
+class QWidget;
+
+// What the progress controller and its monitor need from the main window.
 class RunControlHost {
 public:
     virtual ~RunControlHost() = default;
@@ -17,4 +21,12 @@ public:
     virtual void ShowStatusMessage(const QString& text) = 0;
     // Ends a batch process with `status`.
     virtual void EndBatch(int status) = 0;
+
+    // What the interactive progress monitor shows and opens.
+    virtual const QPixmap& GetApplicationIcon() const = 0;
+    virtual bool IsOpenGLAvailable() const = 0;
+    virtual void ShowHelpPage(const QString& page) = 0;
+    // The detector image, its widget a child of `frame`; null when there is
+    // none. The display outlives the monitor that asked for it.
+    virtual ImagePlaneDisplay* MakeImagePlaneDisplay(QWidget* frame) = 0;
 };

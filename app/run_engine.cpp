@@ -1,7 +1,7 @@
 #include "app/run_engine.h"
 
-#include "engine/driver/engine_input.h"
 #include "engine/driver/run_driver.h"
+#include "engine/runtime/engine_input.h"
 #include "workspace/engine_input_record.h"
 
 #include <cstdint>

@@ -1,8 +1,10 @@
 #include "app/shell_parts.h"
 
-#include "app/hydrocode_file_data.h"
+#include "app/driver_engine_queries.h"
 #include "app/run_engine.h"
 #include "app/simulation_params_dlg_impl.h"
+#include "setup/engine_queries.h"
+#include "setup/hydrocode_file_data.h"
 
 #include <QWidget>
 
@@ -10,14 +12,17 @@ ShellParts DefaultShellParts()
 {
     ShellParts parts;
     parts.makeEngine = [] { return MakeDriverRunEngine(); };
+    parts.makeEngineQueries = [] { return MakeDriverEngineQueries(); };
     parts.makePages = [](QWidget* frame, MainWindowServices& mainWindow) {
         return CreateSetupPages(frame, mainWindow);
     };
     parts.makeRunDialog = [](TSMainWindow& mainWindow) -> std::unique_ptr<RunDialog> {
         return std::make_unique<SimulationParamsDlgImpl>(mainWindow);
     };
-    parts.makeHydroFileData = [] { return std::make_unique<HydrocodeFileData>(); };
+    parts.makeHydroFileData = [](EngineQueries& queries) { return std::make_unique<HydrocodeFileData>(queries); };
     // The data and geometry display windows are not built yet.
     parts.makeDisplayWindows = [](TSMainWindow&) { return std::vector<std::unique_ptr<QWidget>>(); };
+    // The image-plane plot is not built yet: the monitor shows no image.
+    parts.makeImagePlaneDisplay = [](QWidget*) -> ImagePlaneDisplay* { return nullptr; };
     return parts;
 }

@@ -38,6 +38,11 @@ int ValidateBacklighter(WorkspaceRunParams& params)
 
 }  // namespace
 
+QString SimulationAlreadyRunningText()
+{
+    return QStringLiteral("A simulation is already running. \nPlease wait for it to finish.");
+}
+
 int ValidateRunParams(WorkspaceRunParams& params)
 {
     const bool fromFile = IsSimulationFileRun(params);
@@ -108,7 +113,7 @@ void MWSimulationMenu::StartSimulation()
     const bool batch = mainWindow_.IsBatch();
     if (!batch) {
         if (mainWindow_.IsRunActive()) {
-            ShowWarning(QStringLiteral("A simulation is already running. \nPlease wait for it to finish."));
+            ShowWarning(SimulationAlreadyRunningText());
             return;
         }
         if (mainWindow_.PrimaryWidget()->StoreCurrentPage(false, true) > 0)

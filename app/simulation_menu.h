@@ -4,7 +4,12 @@
 
 class QMenuBar;
 class TSMainWindow;
+class QString;
 class WorkspaceRunParams;
+
+// "A simulation is already running. \nPlease wait for it to finish.": why no
+// second run starts.
+QString SimulationAlreadyRunningText();
 
 // Codes of the parameter groups whose check failed (0: none).
 int ValidateRunParams(WorkspaceRunParams& params);

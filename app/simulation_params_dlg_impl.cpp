@@ -1,10 +1,14 @@
 #include "app/simulation_params_dlg_impl.h"
 
 #include "app/main_window.h"
+#include "app/message_helpers.h"
 #include "app/preferences_dialog_impl.h"
+#include "app/run_directory.h"
 #include "app/simulation_menu.h"
 #include "workspace/workspace_data.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
 
@@ -14,22 +18,64 @@ SimulationParamsDlgImpl::SimulationParamsDlgImpl(TSMainWindow& mainWindow)
     setWindowIcon(QIcon(mainWindow.GetApplicationIcon()));
 }
 
-void SimulationParamsDlgImpl::ShowDialog()
+void SimulationParamsDlgImpl::LoadProposal()
 {
     const PreferencesDialogImpl& preferences = mainWindow_.GetPreferencesDialog();
+    workingDir_ = preferences.UseDefaultRunDirectory() != 0 ? mainWindow_.GetWorkspaceDir()
+                                                            : preferences.GetUserRunDirectory();
+    m_workingDirEditBox->setText(workingDir_);
     m_runNameEditBox->setText(mainWindow_.Workspace().current().runTimes.runName);
-    m_workingDirEditBox->setText(preferences.UseDefaultRunDirectory() != 0 ? mainWindow_.GetWorkspaceDir()
-                                                                           : preferences.GetUserRunDirectory());
+    m_runNameEditBox->setFocus();
+}
+
+void SimulationParamsDlgImpl::ShowDialog()
+{
+    LoadProposal();
     exec();
 }
 
 void SimulationParamsDlgImpl::OnRunButton()
 {
+    // During a run the current directory is the run's: nothing is made now.
+    if (mainWindow_.IsRunActive()) {
+        ShowWarning(SimulationAlreadyRunningText());
+        return;
+    }
+    const QString runName = m_runNameEditBox->text().trimmed();
+    const QString entry = m_workingDirEditBox->text().trimmed();
+    if (runName.isEmpty()) {
+        ShowWarning(QStringLiteral("No run name entered."));
+        return;
+    }
+    if (entry.isEmpty()) {
+        ShowWarning(QStringLiteral("No working directory entered."));
+        return;
+    }
+    if (!IsValidRunName(runName)) {
+        ShowWarning(InvalidRunNameMessage(runName));
+        return;
+    }
+    const QString workingDir = MakeWorkingDirectory(entry);
+    if (workingDir.isEmpty())
+        return;
     TVNRunParams& runData = mainWindow_.Workspace().current().runTimes;
-    runData.SetRunName(m_runNameEditBox->text().trimmed());
-    runData.SetRunDirectory(m_workingDirEditBox->text().trimmed());
+    runData.SetRunName(runName);
+    runData.SetRunDirectory(workingDir);
     accept();
     mainWindow_.SimulationMenu().StartSimulation();
+}
+
+QString SimulationParamsDlgImpl::MakeWorkingDirectory(const QString& entry) const
+{
+    const QString base = mainWindow_.GetWorkspaceDir().isEmpty() ? mainWindow_.ProcessStartDirectory()
+                                                                 : mainWindow_.GetWorkspaceDir();
+    const QString path = QDir::cleanPath(QDir(base).absoluteFilePath(entry));
+    if (QFileInfo(path).isDir())
+        return path;
+    if (!QFileInfo::exists(path) && QDir().mkdir(path))
+        return path;
+    ShowWarning(QStringLiteral("Unable to create directory ") + path);
+    return QString();
 }
 
 void SimulationParamsDlgImpl::OnHelpButton()
@@ -39,8 +85,7 @@ void SimulationParamsDlgImpl::OnHelpButton()
 
 void SimulationParamsDlgImpl::OnBrowseButton()
 {
-    const QString directory =
-        mainWindow_.ChooseDirectory(QStringLiteral("Choose Working Directory"), m_workingDirEditBox->text());
+    const QString directory = mainWindow_.ChooseDirectory(QStringLiteral("Choose Working Directory"), workingDir_);
     if (!directory.isEmpty())
         m_workingDirEditBox->setText(directory);
 }

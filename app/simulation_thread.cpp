@@ -1,9 +1,10 @@
 #include "app/simulation_thread.h"
 
 #include "app/engine_events.h"
+#include "app/information_kinds.h"
 #include "app/run_engine.h"
 #include "app/run_event_channel.h"
-#include "engine/driver/engine_status_channel.h"
+#include "engine/runtime/engine_status_channel.h"
 #include "workspace/engine_input_record.h"
 
 #include <QCoreApplication>
@@ -13,9 +14,6 @@
 #include <new>
 
 namespace {
-
-constexpr int kInfoCompleted = 3;
-constexpr int kInfoThreadFinished = 23;
 
 // Runs one engine entry point. Memory that ran out outside the engine's own
 // arrays (a std::bad_alloc) must not end the process: it becomes the engine's
@@ -204,6 +202,6 @@ bool SimulationThread::RunAborted() const
 void SimulationThread::PostClosingEvents()
 {
     if (!RunAborted())
-        QCoreApplication::postEvent(receiver_, new InformationEvent(kInfoCompleted, QString(), -1, -1, -1, -1.0));
+        QCoreApplication::postEvent(receiver_, new InformationEvent(kInfoRunCompleted, QString(), -1, -1, -1, -1.0));
     QCoreApplication::postEvent(receiver_, new InformationEvent(kInfoThreadFinished, QString(), -1, -1, -1, -1.0));
 }

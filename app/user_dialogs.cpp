@@ -58,17 +58,24 @@ public:
 
     QString Choose(const ChooserRequest& request) override
     {
-        QWidget* parent = QApplication::activeWindow();
+        QFileDialog dialog(QApplication::activeWindow(), request.caption, request.startDirectory, request.filter);
+        dialog.setObjectName(request.objectName);
         switch (request.kind) {
         case ChooserKind::OpenFile:
-            return QFileDialog::getOpenFileName(parent, request.caption, request.startDirectory, request.filter);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            break;
         case ChooserKind::SaveFile:
-            return QFileDialog::getSaveFileName(parent, request.caption, request.startDirectory, request.filter,
-                                                nullptr, QFileDialog::DontConfirmOverwrite);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+            break;
         case ChooserKind::Directory:
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly);
             break;
         }
-        return QFileDialog::getExistingDirectory(parent, request.caption, request.startDirectory);
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return dialog.selectedFiles().value(0);
     }
 
     bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }

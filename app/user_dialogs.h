@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class QPixmap;
 class QUrl;
 
@@ -28,10 +30,19 @@ struct MessageRequest {
 enum class ChooserKind { OpenFile, SaveFile, Directory };
 
 struct ChooserRequest {
+    ChooserRequest() = default;
+    ChooserRequest(ChooserKind kind, QString caption, QString startDirectory, QString filter,
+                   QString objectName = QString())
+        : kind(kind), caption(std::move(caption)), startDirectory(std::move(startDirectory)),
+          filter(std::move(filter)), objectName(std::move(objectName))
+    {
+    }
+
     ChooserKind kind = ChooserKind::OpenFile;
     QString caption;
     QString startDirectory;
-    QString filter;  // file choosers only, e.g. "Workspace Files (*.spw);;All Files (*)"
+    QString filter;      // file choosers only, e.g. "Workspace Files (*.spw);;All Files (*)"
+    QString objectName;  // of the dialog widget, when it needs one
 };
 
 class UserDialogs {

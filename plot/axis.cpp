@@ -1,7 +1,12 @@
 #include "plot/axis.h"
 
 #include "plot/graph_layer.h"
+#include "plot/graph_widget.h"
 #include "plot/plot_preferences.h"
+#include "plot/plot_template.h"
+#include "plot/tick_label_formatter.h"
+
+#include <cmath>
 
 namespace {
 
@@ -10,13 +15,9 @@ constexpr int kCodesPerAxis = 7;
 
 }  // namespace
 
-AxisData::AxisData() : block_(std::make_shared<Block>()) {}
-
-void AxisData::Detach()
+int VAxis::AxisIndexOf(int code)
 {
-    if (block_.use_count() > 1) {
-        block_ = std::make_shared<Block>(*block_);
-    }
+    return code >= 0 ? code / kCodesPerAxis : -1;
 }
 
 VAxis::VAxis(VGraphLayer* layer, VGLGraphWidget* widget, int position)
@@ -25,7 +26,7 @@ VAxis::VAxis(VGraphLayer* layer, VGLGraphWidget* widget, int position)
 }
 
 VAxis::VAxis(VGraphLayer* layer, VGLGraphWidget* widget, int position, const AxisPreferences* preferences)
-    : widget_(widget), layer_(layer), axisIndex_(position / kCodesPerAxis), position_(position)
+    : widget_(widget), layer_(layer), axisIndex_(AxisIndexOf(position)), position_(position)
 {
     Init(preferences != nullptr ? *preferences : AxisPreferences());
 }
@@ -34,10 +35,59 @@ VAxis::~VAxis() = default;
 
 void VAxis::Init(const AxisPreferences& preferences)
 {
-    data_.SetScaleType(preferences.m_axisType);
+    const int axisType = IsScaleType(preferences.m_axisType) ? preferences.m_axisType : 0;
+    data_.SetAxisType(axisType);
+    data_.SetScaleType(axisType);
     axisShown_ = preferences.m_showAxis;
-    ticksShown_ = preferences.m_showTicks;
     labelsShown_ = preferences.m_showLabels;
+    formatter_ = std::make_unique<TickLabelFormatter>(preferences);
+    data_.SetTickType(IsTickType(preferences.m_tickType) ? preferences.m_tickType : 0);
+    ticksShown_ = preferences.m_showTicks;
+    if (VPTemplate* graphTemplate = widget_ != nullptr ? widget_->GetTemplate() : nullptr) {
+        ApplyTemplate(*graphTemplate);
+    }
 }
 
-void VAxis::ClearZoomHistory() {}
+bool VAxis::IsUsableStep(double step)
+{
+    return std::isfinite(step) && step > 0;
+}
+
+bool VAxis::IsLineLayer() const
+{
+    return layer_->GetLayerType() == 1 || layer_->GetLayerType() == 2;
+}
+
+bool VAxis::IsContourLayer() const
+{
+    return layer_->GetLayerType() == 4 || layer_->GetLayerType() == 5;
+}
+
+void VAxis::RearmCrowdedWarning() const
+{
+    if (widget_ != nullptr) {
+        widget_->SetCrowdedWarning(true);
+    }
+}
+
+void VAxis::SetAxisData(const AxisData& other)
+{
+    data_ = other;
+    UpdateTickLabels();
+}
+
+void VAxis::SetTickLabelFont(const QFont& font)
+{
+    formatter_->SetFont(font);
+    UpdateTickLabels();
+}
+
+void VAxis::ResetTickLabelFont()
+{
+    SetTickLabelFont(layer_->GetPreferences()->GetAxisPreferences()->m_tickLabelFont);
+}
+
+void VAxis::ClearZoomHistory()
+{
+    data_.ClearZoomHistory();
+}

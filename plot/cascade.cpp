@@ -14,3 +14,4 @@ bool VCascade::RemovePlot(VPlotData* plot, bool, bool, bool, bool deleteFromGrap
     layer_->RemovePlot(plot, false, false, false, deleteFromGraph, false, false, false);
     return true;
 }
+void VCascade::ResetRange(bool, bool) {}

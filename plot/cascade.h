@@ -19,6 +19,8 @@ public:
     virtual void Rebuild();
     // The layer removes the plot (deleteFromGraph as given); true.
     virtual bool RemovePlot(VPlotData* plot, bool updateOffsets, bool updateX, bool updateY, bool deleteFromGraph);
+    // The displayed x (y) range goes back to the plots' data range.
+    virtual void ResetRange(bool x, bool y);
 
     VGraphLayer* GetLayer() const { return layer_; }
 

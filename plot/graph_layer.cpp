@@ -103,6 +103,7 @@ void VGraphLayer::Setup(VGLGraphWidget* graph, const QString& xTitle, const QStr
     type_ = type > kLast2DLayerType ? type : 0;
     DeleteAxes();
     cascade_.reset();
+    ClearLinkLayers();
     autoscaleIntensity_ = true;
     ResetDataRange();
     if (type <= kLast2DLayerType) {
@@ -150,8 +151,12 @@ bool VGraphLayer::GetAxisPositions(int* x, int* y) const
     if (xSettings == nullptr || ySettings == nullptr) {
         return false;
     }
-    *x = xSettings->position;
-    *y = ySettings->position;
+    if (VAxis::AxisIndexOf(xSettings->position) == 0) {
+        *x = xSettings->position;
+    }
+    if (VAxis::AxisIndexOf(ySettings->position) == 1) {
+        *y = ySettings->position;
+    }
     return true;
 }
 
@@ -196,6 +201,7 @@ void VGraphLayer::SetupAxes(bool, const QString&, const QString&, const QString&
     } else {
         type_ = 0;
     }
+    ClearLinkLayers();
     ResetDataRange();
     int x = kDefaultXPosition;
     int y = kDefaultYPosition;
@@ -232,7 +238,18 @@ void VGraphLayer::SetLayerType(int type)
 
 void VGraphLayer::SetOrigin(const VVector3D& origin)
 {
+    const VVector3D size = graph_->GetGraphSize();
+    const double dx = (origin.x() - origin_.x()) * size.x() * 0.01;
+    const double dy = (origin.y() - origin_.y()) * size.y() * 0.01;
     origin_ = origin;
+    for (VGraphTextBox* box : textBoxes_) {
+        const QPoint placement = box->GetPlacement();
+        if (box->IsLegend() || placement.x() == -1) {
+            continue;
+        }
+        box->SetPlacement(QPoint(int(placement.x() + dx), int(placement.y() + dy)));
+        box->Relayout(graph_->width(), graph_->height());
+    }
 }
 
 void VGraphLayer::SetAutoscaleIntensity(bool on)

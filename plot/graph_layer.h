@@ -20,6 +20,7 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,8 @@ public:
     virtual void UpdateLegend();
     virtual void CreateAxisTitles(bool xTitle, bool yTitle, bool zTitle);
     virtual void SetAxisTitleText(int axis, const QString& text);
+    // Every box lays itself out again for the graph's size.
+    virtual void UpdateTextBoxes();
     const QList<VGraphTextBox*>& GetTextBoxes() const { return textBoxes_; }
 
     // Makes an empty layer ready for a new kind of plot: new axes and title
@@ -114,11 +117,39 @@ public:
     virtual void RescaleAll(bool allPlots);
     virtual void RescaleVisible();
     virtual void ClearZoomHistory();
+    // Zooms both axes to the rectangle between two widget pixels (any
+    // corner order); a rectangle beside the axes box is ignored.
+    virtual void ZoomToRect(int x1, int y1, int x2, int y2);
+    // Fixes the axis to the range between two normalised values, saving the
+    // range it had on the axis's zoom history.
+    virtual void ApplyZoom(VAxis* axis, double first, double second);
+    // Back to the range before the last zoom of each axis asked for.
+    virtual void UndoZoom(bool x, bool y);
+    // The data values under a widget pixel, held to the axes box.
+    virtual void PixelToData(int px, int py, double* x, double* y) const;
     // The template's axis position codes for this layer; false, outputs
-    // unchanged, when it has none.
+    // unchanged, when it has none. A code outside its axis's group keeps the
+    // output unchanged.
     virtual bool GetAxisPositions(int* x, int* y) const;
     // 0 x, 1 y, 2 z; null otherwise.
     VAxis* GetAxis(int index) const;
+
+    // ---- Coordinates: widget percent (y up from the bottom), the layer's
+    // normalised square (-0.5 to 0.5) and axis values.
+    double PercentToNormalized(const VAxis* axis, double percent) const;
+    double NormalizedToPercent(const VAxis* axis, double normalized) const;
+    static double AxisDataToNormalized(const VAxis* axis, double value);
+    static double AxisNormalizedToData(const VAxis* axis, double normalized);
+
+    // ---- Linked axes: an axis linked to another layer's axis shares its
+    // settings block (range, ticks, zoom). Unlinking (a null layer) leaves
+    // the axis a private copy of the settings it had.
+    void SetXLinkLayer(VGraphLayer* other, int otherIndex);
+    void SetYLinkLayer(VGraphLayer* other, int otherIndex);
+    void LinkAxis(int index, VGraphLayer* other, int otherIndex);
+    VGraphLayer* GetXLinkLayer() const { return xLinkLayer_; }
+    VGraphLayer* GetYLinkLayer() const { return yLinkLayer_; }
+    VGraphLayer* GetZLinkLayer() const { return zLinkLayer_; }
 
     // ---- Line styles
     // False when another line plot of the layer has that colour, pen style
@@ -146,7 +177,8 @@ public:
     void SetXAxisTitle(const QString& text);
     void SetYAxisTitle(const QString& text);
     void SetZAxisTitle(const QString& text);
-    // Percent of the graph size; the vector is shared.
+    // Percent of the graph size; the vector is shared. Placed text boxes
+    // other than legends move with the layer.
     void SetOrigin(const VVector3D& origin);
     VVector3D GetOrigin() const { return origin_; }
     VVector3D GetDataMin() const { return dataMin_; }
@@ -165,6 +197,8 @@ signals:
     void AxisDataChanged();
 
 protected:
+    // The layer owns the box from now on.
+    void AdoptTextBox(VGraphTextBox* box) { textBoxes_.append(box); }
     void Setup(VGLGraphWidget* graph, const QString& xTitle, const QString& yTitle, const QString& zTitle, int type);
 
 private:
@@ -174,6 +208,16 @@ private:
     void ApplyTemplateToSetup(int layerNumber);
     bool ApplyTemplateLineSettings(VPlotData* plot);
     void MergePlotRange(PlotDataBase* plot);
+    // Directions no plot gave a value to get the range (0, 0).
+    void ZeroEmptyDirections();
+    // The link layer of an axis direction, or null.
+    VGraphLayer* LinkLayerOf(int index) const;
+    bool IsLinkedWithinGraph(int index) const;
+    void RemakeTicks(VAxis* axis);
+    // Normalised coordinates of a widget pixel (y down from the top), held
+    // to the axes box; false for a widget without area.
+    bool PixelToNormalized(int px, int py, double* nx, double* ny) const;
+    void ClearLinkLayers();
     void RemoveTextBoxesOfKind(int kind);
     bool HasTextBoxOfKind(int kind) const;
     void ClearLegendUserResized();
@@ -192,6 +236,9 @@ private:
     std::unique_ptr<VAxis> xAxis_;
     std::unique_ptr<VAxis> yAxis_;
     std::unique_ptr<VAxis> zAxis_;
+    QPointer<VGraphLayer> xLinkLayer_;
+    QPointer<VGraphLayer> yLinkLayer_;
+    QPointer<VGraphLayer> zLinkLayer_;
     bool shown_ = true;
     std::unique_ptr<VCascade> cascade_;
     bool autoscaleIntensity_ = true;

@@ -1,11 +1,30 @@
 #include "plot/graph_layer.h"
 
+#include "engine/state/numeric_helpers.h"
 #include "plot/axis.h"
+#include "plot/cascade.h"
 #include "plot/graph_widget.h"
 #include "plot/missing_value.h"
 #include "plot/plot_data_base.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Ends of a range closer than this, relative to the maximum (the minimum
+// when the maximum is 0), make a degenerate range. A range one millionth
+// wide is still a range.
+constexpr double kDegenerateTolerance = 1e-7;
+// The decade a logarithmic axis without a usable range shows.
+constexpr double kLogDefaultMin = 0.1;
+constexpr double kLogDefaultMax = 1.0;
+// A logarithmic axis with one positive value shows it from a tenth of it
+// to half as much again.
+constexpr double kLogLowFactor = 0.1;
+constexpr double kLogHighFactor = 1.5;
+
+}  // namespace
 
 void VGraphLayer::ResetDataRange()
 {
@@ -26,6 +45,19 @@ void VGraphLayer::MergePlotRange(PlotDataBase* plot)
     dataMax_.Set(std::max(dataMax_.x(), max.x()), std::max(dataMax_.y(), max.y()), std::max(dataMax_.z(), max.z()));
 }
 
+void VGraphLayer::ZeroEmptyDirections()
+{
+    double min[3];
+    double max[3];
+    for (int i = 0; i < 3; ++i) {
+        const bool empty = dataMin_.Component(i) > dataMax_.Component(i);
+        min[i] = empty ? 0.0 : dataMin_.Component(i);
+        max[i] = empty ? 0.0 : dataMax_.Component(i);
+    }
+    dataMin_.Set(min[0], min[1], min[2]);
+    dataMax_.Set(max[0], max[1], max[2]);
+}
+
 void VGraphLayer::ComputeDataRange(bool allPlots)
 {
     if (IsEmpty()) {
@@ -39,6 +71,9 @@ void VGraphLayer::ComputeDataRange(bool allPlots)
                 MergePlotRange(plot);
             }
         }
+        // Hidden plots, or plots without values, leave the range empty: the
+        // layer is then treated like one without plots.
+        ZeroEmptyDirections();
     }
     AutoScaleAxes();
 }
@@ -48,13 +83,93 @@ void VGraphLayer::UpdateDataRange()
     ComputeDataRange(false);
 }
 
-void VGraphLayer::AutoScaleAxes() {}
+void VGraphLayer::AutoScaleAxes()
+{
+    AutoScaleAxis(xAxis_.get());
+    AutoScaleAxis(yAxis_.get());
+    if (zAxis_ != nullptr) {
+        AutoScaleAxis(zAxis_.get());
+    }
+}
 
-void VGraphLayer::AutoScaleAxis(VAxis*) {}
+// A degenerate range (ends relatively equal) becomes a usable one: around
+// zero -1 to 1 (a decade on a logarithmic axis); around any other value v,
+// v -/+ |v|/2 (a tenth of v to 1.5 v on a logarithmic axis).
+void VGraphLayer::AutoScaleAxis(VAxis* axis)
+{
+    if (axis == nullptr) {
+        return;
+    }
+    AxisData& data = axis->GetAxisData();
+    const double min = data.GetMin();
+    const double max = data.GetMax();
+    if (!AreRelativelyEqual(max, min, kDegenerateTolerance)) {
+        return;
+    }
+    const bool logarithmic = data.IsLogarithmic();
+    if (min == 0) {
+        data.SetMin(logarithmic ? kLogDefaultMin : -1.0);
+        data.SetMax(logarithmic ? kLogDefaultMax : 1.0);
+    } else if (logarithmic) {
+        data.SetMin(min * kLogLowFactor);
+        data.SetMax(max * kLogHighFactor);
+    } else {
+        data.SetMin(min - std::abs(min) * 0.5);
+        data.SetMax(max + std::abs(max) * 0.5);
+    }
+}
 
-void VGraphLayer::ResetAxis(VAxis*, int) {}
+void VGraphLayer::ResetAxis(VAxis* axis, int index)
+{
+    if (axis == nullptr) {
+        return;
+    }
+    AxisData& data = axis->GetAxisData();
+    data.SetFixedTickSpacing(false);
+    data.SetMinFixed(false);
+    data.SetMaxFixed(false);
+    data.SetMin(dataMin_.Component(index));
+    data.SetMax(dataMax_.Component(index));
+    // Data that no longer suit a logarithmic scale turn it linear without a
+    // message: a rescale follows data changes the user did not ask for.
+    axis->SetScaleType(data.GetScaleType(), false);
+    axis->SetDefaultTicks();
+    graph_->SetCrowdedWarning(true);
+}
 
-void VGraphLayer::Rescale(bool, bool, bool, bool, bool) {}
+VGraphLayer* VGraphLayer::LinkLayerOf(int index) const
+{
+    return index == 0 ? xLinkLayer_.data() : index == 1 ? yLinkLayer_.data() : zLinkLayer_.data();
+}
+
+bool VGraphLayer::IsLinkedWithinGraph(int index) const
+{
+    const VGraphLayer* link = LinkLayerOf(index);
+    return link != nullptr && link->GetGraph() == graph_;
+}
+
+void VGraphLayer::Rescale(bool allPlots, bool x, bool y, bool z, bool updateAll)
+{
+    emit AboutToChangeAxisData();
+    if (cascade_ != nullptr) {
+        cascade_->ResetRange(x, y);
+    } else {
+        ComputeDataRange(allPlots);
+        const bool requested[3] = {x, y, z};
+        for (int index = 0; index < 3; ++index) {
+            // The layer that owns shared axis data resets it for both.
+            if (requested[index] && !IsLinkedWithinGraph(index)) {
+                ResetAxis(GetAxis(index), index);
+            }
+        }
+        ClearZoomHistory();
+    }
+    if (updateAll) {
+        VGLGraphWidget::UpdateAllVisibleGraphs();
+    }
+    UpdateTextBoxes();
+    emit AxisDataChanged();
+}
 
 void VGraphLayer::RescaleAxes(bool x, bool y, bool z)
 {
@@ -78,4 +193,44 @@ void VGraphLayer::ClearZoomHistory()
             axis->ClearZoomHistory();
         }
     }
+}
+
+void VGraphLayer::SetXLinkLayer(VGraphLayer* other, int otherIndex)
+{
+    if (other != xLinkLayer_) {
+        LinkAxis(0, other, otherIndex);
+        xLinkLayer_ = other;
+    }
+}
+
+void VGraphLayer::SetYLinkLayer(VGraphLayer* other, int otherIndex)
+{
+    if (other != yLinkLayer_) {
+        LinkAxis(1, other, otherIndex);
+        yLinkLayer_ = other;
+    }
+}
+
+void VGraphLayer::LinkAxis(int index, VGraphLayer* other, int otherIndex)
+{
+    VAxis* axis = GetAxis(index);
+    if (axis == nullptr) {
+        return;
+    }
+    if (other != nullptr) {
+        if (const VAxis* otherAxis = other->GetAxis(otherIndex)) {
+            axis->SetAxisData(otherAxis->GetAxisData());
+        }
+        return;
+    }
+    AxisData own = axis->GetAxisData();
+    own.Detach();
+    axis->SetAxisData(own);
+}
+
+void VGraphLayer::ClearLinkLayers()
+{
+    xLinkLayer_ = nullptr;
+    yLinkLayer_ = nullptr;
+    zLinkLayer_ = nullptr;
 }

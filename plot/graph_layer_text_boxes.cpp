@@ -11,6 +11,13 @@ void VGraphLayer::CreateAxisTitles(bool, bool, bool) {}
 
 void VGraphLayer::SetAxisTitleText(int, const QString&) {}
 
+void VGraphLayer::UpdateTextBoxes()
+{
+    for (VGraphTextBox* box : textBoxes_) {
+        box->Relayout(graph_->width(), graph_->height());
+    }
+}
+
 void VGraphLayer::SetXAxisTitle(const QString& text)
 {
     if (axisTitles_.isEmpty()) {

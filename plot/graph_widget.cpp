@@ -2,6 +2,7 @@
 
 #include "plot/data_set_dialogs.h"
 #include "plot/data_set_registry.h"
+#include "plot/gl_text_service.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_menus.h"
 #include "plot/graph_text_box.h"
@@ -82,6 +83,8 @@ void VGLGraphWidget::Init()
     deleteUnusedDataSets_ = true;
     crossHairPoint_ = VVector3D(-1.0, -1.0, -0.1);
     setFont(QFont(QStringLiteral("Times New Roman"), 10, QFont::Normal, false));
+    drawMode_ = kDrawRender;
+    textService_ = std::make_unique<GLTextService>();
     copyBuffer_ = std::make_unique<VTableCopyBuffer>();
     selectedItem_ = std::make_unique<SelectedItem>();
     shadeOverlay_ = std::make_unique<ShadeRegionOverlay>();

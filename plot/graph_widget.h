@@ -15,6 +15,7 @@
 // Refusals go through ShowPlotMessage with the graph as parent and leave
 // the graph unchanged.
 
+#include "plot/draw_mode.h"
 #include "plot/vector3d.h"
 
 #include <QColor>
@@ -28,6 +29,7 @@
 class DataSetBase;
 class DoubleArray;
 class GLFeedbackPrinter;
+class GLTextService;
 class PlotDataBase;
 class PlotPreferences;
 class QPixmap;
@@ -178,6 +180,12 @@ public:
     virtual bool GetDeleteUnusedDataSets() const { return deleteUnusedDataSets_; }
     virtual void SetFeedbackPrinter(GLFeedbackPrinter* printer) { feedbackPrinter_ = printer; }
     GLFeedbackPrinter* GetFeedbackPrinter() const { return feedbackPrinter_; }
+    // The mode of the GL pass being drawn (render except while printing or
+    // picking).
+    virtual void SetDrawMode(DrawMode mode) { drawMode_ = mode; }
+    DrawMode GetDrawMode() const { return drawMode_; }
+    // Where the GL pass puts its text; the widget paints it after the pass.
+    GLTextService& GetTextService() const { return *textService_; }
     // Takes ownership of preferences (ignored when null).
     virtual void SetPreferences(PlotPreferences* preferences);
     PlotPreferences* GetPreferences() const { return preferences_.get(); }
@@ -308,6 +316,8 @@ private:
     VToolBarGraph* toolBarGraph_ = nullptr;
     VToolBarLayer* toolBarLayer_ = nullptr;
     GLFeedbackPrinter* feedbackPrinter_ = nullptr;
+    DrawMode drawMode_ = kDrawRender;
+    std::unique_ptr<GLTextService> textService_;
     std::unique_ptr<PlotPreferences> preferences_;
     VPTemplate* template_ = nullptr;
     QMap<int, unsigned short> stippleMap_;

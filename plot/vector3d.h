@@ -20,6 +20,8 @@ public:
     double x() const { return block_->x; }
     double y() const { return block_->y; }
     double z() const { return block_->z; }
+    // x for 0, y for 1, z for 2 (the axis index).
+    double Component(int index) const { return index == 0 ? block_->x : index == 1 ? block_->y : block_->z; }
 
     // Writes into the shared block.
     void Set(double x, double y, double z);

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class EngineQueries;
+class HydrocodeFileData;
 class PageHost;
 class PeriodicTableSelectorImpl;
 class QDialog;
@@ -44,6 +46,10 @@ public:
     // refreshes the page shown, which may enter the calling page again.
     virtual int ReadHydroFile(bool useReadSet) = 0;
     virtual bool IsHydroFileRead() const = 0;
+    // What the simulation file holds, as read last.
+    virtual HydrocodeFileData& GetHydroFileData() = 0;
+    // The engine's readers and geometry; refused while a run uses the engine.
+    virtual EngineQueries& GetEngineQueries() = 0;
     // The next page that needs the simulation file reads it again.
     virtual void ClearHydroFileRead() = 0;
     virtual void CloseHydroFile() = 0;

@@ -2,6 +2,7 @@
 
 #include "win32/assert_warning.h"
 #include "win32/ax_client_base_data.h"
+#include "win32/ax_client_object.h"
 #include "win32/ax_event_sink.h"
 #include "win32/ax_meta_object.h"
 #include "win32/class_registry.h"
@@ -10,6 +11,8 @@
 #include "win32/control_string.h"
 #include "win32/dispatch_result.h"
 #include "win32/memory_storage.h"
+#include "win32/meta_object_cache.h"
+#include "win32/type_info_meta_builder.h"
 #include "win32/variant.h"
 #include "win32/variant_conversions.h"
 
@@ -17,6 +20,7 @@
 #include <QMetaProperty>
 #include <QMutex>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -31,23 +35,17 @@ constexpr const OLECHAR* controlStorageName = u"GraphContainer";
 // Longest member name passed to GetIDsOfNames.
 constexpr qsizetype maxMemberNameLength = 255;
 
-// Serialises the making and look-up of meta objects.
-QMutex& metaObjectCacheLock()
-{
-    static QMutex lock;
-    return lock;
-}
-
 // The meta object of a client without a control: class "AxClientBase" with
-// the built-in members, made once for the process with the parent of the
-// first client that asks.
+// the built-in members, made once for the process for each class of carrier
+// (a widget's must derive from QWidget's). Called under the cache lock.
 const AxMetaObject* fallbackMetaObject(const QMetaObject* parent)
 {
-    static std::unique_ptr<AxMetaObject> fallback;
+    static std::map<const QMetaObject*, std::unique_ptr<AxMetaObject>> fallbacks;
+    std::unique_ptr<AxMetaObject>& fallback = fallbacks[parent];
     if (!fallback) {
-        AxClassDescription description{"AxClientBase", parent, {}, {}, {}};
+        AxClassDescription description{"AxClientBase", parent, {}, {}, {}, {}};
         addBuiltInMembers(description);
-        fallback = std::make_unique<AxMetaObject>(std::move(description));
+        fallback = std::make_unique<AxMetaObject>(std::move(description), AxMetaObject::ProcessLifetime());
     }
     return fallback.get();
 }
@@ -65,9 +63,14 @@ DISPID dispidOf(IDispatch* dispatch, const QByteArray& name)
     return id;
 }
 
-// Stores a value in a meta call's storage of the given type.
-bool storeValue(QMetaType type, QVariant value, void* storage)
+// Stores a value in a meta call's storage of the given type; a wrapper made
+// for an interface the property read returned goes into Qt's value instead.
+bool storeValue(QMetaType type, QVariant value, void* storage, QVariant* wrapperSlot)
 {
+    if (value.metaType() == QMetaType::fromType<QObject*>() && wrapperSlot) {
+        *wrapperSlot = value;
+        return true;
+    }
     if (type == QMetaType::fromType<QVariant>()) {
         *static_cast<QVariant*>(storage) = value;
         return true;
@@ -83,6 +86,10 @@ bool storeValue(QMetaType type, QVariant value, void* storage)
 
 AxClientBase::AxClientBase(IUnknown* control) : d_(new AxClientBaseData)
 {
+    {
+        QMutexLocker lock(&MetaObjectCache::lock());
+        MetaObjectCache::attachClient();
+    }
     if (control) {
         control->AddRef();
         d_->ptr = control;
@@ -96,6 +103,10 @@ AxClientBase::~AxClientBase()
     checkCondition(!d_->ptr, "!ptr", clientSource, __LINE__);
     checkCondition(!d_->disp, "!disp", clientSource, __LINE__);
     releaseStorages();
+    {
+        QMutexLocker lock(&MetaObjectCache::lock());
+        MetaObjectCache::detachClient();
+    }
     delete d_;
 }
 
@@ -228,7 +239,7 @@ const AxMetaObject* AxClientBase::axMetaObject() const
         self->instantiateControl(&d_->ptr);
         d_->instantiationTried = true;
     }
-    QMutexLocker lock(&metaObjectCacheLock());
+    QMutexLocker lock(&MetaObjectCache::lock());
     if (d_->ptr && d_->metaObjectEnabled) {
         if (AxMetaObject* generated = self->generateMetaObject(parent)) {
             d_->generatedMeta = generated;
@@ -238,9 +249,9 @@ const AxMetaObject* AxClientBase::axMetaObject() const
     return fallbackMetaObject(parent);
 }
 
-AxMetaObject* AxClientBase::generateMetaObject(const QMetaObject*)
+AxMetaObject* AxClientBase::generateMetaObject(const QMetaObject* parent)
 {
-    return nullptr;
+    return buildMetaObjectFromTypeInfo(*this, parent);
 }
 
 IDispatch* AxClientBase::dispatchInterface()
@@ -321,10 +332,16 @@ bool AxClientBase::readProperty(IDispatch* dispatch, const QMetaProperty& proper
         return false;
     }
     *value = VARIANTToQVariant(result, property.typeName());
-    // An interface pointer would outlive the reference the result holds; such
-    // a value is not handed out bare.
-    if (isInterfaceType(value->metaType()))
-        *value = QVariant();
+    // An interface pointer would outlive the reference the result holds: it
+    // is handed out wrapped in a client of its own, owned by this client's
+    // carrier and named after the property.
+    if (isInterfaceType(value->metaType())) {
+        const VARTYPE type = result.vt & ~VT_BYREF;
+        auto* object = value->value<IUnknown*>();
+        *value = object && (type == VT_DISPATCH || type == VT_UNKNOWN)
+                     ? QVariant::fromValue<QObject*>(new AxClientObject(object, asQObject(), property.name()))
+                     : QVariant();
+    }
     VariantClear(&result);
     return value->isValid();
 }
@@ -450,10 +467,13 @@ void AxClientBase::propertyMetacall(QMetaObject::Call call, int index, void** ar
         return;
     }
     QVariant value;
-    if (!qt_property(index, PropertyRead, &value) || !storeValue(type, value, arguments[0])) {
-        if (arguments[1])
-            *static_cast<QVariant*>(arguments[1]) = QVariant();
+    auto* qtValue = static_cast<QVariant*>(arguments[1]);
+    if (!qt_property(index, PropertyRead, &value) || !storeValue(type, value, arguments[0], qtValue)) {
+        if (qtValue)
+            *qtValue = QVariant();
         reportFailure();
+    } else if (value.metaType() == QMetaType::fromType<QObject*>() && arguments[2]) {
+        *static_cast<int*>(arguments[2]) = 1;  // Qt takes the value it was given
     }
 }
 

@@ -37,7 +37,7 @@ HRESULT AxEventSink::connectTo(IConnectionPoint* point, const QUuid& connection)
         return E_POINTER;
     point->AddRef();
     cpoint_ = point;
-    connectionIid_ = connection;
+    maps_.connection = connection;
     return point->Advise(static_cast<IDispatch*>(this), &adviseCookie_);
 }
 
@@ -53,19 +53,32 @@ void AxEventSink::disconnectFromControl()
 
 void AxEventSink::mapProperty(DISPID member, const QByteArray& name, const QByteArray& changeSignal)
 {
-    propertyByDispid_.insert(member, name);
-    changeSignalByDispid_.insert(member, changeSignal);
+    maps_.propertyByDispid.insert(member, name);
+    maps_.changeSignalByDispid.insert(member, changeSignal);
 }
 
 void AxEventSink::mapEvent(DISPID member, const QByteArray& prototype)
 {
-    signalByDispid_.insert(member, prototype);
-    for (auto entry = changeSignalByDispid_.begin(); entry != changeSignalByDispid_.end(); ++entry) {
+    maps_.signalByDispid.insert(member, prototype);
+    yieldChangeSignal(prototype);
+}
+
+void AxEventSink::yieldChangeSignal(const QByteArray& prototype)
+{
+    auto& changeSignals = maps_.changeSignalByDispid;
+    for (auto entry = changeSignals.begin(); entry != changeSignals.end(); ++entry) {
         if (entry.value() == prototype) {
-            changeSignalByDispid_.erase(entry);
+            changeSignals.erase(entry);
             break;
         }
     }
+}
+
+void AxEventSink::adoptMaps(const AxSinkMaps& maps)
+{
+    maps_.signalByDispid = maps.signalByDispid;
+    maps_.changeSignalByDispid = maps.changeSignalByDispid;
+    maps_.propertyByDispid = maps.propertyByDispid;
 }
 
 HRESULT AxEventSink::QueryInterface(const IID& iid, void** object)
@@ -74,26 +87,9 @@ HRESULT AxEventSink::QueryInterface(const IID& iid, void** object)
         return E_POINTER;
     if (iid == IID_IPropertyNotifySink)
         return answerFace(static_cast<IPropertyNotifySink*>(this), object);
-    if (iid == IID_IUnknown || iid == IID_IDispatch || (!connectionIid_.isNull() && iid == connectionIid_))
+    if (iid == IID_IUnknown || iid == IID_IDispatch || (!maps_.connection.isNull() && iid == maps_.connection))
         return answerFace(static_cast<IDispatch*>(this), object);
     return noFace(object);
-}
-
-HRESULT AxEventSink::GetTypeInfoCount(UINT*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT AxEventSink::GetTypeInfo(UINT, LCID, ITypeInfo** info)
-{
-    if (info)
-        *info = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT AxEventSink::GetIDsOfNames(const IID&, LPOLESTR*, UINT, LCID, DISPID*)
-{
-    return E_NOTIMPL;
 }
 
 HRESULT AxEventSink::Invoke(DISPID member, const IID& iid, LCID, WORD flags, DISPPARAMS* parameters, VARIANT*,
@@ -109,7 +105,7 @@ HRESULT AxEventSink::Invoke(DISPID member, const IID& iid, LCID, WORD flags, DIS
         parameters->cNamedArgs > parameters->cArgs || (parameters->cNamedArgs > 0 && !parameters->rgdispidNamedArgs))
         return E_INVALIDARG;
     const QMetaObject* meta = reportTarget_->metaObject();
-    const QByteArray prototype = signalByDispid_.value(member);
+    const QByteArray prototype = maps_.signalByDispid.value(member);
     if (!meta || prototype.isEmpty())
         return DISP_E_MEMBERNOTFOUND;
     QObject* carrier = reportTarget_->asQObject();
@@ -163,7 +159,7 @@ HRESULT AxEventSink::OnChanged(DISPID member)
 {
     if (member == DISPID_UNKNOWN || !reportTarget_)
         return S_OK;
-    const QByteArray name = propertyByDispid_.value(member);
+    const QByteArray name = maps_.propertyByDispid.value(member);
     const QMetaObject* meta = reportTarget_->metaObject();
     if (!meta || name.isEmpty() || reportTarget_->asQObject()->signalsBlocked())
         return S_OK;
@@ -180,7 +176,7 @@ HRESULT AxEventSink::OnChanged(DISPID member)
 // The property's change signal with its current value, read back from the control.
 void AxEventSink::emitChangeSignal(DISPID member, const QByteArray& name)
 {
-    const QByteArray prototype = changeSignalByDispid_.value(member);
+    const QByteArray prototype = maps_.changeSignalByDispid.value(member);
     if (prototype.isEmpty())
         return;
     const AxMetaObject* meta = reportTarget_->axMetaObject();
@@ -202,5 +198,5 @@ HRESULT AxEventSink::OnRequestEdit(DISPID member)
 {
     if (member == DISPID_UNKNOWN || !reportTarget_)
         return S_OK;
-    return reportTarget_->propertyWritableOverride(propertyByDispid_.value(member)) ? S_OK : S_FALSE;
+    return reportTarget_->propertyWritableOverride(maps_.propertyByDispid.value(member)) ? S_OK : S_FALSE;
 }

@@ -8,15 +8,12 @@
 // property's change signal, all emitted on the client's carrying object.
 
 #include "win32/com_object.h"
-
-#include <QByteArray>
-#include <QMap>
-#include <QUuid>
+#include "win32/sink_maps.h"
 
 class AxClientBase;
 class QMetaMethod;
 
-class AxEventSink final : public ComObject<IDispatch, IPropertyNotifySink> {
+class AxEventSink final : public ComObject<DispatchWithoutTypeInfo, IPropertyNotifySink> {
 public:
     explicit AxEventSink(AxClientBase* client);
 
@@ -31,16 +28,21 @@ public:
     // An event: it emits the signal of the prototype, which takes over the
     // first change signal (in DISPID order) of the same prototype.
     void mapEvent(DISPID member, const QByteArray& prototype);
+    // Property notifications no longer emit the first change signal (in
+    // DISPID order) of the prototype: an event of another sink emits it.
+    void yieldChangeSignal(const QByteArray& prototype);
 
-    QUuid connection() const { return connectionIid_; }
-    const QMap<DISPID, QByteArray>& signalsByDispid() const { return signalByDispid_; }
-    const QMap<DISPID, QByteArray>& changeSignalsByDispid() const { return changeSignalByDispid_; }
-    const QMap<DISPID, QByteArray>& propertiesByDispid() const { return propertyByDispid_; }
+    bool isConnected() const { return cpoint_ != nullptr; }
+    QUuid connection() const { return maps_.connection; }
+    const QMap<DISPID, QByteArray>& signalsByDispid() const { return maps_.signalByDispid; }
+    const QMap<DISPID, QByteArray>& changeSignalsByDispid() const { return maps_.changeSignalByDispid; }
+    const QMap<DISPID, QByteArray>& propertiesByDispid() const { return maps_.propertyByDispid; }
+    // The maps, to be given to the sink of a further client of the same class.
+    const AxSinkMaps& maps() const { return maps_; }
+    // Takes the maps another client's sink of the same connection made.
+    void adoptMaps(const AxSinkMaps& maps);
 
     HRESULT QueryInterface(const IID& iid, void** object) override;
-    HRESULT GetTypeInfoCount(UINT* count) override;
-    HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-    HRESULT GetIDsOfNames(const IID& iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     // An event of the control: the arguments arrive last first, and values the
     // receivers write to out parameters go back into the control's VARIANTs.
     HRESULT Invoke(DISPID member, const IID& iid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
@@ -55,10 +57,7 @@ private:
     void emitChangeSignal(DISPID member, const QByteArray& name);
 
     IConnectionPoint* cpoint_ = nullptr;
-    QUuid connectionIid_;
     DWORD adviseCookie_ = 0;
-    QMap<DISPID, QByteArray> signalByDispid_;
-    QMap<DISPID, QByteArray> changeSignalByDispid_;
-    QMap<DISPID, QByteArray> propertyByDispid_;
+    AxSinkMaps maps_;  // its connection is the null UUID until connected
     AxClientBase* reportTarget_;
 };

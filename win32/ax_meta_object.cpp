@@ -1,6 +1,7 @@
 #include "win32/ax_meta_object.h"
 
 #include "win32/com_type_names.h"
+#include "win32/live_counts.h"
 
 #include <QHash>
 
@@ -15,6 +16,7 @@ constexpr int headerSize = 14;
 constexpr int classInfoSize = 2;
 constexpr int methodSize = 6;
 constexpr int propertySize = 5;
+constexpr int enumSize = 5;
 constexpr uint methodPublic = 0x02;
 constexpr uint methodSignal = 0x04;
 constexpr uint methodSlot = 0x08;
@@ -65,6 +67,20 @@ QByteArray normalised(const QByteArray& typeName)
     return QMetaObject::normalizedType(qtTypeName(typeName).constData());
 }
 
+QByteArray valueTypeName(const QByteArray& typeName)
+{
+    QByteArray name = normalised(typeName);
+    if (name.endsWith('&'))
+        name.chop(1);
+    return name;
+}
+
+bool namesEnumeration(const QByteArray& typeName, const QList<AxEnum>& enums)
+{
+    const QByteArray name = valueTypeName(typeName);
+    return std::any_of(enums.cbegin(), enums.cend(), [&](const AxEnum& candidate) { return candidate.name == name; });
+}
+
 // A type as the tables name it: the number of a built-in type, else its name.
 uint typeInfo(const QByteArray& typeName, StringTable& strings)
 {
@@ -75,12 +91,12 @@ uint typeInfo(const QByteArray& typeName, StringTable& strings)
     return unresolvedType | strings.add(name);
 }
 
-const QtPrivate::QMetaTypeInterface* interfaceOf(const QByteArray& typeName)
+// The value type of a type name; an enumeration's values are ints.
+const QtPrivate::QMetaTypeInterface* interfaceOf(const QByteArray& typeName, const QList<AxEnum>& enums)
 {
-    QByteArray name = normalised(typeName);
-    if (name.endsWith('&'))
-        name.chop(1);
-    return QMetaType::fromName(name).iface();
+    if (namesEnumeration(typeName, enums))
+        return QMetaType::fromType<int>().iface();
+    return QMetaType::fromName(valueTypeName(typeName)).iface();
 }
 
 }  // namespace
@@ -116,15 +132,27 @@ void addBuiltInMembers(AxClassDescription& description)
     description.properties.prepend(control);
 }
 
-AxMetaObject::AxMetaObject(AxClassDescription description) : description_(std::move(description))
+AxMetaObject::AxMetaObject(AxClassDescription description) : description_(std::move(description)), counted_(true)
 {
+    adjustLiveCount(LiveKind::MetaObject, +1);
     registerComMetaTypes();
     std::stable_partition(description_.methods.begin(), description_.methods.end(),
                           [](const AxMethod& method) { return method.isSignal; });
     layOut();
+    attachEnumerations();
 }
 
-AxMetaObject::~AxMetaObject() = default;
+AxMetaObject::AxMetaObject(AxClassDescription description, ProcessLifetime) : AxMetaObject(std::move(description))
+{
+    adjustLiveCount(LiveKind::MetaObject, -1);
+    counted_ = false;
+}
+
+AxMetaObject::~AxMetaObject()
+{
+    if (counted_)
+        adjustLiveCount(LiveKind::MetaObject, -1);
+}
 
 const AxMethod* AxMetaObject::methodDescription(int index) const
 {
@@ -134,6 +162,15 @@ const AxMethod* AxMetaObject::methodDescription(int index) const
     return &description_.methods[local];
 }
 
+const AxProperty* AxMetaObject::propertyDescription(const QByteArray& name) const
+{
+    for (const AxProperty& property : description_.properties) {
+        if (property.name == name)
+            return &property;
+    }
+    return nullptr;
+}
+
 void AxMetaObject::layOut()
 {
     StringTable strings;
@@ -141,6 +178,7 @@ void AxMetaObject::layOut()
     const auto& classInfo = description_.classInfo;
     const auto& methods = description_.methods;
     const auto& properties = description_.properties;
+    const auto& enums = description_.enums;
 
     const auto signalCount = uint(std::count_if(methods.cbegin(), methods.cend(), [](const AxMethod& method) {
         return method.isSignal;
@@ -152,10 +190,23 @@ void AxMetaObject::layOut()
     for (const AxMethod& method : methods)
         parameterBlocks += 1 + 2 * uint(method.parameters.size());
     const uint propertyStart = parameterStart + parameterBlocks;
+    const uint enumStart = propertyStart + uint(properties.size()) * propertySize;
+    uint enumDataStart = enumStart + uint(enums.size()) * enumSize;
 
-    data_ = {tableRevision, 0, uint(classInfo.size()), classInfo.isEmpty() ? 0 : classInfoStart,
-             uint(methods.size()), methods.isEmpty() ? 0 : methodStart, uint(properties.size()),
-             properties.isEmpty() ? 0 : propertyStart, 0, 0, 0, 0, 0, signalCount};
+    data_ = {tableRevision,
+             0,
+             uint(classInfo.size()),
+             classInfo.isEmpty() ? 0 : classInfoStart,
+             uint(methods.size()),
+             methods.isEmpty() ? 0 : methodStart,
+             uint(properties.size()),
+             properties.isEmpty() ? 0 : propertyStart,
+             uint(enums.size()),
+             enums.isEmpty() ? 0 : enumStart,
+             0,
+             0,
+             0,
+             signalCount};
     for (const auto& [key, value] : classInfo) {
         data_.push_back(strings.add(key));
         data_.push_back(strings.add(value));
@@ -164,7 +215,7 @@ void AxMetaObject::layOut()
     // Meta types: one per property, one for the class itself (none: it has no
     // C++ type), then each method's return type and parameter types.
     for (const AxProperty& property : properties)
-        metaTypes_.push_back(interfaceOf(property.typeName));
+        metaTypes_.push_back(interfaceOf(property.typeName, enums));
     metaTypes_.push_back(nullptr);
 
     std::vector<uint> parameterData;
@@ -174,10 +225,10 @@ void AxMetaObject::layOut()
                                    emptyTag, methodPublic | (method.isSignal ? methodSignal : methodSlot),
                                    uint(metaTypes_.size())});
         parameterData.push_back(typeInfo(method.returnValue.typeName, strings));
-        metaTypes_.push_back(interfaceOf(method.returnValue.typeName));
+        metaTypes_.push_back(interfaceOf(method.returnValue.typeName, enums));
         for (const CallParameter& parameter : method.parameters) {
             parameterData.push_back(typeInfo(parameter.typeName, strings));
-            metaTypes_.push_back(interfaceOf(parameter.typeName));
+            metaTypes_.push_back(interfaceOf(parameter.typeName, enums));
         }
         for (const CallParameter& parameter : method.parameters)
             parameterData.push_back(strings.add(parameter.name));
@@ -189,6 +240,15 @@ void AxMetaObject::layOut()
         data_.insert(data_.end(), {strings.add(property.name), typeInfo(property.typeName, strings), property.flags,
                                    property.notifySignal < 0 ? noNotifySignal : uint(property.notifySignal), 0});
     }
+    for (const AxEnum& enumeration : enums) {
+        const uint name = strings.add(enumeration.name);
+        data_.insert(data_.end(), {name, name, 0, uint(enumeration.items.size()), enumDataStart});
+        enumDataStart += 2 * uint(enumeration.items.size());
+    }
+    for (const AxEnum& enumeration : enums) {
+        for (const auto& [key, value] : enumeration.items)
+            data_.insert(data_.end(), {strings.add(key), uint(value)});
+    }
     data_.push_back(0);  // end of data
 
     strings_ = strings.block();
@@ -199,4 +259,17 @@ void AxMetaObject::layOut()
     d.relatedMetaObjects = nullptr;
     d.metaTypes = metaTypes_.data();
     d.extradata = nullptr;
+}
+
+// Parameters of an enumeration's type read item names through it.
+void AxMetaObject::attachEnumerations()
+{
+    for (AxMethod& method : description_.methods) {
+        for (CallParameter& parameter : method.parameters) {
+            if (!namesEnumeration(parameter.typeName, description_.enums))
+                continue;
+            parameter.type = QMetaType::fromType<int>();
+            parameter.enumeration = enumerator(indexOfEnumerator(valueTypeName(parameter.typeName).constData()));
+        }
+    }
 }

@@ -8,6 +8,7 @@
 // qt_metacall; no static call function exists.
 
 #include "win32/call_arguments.h"
+#include "win32/sink_maps.h"
 
 #include <QByteArray>
 #include <QList>
@@ -28,6 +29,7 @@ enum AxPropertyFlag : uint {
     PropertyReadable = 0x00000001,
     PropertyWritable = 0x00000002,
     PropertyResettable = 0x00000004,
+    PropertyEnumOrFlag = 0x00000008,
     PropertyStdCppSet = 0x00000100,
     PropertyDesignable = 0x00001000,
     PropertyScriptable = 0x00004000,
@@ -36,9 +38,18 @@ enum AxPropertyFlag : uint {
 
 struct AxProperty {
     QByteArray name;
-    QByteArray typeName;
+    QByteArray typeName;  // an enumeration's name for a property of an enumeration type
     uint flags = PropertyReadable | PropertyDesignable | PropertyScriptable | PropertyStored;
     int notifySignal = -1;  // position among the class's own signals
+    // What the control says of the property beyond Qt's flags.
+    bool bindable = false;      // it notifies its changes
+    bool requestsEdit = false;  // it asks before it changes
+};
+
+// An enumeration: its items' names and values, in their order.
+struct AxEnum {
+    QByteArray name;
+    QList<std::pair<QByteArray, int>> items;
 };
 
 struct AxClassDescription {
@@ -47,7 +58,10 @@ struct AxClassDescription {
     QList<std::pair<QByteArray, QByteArray>> classInfo;
     QList<AxMethod> methods;  // signals are laid out first, in their given order
     QList<AxProperty> properties;
+    // Properties and parameters of an enumeration's type hold its value as an int.
+    QList<AxEnum> enums;
 };
+
 
 // A method described by its name and declared parameter types and names.
 AxMethod describeMethod(const QByteArray& name, const QByteArray& returnType,
@@ -61,7 +75,11 @@ void addBuiltInMembers(AxClassDescription& description);
 
 class AxMetaObject : public QMetaObject {
 public:
+    // A meta object made for a client; the layer counts it while it lives.
     explicit AxMetaObject(AxClassDescription description);
+    // One that lives as long as the process, outside the layer's counts.
+    struct ProcessLifetime {};
+    AxMetaObject(AxClassDescription description, ProcessLifetime);
     AxMetaObject(const AxMetaObject&) = delete;
     AxMetaObject& operator=(const AxMetaObject&) = delete;
     virtual ~AxMetaObject();
@@ -69,11 +87,21 @@ public:
     // The description of the method at a QMetaObject::method index; null for
     // a method of a parent class.
     const AxMethod* methodDescription(int index) const;
+    // The description of a property of this class by name; null for none.
+    const AxProperty* propertyDescription(const QByteArray& name) const;
+
+    // The sinks a client of this meta object connects, with their maps, so
+    // that a further client of the same class connects the same ones.
+    const QList<AxSinkMaps>& connections() const { return connections_; }
+    void recordConnection(const AxSinkMaps& maps) { connections_.append(maps); }
 
 private:
     void layOut();
+    void attachEnumerations();
 
     AxClassDescription description_;
+    bool counted_;
+    QList<AxSinkMaps> connections_;
     std::vector<uint> strings_;
     std::vector<uint> data_;
     std::vector<const QtPrivate::QMetaTypeInterface*> metaTypes_;

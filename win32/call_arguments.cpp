@@ -170,7 +170,7 @@ bool callArgumentToVARIANT(const CallArgument& argument, VARIANT& out)
 {
     if (!argumentToValue(argument, out))
         return false;
-    if (argument.parameter->direction != ParameterInOut)
+    if (!(argument.parameter->direction & ParameterOut))
         return true;
     narrowForReference(out, argument.parameter->extra);
     return makeVariantByReference(out);

@@ -48,7 +48,7 @@ struct CallArgument {
     void* data;
 };
 
-// A new VARIANT for the argument: by value, or for an in-and-out parameter by
+// A new VARIANT for the argument: by value, or for an parameter passed out (or in and out) by
 // reference to new storage (narrowed to the parameter's COM type) that the
 // VARIANT owns until clearVARIANT. False, with the debug message
 // "QUObjectToVARIANT: Unhandled QUType <type>!", for a value that does not convert.

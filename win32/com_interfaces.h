@@ -9,7 +9,6 @@
 #include "win32/com_types.h"
 
 struct ITypeInfo;  // described by the type-information layer
-struct IEnumConnectionPoints;
 struct IConnectionPoint;
 struct IStorage;
 struct DeviceContext;
@@ -22,6 +21,7 @@ inline constexpr IID IID_IStream{0x0000000C, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0
 inline constexpr IID IID_IPersistStorage{0x0000010A, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 inline constexpr IID IID_IDispatch{0x00020400, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 inline constexpr IID IID_IConnectionPointContainer{0xB196B284, 0xBAB4, 0x101A, 0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07};
+inline constexpr IID IID_IEnumConnectionPoints{0xB196B285, 0xBAB4, 0x101A, 0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07};
 inline constexpr IID IID_IConnectionPoint{0xB196B286, 0xBAB4, 0x101A, 0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07};
 inline constexpr IID IID_IPropertyNotifySink{0x9BFBBC02, 0xEFF1, 0x101A, 0x84, 0xED, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07};
 inline constexpr IID IID_IFont{0xBEF6E002, 0xA874, 0x101A, 0x8B, 0xBA, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB};
@@ -55,6 +55,18 @@ struct IClassFactory : IUnknown {
 
 protected:
     ~IClassFactory() = default;
+};
+
+// Walks a control's connection points, each handed out with a reference.
+struct IEnumConnectionPoints : IUnknown {
+    // Up to count points; S_FALSE when fewer were left.
+    virtual HRESULT Next(ULONG count, IConnectionPoint** points, ULONG* fetched) = 0;
+    virtual HRESULT Skip(ULONG count) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT Clone(IEnumConnectionPoints** copy) = 0;
+
+protected:
+    ~IEnumConnectionPoints() = default;
 };
 
 struct IConnectionPointContainer : IUnknown {

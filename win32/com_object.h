@@ -50,6 +50,22 @@ private:
     std::atomic<ULONG> references_{1};
 };
 
+// The dispatch face of an object that describes no type information and
+// resolves no names: only its Invoke means anything.
+struct DispatchWithoutTypeInfo : IDispatch {
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override
+    {
+        if (info)
+            *info = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT GetIDsOfNames(const IID&, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+
+protected:
+    ~DispatchWithoutTypeInfo() = default;
+};
+
 // Owns one reference to an interface and releases it when it goes.
 template <class Interface>
 class ComPtr {

@@ -5,9 +5,9 @@
 
 namespace {
 
-std::array<std::atomic<long>, 6>& counters()
+std::array<std::atomic<long>, 7>& counters()
 {
-    static std::array<std::atomic<long>, 6> values{};
+    static std::array<std::atomic<long>, 7> values{};
     return values;
 }
 
@@ -23,5 +23,6 @@ LiveCounts liveCounts()
     const auto& values = counters();
     auto at = [&](LiveKind kind) { return values[static_cast<std::size_t>(kind)].load(); };
     return {at(LiveKind::Bstr),        at(LiveKind::SafeArray), at(LiveKind::TaskBlock),
-            at(LiveKind::GlobalBlock), at(LiveKind::ComObject), at(LiveKind::Bitmap)};
+            at(LiveKind::GlobalBlock), at(LiveKind::ComObject), at(LiveKind::Bitmap),
+            at(LiveKind::MetaObject)};
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 // Counts of what our component-object layer has handed out and not yet had
-// back: strings, arrays, task and global memory blocks, objects and bitmaps.
-// Tests read them to show that every path frees what it made.
+// back: strings, arrays, task and global memory blocks, objects, bitmaps and
+// the meta objects made for controls. Tests read them to show that every path
+// frees what it made.
 
-enum class LiveKind { Bstr, SafeArray, TaskBlock, GlobalBlock, ComObject, Bitmap };
+enum class LiveKind { Bstr, SafeArray, TaskBlock, GlobalBlock, ComObject, Bitmap, MetaObject };
 
 struct LiveCounts {
     long bstrs = 0;
@@ -13,6 +14,7 @@ struct LiveCounts {
     long globalBlocks = 0;
     long comObjects = 0;
     long bitmaps = 0;
+    long metaObjects = 0;
 
     bool operator==(const LiveCounts&) const = default;
 };

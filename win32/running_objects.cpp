@@ -74,3 +74,8 @@ HRESULT GetActiveObject(const CLSID& clsid, void*, IUnknown** object)
     }
     return MK_E_UNAVAILABLE;
 }
+
+HRESULT OleLockRunning(IUnknown* object, BOOL, BOOL)
+{
+    return object ? S_OK : E_INVALIDARG;
+}

@@ -13,3 +13,8 @@ HRESULT RevokeActiveObject(DWORD cookie, void* reserved);
 // The most recently registered object of clsid with a reference added;
 // MK_E_UNAVAILABLE when none runs.
 HRESULT GetActiveObject(const CLSID& clsid, void* reserved, IUnknown** object);
+
+// Locks an object in its running state. Every object of the layer runs while
+// it is referenced and no other process can close it, so this answers only
+// whether there is an object.
+HRESULT OleLockRunning(IUnknown* object, BOOL lock, BOOL lastUnlockCloses);

@@ -3,12 +3,15 @@
 #include <QString>
 #include <QTextStream>
 
+QString PreferenceLineValue(const QString& line)
+{
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    return line.mid(equals + 2);
+}
+
 QString ReadStringValueFromTextStream(QTextStream& in)
 {
-    QString line = in.readLine();
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
-    line.remove(0, equals + 2);
-    return line;
+    return PreferenceLineValue(in.readLine());
 }
 
 int ReadIntValueFromTextStream(QTextStream& in, bool* ok)

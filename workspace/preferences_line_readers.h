@@ -5,7 +5,9 @@
 class QString;
 class QTextStream;
 
-// The line's value (everything after the first '=' and the blank after it).
+// The line's value: everything after the first '=' and the blank after it.
 // A line without '=' loses only its first character.
+QString PreferenceLineValue(const QString& line);
+// The value of the next line of the stream.
 QString ReadStringValueFromTextStream(QTextStream& in);
 int ReadIntValueFromTextStream(QTextStream& in, bool* ok);

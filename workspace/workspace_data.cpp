@@ -149,7 +149,7 @@ QString ReadErrorText(const QString& section)
 
 }  // namespace
 
-QString WorkspaceCodeVersionText()
+QString GetPhysicsLibraryVersion()
 {
     return QStringLiteral("Version 6.2.1");
 }

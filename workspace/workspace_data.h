@@ -14,8 +14,8 @@
 class QFile;
 class QObject;
 
-// The version line the about box shows for the workspace code.
-QString WorkspaceCodeVersionText();
+// The physics library's version text, shown by the About box.
+QString GetPhysicsLibraryVersion();
 
 class WorkspaceData {
 public:

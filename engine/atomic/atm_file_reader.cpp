@@ -4,7 +4,7 @@
 #include "engine/atomic/atm_tables.h"
 #include "engine/atomic/atomic_data_path.h"
 #include "engine/atomic/atomic_model_settings.h"
-#include "engine/atomic/blank_padded_text.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/atomic/config_string.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"

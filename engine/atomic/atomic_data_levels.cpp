@@ -7,9 +7,9 @@
 
 #include "engine/atomic/atm_tables.h"
 #include "engine/atomic/atomic_data_file.h"
-#include "engine/atomic/blank_padded_text.h"
 #include "engine/atomic/configuration_strings.h"
-#include "engine/driver/timers.h"
+#include "engine/runtime/timers.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atdata.h"

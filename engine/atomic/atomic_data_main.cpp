@@ -7,9 +7,9 @@
 #include "engine/atomic/atomic_data_file.h"
 
 #include "engine/atomic/atomic_data_body.h"
-#include "engine/atomic/blank_padded_text.h"
-#include "engine/driver/output_files.h"
-#include "engine/driver/timers.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/timers.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
 
@@ -39,7 +39,7 @@ void remove_stale_scratch_files()
 {
     std::error_code ignored;
     for (const char* name : {"aul.scratch", "autoiz.scratch"})
-        std::filesystem::remove(std::filesystem::path(output_prefix + name), ignored);
+        std::filesystem::remove(std::filesystem::path(step_output().output_prefix + name), ignored);
 }
 
 struct early_sections {

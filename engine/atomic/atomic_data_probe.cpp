@@ -1,6 +1,6 @@
 #include "engine/atomic/atomic_data_file.h"
 
-#include "engine/atomic/blank_padded_text.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 

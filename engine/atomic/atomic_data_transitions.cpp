@@ -5,7 +5,7 @@
 #include "engine/atomic/atomic_data_body.h"
 
 #include "engine/atomic/transition_index.h"
-#include "engine/driver/output_files.h"
+#include "engine/runtime/output_files.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"

@@ -1,18 +1,18 @@
 #include "engine/atomic/atomic_step_setup.h"
 
 #include "engine/atomic/atomic_model_settings.h"
-#include "engine/atomic/opacity_line_services.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/stored_run_input.h"
-#include "engine/kinetics/uniform_grid.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atdata.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_components.h"
+#include "engine/state/module_opacity_transitions.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_plasma.h"
 #include "engine/state/module_rate_coefs.h"
+#include "engine/state/uniform_grid.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 
 #include "engine/atomic/atomic_data_body.h"
 #include "engine/atomic/atomic_data_input.h"
-#include "engine/atomic/blank_padded_text.h"
 #include "engine/atomic/transition_index.h"
-#include "engine/driver/output_files.h"
-#include "engine/driver/timers.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/timers.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atdata.h"

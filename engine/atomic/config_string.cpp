@@ -1,6 +1,6 @@
 #include "engine/atomic/config_string.h"
 
-#include "engine/atomic/blank_padded_text.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 
 #include <algorithm>

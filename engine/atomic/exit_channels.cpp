@@ -4,7 +4,7 @@
 
 #include "engine/atomic/atomic_data_body.h"
 
-#include "engine/driver/timers.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"

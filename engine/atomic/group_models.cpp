@@ -7,6 +7,7 @@
 #include "engine/atomic/level_grouping.h"
 #include "engine/atomic/line_width_params.h"
 #include "engine/atomic/transition_collapse.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/active_atomic_model.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr std::int32_t population_model = 0;
 constexpr std::int32_t spectral_model = 1;
-
-bool failed() { return engine_error_state.error_flag; }
 
 struct model_parts {
     std::int32_t model;
@@ -87,23 +86,23 @@ void setup_group_model(const model_parts& m)
     alloc_atomic_group_arrays(m.model);
     set_group_gases(m);
     set_active_model_module_atomic(m.model);
-    if (m.model == population_model && failed()) return;
+    if (m.model == population_model && last_call_failed()) return;
     collapse_levels();
-    if (failed()) return;
+    if (last_call_failed()) return;
     m.setup_ltrans();
-    if (failed()) return;
+    if (last_call_failed()) return;
     count_group_transitions();
-    if (failed()) return;
+    if (last_call_failed()) return;
     alloc_trans_group_arrays(m.model);
-    if (failed()) return;
+    if (last_call_failed()) return;
     set_active_model_module_atrans(m.model);
-    if (failed()) return;
+    if (last_call_failed()) return;
     collapse_transitions();
-    if (failed()) return;
+    if (last_call_failed()) return;
     set_linewidth_params();
-    if (failed()) return;
+    if (last_call_failed()) return;
     set_active_atomic_model(m.model);
-    if (failed()) return;
+    if (last_call_failed()) return;
     set_line_energies();
 }
 
@@ -138,7 +137,7 @@ void alloc_trans_group_arrays(const std::int32_t& model)
 void setup_group_model_pop()
 {
     setup_group_model(population_parts());
-    if (failed()) return;
+    if (last_call_failed()) return;
     module_atrans& tr = atrans_module();
     if (pop_model_kind == 0 || tr.num_trans_impl < 1) return;
     tr.use_exit_chan_pop.fill(0);

@@ -2,7 +2,8 @@
 
 #include "engine/atomic/atm_tables.h"
 #include "engine/atomic/configuration_strings.h"
-#include "engine/driver/timers.h"
+#include "engine/runtime/timers.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atdata.h"
@@ -30,8 +31,7 @@ void raise_index_error(std::string_view what)
 
 std::string trimmed(std::string_view text)
 {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+    return std::string(without_trailing_blanks(text));
 }
 
 // The members of ion stage k of gas g, from a table of the first member of

@@ -1,13 +1,13 @@
 #include "engine/atomic/line_width_params.h"
 
-#include "engine/atomic/opacity_line_services.h"
 #include "engine/atomic/transition_index.h"
-#include "engine/driver/stored_run_input.h"
-#include "engine/driver/timers.h"
+#include "engine/runtime/stored_run_input.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atdata.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
+#include "engine/state/module_opacity_transitions.h"
 
 #include <algorithm>
 #include <array>
@@ -351,7 +351,7 @@ void set_linewidth_params()
     set_line_widths();
     set_implicit_widths();
     if (atrans_module().num_lw_mod > 0) apply_linewidth_mods();
-    voigt_split_switch = 1;
+    opacity_transitions_module().voigt_split_switch = 1;
     gamma_lev.clear();
     gamma_lev.shrink_to_fit();
 }

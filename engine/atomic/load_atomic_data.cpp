@@ -8,11 +8,11 @@
 #include "engine/atomic/group_models.h"
 #include "engine/atomic/photoiz_xsec_reader.h"
 #include "engine/atomic/transition_index.h"
-#include "engine/driver/engine_callbacks.h"
-#include "engine/driver/engine_status_channel.h"
-#include "engine/driver/output_files.h"
-#include "engine/driver/phase_support.h"
-#include "engine/driver/timers.h"
+#include "engine/runtime/engine_status_channel.h"
+#include "engine/runtime/error_messages.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/step_checks.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
@@ -36,18 +36,6 @@ constexpr std::int32_t out_of_room = -1;  // a reading pass met more transitions
 
 std::int32_t reading_passes = 0;
 atomic_load_pass_hook pass_hook = nullptr;
-
-bool failed() { return engine_error_state.error_flag; }
-
-// True (after the abort report) when the user asked to abort.
-bool abort_requested()
-{
-    std::int32_t request = 0;
-    GetAbortFlag(request);
-    if (request <= 0) return false;
-    report_user_abort(request);
-    return true;
-}
 
 void log_gas_failure(std::string_view routine, std::int32_t gas)
 {
@@ -77,9 +65,9 @@ bool open_and_read_header(std::int32_t g, double& atomic_number, int& variant)
 {
     variant = 0;
     open_zozevu_file(atomic_data_unit, atomic_module().zozevu_filename(g), variant);
-    if (failed()) return false;
+    if (last_call_failed()) return false;
     read_atomic_data_file_header(atomic_data_unit, g, atomic_number, variant);
-    return !failed();
+    return !last_call_failed();
 }
 
 std::int32_t largest(const engine_array<std::int32_t, 1>& per_gas)
@@ -122,7 +110,7 @@ bool count_transitions(bool recount)
         const std::int32_t format = atm_tables().atm_file_format(g);
         if (!recount && format >= 0 && format <= 5) read_file = format <= 1;
         get_ntrans_from_atomic_datafile(g, a.atomnm(g), read_file, total, impl, rad);
-        if (failed() || abort_requested()) return false;
+        if (last_call_failed() || abort_requested()) return false;
     }
     module_atrans& tr = atrans_module();
     tr.num_trans_level = use_rad_trans_only ? rad : total;
@@ -139,7 +127,7 @@ bool read_all_gases(bool& recount, std::int32_t& count)
     clear_transition_index_level();
     for (std::int32_t g = 1; g <= a.num_atomic_species; ++g) {
         read_atomic_data_file(g, a.atomnm(g), recount, total, rad);
-        if (failed()) return false;
+        if (last_call_failed()) return false;
         if (total == out_of_room) break;
         if (abort_requested()) return false;
     }
@@ -220,14 +208,14 @@ void get_ntrans_from_atomic_datafile(const std::int32_t& gas, double& atomicNumb
         return;
     }
     read_atomic_data_file_main(atomic_data_unit, gas, counting_pass, variant, total, rad, file_level_map());
-    if (!failed()) {
+    if (!last_call_failed()) {
         const std::int32_t before = total;
         std::int32_t records = 0;
         read_photoiz_xsec_data(gas, atomic_data_unit, false, false, variant == -1, total, records);
         impl += atomic_module().num_trans_impl_in_gas(gas);
         rad += total - before;
     }
-    if (failed()) log_gas_failure("get_ntrans_from_atomic_datafile", gas);
+    if (last_call_failed()) log_gas_failure("get_ntrans_from_atomic_datafile", gas);
     fio::close_unit(atomic_data_unit);
 }
 
@@ -242,7 +230,7 @@ void read_atomic_data_file(const std::int32_t& gas, double& atomicNumber, bool& 
         return;
     }
     read_atomic_data_file_main(atomic_data_unit, gas, storing_pass, variant, total, rad, file_level_map());
-    if (failed() || !room_left(total, recount)) {
+    if (last_call_failed() || !room_left(total, recount)) {
         fio::close_unit(atomic_data_unit);
         return;
     }
@@ -251,11 +239,11 @@ void read_atomic_data_file(const std::int32_t& gas, double& atomicNumber, bool& 
     const bool unformatted = variant == -1;
     read_photoiz_xsec_data(gas, atomic_data_unit, true, false, unformatted, total, records);
     if (use_rad_trans_only) rad = total;
-    if (!failed() && !room_left(total, recount)) {
+    if (!last_call_failed() && !room_left(total, recount)) {
         fio::close_unit(atomic_data_unit);
         return;
     }
-    if (failed()) {
+    if (last_call_failed()) {
         log_gas_failure("read_atomic_data_file", gas);
         fio::close_unit(atomic_data_unit);
         return;
@@ -263,7 +251,7 @@ void read_atomic_data_file(const std::int32_t& gas, double& atomicNumber, bool& 
     const module_atomic& a = atomic_module();
     if (!use_rad_trans_only && a.atomic_table_format_type(gas) >= 5)
         read_col_xsec_data(atomic_data_unit, gas, file_level_map(), true, false, unformatted);
-    if (!failed() && !use_rad_trans_only && a.relativistic_ion_format_id(gas) > 0)
+    if (!last_call_failed() && !use_rad_trans_only && a.relativistic_ion_format_id(gas) > 0)
         read_proton_xsec_data(atomic_data_unit, gas, file_level_map(), true, false, unformatted);
     fio::close_unit(atomic_data_unit);
 }
@@ -330,7 +318,7 @@ bool read_level_data_of_all_gases(const std::int32_t& countFirst)
         a.num_trans.associate(atrans_module().num_trans_level);
         allocate_grids();
         alloc_trans_level_arrays();
-        if (failed()) return false;
+        if (last_call_failed()) return false;
         std::int32_t count = 0;
         if (!read_all_gases(recount, count)) return false;
         if (countFirst != 0 || count == atrans_module().num_trans_level) break;
@@ -347,16 +335,16 @@ void read_atomic_data(std::int32_t& countFirst)
 {
     if (!read_level_data_of_all_gases(countFirst)) return;
     setup_group_model_pop();
-    if (failed() || abort_requested()) return;
+    if (last_call_failed() || abort_requested()) return;
     setup_group_model_spec();
-    if (failed() || abort_requested()) return;
+    if (last_call_failed() || abort_requested()) return;
     dealloc_level_data();
 }
 
 void read_opaque_emitter_tables()
 {
     alloc_opaque_emitters_data();
-    if (failed() || plasma_module().num_opaque_emitters <= 0) return;
+    if (last_call_failed() || plasma_module().num_opaque_emitters <= 0) return;
     // The reader of the emitter spectra (read_emitter_data_file) belongs to
     // the ray geometry, which does not exist yet.
     raise_engine_error(engine_error_code_phase, "Exception thrown in -read_opaque_emitter_tables-:  "

@@ -6,7 +6,7 @@
 #include "engine/atomic/atomic_data_body.h"
 
 #include "engine/atomic/atomic_model_settings.h"
-#include "engine/driver/timers.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atdata.h"
 #include "engine/state/module_atrans.h"

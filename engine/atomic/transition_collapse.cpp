@@ -3,7 +3,7 @@
 #include "engine/atomic/atomic_model_settings.h"
 #include "engine/atomic/transition_index.h"
 #include "engine/atomic/xsec_collapse.h"
-#include "engine/driver/timers.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atdata.h"

@@ -1,7 +1,7 @@
 #include "engine/atomic/transition_index.h"
 
-#include "engine/atomic/pass_error_to_engine.h"
 #include "engine/atomic/transition_tracker.h"
+#include "engine/runtime/pass_error_to_engine.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
 

@@ -1,6 +1,6 @@
 #include "engine/atomic/transition_tracker.h"
 
-#include "engine/atomic/pass_error_to_engine.h"
+#include "engine/runtime/pass_error_to_engine.h"
 #include "engine/state/engine_allocation.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 #include "engine/driver/atomic_data_phase.h"
 
-#include "engine/driver/active_counts.h"
-#include "engine/driver/engine_status_channel.h"
-#include "engine/driver/los_services.h"
-#include "engine/driver/phase_support.h"
-#include "engine/driver/run_parameters.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/service_seam.h"
 #include "engine/atomic/atomic_step_setup.h"
+#include "engine/driver/run_parameters.h"
 #include "engine/kinetics/gas_minimum_conditions.h"
+#include "engine/los/spectra_and_images.h"
+#include "engine/runtime/active_counts.h"
+#include "engine/runtime/engine_status_channel.h"
+#include "engine/runtime/error_messages.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/service_seam.h"
 #include "engine/state/active_atomic_model.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
@@ -25,7 +25,6 @@ namespace fortran = didevod::fortran;
 
 namespace {
 
-constexpr std::int32_t ionisation_grid_intervals = 151;
 constexpr std::string_view ranges_prefix = "Exception thrown in -input_hydro_and_atomic_data-: ";
 
 void raise_ranges_error(std::string_view detail)
@@ -126,39 +125,6 @@ void setup_atomic_data_phase(std::int32_t model)
     run_set_up("init3", &init3);
     if (engine_error_state.error_flag)
         export_engine_error();
-}
-
-void setup_tdep_ioniz_time_grid(bool scaled, double density)
-{
-    num_tdep_pop_times = ionisation_grid_intervals;
-    const std::int32_t method = run_switches().popul_soln_method;
-    if (method != 2) {
-        std::string message;
-        static const fortran::Format bad_method("(A,I8,A)");
-        fortran::write_formatted(message, bad_method, {" Bad value for <popul_soln_method>:  ", method,
-                                                       "   [Exception thrown in -setup_tdep_ioniz_time_grid-]"});
-        raise_engine_error(engine_error_code_phase, message);
-        return;
-    }
-    if (!tdep_pop_simulation_time.allocate("tdep_pop_simulation_time", num_tdep_pop_times + 1)) {
-        report_alloc_error("setup_tdep_ioniz_time_grid", "tdep_pop_simulation_time", num_tdep_pop_times, 0, 0, 0,
-                           0);
-        return;
-    }
-    // The limits are single-precision constants, as the grid always had.
-    double tmin = static_cast<double>(1.0e-14f);
-    double tmax = static_cast<double>(0.1f);
-    if (scaled && density > 0.0) {
-        tmin = static_cast<double>(1.0e-14f) / std::min(density, 0.1);
-        tmax = static_cast<double>(0.1f) / density;
-    }
-    const double step = std::log(tmax / tmin) / static_cast<double>(static_cast<float>(num_tdep_pop_times - 1));
-    tdep_pop_simulation_time(1) = 0.0;
-    double log_time = std::log(tmin);
-    for (std::int32_t i = 2; i <= num_tdep_pop_times + 1; ++i) {
-        tdep_pop_simulation_time(i) = std::exp(log_time);
-        log_time += step;
-    }
 }
 
 void set_hot_electron_distribution()

@@ -1,6 +1,5 @@
 #pragma once
-// "Initializing atomic data": the atomic-data phase of a step, and the
-// ionisation time grid of time-dependent populations.
+// "Initializing atomic data": the atomic-data phase of a step.
 //
 //   setup_atomic_data_phase(model)  makes model 0 (population) or 1
 //       (spectral) the active atomic model, sizes its transition arrays,
@@ -9,8 +8,6 @@
 //   set_transition_ranges           mintrn/maxtrn of the active model: the
 //       transitions must come grouped by species 1, 2, 3, ..., every species
 //       with at least one transition. Nothing is written on an error.
-//   setup_tdep_ioniz_time_grid      0 followed by 151 times evenly spaced
-//       in the logarithm, from 1e-14 s to 0.1 s, or scaled by the density.
 //   set_hot_electron_distribution   non-thermal electrons (nothing to do
 //       for the options this program sets).
 
@@ -18,5 +15,4 @@
 
 void setup_atomic_data_phase(std::int32_t model);
 void set_transition_ranges();
-void setup_tdep_ioniz_time_grid(bool scaled, double density);
 void set_hot_electron_distribution();

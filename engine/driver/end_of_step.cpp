@@ -1,16 +1,19 @@
 #include "engine/driver/end_of_step.h"
 
-#include "engine/driver/engine_input.h"
-#include "engine/driver/los_services.h"
-#include "engine/driver/output_files.h"
-#include "engine/driver/phase_support.h"
-#include "engine/driver/photon_mesh_services.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/service_seam.h"
-#include "engine/driver/timers.h"
-#include "engine/hydro/hydro_state.h"
+#include "engine/los/detector_values.h"
+#include "engine/los/spectra_and_images.h"
+#include "engine/photon_mesh/photon_mesh.h"
+#include "engine/runtime/engine_input.h"
+#include "engine/runtime/error_messages.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/service_seam.h"
+#include "engine/runtime/stored_run_input.h"
+#include "engine/runtime/timers.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
+#include "engine/state/module_hydro.h"
 #include "engine/state/module_photon_grid.h"
 #include "workspace/engine_input_record.h"
 
@@ -31,7 +34,7 @@ void write_simulation_time()
 {
     static const fortran::Format time_line("('time =',1PE15.8)");
     fortran::write_line(simulation_summary_unit, "# Simulation properties");
-    fortran::write_formatted(simulation_summary_unit, time_line, {module_hydro_times().hydro_sim_time});
+    fortran::write_formatted(simulation_summary_unit, time_line, {hydro_times_module().hydro_sim_time});
 }
 
 void write_flux_and_distance()
@@ -42,7 +45,7 @@ void write_flux_and_distance()
     fortran::write_line(main_output_unit, "");
     fortran::write_line(main_output_unit, "");
     fortran::write_formatted(main_output_unit, flux_line, {detector_values().total_detector_flux});
-    fortran::write_formatted(main_output_unit, distance_line, {distance_to_detector});
+    fortran::write_formatted(main_output_unit, distance_line, {run_state().distance_to_detector});
     for (int line = 0; line < 3; ++line)
         fortran::write_line(main_output_unit, "");
 }
@@ -67,8 +70,8 @@ void write_filter_fluxes(std::string_view title, std::int32_t count, const engin
 // A file name without its trailing blanks, keeping at least its first character.
 std::string_view filter_file_name(std::string_view name)
 {
-    const std::size_t last = name.find_last_not_of(' ');
-    return name.substr(0, last == std::string_view::npos ? std::min<std::size_t>(name.size(), 1) : last + 1);
+    const std::string_view trimmed = without_trailing_blanks(name);
+    return trimmed.empty() ? name.substr(0, 1) : trimmed;
 }
 
 void write_xrd_summary()
@@ -86,16 +89,17 @@ void write_xrd_summary()
 
 void write_integrated_spectrum()
 {
-    const detector_values_type& detector = detector_values();
+    const spectral_settings_type& spectral = spectral_settings();
+    const engine_array<double, 1>& sintgf = detector_values().sintgf;
     const engine_array<double, 1>& photen = photon_grid_module().photen;
-    const double low = detector.min_photon_energy * grid_low_factor;
-    const double high = detector.max_photon_energy * grid_high_factor;
+    const double low = spectral.min_photon_energy * grid_low_factor;
+    const double high = spectral.max_photon_energy * grid_high_factor;
     static const fortran::Format point_line("(1P2E12.5)");
     for (std::int32_t i = 1; i <= num_photon_energies; ++i) {
         if (photen(i) < low || photen(i) > high)
             continue;
         fortran::write_formatted(integrated_spectrum_unit, point_line,
-                                 {photen(i), std::max(detector.sintgf(i), smallest_written_intensity)});
+                                 {photen(i), std::max(sintgf(i), smallest_written_intensity)});
     }
 }
 
@@ -124,11 +128,11 @@ bool summary_counts_fit()
 void finish_time_step()
 {
     reset_engine_message_buffer();
-    if (!spectrum_step) {
+    if (!step_output().spectrum_step) {
         write_simulation_time();
         return;
     }
-    if (run_mode != 0) {
+    if (step_output().run_mode != 0) {
         close_output_units();
         return;
     }
@@ -147,6 +151,6 @@ void finish_time_step()
     write_timing_report();
     close_output_units();
     engine_input().run_header.run_mode = 1;
-    run_mode = 1;
+    step_output().run_mode = 1;
     open_output_files(current_time_index);
 }

@@ -1,8 +1,8 @@
 #include "engine/driver/etd_file.h"
 
-#include "engine/driver/active_counts.h"
-#include "engine/driver/output_files.h"
-#include "engine/driver/phase_support.h"
+#include "engine/runtime/active_counts.h"
+#include "engine/runtime/error_messages.h"
+#include "engine/runtime/output_files.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
@@ -117,7 +117,8 @@ transition_line line_of_transition(std::int32_t t, const level_checks& checks)
 {
     const module_atrans& atrans = atrans_module();
     const module_photoiz_xsec& xsec = photoiz_xsec_module();
-    transition_line line{0.0, 0.0, atrans.lupper(t), atrans.llower(t), atrans.ittype(t), written_type(atrans.ittype(t))};
+    transition_line line{
+        0.0, 0.0, atrans.lupper(t), atrans.llower(t), atrans.ittype(t), written_type(atrans.ittype(t))};
     if (!line.listed)
         return line;
     if (line.type <= 5) {
@@ -215,7 +216,8 @@ void write_transitions(std::int32_t unit, std::int32_t num_trans, const sorted_t
         const std::int32_t t = sorted.itsort(k);
         const transition_line& line = lines[static_cast<std::size_t>(t - 1)];
         if (line.listed)
-            fortran::write_formatted(unit, format, {line.upper, line.lower, t, line.type, line.energy, line.last_value});
+            fortran::write_formatted(unit, format,
+                                     {line.upper, line.lower, t, line.type, line.energy, line.last_value});
     }
 }
 
@@ -224,7 +226,7 @@ void write_transitions(std::int32_t unit, std::int32_t num_trans, const sorted_t
 void write_atdata_to_etd_file(std::int32_t unit)
 {
     const std::int32_t num_species = atomic_module().num_atomic_species;
-    if (num_species <= 0 || etd_written)
+    if (num_species <= 0 || step_output().etd_written)
         return;
     const std::int32_t num_trans = active_num_trans();
     const level_checks checks{active_num_levels(), num_species};
@@ -240,5 +242,5 @@ void write_atdata_to_etd_file(std::int32_t unit)
         return;
     write_transitions(unit, num_trans, sorted, checks);
     fortran::write_line(unit, rule_line);
-    etd_written = true;
+    step_output().etd_written = true;
 }

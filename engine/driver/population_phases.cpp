@@ -1,18 +1,20 @@
 #include "engine/driver/population_phases.h"
 
-#include "engine/driver/active_counts.h"
-#include "engine/driver/engine_callbacks.h"
-#include "engine/driver/engine_status_channel.h"
-#include "engine/driver/kinetics_services.h"
-#include "engine/driver/phase_support.h"
-#include "engine/driver/radtrans_services.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/service_seam.h"
-#include "engine/driver/stored_run_input.h"
-#include "engine/driver/timers.h"
+#include "engine/kinetics/nonlocal_zone_setup.h"
 #include "engine/kinetics/population_file.h"
+#include "engine/kinetics/population_stores.h"
 #include "engine/kinetics/zone_populations.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/radtrans/nonlocal_populations.h"
+#include "engine/radtrans/short_characteristics.h"
+#include "engine/runtime/active_counts.h"
+#include "engine/runtime/engine_callbacks.h"
+#include "engine/runtime/engine_status_channel.h"
+#include "engine/runtime/error_messages.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/service_seam.h"
+#include "engine/runtime/step_checks.h"
+#include "engine/runtime/stored_run_input.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 
@@ -44,12 +46,12 @@ bool photo_types_allow_nonlocal_rates()
 
 void start_from_earlier_populations()
 {
-    if (!nonlocal_pops_computed) {
+    if (!run_state().nonlocal_pops_computed) {
         if (enter_service("init_pops_for_all_zones"))
             init_pops_for_all_zones();
         return;
     }
-    population_stores_type& storage = population_stores();
+    module_population_stores& storage = population_stores_module();
     storage.dca_zone_populs.associate(storage.dca_zone_populs_group_pop);
     if (enter_service("update_dca_zone_elec_dens"))
         update_dca_zone_elec_dens();
@@ -68,7 +70,7 @@ void release_transfer_work_arrays()
 
 void clear_local_storage()
 {
-    population_stores_type& storage = population_stores();
+    module_population_stores& storage = population_stores_module();
     storage.stored_local_e_dens.fill(0.0);
     storage.stored_local_pop_level.fill(0.0);
     storage.stored_local_pop_group_pop.fill(0.0);
@@ -79,13 +81,14 @@ void clear_local_storage()
 // for z up to num_intersected_zones: both must be that large.
 bool local_storage_fits(std::int32_t num_levels)
 {
-    const population_stores_type& storage = population_stores();
+    const module_population_stores& storage = population_stores_module();
     const engine_array_view<double, 2>& store = storage.stored_local_pop;
-    const bool fits = num_intersected_zones <= 0 ||
-                      (intersected_zone_index.allocated() && intersected_zone_index.extent(1) >= num_intersected_zones &&
-                       store.allocated() && store.extent(2) >= num_intersected_zones &&
+    const bool fits = run_state().num_intersected_zones <= 0 ||
+                      (run_state().intersected_zone_index.allocated() &&
+                       run_state().intersected_zone_index.extent(1) >= run_state().num_intersected_zones &&
+                       store.allocated() && store.extent(2) >= run_state().num_intersected_zones &&
                        store.extent(1) >= num_levels && storage.stored_local_e_dens.allocated() &&
-                       storage.stored_local_e_dens.extent(1) >= num_intersected_zones);
+                       storage.stored_local_e_dens.extent(1) >= run_state().num_intersected_zones);
     if (!fits)
         raise_bad_value("calc_local_populations", "num_intersected_zones");
     return fits;
@@ -97,12 +100,12 @@ bool compute_local_zones()
     const std::int32_t num_levels = std::max(active_num_levels(), 0);
     if (!local_storage_fits(num_levels))
         return false;
-    population_stores_type& storage = population_stores();
+    module_population_stores& storage = population_stores_module();
     std::vector<double> populations(static_cast<std::size_t>(num_levels));
-    for (std::int32_t z = 1; z <= num_intersected_zones; ++z) {
+    for (std::int32_t z = 1; z <= run_state().num_intersected_zones; ++z) {
         double elec_density = 0.0;
         if (enter_service("calc_pops_n_elec_dens"))
-            calc_pops_n_elec_dens(intersected_zone_index(z), elec_density, populations.data());
+            calc_pops_n_elec_dens(run_state().intersected_zone_index(z), elec_density, populations.data());
         if (engine_error_state.error_flag)
             return false;
         for (std::int32_t l = 1; l <= num_levels; ++l)
@@ -121,7 +124,7 @@ void calc_nonlocal_dca_populations()
 {
     start_stop_timer(timer_slot_nonlocal_dca_populations, 0);
     reset_engine_message_buffer();
-    nonlocal_phase_active = true;
+    run_state().nonlocal_phase_active = true;
     if (run_switches().nonlocal_dca_population_model <= 0 || !photo_types_allow_nonlocal_rates())
         return;
     if (enter_service("init_nonlocal_dca_params"))
@@ -140,15 +143,15 @@ void calc_nonlocal_dca_populations()
         read_populations(population_kind_nonlocal, found);
     if (!found && enter_service("compute_nonlocal_dca_populs"))
         compute_nonlocal_dca_populs();
-    nonlocal_phase_active = false;
+    run_state().nonlocal_phase_active = false;
     release_transfer_work_arrays();
     start_stop_timer(timer_slot_nonlocal_dca_populations, 1);
 }
 
 void calc_local_populations()
 {
-    population_stores_type& storage = population_stores();
-    if (!local_pops_computed) {
+    module_population_stores& storage = population_stores_module();
+    if (!run_state().local_pops_computed) {
         if (enter_service("allocate_popul_storage_arrays"))
             allocate_popul_storage_arrays();
         if (engine_error_state.error_flag)
@@ -162,11 +165,11 @@ void calc_local_populations()
     if (engine_error_state.error_flag)
         return;
     if (found) {
-        PostInfoMessageInt(info_kind_zone_progress, "", num_intersected_zones);
-        local_pops_ready = true;
+        PostInfoMessageInt(info_kind_zone_progress, "", run_state().num_intersected_zones);
+        run_state().local_pops_ready = true;
         return;
     }
-    local_pops_ready = false;
+    run_state().local_pops_ready = false;
     if (compute_local_zones())
-        local_pops_ready = true;
+        run_state().local_pops_ready = true;
 }

@@ -1,25 +1,28 @@
 #include "engine/driver/run_driver.h"
 
-#include "engine/driver/active_counts.h"
 #include "engine/driver/atomic_data_phase.h"
 #include "engine/driver/end_of_step.h"
-#include "engine/driver/engine_callbacks.h"
-#include "engine/driver/engine_status_channel.h"
 #include "engine/driver/etd_file.h"
 #include "engine/driver/intersected_zones.h"
-#include "engine/driver/kinetics_services.h"
-#include "engine/driver/opacity_services.h"
-#include "engine/driver/output_files.h"
-#include "engine/driver/phase_support.h"
 #include "engine/driver/population_phases.h"
 #include "engine/driver/run_parameters.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/service_seam.h"
 #include "engine/driver/spectrum_phases.h"
-#include "engine/driver/store_input.h"
-#include "engine/driver/timers.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/simulation_data_phase.h"
+#include "engine/kinetics/ionisation_time_grid.h"
+#include "engine/los/connect_lines_of_sight.h"
+#include "engine/opacity/opacity_tables.h"
+#include "engine/radtrans/nonlocal_populations.h"
+#include "engine/radtrans/nonlocal_transport.h"
+#include "engine/run_input/store_input.h"
+#include "engine/runtime/active_counts.h"
+#include "engine/runtime/engine_callbacks.h"
+#include "engine/runtime/engine_status_channel.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/service_seam.h"
+#include "engine/runtime/step_checks.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
@@ -123,12 +126,12 @@ bool population_phase(std::int32_t local_times_total, std::int32_t local_zones_t
     const run_switches_type& switches = run_switches();
     if (switches.nonlocal_dca_population_model == 1) {
         PostInfoMessage(info_kind_log_line, "Calculating non local populations");
-        PostInfoMessageInt(info_population_times, "", num_tdep_pop_times);
+        PostInfoMessageInt(info_population_times, "", run_state().num_tdep_pop_times);
         PostInfoMessageInt(info_population_zones, "", plasma_module().num_zones);
         calc_nonlocal_dca_populations();
         if (!phase_completed())
             return false;
-        nonlocal_pops_computed = nonlocal_pops_computed || keep_computed;
+        run_state().nonlocal_pops_computed = run_state().nonlocal_pops_computed || keep_computed;
     } else if (switches.keep_local_populs) {
         PostInfoMessage(info_kind_log_line, "Calculating local populations");
         PostInfoMessageInt(info_population_times, "", local_times_total);
@@ -136,7 +139,7 @@ bool population_phase(std::int32_t local_times_total, std::int32_t local_zones_t
         calc_local_populations();
         if (!phase_completed())
             return false;
-        local_pops_computed = local_pops_computed || keep_computed;
+        run_state().local_pops_computed = run_state().local_pops_computed || keep_computed;
     } else {
         PostInfoMessage(info_lte_populations, "");
     }
@@ -224,19 +227,26 @@ bool read_run_data(std::int32_t time_index)
 
 }  // namespace
 
+void connect_engine_subsystems()
+{
+    connect_lines_of_sight();
+    connect_nonlocal_transport();
+}
+
 void initialize_simulation(std::int32_t time_index, std::int32_t& status)
 {
+    connect_engine_subsystems();
     reset_engine_message_buffer();
     status = 1;
     clear_step_state();
-    engine_warning_counts.fill(0);
+    run_state().engine_warning_counts.fill(0);
     hydro_input_settings().time_dependent_run = 0;
     run_switches().keep_local_populs = false;
     run_switches().tdep_populations = false;
     current_time_index = time_index;
-    spectrum_step = true;
+    step_output().spectrum_step = true;
     // Set from the start of a run until the end of its first non-local phase.
-    nonlocal_phase_active = true;
+    run_state().nonlocal_phase_active = true;
     PostInfoMessageInt(info_initializing, "Initializing... ", -1);
     set_run_parameters();
     if (enter_service("init_planck_rosseland_tables"))
@@ -262,7 +272,7 @@ void run_time_step(std::int32_t time_index)
     if (time_index != keep_current_index)
         current_time_index = time_index;
     const std::int32_t index = current_time_index;
-    run_mode = 0;
+    step_output().run_mode = 0;
     clear_step_state();
     if (!open_step(index))
         return;
@@ -283,7 +293,7 @@ void run_time_step(std::int32_t time_index)
         if (step_error())
             return;
     }
-    if (!population_phase(1, num_intersected_zones, false) || !heating_cooling_phase())
+    if (!population_phase(1, run_state().num_intersected_zones, false) || !heating_cooling_phase())
         return;
     if (!spectrum_and_image_phases())
         return;
@@ -296,8 +306,8 @@ void run_time_step(std::int32_t time_index)
 void run_tdep_time_step(std::int32_t step, std::int32_t spectrum)
 {
     current_time_index = step;
-    spectrum_step = spectrum != 0;
-    run_mode = 0;
+    step_output().spectrum_step = spectrum != 0;
+    step_output().run_mode = 0;
     clear_step_state();
     if (!open_step(step))
         return;
@@ -312,9 +322,9 @@ void run_tdep_time_step(std::int32_t step, std::int32_t spectrum)
         return;
     if (step == 1)
         PostInfoMessage(info_kind_log_line, "Initializing populations to LTE for time 1");
-    if (!population_phase(num_tdep_pop_times, plasma_module().num_zones, true) || !heating_cooling_phase())
+    if (!population_phase(run_state().num_tdep_pop_times, plasma_module().num_zones, true) || !heating_cooling_phase())
         return;
-    if (spectrum_step ? !spectrum_and_image_phases() : !spectral_model_without_spectrum())
+    if (step_output().spectrum_step ? !spectrum_and_image_phases() : !spectral_model_without_spectrum())
         return;
     finish_time_step();
     if (!phase_completed())

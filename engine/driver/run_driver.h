@@ -18,6 +18,12 @@
 
 #include <cstdint>
 
+// Registers the routines that the subsystems call upwards (the crossings of
+// the lines of sight, the set-up of the non-local transfer, the reader of
+// the backlighter data files). initialize_simulation does it first; a host
+// that runs phases on their own calls it once before.
+void connect_engine_subsystems();
+
 void initialize_simulation(std::int32_t time_index, std::int32_t& status);
 void run_time_step(std::int32_t time_index);
 void run_tdep_time_step(std::int32_t step, std::int32_t spectrum);

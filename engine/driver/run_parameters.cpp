@@ -1,20 +1,22 @@
 #include "engine/driver/run_parameters.h"
 
-#include "engine/driver/engine_input.h"
-#include "engine/driver/intersected_zones.h"
-#include "engine/driver/los_services.h"
-#include "engine/driver/opacity_services.h"
-#include "engine/driver/output_files.h"
-#include "engine/driver/phase_support.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/service_seam.h"
 #include "engine/atomic/load_atomic_data.h"
+#include "engine/driver/intersected_zones.h"
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/time_interpolation.h"
+#include "engine/los/detector_setup.h"
+#include "engine/los/detector_values.h"
+#include "engine/opacity/opacity_tables.h"
+#include "engine/runtime/engine_input.h"
+#include "engine/runtime/error_messages.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/service_seam.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
+#include "engine/state/module_hydro.h"
 #include "engine/state/module_plasma.h"
 #include "engine/state/numeric_utils.h"
 #include "workspace/engine_input_record.h"
@@ -35,9 +37,7 @@ constexpr std::int32_t max_species_in_materials = 30;  // rows of atomic_fractio
 template <std::size_t Capacity>
 std::string header_text(const char (&text)[Capacity])
 {
-    const std::string_view terminated(text, std::find(text, text + Capacity, '\0') - text);
-    const std::size_t last = terminated.find_last_not_of(' ');
-    return std::string(last == std::string_view::npos ? std::string_view() : terminated.substr(0, last + 1));
+    return std::string(without_padding(std::string_view(text, Capacity)));
 }
 
 std::string prefix_of_run_directory(const std::string& directory)
@@ -143,13 +143,14 @@ bool set_detector_distances()
     case 0:
     case 1:
     case 2:
-        distance_to_detector = distance(d, los_point{});
-        detector_view_distance = distance(d, detector.center_of_projection);
+        run_state().distance_to_detector = distance(d, los_point{});
+        run_state().detector_view_distance = distance(d, detector.center_of_projection);
         return true;
     case 3: {
         const double detector_to_crystal = distance(d, detector.crystal_point);
-        distance_to_detector = detector_to_crystal + distance(detector.reference_point_1, detector.crystal_point);
-        detector_view_distance =
+        run_state().distance_to_detector =
+            detector_to_crystal + distance(detector.reference_point_1, detector.crystal_point);
+        run_state().detector_view_distance =
             detector_to_crystal + distance(detector.reference_point_3, detector.crystal_point);
         return true;
     }
@@ -164,13 +165,13 @@ bool set_detector_distances()
 void set_run_parameters()
 {
     const RunHeader& header = engine_input().run_header;
-    output_prefix = prefix_of_run_directory(header_text(header.run_directory));
-    run_name = header_text(header.run_name);
-    run_mode = header.run_mode;
-    if (run_mode != 0 && run_mode != 1)
+    step_output().output_prefix = prefix_of_run_directory(header_text(header.run_directory));
+    step_output().run_name = header_text(header.run_name);
+    step_output().run_mode = header.run_mode;
+    if (step_output().run_mode != 0 && step_output().run_mode != 1)
         raise_message_error(engine_error_code_exception, {"Fatal exception thrown in -set_run_parameters-:",
                                                           "  Bad value for <run_mode>"});
-    workspace_copy_path = header_text(header.workspace_copy_path);
+    run_state().workspace_copy_path = header_text(header.workspace_copy_path);
     detector_values().los_trace_switch = 0;
     clear_population_flags();
 }
@@ -219,7 +220,7 @@ void setup_tdep_temp_dens(std::int32_t step)
         raise_bad_value("setup_tdep_temp_dens", "step");
         return;
     }
-    module_hydro_times_type& times = module_hydro_times();
+    module_hydro_times& times = hydro_times_module();
     const std::int32_t num_data_sets =
         times.hydro_sim_times.allocated() ? std::min(times.num_hydro_sim_times, times.hydro_sim_times.extent(1)) : 0;
     if (num_data_sets < 1) {

@@ -1,22 +1,24 @@
 #include "engine/driver/spectrum_phases.h"
 
 #include "engine/driver/atomic_data_phase.h"
-#include "engine/driver/engine_callbacks.h"
-#include "engine/driver/engine_status_channel.h"
 #include "engine/driver/etd_file.h"
-#include "engine/driver/kinetics_services.h"
-#include "engine/driver/los_services.h"
-#include "engine/driver/output_files.h"
-#include "engine/driver/phase_support.h"
-#include "engine/driver/photon_mesh_services.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/service_seam.h"
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
+#include "engine/kinetics/ion_stage_fractions.h"
 #include "engine/kinetics/population_carry_over.h"
 #include "engine/kinetics/population_file.h"
+#include "engine/los/detector_setup.h"
+#include "engine/los/detector_values.h"
+#include "engine/los/spectra_and_images.h"
+#include "engine/photon_mesh/photon_mesh.h"
+#include "engine/runtime/engine_callbacks.h"
+#include "engine/runtime/engine_status_channel.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/service_seam.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ bool local_populations_saved_every_step()
 {
     const bool time_dependent = hydro_input_settings().time_dependent_run != 0;
     const bool one_dimensional = hydro_input_settings().grid.geometry_type < 200;
-    return (time_dependent && spectrum_step) || one_dimensional;
+    return (time_dependent && step_output().spectrum_step) || one_dimensional;
 }
 
 // Runs the set-up routine; false (the error exported) after an error.
@@ -62,7 +64,7 @@ bool set_up_without_error(std::string_view service, void (*routine)())
 bool build_photon_energy_grid()
 {
     mesh_for_spectrum = true;
-    double time = module_hydro_times().hydro_sim_time;
+    double time = hydro_times_module().hydro_sim_time;
     if (enter_service("meshhv_lm"))
         meshhv_lm(time);
     if (engine_error_state.error_flag) {
@@ -78,7 +80,7 @@ bool prepare_detector_spectra()
     if (!set_up_without_error("allocate_photon_energy_arrays", &allocate_photon_energy_arrays) ||
         !set_up_without_error("interp_resp_fns_to_hv_grid", &interp_resp_fns_to_hv_grid))
         return false;
-    double time = module_hydro_times().hydro_sim_time;
+    double time = hydro_times_module().hydro_sim_time;
     if (enter_service("set_back_boundary_intensities"))
         set_back_boundary_intensities(time);
     if (engine_error_state.error_flag) {
@@ -169,11 +171,12 @@ void compute_image_phase()
 void set_tdep_pop_time_interval(double t1, double t2)
 {
     // The input store allocates the grid; a run without it gets the two entries here.
-    if (!tdep_pop_simulation_time.allocated() || tdep_pop_simulation_time.extent(1) < 2)
-        allocate_r8_1d(tdep_pop_simulation_time, "tdep_pop_simulation_time", "set_tdep_pop_time_interval", 2, 0.0);
+    if (!run_state().tdep_pop_simulation_time.allocated() || run_state().tdep_pop_simulation_time.extent(1) < 2)
+        allocate_r8_1d(run_state().tdep_pop_simulation_time, "tdep_pop_simulation_time", "set_tdep_pop_time_interval",
+                       2, 0.0);
     if (engine_error_state.error_flag)
         return;
-    tdep_pop_simulation_time(1) = t1;
-    tdep_pop_simulation_time(2) = t2;
-    num_tdep_pop_times = 1;
+    run_state().tdep_pop_simulation_time(1) = t1;
+    run_state().tdep_pop_simulation_time(2) = t2;
+    run_state().num_tdep_pop_times = 1;
 }

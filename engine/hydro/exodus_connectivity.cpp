@@ -3,11 +3,11 @@
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/exodus_reader_support.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 #include <netcdf.h>
 
@@ -22,7 +22,7 @@ constexpr const char* connectivity_text = "Exception throw in -get_connectivity-
 constexpr std::size_t element_type_length = 10;
 
 bool allocate_connectivity(std::int32_t zones) {
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     const char* owner = "get_exodus_connectivity";
     allocate_i4_1d(grid.num_nodes_for_element, "num_nodes_for_element", owner, zones, 0);
     allocate_i4_2d(grid.node_indices_for_element, "node_indices_for_element", owner,
@@ -34,7 +34,7 @@ bool allocate_connectivity(std::int32_t zones) {
 // Every node number of the block must name a node of the mesh.
 bool check_node_numbers(const std::vector<int>& connect, std::int32_t block,
                         const std::string& path) {
-    const std::int32_t nodes = module_hydro_grid().num_nodes;
+    const std::int32_t nodes = hydro_grid_module().num_nodes;
     for (int node : connect) {
         if (node < 1 || node > nodes) {
             raise_engine_error(1, free_format_message(
@@ -80,7 +80,7 @@ void get_exodus_connectivity(const std::string& path) {
     exodus_file file;
     if (!open_exodus_file(file, path, open_failure_text, 1024)) return;
     const auto& reader = exodus_reader();
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     grid.max_nodes_per_element = 0;
     for (std::int32_t b = 1; b <= grid.num_blocks; ++b)
         grid.max_nodes_per_element = std::max(grid.max_nodes_per_element, reader.num_nod_per_el_len(b));

@@ -5,11 +5,11 @@
 #include "engine/hydro/exodus_reader_support.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/plasma_access.h"
+#include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
-#include "engine/hydro/engine_warning.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/state/fortran_io.h"
+#include "engine/state/module_hydro.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,7 +94,7 @@ void get_hydro_den(const std::string& path, std::int32_t t, const std::string& t
     }
     if (!has_total) return;
     std::int32_t zone = 0;
-    for (std::int32_t b = 1; b <= module_hydro_grid().num_blocks; ++b) {
+    for (std::int32_t b = 1; b <= hydro_grid_module().num_blocks; ++b) {
         for (std::int32_t i = 1; i <= reader.num_el_in_blk_len(b); ++i) {
             ++zone;
             const float zone_total = total[static_cast<std::size_t>(zone - 1)];

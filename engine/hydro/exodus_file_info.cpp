@@ -3,11 +3,11 @@
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_reader_support.h"
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 #include <netcdf.h>
 
@@ -81,7 +81,7 @@ bool read_title(const exodus_file& file, exodus_reader_type& reader) {
 }
 
 bool read_sizes(const exodus_file& file, const std::string& path, exodus_reader_type& reader) {
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     if (!info_dimension(file, "num_dim", "<num_dim_id>", "<num_dim_len>", reader.num_dim_len)) return false;
     if (!check_range(reader.num_dim_len, 1, 3, "num_dim", path)) return false;
     grid.num_dimensions = reader.num_dim_len;
@@ -129,7 +129,7 @@ bool read_sizes(const exodus_file& file, const std::string& path, exodus_reader_
 
 bool read_block_sizes(const exodus_file& file, const std::string& path,
                       exodus_reader_type& reader) {
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     allocate_i4_1d(reader.num_nod_per_el_len, "num_nod_per_el_len", "get_exodus_file_info",
                    grid.num_blocks, 0);
     allocate_i4_1d(reader.num_el_in_blk_len, "num_el_in_blk_len", "get_exodus_file_info",

@@ -5,10 +5,10 @@
 #include "engine/hydro/exodus_reader_support.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/plasma_access.h"
+#include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
-#include "engine/hydro/engine_warning.h"
-#include "engine/hydro/hydro_state.h"
+#include "engine/state/module_hydro.h"
 
 #include <netcdf.h>
 
@@ -42,7 +42,7 @@ void raise_keyword_mismatch(grid_source source, std::int32_t d, const std::strin
 bool place_positions(const exodus_file& file, grid_source source, int varid, std::int32_t t,
                      bool add, exodus_name_triple& wanted, const engine_text_array& table,
                      std::int32_t entries) {
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     const auto nodes = static_cast<std::size_t>(grid.num_nodes);
     std::int32_t matches = 0;
     std::vector<float> slice;
@@ -102,7 +102,7 @@ void get_hydro_grid(const std::string& path, std::int32_t t, std::int32_t mode,
     if (status == NC_NOERR) status = variable_or_missing(file, "name_nod_var", nodal_names_id, mode == 0);
     if (status != NC_NOERR) return raise_netcdf_failure(grid_failure, status, 200);
 
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     auto& reader = exodus_reader();
     allocate_r4_2d(grid.node_position, "node_position", "get_hydro_grid", reader.num_nodes_len,
                    reader.num_dim_len, 0.0);

@@ -1,14 +1,14 @@
 #include "engine/hydro/exodus_loader.h"
 
-#include "engine/hydro/engine_warning.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/hydro_units.h"
 #include "engine/hydro/plasma_access.h"
+#include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void convert_to_engine_units() {
     const auto& settings = hydro_input_settings();
     const auto distance = find_unit_conversion(hydro_unit_kind::distance, settings.distance_units);
     if (!distance) return refuse_unit("distance", "distance", settings.distance_units);
-    convert_all(module_hydro_grid().node_position, *distance);
+    convert_all(hydro_grid_module().node_position, *distance);
 
     const auto temperature =
         find_unit_conversion(hydro_unit_kind::temperature, settings.temperature_units);
@@ -109,7 +109,7 @@ void get_exodus_hydro_data(const std::string& datafile_name, std::int32_t time_i
     if (!engine_error_state.error_flag)
         get_exodus_dataset_time(datafile_name, time_index, hydro_sim_time);
     if (engine_error_state.error_flag) return report_load_failure();
-    if (exodus_reader().title.starts_with("Didudirad")) module_hydro_times().didudirad_mesh_flag = true;
+    if (exodus_reader().title.starts_with("Didudirad")) hydro_times_module().didudirad_mesh_flag = true;
     if (!load_fields(datafile_name, time_index, node_position_read_mode, density_lookup_mode,
                      kw_coord, kw_displ, kw_elec_temperature, kw_ion_temperature,
                      kw_rad_temperature, kw_total_density, kw_volume_fraction))

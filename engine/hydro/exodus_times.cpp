@@ -1,10 +1,10 @@
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/exodus_reader_support.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 #include <netcdf.h>
 
@@ -44,7 +44,7 @@ void get_exodus_dataset_times(const std::string& path) {
         raise_netcdf_failure(failure + "<time_whole_id>  ", status, 1024);
         return;
     }
-    auto& state = module_hydro_times();
+    auto& state = hydro_times_module();
     state.num_hydro_sim_times = static_cast<std::int32_t>(times.size());
     allocate_r8_1d(state.hydro_sim_times, "hydro_sim_times", "get_exodus_dataset_times",
                    state.num_hydro_sim_times, 0.0);

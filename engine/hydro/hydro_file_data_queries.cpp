@@ -4,7 +4,7 @@
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_query_support.h"
-#include "engine/hydro/hydro_state.h"
+#include "engine/hydro/lsp2_reader.h"
 #include "engine/hydro/lsp_hot_electrons.h"
 #include "engine/hydro/lsp_reader.h"
 #include "engine/hydro/lsp_state.h"
@@ -12,6 +12,7 @@
 #include "engine/hydro/pdb_input.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 #include <algorithm>
 #include <numeric>
@@ -28,7 +29,7 @@ std::int32_t input_data_type() { return hydro_input_settings().grid.input_data_t
 bool particle_input() { return input_data_type() == 5 || input_data_type() == 6; }
 
 bool mesh_present() {
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     const std::int32_t zones = plasma_num_zones();
     return zones >= 1 && grid.num_nodes_for_element.allocated() && grid.num_nodes_for_element.extent(1) >= zones &&
            grid.node_indices_for_element.allocated() && grid.node_indices_for_element.extent(2) >= zones &&
@@ -36,7 +37,7 @@ bool mesh_present() {
 }
 
 bool read_connectivity() {
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     const std::string& path = hydro_input_settings().datafile_name;
     switch (input_data_type()) {
         case 1: get_exodus_connectivity(path); break;
@@ -55,7 +56,7 @@ bool read_connectivity() {
 }
 
 void copy_hot_electron_bin(std::int32_t bin, std::span<double> values) {
-    auto& density = module_hydro_zone().hot_elec_density;
+    auto& density = hydro_zone_module().hot_elec_density;
     for (std::int32_t z = 1; z <= plasma_num_zones(); ++z)
         values[static_cast<std::size_t>(z - 1)] = static_cast<float>(0.0f + density(bin, z));
     density.release();
@@ -67,7 +68,7 @@ void get_lsp_hydro_data(std::int32_t time_index, std::int32_t bin, std::span<dou
     if (input_data_type() == 5) get_lsp_hot_elec_dens(path, time_index);
     else get_lsp2_hot_elec_dens(path, time_index);
     if (!query_reader_succeeded(failure, status)) return;
-    if (bin < 1 || bin > module_hydro_zone().hot_elec_density.extent(1)) return report_query_failure(failure, status);
+    if (bin < 1 || bin > hydro_zone_module().hot_elec_density.extent(1)) return report_query_failure(failure, status);
     copy_hot_electron_bin(bin, values);
 }
 
@@ -80,7 +81,41 @@ void get_exodus_hydro_data(std::int32_t time_index, std::int32_t variable, std::
     temperature.release();
 }
 
+void release_zone_state() {
+    plasma_material_density().release();
+    plasma_ion_temperature().release();
+    plasma_elec_temperature().release();
+}
+
+// One value per zone of a single-precision zone array, widened.
+void copy_zone_values(std::span<double> values, auto value_of_zone) {
+    const std::int32_t zones = std::min<std::int32_t>(plasma_num_zones(), static_cast<std::int32_t>(values.size()));
+    for (std::int32_t z = 1; z <= zones; ++z) values[static_cast<std::size_t>(z - 1)] = value_of_zone(z);
+}
+
 }  // namespace
+
+void get_lsp_plot_data(std::int32_t time_index, std::int32_t material, std::int32_t variable,
+                       std::span<double> values, std::int32_t& status) {
+    constexpr const char* failure = "Exception reported in -get_hydro_data- LSP file: ";
+    start_data_query(values, status);
+    if (!particle_input()) return report_query_failure(failure, status);
+    const std::string& path = hydro_input_settings().datafile_name;
+    if (input_data_type() == 5) get_lsp_temp_dens(path, time_index);
+    else get_lsp2_temp_dens(path, time_index);
+    if (!query_reader_succeeded(failure, status)) return release_zone_state();
+    const auto& density = plasma_material_density();
+    switch (variable) {
+        case 1:
+            if (material >= 1 && material <= density.extent(1))
+                copy_zone_values(values, [&](std::int32_t z) { return double{density(material, z)}; });
+            break;
+        case 2: copy_zone_values(values, [](std::int32_t z) { return double{plasma_ion_temperature()(z)}; }); break;
+        case 3: copy_zone_values(values, [](std::int32_t z) { return double{plasma_elec_temperature()(z)}; }); break;
+        default: break;
+    }
+    release_zone_state();
+}
 
 void get_hydro_connectivity(std::int32_t max_nodes_per_element_in, std::span<std::int32_t> node_lists,
                             std::span<std::int32_t> node_counts, std::int32_t& status) {
@@ -90,7 +125,7 @@ void get_hydro_connectivity(std::int32_t max_nodes_per_element_in, std::span<std
     std::fill(node_lists.begin(), node_lists.end(), 0);
     std::fill(node_counts.begin(), node_counts.end(), 0);
     if (!read_connectivity()) return report_query_failure(failure, status);
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     if (grid.max_nodes_per_element > max_nodes_per_element_in) {
         status = 1;
         return report_hydro_file_error(
@@ -142,7 +177,7 @@ void get_hydro_grid_data(std::int32_t time_index, std::int32_t node_position_rea
     } else {
         get_lsp_hydro_grid_data(time_index, status);
     }
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     auto& node_position = grid.node_position;
     const std::int32_t dimensions = node_position.allocated() ? node_position.extent(2) : 0;
     if (engine_error_state.error_flag || !node_position.allocated() || n < 0 || n > node_position.extent(1) ||
@@ -164,7 +199,7 @@ void get_lsp_elec_bin_bd(std::span<double> boundaries, std::int32_t& status) {
     if (input_data_type() == 5) get_lsp_elec_energy_bin_bd(path, first_data_set);
     else get_lsp2_elec_bin_bd(path, first_data_set);
     if (!query_reader_succeeded(failure, status)) return;
-    auto& energy = module_hydro_zone().energy_elec_bin_bd;
+    auto& energy = hydro_zone_module().energy_elec_bin_bd;
     if (boundaries.size() < static_cast<std::size_t>(energy.size())) return report_query_failure(failure, status);
     std::copy(energy.begin(), energy.end(), boundaries.begin());
     energy.release();

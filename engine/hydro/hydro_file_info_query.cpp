@@ -3,13 +3,13 @@
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_query_support.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/lsp2_reader.h"
 #include "engine/hydro/lsp_reader.h"
 #include "engine/hydro/lsp_state.h"
 #include "engine/hydro/pdb_input.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ void start_information_query(std::int32_t& status) {
 }
 
 void copy_times(hydro_file_info_type& record) {
-    const auto& times = module_hydro_times();
+    const auto& times = hydro_times_module();
     const std::int32_t count = std::min<std::int32_t>(times.num_hydro_sim_times, hydro_info_max_times);
     record.num_times = count;
     std::copy_n(times.hydro_sim_times.begin(), std::max(count, 0), record.times.begin());
@@ -55,7 +55,7 @@ void get_exodus_hydro_info(std::int32_t& status) {
     get_exodus_file_info(path);
     if (!query_reader_succeeded("Exception reported in -get_hydro_info- NetCDF file: ", status)) return;
     const auto& reader = exodus_reader();
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     record.num_dimensions = grid.num_dimensions;
     record.num_nodes = grid.num_nodes;
     record.num_nodal_variables = reader.num_nod_var_len;
@@ -112,7 +112,7 @@ void get_lsp2_file_info(std::int32_t& status) {
     const std::int32_t species = module_lsp().lsp_num_species;
     const auto last = static_cast<std::size_t>(species);
     record.num_species = species + 1;
-    record.num_dimensions = module_hydro_grid().num_dimensions;
+    record.num_dimensions = hydro_grid_module().num_dimensions;
     copy_particle_counts(record);
     record.species_kinds.fill(0);
     record.species_kinds[last] = lsp_hot_electron;

@@ -73,6 +73,13 @@ void get_hydro_connectivity(std::int32_t max_nodes_per_element_in, std::span<std
 void get_hydro_data(std::int32_t time_index, std::int32_t index, std::span<double> values,
                     std::int32_t& status);
 
+// LSP and LSP-2 plot data of data set `time_index` (named get_hydro_data in
+// its messages): variable 1 the mass density of `material` (from 1, one of
+// the num_materials rows the readers keep), 2 the ion and 3 the electron
+// temperature, one value per zone; other variables leave zeros.
+void get_lsp_plot_data(std::int32_t time_index, std::int32_t material, std::int32_t variable,
+                       std::span<double> values, std::int32_t& status);
+
 // The first n positions of every dimension, dimension d in the d-th block
 // of n values.
 void get_hydro_grid_data(std::int32_t time_index, std::int32_t node_position_read_mode, std::int32_t n,

@@ -1,9 +1,9 @@
 #include "engine/hydro/hydro_file_queries.h"
 
-#include "engine/hydro/engine_warning.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_query_support.h"
 #include "engine/hydro/hydro_text.h"
+#include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
 

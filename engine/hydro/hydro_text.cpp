@@ -1,12 +1,10 @@
 #include "engine/hydro/hydro_text.h"
 
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_array.h"
 
 std::string clean_name(std::string_view text) {
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string_view::npos) text = text.substr(0, nul);
-    const std::size_t last = text.find_last_not_of(' ');
-    return std::string(last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1));
+    return std::string(without_padding(text));
 }
 
 bool is_blank_name(std::string_view text) {

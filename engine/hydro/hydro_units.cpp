@@ -1,5 +1,7 @@
 #include "engine/hydro/hydro_units.h"
 
+#include "engine/state/blank_padded_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -33,12 +35,9 @@ constexpr std::array<known_unit, 11> known_units{{
 }};
 
 std::string_view trimmed(std::string_view text) {
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string_view::npos) text = text.substr(0, nul);
+    text = without_padding(text);
     const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
+    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
 }
 
 bool same_unit(std::string_view known, std::string_view given) {

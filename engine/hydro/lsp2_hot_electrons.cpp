@@ -1,12 +1,12 @@
 #include "engine/hydro/lsp_hot_electrons.h"
 
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/lsp_file_support.h"
 #include "engine/hydro/lsp_messages.h"
 #include "engine/hydro/lsp_state.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,7 @@ void get_lsp2_elec_bin_bd(const std::string& path, std::int32_t index) {
     const std::int32_t bins = sizes.bins;
     module_lsp().lsp_num_energy_bins = bins;
     if (!pass_lsp2_coordinates(*cursor, sizes)) return raise_lsp_wrong_format(path);
-    auto& zone = module_hydro_zone();
+    auto& zone = hydro_zone_module();
     allocate_r8_1d(zone.energy_elec_bin_bd, "energy_elec_bin_bd", "get_lsp2_elec_energy_bin_bd", bins + 1, 0.0);
     if (engine_error_state.error_flag) return;
     allocate_r8_1d(zone.vel_elec_bin_bd, "vel_elec_bin_bd", "get_lsp2_elec_bin_bd", bins + 1, 0.0);
@@ -67,7 +67,7 @@ void get_lsp2_hot_elec_dens(const std::string& path, std::int32_t index) {
     auto cursor = open_lsp2_block(path, index, sizes);
     if (!cursor) return;
     const std::int32_t bins = sizes.bins;
-    auto& density = module_hydro_zone().hot_elec_density;
+    auto& density = hydro_zone_module().hot_elec_density;
     allocate_r4_2d(density, "hot_elec_density", "get_lsp_hot_elec_dens", bins, plasma_num_zones(), 0.0);
     if (engine_error_state.error_flag) return;
     if (!pass_to_field_two(*cursor, sizes)) return raise_lsp_wrong_format(path);

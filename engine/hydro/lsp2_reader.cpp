@@ -1,12 +1,12 @@
 #include "engine/hydro/lsp2_reader.h"
 
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/lsp_file_support.h"
 #include "engine/hydro/lsp_messages.h"
 #include "engine/hydro/lsp_state.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 #include <algorithm>
 #include <vector>
@@ -47,7 +47,7 @@ bool read_file_kind(lsp_cursor& cursor, const std::string& path, lsp2_header& he
 // The number of data sets and their times, up to the common header of the
 // first block.
 bool read_data_set_times(lsp_cursor& cursor, const std::string& path, const lsp2_header& header) {
-    auto& times = module_hydro_times();
+    auto& times = hydro_times_module();
     std::int32_t data_sets = 1;
     if (header.concatenated) {
         if (!cursor.read_value(data_sets) || data_sets < 1 || data_sets > lsp_max_data_sets ||
@@ -85,7 +85,7 @@ bool read_common_header(lsp_cursor& cursor, const std::string& path, std::span<d
         !cursor.read_value(geometry) || geometry < 0 || geometry > 2)
         return fail_wrong_format(path);
     lsp.lsp_num_species = species;
-    module_hydro_grid().num_dimensions = dimensions;
+    hydro_grid_module().num_dimensions = dimensions;
     std::copy_n(species_masses.begin(), std::min(masses.size(), species_masses.size()), masses.begin());
     if (geometry != cylindrical) {
         raise_engine_error(engine_error_code_exception,
@@ -118,7 +118,7 @@ bool read_field_one(lsp_cursor& cursor, const lsp2_block_sizes& sizes, std::int3
 }  // namespace
 
 void get_lsp2_info(const std::string& path, std::span<double> masses) {
-    module_hydro_grid().num_blocks = 1;
+    hydro_grid_module().num_blocks = 1;
     auto text = didevod::hydro::open_lsp_text(path);
     if (!text) return raise_lsp_cannot_open(path);
     lsp_cursor cursor(std::move(text));

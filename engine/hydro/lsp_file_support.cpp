@@ -1,12 +1,12 @@
 #include "engine/hydro/lsp_file_support.h"
 
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/lsp_messages.h"
 #include "engine/hydro/lsp_state.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
+#include "engine/state/module_hydro.h"
 
 #include <cmath>
 
@@ -83,14 +83,14 @@ std::optional<lsp_cursor> open_lsp_file(const std::string& path, lsp_line_one_fa
 }
 
 bool check_lsp_data_set_index(const std::string& path, std::int32_t index) {
-    if (index >= 1 && index <= module_hydro_times().num_hydro_sim_times) return true;
+    if (index >= 1 && index <= hydro_times_module().num_hydro_sim_times) return true;
     raise_lsp_no_data_set(path, index);
     return false;
 }
 
 bool find_lsp_block(lsp_cursor& cursor, const std::string& path, std::int32_t index, const char* marker) {
     if (!check_lsp_data_set_index(path, index)) return false;
-    if (cursor.pass_over_values(std::int64_t{module_hydro_times().num_hydro_sim_times} + 3) &&
+    if (cursor.pass_over_values(std::int64_t{hydro_times_module().num_hydro_sim_times} + 3) &&
         cursor.pass_marker(marker, index))
         return true;
     raise_lsp_wrong_format(path);
@@ -142,7 +142,7 @@ std::optional<lsp_cursor> open_lsp2_block(const std::string& path, std::int32_t 
     if (!check_lsp_data_set_index(path, index)) return std::nullopt;
     if (single) {
         cursor.go_to_line(0);
-    } else if (!cursor.pass_over_values(std::int64_t{module_hydro_times().num_hydro_sim_times} + 3)) {
+    } else if (!cursor.pass_over_values(std::int64_t{hydro_times_module().num_hydro_sim_times} + 3)) {
         raise_lsp_wrong_format(path);
         return std::nullopt;
     }
@@ -172,8 +172,8 @@ void convert_lsp_densities_to_mass(engine_array<float, 2>& density) {
 
 void set_lsp_hot_electron_model(std::int32_t bins) {
     constexpr std::int32_t densities_from_file = 3;
-    plasma_hot_elec_model() = module_hydro_zone().include_hot_electrons ? densities_from_file : 0;
-    module_hydro_zone().num_energy_bins = bins;
+    plasma_hot_elec_model() = hydro_zone_module().include_hot_electrons ? densities_from_file : 0;
+    hydro_zone_module().num_energy_bins = bins;
 }
 
 bool allocate_lsp_zone_arrays(std::int32_t rows) {
@@ -188,7 +188,7 @@ bool allocate_lsp_zone_arrays(std::int32_t rows) {
 
 bool allocate_lsp_node_arrays(engine_array<double, 1>& x_coord, engine_array<double, 1>& y_coord,
                               std::int32_t m1, std::int32_t m2, std::int32_t dimensions) {
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     allocate_r8_1d(x_coord, "x_coord", "get_lsp_grid", m1, 0.0);
     if (engine_error_state.error_flag) return false;
     allocate_r8_1d(y_coord, "y_coord", "get_lsp_grid", m2, 0.0);
@@ -200,7 +200,7 @@ bool allocate_lsp_node_arrays(engine_array<double, 1>& x_coord, engine_array<dou
 
 void store_lsp_node_positions(const engine_array<double, 1>& x_coord, const engine_array<double, 1>& y_coord,
                               float scale) {
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     const std::int32_t m1 = x_coord.extent(1);
     const bool keeps_second = grid.node_position.extent(2) >= 2;
     for (std::int32_t j = 1; j <= y_coord.extent(1); ++j)

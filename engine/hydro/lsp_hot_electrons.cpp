@@ -1,6 +1,5 @@
 #include "engine/hydro/lsp_hot_electrons.h"
 
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/lsp_file_support.h"
 #include "engine/hydro/lsp_messages.h"
 #include "engine/hydro/lsp_state.h"
@@ -8,6 +7,7 @@
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
+#include "engine/state/module_hydro.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +48,7 @@ void get_lsp_elec_energy_bin_bd(const std::string& path, std::int32_t index) {
     std::int32_t bins = 0;
     if (!cursor->read_value(bins) || bins < 1 || bins > lsp_max_energy_bins) return raise_lsp_wrong_format(path);
     module_lsp().lsp_num_energy_bins = bins;
-    auto& zone = module_hydro_zone();
+    auto& zone = hydro_zone_module();
     allocate_r8_1d(zone.energy_elec_bin_bd, "energy_elec_bin_bd", "get_lsp_elec_energy_bin_bd", bins + 1, 0.0);
     if (engine_error_state.error_flag) return;
     allocate_r8_1d(zone.vel_elec_bin_bd, "vel_elec_bin_bd", "get_lsp_elec_bin_bd", bins + 1, 0.0);
@@ -65,7 +65,7 @@ void get_lsp_hot_elec_dens(const std::string& path, std::int32_t index) {
     auto cursor = open_lsp_file(path, lsp_line_one_failure::bad_data, hot_dens_zone_counter);
     if (!cursor) return;
     const std::int32_t bins = module_lsp().lsp_num_energy_bins;
-    auto& density = module_hydro_zone().hot_elec_density;
+    auto& density = hydro_zone_module().hot_elec_density;
     allocate_r4_2d(density, "hot_elec_density", "get_lsp_hot_elec_dens", bins, plasma_num_zones(), 0.0);
     if (engine_error_state.error_flag) return;
     engine_array<double, 1> work;
@@ -83,7 +83,7 @@ void get_lsp_hot_elec_dens(const std::string& path, std::int32_t index) {
             !add_zone_hot_densities(*cursor, values, [&] { return cursor->pass_over_values(1); }, add))
             return raise_lsp_bad_data(path, hot_dens_zone_counter);
     }
-    if (!module_hydro_zone().include_hot_electrons)
+    if (!hydro_zone_module().include_hot_electrons)
         didevod::fortran::write_free(didevod::fortran::preconnected_output_unit,
                                      {"Non-thermal electrons are ignored."});
     set_lsp_hot_electron_model(bins);

@@ -1,6 +1,5 @@
 #include "engine/hydro/lsp_reader.h"
 
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/lsp_file_support.h"
 #include "engine/hydro/lsp_messages.h"
 #include "engine/hydro/lsp_state.h"
@@ -8,6 +7,7 @@
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
+#include "engine/state/module_hydro.h"
 
 #include <algorithm>
 
@@ -175,7 +175,7 @@ std::int32_t temp_dens_zone_counter = 0;
 }  // namespace
 
 void get_lsp_info(const std::string& path) {
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     auto& lsp = module_lsp();
     grid.num_dimensions = 2;
     grid.num_blocks = 1;
@@ -185,7 +185,7 @@ void get_lsp_info(const std::string& path) {
     if (!cursor->pass_over_lines(1) || !read_data_set_count(*cursor, data_sets) ||
         !cursor->pass_over_lines(std::int64_t{data_sets} + 4))
         return raise_lsp_wrong_format(path);
-    module_hydro_times().num_hydro_sim_times = data_sets;
+    hydro_times_module().num_hydro_sim_times = data_sets;
     if (!read_species_kinds(*cursor, path)) return;
     std::array<std::int32_t, 3> dims{};
     used_axes axes;
@@ -202,7 +202,7 @@ void get_lsp_info(const std::string& path) {
 void get_lsp_dataset_times(const std::string& path) {
     auto cursor = open_lsp_file(path);
     if (!cursor) return;
-    auto& times = module_hydro_times();
+    auto& times = hydro_times_module();
     std::int32_t data_sets = 0;
     if (!cursor->pass_over_lines(1) || !read_data_set_count(*cursor, data_sets)) return raise_lsp_wrong_format(path);
     times.num_hydro_sim_times = data_sets;
@@ -232,7 +232,7 @@ void get_lsp_species_masses(const std::string& path, std::span<double> masses) {
     std::fill_n(masses.begin(), count, -1.0);
     auto cursor = open_lsp_file(path);
     if (!cursor) return;
-    if (!cursor->pass_over_lines(std::int64_t{module_hydro_times().num_hydro_sim_times} + 7))
+    if (!cursor->pass_over_lines(std::int64_t{hydro_times_module().num_hydro_sim_times} + 7))
         return raise_lsp_wrong_format(path);
     for (std::size_t s = 0; s < count; ++s) {
         species_line species;
@@ -245,7 +245,7 @@ void get_lsp_grid(const std::string& path, std::int32_t index) {
     auto cursor = open_lsp_file(path);
     if (!cursor || !find_lsp_block(*cursor, path, index, lsp_time_marker)) return;
     auto& lsp = module_lsp();
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     if (!cursor->pass_over_lines(std::int64_t{lsp.lsp_num_species} + 3)) return raise_lsp_wrong_format(path);
     const auto header_dims = lsp.lsp_grid_dims;
     lsp.lsp_grid_dims = {};
@@ -264,7 +264,7 @@ void get_lsp_grid(const std::string& path, std::int32_t index) {
 }
 
 void get_lsp_connectivity() {
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     const std::int32_t zones = plasma_num_zones();
     const char* owner = "get_lsp_connectivity";
     grid.max_nodes_per_element = grid.num_dimensions == 1 ? 2 : 4;

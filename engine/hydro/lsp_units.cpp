@@ -1,12 +1,12 @@
 #include "engine/hydro/lsp_units.h"
 
-#include "engine/hydro/engine_warning.h"
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/hydro_units.h"
 #include "engine/hydro/plasma_access.h"
+#include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 #include <string>
 
@@ -34,7 +34,7 @@ bool convert_lsp_positions(const char* routine) {
         refuse_unit(routine, "distance", "distance", unit);
         return false;
     }
-    for (float& x : module_hydro_grid().node_position) x = conversion->apply(x);
+    for (float& x : hydro_grid_module().node_position) x = conversion->apply(x);
     return true;
 }
 

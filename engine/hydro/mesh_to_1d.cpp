@@ -1,11 +1,11 @@
 #include "engine/hydro/mesh_to_1d.h"
 
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
+#include "engine/state/module_hydro.h"
 
 #include <string>
 
@@ -21,7 +21,7 @@ void raise_conversion_failure(const char* first, std::int32_t value, const char*
 }
 
 bool check_preconditions() {
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     const std::int32_t geometry = hydro_input_settings().grid.geometry_type;
     if (geometry != 211 && geometry != 212 && geometry != 221) {
         raise_conversion_failure("FATAL ERROR:  Geometry Type <", geometry, " > not supported.   ");
@@ -59,7 +59,7 @@ struct working_arrays {
 // Allocates and fills the working arrays; a failure raises the conversion's
 // error naming the array that could not be had.
 bool allocate_working_arrays(std::int32_t n, working_arrays& w) {
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     const std::int32_t nodes = grid.num_nodes;
     if (!w.position_1d.allocate("node_position_1d", n)) {
         raise_conversion_failure("FATAL ERROR:  Allocating node_position_1d: size <", n, " >.   ");
@@ -89,7 +89,7 @@ bool allocate_working_arrays(std::int32_t n, working_arrays& w) {
 // The 1-D node each 2-D node becomes (0 for none) and the kept positions;
 // false with the error raised when the nodes do not form one strip.
 bool number_axis_nodes(std::int32_t n, working_arrays& w) {
-    const std::int32_t nodes = module_hydro_grid().num_nodes;
+    const std::int32_t nodes = hydro_grid_module().num_nodes;
     std::int32_t on_first = 0, on_second = 0, at_origin = 0;
     for (std::int32_t node = 1; node <= nodes; ++node) {
         switch (place_of(w.position_2d(node, 1), w.position_2d(node, 2))) {
@@ -134,7 +134,7 @@ bool number_axis_nodes(std::int32_t n, working_arrays& w) {
 
 // Each zone's two kept nodes, in the order of its 2-D nodes.
 bool connect_zones(working_arrays& w) {
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     for (std::int32_t z = 1; z <= plasma_num_zones(); ++z) {
         std::int32_t kept = 0;
         for (std::int32_t slot = 1; slot <= grid.num_nodes_for_element(z); ++slot) {
@@ -158,7 +158,7 @@ bool connect_zones(working_arrays& w) {
 
 void convert_hydro_2d_to_1d(std::int32_t& /*flag: only the spherical conversion exists*/) {
     if (!check_preconditions()) return;
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     const std::int32_t n = grid.num_nodes / 2;
     working_arrays w;
     if (!allocate_working_arrays(n, w) || !number_axis_nodes(n, w)) return;

@@ -1,6 +1,5 @@
 #include "engine/hydro/particle_input.h"
 
-#include "engine/hydro/engine_warning.h"
 #include "engine/hydro/hydro_file_queries.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_text.h"
@@ -10,6 +9,7 @@
 #include "engine/hydro/lsp_state.h"
 #include "engine/hydro/lsp_units.h"
 #include "engine/hydro/plasma_access.h"
+#include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 

@@ -1,8 +1,6 @@
 #include "engine/hydro/particle_input.h"
 
-#include "engine/hydro/engine_warning.h"
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/lsp2_reader.h"
 #include "engine/hydro/lsp_hot_electrons.h"
 #include "engine/hydro/lsp_messages.h"
@@ -11,8 +9,10 @@
 #include "engine/hydro/lsp_units.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/hydro/time_interpolation.h"
+#include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 #include <algorithm>
 #include <array>
@@ -86,7 +86,7 @@ bool read_zone_state(const particle_format& format, std::int32_t j, engine_array
 
 bool read_positions(const particle_format& format, std::int32_t i1, std::int32_t i2, zone_work_arrays& work) {
     const std::string& path = hydro_input_settings().datafile_name;
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     format.read_grid(path, i1);
     if (engine_error_state.error_flag) return false;
     allocate_r8_2d(work.node_position_time1, "node_position_time1", format.routine, grid.num_nodes,
@@ -158,7 +158,7 @@ void interpolate_particle_data(const particle_format& format, std::int32_t i1, s
         !(convert_lsp_positions(format.routine) && convert_lsp_temperatures(format.routine) &&
           convert_lsp_densities(format.routine)))
         return;
-    if (!module_hydro_zone().include_hot_electrons) return;
+    if (!hydro_zone_module().include_hot_electrons) return;
     if (format.converts_units) interpolate_lsp_hot_elec_dens(i1, i2, w);
     else interpolate_lsp2_hot_elec_dens(i1, i2, w);
     if (engine_error_state.error_flag) write_notice(std::string("Exception reported in -") + format.routine + "-");
@@ -170,7 +170,7 @@ bool read_hot_densities(const particle_format& format, std::int32_t j, engine_ar
     const std::string& path = hydro_input_settings().datafile_name;
     format.read_hot_densities(path, j);
     if (engine_error_state.error_flag) return false;
-    const auto& density = module_hydro_zone().hot_elec_density;
+    const auto& density = hydro_zone_module().hot_elec_density;
     if (density.extent(1) != target.extent(1) || density.extent(2) != target.extent(2)) {
         raise_lsp_wrong_format(path);
         return false;
@@ -190,7 +190,7 @@ void interpolate_hot_densities(const particle_format& format, std::int32_t i1, s
         write_main_output(std::string("Exception reported in -") + format.hot_routine + "-: ");
         return;
     }
-    auto& density = module_hydro_zone().hot_elec_density;
+    auto& density = hydro_zone_module().hot_elec_density;
     for (std::int32_t z = 1; z <= zones; ++z)
         for (std::int32_t b = 1; b <= bins; ++b)
             density(b, z) = static_cast<float>(time1(b, z) + w * (time2(b, z) - time1(b, z)));

@@ -1,17 +1,17 @@
 #include "engine/hydro/plasma_param_arrays.h"
 
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 namespace {
 
 constexpr const char* owner = "allocate_plasma_param_arrays";
 
 bool result_arrays(std::int32_t zones) {
-    auto& zone = module_hydro_zone();
+    auto& zone = hydro_zone_module();
     for (engine_array<double, 1>* array : {&zone.cooling_rate, &zone.heating_rate,
                                            &zone.rad_energy_density, &zone.mean_intensity}) {
         allocate_r8_1d(*array, std::string(array->name()), owner, zones, 0.0);
@@ -22,7 +22,7 @@ bool result_arrays(std::int32_t zones) {
 }
 
 bool hot_electron_arrays(std::int32_t zones) {
-    auto& zone = module_hydro_zone();
+    auto& zone = hydro_zone_module();
     allocate_r4_1d(zone.hot_elec_fraction, "hot_elec_fraction", owner, zones, 0.0);
     allocate_r4_2d(zone.hot_elec_density, "hot_elec_density", owner, zone.num_energy_bins, zones, 0.0);
     allocate_r8_1d(zone.energy_elec_bin_bd, "energy_elec_bin_bd", owner, zone.num_energy_bins + 1, 0.0);
@@ -31,7 +31,7 @@ bool hot_electron_arrays(std::int32_t zones) {
 }
 
 void forget_previous_radiation_field() {
-    auto& memory = module_nonlocal_memory();
+    auto& memory = nonlocal_memory_module();
     memory.rad_en_dens_all_zones_old.release();
     memory.num_stored_photon_energies = 0;
 }

@@ -1,10 +1,7 @@
 #include "engine/hydro/simulation_data_phase.h"
 
-#include "engine/driver/engine_status_channel.h"
-#include "engine/hydro/engine_warning.h"
 #include "engine/hydro/exodus_loader.h"
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/lsp_hot_electrons.h"
 #include "engine/hydro/mesh_to_1d.h"
@@ -13,10 +10,13 @@
 #include "engine/hydro/plasma_access.h"
 #include "engine/hydro/spatial_grid.h"
 #include "engine/hydro/uniform_cell.h"
-#include "engine/driver/output_files.h"
+#include "engine/runtime/engine_status_channel.h"
+#include "engine/runtime/engine_warning.h"
+#include "engine/runtime/output_files.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
+#include "engine/state/module_hydro.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,7 @@ void write_successful_read() {
     using didevod::fortran::write_formatted;
     static const Format cycle("('      Hydro time cycle          = ',I8)");
     static const Format time("('      Hydro simulation time (s) = ',1PE13.5)");
-    const auto& times = module_hydro_times();
+    const auto& times = hydro_times_module();
     for (const char* line : {"", "", " Hydrodynamics NetCDF File Successfully Read for:", ""})
         write_main_output(line);
     write_formatted(main_output_unit, cycle, {times.time_index});
@@ -52,7 +52,7 @@ void write_successful_read() {
 // Steady state: the loader of the input type; false when it failed.
 bool load_data_set() {
     auto& settings = hydro_input_settings();
-    auto& times = module_hydro_times();
+    auto& times = hydro_times_module();
     const std::int32_t type = settings.grid.input_data_type;
     std::int32_t status = 0;
     switch (type) {
@@ -84,7 +84,7 @@ bool load_data_set() {
 // bins of particle-in-cell data come from the interpolation's lower data set.
 bool take_interpolated_data_set() {
     auto& settings = hydro_input_settings();
-    auto& times = module_hydro_times();
+    auto& times = hydro_times_module();
     const auto& step_times = settings.time_dependent_sim_times;
     if (times.time_index < 1 || times.time_index > step_times.extent(1)) {
         raise_phase_error("time index " + std::to_string(times.time_index) +
@@ -93,7 +93,7 @@ bool take_interpolated_data_set() {
     }
     times.hydro_sim_time = step_times(times.time_index);
     const std::int32_t type = settings.grid.input_data_type;
-    if ((type == 5 || type == 6) && module_hydro_zone().include_hot_electrons) {
+    if ((type == 5 || type == 6) && hydro_zone_module().include_hot_electrons) {
         const std::int32_t data_set = times.interpolation_lower_data_set;
         if (type == 5) get_lsp_elec_energy_bin_bd(settings.datafile_name, data_set);
         else get_lsp2_elec_bin_bd(settings.datafile_name, data_set);
@@ -115,7 +115,7 @@ bool check_zone_data_present() {
     const bool present = zones >= 1 && plasma_elec_temperature().extent(1) >= zones &&
                          plasma_ion_temperature().extent(1) >= zones && density.allocated() &&
                          density.extent(2) >= zones;
-    if (!present) raise_phase_error("no zone data for time index " + std::to_string(module_hydro_times().time_index));
+    if (!present) raise_phase_error("no zone data for time index " + std::to_string(hydro_times_module().time_index));
     return present;
 }
 
@@ -135,7 +135,7 @@ bool check_finite_values() {
             return false;
         }
     }
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     for (std::int32_t d = 1; d <= grid.node_position.extent(2); ++d)
         for (std::int32_t n = 1; n <= grid.node_position.extent(1); ++n)
             if (!std::isfinite(grid.node_position(n, d))) {
@@ -171,7 +171,7 @@ void bound_temperatures() {
             t = bounded;
         }
     }
-    if (!changed || run_mode != 0) return;
+    if (!changed || step_output().run_mode != 0) return;
     const std::string warning = temperature_warning(lowest, highest);
     leave_engine_warning(3, warning);
     raise_engine_status(3, warning);
@@ -179,7 +179,7 @@ void bound_temperatures() {
 }
 
 bool check_mesh() {
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     if (grid.num_dimensions != hydro_input_settings().grid.geometry_type / 100) {
         raise_phase_error("num_dimensions .ne. n_dimensions_expected");
         return false;
@@ -195,7 +195,7 @@ bool check_mesh() {
 // non-negative slots as each zone's node count, positions widened.
 bool fill_scratch_tables() {
     auto& scratch = simulation_data_scratch();
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     const std::int32_t zones = plasma_num_zones();
     allocate_i4_1d(scratch.num_nodes_per_element_in_block, "num_nodes_per_element_in_block", phase_name,
                    grid.num_blocks, grid.max_nodes_per_element);
@@ -222,15 +222,15 @@ bool fill_scratch_tables() {
 bool hand_mesh_to_ray_geometry() {
     auto& scratch = simulation_data_scratch();
     auto& settings = hydro_input_settings();
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     const std::int32_t debug = 0;
-    const std::int32_t title_flag = module_hydro_times().didudirad_mesh_flag ? 1 : 0;
-    LoadSpatialGrid(debug, settings.grid.geometry_type, settings.grid.input_data_type, title_flag,
-                    grid.num_dimensions, grid.num_blocks, plasma_num_zones(), grid.num_nodes,
-                    scratch.num_nodes_per_element_in_block.data(), grid.num_zones_in_block.data(),
-                    grid.num_nodes_for_element.data(), scratch.temp_node_indices_for_element.data(),
-                    scratch.temp_node_position.data(), settings.grid.grid_cutoffs.data(),
-                    scratch.characteristic_grid_size);
+    const std::int32_t title_flag = hydro_times_module().didudirad_mesh_flag ? 1 : 0;
+    registered_spatial_grid_loader()(
+        debug, settings.grid.geometry_type, settings.grid.input_data_type, title_flag, grid.num_dimensions,
+        grid.num_blocks, plasma_num_zones(), grid.num_nodes, scratch.num_nodes_per_element_in_block.data(),
+        grid.num_zones_in_block.data(), grid.num_nodes_for_element.data(),
+        scratch.temp_node_indices_for_element.data(), scratch.temp_node_position.data(),
+        settings.grid.grid_cutoffs.data(), scratch.characteristic_grid_size);
     if (engine_message_buffer.code == 0) return true;
     const std::string message = clean_name(engine_message_buffer.terminated_text());
     engine_error_state.error_flag = true;
@@ -243,7 +243,7 @@ bool hand_mesh_to_ray_geometry() {
 
 void mark_opaque_zones() {
     if (plasma_num_opaque_emitters() <= 0) return;
-    auto& opaque = module_hydro_zone().zone_is_opaque;
+    auto& opaque = hydro_zone_module().zone_is_opaque;
     allocate_i4_1d(opaque, "zone_is_opaque", phase_name, plasma_num_zones(), 0);
     if (engine_error_state.error_flag) return;
     const auto& density = plasma_material_density();
@@ -264,7 +264,7 @@ void setup_mesh_n_thermo_props() {
     reset_engine_message_buffer();
     auto& settings = hydro_input_settings();
     settings.grid = settings.stored_grid;
-    if (current_time_index >= 0) module_hydro_times().time_index = current_time_index;
+    if (current_time_index >= 0) hydro_times_module().time_index = current_time_index;
     const std::int32_t type = settings.grid.input_data_type;
     // Type 4 names no source: there would be no mesh to go on with.
     if (type < 1 || type > 6 || type == 4)

@@ -1,17 +1,17 @@
 #include "engine/hydro/time_interpolation.h"
 
-#include "engine/hydro/engine_warning.h"
 #include "engine/hydro/exodus_loader.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/hydro_units.h"
 #include "engine/hydro/particle_input.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/hydro/uniform_cell.h"
+#include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 #include <vector>
 
@@ -67,7 +67,7 @@ void convert_positions_and_densities() {
     const auto& settings = hydro_input_settings();
     const auto distance = find_unit_conversion(hydro_unit_kind::distance, settings.distance_units);
     if (!distance) return refuse_unit(interpolation_name, "distance", "distance", settings.distance_units);
-    for (float& x : module_hydro_grid().node_position) x = distance->apply(x);
+    for (float& x : hydro_grid_module().node_position) x = distance->apply(x);
     const auto density = find_unit_conversion(hydro_unit_kind::density, settings.density_units);
     if (!density) return refuse_unit(interpolation_name, "density", "mass density", settings.density_units);
     for (float& rho : plasma_material_density()) rho = density->apply(rho);
@@ -81,7 +81,7 @@ struct data_set_pair {
 };
 
 bool allocate_pair(data_set_pair& pair) {
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     const std::int32_t materials = plasma_num_materials(), zones = plasma_num_zones();
     allocate_r8_2d(pair.density_time1, "density_time1", interpolation_name, materials, zones, 0.0);
     allocate_r8_2d(pair.density_time2, "density_time2", interpolation_name, materials, zones, 0.0);
@@ -107,7 +107,7 @@ bool read_data_set(std::int32_t j, engine_array<double, 2>& density, engine_arra
     get_hydro_grid(settings.datafile_name, j, settings.node_position_read_mode, settings.kw_coord,
                    settings.kw_displ);
     if (engine_error_state.error_flag) return false;
-    widen_into(module_hydro_grid().node_position, position);
+    widen_into(hydro_grid_module().node_position, position);
     return true;
 }
 
@@ -159,7 +159,7 @@ void interpolate_exodus_data(std::int32_t j1, std::int32_t j2, double w) {
 }
 
 void interpolate_hydro_data(std::int32_t j1, std::int32_t j2, double w) {
-    module_hydro_times().interpolation_lower_data_set = j1;
+    hydro_times_module().interpolation_lower_data_set = j1;
     switch (hydro_input_settings().grid.input_data_type) {
         case 1: interpolate_exodus_data(j1, j2, w); break;
         // The uniform cell does not change in time: every step gets the cell itself.

@@ -1,12 +1,12 @@
 #include "engine/hydro/uniform_cell.h"
 
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/hydro_units.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/hydro/plasma_param_arrays.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 #include <algorithm>
 
@@ -35,7 +35,7 @@ bool refuse_other_input(const char* routine) {
 }
 
 void build_cell_mesh() {
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     grid.num_dimensions = 1;
     grid.num_blocks = 1;
     grid.num_nodes = 2;
@@ -50,7 +50,7 @@ void build_cell_mesh() {
 
 void fill_cell() {
     const auto& cell = uniform_cell();
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     grid.node_indices_for_element(1, 1) = 1;
     grid.node_indices_for_element(2, 1) = 2;
     grid.node_position(1, 1) = 0.0f;
@@ -63,7 +63,7 @@ void fill_cell() {
         plasma_material_density()(m, 1) = static_cast<float>(cell.mass_density * fraction);
     }
     if (plasma_hot_elec_model() > 0) {
-        auto& zone = module_hydro_zone();
+        auto& zone = hydro_zone_module();
         zone.hot_elec_fraction(1) = 0.0f;
         zone.energy_elec_bin_bd.fill(0.0);
     }

@@ -1,10 +1,10 @@
 #include "engine/hydro/time_interpolation.h"
 
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/hydro/spatial_grid.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 
 #include <algorithm>
 #include <array>
@@ -23,7 +23,7 @@ struct zone_sizes {
 // geometric factor), 0 otherwise.
 template <class Positions>
 double zone_size(std::int32_t z, std::int32_t dimensions, const Positions& position) {
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     // The x values of the zone's nodes, then their y values: the two
     // columns of the table polygon_area takes.
     std::array<double, max_gathered_nodes> x{}, y{};
@@ -44,7 +44,7 @@ double zone_size(std::int32_t z, std::int32_t dimensions, const Positions& posit
 }
 
 bool check_zone_node_counts() {
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     for (std::int32_t z = 1; z <= plasma_num_zones(); ++z) {
         if (grid.num_nodes_for_element(z) <= max_gathered_nodes) continue;
         raise_engine_error(1, free_format_message({"Exception thrown in -interpolate_zone_values-:  zone ",
@@ -57,7 +57,7 @@ bool check_zone_node_counts() {
 }
 
 void interpolate_positions(double w, const engine_array<double, 2>& p1, const engine_array<double, 2>& p2) {
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     for (std::int32_t d = 1; d <= grid.num_dimensions; ++d)
         for (std::int32_t n = 1; n <= grid.num_nodes; ++n)
             grid.node_position(n, d) = static_cast<float>(p1(n, d) + w * (p2(n, d) - p1(n, d)));
@@ -106,7 +106,7 @@ void interpolate_zone_values(double w, const engine_array<double, 2>& density1,
                              const engine_array<double, 2>& density2,
                              const engine_array<double, 2>& position1,
                              const engine_array<double, 2>& position2) {
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     if (!check_zone_node_counts()) return;
     plasma_material_density().fill(0.0f);
     grid.node_position.fill(0.0f);

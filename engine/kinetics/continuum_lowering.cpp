@@ -1,10 +1,10 @@
 #include "engine/kinetics/continuum_lowering.h"
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/stored_run_input.h"
 #include "engine/kinetics/ion_stage_populations.h"
 #include "engine/kinetics/lte_populations.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
@@ -236,7 +236,7 @@ double get_photo_trans_pop_ratio(const std::int32_t& transition, const std::int3
     const double w_lower = zone == 0 ? a.ocprob(lower) : static_cast<double>(a.ocprob_tot(lower, zone));
     const double w_upper = zone == 0 ? a.ocprob(upper) : static_cast<double>(a.ocprob_tot(upper, zone));
     if (!(w_upper > 0.0)) return 0.0;
-    const double cap = nonlocal_phase_active && run_switches().popul_soln_method == 2 ? 1000.0 : 1.0e10;
+    const double cap = run_state().nonlocal_phase_active && run_switches().popul_soln_method == 2 ? 1000.0 : 1.0e10;
     return std::min(weights * w_lower / w_upper, cap * weights);
 }
 

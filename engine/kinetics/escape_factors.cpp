@@ -1,7 +1,7 @@
 #include "engine/kinetics/escape_factors.h"
 
-#include "engine/driver/active_counts.h"
-#include "engine/driver/run_state.h"
+#include "engine/runtime/active_counts.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"

@@ -1,8 +1,8 @@
 #include "engine/kinetics/gas_minimum_conditions.h"
 
-#include "engine/driver/run_state.h"
-#include "engine/driver/stored_run_input.h"
 #include "engine/kinetics/zone_populations.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
@@ -39,10 +39,10 @@ material_minima minima_of_material(std::int32_t material)
 // pass and the run's flags put back after it; false after an error.
 bool lowest_lte_electron_density(engine_array<double, 1>& work, double& ne_min)
 {
-    const bool stored = local_pops_ready;
+    const bool stored = run_state().local_pops_ready;
     const std::int32_t nonlocal = run_switches().nonlocal_dca_population_model;
     const std::int32_t model = kinetics_settings().dca_population_model;
-    local_pops_ready = false;
+    run_state().local_pops_ready = false;
     run_switches().nonlocal_dca_population_model = 0;
     kinetics_settings().dca_population_model = 0;
     ne_min = 1.0e50;
@@ -53,7 +53,7 @@ bool lowest_lte_electron_density(engine_array<double, 1>& work, double& ne_min)
         if (engine_error_state.error_flag) break;
         ne_min = std::min(ne_min, ne);
     }
-    local_pops_ready = stored;
+    run_state().local_pops_ready = stored;
     run_switches().nonlocal_dca_population_model = nonlocal;
     kinetics_settings().dca_population_model = model;
     return !engine_error_state.error_flag;

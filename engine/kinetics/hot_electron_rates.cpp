@@ -1,12 +1,12 @@
 #include "engine/kinetics/hot_electron_rates.h"
 
 #include "engine/atomic/collision_xsec_reader.h"
-#include "engine/driver/timers.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/kinetics/rate_coefficients.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/module_atdata.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
+#include "engine/state/module_hydro.h"
 #include "engine/state/numeric_utils.h"
 
 #include <algorithm>
@@ -58,7 +58,7 @@ double interpolate_strength(double e1, double v1, double e2, double v2, double e
 
 std::int32_t threshold_bin(double de)
 {
-    const module_hydro_zone_type& h = module_hydro_zone();
+    const module_hydro_zone& h = hydro_zone_module();
     std::int32_t i = 0;
     locate_in_array(&h.energy_elec_bin_bd(1), h.num_energy_bins + 1, de, i);
     return std::max(i, 1);
@@ -66,7 +66,7 @@ std::int32_t threshold_bin(double de)
 
 void fill_boundary_speeds()
 {
-    module_hydro_zone_type& h = module_hydro_zone();
+    module_hydro_zone& h = hydro_zone_module();
     for (std::int32_t p = 1; p <= h.num_energy_bins + 1; ++p) h.vel_elec_bin_bd(p) = electron_speed(h.energy_elec_bin_bd(p));
 }
 
@@ -74,7 +74,7 @@ void fill_boundary_speeds()
 template <class Xsec>
 double upward_rate(std::int32_t zone, std::int32_t i, double de, Xsec sigma)
 {
-    const module_hydro_zone_type& h = module_hydro_zone();
+    const module_hydro_zone& h = hydro_zone_module();
     const std::int32_t n = h.num_energy_bins;
     const auto& e = h.energy_elec_bin_bd;
     std::vector<double> b(static_cast<std::size_t>(n + 2), 0.0);
@@ -93,7 +93,7 @@ double upward_rate(std::int32_t zone, std::int32_t i, double de, Xsec sigma)
 
 double downward_rate(std::int32_t zone, std::int32_t it, double w)
 {
-    const module_hydro_zone_type& h = module_hydro_zone();
+    const module_hydro_zone& h = hydro_zone_module();
     const std::int32_t n = h.num_energy_bins;
     double down = 0.0;
     for (std::int32_t p = 1; p <= n; ++p) {
@@ -108,7 +108,7 @@ double downward_rate(std::int32_t zone, std::int32_t it, double w)
 // electron can excite.
 bool above_all_bins(double de)
 {
-    const module_hydro_zone_type& h = module_hydro_zone();
+    const module_hydro_zone& h = hydro_zone_module();
     return h.num_energy_bins < 1 || de >= h.energy_elec_bin_bd(h.num_energy_bins + 1);
 }
 
@@ -167,7 +167,7 @@ void coll_exc_rate_coef_nonmax(const std::int32_t& zone, const std::int32_t& it,
     const double de = atrans_module().etrans(it);
     up = 0.0;
     down = 0.0;
-    if (module_hydro_zone().num_energy_bins >= 1) {
+    if (hydro_zone_module().num_energy_bins >= 1) {
         fill_boundary_speeds();
         if (!above_all_bins(de))
             up = upward_rate(zone, threshold_bin(de), de, [it](double e) { return coll_exc_xsec(it, e); });
@@ -184,7 +184,7 @@ void coll_ioniz_rate_coef_nonmax(const std::int32_t& zone, const std::int32_t& i
     up = 0.0;
     down = 0.0;
     teff = 0.0;
-    const module_hydro_zone_type& h = module_hydro_zone();
+    const module_hydro_zone& h = hydro_zone_module();
     if (de > 0.0 && !above_all_bins(de)) {
         fill_boundary_speeds();
         up = upward_rate(zone, threshold_bin(de), de, [it](double e) { return coll_ioniz_xsec(it, e); });

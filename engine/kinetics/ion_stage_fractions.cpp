@@ -1,19 +1,15 @@
 #include "engine/kinetics/ion_stage_fractions.h"
 
-#include "engine/driver/engine_callbacks.h"
-#include "engine/driver/engine_status_channel.h"
-#include "engine/driver/los_services.h"
-#include "engine/driver/output_files.h"
-#include "engine/driver/run_state.h"
-#include "engine/hydro/hydro_input_settings.h"
+#include "engine/kinetics/crossed_zones.h"
 #include "engine/kinetics/ion_stage_populations.h"
 #include "engine/kinetics/line_widths.h"
+#include "engine/kinetics/population_stores.h"
 #include "engine/kinetics/zone_composition.h"
 #include "engine/kinetics/zone_populations.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
-#include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_plasma.h"
@@ -22,12 +18,9 @@
 #include <string>
 #include <vector>
 
-namespace fortran = didevod::fortran;
-
 namespace {
 
 constexpr std::int32_t last_line_type = 5;
-constexpr std::int32_t ray_option_true = -1;
 
 // The per-zone work arrays of the summary.
 struct summary_work {
@@ -111,97 +104,26 @@ bool raise_index_error(std::string_view routine, std::string_view what)
     return false;
 }
 
-// Crossings of one line of sight, as the ray geometry returns them.
-struct crossing_buffers {
-    engine_array<std::int32_t, 1> zones{"intersection_zones"};
-    engine_array<std::int32_t, 1> second_indices{"intersection_second_indices"};
-    engine_array<double, 2> points{"intersection_points"};
-
-    bool allocate()
-    {
-        constexpr std::string_view owner = "save_max_iz_fracs_local";
-        allocate_i4_1d(zones, "intersection_zones", owner, max_crossings_per_los, 0);
-        allocate_i4_1d(second_indices, "intersection_second_indices", owner, max_crossings_per_los, 0);
-        allocate_r8_2d(points, "intersection_points", owner, 3, max_crossings_per_los, 0.0);
-        return !engine_error_state.error_flag;
-    }
-};
-
-void report_ray_geometry_failure(std::int32_t los)
-{
-    static const fortran::Format line("('Exception reported in -save_max_iz_fracs_local-:  i_los =',I6)");
-    fortran::write_line(main_output_unit, "");
-    fortran::write_formatted(main_output_unit, line, {los});
-    fortran::write_line(main_output_unit, "");
-    raise_engine_error(engine_message_buffer.code, engine_message_buffer.terminated_text());
-}
-
-// Marks the zones line of sight (i, j) crosses; false after an error.
-bool mark_crossed_zones(std::int32_t i, std::int32_t j, crossing_buffers& buffers,
-                        engine_array<engine_logical, 1>& marks)
-{
-    los_point start{};
-    los_point end{};
-    get_los_end_points(i, j, start, end);
-    spatial_grid_settings& grid = hydro_input_settings().grid;
-    std::int32_t limit = max_crossings_per_los;
-    std::int32_t option = ray_option_true;
-    std::int32_t count = 0;
-    GetIntersectionOfLineWithGrid(i, limit, grid.input_data_type, grid.num_repeating_sectors, start, end, option, count,
-                                  buffers.zones.data(), buffers.second_indices.data(), buffers.points.data());
-    if (engine_error_state.error_flag) return false;
-    if (engine_message_buffer.code != 0) {
-        report_ray_geometry_failure(i);
-        return false;
-    }
-    if (count < 0 || count > max_crossings_per_los)
-        return raise_index_error("save_max_iz_fracs_local", "intersection count out of range.");
-    for (std::int32_t k = 1; k <= count; ++k) {
-        const std::int32_t zone = buffers.zones(k);
-        if (zone >= 1 && zone <= marks.extent(1)) marks(zone) = true;
-    }
-    return true;
-}
-
-bool mark_intersected_zones(engine_array<engine_logical, 1>& marks)
-{
-    crossing_buffers buffers;
-    if (!buffers.allocate()) return false;
-    const detector_values_type& detector = detector_values();
-    for (std::int32_t i = 1; i <= detector.num_detector_grid_points; ++i)
-        for (std::int32_t j = 1; j <= detector.num_backlighter_grid_points; ++j)
-            if (!mark_crossed_zones(i, j, buffers, marks)) return false;
-    return true;
-}
-
 // The stored local populations of zone k when the step keeps them, else
 // its LTE populations; false after an error.
 bool local_populations_of(std::int32_t zone, summary_work& work)
 {
-    const std::int32_t position = local_pops_ready && intersected_zone_index_reverse.allocated() &&
-                                          zone <= intersected_zone_index_reverse.extent(1)
-                                      ? intersected_zone_index_reverse(zone)
+    const std::int32_t position = run_state().local_pops_ready &&
+                                          run_state().intersected_zone_index_reverse.allocated() &&
+                                          zone <= run_state().intersected_zone_index_reverse.extent(1)
+                                      ? run_state().intersected_zone_index_reverse(zone)
                                       : 0;
     if (position == 0) {
         double unused_ne = 0.0;
         calc_lte_pops_n_elec_dens(zone, unused_ne, work.populations.data());
         return true;
     }
-    const engine_array_view<double, 2>& store = population_stores().stored_local_pop;
-    if (position < 1 || position > num_intersected_zones || !store.allocated() ||
+    const engine_array_view<double, 2>& store = population_stores_module().stored_local_pop;
+    if (position < 1 || position > run_state().num_intersected_zones || !store.allocated() ||
         store.extent(1) < static_cast<std::int32_t>(work.populations.size()) || store.extent(2) < position)
         return raise_index_error("save_max_iz_fracs_local", "zone missing from the local population store.");
     for (std::size_t g = 0; g < work.populations.size(); ++g)
         work.populations[g] = store(static_cast<std::int32_t>(g + 1), position);
-    return true;
-}
-
-bool abort_requested()
-{
-    std::int32_t request = 0;
-    GetAbortFlag(request);
-    if (request <= 0) return false;
-    report_user_abort(request);
     return true;
 }
 
@@ -228,10 +150,10 @@ void save_max_iz_fracs_nonlocal()
                    max_ion_stages, 0.0);
     if (engine_error_state.error_flag) return;
     clear_line_strengths();
-    const engine_array<std::int32_t, 1>& hydro = nonlocal_zone_maps().hydro_zone_from_dca;
-    const engine_array_view<double, 2>& store = population_stores().dca_zone_populs;
+    const engine_array<std::int32_t, 1>& hydro = population_stores_module().hydro_zone_from_dca;
+    const engine_array_view<double, 2>& store = population_stores_module().dca_zone_populs;
     summary_work work;
-    for (std::int32_t d = 1; d <= num_dca_zones; ++d) {
+    for (std::int32_t d = 1; d <= run_state().num_dca_zones; ++d) {
         if (!hydro.allocated() || hydro.extent(1) < d || hydro(d) < 1 || hydro(d) > plasma_module().num_zones ||
             !store.allocated() || store.extent(1) < static_cast<std::int32_t>(work.populations.size()) ||
             store.extent(2) < d) {
@@ -253,7 +175,8 @@ void save_max_iz_fracs_local()
     allocate_l4_1d(zone_is_intersected, "zone_is_intersected", "save_max_iz_fracs_local",
                    std::max<std::int32_t>(plasma_module().num_zones, 0), false);
     if (engine_error_state.error_flag) return;
-    if (!mark_intersected_zones(zone_is_intersected)) return;
+    std::int32_t unused_count = 0;
+    if (!mark_zones_crossed_by_lines_of_sight("save_max_iz_fracs_local", zone_is_intersected, unused_count)) return;
     if (a.max_iz_fraction.allocated()) a.max_iz_fraction.fill(0.0);
     clear_line_strengths();
     summarise_marked_zones(zone_is_intersected);

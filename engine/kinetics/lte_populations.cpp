@@ -1,8 +1,8 @@
 #include "engine/kinetics/lte_populations.h"
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/stored_run_input.h"
 #include "engine/kinetics/ion_stage_populations.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"

@@ -1,18 +1,20 @@
 #include "engine/kinetics/nonlocal_zone_setup.h"
 
-#include "engine/driver/run_state.h"
-#include "engine/driver/stored_run_input.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/kinetics/continuum_lowering.h"
 #include "engine/kinetics/ion_stage_populations.h"
+#include "engine/kinetics/nonlocal_transfer_setup.h"
+#include "engine/kinetics/population_stores.h"
 #include "engine/kinetics/zone_composition.h"
 #include "engine/kinetics/zone_populations.h"
-#include "engine/radtrans/nonlocal_transport.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/step_checks.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
+#include "engine/state/module_photon_grid.h"
 #include "engine/state/module_plasma.h"
 
 #include <algorithm>
@@ -99,20 +101,21 @@ struct zone_work {
 
 bool dca_store_holds_zones()
 {
-    const engine_array_view<double, 2>& store = population_stores().dca_zone_populs;
-    const engine_array<std::int32_t, 1>& hydro = nonlocal_zone_maps().hydro_zone_from_dca;
-    if (num_dca_zones <= 0) return true;
-    if (!store.allocated() || store.extent(1) < atomic_module().num_levels || store.extent(2) < num_dca_zones ||
-        !hydro.allocated() || hydro.extent(1) < num_dca_zones)
+    const engine_array_view<double, 2>& store = population_stores_module().dca_zone_populs;
+    const engine_array<std::int32_t, 1>& hydro = population_stores_module().hydro_zone_from_dca;
+    if (run_state().num_dca_zones <= 0) return true;
+    if (!store.allocated() || store.extent(1) < atomic_module().num_levels ||
+        store.extent(2) < run_state().num_dca_zones || !hydro.allocated() ||
+        hydro.extent(1) < run_state().num_dca_zones)
         return false;
-    for (std::int32_t d = 1; d <= num_dca_zones; ++d)
+    for (std::int32_t d = 1; d <= run_state().num_dca_zones; ++d)
         if (hydro(d) < 1 || hydro(d) > plasma_module().num_zones) return false;
     return true;
 }
 
 bool lte_starting_populations(std::int32_t d, zone_work& work)
 {
-    const std::int32_t zone = nonlocal_zone_maps().hydro_zone_from_dca(d);
+    const std::int32_t zone = population_stores_module().hydro_zone_from_dca(d);
     if (!work.load(zone)) return false;
     // The lowering must be this zone's: the LTE populations use the
     // occupation probabilities the last lowering left.
@@ -121,7 +124,7 @@ bool lte_starting_populations(std::int32_t d, zone_work& work)
     if (engine_error_state.error_flag) return false;
     initialize_populations(zone, work.te, work.n_dca, work.fractions.data(), work.ne_tab, work.populations.data());
     if (engine_error_state.error_flag) return false;
-    const engine_array_view<double, 2>& store = population_stores().dca_zone_populs;
+    const engine_array_view<double, 2>& store = population_stores_module().dca_zone_populs;
     for (std::size_t g = 0; g < work.populations.size(); ++g)
         store(static_cast<std::int32_t>(g + 1), d) = work.populations[g];
     return work.store_elec_density(zone);
@@ -130,13 +133,13 @@ bool lte_starting_populations(std::int32_t d, zone_work& work)
 // The DCA zone of a zone: 0 for none; false with error 9999 outside the store.
 bool dca_zone_of(std::int32_t zone, std::int32_t& d)
 {
-    const engine_array<std::int32_t, 1>& index = nonlocal_zone_maps().dca_zone_index;
+    const engine_array<std::int32_t, 1>& index = population_stores_module().dca_zone_index;
     d = index.allocated() && zone <= index.extent(1) ? index(zone) : 0;
     if (d <= 0) {
         d = 0;
         return true;
     }
-    if (d <= num_dca_zones && dca_store_holds_zones()) return true;
+    if (d <= run_state().num_dca_zones && dca_store_holds_zones()) return true;
     raise_index_error("update_dca_zone_elec_dens", "DCA zone index out of range.");
     return false;
 }
@@ -162,9 +165,9 @@ namespace {
 
 void restore_requested_angle_counts()
 {
-    radiation_transfer_settings_type& transfer = radiation_transfer_settings();
-    transfer.num_angles_rr_grid = run_control_values().num_angles_rr1;
-    transfer.num_impact_params = run_control_values().num_angles_rr2;
+    module_photon_grid& grid = photon_grid_module();
+    grid.num_angles_rr_grid = run_control_values().num_angles_rr1;
+    grid.num_impact_params = run_control_values().num_angles_rr2;
 }
 
 }  // namespace
@@ -176,18 +179,19 @@ void init_nonlocal_dca_params()
                    std::max<std::int32_t>(plasma_module().num_zones, 0), false);
     if (engine_error_state.error_flag) return;
     restore_requested_angle_counts();
-    mark_dca_zones(num_dca_zones, this_is_DCA_material);
+    mark_dca_zones(run_state().num_dca_zones, this_is_DCA_material);
     this_is_DCA_material.release();
     if (engine_error_state.error_flag) return;
-    nonlocal_zone_maps_type& maps = nonlocal_zone_maps();
-    set_num_rad_trans_zones(maps.num_rad_trans_zones);
-    if (engine_error_state.error_flag) return;
-    count_nonlocal_rr_zones(maps.num_photo_trans);
-    if (engine_error_state.error_flag) return;
-    for (void (*setup)() : {allocate_nonlocal_rad_rate_arrs, setup_rr_dca_zone_mapping, init_rr_dca_zone_maps,
-                            setup_rad_rate_rt_angles}) {
+    const nonlocal_transfer_setup_calls& transfer = nonlocal_transfer_setup();
+    module_photon_grid& grid = photon_grid_module();
+    transfer.set_num_rad_trans_zones(grid.num_rr_dca_zones);
+    if (last_call_failed()) return;
+    transfer.count_nonlocal_rr_zones(grid.num_photo_trans);
+    if (last_call_failed()) return;
+    for (void (*setup)() : {transfer.allocate_nonlocal_rad_rate_arrs, transfer.setup_rr_dca_zone_mapping,
+                            transfer.init_rr_dca_zone_maps, transfer.setup_rad_rate_rt_angles}) {
         setup();
-        if (engine_error_state.error_flag) return;
+        if (last_call_failed()) return;
     }
 }
 
@@ -201,7 +205,7 @@ void init_pops_for_all_zones()
         return;
     }
     zone_work work;
-    for (std::int32_t d = 1; d <= num_dca_zones; ++d)
+    for (std::int32_t d = 1; d <= run_state().num_dca_zones; ++d)
         if (!lte_starting_populations(d, work)) return;
 }
 
@@ -212,7 +216,7 @@ void update_dca_zone_elec_dens()
     for (std::int32_t k = 1; k <= zones; ++k) {
         std::int32_t d = 0;
         if (!dca_zone_of(k, d)) return;
-        const engine_array_view<double, 2>& store = population_stores().dca_zone_populs;
+        const engine_array_view<double, 2>& store = population_stores_module().dca_zone_populs;
         for (std::size_t g = 0; g < work.populations.size(); ++g)
             work.populations[g] = d > 0 ? store(static_cast<std::int32_t>(g + 1), d) : 0.0;
         if (!work.load(k) || !work.store_elec_density(k)) return;

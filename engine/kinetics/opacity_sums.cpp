@@ -1,12 +1,12 @@
 #include "engine/kinetics/opacity_sums.h"
 
-#include "engine/atomic/opacity_line_services.h"
-#include "engine/driver/stored_run_input.h"
-#include "engine/driver/timers.h"
+#include "engine/runtime/stored_run_input.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_components.h"
+#include "engine/state/module_opacity_transitions.h"
 #include "engine/state/module_photoiz_xsec.h"
 #include "engine/state/module_rate_coefs.h"
 #include "engine/state/numeric_utils.h"
@@ -104,7 +104,7 @@ void line_position_and_width(std::int32_t t, bool implicit, double& position, do
                              double& avoigt, double& phi0, double& absorption, double& emission)
 {
     const module_atrans& tr = atrans_module();
-    const opacity_transition_arrays& o = opacity_transitions();
+    const module_opacity_transitions& o = opacity_transitions_module();
     if (implicit) {
         position = tr.etrans_impl(t) + tr.utashft_impl(t);
         doppler = tr.widdop_impl(t);
@@ -184,7 +184,7 @@ void opacs_bf(const double&, const double& energy, const double* populations, co
     clear(abs_c);
     clear(em_c);
     const module_atrans& tr = atrans_module();
-    const opacity_transition_arrays& o = opacity_transitions();
+    const module_opacity_transitions& o = opacity_transitions_module();
     const double b_planck = planck_intensity_ev(energy, te);
     const bool lte_model = kinetics_settings().dca_population_model == 0;
     for (std::int32_t i = 1; i <= opacity_sum_zone_state().num_bf_trans_use; ++i) {
@@ -217,7 +217,7 @@ void opacs_bb(const double&, const double& energy, const double*, const std::int
 {
     start_stop_timer(timer_slot_opacs_bb, 0);
     const module_atrans& tr = atrans_module();
-    const opacity_transition_arrays& o = opacity_transitions();
+    const module_opacity_transitions& o = opacity_transitions_module();
     sum_lines({opacity_sum_zone_state().num_bb_trans_use, tr.trans_indx_bb_use, o.compute_bb_opac,
                tr.hvmin_for_opacbb, tr.hvmax_for_opacbb, false},
               energy, te, ti, abs, em, sc, abs_c, em_c, sc_c);
@@ -230,7 +230,7 @@ void opacs_bb_impl(const double&, const double& energy, const double*, const std
 {
     start_stop_timer(timer_slot_opacs_bb_impl, 0);
     const module_atrans& tr = atrans_module();
-    const opacity_transition_arrays& o = opacity_transitions();
+    const module_opacity_transitions& o = opacity_transitions_module();
     sum_lines({opacity_sum_zone_state().num_impl_trans_use, tr.trans_indx_impl_use, o.compute_bb_opac_impl,
                tr.hvmin_for_opacbb_impl, tr.hvmax_for_opacbb_impl, true},
               energy, te, ti, abs, em, sc, abs_c, em_c, sc_c);

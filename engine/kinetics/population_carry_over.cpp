@@ -1,8 +1,8 @@
 #include "engine/kinetics/population_carry_over.h"
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/run_state.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/kinetics/population_stores.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
@@ -33,11 +33,11 @@ struct zone_set {
 
 zone_set dca_zones()
 {
-    population_stores_type& s = population_stores();
+    module_population_stores& s = population_stores_module();
     return {"expand_dca_zone_pops_to_levels",
             "collapse_dca_zone_pops_to_spec_groups",
-            num_dca_zones,
-            nonlocal_zone_maps().hydro_zone_from_dca,
+            run_state().num_dca_zones,
+            population_stores_module().hydro_zone_from_dca,
             s.dca_zone_populs_group_pop,
             s.dca_zone_populs_level,
             s.dca_zone_populs_group_spec,
@@ -46,9 +46,9 @@ zone_set dca_zones()
 
 zone_set local_zones()
 {
-    population_stores_type& s = population_stores();
+    module_population_stores& s = population_stores_module();
     return {"expand_local_pops_to_levels", "collapse_local_pops_to_spec_groups",
-            num_intersected_zones,         intersected_zone_index,
+            run_state().num_intersected_zones,         run_state().intersected_zone_index,
             s.stored_local_pop_group_pop,  s.stored_local_pop_level,
             s.stored_local_pop_group_spec, s.stored_local_pop};
 }

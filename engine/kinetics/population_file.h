@@ -26,6 +26,10 @@
 #include <cstdint>
 #include <string>
 
+// Kinds of population file.
+inline constexpr std::int32_t population_kind_local = 0;
+inline constexpr std::int32_t population_kind_nonlocal = 1;
+
 void write_populations(std::int32_t kind);
 void read_populations(const std::int32_t& kind, bool& found);
 std::string population_file_name();

@@ -44,11 +44,4 @@ inline constexpr long long widest_weight = 9999;   // I4: statistical weight
 
 inline constexpr std::string_view read_error_detail = "Problem reading population output file.";
 
-// Texts enter and leave the file without their trailing blanks.
-inline std::string_view without_trailing_blanks(std::string_view text)
-{
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 }  // namespace population_file

@@ -1,7 +1,8 @@
 #include "engine/kinetics/population_file.h"
 
-#include "engine/driver/output_files.h"
 #include "engine/kinetics/population_file_layout.h"
+#include "engine/runtime/output_files.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 
 #include <cstdio>
@@ -23,8 +24,8 @@ std::string time_index_digits(std::int32_t index)
 
 std::string population_file_name()
 {
-    const std::string name(population_file::without_trailing_blanks(run_name));
+    const std::string name(without_trailing_blanks(step_output().run_name));
     if (current_time_index == run_level_time_index)
-        return (std::filesystem::path(output_prefix) / (name + ".pop")).string();
+        return (std::filesystem::path(step_output().output_prefix) / (name + ".pop")).string();
     return (std::filesystem::path(".") / (name + "_" + time_index_digits(current_time_index) + ".pop")).string();
 }

@@ -4,10 +4,11 @@
 
 #include "engine/kinetics/population_file.h"
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/run_state.h"
 #include "engine/kinetics/population_file_layout.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/kinetics/population_stores.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
@@ -110,8 +111,8 @@ read_outcome read_dca_populations_header(line_source& in)
     if (read_outcome r = check_count(in, a.num_levels_level); r.failed()) return r;
     for (std::int32_t i = 1; i <= a.num_levels_level; ++i) {
         if (const int status = in.next(); status != fortran::io_status::ok) return header_failure(status);
-        const std::string_view in_file = layout::without_trailing_blanks(in.text_from(layout::configuration_column));
-        if (in_file != layout::without_trailing_blanks(a.config_level(i)))
+        const std::string_view in_file = without_trailing_blanks(in.text_from(layout::configuration_column));
+        if (in_file != without_trailing_blanks(a.config_level(i)))
             return header_failure(fortran::io_status::ok);
     }
     if (const int status = in.skip(layout::lines_before_group_count); status != fortran::io_status::ok)
@@ -184,9 +185,9 @@ void commit(engine_array<double, 2>& store, const zone_values& values, std::int3
 // of the kind into the spectral-group store, then the kind's view on it.
 read_outcome read_kind_blocks(line_source& in, std::int32_t kind, std::int32_t format_type)
 {
-    population_stores_type& s = population_stores();
+    module_population_stores& s = population_stores_module();
     const bool local = kind == kind_local;
-    const std::int32_t zones = local ? num_intersected_zones : num_dca_zones;
+    const std::int32_t zones = local ? run_state().num_intersected_zones : run_state().num_dca_zones;
     engine_array<double, 2>& store = local ? s.stored_local_pop_group_spec : s.dca_zone_populs_group_spec;
     if (!store_holds(store, zones) ||
         (local && zones > 0 && (!s.stored_local_e_dens.allocated() || s.stored_local_e_dens.extent(1) < zones)))

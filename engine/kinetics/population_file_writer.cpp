@@ -3,10 +3,11 @@
 
 #include "engine/kinetics/population_file.h"
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/run_state.h"
 #include "engine/kinetics/population_file_layout.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/kinetics/population_stores.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
@@ -86,9 +87,9 @@ public:
         if (!fits(weight, layout::widest_weight)) wide_weight_seen_ = true;
         fortran::write_formatted(
             record_, fixed_part,
-            {r.index, truncated(r.atomic_number), r.stage, r.energy, weight, layout::without_trailing_blanks(r.term),
-             layout::without_trailing_blanks(r.configuration)});
-        out_.line(layout::without_trailing_blanks(record_));
+            {r.index, truncated(r.atomic_number), r.stage, r.energy, weight, without_trailing_blanks(r.term),
+             without_trailing_blanks(r.configuration)});
+        out_.line(without_trailing_blanks(record_));
     }
     bool wide_weight_seen() const { return wide_weight_seen_; }
 
@@ -104,7 +105,7 @@ void write_preamble(file_writer& out)
     out.formatted(first, {"#  File format type:", layout::format_type});
     out.line("#");
     out.line("#  DIDEVOD population file.");
-    out.line(std::string("#  RUN NAME:  ").append(layout::without_trailing_blanks(run_name)));
+    out.line(std::string("#  RUN NAME:  ").append(without_trailing_blanks(step_output().run_name)));
     out.line("#");
     out.line("# -----------------------------------------------------");
     out.line("#");
@@ -174,12 +175,12 @@ void write_population_lines(file_writer& out, const engine_array<double, 2>& sto
 void write_dca_zone_population_blocks(file_writer& out)
 {
     static const fortran::Format zone_line("(A,I6,A,I6)");
-    const population_stores_type& s = population_stores();
-    for (std::int32_t j = 1; j <= num_dca_zones; ++j) {
+    const module_population_stores& s = population_stores_module();
+    for (std::int32_t j = 1; j <= run_state().num_dca_zones; ++j) {
         out.line("#");
         out.line(separator);
         out.formatted(zone_line, {"# DCA zone index = ", j,
-                                  "       Hydro zone index = ", nonlocal_zone_maps().hydro_zone_from_dca(j)});
+                                  "       Hydro zone index = ", population_stores_module().hydro_zone_from_dca(j)});
         write_population_lines(out, s.dca_zone_populs_group_spec, j);
     }
 }
@@ -187,12 +188,13 @@ void write_dca_zone_population_blocks(file_writer& out)
 void write_local_zone_population_blocks(file_writer& out)
 {
     static const fortran::Format zone_line("(A,I6,A,I6,A,1PE12.4)");
-    const population_stores_type& s = population_stores();
-    for (std::int32_t k = 1; k <= num_intersected_zones; ++k) {
+    const module_population_stores& s = population_stores_module();
+    for (std::int32_t k = 1; k <= run_state().num_intersected_zones; ++k) {
         out.line("#");
         out.line(separator);
-        out.formatted(zone_line, {"# DCA zone index = ", k, "       Hydro zone index = ", intersected_zone_index(k),
-                                  "   Electron density : ", s.stored_local_e_dens(k)});
+        out.formatted(zone_line,
+                      {"# DCA zone index = ", k, "       Hydro zone index = ", run_state().intersected_zone_index(k),
+                       "   Electron density : ", s.stored_local_e_dens(k)});
         write_population_lines(out, s.stored_local_pop_group_spec, k);
     }
 }
@@ -206,10 +208,11 @@ struct zone_blocks {
 
 zone_blocks blocks_of(std::int32_t kind)
 {
-    const population_stores_type& s = population_stores();
+    const module_population_stores& s = population_stores_module();
     if (kind == kind_nonlocal)
-        return {num_dca_zones, &nonlocal_zone_maps().hydro_zone_from_dca, &s.dca_zone_populs_group_spec};
-    if (kind == kind_local) return {num_intersected_zones, &intersected_zone_index, &s.stored_local_pop_group_spec};
+        return {run_state().num_dca_zones, &population_stores_module().hydro_zone_from_dca, &s.dca_zone_populs_group_spec};
+    if (kind == kind_local)
+        return {run_state().num_intersected_zones, &run_state().intersected_zone_index, &s.stored_local_pop_group_spec};
     return {};
 }
 
@@ -222,7 +225,7 @@ bool blocks_in_place(std::int32_t kind, const zone_blocks& blocks)
               blocks.store->extent(2) >= blocks.count && blocks.hydro_zone->allocated() &&
               blocks.hydro_zone->extent(1) >= blocks.count;
     if (kind == kind_local) {
-        const engine_array<double, 1>& ne = population_stores().stored_local_e_dens;
+        const engine_array<double, 1>& ne = population_stores_module().stored_local_e_dens;
         ok = ok && ne.allocated() && ne.extent(1) >= blocks.count;
     }
     return ok;

@@ -1,6 +1,6 @@
-#include "engine/driver/run_state.h"
+#include "engine/kinetics/population_stores.h"
 #include "engine/kinetics/zone_populations.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/engine_error.h"
 
 void allocate_popul_storage_arrays()

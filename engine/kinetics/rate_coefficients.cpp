@@ -1,9 +1,9 @@
 #include "engine/kinetics/rate_coefficients.h"
 
-#include "engine/driver/active_counts.h"
-#include "engine/driver/stored_run_input.h"
-#include "engine/driver/timers.h"
 #include "engine/kinetics/hot_electron_rates.h"
+#include "engine/runtime/active_counts.h"
+#include "engine/runtime/stored_run_input.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atdata.h"
 #include "engine/state/module_atomic.h"

@@ -1,6 +1,5 @@
 #include "engine/kinetics/steady_state_populations.h"
 
-#include "engine/driver/active_counts.h"
 #include "engine/kinetics/escape_factors.h"
 #include "engine/kinetics/ion_stage_populations.h"
 #include "engine/kinetics/lte_populations.h"
@@ -8,7 +7,9 @@
 #include "engine/kinetics/rate_coefficients.h"
 #include "engine/kinetics/rate_matrix.h"
 #include "engine/kinetics/zone_populations.h"
-#include "engine/driver/run_state.h"
+#include "engine/runtime/active_counts.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/blas_threads.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
@@ -163,8 +164,6 @@ struct zone_iteration {
     engine_array<double, 2> ion_stage_populs{"ion_stage_populs"};
 };
 
-bool failed() { return engine_error_state.error_flag; }
-
 void update_electron_density(zone_iteration& z)
 {
     sum_ion_stage_populs(z.populations, z.te, z.n_ions, z.ne_other, z.fractions, z.ion_stage_populs, z.ne);
@@ -175,13 +174,13 @@ void update_electron_density(zone_iteration& z)
 bool prepare_zone(zone_iteration& z)
 {
     initialize_populations(z.zone, z.te, z.n_ions, z.fractions, z.ne_other, z.populations);
-    if (failed()) return false;
+    if (last_call_failed()) return false;
     update_electron_density(z);
-    if (failed()) return false;
+    if (last_call_failed()) return false;
     calc_escape_factors(z.zone, z.populations, z.te, z.ti, z.ne);
-    if (failed()) return false;
+    if (last_call_failed()) return false;
     set_rate_coefs(z.zone, z.te, z.n_ions);
-    return !failed();
+    return !last_call_failed();
 }
 
 bool solve_every_gas(zone_iteration& z)
@@ -191,14 +190,14 @@ bool solve_every_gas(zone_iteration& z)
         if (!(z.fractions[g - 1] > smallest_modelled_fraction)) continue;
         if (run_switches().photoexcitation_model == 1) {
             calc_escape_factors_for_gas(z.zone, g, z.previous.data(), z.te, z.ti, z.ne, false);
-            if (failed()) return false;
+            if (last_call_failed()) return false;
         }
         std::int32_t lte_flag = 0;
         set_rate_eqn_matrix_coefs(z.zone, g, z.previous.data(), z.ne, z.te, z.n_ions, z.fractions,
                                   z.ion_stage_populs, lte_flag);
-        if (failed()) return false;
+        if (last_call_failed()) return false;
         steady_state_gas_solver()(z.zone, g, z.populations);
-        if (failed()) return false;
+        if (last_call_failed()) return false;
     }
     return true;
 }
@@ -274,18 +273,18 @@ bool iterate(zone_iteration& z)
         std::int32_t levl_max = 0;
         calc_max_popul_change(z.populations, z.fractions, z.previous.data(), chgmax, levl_max);
         update_electron_density(z);
-        if (failed()) return false;
+        if (last_call_failed()) return false;
         if (cr_steady_diagnostics() && levl_max != 0) write_iteration_line(z, iteration, chgmax, levl_max);
         remember_iterate(z);
         if (converged(iteration, chgmax)) return true;
         if (iteration < last_iteration) {
             if (iteration >= first_ng_iteration && iteration % ng_period == 0) {
                 accelerate(z);
-                if (failed()) return false;
+                if (last_call_failed()) return false;
             }
             continue;
         }
-        return give_up(z) && !failed();
+        return give_up(z) && !last_call_failed();
     }
 }
 
@@ -311,9 +310,9 @@ void solve_stat_eq_eqns(const std::int32_t& zone, const double& te, const double
                         const double* fractions, const double& ne_other, double* populations, double& ne)
 {
     allocate_rate_eqn_arrays();
-    if (failed()) return;
+    if (last_call_failed()) return;
     set_zone_level_ranges(zone);
-    if (failed()) return;
+    if (last_call_failed()) return;
     const std::int32_t groups = active_num_levels();
     zone_iteration z{zone, te, ti, n_ions, ne_other, fractions, populations, ne, groups,
                      std::vector<double>(static_cast<std::size_t>(groups), 0.0),

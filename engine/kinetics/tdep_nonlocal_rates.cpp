@@ -1,8 +1,8 @@
 #include "engine/kinetics/tdep_nonlocal_rates.h"
 
-#include "engine/driver/active_counts.h"
-#include "engine/driver/timers.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/kinetics/population_stores.h"
+#include "engine/runtime/active_counts.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_photon_grid.h"
@@ -57,7 +57,7 @@ void raise_map_error(const char* detail) {
 
 // The zone's rate zone, or false with the error when the map cannot answer.
 bool rate_zone_of(std::int32_t zone, std::int32_t& z) {
-    const engine_array<std::int32_t, 1>& map = nonlocal_zone_maps().rr_dca_zone_index;
+    const engine_array<std::int32_t, 1>& map = population_stores_module().rr_dca_zone_index;
     if (!map.allocated() || zone < 1 || zone > map.extent(1)) {
         raise_map_error("zone not in the non-local zone map");
         return false;

@@ -5,6 +5,7 @@
 #include "engine/kinetics/rate_matrix.h"
 #include "engine/kinetics/tdep_rate_system.h"
 #include "engine/kinetics/tdep_zone_interval.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_rate_coefs.h"
 
@@ -19,11 +20,11 @@ public:
     void prepare_zone(std::int32_t zone, const double* y, double te, double ti, double n_dca, double ne) override {
         ti_ = ti;
         allocate_rate_eqn_arrays();
-        if (failed()) return;
+        if (last_call_failed()) return;
         set_zone_level_ranges(zone);
-        if (failed()) return;
+        if (last_call_failed()) return;
         calc_escape_factors(zone, y, te, ti, ne);
-        if (failed()) return;
+        if (last_call_failed()) return;
         set_rate_coefs(zone, te, n_dca);
     }
 
@@ -32,19 +33,17 @@ public:
         if (rate_coefs_module().photoexcitation_model_for_gas(gas) == photoexcitation_by_escape_factors) {
             const bool line_and_edge_corrections = false;
             calc_escape_factors_for_gas(zone, gas, y, te, ti_, ne, line_and_edge_corrections);
-            if (failed()) return;
+            if (last_call_failed()) return;
         }
         std::int32_t lte_flag = 0;
         set_rate_eqn_matrix_coefs(zone, gas, y, ne, te, n_dca, fractions, unused_ion_stage_sums_, lte_flag);
-        if (failed()) return;
+        if (last_call_failed()) return;
         set_tdep_rate_matrix(&req_coef()(1, 1), req_coef_rows());
     }
 
     void release_zone() override { release_rate_eqn_arrays(); }
 
 private:
-    static bool failed() { return engine_error_state.error_flag; }
-
     double ti_ = 0.0;
     // The matrix builder accepts the ion-stage sums without using them.
     engine_array<double, 2> unused_ion_stage_sums_{"ion_stage_populs"};

@@ -1,7 +1,7 @@
 #include "engine/kinetics/tdep_relaxation_integrator.h"
 
-#include "engine/driver/timers.h"
 #include "engine/kinetics/tdep_rate_system.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
 
 #include <algorithm>

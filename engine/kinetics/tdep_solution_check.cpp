@@ -1,7 +1,7 @@
 #include "engine/kinetics/tdep_solution_check.h"
 
-#include "engine/driver/engine_status_channel.h"
-#include "engine/driver/run_state.h"
+#include "engine/runtime/engine_status_channel.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/one_based.h"
 
@@ -57,7 +57,7 @@ void write_warning_to_log(double t0, std::int32_t level, double population_a, do
 void check_tdep_popul_solution(const double& t0, const std::int32_t& n, const double* yA, const double* yB) {
     const std::int32_t level = worst_disagreeing_level(n, yA, yB);
     if (level == 0 || !run_switches().tdep_populations) return;
-    std::int32_t& warnings = engine_warning_counts[tdep_solver_warning_slot];
+    std::int32_t& warnings = run_state().engine_warning_counts[tdep_solver_warning_slot];
     if (warnings >= max_tdep_solver_warnings) return;
     ++warnings;
     write_warning_to_log(t0, level, yA[level - 1], yB[level - 1]);

@@ -1,10 +1,10 @@
 #include "engine/kinetics/zone_composition.h"
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/store_service_standins.h"
+#include "engine/runtime/output_files.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
+#include "engine/state/module_opacity_tables.h"
 #include "engine/state/module_plasma.h"
 #include "engine/state/numeric_utils.h"
 
@@ -16,7 +16,7 @@ namespace fortran = didevod::fortran;
 namespace {
 
 // The table exists and its point counts fit its axes and values.
-bool table_is_usable(const eos_zbar_tables_type& t, const opacity_table_values_type& v, std::int32_t table)
+bool table_is_usable(const eos_zbar_tables_type& t, const module_opacity_tables& v, std::int32_t table)
 {
     if (table < 1 || !t.ztab.allocated() || !t.ttbeos.allocated() || !t.dtbeos.allocated()) return false;
     if (table > t.ztab.extent(3) || table > t.ttbeos.extent(2) || table > t.dtbeos.extent(2)) return false;
@@ -37,12 +37,12 @@ eos_zbar_tables_type& eos_zbar_tables()
     return tables;
 }
 
-std::int32_t num_tabular_materials() { return opacity_table_values().num_opacity_tables; }
-std::int32_t num_table_freq_groups() { return opacity_table_values().num_reference_groups; }
+std::int32_t num_tabular_materials() { return opacity_tables_module().num_opacity_tables; }
+std::int32_t num_table_freq_groups() { return opacity_tables_module().num_reference_groups; }
 
 std::int32_t tabular_table_of(std::int32_t material)
 {
-    const engine_array<std::int32_t, 1>& ids = opacity_table_values().tabular_opac_table_id;
+    const engine_array<std::int32_t, 1>& ids = opacity_tables_module().tabular_opac_table_id;
     return ids.allocated() && material <= ids.extent(1) ? ids(material) : 0;
 }
 
@@ -100,7 +100,7 @@ void lookup_zbar(const double& te, const double& n, const std::int32_t& table, d
                            "Exception thrown in -lookup_zbar-:  temperature or density is not a positive number");
         return;
     }
-    const opacity_table_values_type& v = opacity_table_values();
+    const module_opacity_tables& v = opacity_tables_module();
     if (!table_is_usable(t, v, table)) {
         raise_engine_error(engine_error_code_exception, "Exception thrown in -lookup_zbar-:  no such table");
         return;

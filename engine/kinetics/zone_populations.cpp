@@ -1,14 +1,14 @@
 #include "engine/kinetics/zone_populations.h"
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/stored_run_input.h"
 #include "engine/kinetics/continuum_lowering.h"
 #include "engine/kinetics/ion_stage_populations.h"
 #include "engine/kinetics/lte_populations.h"
 #include "engine/kinetics/population_solvers.h"
+#include "engine/kinetics/population_stores.h"
 #include "engine/kinetics/zone_composition.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
@@ -100,10 +100,11 @@ bool load_zone(std::int32_t zone, std::string_view routine, zone_state& z)
 // Column of the zone in the local store; false (with the error) when absent.
 bool local_store_column(std::int32_t zone, std::int32_t& column)
 {
-    const population_stores_type& s = population_stores();
-    const bool indexed = intersected_zone_index_reverse.allocated() && zone <= intersected_zone_index_reverse.extent(1);
-    column = indexed ? intersected_zone_index_reverse(zone) : 0;
-    if (column >= 1 && column <= num_intersected_zones && s.stored_local_pop.allocated() &&
+    const module_population_stores& s = population_stores_module();
+    const bool indexed = run_state().intersected_zone_index_reverse.allocated() &&
+                         zone <= run_state().intersected_zone_index_reverse.extent(1);
+    column = indexed ? run_state().intersected_zone_index_reverse(zone) : 0;
+    if (column >= 1 && column <= run_state().num_intersected_zones && s.stored_local_pop.allocated() &&
         column <= s.stored_local_pop.extent(2) && s.stored_local_e_dens.allocated() &&
         column <= s.stored_local_e_dens.extent(1))
         return true;
@@ -113,10 +114,10 @@ bool local_store_column(std::int32_t zone, std::int32_t& column)
 
 bool dca_store_column(std::int32_t zone, std::int32_t& column)
 {
-    const population_stores_type& s = population_stores();
-    const engine_array<std::int32_t, 1>& index = nonlocal_zone_maps().dca_zone_index;
+    const module_population_stores& s = population_stores_module();
+    const engine_array<std::int32_t, 1>& index = population_stores_module().dca_zone_index;
     column = index.allocated() && zone <= index.extent(1) ? index(zone) : 0;
-    if (column >= 1 && column <= num_dca_zones && s.dca_zone_populs.allocated() &&
+    if (column >= 1 && column <= run_state().num_dca_zones && s.dca_zone_populs.allocated() &&
         column <= s.dca_zone_populs.extent(2))
         return true;
     raise_not_in_store(zone);
@@ -133,8 +134,8 @@ bool copy_local_store(std::int32_t zone, double& ne, double* populations)
 {
     std::int32_t column = 0;
     if (!local_store_column(zone, column)) return false;
-    copy_column(population_stores().stored_local_pop, column, populations);
-    ne = population_stores().stored_local_e_dens(column);
+    copy_column(population_stores_module().stored_local_pop, column, populations);
+    ne = population_stores_module().stored_local_e_dens(column);
     return true;
 }
 
@@ -142,7 +143,7 @@ bool copy_dca_store(std::int32_t zone, const zone_state& z, double& ne, double* 
 {
     std::int32_t column = 0;
     if (!dca_store_column(zone, column)) return false;
-    copy_column(population_stores().dca_zone_populs, column, populations);
+    copy_column(population_stores_module().dca_zone_populs, column, populations);
     engine_array<double, 2> stages;
     sum_ion_stage_populs(populations, z.te, z.n_dca, z.ne_tab, z.fractions.data(), stages, ne);
     return !engine_error_state.error_flag;
@@ -152,7 +153,7 @@ bool copy_dca_store(std::int32_t zone, const zone_state& z, double& ne, double* 
 // ones, or LTE with the zone's own continuum lowering.
 bool starting_populations(std::int32_t zone, const zone_state& z, std::vector<double>& initial)
 {
-    if (local_pops_computed) {
+    if (run_state().local_pops_computed) {
         double unused_ne = 0.0;
         return copy_local_store(zone, unused_ne, initial.data());
     }
@@ -164,19 +165,21 @@ bool starting_populations(std::int32_t zone, const zone_state& z, std::vector<do
 
 bool time_dependent_populations(std::int32_t zone, const zone_state& z, double& ne, double* populations)
 {
-    const std::int32_t intervals = num_tdep_pop_times;
-    if (intervals < 1 || !tdep_pop_simulation_time.allocated() || tdep_pop_simulation_time.extent(1) < intervals + 1) {
+    const std::int32_t intervals = run_state().num_tdep_pop_times;
+    if (intervals < 1 || !run_state().tdep_pop_simulation_time.allocated() ||
+        run_state().tdep_pop_simulation_time.extent(1) < intervals + 1) {
         raise_with_value(engine_error_code_phase, " Bad value for <num_tdep_pop_sim_times>:  ", intervals, 8, "   ",
                          driver_name);
         return false;
     }
-    if (local_pops_ready) return copy_local_store(zone, ne, populations);
+    if (run_state().local_pops_ready) return copy_local_store(zone, ne, populations);
     const std::size_t groups = static_cast<std::size_t>(std::max<std::int32_t>(atomic_module().num_levels, 1));
     std::vector<double> initial(groups, 0.0);
     if (!starting_populations(zone, z, initial)) return false;
     for (std::int32_t t = 1; t <= intervals; ++t) {
-        get_populations_local(zone, tdep_pop_simulation_time(t), tdep_pop_simulation_time(t + 1), z.te, z.ti, z.n_dca,
-                              z.n_all, z.fractions.data(), z.ne_tab, initial.data(), populations, ne);
+        get_populations_local(zone, run_state().tdep_pop_simulation_time(t),
+                              run_state().tdep_pop_simulation_time(t + 1), z.te, z.ti, z.n_dca, z.n_all,
+                              z.fractions.data(), z.ne_tab, initial.data(), populations, ne);
         if (engine_error_state.error_flag) return false;
         std::copy_n(populations, groups, initial.begin());
     }
@@ -188,8 +191,9 @@ bool modelled_populations(std::int32_t zone, const zone_state& z, double& ne, do
     if (run_switches().nonlocal_dca_population_model == 1) return copy_dca_store(zone, z, ne, populations);
     const std::int32_t method = run_switches().popul_soln_method;
     if (method == 1 || kinetics_settings().dca_population_model == 0) {
-        if (local_pops_ready) return copy_local_store(zone, ne, populations);
-        const std::vector<double> initial(static_cast<std::size_t>(std::max<std::int32_t>(atomic_module().num_levels, 1)), 0.0);
+        if (run_state().local_pops_ready) return copy_local_store(zone, ne, populations);
+        const std::vector<double> initial(
+            static_cast<std::size_t>(std::max<std::int32_t>(atomic_module().num_levels, 1)), 0.0);
         get_populations_local(zone, 0.0, 0.0, z.te, z.ti, z.n_dca, z.n_all, z.fractions.data(), z.ne_tab,
                               initial.data(), populations, ne);
         return !engine_error_state.error_flag;

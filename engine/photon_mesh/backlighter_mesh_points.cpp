@@ -1,11 +1,10 @@
 // Photon energies that resolve the backlighter's spectrum in the spectral
 // grid.
 
-#include "engine/driver/los_services.h"
-#include "engine/driver/stored_run_input.h"
-#include "engine/photon_mesh/mesh_services.h"
+#include "engine/photon_mesh/mesh_point_sources.h"
 #include "engine/photon_mesh/mesh_storage.h"
-#include "engine/radtrans/nonlocal_transport.h"
+#include "engine/runtime/error_messages.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/interpolation.h"
 
@@ -28,12 +27,18 @@ constexpr const char* tables_too_short =
 constexpr const char* too_many_energies =
     "FATAL ERROR:  Too many backlighter photon energies.   [Exception thrown in -get_backlighter_hv_mesh_pts-]";
 
-file_backlighter_reader installed_reader = nullptr;
+void unconnected_file_reader(const double& /*time*/, std::int32_t& count, double* /*energies*/)
+{
+    count = 0;
+    raise_not_connected("get_file_backlighter_hv");
+}
+
+file_backlighter_reader installed_reader = &unconnected_file_reader;
 
 bool in_grid_range(double hv)
 {
-    const detector_values_type& d = detector_values();
-    return d.min_photon_energy <= hv && hv <= d.max_photon_energy;
+    const spectral_settings_type& s = spectral_settings();
+    return s.min_photon_energy <= hv && hv <= s.max_photon_energy;
 }
 
 double band_edge_at(const engine_array<double, 1>& edge, const double& time)
@@ -65,7 +70,7 @@ void file_points(const double& time, std::int32_t& count, double* energies)
 {
     std::vector<double> file_energies(max_backlighter_mesh_points, 0.0);
     std::int32_t n = 0;
-    (installed_reader != nullptr ? installed_reader : get_file_backlighter_hv)(time, n, file_energies.data());
+    installed_reader(time, n, file_energies.data());
     count = 0;
     if (engine_error_state.error_flag || n <= 0) return;
     if (n > max_backlighter_mesh_points - 2) {
@@ -82,7 +87,10 @@ void file_points(const double& time, std::int32_t& count, double* energies)
 
 }  // namespace
 
-void set_file_backlighter_reader(file_backlighter_reader reader) { installed_reader = reader; }
+void set_file_backlighter_reader(file_backlighter_reader reader)
+{
+    installed_reader = reader != nullptr ? reader : &unconnected_file_reader;
+}
 
 void get_backlighter_hv_mesh_pts(const double& time, std::int32_t& count, double* energies)
 {

@@ -6,6 +6,7 @@
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_photon_grid.h"
+#include "engine/state/module_registry.h"
 #include "engine/state/numeric_utils.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ struct window_scan {
     std::int32_t best_priority = 0;
 };
 
-void visit(const meshhv_lm_storage& m, window_scan& scan, std::int32_t q)
+void visit(const module_meshhv_lm& m, window_scan& scan, std::int32_t q)
 {
     const std::int32_t state = m.peg_delete(q);
     if (state == deleted) return;
@@ -39,7 +40,7 @@ void visit(const meshhv_lm_storage& m, window_scan& scan, std::int32_t q)
 
 // Decides candidate P at sorted position ihv from the points within its
 // needed spacing, scanning upwards first, then downwards.
-void decide_candidate(meshhv_lm_storage& m, std::int32_t ihv)
+void decide_candidate(module_meshhv_lm& m, std::int32_t ihv)
 {
     const std::int32_t p = m.iphot_ihv_list(ihv);
     const double e = m.mesh_photen(p);
@@ -67,7 +68,7 @@ void decide_candidate(meshhv_lm_storage& m, std::int32_t ihv)
 
 // Candidates' sorted positions grouped by priority, ascending within each:
 // those of priority p are ihv_idel_list(idel_first(p) .. idel_first(p+1)-1).
-void list_candidates_by_priority(meshhv_lm_storage& m)
+void list_candidates_by_priority(module_meshhv_lm& m)
 {
     const std::int32_t n = m.total_peg_grid_points;
     m.idel_first.fill(0);
@@ -89,9 +90,9 @@ void list_candidates_by_priority(meshhv_lm_storage& m)
 void meshhv_lm_sort_peg()
 {
     constexpr const char* owner = "meshhv_lm_sort_peg";
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     const std::int32_t n = m.total_peg_grid_points;
-    allocate_i4_1d(m.iphot_ihv_list, "iphot_ihv_list", owner, n, 0);
+    run_allocation_routine(__func__);
     if (!engine_error_state.error_flag) allocate_r8_1d(m.photen_aux, "photen_aux", owner, n, 0.0);
     if (engine_error_state.error_flag) return;
     for (std::int32_t k = 1; k <= n; ++k) {
@@ -104,12 +105,10 @@ void meshhv_lm_sort_peg()
 
 void meshhv_lm_init_delete()
 {
-    constexpr const char* owner = "meshhv_lm_init_delete";
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     const std::int32_t n = m.total_peg_grid_points;
     m.total_peg_points_deleted = 0;
-    allocate_i4_1d(m.ipriority, "ipriority", owner, n, 0);
-    if (!engine_error_state.error_flag) allocate_i4_1d(m.peg_delete, "peg_delete", owner, n, 0);
+    run_allocation_routine(__func__);
     if (engine_error_state.error_flag) return;
     m.max_ipriority = 0;
     for (std::int32_t p = 1; p <= n; ++p) {
@@ -117,8 +116,7 @@ void meshhv_lm_init_delete()
         m.peg_delete(p) = m.dhv_needed(p) > 0.0 ? candidate : kept;
         m.max_ipriority = std::max(m.max_ipriority, m.ipriority(p));
     }
-    allocate_i4_1d(m.ihv_idel_list, "ihv_idel_list", owner, n, 0);
-    if (!engine_error_state.error_flag) allocate_i4_1d(m.idel_first, "idel_first", owner, m.max_ipriority + 1, 0);
+    run_allocation_routine("alloc_deletion_lists");
     if (engine_error_state.error_flag) return;
     list_candidates_by_priority(m);
 
@@ -138,7 +136,7 @@ void meshhv_lm_init_delete()
 void meshhv_lm_final_peg()
 {
     constexpr const char* owner = "meshhv_lm_final_peg";
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     allocate_r8_1d(m.photen_aux, "photen_aux", owner, m.total_peg_points_after, 0.0);
     if (engine_error_state.error_flag) return;
     std::int32_t count = 0;

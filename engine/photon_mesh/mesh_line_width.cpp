@@ -3,7 +3,7 @@
 
 #include "engine/kinetics/gas_minimum_conditions.h"
 #include "engine/kinetics/line_widths.h"
-#include "engine/photon_mesh/mesh_services.h"
+#include "engine/photon_mesh/mesh_point_sources.h"
 
 namespace {
 constexpr double sqrt_ln2 = 0.8325549960136414;  // single-precision constant widened

@@ -1,14 +1,14 @@
 // Lines and edges that the photon-energy grid resolves, sorted per species
 // and grouped into typed mergers.
 
-#include "engine/driver/active_counts.h"
 #include "engine/photon_mesh/mesh_phases.h"
-#include "engine/photon_mesh/mesh_services.h"
+#include "engine/photon_mesh/mesh_point_sources.h"
 #include "engine/photon_mesh/mesh_storage.h"
-#include "engine/state/engine_allocation.h"
+#include "engine/runtime/active_counts.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
+#include "engine/state/module_registry.h"
 #include "engine/state/numeric_utils.h"
 
 #include <algorithm>
@@ -26,11 +26,11 @@ std::int32_t species_of(std::int32_t itrans)
     return atomic_module().kgas(atrans_module().llower(itrans));
 }
 
-bool in_mesh_range(const meshhv_lm_storage& m, double hv) { return m.mesh_hvmin <= hv && hv <= m.mesh_hvmax; }
+bool in_mesh_range(const module_meshhv_lm& m, double hv) { return m.mesh_hvmin <= hv && hv <= m.mesh_hvmax; }
 
 // Transitions of every species in index order, counted then placed, so
 // that each later pass visits only the species' own transitions.
-void bucket_transitions_by_species(meshhv_lm_storage& m, std::int32_t ntrans)
+void bucket_transitions_by_species(module_meshhv_lm& m, std::int32_t ntrans)
 {
     std::vector<std::int32_t> per_species(static_cast<std::size_t>(m.natoms) + 2, 0);
     for (std::int32_t it = 1; it <= ntrans; ++it) {
@@ -50,13 +50,13 @@ void bucket_transitions_by_species(meshhv_lm_storage& m, std::int32_t ntrans)
 }
 
 template <class Visit>
-void for_species_transitions(const meshhv_lm_storage& m, std::int32_t iatom, Visit visit)
+void for_species_transitions(const module_meshhv_lm& m, std::int32_t iatom, Visit visit)
 {
     for (std::int32_t k = m.species_trans_first(iatom); k < m.species_trans_first(iatom + 1); ++k)
         visit(m.species_trans(k));
 }
 
-bool stage_populated(const meshhv_lm_storage& m, std::int32_t level)
+bool stage_populated(const module_meshhv_lm& m, std::int32_t level)
 {
     const module_atomic& a = atomic_module();
     return a.max_iz_fraction(a.kgas(level), a.ionstg(level)) >= m.mesh_min_iz_frac;
@@ -74,7 +74,7 @@ void sort_species_list(engine_array<std::int32_t, 2>& list, std::int32_t iatom, 
     for (std::int32_t k = 1; k <= n; ++k) list(iatom, k) = itrans_aux[static_cast<std::size_t>(k - 1)];
 }
 
-bool lines_merge(const meshhv_lm_storage& m, std::int32_t iatom, std::int32_t iline)
+bool lines_merge(const module_meshhv_lm& m, std::int32_t iatom, std::int32_t iline)
 {
     const std::int32_t a = m.itrans_line_list_atom(iatom, iline - 1);
     const std::int32_t b = m.itrans_line_list_atom(iatom, iline);
@@ -82,7 +82,7 @@ bool lines_merge(const meshhv_lm_storage& m, std::int32_t iatom, std::int32_t il
     return separation <= 4.0 * m.mesh_hwhm(a) && separation <= 4.0 * m.mesh_hwhm(b);
 }
 
-bool edges_merge(const meshhv_lm_storage& m, std::int32_t iatom, std::int32_t iedge)
+bool edges_merge(const module_meshhv_lm& m, std::int32_t iatom, std::int32_t iedge)
 {
     const std::int32_t a = m.itrans_edge_list_atom(iatom, iedge - 1);
     const std::int32_t b = m.itrans_edge_list_atom(iatom, iedge);
@@ -93,7 +93,7 @@ bool edges_merge(const meshhv_lm_storage& m, std::int32_t iatom, std::int32_t ie
 
 void meshhv_lm_init_trans()
 {
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     const module_atrans& t = atrans_module();
     m.mesh_maxval_max_lstr_abs_atom.fill(0.0);
     m.mesh_maxval_max_lstr_emis_atom.fill(0.0);
@@ -117,7 +117,7 @@ void meshhv_lm_init_trans()
 
 bool meshhv_lm_line_selected(std::int32_t itrans)
 {
-    const meshhv_lm_storage& m = mesh_storage();
+    const module_meshhv_lm& m = meshhv_lm_module();
     const module_atrans& t = atrans_module();
     if (!is_line(t.ittype(itrans)) || !in_mesh_range(m, m.mesh_etrans(itrans))) return false;
     if (!m.spectral) return t.oscstr(itrans) >= m.mesh_min_osc_str;
@@ -131,7 +131,7 @@ bool meshhv_lm_line_selected(std::int32_t itrans)
 
 bool meshhv_lm_edge_selected(std::int32_t itrans)
 {
-    const meshhv_lm_storage& m = mesh_storage();
+    const module_meshhv_lm& m = meshhv_lm_module();
     const module_atrans& t = atrans_module();
     if (!is_edge(t.ittype(itrans)) || !in_mesh_range(m, m.mesh_etrans(itrans))) return false;
     return stage_populated(m, t.llower(itrans)) || stage_populated(m, t.lupper(itrans));
@@ -139,8 +139,7 @@ bool meshhv_lm_edge_selected(std::int32_t itrans)
 
 void meshhv_lm_init_line_edge()
 {
-    constexpr const char* owner = "meshhv_lm_init_line_edge";
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     m.num_lines_atom.fill(0);
     m.num_edges_atom.fill(0);
     for (std::int32_t iatom = 1; iatom <= m.natoms; ++iatom) {
@@ -151,9 +150,7 @@ void meshhv_lm_init_line_edge()
     }
     m.max_lines_atom = *std::max_element(m.num_lines_atom.begin(), m.num_lines_atom.end());
     m.max_edges_atom = *std::max_element(m.num_edges_atom.begin(), m.num_edges_atom.end());
-    allocate_i4_2d(m.itrans_line_list_atom, "itrans_line_list_atom", owner, m.natoms, std::max(1, m.max_lines_atom), 0);
-    if (engine_error_state.error_flag) return;
-    allocate_i4_2d(m.itrans_edge_list_atom, "itrans_edge_list_atom", owner, m.natoms, std::max(1, m.max_edges_atom), 0);
+    run_allocation_routine(__func__);
     if (engine_error_state.error_flag) return;
     for (std::int32_t iatom = 1; iatom <= m.natoms; ++iatom) {
         std::int32_t iline = 0;
@@ -175,7 +172,7 @@ void meshhv_lm_init_line_edge()
 
 void meshhv_lm_sort_line_edge()
 {
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     const std::size_t longest = static_cast<std::size_t>(std::max({1, m.max_lines_atom, m.max_edges_atom}));
     std::vector<double> energy_aux(longest);
     std::vector<std::int32_t> itrans_aux(longest);
@@ -187,8 +184,7 @@ void meshhv_lm_sort_line_edge()
 
 void meshhv_lm_init_mergers()
 {
-    constexpr const char* owner = "meshhv_lm_init_mergers";
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     for (std::int32_t iatom = 1; iatom <= m.natoms; ++iatom) {
         std::int32_t lmergers = 0;
         for (std::int32_t iline = 1; iline <= m.num_lines_atom(iatom); ++iline)
@@ -201,13 +197,7 @@ void meshhv_lm_init_mergers()
     }
     m.max_lmergers_atom = *std::max_element(m.num_lmergers_atom.begin(), m.num_lmergers_atom.end());
     m.max_emergers_atom = *std::max_element(m.num_emergers_atom.begin(), m.num_emergers_atom.end());
-    const std::int32_t lcols = std::max(1, m.max_lmergers_atom);
-    const std::int32_t ecols = std::max(1, m.max_emergers_atom);
-    allocate_i4_2d(m.iline_merger_first, "iline_merger_first", owner, m.natoms, lcols, 0);
-    if (!engine_error_state.error_flag) allocate_i4_2d(m.iline_merger_last, "iline_merger_last", owner, m.natoms, lcols, 0);
-    if (!engine_error_state.error_flag) allocate_i4_2d(m.iedge_merger_first, "iedge_merger_first", owner, m.natoms, ecols, 0);
-    if (!engine_error_state.error_flag) allocate_i4_2d(m.iedge_merger_last, "iedge_merger_last", owner, m.natoms, ecols, 0);
-    if (!engine_error_state.error_flag) allocate_r8_2d(m.hwhm_lmerger_min, "hwhm_lmerger_min", owner, m.natoms, lcols, 0.0);
+    run_allocation_routine(__func__);
     if (engine_error_state.error_flag) return;
 
     for (std::int32_t iatom = 1; iatom <= m.natoms; ++iatom) {
@@ -246,11 +236,8 @@ void meshhv_lm_init_mergers()
 
 void meshhv_lm_type_mergers()
 {
-    constexpr const char* owner = "meshhv_lm_type_mergers";
-    meshhv_lm_storage& m = mesh_storage();
-    allocate_i4_2d(m.line_merger_type, "line_merger_type", owner, m.natoms, std::max(1, m.max_lmergers_atom), 0);
-    if (!engine_error_state.error_flag)
-        allocate_i4_2d(m.edge_merger_type, "edge_merger_type", owner, m.natoms, std::max(1, m.max_emergers_atom), 0);
+    module_meshhv_lm& m = meshhv_lm_module();
+    run_allocation_routine(__func__);
     if (engine_error_state.error_flag) return;
     for (std::int32_t iatom = 1; iatom <= m.natoms; ++iatom) {
         for (std::int32_t im = 1; im <= m.num_lmergers_atom(iatom); ++im) {

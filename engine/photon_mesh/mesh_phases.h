@@ -1,6 +1,6 @@
 #pragma once
 // The phases of one build of the photon-energy mesh, in calling order.
-// Each works on mesh_storage() and reports failure through the engine
+// Each works on meshhv_lm_module() and reports failure through the engine
 // error state, which the caller tests after every call.
 //
 // Lines, edges and mergers (run once per build, then at every attempt):

@@ -1,10 +1,10 @@
 // Points around the line and edge mergers, and the points that come from
 // no merger.
 
-#include "engine/driver/stored_run_input.h"
 #include "engine/photon_mesh/mesh_phases.h"
 #include "engine/photon_mesh/mesh_point_kinds.h"
 #include "engine/photon_mesh/mesh_storage.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_photon_grid.h"
 
@@ -22,7 +22,7 @@ using add_point_routine = void (*)(const std::int32_t&, const std::int32_t&, con
 // reached: mesh_grid_too_large, or an engine error).
 class point_placer {
 public:
-    explicit point_placer(meshhv_lm_storage& m) : m_(m) {}
+    explicit point_placer(module_meshhv_lm& m) : m_(m) {}
     bool add(add_point_routine routine, std::int32_t type, double hv, double dhv)
     {
         if (iphot_ + 1 > max_photon_energies) {
@@ -36,7 +36,7 @@ public:
     std::int32_t count() const { return iphot_; }
 
 private:
-    meshhv_lm_storage& m_;
+    module_meshhv_lm& m_;
     std::int32_t iphot_ = 0;
 };
 
@@ -51,7 +51,7 @@ struct line_merger {
 };
 
 // Spacing a profile point at offset position j needs.
-double profile_spacing(const meshhv_lm_storage& m, std::int32_t j, double width)
+double profile_spacing(const module_meshhv_lm& m, std::int32_t j, double width)
 {
     const auto x = [&](std::int32_t k) { return m.mesh_xfreq(k); };
     const double step = j == m.mesh_nfline ? x(j) - x(j - 1) : std::min(x(j + 1) - x(j), x(j) - x(j - 1));
@@ -60,7 +60,7 @@ double profile_spacing(const meshhv_lm_storage& m, std::int32_t j, double width)
     return dhv;
 }
 
-bool place_wings(const meshhv_lm_storage& m, point_placer& placer, const line_merger& lm)
+bool place_wings(const module_meshhv_lm& m, point_placer& placer, const line_merger& lm)
 {
     const double e_first = m.mesh_etrans(lm.first_trans);
     const double e_last = m.mesh_etrans(lm.last_trans);
@@ -83,7 +83,7 @@ bool place_wings(const meshhv_lm_storage& m, point_placer& placer, const line_me
 
 // Position of the first line after position a whose energy lies more than
 // 0.2 W_min above line a's, or 0.
-std::int32_t next_resolved_line(const meshhv_lm_storage& m, const line_merger& lm, std::int32_t a)
+std::int32_t next_resolved_line(const module_meshhv_lm& m, const line_merger& lm, std::int32_t a)
 {
     const double e_a = m.mesh_etrans(m.itrans_line_list_atom(lm.iatom, a));
     for (std::int32_t b = a + 1; b <= lm.last_pos; ++b)
@@ -92,7 +92,7 @@ std::int32_t next_resolved_line(const meshhv_lm_storage& m, const line_merger& l
     return 0;
 }
 
-bool place_line_sequence(const meshhv_lm_storage& m, point_placer& placer, const line_merger& lm, std::int32_t ncore)
+bool place_line_sequence(const module_meshhv_lm& m, point_placer& placer, const line_merger& lm, std::int32_t ncore)
 {
     const std::int32_t mid = ncore / 2 + 1;
     for (std::int32_t a = lm.first_pos; a != 0;) {
@@ -110,7 +110,7 @@ bool place_line_sequence(const meshhv_lm_storage& m, point_placer& placer, const
     return true;
 }
 
-bool place_uta(const meshhv_lm_storage& m, point_placer& placer, const line_merger& lm)
+bool place_uta(const module_meshhv_lm& m, point_placer& placer, const line_merger& lm)
 {
     for (std::int32_t a = lm.first_pos; a != 0;) {
         const double e_a = m.mesh_etrans(m.itrans_line_list_atom(lm.iatom, a));
@@ -125,7 +125,7 @@ bool place_uta(const meshhv_lm_storage& m, point_placer& placer, const line_merg
     return true;
 }
 
-bool place_line_merger(const meshhv_lm_storage& m, point_placer& placer, const line_merger& lm, std::int32_t ncore)
+bool place_line_merger(const module_meshhv_lm& m, point_placer& placer, const line_merger& lm, std::int32_t ncore)
 {
     if (!place_wings(m, placer, lm)) return false;
     switch (lm.type) {
@@ -144,7 +144,7 @@ bool place_line_merger(const meshhv_lm_storage& m, point_placer& placer, const l
     }
 }
 
-bool place_edge_merger(const meshhv_lm_storage& m, point_placer& placer, std::int32_t type, double e_lo, double e_hi)
+bool place_edge_merger(const module_meshhv_lm& m, point_placer& placer, std::int32_t type, double e_lo, double e_hi)
 {
     if (!placer.add(meshhv_lm_add_em_boundary_point, type, e_hi, 0.0)) return false;
     if (2.0 * e_hi > e_hi) {
@@ -166,7 +166,7 @@ bool place_edge_merger(const meshhv_lm_storage& m, point_placer& placer, std::in
     return true;
 }
 
-void reset_points(meshhv_lm_storage& m)
+void reset_points(module_meshhv_lm& m)
 {
     m.mesh_photen.target()->fill(0.0);
     m.itag_points.fill(0);
@@ -181,7 +181,7 @@ void reset_points(meshhv_lm_storage& m)
 
 void meshhv_lm_init_peg()
 {
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     reset_points(m);
     point_placer placer(m);
     const std::int32_t ncore = std::max(3, m.mesh_nfcore % 2 == 1 ? m.mesh_nfcore : m.mesh_nfcore + 1);
@@ -211,7 +211,7 @@ void meshhv_lm_init_peg()
 
 void meshhv_lm_add_pretrans()
 {
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     std::int32_t iphot = m.total_merger_grid_points;
     const auto append = [&](double hv, std::int32_t tag) {
         ++iphot;

@@ -11,7 +11,7 @@ enum class merger_family { line, edge };
 
 void store_point(merger_family family, std::int32_t iphot, double hv, double dhv)
 {
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     m.mesh_photen(iphot) = hv;
     m.dhv_needed(iphot) = dhv;
     ++(family == merger_family::line ? m.total_lm_grid_points : m.total_em_grid_points);
@@ -28,7 +28,7 @@ void tag_point(const char* routine, const tag_row& tags, std::int32_t type, std:
                            std::string("Exception thrown in -") + routine + "-:  case default reached without default");
         return;
     }
-    mesh_storage().itag_points(iphot) = tags[type - 1];
+    meshhv_lm_module().itag_points(iphot) = tags[type - 1];
 }
 
 void add_point(merger_family family, const char* routine, const tag_row& tags, std::int32_t type,

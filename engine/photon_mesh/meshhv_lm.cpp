@@ -2,15 +2,14 @@
 // the attempts with a rising strength threshold, integration weights and
 // the opacity-group range.
 
-#include "engine/driver/los_services.h"
-#include "engine/driver/stored_run_input.h"
-#include "engine/driver/store_service_standins.h"
-#include "engine/driver/timers.h"
 #include "engine/photon_mesh/mesh_phases.h"
-#include "engine/photon_mesh/mesh_services.h"
+#include "engine/photon_mesh/mesh_point_sources.h"
 #include "engine/photon_mesh/mesh_storage.h"
 #include "engine/photon_mesh/photon_mesh.h"
+#include "engine/runtime/stored_run_input.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_opacity_tables.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_radbc.h"
 
@@ -51,14 +50,14 @@ void fail(const char* what)
     raise_engine_error(engine_error_code_exception, std::string("Exception thrown in -meshhv_lm-:  ") + what);
 }
 
-void set_grid_parameters(meshhv_lm_storage& m)
+void set_grid_parameters(module_meshhv_lm& m)
 {
     module_photon_grid& g = photon_grid_module();
     m.spectral = mesh_for_spectrum;
     if (m.spectral) {
         const spectral_settings_type& s = spectral_settings();
-        m.mesh_hvmin = detector_values().min_photon_energy;
-        m.mesh_hvmax = detector_values().max_photon_energy;
+        m.mesh_hvmin = spectral_settings().min_photon_energy;
+        m.mesh_hvmax = spectral_settings().max_photon_energy;
         m.mesh_nfrqff = s.num_pts_continuum;
         m.mesh_nfline = s.num_pts_per_line;
         m.mesh_nfcore = s.num_pts_line_core;
@@ -87,7 +86,7 @@ void set_grid_parameters(meshhv_lm_storage& m)
 
 // The settings index fixed arrays and divide by counts: refuse what would
 // not fit before any point is placed.
-bool settings_valid(const meshhv_lm_storage& m)
+bool settings_valid(const module_meshhv_lm& m)
 {
     if (!m.mesh_photen.allocated() || !m.mesh_intgr_wt.allocated() || !m.mesh_xfreq.allocated())
         fail("photon-energy grid not allocated");
@@ -127,7 +126,7 @@ bool uses_backlighter_points()
 }
 
 // Points that come from no merger; false on an error.
-bool count_points_outside_mergers(meshhv_lm_storage& m, const double& time)
+bool count_points_outside_mergers(module_meshhv_lm& m, const double& time)
 {
     m.num_mesh_backlighter_photen = 0;
     m.num_mesh_response_fn_photen = 0;
@@ -151,7 +150,7 @@ bool count_points_outside_mergers(meshhv_lm_storage& m, const double& time)
 
 // One attempt: true when it produced a grid that fits, false when the
 // threshold was raised (or an error raised).
-bool attempt_fits(meshhv_lm_storage& m)
+bool attempt_fits(module_meshhv_lm& m)
 {
     for (void (*phase)() : {meshhv_lm_init_line_edge, meshhv_lm_sort_line_edge, meshhv_lm_init_mergers,
                             meshhv_lm_type_mergers, meshhv_lm_init_peg}) {
@@ -177,7 +176,7 @@ bool attempt_fits(meshhv_lm_storage& m)
     return !m.mesh_grid_too_large;
 }
 
-void set_integration_weights(meshhv_lm_storage& m, std::int32_t n)
+void set_integration_weights(module_meshhv_lm& m, std::int32_t n)
 {
     for (std::int32_t i = 1; i <= n; ++i) {
         const double upper = std::min(m.mesh_hvmax, m.mesh_photen(std::min(i + 1, n)));
@@ -194,7 +193,7 @@ bool opacity_group_range(double hv_first, double hv_last, std::int32_t& first, s
     first = 0;
     last = 0;
     if (groups <= 0) return true;
-    const engine_array<double, 1>& bounds = opacity_table_values().hnu_table_grid;
+    const engine_array<double, 1>& bounds = opacity_tables_module().hnu_table_grid;
     if (groups > max_opacity_groups || bounds.size() < groups + 1) {
         fail("num_mgo_groups does not fit hnu_table_grid");
         return false;
@@ -213,7 +212,7 @@ bool opacity_group_range(double hv_first, double hv_last, std::int32_t& first, s
     return true;
 }
 
-void store_results(const meshhv_lm_storage& m, std::int32_t n, std::int32_t first_group, std::int32_t last_group)
+void store_results(const module_meshhv_lm& m, std::int32_t n, std::int32_t first_group, std::int32_t last_group)
 {
     photon_mesh_results_type& r = photon_mesh_results();
     if (m.spectral) {
@@ -229,7 +228,7 @@ void store_results(const meshhv_lm_storage& m, std::int32_t n, std::int32_t firs
 
 void build_grid(const double& time)
 {
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     alloc_meshhv_lm();
     if (engine_error_state.error_flag) return;
     set_grid_parameters(m);
@@ -259,7 +258,7 @@ void build_grid(const double& time)
 
 void meshhv_lm_raise_min_str()
 {
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     double& threshold = m.spectral ? m.mesh_min_line_str : m.mesh_min_osc_str;
     threshold *= threshold <= fine_threshold_limit ? 10.0 : 2.0;
 }

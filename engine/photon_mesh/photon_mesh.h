@@ -2,17 +2,21 @@
 // The photon-energy mesh: results and the tables it reads that no engine
 // module holds yet.
 //
-// meshhv_lm(time) (declared with the driver's services) builds the
-// spectral grid (mesh_for_spectrum true: photen, photen_intgr_wt,
-// num_photon_energies) or the photo-rate grid (false: rad_rate_phot_energy,
-// rad_rate_phot_en_wt, num_rr_phot_energies) and the range of multigroup
-// opacity groups that the grid touches. Failures are engine errors (9999
+// meshhv_lm(time) builds the spectral grid (mesh_for_spectrum true: photen,
+// photen_intgr_wt, num_photon_energies) or the photo-rate grid (false:
+// rad_rate_phot_energy, rad_rate_phot_en_wt, num_rr_phot_energies) and the
+// range of multigroup opacity groups that the grid touches. Failures are engine errors (9999
 // unless stated); the results then keep their previous values.
 
-#include "engine/driver/photon_mesh_services.h"
 #include "engine/state/engine_array.h"
 
 #include <cstdint>
+
+extern bool mesh_for_spectrum;             // the next mesh is the spectrum's
+extern std::int32_t num_photon_energies;  // points of photen in use
+
+// Builds the photon-energy grid of the step for the simulation time.
+void meshhv_lm(double& time);
 
 struct photon_mesh_results_type {
     std::int32_t spec_grid_min_mgo_group = 0;
@@ -24,7 +28,7 @@ photon_mesh_results_type& photon_mesh_results();
 
 // Detector response functions (function, point; at most 10000 points each)
 // and the number of multigroup opacity groups whose num_mgo_groups + 1
-// boundaries are opacity_table_values().hnu_table_grid. Filled by the
+// boundaries are opacity_tables_module().hnu_table_grid. Filled by the
 // detector set-up and the opacity tables.
 inline constexpr std::int32_t max_resp_fn_points = 10000;
 struct mesh_response_tables_type {

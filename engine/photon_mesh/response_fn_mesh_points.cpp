@@ -66,7 +66,7 @@ void add_resp_fn_hv_pts(std::int32_t n, const double* hv, const double* response
         fail_adding_points();
         return;
     }
-    const meshhv_lm_storage& m = mesh_storage();
+    const module_meshhv_lm& m = meshhv_lm_module();
     const auto in_range = [&](double e) { return m.mesh_hvmin <= e && e <= m.mesh_hvmax; };
     const double below = hv[0] * first_point_below;
     if (in_range(below)) energies[count++] = below;

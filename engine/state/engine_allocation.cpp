@@ -3,6 +3,7 @@
 
 #include "engine/state/engine_allocation.h"
 
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 
@@ -11,11 +12,6 @@
 #include <string>
 
 namespace {
-
-std::string_view without_trailing_blanks(std::string_view text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
 
 // Storage for one array; false, with the array not allocated, on failure.
 // Nothing may throw out of an allocation into the engine.

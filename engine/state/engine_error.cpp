@@ -2,6 +2,7 @@
 
 #include "engine/state/engine_error.h"
 
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/numeric_utils.h"
 
 #include <algorithm>
@@ -38,9 +39,7 @@ void store_normal(char (&buffer)[engine_message_length]) {
 engine_error_record::engine_error_record() { std::memset(error_message, ' ', sizeof error_message); }
 
 std::string_view engine_error_record::trimmed_message() const {
-    std::string_view message(error_message, engine_message_length);
-    const std::size_t last = message.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view() : message.substr(0, last + 1);
+    return without_trailing_blanks(std::string_view(error_message, engine_message_length));
 }
 
 engine_message_record::engine_message_record() { store_normal(text); }

@@ -25,7 +25,7 @@
 #include <span>
 #include <string_view>
 
-enum class allocation_policy { go_on, stop, stop_refill, by_slot, none };
+enum class allocation_policy { go_on, stop, stop_refill, by_slot, in_place, none };
 enum class view_stage { atomic, atrans, collapse };
 
 // The counts of one row evaluated now: whether its condition holds and its

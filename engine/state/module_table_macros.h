@@ -26,6 +26,9 @@
 //                              array kept from an earlier call is filled
 //                              again;
 //                 by_slot      allocated by hand-written slot logic;
+//                 in_place     allocated by the routines that fill it,
+//                              each with the typed helpers and extents
+//                              of its own (routine none);
 //                 none         no routine of the engine allocates it;
 //       condition the array is allocated only when it holds;
 //       release   the routine that releases it, or kept.

@@ -1,3 +1,4 @@
+#include "app/preferences_file.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,8 +40,9 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }
 
 // Batch runs of a copy of the example single-cell workspace, headless, with
-// HOME and TMPDIR in a temporary directory.
-class run_control_batch : public testing::Test {
+// HOME and TMPDIR in a temporary directory. The user has a preferences file,
+// and the environment names existing data directories.
+class RunControlBatch : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -49,6 +51,10 @@ protected:
         workspaceText = ReadFileText(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "single_cell_lte.spw");
         WriteWorkspace(workspaceText);
         fs::permissions(home.path(), fs::perms::owner_all);
+        WriteFileText(home.path() / ".didevodsetuprc", PreferencesFileText(PreferenceSettings(), {}).toStdString());
+        fs::create_directory(home.path() / "tables");
+        variables["VUV_ZOZEVUDATA_DIR"] = QString::fromStdString((example.path() / "atomic_data").string());
+        variables["VUV_KOLMENDATA_DIR"] = QString::fromStdString((home.path() / "tables").string());
     }
 
     void WriteWorkspace(const std::string& text) { WriteFileText(Workspace(), text); }
@@ -60,6 +66,12 @@ protected:
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
+        for (const auto& [name, value] : variables) {
+            if (value.isEmpty())
+                environment.remove(name);
+            else
+                environment.insert(name, value);
+        }
         // As under a queue system: no session runtime directory. The run makes
         // its own private one in the temporary directory and stays quiet.
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
@@ -87,6 +99,8 @@ protected:
     TempDir home;
     TempDir outside;
     std::string workspaceText;
+    // Set for the run; an empty value removes the variable.
+    std::map<QString, QString> variables;
 };
 
 std::string SuccessPattern()
@@ -102,14 +116,17 @@ std::string SuccessPattern()
            "\n"
            "Initializing the spectrum\n"
            "Number of frequency grid points: [0-9]+\n"
+           "Lines of sight are not computed in this build: spectra and images are empty.\n"
            "Computing the image...\n"
            "\n"
            "     1\n"
            "Simulation completed for time index 1\n"
-           "Simulation completed.\n$";
+           "Simulation completed.\n"
+           "Warnings were generated during the simulation.\n"
+           "See the log file\\(s\\) for details.\n$";
 }
 
-TEST_F(run_control_batch, TheExampleRunsToCompletion)
+TEST_F(RunControlBatch, TheExampleRunsToCompletion)
 {
     const Outcome outcome = RunExample();
     EXPECT_EQ(outcome.status, 0);
@@ -139,7 +156,25 @@ TEST_F(run_control_batch, TheExampleRunsToCompletion)
                     .starts_with("#  File format type:   1\n#\nDomain decomposition used:   0"));
 }
 
-TEST_F(run_control_batch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
+// The variables of the data directories are named before the run, which goes
+// on without them; the atomic-model tool is no matter in batch mode.
+TEST_F(RunControlBatch, MissingDataDirectoryVariablesAreNamedFirst)
+{
+    for (const char* name : {"VUV_ZOZEVUDATA_DIR", "VUV_KOLMENDATA_DIR", "VUV_QNK_DIR"})
+        variables[QString::fromLatin1(name)] = QString();
+    const Outcome outcome = RunExample();
+    const std::string warning = "The following environment variables have not been set:\n\n"
+                                "VUV_ZOZEVUDATA_DIR (for the DCA atomic data)\n"
+                                "VUV_KOLMENDATA_DIR (for Rurorediz data)\n";
+    ASSERT_TRUE(outcome.out.starts_with(warning)) << outcome.out;
+    EXPECT_TRUE(QRegularExpression(QString::fromStdString(SuccessPattern()))
+                    .match(QString::fromStdString(outcome.out.substr(warning.size())))
+                    .hasMatch())
+        << outcome.out;
+    EXPECT_EQ(outcome.status, 0);
+}
+
+TEST_F(RunControlBatch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
 {
     WriteFileText(RunDir() / "r1.swc", "old copy");
     WriteFileText(RunDir() / "keep.txt", "mine");
@@ -180,7 +215,7 @@ TEST_F(run_control_batch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
     EXPECT_TRUE(fs::exists(RunDir() / "results" / "t0001" / "r1_0001.log"));
 }
 
-TEST_F(run_control_batch, RefusedStartsCreateNothing)
+TEST_F(RunControlBatch, RefusedStartsCreateNothing)
 {
     const std::string invalid = ": it must be 1 to 63 characters, a single directory name without '/' or '\\', "
                                 "and not '.' or '..'.\n";
@@ -224,7 +259,7 @@ TEST_F(run_control_batch, RefusedStartsCreateNothing)
     }
 }
 
-TEST_F(run_control_batch, RelativeDirectoriesAreTakenFromTheStartingDirectory)
+TEST_F(RunControlBatch, RelativeDirectoriesAreTakenFromTheStartingDirectory)
 {
     fs::create_directory(out.path() / "out");
     const Outcome fromOutput = Run({"-b", "-i", QString::fromStdString(Workspace().string()), "-o", "r1", "-d", "out"},
@@ -238,7 +273,7 @@ TEST_F(run_control_batch, RelativeDirectoriesAreTakenFromTheStartingDirectory)
     EXPECT_TRUE(fs::exists(out.path() / "single_cell_lte" / "results" / "t0001"));
 }
 
-TEST_F(run_control_batch, ARunNameOutsideLatin1NamesTheDirectoryAndTheCopy)
+TEST_F(RunControlBatch, ARunNameOutsideLatin1NamesTheDirectoryAndTheCopy)
 {
     const QString name = QStringLiteral("shot-\u03b1\u4e00");
     const Outcome outcome = Run({"-b", "-i", QString::fromStdString(Workspace().string()), "-o", name, "-d",
@@ -249,7 +284,7 @@ TEST_F(run_control_batch, ARunNameOutsideLatin1NamesTheDirectoryAndTheCopy)
     EXPECT_TRUE(fs::exists(run / "results" / "t0001"));
 }
 
-TEST_F(run_control_batch, AFailingStepLetsTheRunGoOn)
+TEST_F(RunControlBatch, AFailingStepLetsTheRunGoOn)
 {
     WriteWorkspace(Replaced(Replaced(workspaceText, "Number of hydro simulation times    = 1",
                                      "Number of hydro simulation times    = 2"),
@@ -268,7 +303,7 @@ TEST_F(run_control_batch, AFailingStepLetsTheRunGoOn)
     EXPECT_TRUE(outcome.out.ends_with("\nIncomplete timesteps: 1 \n")) << outcome.out;
 }
 
-TEST_F(run_control_batch, AnUnusableTimeDirectoryEndsTheRun)
+TEST_F(RunControlBatch, AnUnusableTimeDirectoryEndsTheRun)
 {
     WriteFileText(RunDir() / "results" / "t0001", "a file in the way");
     const Outcome outcome = RunExample({"-x"});

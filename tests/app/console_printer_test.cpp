@@ -50,7 +50,7 @@ std::vector<Event> PixelCounters(int last)
     return events;
 }
 
-TEST(run_control_printer, EachEventPrintsItsConsoleForm)
+TEST(RunControlPrinter, EachEventPrintsItsConsoleForm)
 {
     const struct {
         const char* name;
@@ -88,7 +88,7 @@ TEST(run_control_printer, EachEventPrintsItsConsoleForm)
         EXPECT_EQ(Print(c.events, 4), c.expected) << c.name;
 }
 
-TEST(run_control_printer, TheSummaryListsWarningsAndEachIncompleteIndexOnce)
+TEST(RunControlPrinter, TheSummaryListsWarningsAndEachIncompleteIndexOnce)
 {
     ConsolePrinter printer;
     Print({Info{31, "Careful", -1}, Control{2, "Timestep Aborted.", 7}}, 7, &printer);

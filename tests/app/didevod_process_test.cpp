@@ -1,3 +1,5 @@
+#include "app/preferences_file.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 #include <QElapsedTimer>
@@ -119,14 +121,19 @@ bool CatchesSignal(qint64 pid, int signal)
     return false;
 }
 
-// The set-up window, closed as a desktop session closes it at logout.
-TEST(shell_process, TheSetUpWindowOpensAndClosesQuietly)
+// The set-up window of a configured user, closed as a desktop session closes
+// it at logout; leaving writes the preferences file.
+TEST(ShellProcess, TheSetUpWindowOpensAndClosesQuietly)
 {
     didevod::test::TempDir home;
     std::filesystem::permissions(home.path(), std::filesystem::perms::owner_all);
+    const std::filesystem::path preferences = home.path() / ".didevodsetuprc";
+    std::ofstream(preferences) << "Format: 0\n[End]\n";  // a file that holds no settings
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
+    for (const char* name : {"VUV_ZOZEVUDATA_DIR", "VUV_KOLMENDATA_DIR", "VUV_QNK_DIR"})
+        environment.insert(QString::fromLatin1(name), QString::fromStdString(home.path().string()));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(home.path().string()));
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -143,6 +150,7 @@ TEST(shell_process, TheSetUpWindowOpensAndClosesQuietly)
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(process.readAllStandardError().toStdString(), "");
     EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
+    EXPECT_EQ(didevod::test::ReadFileText(preferences), PreferencesFileText(PreferenceSettings(), {}).toStdString());
 }
 
 TEST_F(DidevodProcess, ARunNameThatIsNotUtf8IsRefused)

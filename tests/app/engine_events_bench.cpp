@@ -2,9 +2,9 @@
 // stay close to a bare mutex/condition-variable ping-pong between two threads.
 
 #include "app/engine_events.h"
-#include "engine/driver/engine_callbacks.h"
+#include "engine/runtime/engine_callbacks.h"
+#include "tests/app/test_application.h"
 
-#include <QCoreApplication>
 #include <QObject>
 #include <QThread>
 
@@ -17,16 +17,9 @@
 
 namespace {
 
-constexpr int kPixels = 10000;
+using didevod::test::OffscreenTestApplication;
 
-QCoreApplication& BenchApplication()
-{
-    static int argc = 1;
-    static char name[] = "app_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* application = new QCoreApplication(argc, argv);
-    return *application;
-}
+constexpr int kPixels = 10000;
 
 // Handles every event at once, in its own thread.
 class AnsweringReceiver : public QObject {
@@ -36,7 +29,7 @@ public:
 
 void PixelRoundTrip(benchmark::State& state)
 {
-    BenchApplication();
+    OffscreenTestApplication();
     QThread guiStandIn;
     auto* receiver = new AnsweringReceiver;
     receiver->moveToThread(&guiStandIn);

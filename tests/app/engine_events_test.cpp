@@ -1,6 +1,6 @@
 #include "app/engine_events.h"
-#include "engine/driver/engine_callbacks.h"
-#include "engine/driver/engine_status_channel.h"
+#include "engine/runtime/engine_callbacks.h"
+#include "engine/runtime/engine_status_channel.h"
 #include "engine/state/engine_error.h"
 #include "tests/app/test_application.h"
 

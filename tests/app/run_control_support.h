@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPixmap>
 
 #include <atomic>
 #include <cstdio>
@@ -22,21 +23,39 @@
 
 namespace didevod::test {
 
-// The main window as the controller sees it, without a window.
+// The main window as the controller sees it, without a window. A batch
+// host unless told otherwise; an interactive one offers `imagePlane` as its
+// detector image when OpenGL is said to be there.
 class FakeRunHost : public RunControlHost {
 public:
     explicit FakeRunHost(QString appDir = QString()) : appDir_(std::move(appDir)) {}
 
-    bool IsBatch() const override { return true; }
+    bool IsBatch() const override { return batch; }
     QString GetApplicationDir() const override { return appDir_; }
     QString GetWorkspaceDir() const override { return QDir::currentPath(); }
     QString RunStartDirectory() const override { return startDir_; }
     int ReadHydroFile(bool) override { return 0; }
     void ClearHydroFileRead() override {}
-    void ShowStatusMessage(const QString&) override {}
+    void ShowStatusMessage(const QString& text) override { statusMessages.push_back(text); }
     void EndBatch(int status) override { endStatus = status; }
+    const QPixmap& GetApplicationIcon() const override
+    {
+        static const QPixmap icon;  // made once the application exists
+        return icon;
+    }
+    bool IsOpenGLAvailable() const override { return openGL; }
+    void ShowHelpPage(const QString& page) override { helpPages.push_back(page); }
+    ImagePlaneDisplay* MakeImagePlaneDisplay(QWidget* frame) override
+    {
+        return makeImagePlane ? makeImagePlane(frame) : nullptr;
+    }
 
+    bool batch = true;
+    bool openGL = false;
+    std::function<ImagePlaneDisplay*(QWidget*)> makeImagePlane;
     std::optional<int> endStatus;
+    std::vector<QString> statusMessages;
+    std::vector<QString> helpPages;
     QString startDir_ = QDir::currentPath();
 
 private:

@@ -1,17 +1,17 @@
 #include "app/message_helpers.h"
 #include "app/run_input.h"
 #include "app/simulation_thread.h"
-#include "engine/driver/engine_input.h"
-#include "engine/driver/engine_status_channel.h"
-#include "engine/driver/output_files.h"
 #include "engine/driver/run_parameters.h"
-#include "engine/driver/run_state.h"
+#include "engine/runtime/engine_input.h"
+#include "engine/runtime/engine_status_channel.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
-#include "workspace/engine_input_record.h"
 #include "tests/app/run_control_support.h"
 #include "tests/app/scripted_dialogs.h"
+#include "workspace/engine_input_record.h"
 
 #include <QObject>
 
@@ -58,7 +58,7 @@ private:
     std::function<void()> action_;
 };
 
-class run_control : public testing::Test {
+class RunControl : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -103,7 +103,7 @@ protected:
     ProgressController controller{host, engine};
 };
 
-TEST(run_control_names, TimeDirectoriesHaveAtLeastFourDigits)
+TEST(RunControlNames, TimeDirectoriesHaveAtLeastFourDigits)
 {
     const struct {
         int number;
@@ -113,7 +113,7 @@ TEST(run_control_names, TimeDirectoriesHaveAtLeastFourDigits)
         EXPECT_EQ(SimulationThread::TimeDirectoryName(c.number).toStdString(), c.name) << c.number;
 }
 
-TEST_F(run_control, EachTimeIndexRunsInItsOwnDirectoryAndTheRunCompletes)
+TEST_F(RunControl, EachTimeIndexRunsInItsOwnDirectoryAndTheRunCompletes)
 {
     EXPECT_EQ(RunIndices({3, 12}), 0);
     EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init 3", "step 3 in t0003", "step 12 in t0012"}));
@@ -123,7 +123,7 @@ TEST_F(run_control, EachTimeIndexRunsInItsOwnDirectoryAndTheRunCompletes)
     EXPECT_NE(Output().find("Simulation completed.\n"), std::string::npos);
 }
 
-TEST_F(run_control, AnEmptyIndexListPostsOnlyCompletedAndFinished)
+TEST_F(RunControl, AnEmptyIndexListPostsOnlyCompletedAndFinished)
 {
     std::vector<int> kinds;
     struct KindRecorder : QObject {
@@ -146,7 +146,7 @@ TEST_F(run_control, AnEmptyIndexListPostsOnlyCompletedAndFinished)
     EXPECT_EQ(status, 0) << "no step was asked for, none failed";
 }
 
-TEST_F(run_control, AStepOnlyInitialisationFailureGoesOnAndInitialisesAgain)
+TEST_F(RunControl, AStepOnlyInitialisationFailureGoesOnAndInitialisesAgain)
 {
     engine.onInitialize = [](int timeIndex) {
         if (timeIndex != 1)
@@ -164,7 +164,7 @@ TEST_F(run_control, AStepOnlyInitialisationFailureGoesOnAndInitialisesAgain)
     EXPECT_TRUE(output.ends_with("Simulation completed.\nIncomplete timesteps: 1 \n")) << output;
 }
 
-TEST_F(run_control, AWholeRunFailureOfTheInitialisationEndsTheRun)
+TEST_F(RunControl, AWholeRunFailureOfTheInitialisationEndsTheRun)
 {
     engine.onInitialize = [](int timeIndex) {
         PostControlEvent(control_run_aborted, "Exception thrown in -store_workspace_input-", timeIndex);
@@ -175,7 +175,7 @@ TEST_F(run_control, AWholeRunFailureOfTheInitialisationEndsTheRun)
     EXPECT_EQ(Output(), "Exception thrown in -store_workspace_input-\n\nSimulation Aborted.\n");
 }
 
-TEST_F(run_control, MemoryThatRunsOutOutsideTheEngineArraysEndsOnlyItsStep)
+TEST_F(RunControl, MemoryThatRunsOutOutsideTheEngineArraysEndsOnlyItsStep)
 {
     struct Case {
         const char* what;
@@ -217,7 +217,7 @@ TEST_F(run_control, MemoryThatRunsOutOutsideTheEngineArraysEndsOnlyItsStep)
     }
 }
 
-TEST_F(run_control, AThreadThatCannotBeCreatedRefusesTheStart)
+TEST_F(RunControl, AThreadThatCannotBeCreatedRefusesTheStart)
 {
     const SimulationRunInfo info = WriteRunCopy(dir, [](WorkspaceRunParams& params) {
         params.runTimes.hydroTimeIndices = {1};
@@ -243,7 +243,7 @@ TEST_F(run_control, AThreadThatCannotBeCreatedRefusesTheStart)
     EXPECT_EQ(dialogs.Texts(), (std::vector<QString>{QStringLiteral("Unable to start the simulation thread.")}));
 }
 
-TEST_F(run_control, AbortCurrentEndsOnlyTheThirdOfFiveIndices)
+TEST_F(RunControl, AbortCurrentEndsOnlyTheThirdOfFiveIndices)
 {
     engine.onStep = [](int timeIndex) {
         if (timeIndex != 3)
@@ -261,7 +261,7 @@ TEST_F(run_control, AbortCurrentEndsOnlyTheThirdOfFiveIndices)
     EXPECT_NE(Output().find("Simulation completed.\n"), std::string::npos);
 }
 
-TEST_F(run_control, AbortAllStartsNoFurtherIndex)
+TEST_F(RunControl, AbortAllStartsNoFurtherIndex)
 {
     engine.onStep = [](int timeIndex) {
         if (timeIndex != 2)
@@ -278,7 +278,7 @@ TEST_F(run_control, AbortAllStartsNoFurtherIndex)
     EXPECT_NE(output.find("\nSimulation aborted by user.\n"), std::string::npos) << output;
 }
 
-TEST_F(run_control, AnAbortAllThatArrivesAfterTheEnginePolledStillEndsTheRun)
+TEST_F(RunControl, AnAbortAllThatArrivesAfterTheEnginePolledStillEndsTheRun)
 {
     // The step completes although the request is set while it runs.
     InformationTrigger abortAll(4, 1, [this] { controller.AbortAll(); });
@@ -287,7 +287,7 @@ TEST_F(run_control, AnAbortAllThatArrivesAfterTheEnginePolledStillEndsTheRun)
     EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init 1", "step 1 in t0001"}));
 }
 
-TEST_F(run_control, ATimeDependentRunAsksForTheSpectrumWhereItsFlagIsSet)
+TEST_F(RunControl, ATimeDependentRunAsksForTheSpectrumWhereItsFlagIsSet)
 {
     const int status = Run([](WorkspaceRunParams& params) {
         params.simType.collRadModelId = SimTypeRunParams::kTimeDependent;
@@ -303,7 +303,7 @@ TEST_F(run_control, ATimeDependentRunAsksForTheSpectrumWhereItsFlagIsSet)
     EXPECT_EQ(engine.copies.load(), 2) << "the input is copied again for the time-dependent loop";
 }
 
-TEST_F(run_control, StepAbortsAreListedOnceUnderTheIndexBeingRun)
+TEST_F(RunControl, StepAbortsAreListedOnceUnderTheIndexBeingRun)
 {
     engine.onStep = [](int timeIndex) {
         PostInfoMessageInt(4, "Simulation started for time index ", timeIndex);
@@ -320,7 +320,7 @@ TEST_F(run_control, StepAbortsAreListedOnceUnderTheIndexBeingRun)
     EXPECT_TRUE(output.ends_with("Incomplete timesteps: 4 7 \n")) << output;
 }
 
-TEST_F(run_control, AnUnusableTimeDirectoryEndsTheRunWithoutCompletion)
+TEST_F(RunControl, AnUnusableTimeDirectoryEndsTheRunWithoutCompletion)
 {
     const SimulationRunInfo info = WriteRunCopy(dir, [](WorkspaceRunParams& params) {
         params.runTimes.hydroTimeIndices = {1, 2};
@@ -334,14 +334,14 @@ TEST_F(run_control, AnUnusableTimeDirectoryEndsTheRunWithoutCompletion)
     EXPECT_EQ(Output(), "\nUnable to create time directory\n");
 }
 
-TEST_F(run_control, ANegativeTimeIndexOfADamagedCopyIsAnUnusableDirectory)
+TEST_F(RunControl, ANegativeTimeIndexOfADamagedCopyIsAnUnusableDirectory)
 {
     EXPECT_EQ(RunIndices({-3}), 3);
     EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init -3"}));
     EXPECT_EQ(Output(), "\nUnable to create time directory\n");
 }
 
-TEST_F(run_control, ASecondStartIsRefusedUntilTheEndOfTheRunIsHandled)
+TEST_F(RunControl, ASecondStartIsRefusedUntilTheEndOfTheRunIsHandled)
 {
     const SimulationRunInfo info = WriteRunCopy(dir, [](WorkspaceRunParams& params) {
         params.runTimes.hydroTimeIndices = {1};
@@ -357,7 +357,7 @@ TEST_F(run_control, ASecondStartIsRefusedUntilTheEndOfTheRunIsHandled)
     EXPECT_EQ(host.endStatus, 0);
 }
 
-TEST_F(run_control, AnUnreadableCopyStartsNoThread)
+TEST_F(RunControl, AnUnreadableCopyStartsNoThread)
 {
     const SimulationRunInfo info{QStringLiteral("r1"), QStringLiteral("r1.swc"), QStringLiteral("ws.spw"),
                                  QString::fromStdString(dir.path().string())};
@@ -367,7 +367,7 @@ TEST_F(run_control, AnUnreadableCopyStartsNoThread)
     EXPECT_TRUE(engine.Calls().empty());
 }
 
-TEST_F(run_control, ImagePixelWaitsAreAnsweredPromptly)
+TEST_F(RunControl, ImagePixelWaitsAreAnsweredPromptly)
 {
     engine.onStep = [](int timeIndex) {
         for (int pixel = 1; pixel <= 1000; ++pixel)
@@ -379,7 +379,7 @@ TEST_F(run_control, ImagePixelWaitsAreAnsweredPromptly)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
-TEST(run_control_input, LoopCountsOutsideTheRecordStopTheStart)
+TEST(RunControlInput, LoopCountsOutsideTheRecordStopTheStart)
 {
     didevod::test::TestApplication();
     SetNoGuiMode(true);
@@ -404,7 +404,7 @@ TEST(run_control_input, LoopCountsOutsideTheRecordStopTheStart)
     }
 }
 
-TEST(run_control_input, TheCopyReachesTheEngineWithItsRunHeader)
+TEST(RunControlInput, TheCopyReachesTheEngineWithItsRunHeader)
 {
     didevod::test::TestApplication();
     TempDir dir;
@@ -425,13 +425,13 @@ TEST(run_control_input, TheCopyReachesTheEngineWithItsRunHeader)
     EXPECT_STREQ(engine.run_header.workspace_copy_path, "r1.swc");
     EXPECT_EQ(engine.run_header.run_mode, 0);
     // The run driver takes its run name and paths from that same header.
-    run_name.clear();
-    workspace_copy_path.clear();
+    step_output().run_name.clear();
+    run_state().workspace_copy_path.clear();
     set_run_parameters();
-    EXPECT_EQ(run_name, "r1");
-    EXPECT_EQ(output_prefix, "./");
-    EXPECT_EQ(workspace_copy_path, "r1.swc");
-    EXPECT_EQ(run_mode, 0);
+    EXPECT_EQ(step_output().run_name, "r1");
+    EXPECT_EQ(step_output().output_prefix, "./");
+    EXPECT_EQ(run_state().workspace_copy_path, "r1.swc");
+    EXPECT_EQ(step_output().run_mode, 0);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ std::function<bool()> Overwrite(bool answer)
     return [answer] { return answer; };
 }
 
-class run_control_directory : public testing::Test {
+class RunControlDirectory : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -57,7 +57,7 @@ protected:
     TempDir outside;
 };
 
-TEST(run_control_names, RunNamesAreSingleDirectoryNames)
+TEST(RunControlNames, RunNamesAreSingleDirectoryNames)
 {
     const struct {
         QString name;
@@ -80,7 +80,7 @@ TEST(run_control_names, RunNamesAreSingleDirectoryNames)
         EXPECT_EQ(IsValidRunName(c.name), c.valid) << c.name.toStdString();
 }
 
-TEST_F(run_control_directory, ANewRunGetsItsDirectoryAndResults)
+TEST_F(RunControlDirectory, ANewRunGetsItsDirectoryAndResults)
 {
     RunDirectory run(Q(work.path()), QStringLiteral("r1"));
     EXPECT_EQ(run.Prepare(Overwrite(false)), 0);
@@ -88,7 +88,7 @@ TEST_F(run_control_directory, ANewRunGetsItsDirectoryAndResults)
     EXPECT_EQ(run.Path(), QFileInfo(Q(work.path() / "r1")).canonicalFilePath());
 }
 
-TEST_F(run_control_directory, OverwriteRemovesOnlyTheRunsOwnFiles)
+TEST_F(RunControlDirectory, OverwriteRemovesOnlyTheRunsOwnFiles)
 {
     const fs::path run = work.path() / "r1";
     const fs::path results = run / "results";
@@ -125,7 +125,7 @@ TEST_F(run_control_directory, OverwriteRemovesOnlyTheRunsOwnFiles)
     EXPECT_TRUE(fs::exists(outside.path() / "sentinel.txt")) << "a link is never followed";
 }
 
-TEST_F(run_control_directory, RefusalsChangeNothing)
+TEST_F(RunControlDirectory, RefusalsChangeNothing)
 {
     const fs::path run = work.path() / "r1";
     Touch(run / "r1.swc");
@@ -172,7 +172,7 @@ void WithoutPrivileges(const std::function<void()>& action)
     }
 }
 
-TEST_F(run_control_directory, AnOverwriteThatCannotRemoveEverythingRemovesNothing)
+TEST_F(RunControlDirectory, AnOverwriteThatCannotRemoveEverythingRemovesNothing)
 {
     const struct {
         const char* what;
@@ -226,7 +226,7 @@ TEST_F(run_control_directory, AnOverwriteThatCannotRemoveEverythingRemovesNothin
     }
 }
 
-TEST_F(run_control_directory, TheViewerStartsWithTheRunsCopyAsItsOneArgument)
+TEST_F(RunControlDirectory, TheViewerStartsWithTheRunsCopyAsItsOneArgument)
 {
     const fs::path bin = work.path() / "install" / "bin";
     fs::create_directories(bin);

@@ -62,7 +62,7 @@ public:
     bool OpenUrl(const QUrl& url) override
     {
         urls.push_back(url);
-        return true;
+        return opensUrls;
     }
 
     // The texts of the boxes shown so far, in order.
@@ -79,6 +79,7 @@ public:
     std::vector<MessageRequest> messages;
     std::vector<ChooserRequest> choosers;
     std::vector<QUrl> urls;
+    bool opensUrls = true;  // the desktop's answer to every URL
 
 private:
     UserDialogs* previous_;

@@ -23,7 +23,7 @@ std::vector<SetupPageId> VisiblePages(const ShellWindow& shell)
     return visible;
 }
 
-TEST(setup_pages_in_window, SingleCellThenNextLeadsToTheCellWhichKeepsAFailingCheck)
+TEST(SetupPagesInWindow, SingleCellThenNextLeadsToTheCellWhichKeepsAFailingCheck)
 {
     ShellWindow shell(std::nullopt, ShellPages::Application);
     QWidget* simType = shell.ApplicationPage(SetupPageId::SimType);
@@ -48,7 +48,7 @@ TEST(setup_pages_in_window, SingleCellThenNextLeadsToTheCellWhichKeepsAFailingCh
     EXPECT_EQ(shell.Params().singleCell.uniformTemperature, 10.0);
 }
 
-TEST(setup_pages_in_window, AFileThatCannotBeReadSendsGeometryBackToSimulationType)
+TEST(SetupPagesInWindow, AFileThatCannotBeReadSendsGeometryBackToSimulationType)
 {
     TempDir temp;
     const QString file = QString::fromStdString((temp.path() / "plasma.exo").string());

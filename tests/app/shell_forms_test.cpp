@@ -1,4 +1,5 @@
 #include "app/main_window_primary_widget.h"
+#include "app/preferences_dialog.h"
 #include "app/progress_wgt.h"
 #include "app/simulation_parameters_dlg.h"
 #include "tests/app/captured_warnings.h"
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -61,7 +64,7 @@ void ExpectTexts(const QWidget& form, std::initializer_list<NamedText> expected)
     }
 }
 
-TEST(shell_forms, TheProgressMonitorFormStartsEmpty)
+TEST(ShellForms, TheProgressMonitorFormStartsEmpty)
 {
     TestApplication();
     ProgressWgt form;
@@ -103,7 +106,7 @@ TEST(shell_forms, TheProgressMonitorFormStartsEmpty)
     EXPECT_NE(form.m_LOSImageFrame, nullptr);
 }
 
-TEST(shell_forms, TheBareProgressMonitorOnlyReportsItsButtons)
+TEST(ShellForms, TheBareProgressMonitorOnlyReportsItsButtons)
 {
     TestApplication();
     ProgressWgt form;
@@ -115,7 +118,7 @@ TEST(shell_forms, TheBareProgressMonitorOnlyReportsItsButtons)
     EXPECT_TRUE(form.m_logTextEdit->toPlainText().isEmpty());
 }
 
-TEST(shell_forms, TheRunDialogForm)
+TEST(ShellForms, TheRunDialogForm)
 {
     TestApplication();
     SimulationParametersDlg form;
@@ -148,7 +151,7 @@ TEST(shell_forms, TheRunDialogForm)
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST(shell_forms, TheBarePageHostOnlyReportsItsButtons)
+TEST(ShellForms, TheBarePageHostOnlyReportsItsButtons)
 {
     TestApplication();
     MainWindowPrimaryWidget form;
@@ -156,6 +159,58 @@ TEST(shell_forms, TheBarePageHostOnlyReportsItsButtons)
     EXPECT_EQ(WarningsOfClicks({form.m_geometryButton, form.m_runSimButton}),
               (std::vector<std::string>{"MainWindowPrimaryWidget::OnGeometryBtn(): Not implemented yet",
                                         "MainWindowPrimaryWidget::OnRunSimulationBtn(): Not implemented yet"}));
+}
+
+TEST(ShellForms, ThePreferencesDialogForm)
+{
+    TestApplication();
+    PreferencesDialog form;
+    EXPECT_EQ(form.objectName(), QStringLiteral("PreferencesDialog"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Preferences"));
+    EXPECT_EQ(form.minimumSize(), QSize(579, 363));
+    EXPECT_TRUE(form.isSizeGripEnabled());
+    QTabWidget* tabs = Find<QTabWidget>(form, "m_tabWidget");
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->widget(0), Find<QWidget>(form, "AtomicDataPage"));
+    EXPECT_EQ(tabs->widget(1), Find<QWidget>(form, "UserDirectoriesPage"));
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Atomic Data"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("User Directories"));
+    ExpectTexts<QGroupBox>(form, {{"m_defDirsGroupBox", "Default Directories"},
+                                  {"buttonGroup1", "Atomic Data Library (ZOZEVU):"},
+                                  {"m_tabOpacitiesGroupBox", "Tabular Opacity Library (RUROREDIZ):"},
+                                  {"groupBox3", "Default Directories"},
+                                  {"buttonGroup5", "Workspace Directory"},
+                                  {"buttonGroup5_2", "Run Directory"}});
+    ExpectTexts<QRadioButton>(form, {{"m_atomicDefaultRadio", "Default:"},
+                                     {"m_atomicOtherRadio", "Other:"},
+                                     {"m_kolmDefaultRadio", "Default:"},
+                                     {"m_kolmOtherRadio", "Other:"},
+                                     {"m_workspaceDefaultRadio", "Use last accessed directory"},
+                                     {"m_workspaceOtherRadio", "Other"},
+                                     {"m_runDefaultRadio", "Same as workspace directory"},
+                                     {"m_runOtherRadio", "Other"}});
+    ExpectTexts<QPushButton>(form, {{"m_atomicBrowseButton", "Browse..."},
+                                    {"m_kolmBrowseButton", "Browse..."},
+                                    {"m_workspaceBrowseButton", "Browse..."},
+                                    {"m_runBrowseButton", "Browse..."},
+                                    {"m_helpButton", "Help"},
+                                    {"buttonOk", "&OK"},
+                                    {"buttonCancel", "&Cancel"}});
+    for (const char* name : {"m_atomicDefaultDirEdit", "m_atomicOtherDirEdit", "m_kolmDefaultDirEdit",
+                             "m_kolmOtherDirEdit", "m_otherWorkspaceDirEdit", "m_otherRunDirEdit"})
+        Find<QLineEdit>(form, name);
+    EXPECT_FALSE(form.m_atomicDefaultDirEdit->isEnabled());
+    EXPECT_FALSE(form.m_kolmDefaultDirEdit->isEnabled());
+    for (const QRadioButton* radio : {form.m_atomicDefaultRadio, form.m_kolmDefaultRadio,
+                                      form.m_workspaceDefaultRadio, form.m_runDefaultRadio})
+        EXPECT_TRUE(radio->isChecked()) << radio->objectName().toStdString();
+    EXPECT_TRUE(form.buttonOk->isDefault());
+    EXPECT_EQ(form.buttonOk->shortcut(), QKeySequence(QStringLiteral("Alt+O")));
+
+    EXPECT_EQ(WarningsOfClicks({form.buttonOk, form.buttonCancel, form.m_runBrowseButton}),
+              (std::vector<std::string>{"PreferencesDialog::OnOK(): Not implemented yet",
+                                        "PreferencesDialog::OnCancel(): Not implemented yet",
+                                        "PreferencesDialog::OnRunBrowseButton(): Not implemented yet"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tests/app/shell_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,7 +31,7 @@ QStringList Texts(const QList<QPushButton*>& buttons)
     return texts;
 }
 
-TEST(shell_main_window, TheWindowAtStart)
+TEST(ShellMainWindow, TheWindowAtStart)
 {
     ShellWindow shell;
     TSMainWindow& window = *shell.window;
@@ -71,10 +72,11 @@ TEST(shell_main_window, TheWindowAtStart)
     }
 
     EXPECT_TRUE(window.statusBar()->isVisible());
-    const QList<QAction*> menus = window.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
-    EXPECT_EQ(menus[0]->text(), QStringLiteral("Sim&ulation"));
-    const QList<QAction*> items = menus[0]->menu()->actions();
+    QStringList menuTitles;
+    for (const QAction* menu : window.menuBar()->actions())
+        menuTitles.append(menu->text());
+    EXPECT_EQ(menuTitles, (QStringList{"&File", "&Edit", "&View", "Sim&ulation", "&Display", "&Help"}));
+    const QList<QAction*> items = shell.Menu(QStringLiteral("Sim&ulation"))->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), QStringLiteral("&Start..."));
     EXPECT_TRUE(items[1]->isSeparator());
@@ -86,7 +88,29 @@ TEST(shell_main_window, TheWindowAtStart)
     EXPECT_TRUE(shell.dialogs.messages.empty());
 }
 
-TEST(shell_main_window, TheFocusMovesDownTheButtonsAsListed)
+TEST(ShellMainWindow, ProgressMonitorBringsUpTheRunsWindowAlsoAfterNew)
+{
+    ShellWindow shell;
+    const auto progressWindow = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QStringLiteral("progress window"))
+                return widget;
+        return static_cast<QWidget*>(nullptr);
+    };
+    QWidget* before = progressWindow();
+    ASSERT_NE(before, nullptr);
+    EXPECT_FALSE(before->isVisible());
+    shell.Menu(QStringLiteral("&View"))->actions().at(0)->trigger();
+    EXPECT_TRUE(before->isVisible());
+
+    shell.window->InitData();  // File > New makes a new controller with its own window
+    QWidget* after = progressWindow();
+    ASSERT_NE(after, nullptr);
+    shell.Menu(QStringLiteral("&View"))->actions().at(0)->trigger();
+    EXPECT_TRUE(after->isVisible());
+}
+
+TEST(ShellMainWindow, TheFocusMovesDownTheButtonsAsListed)
 {
     ShellWindow shell;
     MainWindowPrimaryWidgetImpl& host = shell.Host();
@@ -102,7 +126,7 @@ TEST(shell_main_window, TheFocusMovesDownTheButtonsAsListed)
                                   "Spectral Grid", "Run Simulation"}));
 }
 
-TEST(shell_main_window, TheCaptionNamesTheWorkspace)
+TEST(ShellMainWindow, TheCaptionNamesTheWorkspace)
 {
     ShellWindow shell;
     const struct {
@@ -115,7 +139,7 @@ TEST(shell_main_window, TheCaptionNamesTheWorkspace)
     }
 }
 
-TEST(shell_main_window, ModesSwitchTheKindAndThePageButtons)
+TEST(ShellMainWindow, ModesSwitchTheKindAndThePageButtons)
 {
     ShellWindow shell;
     MainWindowPrimaryWidgetImpl& host = shell.Host();
@@ -145,7 +169,7 @@ TEST(shell_main_window, ModesSwitchTheKindAndThePageButtons)
 
 // The simulation file's header is read once per workspace, through the
 // reader double, and only what the reader reports is taken.
-TEST(shell_main_window, TheSimulationFileIsReadOncePerWorkspace)
+TEST(ShellMainWindow, TheSimulationFileIsReadOncePerWorkspace)
 {
     struct Case {
         const char* name;
@@ -194,7 +218,7 @@ TEST(shell_main_window, TheSimulationFileIsReadOncePerWorkspace)
     }
 }
 
-TEST(shell_main_window, TheReadSetIsReadFromItsOwnWorkspaceDirectory)
+TEST(ShellMainWindow, TheReadSetIsReadFromItsOwnWorkspaceDirectory)
 {
     ShellWindow shell;
     WorkspaceRunParams& readSet = shell.window->Workspace().readBuffer();
@@ -207,7 +231,7 @@ TEST(shell_main_window, TheReadSetIsReadFromItsOwnWorkspaceDirectory)
     EXPECT_EQ(shell.hydroFile.names, std::vector<QString>{"/data/ws/shot/plasma.exo"});
 }
 
-TEST(shell_main_window, ANewWorkspaceRenewsThePagesAndDialogs)
+TEST(ShellMainWindow, ANewWorkspaceRenewsThePagesAndDialogs)
 {
     ShellWindow shell;
     TSMainWindow& window = *shell.window;
@@ -223,7 +247,7 @@ TEST(shell_main_window, ANewWorkspaceRenewsThePagesAndDialogs)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_TRUE(oldPage.isNull());
-    EXPECT_TRUE(oldPreferences.isNull());
+    EXPECT_EQ(&window.GetPreferencesDialog(), oldPreferences.data()) << "the preferences live as long as the window";
     EXPECT_NE(&window.Workspace(), oldWorkspace);
     EXPECT_FALSE(window.IsWorkspaceModified());
     EXPECT_FALSE(window.IsHydroFileRead());
@@ -234,7 +258,7 @@ TEST(shell_main_window, ANewWorkspaceRenewsThePagesAndDialogs)
     EXPECT_EQ(shell.VisiblePages(), std::vector<SetupPageId>{SetupPageId::AtomicData});
 }
 
-TEST(shell_main_window, FilesAndDirectoriesAreChosenThroughTheUserDialogs)
+TEST(ShellMainWindow, FilesAndDirectoriesAreChosenThroughTheUserDialogs)
 {
     ShellWindow shell;
     TSMainWindow& window = *shell.window;
@@ -246,8 +270,9 @@ TEST(shell_main_window, FilesAndDirectoriesAreChosenThroughTheUserDialogs)
               QStringLiteral("/w/plasma.exo"));
     EXPECT_EQ(window.ChooseSaveFile(QStringLiteral("Save"), QStringLiteral("/w"), QStringLiteral("All Files (*)")),
               QString());
+    window.SetWorkspaceDir(QStringLiteral("/w"));
     SimulationParamsDlgImpl runDialog(window);
-    runDialog.m_workingDirEditBox->setText(QStringLiteral("/w"));
+    runDialog.LoadProposal();
     runDialog.m_browseButton->click();
     EXPECT_EQ(runDialog.m_workingDirEditBox->text(), QStringLiteral("/w/runs"));
 
@@ -268,7 +293,7 @@ TEST(shell_main_window, FilesAndDirectoriesAreChosenThroughTheUserDialogs)
     }
 }
 
-TEST(shell_main_window, ClosingQuitsOnlyWithoutARun)
+TEST(ShellMainWindow, ClosingQuitsOnlyWithoutARun)
 {
     ShellWindow shell;
     EXPECT_EQ(CloseInEventLoop(*shell.window), 0);

@@ -2,8 +2,6 @@
 #include "tests/app/shell_support.h"
 
 #include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +50,7 @@ void ExpectOnlyCurrentVisible(const ShellWindow& shell)
 enum class Outcome { Shown, CannotShow, ShownPageHasErrors };
 
 // What a click on each page button does, from the Simulation Type page.
-TEST(shell_page_host, AClickCommitsThePageShownAndShowsTheButtonsPage)
+TEST(ShellPageHost, AClickCommitsThePageShownAndShowsTheButtonsPage)
 {
     const struct {
         const char* button;
@@ -107,7 +105,7 @@ TEST(shell_page_host, AClickCommitsThePageShownAndShowsTheButtonsPage)
     }
 }
 
-TEST(shell_page_host, PlasmaPicksThePageOfTheKindAndFormat)
+TEST(ShellPageHost, PlasmaPicksThePageOfTheKindAndFormat)
 {
     const struct {
         int kind;
@@ -153,7 +151,7 @@ TEST(shell_page_host, PlasmaPicksThePageOfTheKindAndFormat)
     }
 }
 
-TEST(shell_page_host, APageWithErrorsStaysWhenItsOwnButtonIsClickedAgain)
+TEST(ShellPageHost, APageWithErrorsStaysWhenItsOwnButtonIsClickedAgain)
 {
     ShellWindow shell;
     ButtonNamed(shell, "Detector")->click();
@@ -194,7 +192,7 @@ void Enter(const ShellWindow& shell, SetupPageId page)
     }
 }
 
-TEST(shell_page_host, ARefreshShowsThePageThatFitsTheFileRead)
+TEST(ShellPageHost, ARefreshShowsThePageThatFitsTheFileRead)
 {
     struct Case {
         SetupPageId shown;
@@ -243,7 +241,7 @@ TEST(shell_page_host, ARefreshShowsThePageThatFitsTheFileRead)
     }
 }
 
-TEST(shell_page_host, ARefreshDuringAPagesShowLeavesOnlyTheHostsPageVisible)
+TEST(ShellPageHost, ARefreshDuringAPagesShowLeavesOnlyTheHostsPageVisible)
 {
     const struct {
         const char* name;
@@ -281,7 +279,7 @@ TEST(shell_page_host, ARefreshDuringAPagesShowLeavesOnlyTheHostsPageVisible)
     }
 }
 
-TEST(shell_page_host, ErrorCodesTurnToTheFailingGroupsPage)
+TEST(ShellPageHost, ErrorCodesTurnToTheFailingGroupsPage)
 {
     const struct {
         int code;
@@ -326,15 +324,14 @@ TEST(shell_page_host, ErrorCodesTurnToTheFailingGroupsPage)
     }
 }
 
-TEST(shell_page_host, RunSimulationCommitsThePageShownAndOpensTheRunDialog)
+TEST(ShellPageHost, RunSimulationCommitsThePageShownAndOpensTheRunDialog)
 {
     const auto start = [](const ShellWindow& shell, bool fromMenu) {
         if (!fromMenu) {
             shell.Host().m_runSimButton->click();
             return;
         }
-        QMenu* menu = shell.window->menuBar()->actions().at(0)->menu();
-        menu->actions().at(0)->trigger();
+        shell.MenuItem(QStringLiteral("Sim&ulation"), QStringLiteral("&Start..."))->trigger();
     };
     for (const bool fromMenu : {false, true}) {
         for (const int errors : {0, 3}) {

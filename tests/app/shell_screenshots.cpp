@@ -1,16 +1,33 @@
-// Pictures of the set-up window and of the run-dialog and progress-monitor
-// forms, written for review by eye. Runs on a (virtual) X display.
+// Pictures of the set-up window, of the run-dialog and progress-monitor
+// forms, of the About box and of the help viewer, written for review by eye.
+// Runs on a (virtual) X display.
 
+#include "app/about_box_dialog.h"
+#include "app/engine_events.h"
+#include "app/help_menu.h"
+#include "app/help_window.h"
 #include "app/main_window.h"
+#include "app/preferences_dialog_impl.h"
+#include "app/progress_controller.h"
 #include "app/progress_wgt.h"
+#include "app/progress_wgt_impl.h"
 #include "app/simulation_parameters_dlg.h"
+#include "app/simulation_params_dlg_impl.h"
 #include "setup/setup_page.h"
+#include "tests/app/run_control_support.h"
 #include "tests/setup/page_input.h"
+#include "tests/app/user_environment.h"
+#include "workspace/engine_input_record.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstring>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -25,23 +42,27 @@ QString Saved(QWidget& widget, const char* name)
     return path;
 }
 
-TEST(shell_screenshots, TheWindowAndTheFormsArePictured)
+TEST(ShellScreenshots, TheWindowAndTheFormsArePictured)
 {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    const didevod::test::ConfiguredUser user;
     CommandLineOptions options;
     auto* window = new TSMainWindow(options);
     SimulationParametersDlg runDialog;
     ProgressWgt progress;
+    PreferencesDialogImpl& preferences = window->GetPreferencesDialog();
+    preferences.UpdateDialogFromSettings();
     const QString paths[] = {Saved(*window, "main_window.png"), Saved(runDialog, "run_dialog.png"),
-                             Saved(progress, "progress_monitor.png")};
+                             Saved(progress, "progress_monitor.png"), Saved(preferences, "preferences.png")};
     for (const QString& path : paths)
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     delete window;
 }
 
-TEST(shell_screenshots, TheSimulationTypeAndSingleCellPagesArePictured)
+TEST(ShellScreenshots, TheSimulationTypeAndSingleCellPagesArePictured)
 {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    const didevod::test::ConfiguredUser user;
     CommandLineOptions options;
     auto* window = new TSMainWindow(options);
     window->show();
@@ -54,6 +75,88 @@ TEST(shell_screenshots, TheSimulationTypeAndSingleCellPagesArePictured)
     ASSERT_TRUE(singleCell->isVisible());
     const QString singleCellPath = Saved(*singleCell, "single_cell_page.png");
     for (const QString& path : {simTypePath, singleCellPath})
+        EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
+    delete window;
+}
+
+// The monitor in the middle of the second of three time indices, after an
+// engine error in the first; and the run dialog with its proposal.
+TEST(ShellScreenshots, TheMonitorMidRunAndTheRunDialogArePictured)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    const didevod::test::ConfiguredUser user;
+    didevod::test::FakeRunHost host;
+    host.batch = false;
+    didevod::test::ScriptedEngine engine;
+    ProgressController controller(host, engine);
+    ProgressWgtImpl& monitor = *controller.ProgressWidget();
+    auto input = std::make_unique<EngineInputRecord>();
+    std::strcpy(input->run_header.run_name, "r1");
+    input->simulation_file.num_time_indices = 3;
+    for (const int i : {0, 1, 2})
+        input->simulation_file.time_index[i] = 3 + 2 * i;
+    monitor.StartRun(*input, SimulationRunInfo{"r1", "r1.swc", "lte_cell.spw", "/home/user/runs"});
+    const auto info = [&](int kind, const char* text, int value, double realValue = -1.0) {
+        monitor.DisplayInformationEvent(InformationEvent(kind, QString::fromLatin1(text), value, -1, -1, realValue));
+    };
+    const auto control = [&](int code, const char* text, int value) {
+        monitor.DisplayControlEvent(ControlEvent(code, QString::fromLatin1(text), value), value);
+    };
+    info(4, "Simulation started for time index ", 3);
+    control(6, "Exception thrown in -calc_los_props-:  Bad value for <crystal radius>", 3);
+    control(2, "Timestep Aborted.", 3);
+    info(4, "Simulation started for time index ", 5);
+    info(1, "Getting simulation data", -1);
+    info(29, "", 812);
+    info(21, "", 10);
+    info(9, "", 6);
+    info(22, "", 40);
+    info(11, "", 25);
+    info(18, "", 400);
+    info(13, "", 130);
+    info(19, "", 51);
+    monitor.OnTimeout();
+    info(15, "", 20);
+    for (int pixel = 1; pixel <= 130; ++pixel)
+        info(24, "", pixel, 1e8 * pixel);
+    controller.ShowProgressWindow();
+    const QString monitorPath = Saved(*monitor.window(), "progress_monitor_mid_run.png");
+    EXPECT_GT(QFileInfo(monitorPath).size(), 1000);
+
+    CommandLineOptions options;
+    auto* window = new TSMainWindow(options);
+    window->SetWorkspaceDir(QStringLiteral("/home/user/workspaces"));
+    window->Workspace().current().runTimes.SetRunName(QStringLiteral("lte_cell"));
+    auto* runDialog = new SimulationParamsDlgImpl(*window);  // the window deletes it
+    runDialog->LoadProposal();
+    const QString dialogPath = Saved(*runDialog, "run_dialog_proposal.png");
+    EXPECT_GT(QFileInfo(dialogPath).size(), 1000);
+    delete window;
+}
+
+TEST(ShellScreenshots, TheAboutBoxAndTheHelpViewerArePictured)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    const didevod::test::ConfiguredUser user;
+    QFile page(QString::fromStdString(user.home.File("index.html").string()));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>Didevod Manual</title></head><body><h1>Didevod Manual</h1>"
+               "<p><a href=\"setup/geometry.html\">Geometry</a></p></body></html>");
+    page.close();
+
+    CommandLineOptions options;
+    auto* window = new TSMainWindow(options);
+    QString aboutPath;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<AboutBoxDialog*>(QApplication::activeModalWidget())) {
+            aboutPath = Saved(*box, "about_box.png");
+            box->accept();
+        }
+    });
+    window->HelpMenu().ShowAboutBox();
+    HelpWindow* viewer = window->HelpMenu().ShowHelpWindow(QUrl::fromLocalFile(page.fileName()));
+    const QString viewerPath = Saved(*viewer, "help_viewer.png");
+    for (const QString& path : {aboutPath, viewerPath})
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     delete window;
 }

@@ -1,6 +1,7 @@
 #include "app/run_directory.h"
 #include "app/simulation_menu.h"
 #include "app/simulation_params_dlg_impl.h"
+#include "setup/engine_queries.h"
 #include "tests/app/shell_support.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
@@ -69,7 +70,7 @@ void BacklightWithSwitchedOffSource(WorkspaceRunParams& params)
 
 // A copy of an example workspace with the data it names, opened in the
 // set-up window as a workspace named on the command line.
-class shell_start : public testing::Test {
+class ShellStart : public testing::Test {
 protected:
     void Open(const char* example)
     {
@@ -107,9 +108,10 @@ protected:
     std::unique_ptr<ShellWindow> shell;
 };
 
-TEST_F(shell_start, AStartWritesTheCopyAndHandsTheRunToTheController)
+TEST_F(ShellStart, AStartWritesTheCopyAndHandsTheRunToTheController)
 {
     Open("single_cell_lte.spw");
+    shell->dialogs.WillAnswer(QStringLiteral("No"));
     Start();
     EXPECT_EQ(Status(), QStringLiteral("Simulation started..."));
     EXPECT_TRUE(fs::is_regular_file(RunDir() / "r1.swc"));
@@ -119,10 +121,17 @@ TEST_F(shell_start, AStartWritesTheCopyAndHandsTheRunToTheController)
     EXPECT_EQ(shell->engine->Calls(), (std::vector<std::string>{"init 1", "step 1 in t0001"}));
     EXPECT_EQ(Status(), QStringLiteral("Simulation finished"));
     EXPECT_EQ(QDir::currentPath(), startDir);
-    EXPECT_TRUE(shell->dialogs.messages.empty());
+    // A completed run offers the viewer; No is the default.
+    ASSERT_EQ(shell->dialogs.messages.size(), 1u);
+    const MessageRequest& question = shell->dialogs.messages[0];
+    EXPECT_EQ(question.caption, QStringLiteral("DIDEVOD"));
+    EXPECT_EQ(question.text, QStringLiteral("Simulation has completed.\n\nWould you like to launch Dodazud?\n\n"));
+    EXPECT_EQ(question.icon, MessageIcon::Information);
+    EXPECT_EQ(question.buttons, (QStringList{"Yes", "No"}));
+    EXPECT_EQ(question.defaultButton, 1);
 }
 
-TEST_F(shell_start, TheRunDialogsRunStoresItsEntriesAndStarts)
+TEST_F(ShellStart, TheRunDialogsRunStoresItsEntriesAndStarts)
 {
     Open("single_cell_lte.spw");
     SetRun("old");
@@ -130,13 +139,14 @@ TEST_F(shell_start, TheRunDialogsRunStoresItsEntriesAndStarts)
     auto dialog = std::make_unique<SimulationParamsDlgImpl>(window);
     dialog->m_runNameEditBox->setText(QStringLiteral("  r1 "));
     dialog->m_workingDirEditBox->setText(Q(out.path()));
+    shell->dialogs.WillAnswer(QStringLiteral("No"));
     dialog->m_runButton->click();
     EXPECT_EQ(window.Workspace().current().runTimes.runName, QStringLiteral("r1"));
     EXPECT_TRUE(fs::is_regular_file(RunDir() / "r1.swc"));
     EXPECT_TRUE(shell->WaitUntilIdle());
 }
 
-TEST_F(shell_start, AnExistingRunIsOverwrittenOnlyWhenTheUserSaysSo)
+TEST_F(ShellStart, AnExistingRunIsOverwrittenOnlyWhenTheUserSaysSo)
 {
     Open("single_cell_lte.spw");
     WriteFileText(RunDir() / "r1.swc", "old copy");
@@ -167,6 +177,7 @@ TEST_F(shell_start, AnExistingRunIsOverwrittenOnlyWhenTheUserSaysSo)
 
     shell->dialogs.messages.clear();
     shell->dialogs.WillAnswer(QStringLiteral("Yes"));
+    shell->dialogs.WillAnswer(QStringLiteral("No"));
     Start();
     EXPECT_EQ(shell->dialogs.Texts(),
               std::vector<QString>{"A run with this name already exists. \n \nOverwrite existing results? \n"});
@@ -179,7 +190,7 @@ TEST_F(shell_start, AnExistingRunIsOverwrittenOnlyWhenTheUserSaysSo)
     EXPECT_EQ(shell->engine->Calls(), (std::vector<std::string>{"init 1", "step 1 in t0001"}));
 }
 
-TEST_F(shell_start, RefusedRunNamesAndDirectoriesCreateNothing)
+TEST_F(ShellStart, RefusedRunNamesAndDirectoriesCreateNothing)
 {
     Open("single_cell_lte.spw");
     const std::string longName(64, 'a');
@@ -206,7 +217,7 @@ TEST_F(shell_start, RefusedRunNamesAndDirectoriesCreateNothing)
     }
 }
 
-TEST_F(shell_start, ACopyThatCannotBeWrittenStopsTheStart)
+TEST_F(ShellStart, ACopyThatCannotBeWrittenStopsTheStart)
 {
     Open("single_cell_lte.spw");
     // A name the workspace file cannot hold (it is written in Latin-1).
@@ -220,12 +231,13 @@ TEST_F(shell_start, ACopyThatCannotBeWrittenStopsTheStart)
     EXPECT_EQ(QDir::currentPath(), startDir);
 }
 
-TEST_F(shell_start, ASingleCellSetIsNotCheckedForTheGroupsOfAFile)
+TEST_F(ShellStart, ASingleCellSetIsNotCheckedForTheGroupsOfAFile)
 {
     Open("single_cell_lte.spw");
     WorkspaceRunParams& params = shell->Params();
     for (const auto breakGroup : {BreakGeometry, BreakDetector, BreakRadSource, BreakHydrocodeVars})
         breakGroup(params);
+    shell->dialogs.WillAnswer(QStringLiteral("No"));
     Start();
     EXPECT_TRUE(shell->dialogs.messages.empty());
     EXPECT_TRUE(fs::is_regular_file(RunDir() / "r1.swc"));
@@ -233,7 +245,7 @@ TEST_F(shell_start, ASingleCellSetIsNotCheckedForTheGroupsOfAFile)
 }
 
 // Without a time index a single cell would compute nothing and report success.
-TEST_F(shell_start, ASingleCellSetNeedsATimeIndexAsAFileRunDoes)
+TEST_F(ShellStart, ASingleCellSetNeedsATimeIndexAsAFileRunDoes)
 {
     Open("single_cell_lte.spw");
     BreakRunTimes(shell->Params());
@@ -245,7 +257,7 @@ TEST_F(shell_start, ASingleCellSetNeedsATimeIndexAsAFileRunDoes)
 }
 
 // The first failing group of a file's parameter set names the page shown.
-TEST_F(shell_start, TheFirstFailingGroupTurnsToItsPage)
+TEST_F(ShellStart, TheFirstFailingGroupTurnsToItsPage)
 {
     Open("exodus_1d.spw");
     const struct {
@@ -290,7 +302,7 @@ TEST_F(shell_start, TheFirstFailingGroupTurnsToItsPage)
     }
 }
 
-TEST_F(shell_start, WhileARunIsActiveNothingStartsReadsTheFileOrQuits)
+TEST_F(ShellStart, WhileARunIsActiveNothingStartsReadsTheFileOrQuits)
 {
     Open("exodus_1d.spw");
     std::atomic<bool> release{false};
@@ -320,15 +332,170 @@ TEST_F(shell_start, WhileARunIsActiveNothingStartsReadsTheFileOrQuits)
     EXPECT_EQ(shell->dialogs.Texts(), std::vector<QString>{busy});
     EXPECT_EQ(shell->hydroFile.reads, 1);
 
+    // The display windows' queries wait as well.
+    shell->dialogs.messages.clear();
+    std::vector<double> bounds(3);
+    EXPECT_EQ(shell->window->GetEngineQueries().GetLspElecBinBounds(bounds), 1);
+    EXPECT_EQ(shell->dialogs.Texts(), std::vector<QString>{busy});
+
     shell->dialogs.messages.clear();
     EXPECT_EQ(CloseInEventLoop(*shell->window), 7);
     EXPECT_EQ(shell->dialogs.Texts(), std::vector<QString>{busy});
     EXPECT_TRUE(shell->window->isVisible());
 
     release = true;
+    shell->dialogs.WillAnswer(QStringLiteral("No"));
     ASSERT_TRUE(shell->WaitUntilIdle());
     EXPECT_EQ(shell->window->ReadHydroFile(false), 0);
     EXPECT_EQ(shell->hydroFile.reads, 2) << "after the run the pages read again";
+}
+
+// The run dialog of the window, with an example workspace open in `ws`.
+class RunDialog : public ShellStart {
+protected:
+    void SetUp() override
+    {
+        Open("single_cell_lte.spw");
+        SetRun("before", outside.path());
+        dialog = std::make_unique<SimulationParamsDlgImpl>(*shell->window);
+    }
+
+    void TearDown() override
+    {
+        dialog.reset();
+        ShellStart::TearDown();
+    }
+
+    void Run(const QString& name, const QString& workingDir) const
+    {
+        dialog->m_runNameEditBox->setText(name);
+        dialog->m_workingDirEditBox->setText(workingDir);
+        dialog->m_runButton->click();
+    }
+
+    TVNRunParams& RunData() const { return shell->Params().runTimes; }
+    bool RunDataUnchanged() const
+    {
+        return RunData().runName == QStringLiteral("before") && RunData().runDirectory == Q(outside.path());
+    }
+
+    std::unique_ptr<SimulationParamsDlgImpl> dialog;
+};
+
+TEST_F(RunDialog, EntriesAreCheckedInOrderAndAFailureChangesNothing)
+{
+    WriteFileText(ws.path() / "plain.txt", "a file, not a directory");
+    const QString longName(64, QLatin1Char('a'));
+    const QString deeper = Q(ws.path() / "missing" / "deeper");
+    const QString plainFile = Q(ws.path() / "plain.txt");
+    const struct {
+        QString name;
+        QString workingDir;
+        QString message;
+    } cases[] = {
+        {"", "", "No run name entered."},
+        {"  ", "out", "No run name entered."},
+        {"r1", " ", "No working directory entered."},
+        {" .. ", "out", InvalidRunNameMessage("..")},
+        {"a/b", "out", InvalidRunNameMessage("a/b")},
+        {longName, "out", InvalidRunNameMessage(longName)},
+        {"r1", deeper, "Unable to create directory " + deeper},
+        {"r1", "missing/deeper", "Unable to create directory " + deeper},
+        {"r1", plainFile, "Unable to create directory " + plainFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        shell->dialogs.messages.clear();
+        Run(c.name, c.workingDir);
+        EXPECT_EQ(shell->dialogs.Texts(), std::vector<QString>{c.message});
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_TRUE(RunDataUnchanged());
+        EXPECT_FALSE(fs::exists(ws.path() / "out"));
+        EXPECT_FALSE(fs::exists(ws.path() / "missing"));
+        EXPECT_FALSE(shell->window->IsRunActive());
+    }
+}
+
+TEST_F(RunDialog, ARelativeDirectoryIsMadeInTheWorkspaceDirectoryAndTheRunStarts)
+{
+    shell->dialogs.WillAnswer(QStringLiteral("No"));
+    Run(QStringLiteral("  r1 "), QStringLiteral("out"));
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(fs::is_directory(ws.path() / "out"));
+    EXPECT_EQ(RunData().runName, QStringLiteral("r1"));
+    EXPECT_EQ(RunData().runDirectory, Q(ws.path() / "out"));
+    EXPECT_TRUE(fs::is_regular_file(ws.path() / "out" / "r1" / "r1.swc"));
+    ASSERT_TRUE(shell->WaitUntilIdle());
+}
+
+TEST_F(RunDialog, WithoutAWorkspaceDirectoryARelativeDirectoryLiesWhereTheApplicationStarted)
+{
+    dialog.reset();
+    shell.reset();
+    QDir::setCurrent(Q(outside.path()));
+    shell = std::make_unique<ShellWindow>();
+    dialog = std::make_unique<SimulationParamsDlgImpl>(*shell->window);
+    QDir::setCurrent(Q(ws.path()));  // as a finished run could have left it
+    dialog->m_runNameEditBox->setText(QStringLiteral("r1"));
+    dialog->m_workingDirEditBox->setText(QStringLiteral("out"));
+    dialog->m_runButton->click();
+    EXPECT_TRUE(fs::is_directory(outside.path() / "out"));
+    EXPECT_FALSE(fs::exists(ws.path() / "out"));
+    EXPECT_EQ(shell->Params().runTimes.runDirectory, Q(outside.path() / "out"));
+}
+
+TEST_F(RunDialog, CancelChangesNothing)
+{
+    dialog->m_runNameEditBox->setText(QStringLiteral("r9"));
+    dialog->m_workingDirEditBox->setText(QStringLiteral("out"));
+    dialog->m_cancelButton->click();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(RunDataUnchanged());
+    EXPECT_FALSE(fs::exists(ws.path() / "out"));
+    EXPECT_TRUE(shell->dialogs.messages.empty());
+}
+
+TEST_F(RunDialog, BrowseStartsInTheProposedWorkingDirectory)
+{
+    dialog->LoadProposal();
+    EXPECT_EQ(dialog->m_runNameEditBox->text(), QStringLiteral("before"));
+    EXPECT_EQ(dialog->m_workingDirEditBox->text(), Q(ws.path())) << "the workspace directory by default";
+    dialog->m_workingDirEditBox->setText(QStringLiteral("typed"));
+    shell->dialogs.WillChoose(QStringLiteral("/chosen/dir"));
+    shell->dialogs.WillChoose(QString());
+    dialog->m_browseButton->click();
+    EXPECT_EQ(dialog->m_workingDirEditBox->text(), QStringLiteral("/chosen/dir"));
+    dialog->m_browseButton->click();
+    EXPECT_EQ(dialog->m_workingDirEditBox->text(), QStringLiteral("/chosen/dir")) << "a cancelled chooser";
+    ASSERT_EQ(shell->dialogs.choosers.size(), 2u);
+    for (const ChooserRequest& chooser : shell->dialogs.choosers) {
+        EXPECT_EQ(chooser.kind, ChooserKind::Directory);
+        EXPECT_EQ(chooser.caption, QStringLiteral("Choose Working Directory"));
+        EXPECT_EQ(chooser.startDirectory, Q(ws.path()));
+    }
+}
+
+TEST_F(RunDialog, WhileARunIsActiveRunMakesNothing)
+{
+    std::atomic<bool> release{false};
+    shell->engine->onInitialize = [&](int) {
+        while (!release)
+            QThread::msleep(1);
+        return true;
+    };
+    SetRun("r1");
+    Start();
+    ASSERT_TRUE(shell->window->IsRunActive());
+    // The current directory is the run's now.
+    Run(QStringLiteral("r2"), QStringLiteral("out2"));
+    EXPECT_EQ(shell->dialogs.Texts(), std::vector<QString>{SimulationAlreadyRunningText()});
+    EXPECT_FALSE(fs::exists(RunDir() / "out2"));
+    EXPECT_FALSE(fs::exists(ws.path() / "out2"));
+    EXPECT_EQ(RunData().runName, QStringLiteral("r1"));
+
+    release = true;
+    shell->dialogs.WillAnswer(QStringLiteral("No"));
+    ASSERT_TRUE(shell->WaitUntilIdle());
 }
 
 }  // namespace

@@ -3,36 +3,57 @@
 // The set-up window with doubles in place of its pages, run dialog,
 // simulation-file reader, display windows and engine.
 
-#include "app/hydrocode_file_data.h"
+#include "app/driver_engine_queries.h"
 #include "app/main_window.h"
 #include "app/main_window_primary_widget_impl.h"
 #include "app/message_helpers.h"
 #include "app/progress_controller.h"
 #include "app/run_dialog.h"
+#include "app/simulation_menu.h"
+#include "setup/engine_queries.h"
+#include "setup/hydrocode_file_data.h"
+#include "setup/opacity_dir_listener.h"
 #include "setup/setup_page.h"
 #include "tests/app/run_control_support.h"
 #include "tests/app/scripted_dialogs.h"
+#include "tests/app/user_environment.h"
+#include "tests/support/temp_dir.h"
 #include "workspace/workspace_data.h"
 
+#include <QAction>
+#include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace didevod::test {
 
 // A set-up page whose results come from the test; it records its calls
-// ("show", "store 0", "store 1") in one log shared by all pages.
-class StubPage : public QWidget, public SetupPage {
+// ("show", "store 0", "store 1", "opacity dir") in one log shared by all pages.
+class StubPage : public QWidget, public SetupPage, public OpacityDirListener {
 public:
     StubPage(QWidget* frame, SetupPageId id, std::vector<std::string>& log) : QWidget(frame), id_(id), log_(log) {}
 
@@ -53,6 +74,8 @@ public:
         log_.push_back(Name() + " store " + (nextNeedsFile ? "1" : "0"));
         return storeResult;
     }
+
+    void OnOpacityDirChanged() override { log_.push_back(Name() + " opacity dir"); }
 
     std::string Name() const { return std::to_string(PageIndex(id_)); }
 
@@ -84,13 +107,13 @@ public:
         std::vector<QString> names;
     };
 
-    explicit ScriptedHydroFileData(Script& script) : script_(script) {}
+    ScriptedHydroFileData(EngineQueries& queries, Script& script) : HydrocodeFileData(queries), script_(script) {}
 
     int ReadFile(const QString& fileName, int) override
     {
         ++script_.reads;
         script_.names.push_back(fileName);
-        numDimensions_ = script_.result == 0 ? script_.numDimensions : 0;
+        numDimensions = script_.result == 0 ? script_.numDimensions : 0;
         return script_.result;
     }
 
@@ -105,14 +128,20 @@ enum class ShellPages { Stubs, Application };
 // are renewed with the window's pages.
 class ShellWindow {
 public:
+    // A configured user of its own: the window starts without a message.
     explicit ShellWindow(std::optional<std::string> workspace = std::nullopt,
                          ShellPages pageKind = ShellPages::Stubs)
-        : pageKind_(pageKind)
+        : pageKind_(pageKind), ownUser_(std::make_unique<ConfiguredUser>()), home_(ownUser_->home)
     {
-        TestApplication();
-        CommandLineOptions options;
-        options.workspace = std::move(workspace);
-        window = new TSMainWindow(options, Parts());
+        Open(std::move(workspace));
+    }
+
+    // The user's environment as the test made it, in `home`.
+    explicit ShellWindow(const TestHome& home, std::optional<std::string> workspace = std::nullopt,
+                         ShellPages pageKind = ShellPages::Stubs)
+        : pageKind_(pageKind), home_(home)
+    {
+        Open(std::move(workspace));
     }
 
     ~ShellWindow()
@@ -166,6 +195,31 @@ public:
         return window->Progress().IsIdle();
     }
 
+    const TestHome& Home() const { return home_; }
+
+    // The popup of the menu bar's menu titled `title` ("&File"); null when none is.
+    QMenu* Menu(const QString& title) const
+    {
+        for (QAction* action : window->menuBar()->actions()) {
+            if (action->text() == title)
+                return action->menu();
+        }
+        return nullptr;
+    }
+
+    // The item of the menu titled `title` whose text is `item`.
+    QAction* MenuItem(const QString& title, const QString& item) const
+    {
+        QMenu* menu = Menu(title);
+        if (menu == nullptr)
+            return nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == item)
+                return action;
+        }
+        return nullptr;
+    }
+
     ScriptedDialogs dialogs;
     std::vector<std::string> log;
     std::array<StubPage*, kSetupPageCount> pages{};
@@ -173,10 +227,21 @@ public:
     ScriptedHydroFileData::Script hydroFile;
     ScriptedEngine* engine = nullptr;
     QWidget* displayWindow = nullptr;
+    QDate today = QDate::currentDate();  // the About box's calendar
     TSMainWindow* window = nullptr;
 
 private:
+    void Open(std::optional<std::string> workspace)
+    {
+        TestApplication();
+        CommandLineOptions options;
+        options.workspace = std::move(workspace);
+        window = new TSMainWindow(options, Parts());
+    }
+
     ShellPages pageKind_;
+    std::unique_ptr<ConfiguredUser> ownUser_;
+    const TestHome& home_;
 
     ShellParts Parts()
     {
@@ -197,7 +262,12 @@ private:
             return set;
         };
         parts.makeRunDialog = [this](TSMainWindow&) { return std::make_unique<RecordingRunDialog>(runDialogCalls); };
-        parts.makeHydroFileData = [this] { return std::make_unique<ScriptedHydroFileData>(hydroFile); };
+        parts.makeEngineQueries = [] { return MakeDriverEngineQueries(); };
+        parts.makeHydroFileData = [this](EngineQueries& queries) {
+            return std::make_unique<ScriptedHydroFileData>(queries, hydroFile);
+        };
+        parts.makeImagePlaneDisplay = [](QWidget*) -> ImagePlaneDisplay* { return nullptr; };
+        parts.today = [this] { return today; };
         parts.makeDisplayWindows = [this](TSMainWindow&) {
             std::vector<std::unique_ptr<QWidget>> windows;
             windows.push_back(std::make_unique<QWidget>());
@@ -208,14 +278,76 @@ private:
     }
 };
 
-// Runs a local event loop in which the window is closed; its result is 0
-// when the application was told to leave its event loop, 7 when nothing ended it.
-inline int CloseInEventLoop(TSMainWindow& window)
+// A copy of an example workspace with the data it names, in `directory`;
+// the workspace's path.
+inline std::string CopyExample(const std::filesystem::path& directory, const char* example)
+{
+    namespace fs = std::filesystem;
+    const fs::path examples = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
+    for (const char* data : {"atomic_data", "data"}) {
+        if (!fs::exists(directory / data))
+            fs::copy(examples / data, directory / data, fs::copy_options::recursive);
+    }
+    fs::copy_file(examples / example, directory / example, fs::copy_options::overwrite_existing);
+    return (directory / example).string();
+}
+
+// A run of the window's workspace, started as the Simulation menu starts
+// it, that waits in its initialisation until the object goes.
+class HeldRun {
+public:
+    explicit HeldRun(ShellWindow& shell) : shell_(shell), startDir_(QDir::currentPath())
+    {
+        TVNRunParams& runData = shell.Params().runTimes;
+        runData.SetRunName(QStringLiteral("held"));
+        runData.SetRunDirectory(QString::fromStdString(runs_.path().string()));
+        shell.engine->onInitialize = [this](int) {
+            while (!release_)
+                QThread::msleep(1);
+            return true;
+        };
+        shell.window->SimulationMenu().StartSimulation();
+    }
+
+    ~HeldRun()
+    {
+        shell_.dialogs.WillAnswer(QStringLiteral("No"));  // the viewer offered at the end of the run
+        release_ = true;
+        shell_.WaitUntilIdle();
+        QDir::setCurrent(startDir_);
+    }
+
+    HeldRun(const HeldRun&) = delete;
+    HeldRun& operator=(const HeldRun&) = delete;
+
+private:
+    ShellWindow& shell_;
+    QString startDir_;
+    TempDir runs_;
+    std::atomic<bool> release_{false};
+};
+
+// Runs a local event loop in which `action` runs; its result is 0 when the
+// application was told to leave its event loop, 7 when nothing ended it.
+// A told application can run event loops again afterwards.
+inline int RunInEventLoop(QObject* context, const std::function<void()>& action)
 {
     QEventLoop loop;
-    QTimer::singleShot(0, &window, [&] { window.close(); });
+    QTimer::singleShot(0, context, action);
     QTimer::singleShot(300, &loop, [&] { loop.exit(7); });
-    return loop.exec();
+    const int result = loop.exec();
+    if (result != 7) {
+        // Only the application's own loop clears the request to leave.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    return result;
+}
+
+// The window closed as its close button closes it, in a local event loop.
+inline int CloseInEventLoop(TSMainWindow& window)
+{
+    return RunInEventLoop(&window, [&] { window.close(); });
 }
 
 }  // namespace didevod::test

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QByteArray>
 
 namespace didevod::test {
 
-// The one QApplication of the app test executable (offscreen platform).
+// The one QApplication of a test executable (offscreen platform).
 inline QApplication& TestApplication()
 {
     static int argc = 1;
@@ -12,6 +13,15 @@ inline QApplication& TestApplication()
     static char* argv[] = {name, nullptr};
     static QApplication* application = new QApplication(argc, argv);
     return *application;
+}
+
+// The same for executables that run outside CTest (the benchmarks): on the
+// offscreen platform unless another is chosen.
+inline QApplication& OffscreenTestApplication()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    return TestApplication();
 }
 
 }  // namespace didevod::test

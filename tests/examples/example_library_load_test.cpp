@@ -74,7 +74,7 @@ bool PrepareThreeGases()
     return !engine_error_state.error_flag;
 }
 
-TEST(examples_library_load, ThreeGasesLoadTogetherInOneReadingPass)
+TEST(ExamplesLibraryLoad, ThreeGasesLoadTogetherInOneReadingPass)
 {
     ASSERT_TRUE(PrepareThreeGases()) << Error();
     std::int32_t countFirst = 0;
@@ -145,7 +145,7 @@ double MilneRecombination(int t, int g, double te)
            std::pow(te, -1.5) * integral;
 }
 
-TEST(examples_library_load, HydrogenRecombinationOutsideTheTableFollowsMilne)
+TEST(ExamplesLibraryLoad, HydrogenRecombinationOutsideTheTableFollowsMilne)
 {
     ASSERT_TRUE(PrepareThreeGases()) << Error();
     std::int32_t countFirst = 0;

@@ -49,7 +49,7 @@ const Element kElements[] = {
 
 // The element's model read by read_atomic_model_file, its selected levels
 // numbered, then its data file read in both passes.
-class examples_library : public testing::Test {
+class ExamplesLibrary : public testing::Test {
 protected:
     void Load(const Element& element)
     {
@@ -92,7 +92,7 @@ protected:
     atomic_data_test::two_passes passes;
 };
 
-TEST_F(examples_library, EveryElementReadsWithTheCountsOfItsModelFile)
+TEST_F(ExamplesLibrary, EveryElementReadsWithTheCountsOfItsModelFile)
 {
     for (const Element& element : kElements) {
         SCOPED_TRACE(element.stem);
@@ -115,7 +115,7 @@ TEST_F(examples_library, EveryElementReadsWithTheCountsOfItsModelFile)
 
 // Outer-shell photoionisation of every level, with a cross-section table
 // normalised to its threshold value.
-TEST_F(examples_library, BoundFreeTransitionsAreOuterShellPhotoionisation)
+TEST_F(ExamplesLibrary, BoundFreeTransitionsAreOuterShellPhotoionisation)
 {
     for (const Element& element : kElements) {
         SCOPED_TRACE(element.stem);
@@ -140,7 +140,7 @@ TEST_F(examples_library, BoundFreeTransitionsAreOuterShellPhotoionisation)
     }
 }
 
-TEST_F(examples_library, IonisationEnergiesMatchMeasuredValues)
+TEST_F(ExamplesLibrary, IonisationEnergiesMatchMeasuredValues)
 {
     for (const Element& element : kElements) {
         SCOPED_TRACE(element.stem);
@@ -167,7 +167,7 @@ TEST_F(examples_library, IonisationEnergiesMatchMeasuredValues)
 // Bundles of principal quantum number n: hydrogenic energies and weights
 // 2n^2 (H-like) or 4n^2 (He-like 1snl, both 1s spins); levels rise in
 // energy within each stage.
-TEST_F(examples_library, BundlesHaveHydrogenicEnergiesAndWeights)
+TEST_F(ExamplesLibrary, BundlesHaveHydrogenicEnergiesAndWeights)
 {
     for (const Element& element : kElements) {
         SCOPED_TRACE(element.stem);
@@ -193,7 +193,7 @@ TEST_F(examples_library, BundlesHaveHydrogenicEnergiesAndWeights)
 // The Stark parameters of the line-width code: the root-mean-square radius
 // of the outer electron, which for a hydrogenic nl state is exactly
 // sqrt(<r^2>) with <r^2> = 3, 30, 180, 600 a0^2 / Z^2 for 1s, 2p, 3p, 4p.
-TEST_F(examples_library, StarkRadiiAreThoseOfHydrogenicStates)
+TEST_F(ExamplesLibrary, StarkRadiiAreThoseOfHydrogenicStates)
 {
     const double hydrogenMeanSquareRadius[] = {3.0, 30.0, 180.0, 600.0};
     for (const Element& element : kElements) {
@@ -210,7 +210,7 @@ TEST_F(examples_library, StarkRadiiAreThoseOfHydrogenicStates)
     }
 }
 
-TEST_F(examples_library, LymanAlphaScalesAsTheFourthPowerOfTheNuclearCharge)
+TEST_F(ExamplesLibrary, LymanAlphaScalesAsTheFourthPowerOfTheNuclearCharge)
 {
     for (const Element& element : kElements) {
         SCOPED_TRACE(element.stem);
@@ -228,7 +228,7 @@ TEST_F(examples_library, LymanAlphaScalesAsTheFourthPowerOfTheNuclearCharge)
 // level add up to at most its electron count, and the bound hydrogenic
 // lines take only 0.565 per electron of it when summed to n = infinity, of
 // which the lines to n = 2 .. 4 carry more than 0.5.
-TEST_F(examples_library, OscillatorStrengthsFromTheGroundObeyTheSumRule)
+TEST_F(ExamplesLibrary, OscillatorStrengthsFromTheGroundObeyTheSumRule)
 {
     for (const Element& element : kElements) {
         SCOPED_TRACE(element.stem);
@@ -255,7 +255,7 @@ TEST_F(examples_library, OscillatorStrengthsFromTheGroundObeyTheSumRule)
 // The engine derives collisional ionisation from the stored three-body
 // coefficient with its Saha constant: that must give back the Lotz rate
 // at every grid temperature.
-TEST_F(examples_library, ThreeBodyRecombinationGivesBackLotzIonisation)
+TEST_F(ExamplesLibrary, ThreeBodyRecombinationGivesBackLotzIonisation)
 {
     for (const Element& element : kElements) {
         SCOPED_TRACE(element.stem);
@@ -288,7 +288,7 @@ TEST_F(examples_library, ThreeBodyRecombinationGivesBackLotzIonisation)
 // cross section 6.30e-18 cm^2, case-A radiative recombination 1.58e-13
 // cm^3/s near 1e4 K, and the fit S = 2.91e-8 U^0.39 e^-U / (0.232 + U)
 // cm^3/s, U = 13.6/T, for collisional ionisation.
-TEST_F(examples_library, HydrogenGroundRatesAreCredible)
+TEST_F(ExamplesLibrary, HydrogenGroundRatesAreCredible)
 {
     Load(kElements[0]);
     if (HasFatalFailure()) return;

@@ -26,7 +26,7 @@ using didevod::test::ReadFileText;
 
 const fs::path kData = fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "data";
 
-class examples_meshes : public HydroTest {
+class ExamplesMeshes : public HydroTest {
 protected:
     // The mesh `name` made from its CDL into the temporary directory.
     std::string Generate(const std::string& name)
@@ -77,13 +77,13 @@ protected:
     didevod::test::TempDir tmp;
 };
 
-TEST_F(examples_meshes, CheckedInMeshesAreWhatNcgenMakesOfTheirCdl)
+TEST_F(ExamplesMeshes, CheckedInMeshesAreWhatNcgenMakesOfTheirCdl)
 {
     for (const char* name : {"exodus_1d", "exodus_rz"})
         EXPECT_EQ(ReadFileText(Generate(name)), ReadFileText(kData / (std::string(name) + ".exo"))) << name;
 }
 
-TEST_F(examples_meshes, PlanarSlabHasFiveZonesAndTwoDataSets)
+TEST_F(ExamplesMeshes, PlanarSlabHasFiveZonesAndTwoDataSets)
 {
     const std::string path = Generate("exodus_1d");
     ASSERT_EQ(DataSets(path), 2);
@@ -99,7 +99,7 @@ TEST_F(examples_meshes, PlanarSlabHasFiveZonesAndTwoDataSets)
         const double time = Load(set.index);
         ASSERT_FALSE(engine_error_state.error_flag) << message();
         EXPECT_DOUBLE_EQ(time, static_cast<double>(static_cast<float>(set.time)));
-        const auto& grid = module_hydro_grid();
+        const auto& grid = hydro_grid_module();
         ASSERT_EQ(plasma_num_zones(), 5);
         ASSERT_EQ(grid.num_nodes, 6);
         for (std::int32_t node = 1; node <= 6; ++node)
@@ -111,14 +111,14 @@ TEST_F(examples_meshes, PlanarSlabHasFiveZonesAndTwoDataSets)
     }
 }
 
-TEST_F(examples_meshes, RzCylinderHasSixQuadrilateralsOnTwelveNodes)
+TEST_F(ExamplesMeshes, RzCylinderHasSixQuadrilateralsOnTwelveNodes)
 {
     const std::string path = Generate("exodus_rz");
     ASSERT_EQ(DataSets(path), 1);
     UseMesh(path, 221, {"r", "z", ""}, "rho_al");
     Load(1);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     ASSERT_EQ(plasma_num_zones(), 6);
     EXPECT_EQ(grid.num_nodes, 12);
     EXPECT_EQ(grid.max_nodes_per_element, 4);

@@ -34,10 +34,10 @@ const char* const kWorkspaces[] = {"single_cell_lte.spw", "single_cell_cr.spw", 
 // Runs the test body with a temporary directory as the current directory,
 // so that a path resolved against it instead of the workspace's directory
 // is not found.
-class examples_workspaces : public testing::Test {
+class ExamplesWorkspaces : public testing::Test {
 protected:
-    examples_workspaces() : previous_(fs::current_path()) { fs::current_path(tmp_.path()); }
-    ~examples_workspaces() override { fs::current_path(previous_); }
+    ExamplesWorkspaces() : previous_(fs::current_path()) { fs::current_path(tmp_.path()); }
+    ~ExamplesWorkspaces() override { fs::current_path(previous_); }
 
     // Reads an example as the application does: the file into the current
     // set, whose directory is then the workspace's own.
@@ -60,7 +60,7 @@ private:
 // As a run starts: every component validated and its files checked (the
 // plasma of a single cell or of a simulation file, not both), then the
 // engine input exported.
-TEST_F(examples_workspaces, EveryExampleReadsValidatesAndFindsItsFiles)
+TEST_F(ExamplesWorkspaces, EveryExampleReadsValidatesAndFindsItsFiles)
 {
     for (const char* name : kWorkspaces) {
         SCOPED_TRACE(name);
@@ -83,7 +83,7 @@ TEST_F(examples_workspaces, EveryExampleReadsValidatesAndFindsItsFiles)
 }
 
 // The properties the end-to-end batch run of the README's demo relies on.
-TEST_F(examples_workspaces, SingleCellLteIsOneLteCellSeenByOnePixel)
+TEST_F(ExamplesWorkspaces, SingleCellLteIsOneLteCellSeenByOnePixel)
 {
     ASSERT_EQ(Read("single_cell_lte.spw"), 0);
     const WorkspaceRunParams& set = workspace.current();
@@ -109,7 +109,7 @@ TEST_F(examples_workspaces, SingleCellLteIsOneLteCellSeenByOnePixel)
 
 // Every example names its files relative to its own directory: a copy of
 // examples/ elsewhere works, and no machine path is written.
-TEST_F(examples_workspaces, ExamplesNameTheirFilesRelativeToTheirDirectory)
+TEST_F(ExamplesWorkspaces, ExamplesNameTheirFilesRelativeToTheirDirectory)
 {
     for (const char* name : kWorkspaces) {
         SCOPED_TRACE(name);
@@ -130,7 +130,7 @@ TEST_F(examples_workspaces, ExamplesNameTheirFilesRelativeToTheirDirectory)
 
 // The library is laid out by element, so that it also serves as the atomic
 // data directory of the default models.
-TEST_F(examples_workspaces, LibraryDirectoryResolvesTheDefaultModelsByElement)
+TEST_F(ExamplesWorkspaces, LibraryDirectoryResolvesTheDefaultModelsByElement)
 {
     const fs::path library = kExamples / "atomic_data";
     const didevod::test::ScopedEnvironment environment("VUV_ZOZEVUDATA_DIR",
@@ -153,7 +153,7 @@ TEST_F(examples_workspaces, LibraryDirectoryResolvesTheDefaultModelsByElement)
     }
 }
 
-TEST_F(examples_workspaces, WriterReproducesTheCheckedInWorkspaces)
+TEST_F(ExamplesWorkspaces, WriterReproducesTheCheckedInWorkspaces)
 {
     const std::string command = std::string("\"") + DIDEVOD_MAKE_EXAMPLE_WORKSPACES + "\" \"" +
                                 tmp_.path().string() + "\"";

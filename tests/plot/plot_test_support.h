@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
 namespace didevod::test {
 
 inline QApplication& PlotTestApplication()
@@ -41,3 +43,18 @@ private:
 };
 
 }  // namespace didevod::test
+
+// Readable texts in GoogleTest's failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '{';
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        *out << (i > 0 ? ", \"" : "\"") << texts[i].toStdString() << '"';
+    }
+    *out << '}';
+}

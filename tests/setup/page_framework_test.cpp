@@ -86,7 +86,7 @@ void MakeHiddenPages(FakeMainWindow& mainWindow, QWidget& frame)
     frame.show();
 }
 
-TEST(setup_navigation, EveryPageButtonLeadsWhereTheNavigationTableSays)
+TEST(SetupNavigation, EveryPageButtonLeadsWhereTheNavigationTableSays)
 {
     FakeMainWindow mainWindow;
     PageMessages messages;
@@ -114,7 +114,7 @@ TEST(setup_navigation, EveryPageButtonLeadsWhereTheNavigationTableSays)
 
 // A kind that is neither a file nor a single cell takes the "otherwise"
 // targets, and nothing where the table names no such target.
-TEST(setup_navigation, AnUnknownSimulationKindTakesTheOtherwiseTargets)
+TEST(SetupNavigation, AnUnknownSimulationKindTakesTheOtherwiseTargets)
 {
     FakeMainWindow mainWindow;
     QWidget frame;
@@ -159,7 +159,7 @@ struct ReadingPage : public QWidget, public SetupPage {
     int loads = 0;
 };
 
-TEST(setup_read_step, APageIsLoadedAndShownOnlyWhenTheReadLetsIt)
+TEST(SetupReadStep, APageIsLoadedAndShownOnlyWhenTheReadLetsIt)
 {
     enum class Refresh { ReentersPage, MovesOn };
     const QString runActive = FakeMainWindow::kRunActiveText.trimmed();
@@ -218,7 +218,7 @@ TEST(setup_read_step, APageIsLoadedAndShownOnlyWhenTheReadLetsIt)
 
 // ---- Form classes -----------------------------------------------------------
 
-TEST(setup_page_forms, AFormSlotWithoutBehaviourOnlyReportsThatItIsNotImplemented)
+TEST(SetupPageForms, AFormSlotWithoutBehaviourOnlyReportsThatItIsNotImplemented)
 {
     TestApplication();
     SimTypeParamsWgt simType;

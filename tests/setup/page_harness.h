@@ -7,6 +7,7 @@
 // dialogs, and the show-and-store comparison of a component. Pages are
 // driven as the user drives them (tests/setup/page_input.h).
 
+#include "setup/hydrocode_file_data.h"
 #include "setup/main_window_services.h"
 #include "setup/page_host.h"
 #include "setup/periodic_table_selector_impl.h"
@@ -16,6 +17,7 @@
 #include "setup/table_copy_buffer.h"
 #include "tests/app/test_application.h"
 #include "tests/setup/page_input.h"
+#include "tests/setup/recording_engine_queries.h"
 #include "workspace/workspace_data.h"
 #include "workspace/workspace_messages.h"
 
@@ -238,6 +240,8 @@ public:
     }
 
     bool IsHydroFileRead() const override { return hydroFileRead; }
+    HydrocodeFileData& GetHydroFileData() override { return hydroFileData; }
+    EngineQueries& GetEngineQueries() override { return engineQueries; }
     void ClearHydroFileRead() override
     {
         calls.push_back("ClearHydroFileRead");
@@ -284,6 +288,9 @@ public:
     FakePreferences preferences;
     SetupPageSet pages;
     HydroFileScript hydroFile;
+    // The simulation file's description as the test fills it.
+    RecordingEngineQueries engineQueries;
+    HydrocodeFileData hydroFileData{engineQueries};
     std::vector<ChooserCall> choosers;
     bool hydroFileRead = false;
     bool workspaceModified = false;

@@ -10,7 +10,7 @@
 namespace didevod::test {
 namespace {
 
-TEST(shell_setup_pages, TheFourteenPagesAreMadeInLayoutOrderInsideTheFrame)
+TEST(ShellSetupPages, TheFourteenPagesAreMadeInLayoutOrderInsideTheFrame)
 {
     FakeMainWindow mainWindow;
     QWidget frame;
@@ -34,7 +34,7 @@ TEST(shell_setup_pages, TheFourteenPagesAreMadeInLayoutOrderInsideTheFrame)
     EXPECT_TRUE(mainWindow.calls.empty());
 }
 
-TEST(shell_setup_pages, APageWithoutItsFormShowsItselfAndStoresNothing)
+TEST(ShellSetupPages, APageWithoutItsFormShowsItselfAndStoresNothing)
 {
     FakeMainWindow mainWindow;
     PageMessages messages;
@@ -53,7 +53,7 @@ TEST(shell_setup_pages, APageWithoutItsFormShowsItselfAndStoresNothing)
 
 // Until their forms are built, the pages that need the simulation file read
 // it before they show themselves, so that the host falls back from them.
-TEST(shell_setup_pages, AnUnbuiltPageThatNeedsTheFileIsNotShownWhenTheFileCannotBeRead)
+TEST(ShellSetupPages, AnUnbuiltPageThatNeedsTheFileIsNotShownWhenTheFileCannotBeRead)
 {
     FakeMainWindow mainWindow;
     PageMessages messages;

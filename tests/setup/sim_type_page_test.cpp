@@ -46,9 +46,9 @@ protected:
     SimTypeParamsWgtImpl page{nullptr, mainWindow};
 };
 
-using setup_sim_type_page = SimTypePage;
+using SetupSimTypePage = SimTypePage;
 
-TEST_F(setup_sim_type_page, ShowsItsCaptionGroupsAndFormatsWithoutABackButton)
+TEST_F(SetupSimTypePage, ShowsItsCaptionGroupsAndFormatsWithoutABackButton)
 {
     EXPECT_EQ(page.windowTitle(), QStringLiteral("Setup Simulation Type and Variables"));
     EXPECT_EQ(Child<QGroupBox>(&page, "buttonGroup5")->title(), QStringLiteral("Plasma Specification"));
@@ -67,7 +67,7 @@ TEST_F(setup_sim_type_page, ShowsItsCaptionGroupsAndFormatsWithoutABackButton)
     EXPECT_TRUE(Child<QRadioButton>(&page, "m_steadyStateRadio")->isChecked());
 }
 
-TEST_F(setup_sim_type_page, TheKindButtonsSwitchTheModeAtTheClick)
+TEST_F(SetupSimTypePage, TheKindButtonsSwitchTheModeAtTheClick)
 {
     auto* fileGroup = Child<QGroupBox>(&page, "m_fileGroupBox");
     auto* timeDependent = Child<QRadioButton>(&page, "m_timeDepRadio");
@@ -98,7 +98,7 @@ TEST_F(setup_sim_type_page, TheKindButtonsSwitchTheModeAtTheClick)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST_F(setup_sim_type_page, ShowingTheStoredSetKeepsTheModifiedFlagAndTheTimeDependentButton)
+TEST_F(SetupSimTypePage, ShowingTheStoredSetKeepsTheModifiedFlagAndTheTimeDependentButton)
 {
     const struct {
         bool modified;
@@ -129,7 +129,7 @@ TEST_F(setup_sim_type_page, ShowingTheStoredSetKeepsTheModifiedFlagAndTheTimeDep
     }
 }
 
-TEST_F(setup_sim_type_page, EditsOfTheFileAndFormatActOnTheParameterSetAtOnce)
+TEST_F(SetupSimTypePage, EditsOfTheFileAndFormatActOnTheParameterSetAtOnce)
 {
     mainWindow.hydroFileRead = true;
     QTest::keyClick(Child<QComboBox>(&page, "m_hydrocodeFormatCombo"), Qt::Key_Down);
@@ -151,7 +151,7 @@ TEST_F(setup_sim_type_page, EditsOfTheFileAndFormatActOnTheParameterSetAtOnce)
         << "the type is taken when the page is stored";
 }
 
-TEST_F(setup_sim_type_page, BrowseStartsWhereThePreferencesSayWithTheFormatsFilter)
+TEST_F(SetupSimTypePage, BrowseStartsWhereThePreferencesSayWithTheFormatsFilter)
 {
     const struct {
         int format;
@@ -192,7 +192,7 @@ TEST_F(setup_sim_type_page, BrowseStartsWhereThePreferencesSayWithTheFormatsFilt
 // a shown page of a file set whose stored name is `loadedName`, types its
 // text into the file box, chooses "Time-dependent", sets the file-read mark
 // and stores with its needs-file flag.
-TEST(setup_sim_type_check, StoringChecksThatTheSimulationFileExists)
+TEST(SetupSimTypeCheck, StoringChecksThatTheSimulationFileExists)
 {
     const struct Case {
         const char* name;
@@ -287,7 +287,7 @@ TEST(setup_sim_type_check, StoringChecksThatTheSimulationFileExists)
     }
 }
 
-TEST_F(setup_sim_type_page, AVisitWithoutEditsStoresTheSetUnchanged)
+TEST_F(SetupSimTypePage, AVisitWithoutEditsStoresTheSetUnchanged)
 {
     MakeFile(Ws() + QStringLiteral("/plasma.lsp"));
     mainWindow.SetWorkspaceDir(Ws());
@@ -306,7 +306,7 @@ TEST_F(setup_sim_type_page, AVisitWithoutEditsStoresTheSetUnchanged)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST_F(setup_sim_type_page, WhatThePageStoresIsShownAgainAfterTheWorkspaceIsSavedAndOpened)
+TEST_F(SetupSimTypePage, WhatThePageStoresIsShownAgainAfterTheWorkspaceIsSavedAndOpened)
 {
     MakeFile(Ws() + QStringLiteral("/plasma.exo"));
     mainWindow.SetWorkspaceDir(Ws());

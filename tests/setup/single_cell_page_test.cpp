@@ -27,9 +27,9 @@ protected:
     SingleCellParamsWgtImpl page{nullptr, mainWindow};
 };
 
-using setup_single_cell_page = SingleCellPage;
+using SetupSingleCellPage = SingleCellPage;
 
-TEST_F(setup_single_cell_page, ANewWorkspaceShowsTheCellsDefaults)
+TEST_F(SetupSingleCellPage, ANewWorkspaceShowsTheCellsDefaults)
 {
     EXPECT_EQ(page.windowTitle(), QStringLiteral("Set Parameters for 0-D Plasma"));
     EXPECT_EQ(Child<QGroupBox>(&page, "groupBox2")->title(), QStringLiteral("Parameters for Single Cell Plasma"));
@@ -48,7 +48,7 @@ TEST_F(setup_single_cell_page, ANewWorkspaceShowsTheCellsDefaults)
 // Texts typed into the three boxes (nullptr keeps the shown one) and unit
 // items chosen, then the page stored: the error count, the message, the box
 // that takes the focus with its text selected, and what the cell holds.
-TEST(setup_single_cell_check, EachBoxMustHoldANumberItsFieldAccepts)
+TEST(SetupSingleCellCheck, EachBoxMustHoldANumberItsFieldAccepts)
 {
     struct Stored {
         double temperature, density, arealMass;
@@ -118,7 +118,7 @@ TEST(setup_single_cell_check, EachBoxMustHoldANumberItsFieldAccepts)
 
 // A text that reaches a box without being typed (pasted past the validator,
 // or set by code) must fail the check rather than be stored as 0.
-TEST_F(setup_single_cell_page, ATextTheFieldDoesNotAcceptIsRefusedHoweverItGotThere)
+TEST_F(SetupSingleCellPage, ATextTheFieldDoesNotAcceptIsRefusedHoweverItGotThere)
 {
     for (const char* text : {"1,000", "1,5", "abc", "1e999"}) {
         SCOPED_TRACE(text);
@@ -134,7 +134,7 @@ TEST_F(setup_single_cell_page, ATextTheFieldDoesNotAcceptIsRefusedHoweverItGotTh
 
 // Numbers are written with a decimal point whatever the user's locale, as
 // the workspace file writes them.
-TEST(setup_single_cell_locale, ADecimalPointIsReadInAnyLocale)
+TEST(SetupSingleCellLocale, ADecimalPointIsReadInAnyLocale)
 {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -153,7 +153,7 @@ TEST(setup_single_cell_locale, ADecimalPointIsReadInAnyLocale)
     QLocale::setDefault(previous);
 }
 
-TEST_F(setup_single_cell_page, ShownValuesAreRoundedToSixDigitsAndStoredSo)
+TEST_F(SetupSingleCellPage, ShownValuesAreRoundedToSixDigitsAndStoredSo)
 {
     mainWindow.Params().singleCell.uniformTemperature = 1.23456789;
     mainWindow.ShowAsHost(page);
@@ -162,7 +162,7 @@ TEST_F(setup_single_cell_page, ShownValuesAreRoundedToSixDigitsAndStoredSo)
     EXPECT_EQ(mainWindow.Params().singleCell.uniformTemperature, 1.23457);
 }
 
-TEST_F(setup_single_cell_page, AVisitWithoutEditsStoresTheCellUnchanged)
+TEST_F(SetupSingleCellPage, AVisitWithoutEditsStoresTheCellUnchanged)
 {
     SingleCellRunParams& cell = mainWindow.Params().singleCell;
     ExpectShowAndStoreKeep(mainWindow, page, cell);
@@ -177,7 +177,7 @@ TEST_F(setup_single_cell_page, AVisitWithoutEditsStoresTheCellUnchanged)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST_F(setup_single_cell_page, WhatThePageStoresIsShownAgainAfterTheWorkspaceIsSavedAndOpened)
+TEST_F(SetupSingleCellPage, WhatThePageStoresIsShownAgainAfterTheWorkspaceIsSavedAndOpened)
 {
     TempDir temp;
     TypeInto(&page, "m_temperatureEdit", QStringLiteral("0.5"));

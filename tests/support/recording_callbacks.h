@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/driver/engine_callbacks.h"
+#include "engine/runtime/engine_callbacks.h"
 
 #include <mutex>
 #include <string>

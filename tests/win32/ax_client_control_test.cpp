@@ -1,7 +1,5 @@
 #include "tests/win32/com_test_support.h"
-#include "tests/win32/control_faces.h"
-#include "tests/win32/recording_control.h"
-#include "tests/win32/test_client.h"
+#include "tests/win32/stand_in_client.h"
 
 #include "win32/class_registry.h"
 #include "win32/emulated_registry.h"
@@ -42,7 +40,7 @@ TEST_F(AxClientControlTest, BracedClassIdentifierIsUsedAsItIs)
     const CLSID decoyClass{0x11111111, 0x2222, 0x3333, 0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55};
     const DWORD cookie = registerClassFactory(decoyClass, standInClass(), nullptr);
 
-    TestClient client;
+    AxClientObject client;
     EXPECT_TRUE(client.setControl(standInClass()));
     EXPECT_EQ(client.controlString(), standInClass());
     EXPECT_EQ(standIn.created(), 1);
@@ -57,7 +55,7 @@ TEST_F(AxClientControlTest, ProgrammaticIdentifierAsksTheClassRegistryFirst)
     EmulatedRegistry::setValue(QStringLiteral("/Classes/") + options.progId + QStringLiteral("/CLSID/Default"),
                                QStringLiteral("{00000000-1111-2222-3333-444444444444}"));
 
-    TestClient client;
+    AxClientObject client;
     EXPECT_TRUE(client.setControl(options.progId));
     EXPECT_EQ(QUuid(client.controlString()), StandInRegistration::classId());
 }
@@ -69,7 +67,7 @@ TEST_F(AxClientControlTest, ProgrammaticIdentifierFallsBackToTheRegistry)
     options.progIdInRegistry = true;
     StandInRegistration standIn(standardMembers(), options);
 
-    TestClient client;
+    AxClientObject client;
     EXPECT_TRUE(client.setControl(options.progId));
     EXPECT_EQ(client.controlString(), standInClass());
     EXPECT_EQ(standIn.created(), 1);
@@ -82,7 +80,7 @@ TEST_F(AxClientControlTest, DisplayNameSelectsOnlyClassesMarkedAsControls)
         options.markedControl = marked;
         StandInRegistration standIn(standardMembers(), options);
         MessageLog log;
-        TestClient client;
+        AxClientObject client;
         EXPECT_EQ(client.setControl(options.displayName), marked);
         EXPECT_EQ(client.hasControl(), marked);
         EXPECT_EQ(log.contains(notInstantiated(options.displayName)), !marked);
@@ -92,7 +90,7 @@ TEST_F(AxClientControlTest, DisplayNameSelectsOnlyClassesMarkedAsControls)
 TEST_F(AxClientControlTest, TheSameStringInOtherLetterCaseKeepsTheControl)
 {
     StandInRegistration standIn(standardMembers());
-    TestClient client;
+    AxClientObject client;
     ASSERT_TRUE(client.setControl(standInClass()));
     EXPECT_TRUE(client.setControl(standInClass().toLower()));
     EXPECT_EQ(standIn.created(), 1);
@@ -102,7 +100,7 @@ TEST_F(AxClientControlTest, TheSameStringInOtherLetterCaseKeepsTheControl)
 TEST_F(AxClientControlTest, UnknownStringWarnsAndLeavesTheClientEmpty)
 {
     MessageLog log;
-    TestClient client;
+    AxClientObject client;
     EXPECT_FALSE(client.setControl(QStringLiteral("Didevod.NoSuchControl")));
     EXPECT_FALSE(client.hasControl());
     EXPECT_TRUE(client.controlString().isNull());
@@ -115,7 +113,7 @@ TEST_F(AxClientControlTest, RemoteCreationFailsWithoutShowingThePassword)
 {
     StandInRegistration standIn(standardMembers());
     MessageLog log;
-    TestClient client;
+    AxClientObject client;
     const QString remote = QStringLiteral("DOM/alice:pw@server/") + standInClass();
     EXPECT_FALSE(client.setControl(remote));
     EXPECT_EQ(log.messages(),
@@ -131,7 +129,7 @@ TEST_F(AxClientControlTest, RunningObjectStringAttachesToTheRunningControl)
     DWORD cookie = 0;
     ASSERT_EQ(RegisterActiveObject(running.get(), StandInRegistration::classId(), ACTIVEOBJECT_STRONG, &cookie), S_OK);
     {
-        TestClient client;
+        AxClientObject client;
         ASSERT_TRUE(client.setControl(standInClass() + QStringLiteral("&")));
         void* attached = nullptr;
         ASSERT_EQ(client.queryControlInterface(IID_IUnknown, &attached), S_OK);
@@ -141,7 +139,7 @@ TEST_F(AxClientControlTest, RunningObjectStringAttachesToTheRunningControl)
     }
     RevokeActiveObject(cookie, nullptr);
 
-    TestClient client;
+    AxClientObject client;
     EXPECT_TRUE(client.setControl(standInClass() + QStringLiteral("&")));
     EXPECT_EQ(standIn.created(), 2);  // nothing ran, so a new one was made
 }
@@ -152,10 +150,10 @@ TEST_F(AxClientControlTest, EachControlsStoragesGoWithIt)
 {
     StandInRegistration standIn(standardMembers());
     const long before = liveCounts().comObjects;
-    TestClient client;
+    AxClientObject client;
     ASSERT_TRUE(client.setControl(standInClass()));
     const long withControl = liveCounts().comObjects;
-    EXPECT_EQ(withControl - before, 5);  // control, its two connection points, document, storage
+    EXPECT_EQ(withControl - before, 6);  // control, its two connection points and type library, document, storage
 
     // The identifier without braces is another string, so a new control.
     ASSERT_TRUE(client.setControl(StandInRegistration::classId().toString(QUuid::WithoutBraces)));
@@ -168,7 +166,8 @@ TEST_F(AxClientControlTest, EachControlsStoragesGoWithIt)
 
 TEST_F(AxClientControlTest, ClientWithoutAControlHasTheFallbackMetaObject)
 {
-    TestClient client(&ControlFace::staticMetaObject);
+    AxClientObject client;
+    const long metaObjects = liveCounts().metaObjects;
     const QMetaObject* meta = client.metaObject();
     EXPECT_STREQ(meta->className(), "AxClientBase");
     EXPECT_EQ(meta->superClass(), &QObject::staticMetaObject);
@@ -177,7 +176,7 @@ TEST_F(AxClientControlTest, ClientWithoutAControlHasTheFallbackMetaObject)
     EXPECT_GE(meta->indexOfSignal("signal(QString,int,void*)"), 0);
     EXPECT_GE(meta->indexOfSignal("propertyChanged(QString)"), 0);
     EXPECT_GE(meta->indexOfSignal("exception(int,QString,QString,QString)"), 0);
-    EXPECT_EQ(client.generatedCount(), 0);
+    EXPECT_EQ(liveCounts().metaObjects, metaObjects);  // none made for it
 
     void* object = nullptr;
     EXPECT_EQ(client.queryControlInterface(IID_IDispatch, &object), E_NOTIMPL);
@@ -187,7 +186,7 @@ TEST_F(AxClientControlTest, ClientWithoutAControlHasTheFallbackMetaObject)
 TEST_F(AxClientControlTest, ControlPropertySelectsTheControl)
 {
     StandInRegistration standIn(standardMembers());
-    TestClient client;
+    AxClientObject client;
     EXPECT_TRUE(client.setProperty("control", standInClass()));
     EXPECT_TRUE(client.hasControl());
     EXPECT_EQ(client.property("control").toString(), standInClass());
@@ -201,9 +200,9 @@ TEST_F(AxClientControlTest, ClientMadeWithAnInterfaceHoldsIt)
     StandInRegistration standIn(standardMembers());
     ComPtr<IUnknown> control = createStandIn();
     {
-        TestClient client(&ControlFace::staticMetaObject, control.get());
+        AxClientObject client(control.get());
         EXPECT_TRUE(client.hasControl());
-        EXPECT_STREQ(client.metaObject()->className(), "TestClient");
+        EXPECT_STREQ(client.metaObject()->className(), "AxClientObject");
         EXPECT_TRUE(client.controlString().isEmpty());
     }
     EXPECT_EQ(RecordingControl::liveInstances(), 1);  // the test still holds it

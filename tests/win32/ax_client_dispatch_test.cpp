@@ -1,13 +1,12 @@
 #include "tests/win32/com_test_support.h"
-#include "tests/win32/control_faces.h"
-#include "tests/win32/recording_control.h"
-#include "tests/win32/test_client.h"
+#include "tests/win32/stand_in_client.h"
 
 #include "win32/bstr.h"
 #include "win32/safe_array.h"
 #include "win32/value_conversions.h"
 
 #include <QMetaMethod>
+#include <QRect>
 #include <QSignalSpy>
 
 namespace didevod::test {
@@ -18,7 +17,12 @@ protected:
     // A client of the stand-in whose members of one DISPID are forced to answer forced.
     void connectClient(DISPID forcedMember = DISPID_UNKNOWN, HRESULT forced = S_OK)
     {
-        ASSERT_TRUE(connectStandIn(connection_, standardMembers(forcedMember, forced)));
+        connectClient(standardMembers(forcedMember, forced));
+    }
+
+    void connectClient(QList<ControlMember> members)
+    {
+        ASSERT_TRUE(connectStandIn(connection_, std::move(members)));
         client_ = connection_.client.get();
         control_ = connection_.control;
     }
@@ -34,7 +38,7 @@ protected:
     const RecordedInvoke& lastInvoke() const { return control_->invokes().back(); }
 
     StandInClient connection_;
-    TestClient* client_ = nullptr;
+    AxClientObject* client_ = nullptr;
     RecordingControl* control_ = nullptr;
 };
 
@@ -85,9 +89,9 @@ TEST_F(AxClientDispatchTest, PropertyReadReturnsTheControlsValue)
 TEST_F(AxClientDispatchTest, SetterSlotWithoutAMemberBecomesAPropertyPut)
 {
     connectClient();
-    ASSERT_TRUE(QMetaObject::invokeMethod(client_, "setValue", Q_ARG(int, 5)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(client_, "SetValue", Q_ARG(int, 5)));
     EXPECT_EQ(control_->namesAsked().mid(control_->namesAsked().size() - 2),
-              (QStringList{QStringLiteral("setValue"), QStringLiteral("Value")}));
+              (QStringList{QStringLiteral("SetValue"), QStringLiteral("Value")}));
     const RecordedInvoke& put = lastInvoke();
     EXPECT_EQ(put.dispid, valueId);
     EXPECT_EQ(put.flags, DISPATCH_PROPERTYPUT);
@@ -134,15 +138,12 @@ TEST_F(AxClientDispatchTest, UnknownPropertyNameAnswersFalseWithoutAWord)
 TEST_F(AxClientDispatchTest, NamesLongerThan255CharactersAreNotAsked)
 {
     const QByteArray longName(256, 'n');
-    StandInRegistration standIn(standardMembers());
-    TestClient client(&ControlFace::staticMetaObject);
-    client.addProperty({longName, "int", PropertyReadable | PropertyWritable});
-    ASSERT_TRUE(client.setControl(StandInRegistration::classId().toString()));
-    EXPECT_FALSE(client.setProperty(longName.constData(), 1));
-    void* object = nullptr;
-    client.queryControlInterface(IID_IUnknown, &object);
-    ComPtr<IUnknown> control(static_cast<IUnknown*>(object));
-    EXPECT_TRUE(recordingControlOf(control.get())->namesAsked().isEmpty());
+    QList<ControlMember> members = standardMembers();
+    members.append({QString::fromLatin1(longName), 50, MemberKind::Get, {VT_I4}});
+    members.append({QString::fromLatin1(longName), 50, MemberKind::Put, {VT_I4}});
+    connectClient(members);
+    EXPECT_FALSE(client_->setProperty(longName.constData(), 1));
+    EXPECT_TRUE(control_->namesAsked().isEmpty());
 }
 
 TEST_F(AxClientDispatchTest, ValueWithoutAVariantFormIsNotSent)

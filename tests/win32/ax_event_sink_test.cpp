@@ -1,7 +1,5 @@
 #include "tests/win32/com_test_support.h"
-#include "tests/win32/control_faces.h"
-#include "tests/win32/recording_control.h"
-#include "tests/win32/test_client.h"
+#include "tests/win32/stand_in_client.h"
 
 #include "win32/ax_event_sink.h"
 #include "win32/value_conversions.h"
@@ -41,14 +39,11 @@ protected:
         ASSERT_TRUE(connectStandIn(connection_, standardMembers()));
         client_ = connection_.client.get();
         control_ = connection_.control;
-        client_->metaObject();  // made before the sinks, as when a control's meta object is built
-
-        events_ = connectSink(IID_RecordingEvents);
-        events_->mapEvent(clickedId, "Clicked(int)");
-        events_->mapEvent(movedId, "Moved(int,double&)");
-        events_->mapEvent(scaledId, "Scaled(double,QString)");
-        notifications_ = connectSink(IID_IPropertyNotifySink);
-        notifications_->mapProperty(levelId, "Level", "LevelChanged(int)");
+        client_->metaObject();  // makes and connects the sinks
+        events_ = client_->eventSink(IID_RecordingEvents);
+        notifications_ = client_->eventSink(IID_IPropertyNotifySink);
+        ASSERT_NE(events_, nullptr);
+        ASSERT_NE(notifications_, nullptr);
     }
 
     void TearDown() override
@@ -57,21 +52,13 @@ protected:
         ComLayerTest::TearDown();
     }
 
-    AxEventSink* connectSink(const IID& connection)
-    {
-        auto* sink = new AxEventSink(client_);
-        sink->connectTo(control_->connectionPoint(connection), connection);
-        client_->insertEventSink(connection, sink);
-        return sink;
-    }
-
     void listen(const char* signal, const char* slot)
     {
         ASSERT_TRUE(QObject::connect(client_, signal, &recorder_, slot));
     }
 
     StandInClient connection_;
-    TestClient* client_ = nullptr;
+    AxClientObject* client_ = nullptr;
     RecordingControl* control_ = nullptr;
     AxEventSink* events_ = nullptr;
     AxEventSink* notifications_ = nullptr;

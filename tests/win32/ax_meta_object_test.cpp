@@ -1,5 +1,4 @@
 #include "tests/win32/com_test_support.h"
-#include "tests/win32/test_client.h"
 
 #include "win32/ax_meta_object.h"
 
@@ -32,6 +31,35 @@ private:
     QString title_;
     QVariantList vars_;
 };
+
+// The members a compiled class declares itself, described for a client's meta
+// object: built-in members first, then the class's signals, slots and properties.
+AxClassDescription describeCompiledClass(const QMetaObject& face, const QMetaObject* parent)
+{
+    AxClassDescription description{"TestClient", parent, {}, {}, {}, {}};
+    addBuiltInMembers(description);
+    for (int index = face.classInfoOffset(); index < face.classInfoCount(); ++index)
+        description.classInfo.append(std::pair<QByteArray, QByteArray>(face.classInfo(index).name(), face.classInfo(index).value()));
+    for (int index = face.methodOffset(); index < face.methodCount(); ++index) {
+        const QMetaMethod method = face.method(index);
+        QList<std::pair<QByteArray, QByteArray>> parameters;
+        for (int position = 0; position < method.parameterCount(); ++position)
+            parameters.append(std::pair(method.parameterTypes()[position], method.parameterNames()[position]));
+        description.methods.append(describeMethod(method.name(), method.typeName(), parameters,
+                                                  method.methodType() == QMetaMethod::Signal));
+    }
+    const int builtInSignals = 3;
+    for (int index = face.propertyOffset(); index < face.propertyCount(); ++index) {
+        const QMetaProperty property = face.property(index);
+        AxProperty described{property.name(), property.typeName()};
+        if (property.isWritable())
+            described.flags |= PropertyWritable;
+        if (property.hasNotifySignal())
+            described.notifySignal = builtInSignals + property.notifySignalIndex() - face.methodOffset();
+        description.properties.append(described);
+    }
+    return description;
+}
 
 QStringList signaturesOf(const QMetaObject& meta, int first)
 {
@@ -113,7 +141,7 @@ TEST_F(AxMetaObjectTest, MethodDescriptionsCarryTheCallParameters)
 // Signals given after slots are still laid out first, as Qt requires.
 TEST_F(AxMetaObjectTest, SignalsComeFirst)
 {
-    AxClassDescription description{"Mixed", &QObject::staticMetaObject, {}, {}, {}};
+    AxClassDescription description{"Mixed", &QObject::staticMetaObject, {}, {}, {}, {}};
     description.methods.append(describeMethod("Run", "void", {}, false));
     description.methods.append(describeMethod("Done", "void", {{"int", "code"}}, true));
     const AxMetaObject meta(std::move(description));

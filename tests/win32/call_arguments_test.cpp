@@ -14,10 +14,12 @@ namespace {
 
 using CallArgumentsTest = ComLayerTest;
 
-CallParameter parameter(const QByteArray& typeName, int extra = ExtraNone)
+CallParameter parameter(const QByteArray& typeName, int extra = ExtraNone, int direction = 0)
 {
     CallParameter described = describeParameter("value", typeName);
     described.extra = extra;
+    if (direction != 0)
+        described.direction = direction;
     return described;
 }
 
@@ -38,9 +40,12 @@ TEST_F(CallArgumentsTest, InParametersPassByValueAndInOutByNarrowedReference)
         int extra;
         QVariant value;
         VARTYPE vt;
+        int direction = 0;  // as the type declares
     };
     const Case cases[] = {
         {"int", ExtraNone, 7, VT_I4},
+        {"double&", ExtraNone, 1.5, VT_BYREF | VT_R8, ParameterOut},  // an out-only value still needs a place
+        {"double&", ExtraNone, 1.5, VT_R8, ParameterIn},
         {"int&", ExtraNone, 7, VT_BYREF | VT_I4},
         {"int&", ExtraShort, 7, VT_BYREF | VT_I2},
         {"int&", ExtraChar, 7, VT_BYREF | VT_I1},
@@ -50,7 +55,7 @@ TEST_F(CallArgumentsTest, InParametersPassByValueAndInOutByNarrowedReference)
         {"const QString&", ExtraNone, QStringLiteral("in"), VT_BSTR},
     };
     for (const Case& entry : cases) {
-        const CallParameter described = parameter(entry.typeName, entry.extra);
+        const CallParameter described = parameter(entry.typeName, entry.extra, entry.direction);
         QVariant value = entry.value;
         VARIANT out;
         ASSERT_TRUE(callArgumentToVARIANT({&described, value.data()}, out)) << entry.typeName.constData();

@@ -35,6 +35,7 @@ void ComLayerTest::TearDown()
     EXPECT_EQ(counts.globalBlocks, 0);
     EXPECT_EQ(counts.comObjects, 0);
     EXPECT_EQ(counts.bitmaps, 0);
+    EXPECT_EQ(counts.metaObjects, 0);
     EmulatedRegistry::removeKey(QStringLiteral("/Classes"));
     EmulatedRegistry::removeKey(QStringLiteral("/Interface"));
 }

@@ -54,6 +54,7 @@ public:
 
     void forgetContainer() { container_ = nullptr; }
     QList<IUnknown*> sinks() const { return sinks_.values(); }
+    int advises() const { return advises_; }
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
@@ -89,6 +90,7 @@ public:
             return CONNECT_E_CANNOTCONNECT;
         *cookie = nextCookie_++;
         sinks_.insert(*cookie, static_cast<IUnknown*>(face));
+        ++advises_;
         return S_OK;
     }
     HRESULT Unadvise(DWORD cookie) override
@@ -111,10 +113,76 @@ private:
     IID iid_;
     QMap<DWORD, IUnknown*> sinks_;
     DWORD nextCookie_ = 1;
+    int advises_ = 0;
 };
 
-RecordingControl::RecordingControl(QList<ControlMember> members)
-    : members_(std::move(members)), events_(new ConnectionPoint(this, IID_RecordingEvents)),
+namespace {
+
+// Walks a fixed list of connection points, each handed out with a reference.
+class PointEnumerator final : public ComObject<IEnumConnectionPoints> {
+public:
+    explicit PointEnumerator(QList<IConnectionPoint*> points, ULONG next = 0) : points_(std::move(points)), next_(next)
+    {
+        for (IConnectionPoint* point : std::as_const(points_))
+            point->AddRef();
+    }
+
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IEnumConnectionPoints)
+            return answerFace(static_cast<IEnumConnectionPoints*>(this), object);
+        return noFace(object);
+    }
+    HRESULT Next(ULONG count, IConnectionPoint** points, ULONG* fetched) override
+    {
+        if (!points)
+            return E_POINTER;
+        ULONG given = 0;
+        for (; given < count && next_ < ULONG(points_.size()); ++given, ++next_) {
+            points[given] = points_[next_];
+            points[given]->AddRef();
+        }
+        if (fetched)
+            *fetched = given;
+        return given == count ? S_OK : S_FALSE;
+    }
+    HRESULT Skip(ULONG count) override
+    {
+        next_ = std::min<ULONG>(next_ + count, ULONG(points_.size()));
+        return next_ < ULONG(points_.size()) ? S_OK : S_FALSE;
+    }
+    HRESULT Reset() override
+    {
+        next_ = 0;
+        return S_OK;
+    }
+    HRESULT Clone(IEnumConnectionPoints** copy) override
+    {
+        if (!copy)
+            return E_POINTER;
+        *copy = new PointEnumerator(points_, next_);
+        return S_OK;
+    }
+
+private:
+    ~PointEnumerator() override
+    {
+        for (IConnectionPoint* point : std::as_const(points_))
+            point->Release();
+    }
+
+    QList<IConnectionPoint*> points_;
+    ULONG next_;
+};
+
+}  // namespace
+
+RecordingControl::RecordingControl(QList<ControlMember> members, StandInBehaviour behaviour, const CLSID& classId)
+    : members_(std::move(members)), behaviour_(std::move(behaviour)), classId_(classId),
+      library_(makeStandInTypeLibrary(classId_, members_, behaviour_.library)),
+      events_(new ConnectionPoint(this, IID_RecordingEvents)),
       notifications_(new ConnectionPoint(this, IID_IPropertyNotifySink))
 {
     ++liveControls;
@@ -126,7 +194,19 @@ RecordingControl::~RecordingControl()
         point->forgetContainer();
         point->Release();
     }
+    for (IUnknown* held : std::initializer_list<IUnknown*>{clientSite_, adviseSink_, viewSink_, site_}) {
+        if (held)
+            held->Release();
+    }
     --liveControls;
+}
+
+int RecordingControl::advisesOn(const IID& connection) const
+{
+    const ConnectionPoint* point = connection == IID_RecordingEvents      ? events_
+                                   : connection == IID_IPropertyNotifySink ? notifications_
+                                                                          : nullptr;
+    return point ? point->advises() : 0;
 }
 
 int RecordingControl::liveInstances()
@@ -144,6 +224,22 @@ HRESULT RecordingControl::QueryInterface(const IID& iid, void** object)
         return answerFace(static_cast<IConnectionPointContainer*>(this), object);
     if (iid == IID_RecordingControl)
         return answerFace(this, object);
+    if (iid == IID_IProvideClassInfo && behaviour_.offersTypeInfo)
+        return answerFace(static_cast<IProvideClassInfo*>(this), object);
+    if (!behaviour_.embeddable)
+        return noFace(object);
+    if (iid == IID_IOleObject)
+        return answerFace(static_cast<IOleObject*>(this), object);
+    if (iid == IID_IOleControl)
+        return answerFace(static_cast<IOleControl*>(this), object);
+    if (iid == IID_IOleInPlaceObject || iid == IID_IOleWindow)
+        return answerFace(static_cast<IOleInPlaceObject*>(this), object);
+    if (iid == IID_IOleInPlaceActiveObject)
+        return answerFace(static_cast<IOleInPlaceActiveObject*>(this), object);
+    if (iid == IID_IViewObject)
+        return answerFace(static_cast<IViewObject*>(this), object);
+    if (iid == IID_IObjectWithSite)
+        return answerFace(static_cast<IObjectWithSite*>(this), object);
     return noFace(object);
 }
 
@@ -151,15 +247,27 @@ HRESULT RecordingControl::GetTypeInfoCount(UINT* count)
 {
     if (!count)
         return E_POINTER;
-    *count = 0;
+    *count = behaviour_.offersTypeInfo ? 1 : 0;
     return S_OK;
 }
 
-HRESULT RecordingControl::GetTypeInfo(UINT, LCID, ITypeInfo** info)
+HRESULT RecordingControl::GetTypeInfo(UINT index, LCID, ITypeInfo** info)
 {
-    if (info)
-        *info = nullptr;
-    return E_NOTIMPL;
+    if (!info)
+        return E_POINTER;
+    *info = nullptr;
+    if (!behaviour_.offersTypeInfo || index != 0)
+        return DISP_E_BADINDEX;
+    *info = typeInfoOf(library_.get(), IID_RecordingDispatch).detach();
+    return S_OK;
+}
+
+HRESULT RecordingControl::GetClassInfo(ITypeInfo** info)
+{
+    if (!info)
+        return E_POINTER;
+    *info = typeInfoOf(library_.get(), classId_).detach();
+    return *info ? S_OK : E_FAIL;
 }
 
 HRESULT RecordingControl::GetIDsOfNames(const IID&, LPOLESTR* names, UINT count, LCID, DISPID* ids)
@@ -171,7 +279,8 @@ HRESULT RecordingControl::GetIDsOfNames(const IID&, LPOLESTR* names, UINT count,
     for (UINT index = 0; index < count; ++index)
         ids[index] = DISPID_UNKNOWN;
     for (const ControlMember& candidate : std::as_const(members_)) {
-        if (candidate.kind != MemberKind::Event && candidate.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (candidate.kind != MemberKind::Event && candidate.answersName &&
+            candidate.name.compare(name, Qt::CaseInsensitive) == 0)
             ids[0] = candidate.dispid;
     }
     return ids[0] == DISPID_UNKNOWN || count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
@@ -203,10 +312,13 @@ HRESULT RecordingControl::Invoke(DISPID dispid, const IID& iid, LCID locale, WOR
     return answer(*found, parameters, result);
 }
 
+// A variable answers property gets and puts.
 const ControlMember* RecordingControl::member(DISPID dispid, MemberKind kind) const
 {
     for (const ControlMember& candidate : members_) {
-        if (candidate.dispid == dispid && candidate.kind == kind)
+        const bool variableAccess =
+            candidate.kind == MemberKind::Variable && (kind == MemberKind::Get || kind == MemberKind::Put);
+        if (candidate.dispid == dispid && (candidate.kind == kind || variableAccess))
             return &candidate;
     }
     return nullptr;
@@ -214,7 +326,10 @@ const ControlMember* RecordingControl::member(DISPID dispid, MemberKind kind) co
 
 HRESULT RecordingControl::answer(const ControlMember& member, DISPPARAMS* parameters, VARIANT* result)
 {
-    switch (member.kind) {
+    MemberKind kind = member.kind;
+    if (kind == MemberKind::Variable)
+        kind = result ? MemberKind::Get : MemberKind::Put;
+    switch (kind) {
     case MemberKind::Put:
         if (!parameters || parameters->cArgs != 1)
             return DISP_E_BADPARAMCOUNT;
@@ -223,7 +338,8 @@ HRESULT RecordingControl::answer(const ControlMember& member, DISPPARAMS* parame
     case MemberKind::Get:
         return result ? VariantCopy(result, &values_[member.dispid].get()) : E_POINTER;
     case MemberKind::Method: {
-        if (!parameters || parameters->cArgs != UINT(member.types.size()))
+        const auto declared = UINT(member.types.size());
+        if (!parameters || parameters->cArgs > declared || parameters->cArgs < declared - UINT(member.optionalCount))
             return DISP_E_BADPARAMCOUNT;
         const auto& outs = outValues_.value(member.dispid);
         for (auto out = outs.cbegin(); out != outs.cend(); ++out)
@@ -233,6 +349,7 @@ HRESULT RecordingControl::answer(const ControlMember& member, DISPPARAMS* parame
         return S_OK;
     }
     case MemberKind::Event:
+    case MemberKind::Variable:
         break;
     }
     return DISP_E_MEMBERNOTFOUND;
@@ -287,9 +404,10 @@ IConnectionPoint* RecordingControl::connectionPoint(const IID& connection) const
 
 HRESULT RecordingControl::EnumConnectionPoints(IEnumConnectionPoints** points)
 {
-    if (points)
-        *points = nullptr;
-    return E_NOTIMPL;
+    if (!points)
+        return E_POINTER;
+    *points = new PointEnumerator({events_, notifications_});
+    return S_OK;
 }
 
 HRESULT RecordingControl::FindConnectionPoint(const IID& iid, IConnectionPoint** point)
@@ -305,7 +423,10 @@ HRESULT RecordingControl::FindConnectionPoint(const IID& iid, IConnectionPoint**
 
 class StandInRegistration::Factory final : public ComObject<IClassFactory> {
 public:
-    explicit Factory(QList<ControlMember> members) : members_(std::move(members)) {}
+    Factory(QList<ControlMember> members, StandInBehaviour behaviour)
+        : members_(std::move(members)), behaviour_(std::move(behaviour))
+    {
+    }
 
     int created() const { return created_; }
 
@@ -324,7 +445,7 @@ public:
         *object = nullptr;
         if (outer)
             return CLASS_E_NOAGGREGATION;
-        auto* control = new RecordingControl(members_);
+        auto* control = new RecordingControl(members_, behaviour_, StandInRegistration::classId());
         const HRESULT result = control->QueryInterface(iid, object);
         control->Release();
         if (SUCCEEDED(result))
@@ -335,6 +456,7 @@ public:
 
 private:
     QList<ControlMember> members_;
+    StandInBehaviour behaviour_;
     int created_ = 0;
 };
 
@@ -350,7 +472,7 @@ StandInRegistration::StandInRegistration(QList<ControlMember> members)
 }
 
 StandInRegistration::StandInRegistration(QList<ControlMember> members, const Options& options)
-    : factory_(new Factory(std::move(members))), options_(options)
+    : factory_(new Factory(std::move(members), options.behaviour)), options_(options)
 {
     const QString classKey = QStringLiteral("/Classes/CLSID/") + classId().toString().toUpper();
     cookie_ = registerClassFactory(classId(), options_.progIdInClassRegistry ? options_.progId : QString(), factory_);

@@ -1,16 +1,22 @@
 #pragma once
 
 // A stand-in control for the client tests. It is described by a table of
-// members (name, DISPID, kind, types, a forced result), records every
-// IDispatch::Invoke it receives with deep copies of the arguments, offers a
-// connection point per event interface and one for property notifications,
-// and fires events and notifications on demand. Registration makes it
+// members (name, DISPID, kind, types, a forced result) from which it also
+// makes its type information, records every IDispatch::Invoke it receives
+// with deep copies of the arguments, offers a connection point per event
+// interface and one for property notifications, and fires events and
+// notifications on demand. As an embedded object it records what its
+// container asks of it (a line per call in oleCalls), answers a configured
+// size, status and name, and draws a fixed picture. Registration makes it
 // creatable by class identifier, programmatic identifier and display name.
 
 #include "tests/win32/com_test_support.h"
+#include "tests/win32/stand_in_type_library.h"
 
 #include "win32/com_object.h"
+#include "win32/ole_interfaces.h"
 
+#include <QColor>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -18,16 +24,6 @@
 #include <memory>
 
 namespace didevod::test {
-
-enum class MemberKind { Get, Put, Method, Event };
-
-struct ControlMember {
-    QString name;
-    DISPID dispid;
-    MemberKind kind;
-    QList<VARTYPE> types;  // parameters of a method or event, in declaration order
-    HRESULT forcedResult = S_OK;
-};
 
 // What the control raises when a member's forced result is DISP_E_EXCEPTION.
 struct ControlException {
@@ -52,16 +48,40 @@ struct RecordedInvoke {
 // The stand-in's own identifier: asking a control for it yields the
 // RecordingControl behind it.
 inline constexpr IID IID_RecordingControl{0x5A7C0E91, 0x3B2D, 0x4F68, 0x9C, 0x41, 0x7E, 0x0B, 0x2A, 0x6D, 0x53, 0xF8};
-// The event interface of the stand-in.
-inline constexpr IID IID_RecordingEvents{0x5A7C0E92, 0x3B2D, 0x4F68, 0x9C, 0x41, 0x7E, 0x0B, 0x2A, 0x6D, 0x53, 0xF8};
+
+// How the stand-in behaves beyond its members.
+struct StandInBehaviour {
+    StandInLibraryExtras library;
+    // It names its class and dispatch type information itself; without, its
+    // library is found only through the registry.
+    bool offersTypeInfo = true;
+    // It has the faces of an embedded object (object, control, in-place,
+    // view and site faces).
+    bool embeddable = true;
+    DWORD miscStatus = 0;
+    SIZEL extentAnswer{0, 0};  // what GetExtent answers; zero: the last SetExtent
+    QString shortUserType = QStringLiteral("Recording Graph");
+    // Draws the left half of its bounds in this colour.
+    QColor drawColour = QColor(200, 30, 30);
+};
 
 class ConnectionPoint;
 
-class RecordingControl final : public ComObject<IDispatch, IConnectionPointContainer> {
+class RecordingControl final
+    : public ComObject<IDispatch, IConnectionPointContainer, IProvideClassInfo, IOleObject, IOleControl,
+                       IOleInPlaceObject, IOleInPlaceActiveObject, IViewObject, IObjectWithSite> {
 public:
-    explicit RecordingControl(QList<ControlMember> members);
+    explicit RecordingControl(QList<ControlMember> members, StandInBehaviour behaviour = {},
+                              const CLSID& classId = CLSID());
 
     static int liveInstances();
+
+    ITypeLib* typeLibrary() const { return library_.get(); }
+    // One line per call its container made on its embedding faces.
+    const QStringList& oleCalls() const { return oleCalls_; }
+    void clearOleCalls() { oleCalls_.clear(); }
+    int advisesOn(const IID& connection) const;
+    IOleClientSite* clientSite() const { return clientSite_; }
 
     const QList<RecordedInvoke>& invokes() const { return invokes_; }
     const QStringList& namesAsked() const { return namesAsked_; }
@@ -86,6 +106,47 @@ public:
                    EXCEPINFO* exception, UINT* argumentError) override;
     HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
     HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** point) override;
+    HRESULT GetClassInfo(ITypeInfo** info) override;
+
+    HRESULT SetClientSite(IOleClientSite* site) override;
+    HRESULT GetClientSite(IOleClientSite** site) override;
+    HRESULT SetHostNames(LPCOLESTR container, LPCOLESTR object) override;
+    HRESULT Close(DWORD saveOption) override;
+    HRESULT DoVerb(LONG verb, MSG* message, IOleClientSite* site, LONG index, HWND parent,
+                   const RECT* position) override;
+    HRESULT GetUserClassID(CLSID* clsid) override;
+    HRESULT GetUserType(DWORD form, LPOLESTR* name) override;
+    HRESULT SetExtent(DWORD aspect, SIZEL* size) override;
+    HRESULT GetExtent(DWORD aspect, SIZEL* size) override;
+    HRESULT Advise(IAdviseSink* sink, DWORD* cookie) override;
+    HRESULT Unadvise(DWORD cookie) override;
+    HRESULT GetMiscStatus(DWORD aspect, DWORD* status) override;
+
+    HRESULT GetControlInfo(CONTROLINFO* info) override;
+    HRESULT OnMnemonic(MSG* message) override;
+    HRESULT OnAmbientPropertyChange(DISPID property) override;
+    HRESULT FreezeEvents(BOOL freeze) override;
+
+    HRESULT GetWindow(HWND* window) override;
+    HRESULT ContextSensitiveHelp(BOOL enterMode) override;
+    HRESULT InPlaceDeactivate() override;
+    HRESULT UIDeactivate() override;
+    HRESULT SetObjectRects(const RECT* position, const RECT* clip) override;
+    HRESULT ReactivateAndUndo() override;
+    HRESULT TranslateAccelerator(MSG* message) override;
+    HRESULT OnFrameWindowActivate(BOOL active) override;
+    HRESULT OnDocWindowActivate(BOOL active) override;
+    HRESULT ResizeBorder(const RECT* border, IOleInPlaceUIWindow* window, BOOL isFrame) override;
+    HRESULT EnableModeless(BOOL enable) override;
+
+    HRESULT Draw(DWORD aspect, LONG index, void* aspectData, DVTARGETDEVICE* target, HDC targetDevice,
+                 HDC drawDevice, const RECTL* bounds, const RECTL* windowBounds, DrawContinue keepDrawing,
+                 std::uintptr_t argument) override;
+    HRESULT SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) override;
+    HRESULT GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) override;
+
+    HRESULT SetSite(IUnknown* site) override;
+    HRESULT GetSite(const IID& iid, void** site) override;
 
 private:
     ~RecordingControl() override;
@@ -93,8 +154,18 @@ private:
     const ControlMember* member(DISPID dispid, MemberKind kind) const;
     HRESULT answer(const ControlMember& member, DISPPARAMS* parameters, VARIANT* result);
     void raise(EXCEPINFO* exception);
+    void record(const QString& call) { oleCalls_.append(call); }
 
     QList<ControlMember> members_;
+    StandInBehaviour behaviour_;
+    CLSID classId_;
+    ComPtr<ITypeLib> library_;
+    QStringList oleCalls_;
+    IOleClientSite* clientSite_ = nullptr;
+    IAdviseSink* adviseSink_ = nullptr;
+    IAdviseSink* viewSink_ = nullptr;
+    IUnknown* site_ = nullptr;
+    SIZEL extent_{0, 0};
     QList<RecordedInvoke> invokes_;
     QStringList namesAsked_;
     QMap<DISPID, OwnedVariant> values_;
@@ -115,6 +186,7 @@ public:
         bool progIdInClassRegistry = true;
         bool progIdInRegistry = false;
         bool markedControl = true;
+        StandInBehaviour behaviour;
     };
 
     static const CLSID& classId();

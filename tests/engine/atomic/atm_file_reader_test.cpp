@@ -56,7 +56,7 @@ void put(std::vector<std::string>& lines, int number, int first, int last, const
     line.replace(static_cast<std::size_t>(first - 1), width, std::string(width - value.size(), ' ') + value);
 }
 
-class atomic_atm_reader : public ::testing::Test {
+class AtomicAtmReader : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -83,7 +83,7 @@ protected:
     didevod::test::TempDir tmp_;
 };
 
-TEST_F(atomic_atm_reader, ReadsTheCarbonModelInFormatFive)
+TEST_F(AtomicAtmReader, ReadsTheCarbonModelInFormatFive)
 {
     install_fixture("c5.atm");
     read_atomic_model_file(1);
@@ -130,7 +130,7 @@ TEST_F(atomic_atm_reader, ReadsTheCarbonModelInFormatFive)
     EXPECT_EQ(atomic.ion_index_level(1, 2), 0);
 }
 
-TEST_F(atomic_atm_reader, OlderLayoutsTakeTheirGroupsFromTheLevelsWhereTheyHaveNone)
+TEST_F(AtomicAtmReader, OlderLayoutsTakeTheirGroupsFromTheLevelsWhereTheyHaveNone)
 {
     struct Case {
         std::string file;
@@ -176,7 +176,7 @@ TEST_F(atomic_atm_reader, OlderLayoutsTakeTheirGroupsFromTheLevelsWhereTheyHaveN
     }
 }
 
-TEST_F(atomic_atm_reader, CrLfFileReadsLikeTheLfFileIntoItsOwnGas)
+TEST_F(AtomicAtmReader, CrLfFileReadsLikeTheLfFileIntoItsOwnGas)
 {
     install_fixture("c5.atm", 1);
     read_atomic_model_file(1);
@@ -200,7 +200,7 @@ TEST_F(atomic_atm_reader, CrLfFileReadsLikeTheLfFileIntoItsOwnGas)
     }
 }
 
-TEST_F(atomic_atm_reader, ShiftedTermsAndBraceGroupsAreNormalised)
+TEST_F(AtomicAtmReader, ShiftedTermsAndBraceGroupsAreNormalised)
 {
     install_fixture("c5_term_shifted.atm");
     read_atomic_model_file(1);
@@ -234,7 +234,7 @@ TEST_F(atomic_atm_reader, ShiftedTermsAndBraceGroupsAreNormalised)
     EXPECT_EQ(atm_tables().atm_file_config_etds(1, 1), std::string(120, 'x') + std::string(10, ' '));
 }
 
-TEST_F(atomic_atm_reader, EnergyWithoutExponentIsReadWithScaleFactorOne)
+TEST_F(AtomicAtmReader, EnergyWithoutExponentIsReadWithScaleFactorOne)
 {
     auto lines = atomic_test::read_lines(atomic_test::fixture("c5.atm"));
     put(lines, 22, 38, 59, "-122.50");
@@ -246,7 +246,7 @@ TEST_F(atomic_atm_reader, EnergyWithoutExponentIsReadWithScaleFactorOne)
     EXPECT_DOUBLE_EQ(atm_tables().atm_file_energy_level(4, 1), -489.99);
 }
 
-TEST_F(atomic_atm_reader, RefusesBadFilesWithCodeOneAndAMessage)
+TEST_F(AtomicAtmReader, RefusesBadFilesWithCodeOneAndAMessage)
 {
     const std::string tag = "Exception thrown in -read_atomic_model_file-:  ";
     using Edit = std::function<void(std::vector<std::string>&)>;
@@ -333,7 +333,7 @@ TEST_F(atomic_atm_reader, RefusesBadFilesWithCodeOneAndAMessage)
     }
 }
 
-TEST_F(atomic_atm_reader, MissingModelFileIsNamedInTheMessage)
+TEST_F(AtomicAtmReader, MissingModelFileIsNamedInTheMessage)
 {
     // Neither a missing file nor one that is no regular file is read.
     std::vector<std::string> paths = didevod::test::PathsThatAreNoRegularFiles(tmp_);
@@ -362,7 +362,7 @@ std::vector<std::string> generated_model(int n)
     return lines;
 }
 
-TEST_F(atomic_atm_reader, LevelCapacityIs75000)
+TEST_F(AtomicAtmReader, LevelCapacityIs75000)
 {
     atomic_test::prepare_gases(1);
     install(generated_model(75000));

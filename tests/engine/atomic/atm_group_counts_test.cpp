@@ -79,7 +79,7 @@ std::vector<int> counted(const atm_level_ints& table, const engine_array<std::in
     return counts;
 }
 
-class atomic_atm_collapse : public ::testing::Test {
+class AtomicAtmCollapse : public ::testing::Test {
 protected:
     void TearDown() override
     {
@@ -88,7 +88,7 @@ protected:
     }
 };
 
-TEST_F(atomic_atm_collapse, CountsSelectedLevelsByGroupInOrderOfFirstAppearance)
+TEST_F(AtomicAtmCollapse, CountsSelectedLevelsByGroupInOrderOfFirstAppearance)
 {
     const std::vector<Gas> gases = {
         // Indices 7, 3, 7, 5 on the selected levels; unselected ones between.
@@ -119,7 +119,7 @@ TEST_F(atomic_atm_collapse, CountsSelectedLevelsByGroupInOrderOfFirstAppearance)
     }
 }
 
-TEST_F(atomic_atm_collapse, PopulationKindZeroMakesThePopulationGroupsTheSpectralOnes)
+TEST_F(AtomicAtmCollapse, PopulationKindZeroMakesThePopulationGroupsTheSpectralOnes)
 {
     const std::vector<Gas> gases = {
         {{5, 1, 1, 1}, {5, 1, 2, 2}, {5, 1, 2, 3}, {6, 1, 3, 4}},
@@ -149,7 +149,7 @@ TEST_F(atomic_atm_collapse, PopulationKindZeroMakesThePopulationGroupsTheSpectra
 }
 
 // The selected levels of a gas whose stage 2 has no selected level.
-TEST_F(atomic_atm_collapse, StageWithoutLevelsDoesNotCloseTheStageBelow)
+TEST_F(AtomicAtmCollapse, StageWithoutLevelsDoesNotCloseTheStageBelow)
 {
     const std::vector<Gas> gases = {
         {{1, 1, 1, 1}, {1, 1, 2, 2}, {2, 0, 3, 3}, {3, 1, 4, 4}, {3, 1, 5, 5}},

@@ -86,7 +86,7 @@ bool is_per_gas(const std::string& name)
     return std::find(per_gas_tables.begin(), per_gas_tables.end(), name) != per_gas_tables.end();
 }
 
-class atomic_atm_alloc : public ::testing::Test {
+class AtomicAtmAlloc : public ::testing::Test {
 protected:
     void TearDown() override
     {
@@ -97,7 +97,7 @@ protected:
     }
 };
 
-TEST_F(atomic_atm_alloc, TablesHaveTheirCapacityForEveryGasAndNoneForZeroGases)
+TEST_F(AtomicAtmAlloc, TablesHaveTheirCapacityForEveryGasAndNoneForZeroGases)
 {
     for (int gases : {0, 2}) {
         SCOPED_TRACE(gases);
@@ -116,7 +116,7 @@ TEST_F(atomic_atm_alloc, TablesHaveTheirCapacityForEveryGasAndNoneForZeroGases)
     }
 }
 
-TEST_F(atomic_atm_alloc, SecondInitialisationLeavesNothingOfTheFirstRun)
+TEST_F(AtomicAtmAlloc, SecondInitialisationLeavesNothingOfTheFirstRun)
 {
     didevod::test::TempDir tmp;
     atomic_test::prepare_gases(2);
@@ -141,7 +141,7 @@ TEST_F(atomic_atm_alloc, SecondInitialisationLeavesNothingOfTheFirstRun)
     }
 }
 
-TEST_F(atomic_atm_alloc, GroupRateTablesStartAtTheLogarithmOfTheirFloor)
+TEST_F(AtomicAtmAlloc, GroupRateTablesStartAtTheLogarithmOfTheirFloor)
 {
     atomic_test::prepare_gases(1);
     auto& atrans = atrans_module();
@@ -190,7 +190,7 @@ TEST_F(atomic_atm_alloc, GroupRateTablesStartAtTheLogarithmOfTheirFloor)
     }
 }
 
-TEST_F(atomic_atm_alloc, CrossSectionTablesExistOnlyWithHotElectrons)
+TEST_F(AtomicAtmAlloc, CrossSectionTablesExistOnlyWithHotElectrons)
 {
     atomic_test::prepare_gases(1);
     auto& atrans = atrans_module();
@@ -217,7 +217,7 @@ TEST_F(atomic_atm_alloc, CrossSectionTablesExistOnlyWithHotElectrons)
     }
 }
 
-TEST_F(atomic_atm_alloc, FailedTableIsReportedAndTheLaterOnesStayUnallocated)
+TEST_F(AtomicAtmAlloc, FailedTableIsReportedAndTheLaterOnesStayUnallocated)
 {
     std::string output;
     didevod::fortran::capture_standard_output(&output);

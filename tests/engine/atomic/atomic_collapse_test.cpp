@@ -56,7 +56,7 @@ std::int32_t group_transition(std::int32_t upper, std::int32_t lower)
 // 1s, 2p, bare nucleus.
 std::int32_t carbon_group(std::int32_t k) { return atomic_module().lkmin_group_pop(2) + k - 1; }
 
-TEST(atomic_collapse, MergedGroupSumsWeightsAndAveragesEnergyByWeight)
+TEST(AtomicCollapse, MergedGroupSumsWeightsAndAveragesEnergyByWeight)
 {
     didevod::test::TempDir temp;
     ASSERT_TRUE(build_population_model(temp.path())) << error_message();
@@ -76,7 +76,7 @@ TEST(atomic_collapse, MergedGroupSumsWeightsAndAveragesEnergyByWeight)
     EXPECT_LE(a.energy(j), high);
 }
 
-TEST(atomic_collapse, GroupingConservesWeightsAndKeepsTheMapsInverse)
+TEST(AtomicCollapse, GroupingConservesWeightsAndKeepsTheMapsInverse)
 {
     didevod::test::TempDir temp;
     ASSERT_TRUE(build_population_model(temp.path())) << error_message();
@@ -102,7 +102,7 @@ TEST(atomic_collapse, GroupingConservesWeightsAndKeepsTheMapsInverse)
     EXPECT_EQ(counted, a.nlevlk_group_pop(1) + a.nlevlk_group_pop(2));
 }
 
-TEST(atomic_collapse, SplitIndexDecidesTermSymbolAndJOfTheMergedGroup)
+TEST(AtomicCollapse, SplitIndexDecidesTermSymbolAndJOfTheMergedGroup)
 {
     struct Case {
         const char* model;
@@ -125,7 +125,7 @@ TEST(atomic_collapse, SplitIndexDecidesTermSymbolAndJOfTheMergedGroup)
     }
 }
 
-TEST(atomic_collapse, MergedLineSumsOscillatorStrengthsByLowerWeight)
+TEST(AtomicCollapse, MergedLineSumsOscillatorStrengthsByLowerWeight)
 {
     didevod::test::TempDir temp;
     ASSERT_TRUE(build_population_model(temp.path())) << error_message();
@@ -151,7 +151,7 @@ void expect_rate_table(float table, double weighted_sum, double g_upper)
         EXPECT_NEAR(std::exp(static_cast<double>(table)) * g_upper / weighted_sum, 1.0, 1e-5);
 }
 
-TEST(atomic_collapse, RateTablesAreLogarithmsOfUpperWeightedMeans)
+TEST(AtomicCollapse, RateTablesAreLogarithmsOfUpperWeightedMeans)
 {
     didevod::test::TempDir temp;
     ASSERT_TRUE(build_population_model(temp.path())) << error_message();
@@ -184,7 +184,7 @@ TEST(atomic_collapse, RateTablesAreLogarithmsOfUpperWeightedMeans)
     EXPECT_GT(checked, 0);
 }
 
-TEST(atomic_collapse, SingleLevelGroupsCopyTheirLevelTransition)
+TEST(AtomicCollapse, SingleLevelGroupsCopyTheirLevelTransition)
 {
     didevod::test::TempDir temp;
     ASSERT_TRUE(build_population_model(temp.path())) << error_message();
@@ -206,7 +206,7 @@ TEST(atomic_collapse, SingleLevelGroupsCopyTheirLevelTransition)
     }
 }
 
-TEST(atomic_collapse, CountingAndCollapseNumberTheGroupTransitionsAlike)
+TEST(AtomicCollapse, CountingAndCollapseNumberTheGroupTransitionsAlike)
 {
     didevod::test::TempDir temp;
     ASSERT_TRUE(build_population_model(temp.path())) << error_message();
@@ -220,7 +220,7 @@ TEST(atomic_collapse, CountingAndCollapseNumberTheGroupTransitionsAlike)
     }
 }
 
-TEST(atomic_collapse, NormalisedPhotoionisationTablesStartAtOne)
+TEST(AtomicCollapse, NormalisedPhotoionisationTablesStartAtOne)
 {
     didevod::test::TempDir temp;
     ASSERT_TRUE(build_population_model(temp.path())) << error_message();
@@ -243,7 +243,7 @@ TEST(atomic_collapse, NormalisedPhotoionisationTablesStartAtOne)
 // The type rules of the collapse on carbon's stage-5 lines: the level
 // transitions 1s2s -> 1s2 and 1s2p -> 1s2 (both into the merged group) and
 // the bound-free 1s -> 1s2s / 1s2p pairs (both into one group transition).
-TEST(atomic_collapse, TypeRulesOfTheCollapse)
+TEST(AtomicCollapse, TypeRulesOfTheCollapse)
 {
     struct Case {
         const char* name;
@@ -314,7 +314,7 @@ merged_edge merged_edge_members()
     return {carbon_level_transition(4, 2), carbon_level_transition(4, 3)};
 }
 
-TEST(atomic_collapse, MembersWithEqualEdgesAreSummedWithoutRegridding)
+TEST(AtomicCollapse, MembersWithEqualEdgesAreSummedWithoutRegridding)
 {
     didevod::test::TempDir temp;
     std::vector<float> summed;
@@ -336,7 +336,7 @@ TEST(atomic_collapse, MembersWithEqualEdgesAreSummedWithoutRegridding)
     for (std::int32_t i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(p.pix_value(i, t), summed[i - 1] / summed[0]) << i;
 }
 
-TEST(atomic_collapse, MembersWithoutCrossSectionAtTheEdgeKeepTheSmallestEdgeAndNoTable)
+TEST(AtomicCollapse, MembersWithoutCrossSectionAtTheEdgeKeepTheSmallestEdgeAndNoTable)
 {
     didevod::test::TempDir temp;
     float smallest = 0.0F;
@@ -355,7 +355,7 @@ TEST(atomic_collapse, MembersWithoutCrossSectionAtTheEdgeKeepTheSmallestEdgeAndN
     for (std::int32_t i = 1; i <= p.pix_value.extent(1); ++i) EXPECT_EQ(p.pix_value(i, t), 0.0F) << i;
 }
 
-TEST(atomic_collapse, ShellTransitionsAreOnePerLowerGroupAndShell)
+TEST(AtomicCollapse, ShellTransitionsAreOnePerLowerGroupAndShell)
 {
     struct Case {
         std::int32_t second_shell;
@@ -386,7 +386,7 @@ TEST(atomic_collapse, ShellTransitionsAreOnePerLowerGroupAndShell)
     }
 }
 
-TEST(atomic_collapse, TinIonsLowerTheArrayShiftByAFractionOfTheLineEnergy)
+TEST(AtomicCollapse, TinIonsLowerTheArrayShiftByAFractionOfTheLineEnergy)
 {
     didevod::test::TempDir temp;
     ASSERT_TRUE(build_population_model(temp.path())) << error_message();
@@ -413,7 +413,7 @@ namespace {
 // run from the lower group to the upper one: the group transition has no
 // emission, and the reversed pairs' excitation enters the excitation table
 // by detailed balance, P(k) / g_U exp(-E / T_k).
-TEST(atomic_collapse, ReversedPairsEnterByDetailedBalance)
+TEST(AtomicCollapse, ReversedPairsEnterByDetailedBalance)
 {
     didevod::test::TempDir temp;
     const auto raise_ground = [] { atomic_module().energy_level(atomic_module().lkmin_level(2)) = -500.0; };
@@ -447,7 +447,7 @@ namespace {
 // With hot electrons the collision tables are collapsed too: the merged
 // line's only member with a collision table (1s2p -> 1s2) keeps its
 // threshold, and its table is weighted by g_u / g_U = 3 / 6.
-TEST(atomic_collapse, CollisionTablesAreWeightedByTheUpperLevel)
+TEST(AtomicCollapse, CollisionTablesAreWeightedByTheUpperLevel)
 {
     didevod::test::TempDir temp;
     ASSERT_TRUE(atomic_load_test::prepare_two_gases(temp.path())) << error_message();
@@ -472,7 +472,7 @@ TEST(atomic_collapse, CollisionTablesAreWeightedByTheUpperLevel)
 
 namespace {
 
-TEST(atomic_collapse, MoreGroupsThanTheModelHoldsAreRefused)
+TEST(AtomicCollapse, MoreGroupsThanTheModelHoldsAreRefused)
 {
     didevod::test::TempDir temp;
     const auto one_group_short = [] { --atomic_module().nlevlk_group_pop(2); };

@@ -4,7 +4,7 @@
 #include "atomic_data_test_support.h"
 
 #include "engine/atomic/atm_file_reader.h"
-#include "engine/driver/output_files.h"
+#include "engine/runtime/output_files.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ stored_values snapshot()
     return v;
 }
 
-class atomic_data_carbon : public ::testing::Test {
+class AtomicDataCarbon : public ::testing::Test {
 protected:
     engine_array<std::int32_t, 1> map;
     didevod::test::TempDir temp;
@@ -108,7 +108,7 @@ protected:
     }
 };
 
-TEST_F(atomic_data_carbon, CountingPassNumbersWhatTheModelFileCounts)
+TEST_F(AtomicDataCarbon, CountingPassNumbersWhatTheModelFileCounts)
 {
     const two_passes passes = read("c14.dat");
     ASSERT_FALSE(engine_error_state.error_flag) << error_message();
@@ -119,7 +119,7 @@ TEST_F(atomic_data_carbon, CountingPassNumbersWhatTheModelFileCounts)
     EXPECT_EQ(passes.counted.photoionisation_records, 5);
 }
 
-TEST_F(atomic_data_carbon, StoringPassFilesTransitionsInFileOrder)
+TEST_F(AtomicDataCarbon, StoringPassFilesTransitionsInFileOrder)
 {
     read("c14.dat");
     ASSERT_FALSE(engine_error_state.error_flag) << error_message();
@@ -142,7 +142,7 @@ TEST_F(atomic_data_carbon, StoringPassFilesTransitionsInFileOrder)
     EXPECT_EQ(atomic.igroun_level(1, 7), 6);
 }
 
-TEST_F(atomic_data_carbon, RadiativeDataLandOnTheirPairsAndObeyTheEinsteinRelation)
+TEST_F(AtomicDataCarbon, RadiativeDataLandOnTheirPairsAndObeyTheEinsteinRelation)
 {
     read("c14.dat");
     ASSERT_FALSE(engine_error_state.error_flag) << error_message();
@@ -167,7 +167,7 @@ TEST_F(atomic_data_carbon, RadiativeDataLandOnTheirPairsAndObeyTheEinsteinRelati
     EXPECT_EQ(atdata_module().spnema_level(3), 0.0f);
 }
 
-TEST_F(atomic_data_carbon, RateTablesHoldTheirRecordsClampedToSinglePrecision)
+TEST_F(AtomicDataCarbon, RateTablesHoldTheirRecordsClampedToSinglePrecision)
 {
     read("c14.dat");
     ASSERT_FALSE(engine_error_state.error_flag) << error_message();
@@ -191,7 +191,7 @@ TEST_F(atomic_data_carbon, RateTablesHoldTheirRecordsClampedToSinglePrecision)
     EXPECT_EQ(atdata_module().temax(1), 1000.0);
 }
 
-TEST_F(atomic_data_carbon, PhotoionisationCompletesTheBoundFreeTransitions)
+TEST_F(AtomicDataCarbon, PhotoionisationCompletesTheBoundFreeTransitions)
 {
     read("c14.dat");
     ASSERT_FALSE(engine_error_state.error_flag) << error_message();
@@ -218,7 +218,7 @@ TEST_F(atomic_data_carbon, PhotoionisationCompletesTheBoundFreeTransitions)
     for (int j = 1; j <= 3; ++j) EXPECT_EQ(photo.pix_normalized_grid(j, 1), static_cast<float>(1 << (j - 1)));
 }
 
-TEST_F(atomic_data_carbon, LevelsCarryTheirPerShellAndStarkData)
+TEST_F(AtomicDataCarbon, LevelsCarryTheirPerShellAndStarkData)
 {
     read("c14.dat");
     ASSERT_FALSE(engine_error_state.error_flag) << error_message();
@@ -237,7 +237,7 @@ TEST_F(atomic_data_carbon, LevelsCarryTheirPerShellAndStarkData)
     EXPECT_EQ(atomic.scindx_level_pop(4), 4);
 }
 
-TEST_F(atomic_data_carbon, BinaryCopyStoresTheSameValues)
+TEST_F(AtomicDataCarbon, BinaryCopyStoresTheSameValues)
 {
     read("c14.dat");
     ASSERT_FALSE(engine_error_state.error_flag) << error_message();
@@ -252,7 +252,7 @@ TEST_F(atomic_data_carbon, BinaryCopyStoresTheSameValues)
     EXPECT_EQ(binary.texts, text.texts);
 }
 
-TEST_F(atomic_data_carbon, OlderLayoutsGiveTheSameTransitions)
+TEST_F(AtomicDataCarbon, OlderLayoutsGiveTheSameTransitions)
 {
     read("c14.dat");
     ASSERT_FALSE(engine_error_state.error_flag) << error_message();
@@ -282,7 +282,7 @@ TEST_F(atomic_data_carbon, OlderLayoutsGiveTheSameTransitions)
 
 // Radiative records of versions up to 9 are applied after the rate tables;
 // a binary file keeps its precision on the way.
-TEST_F(atomic_data_carbon, BinaryFileOfVersion9KeepsItsPrecision)
+TEST_F(AtomicDataCarbon, BinaryFileOfVersion9KeepsItsPrecision)
 {
     read("c14.dat");
     ASSERT_FALSE(engine_error_state.error_flag) << error_message();
@@ -294,7 +294,7 @@ TEST_F(atomic_data_carbon, BinaryFileOfVersion9KeepsItsPrecision)
     EXPECT_NE(atdata_module().spnema_level(1), reference[0]);
 }
 
-TEST_F(atomic_data_carbon, PowerLawCrossSectionsOfVersion3)
+TEST_F(AtomicDataCarbon, PowerLawCrossSectionsOfVersion3)
 {
     read("c3.dat");
     ASSERT_FALSE(engine_error_state.error_flag) << error_message();
@@ -310,7 +310,7 @@ TEST_F(atomic_data_carbon, PowerLawCrossSectionsOfVersion3)
     EXPECT_EQ(atomic_module().num_points_for_pix_grid(1), 0);
 }
 
-TEST_F(atomic_data_carbon, AutoionisationBeforeTheRateTablesTurnsTheirPairIntoType9)
+TEST_F(AtomicDataCarbon, AutoionisationBeforeTheRateTablesTurnsTheirPairIntoType9)
 {
     const std::size_t title = line_index("c9.dat", "  Autoionization Rates:");
     struct autoionisation_case {
@@ -330,9 +330,9 @@ TEST_F(atomic_data_carbon, AutoionisationBeforeTheRateTablesTurnsTheirPairIntoTy
     }
 }
 
-TEST_F(atomic_data_carbon, NoScratchFileRemainsInTheRunDirectory)
+TEST_F(AtomicDataCarbon, NoScratchFileRemainsInTheRunDirectory)
 {
-    output_prefix = temp.path().string() + "/";
+    step_output().output_prefix = temp.path().string() + "/";
     for (const char* name : {"aul.scratch", "autoiz.scratch"}) std::ofstream(temp.path() / name) << "left over\n";
     for (const char* name : {"c9.dat", "c14.dat", "c3.dat"}) {
         read(name);
@@ -340,10 +340,10 @@ TEST_F(atomic_data_carbon, NoScratchFileRemainsInTheRunDirectory)
         EXPECT_FALSE(std::filesystem::exists(temp.path() / "aul.scratch")) << name;
         EXPECT_FALSE(std::filesystem::exists(temp.path() / "autoiz.scratch")) << name;
     }
-    output_prefix = "./";
+    step_output().output_prefix = "./";
 }
 
-TEST_F(atomic_data_carbon, ReversedPairIsExchangedWithAWarning)
+TEST_F(AtomicDataCarbon, ReversedPairIsExchangedWithAWarning)
 {
     const std::size_t first = line_index("c14.dat", "2 1 1.1000E-13 2.0000E-12 9.5000E-13");
     const auto path = variant("c14.dat", first, {"1 2 1.1000E-13 2.0000E-12 9.5000E-13"});
@@ -362,10 +362,11 @@ TEST_F(atomic_data_carbon, ReversedPairIsExchangedWithAWarning)
         << log;
 }
 
-TEST_F(atomic_data_carbon, PairOfOneLevelIsRefused)
+TEST_F(AtomicDataCarbon, PairOfOneLevelIsRefused)
 {
     const std::size_t first = line_index("c14.dat", "3 2 4.1000E-09 2.2000E-09 9.0000E-10");
-    const auto path = variant("c14.dat", first, {"3 3 4.1000E-09 2.2000E-09 9.0000E-10", "3 3 4.0E-09 2.2E-09 9.0E-10"});
+    const auto path =
+        variant("c14.dat", first, {"3 3 4.1000E-09 2.2000E-09 9.0000E-10", "3 3 4.0E-09 2.2E-09 9.0E-10"});
     std::vector<std::string> text = lines_of(path);
     text.erase(text.begin() + static_cast<std::ptrdiff_t>(first + 2));
     atomic_test::write_lines(path, text);
@@ -376,7 +377,7 @@ TEST_F(atomic_data_carbon, PairOfOneLevelIsRefused)
     EXPECT_NE(error_message().find(path.string()), std::string::npos) << error_message();
 }
 
-TEST_F(atomic_data_carbon, RecordOfTheNextStageEndsTheBoundBoundTable)
+TEST_F(AtomicDataCarbon, RecordOfTheNextStageEndsTheBoundBoundTable)
 {
     // Without its -1 record the bound-bound table ends at the first
     // bound-free record, which then begins the bound-free table.
@@ -392,7 +393,7 @@ TEST_F(atomic_data_carbon, RecordOfTheNextStageEndsTheBoundBoundTable)
     EXPECT_EQ(atdata_module().rdreca_level(1, 5), 8.1e-12f);
 }
 
-TEST_F(atomic_data_carbon, TruncatedBinaryFileIsAReadErrorNamingTheSection)
+TEST_F(AtomicDataCarbon, TruncatedBinaryFileIsAReadErrorNamingTheSection)
 {
     std::ifstream in(fixture("c14.bin"), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -406,7 +407,7 @@ TEST_F(atomic_data_carbon, TruncatedBinaryFileIsAReadErrorNamingTheSection)
     EXPECT_NE(error_message().find(" in section <"), std::string::npos) << error_message();
 }
 
-TEST_F(atomic_data_carbon, TooFewTransitionNumbersGiveMinusOne)
+TEST_F(AtomicDataCarbon, TooFewTransitionNumbersGiveMinusOne)
 {
     prepare_carbon(fixture("c14.dat"));
     allocate_i4_1d(map, "file_level_map", "read_atomic_data", max_levels_in_data_file, 0);
@@ -425,7 +426,7 @@ namespace {
 // The whole chain from the atomic-model file: its reader numbers the
 // selected levels, the data file then numbers as many transitions as the
 // model file announces.
-TEST(atomic_data_with_model_file, CountsEqualThoseOfTheModelFile)
+TEST(AtomicDataWithModelFile, CountsEqualThoseOfTheModelFile)
 {
     didevod::test::TempDir temp;
     atomic_test::prepare_gases(1);

@@ -55,7 +55,7 @@ struct header_case {
     int pix, collision, proton, relativistic_electrons, relativistic_ions;
 };
 
-class atomic_data_header : public ::testing::Test {
+class AtomicDataHeader : public ::testing::Test {
 protected:
     didevod::test::TempDir temp;
 
@@ -74,7 +74,7 @@ protected:
     }
 };
 
-TEST_F(atomic_data_header, ReadsGridsAtomicNumberAndRateGrids)
+TEST_F(AtomicDataHeader, ReadsGridsAtomicNumberAndRateGrids)
 {
     const header_case cases[] = {
         {"v3 reads no grid line", {3, {}}, -1, 0, "", 0, 0, 0, 0, 0},
@@ -122,7 +122,7 @@ TEST_F(atomic_data_header, ReadsGridsAtomicNumberAndRateGrids)
     }
 }
 
-TEST_F(atomic_data_header, SingleTemperatureGridEndsWhereItBegins)
+TEST_F(AtomicDataHeader, SingleTemperatureGridEndsWhereItBegins)
 {
     header_file file;
     file.temperatures = 1;
@@ -132,7 +132,7 @@ TEST_F(atomic_data_header, SingleTemperatureGridEndsWhereItBegins)
     EXPECT_EQ(atdata_module().temax(1), atdata_module().temin(1));
 }
 
-TEST_F(atomic_data_header, UnknownVersionIsRefusedWithThePath)
+TEST_F(AtomicDataHeader, UnknownVersionIsRefusedWithThePath)
 {
     header_file file;
     file.version = 2;
@@ -145,7 +145,7 @@ TEST_F(atomic_data_header, UnknownVersionIsRefusedWithThePath)
     EXPECT_EQ(atomic_module().atomic_table_format_type(1), 3);
 }
 
-TEST_F(atomic_data_header, ProbeTellsTextFromRecords)
+TEST_F(AtomicDataHeader, ProbeTellsTextFromRecords)
 {
     // The unit is left at the file's first line or record.
     struct probe_case {
@@ -177,7 +177,7 @@ TEST_F(atomic_data_header, ProbeTellsTextFromRecords)
     }
 }
 
-TEST_F(atomic_data_header, MissingFileNamesTheFirst120Characters)
+TEST_F(AtomicDataHeader, MissingFileNamesTheFirst120Characters)
 {
     // Neither a missing file nor one that is no regular file is read.
     std::vector<std::string> paths = didevod::test::PathsThatAreNoRegularFiles(temp);

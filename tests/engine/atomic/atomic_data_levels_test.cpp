@@ -14,7 +14,7 @@ namespace {
 const std::string level_3_line =
     "     3     5          1P              -5.7418000E+02  3.000E+00     1.0  0.00E+00  0.00E+00  0.00E+00";
 
-class atomic_data_levels : public ::testing::Test {
+class AtomicDataLevels : public ::testing::Test {
 protected:
     engine_array<std::int32_t, 1> map;
     didevod::test::TempDir temp;
@@ -27,7 +27,7 @@ protected:
     two_passes read(const std::filesystem::path& path) { return read(path, {1, 1, 1, 1, 1, 1}); }
 };
 
-TEST_F(atomic_data_levels, MoreLevelsThanTheFileMayHoldAreRefused)
+TEST_F(AtomicDataLevels, MoreLevelsThanTheFileMayHoldAreRefused)
 {
     std::vector<std::string> lines = atomic_test::read_lines(fixture("c14.dat"));
     const auto count = std::find(lines.begin(), lines.end(), "Number of energy levels:                         6");
@@ -43,7 +43,7 @@ TEST_F(atomic_data_levels, MoreLevelsThanTheFileMayHoldAreRefused)
     EXPECT_EQ(passes.counted.total, 0);
 }
 
-TEST_F(atomic_data_levels, SelectedLevelsMustFillTheGasRange)
+TEST_F(AtomicDataLevels, SelectedLevelsMustFillTheGasRange)
 {
     prepare_gas(fixture("c14.dat"), carbon_stages, {1, 1, 1, 1, 1, 0});
     // The model numbered five levels; the file now has six selected.
@@ -53,7 +53,7 @@ TEST_F(atomic_data_levels, SelectedLevelsMustFillTheGasRange)
     EXPECT_EQ(error_message(), "check lkmax in -read_atomic_data_file_main-");
 }
 
-TEST_F(atomic_data_levels, MissingIonStageStopsTheReader)
+TEST_F(AtomicDataLevels, MissingIonStageStopsTheReader)
 {
     const two_passes passes = read(fixture("c14.dat"), {1, 1, 1, 0, 0, 1});
     EXPECT_EQ(engine_error_state.error_code, 1);
@@ -62,7 +62,7 @@ TEST_F(atomic_data_levels, MissingIonStageStopsTheReader)
     EXPECT_EQ(passes.counted.total, 0);
 }
 
-TEST_F(atomic_data_levels, NegativeSelectionFlagIsNotSelected)
+TEST_F(AtomicDataLevels, NegativeSelectionFlagIsNotSelected)
 {
     const two_passes passes = read(fixture("c14.dat"), {1, 1, 1, 1, -1, 1});
     ASSERT_FALSE(engine_error_state.error_flag) << error_message();
@@ -79,7 +79,7 @@ struct refusal_case {
     const char* message_part;
 };
 
-TEST_F(atomic_data_levels, MalformedLevelsAreReadErrorsNamingTheFile)
+TEST_F(AtomicDataLevels, MalformedLevelsAreReadErrorsNamingTheFile)
 {
     const refusal_case cases[] = {
         {"index out of sequence",

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(atomic_atm_paths, ResolvesNamesRelativeToTwoLevelsAboveTheModelDirectory)
+TEST(AtomicAtmPaths, ResolvesNamesRelativeToTwoLevelsAboveTheModelDirectory)
 {
     struct Case {
         const char* name;

@@ -2,9 +2,9 @@
 
 #include "engine/atomic/line_width_params.h"
 #include "engine/atomic/load_atomic_data.h"
-#include "engine/atomic/opacity_line_services.h"
-#include "engine/driver/stored_run_input.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/module_atrans.h"
+#include "engine/state/module_opacity_transitions.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@ namespace {
 using atomic_load_test::error_message;
 
 // Both gases loaded; the spectral model (one level a group) is active.
-class atomic_collapse_line_widths : public ::testing::Test {
+class AtomicCollapseLineWidths : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        voigt_split_switch = 0;
+        opacity_transitions_module().voigt_split_switch = 0;
         ASSERT_TRUE(atomic_load_test::prepare_two_gases(temp.path())) << error_message();
         std::int32_t count_first = 0;
         read_atomic_data(count_first);
@@ -53,17 +53,17 @@ protected:
     didevod::test::TempDir temp;
 };
 
-TEST_F(atomic_collapse_line_widths, LymanBetaHasIonBroadeningInsteadOfStark)
+TEST_F(AtomicCollapseLineWidths, LymanBetaHasIonBroadeningInsteadOfStark)
 {
     const std::int32_t t = line(1, 3, 1);
     ASSERT_GT(t, 0);
     EXPECT_GT(atrans_module().widion_1(t), 0.0F);
     EXPECT_EQ(atrans_module().widstk(t), 0.0F);
     EXPECT_GT(atrans_module().widnat(t), 0.0F);
-    EXPECT_EQ(voigt_split_switch, 1);
+    EXPECT_EQ(opacity_transitions_module().voigt_split_switch, 1);
 }
 
-TEST_F(atomic_collapse_line_widths, DopplerCoefficientScalesWithEnergyOverRootMass)
+TEST_F(AtomicCollapseLineWidths, DopplerCoefficientScalesWithEnergyOverRootMass)
 {
     const module_atrans& tr = atrans_module();
     const module_atomic& a = atomic_module();
@@ -81,7 +81,7 @@ TEST_F(atomic_collapse_line_widths, DopplerCoefficientScalesWithEnergyOverRootMa
     EXPECT_EQ(lines, 6);  // the three radiative lines of each gas
 }
 
-TEST_F(atomic_collapse_line_widths, LineWithoutOscillatorStrengthKeepsTheStartValues)
+TEST_F(AtomicCollapseLineWidths, LineWithoutOscillatorStrengthKeepsTheStartValues)
 {
     const std::int32_t t = line(2, 3, 2);  // 1s2p - 1s2s: rate tables, no radiative record
     ASSERT_GT(t, 0);
@@ -93,7 +93,7 @@ TEST_F(atomic_collapse_line_widths, LineWithoutOscillatorStrengthKeepsTheStartVa
     EXPECT_EQ(tr.stark_width_mult(t), 1.0F);
 }
 
-TEST_F(atomic_collapse_line_widths, UserRecordsApplyToEveryEligibleLine)
+TEST_F(AtomicCollapseLineWidths, UserRecordsApplyToEveryEligibleLine)
 {
     struct Case {
         const char* name;
@@ -126,7 +126,7 @@ TEST_F(atomic_collapse_line_widths, UserRecordsApplyToEveryEligibleLine)
     }
 }
 
-TEST_F(atomic_collapse_line_widths, DensityFitOnlyForAtomicNumbersTenToTwenty)
+TEST_F(AtomicCollapseLineWidths, DensityFitOnlyForAtomicNumbersTenToTwenty)
 {
     const std::int32_t t = line(2, 5, 4);  // C VI 2p - 1s
     ASSERT_GT(t, 0);
@@ -141,7 +141,7 @@ TEST_F(atomic_collapse_line_widths, DensityFitOnlyForAtomicNumbersTenToTwenty)
 // Ions with 3 bound electrons (the plain two-term fit) and with 4 to 9,
 // whose fit constants carry the multipliers 3, 3, 3, 3, 4, 2: a 1s -> 2
 // promotion in the upper group.
-TEST_F(atomic_collapse_line_widths, CoreExcitedFitsCarryTheirMultipliers)
+TEST_F(AtomicCollapseLineWidths, CoreExcitedFitsCarryTheirMultipliers)
 {
     const std::int32_t t = line(2, 5, 4);
     ASSERT_GT(t, 0);
@@ -171,7 +171,7 @@ TEST_F(atomic_collapse_line_widths, CoreExcitedFitsCarryTheirMultipliers)
 
 namespace {
 
-TEST_F(atomic_collapse_line_widths, LineOfNoEnergyGetsNoIonWidthAndNoConstantWidth)
+TEST_F(AtomicCollapseLineWidths, LineOfNoEnergyGetsNoIonWidthAndNoConstantWidth)
 {
     const std::int32_t t = line(1, 3, 1);  // Lyman beta
     ASSERT_GT(t, 0);

@@ -45,7 +45,7 @@ constexpr loaded_counts full_model{10, 15, 0, 9, 10, 12, 15};
 
 void load(std::int32_t count_first = 0) { read_atomic_data(count_first); }
 
-TEST(atomic_load, LoadsBothGasesWithTheirModelCounts)
+TEST(AtomicLoad, LoadsBothGasesWithTheirModelCounts)
 {
     didevod::test::TempDir temp;
     ASSERT_TRUE(atomic_load_test::prepare_two_gases(temp.path())) << error_message();
@@ -74,7 +74,7 @@ TEST(atomic_load, LoadsBothGasesWithTheirModelCounts)
     EXPECT_TRUE(atrans_module().etrans.is_associated_with(atrans_module().etrans_group_spec));
 }
 
-TEST(atomic_load, RecountsFromTheDataFilesWhenAModelCountIsShort)
+TEST(AtomicLoad, RecountsFromTheDataFilesWhenAModelCountIsShort)
 {
     didevod::test::TempDir temp;
     ASSERT_TRUE(atomic_load_test::prepare_two_gases(temp.path(), {"c5_count8.atm", "atomic_load", 1}))
@@ -120,7 +120,7 @@ std::vector<std::string> carbon_lines_with_extra_pair()
     return lines;
 }
 
-TEST(atomic_load, CountsThatDisagreeTwiceAreAnError)
+TEST(AtomicLoad, CountsThatDisagreeTwiceAreAnError)
 {
     struct Case {
         const char* name;
@@ -147,7 +147,7 @@ TEST(atomic_load, CountsThatDisagreeTwiceAreAnError)
     }
 }
 
-TEST(atomic_load, RadiativeOnlyRunKeepsOnlyRadiativeTransitions)
+TEST(AtomicLoad, RadiativeOnlyRunKeepsOnlyRadiativeTransitions)
 {
     didevod::test::TempDir temp;
     ASSERT_TRUE(atomic_load_test::prepare_two_gases(temp.path(), {"c5.atm", "atomic", 0})) << error_message();
@@ -166,7 +166,7 @@ TEST(atomic_load, RadiativeOnlyRunKeepsOnlyRadiativeTransitions)
         EXPECT_FALSE(tr.lupper_group_spec(t) == first + 2 && tr.llower_group_spec(t) == first + 1) << t;
 }
 
-TEST(atomic_load, OldModelFormatKeepsEveryTransitionOfARadiativeOnlyRun)
+TEST(AtomicLoad, OldModelFormatKeepsEveryTransitionOfARadiativeOnlyRun)
 {
     didevod::test::TempDir temp;
     ASSERT_TRUE(atomic_load_test::prepare_two_gases(temp.path(), {"c2.atm", "atomic", 0})) << error_message();
@@ -177,7 +177,7 @@ TEST(atomic_load, OldModelFormatKeepsEveryTransitionOfARadiativeOnlyRun)
     EXPECT_TRUE(atdata_module().cldexa_group_pop.allocated());
 }
 
-TEST(atomic_load, NoGasesReadsAndAllocatesNothing)
+TEST(AtomicLoad, NoGasesReadsAndAllocatesNothing)
 {
     atomic_test::prepare_gases(0);
     atrans_module().ittype_level.release();
@@ -189,7 +189,7 @@ TEST(atomic_load, NoGasesReadsAndAllocatesNothing)
     EXPECT_FALSE(photoiz_xsec_module().pix_normalized_grid.allocated());
 }
 
-TEST(atomic_load, OpaqueEmittersAreRefusedUntilTheirReaderExists)
+TEST(AtomicLoad, OpaqueEmittersAreRefusedUntilTheirReaderExists)
 {
     atomic_test::prepare_gases(1);
     plasma_module().num_opaque_emitters = 1;
@@ -204,7 +204,7 @@ TEST(atomic_load, OpaqueEmittersAreRefusedUntilTheirReaderExists)
 
 namespace {
 
-TEST(atomic_load, GasesWhoseModelFilesWereNotReadAreRefused)
+TEST(AtomicLoad, GasesWhoseModelFilesWereNotReadAreRefused)
 {
     atomic_test::prepare_gases(1);
     atm_tables().atm_file_format.release();
@@ -240,7 +240,7 @@ bool prepare_exit_channel_gas(const std::filesystem::path& root, std::int32_t im
     return !engine_error_state.error_flag;
 }
 
-TEST(atomic_load, ImplicitTransitionsAreKeptOnlyWhenTheRunAsksForThem)
+TEST(AtomicLoad, ImplicitTransitionsAreKeptOnlyWhenTheRunAsksForThem)
 {
     struct Case {
         std::int32_t option;

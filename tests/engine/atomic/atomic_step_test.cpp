@@ -2,8 +2,8 @@
 
 #include "engine/atomic/atomic_step_setup.h"
 #include "engine/atomic/load_atomic_data.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/stored_run_input.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/active_atomic_model.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/module_atdata.h"
@@ -32,7 +32,7 @@ void prepare_materials(std::int32_t materials)
     for (std::int32_t m = 1; m <= materials; ++m) p.num_atoms_in_matr(m) = 2;
 }
 
-TEST(atomic_step, FractionsAreNormalisedAndGiveTheMeanAtomicNumber)
+TEST(AtomicStep, FractionsAreNormalisedAndGiveTheMeanAtomicNumber)
 {
     struct Case {
         double hydrogen, carbon;
@@ -55,7 +55,7 @@ TEST(atomic_step, FractionsAreNormalisedAndGiveTheMeanAtomicNumber)
     }
 }
 
-TEST(atomic_step, FractionsSummingToZeroStopAtTheirMaterial)
+TEST(AtomicStep, FractionsSummingToZeroStopAtTheirMaterial)
 {
     prepare_materials(2);
     module_plasma& p = plasma_module();
@@ -69,7 +69,7 @@ TEST(atomic_step, FractionsSummingToZeroStopAtTheirMaterial)
 }
 
 // Both gases loaded; the population model made the step's model.
-class atomic_step_model : public ::testing::Test {
+class AtomicStepModel : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -99,7 +99,7 @@ protected:
     didevod::test::TempDir temp;
 };
 
-TEST_F(atomic_step_model, LineGridIsUniformThenStretchedToItsOuterEnd)
+TEST_F(AtomicStepModel, LineGridIsUniformThenStretchedToItsOuterEnd)
 {
     set_level_ranges_by_ion_stage();
     const std::vector<double> expected = {0.0, 1.0, 2.0, 2.0 * std::pow(50.0, 0.25), 100.0};
@@ -113,7 +113,7 @@ TEST_F(atomic_step_model, LineGridIsUniformThenStretchedToItsOuterEnd)
     for (std::int32_t i = 1; i <= 4; ++i) EXPECT_NEAR(photon_grid_module().xfreq_rr(i), 2.0 * (i - 1) / 3.0, 1e-12);
 }
 
-TEST_F(atomic_step_model, StageRangesCoverTheGroupsOfEachStage)
+TEST_F(AtomicStepModel, StageRangesCoverTheGroupsOfEachStage)
 {
     set_level_ranges_by_ion_stage();
     const module_atomic& a = atomic_module();
@@ -126,7 +126,7 @@ TEST_F(atomic_step_model, StageRangesCoverTheGroupsOfEachStage)
     }
 }
 
-TEST_F(atomic_step_model, EinsteinCoefficientsFollowFromTheEmissionRate)
+TEST_F(AtomicStepModel, EinsteinCoefficientsFollowFromTheEmissionRate)
 {
     const module_atomic& a = atomic_module();
     module_atrans& tr = atrans_module();
@@ -154,7 +154,7 @@ TEST_F(atomic_step_model, EinsteinCoefficientsFollowFromTheEmissionRate)
     EXPECT_GE(lines, 3);
 }
 
-TEST_F(atomic_step_model, NegativeEnergyMasksTheRecombinationTables)
+TEST_F(AtomicStepModel, NegativeEnergyMasksTheRecombinationTables)
 {
     module_atrans& tr = atrans_module();
     const std::int32_t t = 2;

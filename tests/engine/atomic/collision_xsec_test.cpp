@@ -16,7 +16,7 @@ namespace {
 
 constexpr double hartree = 27.211608;  // eV
 
-class atomic_data_collisions : public ::testing::Test {
+class AtomicDataCollisions : public ::testing::Test {
 protected:
     engine_array<std::int32_t, 1> map;
     std::string log;
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(atomic_data_collisions, HotElectronsStoreThresholdsAndTables)
+TEST_F(AtomicDataCollisions, HotElectronsStoreThresholdsAndTables)
 {
     for (const char* name : {"c14.dat", "c14.bin", "c10.dat", "c9.dat"}) {
         SCOPED_TRACE(name);
@@ -52,7 +52,7 @@ TEST_F(atomic_data_collisions, HotElectronsStoreThresholdsAndTables)
     }
 }
 
-TEST_F(atomic_data_collisions, WithoutHotElectronsOnlyTheGridIsRead)
+TEST_F(AtomicDataCollisions, WithoutHotElectronsOnlyTheGridIsRead)
 {
     // Tables are allocated only for hot electrons; a reader touching them
     // would stop at the bounds check.
@@ -68,7 +68,7 @@ TEST_F(atomic_data_collisions, WithoutHotElectronsOnlyTheGridIsRead)
 // Relativistic data are cross sections (cm^2) and become collision
 // strengths, (E / Ry) g_lower sigma / (pi a0^2), on the grid and on a
 // logarithmic extension above it.
-TEST_F(atomic_data_collisions, RelativisticCrossSectionsBecomeCollisionStrengths)
+TEST_F(AtomicDataCollisions, RelativisticCrossSectionsBecomeCollisionStrengths)
 {
     didevod::test::TempDir temp;
     const auto path = write_variant(
@@ -105,7 +105,7 @@ struct code_case {
     std::int32_t version, code, first, second;
 };
 
-TEST(atomic_data_level_codes, CodesSplitByVersion)
+TEST(AtomicDataLevelCodes, CodesSplitByVersion)
 {
     const code_case cases[] = {
         {5, 12 * 10000 + 3, 12, 3},

@@ -31,7 +31,7 @@ Parsed parse(const std::string& source, int srclen = 130, int dstlen = 130)
     return result;
 }
 
-TEST(atomic_atm_config, DropsEveryBraceGroup)
+TEST(AtomicAtmConfig, DropsEveryBraceGroup)
 {
     struct Case {
         std::string source, expected;
@@ -54,7 +54,7 @@ TEST(atomic_atm_config, DropsEveryBraceGroup)
     }
 }
 
-TEST(atomic_atm_config, UnclosedGroupIsReportedWithTheSourceField)
+TEST(AtomicAtmConfig, UnclosedGroupIsReportedWithTheSourceField)
 {
     const Parsed parsed = parse("1s2{x");
     EXPECT_TRUE(parsed.error);
@@ -71,7 +71,7 @@ TEST(atomic_atm_config, UnclosedGroupIsReportedWithTheSourceField)
     engine_error_state = engine_error_record{};
 }
 
-TEST(atomic_atm_config, DestinationShorterThanTheTextKeepsItsLength)
+TEST(AtomicAtmConfig, DestinationShorterThanTheTextKeepsItsLength)
 {
     const Parsed parsed = parse("1s2 2s2 2p6 3s2", 130, 7);
     EXPECT_EQ(parsed.text, "1s2 2s2");

@@ -27,7 +27,7 @@ struct shell_case {
     bool parse_error;
 };
 
-TEST(atomic_data_configurations, ShellNumbersOfEachOrbital)
+TEST(AtomicDataConfigurations, ShellNumbersOfEachOrbital)
 {
     const shell_case cases[] = {
         {"1s(2)2s(2)2p(6)3s(1)", {1, 2, 2, 3}, false},
@@ -56,7 +56,7 @@ TEST(atomic_data_configurations, ShellNumbersOfEachOrbital)
     }
 }
 
-TEST(atomic_data_configurations, MoreOrbitalsThanTheListHoldsAreRefused)
+TEST(AtomicDataConfigurations, MoreOrbitalsThanTheListHoldsAreRefused)
 {
     engine_error_state = engine_error_record{};
     std::string config;
@@ -72,7 +72,7 @@ struct orbital_case {
     std::vector<std::int32_t> n, l, occupancy;
 };
 
-TEST(atomic_data_configurations, OrbitalsWithAngularMomentumAndOccupancy)
+TEST(AtomicDataConfigurations, OrbitalsWithAngularMomentumAndOccupancy)
 {
     const orbital_case cases[] = {
         {"1s(2)2s(2)2p(6)3s(1)", {1, 2, 2, 3}, {0, 0, 1, 0}, {2, 2, 6, 1}},
@@ -97,7 +97,7 @@ TEST(atomic_data_configurations, OrbitalsWithAngularMomentumAndOccupancy)
     }
 }
 
-TEST(atomic_data_configurations, OrbitalsStopAtTheEndOfAFullText)
+TEST(AtomicDataConfigurations, OrbitalsStopAtTheEndOfAFullText)
 {
     std::string text;
     while (text.size() + 5 <= 100) text += "2p(1)";
@@ -126,7 +126,7 @@ void prepare_groups(const std::vector<std::pair<std::string, int>>& groups)
     set_active_atomic_model(0);
 }
 
-TEST(atomic_data_configurations, ShellElectronsMustMatchTheIon)
+TEST(AtomicDataConfigurations, ShellElectronsMustMatchTheIon)
 {
     prepare_groups({{"1s(2)2s(2)2p(1)", 1}, {"1s(2)2s(2)2p(2)", 1}, {"1s(1)2p(1)", 5}, {" ", 1}});
     count_shell_electrons();
@@ -142,7 +142,7 @@ TEST(atomic_data_configurations, ShellElectronsMustMatchTheIon)
     for (int s = 1; s <= max_config_shell; ++s) EXPECT_EQ(atomic.elctrons_in_shell_group_pop(4, s), 0);
 }
 
-TEST(atomic_data_configurations, MatchingElectronCountsRaiseNothing)
+TEST(AtomicDataConfigurations, MatchingElectronCountsRaiseNothing)
 {
     prepare_groups({{"1s(2)2s(2)2p(6)", 1}, {"1s(2)", 5}, {"10d(10)", 1}});
     atomic_module().izgas(1) = 10;

@@ -15,7 +15,7 @@ constexpr double hartree = 27.211608;  // eV
 
 const std::vector<std::int16_t> exit_stages = {5, 5, 5, 6};
 
-class atomic_data_exit_channels : public ::testing::Test {
+class AtomicDataExitChannels : public ::testing::Test {
 protected:
     engine_array<std::int32_t, 1> map;
     didevod::test::TempDir temp;
@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(atomic_data_exit_channels, ChannelsIntoImLevelsFormOneRun)
+TEST_F(AtomicDataExitChannels, ChannelsIntoImLevelsFormOneRun)
 {
     const two_passes passes = read(fixture("x8.dat"));
     ASSERT_FALSE(engine_error_state.error_flag) << error_message();
@@ -53,7 +53,7 @@ TEST_F(atomic_data_exit_channels, ChannelsIntoImLevelsFormOneRun)
     EXPECT_EQ(atrans.oscstr_level(1), 0.69);
 }
 
-TEST_F(atomic_data_exit_channels, SecondBlockOfTheSamePairStartsANewRun)
+TEST_F(AtomicDataExitChannels, SecondBlockOfTheSamePairStartsANewRun)
 {
     const auto path = write_variant(temp.path(), "x8.dat",
                                     {{"0 0", {"1 1", "2 7.3498E-02 1.0E-01 0.0 0.0 1.0 3.0", "0 0"}}});
@@ -67,7 +67,7 @@ TEST_F(atomic_data_exit_channels, SecondBlockOfTheSamePairStartsANewRun)
     EXPECT_NEAR(atrans.etrans_impl(4), 7.3498e-2 * hartree, 1e-4);
 }
 
-TEST_F(atomic_data_exit_channels, ChannelsIntoUnselectedLevelsAreNotKept)
+TEST_F(AtomicDataExitChannels, ChannelsIntoUnselectedLevelsAreNotKept)
 {
     const two_passes passes = read(fixture("x8.dat"), {1, 0, 1, 1});
     ASSERT_FALSE(engine_error_state.error_flag) << error_message();
@@ -75,7 +75,7 @@ TEST_F(atomic_data_exit_channels, ChannelsIntoUnselectedLevelsAreNotKept)
     EXPECT_EQ(atomic_module().num_trans_impl_in_gas(1), 0);
 }
 
-TEST_F(atomic_data_exit_channels, Version7NeverReadsTheSection)
+TEST_F(AtomicDataExitChannels, Version7NeverReadsTheSection)
 {
     // The exit-channel title stays; its block goes, and the rate tables
     // follow the title directly.
@@ -94,7 +94,7 @@ TEST_F(atomic_data_exit_channels, Version7NeverReadsTheSection)
     EXPECT_EQ(passes.counted.total, 1);
 }
 
-TEST_F(atomic_data_exit_channels, BlocksBeyondTheFileOrTheWorkArraysAreRefused)
+TEST_F(AtomicDataExitChannels, BlocksBeyondTheFileOrTheWorkArraysAreRefused)
 {
     struct refusal_case {
         std::vector<std::string> block;

@@ -18,7 +18,7 @@ namespace {
 const std::string record_of_level_5 = "6 6 0 1 1.2250E+02 9.2000E-01 1.2000E-01 1.5000E-02";
 const std::string end_marker = "0 0 0 0 0.0000E+00 0.0000E+00 0.0000E+00 0.0000E+00";
 
-class atomic_data_photoionisation : public ::testing::Test {
+class AtomicDataPhotoionisation : public ::testing::Test {
 protected:
     engine_array<std::int32_t, 1> map;
     didevod::test::TempDir temp;
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(atomic_data_photoionisation, FinalStateThatIsNoLevelGivesAnUnboundTransition)
+TEST_F(AtomicDataPhotoionisation, FinalStateThatIsNoLevelGivesAnUnboundTransition)
 {
     const two_passes passes = read_edited([](std::vector<std::string>& lines) {
         *(find(lines, record_of_level_5) + 2) = "          1S    3d(1)";
@@ -67,7 +67,7 @@ TEST_F(atomic_data_photoionisation, FinalStateThatIsNoLevelGivesAnUnboundTransit
     EXPECT_EQ(photoiz_xsec_module().pixs0_level(9), 0.0f);
 }
 
-TEST_F(atomic_data_photoionisation, FinalStateTwoStagesUpFromAnotherShellIsType8)
+TEST_F(AtomicDataPhotoionisation, FinalStateTwoStagesUpFromAnotherShellIsType8)
 {
     const two_passes passes = read_edited([](std::vector<std::string>& lines) {
         set_record_count(lines, "6");
@@ -87,7 +87,7 @@ TEST_F(atomic_data_photoionisation, FinalStateTwoStagesUpFromAnotherShellIsType8
     EXPECT_EQ(atrans.ittype_level(7), 6);
 }
 
-TEST_F(atomic_data_photoionisation, RepeatedPairFromAnInnerShellIsUnbound)
+TEST_F(AtomicDataPhotoionisation, RepeatedPairFromAnInnerShellIsUnbound)
 {
     const two_passes passes = read_edited([](std::vector<std::string>& lines) {
         set_record_count(lines, "8");
@@ -114,7 +114,7 @@ TEST_F(atomic_data_photoionisation, RepeatedPairFromAnInnerShellIsUnbound)
     EXPECT_EQ(atrans.etrans_level(11), 590.0);
 }
 
-TEST_F(atomic_data_photoionisation, VanishingThresholdZeroesTheTable)
+TEST_F(AtomicDataPhotoionisation, VanishingThresholdZeroesTheTable)
 {
     read_edited([](std::vector<std::string>& lines) {
         *find(lines, record_of_level_5) = "6 6 0 1 1.2250E+02 0.0 1.2000E-01 1.5000E-02";
@@ -130,7 +130,7 @@ struct refusal_case {
     std::string message;
 };
 
-TEST_F(atomic_data_photoionisation, RefusesRecordsBeyondItsTables)
+TEST_F(AtomicDataPhotoionisation, RefusesRecordsBeyondItsTables)
 {
     const std::string capacity =
         " Exception thrown in -read_photoiz_xsec_data-:  # Transitions exceeds <max_trans_in_file> in Photoionization "
@@ -159,7 +159,7 @@ TEST_F(atomic_data_photoionisation, RefusesRecordsBeyondItsTables)
     }
 }
 
-TEST_F(atomic_data_photoionisation, RadiativeOnlyRunKeepsRadiativeTransitions)
+TEST_F(AtomicDataPhotoionisation, RadiativeOnlyRunKeepsRadiativeTransitions)
 {
     prepare_carbon(fixture("c14.dat"));
     use_rad_trans_only = true;

@@ -20,7 +20,7 @@
 
 namespace {
 
-class atomic_index_levels : public ::testing::Test {
+class AtomicIndexLevels : public ::testing::Test {
 protected:
     // Two gases with the carbon model each: levels 1-6 and 7-12.
     void SetUp() override
@@ -41,7 +41,7 @@ protected:
     didevod::test::TempDir tmp_;
 };
 
-TEST_F(atomic_index_levels, EveryPairAddedIsFoundAgainByItsEnds)
+TEST_F(AtomicIndexLevels, EveryPairAddedIsFoundAgainByItsEnds)
 {
     // Each gas: C V (levels 1-3), C VI (4-5), C VII (6), so the pairs are
     // bound-bound inside a stage and bound-free across stages.
@@ -64,7 +64,7 @@ TEST_F(atomic_index_levels, EveryPairAddedIsFoundAgainByItsEnds)
     for (const auto& [u, l] : pairs) EXPECT_EQ(get_transition_index_level(u, l), 0);
 }
 
-TEST_F(atomic_index_levels, LevelOutsideTheModelIsAnEngineError)
+TEST_F(AtomicIndexLevels, LevelOutsideTheModelIsAnEngineError)
 {
     set_transition_index_level(13, 1, 1);
     EXPECT_EQ(engine_error_state.error_code, 9999);
@@ -106,7 +106,7 @@ int stored_in(int table, int il, int iu, int boundFree)
     return result;
 }
 
-TEST(atomic_index_groups, FilesIntoTheTableOfTheActiveModel)
+TEST(AtomicIndexGroups, FilesIntoTheTableOfTheActiveModel)
 {
     build_group_models();
     ASSERT_FALSE(engine_error_state.error_flag);

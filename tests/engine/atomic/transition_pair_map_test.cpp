@@ -27,7 +27,7 @@ std::vector<Pair> awkward_pairs()
     return pairs;
 }
 
-TEST(atomic_transition_pair_map, EveryPairFiledIsFoundThroughGrowth)
+TEST(AtomicTransitionPairMap, EveryPairFiledIsFoundThroughGrowth)
 {
     TransitionPairMap map;
     const std::vector<Pair> pairs = awkward_pairs();
@@ -44,7 +44,7 @@ TEST(atomic_transition_pair_map, EveryPairFiledIsFoundThroughGrowth)
     EXPECT_EQ(map.Find(401, 401), 0);
 }
 
-TEST(atomic_transition_pair_map, FilingTheSameEndsAgain)
+TEST(AtomicTransitionPairMap, FilingTheSameEndsAgain)
 {
     struct Case {
         const char* name;
@@ -67,7 +67,7 @@ TEST(atomic_transition_pair_map, FilingTheSameEndsAgain)
     }
 }
 
-TEST(atomic_transition_pair_map, LowerEndBelowOneIsRefusedNotLost)
+TEST(AtomicTransitionPairMap, LowerEndBelowOneIsRefusedNotLost)
 {
     TransitionPairMap map;
     for (const int lower : {0, -4}) {
@@ -77,7 +77,7 @@ TEST(atomic_transition_pair_map, LowerEndBelowOneIsRefusedNotLost)
     EXPECT_EQ(map.Count(), 0U);
 }
 
-TEST(atomic_transition_pair_map, ClearAndReleaseForgetEveryPair)
+TEST(AtomicTransitionPairMap, ClearAndReleaseForgetEveryPair)
 {
     for (const bool release : {false, true}) {
         SCOPED_TRACE(release ? "release" : "clear");

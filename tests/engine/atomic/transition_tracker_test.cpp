@@ -25,7 +25,7 @@ int lookup(int level, int upper, int boundFree)
     return result;
 }
 
-class atomic_index_trackers : public ::testing::Test {
+class AtomicIndexTrackers : public ::testing::Test {
 protected:
     // Five entries: 1..3 one ion stage (bound-bound slots up to 3), 4..5 the
     // next one.
@@ -39,7 +39,7 @@ protected:
     void TearDown() override { clear_engine_error(); }
 };
 
-TEST_F(atomic_index_trackers, FilesAndFindsPairsByBothEnds)
+TEST_F(AtomicIndexTrackers, FilesAndFindsPairsByBothEnds)
 {
     struct Step {
         const char* what;
@@ -73,7 +73,7 @@ TEST_F(atomic_index_trackers, FilesAndFindsPairsByBothEnds)
     }
 }
 
-TEST_F(atomic_index_trackers, ClearForgetsEveryPairAndAddingWorksAgain)
+TEST_F(AtomicIndexTrackers, ClearForgetsEveryPairAndAddingWorksAgain)
 {
     AddTransitionToTracker(table, 1, 3, 5, bound_bound);
     AddTransitionToTracker(table, 3, 4, 6, bound_free);
@@ -86,7 +86,7 @@ TEST_F(atomic_index_trackers, ClearForgetsEveryPairAndAddingWorksAgain)
     EXPECT_EQ(TransitionTrackerCount(table), 5);
 }
 
-TEST_F(atomic_index_trackers, InitialisingAgainDiscardsEveryPair)
+TEST_F(AtomicIndexTrackers, InitialisingAgainDiscardsEveryPair)
 {
     AddTransitionToTracker(table, 1, 2, 5, bound_bound);
     AddTransitionToTracker(table, 2, 4, 6, bound_free);
@@ -100,7 +100,7 @@ TEST_F(atomic_index_trackers, InitialisingAgainDiscardsEveryPair)
     EXPECT_EQ(engine_error_state.trimmed_message(), "Index out of range in Array1D.");
 }
 
-TEST_F(atomic_index_trackers, BadIndexRaisesEngineErrorAndStoresNothing)
+TEST_F(AtomicIndexTrackers, BadIndexRaisesEngineErrorAndStoresNothing)
 {
     struct Case {
         const char* name;
@@ -135,7 +135,7 @@ TEST_F(atomic_index_trackers, BadIndexRaisesEngineErrorAndStoresNothing)
         }
 }
 
-TEST(atomic_index_capacity, BoundFreeSlotsHoldExactly1700Pairs)
+TEST(AtomicIndexCapacity, BoundFreeSlotsHoldExactly1700Pairs)
 {
     clear_engine_error();
     const std::vector<int> lastUpper = {1};
@@ -164,7 +164,7 @@ TEST(atomic_index_capacity, BoundFreeSlotsHoldExactly1700Pairs)
 // lines of a ladder, the widest pair of the stage and ionisations out of it
 // are filed and found, the stage's end still bounds the bound-bound range,
 // and a clear forgets them all.
-TEST(atomic_index_capacity, StageOfManyEntriesKeepsOnlyThePairsFiled)
+TEST(AtomicIndexCapacity, StageOfManyEntriesKeepsOnlyThePairsFiled)
 {
     clear_engine_error();
     constexpr int entries = 30000;
@@ -212,7 +212,7 @@ TEST(atomic_index_capacity, StageOfManyEntriesKeepsOnlyThePairsFiled)
     EXPECT_FALSE(engine_error_state.error_flag);
 }
 
-TEST(atomic_index_capacity, EmptyOrRefusedTableAnswersEveryAccessWithAnError)
+TEST(AtomicIndexCapacity, EmptyOrRefusedTableAnswersEveryAccessWithAnError)
 {
     struct Case {
         const char* name;

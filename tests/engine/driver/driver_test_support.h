@@ -3,26 +3,26 @@
 // (which service faults, and how), a step directory to run in, and a small
 // hydrogen-like atomic model loaded into the engine's modules.
 
-#include "engine/driver/engine_callbacks.h"
-#include "engine/driver/engine_input.h"
-#include "engine/driver/kinetics_services.h"
-#include "engine/driver/los_services.h"
-#include "engine/driver/output_files.h"
-#include "engine/driver/photon_mesh_services.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/service_seam.h"
-#include "engine/driver/standin_script.h"
-#include "engine/driver/stored_run_input.h"
+#include "engine/driver/run_driver.h"
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
+#include "engine/los/detector_values.h"
+#include "engine/photon_mesh/photon_mesh.h"
+#include "engine/runtime/engine_callbacks.h"
+#include "engine/runtime/engine_input.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/service_seam.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/active_atomic_model.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
+#include "engine/state/module_hydro.h"
 #include "engine/state/module_photoiz_xsec.h"
 #include "engine/state/module_plasma.h"
+#include "tests/support/scripted_line_geometry.h"
 #include "tests/support/temp_dir.h"
 #include "workspace/engine_input_record.h"
 
@@ -54,8 +54,8 @@ struct service_fault {
 inline bool service_runs_in_driver_tests(std::string_view service)
 {
     static const std::set<std::string, std::less<>> services = {
-        "allocate_popul_storage_arrays", "read_populations",   "mark_dca_zones",
-        "get_los_end_points",            "GetIntersectionOfLineWithGrid", "allocate_photon_energy_arrays"};
+        "allocate_popul_storage_arrays", "read_populations", "mark_dca_zones", "mark_crossed_zones",
+        "allocate_photon_energy_arrays"};
     return services.contains(service);
 }
 
@@ -133,32 +133,34 @@ inline banner_date_time fixed_banner_time()
     return {2026, 12, 1, 10, 20, 30, 400};
 }
 
-// Engine state every driver test starts from: nothing scripted, no error,
-// no abort, one line of sight, no zones, run "run".
+// Engine state every driver test starts from: the subsystems connected,
+// nothing scripted, no error, no abort, one line of sight, no zones, run
+// "run".
 inline void reset_driver_state()
 {
     didevod::fortran::close_all_units();
-    reset_standin_script();
+    connect_engine_subsystems();
+    scripted::crossings() = {};
     run_switches() = run_switches_type{};
     kinetics_settings().use_scrt_2drz = false;
     kinetics_settings().use_scrt_2dxy = false;
     kinetics_settings().use_scrt_2dpi = false;
     clear_population_flags();
-    nonlocal_phase_active = false;
+    run_state().nonlocal_phase_active = false;
     engine_error_state.error_flag = false;
     engine_error_state.error_code = 0;
     reset_engine_message_buffer();
     user_abort_state = 0;
     SetAbortRequest(0);
     current_time_index = 3;
-    run_name = "run";
-    output_prefix = "./";
-    run_mode = 0;
-    spectrum_step = true;
-    etd_written = false;
+    step_output().run_name = "run";
+    step_output().output_prefix = "./";
+    step_output().run_mode = 0;
+    step_output().spectrum_step = true;
+    step_output().etd_written = false;
     num_photon_energies = 0;
-    num_tdep_pop_times = 0;
-    num_intersected_zones = 0;
+    run_state().num_tdep_pop_times = 0;
+    run_state().num_intersected_zones = 0;
     engine_input().run_header = RunHeader{};
     std::copy_n("run", 3, engine_input().run_header.run_name);
     detector_values_type& detector = detector_values();
@@ -169,13 +171,13 @@ inline void reset_driver_state()
     detector.num_backlighter_grid_points = 0;
     detector.num_xrd_filter_files = 0;
     detector.num_framing_camera_filter_files = 0;
-    detector.min_photon_energy = 1.0;
-    detector.max_photon_energy = 5000.0;
+    spectral_settings().min_photon_energy = 1.0;
+    spectral_settings().max_photon_energy = 5000.0;
     plasma_module().num_zones = 0;
     plasma_module().num_materials = 0;
     hydro_input_settings().time_dependent_run = 0;
     hydro_input_settings().grid.geometry_type = 111;
-    module_hydro_times().hydro_sim_time = 0.0;
+    hydro_times_module().hydro_sim_time = 0.0;
 }
 
 // One material of density 1 g/cm^3 modelled by the kinetics in the given
@@ -188,7 +190,6 @@ inline void hold_dca_material_in(const std::vector<std::int32_t>& zones)
     for (const std::int32_t zone : zones)
         if (zone >= 1 && zone <= plasma.num_zones)
             plasma.material_density(1, zone) = 1.0f;
-    standin_script().dca_zones = zones;
 }
 
 // One species (Z = 1) of five levels and five transitions, the same in the

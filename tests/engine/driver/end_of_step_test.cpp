@@ -1,7 +1,7 @@
 #include "engine/driver/end_of_step.h"
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/timers.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_photon_grid.h"
@@ -42,11 +42,10 @@ protected:
     {
         reset_driver_state();
         alloc_photon_energy_grid();
-        detector_values_type& detector = detector_values();
-        detector.min_photon_energy = 1.0;
-        detector.max_photon_energy = 5000.0;
-        module_hydro_times().hydro_sim_time = 2.5e-9;
-        distance_to_detector = 100.0;
+        spectral_settings().min_photon_energy = 1.0;
+        spectral_settings().max_photon_energy = 5000.0;
+        hydro_times_module().hydro_sim_time = 2.5e-9;
+        run_state().distance_to_detector = 100.0;
         init_timers();
         open_output_files(3);
         ASSERT_FALSE(engine_error_state.error_flag);
@@ -132,7 +131,7 @@ TEST_F(EndOfStep, MainOutputHoldsFluxDistanceAndFilterTables)
          })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n---\n" << log;
     // The step goes on writing on the line-of-sight log.
-    EXPECT_EQ(run_mode, 1);
+    EXPECT_EQ(step_output().run_mode, 1);
     EXPECT_EQ(engine_input().run_header.run_mode, 1);
     EXPECT_TRUE(std::filesystem::exists("run_0003.ilo"));
 }

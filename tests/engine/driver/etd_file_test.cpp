@@ -1,6 +1,6 @@
 #include "engine/driver/etd_file.h"
 
-#include "engine/driver/output_files.h"
+#include "engine/runtime/output_files.h"
 #include "engine/state/fortran_units.h"
 #include "tests/engine/driver/driver_test_support.h"
 #include "tests/support/file_text.h"
@@ -33,7 +33,7 @@ protected:
         load_hydrogen_model();
         set_active_atomic_model(1);
         set_banner_clock(&fixed_banner_time);
-        spectrum_step = false;
+        step_output().spectrum_step = false;
         open_output_files(3);
         ASSERT_FALSE(engine_error_state.error_flag);
     }
@@ -57,7 +57,7 @@ TEST_F(EtdFile, MatchesTheHydrogenModelFixture)
 {
     write_atdata_to_etd_file(level_transition_data_unit);
     EXPECT_FALSE(engine_error_state.error_flag);
-    EXPECT_TRUE(etd_written);
+    EXPECT_TRUE(step_output().etd_written);
     const std::string text = written_file();
     EXPECT_EQ(without_date_lines(text),
               without_date_lines(ReadFileText(std::filesystem::path(DIDEVOD_TEST_DATA_DIR) / "engine" / "driver" /
@@ -117,14 +117,14 @@ TEST_F(EtdFile, BadIndicesOfTheModelAreRefused)
         load_hydrogen_model();
         set_active_atomic_model(1);
         engine_error_state.error_flag = false;
-        etd_written = false;
+        step_output().etd_written = false;
         c.spoil();
         write_atdata_to_etd_file(level_transition_data_unit);
         ASSERT_TRUE(engine_error_state.error_flag);
         EXPECT_EQ(engine_error_state.error_code, 9999);
         EXPECT_EQ(engine_error_state.trimmed_message(),
                   std::string("Exception thrown in -write_atdata_to_etd_file-:  Bad value for <") + c.name + ">");
-        EXPECT_FALSE(etd_written);
+        EXPECT_FALSE(step_output().etd_written);
     }
 }
 

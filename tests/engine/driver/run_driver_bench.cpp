@@ -1,10 +1,10 @@
 // Cost of the driver's own per-item work: the .etd writer sorts every
 // transition each step (T log T), and the image phase polls and posts once
-// per line of sight (linear, with the stand-in line-of-sight computation).
+// per line of sight (linear, with the neutral line-of-sight computation).
 
-#include "engine/driver/engine_callbacks.h"
 #include "engine/driver/etd_file.h"
 #include "engine/driver/spectrum_phases.h"
+#include "engine/runtime/engine_callbacks.h"
 #include "engine/state/fortran_units.h"
 #include "tests/engine/driver/driver_test_support.h"
 
@@ -57,7 +57,7 @@ void BM_WriteLevelAndTransitionFile(benchmark::State& state)
     load_model_with_transitions(count);
     fortran::open_unit(level_transition_data_unit, "/dev/null", {fortran::OpenStatus::Unknown});
     for (auto _ : state) {
-        etd_written = false;
+        step_output().etd_written = false;
         write_atdata_to_etd_file(level_transition_data_unit);
     }
     fortran::close_unit(level_transition_data_unit);

@@ -1,11 +1,11 @@
 #include "engine/driver/run_driver.h"
 
-#include "engine/driver/engine_status_channel.h"
 #include "engine/driver/intersected_zones.h"
-#include "engine/driver/output_files.h"
 #include "engine/kinetics/continuum_lowering.h"
 #include "engine/kinetics/population_file.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/kinetics/population_stores.h"
+#include "engine/runtime/engine_status_channel.h"
+#include "engine/runtime/output_files.h"
 #include "engine/state/active_atomic_model.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_photon_grid.h"
@@ -48,6 +48,10 @@ event ctl(int code, std::string text, int value)
     return {control, code, std::move(text), value};
 }
 
+// What a step says once a run while its lines of sight are not computed.
+const std::string empty_spectra_warning =
+    "Lines of sight are not computed in this build: spectra and images are empty.";
+
 enum class run_kind { lte, local, nonlocal, tdep_spectrum, tdep_no_spectrum };
 
 class RunDriver : public ::testing::Test {
@@ -82,7 +86,7 @@ protected:
         plasma_module().num_zones = 4;
         detector_values().num_detector_grid_points = 1;
         detector_values().num_backlighter_grid_points = 1;
-        standin_script().crossings[1] = {{2, 3}, 0, ""};
+        scripted::crossings().lines[1] = {{2, 3}, 0, ""};
         hold_dca_material_in({2, 3});
     }
 
@@ -94,7 +98,7 @@ protected:
         grid(1) = 1.0e-9;
         grid(2) = 2.0e-9;
         grid(3) = 4.0e-9;
-        module_hydro_times_type& times = module_hydro_times();
+        module_hydro_times& times = hydro_times_module();
         ASSERT_TRUE(times.hydro_sim_times.allocate("hydro_sim_times", 2));
         times.hydro_sim_times(1) = 1.0e-9;
         times.hydro_sim_times(2) = 4.0e-9;
@@ -184,6 +188,7 @@ protected:
     step_directory directory;
     RecordingCallbacks receiver;
     scripted_seam seam;
+    scripted::line_geometry_installed geometry;
 };
 
 TEST_F(RunDriver, InitialisationReportsItsStartThePixelCountAndItsSuccess)
@@ -208,6 +213,7 @@ TEST_F(RunDriver, SteadyStateLteStepReportsEveryPhaseInOrder)
                             info(7),
                             info(1, "Initializing the spectrum"),
                             info(20, "", 3),
+                            info(31, empty_spectra_warning, 1),
                             info(1, "Computing the image..."),
                             info(13, "", 1),
                             info(5, "Simulation completed for time index ", 3),
@@ -230,9 +236,10 @@ TEST_F(RunDriver, PopulationSwitchesReplaceTheLteReport)
     prepare(run_kind::nonlocal);
     run_switches().write_heatcool_rates = true;
     run_time_step(3);
-    EXPECT_EQ(events_between(info(29, "", 5), info(1, "Initializing the spectrum")),
-              (std::vector<event>{info(1, "Calculating non local populations"), info(21, "", num_tdep_pop_times),
-                                  info(22, "", 4), info(1, "Calculating radiative heating and cooling rates")}));
+    EXPECT_EQ(
+        events_between(info(29, "", 5), info(1, "Initializing the spectrum")),
+        (std::vector<event>{info(1, "Calculating non local populations"), info(21, "", run_state().num_tdep_pop_times),
+                            info(22, "", 4), info(1, "Calculating radiative heating and cooling rates")}));
     EXPECT_EQ(seam.count("compute_nonlocal_dca_populs"), 1);
     EXPECT_EQ(seam.count("calc_heatcool_rates"), 1);
 }
@@ -267,7 +274,7 @@ TEST_F(RunDriver, NonLocalPhaseReleasesTheTransferWorkArraysOfItsGeometry)
     run_time_step(3);
     EXPECT_EQ(seam.count("dealloc_scrt_2dxy"), 1);
     EXPECT_EQ(seam.count("dealloc_scrt_2drz") + seam.count("dealloc_scrt_2dpi"), 0);
-    EXPECT_FALSE(nonlocal_phase_active);
+    EXPECT_FALSE(run_state().nonlocal_phase_active);
 }
 
 TEST_F(RunDriver, NonLocalPhaseNeedsNonLocalPhotoRates)
@@ -301,23 +308,23 @@ TEST_F(RunDriver, LocalPopulationsFoundInAFileAreNotComputed)
     EXPECT_EQ(events_between(info(22, "", 2), info(1, "Initializing the spectrum")),
               (std::vector<event>{info(11, "", 2)}));
     EXPECT_EQ(seam.count("calc_pops_n_elec_dens"), 0);
-    EXPECT_TRUE(local_pops_ready);
+    EXPECT_TRUE(run_state().local_pops_ready);
 }
 
 TEST_F(RunDriver, LocalZonesAreStoredRowByRow)
 {
     prepare(run_kind::local);
     run_time_step(3);
-    const population_stores_type& storage = population_stores();
+    const module_population_stores& storage = population_stores_module();
     ASSERT_TRUE(storage.stored_local_pop.is_associated_with(storage.stored_local_pop_group_pop));
     ASSERT_EQ(storage.stored_local_pop_group_pop.extent(2), 2);
-    EXPECT_TRUE(local_pops_ready);
+    EXPECT_TRUE(run_state().local_pops_ready);
 
     // A later step of a run that keeps its store: the rows computed again
     // (the kinetics kept from running leaves zeros) replace the old ones.
-    local_pops_computed = true;
-    population_stores().stored_local_pop_group_pop.fill(7.0);
-    population_stores().stored_local_e_dens.fill(7.0);
+    run_state().local_pops_computed = true;
+    population_stores_module().stored_local_pop_group_pop.fill(7.0);
+    population_stores_module().stored_local_e_dens.fill(7.0);
     run_time_step(3);
     for (std::int32_t z = 1; z <= 2; ++z) {
         EXPECT_EQ(storage.stored_local_e_dens(z), 0.0);
@@ -333,17 +340,17 @@ TEST_F(RunDriver, TimeDependentStepsStartFromLteOnceAndKeepTheirPopulations)
     run_tdep_time_step(1, 1);
     EXPECT_EQ(events_between(info(29, "", 5), info(1, "Calculating local populations")),
               (std::vector<event>{info(1, "Initializing populations to LTE for time 1")}));
-    EXPECT_EQ(tdep_pop_simulation_time(1), 1.0e-9);
-    EXPECT_EQ(tdep_pop_simulation_time(2), 1.0e-9);
-    EXPECT_EQ(num_tdep_pop_times, 1);
-    EXPECT_TRUE(local_pops_computed);
+    EXPECT_EQ(run_state().tdep_pop_simulation_time(1), 1.0e-9);
+    EXPECT_EQ(run_state().tdep_pop_simulation_time(2), 1.0e-9);
+    EXPECT_EQ(run_state().num_tdep_pop_times, 1);
+    EXPECT_TRUE(run_state().local_pops_computed);
     EXPECT_EQ(seam.count("allocate_popul_storage_arrays"), 1);
 
     receiver.clear();
     run_tdep_time_step(2, 1);
     EXPECT_TRUE(events_between(info(29, "", 5), info(1, "Calculating local populations")).empty());
-    EXPECT_EQ(tdep_pop_simulation_time(1), 1.0e-9);
-    EXPECT_EQ(tdep_pop_simulation_time(2), 2.0e-9);
+    EXPECT_EQ(run_state().tdep_pop_simulation_time(1), 1.0e-9);
+    EXPECT_EQ(run_state().tdep_pop_simulation_time(2), 2.0e-9);
     // The storage of step 1 is kept.
     EXPECT_EQ(seam.count("allocate_popul_storage_arrays"), 1);
     EXPECT_EQ(events().back(), ctl(3, "", -1));
@@ -354,18 +361,18 @@ TEST_F(RunDriver, TimeDependentNonLocalStepMarksItsPopulationsComputed)
     prepare(run_kind::nonlocal);
     use_time_grid();
     run_tdep_time_step(1, 1);
-    EXPECT_TRUE(nonlocal_pops_computed);
+    EXPECT_TRUE(run_state().nonlocal_pops_computed);
     EXPECT_EQ(seam.count("init_pops_for_all_zones"), 1);
     run_tdep_time_step(2, 1);
     EXPECT_EQ(seam.count("update_dca_zone_elec_dens"), 1);
     EXPECT_TRUE(
-        population_stores().dca_zone_populs.is_associated_with(population_stores().dca_zone_populs_group_pop));
+        population_stores_module().dca_zone_populs.is_associated_with(population_stores_module().dca_zone_populs_group_pop));
 }
 
 TEST_F(RunDriver, StepWithoutSpectrumWritesTheModelAndOnlyTheSimulationTime)
 {
     prepare(run_kind::tdep_no_spectrum);
-    module_hydro_times().hydro_sim_time = 1.5e-9;
+    hydro_times_module().hydro_sim_time = 1.5e-9;
     run_tdep_time_step(2, 0);
     EXPECT_EQ(events().back(), ctl(3, "", -1));
     EXPECT_FALSE(any_unit_open());
@@ -506,7 +513,7 @@ TEST_F(RunDriver, LoopsStopBeforeTheItemAfterAnAbortRequest)
         SCOPED_TRACE(c.service);
         reset_driver_state();
         prepare(run_kind::local);
-        standin_script().crossings[1] = {{1, 2, 3}, 0, ""};
+        scripted::crossings().lines[1] = {{1, 2, 3}, 0, ""};
         hold_dca_material_in({1, 2, 3});
         detector_values().num_los = 3;
         seam.fault = {c.service, fault_kind::abort_step, 2};
@@ -516,7 +523,7 @@ TEST_F(RunDriver, LoopsStopBeforeTheItemAfterAnAbortRequest)
         EXPECT_EQ(events().back(), ctl(4, "Timestep aborted by user.", 3));
         EXPECT_EQ(count_of(control, 4), 1);
         if (c.progress_kind == 11) {
-            EXPECT_FALSE(local_pops_ready) << "the zones after the abort are missing";
+            EXPECT_FALSE(run_state().local_pops_ready) << "the zones after the abort are missing";
         }
         SetAbortRequest(0);
     }
@@ -524,14 +531,14 @@ TEST_F(RunDriver, LoopsStopBeforeTheItemAfterAnAbortRequest)
 
 TEST_F(RunDriver, ANewRunForgetsThePopulationsOfTheLastOne)
 {
-    nonlocal_pops_computed = true;
-    local_pops_computed = true;
-    local_pops_ready = true;
+    run_state().nonlocal_pops_computed = true;
+    run_state().local_pops_computed = true;
+    run_state().local_pops_ready = true;
     run_switches().keep_local_populs = true;
     set_application_mode(1, 0, 500);
-    EXPECT_FALSE(nonlocal_pops_computed);
-    EXPECT_FALSE(local_pops_computed);
-    EXPECT_FALSE(local_pops_ready);
+    EXPECT_FALSE(run_state().nonlocal_pops_computed);
+    EXPECT_FALSE(run_state().local_pops_computed);
+    EXPECT_FALSE(run_state().local_pops_ready);
     EXPECT_FALSE(run_switches().keep_local_populs);
 }
 

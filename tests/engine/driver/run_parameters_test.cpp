@@ -1,6 +1,6 @@
 #include "engine/driver/run_parameters.h"
 
-#include "engine/driver/output_files.h"
+#include "engine/runtime/output_files.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_plasma.h"
@@ -80,22 +80,22 @@ TEST_F(RunParameters, OutputPrefixEndsInOneSlash)
         std::strcpy(header.run_directory, directory);
         std::strcpy(header.run_name, "shot7  ");
         set_run_parameters();
-        EXPECT_EQ(output_prefix, prefix);
-        EXPECT_EQ(run_name, "shot7");
+        EXPECT_EQ(step_output().output_prefix, prefix);
+        EXPECT_EQ(step_output().run_name, "shot7");
         EXPECT_FALSE(engine_error_state.error_flag);
     }
 }
 
 TEST_F(RunParameters, ABadRunModeIsRefusedAndTheFlagsAreCleared)
 {
-    local_pops_computed = true;
+    run_state().local_pops_computed = true;
     engine_input().run_header.run_mode = 4;
     set_run_parameters();
     ASSERT_TRUE(engine_error_state.error_flag);
     EXPECT_EQ(engine_error_state.error_code, 9999);
     EXPECT_EQ(engine_error_state.trimmed_message(),
               " Fatal exception thrown in -set_run_parameters-:  Bad value for <run_mode>");
-    EXPECT_FALSE(local_pops_computed);
+    EXPECT_FALSE(run_state().local_pops_computed);
 }
 
 // Two materials over two species; the second material holds no atoms.
@@ -174,7 +174,7 @@ protected:
         grid(1) = 1.0;
         grid(2) = 2.0;
         grid(3) = 4.0;
-        module_hydro_times_type& times = module_hydro_times();
+        module_hydro_times& times = hydro_times_module();
         ASSERT_TRUE(times.hydro_sim_times.allocate("hydro_sim_times", 3));
         times.hydro_sim_times(1) = 1.0;
         times.hydro_sim_times(2) = 2.0;
@@ -194,9 +194,9 @@ TEST_F(TimeInterpolation, StepsUseTheMidpointOfTheirGridInterval)
 {
     setup_tdep_temp_dens(3);  // t = 3: between data sets 2 and 3
     EXPECT_TRUE(interpolated);
-    EXPECT_EQ(module_hydro_times().time_index, 2);
+    EXPECT_EQ(hydro_times_module().time_index, 2);
     setup_tdep_temp_dens(1);  // t = 1
-    EXPECT_EQ(module_hydro_times().time_index, 1);
+    EXPECT_EQ(hydro_times_module().time_index, 1);
     EXPECT_FALSE(engine_error_state.error_flag);
 }
 
@@ -212,7 +212,7 @@ TEST_F(TimeInterpolation, StepsAndDataSetsOutsideTheirRangesAreRefused)
                   std::string("Exception thrown in -setup_tdep_temp_dens-:  Bad value for ") + name);
     }
     engine_error_state.error_flag = false;
-    module_hydro_times().num_hydro_sim_times = 0;
+    hydro_times_module().num_hydro_sim_times = 0;
     setup_tdep_temp_dens(2);
     EXPECT_TRUE(engine_error_state.trimmed_message().ends_with("Bad value for <num_data_sets>"));
     EXPECT_FALSE(interpolated);
@@ -234,16 +234,16 @@ TEST(DetectorDistances, FollowTheProjection)
     for (const std::int32_t projection : {0, 2}) {
         detector.image_projection_type = projection;
         init2();
-        EXPECT_EQ(distance_to_detector, 5.0);
-        EXPECT_EQ(detector_view_distance, 3.0);
+        EXPECT_EQ(run_state().distance_to_detector, 5.0);
+        EXPECT_EQ(run_state().detector_view_distance, 3.0);
     }
     detector.image_projection_type = 3;
     detector.crystal_point = {3.0, 0.0, 0.0};
     detector.reference_point_1 = {3.0, 0.0, 2.0};
     detector.reference_point_3 = {0.0, 0.0, 0.0};
     init2();
-    EXPECT_EQ(distance_to_detector, 6.0);
-    EXPECT_EQ(detector_view_distance, 7.0);
+    EXPECT_EQ(run_state().distance_to_detector, 6.0);
+    EXPECT_EQ(run_state().detector_view_distance, 7.0);
 
     detector.image_projection_type = 4;
     init2();

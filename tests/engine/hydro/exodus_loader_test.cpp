@@ -42,7 +42,7 @@ TEST_F(ExodusLoad, LoadsTwoBlockMeshAtSecondDataSet) {
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     EXPECT_NE(engine_error_state.error_code, 3) << "no density warning expected";
     EXPECT_DOUBLE_EQ(time, static_cast<double>(1.0e-9f));
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     EXPECT_EQ(plasma_num_zones(), 3);
     EXPECT_EQ(grid.num_nodes, 6);
     EXPECT_EQ(grid.num_blocks, 2);
@@ -87,7 +87,7 @@ TEST_F(ExodusLoad, ConvertsFileUnitsToEngineUnitsOnce) {
         ASSERT_FALSE(engine_error_state.error_flag) << message();
         for (auto* t : {&plasma_elec_temperature(), &plasma_ion_temperature(), &plasma_rad_temperature()})
             EXPECT_FLOAT_EQ((*t)(2), c.electron_ev);
-        EXPECT_FLOAT_EQ(module_hydro_grid().node_position(2, 1), c.node2_cm);
+        EXPECT_FLOAT_EQ(hydro_grid_module().node_position(2, 1), c.node2_cm);
         EXPECT_FLOAT_EQ(plasma_material_density()(1, 2), c.density_g_cc);
     }
 }
@@ -135,7 +135,7 @@ TEST_F(ExodusLoad, ReadsAbsoluteNodalPositions) {
     load(3);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     const float r[] = {0, 2, 4, 0, 2, 4};
-    for (std::int32_t n = 1; n <= 6; ++n) EXPECT_FLOAT_EQ(module_hydro_grid().node_position(n, 1), r[n - 1]);
+    for (std::int32_t n = 1; n <= 6; ++n) EXPECT_FLOAT_EQ(hydro_grid_module().node_position(n, 1), r[n - 1]);
 }
 
 TEST_F(ExodusLoad, RefusesBlankElectronTemperatureName) {
@@ -191,10 +191,10 @@ TEST_F(ExodusLoad, SetsMeshFlagForDidudiradTitlesForTheProcess) {
     hydro_input_settings().datafile_name = hydro_fixture("small_didudirad");
     load(1);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    EXPECT_TRUE(module_hydro_times().didudirad_mesh_flag);
+    EXPECT_TRUE(hydro_times_module().didudirad_mesh_flag);
     hydro_input_settings().datafile_name = hydro_fixture("small");
     load(1);
-    EXPECT_TRUE(module_hydro_times().didudirad_mesh_flag);
+    EXPECT_TRUE(hydro_times_module().didudirad_mesh_flag);
 }
 
 class ExodusFileInfo : public HydroTest {};
@@ -253,7 +253,7 @@ TEST_F(ExodusFileInfo, NamesTheDimensionItCannotFind) {
 TEST_F(ExodusFileInfo, KeepsEveryDataSetTimeIncludingNegativeOnes) {
     get_exodus_dataset_times(hydro_fixture("small_negative_time"));
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    const auto& times = module_hydro_times();
+    const auto& times = hydro_times_module();
     ASSERT_EQ(times.num_hydro_sim_times, 3);
     EXPECT_DOUBLE_EQ(times.hydro_sim_times(1), static_cast<double>(-1.0e-9f));
     EXPECT_DOUBLE_EQ(times.hydro_sim_times(2), 0.0);

@@ -16,7 +16,7 @@ std::vector<std::pair<std::int32_t, std::string>> shown_messages;
 
 void record_message(std::int32_t code, const char* text) { shown_messages.emplace_back(code, text); }
 
-class hydro_query : public particle_test {
+class HydroQuery : public particle_test {
 protected:
     void SetUp() override {
         particle_test::SetUp();
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(hydro_query, LspInformationHasSpeciesGridAndTimes) {
+TEST_F(HydroQuery, LspInformationHasSpeciesGridAndTimes) {
     ASSERT_EQ(ask_information(5, lsp_fixture("run.lsp")), 0) << message();
     const auto& record = hydro_file_info();
     EXPECT_EQ(record.num_species, 3);
@@ -61,7 +61,7 @@ TEST_F(hydro_query, LspInformationHasSpeciesGridAndTimes) {
     EXPECT_TRUE(shown_messages.empty());
 }
 
-TEST_F(hydro_query, LspTwoInformationAddsTheHotElectronSpecies) {
+TEST_F(HydroQuery, LspTwoInformationAddsTheHotElectronSpecies) {
     ASSERT_EQ(ask_information(6, lsp_fixture("single_v1.lsp2")), 0) << message();
     const auto& record = hydro_file_info();
     EXPECT_EQ(record.num_species, 3);
@@ -74,7 +74,7 @@ TEST_F(hydro_query, LspTwoInformationAddsTheHotElectronSpecies) {
     EXPECT_DOUBLE_EQ(record.times[0], 1.0e-10);
 }
 
-TEST_F(hydro_query, ExodusInformationHasSizesAndNames) {
+TEST_F(HydroQuery, ExodusInformationHasSizesAndNames) {
     ASSERT_EQ(ask_information(1, hydro_fixture("small")), 0) << message();
     const auto& record = hydro_file_info();
     EXPECT_EQ(record.num_times, 3);
@@ -88,7 +88,7 @@ TEST_F(hydro_query, ExodusInformationHasSizesAndNames) {
     EXPECT_EQ(clean_name(hydro_input_settings().kw_coord[0]), "r");
 }
 
-TEST_F(hydro_query, FailingReadersAnswerWithStatusAndOneWarning) {
+TEST_F(HydroQuery, FailingReadersAnswerWithStatusAndOneWarning) {
     const std::string missing = (directory.path() / "none").string();
     struct failure_case {
         std::int32_t format;
@@ -120,7 +120,7 @@ TEST_F(hydro_query, FailingReadersAnswerWithStatusAndOneWarning) {
     }
 }
 
-TEST_F(hydro_query, SpeciesMassesOfAnUnreadableFileAreAnErrorNotAnEnd) {
+TEST_F(HydroQuery, SpeciesMassesOfAnUnreadableFileAreAnErrorNotAnEnd) {
     get_lsp_info(lsp_fixture("run.lsp"));
     const std::string missing = (directory.path() / "none.lsp").string();
     const std::string wrong = variant("run.lsp", 1, {" 2"});
@@ -135,7 +135,7 @@ TEST_F(hydro_query, SpeciesMassesOfAnUnreadableFileAreAnErrorNotAnEnd) {
     }
 }
 
-TEST_F(hydro_query, ConnectivityIsPackedZoneAfterZone) {
+TEST_F(HydroQuery, ConnectivityIsPackedZoneAfterZone) {
     ASSERT_EQ(ask_information(5, lsp_fixture("run.lsp")), 0);
     std::vector<std::int32_t> lists(8 * 4), counts(4);
     std::int32_t status = -1;
@@ -149,7 +149,7 @@ TEST_F(hydro_query, ConnectivityIsPackedZoneAfterZone) {
     EXPECT_EQ(lists[16], 0) << "nothing beyond the packed lists";
 }
 
-TEST_F(hydro_query, ConnectivityRefusesWhatItCannotAnswer) {
+TEST_F(HydroQuery, ConnectivityRefusesWhatItCannotAnswer) {
     ASSERT_EQ(ask_information(5, lsp_fixture("run.lsp")), 0);
     std::vector<std::int32_t> lists(32), counts(4);
     std::int32_t status = -1;
@@ -162,7 +162,7 @@ TEST_F(hydro_query, ConnectivityRefusesWhatItCannotAnswer) {
 
     // A uniform cell before any mesh exists.
     shown_messages.clear();
-    module_hydro_grid().node_indices_for_element.release();
+    hydro_grid_module().node_indices_for_element.release();
     hydro_input_settings().grid.input_data_type = 3;
     get_hydro_connectivity(8, lists, counts, status);
     EXPECT_EQ(status, 1);
@@ -171,7 +171,7 @@ TEST_F(hydro_query, ConnectivityRefusesWhatItCannotAnswer) {
                                                 lsp_fixture("run.lsp")));
 }
 
-TEST_F(hydro_query, HotElectronsOfOneZoneInBothFormats) {
+TEST_F(HydroQuery, HotElectronsOfOneZoneInBothFormats) {
     struct zone_case {
         std::int32_t format;
         const char* file;
@@ -195,7 +195,7 @@ TEST_F(hydro_query, HotElectronsOfOneZoneInBothFormats) {
     }
 }
 
-TEST_F(hydro_query, RefusesIndicesOutsideTheFile) {
+TEST_F(HydroQuery, RefusesIndicesOutsideTheFile) {
     ASSERT_EQ(ask_information(5, lsp_fixture("run.lsp")), 0);
     const std::string path = lsp_fixture("run.lsp");
     std::vector<double> values(2), zones(4), positions(18);
@@ -228,30 +228,30 @@ TEST_F(hydro_query, RefusesIndicesOutsideTheFile) {
     }
 }
 
-TEST_F(hydro_query, DataEntriesCopyAndReleaseTheirArrays) {
+TEST_F(HydroQuery, DataEntriesCopyAndReleaseTheirArrays) {
     ASSERT_EQ(ask_information(5, lsp_fixture("run.lsp")), 0);
     std::int32_t status = -1;
     std::vector<double> hot(4);
     get_hydro_data(2, 2, hot, status);
     ASSERT_EQ(status, 0) << message();
     EXPECT_EQ(hot, (std::vector<double>(4, static_cast<double>(1e18f)))) << "single precision, as kept";
-    EXPECT_FALSE(module_hydro_zone().hot_elec_density.allocated());
+    EXPECT_FALSE(hydro_zone_module().hot_elec_density.allocated());
 
     std::vector<double> boundaries(3);
     get_lsp_elec_bin_bd(boundaries, status);
     ASSERT_EQ(status, 0) << message();
     EXPECT_EQ(boundaries, (std::vector<double>{0.0, 100.0, 1000.0}));
-    EXPECT_FALSE(module_hydro_zone().energy_elec_bin_bd.allocated());
+    EXPECT_FALSE(hydro_zone_module().energy_elec_bin_bd.allocated());
 
     std::vector<double> positions(18);
     get_hydro_grid_data(1, 0, 9, positions, status);
     ASSERT_EQ(status, 0) << message();
     EXPECT_DOUBLE_EQ(positions[2], static_cast<double>(0.2f)) << "x of node 3";
     EXPECT_DOUBLE_EQ(positions[9 + 8], static_cast<double>(0.2f)) << "y of node 9";
-    EXPECT_FALSE(module_hydro_grid().node_position.allocated());
+    EXPECT_FALSE(hydro_grid_module().node_position.allocated());
 }
 
-TEST_F(hydro_query, ExodusFieldsAreElementVariablesOfOneDataSet) {
+TEST_F(HydroQuery, ExodusFieldsAreElementVariablesOfOneDataSet) {
     ASSERT_EQ(ask_information(1, hydro_fixture("small")), 0) << message();
     std::vector<double> values(3, -1.0);
     std::int32_t status = -1;
@@ -271,7 +271,7 @@ TEST_F(hydro_query, ExodusFieldsAreElementVariablesOfOneDataSet) {
     }
 }
 
-TEST_F(hydro_query, GridQueryOfAUniformCellReadsNoFile) {
+TEST_F(HydroQuery, GridQueryOfAUniformCellReadsNoFile) {
     ASSERT_EQ(ask_information(5, lsp_fixture("run.lsp")), 0);
     get_lsp_grid(lsp_fixture("run.lsp"), 1);
     hydro_input_settings().grid.input_data_type = 3;
@@ -280,11 +280,11 @@ TEST_F(hydro_query, GridQueryOfAUniformCellReadsNoFile) {
     get_lsp_hydro_grid_data(1, status);
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(engine_error_state.error_flag);
-    EXPECT_EQ(module_hydro_grid().num_nodes, 9) << "the mesh in the engine is kept";
+    EXPECT_EQ(hydro_grid_module().num_nodes, 9) << "the mesh in the engine is kept";
     EXPECT_TRUE(shown_messages.empty());
 }
 
-TEST_F(hydro_query, GridOfAMissingExodusFileShowsTheReadersWarningThenItsOwn) {
+TEST_F(HydroQuery, GridOfAMissingExodusFileShowsTheReadersWarningThenItsOwn) {
     const std::string missing = (directory.path() / "none.exo").string();
     hydro_input_settings().grid.input_data_type = 1;
     hydro_input_settings().datafile_name = missing;
@@ -297,7 +297,7 @@ TEST_F(hydro_query, GridOfAMissingExodusFileShowsTheReadersWarningThenItsOwn) {
     EXPECT_EQ(shown_messages[1].second, warning("Exception reported in -get_hydro_grid_data- NetCDF file: ", missing));
 }
 
-TEST_F(hydro_query, WithoutAHookTheWarningGoesToStandardOutput) {
+TEST_F(HydroQuery, WithoutAHookTheWarningGoesToStandardOutput) {
     set_hydro_file_message_hook(nullptr);
     report_hydro_file_error(1, std::string("disk on fire\0 tail", 18));
     EXPECT_TRUE(engine_error_state.error_flag);

@@ -4,11 +4,12 @@
 // materials given as volume fractions of "rho").
 
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
+#include "engine/state/module_hydro.h"
+#include "tests/support/recording_spatial_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -66,4 +67,6 @@ protected:
     static std::string message() { return std::string(engine_error_state.trimmed_message()); }
 
     std::string output;
+
+    recorded::spatial_grid_recorded grid_loader;
 };

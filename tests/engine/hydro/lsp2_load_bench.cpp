@@ -4,12 +4,12 @@
 #include "lsp2_generated_file.h"
 
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/particle_input.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
+#include "engine/state/module_hydro.h"
 
 #include <benchmark/benchmark.h>
 

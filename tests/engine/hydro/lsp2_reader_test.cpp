@@ -15,7 +15,7 @@ constexpr double proton_weight = 1.00728, carbon_weight = 12.011;
 constexpr double avogadro = 6.022e23;
 constexpr double electron_rest_energy = 511099.43201848;  // eV, as the format takes it
 
-class hydro_lsp2_reader : public particle_test {
+class HydroLsp2Reader : public particle_test {
 protected:
     void SetUp() override {
         particle_test::SetUp();
@@ -37,7 +37,7 @@ protected:
     double time = 0.0;
 };
 
-TEST_F(hydro_lsp2_reader, SingleDataSetsOfBothVersionsLoadAlike) {
+TEST_F(HydroLsp2Reader, SingleDataSetsOfBothVersionsLoadAlike) {
     for (const char* name : {"single_v1.lsp2", "single_v2.lsp2"}) {
         SCOPED_TRACE(name);
         clear_error();
@@ -53,7 +53,7 @@ TEST_F(hydro_lsp2_reader, SingleDataSetsOfBothVersionsLoadAlike) {
         load(1, lsp_fixture(name));
         ASSERT_FALSE(engine_error_state.error_flag) << message();
         EXPECT_DOUBLE_EQ(time, 1.0e-10);
-        const auto& grid = module_hydro_grid();
+        const auto& grid = hydro_grid_module();
         ASSERT_EQ(grid.num_nodes, 9);
         for (std::int32_t n = 1; n <= 9; ++n) {
             EXPECT_FLOAT_EQ(grid.node_position(n, 1), 0.005f * static_cast<float>((n - 1) % 3));
@@ -66,16 +66,16 @@ TEST_F(hydro_lsp2_reader, SingleDataSetsOfBothVersionsLoadAlike) {
             EXPECT_EQ(plasma_elec_temperature()(z), plasma_ion_temperature()(z));
             EXPECT_NEAR(plasma_material_density()(1, z), 1e22 * proton_weight / avogadro, 1e-7);
             EXPECT_NEAR(plasma_material_density()(2, z), 1e21 * z * carbon_weight / avogadro, 1e-6 * z);
-            EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(1, z), 1e17f * static_cast<float>(z));
-            EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(2, z), 2e16f * static_cast<float>(z));
+            EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(1, z), 1e17f * static_cast<float>(z));
+            EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(2, z), 2e16f * static_cast<float>(z));
         }
     }
 }
 
-TEST_F(hydro_lsp2_reader, BinBoundariesAreRelativisticMomentaHalfWayBetweenCentres) {
+TEST_F(HydroLsp2Reader, BinBoundariesAreRelativisticMomentaHalfWayBetweenCentres) {
     load(1, lsp_fixture("single_v1.lsp2"));
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    const auto& zone = module_hydro_zone();
+    const auto& zone = hydro_zone_module();
     const double u[] = {0.0, 0.2, 0.4};  // gamma beta between and outside the centres 0.1, 0.3
     for (std::int32_t i = 1; i <= 3; ++i) {
         const double gamma = std::sqrt(1.0 + u[i - 1] * u[i - 1]);
@@ -87,34 +87,34 @@ TEST_F(hydro_lsp2_reader, BinBoundariesAreRelativisticMomentaHalfWayBetweenCentr
     EXPECT_NEAR(zone.energy_elec_bin_bd(3), 39371.50, 0.01);
 }
 
-TEST_F(hydro_lsp2_reader, ConcatenatedFileGivesEachDataSetItsBlock) {
+TEST_F(HydroLsp2Reader, ConcatenatedFileGivesEachDataSetItsBlock) {
     const std::string path = lsp_fixture("concat.lsp2");
     load(2, path);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    const auto& times = module_hydro_times();
+    const auto& times = hydro_times_module();
     ASSERT_EQ(times.num_hydro_sim_times, 2);
     EXPECT_DOUBLE_EQ(times.hydro_sim_times(1), 1.0e-10);
     EXPECT_DOUBLE_EQ(times.hydro_sim_times(2), 2.0e-10);
     EXPECT_DOUBLE_EQ(time, 2.0e-10);
     for (std::int32_t z = 1; z <= 4; ++z) {
         EXPECT_FLOAT_EQ(plasma_ion_temperature()(z), 2.0f * (90.0f + 10.0f * static_cast<float>(z)));
-        EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(1, z), 2e17f * static_cast<float>(z));
+        EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(1, z), 2e17f * static_cast<float>(z));
     }
 }
 
-TEST_F(hydro_lsp2_reader, TakesNoUnitSettings) {
+TEST_F(HydroLsp2Reader, TakesNoUnitSettings) {
     auto& settings = hydro_input_settings();
     settings.distance_units = "m";
     settings.temperature_units = "K";
     settings.density_units = "kg/m^3";
     load(1, lsp_fixture("single_v1.lsp2"));
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    EXPECT_FLOAT_EQ(module_hydro_grid().node_position(2, 1), 0.005f);
+    EXPECT_FLOAT_EQ(hydro_grid_module().node_position(2, 1), 0.005f);
     EXPECT_FLOAT_EQ(plasma_ion_temperature()(1), 100.0f);
     EXPECT_NEAR(plasma_material_density()(2, 1), 1e21 * carbon_weight / avogadro, 1e-6);
 }
 
-TEST_F(hydro_lsp2_reader, RefusesWhatTheFormatDoesNotDescribe) {
+TEST_F(HydroLsp2Reader, RefusesWhatTheFormatDoesNotDescribe) {
     struct refusal {
         std::size_t line;
         std::vector<std::string> replacement;
@@ -145,7 +145,7 @@ TEST_F(hydro_lsp2_reader, RefusesWhatTheFormatDoesNotDescribe) {
     expect_refusal(missing, "Cannot open file " + missing);
 }
 
-TEST_F(hydro_lsp2_reader, RefusesABlockOfAnUnknownVersion) {
+TEST_F(HydroLsp2Reader, RefusesABlockOfAnUnknownVersion) {
     // Block 2 of the concatenated file claims version 3.
     const std::string path = variant("concat.lsp2", 90, {"3"});
     load(1, path);
@@ -153,7 +153,7 @@ TEST_F(hydro_lsp2_reader, RefusesABlockOfAnUnknownVersion) {
     expect_refusal_of(2, path, "File " + path + " has the wrong format");
 }
 
-TEST_F(hydro_lsp2_reader, TruncatedFileFailsInsteadOfReadingGarbage) {
+TEST_F(HydroLsp2Reader, TruncatedFileFailsInsteadOfReadingGarbage) {
     auto lines = read_lines(lsp_fixture("concat.lsp2"));
     // Inside block 1, inside block 2's header and inside its last zone row.
     for (std::size_t keep : {std::size_t{60}, std::size_t{100}, lines.size() - 8}) {
@@ -167,7 +167,7 @@ TEST_F(hydro_lsp2_reader, TruncatedFileFailsInsteadOfReadingGarbage) {
     }
 }
 
-TEST_F(hydro_lsp2_reader, ReadsLargeGridsWithGuardCells) {
+TEST_F(HydroLsp2Reader, ReadsLargeGridsWithGuardCells) {
     const auto path = directory.path() / "large.lsp2";
     std::ofstream(path) << generated_lsp2_text(103, 53, 3, 1);
     load(1, path.string());
@@ -175,21 +175,21 @@ TEST_F(hydro_lsp2_reader, ReadsLargeGridsWithGuardCells) {
     EXPECT_EQ(module_lsp().lsp_grid_dims[0], 100);
     EXPECT_EQ(module_lsp().lsp_grid_dims[1], 50);
     EXPECT_EQ(plasma_num_zones(), 5000);
-    EXPECT_EQ(module_hydro_grid().num_nodes, 101 * 51);
-    EXPECT_FLOAT_EQ(module_hydro_grid().node_position(101 * 51, 2), 0.1f) << "50 cells of 20 um";
+    EXPECT_EQ(hydro_grid_module().num_nodes, 101 * 51);
+    EXPECT_FLOAT_EQ(hydro_grid_module().node_position(101 * 51, 2), 0.1f) << "50 cells of 20 um";
     EXPECT_FLOAT_EQ(plasma_ion_temperature()(101), 201.0f) << "zone 101 opens the second row";
     EXPECT_FLOAT_EQ(plasma_ion_temperature()(5000), 5100.0f);
-    EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(3, 5000), 1.5e19f);
+    EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(3, 5000), 1.5e19f);
 }
 
-TEST_F(hydro_lsp2_reader, RefusesMoreMaterialsThanSpecies) {
+TEST_F(HydroLsp2Reader, RefusesMoreMaterialsThanSpecies) {
     set_particle_run(6, lsp_fixture("single_v1.lsp2"), {proton_weight, carbon_weight, 15.999});
     load(1, lsp_fixture("single_v1.lsp2"));
     EXPECT_EQ(engine_error_state.error_code, 9999);
     EXPECT_EQ(message(), "The run has 3 materials but file " + lsp_fixture("single_v1.lsp2") + " has 2 ion species");
 }
 
-TEST_F(hydro_lsp2_reader, FewerMaterialsKeepTheLeadingSpecies) {
+TEST_F(HydroLsp2Reader, FewerMaterialsKeepTheLeadingSpecies) {
     set_particle_run(6, lsp_fixture("single_v1.lsp2"), {proton_weight});
     load(1, lsp_fixture("single_v1.lsp2"));
     ASSERT_FALSE(engine_error_state.error_flag) << message();
@@ -199,17 +199,17 @@ TEST_F(hydro_lsp2_reader, FewerMaterialsKeepTheLeadingSpecies) {
 
 // The bins of any data set, as a time-dependent step reads them for its
 // lower data set.
-TEST_F(hydro_lsp2_reader, BinReadersServeEveryDataSet) {
+TEST_F(HydroLsp2Reader, BinReadersServeEveryDataSet) {
     std::array<double, 20> masses{};
     get_lsp2_info(lsp_fixture("concat.lsp2"), masses);
     get_lsp2_elec_bin_bd(lsp_fixture("concat.lsp2"), 2);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    EXPECT_NEAR(module_hydro_zone().energy_elec_bin_bd(3), 39371.50, 0.01);
+    EXPECT_NEAR(hydro_zone_module().energy_elec_bin_bd(3), 39371.50, 0.01);
 
     get_lsp_info(lsp_fixture("run.lsp"));
     get_lsp_elec_energy_bin_bd(lsp_fixture("run.lsp"), 2);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    EXPECT_DOUBLE_EQ(module_hydro_zone().energy_elec_bin_bd(3), 1000.0);
+    EXPECT_DOUBLE_EQ(hydro_zone_module().energy_elec_bin_bd(3), 1000.0);
     get_lsp_elec_energy_bin_bd(lsp_fixture("run.lsp"), 3);
     EXPECT_EQ(message(), "No data set 3 in file " + lsp_fixture("run.lsp"));
 }

@@ -19,12 +19,12 @@ struct zone_state {
     static zone_state current() {
         const auto copy = [](const auto& array) { return std::vector<float>(array.begin(), array.end()); };
         return {copy(plasma_elec_temperature()), copy(plasma_ion_temperature()), copy(plasma_rad_temperature()),
-                copy(plasma_material_density()), copy(module_hydro_zone().hot_elec_density),
-                copy(module_hydro_grid().node_position)};
+                copy(plasma_material_density()), copy(hydro_zone_module().hot_elec_density),
+                copy(hydro_grid_module().node_position)};
     }
 };
 
-class hydro_lsp_interpolation : public particle_test {
+class HydroLspInterpolation : public particle_test {
 protected:
     zone_state load(std::int32_t type, std::int32_t index) {
         std::int32_t status = 0;
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(hydro_lsp_interpolation, InterpolatesTemperaturesDensitiesAndHotElectronsHalfWay) {
+TEST_F(HydroLspInterpolation, InterpolatesTemperaturesDensitiesAndHotElectronsHalfWay) {
     const zone_state first = load(5, 1);
     interpolate_hydro_data(1, 2, 0.5);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
@@ -50,12 +50,12 @@ TEST_F(hydro_lsp_interpolation, InterpolatesTemperaturesDensitiesAndHotElectrons
         // Same grid at both times: the zone's mass, 1.5 times that of data
         // set 1, over the same area.
         EXPECT_FLOAT_EQ(plasma_material_density()(1, z), 1.5f * first.density[static_cast<std::size_t>(z - 1)]);
-        EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(1, z), 1.5e18f);
-        EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(2, z), 7.5e17f);
+        EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(1, z), 1.5e18f);
+        EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(2, z), 7.5e17f);
     }
 }
 
-TEST_F(hydro_lsp_interpolation, EndWeightsReproduceTheDataSets) {
+TEST_F(HydroLspInterpolation, EndWeightsReproduceTheDataSets) {
     for (std::int32_t type : {5, 6}) {
         SCOPED_TRACE(type);
         if (type == 6) set_particle_run(6, lsp_fixture("concat.lsp2"), {1.00728, carbon_weight});
@@ -84,13 +84,13 @@ TEST_F(hydro_lsp_interpolation, EndWeightsReproduceTheDataSets) {
     }
 }
 
-TEST_F(hydro_lsp_interpolation, AppliesLspUnitsAfterInterpolatingAndLspTwoNone) {
+TEST_F(HydroLspInterpolation, AppliesLspUnitsAfterInterpolatingAndLspTwoNone) {
     auto& settings = hydro_input_settings();
     settings.distance_units = "m";
     settings.temperature_units = "keV";
     interpolate_hydro_data(1, 2, 0.5);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    EXPECT_FLOAT_EQ(module_hydro_grid().node_position(9, 1), 20.0f) << "0.2 m";
+    EXPECT_FLOAT_EQ(hydro_grid_module().node_position(9, 1), 20.0f) << "0.2 m";
     EXPECT_FLOAT_EQ(plasma_rad_temperature()(1), 300000.0f);
 
     set_particle_run(6, lsp_fixture("concat.lsp2"), {1.00728, carbon_weight});
@@ -98,11 +98,11 @@ TEST_F(hydro_lsp_interpolation, AppliesLspUnitsAfterInterpolatingAndLspTwoNone) 
     settings.temperature_units = "keV";
     interpolate_hydro_data(1, 2, 0.5);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    EXPECT_FLOAT_EQ(module_hydro_grid().node_position(9, 1), 0.01f) << "100 um";
+    EXPECT_FLOAT_EQ(hydro_grid_module().node_position(9, 1), 0.01f) << "100 um";
     EXPECT_FLOAT_EQ(plasma_ion_temperature()(1), 150.0f);
 }
 
-TEST_F(hydro_lsp_interpolation, RefusedDensityUnitKeepsConvertedTemperaturesAndSkipsHotElectrons) {
+TEST_F(HydroLspInterpolation, RefusedDensityUnitKeepsConvertedTemperaturesAndSkipsHotElectrons) {
     load(5, 1);
     auto& settings = hydro_input_settings();
     settings.temperature_units = "K";
@@ -112,11 +112,11 @@ TEST_F(hydro_lsp_interpolation, RefusedDensityUnitKeepsConvertedTemperaturesAndS
     EXPECT_EQ(engine_error_state.error_code, 1);
     EXPECT_EQ(message(), " Exception thrown in -interpolate_lsp_temp_dens-:  Bad value for density units:  lb/ft^3");
     EXPECT_FLOAT_EQ(plasma_elec_temperature()(1), 300.0f / 11606.0f);
-    EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(1, 1), 1e18f) << "data set 1's, untouched";
+    EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(1, 1), 1e18f) << "data set 1's, untouched";
     EXPECT_NE(output.find(" io_status, mass density units =    lb/ft^3"), std::string::npos) << output;
 }
 
-TEST_F(hydro_lsp_interpolation, HeaderFailureEndsTheCallAtOnce) {
+TEST_F(HydroLspInterpolation, HeaderFailureEndsTheCallAtOnce) {
     const std::string missing = (directory.path() / "gone.lsp").string();
     hydro_input_settings().datafile_name = missing;
     interpolate_hydro_data(1, 2, 0.5);
@@ -125,7 +125,7 @@ TEST_F(hydro_lsp_interpolation, HeaderFailureEndsTheCallAtOnce) {
     EXPECT_NE(output.find("\nException reported in -interpolate_lsp_temp_dens-\n"), std::string::npos) << output;
 }
 
-TEST_F(hydro_lsp_interpolation, TimeDependentStepTakesTheBinsOfItsLowerDataSet) {
+TEST_F(HydroLspInterpolation, TimeDependentStepTakesTheBinsOfItsLowerDataSet) {
     // Data set 2 with its own bin boundaries: LSP energies of 2000 eV at the
     // top, LSP-2 centres 0.5 and 0.7 (gamma beta 0.8 at the top).
     struct format_case {
@@ -155,9 +155,9 @@ TEST_F(hydro_lsp_interpolation, TimeDependentStepTakesTheBinsOfItsLowerDataSet) 
             interpolate_hydro_data(lower, 2, 0.0);
             setup_mesh_n_thermo_props();
             ASSERT_FALSE(engine_error_state.error_flag) << message();
-            EXPECT_NEAR(module_hydro_zone().energy_elec_bin_bd(3),
+            EXPECT_NEAR(hydro_zone_module().energy_elec_bin_bd(3),
                         lower == 1 ? c.top_energy_of_data_set1 : c.top_energy_of_data_set2, 0.01);
-            EXPECT_EQ(last_spatial_grid().num_zones, 4) << "the mesh reached the ray geometry";
+            EXPECT_EQ(recorded::last_spatial_grid().num_zones, 4) << "the mesh reached the ray geometry";
         }
     }
 }

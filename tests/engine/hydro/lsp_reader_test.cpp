@@ -15,7 +15,7 @@ namespace {
 constexpr double carbon_weight = 12.011;
 constexpr double avogadro = 6.022e23;
 
-class hydro_lsp_reader : public particle_test {
+class HydroLspReader : public particle_test {
 protected:
     void load(std::int32_t index, const std::string& path) {
         std::int32_t status = 0;
@@ -26,7 +26,7 @@ protected:
     double time = 0.0;
 };
 
-TEST_F(hydro_lsp_reader, ReadsHeaderAndTimesWithEitherLineEnd) {
+TEST_F(HydroLspReader, ReadsHeaderAndTimesWithEitherLineEnd) {
     for (const char* name : {"run.lsp", "run_crlf.lsp"}) {
         SCOPED_TRACE(name);
         clear_error();
@@ -40,20 +40,20 @@ TEST_F(hydro_lsp_reader, ReadsHeaderAndTimesWithEitherLineEnd) {
         EXPECT_EQ(lsp.lsp_grid_dims, (std::array<std::int32_t, 3>{2, 1, 2}));
         EXPECT_EQ(plasma_num_zones(), 4);
         EXPECT_EQ(lsp.lsp_num_energy_bins, 2);
-        EXPECT_EQ(module_hydro_grid().num_dimensions, 2);
-        const auto& times = module_hydro_times();
+        EXPECT_EQ(hydro_grid_module().num_dimensions, 2);
+        const auto& times = hydro_times_module();
         ASSERT_EQ(times.num_hydro_sim_times, 2);
         EXPECT_DOUBLE_EQ(times.hydro_sim_times(1), 1.5e-9);
         EXPECT_DOUBLE_EQ(times.hydro_sim_times(2), 3.0e-9);
     }
 }
 
-TEST_F(hydro_lsp_reader, LoadsGridZonesAndHotElectronsOfTheFirstDataSet) {
+TEST_F(HydroLspReader, LoadsGridZonesAndHotElectronsOfTheFirstDataSet) {
     // The run input keeps the path blank-padded to its 320-character field.
     load(1, padded_text(lsp_fixture("run.lsp"), 320));
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     EXPECT_DOUBLE_EQ(time, 1.5e-9);
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     ASSERT_EQ(grid.num_nodes, 9);
     for (std::int32_t n = 1; n <= 9; ++n) {
         EXPECT_FLOAT_EQ(grid.node_position(n, 1), 0.1f * static_cast<float>((n - 1) % 3));
@@ -73,18 +73,18 @@ TEST_F(hydro_lsp_reader, LoadsGridZonesAndHotElectronsOfTheFirstDataSet) {
         EXPECT_FLOAT_EQ(plasma_elec_temperature()(z), 200.0f + 10.0f * static_cast<float>(z - 1));
         EXPECT_EQ(plasma_rad_temperature()(z), plasma_elec_temperature()(z));
         EXPECT_EQ(plasma_elec_density()(z), 0.0f);
-        EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(1, z), 1e18f);
-        EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(2, z), 5e17f);
+        EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(1, z), 1e18f);
+        EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(2, z), 5e17f);
     }
     EXPECT_EQ(plasma_hot_elec_model(), 3);
-    EXPECT_EQ(module_hydro_zone().num_energy_bins, 2);
+    EXPECT_EQ(hydro_zone_module().num_energy_bins, 2);
 }
 
-TEST_F(hydro_lsp_reader, BinVelocitiesAreThoseOfElectronsOfTheBinEnergies) {
+TEST_F(HydroLspReader, BinVelocitiesAreThoseOfElectronsOfTheBinEnergies) {
     load(1);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     // v = sqrt(2 E / m_e), E in erg (1 eV = 1.602177e-12 erg), m_e = 9.109384e-28 g.
-    const auto& zone = module_hydro_zone();
+    const auto& zone = hydro_zone_module();
     const double energies[] = {0.0, 100.0, 1000.0};
     for (std::int32_t i = 1; i <= 3; ++i) {
         EXPECT_DOUBLE_EQ(zone.energy_elec_bin_bd(i), energies[i - 1]);
@@ -93,19 +93,19 @@ TEST_F(hydro_lsp_reader, BinVelocitiesAreThoseOfElectronsOfTheBinEnergies) {
     }
 }
 
-TEST_F(hydro_lsp_reader, SecondDataSetHasItsOwnTimeAndValues) {
+TEST_F(HydroLspReader, SecondDataSetHasItsOwnTimeAndValues) {
     load(2);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     EXPECT_DOUBLE_EQ(time, 3.0e-9);
     for (std::int32_t z = 1; z <= 4; ++z) {
         EXPECT_NEAR(plasma_material_density()(1, z), 2 * z * 0.0199452, 2 * z * 0.0199452e-6);
         EXPECT_FLOAT_EQ(plasma_elec_temperature()(z), 2.0f * (200.0f + 10.0f * static_cast<float>(z - 1)));
-        EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(1, z), 2e18f);
+        EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(1, z), 2e18f);
     }
 }
 
-TEST_F(hydro_lsp_reader, WithoutHotElectronsSaysSoOnceAndSwitchesThemOff) {
-    module_hydro_zone().include_hot_electrons = false;
+TEST_F(HydroLspReader, WithoutHotElectronsSaysSoOnceAndSwitchesThemOff) {
+    hydro_zone_module().include_hot_electrons = false;
     load(1);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     EXPECT_EQ(plasma_hot_elec_model(), 0);
@@ -115,7 +115,7 @@ TEST_F(hydro_lsp_reader, WithoutHotElectronsSaysSoOnceAndSwitchesThemOff) {
     EXPECT_EQ(output.find(notice, first + 1), std::string::npos) << output;
 }
 
-TEST_F(hydro_lsp_reader, AppliesTheRunsUnitSettings) {
+TEST_F(HydroLspReader, AppliesTheRunsUnitSettings) {
     // Zone 1 written with 11606 (kelvin) or 2 (keV) as both temperatures.
     struct unit_case {
         const char* distance;
@@ -139,14 +139,14 @@ TEST_F(hydro_lsp_reader, AppliesTheRunsUnitSettings) {
         const std::string t = std::to_string(c.temperature_written);
         load(1, variant("run.lsp", 23, {"1.0E+21 " + t, "1.0E+22 " + t}));
         ASSERT_FALSE(engine_error_state.error_flag) << message();
-        EXPECT_FLOAT_EQ(module_hydro_grid().node_position(2, 1), c.position_of_node_2);
+        EXPECT_FLOAT_EQ(hydro_grid_module().node_position(2, 1), c.position_of_node_2);
         for (auto* array : {&plasma_elec_temperature(), &plasma_ion_temperature(), &plasma_rad_temperature()})
             EXPECT_FLOAT_EQ((*array)(1), c.temperature_read);
         EXPECT_NEAR(plasma_material_density()(1, 1), 0.0199452 * c.density_factor, 0.0199452e-6 * c.density_factor);
     }
 }
 
-TEST_F(hydro_lsp_reader, RefusesUnknownUnitsWithTheirValue) {
+TEST_F(HydroLspReader, RefusesUnknownUnitsWithTheirValue) {
     struct refusal {
         std::string hydro_input_settings_type::*setting;
         const char* value;
@@ -179,7 +179,7 @@ TEST_F(hydro_lsp_reader, RefusesUnknownUnitsWithTheirValue) {
     }
 }
 
-TEST_F(hydro_lsp_reader, RefusesMalformedFilesNamingThem) {
+TEST_F(HydroLspReader, RefusesMalformedFilesNamingThem) {
     struct refusal {
         std::size_t line;
         std::vector<std::string> replacement;
@@ -208,7 +208,7 @@ TEST_F(hydro_lsp_reader, RefusesMalformedFilesNamingThem) {
     }
 }
 
-TEST_F(hydro_lsp_reader, RefusesMissingAndTruncatedFiles) {
+TEST_F(HydroLspReader, RefusesMissingAndTruncatedFiles) {
     const std::string missing = (directory.path() / "none.lsp").string();
     load(1, padded_text(missing, 320));
     EXPECT_EQ(engine_error_state.error_code, 9999);
@@ -226,7 +226,7 @@ TEST_F(hydro_lsp_reader, RefusesMissingAndTruncatedFiles) {
     EXPECT_EQ(message(), "Bad data in file " + cut + " at zone    3");
 }
 
-TEST_F(hydro_lsp_reader, ColumnGridUsesTheFilesSecondAxisFirst) {
+TEST_F(HydroLspReader, ColumnGridUsesTheFilesSecondAxisFirst) {
     std::string axis2 = "0.0", axis3 = "0.0";
     for (int i = 1; i <= 40; ++i) axis2 += " " + std::to_string(0.01 * i);
     for (int j = 1; j <= 30; ++j) axis3 += " " + std::to_string(0.02 * j);
@@ -237,7 +237,7 @@ TEST_F(hydro_lsp_reader, ColumnGridUsesTheFilesSecondAxisFirst) {
     get_lsp_connectivity();
     get_lsp_grid(path, 1);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     ASSERT_EQ(grid.num_nodes, 41 * 31);
     EXPECT_FLOAT_EQ(grid.node_position(41, 1), 0.4f) << "row of 41 points along axis 2";
     EXPECT_FLOAT_EQ(grid.node_position(42, 2), 0.02f);
@@ -245,7 +245,7 @@ TEST_F(hydro_lsp_reader, ColumnGridUsesTheFilesSecondAxisFirst) {
     EXPECT_EQ(grid.node_indices_for_element(3, 41), 84) << "zone 41 is cell 1 of row 2";
 }
 
-TEST_F(hydro_lsp_reader, CombinesSpeciesByKind) {
+TEST_F(HydroLspReader, CombinesSpeciesByKind) {
     // Zone 1 of data set 1 rewritten with a second ion and a second hot
     // species; the species table grows accordingly.
     const auto base = read_lines(lsp_fixture("run.lsp"));
@@ -272,25 +272,25 @@ TEST_F(hydro_lsp_reader, CombinesSpeciesByKind) {
                          c.materials == 2 ? std::initializer_list<double>{carbon_weight, 15.999}
                                           : std::initializer_list<double>{carbon_weight});
         get_lsp_info(hydro_input_settings().datafile_name);
-        module_hydro_times().num_hydro_sim_times = 1;
+        hydro_times_module().num_hydro_sim_times = 1;
         get_lsp_temp_dens(hydro_input_settings().datafile_name, 1);
         get_lsp_hot_elec_dens(hydro_input_settings().datafile_name, 1);
         ASSERT_FALSE(engine_error_state.error_flag) << message();
         EXPECT_FLOAT_EQ(plasma_ion_temperature()(1), c.ion_temperature);
-        EXPECT_FLOAT_EQ(module_hydro_zone().hot_elec_density(1, 1), c.hot_bin1);
+        EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(1, 1), c.hot_bin1);
         EXPECT_EQ(plasma_material_density().extent(1), c.materials);
     }
 }
 
-TEST_F(hydro_lsp_reader, AllThermalSpeciesGiveNoHotElectrons) {
+TEST_F(HydroLspReader, AllThermalSpeciesGiveNoHotElectrons) {
     const std::string path = variant("run.lsp", 13, {"       1.0000 -1 1"});
     load(1, path);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    for (float density : module_hydro_zone().hot_elec_density) EXPECT_EQ(density, 0.0f);
+    for (float density : hydro_zone_module().hot_elec_density) EXPECT_EQ(density, 0.0f);
     EXPECT_FLOAT_EQ(plasma_elec_temperature()(4), 5e17f) << "the last group is now a thermal electron's";
 }
 
-TEST_F(hydro_lsp_reader, RefusesMoreMaterialsThanIonSpecies) {
+TEST_F(HydroLspReader, RefusesMoreMaterialsThanIonSpecies) {
     set_particle_run(5, lsp_fixture("run.lsp"), {carbon_weight, 1.008});
     load(1);
     ASSERT_TRUE(engine_error_state.error_flag);
@@ -298,7 +298,7 @@ TEST_F(hydro_lsp_reader, RefusesMoreMaterialsThanIonSpecies) {
     EXPECT_EQ(message(), "The run has 2 materials but file " + lsp_fixture("run.lsp") + " has 1 ion species");
 }
 
-TEST_F(hydro_lsp_reader, ParticleTemperaturesBelowOneElectronVoltAreRaisedQuietly) {
+TEST_F(HydroLspReader, ParticleTemperaturesBelowOneElectronVoltAreRaisedQuietly) {
     const std::string path = variant("run.lsp", 23, {"1.0E+21 0.5", "1.0E+22 0.5"});
     hydro_input_settings().datafile_name = path;
     current_time_index = 1;

@@ -5,9 +5,9 @@
 
 #include "hydro_test_fixture.h"
 
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/lsp_state.h"
 #include "engine/state/engine_allocation.h"
+#include "engine/state/module_hydro.h"
 #include "lsp2_generated_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -53,7 +53,7 @@ inline void set_particle_run(std::int32_t type, const std::string& path, std::in
     allocate_r8_1d(weights, "material_atomic_weight", "test", plasma_num_materials(), 0.0);
     std::int32_t m = 0;
     for (double weight : atomic_weights) weights(++m) = weight;
-    module_hydro_zone().include_hot_electrons = true;
+    hydro_zone_module().include_hot_electrons = true;
 }
 
 class particle_test : public HydroTest {

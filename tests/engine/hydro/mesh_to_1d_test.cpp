@@ -31,7 +31,7 @@ protected:
     // A 2-D mesh held in the engine: nodes (r, z) and quadrilateral zones.
     static void set_mesh(const std::vector<std::pair<float, float>>& nodes,
                          const std::vector<std::vector<std::int32_t>>& zones) {
-        auto& grid = module_hydro_grid();
+        auto& grid = hydro_grid_module();
         grid.num_dimensions = 2;
         grid.num_nodes = static_cast<std::int32_t>(nodes.size());
         grid.max_nodes_per_element = 4;
@@ -49,13 +49,13 @@ protected:
                 grid.node_indices_for_element(k, z) = zones[static_cast<std::size_t>(z - 1)][static_cast<std::size_t>(k - 1)];
     }
     static std::vector<float> positions() {
-        const auto& grid = module_hydro_grid();
+        const auto& grid = hydro_grid_module();
         std::vector<float> x;
         for (std::int32_t n = 1; n <= grid.num_nodes; ++n) x.push_back(grid.node_position(n, 1));
         return x;
     }
     static std::vector<std::int32_t> zone_nodes(std::int32_t z) {
-        const auto& grid = module_hydro_grid();
+        const auto& grid = hydro_grid_module();
         std::vector<std::int32_t> nodes;
         for (std::int32_t k = 1; k <= grid.node_indices_for_element.extent(1); ++k)
             nodes.push_back(grid.node_indices_for_element(k, z));
@@ -68,7 +68,7 @@ TEST_F(MeshTo1d, TurnsRzStripIntoSphericalShells) {
     std::int32_t flag = 3;
     convert_hydro_2d_to_1d(flag);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     EXPECT_EQ(grid.num_nodes, 4);
     EXPECT_EQ(grid.num_dimensions, 1);
     EXPECT_EQ(grid.max_nodes_per_element, 2);
@@ -87,7 +87,7 @@ TEST_F(MeshTo1d, KeepsOneOfTwoNodesAtTheOrigin) {
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     EXPECT_EQ(positions(), (std::vector<float>{0, 1, 2, 3}));
     EXPECT_EQ(zone_nodes(1), (std::vector<std::int32_t>{1, 2, -1, -1}));
-    EXPECT_EQ(module_hydro_grid().num_nodes_for_element(1), 2);
+    EXPECT_EQ(hydro_grid_module().num_nodes_for_element(1), 2);
 }
 
 TEST_F(MeshTo1d, NumbersAxisNodesInFileOrderNotByRadius) {
@@ -157,7 +157,7 @@ TEST_F(MeshTo1d, WorkingArrayThatCannotBeHadIsReportedByName) {
         set_engine_allocation_failure_hook(nullptr);
         EXPECT_EQ(engine_error_state.error_code, 1);
         EXPECT_EQ(message(), c.expected);
-        EXPECT_EQ(module_hydro_grid().num_nodes, 8) << "the mesh is left as loaded";
+        EXPECT_EQ(hydro_grid_module().num_nodes, 8) << "the mesh is left as loaded";
     }
 }
 

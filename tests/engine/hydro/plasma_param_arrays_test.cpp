@@ -30,10 +30,10 @@ TEST_F(PlasmaParamArrays, RefusesEmptyMeshOrNoMaterials) {
 }
 
 TEST_F(PlasmaParamArrays, ZeroesZoneArraysAndForgetsOldRadiationField) {
-    auto& memory = module_nonlocal_memory();
+    auto& memory = nonlocal_memory_module();
     ASSERT_TRUE(memory.rad_en_dens_all_zones_old.allocate("rad_en_dens_all_zones_old", 4, 2));
     memory.num_stored_photon_energies = 4;
-    auto& zone = module_hydro_zone();
+    auto& zone = hydro_zone_module();
     zone.hot_elec_fraction.release();
     plasma_num_zones() = 3;
     plasma_num_materials() = 2;

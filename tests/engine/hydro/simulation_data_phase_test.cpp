@@ -29,10 +29,23 @@ TEST_F(SimulationDataPhase, ReportsSuccessfulReadInTheMainOutput) {
     EXPECT_NE(output.find(block), std::string::npos) << output;
 }
 
+TEST_F(SimulationDataPhase, AMeshNoRayGeometryTakesFailsTheStepWithItsMessage) {
+    register_spatial_grid_loader(nullptr);
+    setup_mesh_n_thermo_props();
+    reset_engine_message_buffer();
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(engine_error_state.error_code, 9999);
+    EXPECT_EQ(message(), "Exception thrown in -LoadSpatialGrid-:  not connected");
+    EXPECT_NE(output.find("\nException reported in -setup_mesh_n_thermo_props-:  Exception thrown in "
+                          "-LoadSpatialGrid-:  not connected\n\n"),
+              std::string::npos)
+        << output;
+}
+
 TEST_F(SimulationDataPhase, HandsEightSlotsPerZoneAndCountsUsedOnes) {
     setup_mesh_n_thermo_props();
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    const spatial_grid_copy& grid = last_spatial_grid();
+    const recorded::spatial_grid_copy& grid = recorded::last_spatial_grid();
     EXPECT_EQ(grid.geometry_type, 221);
     EXPECT_EQ(grid.num_zones, 3);
     EXPECT_EQ(grid.num_nodes, 6);
@@ -50,7 +63,7 @@ TEST_F(SimulationDataPhase, HandsEightSlotsPerZoneAndCountsUsedOnes) {
 
 TEST_F(SimulationDataPhase, CountsOnlyNonNegativeSlotsOfWideZones) {
     // An 8-slot zone listing two unused slots is handed over with 6 nodes.
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     auto& settings = hydro_input_settings();
     settings.time_dependent_run = 1;
     allocate_r8_1d(settings.time_dependent_sim_times, "time_dependent_sim_times", "test", 2, 1.0e-9);
@@ -70,8 +83,8 @@ TEST_F(SimulationDataPhase, CountsOnlyNonNegativeSlotsOfWideZones) {
     allocate_r4_2d(plasma_material_density(), "material_density", "test", 2, 1, 1.0);
     setup_mesh_n_thermo_props();
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    EXPECT_EQ(last_spatial_grid().nodes_for_element, (std::vector<std::int32_t>{6}));
-    EXPECT_EQ(last_spatial_grid().node_indices,
+    EXPECT_EQ(recorded::last_spatial_grid().nodes_for_element, (std::vector<std::int32_t>{6}));
+    EXPECT_EQ(recorded::last_spatial_grid().node_indices,
               (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, -1, -1}));
 }
 
@@ -134,7 +147,7 @@ TEST_F(SimulationDataPhase, MarksZonesHoldingAnOpaqueEmitter) {
     plasma_is_opaque_emitter()(1) = 1;
     setup_mesh_n_thermo_props();
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    const auto& opaque = module_hydro_zone().zone_is_opaque;
+    const auto& opaque = hydro_zone_module().zone_is_opaque;
     ASSERT_EQ(opaque.extent(1), 3);
     EXPECT_EQ((std::vector<std::int32_t>{opaque(1), opaque(2), opaque(3)}), (std::vector<std::int32_t>{0, 1, 0}));
 }
@@ -153,7 +166,7 @@ protected:
         allocate_r8_1d(settings.time_dependent_sim_times, "time_dependent_sim_times", "test", 1, 1.0e-9);
         settings.stored_grid.geometry_type = 111;
         current_time_index = 1;
-        auto& grid = module_hydro_grid();
+        auto& grid = hydro_grid_module();
         grid.num_dimensions = 1;
         grid.num_nodes = 2;
         grid.num_blocks = 1;
@@ -183,7 +196,7 @@ TEST_F(InterpolatedStep, RefusesValuesThatAreNotFiniteNumbers) {
         {&plasma_elec_temperature()(1), nan, "temperature is not a finite number in zone 1"},
         {&plasma_ion_temperature()(1), inf, "temperature is not a finite number in zone 1"},
         {&plasma_material_density()(2, 1), nan, "density is not a finite number in zone 1"},
-        {&module_hydro_grid().node_position(2, 1), -inf, "node position is not a finite number at node 2"},
+        {&hydro_grid_module().node_position(2, 1), -inf, "node position is not a finite number at node 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -198,7 +211,7 @@ TEST_F(InterpolatedStep, RefusesValuesThatAreNotFiniteNumbers) {
     clear_error();
     setup_mesh_n_thermo_props();
     EXPECT_FALSE(engine_error_state.error_flag) << message();
-    EXPECT_DOUBLE_EQ(module_hydro_times().hydro_sim_time, 1.0e-9);
+    EXPECT_DOUBLE_EQ(hydro_times_module().hydro_sim_time, 1.0e-9);
 }
 
 }  // namespace
@@ -230,8 +243,8 @@ TEST_F(TimeDependentCell, EveryStepGetsTheCellAndMissingDataIsRefused) {
     setup_mesh_n_thermo_props();
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     EXPECT_FLOAT_EQ(plasma_elec_temperature()(1), 20.0f);
-    EXPECT_FLOAT_EQ(module_hydro_grid().node_position(2, 1), 2.0f);
-    EXPECT_DOUBLE_EQ(module_hydro_times().hydro_sim_time, 2.0e-9);
+    EXPECT_FLOAT_EQ(hydro_grid_module().node_position(2, 1), 2.0f);
+    EXPECT_DOUBLE_EQ(hydro_times_module().hydro_sim_time, 2.0e-9);
 }
 
 }  // namespace

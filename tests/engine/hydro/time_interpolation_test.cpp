@@ -23,7 +23,7 @@ protected:
     }
     // Area of zone z from the engine's current positions, by the shoelace rule.
     static double zone_area(std::int32_t z) {
-        const auto& grid = module_hydro_grid();
+        const auto& grid = hydro_grid_module();
         double twice = 0.0;
         const std::int32_t n = grid.num_nodes_for_element(z);
         for (std::int32_t k = 1; k <= n; ++k) {
@@ -39,7 +39,7 @@ protected:
 TEST_F(TimeInterpolation, InterpolatesPositionsTemperaturesAndConservesMass) {
     interpolate_hydro_data(2, 3, 0.5);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    const auto& grid = module_hydro_grid();
+    const auto& grid = hydro_grid_module();
     const float r[] = {0, 1.5f, 3, 0, 1.5f, 3};
     for (std::int32_t n = 1; n <= 6; ++n) EXPECT_FLOAT_EQ(grid.node_position(n, 1), r[n - 1]);
     const float electrons[] = {115, 215, 315};
@@ -75,12 +75,12 @@ TEST_F(TimeInterpolation, EqualDataSetsReproduceTheLoadBitForBit) {
                           s.kw_total_density, s.kw_volume_fraction, time);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     const auto copy = [](const auto& array) { return std::vector<float>(array.begin(), array.end()); };
-    const auto positions = copy(module_hydro_grid().node_position);
+    const auto positions = copy(hydro_grid_module().node_position);
     const auto density = copy(plasma_material_density());
     const auto electrons = copy(plasma_elec_temperature()), ions = copy(plasma_ion_temperature());
     interpolate_hydro_data(2, 2, 0.0);
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    EXPECT_EQ(copy(module_hydro_grid().node_position), positions);
+    EXPECT_EQ(copy(hydro_grid_module().node_position), positions);
     EXPECT_EQ(copy(plasma_material_density()), density);
     EXPECT_EQ(copy(plasma_elec_temperature()), electrons);
     EXPECT_EQ(copy(plasma_ion_temperature()), ions);
@@ -101,7 +101,7 @@ TEST_F(TimeInterpolation, DividesInterpolatedMassByInterpolatedSize) {
         {"two materials", {2.0, 1.0}, {0.5, 1.0}, 1.0, 2.0, 0.5, {1.0, 1.0}},
         {"material absent throughout", {2.0, 0.0}, {1.0, 0.0}, 1.0, 2.0, 0.5, {2.0 / 1.5, 0.0}},
     };
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto materials = static_cast<std::int32_t>(c.density1.size());
@@ -154,8 +154,8 @@ TEST_F(TimeInterpolation, ConsecutiveConvertedStepsReadTheFileConnectivity) {
         current_time_index = step.step;
         setup_mesh_n_thermo_props();
         ASSERT_FALSE(engine_error_state.error_flag) << message();
-        EXPECT_EQ(module_hydro_grid().num_dimensions, 1);
-        EXPECT_DOUBLE_EQ(module_hydro_times().hydro_sim_time, s.time_dependent_sim_times(step.step));
+        EXPECT_EQ(hydro_grid_module().num_dimensions, 1);
+        EXPECT_DOUBLE_EQ(hydro_times_module().hydro_sim_time, s.time_dependent_sim_times(step.step));
         for (std::int32_t z = 1; z <= 3; ++z)
             EXPECT_NEAR(plasma_material_density()(1, z), step.expected_density, 1e-6);
     }
@@ -166,7 +166,7 @@ TEST_F(TimeInterpolation, ConsecutiveConvertedStepsReadTheFileConnectivity) {
 namespace {
 
 TEST_F(TimeInterpolation, InterpolatesThreeDimensionalDensitiesLinearly) {
-    auto& grid = module_hydro_grid();
+    auto& grid = hydro_grid_module();
     grid.num_dimensions = 3;
     grid.num_nodes = 1;
     plasma_num_zones() = 1;

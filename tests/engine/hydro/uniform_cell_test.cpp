@@ -58,7 +58,7 @@ TEST_F(UniformCell, ConvertsWorkspaceUnitsAndBuildsOneZone) {
         EXPECT_NEAR(cell.areal_density, c.expected_areal, 1e-10);
         setup_uniform_cell_plasma_grid();
         ASSERT_FALSE(engine_error_state.error_flag) << message();
-        const auto& grid = module_hydro_grid();
+        const auto& grid = hydro_grid_module();
         EXPECT_EQ(grid.num_dimensions, 1);
         EXPECT_EQ(grid.num_nodes, 2);
         EXPECT_EQ(plasma_num_zones(), 1);
@@ -72,7 +72,7 @@ TEST_F(UniformCell, ConvertsWorkspaceUnitsAndBuildsOneZone) {
         EXPECT_EQ(plasma_rad_temperature()(1), 0.0f);
         for (std::size_t m = 0; m < c.expected_partials.size(); ++m)
             EXPECT_FLOAT_EQ(plasma_material_density()(static_cast<std::int32_t>(m + 1), 1), c.expected_partials[m]);
-        EXPECT_EQ(module_hydro_zone().mean_flux.extent(1), 2);
+        EXPECT_EQ(hydro_zone_module().mean_flux.extent(1), 2);
     }
 }
 

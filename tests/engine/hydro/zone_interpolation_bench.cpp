@@ -1,10 +1,10 @@
 // Cost of the mass-conserving zone interpolation on 2-D quadrilateral meshes
 // of 10^3 to 10^5 zones; it should grow linearly with the zone count.
 
-#include "engine/hydro/hydro_state.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/hydro/time_interpolation.h"
 #include "engine/state/engine_allocation.h"
+#include "engine/state/module_hydro.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@ struct quad_strip {
     engine_array<double, 2> position1{"position1"}, position2{"position2"};
 
     explicit quad_strip(std::int32_t zones) {
-        auto& grid = module_hydro_grid();
+        auto& grid = hydro_grid_module();
         plasma_num_zones() = zones;
         plasma_num_materials() = 1;
         grid.num_dimensions = 2;

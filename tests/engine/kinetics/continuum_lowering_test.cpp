@@ -1,10 +1,10 @@
 // Continuum lowering: Stewart-Pyatt limits, occupation probabilities and the
 // per-transition values derived from them.
 
-#include "engine/driver/run_state.h"
 #include "engine/kinetics/continuum_lowering.h"
 #include "engine/kinetics/ion_stage_populations.h"
 #include "engine/kinetics/lte_populations.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_photoiz_xsec.h"
@@ -31,7 +31,7 @@ protected:
     engine_array<double, 2> stages;
 };
 
-TEST_F(ContinuumLowering, kinetics_lte_StewartPyattMatchesReferenceValues)
+TEST_F(ContinuumLowering, StewartPyattMatchesReferenceValues)
 {
     const stewart_pyatt_values v = stewart_pyatt(1e23, 1e23, 100.0);
     EXPECT_NEAR(v.ion_sphere_radius / 1.3357e-8, 1.0, 1e-4);
@@ -48,7 +48,7 @@ TEST_F(ContinuumLowering, kinetics_lte_StewartPyattMatchesReferenceValues)
     }
 }
 
-TEST_F(ContinuumLowering, kinetics_lte_StewartPyattTendsToIonSphereAndDebyeLimits)
+TEST_F(ContinuumLowering, StewartPyattTendsToIonSphereAndDebyeLimits)
 {
     // Debye length far below the ion sphere: the ion-sphere limit 2.16e-7/a.
     const stewart_pyatt_values dense = stewart_pyatt(1e25, 1e25, 1e-4);
@@ -60,7 +60,7 @@ TEST_F(ContinuumLowering, kinetics_lte_StewartPyattTendsToIonSphereAndDebyeLimit
     EXPECT_NEAR(dilute.lowering_per_charge * dilute.ion_sphere_radius / 1.44e-9, 1.0, 1e-3);
 }
 
-TEST_F(ContinuumLowering, kinetics_lte_LoweringOfEachStageIsCappedByItsIonisationEnergy)
+TEST_F(ContinuumLowering, LoweringOfEachStageIsCappedByItsIonisationEnergy)
 {
     kf::load_atomic_model(kf::toy_helium());
     struct Case {
@@ -77,7 +77,7 @@ TEST_F(ContinuumLowering, kinetics_lte_LoweringOfEachStageIsCappedByItsIonisatio
     }
 }
 
-TEST_F(ContinuumLowering, kinetics_lte_NoChargedPerturbersLeaveEveryLevelWhole)
+TEST_F(ContinuumLowering, NoChargedPerturbersLeaveEveryLevelWhole)
 {
     kf::atomic_model he = kf::toy_helium();
     for (kf::level& l : he.levels) l.enbind = 0.05;  // n* = 3.2 and more: strongly perturbed when Ne > 1
@@ -92,7 +92,7 @@ TEST_F(ContinuumLowering, kinetics_lte_NoChargedPerturbersLeaveEveryLevelWhole)
     EXPECT_GE(atomic_module().ocprob(3), 0.5);
 }
 
-TEST_F(ContinuumLowering, kinetics_lte_PressureIonisedStageScalesTheLowerGroundsByPowersOfTenth)
+TEST_F(ContinuumLowering, PressureIonisedStageScalesTheLowerGroundsByPowersOfTenth)
 {
     kf::atomic_model li;
     li.izgas = {3};
@@ -112,7 +112,7 @@ TEST_F(ContinuumLowering, kinetics_lte_PressureIonisedStageScalesTheLowerGrounds
     EXPECT_EQ(a.ocprob(5), 1.0);  // the bare nucleus is not perturbed
 }
 
-TEST_F(ContinuumLowering, kinetics_lte_ZoneStateWithPhysicalShellsStaysInRangeAndIsCopiedPerZone)
+TEST_F(ContinuumLowering, ZoneStateWithPhysicalShellsStaysInRangeAndIsCopiedPerZone)
 {
     kf::atomic_model he = kf::toy_helium();
     const double hartree_binding[] = {0.9, 0.15, 2.0, 50.0};
@@ -148,7 +148,7 @@ TEST_F(ContinuumLowering, kinetics_lte_ZoneStateWithPhysicalShellsStaysInRangeAn
     EXPECT_EQ(atomic_module().ocprob_tot.extent(2), 2);
 }
 
-TEST_F(ContinuumLowering, kinetics_lte_LoweringOffKeepsEdgesButStillWeightsLevels)
+TEST_F(ContinuumLowering, LoweringOffKeepsEdgesButStillWeightsLevels)
 {
     kf::atomic_model he = kf::toy_helium();
     he.levels[1].enbind = 0.15;
@@ -165,7 +165,7 @@ TEST_F(ContinuumLowering, kinetics_lte_LoweringOffKeepsEdgesButStillWeightsLevel
     EXPECT_LT(atomic_module().ocprob(2), 1.0);
 }
 
-TEST_F(ContinuumLowering, kinetics_lte_LoweredEdgeFollowsTheNextStagesGroundAndNeverGoesNegative)
+TEST_F(ContinuumLowering, LoweredEdgeFollowsTheNextStagesGroundAndNeverGoesNegative)
 {
     kf::load_atomic_model(kf::toy_helium());
     kf::load_plasma({.materials = {{.atomic_weight = 4.0, .gases = {1}, .fractions = {1.0}}},
@@ -184,7 +184,7 @@ TEST_F(ContinuumLowering, kinetics_lte_LoweredEdgeFollowsTheNextStagesGroundAndN
     EXPECT_EQ(get_lowered_edge_energy(1, 0), 24.6F);
 }
 
-TEST_F(ContinuumLowering, kinetics_lte_PopulationRatioIsCappedByPhaseAndMethod)
+TEST_F(ContinuumLowering, PopulationRatioIsCappedByPhaseAndMethod)
 {
     kf::atomic_model h = kf::hydrogen_three_levels();
     h.transitions.push_back({.type = 10, .upper = 3, .lower = 1, .etrans = 13.6});
@@ -202,14 +202,14 @@ TEST_F(ContinuumLowering, kinetics_lte_PopulationRatioIsCappedByPhaseAndMethod)
                          Case{1e-15, false, 1, 1e10 * gr}, Case{1e-20, false, 1, 0.0}}) {
         SCOPED_TRACE(c.upper_ocprob);
         a.ocprob(2) = c.upper_ocprob;
-        nonlocal_phase_active = c.nonlocal;
+        run_state().nonlocal_phase_active = c.nonlocal;
         run_switches().popul_soln_method = c.method;
         EXPECT_DOUBLE_EQ(get_photo_trans_pop_ratio(1, 0), c.expected);
     }
     EXPECT_EQ(get_photo_trans_pop_ratio(4, 0), 0.0);  // type 10 carries no ratio
 }
 
-TEST_F(ContinuumLowering, kinetics_lte_UnboundOuterElectronIsRefusedWithLevelAndValue)
+TEST_F(ContinuumLowering, UnboundOuterElectronIsRefusedWithLevelAndValue)
 {
     struct Case {
         double enbind;
@@ -234,7 +234,7 @@ TEST_F(ContinuumLowering, kinetics_lte_UnboundOuterElectronIsRefusedWithLevelAnd
     }
 }
 
-TEST_F(ContinuumLowering, kinetics_lte_ZoneCopiesFollowTheSizeOfTheActiveModel)
+TEST_F(ContinuumLowering, ZoneCopiesFollowTheSizeOfTheActiveModel)
 {
     kf::load_atomic_model(kf::toy_helium());
     kf::load_plasma({.materials = {{.atomic_weight = 4.0, .gases = {1}, .fractions = {1.0}}},
@@ -254,7 +254,7 @@ TEST_F(ContinuumLowering, kinetics_lte_ZoneCopiesFollowTheSizeOfTheActiveModel)
     EXPECT_EQ(a.ocprob_tot(4, 3), static_cast<float>(a.ocprob(4)));
 }
 
-TEST_F(ContinuumLowering, kinetics_lte_FailedReferenceSolveLeavesLevelsWholeAndNamesTheZone)
+TEST_F(ContinuumLowering, FailedReferenceSolveLeavesLevelsWholeAndNamesTheZone)
 {
     kf::load_atomic_model(kf::toy_helium());
     kf::load_plasma({.materials = {{.atomic_weight = 4.0, .gases = {1}, .fractions = {1.0}}},
@@ -271,7 +271,7 @@ TEST_F(ContinuumLowering, kinetics_lte_FailedReferenceSolveLeavesLevelsWholeAndN
     }
 }
 
-TEST_F(ContinuumLowering, kinetics_lte_BadOutermostShellIsRefused)
+TEST_F(ContinuumLowering, BadOutermostShellIsRefused)
 {
     kf::atomic_model he = kf::toy_helium();
     kf::load_atomic_model(he);

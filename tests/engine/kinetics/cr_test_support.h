@@ -6,9 +6,9 @@
 
 #include "engine/atomic/transition_index.h"
 #include "engine/atomic/transition_tracker.h"
-#include "engine/driver/run_state.h"
-#include "engine/driver/stored_run_input.h"
 #include "engine/kinetics/steady_state_populations.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/module_atdata.h"
 #include "engine/state/module_plasma.h"
 #include "engine/state/module_rate_coefs.h"

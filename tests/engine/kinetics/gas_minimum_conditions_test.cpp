@@ -30,7 +30,7 @@ protected:
     static const gas_minimum_conditions_type& minima() { return gas_minimum_conditions(); }
 };
 
-TEST_F(GasMinimumConditions, kinetics_lte_OneMaterialEverywhereGivesTheMeshMinima)
+TEST_F(GasMinimumConditions, OneMaterialEverywhereGivesTheMeshMinima)
 {
     kf::load_atomic_model(kf::combined(kf::hydrogen_three_levels(), kf::toy_helium()));
     kf::load_plasma({.materials = {{.atomic_weight = 2.5, .gases = {1, 2}, .fractions = {0.5, 0.5}}},
@@ -50,7 +50,7 @@ TEST_F(GasMinimumConditions, kinetics_lte_OneMaterialEverywhereGivesTheMeshMinim
 // A gas of several materials takes the minima of the occupied ones only; a
 // gas of no occupied material gets the hottest temperatures and the mesh's
 // lowest density, whatever the material order.
-TEST_F(GasMinimumConditions, kinetics_lte_MinimaComeFromTheOccupiedMaterialsOfEachGas)
+TEST_F(GasMinimumConditions, MinimaComeFromTheOccupiedMaterialsOfEachGas)
 {
     kf::load_atomic_model(kf::combined(kf::hydrogen_three_levels(), kf::toy_helium()));
     kf::load_plasma({.materials = {{.atomic_weight = 1.0, .gases = {1}, .fractions = {1.0}},
@@ -74,7 +74,7 @@ TEST_F(GasMinimumConditions, kinetics_lte_MinimaComeFromTheOccupiedMaterialsOfEa
     EXPECT_EQ(minima().min_dens_elec(1), 0.0);
 }
 
-TEST_F(GasMinimumConditions, kinetics_lte_RunFlagsSurviveTheLtePassAlsoAfterAnError)
+TEST_F(GasMinimumConditions, RunFlagsSurviveTheLtePassAlsoAfterAnError)
 {
     kf::load_atomic_model(kf::hydrogen_three_levels());
     kf::load_plasma({.materials = {{.atomic_weight = 1.0, .gases = {1}, .fractions = {1.0}}},
@@ -85,13 +85,13 @@ TEST_F(GasMinimumConditions, kinetics_lte_RunFlagsSurviveTheLtePassAlsoAfterAnEr
         engine_error_state = engine_error_record{};
         kinetics_settings().dca_population_model = 1;
         run_switches().nonlocal_dca_population_model = 1;
-        local_pops_ready = true;
+        run_state().local_pops_ready = true;
         plasma_module().elec_temperature(2) = fail ? std::numeric_limits<float>::quiet_NaN() : 3.0F;
         init3();
         EXPECT_EQ(engine_error_state.error_flag, fail);
         EXPECT_EQ(kinetics_settings().dca_population_model, 1);
         EXPECT_EQ(run_switches().nonlocal_dca_population_model, 1);
-        EXPECT_TRUE(local_pops_ready);
+        EXPECT_TRUE(run_state().local_pops_ready);
     }
 }
 

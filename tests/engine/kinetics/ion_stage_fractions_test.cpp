@@ -2,14 +2,13 @@
 // ion-stage fractions per gas and largest line strengths per line, over the
 // DCA zones or over the zones the lines of sight cross.
 
-#include "engine/driver/los_services.h"
-#include "engine/driver/standin_script.h"
 #include "engine/kinetics/ion_stage_fractions.h"
 #include "engine/kinetics/zone_populations.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_plasma.h"
 #include "kinetics_test_support.h"
 #include "population_store_setup.h"
+#include "tests/support/scripted_crossings.h"
 
 #include <algorithm>
 
@@ -23,12 +22,11 @@ namespace {
 constexpr std::int32_t hydrogen = 1;
 constexpr std::int32_t helium = 2;
 
-class kinetics_summaries : public KineticsTest {
+class KineticsSummaries : public KineticsTest {
 protected:
     void SetUp() override
     {
         KineticsTest::SetUp();
-        reset_standin_script();
         kf::load_atomic_model(kf::combined(kf::hydrogen_three_levels(), kf::toy_helium()));
         // Material 1 is half hydrogen, half helium; material 2 hydrogen only.
         kf::plasma plasma;
@@ -43,10 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        reset_standin_script();
-        detector_values().num_detector_grid_points = 0;
-        detector_values().num_backlighter_grid_points = 0;
-        local_pops_ready = false;
+        run_state().local_pops_ready = false;
         KineticsTest::TearDown();
     }
 
@@ -85,17 +80,19 @@ protected:
             EXPECT_EQ(t.max_line_strength_emis(i), 0.0F) << i;
         }
     }
+
+    scripted::crossed_zones_installed crossings;
 };
 
-TEST_F(kinetics_summaries, NonlocalSummaryTakesTheLargestStageFractionOverDcaZones)
+TEST_F(KineticsSummaries, NonlocalSummaryTakesTheLargestStageFractionOverDcaZones)
 {
     set_population_zones(2, 1);
-    nonlocal_zone_maps().hydro_zone_from_dca(2) = 3;
+    population_stores_module().hydro_zone_from_dca(2) = 3;
     // Zone 3 holds no helium, so its helium populations must add nothing.
     const std::vector<double> p1 = {0.5, 0.2, 0.3, 0.1, 0.1, 0.6, 0.2};
     const std::vector<double> p3 = {0.1, 0.4, 0.5, 0.9, 0.05, 0.05, 0.0};
-    put(population_stores().dca_zone_populs_group_pop, 1, p1);
-    put(population_stores().dca_zone_populs_group_pop, 2, p3);
+    put(population_stores_module().dca_zone_populs_group_pop, 1, p1);
+    put(population_stores_module().dca_zone_populs_group_pop, 2, p3);
     save_max_iz_fracs_nonlocal();
     ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
     const std::vector<double> s1 = stage_sums(p1), s3 = stage_sums(p3);
@@ -108,18 +105,16 @@ TEST_F(kinetics_summaries, NonlocalSummaryTakesTheLargestStageFractionOverDcaZon
     expect_line_strengths({p1, p3});
 }
 
-TEST_F(kinetics_summaries, LocalSummaryUsesStoredPopulationsOfCrossedZonesAndLteForTheRest)
+TEST_F(KineticsSummaries, LocalSummaryUsesStoredPopulationsOfCrossedZonesAndLteForTheRest)
 {
-    detector_values().num_detector_grid_points = 1;
-    detector_values().num_backlighter_grid_points = 1;
     // Zone 2 (hot: ionised) is crossed by no line; 99 lies off the mesh.
-    standin_script().crossings[1].zones = {1, 3, 99};
+    scripted::crossings().lines[1].zones = {1, 3, 99};
     set_population_zones(1, 1);
-    allocate_i4_1d(intersected_zone_index_reverse, "intersected_zone_index_reverse", "test", 3, 0);
-    intersected_zone_index_reverse(1) = 1;
-    local_pops_ready = true;
+    allocate_i4_1d(run_state().intersected_zone_index_reverse, "intersected_zone_index_reverse", "test", 3, 0);
+    run_state().intersected_zone_index_reverse(1) = 1;
+    run_state().local_pops_ready = true;
     const std::vector<double> p1 = {0.5, 0.2, 0.3, 0.1, 0.1, 0.6, 0.2};
-    put(population_stores().stored_local_pop_group_pop, 1, p1);
+    put(population_stores_module().stored_local_pop_group_pop, 1, p1);
     std::vector<double> p3(7, 0.0);
     double ne = 0.0;
     calc_lte_pops_n_elec_dens(3, ne, p3.data());
@@ -137,23 +132,23 @@ TEST_F(kinetics_summaries, LocalSummaryUsesStoredPopulationsOfCrossedZonesAndLte
     expect_line_strengths({p1, p3});
 }
 
-TEST_F(kinetics_summaries, RayGeometryFailureIsLoggedAndRaisedAndNothingChanges)
+// The marking names the summary as the routine of a ray-geometry failure
+// (the line of sight's log line is the crossing routine's, tested there).
+TEST_F(KineticsSummaries, RayGeometryFailureIsRaisedUnderItsNameAndNothingChanges)
 {
-    detector_values().num_detector_grid_points = 2;
-    detector_values().num_backlighter_grid_points = 1;
-    standin_script().crossings[1].zones = {1};
-    standin_script().crossings[2] = {.zones = {3}, .message_code = 42, .message = "ray left the mesh"};
+    scripted::crossings().lines[1].zones = {1};
+    scripted::crossings().lines[2] = {.zones = {3}, .message_code = 42, .message = "ray left the mesh"};
     atomic_module().max_iz_fraction.fill(0.5);
     save_max_iz_fracs_local();
     reset_engine_message_buffer();
     EXPECT_EQ(engine_error_state.error_code, 42);
     EXPECT_EQ(engine_error_state.trimmed_message(), "ray left the mesh");
-    EXPECT_EQ(log, "\nException reported in -save_max_iz_fracs_local-:  i_los =     2\n\n");
+    EXPECT_EQ(scripted::crossings().routines, std::vector<std::string>{"save_max_iz_fracs_local"});
     EXPECT_EQ(atomic_module().max_iz_fraction(hydrogen, 1), 0.5);
     EXPECT_EQ(atrans_module().max_line_strength_abs(1), 7.0F);
 }
 
-TEST_F(kinetics_summaries, WithoutGasesNothingIsSummarised)
+TEST_F(KineticsSummaries, WithoutGasesNothingIsSummarised)
 {
     atomic_module().max_iz_fraction.fill(0.5);
     atomic_module().num_atomic_species = 0;

@@ -1,9 +1,9 @@
 // Cost of LTE zone solves as the level count grows, and of the gas minimum
 // conditions as the number of materials grows.
 
-#include "engine/driver/stored_run_input.h"
 #include "engine/kinetics/gas_minimum_conditions.h"
 #include "engine/kinetics/zone_populations.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
 #include "tests/support/kinetics_fixture.h"

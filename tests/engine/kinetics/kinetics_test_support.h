@@ -3,8 +3,8 @@
 // error state, the run switches of an LTE run without lowering, and the
 // engine log (unit 6) captured into `log`.
 
-#include "engine/driver/run_state.h"
-#include "engine/driver/stored_run_input.h"
+#include "engine/runtime/run_state.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_atomic.h"
@@ -23,14 +23,17 @@ protected:
         kinetics_settings().dca_population_model = 0;
         kinetics_settings().cont_lowering_model = -1;
         run_switches() = run_switches_type{};
-        local_pops_ready = false;
-        local_pops_computed = false;
-        nonlocal_phase_active = false;
+        run_state().local_pops_ready = false;
+        run_state().local_pops_computed = false;
+        run_state().nonlocal_phase_active = false;
         didevod::fortran::capture_standard_output(&log);
     }
     void TearDown() override { didevod::fortran::capture_standard_output(nullptr); }
 
-    static std::vector<double> group_populations() { return std::vector<double>(static_cast<std::size_t>(groups()), 0.0); }
+    static std::vector<double> group_populations()
+    {
+        return std::vector<double>(static_cast<std::size_t>(groups()), 0.0);
+    }
     static std::int32_t groups() { return atomic_module().num_levels; }
 
     std::string log;

@@ -13,7 +13,7 @@ namespace {
 
 using namespace cr_test;
 
-class kinetics_lines : public CrTest {
+class KineticsLines : public CrTest {
 protected:
     void SetUp() override
     {
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(kinetics_lines, WidthsFromTheCoefficients)
+TEST_F(KineticsLines, WidthsFromTheCoefficients)
 {
     const module_atrans& t = atrans_module();
     struct Case {
@@ -61,7 +61,7 @@ TEST_F(kinetics_lines, WidthsFromTheCoefficients)
     }
 }
 
-TEST_F(kinetics_lines, ConstantWidthIgnoresDensityAndTemperature)
+TEST_F(KineticsLines, ConstantWidthIgnoresDensityAndTemperature)
 {
     atrans_module().use_const_line_width(1) = 1;
     for (const auto& [te, ne] : {std::pair{1.0, 1e15}, std::pair{500.0, 1e24}}) {
@@ -71,7 +71,7 @@ TEST_F(kinetics_lines, ConstantWidthIgnoresDensityAndTemperature)
     }
 }
 
-TEST_F(kinetics_lines, SelectsLinesAboveAMillionthOfTheStrongest)
+TEST_F(KineticsLines, SelectsLinesAboveAMillionthOfTheStrongest)
 {
     // Lines 1..4 from level 1 to 2; populations chosen so that line 2 sits
     // exactly at 1e-6 of line 1 in both strengths.

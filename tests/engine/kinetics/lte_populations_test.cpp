@@ -62,7 +62,7 @@ protected:
     }
 };
 
-TEST_F(LtePopulations, kinetics_lte_HydrogenMatchesSahaBoltzmann)
+TEST_F(LtePopulations, HydrogenMatchesSahaBoltzmann)
 {
     kf::load_atomic_model(kf::hydrogen_three_levels());
     struct Case {
@@ -87,7 +87,7 @@ TEST_F(LtePopulations, kinetics_lte_HydrogenMatchesSahaBoltzmann)
     EXPECT_FALSE(engine_error_state.error_flag);
 }
 
-TEST_F(LtePopulations, kinetics_lte_LoweringReducesTheIonisationEnergyByTheUpperGroundsShift)
+TEST_F(LtePopulations, LoweringReducesTheIonisationEnergyByTheUpperGroundsShift)
 {
     kf::load_atomic_model(kf::hydrogen_three_levels());
     kinetics_settings().cont_lowering_model = 0;
@@ -105,7 +105,7 @@ TEST_F(LtePopulations, kinetics_lte_LoweringReducesTheIonisationEnergyByTheUpper
     expect_relative(p[2], at_zero.x, 2e-4, "P(H II) at zero energy");
 }
 
-TEST_F(LtePopulations, kinetics_lte_TwoGasesFollowSahaAtTheSharedDensity)
+TEST_F(LtePopulations, TwoGasesFollowSahaAtTheSharedDensity)
 {
     kf::load_atomic_model(kf::combined(kf::hydrogen_three_levels(), kf::toy_helium()));
     struct Case {
@@ -131,7 +131,7 @@ TEST_F(LtePopulations, kinetics_lte_TwoGasesFollowSahaAtTheSharedDensity)
     }
 }
 
-TEST_F(LtePopulations, kinetics_lte_SingleStageGasHoldsItsChargeAndBoltzmannLevels)
+TEST_F(LtePopulations, SingleStageGasHoldsItsChargeAndBoltzmannLevels)
 {
     kf::atomic_model lone;
     lone.izgas = {6};
@@ -145,7 +145,7 @@ TEST_F(LtePopulations, kinetics_lte_SingleStageGasHoldsItsChargeAndBoltzmannLeve
     EXPECT_NEAR(p[0] + p[1], 1.0, 1e-12);
 }
 
-TEST_F(LtePopulations, kinetics_lte_ForeignElectronsDominateTheBalance)
+TEST_F(LtePopulations, ForeignElectronsDominateTheBalance)
 {
     kf::load_atomic_model(kf::hydrogen_three_levels());
     const double n_dca = 1e17;
@@ -162,7 +162,7 @@ TEST_F(LtePopulations, kinetics_lte_ForeignElectronsDominateTheBalance)
 
 // A gas none of whose grounds is usable goes to its top stage; it must not
 // borrow the stage range of another gas, nor disturb the other gases.
-TEST_F(LtePopulations, kinetics_lte_GasWithoutUsableStageSitsInItsTopStage)
+TEST_F(LtePopulations, GasWithoutUsableStageSitsInItsTopStage)
 {
     kf::load_atomic_model(kf::hydrogen_three_levels());
     const double n_dca = 1e18;
@@ -184,7 +184,7 @@ TEST_F(LtePopulations, kinetics_lte_GasWithoutUsableStageSitsInItsTopStage)
 
 // An unusable stage whose weight would dominate by far more than a double
 // holds must not push every usable weight to zero.
-TEST_F(LtePopulations, kinetics_lte_UnusableDominantStageLeavesFiniteNormalisedPopulations)
+TEST_F(LtePopulations, UnusableDominantStageLeavesFiniteNormalisedPopulations)
 {
     kf::atomic_model gas = kf::hydrogen_three_levels();
     gas.levels[2].statwt = 1e140;
@@ -200,7 +200,7 @@ TEST_F(LtePopulations, kinetics_lte_UnusableDominantStageLeavesFiniteNormalisedP
     expect_relative(ne, 1e10, 1e-3, "only the foreign electrons");
 }
 
-TEST_F(LtePopulations, kinetics_lte_ReportsNonConvergenceWithItsDiagnosticBlock)
+TEST_F(LtePopulations, ReportsNonConvergenceWithItsDiagnosticBlock)
 {
     write_ltepop_nonconvergence(151, 1.234e-3, 0.5, 1.0, 1e16, 3);
     std::istringstream lines(log);
@@ -216,7 +216,7 @@ TEST_F(LtePopulations, kinetics_lte_ReportsNonConvergenceWithItsDiagnosticBlock)
     EXPECT_EQ(got[6], "       1.0000E+00    1.0000E+16   3");
 }
 
-TEST_F(LtePopulations, kinetics_lte_FailsWithZeroPopulationsWhenTheIterationCannotConverge)
+TEST_F(LtePopulations, FailsWithZeroPopulationsWhenTheIterationCannotConverge)
 {
     kf::load_atomic_model(kf::hydrogen_three_levels());
     std::vector<double> p(3, 0.7);

@@ -2,14 +2,15 @@
 // transport set-up, the geometry check, LTE starting populations with each
 // zone's own continuum lowering, and the electron densities they give.
 
-#include "engine/driver/store_service_standins.h"
-#include "engine/driver/stored_run_input.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/kinetics/continuum_lowering.h"
+#include "engine/kinetics/nonlocal_transfer_setup.h"
 #include "engine/kinetics/nonlocal_zone_setup.h"
 #include "engine/kinetics/zone_composition.h"
 #include "engine/kinetics/zone_populations.h"
-#include "engine/radtrans/nonlocal_transport.h"
+#include "engine/runtime/stored_run_input.h"
+#include "engine/state/module_opacity_tables.h"
+#include "engine/state/module_photon_grid.h"
 #include "engine/state/module_plasma.h"
 #include "kinetics_test_support.h"
 #include "population_store_setup.h"
@@ -36,41 +37,38 @@ void record(const char* name)
     if (setup_calls.size() == fail_at) raise_engine_error(1, std::string("failed in ") + name);
 }
 
-}  // namespace
+// The counts the doubles find.
+std::int32_t rate_zones_found = 0;
+std::int32_t photo_transitions_found = 0;
 
+// The recording doubles as the transfer's set-up calls.
 void set_num_rad_trans_zones(std::int32_t& n)
 {
-    n = 0;
+    n = rate_zones_found;
     record("set_num_rad_trans_zones");
 }
 void count_nonlocal_rr_zones(std::int32_t& n)
 {
-    n = 0;
+    n = photo_transitions_found;
     record("count_nonlocal_rr_zones");
-}
-void allocate_nonlocal_rad_rate_arrs()
-{
-    record("allocate_nonlocal_rad_rate_arrs");
-}
-void setup_rr_dca_zone_mapping()
-{
-    record("setup_rr_dca_zone_mapping");
-}
-void init_rr_dca_zone_maps()
-{
-    record("init_rr_dca_zone_maps");
 }
 void setup_rad_rate_rt_angles()
 {
     // Like a curved grid: the working counts become what the grid built.
-    radiation_transfer_settings_type& transfer = radiation_transfer_settings();
-    angle_counts_on_entry.emplace_back(transfer.num_angles_rr_grid, transfer.num_impact_params);
-    transfer.num_angles_rr_grid *= 3;
-    transfer.num_impact_params += 4;
+    module_photon_grid& grid = photon_grid_module();
+    angle_counts_on_entry.emplace_back(grid.num_angles_rr_grid, grid.num_impact_params);
+    grid.num_angles_rr_grid *= 3;
+    grid.num_impact_params += 4;
     record("setup_rad_rate_rt_angles");
 }
-
-namespace {
+const nonlocal_transfer_setup_calls recording_setup = {
+    &set_num_rad_trans_zones,
+    &count_nonlocal_rr_zones,
+    [] { record("allocate_nonlocal_rad_rate_arrs"); },
+    [] { record("setup_rr_dca_zone_mapping"); },
+    [] { record("init_rr_dca_zone_maps"); },
+    &setup_rad_rate_rt_angles,
+};
 
 constexpr std::int32_t modelled = 0;
 constexpr std::int32_t tabular = 1;
@@ -78,11 +76,12 @@ constexpr double hydrogen_weight = 1.0;
 constexpr double table_weight = 27.0;
 constexpr double table_zbar = 3.0;
 
-class kinetics_dca_zones : public KineticsTest {
+class KineticsDcaZones : public KineticsTest {
 protected:
     void SetUp() override
     {
         KineticsTest::SetUp();
+        register_nonlocal_transfer_setup(recording_setup);
         setup_calls.clear();
         fail_at = 0;
         run_switches().nonlocal_dca_population_model = 1;
@@ -93,9 +92,10 @@ protected:
     }
     void TearDown() override
     {
-        opacity_table_values().tabular_opac_table_id.release();
-        opacity_table_values().num_opacity_tables = 0;
-        opacity_table_values().num_reference_groups = 0;
+        register_nonlocal_transfer_setup({});
+        opacity_tables_module().tabular_opac_table_id.release();
+        opacity_tables_module().num_opacity_tables = 0;
+        opacity_tables_module().num_reference_groups = 0;
         KineticsTest::TearDown();
     }
 
@@ -115,7 +115,7 @@ protected:
     // whose mean charge is 3 everywhere.
     static void set_constant_mean_charge_table()
     {
-        opacity_table_values_type& v = opacity_table_values();
+        module_opacity_tables& v = opacity_tables_module();
         eos_zbar_tables_type& t = eos_zbar_tables();
         v.num_opacity_tables = 1;
         v.num_reference_groups = 1;
@@ -147,7 +147,7 @@ protected:
     }
 };
 
-TEST_F(kinetics_dca_zones, MarksZonesWithModelledMaterialOfPositiveDensityOnce)
+TEST_F(KineticsDcaZones, MarksZonesWithModelledMaterialOfPositiveDensityOnce)
 {
     load_zones({{1e18, 0.0}, {0.0, 1e18}, {0.0, 1e18}, {1e18, 1e18}});
     engine_array<engine_logical, 1> flags;
@@ -166,7 +166,7 @@ TEST_F(kinetics_dca_zones, MarksZonesWithModelledMaterialOfPositiveDensityOnce)
     EXPECT_FALSE(engine_error_state.error_flag);
 }
 
-TEST_F(kinetics_dca_zones, SetsUpTheTransportInOrderAndStopsAtTheFirstError)
+TEST_F(KineticsDcaZones, SetsUpTheTransportInOrderAndStopsAtTheFirstError)
 {
     load_zones({{1e18, 0.0}, {0.0, 1e18}, {1e18, 0.0}});
     const std::vector<std::string> order = {"set_num_rad_trans_zones",         "count_nonlocal_rr_zones",
@@ -177,16 +177,37 @@ TEST_F(kinetics_dca_zones, SetsUpTheTransportInOrderAndStopsAtTheFirstError)
         engine_error_state = engine_error_record{};
         setup_calls.clear();
         fail_at = failing;
-        num_dca_zones = -1;
+        run_state().num_dca_zones = -1;
         init_nonlocal_dca_params();
-        EXPECT_EQ(num_dca_zones, 2);
+        EXPECT_EQ(run_state().num_dca_zones, 2);
         const std::size_t made = failing == 0 ? order.size() : failing;
         EXPECT_EQ(setup_calls, std::vector<std::string>(order.begin(), order.begin() + static_cast<long>(made)));
         EXPECT_EQ(engine_error_state.error_flag, failing != 0);
     }
 }
 
-TEST_F(kinetics_dca_zones, EverySetUpStartsFromTheRequestedAngleCounts)
+TEST_F(KineticsDcaZones, TheTransfersCountsAreThoseThePhotoRateArraysAreSizedBy)
+{
+    load_zones({{1e18, 0.0}});
+    rate_zones_found = 2;
+    photo_transitions_found = 7;
+    init_nonlocal_dca_params();
+    rate_zones_found = photo_transitions_found = 0;
+    ASSERT_FALSE(engine_error_state.error_flag);
+    EXPECT_EQ(photon_grid_module().num_rr_dca_zones, 2);
+    EXPECT_EQ(photon_grid_module().num_photo_trans, 7);
+}
+
+TEST_F(KineticsDcaZones, WithoutTheTransportTheSetUpNamesItsFirstRoutine)
+{
+    load_zones({{1e18, 0.0}});
+    register_nonlocal_transfer_setup({});
+    init_nonlocal_dca_params();
+    EXPECT_EQ(engine_error_state.error_code, 9999);
+    EXPECT_EQ(engine_error_state.trimmed_message(), "Exception thrown in -set_num_rad_trans_zones-:  not connected");
+}
+
+TEST_F(KineticsDcaZones, EverySetUpStartsFromTheRequestedAngleCounts)
 {
     load_zones({{1e18, 0.0}});
     run_control_values().num_angles_rr1 = 5;
@@ -198,12 +219,12 @@ TEST_F(kinetics_dca_zones, EverySetUpStartsFromTheRequestedAngleCounts)
         init_nonlocal_dca_params();
         ASSERT_FALSE(engine_error_state.error_flag);
         EXPECT_EQ(angle_counts_on_entry, (std::vector<std::pair<std::int32_t, std::int32_t>>{{5, 2}}));
-        EXPECT_EQ(radiation_transfer_settings().num_angles_rr_grid, 15);
-        EXPECT_EQ(radiation_transfer_settings().num_impact_params, 6);
+        EXPECT_EQ(photon_grid_module().num_angles_rr_grid, 15);
+        EXPECT_EQ(photon_grid_module().num_impact_params, 6);
     }
 }
 
-TEST_F(kinetics_dca_zones, AcceptsTransportGeometriesAndAnyUniformCell)
+TEST_F(KineticsDcaZones, AcceptsTransportGeometriesAndAnyUniformCell)
 {
     load_zones({{1e18, 0.0}});
     set_population_zones(1, 1);
@@ -229,7 +250,7 @@ TEST_F(kinetics_dca_zones, AcceptsTransportGeometriesAndAnyUniformCell)
               " Bad value for <geometry_type>:       311   [Exception thrown in -init_pops_for_all_zones-]");
 }
 
-TEST_F(kinetics_dca_zones, EachZoneStartsFromItsOwnLtePopulations)
+TEST_F(KineticsDcaZones, EachZoneStartsFromItsOwnLtePopulations)
 {
     kinetics_settings().cont_lowering_model = 0;
     // Zones 1 and 2 are the DCA zones; zone 3, far denser, is lowered last
@@ -257,23 +278,23 @@ TEST_F(kinetics_dca_zones, EachZoneStartsFromItsOwnLtePopulations)
     for (std::int32_t d = 1; d <= 2; ++d) {
         SCOPED_TRACE(d);
         for (std::int32_t g = 1; g <= 3; ++g)
-            EXPECT_NEAR(population_stores().dca_zone_populs(g, d), expected[d - 1][g - 1],
+            EXPECT_NEAR(population_stores_module().dca_zone_populs(g, d), expected[d - 1][g - 1],
                         1e-12 * expected[d - 1][g - 1]);
         EXPECT_NEAR(plasma_module().elec_density(d), expected_ne[d - 1], 1e-6 * expected_ne[d - 1]);
     }
 }
 
-TEST_F(kinetics_dca_zones, ElectronDensityFromHeldPopulationsAndTabularMaterials)
+TEST_F(KineticsDcaZones, ElectronDensityFromHeldPopulationsAndTabularMaterials)
 {
     // Zone 1 hydrogen only (DCA zone 1), zone 2 tabular only, zone 3
     // hydrogen and tabular (DCA zone 2), zone 4 empty.
     load_zones({{1e18, 0.0}, {0.0, 2e17}, {5e17, 4e17}, {0.0, 0.0}});
     set_population_zones(2, 1);
-    nonlocal_zone_maps().hydro_zone_from_dca(2) = 3;
-    allocate_i4_1d(nonlocal_zone_maps().dca_zone_index, "dca_zone_index", "test", 4, 0);
-    nonlocal_zone_maps().dca_zone_index(1) = 1;
-    nonlocal_zone_maps().dca_zone_index(3) = 2;
-    engine_array<double, 2>& held = population_stores().dca_zone_populs_group_pop;
+    population_stores_module().hydro_zone_from_dca(2) = 3;
+    allocate_i4_1d(population_stores_module().dca_zone_index, "dca_zone_index", "test", 4, 0);
+    population_stores_module().dca_zone_index(1) = 1;
+    population_stores_module().dca_zone_index(3) = 2;
+    engine_array<double, 2>& held = population_stores_module().dca_zone_populs_group_pop;
     // DCA zone 1 fully ionised, DCA zone 2 a quarter ionised.
     held(3, 1) = 1.0;
     held(1, 2) = 0.75;
@@ -292,11 +313,11 @@ TEST_F(kinetics_dca_zones, ElectronDensityFromHeldPopulationsAndTabularMaterials
     }
 }
 
-TEST_F(kinetics_dca_zones, RefusesAHydroZoneOutsideTheMesh)
+TEST_F(KineticsDcaZones, RefusesAHydroZoneOutsideTheMesh)
 {
     load_zones({{1e18, 0.0}});
     set_population_zones(1, 1);
-    nonlocal_zone_maps().hydro_zone_from_dca(1) = 2;
+    population_stores_module().hydro_zone_from_dca(1) = 2;
     init_pops_for_all_zones();
     EXPECT_EQ(engine_error_state.error_code, 9999);
 }

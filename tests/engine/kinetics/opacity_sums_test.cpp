@@ -1,10 +1,10 @@
-// Bound-free and line opacity sums of a zone, with stand-in cross
-// sections and profiles.
+// Bound-free and line opacity sums of a zone, with cross sections and
+// profiles of the test's own.
 
-#include "engine/atomic/opacity_line_services.h"
 #include "engine/kinetics/opacity_sums.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_components.h"
+#include "engine/state/module_opacity_transitions.h"
 #include "engine/state/module_photoiz_xsec.h"
 #include "engine/state/module_registry.h"
 #include "tests/engine/kinetics/cr_test_support.h"
@@ -34,7 +34,7 @@ void flat_profile(const double&, const double&, const double& p, const double&, 
     s = 0.1 * absorption;
 }
 
-class kinetics_opacity : public CrTest {
+class KineticsOpacity : public CrTest {
 protected:
     void SetUp() override
     {
@@ -43,7 +43,7 @@ protected:
         atrans_module().ittype(2) = 8;  // 1s edge: Kirchhoff's form
         components_module().num_opac_comps = 0;
         allocate_transition_arrays();
-        opacity_transition_arrays& o = opacity_transitions();
+        module_opacity_transitions& o = opacity_transitions_module();
         for (std::int32_t t = 1; t <= 3; ++t) {
             o.compute_bf_opac(t) = true;
             o.compute_bb_opac(t) = true;
@@ -71,7 +71,7 @@ protected:
     double abs = -1.0, em = -1.0, sc = -1.0;
 };
 
-TEST_F(kinetics_opacity, PlanckIntensity)
+TEST_F(KineticsOpacity, PlanckIntensity)
 {
     for (const double te : {0.5, 1.0, 7.0}) {
         for (const double e : {0.1, 1.0, 30.0}) {
@@ -83,7 +83,7 @@ TEST_F(kinetics_opacity, PlanckIntensity)
 }
 
 // Edge of type 8 in the LTE model at E = Te = 1 eV: emission = a x B.
-TEST_F(kinetics_opacity, BoundFreeEmissionObeysKirchhoffInLte)
+TEST_F(KineticsOpacity, BoundFreeEmissionObeysKirchhoffInLte)
 {
     atrans_module().etrans(2) = 0.5;
     photoiz_xsec_module().hv_edge_w_cont_low(2) = 0.5F;
@@ -100,9 +100,9 @@ TEST_F(kinetics_opacity, BoundFreeEmissionObeysKirchhoffInLte)
     EXPECT_DOUBLE_EQ(em_cr, 0.25 * em);
 }
 
-TEST_F(kinetics_opacity, BoundFreeThresholdsAndStimulatedRecombination)
+TEST_F(KineticsOpacity, BoundFreeThresholdsAndStimulatedRecombination)
 {
-    opacity_transition_arrays& o = opacity_transitions();
+    module_opacity_transitions& o = opacity_transitions_module();
     struct Case {
         double energy;
         double dnilte;
@@ -137,7 +137,7 @@ TEST_F(kinetics_opacity, BoundFreeThresholdsAndStimulatedRecombination)
 // With lowering on, x is measured from the lowered limit of the next
 // stage's ground; off, from the transition energy, while the edge test
 // keeps the lowered edge in both cases.
-TEST_F(kinetics_opacity, LoweringShiftsTheThresholdEnergy)
+TEST_F(KineticsOpacity, LoweringShiftsTheThresholdEnergy)
 {
     atrans_module().trans_indx_bf_use(1) = 3;
     opacity_sum_zone_state().num_bf_trans_use = 1;
@@ -153,7 +153,7 @@ TEST_F(kinetics_opacity, LoweringShiftsTheThresholdEnergy)
     }
 }
 
-TEST_F(kinetics_opacity, ComponentOfTypeTwoTakesEmissionOrAbsorption)
+TEST_F(KineticsOpacity, ComponentOfTypeTwoTakesEmissionOrAbsorption)
 {
     // Component 1: type 2 for upper stage 2; component 2: type 2 for stage 3;
     // component 3: an ordinary one.
@@ -170,7 +170,7 @@ TEST_F(kinetics_opacity, ComponentOfTypeTwoTakesEmissionOrAbsorption)
     EXPECT_EQ(em_c, (std::vector<double>{em, 0.0, em}));
 }
 
-TEST_F(kinetics_opacity, LinesCountOnlyInsideTheirOpenWindow)
+TEST_F(KineticsOpacity, LinesCountOnlyInsideTheirOpenWindow)
 {
     atrans_module().hvmin_for_opacbb(1) = 10.0F;
     atrans_module().hvmax_for_opacbb(1) = 10.4F;
@@ -182,7 +182,7 @@ TEST_F(kinetics_opacity, LinesCountOnlyInsideTheirOpenWindow)
     }
 }
 
-TEST_F(kinetics_opacity, LineEmissionFactorInPlanckForm)
+TEST_F(KineticsOpacity, LineEmissionFactorInPlanckForm)
 {
     atrans_module().hvmin_for_opacbb(1) = 0.0F;
     atrans_module().hvmax_for_opacbb(1) = 1e6F;

@@ -27,18 +27,18 @@ struct zone_kind {
 
 const zone_kind kinds[] = {
     {"dca", expand_dca_zone_pops_to_levels, collapse_dca_zone_pops_to_spec_groups,
-     []() -> engine_array<double, 2>& { return population_stores().dca_zone_populs_group_pop; },
-     []() -> engine_array<double, 2>& { return population_stores().dca_zone_populs_level; },
-     []() -> engine_array<double, 2>& { return population_stores().dca_zone_populs_group_spec; },
-     []() -> engine_array_view<double, 2>& { return population_stores().dca_zone_populs; }},
+     []() -> engine_array<double, 2>& { return population_stores_module().dca_zone_populs_group_pop; },
+     []() -> engine_array<double, 2>& { return population_stores_module().dca_zone_populs_level; },
+     []() -> engine_array<double, 2>& { return population_stores_module().dca_zone_populs_group_spec; },
+     []() -> engine_array_view<double, 2>& { return population_stores_module().dca_zone_populs; }},
     {"local", expand_local_pops_to_levels, collapse_local_pops_to_spec_groups,
-     []() -> engine_array<double, 2>& { return population_stores().stored_local_pop_group_pop; },
-     []() -> engine_array<double, 2>& { return population_stores().stored_local_pop_level; },
-     []() -> engine_array<double, 2>& { return population_stores().stored_local_pop_group_spec; },
-     []() -> engine_array_view<double, 2>& { return population_stores().stored_local_pop; }},
+     []() -> engine_array<double, 2>& { return population_stores_module().stored_local_pop_group_pop; },
+     []() -> engine_array<double, 2>& { return population_stores_module().stored_local_pop_level; },
+     []() -> engine_array<double, 2>& { return population_stores_module().stored_local_pop_group_spec; },
+     []() -> engine_array_view<double, 2>& { return population_stores_module().stored_local_pop; }},
 };
 
-class kinetics_carry_over : public KineticsTest {
+class KineticsCarryOver : public KineticsTest {
 protected:
     // One gas, the given levels and level-to-group map, one zone (hydro
     // zone 2 of two) at temperature te.
@@ -63,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(kinetics_carry_over, EqualEnergiesShareByWeightAndBothSumsAreLogged)
+TEST_F(KineticsCarryOver, EqualEnergiesShareByWeightAndBothSumsAreLogged)
 {
     for (const zone_kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -82,7 +82,7 @@ TEST_F(kinetics_carry_over, EqualEnergiesShareByWeightAndBothSumsAreLogged)
     }
 }
 
-TEST_F(kinetics_carry_over, SharesFollowBoltzmannAtTheZoneTemperature)
+TEST_F(KineticsCarryOver, SharesFollowBoltzmannAtTheZoneTemperature)
 {
     const double te = 5.0;
     // The first-listed level lies far above the others: shares taken
@@ -101,7 +101,7 @@ TEST_F(kinetics_carry_over, SharesFollowBoltzmannAtTheZoneTemperature)
     EXPECT_NEAR(level[0] + level[1] + level[2], 0.6, 1e-15);
 }
 
-TEST_F(kinetics_carry_over, TemperatureNotPositiveGivesTheLowestLevelsByWeight)
+TEST_F(KineticsCarryOver, TemperatureNotPositiveGivesTheLowestLevelsByWeight)
 {
     for (const float te : {0.0F, -3.0F, std::nanf("")}) {
         SCOPED_TRACE(te);
@@ -117,7 +117,7 @@ TEST_F(kinetics_carry_over, TemperatureNotPositiveGivesTheLowestLevelsByWeight)
     }
 }
 
-TEST_F(kinetics_carry_over, FloorsOfEmptyGroups)
+TEST_F(KineticsCarryOver, FloorsOfEmptyGroups)
 {
     const struct {
         const char* name;
@@ -145,7 +145,7 @@ TEST_F(kinetics_carry_over, FloorsOfEmptyGroups)
     }
 }
 
-TEST_F(kinetics_carry_over, SpectralGroupWithoutLevelsOrBelowThresholdGetsTheFloor)
+TEST_F(KineticsCarryOver, SpectralGroupWithoutLevelsOrBelowThresholdGetsTheFloor)
 {
     load({{.statwt = 2.0, .energy = 0.0}, {.stage = 2, .statwt = 1.0, .energy = 11.3}}, {}, 10.0F);
     const zone_kind& kind = kinds[1];
@@ -160,7 +160,7 @@ TEST_F(kinetics_carry_over, SpectralGroupWithoutLevelsOrBelowThresholdGetsTheFlo
     EXPECT_DOUBLE_EQ(kind.group_spec()(1, 1), 1e-99);
 }
 
-TEST_F(kinetics_carry_over, IdentityGroupingReturnsItsInputAndTheSumsAgree)
+TEST_F(KineticsCarryOver, IdentityGroupingReturnsItsInputAndTheSumsAgree)
 {
     for (const zone_kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -180,13 +180,13 @@ TEST_F(kinetics_carry_over, IdentityGroupingReturnsItsInputAndTheSumsAgree)
     }
 }
 
-TEST_F(kinetics_carry_over, HydroZoneOutsideTheMeshIsRefused)
+TEST_F(KineticsCarryOver, HydroZoneOutsideTheMeshIsRefused)
 {
     for (const zone_kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         engine_error_state = engine_error_record{};
         load({{.statwt = 2.0, .energy = 0.0}, {.statwt = 6.0, .energy = 0.0}}, {1, 1}, 10.0F);
-        intersected_zone_index(1) = nonlocal_zone_maps().hydro_zone_from_dca(1) = 3;
+        run_state().intersected_zone_index(1) = population_stores_module().hydro_zone_from_dca(1) = 3;
         kind.level().fill(-1.0);
         kind.expand();
         EXPECT_EQ(engine_error_state.error_code, 9999);

@@ -2,10 +2,10 @@
 // lines grows (100 groups per zone), against a raw buffered write of the same
 // bytes. Items are population lines.
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/run_state.h"
 #include "engine/kinetics/population_file.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/kinetics/population_stores.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
@@ -40,15 +40,15 @@ public:
         kf::load_atomic_model(gas);
         atomic_module().atomnm(1) = 8.0;
         const std::int32_t zones = static_cast<std::int32_t>(num_lines / groups_per_zone);
-        num_intersected_zones = zones;
-        allocate_i4_1d(intersected_zone_index, "intersected_zone_index", "bench", zones, 1);
+        run_state().num_intersected_zones = zones;
+        allocate_i4_1d(run_state().intersected_zone_index, "intersected_zone_index", "bench", zones, 1);
         allocate_local_popul_arrays();
-        population_stores_type& s = population_stores();
+        module_population_stores& s = population_stores_module();
         for (std::int32_t z = 1; z <= zones; ++z) {
             s.stored_local_e_dens(z) = 1e20 + z;
             for (std::int32_t g = 1; g <= groups_per_zone; ++g) s.stored_local_pop_group_spec(g, z) = 1.0 / (g + z);
         }
-        run_name = "bench";
+        step_output().run_name = "bench";
         current_time_index = 1;
     }
     ~population_file_setup() { fs::current_path(previous_); }

@@ -1,10 +1,10 @@
 // The population file: layout, file names, round trip, refusal of files of
 // another atomic model, damaged files and failed writes.
 
-#include "engine/driver/output_files.h"
-#include "engine/driver/run_state.h"
 #include "engine/kinetics/population_file.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/kinetics/population_stores.h"
+#include "engine/runtime/output_files.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/fortran_units.h"
 #include "kinetics_test_support.h"
@@ -61,8 +61,8 @@ protected:
         KineticsTest::SetUp();
         previous_directory_ = fs::current_path();
         fs::current_path(directory_.path());
-        run_name = "shot12";
-        output_prefix = "./";
+        step_output().run_name = "shot12";
+        step_output().output_prefix = "./";
         current_time_index = 7;
         load_model(two_level_hydrogen());
         set_population_zones(1, 5);
@@ -104,7 +104,7 @@ protected:
 
     static void set_zone_values(std::int32_t zone, const std::vector<double>& populations, double ne)
     {
-        population_stores_type& s = population_stores();
+        module_population_stores& s = population_stores_module();
         for (std::size_t g = 0; g < populations.size(); ++g) {
             s.stored_local_pop_group_spec(static_cast<std::int32_t>(g + 1), zone) = populations[g];
             s.dca_zone_populs_group_spec(static_cast<std::int32_t>(g + 1), zone) = populations[g];
@@ -114,7 +114,7 @@ protected:
 
     static void clear_stores()
     {
-        population_stores_type& s = population_stores();
+        module_population_stores& s = population_stores_module();
         s.stored_local_pop_group_spec.fill(-1.0);
         s.dca_zone_populs_group_spec.fill(-1.0);
         s.stored_local_e_dens.fill(-1.0);
@@ -124,7 +124,7 @@ protected:
 
     static bool stores_untouched()
     {
-        const population_stores_type& s = population_stores();
+        const module_population_stores& s = population_stores_module();
         bool untouched = s.stored_local_pop.target() == &s.stored_local_pop_group_pop &&
                          s.dca_zone_populs.target() == &s.dca_zone_populs_group_pop;
         for (std::int32_t g = 1; g <= s.stored_local_pop_group_spec.extent(1); ++g)
@@ -154,9 +154,9 @@ protected:
     didevod::test::TempDir directory_;
 };
 
-using kinetics_popfile = PopulationFileTest;
+using KineticsPopfile = PopulationFileTest;
 
-TEST_F(kinetics_popfile, WritesTheLayoutOfEachKindByteForByte)
+TEST_F(KineticsPopfile, WritesTheLayoutOfEachKindByteForByte)
 {
     const struct {
         std::int32_t kind;
@@ -170,7 +170,7 @@ TEST_F(kinetics_popfile, WritesTheLayoutOfEachKindByteForByte)
     }
 }
 
-TEST_F(kinetics_popfile, ReadsBackWhatWasWrittenToFiveDigits)
+TEST_F(KineticsPopfile, ReadsBackWhatWasWrittenToFiveDigits)
 {
     set_population_zones(2, 5);
     const std::vector<double> p1 = {0.123456789, 0.876543211}, p2 = {1.0e-99, 1.0};
@@ -183,7 +183,7 @@ TEST_F(kinetics_popfile, ReadsBackWhatWasWrittenToFiveDigits)
         bool found = false;
         read_populations(kind, found);
         ASSERT_TRUE(found) << engine_error_state.trimmed_message();
-        const population_stores_type& s = population_stores();
+        const module_population_stores& s = population_stores_module();
         const engine_array<double, 2>& store =
             kind == kind_local ? s.stored_local_pop_group_spec : s.dca_zone_populs_group_spec;
         for (std::int32_t g = 1; g <= 2; ++g) {
@@ -201,7 +201,7 @@ TEST_F(kinetics_popfile, ReadsBackWhatWasWrittenToFiveDigits)
     EXPECT_FALSE(didevod::fortran::unit_is_open(population_unit));
 }
 
-TEST_F(kinetics_popfile, MissingFileIsNotFoundAndNoError)
+TEST_F(KineticsPopfile, MissingFileIsNotFoundAndNoError)
 {
     bool found = true;
     read_populations(kind_local, found);
@@ -210,7 +210,7 @@ TEST_F(kinetics_popfile, MissingFileIsNotFoundAndNoError)
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(kinetics_popfile, RefusesAFileOfAnotherAtomicModel)
+TEST_F(KineticsPopfile, RefusesAFileOfAnotherAtomicModel)
 {
     kf::atomic_model three = two_level_hydrogen();
     three.levels.push_back({.gas = 1, .stage = 2, .statwt = 1.0, .energy = 14.0});
@@ -247,7 +247,7 @@ TEST_F(kinetics_popfile, RefusesAFileOfAnotherAtomicModel)
     }
 }
 
-TEST_F(kinetics_popfile, RefusesDamagedFilesWithoutTouchingTheStores)
+TEST_F(KineticsPopfile, RefusesDamagedFilesWithoutTouchingTheStores)
 {
     const std::string good = golden("shot12_0007.pop");
     std::string bad_field = good;
@@ -277,7 +277,7 @@ TEST_F(kinetics_popfile, RefusesDamagedFilesWithoutTouchingTheStores)
     }
 }
 
-TEST_F(kinetics_popfile, ReadsOlderLayoutsLineEndsAndExtraBlocks)
+TEST_F(KineticsPopfile, ReadsOlderLayoutsLineEndsAndExtraBlocks)
 {
     const std::string good = golden("shot12_0007.pop");
     std::string type2 = good;
@@ -303,12 +303,12 @@ TEST_F(kinetics_popfile, ReadsOlderLayoutsLineEndsAndExtraBlocks)
         bool found = false;
         read_populations(kind_local, found);
         ASSERT_TRUE(found) << engine_error_state.trimmed_message();
-        EXPECT_DOUBLE_EQ(population_stores().stored_local_e_dens(1), c.ne);
-        EXPECT_DOUBLE_EQ(population_stores().stored_local_pop_group_spec(2, 1), 0.45233);
+        EXPECT_DOUBLE_EQ(population_stores_module().stored_local_e_dens(1), c.ne);
+        EXPECT_DOUBLE_EQ(population_stores_module().stored_local_pop_group_spec(2, 1), 0.45233);
     }
 }
 
-TEST_F(kinetics_popfile, NamesTheFileByRunNameAndTimeIndex)
+TEST_F(KineticsPopfile, NamesTheFileByRunNameAndTimeIndex)
 {
     const fs::path output = directory_.path() / "out";
     fs::create_directory(output);
@@ -323,9 +323,9 @@ TEST_F(kinetics_popfile, NamesTheFileByRunNameAndTimeIndex)
                  {"shot12", 12345, "./", "./shot12_12345.pop"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected_name);
-        run_name = c.run;
+        step_output().run_name = c.run;
         current_time_index = c.time_index;
-        output_prefix = c.prefix;
+        step_output().output_prefix = c.prefix;
         EXPECT_EQ(population_file_name(), c.expected_name);
         write_populations(kind_local);
         ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
@@ -335,7 +335,7 @@ TEST_F(kinetics_popfile, NamesTheFileByRunNameAndTimeIndex)
     }
 }
 
-TEST_F(kinetics_popfile, ModelWithoutLevelsWritesThePreambleAloneAndIsFoundOnRead)
+TEST_F(KineticsPopfile, ModelWithoutLevelsWritesThePreambleAloneAndIsFoundOnRead)
 {
     module_atomic& a = atomic_module();
     a.num_levels_level = 0;
@@ -352,7 +352,7 @@ TEST_F(kinetics_popfile, ModelWithoutLevelsWritesThePreambleAloneAndIsFoundOnRea
     }
 }
 
-TEST_F(kinetics_popfile, RefusesValuesTooWideForTheirColumnsBeforeOpening)
+TEST_F(KineticsPopfile, RefusesValuesTooWideForTheirColumnsBeforeOpening)
 {
     const struct {
         const char* name;
@@ -361,7 +361,7 @@ TEST_F(kinetics_popfile, RefusesValuesTooWideForTheirColumnsBeforeOpening)
         {"atomic number 100", [] { atomic_module().atomnm(1) = 100.0; }},
         {"ion stage 100", [] { atomic_module().ionstg_level(2) = 100; }},
         {"group ion stage 100", [] { atomic_module().ionstg_group_spec(2) = 100; }},
-        {"hydro zone 1000000", [] { intersected_zone_index(1) = 1000000; }},
+        {"hydro zone 1000000", [] { run_state().intersected_zone_index(1) = 1000000; }},
         {"level mapped to group 1000000", [] { atomic_module().map_level_to_group_spec(1) = 1000000; }},
     };
     for (const auto& c : cases) {
@@ -378,7 +378,7 @@ TEST_F(kinetics_popfile, RefusesValuesTooWideForTheirColumnsBeforeOpening)
     }
 }
 
-TEST_F(kinetics_popfile, WideStatisticalWeightIsStarredWithOneWarningAndStillReads)
+TEST_F(KineticsPopfile, WideStatisticalWeightIsStarredWithOneWarningAndStillReads)
 {
     atomic_module().statwt_level(1) = 12000.0;
     atomic_module().statwt_group_spec(1) = 12000.0;
@@ -394,7 +394,7 @@ TEST_F(kinetics_popfile, WideStatisticalWeightIsStarredWithOneWarningAndStillRea
     EXPECT_TRUE(found);
 }
 
-TEST_F(kinetics_popfile, FailedWriteIsAnErrorAndLeavesNoFile)
+TEST_F(KineticsPopfile, FailedWriteIsAnErrorAndLeavesNoFile)
 {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fill";
     fs::create_symlink("/dev/full", "shot12_0007.pop");
@@ -410,7 +410,7 @@ TEST_F(kinetics_popfile, FailedWriteIsAnErrorAndLeavesNoFile)
     EXPECT_FALSE(found);
 }
 
-TEST_F(kinetics_popfile, UnknownKindWritesNoFileAndReadsNothing)
+TEST_F(KineticsPopfile, UnknownKindWritesNoFileAndReadsNothing)
 {
     write_populations(2);
     EXPECT_EQ(engine_error_state.trimmed_message(), "Exception thrown in -write_populations-:  nothing to write");
@@ -427,7 +427,7 @@ TEST_F(kinetics_popfile, UnknownKindWritesNoFileAndReadsNothing)
 
 namespace {
 
-TEST_F(kinetics_popfile, NameTakenByADirectoryIsAnOpenErrorOnWriteAndOnRead)
+TEST_F(KineticsPopfile, NameTakenByADirectoryIsAnOpenErrorOnWriteAndOnRead)
 {
     fs::create_directory("shot12_0007.pop");
     write_populations(kind_local);

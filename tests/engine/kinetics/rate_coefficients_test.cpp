@@ -25,9 +25,9 @@ kinetics_fixture::atomic_model autoionising_helium(std::int32_t nuclear_charge)
     return m;
 }
 
-class kinetics_rates : public CrTest {};
+class KineticsRates : public CrTest {};
 
-TEST_F(kinetics_rates, UpwardRatesFollowDetailedBalance)
+TEST_F(KineticsRates, UpwardRatesFollowDetailedBalance)
 {
     struct Case {
         double te;
@@ -52,7 +52,7 @@ TEST_F(kinetics_rates, UpwardRatesFollowDetailedBalance)
     }
 }
 
-TEST_F(kinetics_rates, CaptureIntoAutoionisingLevelFollowsSaha)
+TEST_F(KineticsRates, CaptureIntoAutoionisingLevelFollowsSaha)
 {
     for (const bool lowering : {false, true}) {
         load(autoionising_helium(2), {{.ln_dielectronic = ln(1e-12), .autoionisation = 3e13F}});
@@ -73,7 +73,7 @@ TEST_F(kinetics_rates, CaptureIntoAutoionisingLevelFollowsSaha)
     }
 }
 
-TEST_F(kinetics_rates, ClosedKShellLevelOfComplexIonLosesExplicitAutoionisation)
+TEST_F(KineticsRates, ClosedKShellLevelOfComplexIonLosesExplicitAutoionisation)
 {
     for (const bool closed_shell : {false, true}) {
         load(autoionising_helium(6), {{.ln_dielectronic = ln(1e-12), .autoionisation = 3e13F}});
@@ -86,7 +86,7 @@ TEST_F(kinetics_rates, ClosedKShellLevelOfComplexIonLosesExplicitAutoionisation)
     }
 }
 
-TEST_F(kinetics_rates, GridValuesAreTheTableTimesTheMultiplier)
+TEST_F(KineticsRates, GridValuesAreTheTableTimesTheMultiplier)
 {
     load(kinetics_fixture::hydrogen_three_levels(), {});
     const float table[4] = {-20.5F, -18.25F, -17.0F, -16.5F};
@@ -123,7 +123,7 @@ TEST_F(kinetics_rates, GridValuesAreTheTableTimesTheMultiplier)
     EXPECT_NEAR(rate_coefs_module().colldn(1) / (std::exp(0.5 * (table[1] + table[2])) * 2.5), 1.0, 1e-12);
 }
 
-TEST_F(kinetics_rates, ExtrapolationLawsOutsideTheGrid)
+TEST_F(KineticsRates, ExtrapolationLawsOutsideTheGrid)
 {
     kinetics_fixture::atomic_model carbon;
     carbon.izgas = {6};
@@ -171,7 +171,7 @@ TEST_F(kinetics_rates, ExtrapolationLawsOutsideTheGrid)
 
 // Radiative recombination above the grid falls with temperature as the
 // hydrogenic (Kramers) coefficient alpha ~ T^-1/2 x e^x E1(x), x = dE/T.
-TEST_F(kinetics_rates, RadiativeRecombinationAboveTheGridFallsLikeKramers)
+TEST_F(KineticsRates, RadiativeRecombinationAboveTheGridFallsLikeKramers)
 {
     load(kinetics_fixture::hydrogen_three_levels(), {{}, {.ln_radiative = ln(2e-13)}, {.ln_radiative = ln(1e-13)}});
     auto kramers = [](double t, double de) { return std::pow(t, -0.5) * x_exp_e1(de / t); };
@@ -191,7 +191,7 @@ TEST_F(kinetics_rates, RadiativeRecombinationAboveTheGridFallsLikeKramers)
     EXPECT_NEAR(rate_coefs_module().radrec(3) / (tabled(1e-13) * kramers(0.05, 3.4) / kramers(0.1, 3.4)), 1.0, 1e-12);
 }
 
-TEST_F(kinetics_rates, TransitionsWithoutRateCoefficientsKeepTheirValues)
+TEST_F(KineticsRates, TransitionsWithoutRateCoefficientsKeepTheirValues)
 {
     kinetics_fixture::atomic_model h = kinetics_fixture::hydrogen_three_levels();
     h.transitions[0].type = 10;
@@ -203,7 +203,7 @@ TEST_F(kinetics_rates, TransitionsWithoutRateCoefficientsKeepTheirValues)
     EXPECT_EQ(rate_coefs_module().collup(1), 3.0);
 }
 
-TEST(kinetics_rates_e1, ExponentialIntegralProduct)
+TEST(KineticsRatesE1, ExponentialIntegralProduct)
 {
     struct Case {
         double x, expected, tolerance;

@@ -61,7 +61,7 @@ void fill_rates()
     }
 }
 
-class kinetics_matrix : public CrTest {
+class KineticsMatrix : public CrTest {
 protected:
     void build(std::int32_t gas, double ne)
     {
@@ -74,7 +74,7 @@ protected:
     engine_array<double, 2> stage_sums{"stage_sums"};
 };
 
-TEST_F(kinetics_matrix, ColumnsConserveParticlesAndSignsHold)
+TEST_F(KineticsMatrix, ColumnsConserveParticlesAndSignsHold)
 {
     for (const std::int32_t photo : {0, 1}) {
         for (const double ne : {1e12, 1e21, 1e24}) {
@@ -108,7 +108,7 @@ TEST_F(kinetics_matrix, ColumnsConserveParticlesAndSignsHold)
     }
 }
 
-TEST_F(kinetics_matrix, EntriesAreTheRatesOfEachProcess)
+TEST_F(KineticsMatrix, EntriesAreTheRatesOfEachProcess)
 {
     load(kinetics_fixture::hydrogen_three_levels(), {});
     one_zone(1e18, 10.0F, {1.0});
@@ -131,7 +131,7 @@ TEST_F(kinetics_matrix, EntriesAreTheRatesOfEachProcess)
     EXPECT_EQ(m(1, 4), 0.0);  // the right-hand side
 }
 
-TEST_F(kinetics_matrix, ReabsorbedFractionActsOnlyWithAPhotoModel)
+TEST_F(KineticsMatrix, ReabsorbedFractionActsOnlyWithAPhotoModel)
 {
     load(kinetics_fixture::hydrogen_three_levels(), {});
     one_zone(1e18, 10.0F, {1.0});
@@ -155,7 +155,7 @@ TEST_F(kinetics_matrix, ReabsorbedFractionActsOnlyWithAPhotoModel)
     EXPECT_NEAR(thick[4] - thin[4], 0.75 * rate_coefs_module().sponem(1), 1e-9 * thin[3]);
 }
 
-TEST_F(kinetics_matrix, LevelWithoutOccupationProbabilityReceivesNothing)
+TEST_F(KineticsMatrix, LevelWithoutOccupationProbabilityReceivesNothing)
 {
     load(kinetics_fixture::hydrogen_three_levels(), {});
     one_zone(1e18, 10.0F, {1.0});
@@ -168,7 +168,7 @@ TEST_F(kinetics_matrix, LevelWithoutOccupationProbabilityReceivesNothing)
     EXPECT_LT(req_coef()(2, 2), 0.0);
 }
 
-TEST_F(kinetics_matrix, WindowKeepsTheStagesThatMatterAtTheTemperature)
+TEST_F(KineticsMatrix, WindowKeepsTheStagesThatMatterAtTheTemperature)
 {
     struct Case {
         float te;
@@ -190,7 +190,7 @@ TEST_F(kinetics_matrix, WindowKeepsTheStagesThatMatterAtTheTemperature)
     }
 }
 
-TEST_F(kinetics_matrix, TransitionIndexOutsideTheModelIsRefused)
+TEST_F(KineticsMatrix, TransitionIndexOutsideTheModelIsRefused)
 {
     load(kinetics_fixture::hydrogen_three_levels(), {});
     one_zone(1e18, 10.0F, {1.0});
@@ -205,7 +205,7 @@ TEST_F(kinetics_matrix, TransitionIndexOutsideTheModelIsRefused)
     EXPECT_EQ(engine_error_state.error_code, 9999);
 }
 
-TEST_F(kinetics_matrix, StorageIsSizedByTheLargestGas)
+TEST_F(KineticsMatrix, StorageIsSizedByTheLargestGas)
 {
     load(kinetics_fixture::combined(kinetics_fixture::hydrogen_three_levels(), toy_lithium()), {});
     allocate_rate_eqn_arrays();
@@ -213,7 +213,7 @@ TEST_F(kinetics_matrix, StorageIsSizedByTheLargestGas)
     EXPECT_EQ(req_coef_bytes(), 8U * 8U * sizeof(double));
 }
 
-TEST_F(kinetics_matrix, CouplingParameterOfAHydrogenPlasma)
+TEST_F(KineticsMatrix, CouplingParameterOfAHydrogenPlasma)
 {
     load(kinetics_fixture::hydrogen_three_levels(), {});
     one_zone(1e22, 2.0F, {1.0});

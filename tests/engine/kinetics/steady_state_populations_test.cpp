@@ -4,8 +4,8 @@
 #include "engine/kinetics/escape_factors.h"
 #include "engine/kinetics/lte_populations.h"
 #include "engine/kinetics/ng_acceleration.h"
-#include "engine/kinetics/rate_coefficients.h"
 #include "engine/kinetics/population_solvers.h"
+#include "engine/kinetics/rate_coefficients.h"
 #include "engine/kinetics/rate_matrix.h"
 #include "engine/kinetics/zone_populations.h"
 #include "tests/engine/kinetics/cr_test_support.h"
@@ -20,7 +20,7 @@ namespace {
 
 using namespace cr_test;
 
-class kinetics_cr_steady : public CrTest {
+class KineticsCrSteady : public CrTest {
 protected:
     // Steady state of zone 1 of a single-material plasma of n ions/cm^3.
     void solve(double n_ions, double te, const std::vector<double>& shares)
@@ -50,7 +50,7 @@ kinetics_fixture::atomic_model two_level_hydrogen()
     return h;
 }
 
-TEST_F(kinetics_cr_steady, CollisionalHydrogenReachesLte)
+TEST_F(KineticsCrSteady, CollisionalHydrogenReachesLte)
 {
     collisional_hydrogen();
     one_zone(1e16, 1.0F, {1.0});
@@ -68,7 +68,7 @@ TEST_F(kinetics_cr_steady, CollisionalHydrogenReachesLte)
 }
 
 // One matrix at a fixed ne, one solve: Boltzmann and Saha at that ne.
-TEST_F(kinetics_cr_steady, FixedElectronDensitySolveIsSahaBoltzmann)
+TEST_F(KineticsCrSteady, FixedElectronDensitySolveIsSahaBoltzmann)
 {
     collisional_hydrogen();
     one_zone(1e16, 1.0F, {1.0});
@@ -92,7 +92,7 @@ TEST_F(kinetics_cr_steady, FixedElectronDensitySolveIsSahaBoltzmann)
 }
 
 // From coronal balance C/(C+R) at low density to Saha at high density.
-TEST_F(kinetics_cr_steady, TwoLevelIonisationFollowsItsClosedForm)
+TEST_F(KineticsCrSteady, TwoLevelIonisationFollowsItsClosedForm)
 {
     const double k3 = tabled(1e-30), r = tabled(1e-13), te = 1.0;
     const double c = 0.5 * k3 * std::pow(te, 1.5) * std::exp(-13.6 / te) / saha_constant;
@@ -110,7 +110,7 @@ TEST_F(kinetics_cr_steady, TwoLevelIonisationFollowsItsClosedForm)
 }
 
 // The solver fits the zone driver's entry for steady-state populations.
-TEST_F(kinetics_cr_steady, ZoneDriverReachesTheSolver)
+TEST_F(KineticsCrSteady, ZoneDriverReachesTheSolver)
 {
     collisional_hydrogen();
     one_zone(1e16, 1.0F, {1.0});
@@ -127,7 +127,7 @@ TEST_F(kinetics_cr_steady, ZoneDriverReachesTheSolver)
 
 // Ng's step is what brings the oscillating ne iteration to its tolerance
 // at high density: without it the iteration is accepted late and off.
-TEST_F(kinetics_cr_steady, AccelerationSettlesTheOscillatingDenseCase)
+TEST_F(KineticsCrSteady, AccelerationSettlesTheOscillatingDenseCase)
 {
     const double n = 1e22, te = 1.0;
     load(two_level_hydrogen(), {{.ln_three_body = ln(1e-30), .ln_radiative = ln(1e-13)}});
@@ -142,7 +142,7 @@ TEST_F(kinetics_cr_steady, AccelerationSettlesTheOscillatingDenseCase)
     EXPECT_EQ(log.find("mzon,iter,t_e,dens_e,chgmax,levl_max,pop(levl_max) =      1     25"), std::string::npos);
 }
 
-TEST_F(kinetics_cr_steady, SingleStageTwoLevelRatioHasItsClosedForm)
+TEST_F(KineticsCrSteady, SingleStageTwoLevelRatioHasItsClosedForm)
 {
     kinetics_fixture::atomic_model carbon;
     carbon.izgas = {6};
@@ -196,7 +196,7 @@ void recording_edge_escape(const std::int32_t&, const std::int32_t& gas, const d
 
 // The dielectronic escape factors are computed from the LTE start and its
 // electron density, not from empty populations and an unset density.
-TEST_F(kinetics_cr_steady, EscapeFactorsSeeTheLteStart)
+TEST_F(KineticsCrSteady, EscapeFactorsSeeTheLteStart)
 {
     collisional_hydrogen();
     one_zone(1e16, 1.0F, {1.0});
@@ -216,7 +216,7 @@ TEST_F(kinetics_cr_steady, EscapeFactorsSeeTheLteStart)
     for (std::int32_t it = 1; it <= 3; ++it) EXPECT_EQ(rate_coefs_module().rcc_effDR(it), 0.2) << it;
 }
 
-TEST_F(kinetics_cr_steady, PhotoModelWithoutEscapeServiceIsReported)
+TEST_F(KineticsCrSteady, PhotoModelWithoutEscapeServiceIsReported)
 {
     collisional_hydrogen();
     one_zone(1e16, 1.0F, {1.0});
@@ -244,11 +244,11 @@ void scripted_solve(const std::int32_t&, const std::int32_t& gas, double* popula
     for (std::int32_t l = a.lkmin(gas); l <= a.lkmax(gas); ++l) populations[l - 1] = next[static_cast<std::size_t>(l - a.lkmin(gas))];
 }
 
-class kinetics_cr_steady_control : public kinetics_cr_steady {
+class KineticsCrSteadyControl : public KineticsCrSteady {
 protected:
     void SetUp() override
     {
-        kinetics_cr_steady::SetUp();
+        KineticsCrSteady::SetUp();
         solve_script.clear();
         solve_inputs.clear();
         solve_calls = 0;
@@ -257,7 +257,7 @@ protected:
     void script(std::vector<std::vector<double>> s) { solve_script = std::move(s); }
 };
 
-TEST_F(kinetics_cr_steady_control, SmallChangeAtIterationTwoStillRunsAThird)
+TEST_F(KineticsCrSteadyControl, SmallChangeAtIterationTwoStillRunsAThird)
 {
     collisional_hydrogen();
     one_zone(1e16, 1.0F, {1.0});
@@ -267,7 +267,7 @@ TEST_F(kinetics_cr_steady_control, SmallChangeAtIterationTwoStillRunsAThird)
     EXPECT_EQ(solve_calls, 3U);
 }
 
-TEST_F(kinetics_cr_steady_control, AccelerationRunsEveryFourthIterationFromTwenty)
+TEST_F(KineticsCrSteadyControl, AccelerationRunsEveryFourthIterationFromTwenty)
 {
     collisional_hydrogen();
     one_zone(1e22, 1.0F, {1.0});
@@ -283,7 +283,7 @@ TEST_F(kinetics_cr_steady_control, AccelerationRunsEveryFourthIterationFromTwent
     EXPECT_EQ(changed, (std::vector<std::size_t>{20, 24, 28, 32, 36, 40, 44, 48}));
 }
 
-TEST_F(kinetics_cr_steady_control, NoConvergenceEndsInLteOrAnError)
+TEST_F(KineticsCrSteadyControl, NoConvergenceEndsInLteOrAnError)
 {
     struct Case {
         double n;
@@ -323,7 +323,7 @@ TEST_F(kinetics_cr_steady_control, NoConvergenceEndsInLteOrAnError)
     }
 }
 
-TEST_F(kinetics_cr_steady_control, ConservationWarningOnlyForAnExcess)
+TEST_F(KineticsCrSteadyControl, ConservationWarningOnlyForAnExcess)
 {
     for (const double total : {0.9, 1.009, 1.02}) {
         log.clear();
@@ -337,7 +337,7 @@ TEST_F(kinetics_cr_steady_control, ConservationWarningOnlyForAnExcess)
     EXPECT_NE(log.find("WARNING: Populations are not conserved. Sum pop =   1.020000E+00"), std::string::npos);
 }
 
-TEST_F(kinetics_cr_steady_control, NegligibleGasKeepsItsLteStart)
+TEST_F(KineticsCrSteadyControl, NegligibleGasKeepsItsLteStart)
 {
     load(kinetics_fixture::combined(kinetics_fixture::hydrogen_three_levels(), kinetics_fixture::toy_helium()), {});
     one_zone(1e16, 1.0F, {1.0, 1e-25});
@@ -351,7 +351,7 @@ TEST_F(kinetics_cr_steady_control, NegligibleGasKeepsItsLteStart)
     EXPECT_EQ(solve_calls, 3U);  // only hydrogen was solved
 }
 
-TEST_F(kinetics_cr_steady_control, DiagnosticLineLayout)
+TEST_F(KineticsCrSteadyControl, DiagnosticLineLayout)
 {
     collisional_hydrogen();
     one_zone(1e16, 1.0F, {1.0});
@@ -370,7 +370,7 @@ TEST_F(kinetics_cr_steady_control, DiagnosticLineLayout)
 
 // --- the dense solve of one gas with hand-built matrices ---
 
-class kinetics_cr_steady_solve : public kinetics_cr_steady {
+class KineticsCrSteadySolve : public KineticsCrSteady {
 protected:
     // A gas of n levels in one stage, whole range in the window, and an
     // n x n matrix (row by row) in req_coef.
@@ -391,7 +391,7 @@ protected:
     }
 };
 
-TEST_F(kinetics_cr_steady_solve, IllConditionedSystemRetriesWithLargeLevelsHeld)
+TEST_F(KineticsCrSteadySolve, IllConditionedSystemRetriesWithLargeLevelsHeld)
 {
     const double d = 1e-15;
     matrix({{-2, 1, 1}, {2, -1, -1}, {2, -1, -1 + d}});
@@ -419,7 +419,7 @@ TEST_F(kinetics_cr_steady_solve, IllConditionedSystemRetriesWithLargeLevelsHeld)
     }
 }
 
-TEST_F(kinetics_cr_steady_solve, LevelWithoutTransitionsIsEmptiedAndTheRestUnchanged)
+TEST_F(KineticsCrSteadySolve, LevelWithoutTransitionsIsEmptiedAndTheRestUnchanged)
 {
     // Two levels exchanging 3 and 1 per second; a third level alone.
     matrix({{-3, 1}, {3, -1}});
@@ -435,7 +435,7 @@ TEST_F(kinetics_cr_steady_solve, LevelWithoutTransitionsIsEmptiedAndTheRestUncha
     EXPECT_EQ(three[2], pair[1]);
 }
 
-TEST_F(kinetics_cr_steady_solve, SingularSystemKeepsThePopulations)
+TEST_F(KineticsCrSteadySolve, SingularSystemKeepsThePopulations)
 {
     // Levels 2 and 3 obey the same equation: no attempt can factor.
     matrix({{-1, 1, 1}, {1, -1, 0}, {1, -1, 0}});
@@ -447,7 +447,7 @@ TEST_F(kinetics_cr_steady_solve, SingularSystemKeepsThePopulations)
         << log;
 }
 
-TEST_F(kinetics_cr_steady_solve, OneLevelSystemIsRefusedAtOnce)
+TEST_F(KineticsCrSteadySolve, OneLevelSystemIsRefusedAtOnce)
 {
     matrix({{-1, 1}, {1, -1}});
     atomic_module().lmaxzn(1) = 1;
@@ -459,7 +459,7 @@ TEST_F(kinetics_cr_steady_solve, OneLevelSystemIsRefusedAtOnce)
     EXPECT_EQ(pops, (std::vector<double>{0.3, 0.7}));
 }
 
-TEST_F(kinetics_cr_steady, LevelsOutsideTheWindowGetTheFloor)
+TEST_F(KineticsCrSteady, LevelsOutsideTheWindowGetTheFloor)
 {
     kinetics_fixture::atomic_model he = kinetics_fixture::toy_helium();
     he.transitions.push_back({.type = 1, .upper = 2, .lower = 1, .etrans = 20.0});
@@ -477,7 +477,7 @@ TEST_F(kinetics_cr_steady, LevelsOutsideTheWindowGetTheFloor)
 
 // --- Ng's extrapolation ---
 
-TEST(kinetics_cr_steady_ng, TwoModeSequenceExtrapolatesToItsLimit)
+TEST(KineticsCrSteadyNg, TwoModeSequenceExtrapolatesToItsLimit)
 {
     const double limit[3] = {0.6, 0.3, 0.1}, a[3] = {0.05, -0.02, -0.03}, b[3] = {-0.01, 0.03, -0.02};
     auto iterate = [&](int n, int g) { return limit[g] + a[g] * std::pow(0.9, n) + b[g] * std::pow(0.5, n); };
@@ -499,7 +499,7 @@ TEST(kinetics_cr_steady_ng, TwoModeSequenceExtrapolatesToItsLimit)
     EXPECT_GT(std::abs(iterate(20, 0) - limit[0]), 5e-3);
 }
 
-TEST(kinetics_cr_steady_ng, DegenerateHistoryOrOtherOrderGivesTheNewestIterate)
+TEST(KineticsCrSteadyNg, DegenerateHistoryOrOtherOrderGivesTheNewestIterate)
 {
     std::vector<float> equal{0.25F, 0.75F, 0.25F, 0.75F, 0.25F, 0.75F, 0.25F, 0.75F};
     std::vector<double> out(2);

@@ -4,10 +4,10 @@
 // cross-check), bench_stiff the stiff integrator alone with its counts of
 // steps and LU factorisations.
 
-#include "engine/driver/run_state.h"
 #include "engine/kinetics/stiff_integrator.h"
 #include "engine/kinetics/tdep_populations.h"
 #include "engine/kinetics/tdep_rate_system.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
 #include "tests/engine/kinetics/single_gas_window.h"
@@ -68,7 +68,7 @@ void bench_tdep(benchmark::State& state) {
     std::vector<double> y1(n);
     const std::int32_t zone = 1, gas = 1;
     for (auto _ : state) {
-        engine_warning_counts.fill(0);
+        run_state().engine_warning_counts.fill(0);
         solve_ode_eq_for_pops(zone, gas, y0.data(), 0.0, interval, y1.data());
         benchmark::DoNotOptimize(y1.data());
         log.clear();

@@ -55,7 +55,7 @@ void robertson_jac(const std::int32_t&, const double&, const double* y, const st
     for (int j = 1; j <= 3; ++j) J(2, j) = -J(1, j) - J(3, j);
 }
 
-TEST(kinetics_lsode, RobertsonKineticsMatchesReferenceValuesAndConservesMass) {
+TEST(KineticsLsode, RobertsonKineticsMatchesReferenceValuesAndConservesMass) {
     struct Case {
         double tout;
         double y1, y2, y3;
@@ -89,7 +89,7 @@ void relaxing_cosine_jac(const std::int32_t&, const double&, const double*, cons
     pd[0] = -1000.0;
 }
 
-TEST(kinetics_lsode, FollowsTheSlowSolutionOfAStiffForcedEquation) {
+TEST(KineticsLsode, FollowsTheSlowSolutionOfAStiffForcedEquation) {
     for (double tout : {0.5, 3.0, 10.0}) {
         SCOPED_TRACE(tout);
         solver_call call(1, 1e-8, 1e-10);
@@ -114,7 +114,7 @@ void two_scale_jac(const std::int32_t&, const double&, const double*, const std:
     pd[3] = -500.5;
 }
 
-TEST(kinetics_lsode, LinearStiffSystemFollowsItsEigenSolutionForwardAndBackward) {
+TEST(KineticsLsode, LinearStiffSystemFollowsItsEigenSolutionForwardAndBackward) {
     auto exact = [](double t) {
         return std::vector<double>{std::exp(-t) + std::exp(-1000.0 * t), std::exp(-t) - std::exp(-1000.0 * t)};
     };
@@ -154,7 +154,7 @@ void van_der_pol_jac(const std::int32_t&, const double&, const double* y, const 
     pd[1 + nrow] = van_der_pol_mu * (1.0 - y[0] * y[0]);
 }
 
-TEST(kinetics_lsode, StiffVanDerPolReachesItsPublishedValueAtSharpTolerances) {
+TEST(KineticsLsode, StiffVanDerPolReachesItsPublishedValueAtSharpTolerances) {
     struct Case {
         double rtol, atol;
         double accuracy;  // relative agreement with the published value
@@ -174,7 +174,7 @@ TEST(kinetics_lsode, StiffVanDerPolReachesItsPublishedValueAtSharpTolerances) {
     }
 }
 
-TEST(kinetics_lsode, ConstantJacobianIsFactoredFarLessOftenThanStepsAreTaken) {
+TEST(KineticsLsode, ConstantJacobianIsFactoredFarLessOftenThanStepsAreTaken) {
     solver_call call(2, 1e-9, 1e-14);
     call.iwork[5] = 5000;
     std::vector<double> y{2.0, 0.0};
@@ -212,7 +212,7 @@ void chain_jac(const std::int32_t& n, const double&, const double*, const std::i
     }
 }
 
-TEST(kinetics_lsode, RateChainConservesItsTotalAndRelaxesToDetailedBalance) {
+TEST(KineticsLsode, RateChainConservesItsTotalAndRelaxesToDetailedBalance) {
     std::vector<double> steady{1.0, 0.0, 0.0, 0.0};
     for (int i = 0; i < 3; ++i) steady[i + 1] = steady[i] * chain_up[i] / chain_down[i];
     double total = 0.0;
@@ -235,7 +235,7 @@ TEST(kinetics_lsode, RateChainConservesItsTotalAndRelaxesToDetailedBalance) {
 }
 
 // ---- Result states.
-TEST(kinetics_lsode, ToutEqualToTDoesNothing) {
+TEST(KineticsLsode, ToutEqualToTDoesNothing) {
     solver_call call(3);
     std::vector<double> y{0.25, 0.5, 0.25};
     double t = 1.5;
@@ -256,7 +256,7 @@ void oscillator_jac(const std::int32_t&, const double&, const double*, const std
     pd[3] = 0.0;
 }
 
-TEST(kinetics_lsode, IntervalTooShortToStepGivesTheSolutionAtTout) {
+TEST(KineticsLsode, IntervalTooShortToStepGivesTheSolutionAtTout) {
     // Over |tout| <= 1e-310 the solution is y + tout * f(y) to working
     // precision; nothing may turn into NaN on the way.
     for (double tout : {1e-300, 1e-310, 5e-324, -1e-310}) {
@@ -278,7 +278,7 @@ void failing_rhs(const std::int32_t& n, const double& t, const double* y, double
     if (t > 0.5) ydot[1] = std::nan("");
 }
 
-TEST(kinetics_lsode, DerivativeThatIsNotANumberEndsTheCallAtOnce) {
+TEST(KineticsLsode, DerivativeThatIsNotANumberEndsTheCallAtOnce) {
     struct Case {
         double t0;
         double t_reached_below;
@@ -301,7 +301,7 @@ TEST(kinetics_lsode, DerivativeThatIsNotANumberEndsTheCallAtOnce) {
     }
 }
 
-TEST(kinetics_lsode, StepLimitStopsAtThePointReached) {
+TEST(KineticsLsode, StepLimitStopsAtThePointReached) {
     solver_call call(2, 1e-7, 1e-16);
     call.iwork[5] = 1000;
     std::vector<double> y{1.0, 0.0};
@@ -316,7 +316,7 @@ TEST(kinetics_lsode, StepLimitStopsAtThePointReached) {
     EXPECT_NEAR(std::hypot(y[0], y[1]), 1.0, 1e-2);
 }
 
-TEST(kinetics_lsode, TolerancesBelowMachinePrecisionAreRefused) {
+TEST(KineticsLsode, TolerancesBelowMachinePrecisionAreRefused) {
     solver_call call(2, 1e-20, 1e-30);
     std::vector<double> y{2.0, 0.0};
     double t = 0.0;
@@ -332,7 +332,7 @@ void zero_jac(const std::int32_t&, const double&, const double*, const std::int3
     pd[0] = 0.0;
 }
 
-TEST(kinetics_lsode, ErrorWeightThatBecomesZeroStopsTheIntegration) {
+TEST(KineticsLsode, ErrorWeightThatBecomesZeroStopsTheIntegration) {
     // A first step of exactly 1 takes y = 1 - t to exactly 0, where a purely
     // relative weight vanishes.
     solver_call call(1, 1e-6, 0.0);
@@ -350,7 +350,7 @@ void blow_up_jac(const std::int32_t&, const double&, const double* y, const std:
     pd[0] = 2.0 * y[0];
 }
 
-TEST(kinetics_lsode, ErrorTestFailuresAtTheSmallestStepEndTheCall) {
+TEST(KineticsLsode, ErrorTestFailuresAtTheSmallestStepEndTheCall) {
     // y = 1 / (1 - t) cannot be followed to its pole with steps >= 1e-5.
     solver_call call(1, 1e-6, 1e-10);
     call.rwork[6] = 1e-5;
@@ -372,7 +372,7 @@ void wrong_sign_jac(const std::int32_t&, const double&, const double*, const std
     pd[0] = 1e6;
 }
 
-TEST(kinetics_lsode, CorrectorThatCannotConvergeEndsTheCall) {
+TEST(KineticsLsode, CorrectorThatCannotConvergeEndsTheCall) {
     // With a Jacobian of the wrong sign the chord iteration diverges unless
     // h * 1e6 is small, which the smallest step forbids.
     solver_call call(1, 1e-6, 1e-10);
@@ -384,7 +384,7 @@ TEST(kinetics_lsode, CorrectorThatCannotConvergeEndsTheCall) {
     EXPECT_EQ(y[0], 1.0);
 }
 
-TEST(kinetics_lsode, IllegalInputIsRefusedWithoutTouchingY) {
+TEST(KineticsLsode, IllegalInputIsRefusedWithoutTouchingY) {
     struct Case {
         const char* what;
         void (*spoil)(solver_call&, double& tout);
@@ -430,7 +430,7 @@ TEST(kinetics_lsode, IllegalInputIsRefusedWithoutTouchingY) {
     }
 }
 
-TEST(kinetics_lsode, MessagesGoToTheEngineLogOnlyWhenSwitchedOn) {
+TEST(KineticsLsode, MessagesGoToTheEngineLogOnlyWhenSwitchedOn) {
     namespace fio = didevod::fortran;
     std::string standard_output;
     fio::capture_standard_output(&standard_output);

@@ -5,21 +5,21 @@
 #include "engine/kinetics/tdep_nonlocal_rates.h"
 #include "engine/kinetics/tdep_rate_eqns.h"
 
-#include "engine/driver/run_state.h"
-#include "engine/driver/store_service_standins.h"
 #include "engine/kinetics/population_solvers.h"
-#include "engine/kinetics/zone_populations.h"
-#include "engine/radtrans/population_stores.h"
-#include "engine/state/engine_allocation.h"
+#include "engine/kinetics/population_stores.h"
 #include "engine/kinetics/tdep_rate_system.h"
 #include "engine/kinetics/tdep_relaxation_integrator.h"
 #include "engine/kinetics/tdep_solution_check.h"
 #include "engine/kinetics/tdep_zone_interval.h"
+#include "engine/kinetics/zone_populations.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/active_atomic_model.h"
+#include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
+#include "engine/state/module_opacity_tables.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_rate_coefs.h"
 #include "tests/engine/kinetics/cr_test_support.h"
@@ -42,7 +42,7 @@ namespace fio = didevod::fortran;
 
 // One gas whose levels 1..n all take part in the zone's kinetics, with a
 // hand-made rate matrix: A(i, j) is the rate from level j into level i.
-class kinetics_tdep : public ::testing::Test {
+class KineticsTdep : public ::testing::Test {
 protected:
     void use_matrix(std::vector<std::vector<double>> rows) {
         n_ = static_cast<int>(rows.size());
@@ -56,7 +56,7 @@ protected:
 
     void SetUp() override {
         engine_error_state = engine_error_record{};
-        engine_warning_counts.fill(0);
+        run_state().engine_warning_counts.fill(0);
         run_switches().tdep_populations = false;
         fio::capture_standard_output(&log_);
     }
@@ -88,7 +88,7 @@ const std::vector<std::vector<double>> two_level = {{-rate_up, rate_down}, {rate
 
 double sum(const std::vector<double>& y) { return std::accumulate(y.begin(), y.end(), 0.0); }
 
-TEST_F(kinetics_tdep, TwoLevelRelaxationFollowsTheClosedForm) {
+TEST_F(KineticsTdep, TwoLevelRelaxationFollowsTheClosedForm) {
     use_matrix(two_level);
     for (double dt : {1e-5, 1e-4, 1e-2}) {
         SCOPED_TRACE(dt);
@@ -100,7 +100,7 @@ TEST_F(kinetics_tdep, TwoLevelRelaxationFollowsTheClosedForm) {
     }
 }
 
-TEST_F(kinetics_tdep, CollisionalRadiativeTwoLevelGasRelaxesToItsSteadyState) {
+TEST_F(KineticsTdep, CollisionalRadiativeTwoLevelGasRelaxesToItsSteadyState) {
     // Electron density 4e20 cm^-3, de-excitation coefficient 1e-10 cm^3/s,
     // radiative decay 8.87e11 1/s; excitation by detailed balance from the
     // LTE ratio 0.138 of the upper to the lower level.
@@ -115,7 +115,7 @@ TEST_F(kinetics_tdep, CollisionalRadiativeTwoLevelGasRelaxesToItsSteadyState) {
     EXPECT_NEAR(sum(y), 1.0, 1e-12);
 }
 
-TEST_F(kinetics_tdep, PurelyCollisionalGasStartedInLteStaysInLte) {
+TEST_F(KineticsTdep, PurelyCollisionalGasStartedInLteStaysInLte) {
     // Three hydrogen levels (statistical weights 2, 8, 18; energies 0, 10.2,
     // 12.09 eV) at 5 eV, every upward rate from its downward rate by
     // detailed balance.
@@ -143,7 +143,7 @@ TEST_F(kinetics_tdep, PurelyCollisionalGasStartedInLteStaysInLte) {
     }
 }
 
-TEST_F(kinetics_tdep, EquilibriumPopulationsStayUnchangedInBothIntegrators) {
+TEST_F(KineticsTdep, EquilibriumPopulationsStayUnchangedInBothIntegrators) {
     use_matrix(two_level);
     const std::vector<double> equilibrium{10.0 / 11.0, 1.0 / 11.0};
     for (double dt : {1e-6, 1e-3, 10.0}) {
@@ -157,7 +157,7 @@ TEST_F(kinetics_tdep, EquilibriumPopulationsStayUnchangedInBothIntegrators) {
     }
 }
 
-TEST_F(kinetics_tdep, OwnIntegratorTakesEqualExponentialSubsteps) {
+TEST_F(KineticsTdep, OwnIntegratorTakesEqualExponentialSubsteps) {
     use_matrix(two_level);
     struct Case {
         double dt;
@@ -180,7 +180,7 @@ TEST_F(kinetics_tdep, OwnIntegratorTakesEqualExponentialSubsteps) {
     EXPECT_TRUE(std::isfinite(huge[0]) && std::isfinite(huge[1]));
 }
 
-TEST_F(kinetics_tdep, OwnIntegratorKeepsThePopulationOfALevelWithoutLosses) {
+TEST_F(KineticsTdep, OwnIntegratorKeepsThePopulationOfALevelWithoutLosses) {
     // Level 1 decays into level 2, which loses nothing.
     const double rate = 1e3;
     use_matrix({{-rate, 0.0}, {rate, 0.0}});
@@ -192,14 +192,14 @@ TEST_F(kinetics_tdep, OwnIntegratorKeepsThePopulationOfALevelWithoutLosses) {
     EXPECT_NEAR(sum(y), 1.0, (rate * dt) * (rate * dt));
 }
 
-TEST_F(kinetics_tdep, OwnIntegratorWithoutAnyLossReturnsTheLimitedStart) {
+TEST_F(KineticsTdep, OwnIntegratorWithoutAnyLossReturnsTheLimitedStart) {
     use_matrix({{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}});
     const std::vector<double> y = relax({0.0, 0.4, 2.0}, 1.0);
     EXPECT_FALSE(engine_error_state.error_flag);
     EXPECT_EQ(y, (std::vector<double>{1e-99, 0.4, 1.0}));
 }
 
-TEST_F(kinetics_tdep, OwnIntegratorRefusesAnIntervalThatIsNotPositive) {
+TEST_F(KineticsTdep, OwnIntegratorRefusesAnIntervalThatIsNotPositive) {
     use_matrix(two_level);
     for (double dt : {0.0, -1e-3, std::nan("")}) {
         SCOPED_TRACE(dt);
@@ -211,7 +211,7 @@ TEST_F(kinetics_tdep, OwnIntegratorRefusesAnIntervalThatIsNotPositive) {
     }
 }
 
-TEST_F(kinetics_tdep, GasWithOneLevelInTheZoneIsRefused) {
+TEST_F(KineticsTdep, GasWithOneLevelInTheZoneIsRefused) {
     use_matrix({{0.0}});
     solve({1.0}, 0.0, 1e-3);
     ASSERT_TRUE(engine_error_state.error_flag);
@@ -219,7 +219,7 @@ TEST_F(kinetics_tdep, GasWithOneLevelInTheZoneIsRefused) {
     EXPECT_EQ(engine_error_state.trimmed_message(), "nlev < 1 in -solve_ode_eq_for_pops-");
 }
 
-TEST_F(kinetics_tdep, LevelsOutsideTheZoneWindowAreEmptiedAndTheGasNormalised) {
+TEST_F(KineticsTdep, LevelsOutsideTheZoneWindowAreEmptiedAndTheGasNormalised) {
     // Levels 1..3 of the gas, only 2..3 in the zone's window.
     use_matrix(two_level);
     set_up_single_gas_window(3);
@@ -235,7 +235,7 @@ TEST_F(kinetics_tdep, LevelsOutsideTheZoneWindowAreEmptiedAndTheGasNormalised) {
     EXPECT_NEAR(sum(y), 1.0, 1e-12);
 }
 
-TEST_F(kinetics_tdep, StiffFailureFallsBackToTheOwnIntegratorWithoutError) {
+TEST_F(KineticsTdep, StiffFailureFallsBackToTheOwnIntegratorWithoutError) {
     // A ring of 50 levels, each feeding the next at 1e6 1/s: the slowest
     // modes oscillate for about a hundred periods before they die out, far
     // more than 1000 steps of the stiff integrator.
@@ -255,7 +255,7 @@ TEST_F(kinetics_tdep, StiffFailureFallsBackToTheOwnIntegratorWithoutError) {
     for (int i = 0; i < n; ++i) EXPECT_NEAR(y[i], own[i] / own_sum, 1e-14) << "level " << i + 1;
 }
 
-TEST_F(kinetics_tdep, IntervalLostInRoundingLeavesThePopulationsAndLogsIt) {
+TEST_F(KineticsTdep, IntervalLostInRoundingLeavesThePopulationsAndLogsIt) {
     use_matrix(two_level);
     const std::vector<double> y = solve({0.75, 0.25}, 1.0, 1e-20, 3);
     EXPECT_FALSE(engine_error_state.error_flag);
@@ -265,7 +265,7 @@ TEST_F(kinetics_tdep, IntervalLostInRoundingLeavesThePopulationsAndLogsIt) {
               "  mzon =   3    igas =   1    istate =   1    sim_time_begin = 1.0000E+00\n");
 }
 
-TEST_F(kinetics_tdep, ZeroRatesInATimeDependentRunNeedNoCrossCheckError) {
+TEST_F(KineticsTdep, ZeroRatesInATimeDependentRunNeedNoCrossCheckError) {
     run_switches().tdep_populations = true;
     use_matrix({{0.0, 0.0}, {0.0, 0.0}});
     const std::vector<double> y = solve({0.6, 0.4}, 0.0, 1e-3);
@@ -275,7 +275,7 @@ TEST_F(kinetics_tdep, ZeroRatesInATimeDependentRunNeedNoCrossCheckError) {
 }
 
 // ---- The cross-check of a time-dependent run.
-class kinetics_tdep_cross_check : public kinetics_tdep {
+class KineticsTdepCrossCheck : public KineticsTdep {
 protected:
     std::vector<didevod::test::RecordedPost> warnings() const {
         std::vector<didevod::test::RecordedPost> found;
@@ -287,7 +287,7 @@ protected:
     didevod::test::RecordingCallbacks callbacks_;
 };
 
-TEST_F(kinetics_tdep_cross_check, DisagreementIsLoggedAndPostedOnce) {
+TEST_F(KineticsTdepCrossCheck, DisagreementIsLoggedAndPostedOnce) {
     run_switches().tdep_populations = true;
     use_matrix(two_level);
     const std::vector<double> y = solve({1.0, 0.0}, 0.0, 0.5);
@@ -319,7 +319,7 @@ TEST_F(kinetics_tdep_cross_check, DisagreementIsLoggedAndPostedOnce) {
         << rest;
 }
 
-TEST_F(kinetics_tdep_cross_check, WarnsOnlyWhereTheIntegratorsDisagree) {
+TEST_F(KineticsTdepCrossCheck, WarnsOnlyWhereTheIntegratorsDisagree) {
     use_matrix(two_level);
     struct Case {
         bool time_dependent_run;
@@ -332,7 +332,7 @@ TEST_F(kinetics_tdep_cross_check, WarnsOnlyWhereTheIntegratorsDisagree) {
         SCOPED_TRACE(c.dt);
         callbacks_.clear();
         log_.clear();
-        engine_warning_counts.fill(0);
+        run_state().engine_warning_counts.fill(0);
         run_switches().tdep_populations = c.time_dependent_run;
         solve({1.0, 0.0}, 0.0, c.dt);
         EXPECT_EQ(warnings().size(), c.warns ? 1u : 0u);
@@ -340,18 +340,18 @@ TEST_F(kinetics_tdep_cross_check, WarnsOnlyWhereTheIntegratorsDisagree) {
     }
 }
 
-TEST_F(kinetics_tdep_cross_check, SevenWarningsPerRunAtMost) {
+TEST_F(KineticsTdepCrossCheck, SevenWarningsPerRunAtMost) {
     run_switches().tdep_populations = true;
     use_matrix(two_level);
     for (int call = 0; call < 9; ++call) solve({1.0, 0.0}, 0.0, 0.5);
     EXPECT_EQ(warnings().size(), 7u);
     // A new run starts with a clear count.
-    engine_warning_counts.fill(0);
+    run_state().engine_warning_counts.fill(0);
     solve({1.0, 0.0}, 0.0, 0.5);
     EXPECT_EQ(warnings().size(), 8u);
 }
 
-TEST_F(kinetics_tdep_cross_check, RatioAllowedDependsOnThePopulation) {
+TEST_F(KineticsTdepCrossCheck, RatioAllowedDependsOnThePopulation) {
     run_switches().tdep_populations = true;
     struct Case {
         double a, b;
@@ -367,7 +367,7 @@ TEST_F(kinetics_tdep_cross_check, RatioAllowedDependsOnThePopulation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
         callbacks_.clear();
-        engine_warning_counts.fill(0);
+        run_state().engine_warning_counts.fill(0);
         const double yA[2] = {1.0 - c.a, c.a};
         const double yB[2] = {1.0 - c.a, c.b};
         check_tdep_popul_solution(0.0, 2, yA, yB);
@@ -377,7 +377,7 @@ TEST_F(kinetics_tdep_cross_check, RatioAllowedDependsOnThePopulation) {
 
 // ---- One interval of a zone: two gases of two levels each (a neutral
 // ground and its ion), ionised at a = 1e3 1/s and recombining at b = 1e4 1/s.
-class kinetics_tdep_zone : public ::testing::Test, public tdep_rate_services {
+class KineticsTdepZone : public ::testing::Test, public tdep_rate_services {
 protected:
     void SetUp() override {
         engine_error_state = engine_error_record{};
@@ -436,7 +436,7 @@ protected:
 
 double ion_fraction(double t) { return rate_up / (rate_up + rate_down) * -std::expm1(-(rate_up + rate_down) * t); }
 
-TEST_F(kinetics_tdep_zone, RatesUseTheElectronDensityOfTheStartPopulations) {
+TEST_F(KineticsTdepZone, RatesUseTheElectronDensityOfTheStartPopulations) {
     const std::vector<double> y_t0{1.0, 0.0, 0.5, 0.5};
     double ne = -1.0;  // not set yet by the caller
     const std::vector<double> y_t1 = advance(y_t0, 0.0, 1e-4, ne);
@@ -447,7 +447,7 @@ TEST_F(kinetics_tdep_zone, RatesUseTheElectronDensityOfTheStartPopulations) {
     EXPECT_NEAR(ne, electrons(y_t1), 1e-9 * ne);
 }
 
-TEST_F(kinetics_tdep_zone, GasBelowTheSmallestFractionKeepsItsStartPopulations) {
+TEST_F(KineticsTdepZone, GasBelowTheSmallestFractionKeepsItsStartPopulations) {
     fractions_ = {1.0, 1e-16};
     const std::vector<double> y_t0{1.0, 0.0, 0.25, 0.75};
     double ne = 0.0;
@@ -458,7 +458,7 @@ TEST_F(kinetics_tdep_zone, GasBelowTheSmallestFractionKeepsItsStartPopulations) 
     EXPECT_EQ(calls_.size(), 3u);  // no matrix for gas 2
 }
 
-TEST_F(kinetics_tdep_zone, IntervalThatIsNotPositiveCopiesTheStartPopulations) {
+TEST_F(KineticsTdepZone, IntervalThatIsNotPositiveCopiesTheStartPopulations) {
     const std::vector<double> y_t0{0.9, 0.1, 0.6, 0.4};
     for (double t1 : {1.0, 0.5}) {
         SCOPED_TRACE(t1);
@@ -469,7 +469,7 @@ TEST_F(kinetics_tdep_zone, IntervalThatIsNotPositiveCopiesTheStartPopulations) {
     }
 }
 
-TEST_F(kinetics_tdep_zone, ChainedIntervalsFollowTheClosedForm) {
+TEST_F(KineticsTdepZone, ChainedIntervalsFollowTheClosedForm) {
     // Each interval starts from the previous one's result, as the population
     // time grid is walked; with constant rates the chain is one long interval.
     const double boundaries[] = {0.0, 1e-5, 1e-4, 3e-4};
@@ -482,7 +482,7 @@ TEST_F(kinetics_tdep_zone, ChainedIntervalsFollowTheClosedForm) {
     }
 }
 
-TEST_F(kinetics_tdep_zone, FailedMatrixEndsTheIntervalAndReleasesTheRates) {
+TEST_F(KineticsTdepZone, FailedMatrixEndsTheIntervalAndReleasesTheRates) {
     fail_on_gas_ = 1;
     double ne = 0.0;
     advance({1.0, 0.0, 1.0, 0.0}, 0.0, 1e-3, ne);
@@ -495,7 +495,7 @@ TEST_F(kinetics_tdep_zone, FailedMatrixEndsTheIntervalAndReleasesTheRates) {
 // edges 1-3 and 2-3 as photo transitions 1..3, two rate zones. Zone 1 is
 // rate zone 2, zone 2 rate zone 1, zone 3 has none (0), zone 4 none (-1),
 // zone 5 claims a rate zone that does not exist.
-class kinetics_tdep_nonlocal_rates : public ::testing::Test {
+class KineticsTdepNonlocalRates : public ::testing::Test {
 protected:
     void SetUp() override {
         engine_error_state = engine_error_record{};
@@ -506,7 +506,7 @@ protected:
         grid.num_photo_trans = 3;
         alloc_photo_trans_index();
         alloc_nonlocal_photo_rate_tables();
-        engine_array<std::int32_t, 1>& map = nonlocal_zone_maps().rr_dca_zone_index;
+        engine_array<std::int32_t, 1>& map = population_stores_module().rr_dca_zone_index;
         allocate_i4_1d(map, "rr_dca_zone_index", "test", 5, 0);
         const std::int32_t rate_zone_of_zone[] = {2, 1, 0, -1, 3};
         for (std::int32_t zone = 1; zone <= 5; ++zone) map(zone) = rate_zone_of_zone[zone - 1];
@@ -528,7 +528,7 @@ protected:
     static std::vector<double> values(const engine_array<double, 1>& a) { return {a(1), a(2), a(3)}; }
 };
 
-TEST_F(kinetics_tdep_nonlocal_rates, CopiesTheRatesOfTheZonesRateZoneToTheirTransitions) {
+TEST_F(KineticsTdepNonlocalRates, CopiesTheRatesOfTheZonesRateZoneToTheirTransitions) {
     load_nonlocal_rad_rates(1, 1);
     ASSERT_FALSE(engine_error_state.error_flag);
     const module_rate_coefs& rates = rate_coefs_module();
@@ -537,7 +537,7 @@ TEST_F(kinetics_tdep_nonlocal_rates, CopiesTheRatesOfTheZonesRateZoneToTheirTran
     EXPECT_EQ(values(rates.radrec), (std::vector<double>{2003, 2002, 2001}));
 }
 
-TEST_F(kinetics_tdep_nonlocal_rates, GasOrZoneWithoutNonlocalRatesGetsNoPhotoRates) {
+TEST_F(KineticsTdepNonlocalRates, GasOrZoneWithoutNonlocalRatesGetsNoPhotoRates) {
     struct Case {
         const char* what;
         std::int32_t excitation_model, ionization_model, zone;
@@ -564,7 +564,7 @@ TEST_F(kinetics_tdep_nonlocal_rates, GasOrZoneWithoutNonlocalRatesGetsNoPhotoRat
     }
 }
 
-TEST_F(kinetics_tdep_nonlocal_rates, InconsistentMapsAreRefusedBeforeAnyCopy) {
+TEST_F(KineticsTdepNonlocalRates, InconsistentMapsAreRefusedBeforeAnyCopy) {
     struct Case {
         const char* what;
         void (*spoil)();
@@ -581,7 +581,7 @@ TEST_F(kinetics_tdep_nonlocal_rates, InconsistentMapsAreRefusedBeforeAnyCopy) {
          inconsistent},
         {"rate zone beyond the rate zones", [] {}, 5, 9999, thrown + "rate zone beyond the non-local zones"},
         {"zone beyond the map", [] {}, 6, 9999, thrown + "zone not in the non-local zone map"},
-        {"no map", [] { nonlocal_zone_maps().rr_dca_zone_index.release(); }, 1, 9999,
+        {"no map", [] { population_stores_module().rr_dca_zone_index.release(); }, 1, 9999,
          thrown + "zone not in the non-local zone map"},
     };
     for (const Case& c : cases) {
@@ -630,14 +630,14 @@ void interval_with_hydrogen_rates(const std::int32_t& zone, const double& t0, co
     advance_zone_populations(rates, zone, t0, t1, te, ti, n_dca, fractions, ne_other, initial, populations, ne);
 }
 
-class kinetics_tdep_driver : public KineticsTest {
+class KineticsTdepDriver : public KineticsTest {
 protected:
     void SetUp() override {
         KineticsTest::SetUp();
         interval_calls = 0;
-        opacity_table_values().num_opacity_tables = 0;
-        opacity_table_values().num_reference_groups = 0;
-        opacity_table_values().tabular_opac_table_id.release();
+        opacity_tables_module().num_opacity_tables = 0;
+        opacity_tables_module().num_reference_groups = 0;
+        opacity_tables_module().tabular_opac_table_id.release();
         kinetics_fixture::load_atomic_model(kinetics_fixture::hydrogen_three_levels());
         alloc_initial_module_rate_coefs();
         const auto density = static_cast<float>(kinetics_fixture::mass_density_for(n_ions, 1.0));
@@ -646,9 +646,9 @@ protected:
         kinetics_settings().dca_population_model = 1;
         run_switches().popul_soln_method = 2;
         const double grid[] = {0.0, 1e-5, 1e-4, 3e-4};
-        num_tdep_pop_times = 3;
-        allocate_r8_1d(tdep_pop_simulation_time, "tdep_pop_simulation_time", "test", 4, 0.0);
-        for (int i = 1; i <= 4; ++i) tdep_pop_simulation_time(i) = grid[i - 1];
+        run_state().num_tdep_pop_times = 3;
+        allocate_r8_1d(run_state().tdep_pop_simulation_time, "tdep_pop_simulation_time", "test", 4, 0.0);
+        for (int i = 1; i <= 4; ++i) run_state().tdep_pop_simulation_time(i) = grid[i - 1];
         population_solvers().time_dependent = &interval_with_hydrogen_rates;
     }
     void TearDown() override {
@@ -680,7 +680,7 @@ protected:
     static constexpr double n_ions = 1e18;
 };
 
-TEST_F(kinetics_tdep_driver, FirstStepStartsFromLte) {
+TEST_F(KineticsTdepDriver, FirstStepStartsFromLte) {
     std::vector<double> lte(3, 0.0);
     double ne = 0.0;
     calc_lte_pops_n_elec_dens(1, ne, lte.data());
@@ -689,20 +689,20 @@ TEST_F(kinetics_tdep_driver, FirstStepStartsFromLte) {
     expect_grid_walked_from(lte);
 }
 
-TEST_F(kinetics_tdep_driver, LaterStepsStartFromThePreviousStepsStore) {
-    num_intersected_zones = 1;
-    allocate_i4_1d(intersected_zone_index_reverse, "intersected_zone_index_reverse", "test", 1, 1);
+TEST_F(KineticsTdepDriver, LaterStepsStartFromThePreviousStepsStore) {
+    run_state().num_intersected_zones = 1;
+    allocate_i4_1d(run_state().intersected_zone_index_reverse, "intersected_zone_index_reverse", "test", 1, 1);
     allocate_local_popul_arrays();
-    population_stores_type& stores = population_stores();
+    module_population_stores& stores = population_stores_module();
     stores.stored_local_pop.associate(stores.stored_local_pop_group_pop);
     const std::vector<double> previous{0.5, 0.2, 0.3};
     for (int l = 1; l <= 3; ++l) stores.stored_local_pop(l, 1) = previous[l - 1];
-    local_pops_computed = true;
+    run_state().local_pops_computed = true;
     expect_grid_walked_from(previous);
 }
 
 // ---- The interval with the zone's real rates.
-class kinetics_tdep_rates : public cr_test::CrTest {
+class KineticsTdepRates : public cr_test::CrTest {
 protected:
     std::vector<double> advance(const std::vector<double>& y0, double n_ions, double te, double dt, double& ne) {
         alloc_initial_module_rate_coefs();  // no gas takes photo-processes from elsewhere
@@ -742,7 +742,7 @@ double steady_state_ratio(double n_ions, double te) {
     return steady[1] / steady[0];
 }
 
-TEST_F(kinetics_tdep_rates, CarbonTwoLevelGasRelaxesToItsSteadyState) {
+TEST_F(KineticsTdepRates, CarbonTwoLevelGasRelaxesToItsSteadyState) {
     load_carbon_two_levels();
     const double n_ions = 1e20, te = 100.0;
     const std::vector<double> start = lte(n_ions, te);
@@ -757,7 +757,7 @@ TEST_F(kinetics_tdep_rates, CarbonTwoLevelGasRelaxesToItsSteadyState) {
     EXPECT_NEAR(y[0] + y[1], 1.0, 1e-12);
 }
 
-TEST_F(kinetics_tdep_rates, PurelyCollisionalHydrogenStartedInLteStaysInLte) {
+TEST_F(KineticsTdepRates, PurelyCollisionalHydrogenStartedInLteStaysInLte) {
     cr_test::collisional_hydrogen();
     const double n_ions = 1e16, te = 1.0;
     cr_test::one_zone(n_ions, 1.0F, {1.0});
@@ -771,14 +771,14 @@ TEST_F(kinetics_tdep_rates, PurelyCollisionalHydrogenStartedInLteStaysInLte) {
     }
 }
 
-TEST_F(kinetics_tdep_rates, ZoneDriverWalksTheTimeGridWithTheRealSolver) {
+TEST_F(KineticsTdepRates, ZoneDriverWalksTheTimeGridWithTheRealSolver) {
     load_carbon_two_levels();
     kinetics_settings().dca_population_model = 1;
     run_switches().popul_soln_method = 2;
     const double grid[] = {0.0, 1e-12, 1e-10, 1e-9};
-    num_tdep_pop_times = 3;
-    allocate_r8_1d(tdep_pop_simulation_time, "tdep_pop_simulation_time", "test", 4, 0.0);
-    for (int i = 1; i <= 4; ++i) tdep_pop_simulation_time(i) = grid[i - 1];
+    run_state().num_tdep_pop_times = 3;
+    allocate_r8_1d(run_state().tdep_pop_simulation_time, "tdep_pop_simulation_time", "test", 4, 0.0);
+    for (int i = 1; i <= 4; ++i) run_state().tdep_pop_simulation_time(i) = grid[i - 1];
     alloc_initial_module_rate_coefs();
     population_solvers().time_dependent = &solve_tdep_rate_eqns;
     std::vector<double> p(2, 0.0);

@@ -1,9 +1,9 @@
 // Composition of a zone, ion-stage sums and the mean-charge lookup's guards.
 
-#include "engine/driver/store_service_standins.h"
 #include "engine/kinetics/ion_stage_populations.h"
 #include "engine/kinetics/zone_composition.h"
 #include "engine/state/engine_allocation.h"
+#include "engine/state/module_opacity_tables.h"
 #include "engine/state/module_plasma.h"
 #include "kinetics_test_support.h"
 
@@ -16,10 +16,10 @@ namespace {
 
 class ZoneComposition : public KineticsTest {};
 
-TEST_F(ZoneComposition, kinetics_lte_ModelledMaterialsShareTheirIonsAmongGases)
+TEST_F(ZoneComposition, ModelledMaterialsShareTheirIonsAmongGases)
 {
     kf::load_atomic_model(kf::combined(kf::hydrogen_three_levels(), kf::toy_helium()));
-    opacity_table_values().tabular_opac_table_id.release();
+    opacity_tables_module().tabular_opac_table_id.release();
     kf::load_plasma({.materials = {{.atomic_weight = 2.0, .gases = {1, 2}, .fractions = {0.75, 0.25}},
                                    {.atomic_weight = 4.0, .gases = {2}, .fractions = {1.0}}},
                      .zones = {{.te = 1.0F, .ti = 1.0F, .density = {2.0F, 4.0F}},
@@ -40,7 +40,7 @@ TEST_F(ZoneComposition, kinetics_lte_ModelledMaterialsShareTheirIonsAmongGases)
     EXPECT_EQ(f[1], 0.0);
 }
 
-TEST_F(ZoneComposition, kinetics_lte_StageSumsSkipAbsentGasesAndNeutralsCarryNoCharge)
+TEST_F(ZoneComposition, StageSumsSkipAbsentGasesAndNeutralsCarryNoCharge)
 {
     kf::load_atomic_model(kf::combined(kf::hydrogen_three_levels(), kf::toy_helium()));
     const std::vector<double> p = {0.5, 0.25, 0.25, 0.1, 0.1, 0.3, 0.5};
@@ -60,7 +60,7 @@ TEST_F(ZoneComposition, kinetics_lte_StageSumsSkipAbsentGasesAndNeutralsCarryNoC
     }
 }
 
-TEST_F(ZoneComposition, kinetics_lte_MeanChargeLookupRefusesValuesItCannotTakeTheLogarithmOf)
+TEST_F(ZoneComposition, MeanChargeLookupRefusesValuesItCannotTakeTheLogarithmOf)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
@@ -76,7 +76,7 @@ TEST_F(ZoneComposition, kinetics_lte_MeanChargeLookupRefusesValuesItCannotTakeTh
     }
     // A 2x2 table whose stored point counts say otherwise, or a missing table.
     eos_zbar_tables_type& t = eos_zbar_tables();
-    opacity_table_values_type& v = opacity_table_values();
+    module_opacity_tables& v = opacity_tables_module();
     allocate_r8_2d(t.ttbeos, "ttbeos", "test", 2, 1, 0.0);
     allocate_r8_2d(t.dtbeos, "dtbeos", "test", 2, 1, 0.0);
     allocate_r4_3d(t.ztab, "ztab", "test", 2, 2, 1, 0.0);

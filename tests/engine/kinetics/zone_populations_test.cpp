@@ -1,15 +1,15 @@
 // The zone population driver: methods, stores, tables and its errors.
 
-#include "engine/driver/run_state.h"
-#include "engine/driver/store_service_standins.h"
 #include "engine/kinetics/lte_populations.h"
 #include "engine/kinetics/population_solvers.h"
+#include "engine/kinetics/population_stores.h"
 #include "engine/kinetics/steady_state_populations.h"
 #include "engine/kinetics/tdep_rate_eqns.h"
 #include "engine/kinetics/zone_composition.h"
 #include "engine/kinetics/zone_populations.h"
-#include "engine/radtrans/population_stores.h"
+#include "engine/runtime/run_state.h"
 #include "engine/state/engine_allocation.h"
+#include "engine/state/module_opacity_tables.h"
 #include "engine/state/module_plasma.h"
 #include "kinetics_test_support.h"
 
@@ -55,9 +55,9 @@ protected:
         KineticsTest::SetUp();
         recorded_calls.clear();
         population_solvers() = default_population_solvers();
-        opacity_table_values().num_opacity_tables = 0;
-        opacity_table_values().num_reference_groups = 0;
-        opacity_table_values().tabular_opac_table_id.release();
+        opacity_tables_module().num_opacity_tables = 0;
+        opacity_tables_module().num_reference_groups = 0;
+        opacity_tables_module().tabular_opac_table_id.release();
         kf::load_atomic_model(kf::hydrogen_three_levels());
         p = group_populations();
     }
@@ -80,10 +80,11 @@ protected:
     {
         kinetics_settings().dca_population_model = 1;
         run_switches().popul_soln_method = 2;
-        num_tdep_pop_times = static_cast<std::int32_t>(times.size()) - 1;
-        allocate_r8_1d(tdep_pop_simulation_time, "tdep_pop_simulation_time", "test", num_tdep_pop_times + 1, 0.0);
+        run_state().num_tdep_pop_times = static_cast<std::int32_t>(times.size()) - 1;
+        allocate_r8_1d(run_state().tdep_pop_simulation_time, "tdep_pop_simulation_time", "test",
+                       run_state().num_tdep_pop_times + 1, 0.0);
         std::int32_t i = 1;
-        for (double t : times) tdep_pop_simulation_time(i++) = t;
+        for (double t : times) run_state().tdep_pop_simulation_time(i++) = t;
         population_solvers().time_dependent = &recording_time_dependent;
     }
 
@@ -91,16 +92,16 @@ protected:
     static void intersect_all_zones()
     {
         const std::int32_t zones = plasma_module().num_zones;
-        num_intersected_zones = zones;
-        allocate_i4_1d(intersected_zone_index_reverse, "intersected_zone_index_reverse", "test", zones, 0);
-        for (std::int32_t k = 1; k <= zones; ++k) intersected_zone_index_reverse(k) = k;
+        run_state().num_intersected_zones = zones;
+        allocate_i4_1d(run_state().intersected_zone_index_reverse, "intersected_zone_index_reverse", "test", zones, 0);
+        for (std::int32_t k = 1; k <= zones; ++k) run_state().intersected_zone_index_reverse(k) = k;
         allocate_local_popul_arrays();
     }
 
     // One tabular material whose log10 Z is linear in log10 Te and log10 n.
     static void tabular_material_table()
     {
-        opacity_table_values_type& v = opacity_table_values();
+        module_opacity_tables& v = opacity_tables_module();
         v.num_opacity_tables = 1;
         v.num_reference_groups = 10;
         allocate_i4_1d(v.tabular_opac_table_id, "tabular_opac_table_id", "test", plasma_module().num_materials, 0);
@@ -124,7 +125,7 @@ protected:
     double ne = -1.0;
 };
 
-TEST_F(ZonePopulations, kinetics_lte_CallErrorsCarryTheirExactTexts)
+TEST_F(ZonePopulations, CallErrorsCarryTheirExactTexts)
 {
     hydrogen_zones({1e18});
     struct Case {
@@ -142,9 +143,9 @@ TEST_F(ZonePopulations, kinetics_lte_CallErrorsCarryTheirExactTexts)
                       c.name + "-]");
 
         engine_error_state = engine_error_record{};
-        opacity_table_values().num_opacity_tables = 1;
+        opacity_tables_module().num_opacity_tables = 1;
         c.driver(1, ne, p.data());
-        opacity_table_values().num_opacity_tables = 0;
+        opacity_tables_module().num_opacity_tables = 0;
         EXPECT_EQ(engine_error_state.error_code, 9999);
         EXPECT_EQ(engine_error_state.trimmed_message(),
                   std::string("FATAL ERROR:  Number of frequency groups is < 1.    [Exception thrown in -") + c.name +
@@ -161,7 +162,7 @@ TEST_F(ZonePopulations, kinetics_lte_CallErrorsCarryTheirExactTexts)
     }
 }
 
-TEST_F(ZonePopulations, kinetics_lte_UnknownMethodOfACollisionalRadiativeRunIsRefused)
+TEST_F(ZonePopulations, UnknownMethodOfACollisionalRadiativeRunIsRefused)
 {
     hydrogen_zones({1e18});
     kinetics_settings().dca_population_model = 1;
@@ -178,7 +179,7 @@ TEST_F(ZonePopulations, kinetics_lte_UnknownMethodOfACollisionalRadiativeRunIsRe
     EXPECT_NEAR(gas_sum(p, 1), 1.0, 1e-12);
 }
 
-TEST_F(ZonePopulations, kinetics_lte_LteZoneWritesItsElectronDensity)
+TEST_F(ZonePopulations, LteZoneWritesItsElectronDensity)
 {
     hydrogen_zones({1e16, 1e20});
     for (std::int32_t k : {1, 2}) {
@@ -193,7 +194,7 @@ TEST_F(ZonePopulations, kinetics_lte_LteZoneWritesItsElectronDensity)
     }
 }
 
-TEST_F(ZonePopulations, kinetics_lte_TabularAndEmptyZonesHaveNoModelledPopulations)
+TEST_F(ZonePopulations, TabularAndEmptyZonesHaveNoModelledPopulations)
 {
     kf::load_plasma({.materials = {{.atomic_weight = 1.0, .gases = {1}, .fractions = {1.0}},
                                    {.atomic_weight = 27.0, .tabular_table = 1, .gases = {}, .fractions = {}}},
@@ -201,7 +202,7 @@ TEST_F(ZonePopulations, kinetics_lte_TabularAndEmptyZonesHaveNoModelledPopulatio
                                {.te = 0.5F, .ti = 0.5F, .density = {0.0F, 1.0e-4F}},
                                {.te = 50.0F, .ti = 50.0F, .density = {0.0F, 0.0F}}}});
     tabular_material_table();
-    opacity_table_values().tabular_opac_table_id(2) = 1;
+    opacity_tables_module().tabular_opac_table_id(2) = 1;
     struct Case {
         std::int32_t zone;
         double log_te;  // where the table is read
@@ -222,17 +223,17 @@ TEST_F(ZonePopulations, kinetics_lte_TabularAndEmptyZonesHaveNoModelledPopulatio
     EXPECT_EQ(plasma_module().elec_density(3), 0.0F);
 }
 
-TEST_F(ZonePopulations, kinetics_lte_StoredPopulationsComeBackBitForBit)
+TEST_F(ZonePopulations, StoredPopulationsComeBackBitForBit)
 {
     hydrogen_zones({1e16, 1e18});
     intersect_all_zones();
-    population_stores_type& s = population_stores();
+    module_population_stores& s = population_stores_module();
     const double stored[2][3] = {{0.1234567890123, 0.2, 0.6765432109877}, {1.0 / 3.0, 1e-99, 2.0 / 3.0}};
     for (std::int32_t z = 1; z <= 2; ++z) {
         for (std::int32_t l = 1; l <= 3; ++l) s.stored_local_pop(l, z) = stored[z - 1][l - 1];
         s.stored_local_e_dens(z) = 1.2345678901234e17 * z;
     }
-    local_pops_ready = true;
+    run_state().local_pops_ready = true;
     for (const bool time_dependent : {false, true}) {
         SCOPED_TRACE(time_dependent);
         if (time_dependent) time_dependent_run({0.0, 1e-9});
@@ -245,7 +246,7 @@ TEST_F(ZonePopulations, kinetics_lte_StoredPopulationsComeBackBitForBit)
     }
     EXPECT_TRUE(recorded_calls.empty());
 
-    intersected_zone_index_reverse(2) = 0;  // a zone the lines of sight miss
+    run_state().intersected_zone_index_reverse(2) = 0;  // a zone the lines of sight miss
     calc_pops_n_elec_dens(2, ne, p.data());
     EXPECT_EQ(engine_error_state.error_code, 9999);
     EXPECT_EQ(engine_error_state.trimmed_message(),
@@ -253,17 +254,17 @@ TEST_F(ZonePopulations, kinetics_lte_StoredPopulationsComeBackBitForBit)
               "-calc_pops_n_elec_dens-]");
 }
 
-TEST_F(ZonePopulations, kinetics_lte_NonLocalPopulationsComeFromTheDcaStore)
+TEST_F(ZonePopulations, NonLocalPopulationsComeFromTheDcaStore)
 {
     hydrogen_zones({1e18, 1e18});
     run_switches().nonlocal_dca_population_model = 1;
-    num_dca_zones = 1;
-    nonlocal_zone_maps_type& maps = nonlocal_zone_maps();
+    run_state().num_dca_zones = 1;
+    module_population_stores& maps = population_stores_module();
     allocate_i4_1d(maps.dca_zone_index, "dca_zone_index", "test", 2, 0);
     maps.dca_zone_index(2) = 1;
     allocate_dcazone_pop_arrays();
     const double stored[3] = {0.25, 0.15, 0.6};
-    for (std::int32_t l = 1; l <= 3; ++l) population_stores().dca_zone_populs(l, 1) = stored[l - 1];
+    for (std::int32_t l = 1; l <= 3; ++l) population_stores_module().dca_zone_populs(l, 1) = stored[l - 1];
     calc_pops_n_elec_dens(2, ne, p.data());
     ASSERT_FALSE(engine_error_state.error_flag);
     for (std::int32_t l = 1; l <= 3; ++l) EXPECT_EQ(p[l - 1], stored[l - 1]);
@@ -274,7 +275,7 @@ TEST_F(ZonePopulations, kinetics_lte_NonLocalPopulationsComeFromTheDcaStore)
     EXPECT_EQ(engine_error_state.error_code, 9999);
 }
 
-TEST_F(ZonePopulations, kinetics_lte_TimeIntervalsChainTheSolverFromLte)
+TEST_F(ZonePopulations, TimeIntervalsChainTheSolverFromLte)
 {
     hydrogen_zones({1e17});
     time_dependent_run({0.0, 1e-10, 1e-9, 1e-8});
@@ -300,8 +301,8 @@ TEST_F(ZonePopulations, kinetics_lte_TimeIntervalsChainTheSolverFromLte)
     // A later step starts from the previous step's stored populations.
     recorded_calls.clear();
     intersect_all_zones();
-    for (std::int32_t l = 1; l <= 3; ++l) population_stores().stored_local_pop(l, 1) = 0.1 * l;
-    local_pops_computed = true;
+    for (std::int32_t l = 1; l <= 3; ++l) population_stores_module().stored_local_pop(l, 1) = 0.1 * l;
+    run_state().local_pops_computed = true;
     calc_pops_n_elec_dens(1, ne, p.data());
     ASSERT_EQ(recorded_calls.size(), 3U);
     EXPECT_EQ(recorded_calls[0].initial, (std::vector<double>{0.1, 0.2, 0.30000000000000004}));
@@ -309,7 +310,7 @@ TEST_F(ZonePopulations, kinetics_lte_TimeIntervalsChainTheSolverFromLte)
 
 // A zone started from LTE must use its own continuum lowering, not the
 // state left by the zone solved before it.
-TEST_F(ZonePopulations, kinetics_lte_TimeDependentStartUsesTheZonesOwnLowering)
+TEST_F(ZonePopulations, TimeDependentStartUsesTheZonesOwnLowering)
 {
     kf::atomic_model h = kf::hydrogen_three_levels();
     h.levels[0].enbind = 0.5;
@@ -330,7 +331,7 @@ TEST_F(ZonePopulations, kinetics_lte_TimeDependentStartUsesTheZonesOwnLowering)
     for (std::size_t l = 0; l < 3; ++l) EXPECT_DOUBLE_EQ(recorded_calls[1].initial[l], lte[l]) << l;
 }
 
-TEST_F(ZonePopulations, kinetics_lte_SteadyStateGoesToItsSolver)
+TEST_F(ZonePopulations, SteadyStateGoesToItsSolver)
 {
     EXPECT_EQ(default_population_solvers().steady_state, &solve_stat_eq_eqns);
     EXPECT_EQ(default_population_solvers().time_dependent, &solve_tdep_rate_eqns);
@@ -346,18 +347,18 @@ TEST_F(ZonePopulations, kinetics_lte_SteadyStateGoesToItsSolver)
     EXPECT_EQ(p, (std::vector<double>{0.25, 0.25, 0.25}));
 }
 
-TEST_F(ZonePopulations, kinetics_lte_StoresAreSizedForTheRun)
+TEST_F(ZonePopulations, StoresAreSizedForTheRun)
 {
     hydrogen_zones({1e17, 1e17, 1e17});
-    num_intersected_zones = 2;
-    num_dca_zones = 3;
+    run_state().num_intersected_zones = 2;
+    run_state().num_dca_zones = 3;
     run_switches().nonlocal_dca_population_model = 1;
     run_switches().keep_local_populs = true;
-    population_stores().dca_zone_populs.nullify();
-    population_stores().stored_local_pop.nullify();
+    population_stores_module().dca_zone_populs.nullify();
+    population_stores_module().stored_local_pop.nullify();
     allocate_popul_storage_arrays();
     ASSERT_FALSE(engine_error_state.error_flag);
-    const population_stores_type& s = population_stores();
+    const module_population_stores& s = population_stores_module();
     EXPECT_EQ(s.dca_zone_populs.extent(1), 3);
     EXPECT_EQ(s.dca_zone_populs.extent(2), 3);
     EXPECT_TRUE(s.dca_zone_populs.is_associated_with(s.dca_zone_populs_group_pop));

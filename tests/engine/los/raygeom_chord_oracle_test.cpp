@@ -25,7 +25,7 @@ double ChordLength(const VEWall& wall, const Line& line, int expectedCount)
     return std::abs(t1 - t2) * line.GetDirectionLength();
 }
 
-TEST(los_raygeom_oracle, SphereChordsMatchTheirImpactParameter)
+TEST(LosRaygeomOracle, SphereChordsMatchTheirImpactParameter)
 {
     for (double R : kRadii) {
         FakeDataset grid;
@@ -44,7 +44,7 @@ TEST(los_raygeom_oracle, SphereChordsMatchTheirImpactParameter)
     }
 }
 
-TEST(los_raygeom_oracle, CylinderChordsMatchTheirImpactParameter)
+TEST(LosRaygeomOracle, CylinderChordsMatchTheirImpactParameter)
 {
     for (double R : kRadii) {
         FakeDataset grid;

@@ -24,7 +24,7 @@ VEWall_Conical& ConicalWall(FakeDataset& grid, RZ first, RZ second)
 // A horizontal line along x at height z, from x = -5 to x = 5.
 LineSpec AlongXAt(double y, double z) { return {Line::kUnboundedLine, {-5, y, z}, {5, y, z}}; }
 
-TEST(los_raygeom_conical, CylinderConeAndAnnulusCrossings)
+TEST(LosRaygeomConical, CylinderConeAndAnnulusCrossings)
 {
     struct Case {
         const char* what;
@@ -71,7 +71,7 @@ TEST(los_raygeom_conical, CylinderConeAndAnnulusCrossings)
     }
 }
 
-TEST(los_raygeom_conical, ConeAcceptsCrossingsJustBeyondItsEnds)
+TEST(LosRaygeomConical, ConeAcceptsCrossingsJustBeyondItsEnds)
 {
     // Cone r = z + 1 over z in [0, 1]: the window is [-1e-6, 1.00002].
     struct Case {
@@ -89,7 +89,7 @@ TEST(los_raygeom_conical, ConeAcceptsCrossingsJustBeyondItsEnds)
     }
 }
 
-TEST(los_raygeom_conical, SurfaceParametersOfEachShape)
+TEST(LosRaygeomConical, SurfaceParametersOfEachShape)
 {
     struct Case {
         const char* what;
@@ -124,7 +124,7 @@ TEST(los_raygeom_conical, SurfaceParametersOfEachShape)
     }
 }
 
-TEST(los_raygeom_conical, CoAlignedWallsShareTheirSurface)
+TEST(LosRaygeomConical, CoAlignedWallsShareTheirSurface)
 {
     struct Case {
         const char* what;
@@ -150,7 +150,7 @@ TEST(los_raygeom_conical, CoAlignedWallsShareTheirSurface)
     }
 }
 
-TEST(los_raygeom_conical, NodesInsideTheOtherWallsExtent)
+TEST(LosRaygeomConical, NodesInsideTheOtherWallsExtent)
 {
     // A cylinder face z in [0, 2] and smaller faces that share its bottom
     // node.
@@ -178,7 +178,7 @@ TEST(los_raygeom_conical, NodesInsideTheOtherWallsExtent)
     EXPECT_TRUE(innerRing.HasNodesInteriorToWallBoundsOf(ring));
 }
 
-TEST(los_raygeom_conical, DistanceToTheGeneratingSegment)
+TEST(LosRaygeomConical, DistanceToTheGeneratingSegment)
 {
     FakeDataset grid;
     const VEWall_Conical& cone = ConicalWall(grid, {1, 0}, {2, 1});
@@ -200,7 +200,7 @@ TEST(los_raygeom_conical, DistanceToTheGeneratingSegment)
               "Exception thrown in VEWall_Conical::GetDistanceToClosestPointOnWall:  Segment length = 0.");
 }
 
-TEST(los_raygeom_conical, NormalLineLiesInTheGeneratingPlaneDirection)
+TEST(LosRaygeomConical, NormalLineLiesInTheGeneratingPlaneDirection)
 {
     FakeDataset grid;
     const VEWall_Conical& cone = ConicalWall(grid, {1, 0}, {2, 1});
@@ -215,7 +215,7 @@ TEST(los_raygeom_conical, NormalLineLiesInTheGeneratingPlaneDirection)
     EXPECT_TRUE(std::abs(t1) < 1e-12 || std::abs(t2) < 1e-12);
 }
 
-TEST(los_raygeom_conical, WallsOnTheAxisAreAlongIt)
+TEST(LosRaygeomConical, WallsOnTheAxisAreAlongIt)
 {
     FakeDataset grid;
     EXPECT_TRUE(ConicalWall(grid, {1e-14, 0}, {0, 1}).IsAlongAxis());

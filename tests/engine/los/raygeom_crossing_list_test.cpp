@@ -51,7 +51,7 @@ void Finish(Line& line, int startElement)
     line.RemoveDuplicateVEIntersectionPoints(startElement);
 }
 
-TEST(los_raygeom_crossing_list, DeltaTFollowsInsertionOrderNotTOrder)
+TEST(LosRaygeomCrossingList, DeltaTFollowsInsertionOrderNotTOrder)
 {
     Line line;
     AddAll(line, {{0.5, 3}, {0.2, 1}, {0.9, -1}, {0.4, 2}});
@@ -64,7 +64,7 @@ TEST(los_raygeom_crossing_list, DeltaTFollowsInsertionOrderNotTOrder)
     EXPECT_EQ(deltas[3], 0) << "the last point added";
 }
 
-TEST(los_raygeom_crossing_list, SortIsByTAndKeepsEqualTInInsertionOrder)
+TEST(LosRaygeomCrossingList, SortIsByTAndKeepsEqualTInInsertionOrder)
 {
     Line line;
     AddAll(line, {{0.7, 1}, {0.3, 2}, {0.7, 3}, {0.3, 4}, {0.1, 5}, {0.7, 6}});
@@ -77,7 +77,7 @@ TEST(los_raygeom_crossing_list, SortIsByTAndKeepsEqualTInInsertionOrder)
     EXPECT_FALSE(line.IntersectionListIsSorted()) << "adding a point unsorts the list";
 }
 
-TEST(los_raygeom_crossing_list, MergedDuplicateKeepsTheElementOfTheLongerStretch)
+TEST(LosRaygeomCrossingList, MergedDuplicateKeepsTheElementOfTheLongerStretch)
 {
     struct Case {
         const char* what;
@@ -113,7 +113,7 @@ TEST(los_raygeom_crossing_list, MergedDuplicateKeepsTheElementOfTheLongerStretch
     }
 }
 
-TEST(los_raygeom_crossing_list, StartInsideAnElementIsNeverMerged)
+TEST(LosRaygeomCrossingList, StartInsideAnElementIsNeverMerged)
 {
     const std::vector<Crossing> added = {{0, 5}, {3e-7, 6}, {0.5, 6}};
     Line fromInside;
@@ -127,7 +127,7 @@ TEST(los_raygeom_crossing_list, StartInsideAnElementIsNeverMerged)
     EXPECT_EQ(Listed(fromOutside), (std::vector<Crossing>{{0, 6}, {0.5, -1}}));
 }
 
-TEST(los_raygeom_crossing_list, MergingAnUnsortedListIsRefused)
+TEST(LosRaygeomCrossingList, MergingAnUnsortedListIsRefused)
 {
     const std::string text =
         "Exception thrown in Line::RemoveDuplicateVEIntersectionPoints:  m_veIntListSorted = false";
@@ -143,7 +143,7 @@ TEST(los_raygeom_crossing_list, MergingAnUnsortedListIsRefused)
         << "appending another line's points unsorts the list";
 }
 
-TEST(los_raygeom_crossing_list, AppendedPointsCarryTheirCopyIndex)
+TEST(LosRaygeomCrossingList, AppendedPointsCarryTheirCopyIndex)
 {
     Line line;
     line.AddIntersectionPoint(nullptr, nullptr, 0.3, 2, false);
@@ -161,7 +161,7 @@ TEST(los_raygeom_crossing_list, AppendedPointsCarryTheirCopyIndex)
     EXPECT_EQ(copy.GetNumIntersectionPts(), 2) << "the other line keeps its points";
 }
 
-TEST(los_raygeom_crossing_list, FullListRefusesTheNextCrossing)
+TEST(LosRaygeomCrossingList, FullListRefusesTheNextCrossing)
 {
     Line line;
     for (int i = 0; i < Line::kMaxNumIntersectionPts; ++i)

@@ -22,7 +22,7 @@ std::string MaskParent(std::string line, const std::string& label)
     return line;
 }
 
-TEST(los_raygeom_dump, WallRecordLineByLine)
+TEST(LosRaygeomDump, WallRecordLineByLine)
 {
     FakeDataset grid;
     grid.overlappingWalls = true;
@@ -61,7 +61,7 @@ TEST(los_raygeom_dump, WallRecordLineByLine)
     EXPECT_EQ(again.str(), out.str()) << "a stable rendering";
 }
 
-TEST(los_raygeom_dump, WallRecordListsOverlappingWalls)
+TEST(LosRaygeomDump, WallRecordListsOverlappingWalls)
 {
     FakeDataset grid;
     grid.overlappingWalls = true;
@@ -83,7 +83,7 @@ TEST(los_raygeom_dump, WallRecordListsOverlappingWalls)
               "   Number  of Overlapping Walls:    2   Indices of Overlapping Walls:       1   2");
 }
 
-TEST(los_raygeom_dump, LineBlockLineByLine)
+TEST(LosRaygeomDump, LineBlockLineByLine)
 {
     FakeDataset grid;
     std::vector<VEWall*> walls;

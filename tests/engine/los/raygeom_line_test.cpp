@@ -17,7 +17,7 @@ void ExpectNear(const VEVector& actual, const VEVector& expected, double toleran
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-TEST(los_raygeom_vector, CrossProductIsRightHandedAndRotationIsCounterClockwise)
+TEST(LosRaygeomVector, CrossProductIsRightHandedAndRotationIsCounterClockwise)
 {
     const VEVector a(1, 2, 3);
     const VEVector b(4, 5, 6);
@@ -29,7 +29,7 @@ TEST(los_raygeom_vector, CrossProductIsRightHandedAndRotationIsCounterClockwise)
     ExpectNear(VEVector(2, 1, 0).RotatedAboutZ(std::acos(-1.0)), VEVector(-2, -1, 0), 1e-15);
 }
 
-TEST(los_raygeom_line, PreparesTheProductsTheWallsRead)
+TEST(LosRaygeomLine, PreparesTheProductsTheWallsRead)
 {
     const Line line(Line::kRay, VEVector(1, -2, 3), VEVector(4, 2, 3));
     const double expected[3][6] = {
@@ -56,7 +56,7 @@ TEST(los_raygeom_line, PreparesTheProductsTheWallsRead)
     ExpectNear(line.GetPointAtParameter(-0.5), VEVector(-0.5, -4, 3), 0);
 }
 
-TEST(los_raygeom_line, DefaultLineRunsFromOriginToUnitCorner)
+TEST(LosRaygeomLine, DefaultLineRunsFromOriginToUnitCorner)
 {
     const Line line;
     ExpectNear(line.GetStartPoint(), VEVector(0, 0, 0), 0);
@@ -65,7 +65,7 @@ TEST(los_raygeom_line, DefaultLineRunsFromOriginToUnitCorner)
     EXPECT_EQ(line.GetDirectionLengthSquared(), 3) << "prepared";
 }
 
-TEST(los_raygeom_line, ZeroLengthLineIsRefused)
+TEST(LosRaygeomLine, ZeroLengthLineIsRefused)
 {
     const std::string text =
         "Exception thrown in Line::PrepareForIntersectionTests:  Length vector defining LOS = zero.";
@@ -74,7 +74,7 @@ TEST(los_raygeom_line, ZeroLengthLineIsRefused)
     EXPECT_EQ(ThrownText([&] { line.RecenterOnClosestApproach(0); }), text);
 }
 
-TEST(los_raygeom_line, RecentresOnThePointClosestToTheOrigin)
+TEST(LosRaygeomLine, RecentresOnThePointClosestToTheOrigin)
 {
     Line line(Line::kUnboundedLine, VEVector(-1000, 1, 0), VEVector(1000, 1, 0));
     line.RecenterOnClosestApproach(200);
@@ -97,7 +97,7 @@ TEST(los_raygeom_line, RecentresOnThePointClosestToTheOrigin)
     EXPECT_NEAR((middle - start).Cross(unit).Length(), 0, 1e-12) << "still on the original line";
 }
 
-TEST(los_raygeom_line, RotatedCopiesOfSectors)
+TEST(LosRaygeomLine, RotatedCopiesOfSectors)
 {
     struct Case {
         int copyIndex, numCopies, geometryCode;
@@ -131,7 +131,7 @@ TEST(los_raygeom_line, RotatedCopiesOfSectors)
     }
 }
 
-TEST(los_raygeom_line, RotationUsesTenDecimalPi)
+TEST(LosRaygeomLine, RotationUsesTenDecimalPi)
 {
     // A quarter turn of a point far out shows which pi was used: the
     // rounding of 3.1415926536 moves it by about 1e6 * 2e-11.

@@ -32,7 +32,7 @@ VEWall_Quad& QuadWall(FakeDataset& grid, const Corners& corners)
 
 LineSpec ThroughZ0At(double x, double y) { return {Line::kUnboundedLine, {x, y, -1}, {x, y, 1}}; }
 
-TEST(los_raygeom_quad, CrossingsInsideTheQuadrilateral)
+TEST(LosRaygeomQuad, CrossingsInsideTheQuadrilateral)
 {
     struct Case {
         const char* what;
@@ -68,7 +68,7 @@ TEST(los_raygeom_quad, CrossingsInsideTheQuadrilateral)
     }
 }
 
-TEST(los_raygeom_quad, PlaneOfTheFace)
+TEST(LosRaygeomQuad, PlaneOfTheFace)
 {
     struct Case {
         const char* what;
@@ -100,7 +100,7 @@ TEST(los_raygeom_quad, PlaneOfTheFace)
     }
 }
 
-TEST(los_raygeom_quad, DistinctNodesSkipRepeatedPositions)
+TEST(LosRaygeomQuad, DistinctNodesSkipRepeatedPositions)
 {
     FakeDataset grid;
     const VEWall_Quad& wall = QuadWall(grid, kTriangle);
@@ -112,7 +112,7 @@ TEST(los_raygeom_quad, DistinctNodesSkipRepeatedPositions)
     EXPECT_EQ(nodes, (std::array<int, 4>{4, -1, -1, -1}));
 }
 
-TEST(los_raygeom_quad, LineInThePlaneIsTangent)
+TEST(LosRaygeomQuad, LineInThePlaneIsTangent)
 {
     FakeDataset grid;
     const VEWall_Quad& square = QuadWall(grid, kUnitSquare);
@@ -137,7 +137,7 @@ TEST(los_raygeom_quad, LineInThePlaneIsTangent)
     }
 }
 
-TEST(los_raygeom_quad, CoAlignedFacesLieInOnePlane)
+TEST(LosRaygeomQuad, CoAlignedFacesLieInOnePlane)
 {
     struct Case {
         const char* what;
@@ -163,7 +163,7 @@ TEST(los_raygeom_quad, CoAlignedFacesLieInOnePlane)
     }
 }
 
-TEST(los_raygeom_quad, CornersInsideTheOtherFace)
+TEST(LosRaygeomQuad, CornersInsideTheOtherFace)
 {
     FakeDataset grid;
     const VEWall_Quad& big = QuadWall(grid, {{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}});
@@ -178,7 +178,7 @@ TEST(los_raygeom_quad, CornersInsideTheOtherFace)
     EXPECT_FALSE(sharing.HasNodesInteriorToWallBoundsOf(big));
 }
 
-TEST(los_raygeom_quad, DistancesAndNormalLine)
+TEST(LosRaygeomQuad, DistancesAndNormalLine)
 {
     FakeDataset grid;
     const VEWall_Quad& square = QuadWall(grid, kUnitSquare);
@@ -190,7 +190,7 @@ TEST(los_raygeom_quad, DistancesAndNormalLine)
     EXPECT_EQ(square.GetSide02Vector().y, 1);
 }
 
-TEST(los_raygeom_quad, ProjectionsAreRefusedForTJunctions)
+TEST(LosRaygeomQuad, ProjectionsAreRefusedForTJunctions)
 {
     FakeDataset grid;
     const VEWall_Quad& square = QuadWall(grid, kUnitSquare);
@@ -204,7 +204,7 @@ TEST(los_raygeom_quad, ProjectionsAreRefusedForTJunctions)
               "Exception thrown in VEWall::LineIsTangentToWall:  Improper call to parent class.");
 }
 
-TEST(los_raygeom_quad, EdgesCrossedByALineInThePlane)
+TEST(LosRaygeomQuad, EdgesCrossedByALineInThePlane)
 {
     FakeDataset grid;
     const VEWall_Quad& square = QuadWall(grid, kUnitSquare);
@@ -238,7 +238,7 @@ TEST(los_raygeom_quad, EdgesCrossedByALineInThePlane)
     EXPECT_EQ(t, 0.5) << "a distance: the edge behind the start still gives t >= 0";
 }
 
-TEST(los_raygeom_quad, FaceOutsideAnyGridAnswersCrossings)
+TEST(LosRaygeomQuad, FaceOutsideAnyGridAnswersCrossings)
 {
     VEWall_Quad face;
     face.SetupWall(2, {{{0, 0, 5}, {4, 0, 5}, {4, 4, 5}, {0, 4, 5}}});
@@ -249,7 +249,7 @@ TEST(los_raygeom_quad, FaceOutsideAnyGridAnswersCrossings)
               "Exception thrown in VEWall::ParentDataset:  m_vedsParent = NULL");
 }
 
-TEST(los_raygeom_quad, TriangleBoundsWidenForSmallAndReversedTriangles)
+TEST(LosRaygeomQuad, TriangleBoundsWidenForSmallAndReversedTriangles)
 {
     struct Case {
         const char* what;

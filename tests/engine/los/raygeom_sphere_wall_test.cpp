@@ -18,7 +18,7 @@ VEWall_Sphere& SphereOfRadius(FakeDataset& grid, double radius)
     return grid.AddWall<VEWall_Sphere>({grid.AddNode(radius, 0, 0)});
 }
 
-TEST(los_raygeom_sphere, CrossingsComeInTheSolversOrderWhateverTheLineType)
+TEST(LosRaygeomSphere, CrossingsComeInTheSolversOrderWhateverTheLineType)
 {
     struct Case {
         const char* what;
@@ -49,7 +49,7 @@ TEST(los_raygeom_sphere, CrossingsComeInTheSolversOrderWhateverTheLineType)
     }
 }
 
-TEST(los_raygeom_sphere, RootsCloserThanTheGridResolutionAreATouch)
+TEST(LosRaygeomSphere, RootsCloserThanTheGridResolutionAreATouch)
 {
     // A line grazing the sphere: its chord of 4e-5 spans 4e-6 in t.
     const LineSpec grazing = {Line::kUnboundedLine, {-5, 2 - 1e-10, 0}, {5, 2 - 1e-10, 0}};
@@ -66,7 +66,7 @@ TEST(los_raygeom_sphere, RootsCloserThanTheGridResolutionAreATouch)
     EXPECT_EQ(t2, -1e30);
 }
 
-TEST(los_raygeom_sphere, SetUpWallIsReadyAndKnowsTheCentre)
+TEST(LosRaygeomSphere, SetUpWallIsReadyAndKnowsTheCentre)
 {
     FakeDataset grid;
     const VEWall_Sphere& centre = SphereOfRadius(grid, 1e-10);
@@ -79,7 +79,7 @@ TEST(los_raygeom_sphere, SetUpWallIsReadyAndKnowsTheCentre)
     EXPECT_EQ(shell.GetRadius(), 2e-10);
 }
 
-TEST(los_raygeom_sphere, HasNoTJunctions)
+TEST(LosRaygeomSphere, HasNoTJunctions)
 {
     FakeDataset grid;
     const VEWall_Sphere& inner = SphereOfRadius(grid, 1);
@@ -99,7 +99,7 @@ TEST(los_raygeom_sphere, HasNoTJunctions)
               "Exception thrown in VEWall::GetProjectionAxisIndex");
 }
 
-TEST(los_raygeom_sphere, TangencyIsTheAttachedElementsGrazingTest)
+TEST(LosRaygeomSphere, TangencyIsTheAttachedElementsGrazingTest)
 {
     FakeDataset grid;
     VEWall_Sphere& sphere = SphereOfRadius(grid, 2);

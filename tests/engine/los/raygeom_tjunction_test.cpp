@@ -52,7 +52,7 @@ public:
     std::vector<std::unique_ptr<FakeElement>> outside;
 };
 
-TEST(los_raygeom_tjunction, CoveredFaceAndItsCoveringFacesListEachOther)
+TEST(LosRaygeomTjunction, CoveredFaceAndItsCoveringFacesListEachOther)
 {
     CylinderTJunction junction({{0, 1}, {1, 2}});
     // Walls that must not count: a two-sided wall on the same surface, and
@@ -77,7 +77,7 @@ TEST(los_raygeom_tjunction, CoveredFaceAndItsCoveringFacesListEachOther)
     }
 }
 
-TEST(los_raygeom_tjunction, OpenSegmentsLeftByTheCoveringFaces)
+TEST(LosRaygeomTjunction, OpenSegmentsLeftByTheCoveringFaces)
 {
     struct Case {
         const char* what;
@@ -103,7 +103,7 @@ TEST(los_raygeom_tjunction, OpenSegmentsLeftByTheCoveringFaces)
     EXPECT_EQ(bare.big->CalcNumOpenSegmentsDueToOverlappingWalls(), 0) << "no overlapping walls";
 }
 
-TEST(los_raygeom_tjunction, TwoSidedWallLeadsToTheOtherElement)
+TEST(LosRaygeomTjunction, TwoSidedWallLeadsToTheOtherElement)
 {
     FakeDataset grid;
     VEWall& wall = grid.AddWall<VEWall_Sphere>({grid.AddNode(1, 0, 0)});
@@ -122,7 +122,7 @@ TEST(los_raygeom_tjunction, TwoSidedWallLeadsToTheOtherElement)
     }
 }
 
-TEST(los_raygeom_tjunction, OneSidedWallEndsTheBlockOrRefuses)
+TEST(LosRaygeomTjunction, OneSidedWallEndsTheBlockOrRefuses)
 {
     FakeDataset grid;
     const int node = grid.AddNode(1, 0, 0);
@@ -146,7 +146,7 @@ TEST(los_raygeom_tjunction, OneSidedWallEndsTheBlockOrRefuses)
               "Stopped in VEWall::GetVolElemBeingEntered:  numAttachedVolElems should be 1 or 2");
 }
 
-TEST(los_raygeom_tjunction, CrossingATJunctionEntersTheFaceBehindIt)
+TEST(LosRaygeomTjunction, CrossingATJunctionEntersTheFaceBehindIt)
 {
     CylinderTJunction junction({{0, 1}, {1, 2}});
     for (VEWall* wall : {static_cast<VEWall*>(junction.big), static_cast<VEWall*>(junction.small[0]),
@@ -212,7 +212,7 @@ public:
     FakeElement aboveOuter{2, 0};
 };
 
-TEST(los_raygeom_tjunction, AnnulusFallsBackOnTheNearestCoveringFace)
+TEST(LosRaygeomTjunction, AnnulusFallsBackOnTheNearestCoveringFace)
 {
     // The normal line of an annulus lies in its plane and meets no
     // covering face; the nearest one decides.
@@ -241,7 +241,7 @@ public:
     }
 };
 
-TEST(los_raygeom_tjunction, NoCoveringFaceFoundIsRefused)
+TEST(LosRaygeomTjunction, NoCoveringFaceFoundIsRefused)
 {
     FakeDataset grid;
     grid.overlappingWalls = true;
@@ -258,7 +258,7 @@ TEST(los_raygeom_tjunction, NoCoveringFaceFoundIsRefused)
               "Stopped in VEWall::GetVolElemBeingEntered:  pOverlappingWallIntersected == NULL.");
 }
 
-TEST(los_raygeom_tjunction, ClosestCoveringFaceNeedsCoveringFaces)
+TEST(LosRaygeomTjunction, ClosestCoveringFaceNeedsCoveringFaces)
 {
     FakeDataset grid;
     const VEWall_Conical& lone = grid.AddWall<VEWall_Conical>({grid.AddNode(1, 0, 0), grid.AddNode(1, 2, 0)});
@@ -280,7 +280,7 @@ TEST(los_raygeom_tjunction, ClosestCoveringFaceNeedsCoveringFaces)
               "Exception thrown in VEWall_Conical::GetClosestOverlappingWallToPoint:  Segment length = 0.");
 }
 
-TEST(los_raygeom_tjunction, OverlapSearchRefusesDamagedInput)
+TEST(LosRaygeomTjunction, OverlapSearchRefusesDamagedInput)
 {
     FakeDataset grid;
     grid.overlappingWalls = true;
@@ -308,7 +308,7 @@ TEST(los_raygeom_tjunction, OverlapSearchRefusesDamagedInput)
     EXPECT_FALSE(a.WallIsCoAlignedAndOpposite(b, kInwardR * 0.99)) << "same direction";
 }
 
-TEST(los_raygeom_tjunction, CrossingOfAListedCoveringFaceIsNotRecordedTwice)
+TEST(LosRaygeomTjunction, CrossingOfAListedCoveringFaceIsNotRecordedTwice)
 {
     CylinderTJunction junction({{0, 1}, {1, 2}});
     junction.big->IdentifyOverlappingWalls();

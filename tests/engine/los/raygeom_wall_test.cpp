@@ -21,7 +21,7 @@ public:
     BareWall() : VEWall(1) {}
 };
 
-TEST(los_raygeom_wall, BaseGeometricOperationsRefuse)
+TEST(LosRaygeomWall, BaseGeometricOperationsRefuse)
 {
     BareWall wall;
     const Line line;
@@ -56,7 +56,7 @@ TEST(los_raygeom_wall, BaseGeometricOperationsRefuse)
         EXPECT_EQ(ThrownText(c.call), c.text);
 }
 
-TEST(los_raygeom_wall, NewWallIsEmpty)
+TEST(LosRaygeomWall, NewWallIsEmpty)
 {
     const BareWall wall;
     EXPECT_EQ(wall.GetWallIndex(), -1);
@@ -69,7 +69,7 @@ TEST(los_raygeom_wall, NewWallIsEmpty)
     EXPECT_EQ(wall.GetParentDataset(), nullptr);
 }
 
-TEST(los_raygeom_wall, NodeIndicesAreCheckedBothWays)
+TEST(LosRaygeomWall, NodeIndicesAreCheckedBothWays)
 {
     FakeDataset grid;
     const int a = grid.AddNode(1, 0, 0);
@@ -104,7 +104,7 @@ TEST(los_raygeom_wall, NodeIndicesAreCheckedBothWays)
         EXPECT_EQ(ThrownText(c.setup), c.text) << c.what;
 }
 
-TEST(los_raygeom_wall, SameNodesInAnyOrder)
+TEST(LosRaygeomWall, SameNodesInAnyOrder)
 {
     FakeDataset grid;
     for (int i = 0; i < 5; ++i)
@@ -117,7 +117,7 @@ TEST(los_raygeom_wall, SameNodesInAnyOrder)
     EXPECT_FALSE(wall.HasNode(4));
 }
 
-TEST(los_raygeom_wall, AttachesAtMostTwoElements)
+TEST(LosRaygeomWall, AttachesAtMostTwoElements)
 {
     FakeDataset grid;
     VEWall& wall = grid.AddWall<VEWall_Sphere>({grid.AddNode(1, 0, 0)});
@@ -136,7 +136,7 @@ TEST(los_raygeom_wall, AttachesAtMostTwoElements)
     EXPECT_EQ(wall.GetOtherAttachedVolElem(&outer), &inner);
 }
 
-TEST(los_raygeom_wall, ElementOnTheSideOfABlock)
+TEST(LosRaygeomWall, ElementOnTheSideOfABlock)
 {
     FakeDataset grid;
     const int node = grid.AddNode(1, 0, 0);
@@ -165,7 +165,7 @@ TEST(los_raygeom_wall, ElementOnTheSideOfABlock)
     EXPECT_EQ(grid.AddWall<VEWall_Sphere>({node}).GetFirstVolElemAttachedToBoundingWall(0), nullptr);
 }
 
-TEST(los_raygeom_wall, BoundedBlocks)
+TEST(LosRaygeomWall, BoundedBlocks)
 {
     FakeDataset grid;
     VEWall& wall = grid.AddWall<VEWall_Sphere>({grid.AddNode(1, 0, 0)});

@@ -30,7 +30,7 @@ inline void expect_grid_invariants(double hvmin, double hvmax, bool spectral = t
 // spacing kept, every deleted point has a kept point within its spacing.
 inline void expect_deletion_invariants()
 {
-    const meshhv_lm_storage& m = mesh_storage();
+    const module_meshhv_lm& m = meshhv_lm_module();
     const std::int32_t n = m.total_peg_grid_points;
     EXPECT_EQ(m.total_peg_points_after + m.total_peg_points_deleted, n);
     std::vector<double> kept;
@@ -53,7 +53,7 @@ inline void expect_deletion_invariants()
 // All phases of one attempt on a build started with start_build.
 inline void run_attempt()
 {
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     for (void (*phase)() : {meshhv_lm_init_line_edge, meshhv_lm_sort_line_edge, meshhv_lm_init_mergers,
                             meshhv_lm_type_mergers, meshhv_lm_init_peg})
         phase();

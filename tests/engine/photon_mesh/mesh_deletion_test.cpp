@@ -30,7 +30,7 @@ std::vector<std::int32_t> delete_among(const std::vector<point>& points)
 {
     load_model({}, {});
     start_build({});
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     m.total_peg_grid_points = static_cast<std::int32_t>(points.size());
     for (std::int32_t p = 1; p <= m.total_peg_grid_points; ++p) {
         const point& q = points[static_cast<std::size_t>(p - 1)];
@@ -84,7 +84,7 @@ TEST(PhotonMeshDeletion, KeptPointsAreWrittenAscending)
                   {5.0, 0.0, continuum}});
     meshhv_lm_final_peg();
     ASSERT_FALSE(engine_error_state.error_flag);
-    const meshhv_lm_storage& m = mesh_storage();
+    const module_meshhv_lm& m = meshhv_lm_module();
     ASSERT_EQ(m.total_peg_points_after, 4);
     const std::vector<double> expected = {5.0, 5.0, 100.1, 300.0};
     for (std::int32_t k = 1; k <= 4; ++k) EXPECT_EQ(m.mesh_photen(k), expected[static_cast<std::size_t>(k - 1)]);

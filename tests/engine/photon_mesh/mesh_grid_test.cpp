@@ -1,10 +1,8 @@
 // Whole grids: an isolated line, edge ladders, extra energies, the settings
 // that are refused and the attempts with a rising threshold.
 
-#include "engine/driver/los_services.h"
-#include "engine/driver/photon_mesh_services.h"
-#include "engine/driver/stored_run_input.h"
 #include "engine/photon_mesh/photon_mesh.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_photon_grid.h"
 #include "tests/engine/photon_mesh/mesh_check.h"
@@ -36,7 +34,7 @@ void expect_energies(const std::vector<double>& expected, const std::vector<doub
 // Placed points (before deletion) whose energy lies within tolerance of hv.
 std::int32_t placed_point_at(double hv)
 {
-    const meshhv_lm_storage& m = mesh_storage();
+    const module_meshhv_lm& m = meshhv_lm_module();
     for (std::int32_t p = 1; p <= m.total_merger_grid_points; ++p)
         if (std::abs(m.mesh_photen(p) - hv) <= 1e-6 * hv) return p;
     return 0;
@@ -64,7 +62,7 @@ TEST(PhotonMeshGrid, IsolatedLinePointsCarrySpacingAndKind)
         std::int32_t tag;
     } cases[] = {{0.0, 0.0, 16},         {1.0, 0.5, 32},         {2.0, 0.1, 32},
                  {5.318296, 1.65915, 48}, {100.0, 47.34085, 48}};
-    const meshhv_lm_storage& m = mesh_storage();
+    const module_meshhv_lm& m = meshhv_lm_module();
     EXPECT_EQ(m.total_lm_grid_points, 9);
     for (const auto& c : cases) {
         for (const double sign : {-1.0, 1.0}) {
@@ -84,7 +82,7 @@ TEST(PhotonMeshGrid, ProfilePointsOutsideTheRangeAreSkipped)
     start_build({});
     run_attempt();
     ASSERT_FALSE(engine_error_state.error_flag);
-    EXPECT_EQ(mesh_storage().total_lm_grid_points, 1 + 2 + 4);
+    EXPECT_EQ(meshhv_lm_module().total_lm_grid_points, 1 + 2 + 4);
     for (const double hv : {1.5, 2.5, 3.5, 4.5, 5.5, 8.818296, 103.5}) EXPECT_NE(placed_point_at(hv), 0) << hv;
     expect_deletion_invariants();
 }
@@ -105,7 +103,7 @@ TEST(PhotonMeshGrid, MergedEdgeLaddersDownToItsLowerEdge)
     start_build({.nfrqff = 2});
     run_attempt();
     ASSERT_FALSE(engine_error_state.error_flag);
-    const meshhv_lm_storage& m = mesh_storage();
+    const module_meshhv_lm& m = meshhv_lm_module();
     for (const double hv : {127.2727, 115.7025, 105.1841, 95.62188}) {
         const std::int32_t p = placed_point_at(hv);
         // Ladder values are given to 7 digits.
@@ -154,11 +152,11 @@ TEST(PhotonMeshGrid, RefusedSettingsRaiseTheirErrorAndKeepResults)
     } cases[] = {
         {"grid not allocated", [] { photon_grid_module().photen_intgr_wt.release(); }, 9999,
          "Exception thrown in -meshhv_lm-:  photon-energy grid not allocated"},
-        {"hvmax not above hvmin", [] { detector_values().max_photon_energy = 1.0; }, 9999,
+        {"hvmax not above hvmin", [] { spectral_settings().max_photon_energy = 1.0; }, 9999,
          "Exception thrown in -meshhv_lm-:  mesh_hvmax <= mesh_hvmin"},
-        {"hvmin 0", [] { detector_values().min_photon_energy = 0.0; }, 9999,
+        {"hvmin 0", [] { spectral_settings().min_photon_energy = 0.0; }, 9999,
          "Exception thrown in -meshhv_lm-:  mesh_hvmin  <= 0"},
-        {"hvmax negative", [] { detector_values().max_photon_energy = -1.0; }, 9999,
+        {"hvmax negative", [] { spectral_settings().max_photon_energy = -1.0; }, 9999,
          "Exception thrown in -meshhv_lm-:  mesh_hvmax  <= 0"},
         {"one continuum point", [] { spectral_settings().num_pts_continuum = 1; }, 9999,
          "Exception thrown in -meshhv_lm-:  mesh_nfrqff < 2"},
@@ -216,7 +214,7 @@ TEST(PhotonMeshGrid, DenseLinesRaiseTheThresholdTenfoldUntilTheGridFits)
     load_model(lines, {});
     set_grid({.hvmax = 2.0e4, .min_line_strength = 1.0e-10});
     build();
-    const meshhv_lm_storage& m = mesh_storage();
+    const module_meshhv_lm& m = meshhv_lm_module();
     // 1e-10: 36000 points; 1e-9: 32409; 1e-8 (lines 0..3200): 28809.
     EXPECT_EQ(m.iteration_count, 3);
     const std::vector<double> e = grid_energies();
@@ -243,7 +241,7 @@ TEST(PhotonMeshGrid, GivesUpAfterFiftyAttempts)
     meshhv_lm(time);
     EXPECT_EQ(engine_error_state.error_code, 9999);
     EXPECT_EQ(engine_error_state.trimmed_message(), "Exception thrown in -meshhv_lm-:  unable to generate hv grid");
-    EXPECT_EQ(mesh_storage().iteration_count, 51);
+    EXPECT_EQ(meshhv_lm_module().iteration_count, 51);
 }
 
 TEST(PhotonMeshGrid, EdgesBeyondCapacityFailAtTheFirstAttempt)
@@ -254,7 +252,7 @@ TEST(PhotonMeshGrid, EdgesBeyondCapacityFailAtTheFirstAttempt)
     meshhv_lm(time);
     EXPECT_EQ(engine_error_state.trimmed_message(),
               "Exception thrown in -meshhv_lm-:  mesh_max_num_phot < mesh_pretrans_num_phot + total_em_grid_points");
-    EXPECT_EQ(mesh_storage().iteration_count, 1);
+    EXPECT_EQ(meshhv_lm_module().iteration_count, 1);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void form_mergers()
 
 std::vector<merger_summary> line_mergers(std::int32_t iatom = 1)
 {
-    const meshhv_lm_storage& m = mesh_storage();
+    const module_meshhv_lm& m = meshhv_lm_module();
     std::vector<merger_summary> out;
     for (std::int32_t k = 1; k <= m.num_lmergers_atom(iatom); ++k)
         out.push_back({m.iline_merger_first(iatom, k), m.iline_merger_last(iatom, k), m.line_merger_type(iatom, k)});
@@ -41,7 +41,7 @@ std::vector<merger_summary> line_mergers(std::int32_t iatom = 1)
 
 std::vector<merger_summary> edge_mergers(std::int32_t iatom = 1)
 {
-    const meshhv_lm_storage& m = mesh_storage();
+    const module_meshhv_lm& m = meshhv_lm_module();
     std::vector<merger_summary> out;
     for (std::int32_t k = 1; k <= m.num_emergers_atom(iatom); ++k)
         out.push_back({m.iedge_merger_first(iatom, k), m.iedge_merger_last(iatom, k), m.edge_merger_type(iatom, k)});
@@ -140,7 +140,7 @@ TEST(PhotonMeshMergers, EdgeNeedsAPopulatedStage)
 
 std::vector<std::pair<double, double>> placed_with_tag(std::int32_t tag)
 {
-    const meshhv_lm_storage& m = mesh_storage();
+    const module_meshhv_lm& m = meshhv_lm_module();
     std::vector<std::pair<double, double>> out;
     for (std::int32_t p = 1; p <= m.total_merger_grid_points; ++p)
         if (m.itag_points(p) == tag) out.emplace_back(m.mesh_photen(p), m.dhv_needed(p));

@@ -35,7 +35,7 @@ TEST(PhotonMeshPointKinds, RefusedTypeKeepsThePointUntaggedAndNamesTheRequest)
         SCOPED_TRACE(c.name);
         load_model({}, {});
         start_build({});
-        meshhv_lm_storage& m = mesh_storage();
+        module_meshhv_lm& m = meshhv_lm_module();
         const std::int32_t untagged = -7;
         m.itag_points(1) = m.itag_points(2) = untagged;
         const std::int32_t lines = m.total_lm_grid_points, edges = m.total_em_grid_points,

@@ -1,14 +1,12 @@
 // Backlighter and response-function photon energies, and the range of
 // opacity groups a grid touches.
 
-#include "engine/driver/los_services.h"
-#include "engine/driver/photon_mesh_services.h"
-#include "engine/driver/store_service_standins.h"
-#include "engine/driver/stored_run_input.h"
-#include "engine/photon_mesh/mesh_services.h"
+#include "engine/photon_mesh/mesh_point_sources.h"
 #include "engine/photon_mesh/photon_mesh.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_opacity_tables.h"
 #include "tests/engine/photon_mesh/mesh_check.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +45,8 @@ void set_line_backlighter(std::int32_t type, const std::vector<double>& times, c
         b.line_bl_min_phot_energy(k) = lo[static_cast<std::size_t>(k - 1)];
         b.line_bl_max_phot_energy(k) = hi[static_cast<std::size_t>(k - 1)];
     }
-    detector_values().min_photon_energy = 100.0;
-    detector_values().max_photon_energy = 1000.0;
+    spectral_settings().min_photon_energy = 100.0;
+    spectral_settings().max_photon_energy = 1000.0;
 }
 
 std::vector<double> backlighter_points(double time, std::int32_t& count)
@@ -243,7 +241,7 @@ TEST(PhotonMeshGroups, GroupRangeReachesOneGroupBeyondTheGrid)
         {"no groups", 150.0, 1500.0, 0, 0, 0},
     };
     const double bounds[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6};
-    opacity_table_values_type& o = opacity_table_values();
+    module_opacity_tables& o = opacity_tables_module();
     allocate_r8_1d(o.hnu_table_grid, "hnu_table_grid", "test", 10001, 0.0);
     for (std::int32_t k = 1; k <= 7; ++k) o.hnu_table_grid(k) = bounds[k - 1];
     for (const auto& c : cases) {

@@ -1,19 +1,17 @@
 #include "tests/engine/photon_mesh/mesh_test_model.h"
 
-#include "engine/driver/los_services.h"
-#include "engine/driver/photon_mesh_services.h"
-#include "engine/driver/store_service_standins.h"
-#include "engine/driver/stored_run_input.h"
 #include "engine/kinetics/gas_minimum_conditions.h"
-#include "engine/kinetics/uniform_grid.h"
 #include "engine/photon_mesh/mesh_phases.h"
 #include "engine/photon_mesh/mesh_storage.h"
 #include "engine/photon_mesh/photon_mesh.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
+#include "engine/state/module_opacity_tables.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_radbc.h"
+#include "engine/state/uniform_grid.h"
 #include "tests/support/kinetics_fixture.h"
 
 namespace mesh_test {
@@ -59,8 +57,8 @@ void set_grid(const grid_settings& s)
     module_photon_grid& g = photon_grid_module();
     mesh_for_spectrum = s.spectral;
     if (s.spectral) {
-        detector_values().min_photon_energy = s.hvmin;
-        detector_values().max_photon_energy = s.hvmax;
+        spectral_settings().min_photon_energy = s.hvmin;
+        spectral_settings().max_photon_energy = s.hvmax;
         spectral_settings_type& sp = spectral_settings();
         sp.num_pts_continuum = s.nfrqff;
         sp.num_pts_per_line = s.nfline;
@@ -89,7 +87,7 @@ void start_build(const grid_settings& s)
 {
     set_grid(s);
     alloc_meshhv_lm();
-    meshhv_lm_storage& m = mesh_storage();
+    module_meshhv_lm& m = meshhv_lm_module();
     module_photon_grid& g = photon_grid_module();
     m.spectral = s.spectral;
     m.mesh_hvmin = s.spectral ? s.hvmin : 0.10000000149011612;

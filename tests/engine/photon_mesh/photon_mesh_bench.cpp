@@ -1,8 +1,8 @@
 // Cost of the spectral grid against the number of lines: random energies
 // and strengths spread over ten decades, one species.
 
-#include "engine/driver/photon_mesh_services.h"
 #include "engine/photon_mesh/mesh_storage.h"
+#include "engine/photon_mesh/photon_mesh.h"
 #include "engine/state/engine_error.h"
 #include "tests/engine/photon_mesh/mesh_test_model.h"
 
@@ -30,7 +30,7 @@ void BM_SpectralGrid(benchmark::State& state)
         meshhv_lm(time);
         if (engine_error_state.error_flag) state.SkipWithError("grid not built");
     }
-    state.counters["attempts"] = mesh_storage().iteration_count;
+    state.counters["attempts"] = meshhv_lm_module().iteration_count;
     state.counters["points"] = num_photon_energies;
 }
 

@@ -58,9 +58,12 @@ TEST_F(ModuleTest, ReleasingTheAtomicModulesNullsEveryViewAndKeepsWhatTheNextRun
 
     dealloc_all_atomic_modules();
     for (const module_view_row& view : module_view_registry()) EXPECT_EQ(view.target(), nullptr) << view.view;
+    static const std::set<std::string> untouched = {"module_plasma", "module_photon_grid", "module_rays_2d",
+                                                    "module_radbc", "module_population_stores",
+                                                    "module_opacity_transitions", "module_meshhv_lm",
+                                                    "module_opacity_tables"};
     for (const transcribed_array& array : transcribed_arrays()) {
-        if (array.module == "module_plasma" || array.module == "module_photon_grid" ||
-            array.module == "module_rays_2d" || array.module == "module_radbc" || array.routine == "-")
+        if (untouched.contains(array.module) || array.routine == "-")
             continue;
         EXPECT_EQ(array_row(array.name).allocated(), !released_with_the_atomic_modules(array)) << array.name;
     }

@@ -1,0 +1,332 @@
+#include "app/driver_engine_queries.h"
+
+#include "app/message_helpers.h"
+#include "app/run_engine.h"
+#include "engine/los/detector_values.h"
+#include "engine/los/grid_intersection.h"
+#include "engine/driver/run_parameters.h"
+#include "engine/run_input/store_input.h"
+#include "engine/hydro/hydro_file_queries.h"
+#include "engine/state/module_hydro.h"
+#include "engine/hydro/lsp_state.h"
+#include "engine/hydro/plasma_access.h"
+#include "engine/state/engine_error.h"
+#include "setup/engine_queries.h"
+#include "setup/hydro_file_info_record.h"
+#include "workspace/engine_input_record.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <numeric>
+#include <string>
+
+namespace {
+
+constexpr int kRefused = 1;
+constexpr std::int32_t kStoreDescriptionMode = 1;
+constexpr std::int32_t kStoreDetectorMode = 2;
+constexpr std::int32_t kSphericalCrystalProjection = 3;
+
+// Every field of the application's record beside its engine twin, in one
+// list: `match` is called with (record field, engine field).
+template <typename Record, typename Info, typename Match>
+void MatchFields(Record& record, Info& info, Match match)
+{
+    match(record.times, info.times);
+    match(record.entryValues, info.species_masses);
+    match(record.numTimes, info.num_times);
+    match(record.inputType, info.file_format);
+    match(record.numDimensions, info.num_dimensions);
+    match(record.numNodes, info.num_nodes);
+    match(record.numNodalVars, info.num_nodal_variables);
+    match(record.numElements, info.num_zones);
+    match(record.numElementVars, info.num_element_variables);
+    match(record.numBlocks, info.num_blocks);
+    match(record.entryCount, info.num_species);
+    match(record.numEnergyBins, info.num_energy_bins);
+    match(record.elementsPerBlock, info.zones_per_block);
+    match(record.cellCounts, info.grid_cells);
+    match(record.entryKinds, info.species_kinds);
+    match(record.entryIndices, info.material_integers);
+    match(record.fileName, info.file_path);
+    match(record.title, info.title);
+    for (std::size_t v = 0; v < info.element_variable_names.size(); ++v)
+        match(record.elementVarNames[v], info.element_variable_names[v]);
+    for (std::size_t d = 0; d < info.coordinate_names.size(); ++d) {
+        match(record.coordNames[d], info.coordinate_names[d]);
+        match(record.nodalVarNames[d], info.nodal_variable_names[d]);
+    }
+}
+
+// Record to engine. A text field is read up to its first NUL, never past
+// the field.
+struct ToEngine {
+    template <typename From, typename To>
+    void operator()(const From& from, To& to) const
+    {
+        to = from;
+    }
+    template <typename From, typename To, std::size_t N>
+    void operator()(const From (&from)[N], std::array<To, N>& to) const
+    {
+        std::copy(std::begin(from), std::end(from), to.begin());
+    }
+    template <std::size_t N>
+    void operator()(const char (&from)[N], std::string& to) const
+    {
+        to.assign(from, std::find(from, from + N, '\0'));
+    }
+};
+
+// Engine to record. The engine's texts are at most as long as the record's
+// fields (the readers refuse longer names and titles); a text that fills
+// its field has no NUL.
+struct FromEngine {
+    template <typename To, typename From>
+    void operator()(To& to, const From& from) const
+    {
+        to = from;
+    }
+    template <typename To, typename From, std::size_t N>
+    void operator()(To (&to)[N], const std::array<From, N>& from) const
+    {
+        std::copy(from.begin(), from.end(), std::begin(to));
+    }
+    template <std::size_t N>
+    void operator()(char (&to)[N], const std::string& from) const
+    {
+        std::memset(to, 0, N);
+        std::memcpy(to, from.data(), std::min(from.size(), N));
+    }
+};
+
+// For a file without nodal variables the EXODUS-II reader stands the
+// number of dimensions in for their count, with empty names: the file
+// itself has none.
+std::int32_t FileNodalVariables(const hydro_file_info_type& info)
+{
+    const auto named = static_cast<std::size_t>(std::clamp<std::int32_t>(info.num_nodal_variables, 0, 3));
+    const auto begin = info.nodal_variable_names.begin();
+    const bool unnamed = std::all_of(begin, begin + named, [](const std::string& name) {
+        return name.find_first_not_of(std::string(" \0", 2)) == std::string::npos;
+    });
+    return named > 0 && unnamed ? 0 : info.num_nodal_variables;
+}
+
+void CopyToEngine(const HydroFileInfoRecord& record, hydro_file_info_type& info)
+{
+    MatchFields(record, info, ToEngine{});
+}
+
+void CopyFromEngine(const hydro_file_info_type& info, HydroFileInfoRecord& record)
+{
+    MatchFields(record, info, FromEngine{});
+    record.numNodalVars = FileNodalVariables(info);
+}
+
+// The connectivity of the record's elements: room for eight node numbers
+// each. No elements: empty lists, nothing to ask the engine.
+int ReadConnectivity(HydroFileInfoRecord& record)
+{
+    record.nodesPerElement.clear();
+    record.elementNodes.clear();
+    record.numConnectivityEntries = 0;
+    const auto elements = static_cast<std::size_t>(std::max(record.numElements, 0));
+    if (elements == 0)
+        return 0;
+    try {
+        record.nodesPerElement.assign(elements, 0);
+        record.elementNodes.assign(elements * hydro_file_limits::kNodesPerElement, 0);
+    } catch (const std::bad_alloc&) {
+        ShowWarning(QStringLiteral("Memory allocation error. See log file or console info for details."));
+        return kRefused;
+    }
+    std::int32_t status = 0;
+    get_hydro_connectivity(hydro_file_limits::kNodesPerElement, record.elementNodes, record.nodesPerElement,
+                           status);
+    if (status == 0) {
+        const long long entries =
+            std::accumulate(record.nodesPerElement.begin(), record.nodesPerElement.end(), 0LL);
+        record.numConnectivityEntries = static_cast<std::int32_t>(std::min<long long>(entries, INT32_MAX));
+    }
+    return status;
+}
+
+bool Holds(std::span<double> buffer, long long count)
+{
+    return count >= 0 && static_cast<unsigned long long>(count) <= buffer.size();
+}
+
+long long Zones()
+{
+    return std::max(plasma_num_zones(), 0);
+}
+
+// Material species (kind 0) of the file described last.
+int FileMaterialSpecies()
+{
+    const hydro_file_info_type& info = hydro_file_info();
+    const int species = std::clamp<int>(info.num_species, 0, static_cast<int>(info.species_kinds.size()));
+    return static_cast<int>(std::count(info.species_kinds.begin(), info.species_kinds.begin() + species, 0));
+}
+
+// The status of an engine routine that reports through the error state: its
+// message shown as a warning, the code returned.
+int ReportedEngineStatus()
+{
+    if (!engine_error_state.error_flag)
+        return 0;
+    // The message is blank-padded to its field, without a terminator.
+    std::string message(engine_error_state.error_message, engine_message_length);
+    message.erase(message.find_last_not_of(std::string(" \0", 2)) + 1);
+    EngineWarning(message.c_str());
+    return engine_error_state.error_code != 0 ? engine_error_state.error_code : kRefused;
+}
+
+// The simulation-file readers' messages: code 1 is a warning, any other
+// code a fatal error.
+void ShowHydroFileMessage(std::int32_t code, const char* message)
+{
+    if (code == 1)
+        EngineWarning(message);
+    else
+        EngineFatalError(message);
+}
+
+class DriverEngineQueries final : public EngineQueries {
+public:
+    DriverEngineQueries() { set_hydro_file_message_hook(&ShowHydroFileMessage); }
+
+    int GetHydroFileInfo(HydroFileInfoRecord& record) override
+    {
+        CopyToEngine(record, hydro_file_info());
+        std::int32_t status = 0;
+        get_hydro_info(status);
+        if (status != 0)
+            return status;
+        CopyFromEngine(hydro_file_info(), record);
+        return ReadConnectivity(record);
+    }
+
+    int GetNetCDFHydroData(int timeIndex, int variable, std::span<double> values) override
+    {
+        return ZoneData(timeIndex, variable, values);
+    }
+
+    int GetHydroGridData(int timeIndex, std::span<double> positions, int nodePositionReadMode,
+                         int numNodes) override
+    {
+        const long long dimensions = std::max(hydro_grid_module().num_dimensions, 0);
+        if (numNodes < 0 || !Holds(positions, numNodes * dimensions))
+            return kRefused;
+        std::int32_t status = 0;
+        get_hydro_grid_data(timeIndex, nodePositionReadMode, numNodes, positions, status);
+        return status;
+    }
+
+    int GetLspElecBinBounds(std::span<double> bounds) override
+    {
+        if (!Holds(bounds, std::max(module_lsp().lsp_num_energy_bins, 0) + 1LL))
+            return kRefused;
+        std::int32_t status = 0;
+        get_lsp_elec_bin_bd(bounds, status);
+        return status;
+    }
+
+    int GetLspPlotData(int timeIndex, int material, int variable, std::span<double> values) override
+    {
+        constexpr int kDensity = 1;
+        const int materials = std::min(plasma_num_materials(), FileMaterialSpecies());
+        if (!Holds(values, Zones()) || (variable == kDensity && (material < 1 || material > materials)))
+            return kRefused;
+        std::int32_t status = 0;
+        get_lsp_plot_data(timeIndex, material, variable, values, status);
+        return status;
+    }
+
+    int GetLspHydroData(int timeIndex, int bin, std::span<double> values) override
+    {
+        return ZoneData(timeIndex, bin, values);
+    }
+
+    int GetLspHotDataPerZone(int timeIndex, int zone, std::span<double> values) override
+    {
+        if (zone < 0 || zone >= Zones() || !Holds(values, std::max(module_lsp().lsp_num_energy_bins, 0)))
+            return kRefused;
+        std::int32_t status = 0;
+        get_lsp_hotdata_per_zone(timeIndex, zone, values, status);
+        return status;
+    }
+
+    int StoreRunInputInEngine(const EngineInputRecord& record) override
+    {
+        return StoreRunInput(record, kStoreDescriptionMode);
+    }
+
+    int PrepareEngineLOSGeometry(const EngineInputRecord& record) override
+    {
+        if (const int status = StoreRunInput(record, kStoreDetectorMode); status != 0)
+            return status;
+        init2();
+        return ReportedEngineStatus();
+    }
+
+    int GetEngineGridData(int los, int backlighterPoint, Vector3& start, Vector3& end,
+                          Vector3& detectorGridPoint) override
+    {
+        const detector_values_type& detector = detector_values();
+        if (los < 1 || los > detector.num_los)
+            return kRefused;
+        const bool crystal = detector.image_projection_type == kSphericalCrystalProjection;
+        const auto& grid = detector.pos_det_grid;
+        if (crystal && (!grid.allocated() || grid.extent(1) < 3 || grid.extent(2) < los))
+            return kRefused;
+        std::int32_t detectorPoint = los;
+        std::int32_t backlighter = backlighterPoint;
+        get_los_end_points(detectorPoint, backlighter, start, end);
+        if (crystal)
+            detectorGridPoint = {grid(1, los), grid(2, los), grid(3, los)};
+        return 0;
+    }
+
+    int GetCrystalDetectorVectors(Vector3& first, Vector3& crystalPoint, Vector3& further,
+                                  Vector3& referencePoint3) override
+    {
+        const auto& vectors = detector_values().crystal_geometry_vectors;
+        first = vectors[0];
+        crystalPoint = vectors[1];
+        further = vectors[2];
+        referencePoint3 = vectors[3];
+        return 0;
+    }
+
+private:
+    // EXODUS-II element variables and LSP hot-electron bins: one value per zone.
+    static int ZoneData(int timeIndex, int index, std::span<double> values)
+    {
+        if (!Holds(values, Zones()))
+            return kRefused;
+        std::int32_t status = 0;
+        get_hydro_data(timeIndex, index, values, status);
+        return status;
+    }
+
+    static int StoreRunInput(const EngineInputRecord& record, std::int32_t mode)
+    {
+        engine_error_state.error_flag = false;
+        CopyRunInputToEngine(record);
+        store_workspace_input(mode);
+        return ReportedEngineStatus();
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<EngineQueries> MakeDriverEngineQueries()
+{
+    return std::make_unique<DriverEngineQueries>();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// The kinds of InformationEvent a run posts, as the application shows them.
+enum InformationKind : int {
+    kInfoLogLine = 1,
+    kInfoRunCompleted = 3,
+    kInfoStepStarted = 4,
+    kInfoStepCompleted = 5,
+    kInfoPopulationsDone = 7,
+    kInfoResetPopulationCells = 8,
+    kInfoPopulationIteration = 9,
+    kInfoPopulationCell = 11,
+    kInfoResetDepth = 12,
+    kInfoPixelProgress = 13,
+    kInfoDepthProgress = 15,
+    kInfoPixelTotal = 18,
+    kInfoDepthTotal = 19,
+    kInfoFrequencyPoints = 20,
+    kInfoPopulationIterationTotal = 21,
+    kInfoPopulationCellTotal = 22,
+    kInfoThreadFinished = 23,
+    kInfoPixel = 24,
+    kInfoLosRecords = 25,
+    kInfoTransitions = 29,
+    kInfoInitialising = 30,
+    kInfoWarning = 31,
+    kInfoLosModeDepthTotal = 32,
+    kInfoLosModeDepthProgress = 33,
+    kInfoInitialised = 37,
+};

@@ -1,0 +1,82 @@
+#include "app/run_guarded_engine_queries.h"
+
+#include "app/run_active_warning.h"
+
+RunGuardedEngineQueries::RunGuardedEngineQueries(EngineQueries& engine, std::function<bool()> simulationRunning)
+    : engine_(engine), simulationRunning_(std::move(simulationRunning))
+{
+}
+
+template <typename Query>
+int RunGuardedEngineQueries::Ask(Query query)
+{
+    if (simulationRunning_()) {
+        ShowRunActiveWarning();
+        return 1;
+    }
+    return query(engine_);
+}
+
+int RunGuardedEngineQueries::GetHydroFileInfo(HydroFileInfoRecord& record)
+{
+    return Ask([&](EngineQueries& engine) { return engine.GetHydroFileInfo(record); });
+}
+
+int RunGuardedEngineQueries::GetNetCDFHydroData(int timeIndex, int variable, std::span<double> values)
+{
+    return Ask([&](EngineQueries& engine) { return engine.GetNetCDFHydroData(timeIndex, variable, values); });
+}
+
+int RunGuardedEngineQueries::GetHydroGridData(int timeIndex, std::span<double> positions, int nodePositionReadMode,
+                                              int numNodes)
+{
+    return Ask([&](EngineQueries& engine) {
+        return engine.GetHydroGridData(timeIndex, positions, nodePositionReadMode, numNodes);
+    });
+}
+
+int RunGuardedEngineQueries::GetLspElecBinBounds(std::span<double> bounds)
+{
+    return Ask([&](EngineQueries& engine) { return engine.GetLspElecBinBounds(bounds); });
+}
+
+int RunGuardedEngineQueries::GetLspPlotData(int timeIndex, int material, int variable, std::span<double> values)
+{
+    return Ask([&](EngineQueries& engine) { return engine.GetLspPlotData(timeIndex, material, variable, values); });
+}
+
+int RunGuardedEngineQueries::GetLspHydroData(int timeIndex, int bin, std::span<double> values)
+{
+    return Ask([&](EngineQueries& engine) { return engine.GetLspHydroData(timeIndex, bin, values); });
+}
+
+int RunGuardedEngineQueries::GetLspHotDataPerZone(int timeIndex, int zone, std::span<double> values)
+{
+    return Ask([&](EngineQueries& engine) { return engine.GetLspHotDataPerZone(timeIndex, zone, values); });
+}
+
+int RunGuardedEngineQueries::StoreRunInputInEngine(const EngineInputRecord& record)
+{
+    return Ask([&](EngineQueries& engine) { return engine.StoreRunInputInEngine(record); });
+}
+
+int RunGuardedEngineQueries::PrepareEngineLOSGeometry(const EngineInputRecord& record)
+{
+    return Ask([&](EngineQueries& engine) { return engine.PrepareEngineLOSGeometry(record); });
+}
+
+int RunGuardedEngineQueries::GetEngineGridData(int los, int backlighterPoint, Vector3& start, Vector3& end,
+                                               Vector3& detectorGridPoint)
+{
+    return Ask([&](EngineQueries& engine) {
+        return engine.GetEngineGridData(los, backlighterPoint, start, end, detectorGridPoint);
+    });
+}
+
+int RunGuardedEngineQueries::GetCrystalDetectorVectors(Vector3& first, Vector3& crystalPoint, Vector3& further,
+                                                       Vector3& referencePoint3)
+{
+    return Ask([&](EngineQueries& engine) {
+        return engine.GetCrystalDetectorVectors(first, crystalPoint, further, referencePoint3);
+    });
+}

@@ -1,9 +1,0 @@
-#include "engine/driver/engine_input.h"
-
-#include "workspace/engine_input_record.h"
-
-EngineInputRecord& engine_input()
-{
-    static EngineInputRecord input{};
-    return input;
-}

@@ -1,0 +1,21 @@
+#pragma once
+// Engine errors whose message is composed by the routine that raises them.
+//
+//   raise_message_error   raises an engine error whose message is written
+//                  free-format into the engine's 200-character buffer.
+//   raise_bad_value       raises 9999 "Exception thrown in -<routine>-:
+//                  Bad value for <<name>>".
+//   raise_not_connected   raises 9999 "Exception thrown in -<routine>-:
+//                  not connected": a routine of a higher subsystem that a
+//                  lower one calls through a registered call was never
+//                  registered.
+
+#include "engine/state/fortran_items.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+void raise_message_error(std::int32_t code, std::initializer_list<didevod::fortran::OutItem> pieces);
+void raise_bad_value(std::string_view routine, std::string_view name);
+void raise_not_connected(std::string_view routine);

@@ -1,0 +1,239 @@
+#include "app/driver_engine_queries.h"
+#include "app/message_helpers.h"
+#include "app/run_guarded_engine_queries.h"
+#include "setup/engine_queries.h"
+#include "setup/hydro_file_info_record.h"
+#include "setup/hydrocode_file_data.h"
+#include "tests/app/scripted_dialogs.h"
+#include "tests/app/test_application.h"
+#include "tests/setup/recording_engine_queries.h"
+#include "workspace/engine_input_record.h"
+#include "workspace/workspace_run_params.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using didevod::test::RecordingEngineQueries;
+using didevod::test::ScriptedDialogs;
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(DIDEVOD_HYDRO_FIXTURE_DIR "/") + QString::fromLatin1(name);
+}
+
+QString LspFixture(const char* name)
+{
+    return QStringLiteral(DIDEVOD_TEST_DATA_DIR "/hydro/lsp/") + QString::fromLatin1(name);
+}
+
+enum FileFormat { kExodus = 0, kPdb = 1, kLsp = 2, kLsp2 = 3 };
+
+// The simulation file's description read through the engine's own readers.
+class HydroFileLists : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        didevod::test::TestApplication();
+        data.Clear(&owner);
+    }
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<EngineQueries> queries = MakeDriverEngineQueries();
+    HydrocodeFileData data{*queries};
+    WorkspaceRunParams owner;
+};
+
+TEST_F(HydroFileLists, AnExodusMeshIsDescribedWithItsNamesAndConnectivity)
+{
+    ASSERT_EQ(data.ReadFile(Fixture("small.exo"), kExodus), 0);
+    // The file stores its times in single precision.
+    EXPECT_EQ(data.times, (std::vector<double>{0.0, 1e-9f, 2e-9f}));
+    EXPECT_EQ(data.numTimes, 3);
+    EXPECT_EQ(data.numDimensions, 2);
+    EXPECT_EQ(data.numNodes, 6);
+    EXPECT_EQ(data.numElements, 3);
+    EXPECT_EQ(data.title, QStringLiteral("small test mesh"));
+    EXPECT_EQ(data.elementVarNames, (QStringList{"te", "ti", "rho", "vf1", "vf2"}));
+    EXPECT_EQ(data.coordNames, (QStringList{"r", "z"}));
+    EXPECT_EQ(data.nodalVarNames, (QStringList{"rn", "zn"}));
+    EXPECT_EQ(data.numPositionNames, 2);
+    EXPECT_EQ(data.elementsPerBlock, (std::vector<int>{1, 2}));
+    EXPECT_EQ(data.nodesPerElement, (std::vector<std::int32_t>{4, 3, 3}));
+    EXPECT_EQ(data.numConnectivityEntries, 10);
+    const std::vector<std::int32_t> packed(data.elementNodes.begin(), data.elementNodes.begin() + 10);
+    EXPECT_EQ(packed, (std::vector<std::int32_t>{1, 2, 5, 4, 2, 3, 6, 2, 6, 5}));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(HydroFileLists, AMeshWithoutNodalVariablesHasNoPositionNames)
+{
+    ASSERT_EQ(data.ReadFile(Fixture("small_no_nodal_vars.exo"), kExodus), 0);
+    EXPECT_EQ(data.numPositionNames, 0);
+    EXPECT_TRUE(data.coordNames.isEmpty());
+    EXPECT_TRUE(data.nodalVarNames.isEmpty());
+    EXPECT_EQ(data.elementVarNames.size(), 5);
+}
+
+TEST_F(HydroFileLists, ParticleFilesListTheirMaterialSpecies)
+{
+    ASSERT_EQ(data.ReadFile(LspFixture("run.lsp"), kLsp), 0);
+    EXPECT_EQ(data.materialNames, QStringList{"12.00"});
+    EXPECT_EQ(owner.pic.nameList, QStringList{"12.00"});
+    EXPECT_EQ(data.cellCounts, (std::vector<int>{2, 1, 2}));
+    EXPECT_EQ(data.numNodes, 9);
+    EXPECT_EQ(data.numTimes, 2);
+
+    ASSERT_EQ(data.ReadFile(LspFixture("single_v1.lsp2"), kLsp2), 0);
+    EXPECT_EQ(data.materialNames, (QStringList{"Hydrogen", "Carbon"}));
+    EXPECT_EQ(owner.pic.nameList, (QStringList{"Hydrogen", "Carbon"}));
+    EXPECT_EQ(data.entryKinds.back(), 2) << "the hot electrons close the list";
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(HydroFileLists, ASecondReadKeepsNothingOfTheFirst)
+{
+    ASSERT_EQ(data.ReadFile(Fixture("small.exo"), kExodus), 0);
+    ASSERT_EQ(data.ReadFile(LspFixture("run.lsp"), kLsp), 0);
+    EXPECT_TRUE(data.title.isEmpty());
+    EXPECT_TRUE(data.elementVarNames.isEmpty());
+    EXPECT_TRUE(data.coordNames.isEmpty());
+    EXPECT_TRUE(data.nodalVarNames.isEmpty());
+    EXPECT_TRUE(data.elementsPerBlock.empty());
+    EXPECT_EQ(data.numBlocks, 0);
+
+    ASSERT_EQ(data.ReadFile(Fixture("small.exo"), kExodus), 0);
+    EXPECT_TRUE(data.materialNames.isEmpty());
+    EXPECT_TRUE(data.entryKinds.empty());
+    EXPECT_EQ(data.entryCount, 0);
+    EXPECT_EQ(data.cellCounts, (std::vector<int>{0, 0, 0}));
+}
+
+TEST_F(HydroFileLists, APdbFileCannotBeReadAndLeavesNothing)
+{
+    ASSERT_EQ(data.ReadFile(Fixture("small.exo"), kExodus), 0);
+    EXPECT_NE(data.ReadFile(Fixture("small.exo"), kPdb), 0);
+    EXPECT_EQ(data.numTimes, 0);
+    EXPECT_TRUE(data.elementVarNames.isEmpty());
+    EXPECT_TRUE(data.nodesPerElement.empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("Exception reported in -get_pdb_dataset_times- pdb file: "))
+        << dialogs.messages[0].text.toStdString();
+}
+
+// The thin queries of the display windows: buffers are checked against the
+// engine's counts before anything is written.
+class DisplayQueries : public HydroFileLists {
+protected:
+    std::vector<double> Filled(std::size_t size) const { return std::vector<double>(size, 7.0); }
+};
+
+TEST_F(DisplayQueries, PlotDataGivesOneValuePerZoneAndZerosForAnUnknownVariable)
+{
+    ASSERT_EQ(data.ReadFile(LspFixture("run.lsp"), kLsp), 0);
+    const auto zones = static_cast<std::size_t>(data.numElements);
+    ASSERT_EQ(zones, 4u);
+    std::vector<double> values = Filled(zones);
+    EXPECT_EQ(queries->GetLspPlotData(1, 1, 4, values), 0);
+    EXPECT_EQ(values, std::vector<double>(zones, 0.0));
+
+    EXPECT_EQ(queries->GetLspPlotData(1, 1, 2, values), 0);
+    EXPECT_EQ(values, (std::vector<double>{150, 160, 170, 180})) << "ion temperatures";
+    EXPECT_EQ(queries->GetLspPlotData(1, 1, 3, values), 0);
+    EXPECT_EQ(values, (std::vector<double>{200, 210, 220, 230})) << "electron temperatures";
+
+    std::vector<double> shortBuffer = Filled(zones - 1);
+    EXPECT_EQ(queries->GetLspPlotData(1, 1, 4, shortBuffer), 1);
+    EXPECT_EQ(shortBuffer, Filled(zones - 1));
+    // No materials stored in the engine yet: no density row to give.
+    values = Filled(zones);
+    EXPECT_EQ(queries->GetLspPlotData(1, 1, 1, values), 1);
+    EXPECT_EQ(values, Filled(zones));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(DisplayQueries, AFileWithoutElementsHasAnEmptyConnectivity)
+{
+    auto record = std::make_unique<HydroFileInfoRecord>();
+    record->inputType = kHydroInputNone;
+    record->numTimes = 1;
+    record->times[0] = 5e-9;
+    EXPECT_EQ(queries->GetHydroFileInfo(*record), 0);
+    EXPECT_EQ(record->numTimes, 1) << "the record comes back as it went";
+    EXPECT_EQ(record->times[0], 5e-9);
+    EXPECT_EQ(record->numElements, 0);
+    EXPECT_TRUE(record->nodesPerElement.empty());
+    EXPECT_TRUE(record->elementNodes.empty());
+    EXPECT_EQ(record->numConnectivityEntries, 0);
+}
+
+TEST_F(DisplayQueries, BuffersShorterThanTheEnginesCountsAreLeftAlone)
+{
+    ASSERT_EQ(data.ReadFile(Fixture("small.exo"), kExodus), 0);
+    std::vector<double> temperatures = Filled(2);
+    EXPECT_EQ(queries->GetNetCDFHydroData(1, 1, temperatures), 1);
+    EXPECT_EQ(temperatures, Filled(2));
+    temperatures = Filled(3);
+    EXPECT_EQ(queries->GetNetCDFHydroData(1, 1, temperatures), 0);
+    EXPECT_EQ(temperatures, (std::vector<double>{100, 200, 300}));
+
+    std::vector<double> positions = Filled(11);
+    EXPECT_EQ(queries->GetHydroGridData(1, positions, 0, 6), 1) << "six nodes in two dimensions";
+    EXPECT_EQ(positions, Filled(11));
+    positions = Filled(12);
+    EXPECT_EQ(queries->GetHydroGridData(1, positions, 0, 6), 0);
+    EXPECT_EQ(positions, (std::vector<double>{0, 1, 2, 0, 1, 2, 0, 0, 0, 1, 1, 1}));
+
+    EngineQueries::Vector3 start{7, 7, 7};
+    EngineQueries::Vector3 end{7, 7, 7};
+    EngineQueries::Vector3 detectorPoint{7, 7, 7};
+    EXPECT_EQ(queries->GetEngineGridData(1, 1, start, end, detectorPoint), 1) << "no lines of sight set up";
+    EXPECT_EQ(start, (EngineQueries::Vector3{7, 7, 7}));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(DisplayQueries, WhileARunUsesTheEngineEveryQueryIsRefused)
+{
+    RecordingEngineQueries engine;
+    bool running = true;
+    RunGuardedEngineQueries guarded(engine, [&] { return running; });
+    HydroFileInfoRecord* record = new HydroFileInfoRecord;
+    const std::unique_ptr<HydroFileInfoRecord> owned(record);
+    const auto input = std::make_unique<EngineInputRecord>();
+    std::vector<double> buffer(4, 7.0);
+    EngineQueries::Vector3 a{};
+    EngineQueries::Vector3 b{};
+    EngineQueries::Vector3 c{};
+    EngineQueries::Vector3 d{};
+    const auto askAll = [&] {
+        return std::vector<int>{
+            guarded.GetHydroFileInfo(*record),
+            guarded.GetNetCDFHydroData(1, 1, buffer),
+            guarded.GetHydroGridData(1, buffer, 0, 2),
+            guarded.GetLspElecBinBounds(buffer),
+            guarded.GetLspPlotData(1, 1, 1, buffer),
+            guarded.GetLspHydroData(1, 1, buffer),
+            guarded.GetLspHotDataPerZone(1, 0, buffer),
+            guarded.StoreRunInputInEngine(*input),
+            guarded.PrepareEngineLOSGeometry(*input),
+            guarded.GetEngineGridData(1, 1, a, b, c),
+            guarded.GetCrystalDetectorVectors(a, b, c, d),
+        };
+    };
+    EXPECT_EQ(askAll(), std::vector<int>(11, 1));
+    EXPECT_TRUE(engine.calls.empty());
+    EXPECT_EQ(dialogs.Texts(), std::vector<QString>(11, QStringLiteral("A simulation is running. \nPlease wait for it to finish \nor abort it.")));
+    EXPECT_EQ(dialogs.messages.front().caption, ApplicationName() + QStringLiteral(" Warning"));
+
+    running = false;
+    engine.status = 0;
+    dialogs.messages.clear();
+    EXPECT_EQ(askAll(), std::vector<int>(11, 0));
+    EXPECT_EQ(engine.calls.size(), 11u);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+}  // namespace

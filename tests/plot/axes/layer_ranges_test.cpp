@@ -1,0 +1,200 @@
+#include "tests/plot/axes/axes_fixture.h"
+
+#include <QSignalSpy>
+
+#include <vector>
+
+namespace {
+
+using didevod::test::AxesFixture;
+using didevod::test::LayerKind;
+
+struct AutoScaleCase {
+    int scaleType;
+    double min;
+    double max;
+    double newMin;
+    double newMax;
+};
+
+TEST_F(AxesFixture, DegenerateRangesAreWidened)
+{
+    const std::vector<AutoScaleCase> cases = {
+        {0, 5, 5, 2.5, 7.5},
+        {0, 0, 0, -1, 1},
+        {1, 0, 0, 0.1, 1},
+        {1, 5, 5, 0.5, 7.5},
+        {0, 1, 1.000001, 1, 1.000001},
+        {0, -5, -5, -7.5, -2.5},
+        {0, 2, 10, 2, 10},
+    };
+    for (const AutoScaleCase& c : cases) {
+        AxisData& data = XData();
+        data.SetScaleType(c.scaleType);
+        data.SetMin(c.min);
+        data.SetMax(c.max);
+        Layer()->AutoScaleAxis(X());
+        EXPECT_DOUBLE_EQ(data.GetMin(), c.newMin) << c.min << " to " << c.max;
+        EXPECT_DOUBLE_EQ(data.GetMax(), c.newMax) << c.min << " to " << c.max;
+    }
+}
+
+TEST_F(AxesFixture, ALayerWhosePlotsAreAllHiddenScalesLikeAnEmptyOne)
+{
+    VPlotData* plot = AddLinePoints(DoubleArray{3, 4}, DoubleArray{3, 4});
+    plot->SetVisible(false, false);
+    Layer()->RescaleVisible();
+    EXPECT_DOUBLE_EQ(Layer()->GetDataMin().x(), 0);
+    EXPECT_DOUBLE_EQ(Layer()->GetDataMax().x(), 0);
+    // -1 to 1, padded by half a step on a line layer.
+    EXPECT_DOUBLE_EQ(XData().GetMin(), -1.25);
+    EXPECT_DOUBLE_EQ(XData().GetMax(), 1.25);
+    EXPECT_DOUBLE_EQ(XData().GetMajorTickSpacing(), 0.5);
+
+    Layer()->RescaleAll(true);
+    EXPECT_DOUBLE_EQ(Layer()->GetDataMin().x(), 3);
+}
+
+TEST_F(AxesFixture, PixelsBecomeDataValuesHeldToTheAxesBox)
+{
+    UseLayer(LayerKind::Contour, 0, 10);
+    EXPECT_NEAR(Layer()->PercentToNormalized(X(), 50.0), 0.0, 1e-12);
+    EXPECT_NEAR(Layer()->PercentToNormalized(Y(), 50.0), -0.0714, 1e-4);
+    EXPECT_NEAR(Layer()->NormalizedToPercent(Y(), Layer()->PercentToNormalized(Y(), 37.0)), 37.0, 1e-12);
+
+    double x = -1;
+    double y = -1;
+    Layer()->PixelToData(500, 400, &x, &y);
+    EXPECT_NEAR(x, 5.0, 1e-4);
+    EXPECT_NEAR(y, 4.2857, 1e-4);
+    Layer()->PixelToData(0, 0, &x, &y);
+    EXPECT_DOUBLE_EQ(x, 0.0);
+    EXPECT_DOUBLE_EQ(y, 10.0);
+
+    graph->resize(0, 800);
+    x = -1;
+    Layer()->PixelToData(500, 400, &x, &y);
+    EXPECT_DOUBLE_EQ(x, -1);
+}
+
+TEST_F(AxesFixture, LogarithmicAxesMapDecadesEvenly)
+{
+    UseLayer(LayerKind::Contour, 1, 1000);
+    X()->SetScaleType(1, false);
+    EXPECT_NEAR(VGraphLayer::AxisDataToNormalized(X(), 10.0), 1.0 / 3 - 0.5, 1e-12);
+    EXPECT_NEAR(VGraphLayer::AxisNormalizedToData(X(), 1.0 / 6), 100.0, 1e-9);
+}
+
+class Zoom : public AxesFixture {
+public:
+    Zoom()
+    {
+        UseLayer(LayerKind::Contour, 0, 10);
+        aboutToChange.clear();
+        changed.clear();
+    }
+
+    void ExpectRange(double min, double max) const
+    {
+        for (const VAxis* axis : {X(), Y()}) {
+            EXPECT_NEAR(axis->GetAxisData().GetMin(), min, 1e-9) << "axis " << axis->GetAxisIndex();
+            EXPECT_NEAR(axis->GetAxisData().GetMax(), max, 1e-9) << "axis " << axis->GetAxisIndex();
+        }
+    }
+
+    QSignalSpy aboutToChange{Layer(), &VGraphLayer::AboutToChangeAxisData};
+    QSignalSpy changed{Layer(), &VGraphLayer::AxisDataChanged};
+};
+
+TEST_F(Zoom, ARubberBandFixesBothAxesToItsRectangleAndUndoGoesBack)
+{
+    Layer()->ZoomToRect(325, 500, 675, 220);
+    ExpectRange(2.5, 7.5);
+    for (const VAxis* axis : {X(), Y()}) {
+        const AxisData& data = axis->GetAxisData();
+        EXPECT_TRUE(data.IsMinFixed() && data.IsMaxFixed());
+        EXPECT_EQ(data.GetZoomDepth(), 1);
+    }
+    EXPECT_EQ(aboutToChange.count(), 1);
+    EXPECT_EQ(changed.count(), 1);
+
+    Layer()->UndoZoom(true, true);
+    ExpectRange(0, 10);
+    EXPECT_EQ(XData().GetZoomDepth(), 0);
+}
+
+TEST_F(Zoom, ARectangleBesideTheAxesBoxChangesNothing)
+{
+    Layer()->ZoomToRect(0, 100, 100, 700);
+    ExpectRange(0, 10);
+    EXPECT_EQ(XData().GetZoomDepth(), 0);
+    EXPECT_EQ(aboutToChange.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+
+    graph->resize(1000, 0);
+    Layer()->ZoomToRect(325, 500, 675, 220);
+    ExpectRange(0, 10);
+}
+
+TEST_F(Zoom, UndoWithoutHistoryStillAnnouncesTheChange)
+{
+    Layer()->UndoZoom(true, true);
+    ExpectRange(0, 10);
+    EXPECT_EQ(aboutToChange.count(), 1);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(Zoom, AZoomKeepsARequestedStep)
+{
+    X()->SetTickStep(2.0);
+    XData().SetFixedTickSpacing(true);
+    X()->SetMajorTickSpacing(2.0);
+    Layer()->ZoomToRect(325, 500, 675, 220);
+    EXPECT_NEAR(XData().GetMin(), 2.5, 1e-9);
+    // Automatic ticks would step by 1 here.
+    EXPECT_DOUBLE_EQ(XData().GetMajorTickSpacing(), 2.0);
+    EXPECT_DOUBLE_EQ(XData().GetFirstTick(), 2.0);
+}
+
+TEST_F(AxesFixture, LinkedAxesShareTheZoomUntilUnlinked)
+{
+    UseLayer(LayerKind::Contour, 0, 10);
+    VGraphLayer* second = graph->AddLayer("X", "Y", "Z", 1);
+    UseLayer(LayerKind::Contour, 100, 200, second);
+    second->SetXLinkLayer(Layer(), 0);
+    EXPECT_EQ(second->GetXLinkLayer(), Layer());
+
+    Layer()->ZoomToRect(325, 500, 675, 220);
+    EXPECT_NEAR(second->GetAxis(0)->GetAxisData().GetMin(), 2.5, 1e-9);
+    // The layer that owns the shared data resets it; the linked one leaves it.
+    second->RescaleVisible();
+    EXPECT_NEAR(second->GetAxis(0)->GetAxisData().GetMin(), 2.5, 1e-9);
+    EXPECT_DOUBLE_EQ(second->GetAxis(1)->GetAxisData().GetMin(), 100);
+
+    second->SetXLinkLayer(nullptr, 0);
+    EXPECT_EQ(second->GetXLinkLayer(), nullptr);
+    Layer()->ZoomToRect(360, 500, 640, 220);
+    EXPECT_NEAR(XData().GetMin(), 4, 1e-9);
+    EXPECT_NEAR(second->GetAxis(0)->GetAxisData().GetMin(), 2.5, 1e-9);
+}
+
+TEST_F(AxesFixture, AClonedSettingsBlockLeavesTheAxisTypeAndZoomHistoryBehind)
+{
+    UseLayer(LayerKind::Contour, 0, 10);
+    XData().SetAxisType(1);
+    XData().SetNumMinorTicks(4);
+    Layer()->ZoomToRect(325, 500, 675, 220);
+
+    AxisData clone = XData().Clone();
+    EXPECT_FALSE(clone.SharesWith(XData()));
+    EXPECT_DOUBLE_EQ(clone.GetMin(), XData().GetMin());
+    EXPECT_TRUE(clone.IsMinFixed());
+    EXPECT_DOUBLE_EQ(clone.GetFixedMax(), XData().GetFixedMax());
+    EXPECT_EQ(clone.GetNumMinorTicks(), 4);
+    EXPECT_EQ(clone.GetAxisType(), 0);
+    EXPECT_EQ(clone.GetZoomDepth(), 0);
+    clone.SetMin(-3);
+    EXPECT_NEAR(XData().GetMin(), 2.5, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+// The ActiveX client as a widget: the control lives in an OLE site of the
+// widget and is shown in its AxHostWidget child. The widget's caption is the
+// control's short name, its size hint the control's size, and it tells the
+// control when its enabled state, font, palette or activation change. A
+// hidden widget without a parent (as Copy Graph makes one) sets its control
+// up without ever activating it.
+
+#include "win32/ax_client_carrier.h"
+#include "win32/message_queue.h"
+
+#include <QWidget>
+
+class AxHostSite;
+
+class AxClientWidget : public AxClientCarrier<QWidget> {
+public:
+    explicit AxClientWidget(QWidget* parent = nullptr, const QString& name = {}, Qt::WindowFlags flags = {});
+    ~AxClientWidget() override;
+
+    const char* className() const override { return "AxClientWidget"; }
+    bool instantiateControl(IUnknown** control) override;
+    void releaseControl() override;
+
+    // The site of the current control; null without one.
+    AxHostSite* site() const { return site_; }
+    // Makes the site of a newly instantiated control.
+    virtual bool createSite();
+    // Whether a key message goes to the control's accelerator handling,
+    // given the keys held now.
+    virtual bool wantsKeyMessage(UINT message, WPARAM key) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void windowActivationChanged();
+
+    AxHostSite* site_ = nullptr;
+};
