@@ -145,13 +145,14 @@ void put_exponent(char* field, int width, int decimals, int scale, char letter, 
 }
 
 void put_text(char* field, int width, std::string_view text) {
+    // An empty view may have no data pointer at all, so nothing is copied
+    // from it (not even zero bytes).
     const std::size_t w = static_cast<std::size_t>(width);
     if (text.size() >= w) {
-        std::memcpy(field, text.data(), w);
+        if (w > 0) std::memcpy(field, text.data(), w);
         return;
     }
     std::memset(field, ' ', w - text.size());
-    // An empty view may have no data pointer at all.
     if (!text.empty()) std::memcpy(field + (w - text.size()), text.data(), text.size());
 }
 

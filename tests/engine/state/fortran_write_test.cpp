@@ -105,7 +105,9 @@ TEST(FortranIo, WritesTextFieldsAndTabs) {
     EXPECT_EQ(written("(A10)", {"abc"}), "       abc");
     EXPECT_EQ(written("(A2)", {"abc"}), "ab");
     EXPECT_EQ(written("(A)", {"abc  "}), "abc  ");
+    // An empty text (a blank configuration) may come without any storage.
     EXPECT_EQ(written("(A3)", {std::string_view()}), "   ");
+    EXPECT_EQ(written("(A)", {std::string_view()}), "");
     EXPECT_EQ(written("(A,T3,A)", {"abcdef", "X"}), "abXdef");
     EXPECT_EQ(written("(A,TL2,A)", {"abcdef", "XY"}), "abcdXY");
 
