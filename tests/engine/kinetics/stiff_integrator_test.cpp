@@ -257,17 +257,28 @@ void oscillator_jac(const std::int32_t&, const double&, const double*, const std
 }
 
 TEST(KineticsLsode, IntervalTooShortToStepGivesTheSolutionAtTout) {
-    // Over |tout| <= 1e-310 the solution is y + tout * f(y) to working
-    // precision; nothing may turn into NaN on the way.
-    for (double tout : {1e-300, 1e-310, 5e-324, -1e-310}) {
-        SCOPED_TRACE(tout);
+    // Over |tout| <= 1e-280 the solution is y + tout * f(y) to working
+    // precision; nothing may turn into NaN on the way. Intervals shorter than
+    // about 2e-292 cannot be stepped through (the step arithmetic would reach
+    // subnormal numbers) and give that value to rounding; longer ones are
+    // stepped and are held to the call's tolerances.
+    struct Case {
+        double tout;
+        bool stepped;
+    };
+    const Case cases[] = {{1e-280, true},  {1e-291, true},  {-1e-291, true}, {3e-292, true},   {1e-292, false},
+                          {1e-300, false}, {1e-310, false}, {5e-324, false}, {-1e-310, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tout);
         solver_call call(2);
         std::vector<double> y{2.0, 0.0};
         double t = 0.0;
-        ASSERT_EQ(call.run(two_scale_rhs, two_scale_jac, y, t, tout), lsode_success);
-        EXPECT_EQ(t, tout);
+        ASSERT_EQ(call.run(two_scale_rhs, two_scale_jac, y, t, c.tout), lsode_success);
+        EXPECT_EQ(t, c.tout);
         EXPECT_EQ(y[0], 2.0);
-        EXPECT_NEAR(y[1], 999.0 * tout, 1e-9 * std::abs(999.0 * tout));
+        const double exact = 999.0 * c.tout;
+        const double allowed = c.stepped ? call.atol[1] + call.rtol * std::abs(exact) : 1e-9 * std::abs(exact);
+        EXPECT_NEAR(y[1], exact, allowed);
     }
 }
 
