@@ -207,6 +207,9 @@ TEST(FortranIo, ReadsListDirectedRealsAndTexts) {
         {"1.0D+02 1.5e3 2", {100.0, 1500.0, 2.0}},
         {"1.0+05, -2.5d-1, +3", {1.0e5, -0.25, 3.0}},
         {"0.1 1e-400 -7.E2", {0.1, 0.0, -700.0}},
+        // A repeat count that runs past the last item fills what is left.
+        {"1 2 3*9", {1.0, 2.0, 9.0}},
+        {"2*0.5 4*2.5e1 junk", {0.5, 0.5, 25.0}},
     };
     for (const auto& c : cases) {
         std::array<double, 3> values{};
