@@ -312,4 +312,30 @@ TEST_F(RunControlBatch, AnUnusableTimeDirectoryEndsTheRun)
     EXPECT_EQ(outcome.out.find("Simulation completed."), std::string::npos) << outcome.out;
 }
 
+TEST_F(RunControlBatch, ADamagedSimulationFileEndsEveryStepWithTheOpenFailure)
+{
+    // The 1-D example mesh cut inside its data: read as is, it would give
+    // zero temperatures and densities and a run that ends well.
+    fs::copy(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "data", example.path() / "data");
+    const fs::path mesh = example.path() / "data" / "exodus_1d.exo";
+    fs::resize_file(mesh, 765);
+    const fs::path workspace = example.path() / "exodus_1d.spw";
+    fs::copy_file(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "exodus_1d.spw", workspace);
+    const Outcome outcome = Run({"-b", "-i", QString::fromStdString(workspace.string()), "-o", "r1", "-d",
+                                 QString::fromStdString(out.path().string())});
+    EXPECT_EQ(outcome.status, 3) << outcome.out;
+    const std::string failure =
+        " Exception reported in -get_exodus_hydro_data- opening NetCDF file:  datafile_name =  " + mesh.string();
+    for (const char* index : {"1", "2"}) {
+        const std::size_t started = outcome.out.find(std::string("Simulation started for time index ") + index);
+        const std::size_t refused = outcome.out.find(failure, started);
+        EXPECT_NE(started, std::string::npos) << outcome.out;
+        EXPECT_NE(refused, std::string::npos) << outcome.out;
+        EXPECT_NE(outcome.out.find(std::string("Simulation aborted for time index ") + index, refused),
+                  std::string::npos)
+            << outcome.out;
+    }
+    EXPECT_EQ(outcome.out.find("Simulation completed for time index"), std::string::npos) << outcome.out;
+}
+
 }  // namespace
