@@ -9,6 +9,8 @@ VCascade::~VCascade() = default;
 
 void VCascade::Rebuild() {}
 
+void VCascade::Draw(DrawMode, bool) {}
+
 bool VCascade::RemovePlot(VPlotData* plot, bool, bool, bool, bool deleteFromGraph)
 {
     layer_->RemovePlot(plot, false, false, false, deleteFromGraph, false, false, false);

@@ -13,3 +13,5 @@ VContourPlot::VContourPlot(VGLGraphWidget* widget)
 VContourPlot::~VContourPlot() = default;
 
 void VContourPlot::ResetValueRanges() {}
+
+void VContourPlot::TakeDisplaySettings(const VContourPlot&, bool) {}

@@ -18,6 +18,10 @@ public:
     virtual VGraphLayer* GetLineoutLayer() const { return lineoutLayer_; }
     // The plotted value ranges go back to the data ranges.
     virtual void ResetValueRanges();
+    // Takes the other plot's mesh, shading, scale and colour-map settings
+    // (and its value ranges when asked), as a contour cache layer passes
+    // them from the plot it shows to the next.
+    virtual void TakeDisplaySettings(const VContourPlot& other, bool withValueRanges);
 
 signals:
     void ContourPropertiesChanged();

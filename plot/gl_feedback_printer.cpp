@@ -6,4 +6,6 @@ GLFeedbackPrinter::~GLFeedbackPrinter() = default;
 
 void GLFeedbackPrinter::MarkLine(int, float, int, int) {}
 
+void GLFeedbackPrinter::MarkPoint(int, int, int) {}
+
 void GLFeedbackPrinter::MarkText(double, double, double, int, const QString&, const QFont&, bool, int, int) {}

@@ -24,6 +24,8 @@ public:
     // A line style follows: width in pixels, a Qt pen style and the
     // caller's flag.
     virtual void MarkLine(int id, float width, int penStyle, int flag);
+    // Point symbols follow: size in pixels and symbol kind.
+    virtual void MarkPoint(int id, int size, int kind);
     // A text whose baseline starts at the GL point (x, y, z), with the
     // caller's flag and two integers kept beside it.
     virtual void MarkText(double x, double y, double z, int id, const QString& text, const QFont& font, bool flag,

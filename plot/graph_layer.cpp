@@ -218,6 +218,7 @@ void VGraphLayer::SetLayerType(int type)
         return;
     }
     type_ = type;
+    CreateCachesForType();
     const bool contourLegendType = type == 4 || type == 5 || type == 8 || type == 9;
     const bool lineLegendType = type == 1 || type == 2 || type == 3;
     if (contourLegendType) {

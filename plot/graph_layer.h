@@ -13,7 +13,15 @@
 // plot of the layer has, from the graph's 15 default colours and pen styles
 // 1 to 5. Refusals go through ShowPlotMessage with the graph as parent and
 // leave the layer unchanged.
+//
+// Caches: a layer of type 2 (7) shows one line plot at a time and parks the
+// others, with their data sets, in a line-plot cache; a layer of type 5 (9)
+// parks contour data sets in a contour cache. Each cache keeps a total cost
+// (the data-set sizes) of at most 10,000,000, the least recently used going
+// first. A parked item belongs to its cache; one shown again leaves it.
 
+#include "plot/cost_limited_cache.h"
+#include "plot/plot_cache_entries.h"
 #include "plot/vector3d.h"
 
 #include <QColor>
@@ -26,8 +34,10 @@
 
 #include <memory>
 
+class DataSetBase;
 class PlotDataBase;
 class PlotPreferences;
+class QDataStream;
 class SelectedItem;
 class VAxis;
 class VCascade;
@@ -55,13 +65,84 @@ public:
     ~VGraphLayer() override;
 
     // ---- Text boxes
+    // The legend the type asks for (none for type 0): a line-plot legend,
+    // hidden until UpdateLegend fills it, or a contour legend; its font,
+    // offset and shown flag from the template's layer settings when it
+    // carries them.
     virtual void CreateLegends();
+    // Every legend lists the names of the plots that are visible or listed
+    // when hidden (nothing while the layer is hidden), takes its size from
+    // them unless the user resized it, and is laid out again. A line-plot
+    // legend with nothing to list, or whose box is switched off, hides.
     virtual void UpdateLegend();
+    // Title boxes for the x and y axes (the 2-D layer has no z title box).
     virtual void CreateAxisTitles(bool xTitle, bool yTitle, bool zTitle);
-    virtual void SetAxisTitleText(int axis, const QString& text);
+    // Makes box the title of axis 0, 1 or 2: the layer's title text in the
+    // axis-title font, a y title turned by 270 degrees.
+    virtual void InstallAxisTitleBox(VGraphTextBox* box, int axis);
+    // Every box of the kind shows text as its only line.
+    virtual void SetAxisTitleText(int kind, const QString& text);
+    virtual void ShowAxisTitle(int kind, bool show);
+    // Whether the last box of the kind would be visible; false without one.
+    virtual bool IsTextBoxShown(int kind) const;
     // Every box lays itself out again for the graph's size.
     virtual void UpdateTextBoxes();
+    // The axis-title placements of the template, when it carries them.
+    virtual void ApplyAxisTitleSettings();
+    virtual void ShowAllTextBoxes();
+    // The legend's box flag; the legend hides until UpdateLegend shows it.
+    virtual void SetLegendShown(bool show);
+    // The legend offset that puts the legend where its placement says.
+    virtual void StoreLegendPosition(VGraphTextBox* legend, int width, int height);
+    // The first box of kind 4 or 5, or null.
+    VGraphTextBox* GetLegend() const;
     const QList<VGraphTextBox*>& GetTextBoxes() const { return textBoxes_; }
+
+    // ---- Plot caches
+    // A plot on a table data set is shown through SwapCachedLinePlot; any
+    // other plot is ignored.
+    virtual void AddLinePlotCached(VPlotData* plot, bool clear, bool resetX, bool resetY);
+    // Type 2 only (otherwise nothing happens and the entry stays where it
+    // was). Shows the entry's plot in place of the one shown now,
+    // which takes its style along and is parked under its legend text (or
+    // deleted with its data set when nothing else owns them and the cache
+    // cannot keep them). The entry is used up: taken out of the cache when
+    // it was there, its plot and set handed to the graph and the registry.
+    // With clear the cache is emptied first and the layer's other plots are
+    // removed.
+    virtual void SwapCachedLinePlot(LinePlotCache* entry, bool clear, bool resetX, bool resetY);
+    // The entry parked under key, now the most recently used; null when none.
+    virtual LinePlotCache* FindCachedLinePlot(const QString& key);
+    virtual VPlotData* GetCachedLinePlot(const QString& key);
+    // A new contour plot on the data set parked under key, which leaves the
+    // cache and is registered again; null when nothing is parked there or no
+    // valid plot can be made on it (the set then stays parked).
+    virtual VContourPlot* GetContourPlot(const QString& key, const QString& colorMapName);
+    // Type 5: the new plot takes the shown plot's display settings, and the
+    // shown plot is removed (RemovePlotAndData) before the new one is added.
+    virtual void ReplaceContourPlot(VContourPlot* plot, bool resetX, bool resetY);
+    // The plot leaves the layer, its line-out layer and the graph and is
+    // deleted; its data set is parked under the plot's legend text.
+    virtual void RemovePlotAndData(VContourPlot* plot);
+    virtual void ClearCache();
+    CostLimitedCache<LinePlotCache>* GetLinePlotCache() const { return linePlotCache_.get(); }
+    CostLimitedCache<ContourCacheEntry>* GetContourCache() const { return contourCache_.get(); }
+    VPlotData* GetCurrentCachedPlot() const;
+
+    // ---- Template streams, for the item ids the caller stores.
+    // Layer number, name, type, link layers' numbers, which axes exist,
+    // shown flag and origin.
+    virtual void WriteLayerHeader(QDataStream& stream) const;
+    // The legend's blocks, when ids hold 1003 or 2001: font and offset
+    // (1003), lines (2001), settings (always).
+    virtual void WriteLegendSettings(QDataStream& stream, const QList<int>& ids) const;
+    // WriteTitleBoxSettings for every axis-title box, when ids hold 1102 or
+    // 2101.
+    virtual void WriteTitleSettings(QDataStream& stream, const QList<int>& ids) const;
+    virtual void WriteTitleBoxSettings(QDataStream& stream, const QList<int>& ids, const VGraphTextBox* box,
+                                       int kind) const;
+    // Layer number, plot count, then each plot's position (from 1) and block.
+    virtual void WritePlots(QDataStream& stream, const QList<int>& ids) const;
 
     // Makes an empty layer ready for a new kind of plot: new axes and title
     // boxes; the type becomes 0 (or the given 3-D type).
@@ -199,12 +280,18 @@ signals:
 protected:
     // The layer owns the box from now on.
     void AdoptTextBox(VGraphTextBox* box) { textBoxes_.append(box); }
+    VPTemplate* GraphTemplate() const;
+    // A new contour plot of this graph on a contour data set, or null.
+    virtual VContourPlot* MakeContourPlot(DataSetBase* set, const QString& colorMapName);
     void Setup(VGLGraphWidget* graph, const QString& xTitle, const QString& yTitle, const QString& zTitle, int type);
 
 private:
     void CreateAxes(int xPosition, int yPosition);
     void DeleteAxes();
-    VPTemplate* GraphTemplate() const;
+    void CreateCachesForType();
+    // The outgoing plot of a swap: parked when the cache takes it, deleted
+    // with its set when nothing else owns them.
+    void ParkLinePlot(VPlotData* plot, const QString& key);
     void ApplyTemplateToSetup(int layerNumber);
     bool ApplyTemplateLineSettings(VPlotData* plot);
     void MergePlotRange(PlotDataBase* plot);
@@ -248,4 +335,7 @@ private:
     VVector3D dataMax_;
     VVector3D origin_;
     QPoint legendOffset_{-2, -2};
+    std::unique_ptr<CostLimitedCache<LinePlotCache>> linePlotCache_;
+    std::unique_ptr<CostLimitedCache<ContourCacheEntry>> contourCache_;
+    QPointer<VPlotData> currentCachedPlot_;
 };

@@ -19,6 +19,8 @@ VToolBarGraph::VToolBarGraph(VGLGraphWidget* graph, QMainWindow*, const char* na
 
 void VToolBarGraph::EnableZoom(bool) {}
 
+void VToolBarGraph::ZoomFinished() {}
+
 void VToolBarGraph::AddLayerButton(int) {}
 
 void VToolBarGraph::HideLayerButton(int) {}

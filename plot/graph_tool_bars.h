@@ -17,6 +17,8 @@ public:
 
     // Enables or disables "Zoom In" and "Zoom Out" together.
     virtual void EnableZoom(bool enabled);
+    // A rubber-band zoom is over.
+    virtual void ZoomFinished();
     virtual void AddLayerButton(int layerNumber);
     virtual void HideLayerButton(int layerNumber);
     // Turns the layer's button on and the others off.

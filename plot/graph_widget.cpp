@@ -3,6 +3,7 @@
 #include "plot/data_set_dialogs.h"
 #include "plot/data_set_registry.h"
 #include "plot/gl_text_service.h"
+#include "plot/graph_gl_state.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_menus.h"
 #include "plot/graph_text_box.h"
@@ -13,7 +14,9 @@
 #include "plot/shade_region_overlay.h"
 #include "plot/table_copy_buffer.h"
 
-#include <QSurfaceFormat>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QTimer>
 
 namespace {
 
@@ -27,14 +30,8 @@ QMap<int, unsigned short> StipplePatterns()
             {Qt::DotLine, 0x0101},     {Qt::DashDotLine, 0x1C47}, {Qt::DashDotDotLine, 0x1F11}};
 }
 
-// The fixed-function pipeline the graphs draw with.
-QSurfaceFormat CompatibilityFormat()
-{
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    return format;
-}
+// How long the pointer rests before the cross-hairs pick under it, in ms.
+constexpr int kCrossHairPickDelay = 30;
 
 }  // namespace
 
@@ -43,7 +40,7 @@ VGLGraphWidget::VGLGraphWidget(QWidget* parent, const QString& xTitle, const QSt
     : QOpenGLWidget(parent)
 {
     setObjectName(QString::fromLatin1(name));
-    setFormat(CompatibilityFormat());
+    setFormat(GraphSurfaceFormat());
     Init();
     preferences_ = std::make_unique<PlotPreferences>();
     if (layerType <= kLast2DLayerType) {
@@ -54,6 +51,11 @@ VGLGraphWidget::VGLGraphWidget(QWidget* parent, const QString& xTitle, const QSt
 
 VGLGraphWidget::~VGLGraphWidget()
 {
+    ReleaseGLResources();
+    // The context outlives this part of the widget.
+    if (context() != nullptr) {
+        QObject::disconnect(context(), &QOpenGLContext::aboutToBeDestroyed, this, nullptr);
+    }
     selectedItem_.reset();
     copyBuffer_.reset();
     shadeOverlay_.reset();
@@ -91,6 +93,10 @@ void VGLGraphWidget::Init()
     QPalette highlighted = palette();
     highlighted.setColor(QPalette::All, QPalette::Highlight, Qt::cyan);
     setPalette(highlighted);
+    crossHairPickTimer_ = new QTimer(this);
+    crossHairPickTimer_->setSingleShot(true);
+    crossHairPickTimer_->setInterval(kCrossHairPickDelay);
+    connect(crossHairPickTimer_, &QTimer::timeout, this, &VGLGraphWidget::PickUnderCrossHairs);
     RegisterGraphWidget(this);
 }
 
@@ -131,6 +137,8 @@ void VGLGraphWidget::SetCursorMode(int mode)
     cursorMode_ = mode;
     selectedItem_->Clear();
     emit CursorModeChanged(mode);
+    bandShown_ = false;
+    crossHairPickTimer_->stop();
     update();
     dragArmed_ = false;
 }

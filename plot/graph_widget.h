@@ -14,14 +14,27 @@
 //
 // Refusals go through ShowPlotMessage with the graph as parent and leave
 // the graph unchanged.
+//
+// Drawing: the scene (every shown layer's plots, then its axes, with the
+// axes' texts painted over them) is drawn with OpenGL into an image kept
+// between repaints. The mouse overlays (cross-hairs, rubber band) are state
+// painted over that image, so a pointer move repaints the overlay only and
+// costs the same whatever the plots hold. The same scene is drawn again in
+// GL_SELECT mode for a pick and in GL_FEEDBACK mode for printing.
+//
+// Coordinates: widget pixels with y down from the top; widget percent with
+// y up from the bottom; each layer's axes box is the normalised square
+// [-0.5, 0.5]^2, placed by the graph offset and size and the layer origin.
 
 #include "plot/draw_mode.h"
 #include "plot/vector3d.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QOpenGLWidget>
+#include <QPoint>
 #include <QString>
 
 #include <memory>
@@ -32,7 +45,10 @@ class GLFeedbackPrinter;
 class GLTextService;
 class PlotDataBase;
 class PlotPreferences;
+class QDataStream;
+class QOpenGLFramebufferObject;
 class QPixmap;
+class QTimer;
 class SelectedItem;
 class ShadeRegionOverlay;
 struct ShadeRegion;
@@ -134,6 +150,53 @@ public:
     VGraphLayer* GetActiveLayer() const { return activeLayer_; }
     const QList<VGraphLayer*>& GetLayers() const { return layers_; }
 
+    // ---- Drawing and picking
+    // Multiplies the current matrix by the layer's orthographic projection:
+    // the whole widget visible and the layer's axes box on [-0.5, 0.5]^2.
+    virtual void SetLayerProjection(const VGraphLayer* layer);
+    // The layer's plots in the current draw mode; in a select pass the
+    // active layer's line plots are named 3 and their id, contour plots 4.
+    virtual void DrawLayerPlots(VGraphLayer* layer);
+    // One pass in GL_FEEDBACK mode into the buffer the caller has set with
+    // glFeedbackBuffer; returns the number of values (negative when the
+    // buffer overflowed; 0 without a GL context). The mode is GL_RENDER
+    // afterwards.
+    virtual int RenderFeedback();
+    // The layers' plots alone, drawn into a framebuffer of the widget's
+    // size; a null image without a GL context.
+    virtual QImage GrabGraphImage();
+    // Picks at the pick point: fills the selected item (kind 0 when nothing
+    // or when the selection buffer overflowed) and may make the layer under
+    // the point active.
+    virtual void PickAtCursor();
+    // Shows the picked value on the layer tool bar and announces it; false
+    // when the pick is no point or cell.
+    virtual bool ShowSelectedValue();
+    // The last shown layer whose axes box holds the pick point, or null.
+    VGraphLayer* GetLayerAtCursor() const;
+    // The plot a line pick names: in a cascade layer, whose picks carry the
+    // curve index, the layer's visible plot at that index; null when the
+    // pick is no line or its plot has gone.
+    PlotDataBase* FindSelectedPlot() const;
+    QPoint GetPickPoint() const { return pickPoint_; }
+    void SetPickPoint(const QPoint& point) { pickPoint_ = point; }
+
+    // ---- Cross-hairs and rubber band (mouse overlays)
+    // Cursor mode 4, the pointer on the cross-hair point (the centre of the
+    // box when the point lies outside it) and the cross-hairs following it.
+    virtual void StartCrossHairs();
+    // Moves the cross-hairs to the pixel: the cross-hair point becomes its
+    // normalised position on the active layer.
+    virtual void DrawCrossHairs(int x, int y);
+    // Shows the dashed rubber band between two corner pixels.
+    virtual void DrawRubberBand(const QPoint& start, const QPoint& end);
+    bool IsRubberBandShown() const { return bandShown_; }
+
+    // Opens a help page through the library's help launcher.
+    virtual void ShowHelp(const QString& url);
+    // Schedules a repaint that draws the scene again.
+    void update();
+
     // ---- Templates
     // Applies the template's further layers, free text and data.
     virtual void ApplyTemplate();
@@ -141,6 +204,11 @@ public:
     virtual void ApplyTemplateLayerKind();
     virtual void SetTemplate(VPTemplate* graphTemplate);
     VPTemplate* GetTemplate() const { return template_; }
+    // The graph's part of a template file's graph block: the layer count
+    // with each layer's record, then the graph's records of the listed item
+    // ids (plot_template.h).
+    virtual void WriteLayers(QDataStream& stream) const;
+    virtual void WriteGraph(QDataStream& stream, const QList<int>& ids) const;
 
     // ---- Graph-level text boxes
     // The title box (kind 3) from the template or the preferences; it
@@ -269,8 +337,45 @@ signals:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // ---- Drawing
+    // One pass of every shown layer (only the active one when selecting) in
+    // the mode; the GL context current, the render mode already set.
+    void DrawScene(DrawMode mode);
+    void DrawLayerAxes(VGraphLayer* layer, DrawMode mode, double labelScaleX, double labelScaleY);
+    void RenderSceneImage(const QSize& pixels);
+    // The cross-hairs and the rubber band over the scene image.
+    void PaintOverlay();
+    // Repaints the overlay over the kept scene image.
+    void RequestOverlayRepaint();
+    void ReleaseGLResources();
+    QSize FramebufferSize() const;
+    // The pixel's normalised coordinates on the active layer (not held to
+    // the box); false without an active layer with x and y axes.
+    bool PixelToActiveNormalized(const QPoint& pixel, double* nx, double* ny) const;
+    // The pixel of a normalised point of the active layer.
+    QPointF NormalizedToPixel(double nx, double ny) const;
+    // ---- Mouse
+    void PressForPick();
+    // The active layer's data values under the pixel, shown in the layer
+    // tool bar; false without an active layer.
+    bool ShowDataUnder(const QPoint& position, double* x, double* y);
+    void ReleaseRubberBand(const QPoint& end);
+    void StartLineDrag();
+    bool OwnsTextBox(const VGraphTextBox* box) const;
+    void PickUnderCrossHairs();
+
     static int TakeNextWidgetId();
     static void RegisterGraphWidget(VGLGraphWidget* widget);
     void Init();
@@ -325,4 +430,15 @@ private:
     std::unique_ptr<VTableCopyBuffer> copyBuffer_;
     std::unique_ptr<ShadeRegionOverlay> shadeOverlay_;
     bool crossHairDrawn_ = false;
+    QPoint pickPoint_;
+    QPoint bandStart_;
+    QPoint bandEnd_;
+    bool bandShown_ = false;
+    std::unique_ptr<QOpenGLFramebufferObject> sceneImage_;
+    // A scene change waits for the next repaint; a repaint asked for by the
+    // overlay alone reuses the scene image unless one does.
+    bool sceneStale_ = true;
+    bool overlayRepaintAsked_ = false;
+    // Picks under the cross-hairs once the pointer rests.
+    QTimer* crossHairPickTimer_ = nullptr;
 };

@@ -149,6 +149,10 @@ void VGLGraphWidget::ApplyTemplate() {}
 
 void VGLGraphWidget::ApplyTemplateLayerKind() {}
 
+void VGLGraphWidget::WriteLayers(QDataStream&) const {}
+
+void VGLGraphWidget::WriteGraph(QDataStream&, const QList<int>&) const {}
+
 void VGLGraphWidget::SetTemplate(VPTemplate* graphTemplate)
 {
     template_ = graphTemplate;

@@ -54,16 +54,18 @@ void VGLGraphWidget::CreateTitleBox()
     QPalette background = box->palette();
     background.setColor(QPalette::Window, kTextBoxBackground);
     box->setPalette(background);
-    box->SetLines({title_});
-    const QRect textRect = box->GetTextRect();
-    box->setGeometry(0, 0, int(kTitleWidthFactor * textRect.width()), textRect.height());
-    textBoxes_.append(box);
+    // The box is measured in the font it shows.
     if (ids.contains(TemplateItem::kTitleFont)) {
         box->setFont(template_->Graph().titleFont);
         box->SetPlacement(template_->Graph().titlePlacement);
     } else {
         box->setFont(preferences_->GetTitleFont());
     }
+    box->SetLines({title_});
+    const QRect textRect = box->GetTextRect();
+    box->setGeometry(0, 0, int(kTitleWidthFactor * textRect.width()), textRect.height());
+    box->SetBoxRect(box->contentsRect());
+    textBoxes_.append(box);
     crossHairDrawn_ = false;
     feedbackPrinter_ = nullptr;
 }
@@ -103,7 +105,7 @@ void VGLGraphWidget::ShowTitle(bool shown)
 {
     for (VGraphTextBox* box : textBoxes_) {
         if (box->GetKind() == VGraphTextBox::GraphTitle) {
-            box->SetShown(shown);
+            box->setVisible(shown);
         }
     }
 }

@@ -108,3 +108,8 @@ void LineData::Write(QDataStream& stream) const
     stream << qint32(block_->symbolInterval);
     block_->symbol.Write(stream);
 }
+
+void LineData::DrawSymbolsGL(double sx, double sy, const std::vector<int>& indices, const double* vertices) const
+{
+    block_->symbol.DrawGLAtIndices(sx, sy, indices, vertices);
+}

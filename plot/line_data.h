@@ -15,6 +15,7 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 class QDataStream;
 
@@ -58,6 +59,10 @@ public:
     virtual int GetSymbolInterval() const { return block_->symbolInterval; }
 
     bool SharesStyleWith(const LineData& other) const { return block_ == other.block_; }
+
+    // The symbol at the (x, y) vertex of each listed index, in the current
+    // GL colour (PlotSymbol::DrawGLAtIndices).
+    void DrawSymbolsGL(double sx, double sy, const std::vector<int>& indices, const double* vertices) const;
 
     // int8 line shown, colour, int8 colour flag, float width, int style value,
     // int pen style, int8 symbols shown, int symbol interval, symbol block.

@@ -17,6 +17,7 @@
 
 class DataColumn;
 class DataSet;
+struct PlotVertices;
 
 class VPlotData : public PlotDataBase {
     Q_OBJECT
@@ -31,6 +32,10 @@ public:
     VPlotData(DataSet* set, DataColumn* x, DataColumn* y, VGLGraphWidget* widget);
     ~VPlotData() override;
 
+    // One pass of the plot in the layer's normalised square (the widget's
+    // context current, the layer's projection loaded): DrawRender,
+    // DrawSelect or DrawFeedback by the mode; nothing for another mode.
+    void Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelected, bool highlight) override;
     // Renames the Y column (made unique within its set); the plot's own name
     // is unchanged.
     void SetDataName(const QString& name) override;
@@ -125,8 +130,29 @@ public:
     // then SetXValues.
     void SortByX();
 
+    // Four GL clip planes keep x and y within the layer's square.
+    void EnableClipPlanes() const;
+    void DisableClipPlanes() const;
+    // The curve in its colour, width and pen style (a stipple pattern), runs
+    // of drawable points as line strips and lone points as points, then the
+    // symbols. highlight draws it two pixels wider, unstippled and blended,
+    // in the widget's highlight colour; markSelected marks the
+    // picked point of this plot with a small cross.
+    void DrawRender(VGLGraphWidget* widget, bool markSelected, bool highlight);
+    // Only in the widget's active layer: the curve (a hit names the plot),
+    // then every drawable point under its index as a further name.
+    void DrawSelect(VGLGraphWidget* widget);
+    // The print pass: the printer is told the line style, every segment is
+    // a separate line, and the symbols are points at every drawable point.
+    void DrawFeedback(VGLGraphWidget* widget, bool markSelected);
+
 private:
     void CommonSetup(DataSet* set, VGLGraphWidget* widget);
+    // The points in the layer's square; false when the plot is in no layer
+    // with x and y axes.
+    bool BuildVertices(PlotVertices& vertices) const;
+    void KeepVertices(const PlotVertices& vertices);
+    void MarkSelectedPoint(VGLGraphWidget* widget) const;
     DataSet* FindDataSet() const;
     QString GetYColumnName() const;
     void ShowSymbolForSinglePoint();

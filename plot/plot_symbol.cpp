@@ -1,6 +1,7 @@
 #include "plot/plot_symbol.h"
 
 #include "plot/stream_helpers.h"
+#include "plot/symbol_geometry.h"
 
 #include <QDataStream>
 #include <QPainter>
@@ -38,6 +39,20 @@ void PlotSymbol::Write(QDataStream& stream) const
 {
     stream << kSymbolTag << kSymbolVersion << qint8(kind_) << qint32(size_) << color_;
     WriteFlag8(stream, filled_);
+}
+
+void PlotSymbol::DrawGL(double sx, double sy, double x, double y) const
+{
+    SymbolBatch batch;
+    AppendSymbol(batch, kind_, size_, sx, sy, x, y);
+    DrawSymbolBatch(batch);
+}
+
+void PlotSymbol::DrawGLAtIndices(double sx, double sy, const std::vector<int>& indices, const double* vertices) const
+{
+    SymbolBatch batch;
+    AppendSymbols(batch, kind_, size_, sx, sy, indices, vertices);
+    DrawSymbolBatch(batch);
 }
 
 void PlotSymbol::DrawCircleQt(double x, double y, QPainter* painter, int size)

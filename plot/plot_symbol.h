@@ -13,6 +13,8 @@
 #include <QColor>
 #include <QPolygon>
 
+#include <vector>
+
 class QDataStream;
 class QPainter;
 
@@ -34,6 +36,12 @@ public:
 
     // Tag 0xE1E1E103, version 100, int8 kind, int size, colour, int8 filled.
     void Write(QDataStream& stream) const;
+
+    // The symbol centred on (x, y) in a layer's normalised coordinates, in
+    // the current GL colour; sx and sy are one pixel in normalised units.
+    void DrawGL(double sx, double sy, double x, double y) const;
+    // DrawGL at the (x, y) vertex of each listed index, drawn as one batch.
+    void DrawGLAtIndices(double sx, double sy, const std::vector<int>& indices, const double* vertices) const;
 
     static void DrawCircleQt(double x, double y, QPainter* painter, int size);
     static void DrawSquareQt(double x, double y, QPainter* painter, int size);

@@ -1,5 +1,11 @@
 #include "plot/plot_template.h"
 
+#include "plot/graph_widget.h"
+#include "plot/plot_message.h"
+#include "plot/template_file_reader.h"
+
+#include <QDataStream>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -58,9 +64,107 @@ ContourSettings* VPTemplate::FindContourSettings(int layerNumber)
     return FindFirst(contours_, [&](const ContourSettings& r) { return r.layerNumber == layerNumber; });
 }
 
-void VPTemplate::SetPath(const QString& path)
+void VPTemplate::AddItem(int id)
+{
+    if (!idList_.contains(id)) {
+        idList_.append(id);
+    }
+}
+
+void VPTemplate::Clear()
+{
+    graph_.titleLines.clear();
+    graph_.shadeRegions.clear();
+    graph_.otherTexts.clear();
+    layers_.clear();
+    axes_.clear();
+    ticks_.clear();
+    tickLabels_.clear();
+    lines_.clear();
+    contours_.clear();
+}
+
+void VPTemplate::CreateAxisRecords()
+{
+    for (const LayerSettings& layer : std::as_const(layers_)) {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!layer.hasAxis[axis]) {
+                continue;
+            }
+            AxisSettings axisRecord;
+            axisRecord.layerNumber = layer.layerNumber;
+            axisRecord.axisIndex = axis;
+            axes_.append(axisRecord);
+            TickSettings tickRecord;
+            tickRecord.layerNumber = layer.layerNumber;
+            tickRecord.axisIndex = axis;
+            ticks_.append(tickRecord);
+            TickLabelSettings labelRecord;
+            labelRecord.layerNumber = layer.layerNumber;
+            labelRecord.axisIndex = axis;
+            tickLabels_.append(labelRecord);
+        }
+    }
+}
+
+QString VPTemplate::GetFullPath() const
+{
+    const bool separated = directory_.endsWith(QLatin1Char('/')) || directory_.endsWith(QLatin1Char('\\'));
+    return separated ? directory_ + fileName_ : directory_ + QLatin1Char('/') + fileName_;
+}
+
+void VPTemplate::SetLocation(const QString& path)
 {
     const QFileInfo info(path);
     fileName_ = info.fileName();
     directory_ = info.absolutePath();
+}
+
+void VPTemplate::ResetGraphNumbers()
+{
+    graphCounter_ = 0;
+    graphNumbers_.clear();
+}
+
+void VPTemplate::AssignGraphNumbers(VGLGraphWidget* graph)
+{
+    if (graph != nullptr) {
+        graphNumbers_.insert(graph->GetWidgetId(), TakeNextGraphNumber());
+        return;
+    }
+    graphNumbers_.clear();
+    int number = 0;
+    for (const VGLGraphWidget* widget : VGLGraphWidget::RegisteredWidgets()) {
+        graphNumbers_.insert(widget->GetWidgetId(), ++number);
+    }
+}
+
+int VPTemplate::GetGraphNumber(const VGLGraphWidget* graph) const
+{
+    return graph != nullptr ? graphNumbers_.value(graph->GetWidgetId(), -1) : -1;
+}
+
+int VPTemplate::ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowPlotMessage(QStringLiteral("Unable to open template file ") + path);
+        return 1;
+    }
+    QDataStream stream(&file);
+    return ReadStream(stream);
+}
+
+int VPTemplate::ReadOwnFile()
+{
+    return ReadFile(GetFullPath());
+}
+
+int VPTemplate::ReadStream(QDataStream& stream)
+{
+    const int result = TemplateFileReader(*this, stream).Read();
+    if (result == 0) {
+        loaded_ = true;
+    }
+    return result;
 }

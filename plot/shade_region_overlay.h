@@ -4,6 +4,8 @@
 
 #include <QList>
 
+class VGLGraphWidget;
+
 // The region between two line plots, by plot id, with its fill colour.
 struct ShadeRegion {
     int firstPlotId = 0;
@@ -19,6 +21,9 @@ public:
     void AddRegion(const ShadeRegion& region) { regions_.append(region); }
     bool HasRegions() const { return !regions_.isEmpty(); }
     const QList<ShadeRegion>& GetRegions() const { return regions_; }
+    // Fills each region of a render pass between its two plots' drawn
+    // curves.
+    void Draw(VGLGraphWidget& graph) const;
 
 private:
     QList<ShadeRegion> regions_;

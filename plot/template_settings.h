@@ -40,9 +40,10 @@ inline constexpr int kAxisTitleText = 2101;
 inline constexpr int kMajorStep = 2200;
 }  // namespace TemplateItem
 
-// What a text box records of its geometry.
+// What a text box records of its geometry: its framed and shown flags, its
+// two point-size scale factors and its rotation, as read.
 struct TextBoxGeometrySettings {
-    bool furtherFlag = false;
+    bool framed = false;
     bool shown = false;
     double xScale = 0.0;
     double yScale = 0.0;
@@ -52,15 +53,18 @@ struct TextBoxGeometrySettings {
 // The two plots that bound a shaded region and its fill colour.
 using ShadeRegionSettings = ShadeRegion;
 
+// A free text box.
 struct OtherTextSettings {
     QFont font;
     QPoint placement;
     QStringList lines;
-    bool framed = false;
-    bool userResized = false;
     TextBoxGeometrySettings geometry;
+    // Not carried by template files.
+    bool userResized = false;
 };
 
+// Positions are text-box placements in graph pixels, (-1, -1) meaning
+// automatic placement. The layer count stays -1 until a graph block is read.
 struct GraphSettings {
     int graphNumber = -1;
     bool has3DView = false;
@@ -71,10 +75,13 @@ struct GraphSettings {
     QPoint titlePlacement;
     QStringList titleLines;
     TextBoxGeometrySettings titleGeometry;
+    // The template the saved graph itself was built from.
     bool hasSourceTemplate = false;
     QString sourceTemplateDirectory;
     QString sourceTemplateFileName;
+    QList<OtherTextSettings> otherTexts;
     QList<ShadeRegionSettings> shadeRegions;
+    // What a 3-D graph writes of its view.
     VVector3D eye{0, 0, 2};
     VVector3D up{0, 1, 0};
     VVector3D angles;
@@ -84,25 +91,30 @@ struct GraphSettings {
     double zoom = 1.0;
 };
 
+// Keyed by layer number. The reader keeps the title-present flags equal to
+// the has-axis flags and the legend offset equal to the legend position (a
+// legend writes its layer's legend offset as its position); the layer-shown
+// flag and the plot names are not carried by template files.
 struct LayerSettings {
     int layerNumber = -1;
     QString name;
     int layerType = 0;
+    // Percent of the graph.
     VVector3D origin;
     bool hasAxis[3] = {true, true, false};
-    // A title-present flag per axis; a layer takes a template's axis title
-    // only where it is set.
+    // A layer takes a template's axis title only where this is set.
     bool titlePresent[3] = {true, true, false};
+    // Number of the layer whose x, y or z axis this layer's axis shares; 0
+    // for none.
     int linkLayer[3] = {0, 0, 0};
     bool shown = true;
     bool legendShown = true;
-    bool legendBoxShown = true;
     QFont legendFont;
     QPoint legendPosition;
     // Offset of the legend from the axes box's top right corner, in pixels.
-    QPoint legendOffset{-2, -2};
+    QPoint legendOffset;
     QStringList legendLines;
-    TextBoxGeometrySettings legendGeometry;
+    TextBoxGeometrySettings legendGeometry{.framed = false, .shown = true};
     // One plot name per plot position.
     QStringList plotNames;
 
@@ -110,6 +122,8 @@ struct LayerSettings {
     QStringList GetPlotNames() const { return plotNames; }
 };
 
+// Keyed by layer number and axis index (0 x, 1 y, 2 z); so are the tick
+// and tick-label records.
 struct AxisSettings {
     int layerNumber = -1;
     int axisIndex = 0;
@@ -120,7 +134,7 @@ struct AxisSettings {
     double maximum = 0.0;
     QColor color;
     float lineWidth = 0.0f;
-    int styleValue = 0;
+    // The axis's further int: the pixel distance of its title from the labels.
     int titleOffset = 0;
     QFont titleFont;
     QPoint titlePlacement;
@@ -156,9 +170,11 @@ struct TickLabelSettings {
     QFont GetFont() const { return font; }
 };
 
+// A line plot's look, keyed by layer number and the plot's 1-based
+// position in its layer (not its plot id).
 struct LineSettings {
     int layerNumber = -1;
-    int plotIndex = 0;  // 1-based position of the plot in its layer
+    int plotIndex = 0;
     bool visible = false;
     bool lineShown = true;
     bool legendWhenHidden = false;
@@ -178,23 +194,27 @@ struct LineSettings {
     QColor GetSymbolColor() const { return symbolColor; }
 };
 
+// A contour plot's look, keyed by layer number; the fields after the colour
+// map name in the order a contour plot writes them.
 struct ContourSettings {
     int layerNumber = -1;
     bool visible = false;
     bool legendWhenHidden = false;
+    // Empty means the map "Default".
     QString colorMapName;
+    bool reversed = false;
     bool meshShown = false;
     int shadeModel = 0;
     bool logScale = false;
-    bool reversed = false;
     bool is3D = false;
-    double smoothMax = 0.0;
+    // Value ranges of smooth (node-value) and flat (cell-value) shading.
     double smoothMin = 0.0;
-    double flatMax = 0.0;
+    double smoothMax = 0.0;
     double flatMin = 0.0;
+    double flatMax = 0.0;
 };
 
-// The stored data a template with data rebuilds graphs from.
+// The stored data a template with data rebuilds graphs from; no file form.
 struct DataColumnSettings {
     int valueCount = 0;
     QString name;

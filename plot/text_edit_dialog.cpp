@@ -1,5 +1,7 @@
 #include "plot/text_edit_dialog.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 
 DlgTextEdit::DlgTextEdit(const QString& text, const QFont& font, int rotation, bool, QWidget* parent,
@@ -19,4 +21,13 @@ DlgTextEdit::DlgTextEdit(const QList<TextEditStruct1>& entries, const QFont& fon
     setObjectName(QString::fromLatin1(name));
     setModal(modal);
     textEdit_->setFont(font);
+}
+
+QStringList DlgTextEdit::GetParagraphs() const
+{
+    QStringList paragraphs;
+    for (QTextBlock block = textEdit_->document()->begin(); block.isValid(); block = block.next()) {
+        paragraphs.append(block.text().toHtmlEscaped());
+    }
+    return paragraphs;
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 class QTextEdit;
 
@@ -37,10 +38,15 @@ public:
                 QWidget* parent, const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
 
     QTextEdit* GetTextEdit() const { return textEdit_; }
+    // Each paragraph of the edited text as one rich-text line (its
+    // characters escaped).
+    QStringList GetParagraphs() const;
     // Degrees: 0, 90, 180 or 270.
     int GetRotation() const { return rotation_; }
+    void SetRotation(int rotation) { rotation_ = rotation; }
     // One record per legend row, in row order.
     QList<TextEditStruct1> GetLegendEntries() const { return entries_; }
+    void SetLegendEntries(const QList<TextEditStruct1>& entries) { entries_ = entries; }
 
 private:
     QTextEdit* textEdit_;

@@ -83,6 +83,17 @@ public:
         AdoptTextBox(box);
         return box;
     }
+
+    // The layer's own first box of the kind (its axis titles are made with it).
+    VGraphTextBox* FirstBox(int kind) const
+    {
+        for (VGraphTextBox* box : GetTextBoxes()) {
+            if (box->GetKind() == kind) {
+                return box;
+            }
+        }
+        return nullptr;
+    }
 };
 
 }  // namespace didevod::test

@@ -8,6 +8,7 @@
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
 #include "plot/tick_label_formatter.h"
+#include "tests/plot/image_probes.h"
 #include "tests/plot/plot_test_support.h"
 
 #include <QDir>
@@ -28,6 +29,8 @@
 
 namespace {
 
+using didevod::test::InkInside;
+using didevod::test::IsBackground;
 using didevod::test::PlotTestApplication;
 
 constexpr int kSize = 400;
@@ -56,23 +59,6 @@ double RowOf(double y)
 bool IsBlack(QRgb pixel)
 {
     return qRed(pixel) == 0 && qGreen(pixel) == 0 && qBlue(pixel) == 0;
-}
-
-bool IsBackground(QRgb pixel)
-{
-    return qGray(pixel) > 250;
-}
-
-int InkInside(const QImage& image, const QRect& box)
-{
-    int ink = 0;
-    const QRect inside = box.intersected(image.rect());
-    for (int row = inside.top(); row <= inside.bottom(); ++row) {
-        for (int column = inside.left(); column <= inside.right(); ++column) {
-            ink += IsBackground(image.pixel(column, row)) ? 0 : 1;
-        }
-    }
-    return ink;
 }
 
 class AxisDrawing : public ::testing::Test {

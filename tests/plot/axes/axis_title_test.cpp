@@ -19,8 +19,9 @@ struct SideCase {
 TEST_F(AxesFixture, MovingAnAxisToTheOtherSideResetsItsTitlePlacement)
 {
     LayerWithBoxes layer(graph.get());
-    VGraphTextBox* titles[] = {layer.AddBox(VGraphTextBox::XAxisTitle, {}),
-                               layer.AddBox(VGraphTextBox::YAxisTitle, {})};
+    VGraphTextBox* titles[] = {layer.FirstBox(VGraphTextBox::XAxisTitle), layer.FirstBox(VGraphTextBox::YAxisTitle)};
+    ASSERT_NE(titles[0], nullptr);
+    ASSERT_NE(titles[1], nullptr);
     const std::vector<SideCase> cases = {
         {0, 4, 1, 1, true},   {0, 1, 0, 0, true},  {0, 0, 4, 4, false},
         {0, 4, 9, 4, false},  {1, 11, 8, 8, true}, {1, 8, 7, 7, true},

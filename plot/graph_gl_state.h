@@ -1,0 +1,18 @@
+#pragma once
+
+// The OpenGL set-up every graph draws in: a compatibility-profile context
+// (fixed-function pipeline: immediate mode, client vertex arrays, select
+// and feedback render modes, line stipple and user clip planes), and the
+// state a pass starts from.
+
+#include <QSurfaceFormat>
+
+// Compatibility profile, version 2.1: the driver gives its highest
+// compatibility version, and every fixed-function call stays available.
+QSurfaceFormat GraphSurfaceFormat();
+
+// Puts the current context back into plain fixed-function state, whatever a
+// QPainter or other code left behind: no shader program or buffer objects,
+// no client arrays, texturing, blending, depth test, stipple or clip planes,
+// identity matrices, render mode GL_RENDER. A context must be current.
+void ResetFixedFunctionState();

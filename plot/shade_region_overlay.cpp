@@ -1,0 +1,3 @@
+#include "plot/shade_region_overlay.h"
+
+void ShadeRegionOverlay::Draw(VGLGraphWidget&) const {}

@@ -1,0 +1,170 @@
+#include "plot/symbol_geometry.h"
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int kCircleVertices = 60;
+constexpr double kTriangleHeightFactor = 0.866025;
+constexpr double kDiamondFactor = 0.7071135624381276;
+constexpr double kStarCrossFactor = 0.7071;
+
+struct Point {
+    double x;
+    double y;
+};
+
+void Add(std::vector<float>& vertices, Point p)
+{
+    vertices.push_back(float(p.x));
+    vertices.push_back(float(p.y));
+}
+
+void AddSegment(std::vector<float>& vertices, Point a, Point b)
+{
+    Add(vertices, a);
+    Add(vertices, b);
+}
+
+// A convex outline: filled as a fan of triangles around its first corner,
+// or outlined as a closed chain of segments.
+template <std::size_t N>
+void AddPolygon(SymbolBatch& batch, bool filled, const std::array<Point, N>& corners)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!filled) {
+            AddSegment(batch.segments, corners[i], corners[(i + 1) % N]);
+        } else if (i >= 1 && i + 1 < N) {
+            Add(batch.triangles, corners[0]);
+            Add(batch.triangles, corners[i]);
+            Add(batch.triangles, corners[i + 1]);
+        }
+    }
+}
+
+const std::array<Point, kCircleVertices>& UnitCircle()
+{
+    static const std::array<Point, kCircleVertices> circle = [] {
+        std::array<Point, kCircleVertices> points{};
+        for (int k = 0; k < kCircleVertices; ++k) {
+            const double angle = k * std::numbers::pi / 30.0;
+            points[std::size_t(k)] = Point{std::cos(angle), std::sin(angle)};
+        }
+        return points;
+    }();
+    return circle;
+}
+
+void AddCircle(SymbolBatch& batch, bool filled, double rx, double ry, double x, double y)
+{
+    std::array<Point, kCircleVertices> corners{};
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        corners[k] = Point{x + UnitCircle()[k].x * rx, y + UnitCircle()[k].y * ry};
+    }
+    AddPolygon(batch, filled, corners);
+}
+
+void AddPlus(SymbolBatch& batch, double hx, double hy, double x, double y)
+{
+    AddSegment(batch.segments, {x, y + hy}, {x, y - hy});
+    AddSegment(batch.segments, {x - hx, y}, {x + hx, y});
+}
+
+}  // namespace
+
+void SymbolBatch::ReserveLike(std::size_t count, std::size_t trianglesBefore, std::size_t segmentsBefore)
+{
+    triangles.reserve(triangles.size() + count * (triangles.size() - trianglesBefore));
+    segments.reserve(segments.size() + count * (segments.size() - segmentsBefore));
+}
+
+void AppendSymbols(SymbolBatch& batch, int kind, int size, double sx, double sy, const std::vector<int>& indices,
+                   const double* vertices)
+{
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        const std::size_t trianglesBefore = batch.triangles.size();
+        const std::size_t segmentsBefore = batch.segments.size();
+        const std::size_t at = std::size_t(2 * indices[i]);
+        AppendSymbol(batch, kind, size, sx, sy, vertices[at], vertices[at + 1]);
+        if (i == 0) {
+            batch.ReserveLike(indices.size() - 1, trianglesBefore, segmentsBefore);
+        }
+    }
+}
+
+void AppendSymbol(SymbolBatch& batch, int kind, int size, double sx, double sy, double x, double y)
+{
+    const double s = size;
+    const bool filled = kind >= 0 && kind <= 3;
+    switch (kind) {
+    case 0:
+    case 4:
+        AddCircle(batch, filled, s / 2 * sx, s / 2 * sy, x, y);
+        break;
+    case 1:
+    case 5: {
+        const double hx = s * sx / 2;
+        const double hy = s * sy / 2;
+        AddPolygon(batch, filled, std::array<Point, 4>{{{x - hx, y + hy}, {x - hx, y - hy}, {x + hx, y - hy},
+                                                         {x + hx, y + hy}}});
+        break;
+    }
+    case 2:
+    case 6: {
+        const double w = s * sx;
+        const double h = s * sy * kTriangleHeightFactor;
+        AddPolygon(batch, filled,
+                   std::array<Point, 3>{{{x, y + 2 * h / 3}, {x - w / 2, y - h / 3}, {x + w / 2, y - h / 3}}});
+        break;
+    }
+    case 3:
+    case 7: {
+        const double dx = s * sx * kDiamondFactor;
+        const double dy = s * sy * kDiamondFactor;
+        AddPolygon(batch, filled, std::array<Point, 4>{{{x, y + dy}, {x - dx, y}, {x, y - dy}, {x + dx, y}}});
+        break;
+    }
+    case 8:
+        AddPlus(batch, s * sx / 2, s * sy / 2, x, y);
+        break;
+    case 9: {
+        AddPlus(batch, s * sx / 2, s * sy / 2, x, y);
+        const double g = s * sx / 2 * kStarCrossFactor;
+        const double h = s * sy / 2 * kStarCrossFactor;
+        AddSegment(batch.segments, {x - g, y + h}, {x + g, y - h});
+        AddSegment(batch.segments, {x + g, y + h}, {x - g, y - h});
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DrawSymbolBatch(const SymbolBatch& batch)
+{
+    if (batch.IsEmpty()) {
+        return;
+    }
+    GLint polygonMode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    GLboolean arrayWasOn = glIsEnabled(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (!batch.triangles.empty()) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glVertexPointer(2, GL_FLOAT, 0, batch.triangles.data());
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch.triangles.size() / 2));
+        glPolygonMode(GL_FRONT, GLenum(polygonMode[0]));
+        glPolygonMode(GL_BACK, GLenum(polygonMode[1]));
+    }
+    if (!batch.segments.empty()) {
+        glVertexPointer(2, GL_FLOAT, 0, batch.segments.data());
+        glDrawArrays(GL_LINES, 0, GLsizei(batch.segments.size() / 2));
+    }
+    if (!arrayWasOn) {
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+}
