@@ -279,7 +279,7 @@ public:
                           Vector3& detectorGridPoint) override
     {
         const detector_values_type& detector = detector_values();
-        if (los < 1 || los > detector.num_los)
+        if (los < 1 || los > detector.num_los || backlighterPoint < 1 || backlighterPoint > detector.num_rays_per_los)
             return kRefused;
         const bool crystal = detector.image_projection_type == kSphericalCrystalProjection;
         const auto& grid = detector.pos_det_grid;

@@ -35,7 +35,9 @@
 #include <QIcon>
 #include <QLayout>
 #include <QMenuBar>
+#include <QDialog>
 #include <QOpenGLContext>
+#include <QProcess>
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QToolBar>
@@ -334,6 +336,27 @@ QString TSMainWindow::ChooseSaveFile(const QString& caption, const QString& star
 QString TSMainWindow::ChooseDirectory(const QString& caption, const QString& startDirectory)
 {
     return CurrentUserDialogs().Choose({ChooserKind::Directory, caption, startDirectory, QString()});
+}
+
+int TSMainWindow::RunModalDialog(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+bool TSMainWindow::AskInformationYesNo(const QString& caption, const QString& text)
+{
+    MessageRequest request;
+    request.icon = MessageIcon::Information;
+    request.caption = caption;
+    request.text = text;
+    request.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
+    request.escapeButton = 1;
+    return AskQuestion(request) == 0;
+}
+
+bool TSMainWindow::StartDetached(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
 }
 
 void TSMainWindow::CloseHydroFile()

@@ -101,6 +101,9 @@ public:
     QString ChooseOpenFile(const QString& caption, const QString& startDirectory, const QString& filter) override;
     QString ChooseSaveFile(const QString& caption, const QString& startDirectory, const QString& filter) override;
     QString ChooseDirectory(const QString& caption, const QString& startDirectory) override;
+    int RunModalDialog(QDialog& dialog) override;
+    bool AskInformationYesNo(const QString& caption, const QString& text) override;
+    bool StartDetached(const QString& program, const QStringList& arguments) override;
 
     // The page host; null in batch mode.
     MainWindowPrimaryWidgetImpl* PrimaryWidget() const { return pageHost_; }

@@ -7,6 +7,7 @@
 #include "setup/page_navigation.h"
 
 #include <QString>
+#include <QStringList>
 
 class EngineQueries;
 class HydrocodeFileData;
@@ -72,4 +73,13 @@ public:
     virtual QString ChooseOpenFile(const QString& caption, const QString& startDirectory, const QString& filter) = 0;
     virtual QString ChooseSaveFile(const QString& caption, const QString& startDirectory, const QString& filter) = 0;
     virtual QString ChooseDirectory(const QString& caption, const QString& startDirectory) = 0;
+
+    // Runs the dialog modally: QDialog::Accepted or QDialog::Rejected.
+    virtual int RunModalDialog(QDialog& dialog) = 0;
+    // A Yes/No question with the information icon and Yes as the default;
+    // true for Yes. Without a window the answer is No.
+    virtual bool AskInformationYesNo(const QString& caption, const QString& text) = 0;
+    // Starts a program with an argument list, without a shell, and does not
+    // wait for it; false when it could not be started.
+    virtual bool StartDetached(const QString& program, const QStringList& arguments) = 0;
 };

@@ -71,6 +71,11 @@ int ReadInt(const QString& text, const QString& label, int min, int max, const Q
 
 }  // namespace
 
+QString DisplayedNumber(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
 double GetLineEditDouble(const QLineEdit* edit, const QString& label, double min, double max, bool* ok,
                          bool show)
 {

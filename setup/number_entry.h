@@ -16,6 +16,10 @@
 class QLabel;
 class QLineEdit;
 
+// A double as the pages show it: the 'g' format with 6 significant digits,
+// so a value shown and stored again is rounded to 6 digits.
+QString DisplayedNumber(double value);
+
 // The range text is built from the bounds: "[ 0 , 1e+06 ]".
 double GetLineEditDouble(const QLineEdit* edit, const QString& label, double min, double max, bool* ok,
                          bool show);

@@ -57,11 +57,7 @@ QString AtomicDataRunParams::GetLibraryDirectory(int mode) const
 
 AtomicElementRecord* AtomicDataRunParams::FindElement(int atomicNumber, int isotopeIndex) const
 {
-    for (AtomicElementRecord* element = elements.head(); element != nullptr; element = element->next) {
-        if (element->atomicNumber == atomicNumber && element->isotopeIndex == isotopeIndex)
-            return element;
-    }
-    return nullptr;
+    return FindElementIn(elements, atomicNumber, isotopeIndex);
 }
 
 void AtomicDataRunParams::UpdateElementsFromMaterials()

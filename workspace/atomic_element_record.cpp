@@ -5,6 +5,7 @@
 #include "workspace/file_helpers.h"
 #include "workspace/line_readers.h"
 #include "workspace/line_writers.h"
+#include "workspace/linked_list.h"
 #include "workspace/record_limits.h"
 #include "workspace/workspace_run_params.h"
 
@@ -157,4 +158,14 @@ int AtomicElementRecord::LoadRunParamsToStruct(EngineInputRecord& record, int el
     return CopyRecordText(input.atomic_model_file[j], ModelFile(record.run_header.run_mode),
                           RecordTextEncoding::FileSystemPath,
                           QStringLiteral("The atomic model file of ") + DisplayName());
+}
+
+AtomicElementRecord* FindElementIn(const LinkedList<AtomicElementRecord>& elements, int atomicNumber,
+                                   int isotopeIndex)
+{
+    for (AtomicElementRecord* element = elements.head(); element != nullptr; element = element->next) {
+        if (element->atomicNumber == atomicNumber && element->isotopeIndex == isotopeIndex)
+            return element;
+    }
+    return nullptr;
 }

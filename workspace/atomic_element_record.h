@@ -10,6 +10,8 @@
 
 class ElementTable;
 class WorkspaceRunParams;
+template <typename T>
+class LinkedList;
 struct EngineInputRecord;
 
 class AtomicElementRecord {
@@ -67,3 +69,8 @@ private:
     QString WorkspaceDir() const;
     bool NamesAnElement() const;
 };
+
+// The first element of the list with this atomic number and isotope index;
+// null when there is none.
+AtomicElementRecord* FindElementIn(const LinkedList<AtomicElementRecord>& elements, int atomicNumber,
+                                   int isotopeIndex);

@@ -11,6 +11,7 @@
 #include "engine/hydro/simulation_data_phase.h"
 #include "engine/kinetics/ionisation_time_grid.h"
 #include "engine/los/connect_lines_of_sight.h"
+#include "engine/opacity/connect_opacities.h"
 #include "engine/opacity/opacity_tables.h"
 #include "engine/radtrans/nonlocal_populations.h"
 #include "engine/radtrans/nonlocal_transport.h"
@@ -229,6 +230,7 @@ bool read_run_data(std::int32_t time_index)
 
 void connect_engine_subsystems()
 {
+    connect_opacities();
     connect_lines_of_sight();
     connect_nonlocal_transport();
 }

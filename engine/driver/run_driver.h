@@ -18,9 +18,10 @@
 
 #include <cstdint>
 
-// Registers the routines that the subsystems call upwards (the crossings of
-// the lines of sight, the set-up of the non-local transfer, the reader of
-// the backlighter data files). initialize_simulation does it first; a host
+// Registers the routines that the subsystems call upwards (the escape
+// factors, cross sections and line profiles of the opacity code, the
+// crossings of the lines of sight, the set-up of the non-local transfer,
+// the reader of the backlighter data files). initialize_simulation does it first; a host
 // that runs phases on their own calls it once before.
 void connect_engine_subsystems();
 

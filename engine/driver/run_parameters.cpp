@@ -5,6 +5,7 @@
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/time_interpolation.h"
 #include "engine/los/detector_setup.h"
+#include "engine/los/detector_solid_angles.h"
 #include "engine/los/detector_values.h"
 #include "engine/opacity/opacity_tables.h"
 #include "engine/runtime/engine_input.h"
@@ -149,9 +150,9 @@ bool set_detector_distances()
     case 3: {
         const double detector_to_crystal = distance(d, detector.crystal_point);
         run_state().distance_to_detector =
-            detector_to_crystal + distance(detector.reference_point_1, detector.crystal_point);
+            detector_to_crystal + distance(detector.image_source_point, detector.crystal_point);
         run_state().detector_view_distance =
-            detector_to_crystal + distance(detector.reference_point_3, detector.crystal_point);
+            detector_to_crystal + distance(detector.backlighter_point, detector.crystal_point);
         return true;
     }
     default:

@@ -6,8 +6,9 @@
 #include "engine/kinetics/ion_stage_fractions.h"
 #include "engine/kinetics/population_carry_over.h"
 #include "engine/kinetics/population_file.h"
-#include "engine/los/detector_setup.h"
+#include "engine/los/detector_spectra.h"
 #include "engine/los/detector_values.h"
+#include "engine/los/response_functions.h"
 #include "engine/los/spectra_and_images.h"
 #include "engine/photon_mesh/photon_mesh.h"
 #include "engine/runtime/engine_callbacks.h"
@@ -81,8 +82,8 @@ bool prepare_detector_spectra()
         !set_up_without_error("interp_resp_fns_to_hv_grid", &interp_resp_fns_to_hv_grid))
         return false;
     double time = hydro_times_module().hydro_sim_time;
-    if (enter_service("set_back_boundary_intensities"))
-        set_back_boundary_intensities(time);
+    if (enter_service("set_backlighter_spectrum"))
+        set_backlighter_spectrum(time);
     if (engine_error_state.error_flag) {
         export_engine_error();
         return false;

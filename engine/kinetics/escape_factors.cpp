@@ -1,6 +1,7 @@
 #include "engine/kinetics/escape_factors.h"
 
 #include "engine/runtime/active_counts.h"
+#include "engine/runtime/error_messages.h"
 #include "engine/runtime/run_state.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
@@ -17,43 +18,26 @@ void clear_gas_entries(std::int32_t gas, engine_array<double, 1>& out)
     for (std::int32_t it = t.mintrn(gas); it <= t.maxtrn(gas); ++it) out(it) = 0.0;
 }
 
-void thin_edges_only(const std::int32_t&, const std::int32_t&, const double*, const double&, const double&,
-                     const bool& mode, engine_array<double, 1>&)
+void unconnected_edges(const std::int32_t&, const std::int32_t&, const double*, const double&, const double&,
+                       const bool& mode, engine_array<double, 1>&)
 {
-    if (!mode)
-        raise_engine_error(engine_error_code_phase,
-                           "Exception thrown in -calc_bf_escape_factors-:  edge escape factors of the photo model "
-                           "are not available in this build");
+    if (!mode) raise_not_connected("calc_bf_escape_factors");
 }
 
-void no_line_escape(const std::int32_t&, const std::int32_t&, const double*, const double&, const double&,
-                    const double&, engine_array<double, 1>&)
+void unconnected_lines(const std::int32_t&, const std::int32_t&, const double*, const double&, const double&,
+                       const double&, engine_array<double, 1>&)
 {
-    raise_engine_error(engine_error_code_phase,
-                       "Exception thrown in -calc_bb_escape_factors-:  line escape factors of the photo model "
-                       "are not available in this build");
+    raise_not_connected("calc_bb_escape_factors");
 }
 
 }  // namespace
 
-escape_factor_services default_escape_factor_services() { return {&thin_edges_only, &no_line_escape}; }
+escape_factor_services default_escape_factor_services() { return {&unconnected_edges, &unconnected_lines}; }
 
 escape_factor_services& escape_factor_service_calls()
 {
     static escape_factor_services services = default_escape_factor_services();
     return services;
-}
-
-void calc_bf_escape_factors(const std::int32_t& zone, const std::int32_t& gas, const double* populations,
-                            const double& te, const double& ne, const bool& mode, engine_array<double, 1>& out)
-{
-    escape_factor_service_calls().bound_free(zone, gas, populations, te, ne, mode, out);
-}
-
-void calc_bb_escape_factors(const std::int32_t& zone, const std::int32_t& gas, const double* populations,
-                            const double& te, const double& ti, const double& ne, engine_array<double, 1>& out)
-{
-    escape_factor_service_calls().bound_bound(zone, gas, populations, te, ti, ne, out);
 }
 
 void calc_escape_factors_for_gas(const std::int32_t& zone, const std::int32_t& gas, const double* populations,
@@ -62,16 +46,16 @@ void calc_escape_factors_for_gas(const std::int32_t& zone, const std::int32_t& g
     module_rate_coefs& r = rate_coefs_module();
     if (mode) {
         clear_gas_entries(gas, r.rcc_effDR);
-        calc_bf_escape_factors(zone, gas, populations, te, ne, mode, r.rcc_effDR);
+        escape_factor_service_calls().bound_free(zone, gas, populations, te, ne, mode, r.rcc_effDR);
         return;
     }
     clear_gas_entries(gas, r.rcc_diag);
     if (run_switches().photoionization_model != 0) {
-        calc_bf_escape_factors(zone, gas, populations, te, ne, mode, r.rcc_diag);
+        escape_factor_service_calls().bound_free(zone, gas, populations, te, ne, mode, r.rcc_diag);
         if (engine_error_state.error_flag) return;
     }
     if (run_switches().photoexcitation_model != 0)
-        calc_bb_escape_factors(zone, gas, populations, te, ti, ne, r.rcc_diag);
+        escape_factor_service_calls().bound_bound(zone, gas, populations, te, ti, ne, r.rcc_diag);
 }
 
 void calc_escape_factors(const std::int32_t& zone, const double* populations, const double& te, const double& ti,

@@ -7,14 +7,12 @@
 //   entries of rcc_effDR (mode true) or rcc_diag (mode false) and fills
 //   them from the bound-free and, for rcc_diag, bound-bound escape
 //   routines of the photo models that are on.
-// calc_bf_escape_factors / calc_bb_escape_factors: the escape corrections
-//   of a zone's edges and lines, through escape_factor_service_calls().
-//   Their optical depths come from the line-of-sight and opacity services,
-//   which install their routines there; until then the edge corrections
-//   of the dielectronic recombination (mode true) stay 0, as for an
-//   optically thin zone, and a request for the corrections of a photo
-//   model (mode false, or any line) raises engine error 1 naming the
-//   missing service.
+// The escape corrections of a zone's edges and lines are the opacity
+//   code's calc_bf_escape_factors and calc_bb_escape_factors
+//   (engine/opacity/zone_escape_factors.h), which connect_opacities installs
+//   in escape_factor_service_calls(). Unconnected, the edge corrections of
+//   the dielectronic recombination (mode true) stay 0, and a photo model's
+//   corrections raise 9999 "... not connected" naming the routine.
 
 #include "engine/state/engine_array.h"
 
@@ -35,10 +33,5 @@ struct escape_factor_services {
     bb_escape_routine bound_bound;
 };
 escape_factor_services& escape_factor_service_calls();
-// The routines a run starts with (see above).
+// The unconnected routines (see above).
 escape_factor_services default_escape_factor_services();
-
-void calc_bf_escape_factors(const std::int32_t& zone, const std::int32_t& gas, const double* populations,
-                            const double& te, const double& ne, const bool& mode, engine_array<double, 1>& out);
-void calc_bb_escape_factors(const std::int32_t& zone, const std::int32_t& gas, const double* populations,
-                            const double& te, const double& ti, const double& ne, engine_array<double, 1>& out);

@@ -1,5 +1,6 @@
 #include "engine/kinetics/opacity_sums.h"
 
+#include "engine/runtime/error_messages.h"
 #include "engine/runtime/stored_run_input.h"
 #include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
@@ -24,22 +25,18 @@ constexpr double wien_from = 20.0;                  // in units of Te
 constexpr double smallest_emission_factor = static_cast<double>(1.0e-20F);
 constexpr std::int32_t emission_or_absorption_component = 2;
 
-double missing_photoiz_xsec(const double&, const std::int32_t&)
+double unconnected_photoiz_xsec(const double&, const std::int32_t&)
 {
-    raise_engine_error(engine_error_code_phase,
-                       "Exception thrown in -calc_photoiz_xsec-:  photoionisation cross sections are not available "
-                       "in this build");
+    raise_not_connected("calc_photoiz_xsec");
     return 0.0;
 }
 
-void missing_line_profile_values(const double&, const double&, const double&, const double&, const double&,
-                                 const double&, const double&, const double&, const double&, const double&,
-                                 const double&, double& absorption, double& emission, double& scattering)
+void unconnected_line_profile_values(const double&, const double&, const double&, const double&, const double&,
+                                     const double&, const double&, const double&, const double&, const double&,
+                                     const double&, double& absorption, double& emission, double& scattering)
 {
     absorption = emission = scattering = 0.0;
-    raise_engine_error(engine_error_code_phase,
-                       "Exception thrown in -calc_line_profile_values-:  line profiles are not available in this "
-                       "build");
+    raise_not_connected("calc_line_profile_values");
 }
 
 std::int32_t component_count() { return components_module().num_opac_comps; }
@@ -166,7 +163,7 @@ opacity_sum_zone& opacity_sum_zone_state()
 
 opacity_sum_services& opacity_sum_service_calls()
 {
-    static opacity_sum_services s{&missing_photoiz_xsec, &missing_line_profile_values};
+    static opacity_sum_services s{&unconnected_photoiz_xsec, &unconnected_line_profile_values};
     return s;
 }
 

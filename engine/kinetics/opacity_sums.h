@@ -37,8 +37,11 @@ opacity_sum_zone& opacity_sum_zone_state();
 
 // The services of the opacity code that the sums call: the photoionisation
 // cross section of a transition at E, and the line profile values
-// (absorption, emission, scattering) of a line. Until the opacity code
-// provides them, the defaults raise engine error 1 naming the service.
+// (absorption, emission, scattering) of a line: calc_photoiz_xsec and
+// calc_line_profile_values of the opacity code, which connect_opacities
+// installs. Unconnected, they raise 9999 "... not connected" naming the
+// routine. The Doppler coefficient, extra width and phi0 are
+// single-precision values passed widened.
 struct opacity_sum_services {
     double (*photoiz_xsec)(const double& energy, const std::int32_t& transition);
     void (*line_profile_values)(const double& energy, const double& line_energy, const double& emission_factor,

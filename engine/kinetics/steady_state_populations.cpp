@@ -13,6 +13,7 @@
 #include "engine/state/blas_threads.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
+#include "engine/state/lapack_routines.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_rate_coefs.h"
 
@@ -39,12 +40,6 @@ constexpr double smallest_rcond = 1.0e-14;
 constexpr std::int32_t ill_conditioned = 999999;
 constexpr std::int32_t attempts = 5;
 constexpr double fix_thresholds[attempts] = {1.0e-4, 1.0e-8, 1.0e-12, 1.0e-16, 1.0e-20};
-
-extern "C" void dgesvx_(const char* fact, const char* trans, const int* n, const int* nrhs, double* a, const int* lda,
-                        double* af, const int* ldaf, int* ipiv, char* equed, double* r, double* c, double* b,
-                        const int* ldb, double* x, const int* ldx, double* rcond, double* ferr, double* berr,
-                        double* work, int* iwork, int* info, std::size_t fact_len, std::size_t trans_len,
-                        std::size_t equed_len);
 
 // Work arrays of the dense solve, grown to the largest window met and
 // reused for every gas, zone, iteration and attempt.

@@ -59,6 +59,8 @@ bool mark_zones_of_line(std::string_view routine, std::int32_t i, std::int32_t j
     los_point start{};
     los_point end{};
     get_los_end_points(i, j, start, end);
+    if (last_call_failed())
+        return false;
     spatial_grid_settings& grid = hydro_input_settings().grid;
     crossing_buffers& buffers = crossings();
     std::int32_t limit = max_crossings_per_los;
@@ -100,8 +102,8 @@ bool mark_crossed_zones(std::string_view routine, engine_array<engine_logical, 1
     if (!allocate_crossing_buffers(routine))
         return false;
     const detector_values_type& detector = detector_values();
-    for (std::int32_t i = 1; i <= detector.num_detector_grid_points; ++i)
-        for (std::int32_t j = 1; j <= detector.num_backlighter_grid_points; ++j)
+    for (std::int32_t i = 1; i <= detector.num_los; ++i)
+        for (std::int32_t j = 1; j <= detector.num_rays_per_los; ++j)
             if (!mark_zones_of_line(routine, i, j, marks, newly_marked))
                 return false;
     return true;

@@ -1,24 +1,24 @@
 #pragma once
-// The set-up of the detector and its lines of sight for a step.
+// The lines of sight of a step, placed in space.
 //
-//   set_los_grid_positions, set_nonortho_los_scale_factor   the grid points
-//       of the detector and the backlighter, and the scale of a view that
-//       is not orthogonal to the mesh;
-//   set_solid_angles_rect_det, set_solid_angles_disk_det    the solid angles
-//       of the detector's pixels;
-//   set_detector_response_fns, interp_resp_fns_to_hv_grid   the filter
-//       responses, read and then put on the photon-energy grid;
-//   set_back_boundary_intensities(t)   the backlighter's intensities on the
-//       photon-energy grid at simulation time t;
-//   find_extra_photon_energy_indices   the grid points of the extra photon
-//       energies of the spectral input.
-// Failures are engine errors.
+// set_los_grid_positions(): for the stored detector (allocate_los_param_
+//   arrays, detector_values.h) fills rimage with each pixel's image-plane
+//   (U, V), pos_det_grid with its point on the detector, pos_blt_grid with
+//   the source-side points (parallel rays: one per pixel through the
+//   viewing plane; a point projection: the viewing point; a backlighter
+//   spot: its points facing the detector centre or the crystal) and, for
+//   the spherical crystal, the crystal's points and pos_refl_sph_xtal.
+//   Under the set-up application it posts rimage as information kind 25,
+//   one record of two doubles per line of sight. Failures are engine
+//   errors (9999 for arrays that do not fit the counts).
+// get_los_end_points(i, j, start, end) (grid_intersection.h): the two ends
+//   of ray j of line of sight i; indices outside 1..num_los and
+//   1..num_rays_per_los raise 9999 "Exception thrown in
+//   -get_los_end_points-:  Bad value for <i_los>" (or "<i_ray>").
+//
+// init2 (engine/driver) then computes the scale factor and the pixel areas
+// (detector_solid_angles.h); the spectrum set-up of a step reads the
+// response functions (response_functions.h) and allocates the spectra
+// (detector_spectra.h).
 
 void set_los_grid_positions();
-void set_nonortho_los_scale_factor();
-void set_solid_angles_rect_det();
-void set_solid_angles_disk_det();
-void set_detector_response_fns();
-void interp_resp_fns_to_hv_grid();
-void set_back_boundary_intensities(double& time);
-void find_extra_photon_energy_indices();

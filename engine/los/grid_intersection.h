@@ -1,22 +1,33 @@
 #pragma once
-// Lines of sight through the simulation mesh.
+// Lines of sight through the simulation mesh: the engine's entry points to
+// the volume-element grid (volume_element_dataset.h), which is rebuilt for
+// every time step.
 //
-// LoadSpatialGrid(debug, geometry, input type, title flag, dimensions,
-//   blocks, zones, nodes, nodes per element of each block, elements of each
-//   block, nodes of each element, node indices (8 per element, 1-based),
-//   node positions (x, y, z per node), cutoffs (6), size): builds the
-//   volume-element grid of the ray geometry from the final mesh of a step
-//   and returns its characteristic size. The simulation-data input hands
-//   the mesh over through engine/hydro/spatial_grid.h. Failures come back
-//   in engine_message_buffer.
+// LoadSpatialGrid(debug, geometry, input type, overlapping-walls flag,
+//   dimensions, blocks, zones, nodes, nodes per element of each block,
+//   elements of each block, nodes of each element, node indices (8 per
+//   element, 1-based), node positions (x, y, z per node), coordinate limits
+//   (lo, hi of each coordinate), size): replaces the grid by one built from
+//   the final mesh of a step and returns its characteristic size. The
+//   simulation-data input hands the mesh over through
+//   engine/hydro/spatial_grid.h. A mesh that cannot be built raises 9999
+//   through PassErrorToEngine; the grid is then unusable until the next
+//   successful load.
 // get_los_end_points(i, j, start, end): the end points of the line of sight
 //   from detector grid point i to backlighter grid point j.
-// GetIntersectionOfLineWithGrid(los, max, input_data_type, sectors, start,
-//   end, option, count, zones, second_indices, points): the crossings of
-//   the segment start-end with the mesh, in order along it: count of them,
-//   the first max stored (zones, second indices, and the crossing points
-//   three by three). Failures of the ray geometry come back in
-//   engine_message_buffer (code not 0).
+// GetIntersectionOfLineWithGrid(los, max, input_data_type, copies, start,
+//   end, start_zone, count, zones, copy_indices, points): the crossings of
+//   the line start-end with the grid in order along it. start_zone is the
+//   1-based element holding the start point, or negative when unknown (the
+//   line is then cut to 100 characteristic sizes about its point nearest
+//   the origin). Per point: the 1-based element after it (0 for none), 1 +
+//   the rotated copy of the segment ending there, and x, y, z. For the
+//   uniform single cell (input type 3) only block `los` is intersected when
+//   there is such a block, else every block. More points than max raise
+//   code 3 (count still written); other failures raise 9999, and the output
+//   arrays are left as they were.
+// GetAttachedVolElems(element, count, neighbours): the 0-based neighbours
+//   of a 1-based element, one per shared wall (at most 6).
 //
 // mark_crossed_zones (crossed_zones.h) asks the geometry through the
 // installed intersector: GetIntersectionOfLineWithGrid unless a test
@@ -29,7 +40,7 @@
 inline constexpr std::int32_t max_crossings_per_los = 100000;
 
 void LoadSpatialGrid(const std::int32_t& debug, const std::int32_t& geometry_type, const std::int32_t& input_data_type,
-                     const std::int32_t& title_flag, const std::int32_t& num_dimensions,
+                     const std::int32_t& overlapping_walls_flag, const std::int32_t& num_dimensions,
                      const std::int32_t& num_blocks, const std::int32_t& num_zones, const std::int32_t& num_nodes,
                      const std::int32_t* nodes_per_element_in_block, const std::int32_t* elements_in_block,
                      const std::int32_t* nodes_for_element, const std::int32_t* node_indices,
@@ -39,8 +50,14 @@ void get_los_end_points(std::int32_t& detector_point, std::int32_t& backlighter_
                         los_point& end);
 void GetIntersectionOfLineWithGrid(std::int32_t& los, std::int32_t& max_crossings, std::int32_t& input_data_type,
                                    std::int32_t& num_repeating_sectors, los_point& start, los_point& end,
-                                   std::int32_t& option, std::int32_t& num_crossings, std::int32_t* zones,
-                                   std::int32_t* second_indices, double* points);
+                                   std::int32_t& start_zone, std::int32_t& num_crossings, std::int32_t* zones,
+                                   std::int32_t* copy_indices, double* points);
+void GetAttachedVolElems(const std::int32_t& element, std::int32_t& num_neighbours, std::int32_t* neighbours);
+
+// The current grid, nullptr before the first load; usable (IsUsable) only
+// after a load that succeeded.
+class VolumeElementDataset;
+const VolumeElementDataset* current_spatial_grid();
 
 using line_grid_intersector = decltype(&GetIntersectionOfLineWithGrid);
 void set_line_grid_intersector(line_grid_intersector intersector);

@@ -72,8 +72,11 @@ void Line::SortIntersectionPoints()
 // Merges runs of crossings closer than kDuplicateTTolerance in t (the same
 // wall point found from both of its elements). The kept point takes the
 // high-t element of the one of the pair that spans the longer stretch of
-// line, so a zero-length stretch never hides the element traversed. A given
-// start element makes the first point the line's own start, which stays.
+// line, so a zero-length stretch never hides the element traversed, and
+// the copy index of the other one: a point's copy index names the copy of
+// the stretch that ends there, which is the copy of the point that ends a
+// stretch rather than starts one. A given start element makes the first
+// point the line's own start, which stays.
 void Line::RemoveDuplicateVEIntersectionPoints(int startVolElemIndex)
 {
     if (!m_veIntListSorted)
@@ -91,6 +94,8 @@ void Line::RemoveDuplicateVEIntersectionPoints(int startVolElemIndex)
         }
         if (following->m_deltaTForVEOnHighTSide >= current->m_deltaTForVEOnHighTSide)
             current->m_highTVolElemIndex = following->m_highTVolElemIndex;
+        else
+            current->m_copyIndex = following->m_copyIndex;
         m_intersectionList.RemoveItem(following);
     }
     m_intersectionList.tail()->m_highTVolElemIndex = -1;

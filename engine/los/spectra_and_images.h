@@ -1,9 +1,6 @@
 #pragma once
 // Spectra and images along the lines of sight.
 //
-//   allocate_photon_energy_arrays   the spectra of the step on the
-//       num_photon_energies points of the spectral grid (sintgf and the
-//       per-pixel spectra), zero-filled;
 //   calc_los_props(l, count, value)  transfers line of sight l and adds it
 //       to the image and the spectra (count and value are not read by the
 //       step);
@@ -15,7 +12,6 @@
 
 #include <cstdint>
 
-void allocate_photon_energy_arrays();
 void calc_los_props(std::int32_t los, std::int32_t& unused_count, double& unused_value);
 void write_image_grid_header();
 void write_level_and_trans_tables(std::int32_t unit);

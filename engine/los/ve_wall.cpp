@@ -118,12 +118,17 @@ bool VEWall::HasNode(int nodeIndex) const
     return std::find(m_nodeIndices.begin(), m_nodeIndices.end(), nodeIndex) != m_nodeIndices.end();
 }
 
+// Equal sets both ways: a collapsed face (a node given twice) is not the
+// face whose nodes merely include its own.
 bool VEWall::HasSameNodes(std::span<const int> nodeIndices) const
 {
     if (static_cast<int>(nodeIndices.size()) != GetNumNodes())
         return false;
-    return std::all_of(nodeIndices.begin(), nodeIndices.end(),
-                       [this](int index) { return HasNode(index); });
+    const bool givenAreOurs = std::all_of(nodeIndices.begin(), nodeIndices.end(),
+                                          [this](int index) { return HasNode(index); });
+    return givenAreOurs && std::all_of(m_nodeIndices.begin(), m_nodeIndices.end(), [nodeIndices](int index) {
+               return std::find(nodeIndices.begin(), nodeIndices.end(), index) != nodeIndices.end();
+           });
 }
 
 int VEWall::GetNumAttachedVolElems() const

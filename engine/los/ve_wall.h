@@ -93,8 +93,11 @@ public:
                                                    bool wallBoundsBlock) const;
     const VEWall* FindOverlappingWall(const Line& normalLine, const VEVector& point) const;
 
-    // T-junctions.
+    // T-junctions. The overlapping walls found among every wall of the
+    // grid, or among the given candidates (in wall-list order); returns how
+    // many were added.
     int IdentifyOverlappingWalls();
+    int IdentifyOverlappingWalls(std::span<const VEWall* const> candidates);
     const std::vector<const VEWall*>& GetOverlappingWalls() const { return m_overlappingWalls; }
     int CalcNumOpenSegmentsDueToOverlappingWalls() const;
     bool WallIsCoAlignedAndOpposite(const VEWall& other, const VEVector& outwardUnitNormal) const;

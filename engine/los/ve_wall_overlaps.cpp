@@ -17,9 +17,21 @@ constexpr double kSameCrossingTTolerance = 1e-4;
 
 }  // namespace
 
-// Candidates are the other one-sided walls of the same block that lie on
-// the same surface, face the opposite way and overlap this wall's bounds.
 int VEWall::IdentifyOverlappingWalls()
+{
+    std::vector<const VEWall*> everyWall;
+    for (const WallListItem* item = ParentDataset().GetWallList().head(); item != nullptr; item = item->next) {
+        if (item->wall == nullptr)
+            throw "Exception thrown in VEWall::IdentifyOverlappingWalls:  pWall = NULL";
+        everyWall.push_back(item->wall);
+    }
+    return IdentifyOverlappingWalls(everyWall);
+}
+
+// The overlapping walls are the other one-sided walls of the same block
+// that lie on the same surface, face the opposite way and overlap this
+// wall's bounds.
+int VEWall::IdentifyOverlappingWalls(std::span<const VEWall* const> candidates)
 {
     const VolumeElementInterface* element = m_ptrFirstAttachedVolElem;
     if (element == nullptr)
@@ -27,10 +39,7 @@ int VEWall::IdentifyOverlappingWalls()
     const VEVector outwardNormal = element->GetOutwardUnitNormalVector(m_wallIndex);
     const int block = element->GetBlockIndex();
     int numAdded = 0;
-    for (const WallListItem* item = ParentDataset().GetWallList().head(); item != nullptr; item = item->next) {
-        const VEWall* candidate = item->wall;
-        if (candidate == nullptr)
-            throw "Exception thrown in VEWall::IdentifyOverlappingWalls:  pWall = NULL";
+    for (const VEWall* candidate : candidates) {
         if (candidate == this || candidate->GetNumAttachedVolElems() != 1)
             continue;
         if (candidate->m_ptrFirstAttachedVolElem->GetBlockIndex() != block)

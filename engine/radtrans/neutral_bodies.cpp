@@ -5,7 +5,8 @@
 // Neutral: no transfer zones, no photo transitions, the zone maps and the
 // populations left as they are, nothing to release. The reader of the
 // backlighter data files fails, so that a data-file backlighter never
-// builds a grid without its energies.
+// builds a grid without its energies; the spectra of the file and the
+// radiation-boundary backlighters fail with error 1.
 
 #include "engine/radtrans/boundary_sources.h"
 #include "engine/radtrans/nonlocal_populations.h"
@@ -41,4 +42,16 @@ void get_file_backlighter_hv(const double& /*time*/, std::int32_t& count, double
     raise_engine_error(engine_error_code_phase,
                        "FATAL ERROR:  Backlighter data files are not available yet.   "
                        "[Exception thrown in -get_file_backlighter_hv-]");
+}
+
+void compute_radbc_backlter_intens(const double& /*time*/)
+{
+    raise_engine_error(engine_error_code_phase,
+                       "Exception thrown in -set_backlighter_spectrum-:  backlighter type 6 is not available yet");
+}
+
+void compute_file_backlighter_intens(const double& /*time*/)
+{
+    raise_engine_error(engine_error_code_phase,
+                       "Exception thrown in -set_backlighter_spectrum-:  backlighter type 5 is not available yet");
 }

@@ -1,6 +1,7 @@
 #include "engine/radtrans/nonlocal_transport.h"
 
 #include "engine/kinetics/nonlocal_transfer_setup.h"
+#include "engine/los/detector_spectra.h"
 #include "engine/photon_mesh/mesh_point_sources.h"
 #include "engine/radtrans/boundary_sources.h"
 
@@ -10,4 +11,5 @@ void connect_nonlocal_transport()
                                       &allocate_nonlocal_rad_rate_arrs, &setup_rr_dca_zone_mapping,
                                       &init_rr_dca_zone_maps, &setup_rad_rate_rt_angles});
     set_file_backlighter_reader(&get_file_backlighter_hv);
+    register_backlighter_spectrum_sources(&compute_radbc_backlter_intens, &compute_file_backlighter_intens);
 }

@@ -293,6 +293,32 @@ TEST(ShellMainWindow, FilesAndDirectoriesAreChosenThroughTheUserDialogs)
     }
 }
 
+// The question before materials are deleted: an information box with the
+// caption given, Yes as the default and No for Escape.
+TEST(ShellMainWindow, InformationQuestionsAreAskedThroughTheUserDialogs)
+{
+    ShellWindow shell;
+    TSMainWindow& window = *shell.window;
+    shell.dialogs.WillAnswer(QStringLiteral("Yes"));
+    shell.dialogs.WillAnswer(didevod::test::ScriptedDialogs::kEscape);
+    EXPECT_TRUE(window.AskInformationYesNo(QStringLiteral("DIDEVOD"), QStringLiteral("Delete?")));
+    EXPECT_FALSE(window.AskInformationYesNo(QStringLiteral("DIDEVOD"), QStringLiteral("Delete?")));
+    ASSERT_EQ(shell.dialogs.messages.size(), 2u);
+    const MessageRequest& request = shell.dialogs.messages[0];
+    EXPECT_EQ(request.icon, MessageIcon::Information);
+    EXPECT_EQ(request.caption, QStringLiteral("DIDEVOD"));
+    EXPECT_EQ(request.text, QStringLiteral("Delete?"));
+    EXPECT_EQ(request.buttons, QStringList({"Yes", "No"}));
+    EXPECT_EQ(request.defaultButton, 0);
+    EXPECT_EQ(request.escapeButton, 1);
+}
+
+TEST(ShellMainWindow, AProgramThatCannotStartIsReported)
+{
+    ShellWindow shell;
+    EXPECT_FALSE(shell.window->StartDetached(QStringLiteral("/nonexistent/didevod-tool"), {QStringLiteral("a b")}));
+}
+
 TEST(ShellMainWindow, ClosingQuitsOnlyWithoutARun)
 {
     ShellWindow shell;

@@ -13,11 +13,15 @@
 #include "app/progress_wgt_impl.h"
 #include "app/simulation_parameters_dlg.h"
 #include "app/simulation_params_dlg_impl.h"
+#include "setup/page_host.h"
+#include "setup/periodic_table_selector_impl.h"
 #include "setup/setup_page.h"
 #include "tests/app/run_control_support.h"
+#include "tests/app/screenshot_files.h"
 #include "tests/setup/page_input.h"
 #include "tests/app/user_environment.h"
 #include "workspace/engine_input_record.h"
+#include "workspace/workspace_data.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +32,8 @@
 
 #include <cstring>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,11 +41,7 @@ namespace {
 
 QString Saved(QWidget& widget, const char* name)
 {
-    widget.show();
-    QApplication::processEvents();
-    const QString path = QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/") + QString::fromLatin1(name);
-    EXPECT_TRUE(widget.grab().save(path)) << name;
-    return path;
+    return SavedScreenshot(widget, name);
 }
 
 TEST(ShellScreenshots, TheWindowAndTheFormsArePictured)
@@ -75,6 +77,43 @@ TEST(ShellScreenshots, TheSimulationTypeAndSingleCellPagesArePictured)
     ASSERT_TRUE(singleCell->isVisible());
     const QString singleCellPath = Saved(*singleCell, "single_cell_page.png");
     for (const QString& path : {simTypePath, singleCellPath})
+        EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
+    delete window;
+}
+
+// The element selector as the Materials page opens it, and the Materials
+// and Atomic Data pages of a single-cell workspace with two materials.
+TEST(ShellScreenshots, TheElementSelectorAndTheCompositionPagesArePictured)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    const didevod::test::ConfiguredUser user;
+    CommandLineOptions options;
+    auto* window = new TSMainWindow(options);
+    window->show();
+    QApplication::processEvents();
+    PeriodicTableSelectorImpl& selector = window->GetPeriodicTableSelector();
+    selector.ResetSelection();
+    const QString selectorPath = Saved(selector, "periodic_table_selector.png");
+    selector.hide();
+
+    QWidget* simType = window->GetPage(SetupPageId::SimType)->PageWidget();
+    didevod::test::Click(simType, "m_singleCellRadio");
+    WorkspaceRunParams& params = window->Workspace().current();
+    for (const auto& [name, weight, elements] :
+         {std::tuple{"CH", 6.5, std::vector<int>{1, 6}}, std::tuple{"Al", 26.98, std::vector<int>{13}}}) {
+        MaterialRecord* material = params.materials.materials.AddNewItem();
+        material->SetOwner(&params);
+        material->name = QString::fromLatin1(name);
+        material->meanAtomicWeight = weight;
+        for (const int z : elements)
+            material->AddElement(z, -1)->numberFraction = 1.0 / static_cast<double>(elements.size());
+    }
+    params.atomicData.UpdateElementsFromMaterials();
+    window->GetPageHost().OnMaterialsBtn();
+    const QString materialsPath = Saved(*window->GetPage(SetupPageId::Materials)->PageWidget(), "materials_page.png");
+    window->GetPageHost().OnAtomicDataBtn();
+    const QString atomicPath = Saved(*window->GetPage(SetupPageId::AtomicData)->PageWidget(), "atomic_data_page.png");
+    for (const QString& path : {selectorPath, materialsPath, atomicPath})
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     delete window;
 }

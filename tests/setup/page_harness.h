@@ -23,7 +23,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDialog>
 #include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace didevod::test {
@@ -149,6 +152,11 @@ public:
         std::function<void()> refresh;
     };
 
+    struct ProcessStart {
+        QString program;
+        QStringList arguments;
+    };
+
     struct ChooserCall {
         std::string kind;  // "open", "save" or "directory"
         QString caption;
@@ -184,6 +192,14 @@ public:
     // The next file or directory dialog answers `path`; empty cancels it.
     void WillChoose(const QString& path) { choices_.push_back(path); }
     bool ChoicesUsedUp() const { return choices_.empty(); }
+
+    // The next modal dialog runs `userActions` (the user's clicks, given the
+    // dialog) in place of its event loop and ends with the result they leave;
+    // a dialog the script does not expect fails the test and is rejected.
+    void WillRunDialog(std::function<void(QDialog&)> userActions) { dialogScripts_.push_back(std::move(userActions)); }
+    bool DialogsUsedUp() const { return dialogScripts_.empty(); }
+    // The answer to the next information question.
+    void WillAnswerInformation(bool yes) { informationAnswers_.push_back(yes); }
 
     // Shows the page as the host does: it becomes the current page first.
     int ShowAsHost(SetupPage& page)
@@ -283,6 +299,42 @@ public:
         return Choose({"directory", caption, startDirectory, QString()});
     }
 
+    int RunModalDialog(QDialog& dialog) override
+    {
+        dialog.setResult(QDialog::Rejected);
+        if (dialogScripts_.empty()) {
+            ADD_FAILURE() << "unexpected modal dialog: " << dialog.windowTitle().toStdString();
+            return QDialog::Rejected;
+        }
+        const std::function<void(QDialog&)> userActions = std::move(dialogScripts_.front());
+        dialogScripts_.pop_front();
+        dialog.show();
+        userActions(dialog);
+        dialog.hide();
+        return dialog.result();
+    }
+
+    bool AskInformationYesNo(const QString& caption, const QString& text) override
+    {
+        informationQuestions.push_back({caption, text});
+        if (informationAnswers_.empty()) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return false;
+        }
+        const bool yes = informationAnswers_.front();
+        informationAnswers_.pop_front();
+        return yes;
+    }
+
+    // Records the start; with startProcesses set the program is really started.
+    bool StartDetached(const QString& program, const QStringList& arguments) override
+    {
+        processStarts.push_back({program, arguments});
+        if (startProcesses)
+            return QProcess::startDetached(program, arguments);
+        return processStartResult;
+    }
+
     WorkspaceData workspace;
     RecordingPageHost host{calls};
     FakePreferences preferences;
@@ -292,6 +344,11 @@ public:
     RecordingEngineQueries engineQueries;
     HydrocodeFileData hydroFileData{engineQueries};
     std::vector<ChooserCall> choosers;
+    // Information questions asked, as (caption, text).
+    std::vector<std::pair<QString, QString>> informationQuestions;
+    std::vector<ProcessStart> processStarts;
+    bool startProcesses = false;
+    bool processStartResult = true;
     bool hydroFileRead = false;
     bool workspaceModified = false;
     bool runActive = false;
@@ -314,6 +371,8 @@ private:
     PeriodicTableSelectorImpl periodicTableSelector_{nullptr, icon_};
     TableCopyBuffer tableCopyBuffer_;
     std::deque<QString> choices_;
+    std::deque<std::function<void(QDialog&)>> dialogScripts_;
+    std::deque<bool> informationAnswers_;
 };
 
 // The component as the workspace file writes it: equal texts, equal components.

@@ -68,7 +68,8 @@ void set_counts(const atomic_model& model, std::int32_t groups, std::int32_t lar
     atrans.num_trans_level = 0;
     atrans.num_trans_group_pop = static_cast<std::int32_t>(model.transitions.size());
     atrans.num_trans_group_spec = atrans.num_trans_group_pop;
-    atrans.num_trans_impl = 0;
+    atrans.num_trans_impl = model.implicit_transitions;
+    photoiz_xsec_module().max_pix_grid_points = model.pix_grid_points;
 }
 
 void allocate_modules()
@@ -76,8 +77,9 @@ void allocate_modules()
     for (const char* routine :
          {"alloc_initial_module_atomic", "alloc_atomic_level_module_atomic", "alloc_atomic_map_module_atomic",
           "alloc_atomic_group_pop_module_atomic", "alloc_atomic_group_spec_module_atomic",
-          "alloc_initial_module_atrans", "alloc_trans_group_pop_module_atrans", "alloc_trans_group_spec_module_atrans",
+          "alloc_initial_module_atrans", "alloc_trans_level_module_atrans", "alloc_trans_group_pop_module_atrans", "alloc_trans_group_spec_module_atrans",
           "alloc_trans_group_pop_module_photoiz_xsec", "alloc_trans_group_spec_module_photoiz_xsec",
+          "alloc_pix_normalized_grid_module_photoiz_xsec",
           "alloc_initial_module_atdata", "alloc_atom_group_pop_module_atdata", "alloc_atom_group_spec_module_atdata",
           "alloc_trans_group_pop_module_atdata", "alloc_trans_group_spec_module_atdata",
           "alloc_trans_col_group_pop_module_atdata", "alloc_trans_col_group_spec_module_atdata"})

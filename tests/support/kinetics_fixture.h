@@ -63,6 +63,10 @@ struct atomic_model {
     std::vector<std::int32_t> level_to_group;  // empty: identity
     std::vector<transition> transitions;   // between groups
     rate_grid grid;                        // used for every gas
+    // Implicit transitions (their arrays allocated, zero-filled) and the
+    // points of the tabulated photoionisation cross sections (0: none).
+    std::int32_t implicit_transitions = 0;
+    std::int32_t pix_grid_points = 0;
 };
 
 struct material {

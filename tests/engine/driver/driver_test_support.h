@@ -22,6 +22,7 @@
 #include "engine/state/module_hydro.h"
 #include "engine/state/module_photoiz_xsec.h"
 #include "engine/state/module_plasma.h"
+#include "tests/support/parallel_lines_of_sight.h"
 #include "tests/support/scripted_line_geometry.h"
 #include "tests/support/temp_dir.h"
 #include "workspace/engine_input_record.h"
@@ -167,8 +168,7 @@ inline void reset_driver_state()
     detector.num_los = 1;
     detector.image_projection_type = 0;
     detector.detector_shape = 0;
-    detector.num_detector_grid_points = 0;
-    detector.num_backlighter_grid_points = 0;
+    detector.num_rays_per_los = 0;  // the zone survey traces nothing
     detector.num_xrd_filter_files = 0;
     detector.num_framing_camera_filter_files = 0;
     spectral_settings().min_photon_energy = 1.0;

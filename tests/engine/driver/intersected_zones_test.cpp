@@ -21,8 +21,7 @@ protected:
         reset_driver_state();
         fortran::capture_standard_output(&unit6_);
         plasma_module().num_zones = 4;
-        detector_values().num_detector_grid_points = 2;
-        detector_values().num_backlighter_grid_points = 1;
+        use_parallel_lines_of_sight(2);
         scripted::crossings().lines[1] = {{2, 3, 0}, 0, ""};
         scripted::crossings().lines[2] = {{3, 5, -1}, 0, ""};
         hold_dca_material_in({1, 2});

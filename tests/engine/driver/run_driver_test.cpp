@@ -48,10 +48,6 @@ event ctl(int code, std::string text, int value)
     return {control, code, std::move(text), value};
 }
 
-// What a step says once a run while its lines of sight are not computed.
-const std::string empty_spectra_warning =
-    "Lines of sight are not computed in this build: spectra and images are empty.";
-
 enum class run_kind { lte, local, nonlocal, tdep_spectrum, tdep_no_spectrum };
 
 class RunDriver : public ::testing::Test {
@@ -84,8 +80,7 @@ protected:
     void use_two_intersected_zones()
     {
         plasma_module().num_zones = 4;
-        detector_values().num_detector_grid_points = 1;
-        detector_values().num_backlighter_grid_points = 1;
+        use_parallel_lines_of_sight(1);
         scripted::crossings().lines[1] = {{2, 3}, 0, ""};
         hold_dca_material_in({2, 3});
     }
@@ -213,7 +208,6 @@ TEST_F(RunDriver, SteadyStateLteStepReportsEveryPhaseInOrder)
                             info(7),
                             info(1, "Initializing the spectrum"),
                             info(20, "", 3),
-                            info(31, empty_spectra_warning, 1),
                             info(1, "Computing the image..."),
                             info(13, "", 1),
                             info(5, "Simulation completed for time index ", 3),
@@ -515,7 +509,7 @@ TEST_F(RunDriver, LoopsStopBeforeTheItemAfterAnAbortRequest)
         prepare(run_kind::local);
         scripted::crossings().lines[1] = {{1, 2, 3}, 0, ""};
         hold_dca_material_in({1, 2, 3});
-        detector_values().num_los = 3;
+        use_parallel_lines_of_sight(3);
         seam.fault = {c.service, fault_kind::abort_step, 2};
         run_time_step(3);
         EXPECT_EQ(seam.count(c.service), 2);

@@ -225,27 +225,49 @@ TEST_F(TimeInterpolation, AFailedInterpolationIsReportedOnTheMainOutput)
     EXPECT_NE(unit6_.find("\nException reported in -setup_tdep_temp_dens-: \n\n"), std::string::npos) << unit6_;
 }
 
+// One pixel at the detector position, viewed by the given projection.
+void store_one_pixel_detector(std::int32_t projection, const los_point& detector, const los_point& viewing)
+{
+    detector_settings_type& settings = detector_settings();
+    settings = detector_settings_type{};
+    settings.num_pixels_x = settings.num_pixels_y = 1;
+    settings.num_image_x_pts = settings.num_image_y_pts = 1;
+    settings.image_dx = settings.image_dy = 1.0;
+    settings.vertical_of_image_aligns_with = -1;
+    settings.bragg_angle_deg = 45.0;
+    settings.crystal_radius_cm = 20.0;
+    backlighter_settings().num_radial_points = 1;
+    backlighter_settings().num_azimuthal_points = 1;
+    backlighter_settings().crystal_orientation = 0;
+    detector_values_type& det = detector_values();
+    det.image_projection_type = projection;
+    det.detector_shape = 0;
+    det.detector_position = detector;
+    det.center_of_projection = viewing;
+    allocate_los_param_arrays();
+}
+
 TEST(DetectorDistances, FollowTheProjection)
 {
     reset_driver_state();
-    detector_values_type& detector = detector_values();
-    detector.detector_position = {3.0, 4.0, 0.0};
-    detector.center_of_projection = {0.0, 4.0, 0.0};
     for (const std::int32_t projection : {0, 2}) {
-        detector.image_projection_type = projection;
+        store_one_pixel_detector(projection, {3.0, 4.0, 0.0}, {0.0, 4.0, 0.0});
         init2();
+        ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
         EXPECT_EQ(run_state().distance_to_detector, 5.0);
         EXPECT_EQ(run_state().detector_view_distance, 3.0);
     }
-    detector.image_projection_type = 3;
-    detector.crystal_point = {3.0, 0.0, 0.0};
-    detector.reference_point_1 = {3.0, 0.0, 2.0};
-    detector.reference_point_3 = {0.0, 0.0, 0.0};
+    // The crystal at the origin, the detector 10 cm away, 45 degrees and a
+    // 20 cm radius: the image source point lies 1 / (2 / (20 sin 45) - 1 / 10)
+    // and the backlighter 20 sin 45 from the crystal.
+    store_one_pixel_detector(3, {10.0, 0.0, 0.0}, {0.0, 0.0, 0.0});
     init2();
-    EXPECT_EQ(run_state().distance_to_detector, 6.0);
-    EXPECT_EQ(run_state().detector_view_distance, 7.0);
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    const double image_source = 1.0 / (2.0 / (20.0 * std::sqrt(0.5)) - 0.1);
+    EXPECT_NEAR(run_state().distance_to_detector, 10.0 + image_source, 1e-8);
+    EXPECT_NEAR(run_state().detector_view_distance, 10.0 + 20.0 * std::sqrt(0.5), 1e-8);
 
-    detector.image_projection_type = 4;
+    detector_values().image_projection_type = 4;
     init2();
     ASSERT_TRUE(engine_error_state.error_flag);
     EXPECT_EQ(engine_error_state.trimmed_message(),

@@ -216,14 +216,16 @@ TEST_F(KineticsCrSteady, EscapeFactorsSeeTheLteStart)
     for (std::int32_t it = 1; it <= 3; ++it) EXPECT_EQ(rate_coefs_module().rcc_effDR(it), 0.2) << it;
 }
 
-TEST_F(KineticsCrSteady, PhotoModelWithoutEscapeServiceIsReported)
+// Without the opacity code connected, a photo model's line corrections are
+// a wiring fault, reported as such.
+TEST_F(KineticsCrSteady, PhotoModelWithoutConnectedEscapeRoutinesIsReported)
 {
     collisional_hydrogen();
     one_zone(1e16, 1.0F, {1.0});
     run_switches().photoexcitation_model = 1;
     solve(1e16, 1.0, {1.0});
-    EXPECT_EQ(engine_error_state.error_code, 1);
-    EXPECT_NE(engine_error_state.trimmed_message().find("-calc_bb_escape_factors-"), std::string_view::npos);
+    EXPECT_EQ(engine_error_state.error_code, 9999);
+    EXPECT_EQ(engine_error_state.trimmed_message(), "Exception thrown in -calc_bb_escape_factors-:  not connected");
 }
 
 // --- control paths of the iteration, with the per-gas solve replaced ---

@@ -10,6 +10,7 @@
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
+#include "tests/support/parallel_lines_of_sight.h"
 #include "tests/support/scripted_line_geometry.h"
 
 #include <gtest/gtest.h>
@@ -26,15 +27,13 @@ protected:
         engine_error_state = engine_error_record{};
         reset_engine_message_buffer();
         didevod::fortran::capture_standard_output(&log);
-        detector_values().num_detector_grid_points = 2;
-        detector_values().num_backlighter_grid_points = 1;
+        didevod::test::use_parallel_lines_of_sight(2);
         allocate_l4_1d(marks, "marks", "test", 4, false);
     }
     void TearDown() override
     {
         didevod::fortran::capture_standard_output(nullptr);
-        detector_values().num_detector_grid_points = 0;
-        detector_values().num_backlighter_grid_points = 0;
+        didevod::test::use_parallel_lines_of_sight(0);
         reset_engine_message_buffer();
     }
 

@@ -113,6 +113,8 @@ TEST(LosRaygeomWall, SameNodesInAnyOrder)
     EXPECT_TRUE(wall.HasSameNodes(std::vector<int>{3, 1, 0, 2}));
     EXPECT_FALSE(wall.HasSameNodes(std::vector<int>{0, 1, 2, 4}));
     EXPECT_FALSE(wall.HasSameNodes(std::vector<int>{0, 1, 2}));
+    // A collapsed face of two of the wall's nodes is another face.
+    EXPECT_FALSE(wall.HasSameNodes(std::vector<int>{1, 1, 2, 2}));
     EXPECT_TRUE(wall.HasNode(3));
     EXPECT_FALSE(wall.HasNode(4));
 }

@@ -3,10 +3,13 @@
 // (photon-energy mesh), before and after the transport connects them.
 
 #include "engine/kinetics/nonlocal_transfer_setup.h"
+#include "engine/los/detector_spectra.h"
+#include "engine/photon_mesh/photon_mesh.h"
 #include "engine/photon_mesh/mesh_point_sources.h"
 #include "engine/radtrans/nonlocal_transport.h"
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_photon_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,7 @@ protected:
     {
         register_nonlocal_transfer_setup({});
         set_file_backlighter_reader(nullptr);
+        register_backlighter_spectrum_sources(nullptr, nullptr);
         backlighter_settings().backlighter_spectral_type = 0;
         run_control_values().num_backlighter_model_times = 0;
     }
@@ -96,6 +100,29 @@ TEST_F(NonlocalTransportConnection, OnceConnectedTheTransportAnswers)
     EXPECT_EQ(engine_error_state.trimmed_message(),
               "FATAL ERROR:  Backlighter data files are not available yet.   "
               "[Exception thrown in -get_file_backlighter_hv-]");
+}
+
+// The back-boundary spectra of the backlighter files (type 5) and of the
+// radiation-boundary table (type 6) are not computed yet: each says so.
+TEST_F(NonlocalTransportConnection, OnceConnectedTheFileAndTableBacklighterSpectraSayTheyAreMissing)
+{
+    connect_nonlocal_transport();
+    alloc_photon_energy_grid();
+    num_photon_energies = 1;
+    photon_grid_module().photen(1) = 100.0;
+    allocate_photon_energy_arrays();
+    run_control_values().num_backlighter_model_times = 1;
+    for (const std::int32_t type : {5, 6}) {
+        SCOPED_TRACE(type);
+        engine_error_state = engine_error_record{};
+        backlighter_settings().backlighter_spectral_type = type;
+        double time = 0.0;
+        set_backlighter_spectrum(time);
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_EQ(engine_error_state.trimmed_message(),
+                  "Exception thrown in -set_backlighter_spectrum-:  backlighter type " + std::to_string(type) +
+                      " is not available yet");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,317 @@
+// Building the volume-element grid: blocks, nodes, elements, walls, the
+// walls that bound each block, and the debug report.
+
+#include "engine/los/volume_element_dataset.h"
+
+#include <algorithm>
+#include <ostream>
+#include <utility>
+
+#include "engine/los/overlap_candidates.h"
+#include "engine/los/spatial_grid_mesh.h"
+#include "engine/los/ve_wall.h"
+#include "engine/los/vol_elem_hex.h"
+#include "engine/los/vol_elem_sphere_shell.h"
+#include "engine/los/vol_elem_torus.h"
+
+namespace {
+
+// Capacity of the grid's wall list.
+constexpr int kMaxNumWalls = 9999999;
+constexpr int kRZGeometry = 221;
+
+}  // namespace
+
+VolumeElementDataset::VolumeElementDataset()
+{
+    m_walls.setMaxItems(kMaxNumWalls);
+}
+
+VolumeElementDataset::~VolumeElementDataset() = default;
+
+void VolumeElementDataset::SetDebugFlag(bool debug)
+{
+    m_debug = debug;
+    if (m_debug && !m_debugStream.is_open())
+        m_debugStream.open("veds.debug", std::ios::out | std::ios::trunc);
+}
+
+void VolumeElementDataset::SetupBlocks(int geometryType, std::span<const int> elementsInBlock,
+                                       std::span<const int> nodesPerElementInBlock)
+{
+    m_geometryType = geometryType;
+    m_blocks.clear();
+    m_blocks.resize(elementsInBlock.size());
+    int first = 0;
+    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+        const int count = elementsInBlock[b];
+        m_blocks[b].Setup(static_cast<int>(b), this, count, first, first + count - 1, nodesPerElementInBlock[b]);
+        first += count;
+    }
+    m_coordinateLimits = {-1e20, 1e20, -1e20, 1e20, -1e20, 1e20};
+    m_characteristicSize = 1.0;
+    m_lengthTolerance = kRelativeTolerance;
+}
+
+void VolumeElementDataset::SetCoordinateLimits(const double* limits)
+{
+    std::copy(limits, limits + 6, m_coordinateLimits.begin());
+}
+
+void VolumeElementDataset::SetCharacteristicSize(double size)
+{
+    m_characteristicSize = size;
+    m_lengthTolerance = size * kRelativeTolerance;
+}
+
+double VolumeElementDataset::GetDuplicateTolerance() const
+{
+    return std::min(1e-5 * m_characteristicSize, 1e-4);
+}
+
+VENode& VolumeElementDataset::GetPtrToNode(int nodeIndex)
+{
+    return const_cast<VENode&>(std::as_const(*this).GetPtrToNode(nodeIndex));
+}
+
+const VENode& VolumeElementDataset::GetPtrToNode(int nodeIndex) const
+{
+    if (nodeIndex < 0 || nodeIndex >= GetNumNodes())
+        throw "Exception thrown in VolumeElementDataset::GetPtrToNode:  Bad value for nodeIndex.";
+    return m_nodes[static_cast<std::size_t>(nodeIndex)];
+}
+
+const VolumeElement& VolumeElementDataset::GetPtrToVolElem(int volElemIndex) const
+{
+    if (volElemIndex < 0 || volElemIndex >= GetNumVolElems())
+        throw "Exception thrown in VolumeElementDataset::GetPtrToVolElem:  Bad value for volElemIndex.";
+    return *m_volElems[static_cast<std::size_t>(volElemIndex)];
+}
+
+VEWall* VolumeElementDataset::AddWall(std::unique_ptr<VEWall> wall)
+{
+    WallListItem* item = m_walls.AddNewItem();
+    item->wall = wall.get();
+    m_ownedWalls.push_back(std::move(wall));
+    VEWall* added = item->wall;
+    for (int i = 0; i < added->GetNumNodes(); ++i)
+        GetPtrToNode(added->GetNodeIndex(i)).AddAttachedWall(added);
+    return added;
+}
+
+void VolumeElementDataset::SetupGrid(const SpatialGridMesh& mesh)
+{
+    m_usable = false;
+    SetupNodes(mesh);
+    SetupElements(mesh);
+    FinishGridSetup();
+    m_usable = true;
+}
+
+// Mesh node i becomes m grid nodes m i .. m i + m - 1: a line of four
+// (planar slabs), a pair of rings' ends or of prism ends, or itself.
+void VolumeElementDataset::SetupNodes(const SpatialGridMesh& mesh)
+{
+    const int m = GridNodesPerMeshNode(mesh.geometryType);
+    const double lo2 = m_coordinateLimits[2];
+    const double hi2 = m_coordinateLimits[3];
+    const double lo3 = m_coordinateLimits[4];
+    const double hi3 = m_coordinateLimits[5];
+    m_nodes.assign(static_cast<std::size_t>(m) * static_cast<std::size_t>(mesh.numNodes), VENode());
+    for (int i = 0; i < mesh.numNodes; ++i) {
+        const double* p = mesh.nodePositions + 3LL * i;
+        std::vector<VEVector> positions;
+        switch (mesh.geometryType) {
+        case 111:
+            positions = {{p[0], lo2, lo3}, {p[0], hi2, lo3}, {p[0], hi2, hi3}, {p[0], lo2, hi3}};
+            break;
+        case 121:
+            positions = {{p[0], lo3, 0}, {p[0], hi3, 0}};
+            break;
+        case 131:
+            positions = {{p[0], 0, 0}};
+            break;
+        case 211:
+        case 212:
+            positions = {{p[0], p[1], lo3}, {p[0], p[1], hi3}};
+            break;
+        case 221:
+            positions = {{p[0], p[1], 0}};
+            break;
+        default:
+            positions = {{p[0], p[1], p[2]}};
+            break;
+        }
+        for (int k = 0; k < m; ++k) {
+            VENode& node = m_nodes[static_cast<std::size_t>(m * i + k)];
+            node.SetPosition(positions[static_cast<std::size_t>(k)]);
+            node.Setup(m * i + k, mesh.geometryType);
+        }
+    }
+}
+
+std::unique_ptr<VolumeElement> VolumeElementDataset::MakeVolElem(const SpatialGridMesh& mesh, int element)
+{
+    switch (mesh.geometryType) {
+    case 121:
+        return std::make_unique<VolElem_QuadTorus>(*this);
+    case 131:
+        return std::make_unique<VolElem_SphereShell>(*this);
+    case kRZGeometry:
+        if (mesh.nodesForElement[element] == 4)
+            return std::make_unique<VolElem_QuadTorus>(*this);
+        if (mesh.nodesForElement[element] == 3)
+            return std::make_unique<VolElem_TriTorus>(*this);
+        throw "Exception thrown in VolumeElementDataset::Setup2DCylindricalRZGrid:  VolElem_TriTorus not yet ready to be used";
+    default:
+        return std::make_unique<VolElem_Hex>(*this);
+    }
+}
+
+// The element's grid nodes (0-based) in the order its kind reads them.
+std::vector<int> VolumeElementDataset::GridNodesOfElement(const SpatialGridMesh& mesh, int element) const
+{
+    const std::int32_t* slots = mesh.nodeIndices + 8LL * element;
+    auto meshNode = [slots](int k) { return slots[k] - 1; };
+    switch (mesh.geometryType) {
+    case 111: {
+        const int a = 4 * meshNode(0);
+        const int b = 4 * meshNode(1);
+        return {a, a + 1, a + 2, a + 3, b, b + 1, b + 2, b + 3};
+    }
+    case 121: {
+        const int a = 2 * meshNode(0);
+        const int b = 2 * meshNode(1);
+        return {a + 1, a, b, b + 1};
+    }
+    case 131:
+        return {meshNode(0), meshNode(1)};
+    case 211:
+    case 212: {
+        std::vector<int> nodes;
+        for (int k = 0; k < 4; ++k)
+            nodes.push_back(2 * meshNode(k));
+        for (int k = 0; k < 4; ++k)
+            nodes.push_back(2 * meshNode(k) + 1);
+        return nodes;
+    }
+    default: {
+        std::vector<int> nodes;
+        for (int k = 0; k < NodesReadByElement(mesh, element); ++k)
+            nodes.push_back(meshNode(k));
+        return nodes;
+    }
+    }
+}
+
+void VolumeElementDataset::SetupElements(const SpatialGridMesh& mesh)
+{
+    m_volElems.clear();
+    m_volElems.reserve(static_cast<std::size_t>(mesh.numElements));
+    for (int e = 0; e < mesh.numElements; ++e)
+        m_volElems.push_back(MakeVolElem(mesh, e));
+    for (int e = 0; e < mesh.numElements; ++e)
+        m_volElems[static_cast<std::size_t>(e)]->SetNodes(e, GridNodesOfElement(mesh, e));
+}
+
+void VolumeElementDataset::FinishGridSetup()
+{
+    for (const VolumeElementBlock& block : m_blocks) {
+        for (int e = block.GetMinVolElemIndex(); e <= block.GetMaxVolElemIndex(); ++e) {
+            VolumeElement& element = *m_volElems[static_cast<std::size_t>(e)];
+            element.SetBlockIndex(block.GetBlockIndex());
+            element.SetupWalls();
+            element.SetupGeometry();
+        }
+    }
+    if (m_debug) {
+        WriteDebugSection(&VolumeElementDataset::DumpNodes);
+        WriteDebugSection(&VolumeElementDataset::DumpVolElems);
+    }
+    IdentifyBoundaryWalls();
+    if (m_debug)
+        WriteDebugSection(&VolumeElementDataset::DumpWalls);
+    for (VolumeElementBlock& block : m_blocks)
+        block.SetupBoundingVolumeForBlock();
+    if (m_debug)
+        WriteDebugSection(&VolumeElementDataset::DumpBlocks);
+}
+
+// A one-sided wall bounds its block unless it lies on the axis or smaller
+// walls of the block cover it entirely (a T-junction); a wall between two
+// blocks bounds both.
+void VolumeElementDataset::IdentifyBoundaryWalls()
+{
+    std::unique_ptr<OverlapCandidates> candidates;
+    if (m_overlappingWalls)
+        candidates = std::make_unique<OverlapCandidates>(m_walls, m_lengthTolerance);
+    for (WallListItem* item = m_walls.head(); item != nullptr; item = item->next) {
+        VEWall* wall = item->wall;
+        if (wall == nullptr)
+            throw "Exception thrown in VolumeElementDataset::IdentifyBoundaryWalls:  pWall = NULL";
+        const int numAttached = wall->GetNumAttachedVolElems();
+        if (numAttached == 0)
+            throw "Exception thrown in VolumeElementDataset::IdentifyBoundaryWalls:  numAttachedVolElem = 0";
+        const VolumeElementInterface* first = wall->GetFirstAttachedVolElem();
+        if (first == nullptr)
+            throw "Exception thrown in VolumeElementDataset::IdentifyBoundaryWalls:  pVE_1 = NULL";
+        const int b1 = first->GetBlockIndex();
+        if (numAttached == 1) {
+            const bool covered = candidates != nullptr && WallIsFullyCovered(*wall, candidates->For(*wall));
+            if (!covered && !wall->IsAlongAxis()) {
+                m_blocks[static_cast<std::size_t>(b1)].AddBoundingWall(wall);
+                wall->SetBlocksWallBounds(b1);
+            }
+            continue;
+        }
+        const int b2 = wall->GetSecondAttachedVolElem()->GetBlockIndex();
+        if (b1 != b2) {
+            m_blocks[static_cast<std::size_t>(b1)].AddBoundingWall(wall);
+            m_blocks[static_cast<std::size_t>(b2)].AddBoundingWall(wall);
+            wall->SetBlocksWallBounds(b1, b2);
+        }
+    }
+}
+
+bool VolumeElementDataset::WallIsFullyCovered(VEWall& wall, std::span<const VEWall* const> candidates) const
+{
+    if (wall.IdentifyOverlappingWalls(candidates) <= 0)
+        return false;
+    return wall.CalcNumOpenSegmentsDueToOverlappingWalls() <= 0;
+}
+
+std::vector<int> VolumeElementDataset::GetAttachedVolElems(int volElemIndex) const
+{
+    return GetPtrToVolElem(volElemIndex).GetListOfAttachedVolElems();
+}
+
+void VolumeElementDataset::WriteDebugSection(void (VolumeElementDataset::*writer)(std::ostream&) const)
+{
+    m_debugStream << "\n\n";
+    (this->*writer)(m_debugStream);
+    m_debugStream.flush();
+}
+
+void VolumeElementDataset::DumpNodes(std::ostream& out) const
+{
+    for (const VENode& node : m_nodes)
+        node.DumpParams(out);
+}
+
+void VolumeElementDataset::DumpVolElems(std::ostream& out) const
+{
+    for (const auto& element : m_volElems)
+        element->DumpParameters(out);
+}
+
+void VolumeElementDataset::DumpWalls(std::ostream& out) const
+{
+    for (const WallListItem* item = m_walls.head(); item != nullptr; item = item->next)
+        item->wall->DumpParams(out);
+}
+
+void VolumeElementDataset::DumpBlocks(std::ostream& out) const
+{
+    for (const VolumeElementBlock& block : m_blocks)
+        block.DumpParams(out);
+}

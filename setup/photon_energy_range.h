@@ -1,0 +1,4 @@
+#pragma once
+
+// The warning of a photon-energy range whose maximum is not above its minimum.
+void WarnMaximumNotAboveMinimum();
