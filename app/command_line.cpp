@@ -87,8 +87,18 @@ int ParseCommandLine(int argc, char** argv, CommandLineOptions& options)
         case 'x': options.overwrite = true; break;
         case 'p': options.parallel = true; break;
         case 'i': if (value) options.workspace = value; break;
-        case 'o': if (value) options.runName = value; break;
-        case 'd': if (value) options.outputDirectory = value; break;
+        // A run name or directory asked for but not given would be dropped
+        // silently, and an empty directory would mean the current one.
+        case 'o':
+            if (!value)
+                return RejectOption("Unhandled option.\n\n", programName);
+            options.runName = value;
+            break;
+        case 'd':
+            if (!value || value->empty())
+                return RejectOption("Unhandled option.\n\n", programName);
+            options.outputDirectory = value;
+            break;
         default: return RejectOption("Unhandled option.\n\n", programName);
         }
     }

@@ -17,7 +17,8 @@ struct CommandLineOptions {
 
 // Reads the options that follow argv[0] into `options`. Returns 0 to go on,
 // or -1 after the usage (and the reason, if any) has gone to standard error.
-// Only "-" starts an option, so absolute paths are values.
+// Only "-" starts an option, so absolute paths are values. -o and -d need
+// their value (and -d a non-empty one); -i without one leaves no workspace.
 int ParseCommandLine(int argc, char** argv, CommandLineOptions& options);
 
 // Writes the usage text with `programName` in it to standard error; returns -1.

@@ -39,6 +39,7 @@
 #include <QOpenGLContext>
 #include <QProcess>
 #include <QStatusBar>
+#include <QStringDecoder>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -466,8 +467,13 @@ void TSMainWindow::RunBatch(const CommandLineOptions& options)
     SetWorkspaceDir(workspaceFile.absolutePath());
     SetWorkspaceName(workspaceFile.fileName());
 
-    const QString runName =
-        options.runName ? QString::fromLocal8Bit(options.runName->c_str()) : RunNameOfWorkspace(workspaceFile);
+    // A name that is not UTF-8 text would name some other directory than the one asked for.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString runName = options.runName ? utf8(QByteArrayView(*options.runName)) : RunNameOfWorkspace(workspaceFile);
+    if (utf8.hasError()) {
+        ShowWarning(QStringLiteral("Invalid run name: it is not valid UTF-8 text."));
+        ExitProgram(kBatchCouldNotStart);
+    }
     const QString outputDir = options.outputDirectory
                                   ? QDir::current().absoluteFilePath(
                                         QString::fromLocal8Bit(options.outputDirectory->c_str()).trimmed())

@@ -105,7 +105,25 @@ bool ProgressController::StartSimulation(const SimulationRunInfo& info)
     }
     SetWaitForGui(true);
     threadRunning_ = true;
+    // Normally kind 23 ends the run; when the thread could not post it (no
+    // memory left), the end of the thread does. A late signal of an earlier
+    // thread finds the current one still running and changes nothing.
+    connect(thread_.get(), &QThread::finished, this, [this] {
+        if (!idle_ && thread_ && thread_->isFinished())
+            OnRunFinished();
+    });
     thread_->start();
+    if (!thread_->isRunning() && !thread_->isFinished()) {
+        // Qt only warns when no thread can be created; nothing would end the run.
+        SetWaitForGui(false);
+        threadRunning_ = false;
+        idle_ = true;
+        runActive_ = false;
+        ShowWarning(QStringLiteral("Unable to start the simulation thread."));
+        if (host_.IsBatch())
+            host_.EndBatch(kBatchCouldNotStart);
+        return false;
+    }
     return true;
 }
 

@@ -34,8 +34,9 @@ public:
     ~ProgressController() override;
 
     // Starts a run of the copy <working directory>/<run>/<run>.swc. False when
-    // it did not start: a run is still active, or the copy could not be
-    // read or exported (a batch process then ends with status 2).
+    // it did not start: a run is still active, the copy could not be read
+    // or exported, or no thread could be created (a batch process then ends
+    // with status 2).
     bool StartSimulation(const SimulationRunInfo& info);
 
     // True while no run is active: from creation, and again once the end of

@@ -7,16 +7,18 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kLongestRunName = 63;  // bytes in UTF-8
 
-bool RemoveEntry(const QString& path)
+// Removing an entry takes write and search access to its directory, for the
+// user the removal runs as.
+bool CanRemoveFrom(const QString& directory)
 {
-    const QFileInfo entry(path);
-    if (!entry.exists() && !entry.isSymLink())
-        return true;
-    return QFile::remove(path);  // a link goes, never what it leads to
+    return ::faccessat(AT_FDCWD, QFile::encodeName(directory).constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool IsPlainDirectory(const QFileInfo& entry)
@@ -76,6 +78,12 @@ int RunDirectory::Prepare(const std::function<bool()>& allowOverwrite)
         ShowWarning(QStringLiteral("Results with the same name already exist."));
         return 1;
     }
+    // Every check comes before the first removal: a refused start changes nothing.
+    const QFileInfo results(path_ + QStringLiteral("/results"));
+    if ((results.exists() || results.isSymLink()) && !IsPlainDirectory(results)) {
+        ShowWarning(QStringLiteral("Unable to create working directory."));
+        return 1;
+    }
     if (!RemoveRunFiles()) {
         ShowWarning(QStringLiteral("Unable to delete existing files."));
         return 1;
@@ -101,35 +109,59 @@ bool RunDirectory::Create() const
 
 bool RunDirectory::RemoveRunFiles() const
 {
-    for (const char* suffix : {".swc", ".etd"}) {
-        if (!RemoveEntry(path_ + QLatin1Char('/') + runName_ + QLatin1String(suffix)))
+    QStringList files;
+    QStringList timeDirectories;
+    if (!CollectRunFiles(files, timeDirectories))
+        return false;
+    for (const QString& file : files) {
+        if (!QFile::remove(file))  // a link goes, never what it leads to
             return false;
+    }
+    for (const QString& directory : timeDirectories)
+        QDir().rmdir(directory);  // stays when it holds what the run did not write
+    return true;
+}
+
+bool RunDirectory::CollectRunFiles(QStringList& files, QStringList& timeDirectories) const
+{
+    for (const char* suffix : {".swc", ".etd"}) {
+        const QFileInfo entry(path_ + QLatin1Char('/') + runName_ + QLatin1String(suffix));
+        if (!entry.exists() && !entry.isSymLink())
+            continue;
+        if (IsPlainDirectory(entry) || !CanRemoveFrom(path_))
+            return false;
+        files += entry.filePath();
     }
     const QString resultsPath = path_ + QStringLiteral("/results");
     if (!IsPlainDirectory(QFileInfo(resultsPath)))
         return true;
-    static const QRegularExpression timeDirectoryName(QStringLiteral("^t[0-9]+$"));
+    static const QRegularExpression timeDirectoryName(QStringLiteral("^t([0-9]+)$"));
     const QFileInfoList entries =
         QDir(resultsPath).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
-        if (!timeDirectoryName.match(entry.fileName()).hasMatch() || !IsPlainDirectory(entry))
+        const QRegularExpressionMatch match = timeDirectoryName.match(entry.fileName());
+        if (!match.hasMatch() || !IsPlainDirectory(entry))
             continue;
-        if (!RemoveTimeDirectory(entry.filePath()))
+        if (!CollectStepFiles(entry.filePath(), match.captured(1), files))
             return false;
+        timeDirectories += entry.filePath();
     }
     return true;
 }
 
-bool RunDirectory::RemoveTimeDirectory(const QString& path) const
+bool RunDirectory::CollectStepFiles(const QString& directory, const QString& digits, QStringList& files) const
 {
+    // <run>_<digits>.<extension>: the step's output and population files.
+    const QRegularExpression stepFileName(QLatin1Char('^') + QRegularExpression::escape(runName_) +
+                                          QLatin1Char('_') + digits + QStringLiteral("\\.[A-Za-z0-9]+$"));
     const QFileInfoList entries =
-        QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        QDir(directory).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
-        if (IsPlainDirectory(entry))
-            continue;  // not ours to empty
-        if (!QFile::remove(entry.filePath()))
+        if (IsPlainDirectory(entry) || !stepFileName.match(entry.fileName()).hasMatch())
+            continue;  // not a file this run wrote
+        if (!CanRemoveFrom(directory))
             return false;
+        files += entry.filePath();
     }
-    QDir().rmdir(path);  // stays when it holds directories
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,8 +14,8 @@ QString InvalidRunNameMessage(const QString& name);
 // The working directory must exist; the run directory lies directly inside
 // it and, when it exists, must be a real directory. An existing run is
 // refused unless `allowOverwrite` (asked only then) says yes; then only the
-// run's own files are removed. Every refusal has been reported; nothing is
-// changed before the checks.
+// run's own files are removed. Every refusal has been reported; a refused
+// preparation changes nothing.
 class RunDirectory {
 public:
     RunDirectory(const QString& workingDir, const QString& runName);
@@ -24,12 +25,17 @@ public:
     // The run directory, absolute and canonical; valid after Prepare.
     const QString& Path() const { return path_; }
 
-    // Removes <run>.swc and <run>.etd, and in results each real directory
-    // named "t" and digits: its files and links, then the directory when it
-    // is empty. False at the first entry that cannot be removed.
+    // Removes what the run itself writes: <run>.swc and <run>.etd, and in
+    // each real directory of results named "t" and digits the files (and
+    // links) named <run>_<those digits>.<extension>, then that directory
+    // when nothing else is left in it. Everything is checked first: false,
+    // with nothing removed, when an entry cannot go (a directory in place of
+    // a file, a directory without write access).
     bool RemoveRunFiles() const;
 
 private:
+    bool CollectRunFiles(QStringList& files, QStringList& timeDirectories) const;
+    bool CollectStepFiles(const QString& directory, const QString& digits, QStringList& files) const;
     bool Create() const;
     // The results directory of an existing run: a real directory, made when missing.
     bool EnsureResults() const;

@@ -68,9 +68,11 @@ int ValidateRunParams(WorkspaceRunParams& params)
         return code;
     if (params.spectralGrid.Validate() != 0)
         return 13;
-    if (!fromFile)
-        return 0;
-    if (params.detector.Validate() != 0)
+    // A single cell has no detector files or projections to check, but its
+    // pixels and its time indices are counted as a file run's are.
+    if (!fromFile && params.detector.ValidatePixelCounts() != 0)
+        return 7;
+    if (fromFile && params.detector.Validate() != 0)
         return 7;
     if (params.runTimes.Validate() != 0)
         return 11;

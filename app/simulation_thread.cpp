@@ -4,11 +4,37 @@
 #include "app/information_kinds.h"
 #include "app/run_engine.h"
 #include "app/run_event_channel.h"
+#include "engine/runtime/engine_status_channel.h"
 #include "workspace/engine_input_record.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include <new>
+
+namespace {
+
+// Runs one engine entry point. Memory that ran out outside the engine's own
+// arrays (a std::bad_alloc) must not end the process: it becomes the engine's
+// allocation report, which ends the step, and the call counts as failed.
+// When even that report cannot be posted, the channel has still recorded
+// the step's end before posting, or the step simply never completes.
+template <class EngineCall>
+bool WithinMemory(const char* routine, EngineCall call)
+{
+    try {
+        return call();
+    } catch (const std::bad_alloc&) {
+        try {
+            report_memory_exhausted(routine);
+        } catch (const std::bad_alloc&) {
+        }
+        return false;
+    }
+}
+
+}  // namespace
 
 SimulationThread::SimulationThread(QObject* receiver, RunEngine& engine, RunEventChannel& channel,
                                    QString resultsDir)
@@ -35,6 +61,16 @@ QString SimulationThread::TimeDirectoryName(int number)
 }
 
 void SimulationThread::run()
+{
+    // A post of the thread's own that finds no memory ends the run here; the
+    // controller then learns of the end from the thread's finished signal.
+    try {
+        RunIndices();
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void SimulationThread::RunIndices()
 {
     abortSimulation_.store(false);
     ClearStepAbort();
@@ -105,7 +141,7 @@ void SimulationThread::RunTimeDependent()
 bool SimulationThread::RunEngineInitialization(int timeIndex)
 {
     channel_.ClearStepRecord();
-    return engine_.Initialize(timeIndex);
+    return WithinMemory("initialize_simulation", [&] { return engine_.Initialize(timeIndex); });
 }
 
 bool SimulationThread::MakeTimeDirectory(int number)
@@ -128,14 +164,20 @@ void SimulationThread::DoTimeStep(int timeIndex)
 {
     SetAbortRequest(0);
     channel_.ClearStepRecord();
-    engine_.TimeStep(timeIndex);
+    WithinMemory("run_time_step", [&] {
+        engine_.TimeStep(timeIndex);
+        return true;
+    });
 }
 
 void SimulationThread::DoTdepTimeStep(int step, bool computeSpectrum)
 {
     SetAbortRequest(0);
     channel_.ClearStepRecord();
-    engine_.TdepTimeStep(step, computeSpectrum);
+    WithinMemory("run_tdep_time_step", [&] {
+        engine_.TdepTimeStep(step, computeSpectrum);
+        return true;
+    });
 }
 
 void SimulationThread::ReportUnusableTimeDirectory()

@@ -18,7 +18,10 @@ struct EngineInputRecord;
 // (completed; not after a whole-run abort) and kind 23 (finished).
 //
 // How a failure goes on is decided from the control codes its own engine
-// calls posted: 1 or 5 end the run, 2 or 4 only the current time index.
+// calls posted: 1 or 5 end the run, 2 or 4 only the current time index. A
+// std::bad_alloc out of an engine call becomes the engine's allocation
+// report (error 9000) and ends that time index; the process never ends
+// for it.
 class SimulationThread : public QThread {
 public:
     // `resultsDir` is the run's results directory (absolute).
@@ -44,6 +47,7 @@ protected:
     void run() override;
 
 private:
+    void RunIndices();
     void RunTimeDependent();
     void RunSteadyStateLoop(int firstPosition, bool initialised);
     bool RunEngineInitialization(int timeIndex);

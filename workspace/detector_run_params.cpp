@@ -29,6 +29,8 @@ constexpr int kFirstFormatWithDisk = 5;
 constexpr int kFiniteSpotProjections[] = {2, 3};
 // Two pi, as the engine's detector set-up expects it.
 constexpr double kFullAngle = 2.0 * 3.1415926536;
+// Most pixels along either direction of the image.
+constexpr int kMostPixels = 10000;
 // The engine's portion code, indexed by the portion to compute.
 constexpr int kEnginePortionCode[] = {0, 6, 2, 8, 4, 7, 5, 1, 3};
 
@@ -321,9 +323,27 @@ void DetectorRunParams::ReadShape(std::istream& in, int formatId)
     circularType = ReadIntValue(in);
 }
 
+int DetectorRunParams::ValidatePixelCounts() const
+{
+    const struct {
+        int count;
+        const char* label;
+    } rectangle[] = {{pixelCountHoriz, "Pixel Count - Horizontal"}, {pixelCountVert, "Pixel Count - Vertical"}},
+      disk[] = {{pixelCountRadial, "Pixel Count - Radial"}, {pixelCountAngular, "Pixel Count - Angular"}};
+    for (const auto& pixels : detectorShape == kRectangle ? rectangle : disk) {
+        if (pixels.count >= 1 && pixels.count <= kMostPixels)
+            continue;
+        workspace_messages::ShowWarning(QStringLiteral("Value out of range.\n\nAt Label:  %1\n\nAllowable range =  [ 1 , %2 ]")
+                                            .arg(QLatin1String(pixels.label))
+                                            .arg(kMostPixels));
+        return 1;
+    }
+    return 0;
+}
+
 int DetectorRunParams::Validate()
 {
-    if (CheckFileListsFit() != 0 || ValidateResponseFiles() != 0 ||
+    if (ValidatePixelCounts() != 0 || CheckFileListsFit() != 0 || ValidateResponseFiles() != 0 ||
         ValidateBacklighterForProjection() != 0)
         return 1;
     return ValidateSchlieren();

@@ -33,6 +33,9 @@ public:
     void Write(std::ostream& out, int formatId, bool runCopy) const override;
     int Read(std::istream& in, int formatId) override;
     int Validate() override;
+    // The pixel counts of the detector's shape lie in [1, 10000], as the
+    // detector page allows; checked for every kind of run.
+    int ValidatePixelCounts() const;
     int CheckFiles(int mode) override;
     int LoadRunParamsToStruct(EngineInputRecord& record) override;
 

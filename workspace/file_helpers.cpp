@@ -8,7 +8,8 @@
 
 bool CheckFileAccessible(const QString& path, int mode)
 {
-    if (QFileInfo::exists(path))
+    // Input files are regular files: a device never ends, a FIFO blocks.
+    if (QFileInfo(path).isFile())
         return true;
     if (mode != kFileCheckSilent)
         workspace_messages::ShowWarning(QStringLiteral("The file ") + path +

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <istream>
 #include <ostream>
 
@@ -57,6 +58,8 @@ int SingleCellRunParams::Validate()
         problem = "The plasma temperature is <= 0.";
     else if (!(uniformDensity > 0.0))
         problem = "The plasma density is <= 0.";
+    else if (!(characteristicSize > 0.0) || !std::isfinite(characteristicSize))
+        problem = "The characteristic size is <= 0 or not finite.";
     if (problem == nullptr)
         return 0;
     workspace_messages::ShowWarning(QString::fromLatin1(problem));

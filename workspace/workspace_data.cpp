@@ -187,7 +187,8 @@ int WorkspaceData::ReadWorkspace(QFile& file, bool copyToCurrent)
 {
     fileVersion_.clear();
     const QString fileName = file.fileName();
-    if (!file.exists()) {
+    // Only a regular file is read: a device never ends, a FIFO blocks.
+    if (!QFileInfo(fileName).isFile()) {
         workspace_messages::ShowWarning(
             QStringLiteral("Workspace file not found. \n\n   File:  ") + fileName, productName_);
         return kFileNotFound;

@@ -247,6 +247,8 @@ void initialize_simulation(std::int32_t time_index, std::int32_t& status)
     run_switches().tdep_populations = false;
     current_time_index = time_index;
     step_output().spectrum_step = true;
+    // Set from the start of a run until the end of its first non-local phase.
+    run_state().nonlocal_phase_active = true;
     PostInfoMessageInt(info_initializing, "Initializing... ", -1);
     set_run_parameters();
     if (enter_service("init_planck_rosseland_tables"))

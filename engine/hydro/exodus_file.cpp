@@ -1,5 +1,8 @@
 #include "engine/hydro/exodus_file.h"
 
+#include "engine/hydro/netcdf_classic_check.h"
+#include "engine/state/regular_file.h"
+
 #include <netcdf.h>
 
 #include <functional>
@@ -12,6 +15,8 @@ exodus_file::~exodus_file() { close(); }
 
 int exodus_file::open(const std::string& path) {
     close();
+    if (!is_regular_file(path)) return NC_ENOTNC;
+    if (const int damage = check_classic_netcdf_file(path); damage != NC_NOERR) return damage;
     int id = -1;
     const int status = nc_open(path.c_str(), NC_NOWRITE, &id);
     if (status == NC_NOERR) ncid_ = id;
@@ -25,10 +30,9 @@ int exodus_file::close() {
     return status;
 }
 
-int exodus_file::dimension_length(const char* name, std::size_t& length) const {
-    int dimid = -1;
-    int status = nc_inq_dimid(ncid_, name, &dimid);
-    if (status != NC_NOERR) return status;
+int exodus_file::dimension_id(const char* name, int& dimid) const { return nc_inq_dimid(ncid_, name, &dimid); }
+
+int exodus_file::dimension_length(int dimid, std::size_t& length) const {
     return nc_inq_dimlen(ncid_, dimid, &length);
 }
 

@@ -27,7 +27,8 @@ public:
     bool is_open() const { return ncid_ >= 0; }
     int close();
 
-    int dimension_length(const char* name, std::size_t& length) const;
+    int dimension_id(const char* name, int& dimid) const;
+    int dimension_length(int dimid, std::size_t& length) const;
     int variable_id(const char* name, int& varid) const;
     // The lengths of the variable's dimensions, slowest first.
     int variable_shape(int varid, std::vector<std::size_t>& shape) const;

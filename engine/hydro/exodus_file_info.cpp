@@ -28,17 +28,34 @@ namespace {
 
 constexpr const char* file_info_text = "Exception throw in -get_hydro_info- reading NetCDF file:  ";
 
-// Reads one dimension into `length`; a failure raises the reading failure
-// with the bracketed item of the file-information texts.
-bool info_dimension(const exodus_file& file, const char* name, const char* item,
-                    std::int32_t& length) {
+void raise_file_info_failure(const char* item, int status) {
+    raise_netcdf_failure(std::string(file_info_text) + item + "  ", status, 200);
+}
+
+// The length of a dimension that has been found; a failure raises the reading
+// failure with the bracketed item of the file-information texts.
+bool info_dimension_length(const exodus_file& file, int dimid, const char* name, const char* length_item,
+                           std::int32_t& length) {
     std::size_t value = 0;
-    const int status = file.dimension_length(name, value);
+    const int status = file.dimension_length(dimid, value);
     if (status != 0) {
-        raise_netcdf_failure(std::string(file_info_text) + item + "  ", status, 200);
+        raise_file_info_failure(length_item, status);
         return false;
     }
     return store_count(value, name, length);
+}
+
+// Reads one dimension into `length`; a missing dimension and a failed length
+// each raise the reading failure with their own bracketed item.
+bool info_dimension(const exodus_file& file, const char* name, const char* id_item, const char* length_item,
+                    std::int32_t& length) {
+    int dimid = -1;
+    const int status = file.dimension_id(name, dimid);
+    if (status != 0) {
+        raise_file_info_failure(id_item, status);
+        return false;
+    }
+    return info_dimension_length(file, dimid, name, length_item, length);
 }
 
 bool read_title(const exodus_file& file, exodus_reader_type& reader) {
@@ -65,38 +82,41 @@ bool read_title(const exodus_file& file, exodus_reader_type& reader) {
 
 bool read_sizes(const exodus_file& file, const std::string& path, exodus_reader_type& reader) {
     auto& grid = hydro_grid_module();
-    if (!info_dimension(file, "num_dim", "<num_dim_id>", reader.num_dim_len)) return false;
+    if (!info_dimension(file, "num_dim", "<num_dim_id>", "<num_dim_len>", reader.num_dim_len)) return false;
     if (!check_range(reader.num_dim_len, 1, 3, "num_dim", path)) return false;
     grid.num_dimensions = reader.num_dim_len;
-    if (!info_dimension(file, "num_nodes", "<num_nodes_id>", reader.num_nodes_len)) return false;
+    if (!info_dimension(file, "num_nodes", "<num_nodes_id>", "<num_nodes_len>", reader.num_nodes_len))
+        return false;
     if (!check_range(reader.num_nodes_len, 1, std::numeric_limits<std::int32_t>::max(), "num_nodes",
                      path))
         return false;
 
-    std::size_t nodal_variables = 0;
-    const int status = file.dimension_length("num_nod_var", nodal_variables);
+    int nodal_variables = -1;
+    const int status = file.dimension_id("num_nod_var", nodal_variables);
     if (status == netcdf_no_such_dimension) {
         reader.num_nod_var_len = reader.num_dim_len;
     } else if (status != 0) {
-        raise_netcdf_failure(std::string(file_info_text) + "<num_nod_var_len>  ", status, 200);
+        raise_file_info_failure("<num_nod_var_len>", status);
         return false;
-    } else if (!store_count(nodal_variables, "num_nod_var", reader.num_nod_var_len)) {
+    } else if (!info_dimension_length(file, nodal_variables, "num_nod_var", "<num_nod_var_len>",
+                                      reader.num_nod_var_len)) {
         return false;
     }
 
     std::int32_t zones = 0;
-    if (!info_dimension(file, "num_elem", "<num_elem_id>", zones)) return false;
+    if (!info_dimension(file, "num_elem", "<num_elem_id>", "<num_zones>", zones)) return false;
     if (!check_range(zones, 1, std::numeric_limits<std::int32_t>::max(), "num_elem", path))
         return false;
     plasma_num_zones() = zones;
-    if (!info_dimension(file, "num_elem_var", "<num_elem_var_id>", reader.num_elem_var_len))
+    if (!info_dimension(file, "num_elem_var", "<num_elem_var_id>", "<num_elem_var_len>",
+                        reader.num_elem_var_len))
         return false;
     if (reader.num_elem_var_len > exodus_max_variables ||
         reader.num_nod_var_len > exodus_max_variables) {
         raise_engine_error(1, "the number of variables are out of range, please modify the code.");
         return false;
     }
-    if (!info_dimension(file, "num_el_blk", "<num_el_blk_id>", grid.num_blocks)) return false;
+    if (!info_dimension(file, "num_el_blk", "<num_el_blk_id>", "<num_blocks>", grid.num_blocks)) return false;
     if (grid.num_blocks > exodus_max_blocks) {
         raise_engine_error(
             1, "the number of element blocks is out of range(10), please modify the code");
@@ -119,9 +139,9 @@ bool read_block_sizes(const exodus_file& file, const std::string& path,
     for (std::int32_t b = 1; b <= grid.num_blocks; ++b) {
         const std::string per_element = numbered_name("num_nod_per_el", b);
         const std::string in_block = numbered_name("num_el_in_blk", b);
-        if (!info_dimension(file, per_element.c_str(), "<num_nod_per_el_len>",
+        if (!info_dimension(file, per_element.c_str(), "<num_nod_per_el_id>", "<num_nod_per_el_len>",
                             reader.num_nod_per_el_len(b)) ||
-            !info_dimension(file, in_block.c_str(), "<num_el_in_blk_id>",
+            !info_dimension(file, in_block.c_str(), "<num_el_in_blk_id>", "<num_el_in_blk_id>",
                             reader.num_el_in_blk_len(b)))
             return false;
         if (!check_range(reader.num_nod_per_el_len(b), 1, exodus_max_nodes_per_element,

@@ -2,6 +2,7 @@
 
 #include "engine/hydro/hydro_text.h"
 #include "engine/state/fortran_io.h"
+#include "engine/state/regular_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +125,7 @@ text_cache& cache() {
 std::shared_ptr<const lsp_text> open_lsp_text(const std::string& padded_path) {
     // The engine keeps paths blank-padded to their field.
     const std::string path = clean_name(padded_path);
+    if (!didevod::is_regular_file(path)) return nullptr;
     std::ifstream stream(path, std::ios::binary);
     file_identity identity;
     if (!stream || !identify(path, identity)) return nullptr;

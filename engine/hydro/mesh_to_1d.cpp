@@ -8,7 +8,6 @@
 #include "engine/state/module_hydro.h"
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -42,21 +41,58 @@ bool check_preconditions() {
 
 enum class axis_place { off_axis, first_axis, second_axis, origin };
 
-axis_place place_of(float first, float second) {
-    if (first == 0.0f && second == 0.0f) return axis_place::origin;
-    if (second == 0.0f) return axis_place::first_axis;
-    if (first == 0.0f) return axis_place::second_axis;
+axis_place place_of(double first, double second) {
+    if (first == 0.0 && second == 0.0) return axis_place::origin;
+    if (second == 0.0) return axis_place::first_axis;
+    if (first == 0.0) return axis_place::second_axis;
     return axis_place::off_axis;
+}
+
+// The conversion's working arrays, released on every way out.
+struct working_arrays {
+    engine_array<double, 1> position_1d;     // kept nodes' positions, -1 first
+    engine_array<double, 2> position_2d;     // (node, coordinate), copied from node_position
+    engine_array<std::int32_t, 1> index_1d;  // the 1-D node each 2-D node becomes, 0 for none
+    engine_array<std::int32_t, 2> zone_nodes_1d;  // (slot, zone) 1-D node numbers, -1 first
+};
+
+// Allocates and fills the working arrays; a failure raises the conversion's
+// error naming the array that could not be had.
+bool allocate_working_arrays(std::int32_t n, working_arrays& w) {
+    const auto& grid = hydro_grid_module();
+    const std::int32_t nodes = grid.num_nodes;
+    if (!w.position_1d.allocate("node_position_1d", n)) {
+        raise_conversion_failure("FATAL ERROR:  Allocating node_position_1d: size <", n, " >.   ");
+        return false;
+    }
+    if (!w.position_2d.allocate("node_position_2d", nodes, 2)) {
+        raise_conversion_failure("FATAL ERROR:  Allocating node_position_2d: size <", 2 * nodes, " >.   ");
+        return false;
+    }
+    if (!w.index_1d.allocate("node_index_1d", nodes)) {
+        raise_conversion_failure("FATAL ERROR:  Allocating node_index_1d: size <", nodes, " >.   ");
+        return false;
+    }
+    if (!w.zone_nodes_1d.allocate("node_ve_indices_nd", grid.max_nodes_per_element, plasma_num_zones())) {
+        raise_engine_error(1, "FATAL ERROR:  Allocating node_ve_indices_nd.   "
+                              "[Exception thrown in -convert_hydro_2d_to_1d-]");
+        return false;
+    }
+    w.position_1d.fill(-1.0);
+    for (std::int32_t node = 1; node <= nodes; ++node)
+        for (std::int32_t d = 1; d <= 2; ++d) w.position_2d(node, d) = grid.node_position(node, d);
+    w.index_1d.fill(0);
+    w.zone_nodes_1d.fill(-1);
+    return true;
 }
 
 // The 1-D node each 2-D node becomes (0 for none) and the kept positions;
 // false with the error raised when the nodes do not form one strip.
-bool number_axis_nodes(std::int32_t n, std::vector<std::int32_t>& node_index_1d,
-                       std::vector<double>& position_1d) {
-    const auto& grid = hydro_grid_module();
+bool number_axis_nodes(std::int32_t n, working_arrays& w) {
+    const std::int32_t nodes = hydro_grid_module().num_nodes;
     std::int32_t on_first = 0, on_second = 0, at_origin = 0;
-    for (std::int32_t node = 1; node <= grid.num_nodes; ++node) {
-        switch (place_of(grid.node_position(node, 1), grid.node_position(node, 2))) {
+    for (std::int32_t node = 1; node <= nodes; ++node) {
+        switch (place_of(w.position_2d(node, 1), w.position_2d(node, 2))) {
             case axis_place::first_axis: ++on_first; break;
             case axis_place::second_axis: ++on_second; break;
             case axis_place::origin: ++at_origin; break;
@@ -80,14 +116,14 @@ bool number_axis_nodes(std::int32_t n, std::vector<std::int32_t>& node_index_1d,
     const std::int32_t along = kept == axis_place::first_axis ? 1 : 2;
     std::int32_t k = 0;
     bool origin_taken = false;
-    for (std::int32_t node = 1; node <= grid.num_nodes; ++node) {
-        const axis_place place = place_of(grid.node_position(node, 1), grid.node_position(node, 2));
+    for (std::int32_t node = 1; node <= nodes; ++node) {
+        const axis_place place = place_of(w.position_2d(node, 1), w.position_2d(node, 2));
         const bool first_origin = place == axis_place::origin && !origin_taken;
         if (place != kept && !first_origin) continue;
         if (first_origin) origin_taken = true;
         ++k;
-        if (k <= n) position_1d[static_cast<std::size_t>(k - 1)] = first_origin ? 0.0 : grid.node_position(node, along);
-        node_index_1d[static_cast<std::size_t>(node - 1)] = k;
+        if (k <= n) w.position_1d(k) = first_origin ? 0.0 : w.position_2d(node, along);
+        w.index_1d(node) = k;
     }
     if (k != n) {
         raise_conversion_failure("FATAL ERROR:  Number of 1D nodes saved <", k, " > is incorrect.   ");
@@ -97,17 +133,16 @@ bool number_axis_nodes(std::int32_t n, std::vector<std::int32_t>& node_index_1d,
 }
 
 // Each zone's two kept nodes, in the order of its 2-D nodes.
-bool connect_zones(const std::vector<std::int32_t>& node_index_1d,
-                   std::vector<std::int32_t>& zone_nodes_1d) {
+bool connect_zones(working_arrays& w) {
     auto& grid = hydro_grid_module();
     for (std::int32_t z = 1; z <= plasma_num_zones(); ++z) {
         std::int32_t kept = 0;
         for (std::int32_t slot = 1; slot <= grid.num_nodes_for_element(z); ++slot) {
             const std::int32_t node = grid.node_indices_for_element(slot, z);
-            const std::int32_t node_1d = node >= 1 ? node_index_1d[static_cast<std::size_t>(node - 1)] : 0;
+            const std::int32_t node_1d = node >= 1 ? w.index_1d(node) : 0;
             if (node_1d <= 0) continue;
             ++kept;
-            if (kept <= 2) zone_nodes_1d[static_cast<std::size_t>(2 * (z - 1) + kept - 1)] = node_1d;
+            if (kept <= 2) w.zone_nodes_1d(kept, z) = node_1d;
         }
         grid.num_nodes_for_element(z) = 2;
         if (kept != 2) {
@@ -125,15 +160,13 @@ void convert_hydro_2d_to_1d(std::int32_t& /*flag: only the spherical conversion 
     if (!check_preconditions()) return;
     auto& grid = hydro_grid_module();
     const std::int32_t n = grid.num_nodes / 2;
-    std::vector<std::int32_t> node_index_1d(static_cast<std::size_t>(grid.num_nodes), 0);
-    std::vector<double> position_1d(static_cast<std::size_t>(n), -1.0);
-    if (!number_axis_nodes(n, node_index_1d, position_1d)) return;
+    working_arrays w;
+    if (!allocate_working_arrays(n, w) || !number_axis_nodes(n, w)) return;
 
     grid.num_nodes = n;
     grid.num_dimensions = 1;
     hydro_input_settings().grid.geometry_type = 131;
-    std::vector<std::int32_t> zone_nodes_1d(2 * static_cast<std::size_t>(plasma_num_zones()), -1);
-    if (!connect_zones(node_index_1d, zone_nodes_1d)) return;
+    if (!connect_zones(w)) return;
 
     grid.node_position.release();
     if (!grid.node_position.allocate("node_position", n, 1)) {
@@ -141,13 +174,11 @@ void convert_hydro_2d_to_1d(std::int32_t& /*flag: only the spherical conversion 
                               "[Exception thrown in -convert_hydro_2d_to_1d-]");
         return;
     }
-    for (std::int32_t k = 1; k <= n; ++k)
-        grid.node_position(k, 1) = static_cast<float>(position_1d[static_cast<std::size_t>(k - 1)]);
+    for (std::int32_t k = 1; k <= n; ++k) grid.node_position(k, 1) = static_cast<float>(w.position_1d(k));
     // Only two slots per zone stay meaningful; the rest hold the -1 filler.
     for (std::int32_t z = 1; z <= plasma_num_zones(); ++z) {
         for (std::int32_t slot = 1; slot <= grid.max_nodes_per_element; ++slot)
-            grid.node_indices_for_element(slot, z) =
-                slot <= 2 ? zone_nodes_1d[static_cast<std::size_t>(2 * (z - 1) + slot - 1)] : -1;
+            grid.node_indices_for_element(slot, z) = slot <= 2 ? w.zone_nodes_1d(slot, z) : -1;
     }
     grid.max_nodes_per_element = 2;
 }

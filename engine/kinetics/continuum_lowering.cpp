@@ -70,13 +70,28 @@ bool check_shell(std::int32_t level)
     return false;
 }
 
+// The outer electron's binding energy gives the level's effective quantum
+// number: one that is not positive and finite is a broken atomic model.
+bool check_binding_energy(std::int32_t level)
+{
+    const module_atomic& a = atomic_module();
+    const double eb = a.enbind(level, a.max_shell_number(level));
+    if (eb > 0.0 && std::isfinite(eb)) return true;
+    std::string message;
+    static const fortran::Format text("(A,I9,A,1PE12.4)");
+    fortran::write_formatted(message, text,
+                             {"Exception thrown in -occ_prob_model_B-:  Binding energy <= 0 or not finite of level",
+                              level, ":  enbind =", eb});
+    raise_engine_error(engine_error_code_phase, message);
+    return false;
+}
+
 // The charged-perturber factor of level l in stage s (charge seen s).
 double charged_term(std::int32_t level, std::int32_t s, double np, double ne)
 {
     if (ne <= 1.0) return 1.0;
     const module_atomic& a = atomic_module();
     const double eb = a.enbind(level, a.max_shell_number(level));
-    if (!(eb > 0.0) || !std::isfinite(eb)) return 1.0;
     const double n_star = static_cast<double>(s) / std::sqrt(2.0 * eb);
     double k = 1.0;
     if (n_star > 3.0) {
@@ -124,7 +139,7 @@ bool stage_occupation(std::int32_t gas, std::int32_t s, double n_dca, double fra
     const std::int32_t ground = a.lkjmin(gas, s);
     if (ground < 1) return true;  // a stage without levels
     for (std::int32_t l = ground; l <= a.lkjmax(gas, s); ++l) {
-        if (!check_shell(l) || !check_shell(ground)) return false;
+        if (!check_shell(l) || !check_shell(ground) || !check_binding_energy(l)) return false;
         double w = charged_term(l, s, np, ne);
         if (l == ground) w = std::max(w, 0.5);
         a.ocprob(l) = w * neutral_term(l, ground, gas, n_dca, fraction, stages);

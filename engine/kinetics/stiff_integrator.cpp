@@ -25,6 +25,9 @@ constexpr int default_max_steps = 500;
 constexpr int default_max_hnil_warnings = 10;
 constexpr int max_failures_per_step = 10;      // error-test or corrector failures at one step
 constexpr int error_failures_before_restart = 3;
+// After the second error-test failure at one step the estimate's own step
+// factor is no longer trusted: the step shrinks at least this much.
+constexpr double repeated_failure_eta = 0.2;
 constexpr int max_corrector_iterations = 3;
 constexpr int steps_between_jacobians = 20;
 constexpr double gamma_change_for_refactor = 0.3;
@@ -34,6 +37,11 @@ constexpr double initial_convergence_rate = 0.7;
 constexpr double step_growth_limit = 10.0;
 constexpr double first_steps_growth_limit = 1.0e4;
 constexpr int steps_with_large_growth = 10;
+// Intervals shorter than this cannot be stepped through: the step-size
+// arithmetic would run into subnormal numbers. Over such an interval the
+// second-order term is far below the rounding of y, so one explicit Euler
+// step gives y(tout) to working precision.
+constexpr double shortest_steppable_interval = std::numeric_limits<double>::min() / unit_roundoff;
 
 // Indices into the caller's arrays (1-based, as the interface names them).
 constexpr int opt_initial_step = 5, opt_max_step = 6, opt_min_step = 7;
@@ -73,6 +81,7 @@ public:
 
 private:
     enum class step_result { accepted, error_failures, corrector_failures };
+    enum class correction { converged, failed, not_finite };
 
     bool arguments_are_legal();
     bool read_optional_inputs();
@@ -80,6 +89,8 @@ private:
     bool set_error_weights();
     double weighted_norm(const double* v) const;
     bool choose_initial_step();
+    std::int32_t step_over_short_interval();
+    bool evaluate_derivative(double t, const double* y, double* ydot);
     std::int32_t finish(std::int32_t state);
     void write_outputs(double tolerance_scale);
 
@@ -89,7 +100,7 @@ private:
     void rescale(double eta);
     bool refresh_iteration_matrix();
     bool needs_new_matrix() const;
-    bool correct();
+    correction correct();
     double rounding_level_of_delta() const;
     void accept(double error);
     void choose_order_and_step(double error);
@@ -164,6 +175,12 @@ bool bdf_integrator::arguments_are_legal() {
     if (!std::isfinite(a_.t) || !std::isfinite(a_.tout)) {
         solver_message({"Stiff integrator: T or TOUT is not a finite number"});
         return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(a_.y[i])) {
+            solver_message({"Stiff integrator: initial Y is not a finite number at component", i + 1});
+            return false;
+        }
     }
     return read_optional_inputs();
 }
@@ -244,13 +261,13 @@ bool bdf_integrator::choose_initial_step() {
     } else {
         const double lower = 100.0 * unit_roundoff * scale;
         const double upper = 0.1 * distance;
-        double guess = std::sqrt(lower * upper);
+        double guess = std::sqrt(lower) * std::sqrt(upper);
         double* trial_y = acor_;
         double* trial_f = z(2);
         for (int iteration = 0; iteration < 4 && upper > lower; ++iteration) {
             for (int i = 0; i < a_.n; ++i) trial_y[i] = z(0)[i] + direction * guess * savf_[i];
-            a_.f(a_.n, a_.t + direction * guess, trial_y, trial_f);
-            ++f_evals_;
+            // A trial point where f is not finite only ends the estimate.
+            if (!evaluate_derivative(a_.t + direction * guess, trial_y, trial_f)) break;
             for (int i = 0; i < a_.n; ++i) trial_f[i] = (trial_f[i] - savf_[i]) / guess;
             const double second_derivative = weighted_norm(trial_f);
             if (!std::isfinite(second_derivative)) break;
@@ -285,12 +302,18 @@ std::int32_t bdf_integrator::run() {
         write_outputs(2.0 * tolerance_scale);
         return finish(lsode_too_much_accuracy);
     }
-    a_.f(a_.n, tn_, z(0), savf_);
-    ++f_evals_;
+    if (!evaluate_derivative(tn_, z(0), savf_)) {
+        solver_message({"Stiff integrator: the derivative is not a finite number at T =", tn_});
+        return finish(lsode_corrector_failures);
+    }
+    if (std::abs(a_.tout - a_.t) < shortest_steppable_interval) return step_over_short_interval();
     if (!choose_initial_step()) return finish(lsode_illegal_input);
     for (int i = 0; i < a_.n; ++i) z(1)[i] = h_ * savf_[i];
 
-    while ((tn_ - a_.tout) * h_ < 0.0) {
+    // Compared by position, not by the sign of a product, which underflows
+    // for tiny times.
+    const auto before_tout = [&] { return h_ > 0.0 ? tn_ < a_.tout : tn_ > a_.tout; };
+    while (before_tout()) {
         if (steps_this_call_ >= max_steps_) {
             solver_message({"Stiff integrator: step limit reached before TOUT, T =", tn_, "steps =", max_steps_});
             return finish(lsode_step_limit);
@@ -322,6 +345,25 @@ std::int32_t bdf_integrator::run() {
     a_.t = a_.tout;
     write_outputs(0.0);
     return lsode_success;
+}
+
+// y(tout) over an interval too short to step through: y + (tout - t) f(t, y),
+// f already in savf.
+std::int32_t bdf_integrator::step_over_short_interval() {
+    const double dt = a_.tout - a_.t;
+    for (int i = 0; i < a_.n; ++i) a_.y[i] = z(0)[i] + dt * savf_[i];
+    hu_ = h_ = dt;
+    tn_ = a_.tout;
+    a_.t = a_.tout;
+    write_outputs(0.0);
+    return lsode_success;
+}
+
+// f(t, y) into ydot; false when a component is not a finite number.
+bool bdf_integrator::evaluate_derivative(double t, const double* y, double* ydot) {
+    a_.f(a_.n, t, y, ydot);
+    ++f_evals_;
+    return std::all_of(ydot, ydot + a_.n, [](double v) { return std::isfinite(v); });
 }
 
 // Ends a call that stopped at tn: y and t hold the point reached.
@@ -385,12 +427,16 @@ bdf_integrator::step_result bdf_integrator::take_step() {
         tn_ = t_start + h_;
         predict();
         matrix_fresh_ = false;
-        const bool converged = (!needs_new_matrix() || refresh_iteration_matrix()) && correct();
-        if (!converged) {
+        const correction outcome =
+            (!needs_new_matrix() || refresh_iteration_matrix()) ? correct() : correction::failed;
+        if (outcome != correction::converged) {
             retract();
             tn_ = t_start;
             ++corrector_failures;
-            if (corrector_failures >= max_failures_per_step || std::abs(h_) <= h_min_ * (1.0 + unit_roundoff)) {
+            // A derivative or correction that is not finite does not become
+            // finite with a smaller step at the same point: stop at once.
+            if (outcome == correction::not_finite || corrector_failures >= max_failures_per_step ||
+                std::abs(h_) <= h_min_ * (1.0 + unit_roundoff)) {
                 return step_result::corrector_failures;
             }
             force_new_matrix_ = true;
@@ -474,17 +520,16 @@ bool bdf_integrator::refresh_iteration_matrix() {
 
 // Chord iteration for delta = y_n - predicted y_n, solving
 //   delta = (h f(t_n, z_0 + delta) - z_1) / l_1.
-// The iterate is kept in y, delta in acor. False on divergence or when the
-// iterations run out.
-bool bdf_integrator::correct() {
+// The iterate is kept in y, delta in acor. Fails on divergence or when the
+// iterations run out; not_finite when f or the correction is not a number.
+bdf_integrator::correction bdf_integrator::correct() {
     const double l1 = c_.correction[q_][1];
     const double stale_gamma_correction = 2.0 / (1.0 + gamma() / gamma_factored_);
     std::fill(acor_, acor_ + a_.n, 0.0);
     std::copy(z(0), z(0) + a_.n, a_.y);
     double previous_norm = 0.0;
     for (int m = 0; m < max_corrector_iterations; ++m) {
-        a_.f(a_.n, tn_, a_.y, savf_);
-        ++f_evals_;
+        if (!evaluate_derivative(tn_, a_.y, savf_)) return correction::not_finite;
         for (int i = 0; i < a_.n; ++i) savf_[i] = (h_ * savf_[i] - z(1)[i]) / l1 - acor_[i];
         solve_with_dense_factors(a_.n, matrix_, pivots_, savf_);
         if (gamma() != gamma_factored_) {
@@ -495,16 +540,17 @@ bool bdf_integrator::correct() {
             acor_[i] += savf_[i];
             a_.y[i] = z(0)[i] + acor_[i];
         }
-        if (!std::isfinite(norm)) return false;
+        if (!std::isfinite(norm)) return correction::not_finite;
         if (m > 0) crate_ = std::max(0.2 * crate_, norm / previous_norm);
-        if (m > 0 && norm * std::min(1.0, 1.5 * crate_) * c_.error_same[q_] <= corrector_tolerance) return true;
+        if (m > 0 && norm * std::min(1.0, 1.5 * crate_) * c_.error_same[q_] <= corrector_tolerance)
+            return correction::converged;
         // A change at the rounding level of delta cannot be improved on: the
         // error test judges the step.
-        if (m > 0 && norm <= rounding_level_of_delta()) return true;
-        if (m > 0 && norm > divergence_ratio * previous_norm) return false;
+        if (m > 0 && norm <= rounding_level_of_delta()) return correction::converged;
+        if (m > 0 && norm > divergence_ratio * previous_norm) return correction::failed;
         previous_norm = norm;
     }
-    return false;
+    return correction::failed;
 }
 
 // Weighted norm of a few units in the last place of delta.
@@ -581,7 +627,12 @@ void bdf_integrator::reduce_after_error_failure(int failures, double error) {
     const double eta_same = eta_for(error, q_, 1.2);
     const double eta_lower = q_ > 1 ? eta_for(weighted_norm(z(q_)) * c_.error_lower[q_], q_ - 1, 1.3) : 0.0;
     if (eta_lower > eta_same) drop_order();
-    const double eta = std::clamp(std::max(eta_same, eta_lower), 0.2, 0.9);
+    double eta = std::clamp(std::max(eta_same, eta_lower), 0.2, 0.9);
+    // An estimate that failed twice may be dominated by the corrector's
+    // leftover in stiff components, which a smaller step barely reduces:
+    // shrink decisively rather than spend the failures that lead to the
+    // first-order restart.
+    if (failures >= 2) eta = std::min(eta, repeated_failure_eta);
     rescale(limit_eta_by_step_bounds(eta));
     steps_wait_ = q_ + 1;
     previous_delta_saved_ = false;

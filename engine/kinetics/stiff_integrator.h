@@ -8,7 +8,9 @@
 // dlsode(f, neq, y, t, tout, itol, rtol, atol, itask, istate, iopt,
 //        rwork, lrw, iwork, liw, jac, mf)
 //   Integrates dy/dt = f(t, y) from t to tout and returns y(tout), found by
-//   interpolating the history. Arrays are given by their first element and
+//   interpolating the history. An interval too short for the step-size
+//   arithmetic (|tout - t| below about 1e-292) is crossed by one explicit
+//   Euler step, exact to working precision there. Arrays are given by their first element and
 //   read with 1-based indices in the comments below.
 //   neq      number of equations (>= 1)
 //   itol     1: rtol and atol scalars; 2: rtol scalar, atol(1..neq)
@@ -52,9 +54,10 @@ enum lsode_state : std::int32_t {
     lsode_success = 2,               // t = tout
     lsode_step_limit = -1,           // more steps than allowed in one call
     lsode_too_much_accuracy = -2,    // tolerances below machine precision
-    lsode_illegal_input = -3,
+    lsode_illegal_input = -3,        // also an initial y that is not finite
     lsode_error_test_failures = -4,  // repeated local error test failures
-    lsode_corrector_failures = -5,   // repeated corrector convergence failures
+    lsode_corrector_failures = -5,   // repeated corrector convergence failures, or at
+                                     // once when f or a correction is not finite
     lsode_zero_error_weight = -6,    // an error weight became <= 0
 };
 

@@ -5,7 +5,6 @@
 #include "engine/state/fortran_io.h"
 #include "engine/state/one_based.h"
 
-#include <string>
 
 namespace {
 
@@ -43,23 +42,20 @@ int worst_disagreeing_level(int n, const double* yA, const double* yB) {
     return worst;
 }
 
-void write_warning_to_log(double t0, int level, double population_a, double population_b) {
-    static const fio::Format text("(A)");
-    static const fio::Format value("(A,ES14.6)");
-    const fio::Format time_and_level("(A,ES14.6,A,I" + std::to_string(std::to_string(level).size()) + ")");
-    fio::write_formatted(6, text, {""});
-    fio::write_formatted(6, text, {"Warning: Potential problem detected in time-dependent population solver"});
-    fio::write_formatted(6, text, {"         possible solution: decreasing time step size"});
-    fio::write_formatted(6, time_and_level, {"         time  = ", t0, " ; ilevel = ", level});
-    fio::write_formatted(6, value, {"         pop_A = ", population_a});
-    fio::write_formatted(6, value, {"         pop_B = ", population_b});
-    fio::write_formatted(6, text, {""});
+void write_warning_to_log(double t0, std::int32_t level, double population_a, double population_b) {
+    fio::write_free(6, {""});
+    fio::write_free(6, {"Warning: Potential problem detected in time-dependent population solver"});
+    fio::write_free(6, {"         possible solution: decreasing time step size"});
+    fio::write_free(6, {"         time  = ", t0, " ; ilevel = ", level});
+    fio::write_free(6, {"         pop_A = ", population_a});
+    fio::write_free(6, {"         pop_B = ", population_b});
+    fio::write_free(6, {""});
 }
 
 }  // namespace
 
 void check_tdep_popul_solution(const double& t0, const std::int32_t& n, const double* yA, const double* yB) {
-    const int level = worst_disagreeing_level(n, yA, yB);
+    const std::int32_t level = worst_disagreeing_level(n, yA, yB);
     if (level == 0 || !run_switches().tdep_populations) return;
     std::int32_t& warnings = run_state().engine_warning_counts[tdep_solver_warning_slot];
     if (warnings >= max_tdep_solver_warnings) return;

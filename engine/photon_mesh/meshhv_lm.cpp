@@ -103,8 +103,10 @@ bool settings_valid(const module_meshhv_lm& m)
 bool extra_energies_valid()
 {
     const spectral_settings_type& s = spectral_settings();
+    // Like a bad extra energy, a bad count is the run's input (error 1).
     if (s.num_extra_photon_energies < 0 || s.num_extra_photon_energies > max_extra_photon_energies) {
-        fail("number of extra photon energies not in 0..16");
+        raise_engine_error(engine_error_code_phase,
+                           "Exception thrown in -meshhv_lm-:  number of extra photon energies not in 0..16");
         return false;
     }
     for (std::int32_t k = 0; k < s.num_extra_photon_energies; ++k) {

@@ -4,6 +4,7 @@
 #include "engine/runtime/output_files.h"
 #include "engine/runtime/run_state.h"
 #include "engine/state/blank_padded_text.h"
+#include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/numeric_utils.h"
 
@@ -55,6 +56,13 @@ void export_engine_error()
     const std::size_t length = without_trailing_blanks(std::string_view(text, engine_message_length)).size();
     text[std::min<std::size_t>(length, engine_message_length - 1)] = '\0';
     close_output_units();
+}
+
+void report_memory_exhausted(std::string_view routine)
+{
+    if (!engine_error_state.error_flag)
+        report_alloc_error(routine, "(no engine array)", 0, 0, 0, 0, 0);
+    export_engine_error();
 }
 
 void report_user_abort(std::int32_t request)

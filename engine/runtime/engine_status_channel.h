@@ -28,6 +28,12 @@ void post_warning_once_per_run(int slot, std::string_view text);
 // NUL-terminated after its last non-blank) and closes every output unit.
 void export_engine_error();
 
+// A std::bad_alloc that reached the simulation thread out of `routine`
+// (memory that no engine array asked for ran out): the engine's
+// memory-allocation report and error 9000, unless an error is pending
+// already, then the export of the error, which ends the step.
+void report_memory_exhausted(std::string_view routine);
+
 // Answers abort request 1 (time step) or 2 (run) once per step, then closes
 // every output unit. Request 0 records nothing.
 void report_user_abort(std::int32_t request);

@@ -175,12 +175,18 @@ int parse_real_text(std::string_view text, bool skip_blanks, int decimals, int s
     return convert_decimal(number, value);
 }
 
+// A malformed item leaves `value` unchanged: std::from_chars stores the
+// prefix it could read, so it converts into a local first.
 template <typename Real>
 int parse_list_real_text(std::string_view token, Real& value) {
     // Most items are plain decimal numbers: convert them directly.
     if (!token.empty() && token[0] != '+') {
-        const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-        if (error == std::errc{} && end == token.data() + token.size()) return io_status::ok;
+        Real result{};
+        const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), result);
+        if (error == std::errc{} && end == token.data() + token.size()) {
+            value = result;
+            return io_status::ok;
+        }
     }
     if (token.empty()) return io_status::bad_field;
     return parse_real_text(token, false, 0, 0, value);

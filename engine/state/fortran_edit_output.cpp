@@ -103,8 +103,9 @@ void put_fixed(char* field, int width, int decimals, double value) {
     const char* begin = text;
     const bool negative = std::signbit(value) && has_nonzero_digit(begin, end);
     const std::size_t length = static_cast<std::size_t>(end - begin);
-    // The zero before the point is optional: drop it when the field is tight.
-    if (begin[0] == '0' && length > 1 && length + (negative ? 1 : 0) > static_cast<std::size_t>(width)) ++begin;
+    // The zero before the point is optional: drop it when the field is tight,
+    // but only when a decimal digit remains (Fw.0 never shows a bare point).
+    if (begin[0] == '0' && decimals > 0 && length + (negative ? 1 : 0) > static_cast<std::size_t>(width)) ++begin;
     put_right_aligned(field, width, negative, begin, static_cast<std::size_t>(end - begin));
 }
 
@@ -144,13 +145,15 @@ void put_exponent(char* field, int width, int decimals, int scale, char letter, 
 }
 
 void put_text(char* field, int width, std::string_view text) {
+    // An empty view may have no data pointer at all, so nothing is copied
+    // from it (not even zero bytes).
     const std::size_t w = static_cast<std::size_t>(width);
     if (text.size() >= w) {
-        std::memcpy(field, text.data(), w);
+        if (w > 0) std::memcpy(field, text.data(), w);
         return;
     }
     std::memset(field, ' ', w - text.size());
-    std::memcpy(field + (w - text.size()), text.data(), text.size());
+    if (!text.empty()) std::memcpy(field + (w - text.size()), text.data(), text.size());
 }
 
 }  // namespace didevod::fortran::edit

@@ -138,9 +138,10 @@ private:
         return line_.substr(begin, position_ - begin);
     }
 
+    // A repeat count that runs past the last item fills the items that are
+    // left; the rest of the record is skipped, as values beyond the list are.
     static int store_repeated(detail::InCursor& cursor, std::string_view value, std::size_t repeat, bool empty) {
-        for (std::size_t r = 0; r < repeat; ++r) {
-            if (cursor.done()) return io_status::bad_field;
+        for (std::size_t r = 0; r < repeat && !cursor.done(); ++r) {
             const InTarget target = cursor.next();
             if (empty) continue;
             if (const int status = store(target, value); status != io_status::ok) return status;

@@ -18,6 +18,7 @@ std::string_view io_status_text(int status) {
     case bad_record_marker: return "bad record length marker";
     case record_overflow: return "record longer than its buffer";
     case bad_open_request: return "open request without a file name";
+    case not_a_regular_file: return "not a regular file";
     default: break;
     }
     if (status < 0) return "end of file";

@@ -29,6 +29,7 @@ inline constexpr int record_too_short = 5008;    // unformatted record holds few
 inline constexpr int bad_record_marker = 5009;   // negative or out-of-file length, or unequal markers
 inline constexpr int record_overflow = 5010;     // internal write past the end of a fixed buffer
 inline constexpr int bad_open_request = 5011;    // no path for a file that is not scratch
+inline constexpr int not_a_regular_file = 5012;  // an existing file to read is a device, FIFO or directory
 
 // Short English text for a status, for messages and logs.
 std::string_view io_status_text(int status);

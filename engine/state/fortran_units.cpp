@@ -67,6 +67,24 @@ int open_descriptor(const std::string& path, OpenOptions options) {
     return fd < 0 ? -errno : fd;
 }
 
+// An existing file read as input must be a regular file: a device never
+// ends and a FIFO blocks. Opened without blocking, then checked.
+int open_input_descriptor(const std::string& path, OpenOptions options) {
+    const int fd = ::open(path.c_str(), open_flags(options.status, options.action) | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -errno;
+    struct stat status{};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return -io_status::not_a_regular_file;
+    }
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return -error;
+    }
+    return fd;
+}
+
 int close_entry(Unit& entry, CloseDisposition disposition) {
     int status = io_status::ok;
     if (std::fflush(entry.file) != 0 || std::ferror(entry.file)) status = errno != 0 ? errno : EIO;
@@ -108,7 +126,8 @@ int open_unit(int unit, const std::string& path, OpenOptions options) {
     if (!valid_unit_number(unit)) return io_status::bad_unit_number;
     if (path.empty() && options.status != OpenStatus::Scratch) return io_status::bad_open_request;
     close_unit(unit);
-    const int fd = open_descriptor(path, options);
+    const bool input = options.status == OpenStatus::Old && options.action == Action::Read;
+    const int fd = input ? open_input_descriptor(path, options) : open_descriptor(path, options);
     if (fd < 0) return -fd;
     std::FILE* file = fdopen(fd, stream_mode(options.action));
     if (file == nullptr) {

@@ -3,7 +3,8 @@
 // The engine's unit table: units 1 to 100, each connected to at most one file.
 //
 // open_unit(unit, path, options) connects a file; statuses:
-//   Old      the file must exist
+//   Old      the file must exist; read as input (action Read) it must be a
+//            regular file, not a device, FIFO or directory
 //   New      the file must not exist; it is created
 //   Replace  the file is created or emptied
 //   Unknown  opened if it exists (contents kept), created otherwise

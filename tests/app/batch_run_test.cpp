@@ -179,6 +179,9 @@ TEST_F(RunControlBatch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
     WriteFileText(RunDir() / "r1.swc", "old copy");
     WriteFileText(RunDir() / "keep.txt", "mine");
     WriteFileText(RunDir() / "results" / "t0005" / "r1_0005.sim", "stale");
+    WriteFileText(RunDir() / "results" / "t0001" / "r1_0001.sim", "stale");
+    WriteFileText(RunDir() / "results" / "t0001" / "notes.txt", "mine too");
+    WriteFileText(RunDir() / "results" / "t0098" / "other_0098.sim", "another run's");
     WriteFileText(outside.path() / "sentinel.txt", "outside");
     fs::create_directory_symlink(outside.path(), RunDir() / "results" / "t0099");
     const auto before = DirectorySnapshot(out.path());
@@ -188,9 +191,24 @@ TEST_F(RunControlBatch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
     EXPECT_EQ(refused.out, "Results with the same name already exist.\n");
     EXPECT_EQ(DirectorySnapshot(out.path()), before);
 
+    // A start refused after the overwrite was asked for changes nothing either.
+    std::string manyTimes = "Number of hydro simulation times    = 1025\n";
+    for (int k = 1; k <= 1025; ++k)
+        manyTimes += "   Hydro Time index          = " + std::to_string(k) + "\n";
+    WriteWorkspace(Replaced(workspaceText, "Number of hydro simulation times    = 1\n   Hydro Time index          = 1\n",
+                            manyTimes));
+    const Outcome refusedOverwrite = RunExample({"-x"});
+    EXPECT_EQ(refusedOverwrite.status, 2);
+    EXPECT_EQ(refusedOverwrite.out, "Number of hydro simulation times exceeds the max. allowed (1024).\n");
+    EXPECT_EQ(DirectorySnapshot(out.path()), before);
+
+    WriteWorkspace(workspaceText);
     const Outcome overwritten = RunExample({"-x"});
     EXPECT_EQ(overwritten.status, 0) << overwritten.out;
     EXPECT_EQ(ReadFileText(RunDir() / "keep.txt"), "mine");
+    EXPECT_EQ(ReadFileText(RunDir() / "results" / "t0001" / "notes.txt"), "mine too");
+    EXPECT_NE(ReadFileText(RunDir() / "results" / "t0001" / "r1_0001.sim"), "stale");
+    EXPECT_EQ(ReadFileText(RunDir() / "results" / "t0098" / "other_0098.sim"), "another run's");
     EXPECT_FALSE(fs::exists(RunDir() / "results" / "t0005"));
     EXPECT_TRUE(fs::is_symlink(RunDir() / "results" / "t0099"));
     EXPECT_EQ(DirectorySnapshot(outside.path()), (std::map<std::string, std::string>{{"sentinel.txt", "outside"}}));
@@ -219,6 +237,13 @@ TEST_F(RunControlBatch, RefusedStartsCreateNothing)
          {"-o", "r1"}, "The plasma temperature is <= 0.\n"},
         {"missing directory", workspaceText, {"-o", "r1", "-d", QString::fromStdString((out.path() / "none").string())},
          "Unable to create working directory.\n"},
+        {"no time", Replaced(workspaceText, "Number of hydro simulation times    = 1\n   Hydro Time index          = 1\n",
+                             "Number of hydro simulation times    = 0\n"),
+         {"-o", "r1"}, "No hydro simulation times chosen.\n"},
+        {"too many pixels", Replaced(workspaceText, "Pixel count horiz.        = 1", "Pixel count horiz.        = 2147483647"),
+         {"-o", "r1"}, "Value out of range.\n\nAt Label:  Pixel Count - Horizontal\n\nAllowable range =  [ 1 , 10000 ]\n"},
+        {"no size", Replaced(workspaceText, "Characteristic Size       = 1e-04", "Characteristic Size       = 0"),
+         {"-o", "r1"}, "The characteristic size is <= 0 or not finite.\n"},
     };
     for (const auto& c : cases) {
         WriteWorkspace(c.workspace);
@@ -285,6 +310,32 @@ TEST_F(RunControlBatch, AnUnusableTimeDirectoryEndsTheRun)
     EXPECT_EQ(outcome.status, 3);
     EXPECT_NE(outcome.out.find("\n\nUnable to create time directory\n"), std::string::npos) << outcome.out;
     EXPECT_EQ(outcome.out.find("Simulation completed."), std::string::npos) << outcome.out;
+}
+
+TEST_F(RunControlBatch, ADamagedSimulationFileEndsEveryStepWithTheOpenFailure)
+{
+    // The 1-D example mesh cut inside its data: read as is, it would give
+    // zero temperatures and densities and a run that ends well.
+    fs::copy(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "data", example.path() / "data");
+    const fs::path mesh = example.path() / "data" / "exodus_1d.exo";
+    fs::resize_file(mesh, 765);
+    const fs::path workspace = example.path() / "exodus_1d.spw";
+    fs::copy_file(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "exodus_1d.spw", workspace);
+    const Outcome outcome = Run({"-b", "-i", QString::fromStdString(workspace.string()), "-o", "r1", "-d",
+                                 QString::fromStdString(out.path().string())});
+    EXPECT_EQ(outcome.status, 3) << outcome.out;
+    const std::string failure =
+        " Exception reported in -get_exodus_hydro_data- opening NetCDF file:  datafile_name =  " + mesh.string();
+    for (const char* index : {"1", "2"}) {
+        const std::size_t started = outcome.out.find(std::string("Simulation started for time index ") + index);
+        const std::size_t refused = outcome.out.find(failure, started);
+        EXPECT_NE(started, std::string::npos) << outcome.out;
+        EXPECT_NE(refused, std::string::npos) << outcome.out;
+        EXPECT_NE(outcome.out.find(std::string("Simulation aborted for time index ") + index, refused),
+                  std::string::npos)
+            << outcome.out;
+    }
+    EXPECT_EQ(outcome.out.find("Simulation completed for time index"), std::string::npos) << outcome.out;
 }
 
 }  // namespace

@@ -52,6 +52,11 @@ TEST(CommandLine, ReadsArgumentVectorsIntoTheRecord)
         {"slash is a value, not an option", {"/b"}, 0, false, "/b", none, none, false, false},
         {"slash path in batch", {"-b", "/b"}, 0, true, none, none, none, false, false},
         {"lone dash is an argument", {"-", "-b"}, 0, false, "-", none, none, false, false},
+        {"run name missing before an option", {"-b", "-i", "ws.spw", "-o", "-x"}, -1, true, none, none, none, true,
+         false},
+        {"run name missing at the end", {"-b", "-i", "ws.spw", "-o"}, -1, true, none, none, none, false, false},
+        {"directory missing", {"-b", "-i", "ws.spw", "-d", "-x"}, -1, true, none, none, none, true, false},
+        {"empty directory", {"-b", "-i", "ws.spw", "-d", ""}, -1, true, none, none, none, false, false},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,6 +84,8 @@ TEST(CommandLine, RejectionsNameTheReasonBeforeTheUsage)
     } cases[] = {
         {{"-z"}, "Unrecognized option.\n\nUSAGE: didevod OPTION"},
         {{"-r", "x"}, "Unhandled option.\n\nUSAGE: didevod OPTION"},
+        {{"-b", "-o", "-x"}, "Unhandled option.\n\nUSAGE: didevod OPTION"},
+        {{"-b", "-d", ""}, "Unhandled option.\n\nUSAGE: didevod OPTION"},
         {{"-h"}, "USAGE: didevod OPTION"},
     };
     for (const auto& c : cases) {

@@ -23,15 +23,20 @@ struct Outcome {
     std::string err;
 };
 
-// Runs the executable headless: no display variables, no platform chosen.
-Outcome RunDidevod(const QStringList& arguments, const std::filesystem::path& runtimeDir)
+// Headless: no display variables, no platform chosen.
+QProcessEnvironment HeadlessEnvironment(const std::filesystem::path& runtimeDir)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtimeDir.string()));
+    return environment;
+}
+
+Outcome RunDidevod(const QStringList& arguments, const std::filesystem::path& runtimeDir)
+{
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(HeadlessEnvironment(runtimeDir));
     process.start(QStringLiteral(DIDEVOD_EXECUTABLE), arguments);
     EXPECT_TRUE(process.waitForFinished(30000));
     return {process.exitCode(), process.readAllStandardOutput().toStdString(),
@@ -75,6 +80,8 @@ TEST_F(DidevodProcess, StatusesAndTextsOfTheCommandLine)
         {{"-h"}, 255, "", Usage()},
         {{"-z"}, 255, "", "Unrecognized option.\n\n" + Usage()},
         {{"-r", "x"}, 255, "", "Unhandled option.\n\n" + Usage()},
+        {{"-b", "-i", "ws.spw", "-o", "-x"}, 255, "", "Unhandled option.\n\n" + Usage()},
+        {{"-b", "-i", "ws.spw", "-d", ""}, 255, "", "Unhandled option.\n\n" + Usage()},
         {{"-b"}, 2, "", "No workspace given\n\n"},
         {{"-b", "-i"}, 2, "", "No workspace given\n\n"},
         {{"-bx"}, 2, "", "No workspace given\n\n"},
@@ -144,6 +151,26 @@ TEST(ShellProcess, TheSetUpWindowOpensAndClosesQuietly)
     EXPECT_EQ(process.readAllStandardError().toStdString(), "");
     EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
     EXPECT_EQ(didevod::test::ReadFileText(preferences), PreferencesFileText(PreferenceSettings(), {}).toStdString());
+}
+
+TEST_F(DidevodProcess, ARunNameThatIsNotUtf8IsRefused)
+{
+    didevod::test::TempDir directory;
+    const std::filesystem::path workspace = directory.path() / "ws.spw";
+    std::ofstream(workspace) << "workspace\n";
+    const std::filesystem::path output = directory.path() / "out";
+    std::filesystem::create_directory(output);
+    // A QProcess argument is always text: the shell makes the name's bytes.
+    QProcess process;
+    process.setProcessEnvironment(HeadlessEnvironment(runtime.path()));
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("exec \"$0\" -b -i \"$1\" -o \"$(printf 'shot\\377')\" -d \"$2\""),
+                   QStringLiteral(DIDEVOD_EXECUTABLE), QString::fromStdString(workspace.string()),
+                   QString::fromStdString(output.string())});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "Invalid run name: it is not valid UTF-8 text.\n");
+    EXPECT_TRUE(std::filesystem::is_empty(output));
 }
 
 }  // namespace

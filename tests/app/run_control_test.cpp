@@ -3,16 +3,25 @@
 #include "app/simulation_thread.h"
 #include "engine/driver/run_parameters.h"
 #include "engine/runtime/engine_input.h"
+#include "engine/runtime/engine_status_channel.h"
 #include "engine/runtime/output_files.h"
 #include "engine/runtime/run_state.h"
+#include "engine/state/engine_allocation.h"
+#include "engine/state/engine_error.h"
+#include "engine/state/fortran_units.h"
 #include "tests/app/run_control_support.h"
+#include "tests/app/scripted_dialogs.h"
 #include "workspace/engine_input_record.h"
 
 #include <QObject>
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <chrono>
+#include <new>
+#include <string_view>
 
 namespace {
 
@@ -164,6 +173,74 @@ TEST_F(RunControl, AWholeRunFailureOfTheInitialisationEndsTheRun)
     EXPECT_EQ(RunIndices({1, 2}), 3);
     EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init 1"}));
     EXPECT_EQ(Output(), "Exception thrown in -store_workspace_input-\n\nSimulation Aborted.\n");
+}
+
+TEST_F(RunControl, MemoryThatRunsOutOutsideTheEngineArraysEndsOnlyItsStep)
+{
+    struct Case {
+        const char* what;
+        void (*runOut)();
+    };
+    const Case cases[] = {
+        {"in the step", [] { throw std::bad_alloc(); }},
+        // The post of an allocation failure's report finds no memory either.
+        {"in the report of an allocation failure",
+         [] {
+             set_engine_error_post_hook([](std::string_view, std::int32_t) {
+                 connect_engine_error_posts();
+                 throw std::bad_alloc();
+             });
+             report_alloc_error("calc_zone_opacities", "opacity", 80000, 0, 0, 0, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string log;
+        didevod::fortran::capture_standard_output(&log);
+        host.endStatus.reset();
+        static void (*runOut)() = nullptr;
+        runOut = c.runOut;
+        engine.onStep = [](int timeIndex) {
+            if (timeIndex == 2)
+                runOut();
+            ScriptedEngine::Complete(timeIndex);
+        };
+        EXPECT_EQ(RunIndices({1, 2, 3}), 3);
+        didevod::fortran::capture_standard_output(nullptr);
+        EXPECT_EQ(engine_error_state.error_code, 9000);
+        EXPECT_NE(log.find("ERROR DURING MEMORY ALLOCATION"), std::string::npos) << log;
+        const std::string output = Output();
+        EXPECT_NE(output.find("Simulation aborted for time index 2\n"), std::string::npos) << output;
+        EXPECT_TRUE(output.ends_with("Incomplete timesteps: 2 \n")) << output;
+        QDir::setCurrent(startDir_);
+        engine_error_state = engine_error_record();
+    }
+}
+
+TEST_F(RunControl, AThreadThatCannotBeCreatedRefusesTheStart)
+{
+    const SimulationRunInfo info = WriteRunCopy(dir, [](WorkspaceRunParams& params) {
+        params.runTimes.hydroTimeIndices = {1};
+    });
+    // A default thread stack larger than any address space.
+    pthread_attr_t usual;
+    pthread_attr_t impossible;
+    ASSERT_EQ(pthread_getattr_default_np(&usual), 0);
+    ASSERT_EQ(pthread_attr_init(&impossible), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&impossible, std::size_t{1} << 60), 0);
+    ASSERT_EQ(pthread_setattr_default_np(&impossible), 0);
+    didevod::test::ScriptedDialogs dialogs;
+    SetNoGuiMode(false);
+    const bool started = controller.StartSimulation(info);
+    SetNoGuiMode(true);
+    pthread_setattr_default_np(&usual);
+    pthread_attr_destroy(&impossible);
+    pthread_attr_destroy(&usual);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(host.endStatus, 2);
+    EXPECT_TRUE(controller.IsIdle());
+    EXPECT_TRUE(engine.Calls().empty());
+    EXPECT_EQ(dialogs.Texts(), (std::vector<QString>{QStringLiteral("Unable to start the simulation thread.")}));
 }
 
 TEST_F(RunControl, AbortCurrentEndsOnlyTheThirdOfFiveIndices)

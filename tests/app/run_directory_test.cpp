@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 
@@ -96,22 +99,29 @@ TEST_F(RunControlDirectory, OverwriteRemovesOnlyTheRunsOwnFiles)
     Touch(results / "summary.txt");
     Touch(results / "t0001" / "r1_0001.log");
     Touch(results / "t0001" / "r1_0001.pop");
+    Touch(results / "t0001" / "my_notes.txt");
     Touch(results / "t0005" / "r1_0005.sim");
+    Touch(results / "t0006" / "r1_0005.sim");
     Touch(results / "t0007" / "nested" / "deep.txt");
     Touch(results / "t0007" / "r1_0007.sim");
+    Touch(results / "t0098" / "other_0098.sim");
     Touch(results / "other" / "o.txt");
     Touch(outside.path() / "sentinel.txt");
     fs::create_directory_symlink(outside.path(), results / "t0099");
     fs::create_directory_symlink(outside.path(), results / "t0002");
     fs::create_directory(results / "t0003");
-    fs::create_directory_symlink(outside.path(), results / "t0003" / "link");
+    fs::create_symlink(outside.path() / "sentinel.txt", results / "t0003" / "r1_0003.sis");
+    fs::create_directory_symlink(outside.path(), results / "t0004");
 
     EXPECT_EQ(RunDirectory(Q(work.path()), QStringLiteral("r1")).Prepare(Overwrite(true)), 0);
 
     EXPECT_EQ(Tree(run), (std::set<std::string>{"keep.txt", "notes", "notes/n.txt", "results", "results/summary.txt",
-                                                "results/t0007", "results/t0007/nested",
-                                                "results/t0007/nested/deep.txt", "results/other",
-                                                "results/other/o.txt", "results/t0099", "results/t0002"}));
+                                                "results/t0001", "results/t0001/my_notes.txt", "results/t0006",
+                                                "results/t0006/r1_0005.sim", "results/t0007", "results/t0007/nested",
+                                                "results/t0007/nested/deep.txt", "results/t0098",
+                                                "results/t0098/other_0098.sim", "results/other",
+                                                "results/other/o.txt", "results/t0099", "results/t0002",
+                                                "results/t0004"}));
     EXPECT_TRUE(fs::exists(outside.path() / "sentinel.txt")) << "a link is never followed";
 }
 
@@ -147,14 +157,73 @@ TEST_F(RunControlDirectory, RefusalsChangeNothing)
     }
 }
 
-TEST_F(RunControlDirectory, AnEntryThatCannotBeRemovedStopsTheOverwrite)
+// Runs `action` as an unprivileged user when the test runs as root, so that
+// permissions count; as anyone else it runs as is.
+void WithoutPrivileges(const std::function<void()>& action)
 {
-    // A directory where the copy would be cannot be removed as a file.
-    Touch(work.path() / "r1" / "r1.swc" / "inside.txt");
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(RunDirectory(Q(work.path()), QStringLiteral("r1")).Prepare(Overwrite(true)), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to delete existing files.\n");
-    EXPECT_TRUE(fs::exists(work.path() / "r1" / "r1.swc" / "inside.txt"));
+    const bool root = geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    if (root) {
+        ASSERT_EQ(seteuid(kNobody), 0);
+    }
+    action();
+    if (root) {
+        ASSERT_EQ(seteuid(0), 0);
+    }
+}
+
+TEST_F(RunControlDirectory, AnOverwriteThatCannotRemoveEverythingRemovesNothing)
+{
+    const struct {
+        const char* what;
+        void (*spoil)(const fs::path& run, const fs::path& outside);
+        std::string message;
+    } cases[] = {
+        {"results is a link",
+         [](const fs::path& run, const fs::path& outside) {
+             fs::remove_all(run / "results");
+             fs::create_directory_symlink(outside, run / "results");
+         },
+         "Unable to create working directory.\n"},
+        {"a directory where the copy goes",
+         [](const fs::path& run, const fs::path&) {
+             fs::remove(run / "r1.swc");
+             Touch(run / "r1.swc" / "inside.txt");
+         },
+         "Unable to delete existing files.\n"},
+        {"a directory where the data file goes",
+         [](const fs::path& run, const fs::path&) { Touch(run / "r1.etd" / "inside.txt"); },
+         "Unable to delete existing files.\n"},
+        {"a time directory without write access",
+         [](const fs::path& run, const fs::path&) {
+             fs::permissions(run / "results" / "t0002", fs::perms::owner_read | fs::perms::owner_exec |
+                                                            fs::perms::group_read | fs::perms::group_exec |
+                                                            fs::perms::others_read | fs::perms::others_exec);
+         },
+         "Unable to delete existing files.\n"},
+    };
+    fs::permissions(work.path(), fs::perms::all);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path place = work.path() / c.what;
+        const fs::path run = place / "r1";
+        Touch(run / "r1.swc");
+        Touch(run / "results" / "t0001" / "r1_0001.log");
+        Touch(run / "results" / "t0002" / "r1_0002.log");
+        for (const fs::path& directory : {place, run, run / "results", run / "results" / "t0001"})
+            fs::permissions(directory, fs::perms::all);
+        c.spoil(run, outside.path());
+        const std::set<std::string> before = Tree(place);
+        WithoutPrivileges([&] {
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(RunDirectory(Q(place), QStringLiteral("r1")).Prepare(Overwrite(true)), 1);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        });
+        EXPECT_EQ(Tree(place), before);
+        fs::permissions(run / "results", fs::perms::all);
+        if (fs::is_directory(run / "results" / "t0002"))
+            fs::permissions(run / "results" / "t0002", fs::perms::all);
+    }
 }
 
 TEST_F(RunControlDirectory, TheViewerStartsWithTheRunsCopyAsItsOneArgument)

@@ -235,13 +235,25 @@ TEST_F(ShellStart, ASingleCellSetIsNotCheckedForTheGroupsOfAFile)
 {
     Open("single_cell_lte.spw");
     WorkspaceRunParams& params = shell->Params();
-    for (const auto breakGroup : {BreakGeometry, BreakRunTimes, BreakDetector, BreakRadSource, BreakHydrocodeVars})
+    for (const auto breakGroup : {BreakGeometry, BreakDetector, BreakRadSource, BreakHydrocodeVars})
         breakGroup(params);
     shell->dialogs.WillAnswer(QStringLiteral("No"));
     Start();
     EXPECT_TRUE(shell->dialogs.messages.empty());
     EXPECT_TRUE(fs::is_regular_file(RunDir() / "r1.swc"));
     EXPECT_TRUE(shell->WaitUntilIdle());
+}
+
+// Without a time index a single cell would compute nothing and report success.
+TEST_F(ShellStart, ASingleCellSetNeedsATimeIndexAsAFileRunDoes)
+{
+    Open("single_cell_lte.spw");
+    BreakRunTimes(shell->Params());
+    Start();
+    EXPECT_EQ(shell->dialogs.Texts(), std::vector<QString>{QStringLiteral("No hydro simulation times chosen.")});
+    EXPECT_EQ(shell->Host().CurrentPage(), &shell->Page(SetupPageId::SimulationTimes));
+    EXPECT_TRUE(DirectorySnapshot(out.path()).empty());
+    EXPECT_FALSE(shell->window->IsRunActive());
 }
 
 // The first failing group of a file's parameter set names the page shown.

@@ -8,12 +8,11 @@
 namespace didevod::test {
 namespace {
 
-// An embeddable object that records the storage it was set up in.
+// An embeddable object that records the storage it was set up in where its
+// maker can read it after the object has gone.
 class EmbeddedObject final : public ComObject<IPersistStorage> {
 public:
-    explicit EmbeddedObject(HRESULT initResult) : initResult_(initResult) {}
-
-    IStorage* storage = nullptr;
+    EmbeddedObject(HRESULT initResult, IStorage*& storage) : initResult_(initResult), storage_(storage) {}
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
@@ -25,7 +24,7 @@ public:
     HRESULT IsDirty() override { return S_FALSE; }
     HRESULT InitNew(IStorage* given) override
     {
-        storage = given;
+        storage_ = given;
         return initResult_;
     }
     HRESULT Load(IStorage*) override { return E_NOTIMPL; }
@@ -35,13 +34,15 @@ public:
 
 private:
     HRESULT initResult_;
+    IStorage*& storage_;
 };
 
 class EmbeddedFactory final : public ComObject<IClassFactory> {
 public:
     explicit EmbeddedFactory(HRESULT initResult) : initResult_(initResult) {}
 
-    EmbeddedObject* last = nullptr;
+    // The storage the last object made was set up in.
+    IStorage* lastStorage = nullptr;
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
@@ -53,9 +54,9 @@ public:
     {
         if (outer)
             return CLASS_E_NOAGGREGATION;
-        last = new EmbeddedObject(initResult_);
-        const HRESULT result = last->QueryInterface(iid, object);
-        last->Release();
+        auto* made = new EmbeddedObject(initResult_, lastStorage);
+        const HRESULT result = made->QueryInterface(iid, object);
+        made->Release();
         return result;
     }
     HRESULT LockServer(BOOL) override { return S_OK; }
@@ -112,7 +113,7 @@ TEST_F(ClassRegistryTest, OleCreateSetsTheObjectUpInItsStorage)
         void* object = nullptr;
         EXPECT_EQ(OleCreate(embeddedClass, IID_IUnknown, OLERENDER_DRAW, storage.get(), &object), initResult);
         ComPtr<IUnknown> made(static_cast<IUnknown*>(object));
-        EXPECT_EQ(factory->last->storage, storage.get());
+        EXPECT_EQ(factory->lastStorage, storage.get());
         EXPECT_EQ(made.get() != nullptr, initResult == S_OK);
 
         EXPECT_EQ(OleCreate(embeddedClass, IID_IUnknown, OLERENDER_DRAW, nullptr, &object), E_INVALIDARG);

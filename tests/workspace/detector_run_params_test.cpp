@@ -270,6 +270,37 @@ TEST_F(WorkspaceDetectorTest, ValidationChecksFilesBacklighterAndGeometryInOrder
     }
 }
 
+TEST_F(WorkspaceDetectorTest, PixelCountsOfTheShapeInUseLieBetweenOneAndTenThousand)
+{
+    const QString range = QStringLiteral("\n\nAllowable range =  [ 1 , 10000 ]");
+    struct Case {
+        int shape;
+        int horizontal, vertical, radial, angular;
+        QString warning;
+    };
+    const Case cases[] = {
+        {0, 10000, 1, 0, 0, {}},
+        {0, 2147483647, 1, 10, 10, QStringLiteral("Value out of range.\n\nAt Label:  Pixel Count - Horizontal") + range},
+        {0, 10, 0, 10, 10, QStringLiteral("Value out of range.\n\nAt Label:  Pixel Count - Vertical") + range},
+        {1, 0, 0, 10, 10000, {}},
+        {1, 10, 10, -3, 10, QStringLiteral("Value out of range.\n\nAt Label:  Pixel Count - Radial") + range},
+        {1, 10, 10, 10, 10001, QStringLiteral("Value out of range.\n\nAt Label:  Pixel Count - Angular") + range},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning.toStdString());
+        detector().detectorShape = c.shape;
+        detector().pixelCountHoriz = c.horizontal;
+        detector().pixelCountVert = c.vertical;
+        detector().pixelCountRadial = c.radial;
+        detector().pixelCountAngular = c.angular;
+        sink.warnings.clear();
+        EXPECT_EQ(detector().ValidatePixelCounts(), c.warning.isEmpty() ? 0 : 1);
+        EXPECT_EQ(detector().Validate(), c.warning.isEmpty() ? 0 : 1);
+        const QStringList once = c.warning.isEmpty() ? QStringList() : QStringList{c.warning};
+        EXPECT_EQ(sink.warnings, once + once);
+    }
+}
+
 TEST_F(WorkspaceDetectorTest, MoreResponseFilesThanTheRecordHoldsAreRefused)
 {
     didevod::test::TempDir dir;

@@ -1,3 +1,4 @@
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/capturing_sink.h"
 #include "workspace/file_helpers.h"
@@ -77,6 +78,14 @@ TEST(WorkspaceFileHelpersTest, MissingFileWarnsUnlessTheCheckIsSilent)
     EXPECT_FALSE(CheckFileAccessible(missing, kFileCheckWarn));
     EXPECT_EQ(sink.warnings, QStringList{QStringLiteral("The file ") + missing +
                                          QStringLiteral(" cannot be accessed.")});
+    // An input that is no regular file (a device, a FIFO, a directory) is
+    // refused as a missing one is.
+    for (const std::string& path : didevod::test::PathsThatAreNoRegularFiles(tmp)) {
+        sink.warnings.clear();
+        EXPECT_FALSE(CheckFileAccessible(Q(path), kFileCheckWarn)) << path;
+        EXPECT_EQ(sink.warnings, QStringList{QStringLiteral("The file ") + Q(path) +
+                                             QStringLiteral(" cannot be accessed.")});
+    }
 }
 
 TEST(WorkspaceFileHelpersTest, BrowsingIsOfferedOnlyInTheBrowsingMode)

@@ -66,24 +66,29 @@ TEST(WorkspaceSingleCellTest, UnitCodesMapToEngineUnitTexts)
     }
 }
 
-TEST(WorkspaceSingleCellTest, NonPositiveTemperatureOrDensityFails)
+TEST(WorkspaceSingleCellTest, NonPositiveTemperatureDensityOrSizeFails)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     const QString hot = QStringLiteral("The plasma temperature is <= 0.");
     const QString dense = QStringLiteral("The plasma density is <= 0.");
+    const QString sized = QStringLiteral("The characteristic size is <= 0 or not finite.");
     struct Case {
         double temperature;
         double density;
+        double size;
         QString warning;
     };
-    const Case cases[] = {{0.0, 0.0, hot}, {-5.0, 1.0, hot}, {nan, 1.0, hot}, {10.0, 0.0, dense},
-                          {10.0, -1e-9, dense}, {1e-300, 1e-300, {}}};
+    const Case cases[] = {{0.0, 0.0, 1e-5, hot},     {-5.0, 1.0, 1e-5, hot},    {nan, 1.0, 1e-5, hot},
+                          {10.0, 0.0, 1e-5, dense},  {10.0, -1e-9, 1e-5, dense}, {10.0, 1.0, 0.0, sized},
+                          {10.0, 1.0, -1.0, sized},  {10.0, 1.0, inf, sized},    {10.0, 1.0, nan, sized},
+                          {1e-300, 1e-300, 1e-300, {}}};
     for (const Case& c : cases) {
         CapturingSink sink;
         SingleCellRunParams cell;
         cell.uniformTemperature = c.temperature;
         cell.uniformDensity = c.density;
-        cell.characteristicSize = -1.0;  // not checked
+        cell.characteristicSize = c.size;
         EXPECT_EQ(cell.Validate(), c.warning.isEmpty() ? 0 : 1);
         EXPECT_EQ(sink.warnings, c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
     }

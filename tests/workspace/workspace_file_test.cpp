@@ -1,4 +1,5 @@
 #include "tests/support/file_text.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/capturing_sink.h"
 #include "tests/workspace/workspace_round_trip.h"
@@ -307,10 +308,19 @@ TEST_F(WorkspaceFileTest, ReadResultsAndMessages)
 
 TEST_F(WorkspaceFileTest, MissingFileIsReportedWithTheProductCaption)
 {
-    const fs::path missing = Path("absent.spw");
-    EXPECT_EQ(Read(missing), -1);
-    EXPECT_EQ(sink.warnings, QStringList{QStringLiteral("Workspace file not found. \n\n   File:  ") + Q(missing)});
-    EXPECT_EQ(sink.warningCaptions, QStringList{QStringLiteral("DIDEVOD")});
+    // A file that is no regular file is not read either.
+    didevod::test::TempDir special;
+    std::vector<std::string> paths = didevod::test::PathsThatAreNoRegularFiles(special);
+    paths.push_back(Path("absent.spw").string());
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        sink.warnings.clear();
+        sink.warningCaptions.clear();
+        EXPECT_EQ(Read(path), -1);
+        EXPECT_EQ(sink.warnings,
+                  QStringList{QStringLiteral("Workspace file not found. \n\n   File:  ") + Q(fs::path(path))});
+        EXPECT_EQ(sink.warningCaptions, QStringList{QStringLiteral("DIDEVOD")});
+    }
 }
 
 TEST_F(WorkspaceFileTest, OldStyleWorkspaceIsRecognisedSilently)

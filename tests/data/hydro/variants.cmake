@@ -48,6 +48,11 @@ hydro_variant(small small_emitter_in_zone2
   REGEX "vals_elem_var4eb1 = 0.25, 0.25, 0.25" "vals_elem_var4eb1 = 0, 0, 0"
   REGEX "vals_elem_var4eb2 = 0.25, 0.25, 0.25, 0.25, 0.25, 0.25"
         "vals_elem_var4eb2 = 0.25, 0, 0.25, 0, 0.25, 0")
+# One dimension of the file information renamed away in each, everywhere it
+# is used, so that only its lookup fails.
+foreach(_dimension num_dim num_nodes num_elem num_elem_var num_el_blk num_nod_per_el2 num_el_in_blk1)
+  hydro_variant(small small_without_${_dimension} REGEX "${_dimension}([ ,)])" "renamed_${_dimension}\\1")
+endforeach()
 hydro_variant(strip strip_origin_pair
   REGEX "         0, 0, 0, 0, 0.5, 0.5, 0.5, 0.5" "         0, 0, 0, 0, 0, 0.5, 0.5, 0.5")
 

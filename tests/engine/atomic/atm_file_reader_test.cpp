@@ -8,6 +8,7 @@
 #include "engine/atomic/atomic_model_settings.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_atomic.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -334,11 +335,17 @@ TEST_F(AtomicAtmReader, RefusesBadFilesWithCodeOneAndAMessage)
 
 TEST_F(AtomicAtmReader, MissingModelFileIsNamedInTheMessage)
 {
-    const std::string path = (tmp_.path() / "lib/Z06_C/atm/none.atm").string();
-    atomic_module().atomic_model_filename.assign(1, path);
-    read_atomic_model_file(1);
-    EXPECT_EQ(engine_error_state.error_code, 1);
-    EXPECT_EQ(message(), " Cannot open Atomic Model file:  " + path + "   [Exception thrown in -read_atomic_model_file-]");
+    // Neither a missing file nor one that is no regular file is read.
+    std::vector<std::string> paths = didevod::test::PathsThatAreNoRegularFiles(tmp_);
+    paths.push_back((tmp_.path() / "lib/Z06_C/atm/none.atm").string());
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        engine_error_state = engine_error_record{};
+        atomic_module().atomic_model_filename.assign(1, path);
+        read_atomic_model_file(1);
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_EQ(message(), " Cannot open Atomic Model file:  " + path + "   [Exception thrown in -read_atomic_model_file-]");
+    }
 }
 
 // A format-0 model of n levels of one ion stage.

@@ -4,6 +4,7 @@
 #include "atomic_data_test_support.h"
 
 #include "engine/state/fortran_io.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -178,13 +179,18 @@ TEST_F(AtomicDataHeader, ProbeTellsTextFromRecords)
 
 TEST_F(AtomicDataHeader, MissingFileNamesTheFirst120Characters)
 {
-    const std::string path = (temp.path() / std::string(150, 'm')).string();
-    engine_error_state = engine_error_record{};
-    int variant = 7;
-    open_zozevu_file(atomic_data_unit, path, variant);
-    EXPECT_EQ(engine_error_state.error_code, 1);
-    EXPECT_EQ(error_message(), " Cannot open ZOZEVU Atomic Data file:  " + path.substr(0, 120) +
-                                   "   [Exception thrown in -open_zozevu_file-]");
+    // Neither a missing file nor one that is no regular file is read.
+    std::vector<std::string> paths = didevod::test::PathsThatAreNoRegularFiles(temp);
+    paths.push_back((temp.path() / std::string(150, 'm')).string());
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        engine_error_state = engine_error_record{};
+        int variant = 7;
+        open_zozevu_file(atomic_data_unit, path, variant);
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_EQ(error_message(), " Cannot open ZOZEVU Atomic Data file:  " + path.substr(0, 120) +
+                                       "   [Exception thrown in -open_zozevu_file-]");
+    }
 }
 
 }  // namespace

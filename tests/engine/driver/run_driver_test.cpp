@@ -1,10 +1,12 @@
 #include "engine/driver/run_driver.h"
 
 #include "engine/driver/intersected_zones.h"
+#include "engine/kinetics/continuum_lowering.h"
 #include "engine/kinetics/population_file.h"
 #include "engine/kinetics/population_stores.h"
 #include "engine/runtime/engine_status_channel.h"
 #include "engine/runtime/output_files.h"
+#include "engine/state/active_atomic_model.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_photon_grid.h"
 #include "tests/engine/driver/driver_test_support.h"
@@ -234,6 +236,29 @@ TEST_F(RunDriver, PopulationSwitchesReplaceTheLteReport)
                             info(22, "", 4), info(1, "Calculating radiative heating and cooling rates")}));
     EXPECT_EQ(seam.count("compute_nonlocal_dca_populs"), 1);
     EXPECT_EQ(seam.count("calc_heatcool_rates"), 1);
+}
+
+TEST_F(RunDriver, LocalRunOfTheSecondMethodCapsPhotoTransitionRatiosAtAThousand)
+{
+    // Level 2 nearly dissolved: its ratio to level 1 would be 1e8 gl/gu.
+    for (const std::int32_t model : {0, 1}) {
+        set_active_atomic_model(model);
+        atomic_module().ocprob(1) = 1.0;
+        atomic_module().ocprob(2) = 1.0e-8;
+    }
+    std::vector<double> ratios;
+    seam.on_enter = [&](std::string_view service) {
+        if (service == "calc_pops_n_elec_dens")
+            ratios.push_back(get_photo_trans_pop_ratio(1, 0));
+    };
+    std::int32_t status = -1;
+    initialize_simulation(3, status);
+    ASSERT_EQ(status, 0);
+    prepare(run_kind::local);
+    run_switches().popul_soln_method = 2;
+    run_time_step(3);
+    const double gl_over_gu = 2.0 / 8.0;
+    EXPECT_EQ(ratios, (std::vector<double>{1000.0 * gl_over_gu, 1000.0 * gl_over_gu}));
 }
 
 TEST_F(RunDriver, NonLocalPhaseReleasesTheTransferWorkArraysOfItsGeometry)

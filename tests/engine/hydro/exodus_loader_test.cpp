@@ -225,6 +225,31 @@ TEST_F(ExodusFileInfo, RefusesFilesBeyondTheReaderLimits) {
     }
 }
 
+TEST_F(ExodusFileInfo, NamesTheDimensionItCannotFind) {
+    struct Case {
+        const char* fixture;
+        const char* item;
+    };
+    const Case cases[] = {
+        {"small_without_num_dim", "<num_dim_id>"},
+        {"small_without_num_nodes", "<num_nodes_id>"},
+        {"small_without_num_elem", "<num_elem_id>"},
+        {"small_without_num_elem_var", "<num_elem_var_id>"},
+        {"small_without_num_el_blk", "<num_el_blk_id>"},
+        {"small_without_num_nod_per_el2", "<num_nod_per_el_id>"},
+        {"small_without_num_el_in_blk1", "<num_el_in_blk_id>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        clear_error();
+        get_exodus_file_info(hydro_fixture(c.fixture));
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_TRUE(message().starts_with(std::string(" Exception throw in -get_hydro_info- reading NetCDF file:  ") +
+                                          c.item + "  nf_strerror =  "))
+            << message();
+    }
+}
+
 TEST_F(ExodusFileInfo, KeepsEveryDataSetTimeIncludingNegativeOnes) {
     get_exodus_dataset_times(hydro_fixture("small_negative_time"));
     ASSERT_FALSE(engine_error_state.error_flag) << message();

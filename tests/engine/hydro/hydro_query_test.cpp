@@ -4,6 +4,7 @@
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/lsp_reader.h"
 #include "engine/hydro/particle_input.h"
+#include "tests/support/special_files.h"
 
 #include <functional>
 #include <utility>
@@ -94,13 +95,19 @@ TEST_F(HydroQuery, FailingReadersAnswerWithStatusAndOneWarning) {
         std::string path;
         std::string leading;
     };
-    const failure_case cases[] = {
+    std::vector<failure_case> cases = {
         {5, missing, "Exception reported in -get_lsp_dataset_times- LSP file: "},
         {5, variant("run.lsp", 10, {"25"}), "Exception reported in -get_hydro_info- NetCDF file: "},
         {6, missing, "Exception reported in -get_lsp2_file_info- LSP file: "},
         {1, missing, "Exception reported in -get_exodus_dataset_times- NetCDF file: "},
         {2, missing, "Exception reported in -get_pdb_dataset_times- pdb file: "},
     };
+    // A device, a FIFO or a directory is refused as a missing file is, before any read.
+    for (const std::string& path : didevod::test::PathsThatAreNoRegularFiles(directory)) {
+        cases.push_back({5, path, "Exception reported in -get_lsp_dataset_times- LSP file: "});
+        cases.push_back({6, path, "Exception reported in -get_lsp2_file_info- LSP file: "});
+        cases.push_back({1, path, "Exception reported in -get_exodus_dataset_times- NetCDF file: "});
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.leading);
         shown_messages.clear();

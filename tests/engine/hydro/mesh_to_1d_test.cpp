@@ -3,6 +3,7 @@
 #include "engine/hydro/exodus_loader.h"
 #include "engine/hydro/mesh_to_1d.h"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -125,6 +126,38 @@ TEST_F(MeshTo1d, RefusesMeshesThatAreNoStrip) {
         convert_hydro_2d_to_1d(flag);
         EXPECT_EQ(engine_error_state.error_code, 1);
         EXPECT_EQ(message(), c.expected);
+    }
+}
+
+TEST_F(MeshTo1d, WorkingArrayThatCannotBeHadIsReportedByName) {
+    struct Case {
+        const char* array;
+        const char* expected;
+    };
+    // The strip has 8 nodes and 3 zones of 4 nodes.
+    const Case cases[] = {
+        {"node_position_1d",
+         "FATAL ERROR:  Allocating node_position_1d: size <   4 >.   [Exception thrown in -convert_hydro_2d_to_1d-]"},
+        {"node_position_2d",
+         "FATAL ERROR:  Allocating node_position_2d: size <  16 >.   [Exception thrown in -convert_hydro_2d_to_1d-]"},
+        {"node_index_1d",
+         "FATAL ERROR:  Allocating node_index_1d: size <   8 >.   [Exception thrown in -convert_hydro_2d_to_1d-]"},
+        {"node_ve_indices_nd",
+         "FATAL ERROR:  Allocating node_ve_indices_nd.   [Exception thrown in -convert_hydro_2d_to_1d-]"},
+    };
+    static std::string_view refused;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.array);
+        clear_error();
+        load_strip("strip");
+        refused = c.array;
+        set_engine_allocation_failure_hook([](std::string_view name) { return name == refused; });
+        std::int32_t flag = 3;
+        convert_hydro_2d_to_1d(flag);
+        set_engine_allocation_failure_hook(nullptr);
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_EQ(message(), c.expected);
+        EXPECT_EQ(hydro_grid_module().num_nodes, 8) << "the mesh is left as loaded";
     }
 }
 

@@ -11,6 +11,8 @@
 #include "kinetics_test_support.h"
 
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 namespace kf = kinetics_fixture;
 
@@ -207,17 +209,29 @@ TEST_F(ContinuumLowering, PopulationRatioIsCappedByPhaseAndMethod)
     EXPECT_EQ(get_photo_trans_pop_ratio(4, 0), 0.0);  // type 10 carries no ratio
 }
 
-TEST_F(ContinuumLowering, UnboundShellCountsAsUnperturbed)
+TEST_F(ContinuumLowering, UnboundOuterElectronIsRefusedWithLevelAndValue)
 {
-    kf::atomic_model he = kf::toy_helium();
-    he.levels[0].enbind = 0.0;
-    he.levels[1].enbind = -0.3;
-    he.levels[2].enbind = std::nan("");
-    kf::load_atomic_model(he);
-    const std::vector<double> f = {1.0};
-    occ_prob_model_B(1e23, f.data(), stage_table({0.0, 0.5, 0.5}));
-    ASSERT_FALSE(engine_error_state.error_flag);
-    for (std::int32_t l = 1; l <= 3; ++l) EXPECT_EQ(atomic_module().ocprob(l), 1.0) << l;
+    struct Case {
+        double enbind;
+        const char* shown;
+    };
+    const Case cases[] = {{0.0, "0.0000E+00"}, {-0.3, "-3.0000E-01"}, {std::nan(""), "NaN"},
+                          {std::numeric_limits<double>::infinity(), "Infinity"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.enbind);
+        engine_error_state = engine_error_record{};
+        kf::atomic_model he = kf::toy_helium();
+        he.levels[1].enbind = c.enbind;
+        kf::load_atomic_model(he);
+        const std::vector<double> f = {1.0};
+        occ_prob_model_B(1e23, f.data(), stage_table({0.0, 0.5, 0.5}));
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        const std::string_view message = engine_error_state.trimmed_message();
+        EXPECT_NE(message.find("-occ_prob_model_B-"), std::string_view::npos) << message;
+        EXPECT_NE(message.find("level        2"), std::string_view::npos) << message;
+        EXPECT_NE(message.find(c.shown), std::string_view::npos) << message;
+    }
 }
 
 TEST_F(ContinuumLowering, ZoneCopiesFollowTheSizeOfTheActiveModel)

@@ -427,7 +427,7 @@ TEST_F(KineticsPopfile, UnknownKindWritesNoFileAndReadsNothing)
 
 namespace {
 
-TEST_F(KineticsPopfile, NameTakenByADirectoryIsAnOpenErrorOnWriteAndAReadErrorOnRead)
+TEST_F(KineticsPopfile, NameTakenByADirectoryIsAnOpenErrorOnWriteAndOnRead)
 {
     fs::create_directory("shot12_0007.pop");
     write_populations(kind_local);
@@ -442,7 +442,7 @@ TEST_F(KineticsPopfile, NameTakenByADirectoryIsAnOpenErrorOnWriteAndAReadErrorOn
     read_populations(kind_local, found);
     EXPECT_FALSE(found);
     EXPECT_EQ(engine_error_state.trimmed_message(),
-              "Exception thrown in -read_populations-:  Problem reading population output file.");
+              "Exception thrown in -read_populations-:  Problem opening population output file.");
     EXPECT_FALSE(didevod::fortran::unit_is_open(population_unit));
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,42 @@ TEST(KineticsLsode, LinearStiffSystemFollowsItsEigenSolutionForwardAndBackward) 
     }
 }
 
+// ---- Van der Pol's oscillator with mu = 1e6 on its slow branch: from
+// y(0) = (2, 0), y(5e5) = (1.5967684, -1.0303930e-6) (the published value of
+// this standard stiff test problem). Sharp tolerances drive it to order 5.
+constexpr double van_der_pol_mu = 1e6;
+void van_der_pol_rhs(const std::int32_t&, const double&, const double* y, double* ydot) {
+    ydot[0] = y[1];
+    ydot[1] = van_der_pol_mu * (1.0 - y[0] * y[0]) * y[1] - y[0];
+}
+void van_der_pol_jac(const std::int32_t&, const double&, const double* y, const std::int32_t&, const std::int32_t&,
+                     double* pd, const std::int32_t& nrow) {
+    pd[0] = 0.0;
+    pd[1] = -2.0 * van_der_pol_mu * y[0] * y[1] - 1.0;
+    pd[nrow] = 1.0;
+    pd[1 + nrow] = van_der_pol_mu * (1.0 - y[0] * y[0]);
+}
+
+TEST(KineticsLsode, StiffVanDerPolReachesItsPublishedValueAtSharpTolerances) {
+    struct Case {
+        double rtol, atol;
+        double accuracy;  // relative agreement with the published value
+    };
+    const Case cases[] = {{1e-9, 1e-14, 1e-6}, {1e-8, 1e-14, 1e-6}, {1e-7, 1e-12, 1e-5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtol);
+        solver_call call(2, c.rtol, c.atol);
+        call.iwork[5] = 5000;
+        std::vector<double> y{2.0, 0.0};
+        double t = 0.0;
+        ASSERT_EQ(call.run(van_der_pol_rhs, van_der_pol_jac, y, t, 5e5), lsode_success);
+        EXPECT_NEAR(y[0], 1.5967684, c.accuracy * 1.5967684);
+        EXPECT_NEAR(y[1], -1.0303930e-6, c.accuracy * 1.0303930e-6);
+        // Of the order of the few hundred steps the problem needs.
+        EXPECT_LT(call.iwork[10], 400);
+    }
+}
+
 TEST(KineticsLsode, ConstantJacobianIsFactoredFarLessOftenThanStepsAreTaken) {
     solver_call call(2, 1e-9, 1e-14);
     call.iwork[5] = 5000;
@@ -217,6 +254,62 @@ void oscillator_jac(const std::int32_t&, const double&, const double*, const std
     pd[1] = -1e4;
     pd[2] = 1e4;
     pd[3] = 0.0;
+}
+
+TEST(KineticsLsode, IntervalTooShortToStepGivesTheSolutionAtTout) {
+    // Over |tout| <= 1e-280 the solution is y + tout * f(y) to working
+    // precision; nothing may turn into NaN on the way. Intervals shorter than
+    // about 2e-292 cannot be stepped through (the step arithmetic would reach
+    // subnormal numbers) and give that value to rounding; longer ones are
+    // stepped and are held to the call's tolerances.
+    struct Case {
+        double tout;
+        bool stepped;
+    };
+    const Case cases[] = {{1e-280, true},  {1e-291, true},  {-1e-291, true}, {3e-292, true},   {1e-292, false},
+                          {1e-300, false}, {1e-310, false}, {5e-324, false}, {-1e-310, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tout);
+        solver_call call(2);
+        std::vector<double> y{2.0, 0.0};
+        double t = 0.0;
+        ASSERT_EQ(call.run(two_scale_rhs, two_scale_jac, y, t, c.tout), lsode_success);
+        EXPECT_EQ(t, c.tout);
+        EXPECT_EQ(y[0], 2.0);
+        const double exact = 999.0 * c.tout;
+        const double allowed = c.stepped ? call.atol[1] + call.rtol * std::abs(exact) : 1e-9 * std::abs(exact);
+        EXPECT_NEAR(y[1], exact, allowed);
+    }
+}
+
+// The linear system above until t = 0.5, where the model behind it breaks
+// down and its derivative turns into NaN.
+void failing_rhs(const std::int32_t& n, const double& t, const double* y, double* ydot) {
+    two_scale_rhs(n, t, y, ydot);
+    if (t > 0.5) ydot[1] = std::nan("");
+}
+
+TEST(KineticsLsode, DerivativeThatIsNotANumberEndsTheCallAtOnce) {
+    struct Case {
+        double t0;
+        double t_reached_below;
+    };
+    // Part-way, the call stops at the last point reached before 0.5 (not after
+    // crawling towards it with rounding-level steps); at the start, it stops
+    // where it began.
+    const Case cases[] = {{0.0, 0.5}, {0.75, 0.75 + 1e-12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t0);
+        solver_call call(2, 1e-8, 1e-12);
+        call.iwork[5] = 5000;
+        std::vector<double> y{1.0, 1.0};
+        double t = c.t0;
+        EXPECT_EQ(call.run(failing_rhs, two_scale_jac, y, t, 2.0), lsode_corrector_failures);
+        EXPECT_GE(t, c.t0);
+        EXPECT_LT(t, c.t_reached_below);
+        EXPECT_TRUE(std::isfinite(y[0]) && std::isfinite(y[1]));
+        EXPECT_LT(call.iwork[10], 200);
+    }
 }
 
 TEST(KineticsLsode, StepLimitStopsAtThePointReached) {
@@ -306,7 +399,10 @@ TEST(KineticsLsode, IllegalInputIsRefusedWithoutTouchingY) {
     struct Case {
         const char* what;
         void (*spoil)(solver_call&, double& tout);
+        std::vector<double> y0 = {2.0, 0.0};
     };
+    const auto unspoilt = [](solver_call&, double&) {};
+    const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         {"method flag 22", [](solver_call& c, double&) { c.mf = 22; }},
         {"NEQ 0", [](solver_call& c, double&) { c.neq = 0; }},
@@ -326,17 +422,22 @@ TEST(KineticsLsode, IllegalInputIsRefusedWithoutTouchingY) {
         {"TOUT a rounding error away", [](solver_call&, double& tout) { tout = std::nextafter(1.0, 2.0); }},
         {"TOUT not a number", [](solver_call&, double& tout) { tout = std::nan(""); }},
         {"zero tolerances", [](solver_call& c, double&) { c.rtol = 0.0, c.atol = {0.0, 0.0}; }},
+        {"infinite Y", unspoilt, {inf, 0.0}},
+        {"negative infinite Y", unspoilt, {2.0, -inf}},
+        {"Y not a number", unspoilt, {std::nan(""), 0.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         solver_call call(2);
         double tout = 3.0;
         c.spoil(call, tout);
-        std::vector<double> y{2.0, 0.0};
+        std::vector<double> y = c.y0;
         double t = 1.0;
         EXPECT_EQ(call.run(two_scale_rhs, two_scale_jac, y, t, tout), lsode_illegal_input);
         EXPECT_EQ(t, 1.0);
-        EXPECT_EQ(y, (std::vector<double>{2.0, 0.0}));
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            EXPECT_TRUE(y[i] == c.y0[i] || (std::isnan(y[i]) && std::isnan(c.y0[i]))) << "component " << i + 1;
+        }
     }
 }
 

@@ -300,14 +300,22 @@ TEST_F(KineticsTdepCrossCheck, DisagreementIsLoggedAndPostedOnce) {
     EXPECT_EQ(posted[0].text.size(), 119u);
     EXPECT_EQ(posted[0].value1, 1);
     // Both levels disagree by the same ratio 1.269; either may be reported.
+    // The log is in free format: every line begins with a blank, reals
+    // carry 17 digits (compared here to 11), integers take 12 columns.
     const std::string head =
-        "\nWarning: Potential problem detected in time-dependent population solver\n"
-        "         possible solution: decreasing time step size\n"
-        "         time  =   0.000000E+00 ; ilevel = ";
+        " \n Warning: Potential problem detected in time-dependent population solver\n"
+        "          possible solution: decreasing time step size\n"
+        "          time  =   0.0000000000000000E+00 ; ilevel =            ";
     ASSERT_TRUE(log_.starts_with(head)) << log_;
     const std::string rest = log_.substr(head.size());
-    EXPECT_TRUE(rest.starts_with("1\n         pop_A =   9.090909E-01\n         pop_B =   7.162613E-01\n\n") ||
-                rest.starts_with("2\n         pop_A =   9.090909E-02\n         pop_B =   7.162613E-02\n\n"))
+    const auto reports = [&](const char* level, const char* pop_a, const char* pop_b, const char* exponent) {
+        const std::string a = std::string(level) + "\n          pop_A =   " + pop_a;
+        const std::string b = std::string(exponent) + "\n          pop_B =   " + pop_b;
+        // b follows the last six digits of pop_A.
+        return rest.starts_with(a) && rest.find(b) == a.size() + 6 && rest.ends_with(std::string(exponent) + "\n \n");
+    };
+    EXPECT_TRUE(reports("1", "9.0909090909", "7.1626131622", "E-01") ||
+                reports("2", "9.0909090909", "7.1626131622", "E-02"))
         << rest;
 }
 

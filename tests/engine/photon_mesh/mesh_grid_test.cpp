@@ -172,6 +172,10 @@ TEST(PhotonMeshGrid, RefusedSettingsRaiseTheirErrorAndKeepResults)
              spectral_settings().extra_photon_energy[1] = -3.0;
          },
          1, "Exception thrown in -meshhv_lm-:  extra photon energy <= 0"},
+        {"seventeen extra energies", [] { spectral_settings().num_extra_photon_energies = 17; }, 1,
+         "Exception thrown in -meshhv_lm-:  number of extra photon energies not in 0..16"},
+        {"negative count of extra energies", [] { spectral_settings().num_extra_photon_energies = -1; }, 1,
+         "Exception thrown in -meshhv_lm-:  number of extra photon energies not in 0..16"},
         {"extra energy not a number",
          [] {
              spectral_settings().num_extra_photon_energies = 1;

@@ -187,7 +187,8 @@ TEST(FortranIo, ReadsListDirectedIntegers) {
         {"", io_status::end_of_file, {-1, -1, -1}},
         {"1 3.5 2", io_status::bad_field, {1, -1, -1}},
         {"1 3.0 2", io_status::bad_field, {1, -1, -1}},
-        {"4*1", io_status::bad_field, {1, 1, 1}},
+        {"4*1", io_status::ok, {1, 1, 1}},
+        {"1 2 3*9 garbage", io_status::ok, {1, 2, 9}},
         {"0*1 2 3", io_status::bad_field, {-1, -1, -1}},
     };
     for (const ListCase& c : cases) {
@@ -206,15 +207,24 @@ TEST(FortranIo, ReadsListDirectedRealsAndTexts) {
         {"1.0D+02 1.5e3 2", {100.0, 1500.0, 2.0}},
         {"1.0+05, -2.5d-1, +3", {1.0e5, -0.25, 3.0}},
         {"0.1 1e-400 -7.E2", {0.1, 0.0, -700.0}},
+        // A repeat count that runs past the last item fills what is left.
+        {"1 2 3*9", {1.0, 2.0, 9.0}},
+        {"2*0.5 4*2.5e1 junk", {0.5, 0.5, 25.0}},
     };
     for (const auto& c : cases) {
         std::array<double, 3> values{};
         ASSERT_EQ(read_list(c.text, {std::span<double>(values)}), io_status::ok) << c.text;
         EXPECT_EQ(values, c.expected) << c.text;
     }
-    double value = 0;
-    EXPECT_EQ(read_list("1.0.0", {value}), io_status::bad_field);
-    EXPECT_EQ(read_list("1e999", {value}), io_status::bad_field);
+    // A malformed item is an error that leaves its variable as it was.
+    for (const char* malformed : {"1.0.0", "1.5.2", "1e999", "-1d999", "2.5e", "2.5e+"}) {
+        double value = 7;
+        EXPECT_EQ(read_list(malformed, {value}), io_status::bad_field) << malformed;
+        EXPECT_EQ(value, 7) << malformed;
+        float single = 7;
+        EXPECT_EQ(read_list(malformed, {single}), io_status::bad_field) << malformed;
+        EXPECT_EQ(single, 7) << malformed;
+    }
 
     std::string quoted;
     std::string bare;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/state/fortran_io.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace didevod::fortran {
@@ -274,4 +275,14 @@ TEST_F(FortranIoUnits, FailedWritesAreReportedAtClose) {
 }
 
 }  // namespace
+TEST_F(FortranIoUnits, InputThatIsNoRegularFileIsRefusedWhenOpened) {
+    for (const std::string& name : test::PathsThatAreNoRegularFiles(dir_)) {
+        for (const Form form : {Form::Formatted, Form::Unformatted}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(open_unit(unit, name, {OpenStatus::Old, form, Action::Read}), io_status::not_a_regular_file);
+            EXPECT_FALSE(unit_is_open(unit));
+        }
+    }
+}
+
 }  // namespace didevod::fortran

@@ -69,6 +69,11 @@ TEST(FortranIo, WritesRealFieldsWithCorrectRounding) {
         {"(F4.2)", -0.5, "-.50"},
         {"(F5.1)", -0.04, "  0.0"},
         {"(F4.0)", 12.5, " 12."},
+        // Fw.0 needs the zero before the point: without room, asterisks.
+        {"(F2.0)", 0.3, "0."},
+        {"(F1.0)", 0.3, "*"},
+        {"(F1.0)", -0.4, "*"},
+        {"(F1.0)", 0.0, "*"},
         {"(F8.3)", -3.14159, "  -3.142"},
         {"(F5.1)", std::numeric_limits<double>::quiet_NaN(), "  NaN"},
         {"(F10.1)", -std::numeric_limits<double>::infinity(), " -Infinity"},
@@ -100,6 +105,9 @@ TEST(FortranIo, WritesTextFieldsAndTabs) {
     EXPECT_EQ(written("(A10)", {"abc"}), "       abc");
     EXPECT_EQ(written("(A2)", {"abc"}), "ab");
     EXPECT_EQ(written("(A)", {"abc  "}), "abc  ");
+    // An empty text (a blank configuration) may come without any storage.
+    EXPECT_EQ(written("(A3)", {std::string_view()}), "   ");
+    EXPECT_EQ(written("(A)", {std::string_view()}), "");
     EXPECT_EQ(written("(A,T3,A)", {"abcdef", "X"}), "abXdef");
     EXPECT_EQ(written("(A,TL2,A)", {"abcdef", "XY"}), "abcdXY");
 
