@@ -1,5 +1,7 @@
 #include "plot/blocking_calls.h"
 
+#include "plot/help_pages.h"
+
 #include <QDialog>
 #include <QDrag>
 #include <QString>
@@ -53,7 +55,7 @@ void OpenPlotHelp(const QString& url, QWidget* parent)
         HelpLauncher()(url, parent);
         return;
     }
-    qInfo().noquote() << "Plot help page asked for:" << url;
+    OpenHelpPage(url);
 }
 
 void SetPlotHelpLauncher(PlotHelpLauncher launcher)

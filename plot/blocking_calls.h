@@ -25,8 +25,8 @@ using PlotDragRunner = std::function<Qt::DropAction(QDrag& drag)>;
 Qt::DropAction RunPlotDrag(QDrag& drag);
 void SetPlotDragRunner(PlotDragRunner runner);
 
-// Opens a help page. Default: opens nothing and logs the page asked for; a
-// help window or an external browser (started without a shell) replaces it.
+// Opens a help page. Default: OpenHelpPage, the configured browser or the
+// library's help window.
 using PlotHelpLauncher = std::function<void(const QString& url, QWidget* parent)>;
 void OpenPlotHelp(const QString& url, QWidget* parent);
 void SetPlotHelpLauncher(PlotHelpLauncher launcher);

@@ -97,6 +97,12 @@ QList<int> VGLGraphWidget::GetDefaultPenStyleList()
 
 void VGLGraphWidget::SetPlotHelpPath(const QString& path)
 {
+    // No path means no help: "/VeltarPlot" alone would name a folder at the
+    // root of the file system.
+    if (path.isEmpty()) {
+        State().helpFolder.clear();
+        return;
+    }
     QString folder = path;
     if (!folder.contains(QStringLiteral("html\\VeltarPlot"), Qt::CaseInsensitive) &&
         !folder.contains(QStringLiteral("html/VeltarPlot"), Qt::CaseInsensitive)) {

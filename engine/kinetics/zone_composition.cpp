@@ -16,29 +16,23 @@ namespace fortran = didevod::fortran;
 namespace {
 
 // The table exists and its point counts fit its axes and values.
-bool table_is_usable(const eos_zbar_tables_type& t, const module_opacity_tables& v, std::int32_t table)
+bool table_is_usable(const module_opacity_tables& t, std::int32_t table)
 {
     if (table < 1 || !t.ztab.allocated() || !t.ttbeos.allocated() || !t.dtbeos.allocated()) return false;
     if (table > t.ztab.extent(3) || table > t.ttbeos.extent(2) || table > t.dtbeos.extent(2)) return false;
-    if (!v.n_temp_eos_tbl.allocated() || !v.n_dens_eos_tbl.allocated() || table > v.n_temp_eos_tbl.extent(1) ||
-        table > v.n_dens_eos_tbl.extent(1))
+    if (!t.n_temp_eos_tbl.allocated() || !t.n_dens_eos_tbl.allocated() || table > t.n_temp_eos_tbl.extent(1) ||
+        table > t.n_dens_eos_tbl.extent(1))
         return false;
-    const std::int32_t nt = v.n_temp_eos_tbl(table);
-    const std::int32_t nd = v.n_dens_eos_tbl(table);
+    const std::int32_t nt = t.n_temp_eos_tbl(table);
+    const std::int32_t nd = t.n_dens_eos_tbl(table);
     return nt >= 2 && nd >= 2 && nt <= std::min(t.ttbeos.extent(1), t.ztab.extent(1)) &&
            nd <= std::min(t.dtbeos.extent(1), t.ztab.extent(2));
 }
 
 }  // namespace
 
-eos_zbar_tables_type& eos_zbar_tables()
-{
-    static eos_zbar_tables_type tables;
-    return tables;
-}
-
-std::int32_t num_tabular_materials() { return opacity_tables_module().num_opacity_tables; }
-std::int32_t num_table_freq_groups() { return opacity_tables_module().num_reference_groups; }
+std::int32_t num_tabular_materials() { return opacity_tables_module().num_tabular_opac_tables; }
+std::int32_t num_table_freq_groups() { return opacity_tables_module().num_hnu_table_groups; }
 
 std::int32_t tabular_table_of(std::int32_t material)
 {
@@ -94,31 +88,26 @@ void get_non_dca_elec_density(const std::int32_t& zone, double& ne_tab)
 
 void lookup_zbar(const double& te, const double& n, const std::int32_t& table, double& zbar)
 {
-    const eos_zbar_tables_type& t = eos_zbar_tables();
+    const module_opacity_tables& t = opacity_tables_module();
     if (!(te > 0.0) || !(n > 0.0) || !std::isfinite(te) || !std::isfinite(n)) {
         raise_engine_error(engine_error_code_exception,
                            "Exception thrown in -lookup_zbar-:  temperature or density is not a positive number");
         return;
     }
-    const module_opacity_tables& v = opacity_tables_module();
-    if (!table_is_usable(t, v, table)) {
+    if (!table_is_usable(t, table)) {
         raise_engine_error(engine_error_code_exception, "Exception thrown in -lookup_zbar-:  no such table");
         return;
     }
     const double x = std::max(std::log10(te), t.ttbeos(1, table));
     const double y = std::max(std::log10(n), t.dtbeos(1, table));
-    int it = 0;
-    int id = 0;
-    double w1 = 0.0;
-    double w2 = 0.0;
-    double w3 = 0.0;
-    double w4 = 0.0;
-    blcoef(table, x, y, v.n_temp_eos_tbl(table), t.ttbeos.extent(1), v.n_dens_eos_tbl(table), t.dtbeos.extent(1),
-           &t.ttbeos(1, 1), &t.dtbeos(1, 1), it, id, w1, w2, w3, w4);
+    tabular_interpolation_state& s = opacity_tables_module().interpolation;
+    blcoef(table, x, y, t.n_temp_eos_tbl(table), t.ttbeos.extent(1), t.n_dens_eos_tbl(table), t.dtbeos.extent(1),
+           &t.ttbeos(1, 1), &t.dtbeos(1, 1), s.it, s.id, s.w1, s.w2, s.w3, s.w4);
     if (engine_error_state.error_flag) {
         fortran::write_line(main_output_unit, "");
         fortran::write_line(main_output_unit, "Exception reported in -lookup_zbar-");
         return;
     }
-    bilin_log10_value(table, it, id, t.ztab.extent(1), t.ztab.extent(2), &t.ztab(1, 1, 1), w1, w2, w3, w4, zbar);
+    bilin_log10_value(table, s.it, s.id, t.ztab.extent(1), t.ztab.extent(2), &t.ztab(1, 1, 1), s.w1, s.w2, s.w3, s.w4,
+                      zbar);
 }

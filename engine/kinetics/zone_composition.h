@@ -15,20 +15,11 @@
 //   not finite and positive, a table number outside the tables, or point
 //   counts that do not fit the table's arrays raise 9999; Z is then not set.
 //
-// The tables: `eos_zbar_tables()` holds the axes and log10 mean charges;
-// their number and the materials' table numbers are those of the stored
-// opacity-table settings.
-
-#include "engine/state/engine_array.h"
+// The tables (axes ttbeos and dtbeos, log10 mean charges ztab), their
+// number and the materials' table numbers are those of
+// opacity_tables_module().
 
 #include <cstdint>
-
-struct eos_zbar_tables_type {
-    engine_array<double, 2> ttbeos{"ttbeos"};  // log10 Te (eV), point by table
-    engine_array<double, 2> dtbeos{"dtbeos"};  // log10 ion density (cm^-3), point by table
-    engine_array<float, 3> ztab{"ztab"};       // log10 mean charge, Te point by density point by table
-};
-eos_zbar_tables_type& eos_zbar_tables();
 
 inline constexpr double avogadro_number = 6.022e23;  // 1/mol
 

@@ -187,13 +187,13 @@ void set_integration_weights(module_meshhv_lm& m, std::int32_t n)
 // to hv_last, one group further out on each side; 0 and 0 without groups.
 bool opacity_group_range(double hv_first, double hv_last, std::int32_t& first, std::int32_t& last)
 {
-    const std::int32_t groups = mesh_response_tables().num_mgo_groups;
+    const std::int32_t groups = opacity_tables_module().num_hnu_table_groups;
     first = 0;
     last = 0;
     if (groups <= 0) return true;
     const engine_array<double, 1>& bounds = opacity_tables_module().hnu_table_grid;
     if (groups > max_opacity_groups || bounds.size() < groups + 1) {
-        fail("num_mgo_groups does not fit hnu_table_grid");
+        fail("num_hnu_table_groups does not fit hnu_table_grid");
         return false;
     }
     std::int32_t j = 1;

@@ -26,10 +26,10 @@ struct photon_mesh_results_type {
 };
 photon_mesh_results_type& photon_mesh_results();
 
-// Detector response functions (function, point; at most 10000 points each)
-// and the number of multigroup opacity groups whose num_mgo_groups + 1
-// boundaries are opacity_tables_module().hnu_table_grid. Filled by the
-// detector set-up and the opacity tables.
+// Detector response functions (function, point; at most 10000 points each),
+// filled by the detector set-up. The multigroup opacity groups are those
+// of opacity_tables_module(): num_hnu_table_groups groups with boundaries
+// hnu_table_grid.
 inline constexpr std::int32_t max_resp_fn_points = 10000;
 struct mesh_response_tables_type {
     std::int32_t num_xrd_resp_fns = 0;
@@ -40,6 +40,5 @@ struct mesh_response_tables_type {
     engine_array<float, 2> xrd_resp_fn_value{"xrd_resp_fn_value"};
     engine_array<float, 2> ffc_resp_fn_hv_grid{"ffc_resp_fn_hv_grid"};
     engine_array<float, 2> ffc_resp_fn_value{"ffc_resp_fn_value"};
-    std::int32_t num_mgo_groups = 0;
 };
 mesh_response_tables_type& mesh_response_tables();

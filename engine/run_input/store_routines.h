@@ -13,7 +13,7 @@
 //   store_tdep_params               time grid of a time-dependent run
 //   store_atomic_model_params       kinetics decision, materials, gases
 //   store_advanced_modeling_params  multipliers, line points, line widths
-//   store_tabular_opacity_params    opacity-table headers, reference grid
+//   store_tabular_opacity_params    opacity-table headers, common group grid
 //   store_spectral_grid_params      spectral grid
 //   store_backlighter_params        backlighter (mode 2: no time steps)
 //   store_ext_rad_src_params        radiation-source records

@@ -184,6 +184,25 @@ int read_line(int unit, std::string& record) {
     return status;
 }
 
+int bytes_left_on_unit(int unit, long long& bytes) {
+    bytes = 0;
+    if (!valid_unit_number(unit)) return io_status::bad_unit_number;
+    Unit& entry = unit_table[static_cast<std::size_t>(unit)];
+    if (entry.file == nullptr) return io_status::unit_not_open;
+    bytes = detail::bytes_left(entry);
+    return io_status::ok;
+}
+
+int last_record_length(int unit, long long& length) {
+    length = 0;
+    if (!valid_unit_number(unit)) return io_status::bad_unit_number;
+    const Unit& entry = unit_table[static_cast<std::size_t>(unit)];
+    if (entry.file == nullptr) return io_status::unit_not_open;
+    if (entry.form != Form::Unformatted || entry.writing) return io_status::wrong_form;
+    length = static_cast<long long>(entry.bytes.size());
+    return io_status::ok;
+}
+
 void capture_standard_output(std::string* sink) { captured_output = sink; }
 
 namespace detail {

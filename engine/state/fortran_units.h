@@ -62,6 +62,12 @@ int write_line(int unit, std::string_view record);
 // the LF is dropped). End of file gives io_status::end_of_file.
 int read_line(int unit, std::string& record);
 
+// Bytes from the current position of an open unit to the end of its file,
+// for readers that check a count against what the file can still hold.
+int bytes_left_on_unit(int unit, long long& bytes);
+// Payload length in bytes of the last unformatted record read on the unit.
+int last_record_length(int unit, long long& length);
+
 // Test support: while sink is not null, output of the preconnected unit 6
 // (when no file is open on it) is appended to *sink instead of standard output.
 void capture_standard_output(std::string* sink);

@@ -3,9 +3,10 @@
 //
 //     make_example_workspaces EXAMPLES_DIR
 //
-// writes single_cell_lte.spw, single_cell_cr.spw, exodus_1d.spw and
-// exodus_rz.spw into EXAMPLES_DIR. Every file they name (atomic models,
-// EXODUS-II meshes) is a path relative to that directory.
+// writes single_cell_lte.spw, single_cell_tabular.spw, single_cell_cr.spw,
+// exodus_1d.spw and exodus_rz.spw into EXAMPLES_DIR. Every file they name
+// (atomic models, opacity tables, EXODUS-II meshes) is a path relative to
+// that directory.
 
 #include "workspace/workspace_data.h"
 
@@ -113,6 +114,22 @@ void FillSingleCellLte(WorkspaceRunParams& set)
     set.kineticsModel.photonProcessesModel = KineticsModelRunParams::kNoPhotonProcesses;
 }
 
+// The LTE cell with a second material whose radiative properties come
+// from the example carbon table (data/make_carbon_table.py).
+void FillSingleCellTabular(WorkspaceRunParams& set)
+{
+    FillSingleCellLte(set);
+    set.materials.materials.head()->numberFraction = 0.5;
+    MaterialRecord* table = set.materials.materials.AddNewItem();
+    table->owner = &set;
+    table->name = QStringLiteral("C table");
+    table->materialType = MaterialRecord::kOpacityTable;
+    table->opacityLocator = MaterialRecord::kUserPath;
+    table->opacityFile = QStringLiteral("data/carbon_table.txt");
+    table->meanAtomicWeight = 12.011;
+    table->numberFraction = 0.5;
+}
+
 void FillSingleCellCr(WorkspaceRunParams& set)
 {
     SetSingleCell(set, 1000.0, 1400.0, 2500.0);
@@ -165,6 +182,7 @@ int main(int argc, char** argv)
     const QDir directory(QString::fromLocal8Bit(argv[1]));
     const std::pair<const char*, void (*)(WorkspaceRunParams&)> examples[] = {
         {"single_cell_lte.spw", FillSingleCellLte},
+        {"single_cell_tabular.spw", FillSingleCellTabular},
         {"single_cell_cr.spw", FillSingleCellCr},
         {"exodus_1d.spw", FillExodus1d},
         {"exodus_rz.spw", FillExodusRz},

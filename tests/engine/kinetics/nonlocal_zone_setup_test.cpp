@@ -94,8 +94,8 @@ protected:
     {
         register_nonlocal_transfer_setup({});
         opacity_tables_module().tabular_opac_table_id.release();
-        opacity_tables_module().num_opacity_tables = 0;
-        opacity_tables_module().num_reference_groups = 0;
+        opacity_tables_module().num_tabular_opac_tables = 0;
+        opacity_tables_module().num_hnu_table_groups = 0;
         KineticsTest::TearDown();
     }
 
@@ -116,20 +116,19 @@ protected:
     static void set_constant_mean_charge_table()
     {
         module_opacity_tables& v = opacity_tables_module();
-        eos_zbar_tables_type& t = eos_zbar_tables();
-        v.num_opacity_tables = 1;
-        v.num_reference_groups = 1;
+        v.num_tabular_opac_tables = 1;
+        v.num_hnu_table_groups = 1;
         allocate_i4_1d(v.tabular_opac_table_id, "tabular_opac_table_id", "test", 2, 0);
         v.tabular_opac_table_id(2) = 1;
         allocate_i4_1d(v.n_temp_eos_tbl, "n_temp_eos_tbl", "test", 1, 2);
         allocate_i4_1d(v.n_dens_eos_tbl, "n_dens_eos_tbl", "test", 1, 2);
-        allocate_r8_2d(t.ttbeos, "ttbeos", "test", 2, 1, 0.0);
-        allocate_r8_2d(t.dtbeos, "dtbeos", "test", 2, 1, 0.0);
-        t.ttbeos(1, 1) = -2.0;
-        t.ttbeos(2, 1) = 5.0;
-        t.dtbeos(1, 1) = 10.0;
-        t.dtbeos(2, 1) = 30.0;
-        allocate_r4_3d(t.ztab, "ztab", "test", 2, 2, 1, static_cast<float>(std::log10(table_zbar)));
+        allocate_r8_2d(v.ttbeos, "ttbeos", "test", 2, 1, 0.0);
+        allocate_r8_2d(v.dtbeos, "dtbeos", "test", 2, 1, 0.0);
+        v.ttbeos(1, 1) = -2.0;
+        v.ttbeos(2, 1) = 5.0;
+        v.dtbeos(1, 1) = 10.0;
+        v.dtbeos(2, 1) = 30.0;
+        allocate_r4_3d(v.ztab, "ztab", "test", 2, 2, 1, static_cast<float>(std::log10(table_zbar)));
     }
 
     // Zones of (hydrogen, tabular) ion densities per cm^3 at te.

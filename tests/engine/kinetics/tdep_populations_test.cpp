@@ -627,8 +627,8 @@ protected:
     void SetUp() override {
         KineticsTest::SetUp();
         interval_calls = 0;
-        opacity_tables_module().num_opacity_tables = 0;
-        opacity_tables_module().num_reference_groups = 0;
+        opacity_tables_module().num_tabular_opac_tables = 0;
+        opacity_tables_module().num_hnu_table_groups = 0;
         opacity_tables_module().tabular_opac_table_id.release();
         kinetics_fixture::load_atomic_model(kinetics_fixture::hydrogen_three_levels());
         alloc_initial_module_rate_coefs();

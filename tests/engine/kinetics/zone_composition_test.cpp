@@ -75,11 +75,10 @@ TEST_F(ZoneComposition, MeanChargeLookupRefusesValuesItCannotTakeTheLogarithmOf)
         EXPECT_EQ(zbar, -7.0);
     }
     // A 2x2 table whose stored point counts say otherwise, or a missing table.
-    eos_zbar_tables_type& t = eos_zbar_tables();
     module_opacity_tables& v = opacity_tables_module();
-    allocate_r8_2d(t.ttbeos, "ttbeos", "test", 2, 1, 0.0);
-    allocate_r8_2d(t.dtbeos, "dtbeos", "test", 2, 1, 0.0);
-    allocate_r4_3d(t.ztab, "ztab", "test", 2, 2, 1, 0.0);
+    allocate_r8_2d(v.ttbeos, "ttbeos", "test", 2, 1, 0.0);
+    allocate_r8_2d(v.dtbeos, "dtbeos", "test", 2, 1, 0.0);
+    allocate_r4_3d(v.ztab, "ztab", "test", 2, 2, 1, 0.0);
     allocate_i4_1d(v.n_dens_eos_tbl, "n_dens_eos_tbl", "test", 1, 2);
     allocate_i4_1d(v.n_temp_eos_tbl, "n_temp_eos_tbl", "test", 1, 2);
     for (const std::int32_t points : {40, 1}) {

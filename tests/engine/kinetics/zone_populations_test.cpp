@@ -55,8 +55,8 @@ protected:
         KineticsTest::SetUp();
         recorded_calls.clear();
         population_solvers() = default_population_solvers();
-        opacity_tables_module().num_opacity_tables = 0;
-        opacity_tables_module().num_reference_groups = 0;
+        opacity_tables_module().num_tabular_opac_tables = 0;
+        opacity_tables_module().num_hnu_table_groups = 0;
         opacity_tables_module().tabular_opac_table_id.release();
         kf::load_atomic_model(kf::hydrogen_three_levels());
         p = group_populations();
@@ -102,22 +102,21 @@ protected:
     static void tabular_material_table()
     {
         module_opacity_tables& v = opacity_tables_module();
-        v.num_opacity_tables = 1;
-        v.num_reference_groups = 10;
+        v.num_tabular_opac_tables = 1;
+        v.num_hnu_table_groups = 10;
         allocate_i4_1d(v.tabular_opac_table_id, "tabular_opac_table_id", "test", plasma_module().num_materials, 0);
         allocate_i4_1d(v.n_temp_eos_tbl, "n_temp_eos_tbl", "test", 1, 2);
         allocate_i4_1d(v.n_dens_eos_tbl, "n_dens_eos_tbl", "test", 1, 2);
-        eos_zbar_tables_type& t = eos_zbar_tables();
-        allocate_r8_2d(t.ttbeos, "ttbeos", "test", 2, 1, 0.0);
-        allocate_r8_2d(t.dtbeos, "dtbeos", "test", 2, 1, 0.0);
-        allocate_r4_3d(t.ztab, "ztab", "test", 2, 2, 1, 0.0);
-        t.ttbeos(1, 1) = 0.0;
-        t.ttbeos(2, 1) = 3.0;
-        t.dtbeos(1, 1) = 18.0;
-        t.dtbeos(2, 1) = 24.0;
+        allocate_r8_2d(v.ttbeos, "ttbeos", "test", 2, 1, 0.0);
+        allocate_r8_2d(v.dtbeos, "dtbeos", "test", 2, 1, 0.0);
+        allocate_r4_3d(v.ztab, "ztab", "test", 2, 2, 1, 0.0);
+        v.ttbeos(1, 1) = 0.0;
+        v.ttbeos(2, 1) = 3.0;
+        v.dtbeos(1, 1) = 18.0;
+        v.dtbeos(2, 1) = 24.0;
         for (std::int32_t i = 1; i <= 2; ++i)
             for (std::int32_t j = 1; j <= 2; ++j)
-                t.ztab(i, j, 1) = static_cast<float>(log10_zbar(t.ttbeos(i, 1), t.dtbeos(j, 1)));
+                v.ztab(i, j, 1) = static_cast<float>(log10_zbar(v.ttbeos(i, 1), v.dtbeos(j, 1)));
     }
     static double log10_zbar(double log_te, double log_n) { return -0.5 + 0.4 * log_te + 0.05 * (log_n - 18.0); }
 
@@ -143,9 +142,9 @@ TEST_F(ZonePopulations, CallErrorsCarryTheirExactTexts)
                       c.name + "-]");
 
         engine_error_state = engine_error_record{};
-        opacity_tables_module().num_opacity_tables = 1;
+        opacity_tables_module().num_tabular_opac_tables = 1;
         c.driver(1, ne, p.data());
-        opacity_tables_module().num_opacity_tables = 0;
+        opacity_tables_module().num_tabular_opac_tables = 0;
         EXPECT_EQ(engine_error_state.error_code, 9999);
         EXPECT_EQ(engine_error_state.trimmed_message(),
                   std::string("FATAL ERROR:  Number of frequency groups is < 1.    [Exception thrown in -") + c.name +

@@ -248,7 +248,7 @@ TEST(PhotonMeshGroups, GroupRangeReachesOneGroupBeyondTheGrid)
         SCOPED_TRACE(c.name);
         load_model({}, {});
         set_grid({.hvmin = c.hvmin, .hvmax = c.hvmax, .nfrqff = 2});
-        mesh_response_tables().num_mgo_groups = c.groups;
+        opacity_tables_module().num_hnu_table_groups = c.groups;
         photon_mesh_results() = {};
         double time = 0.0;
         meshhv_lm(time);

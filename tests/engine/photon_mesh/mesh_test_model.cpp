@@ -78,7 +78,7 @@ void set_grid(const grid_settings& s)
     backlighter_settings().include_file_energies = 0;
     mesh_response_tables().num_xrd_resp_fns = 0;
     mesh_response_tables().num_ffc_resp_fns = 0;
-    mesh_response_tables().num_mgo_groups = 0;
+    opacity_tables_module().num_hnu_table_groups = 0;
     engine_error_state.error_flag = false;
     engine_error_state.error_code = 0;
 }

@@ -74,7 +74,9 @@ TEST_F(ModuleFills, EveryArrayHoldsItsTranscribedFill) {
                 EXPECT_EQ(text, std::string(std::atoi(expected.element.c_str() + 1), ' '));
             continue;
         }
-        const double fill = expected.fill == "false" ? 0.0 : std::strtod(expected.fill.c_str(), nullptr);
+        const double fill = expected.fill == "false" ? 0.0
+                             : expected.fill == "true" ? 1.0
+                                                       : std::strtod(expected.fill.c_str(), nullptr);
         for (double value : values_of(expected.name)) ASSERT_EQ(value, as_stored(expected.element, fill));
     }
 }

@@ -68,7 +68,9 @@ TEST(ModuleRegistry, MatchesTheTranscriptionRowByRow) {
             EXPECT_EQ(row->text_length, std::atoi(expected.element.c_str() + 1));
             EXPECT_EQ(transcribed_text_fill(row->fill_text), expected.fill);
         } else {
-            const double fill = expected.fill == "false" ? 0.0 : std::strtod(expected.fill.c_str(), nullptr);
+            const double fill = expected.fill == "false" ? 0.0
+                             : expected.fill == "true" ? 1.0
+                                                       : std::strtod(expected.fill.c_str(), nullptr);
             EXPECT_EQ(stored_fill(expected.element, row->fill_number), stored_fill(expected.element, fill));
         }
     }

@@ -46,6 +46,7 @@ std::vector<double> copy_values(const module_array_row& row) {
         case 1: first = static_cast<const engine_array<T, 1>*>(row.array)->data(); break;
         case 2: first = static_cast<const engine_array<T, 2>*>(row.array)->data(); break;
         case 3: first = static_cast<const engine_array<T, 3>*>(row.array)->data(); break;
+        case 4: first = static_cast<const engine_array<T, 4>*>(row.array)->data(); break;
         default: throw std::logic_error("unexpected rank");
     }
     std::vector<double> values;

@@ -1,0 +1,79 @@
+#include "plot/help_pages.h"
+
+#include "plot/graph_widget.h"
+#include "plot/help_window.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+
+namespace {
+
+QString& BrowserProgram()
+{
+    static QString program;
+    return program;
+}
+
+PlotScreenSize& ScreenSizeSource()
+{
+    static PlotScreenSize source;
+    return source;
+}
+
+QSize DesktopSize()
+{
+    if (ScreenSizeSource()) {
+        return ScreenSizeSource()();
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableSize() : QSize();
+}
+
+bool IsStartableProgram(const QString& program)
+{
+    const QFileInfo info(program);
+    return !program.isEmpty() && info.isFile() && info.isExecutable();
+}
+
+}  // namespace
+
+void SetPlotBrowserProgram(const QString& program)
+{
+    BrowserProgram() = program;
+}
+
+QString GetPlotBrowserProgram()
+{
+    return BrowserProgram();
+}
+
+void SetPlotScreenSizeSource(PlotScreenSize source)
+{
+    ScreenSizeSource() = std::move(source);
+}
+
+void OpenHelpPage(const QString& page)
+{
+    if (IsStartableProgram(BrowserProgram())) {
+        QProcess::startDetached(BrowserProgram(), {page});
+        return;
+    }
+    auto* window = new VHelpWindow(page, QStringLiteral("."), nullptr, "help viewer");
+    const QSize desktop = DesktopSize();
+    if (desktop.width() > 400 && desktop.height() > 500) {
+        window->show();
+    } else {
+        window->showMaximized();
+    }
+}
+
+void ShowLibraryHelpPage(VGLGraphWidget& graph, const QString& pageName)
+{
+    const QString folder = VGLGraphWidget::GetHelpPath();
+    if (folder.isEmpty()) {
+        return;
+    }
+    graph.ShowHelp(folder + pageName);
+}

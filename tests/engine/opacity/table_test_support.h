@@ -1,0 +1,55 @@
+#pragma once
+// A run's tabular materials as the store of the run input sets them up:
+// one material a table file, headers scanned, arrays allocated; then the
+// load of every table.
+
+#include "tests/support/eosopa_table_writer.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace table_test {
+
+// Clears the engine error and output, and sets up one tabular material per
+// file (no run is loaded). The header scans' errors stay raised.
+void store_tables(const std::vector<std::filesystem::path>& files);
+// store_tables, then load_tabular_opacities when the store succeeded.
+void store_and_load(const std::vector<std::filesystem::path>& files);
+
+std::string error_text();
+// What the engine wrote to its main output since the last store_tables.
+const std::string& main_output();
+
+// The checked-in format-6 fixture.
+std::filesystem::path f6_fixture();
+
+// Table files written into a temporary directory for one test.
+class table_files : public ::testing::Test {
+protected:
+    std::filesystem::path text(const char* name, const didevod::test::eosopa_table_spec& s)
+    {
+        return didevod::test::write_eosopa_text(dir.path() / name, s);
+    }
+    std::filesystem::path records(const char* name, const didevod::test::eosopa_table_spec& s)
+    {
+        return didevod::test::write_eosopa_records(dir.path() / name, s);
+    }
+    std::filesystem::path file(const char* name, bool unformatted, const didevod::test::eosopa_table_spec& s)
+    {
+        return unformatted ? records(name, s) : text(name, s);
+    }
+    std::filesystem::path raw(const char* name, const std::string& content)
+    {
+        didevod::test::WriteFileText(dir.path() / name, content);
+        return dir.path() / name;
+    }
+
+    didevod::test::TempDir dir;
+};
+
+}  // namespace table_test

@@ -1,0 +1,15 @@
+# Runs the example table's generator into OUT_FILE and compares it with the
+# checked-in table SOURCE_FILE byte for byte.
+if(NOT PYTHON)
+  message(FATAL_ERROR "python3 is needed to regenerate the example table")
+endif()
+file(REMOVE "${OUT_FILE}")
+execute_process(COMMAND "${PYTHON}" "${SCRIPT}" --out "${OUT_FILE}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the table generator failed: ${status}")
+endif()
+file(SHA256 "${OUT_FILE}" regenerated)
+file(SHA256 "${SOURCE_FILE}" checked_in)
+if(NOT regenerated STREQUAL checked_in)
+  message(FATAL_ERROR "${SOURCE_FILE} differs from its regenerated copy")
+endif()
