@@ -272,19 +272,18 @@ void VHelpWindow::textChanged()
 {
     const QString title = browser_->document()->metaInformation(QTextDocument::DocumentTitle);
     setWindowTitle(tr("Help viewer - ") + (title.isEmpty() ? Context() : title));
-    selectedUrl_ = Context();
-    if (selectedUrl_.isEmpty() || pathCombo_ == nullptr) {
+    const QString page = Context();
+    if (page.isEmpty() || pathCombo_ == nullptr) {
         return;
     }
-    const int index = pathCombo_->findText(selectedUrl_, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = pathCombo_->findText(page, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0) {
         pathCombo_->setCurrentIndex(index);
     } else {
-        pathCombo_->insertItem(0, selectedUrl_);
+        pathCombo_->insertItem(0, page);
         pathCombo_->setCurrentIndex(0);
-        AddHistoryItem(selectedUrl_);
+        AddHistoryItem(page);
     }
-    selectedUrl_ = QString();
 }
 
 // The About items are present but show nothing.

@@ -76,7 +76,6 @@ private:
     QAction* backwardAction_ = nullptr;
     QAction* forwardAction_ = nullptr;
     QUrl shownSource_;
-    QString selectedUrl_;
     QStringList history_;
     QStringList bookmarks_;
     // Menu items have no ids of their own: they are numbered from a
