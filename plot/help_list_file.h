@@ -15,7 +15,7 @@ QStringList DecodeHelpList(const QByteArray& bytes);
 QByteArray EncodeHelpList(const QStringList& list);
 
 // A missing or unreadable file is an empty list.
-QStringList ReadHelpListFile(const QString& path);
+QStringList ReadPlotHelpListFile(const QString& path);
 // Replaces the file only once the whole list is written; false when it
 // could not be (the earlier file is then kept).
-bool WriteHelpListFile(const QString& path, const QStringList& list);
+bool WritePlotHelpListFile(const QString& path, const QStringList& list);

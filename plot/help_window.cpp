@@ -58,7 +58,7 @@ QIcon IconFromFile(const QString& fileName)
 
 void WriteListFile(const QString& path, const QStringList& list)
 {
-    if (!WriteHelpListFile(path, list)) {
+    if (!WritePlotHelpListFile(path, list)) {
         qWarning().noquote() << "Help viewer: could not write" << path;
     }
 }
@@ -121,11 +121,11 @@ QString VHelpWindow::BookmarkFilePath()
 
 void VHelpWindow::ReadListFiles()
 {
-    history_ = ReadHelpListFile(HistoryFilePath());
+    history_ = ReadPlotHelpListFile(HistoryFilePath());
     while (history_.size() > kKeptHistoryEntries) {
         history_.removeFirst();
     }
-    bookmarks_ = ReadHelpListFile(BookmarkFilePath());
+    bookmarks_ = ReadPlotHelpListFile(BookmarkFilePath());
 }
 
 void VHelpWindow::WriteListFiles() const
