@@ -154,6 +154,10 @@ public:
     int GetTitleOffset() const { return titleOffset_; }
     void SetTitleOffset(int offset) { titleOffset_ = offset; }
 
+protected:
+    // A label's width (at least 10) and height in pixels.
+    QSizeF LabelSize(const QString& text) const;
+
 private:
     // A label is drawn and measured at least this wide, in pixels.
     static constexpr int kNarrowestLabel = 10;
@@ -171,8 +175,6 @@ private:
     // Automatic ticks unless the step gives 2 to 10 intervals over span.
     bool StepFitsRange(double span, double step) const;
     void RearmCrowdedWarning() const;
-    // A label's width (at least 10) and height in pixels.
-    QSizeF LabelSize(const QString& text) const;
 
     VGLGraphWidget* widget_;
     VGraphLayer* layer_;

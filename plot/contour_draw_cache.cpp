@@ -4,9 +4,7 @@
 #include "plot/graph_layer.h"
 #include "plot/region_data.h"
 
-namespace {
-
-void Triangulate(const RegionData& region, int strip, ContourStripGeometry& geometry)
+void TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry& geometry)
 {
     const int cells = region.GetStripCellCount(strip);
     for (int cell = 0; cell < cells; ++cell) {
@@ -21,6 +19,8 @@ void Triangulate(const RegionData& region, int strip, ContourStripGeometry& geom
         }
     }
 }
+
+namespace {
 
 void Normalize(const RegionData& region, int strip, const VGraphLayer& layer, ContourStripGeometry& geometry)
 {
@@ -71,7 +71,7 @@ ContourRegionGeometry& ContourDrawCache::Geometry(const RegionData& region, cons
     if (added) {
         geometry.strips.resize(static_cast<std::size_t>(region.GetStripCount()));
         for (int s = 0; s < region.GetStripCount(); ++s) {
-            Triangulate(region, s, geometry.strips[static_cast<std::size_t>(s)]);
+            TriangulateStrip(region, s, geometry.strips[static_cast<std::size_t>(s)]);
         }
     } else if (geometry.axes == axes) {
         return geometry;

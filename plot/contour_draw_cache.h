@@ -40,7 +40,7 @@ struct ContourDrawCache {
     // The geometry of a region for these axes, built or brought up to date.
     ContourRegionGeometry& Geometry(const RegionData& region, const VGraphLayer& layer);
     // Flat-shading corner colours of a strip, rebuilt after a recolouring.
-    void UpdateFlatColours(const RegionData& region, ContourRegionGeometry& geometry);
+    static void UpdateFlatColours(const RegionData& region, ContourRegionGeometry& geometry);
     // Colours changed: the flat arrays must be rebuilt.
     void ColoursChanged();
 
@@ -49,3 +49,8 @@ struct ContourDrawCache {
 
 // The corner node numbers of a cell of a strip.
 std::vector<unsigned> CellCorners(const RegionData& region, int strip, int cell);
+
+// Appends the strip's cells, in cell order, to the triangle, triangle-cell
+// and edge arrays: n - 2 triangles (a fan from the first corner) and n
+// edges for a cell of n corners.
+void TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry& geometry);

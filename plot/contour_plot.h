@@ -106,17 +106,17 @@ signals:
 protected:
     // Registers the plot with the widget; no data set.
     explicit VContourPlot(VGLGraphWidget* widget);
+    bool IsRegionDrawable(const RegionData& region) const;
+    // The strip and cell a selected item names in a region, or false.
+    bool SelectedCellOf(const RegionData& region, int& strip, int& cell) const;
 
 private:
     void CommonStart(VGLGraphWidget* widget, const QString& colorMapName, ContourDataSet* set);
     void AddRegion(const QString& dataName, RegionData* region);
     void TakeRangesFromData();
     VGraphLayer* PlacingLayer(VGLGraphWidget* widget) const;
-    bool IsRegionDrawable(const RegionData& region) const;
     void DrawRegion(VGLGraphWidget* widget, const RegionData& region, int strip, bool markCell, int markedCell);
     void DrawSelectedCell(const RegionData& region, int strip, int cell, const std::vector<double>& vertices);
-    // The strip and cell a selected item names in a region, or false.
-    bool SelectedCellOf(const RegionData& region, int& strip, int& cell) const;
 
     int colorMapId_ = 0;
     bool reversedColors_ = false;

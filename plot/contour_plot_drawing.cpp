@@ -4,6 +4,7 @@
 
 #include "plot/contour_plot.h"
 
+#include "plot/contour_cell_names.h"
 #include "plot/contour_data_set.h"
 #include "plot/contour_draw_cache.h"
 #include "plot/graph_gl_state.h"
@@ -28,15 +29,6 @@ void SetColour(const QColor& colour)
 void DrawCellOutline(const std::vector<double>& vertices, const std::vector<unsigned>& corners)
 {
     glBegin(GL_LINE_LOOP);
-    for (unsigned node : corners) {
-        glVertex3dv(vertices.data() + 3 * static_cast<std::size_t>(node));
-    }
-    glEnd();
-}
-
-void DrawCellPolygon(const std::vector<double>& vertices, const std::vector<unsigned>& corners)
-{
-    glBegin(GL_POLYGON);
     for (unsigned node : corners) {
         glVertex3dv(vertices.data() + 3 * static_cast<std::size_t>(node));
     }
@@ -194,33 +186,9 @@ void VContourPlot::DrawSelect(VGLGraphWidget* widget, bool all, int region)
         }
         const ContourRegionGeometry& geometry = drawCache_->Geometry(data, *PlacingLayer(widget));
         glPushName(GLuint(i));
-        const bool mesh = data.GetModelKind() == RegionData::Mesh || data.GetModelKind() == RegionData::Polar;
-        for (int strip = 0; strip < data.GetStripCount(); ++strip) {
-            const std::vector<double>& vertices = geometry.strips[static_cast<std::size_t>(strip)].vertices;
-            // A grid names row and column; columns and strips name the strip
-            // and its cell; a mesh names the cell alone.
-            const int perRow = data.GetModelKind() == RegionData::Grid ? data.GetColumnCount() : 0;
-            const int cells = data.GetStripCellCount(strip);
-            int openRow = -1;
-            if (!mesh && perRow == 0) {
-                glPushName(GLuint(strip));
-            }
-            for (int cell = 0; cell < cells; ++cell) {
-                if (perRow > 0 && cell / perRow != openRow) {
-                    if (openRow >= 0) {
-                        glPopName();
-                    }
-                    openRow = cell / perRow;
-                    glPushName(GLuint(openRow));
-                }
-                glPushName(GLuint(perRow > 0 ? cell % perRow : cell));
-                DrawCellPolygon(vertices, CellCorners(data, strip, cell));
-                glPopName();
-            }
-            if (openRow >= 0 || (!mesh && perRow == 0)) {
-                glPopName();
-            }
-        }
+        DrawNamedRegionCells(data, [&geometry](int strip) -> const std::vector<double>& {
+            return geometry.strips[static_cast<std::size_t>(strip)].vertices;
+        });
         glPopName();
     }
     glDisable(GL_CULL_FACE);

@@ -88,7 +88,7 @@ void VContourPlot::Write(QDataStream& stream) const
     WriteFlag8(stream, meshShown_);
     stream << qint32(shadeModel_);
     WriteFlag8(stream, logScale_);
-    WriteFlag8(stream, false);
+    WriteFlag8(stream, inherits("VContourPlot3D"));
     WriteDouble64(stream, nodeRangeMin_);
     WriteDouble64(stream, nodeRangeMax_);
     WriteDouble64(stream, cellRangeMin_);

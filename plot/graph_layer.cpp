@@ -38,9 +38,11 @@ void PositionsOfMode(int mode, int* x, int* y)
     }
 }
 
+// Contour layers, 2-D and 3-D: their picks name regions and cells of their
+// one plot, not plot ids.
 bool IsContourType(int type)
 {
-    return type == 4 || type == 5;
+    return type == 4 || type == 5 || type == 8 || type == 9;
 }
 
 }  // namespace
@@ -192,16 +194,12 @@ void VGraphLayer::SetupAxes(bool, const QString&, const QString&, const QString&
     if (!IsEmpty()) {
         return;
     }
-    cascade_.reset();
-    DeleteAxes();
-    qDeleteAll(textBoxes_);
-    textBoxes_.clear();
+    ClearAxesAndBoxes(false);
     if (type > kLast2DLayerType) {
         SetLayerType(type);
     } else {
         type_ = 0;
     }
-    ClearLinkLayers();
     ResetDataRange();
     int x = kDefaultXPosition;
     int y = kDefaultYPosition;
@@ -210,6 +208,27 @@ void VGraphLayer::SetupAxes(bool, const QString&, const QString&, const QString&
         CreateAxes(x, y);
         CreateAxisTitles(true, true, false);
     }
+}
+
+void VGraphLayer::ClearAxesAndBoxes(bool keepContourLegend)
+{
+    cascade_.reset();
+    DeleteAxes();
+    for (VGraphTextBox* box : QList<VGraphTextBox*>(textBoxes_)) {
+        if (keepContourLegend && box->GetKind() == VGraphTextBox::ContourLegend) {
+            continue;
+        }
+        textBoxes_.removeOne(box);
+        delete box;
+    }
+    ClearLinkLayers();
+}
+
+void VGraphLayer::InstallAxes(std::unique_ptr<VAxis> x, std::unique_ptr<VAxis> y, std::unique_ptr<VAxis> z)
+{
+    xAxis_ = std::move(x);
+    yAxis_ = std::move(y);
+    zAxis_ = std::move(z);
 }
 
 void VGraphLayer::SetLayerType(int type)

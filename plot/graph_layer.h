@@ -179,8 +179,8 @@ public:
     virtual bool IsEmpty() const { return plotIds_.isEmpty(); }
     virtual bool ContainsPlotId(int plotId) const { return plotIds_.contains(plotId); }
     virtual PlotDataBase* GetFirstPlot() const;
-    // The value under a pick: contour layers ask their first plot, others the
-    // plot whose id the item carries.
+    // The value under a pick: contour layers (2-D and 3-D) ask their first
+    // plot, others the plot whose id the item carries.
     virtual void GetSelectedValue(const SelectedItem* item, double* x, double* y, double* z) const;
     const QList<int>& GetPlotIds() const { return plotIds_; }
 
@@ -278,6 +278,11 @@ signals:
     void AxisDataChanged();
 
 protected:
+    // Deletes the cascade, the axes and the text boxes (all but the contour
+    // legend when asked) and clears the link layers.
+    void ClearAxesAndBoxes(bool keepContourLegend);
+    // The layer's axes from now on.
+    void InstallAxes(std::unique_ptr<VAxis> x, std::unique_ptr<VAxis> y, std::unique_ptr<VAxis> z);
     // The layer owns the box from now on.
     void AdoptTextBox(VGraphTextBox* box) { textBoxes_.append(box); }
     VPTemplate* GraphTemplate() const;

@@ -2,12 +2,24 @@
 
 #include "plot/graph_widget.h"
 
+#include <QAction>
+
 namespace {
 
 void SetUpToolBar(QToolBar* toolBar, const char* name)
 {
     toolBar->setObjectName(QString::fromLatin1(name));
     toolBar->hide();
+}
+
+// Shows or hides the tool bar's buttons with those texts.
+void ShowButtons(QToolBar* toolBar, const QStringList& texts, bool shown)
+{
+    for (QAction* action : toolBar->actions()) {
+        if (texts.contains(action->text())) {
+            action->setVisible(shown);
+        }
+    }
 }
 
 }  // namespace
@@ -18,6 +30,11 @@ VToolBarGraph::VToolBarGraph(VGLGraphWidget* graph, QMainWindow*, const char* na
 }
 
 void VToolBarGraph::EnableZoom(bool) {}
+
+void VToolBarGraph::ShowZoomButtons(bool shown)
+{
+    ShowButtons(this, {QStringLiteral("Zoom In"), QStringLiteral("Zoom Out")}, shown);
+}
 
 void VToolBarGraph::ZoomFinished() {}
 
@@ -42,4 +59,9 @@ VToolBarContour::VToolBarContour(VGLGraphWidget* graph, QMainWindow*, const char
     : QToolBar(graph), graph_(graph)
 {
     SetUpToolBar(this, name);
+}
+
+void VToolBarContour::ShowLineOutButton(bool shown)
+{
+    ShowButtons(this, {QStringLiteral("Line Out")}, shown);
 }

@@ -17,6 +17,9 @@ public:
 
     // Enables or disables "Zoom In" and "Zoom Out" together.
     virtual void EnableZoom(bool enabled);
+    // Shows or hides "Zoom In" and "Zoom Out" together (a 3-D view has no
+    // rubber-band zoom).
+    virtual void ShowZoomButtons(bool shown);
     // A rubber-band zoom is over.
     virtual void ZoomFinished();
     virtual void AddLayerButton(int layerNumber);
@@ -49,6 +52,9 @@ class VToolBarContour : public QToolBar {
 
 public:
     VToolBarContour(VGLGraphWidget* graph, QMainWindow* window, const char* name);
+
+    // Shows or hides "Line Out" (a 3-D view has no line-outs).
+    virtual void ShowLineOutButton(bool shown);
 
 private:
     VGLGraphWidget* graph_;

@@ -172,7 +172,8 @@ public:
     // Shows the picked value on the layer tool bar and announces it; false
     // when the pick is no point or cell.
     virtual bool ShowSelectedValue();
-    // The last shown layer whose axes box holds the pick point, or null.
+    // The last shown layer whose axes box holds the pick point, or null; a
+    // 3-D active layer when it is shown.
     VGraphLayer* GetLayerAtCursor() const;
     // The plot a line pick names: in a cascade layer, whose picks carry the
     // curve index, the layer's visible plot at that index; null when the
@@ -348,11 +349,19 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+    // Appends a layer the graph owns from now on; not made active.
+    void AppendLayer(VGraphLayer* layer) { layers_.append(layer); }
+
     // ---- Drawing
     // One pass of every shown layer (only the active one when selecting) in
     // the mode; the GL context current, the render mode already set.
-    void DrawScene(DrawMode mode);
+    virtual void DrawScene(DrawMode mode);
+    // The scene and its texts into the target, cleared white first; the GL
+    // context current.
+    void RenderSceneInto(QOpenGLFramebufferObject& target);
+    QSize FramebufferSize() const;
+
+private:
     void DrawLayerAxes(VGraphLayer* layer, DrawMode mode, double labelScaleX, double labelScaleY);
     void RenderSceneImage(const QSize& pixels);
     // The cross-hairs and the rubber band over the scene image.
@@ -360,7 +369,6 @@ private:
     // Repaints the overlay over the kept scene image.
     void RequestOverlayRepaint();
     void ReleaseGLResources();
-    QSize FramebufferSize() const;
     // The pixel's normalised coordinates on the active layer (not held to
     // the box); false without an active layer with x and y axes.
     bool PixelToActiveNormalized(const QPoint& pixel, double* nx, double* ny) const;

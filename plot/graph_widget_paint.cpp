@@ -103,19 +103,25 @@ void VGLGraphWidget::paintGL()
 void VGLGraphWidget::RenderSceneImage(const QSize& pixels)
 {
     if (sceneImage_ == nullptr || sceneImage_->size() != pixels) {
-        sceneImage_ = std::make_unique<QOpenGLFramebufferObject>(pixels);
+        // With a depth buffer, for the scenes that hide what lies behind.
+        sceneImage_ = std::make_unique<QOpenGLFramebufferObject>(pixels, QOpenGLFramebufferObject::CombinedDepthStencil);
     }
-    sceneImage_->bind();
+    RenderSceneInto(*sceneImage_);
+}
+
+void VGLGraphWidget::RenderSceneInto(QOpenGLFramebufferObject& target)
+{
+    target.bind();
     ResetFixedFunctionState();
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawScene(kDrawRender);
-    QOpenGLPaintDevice device(pixels);
+    QOpenGLPaintDevice device(target.size());
     device.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(&device);
     textService_->Paint(painter);
     painter.end();
-    sceneImage_->release();
+    target.release();
 }
 
 void VGLGraphWidget::DrawScene(DrawMode mode)

@@ -21,6 +21,8 @@ namespace {
 // the active layer is drawn, without tick labels, in a 4 x 4 pixel region.
 constexpr int kSelectBufferSize = 2056;
 
+constexpr int kLast2DLayerType = 5;
+
 bool IsContourLayerType(int type)
 {
     return type == 4 || type == 5 || type == 8 || type == 9;
@@ -84,6 +86,10 @@ VGraphLayer* VGLGraphWidget::GetLayerAtCursor() const
 {
     if (width() <= 0 || height() <= 0) {
         return nullptr;
+    }
+    // A 3-D active layer is drawn alone, over the whole widget.
+    if (activeLayer_ != nullptr && activeLayer_->GetLayerType() > kLast2DLayerType) {
+        return activeLayer_->IsShown() ? activeLayer_ : nullptr;
     }
     const double px = pickPoint_.x() * 100.0 / width();
     const double py = (height() - pickPoint_.y()) * 100.0 / height();

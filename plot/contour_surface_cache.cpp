@@ -1,0 +1,123 @@
+#include "plot/contour_surface_cache.h"
+
+#include "plot/axis.h"
+#include "plot/graph_layer.h"
+#include "plot/missing_value.h"
+#include "plot/region_data.h"
+
+#include <cmath>
+
+namespace {
+
+bool IsUsableHeight(double z)
+{
+    return std::isfinite(z) && z < kMissingValue;
+}
+
+// Per cell of the strip: all of its corners have usable heights.
+std::vector<char> DrawableCells(const RegionData& region, int strip, const std::vector<double>& vertices)
+{
+    const int cells = region.GetStripCellCount(strip);
+    std::vector<char> drawable(static_cast<std::size_t>(cells), 1);
+    for (int cell = 0; cell < cells; ++cell) {
+        for (unsigned node : CellCorners(region, strip, cell)) {
+            const std::size_t at = 3 * static_cast<std::size_t>(node) + 2;
+            if (at >= vertices.size() || !IsUsableHeight(vertices[at])) {
+                drawable[static_cast<std::size_t>(cell)] = 0;
+                break;
+            }
+        }
+    }
+    return drawable;
+}
+
+// The drawable cells' triangles and edges out of those of every cell.
+void KeepDrawableCells(const RegionData& region, int strip, const ContourStripGeometry& all,
+                       const std::vector<char>& drawable, ContourStripGeometry& drawn)
+{
+    drawn.triangles.clear();
+    drawn.triangleCells.clear();
+    drawn.edges.clear();
+    std::size_t triangle = 0;
+    std::size_t edge = 0;
+    for (int cell = 0; cell < region.GetStripCellCount(strip); ++cell) {
+        const std::size_t corners = CellCorners(region, strip, cell).size();
+        const std::size_t triangles = corners >= 2 ? corners - 2 : 0;
+        if (drawable[static_cast<std::size_t>(cell)] != 0) {
+            drawn.triangles.insert(drawn.triangles.end(), all.triangles.begin() + std::ptrdiff_t(3 * triangle),
+                                   all.triangles.begin() + std::ptrdiff_t(3 * (triangle + triangles)));
+            drawn.triangleCells.insert(drawn.triangleCells.end(), triangles, cell);
+            drawn.edges.insert(drawn.edges.end(), all.edges.begin() + std::ptrdiff_t(2 * edge),
+                               all.edges.begin() + std::ptrdiff_t(2 * (edge + corners)));
+        }
+        triangle += triangles;
+        edge += corners;
+    }
+}
+
+void LayOutFlatVertices(ContourStripGeometry& strip)
+{
+    strip.flatVertices.clear();
+    strip.flatVertices.reserve(3 * strip.triangles.size());
+    for (unsigned node : strip.triangles) {
+        const std::size_t at = 3 * static_cast<std::size_t>(node);
+        strip.flatVertices.insert(strip.flatVertices.end(),
+                                  {strip.vertices[at], strip.vertices[at + 1], strip.vertices[at + 2]});
+    }
+}
+
+}  // namespace
+
+ContourSurfaceKey ContourSurfaceKey::Of(const VGraphLayer& layer)
+{
+    ContourSurfaceKey key;
+    key.plane = ContourAxesKey::Of(layer);
+    if (const VAxis* z = layer.GetAxis(2)) {
+        key.zMin = z->GetAxisData().GetMin();
+        key.zMax = z->GetAxisData().GetMax();
+        key.zLog = z->GetAxisData().IsLogarithmic();
+    }
+    return key;
+}
+
+ContourSurface& ContourSurfaceCache::Surface(const RegionData& region, const VGraphLayer& layer, const Lift& lift)
+{
+    const ContourSurfaceKey key = ContourSurfaceKey::Of(layer);
+    auto [found, added] = regions_.try_emplace(region.GetRegionId());
+    ContourSurface& surface = found->second;
+    const std::size_t strips = static_cast<std::size_t>(region.GetStripCount());
+    if (added) {
+        surface.allCells.resize(strips);
+        for (std::size_t s = 0; s < strips; ++s) {
+            TriangulateStrip(region, int(s), surface.allCells[s]);
+        }
+        surface.drawn.strips.resize(strips);
+        surface.cellDrawable.resize(strips);
+    } else if (surface.key == key) {
+        return surface;
+    }
+    surface.key = key;
+    const RegionData::Arrays& heights = region.GetNodeValues();
+    for (std::size_t s = 0; s < strips; ++s) {
+        ContourStripGeometry& drawn = surface.drawn.strips[s];
+        drawn.vertices = s < heights.size() ? lift(region.GetNodeTables()[s], heights[s]) : std::vector<double>();
+        surface.cellDrawable[s] = DrawableCells(region, int(s), drawn.vertices);
+        // No cell drawn uses them, but OpenGL sees no NaN at all.
+        for (std::size_t z = 2; z < drawn.vertices.size(); z += 3) {
+            if (!IsUsableHeight(drawn.vertices[z])) {
+                drawn.vertices[z] = 0.0;
+            }
+        }
+        KeepDrawableCells(region, int(s), surface.allCells[s], surface.cellDrawable[s], drawn);
+        LayOutFlatVertices(drawn);
+    }
+    surface.drawn.flatColoursValid = false;
+    return surface;
+}
+
+void ContourSurfaceCache::ColoursChanged()
+{
+    for (auto& [id, surface] : regions_) {
+        surface.drawn.flatColoursValid = false;
+    }
+}
