@@ -290,6 +290,20 @@ TEST_F(Axes3D, TitlesFollowTheLabelEdgeAndStayWhenItIsNoEdge)
     EXPECT_NE(TitleBox(VGraphTextBox::ZAxisTitle), nullptr);
 }
 
+TEST(Axes3DLayerTypes, AxesDrawIn3DOnEvery3DLayerType)
+{
+    QApplication& application = PlotTestApplication();
+    static_cast<void>(application);
+    for (int type : {6, 7, 8, 9, 10}) {
+        VGLGraphWidget3D graph(nullptr, "X", "Y", "Z", type, "types");
+        for (int index = 0; index < 3; ++index) {
+            const auto* axis = dynamic_cast<const VAxis3D*>(graph.GetActiveLayer()->GetAxis(index));
+            ASSERT_NE(axis, nullptr) << "type " << type;
+            EXPECT_TRUE(axis->IsDrawn3D()) << "type " << type;
+        }
+    }
+}
+
 TEST_F(Axes3D, AHiddenAxisForgetsItsLargestLabel)
 {
     VAxis3D* x = Axis(0);

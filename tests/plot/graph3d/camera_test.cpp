@@ -1,6 +1,7 @@
 // The 3-D camera: drags, the wheel and the keys, first on the view alone,
 // then through real Qt events on a 400 x 400 graph with a 3-D contour layer.
 
+#include "plot/plot_template.h"
 #include "plot/view_3d.h"
 #include "tests/plot/graph3d/graph3d_fixture.h"
 
@@ -233,6 +234,28 @@ TEST_F(CameraEvents, AWidgetWithoutAreaIgnoresTheWheel)
     graph->resize(0, 0);
     EXPECT_FALSE(Wheel(120));
     EXPECT_EQ(View().zoom, 1.0);
+}
+
+TEST_F(CameraEvents, ATemplateViewIsTakenOnlyWhenAllOfItIsNumbers)
+{
+    VPTemplate graphTemplate;
+    graph->SetTemplate(&graphTemplate);
+    GraphSettings& saved = graphTemplate.Graph();
+    saved.rotation = VVector3D(30, 40, 50);
+    saved.zoom = 2.5;
+    saved.angles = VVector3D(0.5, 0.25, 0);
+    saved.eye = VVector3D(std::nan(""), 0, 2);
+    graph->ApplyTemplateView();
+    EXPECT_EQ(View().rotation, (std::array<double, 3>{15, 0, 15}));
+    EXPECT_EQ(View().zoom, 1.0);
+    saved.eye = VVector3D(0, 1, 2);
+    graph->ApplyTemplateView();
+    EXPECT_EQ(View().rotation, (std::array<double, 3>{30, 40, 50}));
+    EXPECT_EQ(View().eye, (std::array<double, 3>{0, 1, 2}));
+    EXPECT_EQ(View().azimuth, 0.5);
+    EXPECT_EQ(View().elevation, 0.25);
+    EXPECT_EQ(View().zoom, 2.5);
+    graph->SetTemplate(nullptr);
 }
 
 TEST(Camera2DLayer, WheelAndKeysChangeNothing)

@@ -91,6 +91,9 @@ TEST_F(Surface3DDrawing, ParaboloidShowsBoxAxesAndTheTopColourAtItsHighestNode)
     const QImage image = Grab();
     QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR));
     image.save(QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/plot_graph3d_paraboloid.png"));
+    // The window as the user sees it, axis titles beside their labels.
+    QCoreApplication::processEvents();
+    graph->grab().save(QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/plot_graph3d_window.png"));
     // Axes: the box's edges, and tick labels below the lowest corner.
     double lowest = 0;
     for (double x : {-0.5, 0.5}) {
@@ -150,6 +153,12 @@ TEST_F(Surface3DDrawing, APressOnACellPicksThatCell)
     EXPECT_EQ(picked.GetA(), 0);
     EXPECT_EQ(picked.GetB(), 0);
     EXPECT_EQ(picked.GetC(), 1);
+    // The 3-D contour layer reads the picked cell from its plot.
+    double x = 0, y = 0, value = 0;
+    Layer()->GetSelectedValue(&picked, &x, &y, &value);
+    EXPECT_DOUBLE_EQ(x, -0.25);
+    EXPECT_DOUBLE_EQ(y, -0.75);
+    EXPECT_DOUBLE_EQ(value, 0.75);
 }
 
 TEST_F(Surface3DDrawing, TurningTheViewLiftsNothingAgain)

@@ -5,6 +5,7 @@
 #include "plot/color_bar.h"
 #include "plot/data_set_registry.h"
 #include "plot/graph_tool_bars.h"
+#include "plot/plot_template.h"
 #include "tests/plot/graph3d/graph3d_fixture.h"
 
 #include <QAction>
@@ -118,6 +119,20 @@ TEST_F(ContourSwitch, SwitchingAFlatLayerBackChangesNothing)
     ASSERT_TRUE(graph.SwitchTo3DContour());
     EXPECT_FALSE(graph.SwitchTo3DContour());
     EXPECT_EQ(Layer()->GetLayerType(), 8);
+}
+
+TEST_F(ContourSwitch, ATemplateWithAFlatLayerSwitchesTheSurfaceBack)
+{
+    ASSERT_TRUE(graph.SwitchTo3DContour());
+    VPTemplate graphTemplate;
+    LayerSettings layer;
+    layer.layerNumber = Layer()->GetLayerNumber();
+    layer.layerType = 4;
+    graphTemplate.Layers().append(layer);
+    graph.SetTemplate(&graphTemplate);
+    graph.ApplyTemplateLayerKind();
+    EXPECT_EQ(Layer()->GetLayerType(), 4);
+    graph.SetTemplate(nullptr);
 }
 
 }  // namespace
