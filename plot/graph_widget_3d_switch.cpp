@@ -85,10 +85,21 @@ ContourDataSet* DataSetOf(const VContourPlot& plot)
     return dynamic_cast<ContourDataSet*>(FindDataSetById(plot.GetDataSetId()));
 }
 
-// The plot leaves the layer and the graph; its data set stays.
-void RemoveSwitchedPlot(VGraphLayer3D& layer, VContourPlot* plot)
+// What the new plot and the layer take over from the old plot.
+struct TakenOver {
+    ContourDisplay display;
+    PlaneAxes axes;
+};
+
+// Reads what the new plot keeps, removes the old plot from the layer and
+// the graph (its data set stays) and sets the layer up for the new type.
+TakenOver TakeOver(VGraphLayer3D& layer, VContourPlot* plot, int type)
 {
+    const TakenOver kept{ContourDisplay::Of(*plot), PlaneAxes::Of(layer)};
+    const QStringList titles = layer.GetAxisTitles();
     layer.RemovePlot3D(plot, false, false, false, false, true, false, true, true);
+    layer.SetupAxes(false, titles.value(0), titles.value(1), titles.value(2), type);
+    return kept;
 }
 
 }  // namespace
@@ -105,11 +116,8 @@ bool VGLGraphWidget3D::SwitchTo3DContour()
     if (set == nullptr || qobject_cast<VContourPlot3D*>(plot) != nullptr) {
         return false;
     }
-    const ContourDisplay display = ContourDisplay::Of(*plot);
-    const PlaneAxes axes = PlaneAxes::Of(*layer);
-    const QStringList titles = layer->GetAxisTitles();
-    RemoveSwitchedPlot(*layer, plot);
-    layer->SetupAxes(false, titles.value(0), titles.value(1), titles.value(2), kContourLayer3D);
+    const TakenOver kept = TakeOver(*layer, plot, kContourLayer3D);
+    const ContourDisplay& display = kept.display;
 
     auto* surface = new VContourPlot3D(set, display.colorMap, this, display.split);
     layer->AddContourPlot3D(surface, false, false, false, false);
@@ -121,7 +129,7 @@ bool VGLGraphWidget3D::SwitchTo3DContour()
     VAxis* zAxis = layer->GetAxis(2);
     zAxis->SetScaleType(display.log ? 1 : 0, false);
     zAxis->SetDefaultTicks();
-    axes.RestoreTo(*layer);
+    kept.axes.RestoreTo(*layer);
 
     InitMovement();
     layer->ShowAllTextBoxes();
@@ -138,16 +146,13 @@ bool VGLGraphWidget3D::SwitchTo2DContour(bool)
     if (set == nullptr) {
         return false;
     }
-    const ContourDisplay display = ContourDisplay::Of(*plot);
-    const PlaneAxes axes = PlaneAxes::Of(*layer);
-    const QStringList titles = layer->GetAxisTitles();
-    RemoveSwitchedPlot(*layer, plot);
-    layer->SetupAxes(false, titles.value(0), titles.value(1), titles.value(2), kContourLayer2D);
+    const TakenOver kept = TakeOver(*layer, plot, kContourLayer2D);
+    const ContourDisplay& display = kept.display;
 
     auto* flat = new VContourPlot(set, display.colorMap, this, display.split);
     layer->AddContourPlot(flat, false, false, false);
     display.ApplyTo(*flat);
-    axes.RestoreTo(*layer);
+    kept.axes.RestoreTo(*layer);
 
     update();
     layer->UpdateTextBoxes();
