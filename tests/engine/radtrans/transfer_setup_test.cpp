@@ -2,6 +2,7 @@
 // which transitions are photo-transitions, the transfer order, the choice
 // of the transfer method and its refusals.
 
+#include "engine/hydro/exodus_loader.h"
 #include "engine/hydro/uniform_cell.h"
 #include "engine/kinetics/nonlocal_transfer_setup.h"
 #include "engine/kinetics/nonlocal_zone_setup.h"
@@ -15,6 +16,7 @@
 #include "engine/state/module_rate_coefs.h"
 #include "engine/state/module_registry.h"
 #include "tests/support/kinetics_fixture.h"
+#include "tests/support/recording_spatial_grid.h"
 #include "transfer_1d_fixture.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +151,46 @@ TEST_F(RadTrans1dSetup, TraceZoneBetweenDcaZonesLeavesNoHoleInTheDcaMaps)
     EXPECT_EQ(photon_grid_module().veds_index_for_rr_dca_zone(2), 3);
     allocate_dcazone_pop_arrays();
     EXPECT_EQ(population_stores_module().dca_zone_populs_group_pop.extent(2), 2);
+}
+
+// The example slab, five zones of a CH material read from its EXODUS-II
+// file, through the whole non-local set-up of a step.
+TEST_F(RadTrans1dSetup, ExampleSlabMeshSetsUpAsFiveDcaZonesInMeshOrder)
+{
+    const recorded::spatial_grid_recorded grid_loader;
+    kf::load_atomic_model(kf::hydrogen_three_levels());
+    kf::plasma plasma;
+    plasma.materials = {{.atomic_weight = 6.5, .gases = {1}, .fractions = {1.0}}};
+    plasma.zones.resize(5);
+    kf::load_plasma(plasma);
+    hydro_input_settings_type& s = hydro_input_settings();
+    s.grid = {};
+    s.grid.input_data_type = 1;
+    s.grid.geometry_type = 111;
+    keep_spatial_grid_settings();
+    s.datafile_name = DIDEVOD_SOURCE_DIR "/examples/data/exodus_1d.exo";
+    s.kw_coord = {"x", "", ""};
+    s.kw_displ = {"", "", ""};
+    allocate_char_1d(s.kw_volume_fraction, 33, "kw_volume_fraction", "test", 1, " ");
+    s.kw_volume_fraction.assign(1, "rho_ch");
+    double time = 0.0;
+    get_exodus_hydro_data(s.datafile_name, 1, 0, 0, s.kw_coord, s.kw_displ, "te", "", "", "", s.kw_volume_fraction,
+                          time);
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    run_control_values().num_angles_rr1 = 5;
+    run_control_values().num_angles_rr2 = 0;
+    connect_nonlocal_transport();
+    init_nonlocal_dca_params();
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    EXPECT_EQ(run_state().num_dca_zones, 5);
+    EXPECT_EQ(photon_grid_module().num_rad_trans_zones, 5);
+    for (std::int32_t k = 1; k <= 5; ++k) {
+        EXPECT_EQ(photon_grid_module().rad_trans_index(k), k);
+        EXPECT_EQ(photon_grid_module().veds_index_for_rt_zone(k), k);
+        EXPECT_EQ(population_stores_module().hydro_zone_from_dca(k), k);
+    }
+    EXPECT_EQ(ray_grid_1d().ray_1d_num_pts(1), 10);
+    s.kw_volume_fraction.release();
 }
 
 TEST_F(RadTrans1dSetup, TransferOrderFollowsIncreasingZoneCentres)
