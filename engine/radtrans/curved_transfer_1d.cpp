@@ -6,8 +6,6 @@
 #include "engine/radtrans/transfer_1d_steps.h"
 #include "engine/state/module_photon_grid.h"
 
-#include <algorithm>
-
 namespace {
 
 // Attenuation and the linear-source coefficients of direction a in every
@@ -59,11 +57,7 @@ void solve_sph_cyl_1d(const double* dtau, const double* source, double i_out, do
 {
     const ray_grid_1d_state& g = ray_grid_1d();
     const curved_ray_layout& l = g.curved;
-    const std::int32_t n = photon_grid_module().num_rad_trans_zones;
-    gather_in_transfer_order(dtau, source, n, s);
-    std::fill(mean_intensity, mean_intensity + n, 0.0);
-    std::fill(lambda_diag, lambda_diag + n, 0.0);
-    std::fill(flux, flux + n + 1, 0.0);
+    const std::int32_t n = start_transfer(dtau, source, mean_intensity, lambda_diag, flux, s);
     const std::size_t most_points = 4 * static_cast<std::size_t>(n) + 2;
     for (std::vector<double>* v : {&s.attenuation, &s.term_a, &s.term_b}) v->resize(static_cast<std::size_t>(n));
     for (std::vector<double>* v : {&s.point_source, &s.inward, &s.outward}) v->resize(most_points);

@@ -5,8 +5,6 @@
 #include "engine/radtrans/transfer_1d_steps.h"
 #include "engine/state/module_photon_grid.h"
 
-#include <algorithm>
-
 namespace {
 
 // Zones up to this optical depth take the centre value of the mean
@@ -14,18 +12,6 @@ namespace {
 constexpr double thin_zone_depth = static_cast<double>(0.01F);
 
 }  // namespace
-
-void gather_in_transfer_order(const double* dtau, const double* source, std::int32_t n, transfer_1d_scratch& s)
-{
-    const engine_array<std::int32_t, 1>& zone_at = photon_grid_module().veds_index_for_rt_zone;
-    s.dtau.resize(static_cast<std::size_t>(n));
-    s.source.resize(static_cast<std::size_t>(n));
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const std::size_t z = static_cast<std::size_t>(zone_at(i) - 1);
-        s.dtau[static_cast<std::size_t>(i - 1)] = dtau[z];
-        s.source[static_cast<std::size_t>(i - 1)] = source[z];
-    }
-}
 
 // Point k of a direction is the start of sub-interval k seen from the
 // minimum face: point 2m - 1 is node m, point 2m the centre of zone m. The
@@ -35,17 +21,13 @@ void solve_planar_1d(const double* dtau, const double* source, double i_max, dou
                      double* lambda_diag, double* flux, transfer_1d_scratch& s)
 {
     const ray_grid_1d_state& g = ray_grid_1d();
-    const std::int32_t n = photon_grid_module().num_rad_trans_zones;
-    gather_in_transfer_order(dtau, source, n, s);
-    std::fill(mean_intensity, mean_intensity + n, 0.0);
-    std::fill(lambda_diag, lambda_diag + n, 0.0);
-    std::fill(flux, flux + n + 1, 0.0);
+    const std::int32_t n = start_transfer(dtau, source, mean_intensity, lambda_diag, flux, s);
     const std::size_t points = 2 * static_cast<std::size_t>(n) + 1;
     s.attenuation.resize(static_cast<std::size_t>(n));
     s.term_a.resize(static_cast<std::size_t>(n));
     s.term_b.resize(static_cast<std::size_t>(n));
     s.inward.resize(points + 1);
-    std::vector<double>& slant = s.point_source;
+    std::vector<double>& slant = s.slant;
     slant.resize(static_cast<std::size_t>(n));
     double* u = s.inward.data();  // u[k] is U at point k
     for (std::int32_t j = 1; j <= photon_grid_module().num_angles_rr_grid; ++j) {

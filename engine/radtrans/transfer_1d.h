@@ -34,8 +34,8 @@
 
 struct transfer_1d_scratch {
     std::vector<double> dtau, source;                   // transfer order
-    std::vector<double> attenuation, term_a, term_b;    // per zone of a direction
-    std::vector<double> point_source, inward, outward;  // per point of a direction
+    std::vector<double> slant, attenuation, term_a, term_b;  // per zone of a direction
+    std::vector<double> point_source, inward, outward;       // per point of a direction
 };
 
 void ang_averaged_1d_planar(const double* dtau, const double* source, const double& i_max, const double& i_min,

@@ -39,6 +39,8 @@ inline double downwind_share(const sub_interval& s, double delta)
     return delta == 0.0 ? 0.0 : s.b / delta;
 }
 
-// dtau and S of the N zones in transfer order into scratch (element i - 1
-// for position i).
-void gather_in_transfer_order(const double* dtau, const double* source, std::int32_t n, transfer_1d_scratch& s);
+// The start of every solve: dtau and S of the N transfer zones in transfer
+// order into scratch (element i - 1 for position i), J, Lambda and H set to
+// 0; returns N.
+std::int32_t start_transfer(const double* dtau, const double* source, double* mean_intensity, double* lambda_diag,
+                            double* flux, transfer_1d_scratch& s);
