@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -322,5 +323,10 @@ void set_rt_angle_grid_1D_sph_cyl()
     set_mean_intensity_weights(g, s, p, sphere, polar);
     if (sphere) set_sphere_flux_weights(g, s, p);
     set_path_factors(g, s, p, sphere, polar);
-    build_layout(g, n, zone, n_z);
+    try {
+        build_layout(g, n, zone, n_z);
+    } catch (const std::bad_alloc&) {
+        g.curved = curved_ray_layout{};
+        report_alloc_error(owner, "ray_1d_layout", n, n_p, n_z, 0, 0);
+    }
 }
