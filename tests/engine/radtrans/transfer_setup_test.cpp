@@ -319,4 +319,16 @@ TEST_F(RadTrans1dSetup, CurvedGridRefusesANodeOutsideTheMesh)
               "Exception thrown in -set_rt_angle_grid_1D_sph_cyl-:  bad node index for zone       3");
 }
 
+// A curved grid whose direction-by-zone arrays cannot be had is an
+// allocation error, raised before any weight is written.
+TEST_F(RadTrans1dSetup, CurvedGridThatCannotBeAllocatedIsAnAllocationError)
+{
+    t1::load_unit_zones(131, 4);
+    set_engine_allocation_failure_hook([](std::string_view name) { return name == "ray_1d_path_factor"; });
+    const bool built = t1::set_up_transfer(0, 4);
+    set_engine_allocation_failure_hook(nullptr);
+    EXPECT_FALSE(built);
+    EXPECT_EQ(engine_error_state.error_code, 9000);
+}
+
 }  // namespace
