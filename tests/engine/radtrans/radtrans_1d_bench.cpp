@@ -45,9 +45,8 @@ void bench_radtrans_1d_planar(benchmark::State& state)
         benchmark::DoNotOptimize(j.data());
     }
     state.counters["zones"] = zones;
-    state.counters["ns_per_zone"] =
-        benchmark::Counter(static_cast<double>(zones) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+    state.counters["time_per_zone"] = benchmark::Counter(
+        zones, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void bench_radtrans_1d_sphere(benchmark::State& state)
@@ -65,8 +64,8 @@ void bench_radtrans_1d_sphere(benchmark::State& state)
         benchmark::DoNotOptimize(j.data());
     }
     state.counters["ray_points"] = points;
-    state.counters["ns_per_point"] = benchmark::Counter(
-        points * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time_per_point"] = benchmark::Counter(
+        points, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // 1024 energies through 1000 planar zones on 1, 2 and 4 threads.
