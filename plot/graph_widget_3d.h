@@ -52,8 +52,6 @@ public:
     virtual bool SwitchTo2DContour(bool flag);
     virtual void Hide2DToolBarItems();
     virtual void Show2DToolBarItems();
-    // The view of the table in view_3d.h, keeping the key mode.
-    virtual void InitMovement();
     // The template's view, when a template is set and every value of it is
     // a number; otherwise the view stays.
     virtual void ApplyTemplateView();
@@ -62,6 +60,10 @@ public:
     void SetView(const View3D& view) { view_ = view; }
     // The active layer when it is a 3-D layer of a 3-D type, else null.
     VGraphLayer3D* Active3DLayer() const;
+
+public slots:
+    // The view of the table in view_3d.h, keeping the key mode.
+    virtual void InitMovement();
 
 protected:
     void DrawScene(DrawMode mode) override;
