@@ -1,0 +1,156 @@
+#include "setup/pdb_params_wgt.h"
+
+#include "setup/form_widgets.h"
+#include "setup/hydro_vars_form_parts.h"
+#include "setup/page_frame.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* kForm = "PDBParamsWgt";
+
+}  // namespace
+
+PDBParamsWgt::PDBParamsWgt(QWidget* parent, const QString& name, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
+    setObjectName(name.isEmpty() ? QString::fromLatin1(kForm) : name);
+    resize(597, 533);
+    auto* column = new QVBoxLayout(this);
+    BuildPlasmaGroup();
+    BuildNodePositionsGroup();
+    BuildMaterialGroup();
+    column->addWidget(m_plasmaPropsGroupBox);
+    column->addWidget(m_NodePositionsGroupBox);
+    column->addWidget(m_materialVarsGroupBox, 1);
+    Frame19 = MakePageButtonFrame(this, m_helpButton, m_backButton, m_nextButton);
+    Frame19->setObjectName(QStringLiteral("Frame19"));
+    column->addWidget(Frame19);
+    languageChange();
+    ConnectPageButtons(this);
+}
+
+void PDBParamsWgt::BuildPlasmaGroup()
+{
+    m_plasmaPropsGroupBox = Named(new QGroupBox(this), "m_plasmaPropsGroupBox");
+    auto* grid = new QGridLayout(m_plasmaPropsGroupBox);
+    textLabel2 = Named(new QLabel(m_plasmaPropsGroupBox), "textLabel2");
+    m_electronTemperatureEdit = Named(new QLineEdit(m_plasmaPropsGroupBox), "m_electronTemperatureEdit");
+    m_tempUnitsCombo = Named(new QComboBox(m_plasmaPropsGroupBox), "m_tempUnitsCombo");
+    textLabel2_2 = Named(new QLabel(m_plasmaPropsGroupBox), "textLabel2_2");
+    m_densityEdit = Named(new QLineEdit(m_plasmaPropsGroupBox), "m_densityEdit");
+    m_densityUnitsCombo = Named(new QComboBox(m_plasmaPropsGroupBox), "m_densityUnitsCombo");
+    grid->addWidget(textLabel2, 0, 0);
+    grid->addWidget(m_electronTemperatureEdit, 0, 1);
+    grid->addWidget(m_tempUnitsCombo, 0, 2);
+    grid->addWidget(textLabel2_2, 1, 0);
+    grid->addWidget(m_densityEdit, 1, 1);
+    grid->addWidget(m_densityUnitsCombo, 1, 2);
+    grid->setColumnStretch(1, 1);
+}
+
+void PDBParamsWgt::BuildNodePositionsGroup()
+{
+    m_NodePositionsGroupBox = Named(new QGroupBox(this), "m_NodePositionsGroupBox");
+    auto* row = new QHBoxLayout(m_NodePositionsGroupBox);
+    const GridTypeWidgets gridType = MakeGridTypeGroup(m_NodePositionsGroupBox);
+    m_gridTypeButtonGroup = gridType.group;
+    m_staticRadio = gridType.staticRadio;
+    m_absoluteRadio = gridType.absoluteRadio;
+    groupBox11 = BuildPositionGroup(m_NodePositionsGroupBox);
+    const UnitsWidgets units = MakeUnitsGroup(m_NodePositionsGroupBox, "groupBox12", "textLabel3");
+    groupBox12 = units.group;
+    textLabel3 = units.distanceLabel;
+    m_positionUnitsCombo = units.positionUnits;
+    m_angleUnitsLabel = units.angleLabel;
+    m_angleUnitsCombo = units.angleUnits;
+    row->addWidget(m_gridTypeButtonGroup);
+    row->addWidget(groupBox11, 1);
+    row->addWidget(groupBox12);
+}
+
+QGroupBox* PDBParamsWgt::BuildPositionGroup(QWidget* parent)
+{
+    auto* group = Named(new QGroupBox(parent), "groupBox11");
+    auto* grid = new QGridLayout(group);
+    const struct {
+        QLabel*& label;
+        const char* labelName;
+        QLineEdit*& edit;
+        const char* editName;
+    } rows[] = {
+        {m_pos1Label, "m_pos1Label", m_pos1Edit, "m_pos1Edit"},
+        {m_pos2Label, "m_pos2Label", m_pos2Edit, "m_pos2Edit"},
+        {m_pos3Label, "m_pos3Label", m_pos3Edit, "m_pos3Edit"},
+    };
+    int line = 0;
+    for (const auto& row : rows) {
+        row.label = Named(new QLabel(group), row.labelName);
+        row.edit = Named(new QLineEdit(group), row.editName);
+        grid->addWidget(row.label, line, 0);
+        grid->addWidget(row.edit, line, 1);
+        ++line;
+    }
+    grid->setColumnStretch(1, 1);
+    return group;
+}
+
+void PDBParamsWgt::BuildMaterialGroup()
+{
+    m_materialVarsGroupBox = Named(new QGroupBox(this), "m_materialVarsGroupBox");
+    auto* grid = new QGridLayout(m_materialVarsGroupBox);
+    textLabel1_2 = Named(new QLabel(m_materialVarsGroupBox), "textLabel1_2");
+    m_modelCombo = Named(new QComboBox(m_materialVarsGroupBox), "m_modelCombo");
+    m_modelCombo->setDuplicatesEnabled(false);
+    textLabel1 = Named(new QLabel(m_materialVarsGroupBox), "textLabel1");
+    m_pdbMaterialsListView = Named(new QTreeWidget(m_materialVarsGroupBox), "m_pdbMaterialsListView");
+    m_pdbMaterialsListView->setRootIsDecorated(false);
+    m_pdbMaterialsListView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_pdbMaterialsListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pdbMaterialsListView->setSortingEnabled(false);
+    m_pdbMaterialsListView->setColumnCount(3);
+    m_pdbMaterialsListView->header()->setSectionResizeMode(QHeaderView::Stretch);
+    m_pdbMaterialsListView->setMinimumWidth(220);
+    grid->addWidget(textLabel1_2, 0, 0);
+    grid->addWidget(m_modelCombo, 0, 1, Qt::AlignLeft);
+    grid->addWidget(textLabel1, 1, 0, Qt::AlignTop);
+    grid->addWidget(m_pdbMaterialsListView, 1, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
+}
+
+void PDBParamsWgt::languageChange()
+{
+    setWindowTitle(QStringLiteral("Map Hydrocode Variables to Physical Parameters"));
+    m_plasmaPropsGroupBox->setTitle(QStringLiteral("Plasma Properties"));
+    textLabel2->setText(QStringLiteral("Electron Temperature:"));
+    textLabel2_2->setText(QStringLiteral("Total Material Density:"));
+    SetItems(m_tempUnitsCombo, TemperatureUnitItems());
+    SetItems(m_densityUnitsCombo, DensityUnitItems());
+    m_NodePositionsGroupBox->setTitle(QStringLiteral("Node Positions"));
+    groupBox11->setTitle(QStringLiteral("Position Variable"));
+    m_pos1Label->setText(QStringLiteral("Pos1:"));
+    m_pos2Label->setText(QStringLiteral("Pos2:"));
+    m_pos3Label->setText(QStringLiteral("Pos3:"));
+    m_materialVarsGroupBox->setTitle(QStringLiteral("Material Fractions"));
+    textLabel1_2->setText(QStringLiteral("Model:"));
+    FillWithoutDuplicates(m_modelCombo, MaterialModelItems());
+    textLabel1->setText(QStringLiteral("Materials:"));
+    m_pdbMaterialsListView->setHeaderLabels(
+        {QStringLiteral("Index"), QStringLiteral("Atomic #"), QStringLiteral("Atomic Wt.")});
+}
+
+void PDBParamsWgt::OnHelpButton() { ReportNotImplemented(kForm, "OnHelpButton()"); }
+void PDBParamsWgt::OnBackButton() { ReportNotImplemented(kForm, "OnBackButton()"); }
+void PDBParamsWgt::OnNextButton() { ReportNotImplemented(kForm, "OnNextButton()"); }
