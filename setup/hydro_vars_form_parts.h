@@ -4,11 +4,14 @@
 // model boxes with their items in code order, the "Grid Type" radios, the
 // "Units" group, and how a stored code is shown in a box and read back.
 
+#include "setup/form_widgets.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QStringList>
 
 class QComboBox;
-class QGroupBox;
-class QLabel;
 class QRadioButton;
 class QWidget;
 
@@ -24,6 +27,34 @@ struct GridTypeWidgets {
     QRadioButton* absoluteRadio;
 };
 GridTypeWidgets MakeGridTypeGroup(QWidget* parent);
+
+// One row of the group "Position Variable": a label and the field of the
+// variable's name, made with the object names given.
+template <typename Field>
+struct PositionRow {
+    QLabel*& label;
+    const char* labelName;
+    Field*& field;
+    const char* fieldName;
+};
+
+// The group "Position Variable" with its three rows, the fields stretching.
+template <typename Field>
+QGroupBox* MakePositionGroup(QWidget* parent, const char* groupName, const PositionRow<Field> (&rows)[3])
+{
+    auto* group = Named(new QGroupBox(QStringLiteral("Position Variable"), parent), groupName);
+    auto* grid = new QGridLayout(group);
+    int line = 0;
+    for (const PositionRow<Field>& row : rows) {
+        row.label = Named(new QLabel(group), row.labelName);
+        row.field = Named(new Field(group), row.fieldName);
+        grid->addWidget(row.label, line, 0);
+        grid->addWidget(row.field, line, 1);
+        ++line;
+    }
+    grid->setColumnStretch(1, 1);
+    return group;
+}
 
 // The group "Units": "Distance:" with `m_positionUnitsCombo` ("cm", "m"),
 // over "Angle:" with `m_angleUnitsCombo` ("deg", "rad"), both of the angle

@@ -68,7 +68,14 @@ void HydroVarsParamsWgt::BuildNodePositionsGroup()
     m_gridTypeButtonGroup = gridType.group;
     m_staticRadio = gridType.staticRadio;
     m_absoluteRadio = gridType.absoluteRadio;
-    groupBox10 = BuildPositionGroup(buttonGroup6);
+    groupBox10 = MakePositionGroup<QComboBox>(
+        buttonGroup6, "groupBox10",
+        {{m_dim1Label, "m_dim1Label", m_position1Combo, "m_position1Combo"},
+         {m_dim2Label, "m_dim2Label", m_position2Combo, "m_position2Combo"},
+         {m_dim3Label, "m_dim3Label", m_position3Combo, "m_position3Combo"}});
+    for (QComboBox* box : {m_position1Combo, m_position2Combo, m_position3Combo})
+        box->setDuplicatesEnabled(false);
+    m_dim3Label->setEnabled(false);
     const UnitsWidgets units = MakeUnitsGroup(buttonGroup6, "groupBox9", "textLabel1_3");
     groupBox9 = units.group;
     textLabel1_3 = units.distanceLabel;
@@ -78,34 +85,6 @@ void HydroVarsParamsWgt::BuildNodePositionsGroup()
     row->addWidget(m_gridTypeButtonGroup);
     row->addWidget(groupBox10, 1);
     row->addWidget(groupBox9);
-}
-
-QGroupBox* HydroVarsParamsWgt::BuildPositionGroup(QWidget* parent)
-{
-    auto* group = Named(new QGroupBox(parent), "groupBox10");
-    auto* grid = new QGridLayout(group);
-    const struct {
-        QLabel*& label;
-        const char* labelName;
-        QComboBox*& combo;
-        const char* comboName;
-    } rows[] = {
-        {m_dim1Label, "m_dim1Label", m_position1Combo, "m_position1Combo"},
-        {m_dim2Label, "m_dim2Label", m_position2Combo, "m_position2Combo"},
-        {m_dim3Label, "m_dim3Label", m_position3Combo, "m_position3Combo"},
-    };
-    int line = 0;
-    for (const auto& row : rows) {
-        row.label = Named(new QLabel(group), row.labelName);
-        row.combo = Named(new QComboBox(group), row.comboName);
-        row.combo->setDuplicatesEnabled(false);
-        grid->addWidget(row.label, line, 0);
-        grid->addWidget(row.combo, line, 1);
-        ++line;
-    }
-    grid->setColumnStretch(1, 1);
-    m_dim3Label->setEnabled(false);
-    return group;
 }
 
 void HydroVarsParamsWgt::BuildMaterialFractionsGroup()
@@ -147,11 +126,11 @@ void HydroVarsParamsWgt::BuildMaterialFractionsGroup()
 
 void HydroVarsParamsWgt::SetTabOrder()
 {
-    QWidget* const order[] = {m_elecTempCombo,     m_tempUnitsCombo,  m_densityCombo,   m_densityUnitsCombo,
-                              m_staticRadio,       m_absoluteRadio,   m_position1Combo, m_position2Combo,
-                              m_position3Combo,    m_positionUnitsCombo, m_modelCombo,  m_materialFracsListBox,
-                              m_addButton,         m_deleteButton,    m_varNamesListBox, m_helpButton,
-                              m_backButton,        m_nextButton};
+    QWidget* const order[] = {m_elecTempCombo,      m_tempUnitsCombo,     m_densityCombo,    m_densityUnitsCombo,
+                              m_staticRadio,        m_absoluteRadio,      m_position1Combo,  m_position2Combo,
+                              m_position3Combo,     m_positionUnitsCombo, m_modelCombo,      m_materialFracsListBox,
+                              m_addButton,          m_deleteButton,       m_varNamesListBox, m_helpButton,
+                              m_backButton,         m_nextButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -180,7 +159,6 @@ void HydroVarsParamsWgt::languageChange()
     SetItems(m_tempUnitsCombo, TemperatureUnitItems());
     SetItems(m_densityUnitsCombo, DensityUnitItems());
     buttonGroup6->setTitle(QStringLiteral("Node Positions"));
-    groupBox10->setTitle(QStringLiteral("Position Variable"));
     m_dim1Label->setText(QStringLiteral("Pos1:"));
     m_dim2Label->setText(QStringLiteral("Pos2:"));
     m_dim3Label->setText(QStringLiteral("Pos3:"));

@@ -81,7 +81,6 @@ protected slots:
 private:
     void BuildPlasmaGroup();
     void BuildNodePositionsGroup();
-    QGroupBox* BuildPositionGroup(QWidget* parent);
     void BuildMaterialFractionsGroup();
     void SetTabOrder();
     void ConnectSlots();

@@ -68,7 +68,10 @@ void PDBParamsWgt::BuildNodePositionsGroup()
     m_gridTypeButtonGroup = gridType.group;
     m_staticRadio = gridType.staticRadio;
     m_absoluteRadio = gridType.absoluteRadio;
-    groupBox11 = BuildPositionGroup(m_NodePositionsGroupBox);
+    groupBox11 = MakePositionGroup<QLineEdit>(m_NodePositionsGroupBox, "groupBox11",
+                                              {{m_pos1Label, "m_pos1Label", m_pos1Edit, "m_pos1Edit"},
+                                               {m_pos2Label, "m_pos2Label", m_pos2Edit, "m_pos2Edit"},
+                                               {m_pos3Label, "m_pos3Label", m_pos3Edit, "m_pos3Edit"}});
     const UnitsWidgets units = MakeUnitsGroup(m_NodePositionsGroupBox, "groupBox12", "textLabel3");
     groupBox12 = units.group;
     textLabel3 = units.distanceLabel;
@@ -78,32 +81,6 @@ void PDBParamsWgt::BuildNodePositionsGroup()
     row->addWidget(m_gridTypeButtonGroup);
     row->addWidget(groupBox11, 1);
     row->addWidget(groupBox12);
-}
-
-QGroupBox* PDBParamsWgt::BuildPositionGroup(QWidget* parent)
-{
-    auto* group = Named(new QGroupBox(parent), "groupBox11");
-    auto* grid = new QGridLayout(group);
-    const struct {
-        QLabel*& label;
-        const char* labelName;
-        QLineEdit*& edit;
-        const char* editName;
-    } rows[] = {
-        {m_pos1Label, "m_pos1Label", m_pos1Edit, "m_pos1Edit"},
-        {m_pos2Label, "m_pos2Label", m_pos2Edit, "m_pos2Edit"},
-        {m_pos3Label, "m_pos3Label", m_pos3Edit, "m_pos3Edit"},
-    };
-    int line = 0;
-    for (const auto& row : rows) {
-        row.label = Named(new QLabel(group), row.labelName);
-        row.edit = Named(new QLineEdit(group), row.editName);
-        grid->addWidget(row.label, line, 0);
-        grid->addWidget(row.edit, line, 1);
-        ++line;
-    }
-    grid->setColumnStretch(1, 1);
-    return group;
 }
 
 void PDBParamsWgt::BuildMaterialGroup()
@@ -139,7 +116,6 @@ void PDBParamsWgt::languageChange()
     SetItems(m_tempUnitsCombo, TemperatureUnitItems());
     SetItems(m_densityUnitsCombo, DensityUnitItems());
     m_NodePositionsGroupBox->setTitle(QStringLiteral("Node Positions"));
-    groupBox11->setTitle(QStringLiteral("Position Variable"));
     m_pos1Label->setText(QStringLiteral("Pos1:"));
     m_pos2Label->setText(QStringLiteral("Pos2:"));
     m_pos3Label->setText(QStringLiteral("Pos3:"));

@@ -66,6 +66,5 @@ protected slots:
 private:
     void BuildPlasmaGroup();
     void BuildNodePositionsGroup();
-    QGroupBox* BuildPositionGroup(QWidget* parent);
     void BuildMaterialGroup();
 };

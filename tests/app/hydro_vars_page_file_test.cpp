@@ -5,6 +5,7 @@
 #include "setup/engine_queries.h"
 #include "setup/hydrocode_file_data.h"
 #include "setup/hydrocode_vars_params_wgt_impl.h"
+#include "tests/app/shell_support.h"
 #include "tests/setup/page_harness.h"
 #include "tests/support/temp_dir.h"
 #include "workspace/engine_input_record.h"
@@ -98,6 +99,16 @@ TEST(SetupHydroVarsFile, ARealMeshIsMappedStoredAndFilledIntoTheRecord)
     EXPECT_STREQ(input.position_var_name_alt[1], "zn");
     EXPECT_STREQ(input.position_var_name_alt[2], " ");
     EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST(SetupHydroVarsFile, TheApplicationWindowHandsItsExodusPageToTheDisplayWindows)
+{
+    ShellWindow shell(std::nullopt, ShellPages::Application);
+    HydrocodeVarsParamsWgtImpl* page = HydrocodeVarsParamsWgtImpl::Of(*shell.window);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->PageWidget(), shell.ApplicationPage(SetupPageId::HydroVars));
+    EngineInputRecord record;
+    EXPECT_EQ(page->LoadHydroVarsToStruct(record), 2);
 }
 
 }  // namespace

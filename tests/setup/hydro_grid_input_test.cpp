@@ -44,11 +44,39 @@ void ExpectSameBytes(const EngineInputRecord& actual, const EngineInputRecord& e
     }
 }
 
+// What the grid input writes into a record.
+enum class Written {
+    Nothing,
+    Header,      // the input type and the file name
+    StaticGrid,  // the header, read mode 0 and the static-grid names
+    MovingGrid,  // the header, read mode 2 and the moving-grid names
+};
+
+// The sentinel record with what the grid input should have written.
+std::unique_ptr<EngineInputRecord> ExpectedRecord(Written written, const std::string& fileName,
+                                                  const std::string (&names)[3])
+{
+    auto record = SentinelRecord();
+    SimulationFileInput& input = record->simulation_file;
+    if (written == Written::Nothing)
+        return record;
+    input.input_data_type = 1;
+    Expect(input.hydro_file_name, fileName);
+    if (written == Written::Header)
+        return record;
+    const bool moving = written == Written::MovingGrid;
+    input.node_position_read_mode = moving ? 2 : 0;
+    for (int k = 0; k < 3; ++k)
+        Expect(moving ? input.position_var_name_alt[k] : input.position_var_name[k], names[k]);
+    return record;
+}
+
 // The stored format, names, grid type and name lengths → the result, the
 // record's bytes and the reason handed back.
 TEST(SetupHydroVarsRecord, FillsTheGridInputFromTheStoredWorkspace)
 {
-    const std::string longName(319, 'a');
+    const std::string run = "/data/run.exo";
+    const std::string longest = "/" + std::string(318, 'a');
     const struct Case {
         const char* name;
         int format;
@@ -57,65 +85,28 @@ TEST(SetupHydroVarsRecord, FillsTheGridInputFromTheStoredWorkspace)
         QString positions[3];
         int result;
         const char* problem;
-        // What is written into an expected record that starts as the sentinel.
-        void (*expect)(SimulationFileInput&);
+        Written written;
+        std::string names[3];  // the record's bytes of the written names
     } cases[] = {
-        {"an LSP file", SimTypeRunParams::kLsp, "/data/run.exo", 1, {"x", "y", ""}, 1, "", nullptr},
-        {"a static grid", SimTypeRunParams::kExodus, "/data/run.exo", 1, {"x", "y", ""}, 0, "",
-         [](SimulationFileInput& input) {
-             input.input_data_type = 1;
-             Expect(input.hydro_file_name, "/data/run.exo");
-             input.node_position_read_mode = 0;
-             Expect(input.position_var_name[0], "x");
-             Expect(input.position_var_name[1], "y");
-             Expect(input.position_var_name[2], " ");
-         }},
-        {"a moving grid", SimTypeRunParams::kExodus, "/data/run.exo", 2, {"xn", "", "zn"}, 0, "",
-         [](SimulationFileInput& input) {
-             input.input_data_type = 1;
-             Expect(input.hydro_file_name, "/data/run.exo");
-             input.node_position_read_mode = 2;
-             Expect(input.position_var_name_alt[0], "xn");
-             Expect(input.position_var_name_alt[1], " ");
-             Expect(input.position_var_name_alt[2], "zn");
-         }},
-        {"a position the file does not offer", SimTypeRunParams::kExodus, "/data/run.exo", 1, {"", "y", ""}, 2, "",
-         [](SimulationFileInput& input) {
-             input.input_data_type = 1;
-             Expect(input.hydro_file_name, "/data/run.exo");
-         }},
-        {"a grid type neither static nor moving", SimTypeRunParams::kExodus, "/data/run.exo", 3, {"x", "y", ""}, 2,
-         "",
-         [](SimulationFileInput& input) {
-             input.input_data_type = 1;
-             Expect(input.hydro_file_name, "/data/run.exo");
-         }},
-        {"a file name of 319 bytes fits", SimTypeRunParams::kExodus, "/" + longName.substr(1), 1, {"x", "", ""}, 0,
-         "",
-         [](SimulationFileInput& input) {
-             input.input_data_type = 1;
-             Expect(input.hydro_file_name, "/" + std::string(318, 'a'));
-             input.node_position_read_mode = 0;
-             Expect(input.position_var_name[0], "x");
-             Expect(input.position_var_name[1], " ");
-             Expect(input.position_var_name[2], " ");
-         }},
-        {"a file name of 320 bytes", SimTypeRunParams::kExodus, "/" + longName, 1, {"x", "", ""}, 3,
-         "Hydro file name is longer than the 319 characters allowed.", nullptr},
-        {"a position name of 33 bytes", SimTypeRunParams::kExodus, "/data/run.exo", 1,
-         {QString(33, QLatin1Char('p')), "", ""}, 3, "Position 1 variable is longer than the 32 characters allowed.",
-         nullptr},
-        {"a name the engine cannot carry", SimTypeRunParams::kExodus, "/data/run.exo", 2, {"xn", "yn", "\u03a9"}, 3,
-         "Position 3 variable contains characters that cannot be passed to the engine.", nullptr},
-        {"Latin-1 names keep their bytes", SimTypeRunParams::kExodus, "/data/run.exo", 1, {"x\u00e9", "", ""}, 0, "",
-         [](SimulationFileInput& input) {
-             input.input_data_type = 1;
-             Expect(input.hydro_file_name, "/data/run.exo");
-             input.node_position_read_mode = 0;
-             Expect(input.position_var_name[0], "x\xe9");
-             Expect(input.position_var_name[1], " ");
-             Expect(input.position_var_name[2], " ");
-         }},
+        {"an LSP file", SimTypeRunParams::kLsp, run, 1, {"x", "y", ""}, 1, "", Written::Nothing, {}},
+        {"a static grid", SimTypeRunParams::kExodus, run, 1, {"x", "y", ""}, 0, "", Written::StaticGrid,
+         {"x", "y", " "}},
+        {"a moving grid", SimTypeRunParams::kExodus, run, 2, {"xn", "", "zn"}, 0, "", Written::MovingGrid,
+         {"xn", " ", "zn"}},
+        {"a position the file does not offer", SimTypeRunParams::kExodus, run, 1, {"", "y", ""}, 2, "",
+         Written::Header, {}},
+        {"a grid type neither static nor moving", SimTypeRunParams::kExodus, run, 3, {"x", "y", ""}, 2, "",
+         Written::Header, {}},
+        {"a file name of 319 bytes fits", SimTypeRunParams::kExodus, longest, 1, {"x", "", ""}, 0, "",
+         Written::StaticGrid, {"x", " ", " "}},
+        {"a file name of 320 bytes", SimTypeRunParams::kExodus, longest + "a", 1, {"x", "", ""}, 3,
+         "Hydro file name is longer than the 319 characters allowed.", Written::Nothing, {}},
+        {"a position name of 33 bytes", SimTypeRunParams::kExodus, run, 1, {QString(33, QLatin1Char('p')), "", ""},
+         3, "Position 1 variable is longer than the 32 characters allowed.", Written::Nothing, {}},
+        {"a name the engine cannot carry", SimTypeRunParams::kExodus, run, 2, {"xn", "yn", "\u03a9"}, 3,
+         "Position 3 variable contains characters that cannot be passed to the engine.", Written::Nothing, {}},
+        {"Latin-1 names keep their bytes", SimTypeRunParams::kExodus, run, 1, {"x\u00e9", "", ""}, 0, "",
+         Written::StaticGrid, {"x\xe9", " ", " "}},
     };
     WorkspaceRunParams params;
     params.SetDefaults();
@@ -131,13 +122,10 @@ TEST(SetupHydroVarsRecord, FillsTheGridInputFromTheStoredWorkspace)
         params.hydrocodeVars.position2Variable = c.positions[1];
         params.hydrocodeVars.position3Variable = c.positions[2];
         const auto record = SentinelRecord();
-        const auto expected = SentinelRecord();
-        if (c.expect != nullptr)
-            c.expect(expected->simulation_file);
         QString problem = QStringLiteral("untouched");
         EXPECT_EQ(LoadHydroGridInput(params, mainWindow.hydroFileData, *record, &problem), c.result);
         EXPECT_EQ(problem, c.result == 3 ? QString::fromLatin1(c.problem) : QStringLiteral("untouched"));
-        ExpectSameBytes(*record, *expected);
+        ExpectSameBytes(*record, *ExpectedRecord(c.written, c.fileName, c.names));
     }
 }
 
