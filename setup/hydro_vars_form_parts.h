@@ -9,9 +9,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QComboBox>
 #include <QStringList>
 
-class QComboBox;
+#include <cstddef>
+
 class QRadioButton;
 class QWidget;
 
@@ -28,28 +30,38 @@ struct GridTypeWidgets {
 };
 GridTypeWidgets MakeGridTypeGroup(QWidget* parent);
 
-// One row of the group "Position Variable": a label and the field of the
-// variable's name, made with the object names given.
+// One row of a group of variables: a label, the field of the variable's
+// name and, where the variable has one, its unit box; made with the object
+// names given.
 template <typename Field>
-struct PositionRow {
+struct VariableRow {
     QLabel*& label;
     const char* labelName;
     Field*& field;
     const char* fieldName;
+    QComboBox** units = nullptr;
+    const char* unitsName = nullptr;
 };
 
-// The group "Position Variable" with its three rows, the fields stretching.
-template <typename Field>
-QGroupBox* MakePositionGroup(QWidget* parent, const char* groupName, const PositionRow<Field> (&rows)[3])
+// A titled group of variable rows, the fields stretching: "Plasma
+// Properties" (temperature over density, with units) and "Position
+// Variable" (Pos1 to Pos3).
+template <typename Field, std::size_t N>
+QGroupBox* MakeVariableGroup(QWidget* parent, const char* groupName, const QString& title,
+                             const VariableRow<Field> (&rows)[N])
 {
-    auto* group = Named(new QGroupBox(QStringLiteral("Position Variable"), parent), groupName);
+    auto* group = Named(new QGroupBox(title, parent), groupName);
     auto* grid = new QGridLayout(group);
     int line = 0;
-    for (const PositionRow<Field>& row : rows) {
+    for (const VariableRow<Field>& row : rows) {
         row.label = Named(new QLabel(group), row.labelName);
         row.field = Named(new Field(group), row.fieldName);
         grid->addWidget(row.label, line, 0);
         grid->addWidget(row.field, line, 1);
+        if (row.units != nullptr) {
+            *row.units = Named(new QComboBox(group), row.unitsName);
+            grid->addWidget(*row.units, line, 2);
+        }
         ++line;
     }
     grid->setColumnStretch(1, 1);

@@ -43,21 +43,11 @@ HydroVarsParamsWgt::HydroVarsParamsWgt(QWidget* parent, const QString& name, Qt:
 
 void HydroVarsParamsWgt::BuildPlasmaGroup()
 {
-    ButtonGroup1 = Named(new QGroupBox(this), "ButtonGroup1");
-    auto* grid = new QGridLayout(ButtonGroup1);
-    textLabel2 = Named(new QLabel(ButtonGroup1), "textLabel2");
-    m_elecTempCombo = Named(new QComboBox(ButtonGroup1), "m_elecTempCombo");
-    m_tempUnitsCombo = Named(new QComboBox(ButtonGroup1), "m_tempUnitsCombo");
-    textLabel2_2 = Named(new QLabel(ButtonGroup1), "textLabel2_2");
-    m_densityCombo = Named(new QComboBox(ButtonGroup1), "m_densityCombo");
-    m_densityUnitsCombo = Named(new QComboBox(ButtonGroup1), "m_densityUnitsCombo");
-    grid->addWidget(textLabel2, 0, 0);
-    grid->addWidget(m_elecTempCombo, 0, 1);
-    grid->addWidget(m_tempUnitsCombo, 0, 2);
-    grid->addWidget(textLabel2_2, 1, 0);
-    grid->addWidget(m_densityCombo, 1, 1);
-    grid->addWidget(m_densityUnitsCombo, 1, 2);
-    grid->setColumnStretch(1, 1);
+    ButtonGroup1 = MakeVariableGroup<QComboBox>(
+        this, "ButtonGroup1", QStringLiteral("Plasma Properties"),
+        {{textLabel2, "textLabel2", m_elecTempCombo, "m_elecTempCombo", &m_tempUnitsCombo, "m_tempUnitsCombo"},
+         {textLabel2_2, "textLabel2_2", m_densityCombo, "m_densityCombo", &m_densityUnitsCombo,
+          "m_densityUnitsCombo"}});
 }
 
 void HydroVarsParamsWgt::BuildNodePositionsGroup()
@@ -68,8 +58,8 @@ void HydroVarsParamsWgt::BuildNodePositionsGroup()
     m_gridTypeButtonGroup = gridType.group;
     m_staticRadio = gridType.staticRadio;
     m_absoluteRadio = gridType.absoluteRadio;
-    groupBox10 = MakePositionGroup<QComboBox>(
-        buttonGroup6, "groupBox10",
+    groupBox10 = MakeVariableGroup<QComboBox>(
+        buttonGroup6, "groupBox10", QStringLiteral("Position Variable"),
         {{m_dim1Label, "m_dim1Label", m_position1Combo, "m_position1Combo"},
          {m_dim2Label, "m_dim2Label", m_position2Combo, "m_position2Combo"},
          {m_dim3Label, "m_dim3Label", m_position3Combo, "m_position3Combo"}});
@@ -153,7 +143,6 @@ void HydroVarsParamsWgt::ConnectSlots()
 void HydroVarsParamsWgt::languageChange()
 {
     setWindowTitle(QStringLiteral("Map Hydrocode Variables to Physical Parameters"));
-    ButtonGroup1->setTitle(QStringLiteral("Plasma Properties"));
     textLabel2->setText(QStringLiteral("Electron Temperature:"));
     textLabel2_2->setText(QStringLiteral("Total Material Density:"));
     SetItems(m_tempUnitsCombo, TemperatureUnitItems());

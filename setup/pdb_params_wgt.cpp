@@ -43,21 +43,12 @@ PDBParamsWgt::PDBParamsWgt(QWidget* parent, const QString& name, Qt::WindowFlags
 
 void PDBParamsWgt::BuildPlasmaGroup()
 {
-    m_plasmaPropsGroupBox = Named(new QGroupBox(this), "m_plasmaPropsGroupBox");
-    auto* grid = new QGridLayout(m_plasmaPropsGroupBox);
-    textLabel2 = Named(new QLabel(m_plasmaPropsGroupBox), "textLabel2");
-    m_electronTemperatureEdit = Named(new QLineEdit(m_plasmaPropsGroupBox), "m_electronTemperatureEdit");
-    m_tempUnitsCombo = Named(new QComboBox(m_plasmaPropsGroupBox), "m_tempUnitsCombo");
-    textLabel2_2 = Named(new QLabel(m_plasmaPropsGroupBox), "textLabel2_2");
-    m_densityEdit = Named(new QLineEdit(m_plasmaPropsGroupBox), "m_densityEdit");
-    m_densityUnitsCombo = Named(new QComboBox(m_plasmaPropsGroupBox), "m_densityUnitsCombo");
-    grid->addWidget(textLabel2, 0, 0);
-    grid->addWidget(m_electronTemperatureEdit, 0, 1);
-    grid->addWidget(m_tempUnitsCombo, 0, 2);
-    grid->addWidget(textLabel2_2, 1, 0);
-    grid->addWidget(m_densityEdit, 1, 1);
-    grid->addWidget(m_densityUnitsCombo, 1, 2);
-    grid->setColumnStretch(1, 1);
+    m_plasmaPropsGroupBox = MakeVariableGroup<QLineEdit>(
+        this, "m_plasmaPropsGroupBox", QStringLiteral("Plasma Properties"),
+        {{textLabel2, "textLabel2", m_electronTemperatureEdit, "m_electronTemperatureEdit", &m_tempUnitsCombo,
+          "m_tempUnitsCombo"},
+         {textLabel2_2, "textLabel2_2", m_densityEdit, "m_densityEdit", &m_densityUnitsCombo,
+          "m_densityUnitsCombo"}});
 }
 
 void PDBParamsWgt::BuildNodePositionsGroup()
@@ -68,7 +59,8 @@ void PDBParamsWgt::BuildNodePositionsGroup()
     m_gridTypeButtonGroup = gridType.group;
     m_staticRadio = gridType.staticRadio;
     m_absoluteRadio = gridType.absoluteRadio;
-    groupBox11 = MakePositionGroup<QLineEdit>(m_NodePositionsGroupBox, "groupBox11",
+    groupBox11 = MakeVariableGroup<QLineEdit>(m_NodePositionsGroupBox, "groupBox11",
+                                              QStringLiteral("Position Variable"),
                                               {{m_pos1Label, "m_pos1Label", m_pos1Edit, "m_pos1Edit"},
                                                {m_pos2Label, "m_pos2Label", m_pos2Edit, "m_pos2Edit"},
                                                {m_pos3Label, "m_pos3Label", m_pos3Edit, "m_pos3Edit"}});
@@ -110,7 +102,6 @@ void PDBParamsWgt::BuildMaterialGroup()
 void PDBParamsWgt::languageChange()
 {
     setWindowTitle(QStringLiteral("Map Hydrocode Variables to Physical Parameters"));
-    m_plasmaPropsGroupBox->setTitle(QStringLiteral("Plasma Properties"));
     textLabel2->setText(QStringLiteral("Electron Temperature:"));
     textLabel2_2->setText(QStringLiteral("Total Material Density:"));
     SetItems(m_tempUnitsCombo, TemperatureUnitItems());
