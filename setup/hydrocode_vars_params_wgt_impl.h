@@ -62,10 +62,12 @@ private:
     void TakeFractionsOutOfVariableList();
     void FillPositionCombos(const QStringList& names);
     void SetPositionLabels();
-    // The current entry of `from` into the fraction list, or back into the
-    // variable list; then no entry is current and both buttons are disabled.
+    // The current entry of the variable list to the end of the fraction
+    // list; the current entry of the fraction list back into the variable
+    // list (a volume fraction at the top, any other name at the end).
     void MoveToFractions();
     void MoveToVariables();
+    // After every move: no entry current, both buttons disabled.
     void EndMove();
 
     MainWindowServices& mainWindow_;
