@@ -360,7 +360,7 @@ bool RegionData::TakeMeshCoordinates(const DoubleArray& coordinates, const std::
         corners.push_back(static_cast<unsigned>(node));
     }
     const std::vector<double>& values = coordinates.Values();
-    // Coordinates that are not numbers cannot be ordered or drawn.
+    // Coordinates that are not numbers cannot be drawn.
     if (std::any_of(values.begin(), values.begin() + 3 * nodeCount_, [](double v) { return std::isnan(v); })) {
         return false;
     }
