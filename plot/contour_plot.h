@@ -24,6 +24,7 @@
 class ContourDataSet;
 class RegionData;
 class VGraphLayer;
+class VPTemplate;
 struct ContourDrawCache;
 
 class VContourPlot : public PlotDataBase {
@@ -90,6 +91,11 @@ public:
     virtual VGraphLayer* GetLineoutLayer() const { return lineoutLayer_; }
     // Points (x, y, z) to the layer's normalised square, z set to 0.
     virtual std::vector<double> NormalizeCoordinates(VGLGraphWidget* widget, const double* coords, int count) const;
+    // Takes the template's contour settings for the widget's current layer
+    // (legend-when-hidden, colour map, mesh, shade model, log scale) when
+    // it carries them, and the layer's first stored plot name when it
+    // carries plot names. True when contour settings were found.
+    virtual bool ApplyTemplate(VPTemplate& graphTemplate, VGLGraphWidget* widget);
 
     // Takes the other plot's mesh, shading, scale and colour-map settings
     // (and its value ranges when asked), as a contour cache layer passes
