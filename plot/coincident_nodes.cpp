@@ -7,16 +7,16 @@
 namespace {
 
 constexpr double kTolerance = 0.00001;
-// Bucket width on the log scale: four times the tolerance, so that a
-// node's window (about twice the tolerance wide) mostly lies in one bucket
-// per coordinate and at most reaches the next.
-constexpr double kBucketWidth = 4.0 * kTolerance;
+// Bucket width on the log scale: sixteen times the tolerance, so that a
+// node's window (about twice the tolerance wide) lies in its own bucket
+// for seven nodes in eight per coordinate and otherwise reaches the next.
+constexpr double kBucketWidth = 16.0 * kTolerance;
 // How far a window reaches on the log scale, widened by far more than the
 // rounding of the logarithms.
 const double kLowerReach = std::log1p(-kTolerance) - 1e-9;
 const double kUpperReach = std::log1p(kTolerance) + 1e-9;
 // Keeps bucket numbers of non-zero magnitudes above 0 (|log| <= 745 for
-// doubles, under 2^25 buckets of the width above), so that the sign can
+// doubles, under 2^23 buckets of the width above), so that the sign can
 // mark the sign of the coordinate and 0 the coordinate 0.
 constexpr std::int32_t kBucketOffset = std::int32_t{1} << 25;
 constexpr std::uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;
@@ -36,13 +36,12 @@ std::int32_t MagnitudeBucket(double logMagnitude)
 CoincidentNodes::CoincidentNodes(const std::vector<double>& nodeTable)
     : table_(nodeTable), nodeCount_(static_cast<int>(nodeTable.size() / 3))
 {
-    const std::size_t slots = std::bit_ceil(std::max<std::size_t>(16, 2 * static_cast<std::size_t>(nodeCount_)));
-    slotKeys_.assign(slots, 0);
-    slotBuckets_.assign(slots, -1);
-    slotMask_ = slots - 1;
-    slotShift_ = 64 - std::countr_zero(slots);
+    // Coinciding nodes share buckets, so a mesh whose cells have nodes of
+    // their own fills about a quarter as many buckets as it has nodes; the
+    // table grows when that guess is short.
+    ResizeSlots(std::bit_ceil(std::max<std::size_t>(16, static_cast<std::size_t>(nodeCount_) / 2)));
 
-    std::vector<int> bucketOfNode(static_cast<std::size_t>(nodeCount_), -1);
+    bucketOfNode_.assign(static_cast<std::size_t>(nodeCount_), -1);
     std::vector<int> counts;
     for (int node = 0; node < nodeCount_; ++node) {
         if (!IsFiniteNode(node)) {
@@ -53,7 +52,7 @@ CoincidentNodes::CoincidentNodes(const std::vector<double>& nodeTable)
             counts.push_back(0);
         }
         ++counts[static_cast<std::size_t>(bucket)];
-        bucketOfNode[static_cast<std::size_t>(node)] = bucket;
+        bucketOfNode_[static_cast<std::size_t>(node)] = bucket;
     }
     memberStarts_.assign(counts.size() + 1, 0);
     for (std::size_t b = 0; b < counts.size(); ++b) {
@@ -62,7 +61,7 @@ CoincidentNodes::CoincidentNodes(const std::vector<double>& nodeTable)
     members_.resize(static_cast<std::size_t>(memberStarts_.back()));
     std::vector<int> next(memberStarts_.begin(), memberStarts_.end() - 1);
     for (int node = 0; node < nodeCount_; ++node) {
-        const int bucket = bucketOfNode[static_cast<std::size_t>(node)];
+        const int bucket = bucketOfNode_[static_cast<std::size_t>(node)];
         if (bucket >= 0) {
             members_[static_cast<std::size_t>(next[static_cast<std::size_t>(bucket)]++)] = node;
         }
@@ -81,9 +80,13 @@ void CoincidentNodes::Find(int node, std::vector<int>& found) const
     }
     const BucketRange columns = WindowBuckets(X(node));
     const BucketRange rows = WindowBuckets(Y(node));
+    const std::uint64_t ownKey = KeyOf(BucketOf(X(node)), BucketOf(Y(node)));
     for (std::int32_t column = columns.first; column <= columns.last; ++column) {
         for (std::int32_t row = rows.first; row <= rows.last; ++row) {
-            const int bucket = FindBucket(KeyOf(column, row));
+            // The node's own bucket is known; only a window reaching past it
+            // costs a look-up.
+            const std::uint64_t key = KeyOf(column, row);
+            const int bucket = key == ownKey ? bucketOfNode_[static_cast<std::size_t>(node)] : FindBucket(key);
             if (bucket < 0) {
                 continue;
             }
@@ -136,26 +139,42 @@ std::uint64_t CoincidentNodes::HomeSlot(std::uint64_t key) const
     return (key * kHashMultiplier) >> slotShift_;
 }
 
+std::uint64_t CoincidentNodes::SlotOf(std::uint64_t key) const
+{
+    std::uint64_t slot = HomeSlot(key);
+    while (slotBuckets_[slot] >= 0 && bucketKeys_[static_cast<std::size_t>(slotBuckets_[slot])] != key) {
+        slot = (slot + 1) & slotMask_;
+    }
+    return slot;
+}
+
 int CoincidentNodes::FindBucket(std::uint64_t key) const
 {
-    for (std::uint64_t slot = HomeSlot(key);; slot = (slot + 1) & slotMask_) {
-        const int bucket = slotBuckets_[slot];
-        if (bucket < 0 || slotKeys_[slot] == key) {
-            return bucket;
-        }
-    }
+    return slotBuckets_[SlotOf(key)];
 }
 
 int CoincidentNodes::AddBucket(std::uint64_t key)
 {
-    for (std::uint64_t slot = HomeSlot(key);; slot = (slot + 1) & slotMask_) {
-        if (slotBuckets_[slot] < 0) {
-            slotKeys_[slot] = key;
-            slotBuckets_[slot] = bucketCount_;
-            return bucketCount_++;
-        }
-        if (slotKeys_[slot] == key) {
-            return slotBuckets_[slot];
-        }
+    const std::uint64_t slot = SlotOf(key);
+    if (slotBuckets_[slot] >= 0) {
+        return slotBuckets_[slot];
+    }
+    const int bucket = static_cast<int>(bucketKeys_.size());
+    bucketKeys_.push_back(key);
+    slotBuckets_[slot] = bucket;
+    // Kept at most half full, so that probes stay short.
+    if (2 * bucketKeys_.size() > slotBuckets_.size()) {
+        ResizeSlots(2 * slotBuckets_.size());
+    }
+    return bucket;
+}
+
+void CoincidentNodes::ResizeSlots(std::size_t slots)
+{
+    slotBuckets_.assign(slots, -1);
+    slotMask_ = slots - 1;
+    slotShift_ = 64 - std::countr_zero(slots);
+    for (std::size_t bucket = 0; bucket < bucketKeys_.size(); ++bucket) {
+        slotBuckets_[SlotOf(bucketKeys_[bucket])] = static_cast<int>(bucket);
     }
 }

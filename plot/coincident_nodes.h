@@ -41,19 +41,24 @@ private:
     static std::int32_t BucketOf(double coordinate);
     static std::uint64_t KeyOf(std::int32_t xBucket, std::int32_t yBucket);
 
-    // Open addressing: key to bucket number, -1 in empty slots.
+    // Open addressing: slots hold bucket numbers, -1 when empty; a bucket's
+    // key is bucketKeys_[bucket].
     std::uint64_t HomeSlot(std::uint64_t key) const;
+    // The slot holding the key's bucket, or the empty slot where it would go.
+    std::uint64_t SlotOf(std::uint64_t key) const;
     int FindBucket(std::uint64_t key) const;
     int AddBucket(std::uint64_t key);
+    void ResizeSlots(std::size_t slots);
 
     const std::vector<double>& table_;
     int nodeCount_ = 0;
-    std::vector<std::uint64_t> slotKeys_;
     std::vector<int> slotBuckets_;
+    std::vector<std::uint64_t> bucketKeys_;
     std::uint64_t slotMask_ = 0;
     int slotShift_ = 0;
-    int bucketCount_ = 0;
-    // The nodes of bucket b are members_[memberStarts_[b] .. memberStarts_[b + 1]).
+    // Each node's bucket (-1 for a node at infinity); the nodes of bucket b
+    // are members_[memberStarts_[b] .. memberStarts_[b + 1]).
+    std::vector<int> bucketOfNode_;
     std::vector<int> memberStarts_;
     std::vector<int> members_;
 };
