@@ -120,7 +120,7 @@ private:
     VGraphLayer* PlacingLayer(VGLGraphWidget* widget) const;
     bool IsRegionDrawable(const RegionData& region) const;
     void DrawRegion(VGLGraphWidget* widget, const RegionData& region, int strip, bool markCell, int markedCell);
-    void DrawSelectedCell(const RegionData& region, int strip, int cell, const std::vector<double>& vertices);
+    void DrawSelectedCell(const RegionData& region, int strip, int cell, const std::vector<float>& vertices);
     // The strip and cell a selected item names in a region, or false.
     bool SelectedCellOf(const RegionData& region, int& strip, int& cell) const;
 
