@@ -41,7 +41,13 @@ protected:
         auto* set = new ContourDataSet(graph.get(), QString(), QString());
         set->SetName("cells", false);
         set->AddRegion(new RegionData(x, y, cells, nodes, 0));
-        plot = new VContourPlot(set, "Default", graph.get(), false);
+        ShowPlotOf(set, false, shading, mesh);
+    }
+
+    // A plot of the set, in or out of split mode, on the shown graph.
+    void ShowPlotOf(ContourDataSet* set, bool split, unsigned shading, bool mesh)
+    {
+        plot = new VContourPlot(set, "Default", graph.get(), split);
         plot->SetShadeModel(shading);
         plot->SetMeshShown(mesh);
         graph->resize(kGraphPixels, kGraphPixels);
@@ -144,13 +150,7 @@ TEST_F(ContourDrawing, SplitModeDrawsPicksAndReadsTheCellListUnderFlatShadingOnl
                                   {DoubleArray{1, 1, 0, 0, 1, 1, 0, 0}}, 0));
     set->AddCellRegion(new RegionData({DoubleArray{0, 1.5, 3}}, {DoubleArray{0, 1}}, {DoubleArray{0, 1}},
                                       {DoubleArray{0, 0.5, 1, 0, 0.5, 1}}, 2));
-    plot = new VContourPlot(set, "Default", graph.get(), true);
-    plot->SetMeshShown(false);
-    graph->resize(kGraphPixels, kGraphPixels);
-    graph->GetActiveLayer()->AddContourPlot(plot, false, false, false);
-    graph->GetActiveLayer()->RescaleVisible();
-    graph->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(graph.get()));
+    ShowPlotOf(set, true, VContourPlot::kSmooth, false);
 
     struct Case {
         unsigned shading;
