@@ -1,9 +1,9 @@
 #include "app/help_window.h"
 
-#include "app/help_list_file.h"
 #include "app/help_menu.h"
 #include "app/message_helpers.h"
 #include "app/user_dialogs.h"
+#include "plot/help_list_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,13 +67,13 @@ QString PlainMenuText(QString text)
     return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-// A list file's pages; a missing or damaged file counts as empty, and so do
-// entries that name no page.
+// A list file's pages: those read before any damage, without entries that
+// name no page.
 QStringList ReadPages(const QString& path)
 {
     if (path.isEmpty())
         return {};
-    QStringList pages = ReadHelpListFile(path).value_or(QStringList());
+    QStringList pages = ReadHelpListFile(path);
     pages.removeIf([](const QString& page) { return page.isEmpty(); });
     return pages;
 }

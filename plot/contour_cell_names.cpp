@@ -7,11 +7,11 @@
 
 namespace {
 
-void DrawCellPolygon(const std::vector<double>& vertices, const std::vector<unsigned>& corners)
+void DrawCellPolygon(const std::vector<float>& vertices, const std::vector<unsigned>& corners)
 {
     glBegin(GL_POLYGON);
     for (unsigned node : corners) {
-        glVertex3dv(vertices.data() + 3 * static_cast<std::size_t>(node));
+        glVertex3fv(vertices.data() + 3 * static_cast<std::size_t>(node));
     }
     glEnd();
 }
@@ -19,13 +19,13 @@ void DrawCellPolygon(const std::vector<double>& vertices, const std::vector<unsi
 }  // namespace
 
 void DrawNamedRegionCells(const RegionData& region,
-                          const std::function<const std::vector<double>&(int strip)>& vertices,
+                          const std::function<const std::vector<float>&(int strip)>& vertices,
                           const std::function<bool(int strip, int cell)>& drawable)
 {
     const bool mesh = region.GetModelKind() == RegionData::Mesh || region.GetModelKind() == RegionData::Polar;
     const int perRow = region.GetModelKind() == RegionData::Grid ? region.GetColumnCount() : 0;
     for (int strip = 0; strip < region.GetStripCount(); ++strip) {
-        const std::vector<double>& nodes = vertices(strip);
+        const std::vector<float>& nodes = vertices(strip);
         const int cells = region.GetStripCellCount(strip);
         int openRow = -1;
         if (!mesh && perRow == 0) {

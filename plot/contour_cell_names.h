@@ -13,5 +13,5 @@ class RegionData;
 // vertices(strip): x, y, z per node of the strip. drawable(strip, cell):
 // whether the cell takes part; every cell does when it is empty.
 void DrawNamedRegionCells(const RegionData& region,
-                          const std::function<const std::vector<double>&(int strip)>& vertices,
+                          const std::function<const std::vector<float>&(int strip)>& vertices,
                           const std::function<bool(int strip, int cell)>& drawable = {});

@@ -4,6 +4,9 @@
 #include "plot/graph_layer.h"
 #include "plot/region_data.h"
 
+#include <algorithm>
+#include <cmath>
+
 void TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry& geometry)
 {
     const int cells = region.GetStripCellCount(strip);
@@ -29,19 +32,37 @@ void Normalize(const RegionData& region, int strip, const VGraphLayer& layer, Co
     const VAxis* yAxis = layer.GetAxis(1);
     geometry.vertices.resize(table.size());
     for (std::size_t i = 0; i + 2 < table.size(); i += 3) {
-        geometry.vertices[i] = VGraphLayer::AxisDataToNormalized(xAxis, table[i]);
-        geometry.vertices[i + 1] = VGraphLayer::AxisDataToNormalized(yAxis, table[i + 1]);
-        geometry.vertices[i + 2] = 0.0;
+        geometry.vertices[i] = float(VGraphLayer::AxisDataToNormalized(xAxis, table[i]));
+        geometry.vertices[i + 1] = float(VGraphLayer::AxisDataToNormalized(yAxis, table[i + 1]));
+        geometry.vertices[i + 2] = 0.0f;
     }
-    geometry.flatVertices.clear();
-    for (unsigned node : geometry.triangles) {
-        const std::size_t at = 3 * static_cast<std::size_t>(node);
-        geometry.flatVertices.insert(geometry.flatVertices.end(),
-                                     {geometry.vertices[at], geometry.vertices[at + 1], 0.0});
+    LayOutFlatVertices(geometry);
+}
+
+unsigned char ColourChannel(float value)
+{
+    return static_cast<unsigned char>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+// The RGBA bytes of the colour at `rgba`.
+void AppendColour(const float* rgba, std::vector<unsigned char>& bytes)
+{
+    for (int channel = 0; channel < 4; ++channel) {
+        bytes.push_back(ColourChannel(rgba[channel]));
     }
 }
 
 }  // namespace
+
+void LayOutFlatVertices(ContourStripGeometry& geometry)
+{
+    geometry.flatVertices.resize(3 * geometry.triangles.size());
+    auto corner = geometry.flatVertices.begin();
+    for (unsigned node : geometry.triangles) {
+        const auto at = geometry.vertices.begin() + 3 * static_cast<std::ptrdiff_t>(node);
+        corner = std::copy(at, at + 3, corner);
+    }
+}
 
 ContourAxesKey ContourAxesKey::Of(const VGraphLayer& layer)
 {
@@ -83,6 +104,27 @@ ContourRegionGeometry& ContourDrawCache::Geometry(const RegionData& region, cons
     return geometry;
 }
 
+void ContourDrawCache::UpdateNodeColours(const RegionData& region, ContourRegionGeometry& geometry)
+{
+    if (geometry.nodeColoursValid) {
+        return;
+    }
+    const auto& colours = region.GetNodeColors();
+    for (std::size_t s = 0; s < geometry.strips.size(); ++s) {
+        ContourStripGeometry& strip = geometry.strips[s];
+        strip.nodeColours.clear();
+        // Drawn only with a colour for every node.
+        if (s >= colours.size() || colours[s].size() * 3 < strip.vertices.size() * 4) {
+            continue;
+        }
+        strip.nodeColours.reserve(colours[s].size());
+        for (std::size_t at = 0; at + 4 <= colours[s].size(); at += 4) {
+            AppendColour(colours[s].data() + at, strip.nodeColours);
+        }
+    }
+    geometry.nodeColoursValid = true;
+}
+
 void ContourDrawCache::UpdateFlatColours(const RegionData& region, ContourRegionGeometry& geometry)
 {
     if (geometry.flatColoursValid) {
@@ -95,6 +137,7 @@ void ContourDrawCache::UpdateFlatColours(const RegionData& region, ContourRegion
         if (s >= colours.size()) {
             continue;
         }
+        strip.flatColours.reserve(12 * strip.triangleCells.size());
         for (int cell : strip.triangleCells) {
             const std::size_t at = 4 * static_cast<std::size_t>(cell);
             if (at + 4 > colours[s].size()) {
@@ -102,8 +145,7 @@ void ContourDrawCache::UpdateFlatColours(const RegionData& region, ContourRegion
                 break;
             }
             for (int corner = 0; corner < 3; ++corner) {
-                strip.flatColours.insert(strip.flatColours.end(), colours[s].begin() + static_cast<std::ptrdiff_t>(at),
-                                         colours[s].begin() + static_cast<std::ptrdiff_t>(at + 4));
+                AppendColour(colours[s].data() + at, strip.flatColours);
             }
         }
     }
@@ -113,6 +155,6 @@ void ContourDrawCache::UpdateFlatColours(const RegionData& region, ContourRegion
 void ContourDrawCache::ColoursChanged()
 {
     for (auto& [id, geometry] : regions) {
-        geometry.flatColoursValid = false;
+        geometry.ColoursChanged();
     }
 }

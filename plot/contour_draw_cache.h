@@ -3,8 +3,14 @@
 // What a contour plot keeps between paints so that a repaint with unchanged
 // axes only hands arrays to OpenGL: per region (by its serial id) and strip,
 // the vertices in the layer's normalised square, the cells cut into
-// triangles, the cell edges as line pairs, and for flat shading the
-// triangles' corners and cell colours laid out one vertex per corner.
+// triangles, the cell edges as line pairs, the node colours, and for flat
+// shading the triangles' corners and cell colours laid out one vertex per
+// corner.
+//
+// The arrays are in the forms the pipeline draws from (single-precision
+// vertices, 8-bit colour channels), so that OpenGL copies the least on
+// every paint: it computes in single precision and writes 8-bit channels
+// whatever it is given.
 
 #include <map>
 #include <vector>
@@ -22,26 +28,34 @@ struct ContourAxesKey {
 };
 
 struct ContourStripGeometry {
-    std::vector<double> vertices;       // x, y, z per node, normalised
-    std::vector<unsigned> triangles;    // three node numbers per triangle
-    std::vector<int> triangleCells;     // the cell of each triangle
-    std::vector<unsigned> edges;        // two node numbers per cell edge
-    std::vector<double> flatVertices;   // x, y, z per triangle corner
-    std::vector<float> flatColours;     // RGBA per triangle corner
+    std::vector<float> vertices;               // x, y, z per node, normalised
+    std::vector<unsigned> triangles;           // three node numbers per triangle
+    std::vector<int> triangleCells;            // the cell of each triangle
+    std::vector<unsigned> edges;               // two node numbers per cell edge
+    std::vector<unsigned char> nodeColours;    // RGBA per node
+    std::vector<float> flatVertices;           // x, y, z per triangle corner
+    std::vector<unsigned char> flatColours;    // RGBA per triangle corner
 };
 
 struct ContourRegionGeometry {
     ContourAxesKey axes;
+    bool nodeColoursValid = false;
     bool flatColoursValid = false;
     std::vector<ContourStripGeometry> strips;
+
+    // The colour arrays are to be rebuilt.
+    void ColoursChanged() { nodeColoursValid = flatColoursValid = false; }
 };
 
 struct ContourDrawCache {
     // The geometry of a region for these axes, built or brought up to date.
     ContourRegionGeometry& Geometry(const RegionData& region, const VGraphLayer& layer);
-    // Flat-shading corner colours of a strip, rebuilt after a recolouring.
+    // Node colours, and the flat-shading corner colours, of a region's
+    // geometry (here or any other laid out alike), rebuilt after a
+    // recolouring.
+    static void UpdateNodeColours(const RegionData& region, ContourRegionGeometry& geometry);
     static void UpdateFlatColours(const RegionData& region, ContourRegionGeometry& geometry);
-    // Colours changed: the flat arrays must be rebuilt.
+    // Colours changed: the colour arrays must be rebuilt.
     void ColoursChanged();
 
     std::map<int, ContourRegionGeometry> regions;
@@ -54,3 +68,7 @@ std::vector<unsigned> CellCorners(const RegionData& region, int strip, int cell)
 // and edge arrays: n - 2 triangles (a fan from the first corner) and n
 // edges for a cell of n corners.
 void TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry& geometry);
+
+// The strip's flat-shading corners: x, y, z of each triangle's corners from
+// its vertices, in triangle order.
+void LayOutFlatVertices(ContourStripGeometry& geometry);

@@ -7,6 +7,7 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/plot_message.h"
+#include "plot/plot_template.h"
 #include "plot/pointer_check.h"
 #include "plot/region_data.h"
 #include "plot/selected_item.h"
@@ -74,8 +75,11 @@ VContourPlot::~VContourPlot() = default;
 void VContourPlot::CommonStart(VGLGraphWidget* widget, const QString& colorMapName, ContourDataSet* set)
 {
     ResetRange();
-    const int id = GetColorBarId(colorMapName.isEmpty() ? QStringLiteral("Default") : colorMapName);
-    colorMapId_ = id < 0 ? 0 : id;
+    VPTemplate* graphTemplate = widget != nullptr ? widget->GetTemplate() : nullptr;
+    if (graphTemplate == nullptr || !ApplyTemplate(*graphTemplate, widget)) {
+        const int id = GetColorBarId(colorMapName.isEmpty() ? QStringLiteral("Default") : colorMapName);
+        colorMapId_ = id < 0 ? 0 : id;
+    }
     if (set != nullptr) {
         RegisterDataSet(set);
     } else {

@@ -24,6 +24,7 @@
 class ContourDataSet;
 class RegionData;
 class VGraphLayer;
+class VPTemplate;
 struct ContourDrawCache;
 
 class VContourPlot : public PlotDataBase {
@@ -90,6 +91,11 @@ public:
     virtual VGraphLayer* GetLineoutLayer() const { return lineoutLayer_; }
     // Points (x, y, z) to the layer's normalised square, z set to 0.
     virtual std::vector<double> NormalizeCoordinates(VGLGraphWidget* widget, const double* coords, int count) const;
+    // Takes the template's contour settings for the widget's current layer
+    // (legend-when-hidden, colour map, mesh, shade model, log scale) when
+    // it carries them, and the layer's first stored plot name when it
+    // carries plot names. True when contour settings were found.
+    virtual bool ApplyTemplate(VPTemplate& graphTemplate, VGLGraphWidget* widget);
 
     // Takes the other plot's mesh, shading, scale and colour-map settings
     // (and its value ranges when asked), as a contour cache layer passes
@@ -109,6 +115,8 @@ protected:
     bool IsRegionDrawable(const RegionData& region) const;
     // The strip and cell a selected item names in a region, or false.
     bool SelectedCellOf(const RegionData& region, int& strip, int& cell) const;
+    // Outlines the marked cell of a strip, whose nodes are at vertices.
+    void DrawSelectedCell(const RegionData& region, int strip, int cell, const std::vector<float>& vertices);
 
 private:
     void CommonStart(VGLGraphWidget* widget, const QString& colorMapName, ContourDataSet* set);
@@ -116,7 +124,6 @@ private:
     void TakeRangesFromData();
     VGraphLayer* PlacingLayer(VGLGraphWidget* widget) const;
     void DrawRegion(VGLGraphWidget* widget, const RegionData& region, int strip, bool markCell, int markedCell);
-    void DrawSelectedCell(const RegionData& region, int strip, int cell, const std::vector<double>& vertices);
 
     int colorMapId_ = 0;
     bool reversedColors_ = false;

@@ -18,7 +18,6 @@ constexpr double kCubeClip = 0.500001;
 // gray on grids, dark yellow on the other kinds.
 constexpr int kGridOutlineEntry = 14;
 constexpr int kOtherOutlineEntry = 13;
-constexpr GLfloat kMarkedCellWidth = 2.0f;
 
 void EnableCubeClipPlanes()
 {
@@ -118,14 +117,16 @@ void VContourPlot3D::Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelect
             region.GetModelKind() == RegionData::Grid ? kGridOutlineEntry : kOtherOutlineEntry);
         if (GetShadeModel() == kFlat) {
             ContourDrawCache::UpdateFlatColours(region, surface.drawn);
+        } else {
+            ContourDrawCache::UpdateNodeColours(region, surface.drawn);
         }
         for (int s = 0; s < region.GetStripCount(); ++s) {
-            DrawStrip(region, surface.drawn.strips[static_cast<std::size_t>(s)], s, outline);
+            DrawStrip(surface.drawn.strips[static_cast<std::size_t>(s)], outline);
         }
         int strip = -1, cell = -1;
         if (marking && widget->GetSelectedItem().GetA() == i && SelectedCellOf(region, strip, cell) &&
             surface.cellDrawable[static_cast<std::size_t>(strip)][static_cast<std::size_t>(cell)] != 0) {
-            DrawMarkedCell(region, strip, cell, surface.drawn.strips[static_cast<std::size_t>(strip)].vertices);
+            DrawSelectedCell(region, strip, cell, surface.drawn.strips[static_cast<std::size_t>(strip)].vertices);
         }
     }
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -133,50 +134,33 @@ void VContourPlot3D::Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelect
     DisableCubeClipPlanes();
 }
 
-void VContourPlot3D::DrawStrip(const RegionData& region, const ContourStripGeometry& strip, int stripIndex,
-                               const QColor& outline)
+void VContourPlot3D::DrawStrip(const ContourStripGeometry& strip, const QColor& outline)
 {
-    const std::size_t s = static_cast<std::size_t>(stripIndex);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     // The faces sit a little behind their outlines.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.0f, 1.0f);
     if (GetShadeModel() == kSmooth) {
-        const auto& colours = region.GetNodeColors();
-        if (s < colours.size() && colours[s].size() * 3 >= strip.vertices.size() * 4 && !strip.triangles.empty()) {
+        if (!strip.nodeColours.empty() && !strip.triangles.empty()) {
             glEnableClientState(GL_COLOR_ARRAY);
-            glVertexPointer(3, GL_DOUBLE, 0, strip.vertices.data());
-            glColorPointer(4, GL_FLOAT, 0, colours[s].data());
+            glVertexPointer(3, GL_FLOAT, 0, strip.vertices.data());
+            glColorPointer(4, GL_UNSIGNED_BYTE, 0, strip.nodeColours.data());
             glDrawElements(GL_TRIANGLES, GLsizei(strip.triangles.size()), GL_UNSIGNED_INT, strip.triangles.data());
             glDisableClientState(GL_COLOR_ARRAY);
         }
     } else if (!strip.flatColours.empty()) {
         glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(3, GL_DOUBLE, 0, strip.flatVertices.data());
-        glColorPointer(4, GL_FLOAT, 0, strip.flatColours.data());
+        glVertexPointer(3, GL_FLOAT, 0, strip.flatVertices.data());
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, strip.flatColours.data());
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(strip.flatVertices.size() / 3));
         glDisableClientState(GL_COLOR_ARRAY);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     if (IsMeshShown() && !strip.edges.empty()) {
         SetColour(outline);
-        glVertexPointer(3, GL_DOUBLE, 0, strip.vertices.data());
+        glVertexPointer(3, GL_FLOAT, 0, strip.vertices.data());
         glDrawElements(GL_LINES, GLsizei(strip.edges.size()), GL_UNSIGNED_INT, strip.edges.data());
     }
-}
-
-void VContourPlot3D::DrawMarkedCell(const RegionData& region, int strip, int cell, const std::vector<double>& vertices)
-{
-    GLfloat previousWidth = 1.0f;
-    glGetFloatv(GL_LINE_WIDTH, &previousWidth);
-    SetColour(QColor(Qt::cyan));
-    glLineWidth(kMarkedCellWidth);
-    glBegin(GL_LINE_LOOP);
-    for (unsigned node : CellCorners(region, strip, cell)) {
-        glVertex3dv(vertices.data() + 3 * static_cast<std::size_t>(node));
-    }
-    glEnd();
-    glLineWidth(previousWidth);
 }
 
 void VContourPlot3D::DrawSelect(VGLGraphWidget* widget, bool all, int region)
@@ -198,7 +182,7 @@ void VContourPlot3D::DrawSelect(VGLGraphWidget* widget, bool all, int region)
         glPushName(GLuint(i));
         DrawNamedRegionCells(
             data,
-            [&surface](int strip) -> const std::vector<double>& {
+            [&surface](int strip) -> const std::vector<float>& {
                 return surface.drawn.strips[static_cast<std::size_t>(strip)].vertices;
             },
             [&surface](int strip, int cell) {

@@ -37,9 +37,7 @@ private:
     ContourSurfaceCache::Lift LiftFor(VGLGraphWidget* widget) const;
     // Regions of model kinds 1 to 4 with cells.
     bool IsSurfaceRegion(const RegionData& region) const;
-    void DrawStrip(const RegionData& region, const ContourStripGeometry& strip, int stripIndex,
-                   const QColor& outline);
-    void DrawMarkedCell(const RegionData& region, int strip, int cell, const std::vector<double>& vertices);
+    void DrawStrip(const ContourStripGeometry& strip, const QColor& outline);
 
     std::unique_ptr<ContourSurfaceCache> surfaces_;
     mutable int normalizationCount_ = 0;

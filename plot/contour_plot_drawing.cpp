@@ -26,11 +26,11 @@ void SetColour(const QColor& colour)
     glColor4d(colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF());
 }
 
-void DrawCellOutline(const std::vector<double>& vertices, const std::vector<unsigned>& corners)
+void DrawCellOutline(const std::vector<float>& vertices, const std::vector<unsigned>& corners)
 {
     glBegin(GL_LINE_LOOP);
     for (unsigned node : corners) {
-        glVertex3dv(vertices.data() + 3 * static_cast<std::size_t>(node));
+        glVertex3fv(vertices.data() + 3 * static_cast<std::size_t>(node));
     }
     glEnd();
 }
@@ -130,14 +130,13 @@ void VContourPlot::DrawRegion(VGLGraphWidget* widget, const RegionData& region, 
 {
     ContourRegionGeometry& geometry = drawCache_->Geometry(region, *PlacingLayer(widget));
     ContourStripGeometry& arrays = geometry.strips[static_cast<std::size_t>(strip)];
-    const std::size_t s = static_cast<std::size_t>(strip);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     if (shadeModel_ == kSmooth) {
-        const auto& colours = region.GetNodeColors();
-        if (s < colours.size() && colours[s].size() * 3 >= arrays.vertices.size() * 4 && !arrays.triangles.empty()) {
+        drawCache_->UpdateNodeColours(region, geometry);
+        if (!arrays.nodeColours.empty() && !arrays.triangles.empty()) {
             glEnableClientState(GL_COLOR_ARRAY);
-            glVertexPointer(3, GL_DOUBLE, 0, arrays.vertices.data());
-            glColorPointer(4, GL_FLOAT, 0, colours[s].data());
+            glVertexPointer(3, GL_FLOAT, 0, arrays.vertices.data());
+            glColorPointer(4, GL_UNSIGNED_BYTE, 0, arrays.nodeColours.data());
             glDrawElements(GL_TRIANGLES, GLsizei(arrays.triangles.size()), GL_UNSIGNED_INT, arrays.triangles.data());
             glDisableClientState(GL_COLOR_ARRAY);
         }
@@ -145,15 +144,15 @@ void VContourPlot::DrawRegion(VGLGraphWidget* widget, const RegionData& region, 
         drawCache_->UpdateFlatColours(region, geometry);
         if (!arrays.flatColours.empty()) {
             glEnableClientState(GL_COLOR_ARRAY);
-            glVertexPointer(3, GL_DOUBLE, 0, arrays.flatVertices.data());
-            glColorPointer(4, GL_FLOAT, 0, arrays.flatColours.data());
+            glVertexPointer(3, GL_FLOAT, 0, arrays.flatVertices.data());
+            glColorPointer(4, GL_UNSIGNED_BYTE, 0, arrays.flatColours.data());
             glDrawArrays(GL_TRIANGLES, 0, GLsizei(arrays.flatVertices.size() / 3));
             glDisableClientState(GL_COLOR_ARRAY);
         }
     }
     if (meshShown_ && !arrays.edges.empty()) {
         SetColour(VGLGraphWidget::GetDefaultColorList().value(kOutlineColourEntry));
-        glVertexPointer(3, GL_DOUBLE, 0, arrays.vertices.data());
+        glVertexPointer(3, GL_FLOAT, 0, arrays.vertices.data());
         glDrawElements(GL_LINES, GLsizei(arrays.edges.size()), GL_UNSIGNED_INT, arrays.edges.data());
     }
     if (markCell) {
@@ -161,7 +160,7 @@ void VContourPlot::DrawRegion(VGLGraphWidget* widget, const RegionData& region, 
     }
 }
 
-void VContourPlot::DrawSelectedCell(const RegionData& region, int strip, int cell, const std::vector<double>& vertices)
+void VContourPlot::DrawSelectedCell(const RegionData& region, int strip, int cell, const std::vector<float>& vertices)
 {
     GLfloat previousWidth = 1.0f;
     glGetFloatv(GL_LINE_WIDTH, &previousWidth);
@@ -186,7 +185,7 @@ void VContourPlot::DrawSelect(VGLGraphWidget* widget, bool all, int region)
         }
         const ContourRegionGeometry& geometry = drawCache_->Geometry(data, *PlacingLayer(widget));
         glPushName(GLuint(i));
-        DrawNamedRegionCells(data, [&geometry](int strip) -> const std::vector<double>& {
+        DrawNamedRegionCells(data, [&geometry](int strip) -> const std::vector<float>& {
             return geometry.strips[static_cast<std::size_t>(strip)].vertices;
         });
         glPopName();

@@ -55,15 +55,17 @@ void KeepDrawableCells(const RegionData& region, int strip, const ContourStripGe
     }
 }
 
-void LayOutFlatVertices(ContourStripGeometry& strip)
+// The lifted nodes as drawn: single precision, and a height of 0 where
+// there is none. No cell drawn uses those, but OpenGL sees no NaN at all.
+std::vector<float> DrawnVertices(const std::vector<double>& lifted)
 {
-    strip.flatVertices.clear();
-    strip.flatVertices.reserve(3 * strip.triangles.size());
-    for (unsigned node : strip.triangles) {
-        const std::size_t at = 3 * static_cast<std::size_t>(node);
-        strip.flatVertices.insert(strip.flatVertices.end(),
-                                  {strip.vertices[at], strip.vertices[at + 1], strip.vertices[at + 2]});
+    std::vector<float> vertices(lifted.begin(), lifted.end());
+    for (std::size_t z = 2; z < lifted.size(); z += 3) {
+        if (!IsUsableHeight(lifted[z])) {
+            vertices[z] = 0.0f;
+        }
     }
+    return vertices;
 }
 
 }  // namespace
@@ -100,24 +102,21 @@ ContourSurface& ContourSurfaceCache::Surface(const RegionData& region, const VGr
     const RegionData::Arrays& heights = region.GetNodeValues();
     for (std::size_t s = 0; s < strips; ++s) {
         ContourStripGeometry& drawn = surface.drawn.strips[s];
-        drawn.vertices = s < heights.size() ? lift(region.GetNodeTables()[s], heights[s]) : std::vector<double>();
-        surface.cellDrawable[s] = DrawableCells(region, int(s), drawn.vertices);
-        // No cell drawn uses them, but OpenGL sees no NaN at all.
-        for (std::size_t z = 2; z < drawn.vertices.size(); z += 3) {
-            if (!IsUsableHeight(drawn.vertices[z])) {
-                drawn.vertices[z] = 0.0;
-            }
-        }
+        const std::vector<double> lifted =
+            s < heights.size() ? lift(region.GetNodeTables()[s], heights[s]) : std::vector<double>();
+        surface.cellDrawable[s] = DrawableCells(region, int(s), lifted);
+        drawn.vertices = DrawnVertices(lifted);
         KeepDrawableCells(region, int(s), surface.allCells[s], surface.cellDrawable[s], drawn);
         LayOutFlatVertices(drawn);
     }
-    surface.drawn.flatColoursValid = false;
+    // The colour arrays follow the new vertices and triangles.
+    surface.drawn.ColoursChanged();
     return surface;
 }
 
 void ContourSurfaceCache::ColoursChanged()
 {
     for (auto& [id, surface] : regions_) {
-        surface.drawn.flatColoursValid = false;
+        surface.drawn.ColoursChanged();
     }
 }

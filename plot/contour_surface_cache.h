@@ -48,7 +48,7 @@ public:
     // The surface of a region for the layer's axes, made or brought up to
     // date with lift.
     ContourSurface& Surface(const RegionData& region, const VGraphLayer& layer, const Lift& lift);
-    // Colours changed: the flat-shading colour arrays are made again.
+    // Colours changed: the colour arrays are made again.
     void ColoursChanged();
 
 private:

@@ -100,7 +100,7 @@ QByteArray EncodeHelpList(const QStringList& list)
     return bytes;
 }
 
-QStringList ReadPlotHelpListFile(const QString& path)
+QStringList ReadHelpListFile(const QString& path)
 {
     // A device or pipe put in the file's place would never end.
     if (!QFileInfo(path).isFile()) {
@@ -113,7 +113,7 @@ QStringList ReadPlotHelpListFile(const QString& path)
     return DecodeHelpList(file.readAll());
 }
 
-bool WritePlotHelpListFile(const QString& path, const QStringList& list)
+bool WriteHelpListFile(const QString& path, const QStringList& list)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -58,7 +58,7 @@ QIcon IconFromFile(const QString& fileName)
 
 void WriteListFile(const QString& path, const QStringList& list)
 {
-    if (!WritePlotHelpListFile(path, list)) {
+    if (!WriteHelpListFile(path, list)) {
         qWarning().noquote() << "Help viewer: could not write" << path;
     }
 }
@@ -121,11 +121,11 @@ QString VHelpWindow::BookmarkFilePath()
 
 void VHelpWindow::ReadListFiles()
 {
-    history_ = ReadPlotHelpListFile(HistoryFilePath());
+    history_ = ReadHelpListFile(HistoryFilePath());
     while (history_.size() > kKeptHistoryEntries) {
         history_.removeFirst();
     }
-    bookmarks_ = ReadPlotHelpListFile(BookmarkFilePath());
+    bookmarks_ = ReadHelpListFile(BookmarkFilePath());
 }
 
 void VHelpWindow::WriteListFiles() const

@@ -360,11 +360,13 @@ bool RegionData::TakeMeshCoordinates(const DoubleArray& coordinates, const std::
         corners.push_back(static_cast<unsigned>(node));
     }
     const std::vector<double>& values = coordinates.Values();
-    // Coordinates that are not numbers cannot be ordered or drawn.
+    // Coordinates that are not numbers cannot be drawn.
     if (std::any_of(values.begin(), values.begin() + 3 * nodeCount_, [](double v) { return std::isnan(v); })) {
         return false;
     }
-    nodeTables_ = {std::vector<double>(values.begin(), values.begin() + 3 * nodeCount_)};
+    // Built in place: a braced list would copy the table once more.
+    nodeTables_.clear();
+    nodeTables_.emplace_back(values.begin(), values.begin() + 3 * nodeCount_);
     DoubleArray xs(nodeCount_), ys(nodeCount_);
     for (int i = 0; i < nodeCount_; ++i) {
         xs[i] = coordinates[3 * i];
@@ -374,7 +376,8 @@ bool RegionData::TakeMeshCoordinates(const DoubleArray& coordinates, const std::
     yArrays_ = {ys};
     cornerCounts_.assign(cornerCounts.begin(), cornerCounts.end());
     connectivityLength_ = static_cast<int>(corners.size());
-    connectivity_ = {std::move(corners)};
+    connectivity_.clear();
+    connectivity_.push_back(std::move(corners));
     return true;
 }
 

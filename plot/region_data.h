@@ -153,7 +153,6 @@ private:
     void DeriveMeshValues();
     std::vector<double> MeshNodeMeansFromSharedCells(const std::vector<double>& cells) const;
     std::vector<double> MeshNodeMeansFromCoincidentNodes(const std::vector<double>& cells) const;
-    int CellOwningNode(int node) const;
 
     // The value location the counts of these value arrays give, or 0 with a
     // message.

@@ -137,8 +137,10 @@ void RegionData::BuildProfileMesh(const DoubleArray& positions, const DoubleArra
     cellCount_ = static_cast<int>(cornerCounts.size());
     connectivityLength_ = static_cast<int>(corners.size());
     maxNodeIndex_ = nodeCount_ - 1;
-    nodeTables_ = {std::move(nodes)};
-    connectivity_ = {std::move(corners)};
+    nodeTables_.clear();
+    nodeTables_.push_back(std::move(nodes));
+    connectivity_.clear();
+    connectivity_.push_back(std::move(corners));
     cornerCounts_ = std::move(cornerCounts);
     xArrays_ = {positions.Copy()};
     valueArrays_ = {DoubleArray(ExpandProfileValues(values, n, sectors, cellValues))};

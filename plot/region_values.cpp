@@ -4,19 +4,30 @@
 
 #include "plot/region_data.h"
 
+#include "plot/coincident_nodes.h"
+
 #include <algorithm>
-#include <cmath>
-#include <numeric>
 
 namespace {
 
-constexpr double kCoincidenceTolerance = 0.00001;
-
-// Relative closeness as node coincidence defines it: measured against the
-// node's own coordinate, with 0/0 counting as close.
-bool CoincidesWith(double own, double other)
+// The cell owning each node when every cell has nodes of its own: the last
+// cell c starting at or before the node, among the cells 0 ..
+// min(node / 3 + 1, cells) - 1 that a node number can belong to when cells
+// have at least three corners; -1 when there is none. Cell starts never
+// decrease, so one sweep finds them all.
+std::vector<int> OwningCells(const std::vector<unsigned>& cellStarts, int nodeCount)
 {
-    return !(std::fabs((own - other) / own) > kCoincidenceTolerance);
+    const int cellCount = static_cast<int>(cellStarts.size());
+    std::vector<int> owners(static_cast<std::size_t>(nodeCount), -1);
+    int lastStarted = -1;
+    for (int node = 0; node < nodeCount; ++node) {
+        while (lastStarted + 1 < cellCount &&
+               cellStarts[static_cast<std::size_t>(lastStarted + 1)] <= static_cast<unsigned>(node)) {
+            ++lastStarted;
+        }
+        owners[static_cast<std::size_t>(node)] = std::min(lastStarted, std::min(node / 3 + 1, cellCount) - 1);
+    }
+    return owners;
 }
 
 // Orphan nodes (no cell to average) take the value of the lowest-numbered
@@ -133,62 +144,25 @@ std::vector<double> RegionData::MeshNodeMeansFromSharedCells(const std::vector<d
     return nodes;
 }
 
-// The cell that owns node i when every cell has nodes of its own: the last
-// cell starting at or before i, among the cells a node number can belong to
-// when cells have at least three corners. -1 when there is none.
-int RegionData::CellOwningNode(int node) const
-{
-    const int limit = std::min(node / 3 + 1, cellCount_);
-    const auto end = cellStarts_.begin() + limit;
-    const auto after = std::upper_bound(cellStarts_.begin(), end, static_cast<unsigned>(node));
-    return after == cellStarts_.begin() ? -1 : static_cast<int>(after - cellStarts_.begin()) - 1;
-}
-
 // Each node takes the mean of the values of the cells owning the nodes that
-// coincide with it. Nodes are sorted by (x, y), so that the candidates of a
-// node are found by binary search within the x and y tolerance windows
-// instead of by comparing every pair.
+// coincide with it, summed in node order.
 std::vector<double> RegionData::MeshNodeMeansFromCoincidentNodes(const std::vector<double>& cells) const
 {
-    const std::vector<double>& table = nodeTables_[0];
-    auto xOf = [&table](int i) { return table[3 * static_cast<std::size_t>(i)]; };
-    auto yOf = [&table](int i) { return table[3 * static_cast<std::size_t>(i) + 1]; };
-    std::vector<int> order(static_cast<std::size_t>(nodeCount_));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        return xOf(a) != xOf(b) ? xOf(a) < xOf(b) : yOf(a) < yOf(b);
-    });
-    std::vector<int> owner(static_cast<std::size_t>(nodeCount_));
-    for (int i = 0; i < nodeCount_; ++i) {
-        owner[static_cast<std::size_t>(i)] = CellOwningNode(i);
-    }
-
+    const CoincidentNodes coincident(nodeTables_[0]);
+    const std::vector<int> owners = OwningCells(cellStarts_, nodeCount_);
     std::vector<double> nodes(static_cast<std::size_t>(nodeCount_), 0.0);
     std::vector<bool> orphan(static_cast<std::size_t>(nodeCount_), true);
+    std::vector<int> found;
     for (int d = 0; d < nodeCount_; ++d) {
-        const double x = xOf(d), y = yOf(d);
-        // Windows a little wider than the tolerance; the exact test decides.
-        const double wx = 2.0 * kCoincidenceTolerance * std::fabs(x);
-        const double wy = 2.0 * kCoincidenceTolerance * std::fabs(y);
+        coincident.Find(d, found);
         double sum = 0.0;
         int count = 0;
-        auto group = std::lower_bound(order.begin(), order.end(), x - wx,
-                                      [&](int i, double value) { return xOf(i) < value; });
-        while (group != order.end() && xOf(*group) <= x + wx) {
-            const double groupX = xOf(*group);
-            const auto groupEnd = std::upper_bound(group, order.end(), groupX,
-                                                   [&](double value, int i) { return value < xOf(i); });
-            auto candidate = std::lower_bound(group, groupEnd, y - wy,
-                                              [&](int i, double value) { return yOf(i) < value; });
-            for (; candidate != groupEnd && yOf(*candidate) <= y + wy; ++candidate) {
-                const int i = *candidate;
-                const int cell = owner[static_cast<std::size_t>(i)];
-                if (cell >= 0 && CoincidesWith(x, xOf(i)) && CoincidesWith(y, yOf(i))) {
-                    sum += cells[static_cast<std::size_t>(cell)];
-                    ++count;
-                }
+        for (int i : found) {
+            const int cell = owners[static_cast<std::size_t>(i)];
+            if (cell >= 0) {
+                sum += cells[static_cast<std::size_t>(cell)];
+                ++count;
             }
-            group = groupEnd;
         }
         if (count > 0) {
             nodes[static_cast<std::size_t>(d)] = sum / count;

@@ -1,9 +1,9 @@
-#include "app/help_list_file.h"
+#include "plot/help_list_file.h"
 #include "tests/app/help_support.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -28,12 +28,12 @@ QStringList NumberedPages(int count)
     return pages;
 }
 
-TEST(ShellHelpFiles, ReadsWhatTheFileHoldsAndRefusesDamage)
+TEST(ShellHelpFiles, ReadsWhatTheFileHoldsUpToAnyDamage)
 {
     const struct Case {
         const char* what;
         QByteArray bytes;
-        std::optional<QStringList> expected;
+        QStringList expected;
     } cases[] = {
         {"no entries", QByteArray::fromHex("00000000"), QStringList()},
         {"two entries", kTwoPages, QStringList{"a.html", "b.html"}},
@@ -41,27 +41,24 @@ TEST(ShellHelpFiles, ReadsWhatTheFileHoldsAndRefusesDamage)
         {"a null entry", QByteArray::fromHex("00000002" "FFFFFFFF" "00000002" "0061"), QStringList{QString(), "a"}},
         {"characters beyond the first plane", ListFileBytes({QStringLiteral("\u00c5ngstr\u00f6m \U0001D6FC.html")}),
          QStringList{QStringLiteral("\u00c5ngstr\u00f6m \U0001D6FC.html")}},
-        {"an empty file", QByteArray(), std::nullopt},
-        {"a count beyond the data", QByteArray::fromHex("00000003" "00000002" "0061"), std::nullopt},
-        {"a count of billions", QByteArray::fromHex("FFFFFFFE" "00000000"), std::nullopt},
-        {"an odd byte length", QByteArray::fromHex("00000001" "00000003" "006100"), std::nullopt},
-        {"a string running past the end", QByteArray::fromHex("00000001" "0000000C" "0061002E"), std::nullopt},
-        {"a length cut short", QByteArray::fromHex("00000001" "0000"), std::nullopt},
+        {"an empty file", QByteArray(), QStringList()},
+        {"a count beyond the data", QByteArray::fromHex("00000003" "00000002" "0061"), QStringList{"a"}},
+        {"a count of billions", QByteArray::fromHex("FFFFFFFE" "00000000"), QStringList{""}},
+        {"an odd byte length", QByteArray::fromHex("00000002" "00000002" "0061" "00000003" "006100"), QStringList{"a"}},
+        {"a string running past the end", QByteArray::fromHex("00000001" "0000000C" "0061002E"), QStringList()},
+        {"a length cut short", QByteArray::fromHex("00000001" "0000"), QStringList()},
     };
     const TempDir dir;
     const QString path = QString::fromStdString((dir.path() / "list").string());
     for (const Case& c : cases) {
         WriteFileText(dir.path() / "list", c.bytes.toStdString());
-        const std::optional<QStringList> read = ReadHelpListFile(path);
-        ASSERT_EQ(read.has_value(), c.expected.has_value()) << c.what;
-        if (!read)
-            continue;
-        EXPECT_EQ(*read, *c.expected) << c.what;
-        for (qsizetype i = 0; i < read->size(); ++i)
-            EXPECT_EQ(read->at(i).isNull(), c.expected->at(i).isNull()) << c.what << " entry " << i;
+        const QStringList read = ReadHelpListFile(path);
+        EXPECT_EQ(read, c.expected) << c.what;
+        for (qsizetype i = 0; i < std::min(read.size(), c.expected.size()); ++i)
+            EXPECT_EQ(read.at(i).isNull(), c.expected.at(i).isNull()) << c.what << " entry " << i;
     }
-    EXPECT_FALSE(ReadHelpListFile(QString::fromStdString((dir.path() / "missing").string())));
-    EXPECT_FALSE(ReadHelpListFile(QString::fromStdString(dir.path().string()))) << "a directory";
+    EXPECT_TRUE(ReadHelpListFile(QString::fromStdString((dir.path() / "missing").string())).isEmpty());
+    EXPECT_TRUE(ReadHelpListFile(QString::fromStdString(dir.path().string())).isEmpty()) << "a directory";
 }
 
 TEST(ShellHelpFiles, WritesTheStreamFormOfAStringList)

@@ -337,14 +337,17 @@ TEST(ShellHelpViewer, ANewWindowStartsFromThePageShown)
     EXPECT_EQ(further->Browser()->searchPaths(), QStringList{"helpbrowser"});
 }
 
-TEST(ShellHelpViewer, DamagedFilesOpenWithEmptyMenusAndAreReplaced)
+TEST(ShellHelpViewer, DamagedFilesKeepTheirGoodPagesAndAreReplaced)
 {
+    const QString kept = QStringLiteral("/manual/kept.html");
     const struct Case {
         const char* what;
         QByteArray bytes;
+        QStringList pages;
     } cases[] = {
-        {"a count of billions", QByteArray::fromHex("FFFFFFFE" "00000000")},
-        {"a string running past the end", QByteArray::fromHex("00000001" "0000000C" "0061002E")},
+        {"a count of billions", QByteArray::fromHex("FFFFFFFE" "00000000"), {}},
+        {"a string running past the end", QByteArray::fromHex("00000001" "0000000C" "0061002E"), {}},
+        {"a good page, then a page cut short", ListFileBytes({kept, QStringLiteral("/manual/cut.html")}).chopped(4), {kept}},
     };
     for (const Case& c : cases) {
         HelpSession session;
@@ -352,14 +355,14 @@ TEST(ShellHelpViewer, DamagedFilesOpenWithEmptyMenusAndAreReplaced)
         WriteFileText(session.home.File(".lu_bookmarks"), c.bytes.toStdString());
         HelpWindow* viewer = session.Open();
         ASSERT_NE(viewer, nullptr) << c.what;
-        EXPECT_TRUE(History(*viewer).isEmpty()) << c.what;
-        EXPECT_TRUE(Bookmarks(*viewer).isEmpty()) << c.what;
+        EXPECT_EQ(History(*viewer), c.pages) << c.what;
+        EXPECT_EQ(Bookmarks(*viewer), c.pages) << c.what;
         FollowLink(*viewer, "setup/geometry.html");
         CloseViewer(viewer);
         EXPECT_EQ(ReadListFile(session.home.File(".lu_history")),
-                  QStringList{session.manual.Page(QStringLiteral("setup/geometry.html"))})
+                  c.pages + QStringList{session.manual.Page(QStringLiteral("setup/geometry.html"))})
             << c.what;
-        EXPECT_EQ(ReadListFile(session.home.File(".lu_bookmarks")), QStringList()) << c.what;
+        EXPECT_EQ(ReadListFile(session.home.File(".lu_bookmarks")), c.pages) << c.what;
         EXPECT_TRUE(session.shell.dialogs.messages.empty()) << c.what;
     }
 }

@@ -41,7 +41,13 @@ protected:
         auto* set = new ContourDataSet(graph.get(), QString(), QString());
         set->SetName("cells", false);
         set->AddRegion(new RegionData(x, y, cells, nodes, 0));
-        plot = new VContourPlot(set, "Default", graph.get(), false);
+        ShowPlotOf(set, false, shading, mesh);
+    }
+
+    // A plot of the set, in or out of split mode, on the shown graph.
+    void ShowPlotOf(ContourDataSet* set, bool split, unsigned shading, bool mesh)
+    {
+        plot = new VContourPlot(set, "Default", graph.get(), split);
         plot->SetShadeModel(shading);
         plot->SetMeshShown(mesh);
         graph->resize(kGraphPixels, kGraphPixels);
@@ -132,6 +138,53 @@ TEST_F(ContourDrawing, TheMarkedCellIsOutlinedInCyanAboveTheMeshAndTheLineWidthC
     glGetFloatv(GL_LINE_WIDTH, &width);
     EXPECT_EQ(width, 3.0f);
     graph->doneCurrent();
+}
+
+// Split mode over x 0 to 3: node values 1, 1, 0, 0 at x = 0 ... 3 in the
+// main list (three cells), and two cells split at x = 1.5 with the values 0
+// and 1 in the cell list.
+TEST_F(ContourDrawing, SplitModeDrawsPicksAndReadsTheCellListUnderFlatShadingOnly)
+{
+    auto* set = new ContourDataSet(graph.get(), QString(), QString());
+    set->AddRegion(new RegionData({DoubleArray{0, 1, 2, 3}}, {DoubleArray{0, 1}}, {DoubleArray{1, 0.5, 0}},
+                                  {DoubleArray{1, 1, 0, 0, 1, 1, 0, 0}}, 0));
+    set->AddCellRegion(new RegionData({DoubleArray{0, 1.5, 3}}, {DoubleArray{0, 1}}, {DoubleArray{0, 1}},
+                                      {DoubleArray{0, 0.5, 1, 0, 0.5, 1}}, 2));
+    ShowPlotOf(set, true, VContourPlot::kSmooth, false);
+
+    struct Case {
+        unsigned shading;
+        QColor left, right;  // at x = 0.5 and x = 2.5
+        int column;          // of the cell picked at x = 2.5
+        double centre;       // its centre's x
+        double value;
+    };
+    const Case cases[] = {
+        {VContourPlot::kFlat, QColor(0, 0, 255), QColor(255, 0, 0), 1, 2.25, 1.0},
+        {VContourPlot::kSmooth, QColor(255, 0, 0), QColor(0, 0, 255), 2, 2.5, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shading == VContourPlot::kFlat ? "flat" : "smooth");
+        plot->SetShadeModel(c.shading);
+        graph->update();
+        const QImage image = Grab();
+        ExpectPixel(image, 107, 180, c.left, 2);
+        ExpectPixel(image, 293, 180, c.right, 2);
+
+        graph->SetCursorMode(0);
+        PressAt(graph.get(), QPoint(293, 180));
+        ReleaseAt(graph.get(), QPoint(293, 180));
+        EXPECT_EQ(graph->GetSelectedItem().GetKind(), 4);
+        EXPECT_EQ(graph->GetSelectedItem().GetC(), c.column);
+
+        graph->SetCursorMode(3);
+        QSignalSpy readOut(graph.get(), &VGLGraphWidget::DataValueSelected);
+        PressAt(graph.get(), QPoint(293, 180));
+        ReleaseAt(graph.get(), QPoint(293, 180));
+        ASSERT_EQ(readOut.size(), 1);
+        EXPECT_DOUBLE_EQ(readOut.first().at(0).toDouble(), c.centre);
+        EXPECT_DOUBLE_EQ(readOut.first().at(2).toDouble(), c.value);
+    }
 }
 
 TEST_F(ContourDrawing, AStaleSelectionMarksAndReadsNothing)

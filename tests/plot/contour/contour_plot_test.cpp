@@ -7,6 +7,7 @@
 #include "plot/data_set_registry.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
+#include "plot/plot_template.h"
 #include "plot/region_data.h"
 #include "plot/selected_item.h"
 #include "tests/plot/contour/contour_fixtures.h"
@@ -187,6 +188,64 @@ TEST_F(ContourPlots, StreamsSettingsAfterThePlotBase)
     // Name "Jet" (4 + 6 bytes), four flags around the shade model, four doubles.
     EXPECT_EQ(bytes.size(), 10 + 8 + 10 + 1 + 1 + 4 + 1 + 1 + 32);
     EXPECT_EQ(bytes.mid(30, 4).toHex(), QByteArray("00001d01"));
+}
+
+TEST_F(ContourPlots, ANewPlotTakesTheTemplatesContourSettingsForTheCurrentLayer)
+{
+    struct Case {
+        const char* what;
+        QList<int> items;
+        int settingsLayer;
+        QString mapName;
+        int shadeModel;
+        // What the plot, made with the map "Jet", ends with.
+        QString map;
+        bool templated;
+        QString name;
+    };
+    const int flat = int(VContourPlot::kFlat);
+    const Case cases[] = {
+        {"contour settings and plot names", {1400, 2001}, 1, "Copper", flat, "Copper", true, "first"},
+        {"an empty map name", {1400}, 1, "", flat, "Default", true, ""},
+        {"an unknown map name", {1400}, 1, "nosuch", flat, "Default", true, ""},
+        {"a shade model no drawing knows", {1400}, 1, "Hot", 12345, "Hot", true, ""},
+        {"no contour settings carried", {2001}, 1, "Hot", flat, "Jet", false, "first"},
+        {"settings of another layer", {1400}, 2, "Hot", flat, "Jet", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VPTemplate graphTemplate;
+        graphTemplate.SetIdList(c.items);
+        ContourSettings contour;
+        contour.layerNumber = c.settingsLayer;
+        contour.legendWhenHidden = true;
+        contour.colorMapName = c.mapName;
+        contour.shadeModel = c.shadeModel;
+        contour.logScale = true;
+        graphTemplate.Contours().append(contour);
+        LayerSettings layer;
+        layer.layerNumber = 1;
+        layer.plotNames = QStringList{"first", "second"};
+        graphTemplate.Layers().append(layer);
+        graph->SetTemplate(&graphTemplate);
+
+        VContourPlot* plot = QuadPlot(DoubleArray{1, 2, 3, 4});
+        graph->SetTemplate(nullptr);
+        EXPECT_EQ(GetColorBarName(plot->GetColorMapId()), c.map);
+        EXPECT_EQ(plot->GetName(), c.name);
+        EXPECT_EQ(plot->IsMeshShown(), !c.templated);
+        EXPECT_EQ(plot->IsLogScale(), c.templated);
+        EXPECT_EQ(plot->GetLegendWhenHidden(), c.templated);
+        const bool flatShading = c.templated && c.shadeModel == flat;
+        EXPECT_EQ(plot->GetShadeModel(), flatShading ? VContourPlot::kFlat : VContourPlot::kSmooth);
+        // The colours follow the template's map and scale.
+        const std::vector<float>& colours = plot->DrawnRegions()[0]->GetNodeColors()[0];
+        float red = 0, green = 0, blue = 0;
+        GetColorBar(plot->GetColorMapId())->MapValue(0.0, &red, &green, &blue);
+        EXPECT_NEAR(colours[0], red, 1e-6);
+        EXPECT_NEAR(colours[1], green, 1e-6);
+        EXPECT_NEAR(colours[2], blue, 1e-6);
+    }
 }
 
 TEST(ContourDataSets, NameRegionsUniquelyWithinTheirList)

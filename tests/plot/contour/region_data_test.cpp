@@ -13,6 +13,7 @@
 #include <QDataStream>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -122,6 +123,87 @@ TEST(RegionDerivations, MeshNodeMeans)
             EXPECT_NEAR(nodes[i], c.nodeValues[i], 1e-12) << c.fixture << " node " << i;
         }
     }
+}
+
+// The node means of a mesh whose cells have nodes of their own, by the
+// rule itself: every pair of nodes compared, cells found by searching down,
+// values summed in node order. A node with a coordinate that is not finite
+// is compared with itself alone.
+std::vector<double> NodeMeansByEveryPair(const std::vector<double>& table, const std::vector<int>& corners,
+                                         const std::vector<double>& cells)
+{
+    auto close = [](double own, double other) { return !(std::fabs((own - other) / own) > 0.00001); };
+    auto finite = [&table](int node) {
+        return std::isfinite(table[3 * static_cast<std::size_t>(node)]) &&
+               std::isfinite(table[3 * static_cast<std::size_t>(node) + 1]);
+    };
+    std::vector<int> starts(corners.size(), 0);
+    for (std::size_t c = 1; c < corners.size(); ++c) {
+        starts[c] = starts[c - 1] + corners[c - 1];
+    }
+    const int nodeCount = static_cast<int>(table.size() / 3);
+    auto owner = [&](int node) {
+        for (int c = std::min(node / 3 + 1, static_cast<int>(corners.size())) - 1; c >= 0; --c) {
+            if (starts[static_cast<std::size_t>(c)] <= node) {
+                return c;
+            }
+        }
+        return -1;
+    };
+    std::vector<double> means(static_cast<std::size_t>(nodeCount), 0.0);
+    for (int d = 0; d < nodeCount; ++d) {
+        double sum = 0.0;
+        int count = 0;
+        for (int i = 0; i < nodeCount; ++i) {
+            const std::size_t a = 3 * static_cast<std::size_t>(d), b = 3 * static_cast<std::size_t>(i);
+            const bool compared = i == d || (finite(i) && finite(d));
+            if (owner(i) >= 0 && compared && close(table[a], table[b]) && close(table[a + 1], table[b + 1])) {
+                sum += cells[static_cast<std::size_t>(owner(i))];
+                ++count;
+            }
+        }
+        means[static_cast<std::size_t>(d)] = sum / count;
+    }
+    return means;
+}
+
+TEST(RegionDerivations, CoincidentNodeMeansMatchTheRuleOverEveryPair)
+{
+    // Quadrilaterals over x -1 ... 2 and y -2e3 ... 1e3 (so 0 and negative
+    // coordinates occur), each with nodes of its own; some shared corners are
+    // moved by 0.9e-5 relative (still coinciding) or 1.1e-5 (no longer), and
+    // one cell is a triangle, so that later cells start off the multiples of 4.
+    std::vector<double> table;
+    std::vector<int> corners;
+    std::vector<double> cells;
+    int moved = 0;
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 6; ++i) {
+            const bool triangle = i == 2 && j == 1;
+            const double x0 = 0.5 * (i - 2), y0 = 1000.0 * (j - 2);
+            const double at[4][2] = {{x0, y0}, {x0 + 0.5, y0}, {x0 + 0.5, y0 + 1000.0}, {x0, y0 + 1000.0}};
+            const int n = triangle ? 3 : 4;
+            for (int k = 0; k < n; ++k) {
+                const double factor = ++moved % 7 == 0 ? 1.0 + 0.9e-5 : moved % 11 == 0 ? 1.0 + 1.1e-5 : 1.0;
+                table.insert(table.end(), {at[k][0] * factor, at[k][1] * factor, 0.0});
+            }
+            corners.push_back(n);
+            cells.push_back(0.1 * (i + 1) + 0.37 * j * j);
+        }
+    }
+    const RegionData region(DoubleArray(table), corners, DoubleArray(cells), {}, false, 0);
+    ASSERT_EQ(region.GetModelKind(), RegionData::Mesh);
+    const std::vector<double> expected = NodeMeansByEveryPair(table, corners, cells);
+    EXPECT_EQ(region.GetNodeValues()[0].Values(), expected);
+
+    // A node at infinity (which the relative test would call close to
+    // every node) averages its own cell alone.
+    std::vector<double> spoilt = table;
+    spoilt[3 * 5] = std::numeric_limits<double>::infinity();
+    const RegionData withInfinity(DoubleArray(spoilt), corners, DoubleArray(cells), {}, false, 0);
+    ASSERT_EQ(withInfinity.GetModelKind(), RegionData::Mesh);
+    EXPECT_EQ(withInfinity.GetNodeValues()[0].Values()[5], cells[1]);
+    EXPECT_EQ(withInfinity.GetNodeValues()[0].Values(), NodeMeansByEveryPair(spoilt, corners, cells));
 }
 
 TEST(RegionDerivations, MeshCellsFromNodesAndSharedNodeLists)

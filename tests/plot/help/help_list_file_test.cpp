@@ -62,23 +62,23 @@ class HelpListFiles : public HelpTest {};
 
 TEST_F(HelpListFiles, MissingDirectoryAndPipeReadAsEmptyLists)
 {
-    EXPECT_TRUE(ReadPlotHelpListFile(WorkPath(QStringLiteral("absent"))).isEmpty());
+    EXPECT_TRUE(ReadHelpListFile(WorkPath(QStringLiteral("absent"))).isEmpty());
     QDir(workDir_.path()).mkdir(QStringLiteral("folder"));
-    EXPECT_TRUE(ReadPlotHelpListFile(WorkPath(QStringLiteral("folder"))).isEmpty());
+    EXPECT_TRUE(ReadHelpListFile(WorkPath(QStringLiteral("folder"))).isEmpty());
     const QString pipe = WorkPath(QStringLiteral("pipe"));
     ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
-    EXPECT_TRUE(ReadPlotHelpListFile(pipe).isEmpty());  // would block if it were opened
+    EXPECT_TRUE(ReadHelpListFile(pipe).isEmpty());  // would block if it were opened
 }
 
 TEST_F(HelpListFiles, AFailedWriteAnswersFalse)
 {
     QDir(workDir_.path()).mkdir(QStringLiteral("folder"));
-    EXPECT_FALSE(WritePlotHelpListFile(WorkPath(QStringLiteral("folder")), {QStringLiteral("a")}));
-    EXPECT_FALSE(WritePlotHelpListFile(WorkPath(QStringLiteral("none/list")), {QStringLiteral("a")}));
+    EXPECT_FALSE(WriteHelpListFile(WorkPath(QStringLiteral("folder")), {QStringLiteral("a")}));
+    EXPECT_FALSE(WriteHelpListFile(WorkPath(QStringLiteral("none/list")), {QStringLiteral("a")}));
 
     const QString path = WorkPath(QStringLiteral("list"));
-    ASSERT_TRUE(WritePlotHelpListFile(path, {QStringLiteral("x.html"), QString()}));
-    EXPECT_EQ(ReadPlotHelpListFile(path), (QStringList{QStringLiteral("x.html"), QString()}));
+    ASSERT_TRUE(WriteHelpListFile(path, {QStringLiteral("x.html"), QString()}));
+    EXPECT_EQ(ReadHelpListFile(path), (QStringList{QStringLiteral("x.html"), QString()}));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(HelpWindow, CaptionIsThePageTitleOrElseItsPath)
 
 TEST_F(HelpWindow, HistoryMenuKeepsTheLastTwentyEntriesOfTheFile)
 {
-    ASSERT_TRUE(WritePlotHelpListFile(VHelpWindow::HistoryFilePath(), NumberedPages(1, 25)));
+    ASSERT_TRUE(WriteHelpListFile(VHelpWindow::HistoryFilePath(), NumberedPages(1, 25)));
     VHelpWindow window(Page("titled.html"), QStringLiteral("."), nullptr, nullptr);
     EXPECT_EQ(ItemTexts(MenuNamed(window, QStringLiteral("History"))), NumberedPages(6, 25));
 }
@@ -116,7 +116,7 @@ TEST_F(HelpWindow, VisitingAKnownPageAddsNoSecondHistoryItem)
 
 TEST_F(HelpWindow, ClosingWritesBothFilesThatTheNextWindowReads)
 {
-    ASSERT_TRUE(WritePlotHelpListFile(VHelpWindow::HistoryFilePath(), {QStringLiteral("/old.html")}));
+    ASSERT_TRUE(WriteHelpListFile(VHelpWindow::HistoryFilePath(), {QStringLiteral("/old.html")}));
     {
         auto* window = new VHelpWindow(Page("titled.html"), QStringLiteral("."), nullptr, nullptr);
         window->Browser()->setSource(QUrl::fromLocalFile(Page("plain.html")));
