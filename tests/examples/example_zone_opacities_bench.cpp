@@ -15,6 +15,7 @@
 #include "engine/state/engine_error.h"
 #include "engine/state/module_opacity_tables.h"
 #include "engine/state/module_plasma.h"
+#include "tests/support/recording_callbacks.h"
 #include "tests/support/temp_dir.h"
 #include "workspace/engine_input_record.h"
 #include "workspace/workspace_data.h"
@@ -35,21 +36,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Keeps the last control code of the run; drops everything else.
-class control_recorder final : public engine_callbacks {
-public:
-    control_recorder() { register_engine_callbacks(this); }
-    ~control_recorder() override { register_engine_callbacks(nullptr); }
-    control_recorder(const control_recorder&) = delete;
-    control_recorder& operator=(const control_recorder&) = delete;
-
-    void post_information(information_report) override {}
-    void post_control(control_report report) override { last_code = report.code; }
-    bool wait_until_handled(std::chrono::milliseconds) override { return true; }
-
-    std::int32_t last_code = 0;
-};
 
 // Runs time index 1 of the example workspace in a directory of its own;
 // false (with the reason) when the run did not complete.
@@ -75,12 +61,13 @@ bool run_example_step(const char* workspace, std::string& reason)
     fs::create_directories(step);
     const fs::path previous = fs::current_path();
     fs::current_path(step);
-    control_recorder recorder;
+    didevod::test::RecordingCallbacks recorder;
     std::int32_t status = 0;
     initialize_simulation(1, status);
     if (status == 0) run_time_step(1);
     fs::current_path(previous);
-    if (status != 0 || recorder.last_code != control_step_completed) {
+    const std::vector<didevod::test::RecordedPost> controls = recorder.controls();
+    if (status != 0 || controls.empty() || controls.back().kind_or_code != control_step_completed) {
         reason = "the step did not complete: " + std::string(engine_error_state.trimmed_message());
         return false;
     }
