@@ -13,8 +13,6 @@
 #include "engine/state/module_plasma.h"
 #include "tests/engine/los/grid_fixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <utility>
 #include <cstdint>
@@ -75,7 +73,8 @@ inline void load_engine_mesh(const grid_test::GridMesh& mesh)
     plasma_module().num_zones = num_zones;
 }
 
-inline void load_mesh(const mesh_spec& spec)
+// False when the ray geometry refuses the mesh.
+inline bool load_mesh(const mesh_spec& spec)
 {
     const grid_test::GridMesh mesh = ray_geometry_mesh(spec);
     spatial_grid_settings& grid = hydro_input_settings().grid;
@@ -83,8 +82,7 @@ inline void load_mesh(const mesh_spec& spec)
     grid.input_data_type = mesh.inputType;
     grid.num_repeating_sectors = spec.sector_copies;
     load_engine_mesh(mesh);
-    const grid_test::LoadResult loaded = grid_test::Load(mesh);
-    ASSERT_FALSE(loaded.error.raised) << loaded.error.message;
+    return !grid_test::Load(mesh).error.raised;
 }
 
 // An RZ mesh of the given node columns (r) and rows (z).

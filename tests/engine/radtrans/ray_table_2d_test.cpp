@@ -25,7 +25,7 @@ void ClearError()
 
 void BuildTable(const mesh_2d::mesh_spec& spec, std::int32_t order)
 {
-    mesh_2d::load_mesh(spec);
+    ASSERT_TRUE(mesh_2d::load_mesh(spec));
     kinetics_settings().rad_trans_2d_angle_model = order;
     ClearError();
     set_rt_angle_grid_2D();

@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         script() = ray_script{};
-        mesh_2d::load_mesh(mesh_2d::rz_mesh({0, 1, 2}, {0, 1}));
+        ASSERT_TRUE(mesh_2d::load_mesh(mesh_2d::rz_mesh({0, 1, 2}, {0, 1})));
         kinetics_settings().rad_trans_2d_angle_model = 2;
         set_line_grid_intersector(&scripted_intersection);
         didevod::fortran::capture_standard_output(&log_);

@@ -21,7 +21,7 @@ namespace {
 
 void BuildTable(const mesh_2d::mesh_spec& spec, std::int32_t order)
 {
-    mesh_2d::load_mesh(spec);
+    ASSERT_TRUE(mesh_2d::load_mesh(spec));
     kinetics_settings().rad_trans_2d_angle_model = order;
     engine_error_state = engine_error_record{};
     set_rt_angle_grid_2D();
