@@ -15,6 +15,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -225,6 +226,33 @@ TEST(RaytableSetup, RefusalsLeaveNoAngleSetAndNoTable)
         EXPECT_EQ(rays_2d_module().num_rays_2d, 0);
         EXPECT_FALSE(rays_2d_module().ray_2d_intsected_cell_index.allocated());
     }
+    ClearError();
+}
+
+bool FailRayLengths(std::string_view array_name)
+{
+    return array_name == "ray_2d_intsected_cell_dl";
+}
+
+// Rays beyond the 32-bit count and a table the memory cannot hold are
+// allocation failures that leave nothing behind.
+TEST(RaytableSetup, TablesThatCannotBeAllocatedFailAsAllocationErrors)
+{
+    for (const bool too_many_zones : {true, false}) {
+        BuildTable(mesh_2d::grid4(), 8);
+        ASSERT_FALSE(engine_error_state.error_flag);
+        if (too_many_zones)
+            plasma_module().num_zones = 60'000'000;  // x 40 angles
+        else
+            set_engine_allocation_failure_hook(&FailRayLengths);
+        set_rt_angle_grid_2D();
+        set_engine_allocation_failure_hook(nullptr);
+        EXPECT_EQ(engine_error_state.error_code, 9000) << too_many_zones;
+        EXPECT_FALSE(ray_table_2d().ray_2d_intsect_ray_index.allocated()) << too_many_zones;
+        EXPECT_FALSE(rays_2d_module().ray_2d_angle_index_for_ray.allocated()) << too_many_zones;
+        EXPECT_EQ(angle_set_2d().num_angles_rr_2d_grid, 0) << too_many_zones;
+    }
+    plasma_module().num_zones = 16;
     ClearError();
 }
 
