@@ -7,7 +7,6 @@
 
 #include "engine/radtrans/nonlocal_populations.h"
 #include "engine/radtrans/nonlocal_transport.h"
-#include "engine/radtrans/short_characteristics.h"
 
 void set_num_rad_trans_zones(std::int32_t& num_rr_dca_zones)
 {
@@ -26,7 +25,3 @@ void setup_rad_rate_rt_angles() {}
 
 void compute_nonlocal_dca_populs() {}
 void calc_heatcool_rates(std::int32_t /*time_index*/) {}
-
-void dealloc_scrt_2drz() {}
-void dealloc_scrt_2dxy() {}
-void dealloc_scrt_2dpi() {}
