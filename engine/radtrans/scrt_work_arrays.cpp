@@ -5,6 +5,7 @@
 
 #include "engine/radtrans/angle_set_2d.h"
 #include "engine/radtrans/short_characteristics.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_plasma.h"
@@ -198,11 +199,13 @@ scrt_work_arrays& scrt_2dpi_work()
 
 void alloc_scrt_2drz()
 {
+    scrt_2drz_work().num_points = kinetics_settings().scrt_2drz_num_adjacent_rt_cells;
     allocate_family(scrt_2drz_work(), rz_rows, __func__);
 }
 
 void alloc_scrt_2dxy()
 {
+    scrt_2dxy_work().num_points = kinetics_settings().scrt_2dxy_num_adjacent_rt_cells;
     allocate_family(scrt_2dxy_work(), xy_rows, __func__);
 }
 

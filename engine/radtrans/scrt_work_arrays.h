@@ -5,9 +5,11 @@
 // allocates only its own arrays, named with its prefix ("scrt_2drz_tau").
 //
 // Shapes use Z = num_zones, A = num_angles_rr_2d_grid, the family's
-// num_rays (R), num_points (P: the adjacent-cell count in RZ and XY, the
-// most intersection points of a side in pie slices) and, in RZ,
-// num_angles_interpol (I). Every extent is at least 1 (P - 1 included).
+// num_rays (R), num_points (P) and, in RZ, num_angles_interpol (I, fixed
+// at 1). P is the run's adjacent-cell count in RZ and XY (kinetics_settings,
+// copied when the family is allocated) and the most intersection points of
+// a side, set by the set-up, in pie slices. Every extent is at least 1
+// (P - 1 included).
 // Integer arrays are filled with 0, real arrays with 0.0.
 //
 // alloc_scrt_2drz(), alloc_scrt_2dxy(), alloc_scrt_2dpi(): allocate the

@@ -5,6 +5,7 @@
 #include "engine/radtrans/angle_set_2d.h"
 #include "engine/radtrans/scrt_work_arrays.h"
 #include "engine/radtrans/short_characteristics.h"
+#include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
@@ -49,10 +50,11 @@ protected:
         engine_error_state = engine_error_record{};
         plasma_module().num_zones = 5;
         angle_set_2d().num_angles_rr_2d_grid = 12;
-        for (scrt_work_arrays* family : {&scrt_2drz_work(), &scrt_2dxy_work(), &scrt_2dpi_work()}) {
+        for (scrt_work_arrays* family : {&scrt_2drz_work(), &scrt_2dxy_work(), &scrt_2dpi_work()})
             family->num_rays = 60;
-            family->num_points = 3;
-        }
+        kinetics_settings().scrt_2drz_num_adjacent_rt_cells = 3;
+        kinetics_settings().scrt_2dxy_num_adjacent_rt_cells = 3;
+        scrt_2dpi_work().num_points = 3;
     }
     void TearDown() override
     {
@@ -62,6 +64,7 @@ protected:
         dealloc_scrt_2dpi();
         angle_set_2d().num_angles_rr_2d_grid = 0;
         plasma_module().num_zones = 0;
+        kinetics_settings().scrt_2drz_num_adjacent_rt_cells = 3;
         engine_error_state = engine_error_record{};
     }
 };
@@ -131,7 +134,7 @@ TEST_F(ScrtRzWorkArrays, ShapesFollowTheCountsAndNeverFallBelowOne)
     plasma_module().num_zones = 0;
     angle_set_2d().num_angles_rr_2d_grid = 0;
     rz.num_rays = 0;
-    rz.num_points = 1;
+    kinetics_settings().scrt_2drz_num_adjacent_rt_cells = 1;
     alloc_scrt_2drz();
     ASSERT_FALSE(engine_error_state.error_flag);
     EXPECT_EQ(rz.r_start_int_pt.size(), 3);
@@ -180,6 +183,20 @@ TEST_F(ScrtRzWorkArrays, FailureKeepsTheArraysBeforeItUntilTheRelease)
     dealloc_scrt_2dxy();
     EXPECT_FALSE(xy.num_start_int_pt.allocated());
     EXPECT_FALSE(xy.dl_end_int_cell.allocated());
+}
+
+// 3 x NA x Z x A doubles beyond any memory: an allocation failure, not a
+// wrapped size.
+TEST_F(ScrtRzWorkArrays, AbsurdAdjacentCellCountFailsAsAnAllocationError)
+{
+    std::string unit6;
+    didevod::fortran::capture_standard_output(&unit6);
+    kinetics_settings().scrt_2drz_num_adjacent_rt_cells = 2'000'000'000;
+    alloc_scrt_2drz();
+    didevod::fortran::capture_standard_output(nullptr);
+    EXPECT_EQ(engine_error_state.error_code, 9000);
+    EXPECT_TRUE(scrt_2drz_work().num_start_int_pt.allocated());
+    EXPECT_FALSE(scrt_2drz_work().r_start_int_pt.allocated());
 }
 
 }  // namespace
