@@ -104,7 +104,8 @@ void bench_zone_sort(benchmark::State& state)
 }
 
 // 64 photon energies of a 40 x 40 mesh (order 4) shared among the threads,
-// each with its own scratch; the time is wall-clock.
+// each with its own scratch; wall-clock time, with the CPU time of all
+// threads beside it.
 void bench_energy_block(benchmark::State& state)
 {
     constexpr std::int32_t n = 40;
@@ -135,4 +136,11 @@ void bench_energy_block(benchmark::State& state)
 BENCHMARK(bench_sweep)->ArgsProduct({{10, 20, 40, 80}, {4, 8}})->Unit(benchmark::kMillisecond);
 BENCHMARK(bench_setup)->ArgsProduct({{10, 20, 40, 80}, {4, 8}})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(bench_zone_sort)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);
-BENCHMARK(bench_energy_block)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bench_energy_block)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
