@@ -57,7 +57,7 @@ struct energy_fields {
     }
 };
 
-void bench_sweep(benchmark::State& state)
+void bench_radtrans_2d_sweep(benchmark::State& state)
 {
     const auto n = static_cast<std::int32_t>(state.range(0));
     if (!build_table(n, static_cast<std::int32_t>(state.range(1)))) {
@@ -80,7 +80,7 @@ void bench_sweep(benchmark::State& state)
         rays * segments, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void bench_setup(benchmark::State& state)
+void bench_radtrans_2d_setup(benchmark::State& state)
 {
     const auto n = static_cast<std::int32_t>(state.range(0));
     const auto order = static_cast<std::int32_t>(state.range(1));
@@ -89,7 +89,7 @@ void bench_setup(benchmark::State& state)
     state.counters["rays"] = rays_2d_module().num_rays_2d;
 }
 
-void bench_zone_sort(benchmark::State& state)
+void bench_radtrans_2d_zone_sort(benchmark::State& state)
 {
     const auto n = static_cast<std::int32_t>(state.range(0));
     if (!mesh_2d::load_mesh(mesh_2d::square(n, 1.0 / n))) {
@@ -106,7 +106,7 @@ void bench_zone_sort(benchmark::State& state)
 // 64 photon energies of a 40 x 40 mesh (order 4) shared among the threads,
 // each with its own scratch; wall-clock time, with the CPU time of all
 // threads beside it.
-void bench_energy_block(benchmark::State& state)
+void bench_radtrans_2d_energy_block(benchmark::State& state)
 {
     constexpr std::int32_t n = 40;
     constexpr std::size_t energies = 64;
@@ -133,10 +133,10 @@ void bench_energy_block(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(bench_sweep)->ArgsProduct({{10, 20, 40, 80}, {4, 8}})->Unit(benchmark::kMillisecond);
-BENCHMARK(bench_setup)->ArgsProduct({{10, 20, 40, 80}, {4, 8}})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(bench_zone_sort)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);
-BENCHMARK(bench_energy_block)
+BENCHMARK(bench_radtrans_2d_sweep)->ArgsProduct({{10, 20, 40, 80}, {4, 8}})->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_radtrans_2d_setup)->ArgsProduct({{10, 20, 40, 80}, {4, 8}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(bench_radtrans_2d_zone_sort)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_radtrans_2d_energy_block)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)

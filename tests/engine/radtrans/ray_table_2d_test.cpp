@@ -2,6 +2,7 @@
 // shape, its reach across the body, its rebuild and its refusals.
 
 #include "engine/los/grid_intersection.h"
+#include "engine/radtrans/angle_grid_1d.h"
 #include "engine/radtrans/angle_set_2d.h"
 #include "engine/radtrans/ray_table_2d.h"
 #include "engine/runtime/stored_run_input.h"
@@ -254,6 +255,22 @@ TEST(RaytableSetup, TablesThatCannotBeAllocatedFailAsAllocationErrors)
     }
     plasma_module().num_zones = 16;
     ClearError();
+}
+
+// The transfer set-up of the non-local rates builds the table for an RZ
+// mesh when short characteristics are off.
+TEST(RaytableSetup, TransferSetUpOfAnRZMeshWithoutShortCharacteristicsFillsTheTable)
+{
+    ASSERT_TRUE(mesh_2d::load_mesh(mesh_2d::grid4()));
+    kinetics_settings().rad_trans_2d_angle_model = 4;
+    kinetics_settings().use_scrt_2drz = false;
+    ClearError();
+    setup_rad_rate_rt_angles();
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    const module_rays_2d& rays = rays_2d_module();
+    EXPECT_EQ(rays.num_rays_2d, 192);
+    EXPECT_EQ(ray_table_2d().ray_2d_intsect_ray_index(16, 1), 1);
+    for (std::int32_t k = 1; k <= rays.num_rays_2d; ++k) EXPECT_GE(rays.ray_2d_num_cells_intsected(k), 1);
 }
 
 }  // namespace
