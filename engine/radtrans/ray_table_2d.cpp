@@ -8,6 +8,7 @@
 #include "engine/opacity/volume_element_dimensions.h"
 #include "engine/radtrans/angle_set_2d.h"
 #include "engine/radtrans/ray_sweep_2d.h"
+#include "engine/radtrans/transfer_messages.h"
 #include "engine/runtime/output_files.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
@@ -33,12 +34,6 @@ constexpr double min_half_length = 2.0;
 bool failed()
 {
     return engine_error_state.error_flag;
-}
-
-void raise_table_fault(std::string_view routine, std::string_view detail)
-{
-    raise_engine_error(engine_error_code_exception,
-                       "Exception thrown in -" + std::string(routine) + "-: " + std::string(detail));
 }
 
 bool geometry_is_rz(std::string_view routine)
@@ -318,17 +313,17 @@ void store_2d_ray_intsections(bool fill, std::int32_t ray, std::int32_t count, c
 {
     module_rays_2d& rays = rays_2d_module();
     if (count > max_crossings_per_los) {
-        raise_table_fault(__func__, "point count out of range");
+        raise_consistency_error(__func__, "point count out of range");
         return;
     }
     const std::int32_t segments = std::max(count - 1, 0);
     const std::int32_t num_zones = plasma_module().num_zones;
     if (std::any_of(cells, cells + segments, [num_zones](std::int32_t c) { return c > num_zones; })) {
-        raise_table_fault(__func__, "cell index out of range");
+        raise_consistency_error(__func__, "cell index out of range");
         return;
     }
     if (fill && segments > rays.ray_2d_intsected_cell_index.extent(1)) {
-        raise_table_fault(__func__, "number of segments exceeds the counted maximum");
+        raise_consistency_error(__func__, "number of segments exceeds the counted maximum");
         return;
     }
     rays.max_cells_per_ray_2d = std::max(rays.max_cells_per_ray_2d, segments);

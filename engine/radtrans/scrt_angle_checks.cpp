@@ -4,7 +4,7 @@
 
 #include "engine/radtrans/angle_set_2d.h"
 #include "engine/radtrans/scrt_work_arrays.h"
-#include "engine/state/engine_error.h"
+#include "engine/radtrans/transfer_messages.h"
 
 #include <cmath>
 #include <string>
@@ -15,8 +15,7 @@ constexpr double length_tolerance = 1.0e-4;
 
 void raise_check(std::string_view detail)
 {
-    raise_engine_error(engine_error_code_exception,
-                       "Exception thrown in -scrt_2drz_cchk_radtrans_angles-: " + std::string(detail));
+    raise_consistency_error("scrt_2drz_cchk_radtrans_angles", detail);
 }
 
 }  // namespace

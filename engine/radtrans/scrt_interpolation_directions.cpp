@@ -5,6 +5,7 @@
 
 #include "engine/radtrans/angle_set_2d.h"
 #include "engine/radtrans/scrt_work_arrays.h"
+#include "engine/radtrans/transfer_messages.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_plasma.h"
@@ -25,12 +26,6 @@ constexpr double length_tolerance = 1.0e-4;
 bool failed()
 {
     return engine_error_state.error_flag;
-}
-
-void raise_in(std::string_view routine, std::string_view detail)
-{
-    raise_engine_error(engine_error_code_exception,
-                       "Exception thrown in -" + std::string(routine) + "-: " + std::string(detail));
 }
 
 // The arrays one side of the chords fills.
@@ -56,7 +51,8 @@ bool interpolate_side(side_targets side, std::int32_t mzon, std::int32_t angle, 
     std::array<double, 3> turned = scrt_2drz_adjusted_direction(
         point, {set.ray_2d_cos_angle(1, angle), set.ray_2d_cos_angle(2, angle), set.ray_2d_cos_angle(3, angle)});
     if (turned[1] < -negative_y_tolerance) {
-        raise_in("scrt_2drz_get_iangle_interpol", "negative value for y-component of adjusted angle-direction");
+        raise_consistency_error("scrt_2drz_get_iangle_interpol",
+                                "negative value for y-component of adjusted angle-direction");
         return false;
     }
     turned[1] = std::abs(turned[1]);
@@ -110,9 +106,10 @@ void scrt_2drz_get_iangle_interpol()
 void scrt_2drz_get_iangle_closest(const std::array<double, 3>& direction, std::int32_t* directions, double* weights)
 {
     const std::string_view routine = __func__;
-    if (direction[1] < 0.0) return raise_in(routine, "negative value for y-component of given angle-direction");
+    if (direction[1] < 0.0)
+        return raise_consistency_error(routine, "negative value for y-component of given angle-direction");
     if (std::abs(std::hypot(direction[0], direction[1], direction[2]) - 1.0) > length_tolerance)
-        return raise_in(routine, "given angle-direction not normalized to one");
+        return raise_consistency_error(routine, "given angle-direction not normalized to one");
     const angle_set_2d_state& set = angle_set_2d();
     const std::int32_t num_angles = set.num_angles_rr_2d_grid;
     engine_array<double, 1> norm_dr;

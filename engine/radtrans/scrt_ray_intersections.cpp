@@ -8,6 +8,7 @@
 #include "engine/opacity/volume_element_dimensions.h"
 #include "engine/radtrans/angle_set_2d.h"
 #include "engine/radtrans/scrt_work_arrays.h"
+#include "engine/radtrans/transfer_messages.h"
 #include "engine/runtime/stored_run_input.h"
 #include "engine/runtime/timers.h"
 #include "engine/state/engine_allocation.h"
@@ -26,12 +27,6 @@ constexpr std::int32_t intersection_timer = 65;
 bool failed()
 {
     return engine_error_state.error_flag;
-}
-
-void raise_in(std::string_view routine, std::string_view detail)
-{
-    raise_engine_error(engine_error_code_exception,
-                       "Exception thrown in -" + std::string(routine) + "-: " + std::string(detail));
 }
 
 // The arrays of one side of the chords.
@@ -87,15 +82,15 @@ void record_half_line(std::string_view routine, std::int32_t adjacent, std::int3
                       const half_line& line, side_arrays side)
 {
     const std::int32_t n_points = line.count;
-    if (n_points < 2) return raise_in(routine, " num_intersections_pts <= 1");
-    if (line.cells(1) != mzon) return raise_in(routine, " indices_vol_els_intersected(1) <> mzon");
+    if (n_points < 2) return raise_consistency_error(routine, " num_intersections_pts <= 1");
+    if (line.cells(1) != mzon) return raise_consistency_error(routine, " indices_vol_els_intersected(1) <> mzon");
     if (n_points >= 4 && line.cells(2) == mzon && line.cells(3) == mzon)
-        return raise_in(routine, " indices_vol_els_intersected(2:3) = mzon");
+        return raise_consistency_error(routine, " indices_vol_els_intersected(2:3) = mzon");
     const std::int32_t last = boundary_point(line);
     const std::int32_t skip = last > 2 && line.cells(2) == mzon ? 2 : 1;
     std::int32_t n = std::min(adjacent, last - skip);
     if (last > 2 && line.cells(n + skip) == mzon) --n;
-    if (n < 1) return raise_in(routine, " no cell recorded on a half-line");
+    if (n < 1) return raise_consistency_error(routine, " no cell recorded on a half-line");
     side.count(mzon, angle) = n;
     for (std::int32_t j = 1; j <= n; ++j) {
         for (std::int32_t d = 1; d <= 3; ++d) side.points(d, j, mzon, angle) = line.points(d, j + skip);
@@ -168,12 +163,13 @@ bool side_cells_in_range(std::string_view routine, side_arrays side, std::string
             const std::int32_t n = side.count(mzon, angle);
             for (std::int32_t j = 1; j < n; ++j)
                 if (!is_zone(side.cells(j, mzon, angle))) {
-                    raise_in(routine, "intermediate-" + std::string(side_name) + " mzon_int out of range");
+                    raise_consistency_error(routine,
+                                            "intermediate-" + std::string(side_name) + " mzon_int out of range");
                     return false;
                 }
             const std::int32_t final_cell = side.cells(std::max(n, 1), mzon, angle);
             if (final_cell != -1 && !is_zone(final_cell)) {
-                raise_in(routine, "final-" + std::string(side_name) + " mzon_int out of range");
+                raise_consistency_error(routine, "final-" + std::string(side_name) + " mzon_int out of range");
                 return false;
             }
         }
@@ -199,9 +195,9 @@ void scrt_2drz_setup_ray_intsections()
     const std::int32_t geometry = hydro_input_settings().grid.geometry_type;
     if (geometry != geometry_rz) return raise_bad_2d_value("geometry_type", geometry, routine);
     const double size = simulation_data_scratch().characteristic_grid_size;
-    if (size <= 0.0) return raise_in(routine, "characteristic_grid_size <= 0");
+    if (size <= 0.0) return raise_consistency_error(routine, "characteristic_grid_size <= 0");
     if (kinetics_settings().scrt_2drz_num_adjacent_rt_cells < 1)
-        return raise_in(routine, "scrt_2drz_num_adjacent_rt_cells <= 0");
+        return raise_consistency_error(routine, "scrt_2drz_num_adjacent_rt_cells <= 0");
     half_line line;
     if (!line.allocate(routine)) return;
     scrt_work_arrays& f = scrt_2drz_work();
@@ -210,7 +206,8 @@ void scrt_2drz_setup_ray_intsections()
     if (failed()) return;
     trace_side(routine, std::abs(size), f.num_points, end_side(f), line, los_index);
     if (failed()) return;
-    if (los_index != 2 * f.num_rays) return raise_in(routine, " los_index  <> 2 * scrt_2drz_num_rays");
+    if (los_index != 2 * f.num_rays)
+        return raise_consistency_error(routine, " los_index  <> 2 * scrt_2drz_num_rays");
     store_path_lengths(f);
     start_stop_timer(setup_timer, 1);
 }
