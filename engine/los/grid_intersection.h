@@ -31,7 +31,8 @@
 //
 // mark_crossed_zones (crossed_zones.h) asks the geometry through the
 // installed intersector: GetIntersectionOfLineWithGrid unless a test
-// installs a scripted one (nullptr restores it).
+// installs a scripted one (nullptr restores it). The ray tables of the
+// two-dimensional transfer ask through it as well.
 
 #include "engine/los/detector_values.h"
 
@@ -61,3 +62,4 @@ const VolumeElementDataset* current_spatial_grid();
 
 using line_grid_intersector = decltype(&GetIntersectionOfLineWithGrid);
 void set_line_grid_intersector(line_grid_intersector intersector);
+line_grid_intersector installed_line_grid_intersector();
