@@ -1,6 +1,10 @@
-// Pictures of the Geometry and Kinetics Model pages and of the line-width
-// dialog, written for review by eye. Runs on a (virtual) X display.
+// Pictures of the Geometry and Kinetics Model pages, of the line-width
+// dialog and of the table editor with its dialogs, written for review by
+// eye. Runs on a (virtual) X display.
 
+#include "setup/file_column_selector_impl.h"
+#include "setup/file_reading_table_impl.h"
+#include "setup/fr_table_x_grid_dlg_impl.h"
 #include "setup/geometry_params_wgt_impl.h"
 #include "setup/kinetics_model_params_wgt_impl.h"
 #include "setup/line_width_params_dlg_impl.h"
@@ -12,6 +16,8 @@
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace didevod::test {
 namespace {
@@ -51,6 +57,39 @@ TEST(SetupPageScreenshots, GeometryKineticsAndLineWidthsArePictured)
     const QString paths[] = {SavedScreenshot(geometry, "geometry_page.png"),
                              SavedScreenshot(kinetics, "kinetics_page_lte.png"),
                              SavedScreenshot(dialog, "line_width_dialog.png")};
+    for (const QString& path : paths)
+        EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST(SetupPageScreenshots, TableEditorColumnSelectorAndXGridArePictured)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    FakeMainWindow mainWindow;
+    PageMessages messages;
+    FileReadingTableImpl editor(nullptr, mainWindow, 2, QStringLiteral("min1t"));
+    editor.SetTableTitle(QStringLiteral("Radiation Temperature at R-min"));
+    editor.SetColumnLabel(0, QStringLiteral("Time (ns)"));
+    editor.SetColumnLabelAndWidth(1, QStringLiteral("T-Rad (eV)"), 120);
+    editor.HideCopyTableButtons();
+    editor.SetColumnFormat(0, QStringLiteral("e"), 3);
+    editor.SetColumnFormat(1, QStringLiteral("e"), 3);
+    editor.UpdateCaptions();
+    TableRowList drive;
+    drive.SetNumColsAndClear(2);
+    for (const auto& row : {std::array<double, 2>{0.0, 1.0}, {1.0, 150.0}, {2.5, 220.0}, {4.0, 90.0}})
+        drive.AddRow(2, row.data());
+    editor.SetTableRowList(drive);
+    editor.ShowStoredTable();
+
+    mainWindow.WillChoose(QStringLiteral(DIDEVOD_TEST_DATA_DIR "/setup/table_import.txt"));
+    editor.ImportTableData();
+    ASSERT_NE(editor.ColumnSelector(), nullptr);
+    FRTableXGridDlgImpl& xGrid = editor.XGridDialog();
+
+    const QString paths[] = {SavedScreenshot(editor, "table_editor.png"),
+                             SavedScreenshot(*editor.ColumnSelector(), "table_column_selector.png"),
+                             SavedScreenshot(xGrid, "table_x_grid_dialog.png")};
     for (const QString& path : paths)
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     EXPECT_TRUE(messages.texts.isEmpty());
