@@ -148,6 +148,7 @@ void FileColumnSelectorImpl::HighlightHeaderLines(int k)
         header.cursor = QTextCursor(text);
         header.cursor.setPosition(text->findBlockByNumber(headerLines_).position(), QTextCursor::KeepAnchor);
         header.format.setBackground(Qt::gray);
+        header.format.setProperty(QTextFormat::FullWidthSelection, true);
         shaded << header;
     }
     m_fileTextEdit->setExtraSelections(shaded);

@@ -57,9 +57,6 @@ FileReadingTable::FileReadingTable(QWidget* parent, const QString& name, bool mo
     m_applyBtn = Named(new QPushButton(this), "m_applyBtn");
     m_okBtn = Named(new QPushButton(this), "m_okBtn");
     m_cancelBtn = Named(new QPushButton(this), "m_cancelBtn");
-    for (QPushButton* button : {m_applyBtn, m_okBtn, m_cancelBtn})
-        button->setAutoDefault(true);
-    m_okBtn->setDefault(true);
 
     formLayout_ = new QVBoxLayout(this);
     formLayout_->setContentsMargins(0, 0, 0, 0);
@@ -85,13 +82,7 @@ FileReadingTable::FileReadingTable(QWidget* parent, const QString& name, bool mo
     tableRow->addLayout(sideButtons);
     grid->addLayout(tableRow, 1, 0);
 
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
-    buttonRow->addWidget(m_applyBtn);
-    buttonRow->addSpacing(20);
-    buttonRow->addWidget(m_okBtn);
-    buttonRow->addWidget(m_cancelBtn);
-    grid->addLayout(buttonRow, 2, 0);
+    grid->addLayout(ApplyOkCloseRow(m_applyBtn, m_okBtn, m_cancelBtn), 2, 0);
 
     languageChange();
     connect(m_setXGridBtn, &QPushButton::clicked, this, &FileReadingTable::OnSetXGridBtn);

@@ -38,9 +38,6 @@ FRTableXGridDlg::FRTableXGridDlg(QWidget* parent, const QString& name, bool moda
     m_applyButton = Named(new QPushButton(this), "m_applyButton");
     m_okButton = Named(new QPushButton(this), "m_okButton");
     m_cancelButton = Named(new QPushButton(this), "m_cancelButton");
-    for (QPushButton* button : {m_applyButton, m_okButton, m_cancelButton})
-        button->setAutoDefault(true);
-    m_okButton->setDefault(true);
 
     auto* grid = new QGridLayout(this);
     auto* entries = new QGridLayout;
@@ -57,13 +54,7 @@ FRTableXGridDlg::FRTableXGridDlg(QWidget* parent, const QString& name, bool moda
     spacing->addWidget(m_linearSpacingRadio);
     spacing->addWidget(m_logSpacingRadio);
     grid->addWidget(ButtonGroup1_2, 0, 1);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
-    buttonRow->addWidget(m_applyButton);
-    buttonRow->addSpacing(20);
-    buttonRow->addWidget(m_okButton);
-    buttonRow->addWidget(m_cancelButton);
-    grid->addLayout(buttonRow, 1, 0, 1, 2);
+    grid->addLayout(ApplyOkCloseRow(m_applyButton, m_okButton, m_cancelButton), 1, 0, 1, 2);
 
     languageChange();
     connect(m_applyButton, &QPushButton::clicked, this, &FRTableXGridDlg::OnApply);

@@ -37,9 +37,6 @@ MyDialog2::MyDialog2(QWidget* parent, const QString& name, bool modal, Qt::Windo
     m_applyButton = Named(new QPushButton(this), "m_applyButton");
     m_okButton = Named(new QPushButton(this), "m_okButton");
     m_cancelButton = Named(new QPushButton(this), "m_cancelButton");
-    for (QPushButton* button : {m_applyButton, m_okButton, m_cancelButton})
-        button->setAutoDefault(true);
-    m_okButton->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     auto* formula = new QGridLayout(ButtonGroup1);
@@ -54,13 +51,7 @@ MyDialog2::MyDialog2(QWidget* parent, const QString& name, bool modal, Qt::Windo
     rangeRow->addWidget(m_maxRangeLabel);
     rangeRow->addWidget(m_maxRangeEdit);
     layout->addLayout(rangeRow);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
-    buttonRow->addWidget(m_applyButton);
-    buttonRow->addSpacing(20);
-    buttonRow->addWidget(m_okButton);
-    buttonRow->addWidget(m_cancelButton);
-    layout->addLayout(buttonRow);
+    layout->addLayout(ApplyOkCloseRow(m_applyButton, m_okButton, m_cancelButton));
     setTabOrder(m_expressionEdit, m_functionOptionsBtn);
     setTabOrder(m_functionOptionsBtn, m_rangeCheckBox);
     setTabOrder(m_rangeCheckBox, m_minRangeEdit);

@@ -10,14 +10,13 @@
 #include "setup/line_width_params_dlg_impl.h"
 #include "tests/app/screenshot_files.h"
 #include "tests/setup/page_harness.h"
+#include "tests/setup/table_editor_support.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
-
-#include <array>
 
 namespace didevod::test {
 namespace {
@@ -68,18 +67,8 @@ TEST(SetupPageScreenshots, TableEditorColumnSelectorAndXGridArePictured)
     FakeMainWindow mainWindow;
     PageMessages messages;
     FileReadingTableImpl editor(nullptr, mainWindow, 2, QStringLiteral("min1t"));
-    editor.SetTableTitle(QStringLiteral("Radiation Temperature at R-min"));
-    editor.SetColumnLabel(0, QStringLiteral("Time (ns)"));
-    editor.SetColumnLabelAndWidth(1, QStringLiteral("T-Rad (eV)"), 120);
-    editor.HideCopyTableButtons();
-    editor.SetColumnFormat(0, QStringLiteral("e"), 3);
-    editor.SetColumnFormat(1, QStringLiteral("e"), 3);
-    editor.UpdateCaptions();
-    TableRowList drive;
-    drive.SetNumColsAndClear(2);
-    for (const auto& row : {std::array<double, 2>{0.0, 1.0}, {1.0, 150.0}, {2.5, 220.0}, {4.0, 90.0}})
-        drive.AddRow(2, row.data());
-    editor.SetTableRowList(drive);
+    SetUpAsDriveTemperatureEditor(editor, QStringLiteral("Time (ns)"));
+    editor.SetTableRowList(Rows(2, {{0.0, 1.0}, {1.0, 150.0}, {2.5, 220.0}, {4.0, 90.0}}));
     editor.ShowStoredTable();
 
     mainWindow.WillChoose(QStringLiteral(DIDEVOD_TEST_DATA_DIR "/setup/table_import.txt"));

@@ -24,6 +24,18 @@
 
 namespace didevod::test {
 
+// Sets a 2-column editor up as the radiation-temperature pages set up theirs.
+inline void SetUpAsDriveTemperatureEditor(FileReadingTableImpl& editor, const QString& timeLabel)
+{
+    editor.SetTableTitle(QStringLiteral("Radiation Temperature at R-min"));
+    editor.SetColumnLabel(0, timeLabel);
+    editor.SetColumnLabelAndWidth(1, QStringLiteral("T-Rad (eV)"), 120);
+    editor.HideCopyTableButtons();
+    editor.SetColumnFormat(0, QStringLiteral("e"), 3);
+    editor.SetColumnFormat(1, QStringLiteral("e"), 3);
+    editor.UpdateCaptions();
+}
+
 inline QTableWidget* Grid(FileReadingTableImpl& editor)
 {
     return Child<QTableWidget>(&editor, "m_mainTable");

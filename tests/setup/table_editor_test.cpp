@@ -16,13 +16,7 @@ class TableEditor : public testing::Test {
 protected:
     TableEditor()
     {
-        editor.SetTableTitle(QStringLiteral("Radiation Temperature at R-min"));
-        editor.SetColumnLabel(0, QStringLiteral("Time (sec)"));
-        editor.SetColumnLabelAndWidth(1, QStringLiteral("T-Rad (eV)"), 120);
-        editor.HideCopyTableButtons();
-        editor.SetColumnFormat(0, QStringLiteral("e"), 3);
-        editor.SetColumnFormat(1, QStringLiteral("e"), 3);
-        editor.UpdateCaptions();
+        SetUpAsDriveTemperatureEditor(editor, QStringLiteral("Time (sec)"));
         editor.ShowStoredTable();
         editor.show();
     }
