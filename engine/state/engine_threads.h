@@ -1,0 +1,15 @@
+#pragma once
+// The one engine-wide thread count of the engine's parallel loops.
+//
+// set_engine_thread_count(n): n workers from now on; 0 means the hardware
+//   concurrency, 1 (and any negative value) serial. Set through this call
+//   only; no environment variable changes it.
+// engine_thread_count(): the count in force, at least 1.
+//
+// A parallel loop gives each worker its own output slots, so its results do
+// not depend on the count.
+
+#include <cstdint>
+
+void set_engine_thread_count(std::int32_t n);
+std::int32_t engine_thread_count();
