@@ -17,6 +17,12 @@ class EngineQueries;
 class WorkspaceRunParams;
 struct HydroFileInfoRecord;
 
+// One material of a PDB file.
+struct PdbMaterial {
+    int atomicNumber = 0;
+    double atomicWeight = 0.0;  // amu
+};
+
 class HydrocodeFileData {
 public:
     explicit HydrocodeFileData(EngineQueries& queries);
@@ -37,6 +43,10 @@ public:
     // Takes a filled record over: 0, or 1 after a warning when one of its
     // counts lies outside what the record holds (nothing is kept then).
     virtual int ExtractFileInfo(const HydroFileInfoRecord& record);
+
+    // The materials of a PDB file, in file order. The engine reads no PDB
+    // file on this platform, so every file read gives none.
+    virtual std::vector<PdbMaterial> PdbMaterials() const { return {}; }
 
     WorkspaceRunParams* owner = nullptr;
     std::vector<double> times;  // s

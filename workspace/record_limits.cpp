@@ -27,22 +27,26 @@ std::optional<QByteArray> EncodeForRecord(const QString& text, RecordTextEncodin
 
 }  // namespace
 
+std::optional<QString> RecordTextProblem(const QString& text, int fieldSize, RecordTextEncoding encoding,
+                                         const QString& label)
+{
+    const std::optional<QByteArray> bytes = EncodeForRecord(text, encoding);
+    if (!bytes)
+        return label + QStringLiteral(" contains characters that cannot be passed to the engine.");
+    if (bytes->size() + 1 > fieldSize)
+        return label + QStringLiteral(" is longer than the ") + QString::number(fieldSize - 1) +
+               QStringLiteral(" characters allowed.");
+    return std::nullopt;
+}
+
 int CheckRecordText(const QString& text, int fieldSize, RecordTextEncoding encoding,
                     const QString& label)
 {
-    const std::optional<QByteArray> bytes = EncodeForRecord(text, encoding);
-    if (!bytes) {
-        workspace_messages::ShowWarning(
-            label + QStringLiteral(" contains characters that cannot be passed to the engine."));
-        return 1;
-    }
-    if (bytes->size() + 1 > fieldSize) {
-        workspace_messages::ShowWarning(label + QStringLiteral(" is longer than the ") +
-                                        QString::number(fieldSize - 1) +
-                                        QStringLiteral(" characters allowed."));
-        return 1;
-    }
-    return 0;
+    const std::optional<QString> problem = RecordTextProblem(text, fieldSize, encoding, label);
+    if (!problem)
+        return 0;
+    workspace_messages::ShowWarning(*problem);
+    return 1;
 }
 
 int CheckRecordCount(int count, int capacity, const QString& items)

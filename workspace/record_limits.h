@@ -7,11 +7,18 @@
 #include <QString>
 
 #include <cstddef>
+#include <optional>
 
 enum class RecordTextEncoding {
     Latin1,          // names, units, variable names
     FileSystemPath,  // paths, in the encoding the file system expects
 };
+
+// Why the text does not fit a record field of fieldSize bytes (NUL
+// included): "<label> is longer than the <N> characters allowed.", or that it
+// holds characters the field cannot carry; nothing when it fits.
+std::optional<QString> RecordTextProblem(const QString& text, int fieldSize, RecordTextEncoding encoding,
+                                         const QString& label);
 
 // 0 when the text fits a record field of fieldSize bytes (NUL included);
 // otherwise shows "<label> is longer than the <N> characters allowed." (or

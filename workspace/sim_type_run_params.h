@@ -26,6 +26,9 @@ public:
     int LoadRunParamsToStruct(EngineInputRecord& record) override;
 
     bool IsSingleCell() const { return hydroModelId != kSimulationFile; }
+    // The file name as the engine needs it: relative names resolved against
+    // the workspace directory.
+    QString ResolvedFileName() const;
 
     int collRadModelId = kSteadyState;
     int hydroModelId = kSimulationFile;
@@ -34,7 +37,4 @@ public:
 
 private:
     QString WorkspaceDir() const;
-    // The file name as the engine needs it: relative names resolved against
-    // the workspace directory.
-    QString ResolvedFileName() const;
 };

@@ -136,6 +136,16 @@ struct WithTestApplication {
     WithTestApplication() { TestApplication(); }
 };
 
+// The simulation file's description as the test fills it, with the PDB
+// materials that no read of a real file gives.
+class FakeHydroFileData : public HydrocodeFileData {
+public:
+    using HydrocodeFileData::HydrocodeFileData;
+    std::vector<PdbMaterial> PdbMaterials() const override { return pdbMaterials; }
+
+    std::vector<PdbMaterial> pdbMaterials;
+};
+
 // The main window of a page under test: a real workspace with the default
 // parameter set, and a log of what the page asked of the window.
 class FakeMainWindow : private WithTestApplication, public MainWindowServices {
@@ -347,7 +357,7 @@ public:
     HydroFileScript hydroFile;
     // The simulation file's description as the test fills it.
     RecordingEngineQueries engineQueries;
-    HydrocodeFileData hydroFileData{engineQueries};
+    FakeHydroFileData hydroFileData{engineQueries};
     std::vector<ChooserCall> choosers;
     ScriptedColors colors;
     LosView3D* losView3D = nullptr;     // the line-of-sight window's current view, as the test sets it

@@ -16,7 +16,7 @@ TEST(ShellSetupPages, TheFourteenPagesAreMadeInLayoutOrderInsideTheFrame)
     QWidget frame;
     const SetupPageSet pages = CreateSetupPages(&frame, mainWindow);
     const char* forms[kSetupPageCount] = {
-        "SimTypeParamsWgt",  "GeometryParamsWgt",   "HydrocodeVarsParamsWgt", "SingleCellParamsWgt",
+        "SimTypeParamsWgt",  "GeometryParamsWgt",   "HydroVarsParamsWgt",     "SingleCellParamsWgt",
         "PDBParamsWgt",      "PICParamsWgt",        "MaterialParamsWgt",      "AtomicDataParamsWgt",
         "KineticsModelParamsWgt", "RadSourceParamsWgt", "BacklighterParamsWgt", "DetectorParamsWgt",
         "SpectralParamsWgt", "TimeRunParamsWgt",
