@@ -92,7 +92,8 @@ TEST_F(LosEndToEndExamples, EveryExampleWritesItsSpectrumImageAndIsoSurfaces)
             const std::vector<std::string> lines = SplitLines(files.text(extension));
             ASSERT_GE(lines.size(), 8u);
             EXPECT_TRUE(lines[2].starts_with("#  DIDEVOD Image Plane Output File.  RUN NAME:  ")) << lines[2];
-            EXPECT_TRUE(lines[4].starts_with("#  Image Plane Grid Parameters:")) << lines[4];
+            EXPECT_TRUE(lines[4].starts_with("#  Date and Time of Calculation:")) << lines[4];
+            EXPECT_TRUE(lines[6].starts_with("#  Image Plane Grid Parameters:")) << lines[6];
             const std::vector<std::string> records = image_records(files, extension);
             ASSERT_EQ(records.size(), e.lines_of_sight);
             for (std::size_t l = 0; l < records.size(); ++l)
@@ -194,12 +195,20 @@ TEST_F(LosEndToEndExamples, TheCylinderIsCrossedAlongItsChords)
 namespace didevod::test {
 namespace {
 
+// The lines of a result file without the date of the calculation, which
+// two runs never share.
+std::vector<std::string> without_date(const std::string& text)
+{
+    std::vector<std::string> lines = SplitLines(text);
+    std::erase_if(lines,
+                  [](const std::string& line) { return line.find("Date and Time of Calculation") != std::string::npos; });
+    return lines;
+}
+
 // The lines of a .log above its timing report, without the date banner.
 std::vector<std::string> above_timing_report(const std::string& log)
 {
-    std::vector<std::string> lines = SplitLines(log.substr(0, log.find("************ TIMING STATISTICS")));
-    std::erase_if(lines, [](const std::string& line) { return line.find("Date and Time of Calculation") != std::string::npos; });
-    return lines;
+    return without_date(log.substr(0, log.find("************ TIMING STATISTICS")));
 }
 
 TEST(LosEndToEndThreads, FourThreadsWriteWhatOneWrites)
@@ -234,7 +243,7 @@ TEST(LosEndToEndThreads, FourThreadsWriteWhatOneWrites)
             const step_files b = step_of(parallel_out.path(), "r", index);
             for (const char* extension : {".sis", ".dti", ".ods", ".sim"}) {
                 EXPECT_FALSE(a.text(extension).empty()) << extension;
-                EXPECT_EQ(a.text(extension), b.text(extension)) << extension;
+                EXPECT_EQ(without_date(a.text(extension)), without_date(b.text(extension))) << extension;
             }
             EXPECT_EQ(above_timing_report(a.text(".log")), above_timing_report(b.text(".log")));
         }
@@ -331,12 +340,14 @@ protected:
         write_grey_table(table, k0);
         const fs::path workspace = dir.path() / "grey.spw";
         write_grey_cell(workspace, temperature, "grey.txt", backlit);
-        const batch_outcome outcome = run_batch(workspace, "g", out.path(), home.path());
+        const std::string name = "g" + std::to_string(++runs);
+        const batch_outcome outcome = run_batch(workspace, name, out.path(), home.path());
         EXPECT_EQ(outcome.status, 0) << outcome.out;
-        return step_of(out.path(), "g", 1);
+        return step_of(out.path(), name, 1);
     }
 
     TempDir dir, out, home;
+    int runs = 0;
 };
 
 TEST_F(LosEndToEndGreyCell, TheCellEmitsThePlanckSpectrumTimesItsAbsorptance)
