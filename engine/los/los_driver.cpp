@@ -148,16 +148,19 @@ bool counts_fit()
     }
     const detector_spectra_type& spectra = detector_spectra();
     const std::int32_t extra = spectral_settings().num_extra_photon_energies;
-    for (std::int32_t n = 0; n < std::min(extra, max_extra_photon_energies); ++n) {
+    const auto index_fits = [&](std::int32_t n) {
         const std::int32_t p = spectra.extra_photon_energy_index[static_cast<std::size_t>(n)];
-        if (p < 1 || p > num_photon_energies) {
-            raise_bad_value("calc_los_props", "extra_photon_energy_index");
-            return false;
-        }
-    }
+        return p >= 1 && p <= num_photon_energies;
+    };
     if (extra < 0 || extra > max_extra_photon_energies) {
         raise_bad_value("calc_los_props", "extra_photon_energy_index");
         return false;
+    }
+    for (std::int32_t n = 0; n < extra; ++n) {
+        if (!index_fits(n)) {
+            raise_bad_value("calc_los_props", "extra_photon_energy_index");
+            return false;
+        }
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/runtime/engine_callbacks.h"
 #include "engine/state/engine_threads.h"
+#include "engine/state/fortran_units.h"
 #include "tests/support/recording_callbacks.h"
 
 #include <gtest/gtest.h>
@@ -373,6 +374,133 @@ TEST_F(LosImageThreads, ThreadsAndBlocksChangeNothingButTheCost)
         EXPECT_EQ(out.sintgf, serial.sintgf);
         EXPECT_EQ(out.zone_fills, v.caching ? 2 : 18);
     }
+}
+
+}  // namespace
+}  // namespace didevod::test
+
+namespace didevod::test {
+namespace {
+
+TEST_F(LosImage, AnImageFileThatCannotBeWrittenFailsTheStepAtItsClose)
+{
+    struct full_file_case {
+        std::int32_t unit;
+        const char* kind;
+    };
+    for (const full_file_case& c : {full_file_case{detector_images_unit, "Detector Images"},
+                                    full_file_case{iso_surfaces_unit, "Iso-surfaces"}}) {
+        SCOPED_TRACE(c.kind);
+        TearDown();
+        SetUp();
+        fortran::close_unit(c.unit);
+        ASSERT_EQ(fortran::open_unit(c.unit, "/dev/full"), 0);
+        scripted_zone_values() = {1e-6, 1e-3, 0};
+        run_image_phase();
+        ASSERT_FALSE(engine_error_state.error_flag);
+        close_output_units();
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_NE(engine_error_state.trimmed_message().find(std::string("Problem writing ") + c.kind + " output file."),
+                  std::string_view::npos)
+            << engine_error_state.trimmed_message();
+    }
+}
+
+}  // namespace
+}  // namespace didevod::test
+
+namespace didevod::test {
+namespace {
+
+TEST_F(LosImage, CountsTheArraysCannotHoldAreRefusedBeforeAnyLineOfSight)
+{
+    struct count_case {
+        const char* name;
+        void (*spoil)();
+    };
+    const count_case cases[] = {
+        {"num_rays_per_los", [] { detector_values().num_rays_per_los = 0; }},
+        {"extra_photon_energy_index", [] { detector_spectra().extra_photon_energy_index[0] = 4; }},
+        {"i_ray",
+         [] {
+             detector_values().image_projection_type = 2;
+             detector_values().num_rays_per_los = 10;
+         }},
+    };
+    for (const count_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.spoil();
+        RecordingCallbacks recorder;
+        std::int32_t points = 0;
+        double pixel = 0.0;
+        calc_los_props(1, points, pixel);
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, 9999);
+        EXPECT_EQ(engine_error_state.trimmed_message(),
+                  std::string("Exception thrown in -calc_los_props-:  Bad value for <") + c.name + ">");
+        EXPECT_TRUE(information_posts(recorder).empty());
+    }
+}
+
+// Records of many values continue on indented lines.
+class LosImageFiles : public LosImageFixture {
+protected:
+    void use_xrd_channels(std::int32_t n)
+    {
+        detector_values().num_xrd_filter_files = n;
+        allocate_detector_param_arrays();
+        allocate_photon_energy_arrays();
+        detector_spectra().extra_photon_energy_index[0] = 2;
+    }
+};
+
+TEST_F(LosImageFiles, LongRecordsContinueOnIndentedLines)
+{
+    scripted_zone_values() = {1e-6, 1e-3, 0};
+    // 82 channels, the areal density, log10 I and tau at 4 plot energies: 91
+    // values; 16 iso-surfaces at 4 plot energies: 64.
+    use_xrd_channels(82);
+    spectral_settings_type& s = spectral_settings();
+    s.num_iso_surfaces = 16;
+    s.num_extra_photon_energies = 4;
+    for (std::size_t n = 0; n < 4; ++n) {
+        s.extra_photon_energy[n] = 300;
+        detector_spectra().extra_photon_energy_index[n] = 2;
+    }
+    for (std::size_t k = 0; k < 16; ++k)
+        s.iso_surface_optical_depth[k] = 1e-9 * static_cast<double>(k + 1);
+    std::int32_t points = 0;
+    double pixel = 0.0;
+    calc_los_props(1, points, pixel);
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    const std::vector<std::string> dti = records(".dti");
+    ASSERT_EQ(dti.size(), 2u);
+    EXPECT_EQ(dti[0].size(), 43u + 90 * 11);
+    EXPECT_EQ(dti[1].substr(0, 43), std::string(43, ' '));
+    EXPECT_EQ(dti[1].size(), 43u + 11);
+    const std::vector<std::string> ods = records(".ods");
+    ASSERT_EQ(ods.size(), 2u);
+    EXPECT_EQ(ods[0].size(), 126u + 50 * 16);
+    EXPECT_EQ(ods[1].substr(0, 118), std::string(118, ' '));
+    EXPECT_EQ(ods[1].size(), 118u + 14 * 16);
+    EXPECT_NE(ods[1][118 + 2], ' ') << "the continued values start eight columns left of the first line's";
+}
+
+TEST_F(LosImageFiles, ARecordTooLongForItsLinesIsAnErrorNotACut)
+{
+    scripted_zone_values() = {1e-6, 1e-3, 0};
+    use_xrd_channels(90 + 100 * 90 - 2);  // with the areal density, log10 I and tau: one value too many
+    std::int32_t points = 0;
+    double pixel = 0.0;
+    calc_los_props(1, points, pixel);
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(engine_error_state.error_code, 9999);
+    EXPECT_EQ(engine_error_state.trimmed_message(),
+              "Exception thrown in -write_detector_image_record-:  Too many values for one record");
+    EXPECT_TRUE(records(".dti").empty());
 }
 
 }  // namespace
