@@ -7,15 +7,15 @@ namespace {
 const nonlocal_transfer_setup_calls unconnected = {
     [](std::int32_t& n) {
         n = 0;
-        raise_not_connected("set_num_rad_trans_zones");
+        raise_not_connected("get_rr_dca_zone_mapping_params");
     },
     [](std::int32_t& n) {
         n = 0;
-        raise_not_connected("count_nonlocal_rr_zones");
+        raise_not_connected("get_num_photo_trans");
     },
     [] { raise_not_connected("allocate_nonlocal_rad_rate_arrs"); },
     [] { raise_not_connected("setup_rr_dca_zone_mapping"); },
-    [] { raise_not_connected("init_rr_dca_zone_maps"); },
+    [] { raise_not_connected("setup_rr_dca_trans_mapping"); },
     [] { raise_not_connected("setup_rad_rate_rt_angles"); },
 };
 
@@ -37,11 +37,11 @@ const nonlocal_transfer_setup_calls& nonlocal_transfer_setup()
 void register_nonlocal_transfer_setup(const nonlocal_transfer_setup_calls& calls)
 {
     registered = {
-        or_unconnected(calls.set_num_rad_trans_zones, unconnected.set_num_rad_trans_zones),
-        or_unconnected(calls.count_nonlocal_rr_zones, unconnected.count_nonlocal_rr_zones),
+        or_unconnected(calls.get_rr_dca_zone_mapping_params, unconnected.get_rr_dca_zone_mapping_params),
+        or_unconnected(calls.get_num_photo_trans, unconnected.get_num_photo_trans),
         or_unconnected(calls.allocate_nonlocal_rad_rate_arrs, unconnected.allocate_nonlocal_rad_rate_arrs),
         or_unconnected(calls.setup_rr_dca_zone_mapping, unconnected.setup_rr_dca_zone_mapping),
-        or_unconnected(calls.init_rr_dca_zone_maps, unconnected.init_rr_dca_zone_maps),
+        or_unconnected(calls.setup_rr_dca_trans_mapping, unconnected.setup_rr_dca_trans_mapping),
         or_unconnected(calls.setup_rad_rate_rt_angles, unconnected.setup_rad_rate_rt_angles),
     };
 }

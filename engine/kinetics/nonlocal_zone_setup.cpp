@@ -184,12 +184,12 @@ void init_nonlocal_dca_params()
     if (engine_error_state.error_flag) return;
     const nonlocal_transfer_setup_calls& transfer = nonlocal_transfer_setup();
     module_photon_grid& grid = photon_grid_module();
-    transfer.set_num_rad_trans_zones(grid.num_rr_dca_zones);
+    transfer.get_rr_dca_zone_mapping_params(grid.num_rr_dca_zones);
     if (last_call_failed()) return;
-    transfer.count_nonlocal_rr_zones(grid.num_photo_trans);
+    transfer.get_num_photo_trans(grid.num_photo_trans);
     if (last_call_failed()) return;
     for (void (*setup)() : {transfer.allocate_nonlocal_rad_rate_arrs, transfer.setup_rr_dca_zone_mapping,
-                            transfer.init_rr_dca_zone_maps, transfer.setup_rad_rate_rt_angles}) {
+                            transfer.setup_rr_dca_trans_mapping, transfer.setup_rad_rate_rt_angles}) {
         setup();
         if (last_call_failed()) return;
     }

@@ -9,7 +9,9 @@
 // init_nonlocal_dca_params(): counts the DCA zones into num_dca_zones, then
 //   has the non-local transport build its zone counts, photo transitions,
 //   rate arrays, zone maps and angle grids, in that order, stopping at the
-//   first engine error. Allocation failure: error 9000, nothing changed.
+//   first engine error; the zone maps lower num_dca_zones to the zones they
+//   take (a trace of modelled matter makes no DCA zone). Allocation
+//   failure: error 9000, nothing changed.
 // init_pops_for_all_zones(): refuses a geometry code other than 111, 121,
 //   131, 211, 212, 221 unless the input is the uniform cell (error 1
 //   " Bad value for <geometry_type>:  " + code in 8 + "   [Exception thrown

@@ -36,8 +36,6 @@ namespace {
 
 constexpr std::int32_t spectral_grid_capacity = 30000;
 constexpr std::int32_t rate_grid_capacity = 15000;
-constexpr double rate_grid_hvmin = 0.10000000149011612;  // eV, 0.1 in single precision
-constexpr double rate_grid_hvmax = 1.0e6;                // eV
 constexpr double smallest_threshold = 1.0e-90;
 constexpr double spectral_min_osc_str = 0.0010000000474974513;  // 0.001 in single precision
 constexpr double min_iz_fraction = 9.999999974752427e-7;        // 1e-6 in single precision

@@ -12,6 +12,11 @@
 
 #include <cstdint>
 
+// Photon-energy limits of the photo-rate grid (eV): 0.1 in single precision
+// and 1e6. Lines strictly inside them are photo-transitions.
+inline constexpr double rate_grid_hvmin = 0.10000000149011612;
+inline constexpr double rate_grid_hvmax = 1.0e6;
+
 extern bool mesh_for_spectrum;             // the next mesh is the spectrum's
 extern std::int32_t num_photon_energies;  // points of photen in use
 

@@ -2,30 +2,47 @@
 // place they live. The transport code of this folder (engine/radtrans)
 // replaces each of them; delete a body here when its real one lands.
 //
-// Neutral: no transfer zones, no photo transitions, the zone maps and the
-// populations left as they are, nothing to release.
+// Neutral: the populations left as they are, nothing to release. A set-up
+// that cannot be made yet says so: engine error 9999 "Exception thrown in
+// -<routine>-:  not available yet".
 
 #include "engine/radtrans/nonlocal_populations.h"
-#include "engine/radtrans/nonlocal_transport.h"
+#include "engine/radtrans/ray_table_2d.h"
 #include "engine/radtrans/short_characteristics.h"
+#include "engine/state/engine_error.h"
 
-void set_num_rad_trans_zones(std::int32_t& num_rr_dca_zones)
+#include <string>
+#include <string_view>
+
+namespace {
+
+void raise_not_available(std::string_view routine)
 {
-    num_rr_dca_zones = 0;
+    raise_engine_error(engine_error_code_exception,
+                       "Exception thrown in -" + std::string(routine) + "-:  not available yet");
 }
 
-void count_nonlocal_rr_zones(std::int32_t& num_photo_trans)
-{
-    num_photo_trans = 0;
-}
-
-void allocate_nonlocal_rad_rate_arrs() {}
-void setup_rr_dca_zone_mapping() {}
-void init_rr_dca_zone_maps() {}
-void setup_rad_rate_rt_angles() {}
+}  // namespace
 
 void compute_nonlocal_dca_populs() {}
 void calc_heatcool_rates(std::int32_t /*time_index*/) {}
+
+void set_rt_angle_grid_2D()
+{
+    raise_not_available(__func__);
+}
+void scrt_2drz_set_rt_angle_grid()
+{
+    raise_not_available(__func__);
+}
+void scrt_2dxy_set_rt_angle_grid()
+{
+    raise_not_available(__func__);
+}
+void scrt_2dpi_set_rt_angle_grid()
+{
+    raise_not_available(__func__);
+}
 
 void dealloc_scrt_2drz() {}
 void dealloc_scrt_2dxy() {}

@@ -14,3 +14,7 @@ struct ray_table_2d_state {
 };
 
 ray_table_2d_state& ray_table_2d();
+
+// Builds the angle set and the ray table of the RZ transfer without short
+// characteristics; failures are engine errors.
+void set_rt_angle_grid_2D();

@@ -1,6 +1,9 @@
 #pragma once
 // The short-characteristics transfer of the two-dimensional meshes.
 //
+// scrt_2drz_set_rt_angle_grid, scrt_2dxy_set_rt_angle_grid,
+//   scrt_2dpi_set_rt_angle_grid: build the rays of the R-Z, X-Y and
+//   pie-slice transfer; failures are engine errors.
 // dealloc_scrt_2drz, dealloc_scrt_2dxy, dealloc_scrt_2dpi: release the work
 //   arrays of the R-Z, X-Y and pie-slice transfer after the non-local
 //   population phase.
@@ -8,3 +11,6 @@
 void dealloc_scrt_2drz();
 void dealloc_scrt_2dxy();
 void dealloc_scrt_2dpi();
+void scrt_2drz_set_rt_angle_grid();
+void scrt_2dxy_set_rt_angle_grid();
+void scrt_2dpi_set_rt_angle_grid();

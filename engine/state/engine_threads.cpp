@@ -6,19 +6,24 @@
 
 namespace {
 
-std::atomic<int> requested_threads{0};
+std::int32_t hardware_threads()
+{
+    return std::max<std::int32_t>(static_cast<std::int32_t>(std::thread::hardware_concurrency()), 1);
+}
+
+// 0 until a count is set: the hardware concurrency.
+std::atomic<std::int32_t> thread_count{0};
 
 }  // namespace
 
-void set_engine_thread_count(int n)
+void set_engine_thread_count(std::int32_t n)
 {
-    requested_threads.store(std::max(n, 0));
+    if (n == 0) n = hardware_threads();
+    thread_count = std::max<std::int32_t>(n, 1);
 }
 
-int engine_thread_count()
+std::int32_t engine_thread_count()
 {
-    const int n = requested_threads.load();
-    if (n > 0)
-        return n;
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const std::int32_t n = thread_count;
+    return n > 0 ? n : hardware_threads();
 }

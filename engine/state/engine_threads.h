@@ -1,13 +1,16 @@
 #pragma once
-// The engine's one thread count for its parallel loops.
+// The one engine-wide thread count of the engine's parallel loops.
 //
-// set_engine_thread_count(n): n workers for every parallel loop of the
-//   engine; 0 (the default) means the hardware concurrency, 1 serial.
-//   Negative values count as 0.
-// engine_thread_count(): the workers a parallel loop uses now (at least 1).
+// set_engine_thread_count(n): n workers from now on; 0 means the hardware
+//   concurrency, 1 (and any negative value) serial. Set through this call
+//   only; no environment variable changes it.
+// engine_thread_count(): the count in force, at least 1; the hardware
+//   concurrency until a count is set.
 //
-// Results never depend on the count: parallel loops write their own slots
-// and the coordinating thread adds them up in the serial order.
+// A parallel loop gives each worker its own output slots, so its results do
+// not depend on the count.
 
-void set_engine_thread_count(int n);
-int engine_thread_count();
+#include <cstdint>
+
+void set_engine_thread_count(std::int32_t n);
+std::int32_t engine_thread_count();

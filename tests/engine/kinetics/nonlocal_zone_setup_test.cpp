@@ -42,15 +42,15 @@ std::int32_t rate_zones_found = 0;
 std::int32_t photo_transitions_found = 0;
 
 // The recording doubles as the transfer's set-up calls.
-void set_num_rad_trans_zones(std::int32_t& n)
+void get_rr_dca_zone_mapping_params(std::int32_t& n)
 {
     n = rate_zones_found;
-    record("set_num_rad_trans_zones");
+    record("get_rr_dca_zone_mapping_params");
 }
-void count_nonlocal_rr_zones(std::int32_t& n)
+void get_num_photo_trans(std::int32_t& n)
 {
     n = photo_transitions_found;
-    record("count_nonlocal_rr_zones");
+    record("get_num_photo_trans");
 }
 void setup_rad_rate_rt_angles()
 {
@@ -62,11 +62,11 @@ void setup_rad_rate_rt_angles()
     record("setup_rad_rate_rt_angles");
 }
 const nonlocal_transfer_setup_calls recording_setup = {
-    &set_num_rad_trans_zones,
-    &count_nonlocal_rr_zones,
+    &get_rr_dca_zone_mapping_params,
+    &get_num_photo_trans,
     [] { record("allocate_nonlocal_rad_rate_arrs"); },
     [] { record("setup_rr_dca_zone_mapping"); },
-    [] { record("init_rr_dca_zone_maps"); },
+    [] { record("setup_rr_dca_trans_mapping"); },
     &setup_rad_rate_rt_angles,
 };
 
@@ -168,9 +168,9 @@ TEST_F(KineticsDcaZones, MarksZonesWithModelledMaterialOfPositiveDensityOnce)
 TEST_F(KineticsDcaZones, SetsUpTheTransportInOrderAndStopsAtTheFirstError)
 {
     load_zones({{1e18, 0.0}, {0.0, 1e18}, {1e18, 0.0}});
-    const std::vector<std::string> order = {"set_num_rad_trans_zones",         "count_nonlocal_rr_zones",
+    const std::vector<std::string> order = {"get_rr_dca_zone_mapping_params",         "get_num_photo_trans",
                                             "allocate_nonlocal_rad_rate_arrs", "setup_rr_dca_zone_mapping",
-                                            "init_rr_dca_zone_maps",           "setup_rad_rate_rt_angles"};
+                                            "setup_rr_dca_trans_mapping",           "setup_rad_rate_rt_angles"};
     for (std::size_t failing = 0; failing <= order.size(); ++failing) {
         SCOPED_TRACE(failing);
         engine_error_state = engine_error_record{};
@@ -203,7 +203,7 @@ TEST_F(KineticsDcaZones, WithoutTheTransportTheSetUpNamesItsFirstRoutine)
     register_nonlocal_transfer_setup({});
     init_nonlocal_dca_params();
     EXPECT_EQ(engine_error_state.error_code, 9999);
-    EXPECT_EQ(engine_error_state.trimmed_message(), "Exception thrown in -set_num_rad_trans_zones-:  not connected");
+    EXPECT_EQ(engine_error_state.trimmed_message(), "Exception thrown in -get_rr_dca_zone_mapping_params-:  not connected");
 }
 
 TEST_F(KineticsDcaZones, EverySetUpStartsFromTheRequestedAngleCounts)

@@ -13,6 +13,7 @@
 #include "engine/state/planck_intensity.h"
 #include "engine/state/module_photon_grid.h"
 #include "radbc_fixture.h"
+#include "transfer_1d_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,21 +33,21 @@ std::vector<upward_call> upward_calls()
 {
     const auto setup = [] { return nonlocal_transfer_setup(); };
     return {
-        {"set_num_rad_trans_zones",
+        {"get_rr_dca_zone_mapping_params",
          [=] {
              std::int32_t n = -1;
-             setup().set_num_rad_trans_zones(n);
+             setup().get_rr_dca_zone_mapping_params(n);
              EXPECT_EQ(n, 0);
          }},
-        {"count_nonlocal_rr_zones",
+        {"get_num_photo_trans",
          [=] {
              std::int32_t n = -1;
-             setup().count_nonlocal_rr_zones(n);
+             setup().get_num_photo_trans(n);
              EXPECT_EQ(n, 0);
          }},
         {"allocate_nonlocal_rad_rate_arrs", [=] { setup().allocate_nonlocal_rad_rate_arrs(); }},
         {"setup_rr_dca_zone_mapping", [=] { setup().setup_rr_dca_zone_mapping(); }},
-        {"init_rr_dca_zone_maps", [=] { setup().init_rr_dca_zone_maps(); }},
+        {"setup_rr_dca_trans_mapping", [=] { setup().setup_rr_dca_trans_mapping(); }},
         {"setup_rad_rate_rt_angles", [=] { setup().setup_rad_rate_rt_angles(); }},
     };
 }
@@ -81,6 +82,7 @@ protected:
         backlighter_settings().backlighter_spectral_type = 0;
         spectral_settings() = spectral_settings_type{};
         run_control_values().num_backlighter_model_times = 0;
+        hydro_input_settings().grid = spatial_grid_settings{};
     }
 };
 
@@ -101,6 +103,10 @@ TEST_F(NonlocalTransportConnection, BeforeItConnectsEachCallNamesWhatIsMissing)
 
 TEST_F(NonlocalTransportConnection, OnceConnectedTheTransportAnswers)
 {
+    // A uniform cell without matter: no rate zones, no photo-transitions.
+    transfer_1d_test::load_unit_zones(0, 1);
+    hydro_input_settings().grid.input_data_type = 3;
+    photon_grid_module().num_angles_rr_grid = 5;
     connect_nonlocal_transport();
     for (const upward_call& c : upward_calls()) {
         SCOPED_TRACE(c.routine);

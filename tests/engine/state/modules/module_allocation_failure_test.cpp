@@ -129,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AllocationFailure, ::testing::ValuesIn(failure_c
 // allocated, with counts under which every conditional array is wanted.
 TEST_F(ModuleTest, EveryArrayReportsItsTranscribedOwner) {
     photon_grid_module().num_rr_dca_zones = 2;
+    photon_grid_module().num_rad_trans_zones = 4;
     photon_grid_module().num_photo_trans = 3;
     rays_2d_module().num_rays_2d = 2;
     components_module().num_opac_comps = 1;

@@ -18,6 +18,7 @@ namespace {
 // Counts under which every conditional array of the tables is allocated.
 void set_counts_that_allocate_everything() {
     photon_grid_module().num_rr_dca_zones = 2;
+    photon_grid_module().num_rad_trans_zones = 4;
     photon_grid_module().num_photo_trans = 3;
     rays_2d_module().num_rays_2d = 2;
     rays_2d_module().max_cells_per_ray_2d = 3;
