@@ -70,9 +70,10 @@ void calc_siplus(std::int32_t n, std::int32_t npts, const std::vector<double>& d
                  const std::vector<double>& sorcfn, const std::vector<double>& back, std::vector<double>& siplus)
 {
     siplus.assign(static_cast<std::size_t>(n) * columns(npts), 0.0);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        siplus[at(n, i, npts)] = back[static_cast<std::size_t>(i - 1)];
-        for (std::int32_t j = npts - 1; j >= 1; --j) {
+    std::copy(back.begin(), back.begin() + n, siplus.begin() + static_cast<std::ptrdiff_t>(at(n, 1, npts)));
+    // Segment by segment towards the detector, every photon energy at once.
+    for (std::int32_t j = npts - 1; j >= 1; --j) {
+        for (std::int32_t i = 1; i <= n; ++i) {
             const double d = dtau[at(n, i, j)];
             const double e = attenuation(d);
             const double b = d <= thin_segment_depth ? d - d * d / 2.0 : 1.0 - e;
@@ -102,13 +103,14 @@ void spect1(std::int32_t n, std::int32_t npts, const std::vector<double>& dtau, 
     }
     std::vector<double> siplus;
     calc_siplus(n, npts, dtau, sorcfn, back, siplus);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const std::size_t e = static_cast<std::size_t>(i - 1);
-        spectra.total[e] = siplus[at(n, i, 1)] * intensity_output_factor;
-        double tau = 0.0;
-        for (std::int32_t j = 1; j <= npts; ++j)
-            tau += dtau[at(n, i, j)];
-        spectra.back_light[e] = std::exp(-tau) * back[e] * intensity_output_factor;
+    // The optical depth of the whole ray, summed from the detector end.
+    std::vector<double> tau(count, 0.0);
+    for (std::int32_t j = 1; j <= npts; ++j)
+        for (std::int32_t i = 1; i <= n; ++i)
+            tau[static_cast<std::size_t>(i - 1)] += dtau[at(n, i, j)];
+    for (std::size_t e = 0; e < count; ++e) {
+        spectra.total[e] = siplus[e] * intensity_output_factor;
+        spectra.back_light[e] = std::exp(-tau[e]) * back[e] * intensity_output_factor;
         spectra.plasma[e] = std::max(spectra.total[e] - spectra.back_light[e], 0.0);
     }
     if (prime != nullptr) {

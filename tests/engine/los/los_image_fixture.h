@@ -72,6 +72,8 @@ protected:
         engine_error_state = engine_error_record{};
         reset_engine_message_buffer();
         load_slab();
+        detector_values().num_xrd_filter_files = 0;  // no filter channels
+        detector_values().num_framing_camera_filter_files = 0;
         store_slab_detector();
         set_photon_grid();
         set_plasma();
@@ -145,6 +147,7 @@ protected:
         s.iso_surface_optical_depth[1] = 0.4;
         s.iso_surface_optical_depth[2] = 1.0;
         detector_settings().write_spectrum_each_los = 0;
+        allocate_detector_param_arrays();
         allocate_photon_energy_arrays();
         detector_spectra().extra_photon_energy_index[0] = 2;
         detector_values().total_detector_flux = 0.0;
