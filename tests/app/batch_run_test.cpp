@@ -117,13 +117,10 @@ std::string SuccessPattern()
            "Initializing the spectrum\n"
            "Number of frequency grid points: [0-9]+\n"
            "Computing the image...\n"
-           "Lines of sight are not computed in this build: spectra and images are empty.\n"
            "\n"
            "     1\n"
            "Simulation completed for time index 1\n"
-           "Simulation completed.\n"
-           "Warnings were generated during the simulation.\n"
-           "See the log file\\(s\\) for details.\n$";
+           "Simulation completed.\n$";
 }
 
 TEST_F(RunControlBatch, TheExampleRunsToCompletion)
