@@ -303,6 +303,11 @@ QDialog* TSMainWindow::GetMathParserDefsDlg()
     return nullptr;
 }
 
+QString TSMainWindow::GetDidevodDir() const
+{
+    return ::GetDidevodDir(applicationDir_);
+}
+
 bool TSMainWindow::IsRunActive() const
 {
     return !progressController_->IsIdle();

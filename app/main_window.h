@@ -61,6 +61,7 @@ public:
     bool Overwrite() const { return overwrite_; }
     QString GetApplicationDir() const override { return applicationDir_; }
     QString GetWorkspaceDir() const override { return workspaceDir_; }
+    QString GetDidevodDir() const override;
     QString GetWorkspaceName() const { return workspaceName_; }
     void SetWorkspaceDir(const QString& dir);
     void SetWorkspaceName(const QString& name);
@@ -80,6 +81,7 @@ public:
     PeriodicTableSelectorImpl& GetPeriodicTableSelector() override { return *periodicTableSelector_; }
     TableCopyBuffer& GetTableCopyBuffer() override { return *tableCopyBuffer_; }
     QDialog* GetMathParserDefsDlg() override;
+    TablePlotterFactory* GetTablePlotterFactory() override { return parts_.tablePlotterFactory.get(); }
     QString GetProductName() const override { return productName_; }
     // The application's version text, such as "6.2.2Beta".
     QString GetProductVersion() const;

@@ -1,6 +1,23 @@
 #include "app/run_guarded_engine_queries.h"
 
 #include "app/run_active_warning.h"
+#include "engine/runtime/engine_status_channel.h"
+#include "engine/state/engine_error.h"
+
+namespace {
+
+// While it lives, an engine error is not posted as the failure of a step:
+// a query runs outside the steps of a run, returns its failure as its status
+// and shows its own message.
+class UnpostedEngineErrors {
+public:
+    UnpostedEngineErrors() { set_engine_error_post_hook(nullptr); }
+    ~UnpostedEngineErrors() { connect_engine_error_posts(); }
+    UnpostedEngineErrors(const UnpostedEngineErrors&) = delete;
+    UnpostedEngineErrors& operator=(const UnpostedEngineErrors&) = delete;
+};
+
+}  // namespace
 
 RunGuardedEngineQueries::RunGuardedEngineQueries(EngineQueries& engine, std::function<bool()> simulationRunning)
     : engine_(engine), simulationRunning_(std::move(simulationRunning))
@@ -14,6 +31,7 @@ int RunGuardedEngineQueries::Ask(Query query)
         ShowRunActiveWarning();
         return 1;
     }
+    const UnpostedEngineErrors unposted;
     return query(engine_);
 }
 

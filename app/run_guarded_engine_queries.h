@@ -8,7 +8,8 @@
 
 // The engine's queries, refused while the simulation thread uses the engine:
 // then every query returns 1 with the run-active warning and does not
-// reach the engine.
+// reach the engine. A query's engine error is its own failure, returned as
+// its status: it is never posted as the failure of a time step.
 class RunGuardedEngineQueries final : public EngineQueries {
 public:
     // `simulationRunning` tells whether the simulation thread uses the engine now.

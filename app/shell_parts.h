@@ -20,6 +20,7 @@ class MainWindowServices;
 class QWidget;
 class RunDialog;
 class RunEngine;
+class TablePlotterFactory;
 class TSMainWindow;
 
 struct ShellParts {
@@ -36,6 +37,8 @@ struct ShellParts {
     // The progress monitor's detector image, its widget a child of `frame`;
     // null for none.
     std::function<ImagePlaneDisplay*(QWidget* frame)> makeImagePlaneDisplay;
+    // Makes the set-up tables' plot windows; null for none.
+    std::shared_ptr<TablePlotterFactory> tablePlotterFactory;
     // The date whose year ends the About box's copyright notice.
     std::function<QDate()> today = [] { return QDate::currentDate(); };
 };

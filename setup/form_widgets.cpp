@@ -1,6 +1,8 @@
 #include "setup/form_widgets.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QtGlobal>
 
 void ReportNotImplemented(const char* formClass, const char* slotSignature)
@@ -12,4 +14,18 @@ void SetItems(QComboBox* box, const QStringList& items)
 {
     box->clear();
     box->addItems(items);
+}
+
+QHBoxLayout* ApplyOkCloseRow(QPushButton* apply, QPushButton* ok, QPushButton* close)
+{
+    for (QPushButton* button : {apply, ok, close})
+        button->setAutoDefault(true);
+    ok->setDefault(true);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(apply);
+    row->addSpacing(20);
+    row->addWidget(ok);
+    row->addWidget(close);
+    return row;
 }

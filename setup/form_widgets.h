@@ -7,6 +7,8 @@
 #include <QStringList>
 
 class QComboBox;
+class QHBoxLayout;
+class QPushButton;
 
 // Gives a form's widget the object name by which it is found.
 template <typename Widget>
@@ -22,3 +24,7 @@ void ReportNotImplemented(const char* formClass, const char* slotSignature);
 
 // Replaces the items of a form's combo box; the first becomes current.
 void SetItems(QComboBox* box, const QStringList& items);
+
+// The bottom row of the table dialogs: a stretch, Apply, a fixed gap, OK
+// and the button that closes; all three auto-default, OK the default.
+QHBoxLayout* ApplyOkCloseRow(QPushButton* apply, QPushButton* ok, QPushButton* close);

@@ -20,6 +20,7 @@ class QPixmap;
 class SetupPage;
 class SetupPreferences;
 class TableCopyBuffer;
+class TablePlotterFactory;
 class QWidget;
 class WorkspaceData;
 
@@ -37,12 +38,16 @@ public:
     // The expression-function help dialog, made on first use; null while the
     // application has none.
     virtual QDialog* GetMathParserDefsDlg() = 0;
+    // Makes the plot windows of the tables; null while the application has none.
+    virtual TablePlotterFactory* GetTablePlotterFactory() = 0;
 
     virtual QString GetProductName() const = 0;
     virtual const QPixmap& GetApplicationIcon() const = 0;
     virtual bool IsOpenGLAvailable() const = 0;
     // The directory of the workspace file; empty until it was saved or opened.
     virtual QString GetWorkspaceDir() const = 0;
+    // The root of the manual: $VUV_DIDEVOD_DIR ending in a separator.
+    virtual QString GetDidevodDir() const = 0;
 
     // Reads the header of the simulation file of the current set (or of the
     // read set) once per workspace: 0 when nothing had to be read or the

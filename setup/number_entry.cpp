@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <cmath>
+
 namespace {
 
 void Report(bool show, const QString& text)
@@ -98,6 +100,8 @@ double GetStringDouble(const QString& text, bool* ok, bool show)
 {
     const QString stripped = text.trimmed();
     const double value = stripped.toDouble(ok);
+    // "nan" and "inf" convert, but are no value a table or a fraction can hold.
+    *ok = *ok && std::isfinite(value);
     if (*ok)
         return value;
     Report(show, QStringLiteral("Problem Converting Value to a Double\n\nValue:  ") + stripped);

@@ -28,7 +28,8 @@ double GetLabeledLineEditDouble(const QLineEdit* edit, const QLabel* label, doub
 // The caller's range text is shown as given.
 double GetLineEditDoubleInRange(const QLineEdit* edit, const QLabel* label, double min, double max,
                                 const QString& range, bool* ok, bool show);
-// Blanks around the number are ignored; there is no range.
+// Blanks around the number are ignored; there is no range, but the value
+// must be finite ("nan" and "inf" do not convert).
 double GetStringDouble(const QString& text, bool* ok, bool show);
 
 int GetLineEditInt(const QLineEdit* edit, const QString& label, int min, int max, bool* ok, bool show);

@@ -5,6 +5,8 @@
 // and `T* prev`, and an item belongs to at most one list at a time. Failures
 // are thrown as plain texts (const char*).
 
+#include <vector>
+
 template <typename T>
 class LinkedList {
 public:
@@ -93,27 +95,21 @@ public:
     }
 
 protected:
-    // Exchanges an item with the one after it in the chain; the items keep
-    // their contents, only the links (and head or tail) change.
-    void SwapWithNext(T* item)
+    // Links the list's items anew in the given order; `items` holds every
+    // item of this list exactly once.
+    void RelinkInOrder(const std::vector<T*>& items)
     {
-        T* following = item->next;
-        if (following == nullptr)
-            return;
-        T* before = item->prev;
-        T* after = following->next;
-        if (before != nullptr)
-            before->next = following;
-        else
-            head_ = following;
-        if (after != nullptr)
-            after->prev = item;
-        else
-            tail_ = item;
-        following->prev = before;
-        following->next = item;
-        item->prev = following;
-        item->next = after;
+        T* previous = nullptr;
+        for (T* item : items) {
+            item->prev = previous;
+            if (previous != nullptr)
+                previous->next = item;
+            previous = item;
+        }
+        head_ = items.empty() ? nullptr : items.front();
+        tail_ = previous;
+        if (tail_ != nullptr)
+            tail_->next = nullptr;
     }
 
 private:

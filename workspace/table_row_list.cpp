@@ -4,6 +4,8 @@
 #include "workspace/line_writers.h"
 #include "workspace/workspace_messages.h"
 
+#include <algorithm>
+#include <cmath>
 #include <istream>
 #include <ostream>
 
@@ -153,20 +155,17 @@ void TableRowList::SortByColumn(int col)
 {
     if (count() < 2 || col < 0 || col >= numCols_)
         return;
-    bool exchanged = true;
-    while (exchanged) {
-        exchanged = false;
-        TableRow* earlier = head();
-        while (earlier != nullptr && earlier->next != nullptr) {
-            TableRow* later = earlier->next;
-            if (later->GetColumnVal(col) < earlier->GetColumnVal(col)) {
-                SwapWithNext(earlier);
-                exchanged = true;
-            } else {
-                earlier = later;
-            }
-        }
-    }
+    std::vector<TableRow*> rows;
+    rows.reserve(static_cast<size_t>(count()));
+    for (TableRow* row = head(); row != nullptr; row = row->next)
+        rows.push_back(row);
+    // Values that are not numbers go last, so that the order stays strict.
+    std::stable_sort(rows.begin(), rows.end(), [col](const TableRow* a, const TableRow* b) {
+        const double left = a->GetColumnVal(col);
+        const double right = b->GetColumnVal(col);
+        return !std::isnan(left) && (std::isnan(right) || left < right);
+    });
+    RelinkInOrder(rows);
 }
 
 void TableRowList::WriteText(std::ostream& out, const QString& title,

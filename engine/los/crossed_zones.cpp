@@ -96,6 +96,11 @@ void set_line_grid_intersector(line_grid_intersector intersector)
     installed_intersector = intersector != nullptr ? intersector : &GetIntersectionOfLineWithGrid;
 }
 
+line_grid_intersector installed_line_grid_intersector()
+{
+    return installed_intersector;
+}
+
 bool mark_crossed_zones(std::string_view routine, engine_array<engine_logical, 1>& marks,
                         std::int32_t& newly_marked)
 {

@@ -61,6 +61,20 @@ void BuildGrid(VolumeElementDataset& grid, const SpatialGridMesh& mesh, int over
     grid.SetupGrid(mesh);
 }
 
+GridLineQuery LineQuery(std::int32_t los, std::int32_t maxCrossings, std::int32_t inputType, std::int32_t copies,
+                        const los_point& start, const los_point& end, std::int32_t startZone)
+{
+    GridLineQuery query;
+    query.zone = los;
+    query.inputType = inputType;
+    query.numCopies = copies;
+    query.maxNumPts = maxCrossings;
+    query.start = VEVector(start[0], start[1], start[2]);
+    query.end = VEVector(end[0], end[1], end[2]);
+    query.startVolElem = startZone;
+    return query;
+}
+
 }  // namespace
 
 const VolumeElementDataset* current_spatial_grid()
@@ -91,6 +105,40 @@ void LoadSpatialGrid(const std::int32_t& debug, const std::int32_t& geometry_typ
     }
 }
 
+line_of_sight_trace trace_line_of_sight(std::int32_t los, std::int32_t max_crossings, std::int32_t input_data_type,
+                                        std::int32_t num_repeating_sectors, const los_point& start,
+                                        const los_point& end)
+{
+    line_of_sight_trace result;
+    const VolumeElementDataset* grid = current_spatial_grid();
+    if (grid == nullptr || !grid->IsUsable()) {
+        result.code = kGeometryFailureCode;
+        result.message = "Exception thrown in GetIntersectionOfLineWithGrid:  no spatial grid loaded";
+        return result;
+    }
+    GridLineTrace trace =
+        grid->TraceLine(LineQuery(los, max_crossings, input_data_type, num_repeating_sectors, start, end, -1));
+    result.count = std::max(trace.numPts, 0);
+    result.code = trace.code;
+    result.message = std::move(trace.message);
+    result.report = std::move(trace.report);
+    result.zones.reserve(trace.crossings.size());
+    result.positions.reserve(3 * trace.crossings.size());
+    for (const GridCrossing& crossing : trace.crossings) {
+        result.zones.push_back(crossing.volElem);
+        result.positions.insert(result.positions.end(),
+                                {crossing.position.x, crossing.position.y, crossing.position.z});
+    }
+    return result;
+}
+
+void raise_line_trace_failure(const line_of_sight_trace& trace)
+{
+    if (!trace.report.empty())
+        WriteGridErrorReport(trace.report);
+    PassErrorToEngine(trace.code, trace.message);
+}
+
 void GetIntersectionOfLineWithGrid(std::int32_t& los, std::int32_t& max_crossings, std::int32_t& input_data_type,
                                    std::int32_t& num_repeating_sectors, los_point& start, los_point& end,
                                    std::int32_t& start_zone, std::int32_t& num_crossings, std::int32_t* zones,
@@ -100,15 +148,8 @@ void GetIntersectionOfLineWithGrid(std::int32_t& los, std::int32_t& max_crossing
         UsableGridOrRaise("Exception thrown in GetIntersectionOfLineWithGrid:  no spatial grid loaded");
     if (grid == nullptr)
         return;
-    GridLineQuery query;
-    query.zone = los;
-    query.inputType = input_data_type;
-    query.numCopies = num_repeating_sectors;
-    query.maxNumPts = max_crossings;
-    query.start = VEVector(start[0], start[1], start[2]);
-    query.end = VEVector(end[0], end[1], end[2]);
-    query.startVolElem = start_zone;
-    const GridLineTrace trace = grid->TraceLine(query);
+    const GridLineTrace trace =
+        grid->TraceLine(LineQuery(los, max_crossings, input_data_type, num_repeating_sectors, start, end, start_zone));
     if (trace.numPts >= 0)
         num_crossings = trace.numPts;
     if (trace.code != 0) {

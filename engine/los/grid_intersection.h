@@ -26,16 +26,26 @@
 //   there is such a block, else every block. More points than max raise
 //   code 3 (count still written); other failures raise 9999, and the output
 //   arrays are left as they were.
+// trace_line_of_sight(los, max, input_data_type, copies, start, end): the
+//   same query with the start element unknown, its failure returned with
+//   the crossings rather than raised (code 0 for none, 3 or 9999 and the
+//   text; no grid loaded is 9999). Reads the grid only: safe from several
+//   threads at once. raise_line_trace_failure(trace) then raises the
+//   failure as GetIntersectionOfLineWithGrid does (writing its veds.errors
+//   report first).
 // GetAttachedVolElems(element, count, neighbours): the 0-based neighbours
 //   of a 1-based element, one per shared wall (at most 6).
 //
 // mark_crossed_zones (crossed_zones.h) asks the geometry through the
 // installed intersector: GetIntersectionOfLineWithGrid unless a test
-// installs a scripted one (nullptr restores it).
+// installs a scripted one (nullptr restores it). The ray tables of the
+// two-dimensional transfer ask through it as well.
 
 #include "engine/los/detector_values.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 inline constexpr std::int32_t max_crossings_per_los = 100000;
 
@@ -52,6 +62,19 @@ void GetIntersectionOfLineWithGrid(std::int32_t& los, std::int32_t& max_crossing
                                    std::int32_t& num_repeating_sectors, los_point& start, los_point& end,
                                    std::int32_t& start_zone, std::int32_t& num_crossings, std::int32_t* zones,
                                    std::int32_t* copy_indices, double* points);
+struct line_of_sight_trace {
+    std::int32_t count = 0;             // points found (also when over the limit)
+    std::vector<std::int32_t> zones;    // per point: the element after it, 0 for none
+    std::vector<double> positions;      // x, y, z per point
+    std::int32_t code = 0;
+    std::string message;
+    std::string report;                 // veds.errors report, may be empty
+};
+line_of_sight_trace trace_line_of_sight(std::int32_t los, std::int32_t max_crossings, std::int32_t input_data_type,
+                                        std::int32_t num_repeating_sectors, const los_point& start,
+                                        const los_point& end);
+void raise_line_trace_failure(const line_of_sight_trace& trace);
+
 void GetAttachedVolElems(const std::int32_t& element, std::int32_t& num_neighbours, std::int32_t* neighbours);
 
 // The current grid, nullptr before the first load; usable (IsUsable) only
@@ -61,3 +84,4 @@ const VolumeElementDataset* current_spatial_grid();
 
 using line_grid_intersector = decltype(&GetIntersectionOfLineWithGrid);
 void set_line_grid_intersector(line_grid_intersector intersector);
+line_grid_intersector installed_line_grid_intersector();

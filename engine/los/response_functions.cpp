@@ -9,6 +9,7 @@
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/numeric_utils.h"
+#include "engine/state/regular_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +102,7 @@ bool add_pair(response_table& table, double hv, double value, double& previous_r
 
 read_outcome read_response_file(const std::string& path, response_table& table, std::int32_t& record)
 {
+    if (!didevod::is_regular_file(path)) return read_outcome::cannot_open;
     std::ifstream in(path, std::ios::in);
     if (!in) return read_outcome::cannot_open;
     std::string line;

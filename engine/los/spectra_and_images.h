@@ -2,9 +2,10 @@
 // Spectra and images along the lines of sight.
 //
 //   calc_los_props(l, count, value)  transfers line of sight l and adds it
-//       to the image and the spectra (count and value are not read by the
-//       step);
-//   write_image_grid_header          the image file's header;
+//       to the image and the spectra: count the points of its first ray,
+//       value its image-point value (los_driver.h);
+//   write_image_grid_header          the header blocks of the image-plane
+//       files (image_plane_files.h);
 //   write_level_and_trans_tables(unit)   the level and transition tables of
 //       the .etd file;
 //   write_space_resolved_spectra     the space-resolved spectra of the step.
@@ -12,7 +13,7 @@
 
 #include <cstdint>
 
-void calc_los_props(std::int32_t los, std::int32_t& unused_count, double& unused_value);
+void calc_los_props(std::int32_t los, std::int32_t& num_prime_pts, double& pixel_value);
 void write_image_grid_header();
 void write_level_and_trans_tables(std::int32_t unit);
 void write_space_resolved_spectra();

@@ -7,7 +7,6 @@
 // -<routine>-:  not available yet".
 
 #include "engine/radtrans/nonlocal_populations.h"
-#include "engine/radtrans/ray_table_2d.h"
 #include "engine/radtrans/short_characteristics.h"
 #include "engine/state/engine_error.h"
 
@@ -27,10 +26,6 @@ void raise_not_available(std::string_view routine)
 void compute_nonlocal_dca_populs() {}
 void calc_heatcool_rates(std::int32_t /*time_index*/) {}
 
-void set_rt_angle_grid_2D()
-{
-    raise_not_available(__func__);
-}
 void scrt_2drz_set_rt_angle_grid()
 {
     raise_not_available(__func__);
@@ -43,7 +38,3 @@ void scrt_2dpi_set_rt_angle_grid()
 {
     raise_not_available(__func__);
 }
-
-void dealloc_scrt_2drz() {}
-void dealloc_scrt_2dxy() {}
-void dealloc_scrt_2dpi() {}

@@ -24,3 +24,9 @@ void raise_zone_node_error(std::string_view routine, std::int32_t zone)
                              {"Exception thrown in -" + std::string(routine) + "-:  bad node index for zone", zone});
     raise_engine_error(engine_error_code_exception, message);
 }
+
+void raise_consistency_error(std::string_view routine, std::string_view detail)
+{
+    raise_engine_error(engine_error_code_exception,
+                       "Exception thrown in -" + std::string(routine) + "-: " + std::string(detail));
+}

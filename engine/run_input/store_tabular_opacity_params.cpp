@@ -70,6 +70,16 @@ void mark_materials(const MaterialInput& material, const OpacityFileInput& opaci
     }
 }
 
+// Option 2 asks for tabulated aed opacities, for which no tables are ever
+// loaded: the run is refused rather than computed from empty tables.
+bool selects_aed_tables(const MaterialInput& material)
+{
+    for (std::int32_t i = 1; i <= plasma_module().num_materials; ++i)
+        if (material.opaque_emitter[i - 1] != 1 && material.material_uses_opacity_table[i - 1] == 2)
+            return true;
+    return false;
+}
+
 // The header scan of table k into the per-table arrays.
 bool scan_table(std::int32_t k, table_survey& survey)
 {
@@ -133,6 +143,12 @@ void store_tabular_opacity_params(const MaterialInput& material, const OpacityFi
     auto& v = opacity_tables_module();
     v.num_tabular_opac_tables = 0;
     v.num_hnu_table_groups = 0;
+    if (selects_aed_tables(material)) {
+        raise_engine_error(engine_error_code_phase, "Exception thrown in -store_tabular_opac_params-:  "
+                                                    "Opacity option 2 (tabulated aed data) is not supported.");
+        export_engine_error();
+        return;
+    }
     mark_materials(material, opacity);
 
     table_survey survey;

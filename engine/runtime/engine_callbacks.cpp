@@ -10,6 +10,7 @@ namespace {
 constexpr std::size_t longest_post_text = 1023;
 
 std::atomic<engine_callbacks*> registered_receiver{nullptr};
+std::atomic<captured_engine_posts*> active_capture{nullptr};
 std::atomic<std::int32_t> abort_request{0};
 std::atomic<bool> wait_for_gui{false};
 std::atomic<std::int64_t> gui_wait_bound_ms{default_gui_wait_bound.count()};
@@ -21,6 +22,14 @@ std::string post_text(std::string_view text)
     return std::string(text);
 }
 
+// The capture while one is active, else the registered receiver.
+engine_callbacks* current_receiver()
+{
+    if (captured_engine_posts* capture = active_capture.load())
+        return capture;
+    return registered_receiver.load();
+}
+
 void wait_if_running(engine_callbacks& receiver)
 {
     if (wait_for_gui.load())
@@ -29,7 +38,7 @@ void wait_if_running(engine_callbacks& receiver)
 
 void post_information(information_report report)
 {
-    if (engine_callbacks* receiver = registered_receiver.load())
+    if (engine_callbacks* receiver = current_receiver())
         receiver->post_information(std::move(report));
 }
 
@@ -48,7 +57,7 @@ void PostInfoMessage(std::int32_t kind, std::string_view text)
 
 void PostInfoMessageInt(std::int32_t kind, std::string_view text, std::int32_t value)
 {
-    engine_callbacks* receiver = registered_receiver.load();
+    engine_callbacks* receiver = current_receiver();
     if (receiver == nullptr)
         return;
     receiver->post_information({kind, post_text(text), value, -1, -1, -1.0, {}});
@@ -72,7 +81,7 @@ void PostInfoRecords(std::int32_t kind, std::int32_t count, const los_display_re
 
 void PostControlEvent(std::int32_t code, std::string_view text, std::int32_t value)
 {
-    engine_callbacks* receiver = registered_receiver.load();
+    engine_callbacks* receiver = current_receiver();
     if (receiver == nullptr)
         return;
     if (code == control_run_aborted || code == control_step_aborted) {
@@ -83,6 +92,37 @@ void PostControlEvent(std::int32_t code, std::string_view text, std::int32_t val
         receiver->post_control({code, post_text(text), value});
     }
     wait_if_running(*receiver);
+}
+
+void captured_engine_posts::post_information(information_report report)
+{
+    m_posts.push_back({false, std::move(report), {}});
+}
+
+void captured_engine_posts::post_control(control_report report)
+{
+    m_posts.push_back({true, {}, std::move(report)});
+}
+
+void capture_engine_posts(captured_engine_posts* capture)
+{
+    active_capture.store(capture);
+}
+
+void deliver_captured_posts(captured_engine_posts& posts)
+{
+    engine_callbacks* receiver = registered_receiver.load();
+    for (captured_engine_posts::post& p : posts.m_posts) {
+        if (receiver == nullptr)
+            break;
+        if (p.control) {
+            receiver->post_control(std::move(p.control_post));
+            wait_if_running(*receiver);
+        } else {
+            receiver->post_information(std::move(p.information));
+        }
+    }
+    posts.m_posts.clear();
 }
 
 void GetAbortFlag(std::int32_t& request)

@@ -71,6 +71,32 @@ public:
     virtual bool wait_until_handled(std::chrono::milliseconds bound) = 0;
 };
 
+// Posts held back: a computation done ahead of its turn posts into a
+// capture, and the posts are delivered when its turn comes.
+// capture_engine_posts(c): while c is not null every post goes to c and
+//   nothing waits (nullptr ends the capture).
+// deliver_captured_posts(c): hands c's posts to the registered receiver in
+//   their order, waiting after each control post as PostControlEvent
+//   does, and empties c. Captures never hold a post of kind 24.
+class captured_engine_posts : public engine_callbacks {
+public:
+    void post_information(information_report report) override;
+    void post_control(control_report report) override;
+    bool wait_until_handled(std::chrono::milliseconds) override { return true; }
+    bool empty() const { return m_posts.empty(); }
+
+private:
+    friend void deliver_captured_posts(captured_engine_posts& posts);
+    struct post {
+        bool control = false;
+        information_report information;
+        control_report control_post;
+    };
+    std::vector<post> m_posts;
+};
+void capture_engine_posts(captured_engine_posts* capture);
+void deliver_captured_posts(captured_engine_posts& posts);
+
 // Registers the receiver (nullptr: none). Also connects the engine's error
 // record to PostControlEvent, so the first error of a step is posted.
 void register_engine_callbacks(engine_callbacks* receiver);

@@ -234,6 +234,24 @@ void open_output_files(std::int32_t time_index)
     write_date_time_header();
 }
 
+namespace {
+
+// The kind of a step's file as its failure messages name it ("" for the
+// files named only by their unit).
+std::string_view written_file_kind(int slot)
+{
+    switch (slot) {
+    case detector_images_unit:
+        return "Detector Images ";
+    case iso_surfaces_unit:
+        return "Iso-surfaces ";
+    default:
+        return "";
+    }
+}
+
+}  // namespace
+
 void close_output_units()
 {
     for (int slot = 1; slot <= unit_count; ++slot) {
@@ -241,9 +259,8 @@ void close_output_units()
         if (io_status != 0 && !engine_error_state.error_flag) {
             // A file that could not be written completely is a failed step.
             std::array<char, message_buffer_length> buffer;
-            fortran::write_free(buffer, {"Exception thrown in -close_output_units-:  Problem writing output file.  "
-                                         "io_status = ",
-                                         io_status});
+            fortran::write_free(buffer, {"Exception thrown in -close_output_units-:  Problem writing ",
+                                         written_file_kind(slot), "output file.  io_status = ", io_status});
             raise_engine_error(engine_error_code_phase, std::string_view(buffer.data(), buffer.size()));
         }
     }

@@ -7,7 +7,12 @@
 // and the run directory's "../../" + run name + ".etd" on unit 83.
 // open_output_files opens them with their headers and the date banner; a
 // file that cannot be opened raises engine error 1 with that file's message
-// and leaves the later files closed. close_output_units closes all units.
+// and leaves the later files closed. close_output_units closes all units; a
+// file that could not be written completely raises engine error 1 "Exception
+// thrown in -close_output_units-:  Problem writing <kind> output file.
+// io_status = <status>", the kind being "Detector Images" or "Iso-surfaces"
+// for the image-plane files (the first such failure, unless an error is
+// pending).
 //
 // File names are built into 320-character fields; a name that does not fit
 // is an open failure of that file, never a shorter name.

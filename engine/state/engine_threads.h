@@ -4,7 +4,8 @@
 // set_engine_thread_count(n): n workers from now on; 0 means the hardware
 //   concurrency, 1 (and any negative value) serial. Set through this call
 //   only; no environment variable changes it.
-// engine_thread_count(): the count in force, at least 1.
+// engine_thread_count(): the count in force, at least 1; the hardware
+//   concurrency until a count is set.
 //
 // A parallel loop gives each worker its own output slots, so its results do
 // not depend on the count.

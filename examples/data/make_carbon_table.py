@@ -2,10 +2,12 @@
 """Writes the example equation-of-state and opacity table of a carbon-like
 plasma, a format-6 text table:
 
-    python3 make_carbon_table.py [--out FILE]
+    python3 make_carbon_table.py [--out FILE] [--constant-opacity K0]
 
 FILE defaults to carbon_table.txt beside this script. Standard library only;
-the output is deterministic.
+the output is deterministic. With --constant-opacity every group's
+absorption, emission and Rosseland mean is K0 (cm^2/g) at every temperature
+and density: a grey material whose transfer has a closed form.
 
 Model
 -----
@@ -105,7 +107,7 @@ def header():
     return text
 
 
-def table():
+def table(constant_opacity=None):
     points = [(t, n) for n in DENSITIES for t in TEMPERATURES]   # temperature fastest
     text = header()
     text += "%d\n" % len(TEMPERATURES) + values(TEMPERATURES)
@@ -134,7 +136,10 @@ def table():
         text += " " + title + "\n" + values(data)
     for t, n in points:
         rho = n * ATOMIC_WEIGHT / AVOGADRO
-        means = [group_means(lo, hi, t, rho) for lo, hi in zip(BOUNDS, BOUNDS[1:])]
+        if constant_opacity is None:
+            means = [group_means(lo, hi, t, rho) for lo, hi in zip(BOUNDS, BOUNDS[1:])]
+        else:
+            means = [(constant_opacity, constant_opacity)] * (len(BOUNDS) - 1)
         planck_means = [p for p, _ in means]
         text += " Rosseland, T = %.4g eV, n = %.4g\n" % (t, n) + values([r for _, r in means])
         text += " Planck emission\n" + values(planck_means)
@@ -146,9 +151,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument("--out", default=os.path.join(here, "carbon_table.txt"))
+    parser.add_argument("--constant-opacity", type=float, default=None)
     arguments = parser.parse_args()
     with open(arguments.out, "w", newline="\n") as out:
-        out.write(table())
+        out.write(table(arguments.constant_opacity))
 
 
 if __name__ == "__main__":

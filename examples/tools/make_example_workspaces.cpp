@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdio>
 #include <initializer_list>
 #include <utility>
@@ -61,6 +62,33 @@ void SetMaterial(WorkspaceRunParams& set, const char* name, double meanAtomicWei
     }
 }
 
+// A rectangular detector of parallel rays (the whole image computed) at
+// `centre` looking at `viewing`, its vertical along z. Sizes in cm.
+void SetDetector(WorkspaceRunParams& set, int nx, int ny, double width, double height,
+                 const std::array<double, 3>& centre, const std::array<double, 3>& viewing)
+{
+    DetectorRunParams& detector = set.detector;
+    detector.orientationGeometryID = 0;
+    detector.detectorShape = DetectorRunParams::kRectangle;
+    detector.projectionGeometry = DetectorRunParams::kOrthographic;
+    detector.portionToComputeID = 0;
+    detector.imagePlaneAlignmentID = 2;
+    detector.pixelCountHoriz = nx;
+    detector.pixelCountVert = ny;
+    detector.detectorWidth = width;
+    detector.detectorHeight = height;
+    detector.detectorPos = centre;
+    detector.centerOfProjPos = viewing;
+}
+
+// One plot photon energy (eV) and optionally one iso-surface.
+void SetImageEnergies(WorkspaceRunParams& set, double plotEnergy, bool unitIsoSurface)
+{
+    set.spectralGrid.extraPhotonEnergies.AddNewItem()->value = plotEnergy;
+    if (unitIsoSurface)
+        set.spectralGrid.isoSurfaceOpticalDepths.AddNewItem()->value = 1.0;
+}
+
 // A steady-state uniform cell seen by a single 1x1 detector: one time
 // index, no space-resolved or per-pixel spectra, no heating and cooling.
 void SetSingleCell(WorkspaceRunParams& set, double temperatureEv, double minPhotonEv, double maxPhotonEv)
@@ -76,6 +104,7 @@ void SetSingleCell(WorkspaceRunParams& set, double temperatureEv, double minPhot
     set.singleCell.characteristicSize = 1e-4;
     set.singleCell.sizeUnit = 0;
     set.detector.SetSingleCellDefaults();
+    SetDetector(set, 1, 1, 0.01, 0.01, {1, 0, 0}, {-1, 0, 0});
     set.runTimes.ResetHydroTimeIndices();
     set.spectralGrid.minPhotonEnergy = minPhotonEv;
     set.spectralGrid.maxPhotonEnergy = maxPhotonEv;
@@ -146,6 +175,12 @@ void FillExodus1d(WorkspaceRunParams& set)
     set.runTimes.hydroTimeIndices = {1, 2};
     set.spectralGrid.minPhotonEnergy = 100.0;
     set.spectralGrid.maxPhotonEnergy = 800.0;
+    set.geometry.bound1Min = -1.0;
+    set.geometry.bound1Max = 1.0;
+    set.geometry.bound2Min = -1.0;
+    set.geometry.bound2Max = 1.0;
+    SetDetector(set, 3, 3, 0.004, 0.004, {1, 0, 0}, {-1, 0, 0});
+    SetImageEnergies(set, 300.0, true);
 }
 
 void FillExodusRz(WorkspaceRunParams& set)
@@ -156,6 +191,8 @@ void FillExodusRz(WorkspaceRunParams& set)
     set.runTimes.ResetHydroTimeIndices();
     set.spectralGrid.minPhotonEnergy = 1400.0;
     set.spectralGrid.maxPhotonEnergy = 2500.0;
+    SetDetector(set, 4, 1, 0.003, 0.001, {1, 0, 0.0005}, {-1, 0, 0.0005});
+    SetImageEnergies(set, 1600.0, true);
 }
 
 bool WriteExample(const QDir& directory, const char* name, void (*fill)(WorkspaceRunParams&))

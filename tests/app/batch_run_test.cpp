@@ -117,13 +117,10 @@ std::string SuccessPattern()
            "Initializing the spectrum\n"
            "Number of frequency grid points: [0-9]+\n"
            "Computing the image...\n"
-           "Lines of sight are not computed in this build: spectra and images are empty.\n"
            "\n"
            "     1\n"
            "Simulation completed for time index 1\n"
-           "Simulation completed.\n"
-           "Warnings were generated during the simulation.\n"
-           "See the log file\\(s\\) for details.\n$";
+           "Simulation completed.\n$";
 }
 
 TEST_F(RunControlBatch, TheExampleRunsToCompletion)
@@ -336,6 +333,25 @@ TEST_F(RunControlBatch, ADamagedSimulationFileEndsEveryStepWithTheOpenFailure)
             << outcome.out;
     }
     EXPECT_EQ(outcome.out.find("Simulation completed for time index"), std::string::npos) << outcome.out;
+}
+
+TEST_F(RunControlBatch, AnUnreadableTimeListIsTheFilesFailureNotAStep)
+{
+    // The 1-D example mesh whose time variable has another name: the start
+    // cannot read the file's times, and each step fails reading its time.
+    fs::copy(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "data", example.path() / "data");
+    const fs::path mesh = example.path() / "data" / "exodus_1d.exo";
+    WriteFileText(mesh, Replaced(ReadFileText(mesh), "time_whole", "time_whale"));
+    const fs::path workspace = example.path() / "exodus_1d.spw";
+    fs::copy_file(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "exodus_1d.spw", workspace);
+    const Outcome outcome = Run({"-b", "-i", QString::fromStdString(workspace.string()), "-o", "r1", "-d",
+                                 QString::fromStdString(out.path().string())});
+    EXPECT_EQ(outcome.status, 3) << outcome.out;
+    const std::size_t unreadable = outcome.out.find("Unable to read the hydro file \ndata/exodus_1d.exo\n");
+    EXPECT_NE(unreadable, std::string::npos) << outcome.out;
+    EXPECT_LT(unreadable, outcome.out.find("Simulation started for time index 1")) << outcome.out;
+    EXPECT_EQ(outcome.out.find("time index -1"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(outcome.out.ends_with("\nIncomplete timesteps: 1 2 \n")) << outcome.out;
 }
 
 }  // namespace

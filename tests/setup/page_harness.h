@@ -226,10 +226,12 @@ public:
     PeriodicTableSelectorImpl& GetPeriodicTableSelector() override { return periodicTableSelector_; }
     TableCopyBuffer& GetTableCopyBuffer() override { return tableCopyBuffer_; }
     QDialog* GetMathParserDefsDlg() override { return nullptr; }
+    TablePlotterFactory* GetTablePlotterFactory() override { return tablePlotterFactory; }
     QString GetProductName() const override { return QStringLiteral("DIDEVOD"); }
     const QPixmap& GetApplicationIcon() const override { return icon_; }
-    bool IsOpenGLAvailable() const override { return false; }
+    bool IsOpenGLAvailable() const override { return openGLAvailable; }
     QString GetWorkspaceDir() const override { return workspaceDir; }
+    QString GetDidevodDir() const override { return QStringLiteral("/didevod/"); }
 
     // As the application's read: nothing for a single cell or a file read
     // already, a warning for an empty name, a refusal while a run is active,
@@ -359,6 +361,8 @@ public:
     std::vector<ChooserCall> choosers;
     ScriptedColors colors;
     LosView3D* losView3D = nullptr;     // the line-of-sight window's current view, as the test sets it
+    TablePlotterFactory* tablePlotterFactory = nullptr;  // as the test registers one
+    bool openGLAvailable = false;
     // Information questions asked, as (caption, text).
     std::vector<std::pair<QString, QString>> informationQuestions;
     std::vector<ProcessStart> processStarts;

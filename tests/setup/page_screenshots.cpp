@@ -1,11 +1,16 @@
-// Pictures of the Geometry and Kinetics Model pages and of the line-width
-// dialog, written for review by eye. Runs on a (virtual) X display.
+// Pictures of the Geometry and Kinetics Model pages, of the line-width
+// dialog and of the table editor with its dialogs, written for review by
+// eye. Runs on a (virtual) X display.
 
+#include "setup/file_column_selector_impl.h"
+#include "setup/file_reading_table_impl.h"
+#include "setup/fr_table_x_grid_dlg_impl.h"
 #include "setup/geometry_params_wgt_impl.h"
 #include "setup/kinetics_model_params_wgt_impl.h"
 #include "setup/line_width_params_dlg_impl.h"
 #include "tests/app/screenshot_files.h"
 #include "tests/setup/page_harness.h"
+#include "tests/setup/table_editor_support.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,6 +56,29 @@ TEST(SetupPageScreenshots, GeometryKineticsAndLineWidthsArePictured)
     const QString paths[] = {SavedScreenshot(geometry, "geometry_page.png"),
                              SavedScreenshot(kinetics, "kinetics_page_lte.png"),
                              SavedScreenshot(dialog, "line_width_dialog.png")};
+    for (const QString& path : paths)
+        EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST(SetupPageScreenshots, TableEditorColumnSelectorAndXGridArePictured)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    FakeMainWindow mainWindow;
+    PageMessages messages;
+    FileReadingTableImpl editor(nullptr, mainWindow, 2, QStringLiteral("min1t"));
+    SetUpAsDriveTemperatureEditor(editor, QStringLiteral("Time (ns)"));
+    editor.SetTableRowList(Rows(2, {{0.0, 1.0}, {1.0, 150.0}, {2.5, 220.0}, {4.0, 90.0}}));
+    editor.ShowStoredTable();
+
+    mainWindow.WillChoose(QStringLiteral(DIDEVOD_TEST_DATA_DIR "/setup/table_import.txt"));
+    editor.ImportTableData();
+    ASSERT_NE(editor.ColumnSelector(), nullptr);
+    FRTableXGridDlgImpl& xGrid = editor.XGridDialog();
+
+    const QString paths[] = {SavedScreenshot(editor, "table_editor.png"),
+                             SavedScreenshot(*editor.ColumnSelector(), "table_column_selector.png"),
+                             SavedScreenshot(xGrid, "table_x_grid_dialog.png")};
     for (const QString& path : paths)
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     EXPECT_TRUE(messages.texts.isEmpty());

@@ -10,6 +10,7 @@
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_photon_grid.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,26 @@ TEST_F(LosDetectorResponse, UnusableFilesAreRefusedWithTheirChannelsName)
             EXPECT_EQ(mesh_response_tables().num_xrd_resp_fns + mesh_response_tables().num_ffc_resp_fns, 0);
         }
     }
+}
+
+TEST_F(LosDetectorResponse, AFileThatIsNoRegularFileCannotBeOpened)
+{
+    // A device never ends and a FIFO blocks: both are refused before reading.
+    const std::string tag = "   [Exception thrown in -set_detector_response_fns-]";
+    for (const std::string& path : PathsThatAreNoRegularFiles(dir_)) {
+        for (const channel kind : {channel::xrd, channel::ffc}) {
+            SCOPED_TRACE(path + (kind == channel::xrd ? " (XRD)" : " (FFC)"));
+            engine_error_state = engine_error_record{};
+            use_channel(kind, path);
+            set_detector_response_fns();
+            ASSERT_TRUE(engine_error_state.error_flag);
+            EXPECT_EQ(engine_error_state.error_code, 1);
+            const std::string file = kind == channel::xrd ? "XRD" : "Framing Camera";
+            EXPECT_EQ(engine_error_state.trimmed_message(),
+                      " Cannot open " + file + " Filter Response Function file:  " + path + tag);
+        }
+    }
+    EXPECT_EQ(log_, "");
 }
 
 TEST_F(LosDetectorResponse, ResponsesAreInterpolatedOntoThePhotonGrid)

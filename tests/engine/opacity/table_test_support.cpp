@@ -39,6 +39,7 @@ void store_tables(const std::vector<std::filesystem::path>& files)
     auto material = std::make_unique<MaterialInput>();
     auto opacity = std::make_unique<OpacityFileInput>();
     for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i].empty()) continue;
         material->material_uses_opacity_table[i] = 1;
         const std::string path = files[i].string();
         std::strncpy(opacity->opacity_file[i], path.c_str(), sizeof opacity->opacity_file[i] - 1);

@@ -15,8 +15,9 @@
 
 namespace table_test {
 
-// Clears the engine error and output, and sets up one tabular material per
-// file (no run is loaded). The header scans' errors stay raised.
+// Clears the engine error and output, and sets up one material per entry,
+// tabular with that file, or without a table for an empty path (no run is
+// loaded). The header scans' errors stay raised.
 void store_tables(const std::vector<std::filesystem::path>& files);
 // store_tables, then load_tabular_opacities when the store succeeded.
 void store_and_load(const std::vector<std::filesystem::path>& files);

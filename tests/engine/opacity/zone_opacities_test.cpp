@@ -5,10 +5,13 @@
 #include "engine/state/fortran_units.h"
 #include "engine/opacity/opacity_tables.h"
 #include "engine/state/module_opacity_tables.h"
+#include "tests/engine/opacity/table_test_support.h"
 #include "tests/engine/opacity/zone_opacity_test_support.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 using namespace opacity_test;
 
@@ -326,4 +329,117 @@ TEST_F(OpacityZonePurity, ZoneResultsDoNotDependOnTheOrderOfTheZones)
         EXPECT_EQ(ascending[k].scattering, descending[k].scattering);
     }
     EXPECT_NE(ascending[0].opacity, ascending[2].opacity) << "the zones differ";
+}
+
+namespace {
+
+// A tabular material read from a table file whose Planck group opacities
+// are the same in every group and at every temperature and density:
+// absorption 1 cm^2/g and emission as given.
+class OpacityZoneTabular : public ZoneOpacityTest {
+protected:
+    void TearDown() override
+    {
+        didevod::fortran::capture_standard_output(nullptr);
+        opacity_tables_module().num_tabular_opac_tables = 0;
+        opacity_tables_module().num_hnu_table_groups = 0;
+        ZoneOpacityTest::TearDown();
+    }
+
+    // Material m (from 1) of `count` takes the table; the others none.
+    void store_table(std::int32_t m, std::int32_t count, double emission)
+    {
+        didevod::test::eosopa_table_spec spec = didevod::test::f6_table();
+        const std::size_t values = spec.planck_abs.size();
+        spec.ross.assign(values, 1.0);
+        spec.planck_abs.assign(values, 1.0);
+        spec.planck_ems.assign(values, emission);
+        std::vector<std::filesystem::path> files(static_cast<std::size_t>(count));
+        files[static_cast<std::size_t>(m - 1)] = didevod::test::write_eosopa_text(dir_.path() / "flat.txt", spec);
+        table_test::store_and_load(files);
+        ASSERT_FALSE(engine_error_state.error_flag) << table_test::error_text();
+    }
+    static kinetics_fixture::material tabular_material() { return emitter_material(); }
+
+    didevod::test::TempDir dir_;
+};
+
+constexpr std::int32_t table_groups = 3;  // every group of the table
+constexpr float tabular_density = 0.01F;  // g/cm^3
+// The density as the zone stores it, in single precision, times 1 cm^2/g.
+constexpr double tabular_opacity = 0.009999999776482582;  // cm^-1
+
+}  // namespace
+
+TEST_F(OpacityZoneTabular, FlatGroupOpacitiesGiveTheDensityAndThePlanckSource)
+{
+    const std::vector<double> energies = energy_grid(1.0, 900.0, 60);
+    struct Case {
+        double emission;      // cm^2/g, absorption 1 cm^2/g
+        double source_ratio;  // of the source function to the Planck form
+        double tolerance;     // log10 0 is exact in single precision; log10 0.5 is not
+    };
+    // The loader caps an emission above the absorption at the absorption.
+    for (const Case& c : {Case{1.0, 1.0, 1e-12}, Case{0.5, 0.5, 1e-7}, Case{2.0, 1.0, 1e-12}}) {
+        SCOPED_TRACE(c.emission);
+        store_table(1, 1, c.emission);
+        load_zones({tabular_material()}, {{.te = 100.0F, .ne = 1.0e21F, .density = {tabular_density}}});
+        const zone_result r = zone_opacities(1, energies, {}, table_groups);
+        ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+        for (std::size_t i = 0; i < energies.size(); ++i) {
+            const double source = c.source_ratio * planck(energies[i], 100.0);
+            EXPECT_NEAR(r.opacity[i], tabular_opacity, 1e-12 * tabular_opacity) << energies[i];
+            EXPECT_NEAR(r.emissivity[i] / r.opacity[i], source, c.tolerance * source) << energies[i];
+            EXPECT_EQ(r.scattering[i], 1.0e-99) << "a table scatters nothing";
+        }
+    }
+}
+
+TEST_F(OpacityZoneTabular, ATableAfterAnEmitterAddsBeforeItIsReplaced)
+{
+    const std::vector<double> energies = {50.0, 100.0, 300.0};
+    const std::vector<std::pair<double, double>> emitter = {{50.0, 4.0e11}, {300.0, 9.0e11}};
+    const std::vector<double> emitted = {4.0e11, 5.0e11, 9.0e11};
+    struct Case {
+        const char* order;
+        std::int32_t table_material, emitter_material;
+        bool table_counts;
+    };
+    for (const Case& c : {Case{"emitter, then table", 2, 1, true}, Case{"table, then emitter", 1, 2, false}}) {
+        SCOPED_TRACE(c.order);
+        store_table(c.table_material, 2, 1.0);
+        load_hydrogen();
+        load_zones({tabular_material(), tabular_material()},
+                   {{.te = 100.0F, .ne = 1.0e21F, .density = {tabular_density, tabular_density}}});
+        make_emitter(c.emitter_material, emitter);
+        // The emitter's material has no table, so it counts as matter of
+        // the atomic model, which the emitter then replaces.
+        const zone_result r = zone_opacities(1, energies, lte_populations(100.0, 1.0e21), table_groups);
+        ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+        for (std::size_t i = 0; i < energies.size(); ++i) {
+            const double table = c.table_counts ? tabular_opacity * planck(energies[i], 100.0) : 0.0;
+            EXPECT_EQ(r.opacity[i], 1.0e30);
+            EXPECT_NEAR(r.emissivity[i], emitted[i] + table, 1e-12 * (emitted[i] + table)) << energies[i];
+        }
+    }
+}
+
+TEST_F(OpacityZoneTabular, AFailingLookupNamesItsMaterialInTheMainOutput)
+{
+    // The hydrogen of material 1 leaves an error pending (an implicit group
+    // without lines), which the lookup of material 2 then reports.
+    store_table(2, 2, 1.0);
+    load_hydrogen(1);
+    atrans_module().use_exit_chan_pop(1) = 1;
+    load_zones({hydrogen_material(), tabular_material()},
+               {{.te = 10.0F, .ne = 1.0e20F, .density = {hydrogen_density(1.0e20), tabular_density}}});
+    const zone_result r = zone_opacities(1, {10.0, 20.0}, lte_populations(10.0, 1.0e20), table_groups);
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(engine_error_state.error_code, 1);
+    EXPECT_EQ(std::string(engine_error_state.trimmed_message()), "infinit loop in implicit transitions");
+    // After the table's header, which the load writes.
+    EXPECT_TRUE(table_test::main_output().ends_with("\nException reported in -lookup_opacities-\n"
+                                                    "Exception reported in -calc_zone_opacities-:  imat =    2\n"))
+        << table_test::main_output();
+    EXPECT_EQ(r.opacity, std::vector<double>(2, 0.0));
 }

@@ -125,18 +125,18 @@ private:
     std::int32_t saved_lowering_ = 0;
 };
 
-// The three outputs of one call.
+// The three outputs of one call, tabular groups 1..last_group filled.
 struct zone_result {
     std::vector<double> opacity, emissivity, scattering;
 };
 
 inline zone_result zone_opacities(std::int32_t zone, const std::vector<double>& energies,
-                                  const std::vector<double>& populations)
+                                  const std::vector<double>& populations, std::int32_t last_group = 1)
 {
     const auto n = static_cast<std::int32_t>(energies.size());
     zone_result r{std::vector<double>(energies.size(), -1.0), std::vector<double>(energies.size(), -1.0),
                   std::vector<double>(energies.size(), -1.0)};
-    calc_zone_opacities(zone, n, energies.data(), populations.data(), 1, 1, r.opacity.data(), r.emissivity.data(),
+    calc_zone_opacities(zone, n, energies.data(), populations.data(), 1, last_group, r.opacity.data(), r.emissivity.data(),
                         r.scattering.data(), nullptr, nullptr, nullptr);
     return r;
 }

@@ -81,6 +81,8 @@ void FillTable(std::int32_t zones, const std::vector<double>& weights, const std
             table.ray_2d_intsect_ray_index(z, a) = seeds[z - 1][a - 1];
             table.num_ray_2d_intsects_by_angle(z, a) = counts[z - 1][a - 1];
         }
+    prepare_2d_ray_sweep();
+    ASSERT_FALSE(engine_error_state.error_flag);
 }
 
 std::vector<double> Sweep(const std::vector<double>& source, const std::vector<float>& kappa,
@@ -170,19 +172,22 @@ TEST(RaytableSweep, EnergiesSweptOnSeveralThreadsMatchTheSerialSweepBitForBit)
         serial[g].assign(3, 0.0);
         parallel[g].assign(3, 0.0);
         ray_sweep_scratch scratch;
-        sweep_2d_rays(source[g].data(), kappa[g].data(), sigma[g].data(), serial[g].data(), scratch);
+        EXPECT_TRUE(sweep_2d_rays(source[g].data(), kappa[g].data(), sigma[g].data(), serial[g].data(), scratch));
     }
+    std::vector<char> ok(energies, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
             ray_sweep_scratch scratch;
             for (int g = t; g < energies; g += 4)
-                sweep_2d_rays(source[g].data(), kappa[g].data(), sigma[g].data(), parallel[g].data(), scratch);
+                ok[g] = sweep_2d_rays(source[g].data(), kappa[g].data(), sigma[g].data(), parallel[g].data(), scratch);
         });
     for (std::thread& thread : threads)
         thread.join();
-    for (int g = 0; g < energies; ++g)
+    for (int g = 0; g < energies; ++g) {
+        EXPECT_TRUE(ok[g]) << "energy " << g;
         EXPECT_EQ(std::memcmp(serial[g].data(), parallel[g].data(), 3 * sizeof(double)), 0) << "energy " << g;
+    }
 }
 
 }  // namespace

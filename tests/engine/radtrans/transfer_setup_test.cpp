@@ -275,8 +275,6 @@ TEST_F(RadTrans1dSetup, RefusesWhatItCannotLayOut)
          "Exception thrown in -setup_rad_rate_rt_angles-: long characteristics not yet implemented for 2DXY geometry"},
         {"pie slices without short characteristics", [] { set_geometry(212); }, run_setup, 9999,
          "Exception thrown in -setup_rad_rate_rt_angles-: long characteristics not yet implemented for 2DPI geometry"},
-        {"RZ without short characteristics", [] { set_geometry(221); }, run_setup, 9999,
-         "Exception thrown in -set_rt_angle_grid_2D-:  not available yet"},
         {"RZ with short characteristics",
          [] {
              set_geometry(221);

@@ -163,3 +163,20 @@ TEST_F(StoreOpacityTables, TablesWithoutOpacitiesLeaveNoCommonGrid)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoreOpacityTables, TabulatedAedOpacitiesAreRefused)
+{
+    table("a.tbl", table_with_groups(10, 1.0, 1.5));
+    materials({"a.tbl", "a.tbl"});
+    input().material.material_uses_opacity_table[1] = 2;
+    store();
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(engine_error_state.error_code, 1);
+    EXPECT_EQ(engine_error_state.trimmed_message(), "Exception thrown in -store_tabular_opac_params-:  "
+                                                    "Opacity option 2 (tabulated aed data) is not supported.");
+    EXPECT_EQ(v().num_tabular_opac_tables, 0) << "nothing is stored";
+}
+
+}  // namespace

@@ -31,7 +31,9 @@ namespace {
 std::atomic<bool> watching{false};
 std::atomic<std::size_t> largestRequest{0};
 
-void NoteRequest(std::size_t size)
+// Called by the allocation functions below, which the address sanitizer's
+// build leaves out.
+[[maybe_unused]] void NoteRequest(std::size_t size)
 {
     if (!watching.load(std::memory_order_relaxed)) {
         return;

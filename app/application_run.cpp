@@ -1,0 +1,66 @@
+#include "app/application_run.h"
+
+#include "app/console_session.h"
+#include "app/main_window.h"
+#include "app/message_helpers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// True when `path` is a directory of ours that nobody else may enter, creating it if needed.
+bool IsPrivateDirectory(const QByteArray& path)
+{
+    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info {};
+    return lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+// A batch run never opens a window, so it needs no display. Without a session
+// (cron, a queue system) Qt would also complain on standard error that it has
+// no runtime directory; a private one in the temporary directory serves.
+void ChooseHeadlessEnvironment(const CommandLineOptions& options)
+{
+    if (!options.batch)
+        return;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        const QByteArray runtimeDir =
+            QFile::encodeName(QDir::tempPath() + QStringLiteral("/didevod-runtime-%1").arg(getuid()));
+        if (IsPrivateDirectory(runtimeDir))
+            qputenv("XDG_RUNTIME_DIR", runtimeDir);
+    }
+}
+
+}  // namespace
+
+int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
+{
+    ChooseHeadlessEnvironment(options);
+    QApplication application(argc, argv);
+    if (options.parallel) {
+        // A headless batch cannot show a box: the refusal goes to standard output there.
+        SetNoGuiMode(options.batch);
+        ShowWarning(QStringLiteral(
+            "The domain decomposition parallel option can only be used\nin batch mode with the parallel application."));
+        return 1;
+    }
+    // A batch run ends the process from inside the window's run.
+    QPointer<TSMainWindow> window = new TSMainWindow(options);
+    CloseOnTerminationRequest(window);
+    QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
+    application.exec();
+    delete window;
+    return 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The radiative properties of the zones the lines of sight cross, computed
+// once per zone in a time step's image phase and read by every ray that
+// crosses the zone.
+//
+// popopc(zone, properties): the zone's populations and electron density
+//   (calc_pops_n_elec_dens), then its opacity, emissivity and scattering on
+//   the spectral grid (calc_zone_opacities with the grid's multigroup
+//   range). A zone outside 1..num_zones raises 9999 "FATAL ERROR:  Zone
+//   index is out of range:  mzon =  " + I9 + "  [Exception thrown in
+//   -popopc-]". Errors of the callees stay raised.
+// zone_property_cache: zone -> properties. fill(zone) computes a zone not
+//   yet held through the installed source (popopc unless a test installs
+//   another; nullptr restores it) and returns false after an engine error;
+//   find(zone) is nullptr for a zone not held. Reading is safe from worker
+//   threads while nothing fills. clear() frees every zone.
+// set_zone_property_caching(false) keeps each zone only for the ray that
+//   computed it (the cost without the cache; for measurements).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct zone_radiative_properties {
+    std::vector<double> opacity;
+    std::vector<double> emissivity;
+    std::vector<double> scattering;
+    double ne = 0.0;
+};
+
+using zone_property_source = void (*)(std::int32_t zone, zone_radiative_properties& properties);
+void set_zone_property_source(zone_property_source source);
+void popopc(std::int32_t zone, zone_radiative_properties& properties);
+
+void set_zone_property_caching(bool on);
+bool zone_property_caching();
+
+class zone_property_cache {
+public:
+    void clear();
+    bool fill(std::int32_t zone);
+    const zone_radiative_properties* find(std::int32_t zone) const;
+
+private:
+    std::vector<std::unique_ptr<zone_radiative_properties>> m_zones;
+};
+zone_property_cache& image_zone_properties();
+
+// Zones computed by any cache since the last reset (simulation thread).
+std::int64_t zone_property_fills();
+void reset_zone_property_fills();

@@ -1,0 +1,507 @@
+// The image phase on a two-zone slab with scripted zone properties: spectra,
+// detector signals, records, events and failures of the lines of sight.
+
+#include "tests/engine/los/los_image_fixture.h"
+
+#include "engine/runtime/engine_callbacks.h"
+#include "engine/state/engine_threads.h"
+#include "engine/state/fortran_units.h"
+#include "tests/support/recording_callbacks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace didevod::test {
+namespace {
+
+constexpr double C = 387.34299439065364;
+
+struct slab_case {
+    const char* name;
+    scripted_zone zone;
+    double backlighter;  // eV, 0 for none
+    std::array<double, 3> totals;  // emergent intensity of every line of sight (output unit)
+    const char* pixel;
+    const char* log_intensity;
+    const char* depth;
+};
+
+// The fields of a .dti record: pixel value, then the areal density, log10 I
+// and tau at the plot energy.
+struct dti_fields {
+    std::string pixel, areal, log_intensity, depth;
+};
+
+dti_fields fields_of(const std::string& record)
+{
+    return {record.substr(24, 11), record.substr(43, 11), record.substr(54, 11), record.substr(65, 11)};
+}
+
+class LosImage : public LosImageFixture {};
+
+TEST_F(LosImage, EveryLineOfSightThroughTheSlabGivesTheClosedFormSpectrum)
+{
+    const slab_case cases[] = {
+        // C eta L (1 - 5e-9) at every energy.
+        {"thin", {1e-6, 1e-3, 0}, 0, {3.8734299245393867e-3, 3.8734299245393867e-3, 3.8734299245393867e-3},
+         "  2.711E+00", " -2.412E+00", "  1.000E-08"},
+        // C eta / kappa.
+        {"thick", {1e4, 2.5e14, 0}, 0, {9.683574859766342e12, 9.683574859766342e12, 9.683574859766342e12},
+         "  6.779E+15", "  1.299E+01", "  1.000E+02"},
+        // The 200 eV Planck intensity times exp(-0.5).
+        {"backlit", {50, 0, 0}, 200, {4.711591429270233e16, 2.3702793950356813e17, 2.919751714356694e17},
+         "  1.607E+20", "  1.737E+01", "  5.000E-01"},
+    };
+    for (const slab_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        scripted_zone_values() = c.zone;
+        if (c.backlighter > 0)
+            set_backlighter(c.backlighter);
+        const std::vector<double> pixels = run_image_phase();
+        ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+        ASSERT_EQ(pixels.size(), 9u);
+        for (double pixel : pixels)
+            EXPECT_EQ(pixel, pixels.front());
+        const std::vector<std::string> lines = records(".dti");
+        ASSERT_EQ(lines.size(), 9u);
+        for (const std::string& line : lines) {
+            const dti_fields f = fields_of(line);
+            EXPECT_EQ(f.pixel, c.pixel);
+            EXPECT_EQ(f.areal, "  1.000E-04");
+            EXPECT_EQ(f.log_intensity, c.log_intensity);
+            EXPECT_EQ(f.depth, c.depth);
+        }
+        // The pixel value integrates the emergent intensity over the grid.
+        const double integral = 100 * c.totals[0] + 350 * c.totals[1] + 250 * c.totals[2];
+        EXPECT_NEAR(pixels.front(), integral, 1e-12 * integral);
+    }
+}
+
+TEST_F(LosImage, BacklitSlabSpectraRecordsAndFlux)
+{
+    scripted_zone_values() = {50, 0, 0};
+    set_backlighter(200);
+    run_image_phase();
+    ASSERT_FALSE(engine_error_state.error_flag);
+    // The back light attenuated by tau = 0.5, seen by all pixels (1.6e-5 cm^2
+    // at 1 cm) through omega_bl = (1/2)^2 area.
+    const double back_parts[] = {4.711591429270233e16, 2.3702793950356813e17, 2.919751714356694e17};
+    const double weights[] = {100, 350, 250};
+    double flux = 0.0;
+    for (std::int32_t i = 1; i <= 3; ++i) {
+        EXPECT_NEAR(detector_values().sintgf(i), back_parts[i - 1] * 1.6e-5 / 4, 2e-6 * detector_values().sintgf(i));
+        flux += weights[i - 1] * detector_values().sintgf(i);
+    }
+    EXPECT_NEAR(flux, 6.4266e14, 1e-4 * flux);
+    EXPECT_DOUBLE_EQ(detector_values().total_detector_flux, flux);
+
+    const std::vector<std::string> dti = records(".dti");
+    ASSERT_FALSE(dti.empty());
+    EXPECT_EQ(dti.front(), "  2.0000E-03 -2.0000E-03  1.607E+20       1  1.000E-04  1.737E+01  5.000E-01");
+    const std::vector<std::string> ods = records(".ods");
+    ASSERT_EQ(ods.size(), 9u);
+    EXPECT_EQ(ods.front(),
+              "   2.0000E-03  -2.0000E-03  1.0000000E+00 -2.0000000E-03 -2.0000000E-03   -1.0000000E+00 "
+              "-2.0000000E-03 -2.0000000E-03       1  4.96000000E-01  4.99000000E-01 -1.00000000E+00");
+}
+
+TEST_F(LosImage, HeaderBlocksDescribeTheImageGrid)
+{
+    scripted_zone_values() = {1e-6, 1e-3, 0};
+    const std::vector<std::string> dti = file_lines(".dti");
+    const std::vector<std::string> expected_dti = {
+        "#  File format type:   3",
+        "#",
+        "#  DIDEVOD Image Plane Output File.  RUN NAME:  r",
+        "#",
+        "#  Date and Time of Calculation:   01/02/26    03:04:05.6",
+        "#",
+        "#  Image Plane Grid Parameters:  N[x] =       3            N[y] =       3",
+        "#                                D[x] (cm) =  2.000E-03    D[y] (cm) =  2.000E-03",
+        "#                                L[x] (cm) =  4.000E-03    L[y] (cm) =  4.000E-03",
+        "#",
+        "#  Total Number of Filter Response Fns:   0",
+        "#    Number of FFC Filter Response Fns:   0",
+        "#    Number of XRD Filter Response Fns:   0",
+        "#",
+        "#    Number of Schlieren images:          0",
+        "#    Number of Shadowgraphy images:       0",
+        "#",
+        "#    Number of plot photon energies:      1",
+        "#",
+        "#",
+        "#    Plot photon energy[001]:    3.0000E+02",
+        "#",
+    };
+    EXPECT_EQ(dti, expected_dti);
+    const std::vector<std::string> ods = file_lines(".ods");
+    ASSERT_GE(ods.size(), 10u);
+    const std::vector<std::string> expected_ods_tail = {
+        "#    Number of plot photon energies:      1",
+        "#    Number of optical depth iso-surfs:   3",
+        "#",
+        "#",
+        "#    Plot photon energy[001]:    3.0000E+02",
+        "#",
+        "#    Optical depth iso-surf[001]:    1.0000E-01",
+        "#    Optical depth iso-surf[002]:    4.0000E-01",
+        "#    Optical depth iso-surf[003]:    1.0000E+00",
+        "#",
+    };
+    EXPECT_EQ(ods[0], "#  File format type:   1");
+    EXPECT_EQ(std::vector<std::string>(ods.begin() + 4, ods.begin() + 10),
+              std::vector<std::string>(expected_dti.begin() + 4, expected_dti.begin() + 10));
+    EXPECT_EQ(std::vector<std::string>(ods.begin() + 10, ods.end()), expected_ods_tail);
+}
+
+// Posts of one line of sight in a compact form: kind and first value.
+std::vector<std::pair<int, int>> information_posts(const RecordingCallbacks& recorder)
+{
+    std::vector<std::pair<int, int>> posts;
+    for (const RecordedPost& p : recorder.posts())
+        if (p.event_type == 1100)
+            posts.emplace_back(p.kind_or_code, p.value1);
+    return posts;
+}
+
+TEST_F(LosImage, EventsFollowTheRaysAndSegments)
+{
+    scripted_zone_values() = {1e-6, 1e-3, 0};
+    RecordingCallbacks recorder;
+    std::int32_t points = 0;
+    double pixel = 0.0;
+    calc_los_props(1, points, pixel);
+    EXPECT_EQ(points, 3);
+    EXPECT_EQ(information_posts(recorder),
+              (std::vector<std::pair<int, int>>{{12, 1}, {32, 1}, {19, 3}, {15, 1}, {15, 2}, {33, 1}, {24, 1}}));
+    const RecordedPost last = recorder.posts().back();
+    EXPECT_EQ(last.value2, -1);
+    EXPECT_EQ(last.value3, -1);
+    EXPECT_EQ(last.real_value, pixel);
+    EXPECT_EQ(recorder.waits(), 0) << "the image-point post does not wait";
+
+    // Three rays: the ray events repeat.
+    recorder.clear();
+    detector_values().num_rays_per_los = 3;
+    calc_los_props(1, points, pixel);
+    std::vector<std::pair<int, int>> expected{{12, 1}, {32, 3}};
+    for (int r = 1; r <= 3; ++r)
+        expected.insert(expected.end(), {{19, 3}, {15, 1}, {15, 2}, {33, r}});
+    expected.push_back({24, 1});
+    EXPECT_EQ(information_posts(recorder), expected);
+}
+
+TEST_F(LosImage, SeveralRaysAverageThePixelAndAddTheFlux)
+{
+    // An opaque slab: every ray, whatever its path, gives the same intensity.
+    scripted_zone_values() = {1e4, 2.5e14, 0};
+    std::int32_t points = 0;
+    double one_ray = 0.0;
+    calc_los_props(1, points, one_ray);
+    const double one_ray_flux = detector_values().total_detector_flux;
+    detector_values().total_detector_flux = 0.0;
+    detector_values().num_rays_per_los = 2;
+    double two_rays = 0.0;
+    calc_los_props(1, points, two_rays);
+    EXPECT_NEAR(two_rays, one_ray, 1e-12 * one_ray);
+    EXPECT_NEAR(detector_values().total_detector_flux, 2 * one_ray_flux, 1e-12 * one_ray_flux);
+}
+
+TEST_F(LosImage, ARayThatMissesTheMeshSeesOnlyTheBackLight)
+{
+    detector_values_type& det = detector_values();
+    det.pos_det_grid(2, 1) = 5.0;  // y = 5 cm, beyond the mesh's limits
+    det.pos_blt_grid(2, 1) = 5.0;
+    scripted_zone_values() = {1e-6, 1e-3, 0};
+    RecordingCallbacks recorder;
+    std::int32_t points = -1;
+    double pixel = 0.0;
+    calc_los_props(1, points, pixel);
+    EXPECT_EQ(points, 0);
+    EXPECT_EQ(pixel, 1e-15);
+    EXPECT_EQ(information_posts(recorder), (std::vector<std::pair<int, int>>{{12, 1}, {32, 1}, {33, 1}, {24, 1}}));
+    const std::vector<std::string> dti = records(".dti");
+    ASSERT_EQ(dti.size(), 1u);
+    const dti_fields f = fields_of(dti[0]);
+    EXPECT_EQ(f.pixel, "  1.000E-15");
+    EXPECT_EQ(f.areal, "  0.000E+00");
+    EXPECT_EQ(f.log_intensity, " -3.000E+01");
+    EXPECT_EQ(f.depth, "  1.000E-30");
+    const std::vector<std::string> ods = records(".ods");
+    ASSERT_EQ(ods.size(), 1u);
+    EXPECT_TRUE(ods[0].ends_with(" -1.00000000E+00 -1.00000000E+00 -1.00000000E+00")) << ods[0];
+}
+
+TEST_F(LosImage, ABadIndexPostsNothing)
+{
+    for (const std::int32_t los : {0, 10}) {
+        SCOPED_TRACE(los);
+        RecordingCallbacks recorder;
+        std::int32_t points = -7;
+        double pixel = -7.0;
+        calc_los_props(los, points, pixel);
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, 9999);
+        EXPECT_EQ(engine_error_state.trimmed_message(),
+                  " Exception thrown in -calc_los_props-:  Bad LOS index\\n Line of sight index =   " +
+                      std::to_string(los));
+        EXPECT_EQ(points, -7);
+        EXPECT_EQ(pixel, -7.0);
+        EXPECT_TRUE(information_posts(recorder).empty());
+        engine_error_state = engine_error_record{};
+    }
+}
+
+// Records like RecordingCallbacks and asks to abandon the time step when the
+// first segment of a ray is reported.
+class AbortingReceiver final : public engine_callbacks {
+public:
+    AbortingReceiver() { register_engine_callbacks(this); }
+    ~AbortingReceiver() override
+    {
+        register_engine_callbacks(nullptr);
+        SetAbortRequest(0);
+    }
+    void post_information(information_report report) override
+    {
+        if (report.kind == 15 && report.value1 == 1)
+            SetAbortRequest(1);
+        information.emplace_back(report.kind, report.value1);
+    }
+    void post_control(control_report report) override { controls.push_back(report); }
+    bool wait_until_handled(std::chrono::milliseconds) override { return true; }
+
+    std::vector<std::pair<int, int>> information;
+    std::vector<control_report> controls;
+};
+
+TEST_F(LosImage, AnAbortBeforeASegmentEndsTheLineOfSight)
+{
+    scripted_zone_values() = {1e-6, 1e-3, 0};
+    std::vector<std::pair<int, int>> posts;
+    std::vector<control_report> controls;
+    {
+        AbortingReceiver receiver;
+        std::int32_t points = 0;
+        double pixel = 0.0;
+        calc_los_props(1, points, pixel);
+        posts = receiver.information;
+        controls = receiver.controls;
+    }
+    EXPECT_EQ(posts, (std::vector<std::pair<int, int>>{{12, 1}, {32, 1}, {19, 3}, {15, 1}}));
+    ASSERT_EQ(controls.size(), 1u);
+    EXPECT_EQ(controls[0].code, 4);
+    EXPECT_EQ(controls[0].text, "Timestep aborted by user.");
+    EXPECT_TRUE(records(".dti").empty());
+    EXPECT_EQ(detector_values().total_detector_flux, 0.0);
+}
+
+TEST_F(LosImage, AZoneBeyondTheMeshFailsAtItsSegment)
+{
+    plasma_module().num_zones = 1;
+    scripted_zone_values() = {1e-6, 1e-3, 0};
+    RecordingCallbacks recorder;
+    const std::vector<double> pixels = run_image_phase();
+    EXPECT_TRUE(pixels.empty());
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(engine_error_state.error_code, 9999);
+    EXPECT_EQ(engine_error_state.trimmed_message(),
+              "FATAL ERROR:  Zone index is out of range:  mzon =          2  [Exception thrown in -popopc-]");
+    // The first segment seen from the detector lies in zone 2.
+    EXPECT_EQ(information_posts(recorder), (std::vector<std::pair<int, int>>{{12, 1}, {32, 1}, {19, 3}}));
+    ASSERT_FALSE(recorder.controls().empty());
+    EXPECT_EQ(recorder.controls().front().text,
+              "FATAL ERROR:  Zone index is out of range:  mzon =          2  [Exception thrown in -popopc-]");
+    const std::string log = ReadFileText(step_directory / "r_0001.log");
+    EXPECT_NE(log.find("Exception reported in -getopc-:  ipt, mzon =       1      2\n"), std::string::npos);
+    EXPECT_TRUE(records(".dti").empty());
+}
+
+// Everything a run of the image phase leaves: the files, the events, the
+// spectra.
+struct image_phase_output {
+    std::vector<std::string> dti, ods;
+    std::vector<std::pair<int, int>> posts;
+    std::vector<double> sintgf;
+    std::int64_t zone_fills = 0;
+};
+
+class LosImageThreads : public LosImageFixture {
+protected:
+    image_phase_output run_with(int threads, int block, bool caching)
+    {
+        TearDown();
+        SetUp();
+        set_engine_thread_count(threads);
+        set_los_block_size(block);
+        set_zone_property_caching(caching);
+        scripted_zone_values() = {50, 1e10, 3};
+        set_backlighter(200);
+        RecordingCallbacks recorder;
+        run_image_phase();
+        image_phase_output out;
+        out.zone_fills = zone_property_fills();
+        out.posts = information_posts(recorder);
+        for (std::int32_t i = 1; i <= 3; ++i)
+            out.sintgf.push_back(detector_values().sintgf(i));
+        out.dti = file_lines(".dti");
+        out.ods = file_lines(".ods");
+        set_engine_thread_count(0);
+        set_los_block_size(8);
+        return out;
+    }
+};
+
+TEST_F(LosImageThreads, ThreadsAndBlocksChangeNothingButTheCost)
+{
+    const image_phase_output serial = run_with(1, 1, true);
+    EXPECT_EQ(serial.zone_fills, 2) << "each zone once per step";
+    const struct {
+        int threads, block;
+        bool caching;
+    } variants[] = {{4, 1, true}, {4, 8, true}, {3, 2, false}};
+    for (const auto& v : variants) {
+        SCOPED_TRACE(testing::Message() << v.threads << " threads, blocks of " << v.block);
+        const image_phase_output out = run_with(v.threads, v.block, v.caching);
+        EXPECT_EQ(out.dti, serial.dti);
+        EXPECT_EQ(out.ods, serial.ods);
+        EXPECT_EQ(out.posts, serial.posts);
+        EXPECT_EQ(out.sintgf, serial.sintgf);
+        EXPECT_EQ(out.zone_fills, v.caching ? 2 : 18);
+    }
+}
+
+}  // namespace
+}  // namespace didevod::test
+
+namespace didevod::test {
+namespace {
+
+TEST_F(LosImage, AnImageFileThatCannotBeWrittenFailsTheStepAtItsClose)
+{
+    struct full_file_case {
+        std::int32_t unit;
+        const char* kind;
+    };
+    for (const full_file_case& c : {full_file_case{detector_images_unit, "Detector Images"},
+                                    full_file_case{iso_surfaces_unit, "Iso-surfaces"}}) {
+        SCOPED_TRACE(c.kind);
+        TearDown();
+        SetUp();
+        fortran::close_unit(c.unit);
+        ASSERT_EQ(fortran::open_unit(c.unit, "/dev/full"), 0);
+        scripted_zone_values() = {1e-6, 1e-3, 0};
+        run_image_phase();
+        ASSERT_FALSE(engine_error_state.error_flag);
+        close_output_units();
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_NE(engine_error_state.trimmed_message().find(std::string("Problem writing ") + c.kind + " output file."),
+                  std::string_view::npos)
+            << engine_error_state.trimmed_message();
+    }
+}
+
+}  // namespace
+}  // namespace didevod::test
+
+namespace didevod::test {
+namespace {
+
+TEST_F(LosImage, CountsTheArraysCannotHoldAreRefusedBeforeAnyLineOfSight)
+{
+    struct count_case {
+        const char* name;
+        void (*spoil)();
+    };
+    const count_case cases[] = {
+        {"num_rays_per_los", [] { detector_values().num_rays_per_los = 0; }},
+        {"extra_photon_energy_index", [] { detector_spectra().extra_photon_energy_index[0] = 4; }},
+        {"i_ray",
+         [] {
+             detector_values().image_projection_type = 2;
+             detector_values().num_rays_per_los = 10;
+         }},
+    };
+    for (const count_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.spoil();
+        RecordingCallbacks recorder;
+        std::int32_t points = 0;
+        double pixel = 0.0;
+        calc_los_props(1, points, pixel);
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, 9999);
+        EXPECT_EQ(engine_error_state.trimmed_message(),
+                  std::string("Exception thrown in -calc_los_props-:  Bad value for <") + c.name + ">");
+        EXPECT_TRUE(information_posts(recorder).empty());
+    }
+}
+
+// Records of many values continue on indented lines.
+class LosImageFiles : public LosImageFixture {
+protected:
+    void use_xrd_channels(std::int32_t n)
+    {
+        detector_values().num_xrd_filter_files = n;
+        allocate_detector_param_arrays();
+        allocate_photon_energy_arrays();
+        detector_spectra().extra_photon_energy_index[0] = 2;
+    }
+};
+
+TEST_F(LosImageFiles, LongRecordsContinueOnIndentedLines)
+{
+    scripted_zone_values() = {1e-6, 1e-3, 0};
+    // 82 channels, the areal density, log10 I and tau at 4 plot energies: 91
+    // values; 16 iso-surfaces at 4 plot energies: 64.
+    use_xrd_channels(82);
+    spectral_settings_type& s = spectral_settings();
+    s.num_iso_surfaces = 16;
+    s.num_extra_photon_energies = 4;
+    for (std::size_t n = 0; n < 4; ++n) {
+        s.extra_photon_energy[n] = 300;
+        detector_spectra().extra_photon_energy_index[n] = 2;
+    }
+    for (std::size_t k = 0; k < 16; ++k)
+        s.iso_surface_optical_depth[k] = 1e-9 * static_cast<double>(k + 1);
+    std::int32_t points = 0;
+    double pixel = 0.0;
+    calc_los_props(1, points, pixel);
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    const std::vector<std::string> dti = records(".dti");
+    ASSERT_EQ(dti.size(), 2u);
+    EXPECT_EQ(dti[0].size(), 43u + 90 * 11);
+    EXPECT_EQ(dti[1].substr(0, 43), std::string(43, ' '));
+    EXPECT_EQ(dti[1].size(), 43u + 11);
+    const std::vector<std::string> ods = records(".ods");
+    ASSERT_EQ(ods.size(), 2u);
+    EXPECT_EQ(ods[0].size(), 126u + 50 * 16);
+    EXPECT_EQ(ods[1].substr(0, 118), std::string(118, ' '));
+    EXPECT_EQ(ods[1].size(), 118u + 14 * 16);
+    EXPECT_NE(ods[1][118 + 2], ' ') << "the continued values start eight columns left of the first line's";
+}
+
+TEST_F(LosImageFiles, ARecordTooLongForItsLinesIsAnErrorNotACut)
+{
+    scripted_zone_values() = {1e-6, 1e-3, 0};
+    use_xrd_channels(90 + 100 * 90 - 2);  // with the areal density, log10 I and tau: one value too many
+    std::int32_t points = 0;
+    double pixel = 0.0;
+    calc_los_props(1, points, pixel);
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(engine_error_state.error_code, 9999);
+    EXPECT_EQ(engine_error_state.trimmed_message(),
+              "Exception thrown in -write_detector_image_record-:  Too many values for one record");
+    EXPECT_TRUE(records(".dti").empty());
+}
+
+}  // namespace
+}  // namespace didevod::test
