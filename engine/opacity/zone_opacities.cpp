@@ -196,6 +196,9 @@ void calc_zone_opacities(const std::int32_t& zone, const std::int32_t& n, const 
     const bool atomic_matter = s.atomic_ion_density > 0.0;
     if (atomic_matter) prepare_atomic_opacities(zone, populations);
     if (!look_up_tabular_materials(zone, first_group, last_group)) return;
+    // A failed atomic set-up leaves the zone's line lists half built:
+    // summing them would read another zone's indices.
+    if (engine_error_state.error_flag) return;
 
     for (std::int32_t i = 1; i <= count; ++i) {
         const double energy = energies[i - 1];

@@ -283,6 +283,20 @@ TEST_F(OpacityZoneMessages, EmptyImplicitGroupEndsTheZoneInsteadOfLooping)
     EXPECT_EQ(message(), "infinit loop in implicit transitions");
 }
 
+TEST_F(OpacityZoneMessages, AZoneWhoseSetUpFailsSumsNoLinesOfTheZoneBefore)
+{
+    ASSERT_FALSE(run(1).opacity.empty());
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    ASSERT_GT(opacity_sum_zone_state().num_trans_bb_use, 0);
+    load_hydrogen(1);
+    atrans_module().use_exit_chan_pop(1) = 1;
+    const zone_result r = run(1);
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(message(), "infinit loop in implicit transitions");
+    EXPECT_EQ(r.opacity, std::vector<double>(2, 0.0));
+    EXPECT_EQ(r.emissivity, std::vector<double>(2, 0.0));
+}
+
 TEST_F(OpacityZoneMessages, EmitterTableOutsideTheEmittersIsABadValue)
 {
     load_zones({hydrogen_material(), emitter_material()},
