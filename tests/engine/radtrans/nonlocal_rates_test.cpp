@@ -26,6 +26,8 @@ namespace rf = rate_fixture;
 namespace {
 
 constexpr double source_function = 2.0e-3;  // S0
+// The timer of the transfer along the two-dimensional ray table.
+constexpr std::int32_t ray_table_sweep_timer = 45;
 
 class RadRatesCall : public ::testing::Test {
 protected:
@@ -160,6 +162,21 @@ TEST_F(RadRatesCall, RefusedGeometriesAndTransfersSayWhy)
             EXPECT_EQ(line_up(1), 0.0F);
         }
     }
+}
+
+// RZ without short characteristics solves every photon energy along the
+// ray table (its timer counts the solutions) and raises nothing.
+TEST_F(RadRatesCall, RzWithoutShortCharacteristicsSolvesAlongTheRayTable)
+{
+    load_slab({{}});
+    kinetics_settings().use_scrt_2drz = false;
+    mesh_2d::mesh_spec cell = mesh_2d::rz_mesh({0.0, 0.01}, {0.0, 0.01});
+    ASSERT_TRUE(mesh_2d::load_mesh(cell));
+    const rf::opacity_double optics({{.kappa = 100.0, .eta = 100.0 * source_function}});
+    const double sweeps_before = timer_calls(ray_table_sweep_timer);
+    calc_rad_rates_nonlocal();
+    EXPECT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    EXPECT_EQ(timer_calls(ray_table_sweep_timer) - sweeps_before, radbc_module().num_rr_phot_energies);
 }
 
 // A transparent first zone that holds no rate zone leaves the rates of the
