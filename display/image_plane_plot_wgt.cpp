@@ -7,6 +7,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QTimer>
 
@@ -46,10 +47,28 @@ ImagePlanePlotWgt::ImagePlanePlotWgt(QWidget* parent, const char* name)
 
 ImagePlanePlotWgt::~ImagePlanePlotWgt()
 {
-    if (cellImage_ != nullptr && context() != nullptr) {
+    ReleaseCellImage();
+}
+
+void ImagePlanePlotWgt::initializeGL()
+{
+    VGLGraphWidget::initializeGL();
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &ImagePlanePlotWgt::ReleaseCellImage,
+            Qt::UniqueConnection);
+    redrawAllCells_ = true;
+}
+
+void ImagePlanePlotWgt::ReleaseCellImage()
+{
+    if (cellImage_ == nullptr) {
+        return;
+    }
+    if (context() != nullptr) {
         makeCurrent();
         cellImage_.reset();
         doneCurrent();
+    } else {
+        cellImage_.reset();
     }
 }
 

@@ -57,6 +57,7 @@ public slots:
     void UpdateLegend();
 
 protected:
+    void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -75,6 +76,7 @@ private:
     // Cells first .. last - 1 that hold a value, in the current projection.
     void DrawCells(int first, int last);
     void DrawAxisLines();
+    void ReleaseCellImage();
 
     ImagePlaneModel model_;
     TVNLegendContour* legend_ = nullptr;

@@ -31,7 +31,7 @@ void BM_RisingValuesIntoTheModel(benchmark::State& state)
         }
         benchmark::DoNotOptimize(model.Colors().data());
     }
-    state.counters["repaints"] = double(repaints);
+    state.counters["repaints"] = benchmark::Counter(double(repaints), benchmark::Counter::kAvgIterations);
     state.SetComplexityN(pixels);
 }
 BENCHMARK(BM_RisingValuesIntoTheModel)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
