@@ -237,6 +237,15 @@ void ImagePlanePlotWgt::paintGL()
     UpdateCellImage(pixels);
     const QRect all(QPoint(0, 0), pixels);
     QOpenGLFramebufferObject::blitFramebuffer(nullptr, all, cellImage_.get(), all);
+    BeginLayerPass(pixels);
+    // A line plot dropped onto the complete image lies over it.
+    DrawLayerPlots(GetActiveLayer());
+    DrawAxisLines();
+    glFlush();
+}
+
+void ImagePlanePlotWgt::BeginLayerPass(const QSize& pixels)
+{
     ResetFixedFunctionState();
     glViewport(0, 0, pixels.width(), pixels.height());
     glMatrixMode(GL_PROJECTION);
@@ -244,10 +253,6 @@ void ImagePlanePlotWgt::paintGL()
     SetLayerProjection(GetActiveLayer());
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    // A line plot dropped onto the complete image lies over it.
-    DrawLayerPlots(GetActiveLayer());
-    DrawAxisLines();
-    glFlush();
 }
 
 void ImagePlanePlotWgt::UpdateCellImage(const QSize& pixels)
@@ -261,13 +266,7 @@ void ImagePlanePlotWgt::UpdateCellImage(const QSize& pixels)
         return;
     }
     cellImage_->bind();
-    ResetFixedFunctionState();
-    glViewport(0, 0, pixels.width(), pixels.height());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    SetLayerProjection(GetActiveLayer());
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    BeginLayerPass(pixels);
     if (all) {
         glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);

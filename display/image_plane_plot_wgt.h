@@ -71,6 +71,9 @@ protected:
 private:
     void Init();
     void ScheduleRepaint();
+    // Plain GL state, the whole target as viewport and the layer's
+    // projection, for a target of that many pixels.
+    void BeginLayerPass(const QSize& pixels);
     // Brings the kept cell image up to date: all cells or the new ones.
     void UpdateCellImage(const QSize& pixels);
     // Cells first .. last - 1 that hold a value, in the current projection.

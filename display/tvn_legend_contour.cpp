@@ -3,7 +3,6 @@
 #include "display/image_plane_plot_wgt.h"
 #include "plot/color_bar.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -11,24 +10,10 @@
 
 namespace {
 
-constexpr int kBandCount = 10;
-constexpr int kBarWidth = 20;
-constexpr int kBarHeight = 150;
-constexpr int kBandHeight = kBarHeight / kBandCount;
-constexpr int kIndent = 3;
+// Between the greatest value's line and the bar, and between the bar and
+// the least value's line.
 constexpr int kBarGap = 5;
-// Narrowest value column, and the room beside it.
-constexpr int kMinValueWidth = 20;
-constexpr int kValueMargin = 8;
-// The bar and the gaps around it, besides two text lines.
-constexpr int kBarAllowance = 158;
 const QColor kBackground(255, 255, 254);
-
-int LineAdvance(const QFont& font)
-{
-    const QFontMetrics metrics(font);
-    return metrics.leading() + metrics.height();
-}
 
 }  // namespace
 
@@ -45,10 +30,7 @@ QRect TVNLegendContour::GetTextRect() const
 {
     double least = 0.0, greatest = 0.0;
     plane_->GetValueRange(least, greatest);
-    const QFontMetrics metrics(font());
-    const int widest = std::max({metrics.horizontalAdvance(QString::number(least, 'g', 6)),
-                                 metrics.horizontalAdvance(QString::number(greatest, 'g', 6)), kMinValueWidth});
-    return QRect(0, 0, widest + kValueMargin, 2 * LineAdvance(font()) + kBarAllowance);
+    return QRect(0, 0, ValueColumnWidth(least, greatest), 2 * LineAdvance() + kBarAllowance);
 }
 
 void TVNLegendContour::Relayout(int width, int height)
@@ -66,15 +48,9 @@ void TVNLegendContour::Relayout(int width, int height)
 
 void TVNLegendContour::UpdateToolTips(int x, int y)
 {
-    ClearRectToolTips();
     double least = 0.0, greatest = 0.0;
     plane_->GetValueRange(least, greatest);
-    const double step = (greatest - least) * 0.1;
-    for (int band = 0; band < kBandCount; ++band) {
-        const QRect rect(x, y + kBarHeight - kBandHeight * (band + 1), kBarWidth, kBandHeight);
-        AddRectToolTip(rect, QString::number(least + band * step, 'g', 6) + QStringLiteral(" to ") +
-                                 QString::number(least + (band + 1) * step, 'g', 6));
-    }
+    SetBandToolTips(x, y, least, greatest, false);
 }
 
 void TVNLegendContour::drawContents(QPainter* painter)
@@ -84,13 +60,13 @@ void TVNLegendContour::drawContents(QPainter* painter)
     }
     double least = 0.0, greatest = 0.0;
     plane_->GetValueRange(least, greatest);
-    const int h = LineAdvance(font());
+    const int h = LineAdvance();
     painter->save();
     painter->setFont(font());
-    painter->drawText(kIndent, h, QString::number(greatest, 'g', 3));
-    painter->drawPixmap(kIndent, h + kBarGap,
+    painter->drawText(kValueIndent, h, QString::number(greatest, 'g', 3));
+    painter->drawPixmap(kValueIndent, h + kBarGap,
                         GetColorBar(plane_->GetModel().GetColorMapId())->MakePixmap(kBarWidth, kBarHeight, true, false));
-    UpdateToolTips(kIndent, h + kBarGap);
-    painter->drawText(kIndent, 2 * h + kBarHeight + kBarGap, QString::number(least, 'g', 3));
+    UpdateToolTips(kValueIndent, h + kBarGap);
+    painter->drawText(kValueIndent, 2 * h + kBarHeight + kBarGap, QString::number(least, 'g', 3));
     painter->restore();
 }
