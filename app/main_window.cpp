@@ -20,6 +20,7 @@
 #include "app/user_dialogs.h"
 #include "app/view_menu.h"
 #include "app/workspace_message_bridge.h"
+#include "display/vg_menu_bar.h"
 #include "setup/hydrocode_file_data.h"
 #include "setup/periodic_table_selector_impl.h"
 #include "setup/setup_page.h"
@@ -113,6 +114,8 @@ TSMainWindow::TSMainWindow(const CommandLineOptions& options, ShellParts parts)
         return;
     }
     CreatePreferences();
+    // A plot window's Exit asks this window to close, as its own Exit does.
+    VGMenuBar::SetApplicationWindow(this);
     InitGui();
     const bool opened = options.workspace && !options.workspace->empty() &&
                         fileMenu_->LoadWorkspace(QString::fromLocal8Bit(options.workspace->c_str())) == 0;
