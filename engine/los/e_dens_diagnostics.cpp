@@ -61,15 +61,6 @@ e_dens_zones& held_zones()
     return held;
 }
 
-void lte_neighbour_density(std::int32_t zone, double& ne)
-{
-    engine_array<double, 1> popul{"popul"};
-    allocate_r8_1d(popul, "popul", routine, active_num_levels(), 0.0);
-    if (engine_error_state.error_flag)
-        return;
-    calc_lte_pops_n_elec_dens(zone, ne, popul.data());
-}
-
 neighbour_density_source installed_source = &lte_neighbour_density;
 
 template <typename T>
@@ -219,6 +210,15 @@ void project_gradients(const zone_refraction& r, const double* a, const double* 
 }
 
 }  // namespace
+
+void lte_neighbour_density(std::int32_t zone, double& ne)
+{
+    engine_array<double, 1> popul{"popul"};
+    allocate_r8_1d(popul, "popul", routine, active_num_levels(), 0.0);
+    if (engine_error_state.error_flag)
+        return;
+    calc_lte_pops_n_elec_dens(zone, ne, popul.data());
+}
 
 double get_ln_refr_index(double ne)
 {

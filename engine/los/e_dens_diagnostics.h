@@ -42,9 +42,9 @@
 //   of a step starts with it).
 //
 // The neighbours' electron densities come from the installed source:
-// calc_lte_pops_n_elec_dens with popul (num_levels doubles, owner
-// "calc_e_dens_diag_integrands") unless a test installs another (nullptr
-// restores it).
+// lte_neighbour_density, calc_lte_pops_n_elec_dens with popul (num_levels
+// doubles, owner "calc_e_dens_diag_integrands"), unless a test installs
+// another (nullptr restores it).
 
 #include <cstdint>
 #include <vector>
@@ -62,5 +62,6 @@ void calc_e_dens_diag_integrands(std::int32_t zone, std::int32_t segment, double
                                  const std::vector<double>& positions, ray_diagnostic_integrands& integrands);
 void forget_e_dens_zones();
 
+void lte_neighbour_density(std::int32_t zone, double& ne);
 using neighbour_density_source = void (*)(std::int32_t zone, double& ne);
 void set_neighbour_density_source(neighbour_density_source source);
