@@ -81,6 +81,8 @@ protected:
         c.detector = {0, -10, 0};
         c.viewing = {0, 10, 0};
         c.vertical = 2;
+        detector_values().num_xrd_filter_files = 0;  // no filter channels
+        detector_values().num_framing_camera_filter_files = 0;
         store_detector(c);
         set_los_grid_positions();
         ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();

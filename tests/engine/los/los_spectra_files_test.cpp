@@ -14,6 +14,7 @@
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_photon_grid.h"
 #include "tests/engine/los/detector_fixture.h"
+#include "tests/engine/los/failed_write_check.h"
 #include "tests/engine/los/grid_fixtures.h"
 #include "tests/support/file_text.h"
 
@@ -46,6 +47,8 @@ protected:
     // to 800), with zeroed spectra.
     static void prepare(detector_case c, const std::vector<double>& energies = {100, 300, 800})
     {
+        detector_values().num_xrd_filter_files = 0;  // no filter channels
+        detector_values().num_framing_camera_filter_files = 0;
         store_detector(c);
         ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
         module_photon_grid& grid = photon_grid_module();
@@ -56,8 +59,6 @@ protected:
             grid.photen(i) = energies[static_cast<std::size_t>(i - 1)];
         spectral_settings().min_photon_energy = 100;
         spectral_settings().max_photon_energy = 800;
-        detector_values().num_xrd_filter_files = 0;
-        detector_values().num_framing_camera_filter_files = 0;
         allocate_detector_param_arrays();
         allocate_photon_energy_arrays();
         ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
@@ -81,6 +82,15 @@ protected:
         return {SplitLines(ReadFileText(directory.path() / "s.srh")),
                 SplitLines(ReadFileText(directory.path() / "s.srv")),
                 SplitLines(ReadFileText(directory.path() / "s.sra"))};
+    }
+
+    // The files of a detector of its own, after a fresh set-up.
+    spectra_files write_afresh(const detector_case& c)
+    {
+        TearDown();
+        SetUp();
+        prepare(c);
+        return write();
     }
 
     grid_test::InTempDirectory directory;
@@ -160,10 +170,7 @@ TEST_F(LosSpectraFiles, PositionsFollowTheImagePortionAndTheDetectorShape)
     };
     for (const position_case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        prepare(c.detector);
-        const spectra_files f = write();
+        const spectra_files f = write_afresh(c.detector);
         ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
         const std::vector<std::string>& lines = c.vertical ? f.srv : f.srh;
         ASSERT_EQ(lines.size(), 3 * c.expected.size());
@@ -193,10 +200,7 @@ TEST_F(LosSpectraFiles, OnlyTheRequestedFilesAreWritten)
     };
     for (const files_case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        prepare(c.detector);
-        const spectra_files f = write();
+        const spectra_files f = write_afresh(c.detector);
         ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
         EXPECT_EQ(!f.srh.empty(), c.srh);
         EXPECT_EQ(!f.srv.empty(), c.srv);
@@ -307,12 +311,7 @@ TEST_F(LosSpectraFiles, ASpectrumFileThatCannotBeWrittenFailsTheStepAtItsClose)
         ASSERT_EQ(fortran::open_unit(c.unit, "/dev/full"), 0);
         write_space_resolved_spectra();
         ASSERT_FALSE(engine_error_state.error_flag);
-        close_output_units();
-        ASSERT_TRUE(engine_error_state.error_flag);
-        EXPECT_EQ(engine_error_state.error_code, 1);
-        EXPECT_NE(engine_error_state.trimmed_message().find(std::string("Problem writing ") + c.kind + " output file."),
-                  std::string_view::npos)
-            << engine_error_state.trimmed_message();
+        expect_close_fails_naming(c.kind);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/runtime/output_files.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
+#include "tests/engine/los/failed_write_check.h"
 #include "tests/engine/los/grid_fixtures.h"
 #include "tests/support/file_text.h"
 
@@ -143,6 +144,14 @@ TEST_F(LosTransitionTables, TablesThatDoNotFitTheirFieldsOrArraysAreRefused)
                   std::string("Exception thrown in -write_level_and_trans_tables-:  ") + c.detail);
         EXPECT_FALSE(step_output().etd_written);
     }
+}
+
+TEST_F(LosTransitionTables, ABlockThatCannotBeWrittenFailsTheStepAtItsClose)
+{
+    ASSERT_EQ(fortran::open_unit(level_transition_data_unit, "/dev/full"), 0);
+    write_level_and_trans_tables(level_transition_data_unit);
+    ASSERT_FALSE(engine_error_state.error_flag);
+    expect_close_fails_naming("Energy and Transition Data");
 }
 
 }  // namespace
