@@ -64,7 +64,6 @@ int ColumnFormula::CountColumnTerms(const QString& expression)
 
 bool ColumnFormula::SetExpression(const QString& expression, QString* error)
 {
-    parsed_.clear();
     const int terms = CountColumnTerms(expression);
     if (terms > kMaxColumnTerms) {
         *error = QStringLiteral("Maximum of 5 columns in function.");
@@ -74,8 +73,8 @@ bool ColumnFormula::SetExpression(const QString& expression, QString* error)
     QString rewritten = expression;
     qsizetype from = 0;
     for (int k = 0; k < terms; ++k) {
-        const QRegularExpressionMatch term = ColumnTermPattern().match(rewritten, from);
-        const qsizetype insideStart = term.capturedEnd();
+        const QRegularExpressionMatch match = ColumnTermPattern().match(rewritten, from);
+        const qsizetype insideStart = match.capturedEnd();
         qsizetype insideEnd = rewritten.indexOf(QLatin1Char(')'), insideStart);
         if (insideEnd < 0) {
             insideEnd = rewritten.size();
@@ -84,9 +83,10 @@ bool ColumnFormula::SetExpression(const QString& expression, QString* error)
         const int column = rewritten.mid(insideStart, insideEnd - insideStart).toInt(&ok, 10);
         columnIndices_[k] = ok ? double(column) - 1.0 : -1.0;
         parser_->DefineVar(kColumnVariables[k], &columnIndices_[k]);
-        const QString variable = QString::fromLatin1(kColumnVariables[k]);
-        rewritten.replace(insideStart, insideEnd - insideStart, variable);
-        from = insideStart + variable.size();
+        // The parser takes no blank between a function and its bracket.
+        const QString term = QStringLiteral("col(") + QString::fromLatin1(kColumnVariables[k]);
+        rewritten.replace(match.capturedStart(), insideEnd - match.capturedStart(), term);
+        from = match.capturedStart() + term.size();
     }
     try {
         parser_->SetExpr(rewritten.toLatin1().toStdString());
@@ -94,7 +94,6 @@ bool ColumnFormula::SetExpression(const QString& expression, QString* error)
         *error = QString::fromStdString(failure.GetMsg());
         return false;
     }
-    parsed_ = rewritten;
     return true;
 }
 

@@ -3,8 +3,9 @@
 // A column formula: an expression in muParser syntax, evaluated once per
 // table row, in which a term col(n) (blanks allowed before the bracket)
 // stands for the number in column n, counted from 1, of the same row. At
-// most five such terms; the k-th is rewritten to col(v) with v the k-th of
-// the variables "a" to "e", which holds n - 1 (-1 when n is no integer).
+// most five such terms; the k-th, up to the next ")", is rewritten to col(v)
+// with v the k-th of the variables "a" to "e", which holds n - 1 (-1 when n
+// is no integer).
 //
 // Besides muParser's own functions and operators the formula knows the
 // constant "pi", "if" (condition, then, else), the operators "and" and "or",
@@ -39,8 +40,6 @@ public:
     // False with *error set to "Maximum of 5 columns in function." or to the
     // parser's message; the previous expression is then no longer usable.
     bool SetExpression(const QString& expression, QString* error);
-    // The expression as the parser received it.
-    QString GetParsedExpression() const { return parsed_; }
     // The formula's value in the row of a table of columnCount columns;
     // false with the parser's message.
     bool Evaluate(int row, int columnCount, const CellReader& reader, double* value, QString* error);
@@ -57,5 +56,4 @@ private:
     std::unique_ptr<mu::Parser> parser_;
     double columnIndices_[kMaxColumnTerms] = {};
     RowContext context_;
-    QString parsed_;
 };
