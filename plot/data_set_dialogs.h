@@ -95,7 +95,8 @@ public slots:
     virtual void EditDataSetName();
     virtual void EditColName();
     virtual void AddPlotToActiveLayer();
-    // n counts layers from 1.
+    // n counts layers from 1. The plot commands bring the actions up to
+    // date afterwards.
     virtual void AddPlotToLayer(int n);
     virtual void SetAsXColumn();
     virtual void RemovePlot();

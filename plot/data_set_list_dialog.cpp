@@ -313,9 +313,10 @@ void DlgDatasets::AddPlotToLayer(int n)
             layer->GetCascade()->Rebuild();
             m_graphWidget->UpdateAll();
         }
-        return;
+    } else {
+        layer->AddLinePlot(plot, VGraphLayer::NoLineColor(), true, wasEmpty, wasEmpty, false);
     }
-    layer->AddLinePlot(plot, VGraphLayer::NoLineColor(), true, wasEmpty, wasEmpty, false);
+    UpdateActions();
 }
 
 void DlgDatasets::RemovePlot()
@@ -331,6 +332,7 @@ void DlgDatasets::RemovePlot()
     } else {
         layer->RemovePlot(plot, true, false, false, false, false, false, false);
     }
+    UpdateActions();
 }
 
 void DlgDatasets::DeletePlot()
@@ -338,6 +340,7 @@ void DlgDatasets::DeletePlot()
     if (VPlotData* plot = FindColumnLinePlot()) {
         m_graphWidget->DeletePlot(plot, true, false, false);
     }
+    UpdateActions();
 }
 
 void DlgDatasets::DeleteDataset()

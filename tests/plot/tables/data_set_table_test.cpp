@@ -451,8 +451,8 @@ TEST_F(DataSetTable, SetAsXIsOffWhileTheXColumnIsSelectedAndRelabels)
     EXPECT_FALSE(table->setAsX->isEnabled());
     EXPECT_FALSE(table->insertCols->isEnabled());
 
-    DataSetList()->FillList();
-    DataSetList()->show();
+    GraphDataSetList()->FillList();
+    GraphDataSetList()->show();
     SelectColumns(2, 1);
     EXPECT_TRUE(table->setAsX->isEnabled());
     table->setAsX->trigger();
@@ -463,7 +463,7 @@ TEST_F(DataSetTable, SetAsXIsOffWhileTheXColumnIsSelectedAndRelabels)
     EXPECT_EQ(table->GetXColumn(), 2);
     EXPECT_FALSE(table->setAsX->isEnabled());
     const QList<QTreeWidgetItem*> rows =
-        DataSetList()->m_lstViewDatasets->findItems(QStringLiteral("N: X"), Qt::MatchExactly | Qt::MatchRecursive);
+        GraphDataSetList()->m_lstViewDatasets->findItems(QStringLiteral("N: X"), Qt::MatchExactly | Qt::MatchRecursive);
     EXPECT_EQ(rows.size(), 1);
     // Existing plots keep their x columns.
     EXPECT_EQ(xt->GetXColumnId(), x->GetId());

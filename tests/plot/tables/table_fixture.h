@@ -181,7 +181,7 @@ protected:
         answer = [button](QDialog&) { return button; };
     }
 
-    DlgDatasets* DataSetList() const { return graph->GetMenuView()->GetDatasetsDialog(); }
+    DlgDatasets* GraphDataSetList() const { return graph->GetMenuView()->GetDatasetsDialog(); }
 
     QApplication& application = PlotTestApplication();
     RecordingPlotMessages messages;
