@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDoubleValidator>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -48,6 +49,15 @@ public:
             line->setValidator(validator_);
         }
         return editor;
+    }
+
+    // A right press elsewhere in the table leaves the editor open.
+    bool eventFilter(QObject* editor, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut && (QGuiApplication::mouseButtons() & Qt::RightButton)) {
+            return false;
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
     }
 
 private:
@@ -564,6 +574,9 @@ QMenu* BigDataTable::NewColumnHeaderMenu()
 void BigDataTable::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton && state() == QAbstractItemView::EditingState) {
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            editor->setFocus();
+        }
         event->ignore();
         return;
     }

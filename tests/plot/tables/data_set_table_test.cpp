@@ -130,7 +130,7 @@ TEST_F(DataSetTable, EmptyOrNonNumericCellIsStoredAsMissingValue)
 
 TEST_F(DataSetTable, CellEditorTakesNumbersInTheCLocaleAndKeepsFullPrecision)
 {
-    table->show();
+    window->show();
     const QModelIndex cell = table->GetModel()->index(0, 1);
     table->setCurrentIndex(cell);
     table->edit(cell);
