@@ -56,7 +56,7 @@ SparseTableModel::SparseTableModel(QObject* parent) : QAbstractTableModel(parent
 
 int SparseTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : rows_;
+    return parent.isValid() ? 0 : int(rows_.size());
 }
 
 int SparseTableModel::columnCount(const QModelIndex& parent) const
@@ -101,17 +101,48 @@ QVariant SparseTableModel::headerData(int section, Qt::Orientation orientation, 
     return orientation == Qt::Horizontal ? QVariant(labels_.value(section)) : QVariant(section + 1);
 }
 
+const QVariant* SparseTableModel::FindCell(int row, int column) const
+{
+    if (row < 0 || row >= int(rows_.size())) {
+        return nullptr;
+    }
+    const CellRow& cells = rows_[std::size_t(row)];
+    const auto it = std::lower_bound(cells.begin(), cells.end(), column,
+                                     [](const StoredCell& cell, int c) { return cell.column < c; });
+    return it != cells.end() && it->column == column ? &it->cell : nullptr;
+}
+
 QVariant SparseTableModel::GetCell(int row, int column) const
 {
-    return cells_.value(Key(row, column));
+    const QVariant* cell = FindCell(row, column);
+    return cell != nullptr ? *cell : QVariant();
+}
+
+void SparseTableModel::PutCell(int row, int column, const QVariant& cell)
+{
+    CellRow& cells = rows_[std::size_t(row)];
+    if (cells.empty() || cells.back().column < column) {
+        if (cells.capacity() == 0) {
+            cells.reserve(std::size_t(columns_));
+        }
+        cells.push_back({column, cell});
+        return;
+    }
+    const auto it = std::lower_bound(cells.begin(), cells.end(), column,
+                                     [](const StoredCell& stored, int c) { return stored.column < c; });
+    if (it != cells.end() && it->column == column) {
+        it->cell = cell;
+    } else {
+        cells.insert(it, {column, cell});
+    }
 }
 
 void SparseTableModel::SetCell(int row, int column, const QVariant& cell)
 {
-    if (row < 0 || row >= rows_ || column < 0 || column >= columns_) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columns_) {
         return;
     }
-    cells_.insert(Key(row, column), cell);
+    PutCell(row, column, cell);
     const QModelIndex changed = index(row, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
@@ -121,9 +152,9 @@ void SparseTableModel::SetColumnValues(int column, const std::vector<double>& va
     if (column < 0 || column >= columns_) {
         return;
     }
-    const int rows = std::min(rows_, int(values.size()));
+    const int rows = std::min(rowCount(), int(values.size()));
     for (int row = 0; row < rows; ++row) {
-        cells_.insert(Key(row, column), values[std::size_t(row)]);
+        PutCell(row, column, values[std::size_t(row)]);
     }
     if (rows > 0) {
         emit dataChanged(index(0, column), index(rows - 1, column), {Qt::DisplayRole, Qt::EditRole});
@@ -142,58 +173,29 @@ void SparseTableModel::SetHeaderLabel(int column, const QString& label)
 void SparseTableModel::Reset(int rows, int columns)
 {
     beginResetModel();
-    cells_.clear();
-    rows_ = std::max(rows, 0);
+    rows_.assign(std::size_t(std::max(rows, 0)), CellRow());
     columns_ = std::max(columns, 0);
     labels_ = QStringList(columns_, QString());
     endResetModel();
 }
 
-template <typename Mover>
-void SparseTableModel::MoveCells(Mover mover)
-{
-    QHash<quint64, QVariant> moved;
-    moved.reserve(cells_.size());
-    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
-        int row = RowOf(it.key());
-        int column = ColumnOf(it.key());
-        if (mover(row, column)) {
-            moved.insert(Key(row, column), it.value());
-        }
-    }
-    cells_.swap(moved);
-}
-
 void SparseTableModel::InsertRows(int first, int count)
 {
-    if (count <= 0 || first < 0 || first > rows_) {
+    if (count <= 0 || first < 0 || first > rowCount()) {
         return;
     }
     beginInsertRows(QModelIndex(), first, first + count - 1);
-    MoveCells([first, count](int& row, int&) {
-        if (row >= first) {
-            row += count;
-        }
-        return true;
-    });
-    rows_ += count;
+    rows_.insert(rows_.begin() + first, std::size_t(count), CellRow());
     endInsertRows();
 }
 
 void SparseTableModel::RemoveRows(int first, int count)
 {
-    if (count <= 0 || first < 0 || first + count > rows_) {
+    if (count <= 0 || first < 0 || first + count > rowCount()) {
         return;
     }
     beginRemoveRows(QModelIndex(), first, first + count - 1);
-    MoveCells([first, count](int& row, int&) {
-        if (row >= first + count) {
-            row -= count;
-            return true;
-        }
-        return row < first;
-    });
-    rows_ -= count;
+    rows_.erase(rows_.begin() + first, rows_.begin() + first + count);
     endRemoveRows();
 }
 
@@ -203,12 +205,13 @@ void SparseTableModel::InsertColumns(int first, int count)
         return;
     }
     beginInsertColumns(QModelIndex(), first, first + count - 1);
-    MoveCells([first, count](int&, int& column) {
-        if (column >= first) {
-            column += count;
+    for (CellRow& cells : rows_) {
+        for (StoredCell& cell : cells) {
+            if (cell.column >= first) {
+                cell.column += count;
+            }
         }
-        return true;
-    });
+    }
     for (int i = 0; i < count; ++i) {
         labels_.insert(first, QString());
     }
@@ -222,13 +225,18 @@ void SparseTableModel::RemoveColumns(int first, int count)
         return;
     }
     beginRemoveColumns(QModelIndex(), first, first + count - 1);
-    MoveCells([first, count](int&, int& column) {
-        if (column >= first + count) {
-            column -= count;
-            return true;
+    for (CellRow& cells : rows_) {
+        cells.erase(std::remove_if(cells.begin(), cells.end(),
+                                   [first, count](const StoredCell& cell) {
+                                       return cell.column >= first && cell.column < first + count;
+                                   }),
+                    cells.end());
+        for (StoredCell& cell : cells) {
+            if (cell.column >= first + count) {
+                cell.column -= count;
+            }
         }
-        return column < first;
-    });
+    }
     labels_.remove(first, count);
     columns_ -= count;
     endRemoveColumns();
@@ -245,36 +253,39 @@ void SparseTableModel::SortByColumn(int column, bool wholeRows)
     };
     std::vector<int> filledRows;
     std::vector<Entry> entries;
-    for (int row = 0; row < rows_; ++row) {
-        const auto it = cells_.constFind(Key(row, column));
-        if (it != cells_.cend()) {
+    for (int row = 0; row < rowCount(); ++row) {
+        if (const QVariant* cell = FindCell(row, column)) {
+            const double value = CellValue(*cell);
             filledRows.push_back(row);
-            const double value = CellValue(it.value());
             entries.push_back({std::isnan(value) ? kMissingValue : value, row});
         }
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.value < b.value; });
-    // destination[row]: where the cells of that row go.
-    std::vector<int> destination(static_cast<std::size_t>(rows_));
-    for (int row = 0; row < rows_; ++row) {
-        destination[std::size_t(row)] = row;
-    }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        destination[std::size_t(entries[i].row)] = filledRows[i];
-    }
-    MoveCells([&destination, column, wholeRows](int& row, int& cellColumn) {
-        if (wholeRows || cellColumn == column) {
-            row = destination[std::size_t(row)];
+    if (wholeRows) {
+        std::vector<CellRow> moved(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            moved[i] = std::move(rows_[std::size_t(entries[i].row)]);
         }
-        return true;
-    });
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            rows_[std::size_t(filledRows[i])] = std::move(moved[i]);
+        }
+    } else {
+        std::vector<QVariant> cells;
+        cells.reserve(entries.size());
+        for (const Entry& entry : entries) {
+            cells.push_back(*FindCell(entry.row, column));
+        }
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            PutCell(filledRows[i], column, cells[i]);
+        }
+    }
     EmitAllChanged(wholeRows ? 0 : column, wholeRows ? columns_ - 1 : column);
 }
 
 void SparseTableModel::EmitAllChanged(int firstColumn, int lastColumn)
 {
-    if (rows_ > 0 && lastColumn >= firstColumn) {
-        emit dataChanged(index(0, firstColumn), index(rows_ - 1, lastColumn), {Qt::DisplayRole, Qt::EditRole});
+    if (rowCount() > 0 && lastColumn >= firstColumn) {
+        emit dataChanged(index(0, firstColumn), index(rowCount() - 1, lastColumn), {Qt::DisplayRole, Qt::EditRole});
     }
 }

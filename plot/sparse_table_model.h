@@ -1,9 +1,11 @@
 #pragma once
 
-// The cells of an editable data table, kept sparsely under (row, column):
-// memory grows with the cells that exist, not with rows x columns, and a
-// row may have no cells at all (rows made by an insertion have none until
-// edited).
+// The cells of an editable data table, kept sparsely: each row holds only
+// the cells that exist, in column order, so memory grows with the cells
+// (and a few bytes a row), not with rows x columns; a row may have no cells
+// at all (rows made by an insertion have none until edited). Inserting or
+// deleting rows moves row handles, not cells; inserting or deleting
+// columns renumbers the cells of each row in place.
 //
 // A cell holds its full double, or the raw text typed or pasted when that
 // text is no number (an empty text included). It shows as the number with
@@ -13,7 +15,6 @@
 // Texts are read in the C locale.
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QStringList>
 #include <QVariant>
 
@@ -46,7 +47,7 @@ public:
 
     // The stored cell, invalid when there is none.
     QVariant GetCell(int row, int column) const;
-    bool HasCell(int row, int column) const { return cells_.contains(Key(row, column)); }
+    bool HasCell(int row, int column) const { return FindCell(row, column) != nullptr; }
     // Stores a cell (a double or a text) without announcing an edit.
     void SetCell(int row, int column, const QVariant& cell);
     // Stores the doubles in rows 0 ... values.size() - 1 of the column.
@@ -71,16 +72,19 @@ signals:
     void CellEdited(int row, int column);
 
 private:
-    static quint64 Key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
-    static int RowOf(quint64 key) { return int(key >> 32); }
-    static int ColumnOf(quint64 key) { return int(key & 0xffffffffu); }
-    // Moves every cell to mover(row, column), which answers false to drop it.
-    template <typename Mover>
-    void MoveCells(Mover mover);
+    struct StoredCell {
+        int column;
+        QVariant cell;
+    };
+    // The cells of one row, in ascending column order.
+    using CellRow = std::vector<StoredCell>;
+
+    const QVariant* FindCell(int row, int column) const;
+    // Stores without announcing.
+    void PutCell(int row, int column, const QVariant& cell);
     void EmitAllChanged(int firstColumn, int lastColumn);
 
-    QHash<quint64, QVariant> cells_;
-    int rows_ = 0;
+    std::vector<CellRow> rows_;
     int columns_ = 0;
     QStringList labels_;
 };
