@@ -102,6 +102,9 @@ void ShadeRegionOverlay::Draw(VGLGraphWidget& graph) const
     glShadeModel(GL_FLAT);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The scene stays opaque: blending the alpha channel as well would
+    // leave the image translucent where it is shaded.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     gluTessProperty(tessellator_, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
     for (const ShadeRegion& region : regions_) {
         const auto* first = qobject_cast<const VPlotData*>(graph.FindPlot(region.firstPlotId));
@@ -110,6 +113,7 @@ void ShadeRegionOverlay::Draw(VGLGraphWidget& graph) const
             FillRegion(graph, region, *first, *second);
         }
     }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_BLEND);
     glShadeModel(GLenum(shadeModel));
     glColor4fv(color);
