@@ -137,6 +137,31 @@ TEST_F(TemplateRebuild, FurtherLayersTakeTheirStoredOriginOrFollowTheLastOne)
     EXPECT_EQ(graph->GetLayers().size(), 3);
 }
 
+TEST_F(TemplateRebuild, AStoredGraphOffsetOrSizeIsTakenOnlyAsPercentages)
+{
+    struct Case {
+        VVector3D offset;
+        VVector3D size;
+        VVector3D expectedOffset;
+        VVector3D expectedSize;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {VVector3D(10, 12, 0), VVector3D(60, 65, 70), VVector3D(10, 12, 0), VVector3D(60, 65, 70)},
+        {VVector3D(nan, 12, 0), VVector3D(60, 101, 70), VVector3D(15, 20, 20), VVector3D(70, 70, 70)},
+        {VVector3D(-1, 12, 0), VVector3D(60, 65, HUGE_VAL), VVector3D(15, 20, 20), VVector3D(70, 70, 70)},
+    };
+    stored.SetIdList({TemplateItem::kGraphOffset, TemplateItem::kGraphSize});
+    graph->SetTemplate(&stored);
+    for (const Case& c : cases) {
+        stored.Graph().origin = c.offset;
+        stored.Graph().axesLength = c.size;
+        graph->CreateTitleBox();
+        EXPECT_EQ(graph->GetGraphOffset(), c.expectedOffset);
+        EXPECT_EQ(graph->GetGraphSize(), c.expectedSize);
+    }
+}
+
 TEST_F(TemplateRebuild, FreeTextRecordsBecomeFreeTextBoxes)
 {
     OtherTextSettings text;
