@@ -26,11 +26,6 @@ constexpr GLuint kLinePlotName = 3;
 constexpr double kPickRegion = 4.0;
 // A value a logarithmic axis cannot show goes outside the square.
 constexpr double kOutsideSquare = -1.0;
-// The picked-point cross: arm length in pixels (halved per side), line
-// width, and depth in front of the curves.
-constexpr double kMarkSize = 15.0;
-constexpr float kMarkWidth = 2.0f;
-constexpr double kMarkDepth = -0.1;
 // Colours and pen styles handed out by rounds: 15 colours, then the next
 // of pen styles 1 to 5.
 constexpr int kStyleColors = 15;
@@ -395,20 +390,9 @@ void VCascade::DrawCurve(VPlotData* plot, DrawMode mode, bool mark)
     double mx = 0.0;
     double my = 0.0;
     if (mark && picked.GetKind() == 3 && index >= 0 && index < n && frame.Place(xs[index], ys[index], &mx, &my)) {
-        const double hx = kMarkSize / (2.0 * widget_->width());
-        const double hy = kMarkSize / (2.0 * widget_->height());
-        GLfloat savedWidth = 1.0f;
-        glGetFloatv(GL_LINE_WIDTH, &savedWidth);
         const QColor cyan(Qt::cyan);
         glColor3d(cyan.redF(), cyan.greenF(), cyan.blueF());
-        glLineWidth(kMarkWidth);
-        glBegin(GL_LINES);
-        glVertex3d(mx - hx, my, kMarkDepth);
-        glVertex3d(mx + hx, my, kMarkDepth);
-        glVertex3d(mx, my - hy, kMarkDepth);
-        glVertex3d(mx, my + hy, kMarkDepth);
-        glEnd();
-        glLineWidth(savedWidth);
+        DrawPickedPointCross(mx, my, widget_->width(), widget_->height());
     }
     if (mode == kDrawSelect) {
         for (std::size_t p = 0; p < indices.size(); ++p) {

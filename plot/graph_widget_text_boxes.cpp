@@ -14,7 +14,7 @@ namespace {
 
 // Background of a graph's text boxes, just off white.
 const QColor kTextBoxBackground(255, 255, 254);
-// The title box is this much wider than its text.
+// A graph-level box (the title, free text) is this much wider than its text.
 constexpr double kTitleWidthFactor = 1.2;
 // Frame style of a deselected legend: a plain box.
 constexpr int kLegendFrameStyle = QFrame::Box | QFrame::Plain;

@@ -106,6 +106,17 @@ protected:
         return nullptr;
     }
 
+    // The contour look of layer 1, visible, saved with the plot settings.
+    ContourSettings& StoreContourLook()
+    {
+        ContourSettings look;
+        look.layerNumber = 1;
+        look.visible = true;
+        stored.Contours().append(look);
+        stored.AddItem(TemplateItem::kPlotSettings);
+        return stored.Contours().last();
+    }
+
     void Apply()
     {
         graph->SetTemplate(&stored);
@@ -256,15 +267,11 @@ TEST_F(TemplateRebuild, ASharedRecordIsRebuiltOnce)
 TEST_F(TemplateRebuild, AContourRecordBecomesAContourPlotWithItsSettings)
 {
     stored.ContourDataSets().append(ContourRecord(kSavedGraph));
-    ContourSettings look;
-    look.layerNumber = 1;
-    look.visible = true;
+    ContourSettings& look = StoreContourLook();
     look.logScale = true;
     look.colorMapName = "Jet";
     look.reversed = true;
     look.shadeModel = int(VContourPlot::kFlat);
-    stored.Contours().append(look);
-    stored.AddItem(TemplateItem::kPlotSettings);
     Apply();
     auto* plot = qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot());
     ASSERT_NE(plot, nullptr);
@@ -285,12 +292,9 @@ TEST_F(TemplateRebuild, AnUnknownColourMapGivesTheDefaultAndAnUnusableRegionNoPl
     broken.regions[0].nodeValues = {{1.0}};
     broken.name = "unusable";
     stored.ContourDataSets() << broken << ContourRecord(kSavedGraph);
-    ContourSettings look;
-    look.layerNumber = 1;
+    ContourSettings& look = StoreContourLook();
     look.colorMapName = "No such map";
     look.shadeModel = 12345;
-    stored.Contours().append(look);
-    stored.AddItem(TemplateItem::kPlotSettings);
     Apply();
     EXPECT_TRUE(SetsNamed("unusable").isEmpty());
     EXPECT_EQ(messages.Texts().size(), 1) << "one message for the unusable record";
@@ -303,12 +307,7 @@ TEST_F(TemplateRebuild, AnUnknownColourMapGivesTheDefaultAndAnUnusableRegionNoPl
 TEST_F(TemplateRebuild, AThreeDimensionalRecordOnA3DLayerBecomesA3DContourPlot)
 {
     stored.ContourDataSets().append(ContourRecord(kSavedGraph));
-    ContourSettings look;
-    look.layerNumber = 1;
-    look.visible = true;
-    look.is3D = true;
-    stored.Contours().append(look);
-    stored.AddItem(TemplateItem::kPlotSettings);
+    StoreContourLook().is3D = true;
     VGLGraphWidget3D graph3D(nullptr, "X", "Y", "Z", 8, "graph3d");
     graph3D.SetTemplate(&stored);
     graph3D.RebuildDataFromSettings();
