@@ -1,11 +1,138 @@
 #include "plot/gl_feedback_printer.h"
 
-GLFeedbackPrinter::GLFeedbackPrinter(int bufferSize, QWidget* widget) : widget_(widget), bufferSize_(bufferSize) {}
+#include "plot/print_target.h"
 
-GLFeedbackPrinter::~GLFeedbackPrinter() = default;
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QPainter>
+#include <QPrinter>
 
-void GLFeedbackPrinter::MarkLine(int, float, int, int) {}
+#include <algorithm>
 
-void GLFeedbackPrinter::MarkPoint(int, int, int) {}
+#include <GL/gl.h>
 
-void GLFeedbackPrinter::MarkText(double, double, double, int, const QString&, const QFont&, bool, int, int) {}
+namespace {
+
+constexpr GLfloat kLineMarker = 1000.0f;
+constexpr GLfloat kPointMarker = 2000.0f;
+constexpr GLfloat kTextMarker = 3000.0f;
+constexpr GLfloat kTextEndMarker = 4999.0f;
+
+// Markers go into the feedback stream only while a context is current.
+bool HasCurrentContext()
+{
+    return QOpenGLContext::currentContext() != nullptr;
+}
+
+void PassMarker(GLfloat marker, int id)
+{
+    glPassThrough(marker);
+    glPassThrough(GLfloat(id));
+}
+
+}  // namespace
+
+GLFeedbackPrinter::GLFeedbackPrinter(int bufferSize, QWidget* widget)
+    : widget_(widget), bufferSize_(bufferSize), target_(std::make_unique<DialogPrintTarget>())
+{
+    if (bufferSize_ < 1) {
+        return;
+    }
+    buffer_.assign(std::size_t(bufferSize_), 0.0f);
+    DeclareFeedbackBuffer();
+}
+
+GLFeedbackPrinter::~GLFeedbackPrinter()
+{
+    // The painter ends the job before its printer goes.
+    painter_.reset();
+    printer_.reset();
+}
+
+void GLFeedbackPrinter::DeclareFeedbackBuffer()
+{
+    auto* glWidget = qobject_cast<QOpenGLWidget*>(widget_);
+    if (glWidget == nullptr || glWidget->context() == nullptr) {
+        return;
+    }
+    glWidget->makeCurrent();
+    glRenderMode(GL_RENDER);
+    glFeedbackBuffer(bufferSize_, GL_3D_COLOR, buffer_.data());
+}
+
+void GLFeedbackPrinter::MarkLine(int id, float width, int penStyle, int flag)
+{
+    if (HasCurrentContext()) {
+        PassMarker(kLineMarker, id);
+    }
+    records_.lines.insert(id, LinePrintData{id, width, flag, penStyle});
+}
+
+void GLFeedbackPrinter::MarkPoint(int id, int size, int kind)
+{
+    if (HasCurrentContext()) {
+        PassMarker(kPointMarker, id);
+    }
+    records_.points.insert(id, PointPrintData{id, kind, size});
+}
+
+void GLFeedbackPrinter::MarkText(double x, double y, double z, int id, const QString& text, const QFont& font,
+                                 bool flag, int a, int b)
+{
+    if (HasCurrentContext()) {
+        PassMarker(kTextMarker, id);
+        glBegin(GL_POINTS);
+        glVertex3d(x, y, z);
+        glEnd();
+        glPassThrough(kTextEndMarker);
+    }
+    records_.texts.insert(id, TextPrintData{id, text, font, flag, a, b});
+}
+
+void GLFeedbackPrinter::SetPrintTarget(std::unique_ptr<PrintTarget> target)
+{
+    if (target != nullptr) {
+        target_ = std::move(target);
+    }
+}
+
+void GLFeedbackPrinter::Replay(const ReplayPage& page, FeedbackSurface& surface) const
+{
+    ReplayFeedback(buffer_.data(), std::min(count_, bufferSize_), records_, page, switches_, surface);
+}
+
+QPainter* GLFeedbackPrinter::StartPrinter()
+{
+    if (widget_ == nullptr) {
+        return nullptr;
+    }
+    painter_.reset();
+    printer_ = std::make_unique<QPrinter>(QPrinter::PrinterResolution);
+    if (!target_->Prepare(*printer_, widget_)) {
+        return nullptr;
+    }
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(printer_.get()) || !painter->isActive()) {
+        return nullptr;
+    }
+    // The feedback buffer holds device pixels of the widget.
+    const double ratio = widget_->devicePixelRatioF();
+    const QSizeF widgetPixels = QSizeF(widget_->size()) * ratio;
+    const QRect viewport = painter->viewport();
+    const QSize fitted = widgetPixels.toSize().scaled(viewport.size(), Qt::KeepAspectRatio);
+    if (fitted.isEmpty() || widgetPixels.isEmpty()) {
+        return nullptr;
+    }
+    painter->setViewport(viewport.x(), viewport.y(), fitted.width(), fitted.height());
+    painter->setWindow(viewport.x(), viewport.y(), fitted.width(), fitted.height());
+    ReplayPage page;
+    page.scaleX = fitted.width() / widgetPixels.width();
+    page.scaleY = fitted.height() / widgetPixels.height();
+    page.fontScale = double(widget_->logicalDpiY()) / printer_->logicalDpiY() * page.scaleY;
+    page.printerDpiX = printer_->logicalDpiX();
+    page.height = fitted.height();
+    PainterFeedbackSurface surface(*painter);
+    Replay(page, surface);
+    painter_ = std::move(painter);
+    return painter_.get();
+}

@@ -3,18 +3,39 @@
 // Vector printing of a graph from the OpenGL feedback buffer. While the
 // graph draws its feedback pass, plots, axes and texts put markers into the
 // feedback stream that say which line style, symbol or text follows, and
-// leave the matching print records with the printer.
+// leave the matching print records with the printer (feedback_replay.h).
+// The printer then replays the buffer on a painter bound to a QPrinter,
+// scaled from widget pixels to the printed page.
 //
 // Marker ids: plots use their plot ids, axes -1 (x), -2 (y) and -3 (z);
 // texts take ids from the graph widgets' feedback text counter.
+//
+// Use: construct the printer on the graph widget (the widget's GL context
+// gets the buffer), hand it to the widget, let the widget draw its
+// feedback pass, store the pass's value count (negative when the buffer
+// overflowed), then StartPrinter. The printer owns the buffer, the records,
+// the printer and the painter; the painter ends the job when the printer
+// is deleted.
+
+#include "plot/feedback_replay.h"
 
 #include <QFont>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
+class PrintTarget;
+class QPainter;
+class QPrinter;
 class QWidget;
 
 class GLFeedbackPrinter {
 public:
+    // A buffer of bufferSize floats, declared as the GL_3D_COLOR feedback
+    // buffer of the widget's GL context when the widget is an OpenGL widget
+    // with a context; no buffer for a size below 1. Prints through the
+    // print dialog until another target is set.
     GLFeedbackPrinter(int bufferSize, QWidget* widget);
     virtual ~GLFeedbackPrinter();
 
@@ -31,10 +52,37 @@ public:
     virtual void MarkText(double x, double y, double z, int id, const QString& text, const QFont& font, bool flag,
                           int a, int b);
 
+    // Prepares the printer through the print target, opens a painter on it
+    // and replays the buffer onto it, the widget fitted to the page keeping
+    // its aspect ratio. Returns the painter for further drawing, or null
+    // when the job was cancelled or the painter could not start.
+    virtual QPainter* StartPrinter();
+    void SetPrintTarget(std::unique_ptr<PrintTarget> target);
+
+    // The number of values the feedback pass produced; at most the buffer
+    // size is replayed.
+    void SetCount(int count) { count_ = count; }
+    int GetCount() const { return count_; }
+    ReplaySwitches& Switches() { return switches_; }
+    // Replays the buffer onto the surface for the page.
+    void Replay(const ReplayPage& page, FeedbackSurface& surface) const;
+
     QWidget* GetWidget() const { return widget_; }
     int GetBufferSize() const { return bufferSize_; }
+    // Null when the buffer size is below 1.
+    float* GetBuffer() { return buffer_.empty() ? nullptr : buffer_.data(); }
+    const FeedbackRecords& GetRecords() const { return records_; }
 
 private:
+    void DeclareFeedbackBuffer();
+
+    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<QPrinter> printer_;
     QWidget* widget_;
     int bufferSize_;
+    int count_ = 0;
+    std::vector<float> buffer_;
+    ReplaySwitches switches_;
+    FeedbackRecords records_;
+    std::unique_ptr<PrintTarget> target_;
 };

@@ -12,6 +12,12 @@ constexpr int kClipPlaneCount = 4;
 constexpr GLdouble kSquareClipEquations[kClipPlaneCount][4] = {
     {-1, 0, 0, 0.5}, {1, 0, 0, 0.5}, {0, -1, 0, 0.5}, {0, 1, 0, 0.5}};
 
+// The picked-point cross: arm length in pixels (halved per side), line
+// width, and depth in front of the curves.
+constexpr double kMarkSize = 15.0;
+constexpr float kMarkWidth = 2.0f;
+constexpr double kMarkDepth = -0.1;
+
 }  // namespace
 
 void EnableSquareClipPlanes()
@@ -70,4 +76,20 @@ void ResetFixedFunctionState()
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+void DrawPickedPointCross(double x, double y, int width, int height)
+{
+    const double hx = kMarkSize / (2.0 * width);
+    const double hy = kMarkSize / (2.0 * height);
+    GLfloat savedWidth = 1.0f;
+    glGetFloatv(GL_LINE_WIDTH, &savedWidth);
+    glLineWidth(kMarkWidth);
+    glBegin(GL_LINES);
+    glVertex3d(x - hx, y, kMarkDepth);
+    glVertex3d(x + hx, y, kMarkDepth);
+    glVertex3d(x, y - hy, kMarkDepth);
+    glVertex3d(x, y + hy, kMarkDepth);
+    glEnd();
+    glLineWidth(savedWidth);
 }

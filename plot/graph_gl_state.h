@@ -21,3 +21,8 @@ void ResetFixedFunctionState();
 // layers place their plots.
 void EnableSquareClipPlanes();
 void DisableSquareClipPlanes();
+
+// The cross that marks a picked point at (x, y) of a layer's square, in the
+// current colour: arms 15 pixels long for a widget of width x height
+// pixels, two pixels wide, in front of the curves. The line width is kept.
+void DrawPickedPointCross(double x, double y, int width, int height);

@@ -11,6 +11,7 @@
 #include "plot/graph_tool_bars.h"
 #include "plot/plot_data_base.h"
 #include "plot/plot_preferences.h"
+#include "plot/pointer_check.h"
 #include "plot/selected_item.h"
 #include "plot/shade_region_overlay.h"
 #include "plot/table_copy_buffer.h"
@@ -143,6 +144,15 @@ void VGLGraphWidget::SetCursorMode(int mode)
     crossHairPickTimer_->stop();
     update();
     dragArmed_ = false;
+}
+
+void VGLGraphWidget::ReplaceMenuGraph(VMenuGraph* menu)
+{
+    if (!PLOT_POINTER_OK(menu) || menu == menuGraph_) {
+        return;
+    }
+    delete menuGraph_;
+    menuGraph_ = menu;
 }
 
 void VGLGraphWidget::AddShadeRegion(const ShadeRegion& region)

@@ -39,6 +39,9 @@
 
 #include <memory>
 
+class ContourDataSet;
+struct ContourDataSettings;
+struct ContourSettings;
 class DataSetBase;
 class DoubleArray;
 class GLFeedbackPrinter;
@@ -49,6 +52,8 @@ class QDataStream;
 class QOpenGLFramebufferObject;
 class QPixmap;
 class QTimer;
+class RegionData;
+struct RegionSettings;
 class SelectedItem;
 class ShadeRegionOverlay;
 struct ShadeRegion;
@@ -199,8 +204,19 @@ public:
     void update();
 
     // ---- Templates
-    // Applies the template's further layers, free text and data.
+    // Applies the template's further layers (type 1, up to the template's
+    // layer count), its free text boxes, then its data.
     virtual void ApplyTemplate();
+    // A template with data (VPTemplateWData) rebuilds the saved graph's data
+    // sets, line plots on them, their shaded regions and then its contour
+    // plots; any other template rebuilds nothing. Stored records come from
+    // files: a record that does not fit (counts, layer numbers, unknown ids,
+    // unusable regions) is skipped.
+    virtual void RebuildDataFromSettings();
+    virtual void RebuildContoursFromSettings();
+    // A new region from a stored one (the caller owns it); its kind is 0
+    // when the stored arrays do not make a region.
+    virtual RegionData* RebuildRegionFromSettings(const RegionSettings& settings);
     // The 3-D graph takes the kind of its layers from the template.
     virtual void ApplyTemplateLayerKind();
     virtual void SetTemplate(VPTemplate* graphTemplate);
@@ -351,6 +367,10 @@ protected:
 
     // Appends a layer the graph owns from now on; not made active.
     void AppendLayer(VGraphLayer* layer) { layers_.append(layer); }
+    // The graph block's dimension flag: 0 for a 2-D graph.
+    virtual void WriteDimension(QDataStream& stream) const;
+    // The Graph menu from now on (the graph deletes the one it had).
+    void ReplaceMenuGraph(VMenuGraph* menu);
 
     // ---- Drawing
     // One pass of every shown layer (only the active one when selecting) in
@@ -396,6 +416,19 @@ private:
     void LayoutAndShowLayerTextBoxes(VGraphLayer* layer);
     void LayoutAndShowGraphTextBoxes();
     VGraphTextBox* FirstTextBoxOfKind(int kind) const;
+    // A graph-level box of the kind on the layer showing the lines in the
+    // font, sized to them; not yet listed.
+    VGraphTextBox* NewGraphTextBox(VGraphLayer* layer, int kind, const QFont& font, const QStringList& lines,
+                                   const char* name);
+    void ApplyTemplateLayers();
+    void ApplyTemplateFreeTexts();
+    // The layer of a stored 1-based number, or null.
+    VGraphLayer* LayerOfNumber(int number) const;
+    // A contour plot on the rebuilt set, with the stored look, in the
+    // record's layer (a 3-D plot only in a 3-D layer); none when it cannot
+    // be placed.
+    void AddRebuiltContourPlot(ContourDataSet* set, const ContourDataSettings& record,
+                               const ContourSettings* settings);
     // Plots of the data set (line plots with that X or Y column unless
     // columnId is kAnyColumn) leave their layer, or the graph when in none.
     static constexpr int kAnyColumn = -1;

@@ -8,6 +8,7 @@
 #include "plot/plot_data_base.h"
 #include "plot/plot_template.h"
 #include "plot/selected_item.h"
+#include "plot/stream_helpers.h"
 
 #include <QOpenGLFramebufferObject>
 #include <QPointer>
@@ -123,6 +124,19 @@ void VGLGraphWidget3D::ApplyTemplateLayerKind()
     if (settings != nullptr && settings->layerType <= kLast2DLayerType) {
         SwitchTo2DContour(true);
     }
+}
+
+void VGLGraphWidget3D::WriteDimension(QDataStream& stream) const
+{
+    WriteFlag8(stream, true);
+    const std::array<double, 3> angles{view_.azimuth, view_.elevation, 0.0};
+    for (const std::array<double, 3>* vector :
+         {&view_.eye, &view_.up, &angles, &view_.translation, &view_.rotation, &view_.scale}) {
+        for (double value : *vector) {
+            WriteDouble64(stream, value);
+        }
+    }
+    WriteDouble64(stream, view_.zoom);
 }
 
 void VGLGraphWidget3D::Hide2DToolBarItems()

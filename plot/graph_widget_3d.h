@@ -66,6 +66,9 @@ public slots:
     virtual void InitMovement();
 
 protected:
+    // 1, then the view: eye, up, (azimuth, elevation, 0), translation,
+    // rotation and scale as three doubles each, and the zoom.
+    void WriteDimension(QDataStream& stream) const override;
     void DrawScene(DrawMode mode) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

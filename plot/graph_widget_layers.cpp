@@ -145,15 +145,31 @@ void VGLGraphWidget::RescaleAll()
     Rescale(true, true);
 }
 
-void VGLGraphWidget::ApplyTemplate() {}
-
 void VGLGraphWidget::ApplyTemplateLayerKind() {}
-
-void VGLGraphWidget::WriteLayers(QDataStream&) const {}
-
-void VGLGraphWidget::WriteGraph(QDataStream&, const QList<int>&) const {}
 
 void VGLGraphWidget::SetTemplate(VPTemplate* graphTemplate)
 {
     template_ = graphTemplate;
+}
+
+void VGLGraphWidget::ApplyTemplateLayers()
+{
+    for (int number = int(layers_.size()) + 1; number <= template_->GetLayerCount(); ++number) {
+        auto* layer = new VGraphLayer(this, QStringLiteral("X Axis"), QStringLiteral("Y Axis"),
+                                      QStringLiteral("Z Axis"), 1);
+        layer->SetLayerType(1);
+        // A layer with stored settings has taken its origin from them.
+        if (template_->FindLayerSettings(number) == nullptr && !layers_.isEmpty()) {
+            const VVector3D last = layers_.last()->GetOrigin();
+            layer->SetOrigin(VVector3D(last.x() + kLayerOriginStep, last.y() + kLayerOriginStep, 0.0));
+            LayoutAndShowLayerTextBoxes(layer);
+        }
+        layers_.append(layer);
+        toolBarGraph_->AddLayerButton(number);
+    }
+}
+
+VGraphLayer* VGLGraphWidget::LayerOfNumber(int number) const
+{
+    return number >= 1 && number <= layers_.size() ? layers_[number - 1] : nullptr;
 }

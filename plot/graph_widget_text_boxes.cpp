@@ -8,11 +8,13 @@
 
 #include <QFrame>
 
+#include <cmath>
+
 namespace {
 
 // Background of a graph's text boxes, just off white.
 const QColor kTextBoxBackground(255, 255, 254);
-// The title box is this much wider than its text.
+// A graph-level box (the title, free text) is this much wider than its text.
 constexpr double kTitleWidthFactor = 1.2;
 // Frame style of a deselected legend: a plain box.
 constexpr int kLegendFrameStyle = QFrame::Box | QFrame::Plain;
@@ -20,6 +22,18 @@ constexpr int kLegendFrameStyle = QFrame::Box | QFrame::Plain;
 VVector3D CopyOf(const VVector3D& v)
 {
     return VVector3D(v.x(), v.y(), v.z());
+}
+
+// A stored graph offset or size: finite percentages of the widget.
+bool IsPercentVector(const VVector3D& v)
+{
+    for (int i = 0; i < 3; ++i) {
+        const double value = v.Component(i);
+        if (!std::isfinite(value) || value < 0.0 || value > 100.0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Deselect(VGraphTextBox* box, int frameStyle)
@@ -41,33 +55,43 @@ void VGLGraphWidget::CreateTitleBox()
 {
     const QList<int> ids = template_ != nullptr ? template_->GetIdList() : QList<int>();
     title_ = ids.contains(TemplateItem::kTitleText) ? template_->Graph().titleLines.join(QString()) : QString();
-    graphOffset_ = ids.contains(TemplateItem::kGraphOffset) ? CopyOf(template_->Graph().origin) : VVector3D(15, 20, 20);
-    graphSize_ = ids.contains(TemplateItem::kGraphSize) ? CopyOf(template_->Graph().axesLength) : VVector3D(70, 70, 70);
+    const bool offsetUsable = ids.contains(TemplateItem::kGraphOffset) && IsPercentVector(template_->Graph().origin);
+    const bool sizeUsable = ids.contains(TemplateItem::kGraphSize) && IsPercentVector(template_->Graph().axesLength);
+    graphOffset_ = offsetUsable ? CopyOf(template_->Graph().origin) : VVector3D(15, 20, 20);
+    graphSize_ = sizeUsable ? CopyOf(template_->Graph().axesLength) : VVector3D(70, 70, 70);
 
     // A graph has one title box: a new one replaces the last.
     if (VGraphTextBox* previous = FirstTextBoxOfKind(VGraphTextBox::GraphTitle)) {
         textBoxes_.removeOne(previous);
         delete previous;
     }
-    auto* box = new VGraphTextBox(nullptr, this, "GraphTitle");
-    box->SetKind(VGraphTextBox::GraphTitle);
+    const bool templateFont = ids.contains(TemplateItem::kTitleFont);
+    VGraphTextBox* box = NewGraphTextBox(nullptr, VGraphTextBox::GraphTitle,
+                                         templateFont ? template_->Graph().titleFont : preferences_->GetTitleFont(),
+                                         {title_}, "GraphTitle");
+    if (templateFont) {
+        box->SetPlacement(template_->Graph().titlePlacement);
+    }
+    textBoxes_.append(box);
+    crossHairDrawn_ = false;
+    feedbackPrinter_ = nullptr;
+}
+
+VGraphTextBox* VGLGraphWidget::NewGraphTextBox(VGraphLayer* layer, int kind, const QFont& font,
+                                               const QStringList& lines, const char* name)
+{
+    auto* box = new VGraphTextBox(layer, this, name);
+    box->SetKind(kind);
     QPalette background = box->palette();
     background.setColor(QPalette::Window, kTextBoxBackground);
     box->setPalette(background);
     // The box is measured in the font it shows.
-    if (ids.contains(TemplateItem::kTitleFont)) {
-        box->setFont(template_->Graph().titleFont);
-        box->SetPlacement(template_->Graph().titlePlacement);
-    } else {
-        box->setFont(preferences_->GetTitleFont());
-    }
-    box->SetLines({title_});
+    box->setFont(font);
+    box->SetLines(lines);
     const QRect textRect = box->GetTextRect();
     box->setGeometry(0, 0, int(kTitleWidthFactor * textRect.width()), textRect.height());
     box->SetBoxRect(box->contentsRect());
-    textBoxes_.append(box);
-    crossHairDrawn_ = false;
-    feedbackPrinter_ = nullptr;
+    return box;
 }
 
 VGraphTextBox* VGLGraphWidget::FirstTextBoxOfKind(int kind) const

@@ -15,11 +15,6 @@ namespace {
 
 // Extra width of a highlighted curve, in pixels.
 constexpr float kHighlightExtraWidth = 2.0f;
-// The picked-point cross: arm length in pixels (halved per side), line
-// width, and depth in front of the curves.
-constexpr double kMarkSize = 15.0;
-constexpr float kMarkWidth = 2.0f;
-constexpr double kMarkDepth = -0.1;
 // A picked value the axis cannot show goes outside the square.
 constexpr double kOutsideSquare = -1.0;
 
@@ -158,19 +153,8 @@ void VPlotData::MarkSelectedPoint(VGLGraphWidget* widget) const
     const AxisFrame yFrame = AxisFrame::Of(*layer->GetAxis(1));
     const double x = xFrame.Accepts(xValue) ? xFrame.Normalize(xValue) : kOutsideSquare;
     const double y = yFrame.Accepts(yValue) ? yFrame.Normalize(yValue) : kOutsideSquare;
-    const double hx = kMarkSize / (2.0 * widget->width());
-    const double hy = kMarkSize / (2.0 * widget->height());
     SetGLColor(widget->palette().color(QPalette::Highlight), 1.0);
-    GLfloat savedWidth = 1.0f;
-    glGetFloatv(GL_LINE_WIDTH, &savedWidth);
-    glLineWidth(kMarkWidth);
-    glBegin(GL_LINES);
-    glVertex3d(x - hx, y, kMarkDepth);
-    glVertex3d(x + hx, y, kMarkDepth);
-    glVertex3d(x, y - hy, kMarkDepth);
-    glVertex3d(x, y + hy, kMarkDepth);
-    glEnd();
-    glLineWidth(savedWidth);
+    DrawPickedPointCross(x, y, widget->width(), widget->height());
 }
 
 void VPlotData::DrawSelect(VGLGraphWidget* widget)
