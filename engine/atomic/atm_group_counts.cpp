@@ -24,8 +24,7 @@ void copy_storage(const T* from, T* to, std::int64_t count)
 template <int N>
 void copy_table(const atm_text_table<N>& from, atm_text_table<N>& to)
 {
-    const std::int64_t chars = from.storage().size() * N;
-    if (chars > 0) copy_storage(from.storage().element(1), to.storage().element(1), chars);
+    to.copy_from(from);
 }
 
 template <class Array>

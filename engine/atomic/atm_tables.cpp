@@ -3,7 +3,6 @@
 #include "engine/state/engine_allocation.h"
 #include "engine/state/module_atomic.h"
 
-#include <limits>
 
 namespace {
 
@@ -27,18 +26,9 @@ bool allocate_table(Table& table, std::string_view name, std::int32_t gases)
 template <int N>
 bool allocate_table(atm_text_table<N>& table, std::string_view name, std::int32_t gases)
 {
-    const std::int64_t rows = std::int64_t{atm_level_capacity} * (gases > 0 ? gases : 0);
-    if (rows <= std::numeric_limits<std::int32_t>::max() &&
-        table.storage().allocate(name, N, static_cast<std::int32_t>(rows)))
-        return true;
+    if (table.allocate(name, gases)) return true;
     report_alloc_error(owner, name, atm_level_capacity, gases, 0, 0, 0);
     return false;
-}
-
-template <int N>
-void release_table(atm_text_table<N>& table)
-{
-    table.storage().release();
 }
 
 template <class Table>
@@ -50,7 +40,7 @@ void release_table(Table& table)
 template <int N, class Value>
 void fill_table(atm_text_table<N>& table, Value fill)
 {
-    table.storage().fill(fill);
+    table.fill(fill);
 }
 
 template <class Table, class Value>

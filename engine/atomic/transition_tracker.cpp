@@ -26,6 +26,9 @@ struct TransitionTable {
 
 TransitionTable tracker_tables[3];
 
+// Changes with every initialisation, clearing or addition in any table.
+std::uint64_t tracker_generation = 0;
+
 TransitionTable* select_table(int table)
 {
     if (table < TRANSITION_TABLE_LEVELS || table > TRANSITION_TABLE_SPEC) {
@@ -90,6 +93,7 @@ int TransitionTracker::GetTransitionForLevel(int upper, int boundFree,
 
 void InitTransitionTrackers(const int& table, const int& count, std::span<const int> lastUpper)
 {
+    ++tracker_generation;
     TransitionTable* tracked = select_table(table);
     if (!tracked) return;
     tracked->bound_bound.Release();
@@ -112,6 +116,7 @@ void InitTransitionTrackers(const int& table, const int& count, std::span<const 
 
 void ClearTransitionTrackers(const int& table)
 {
+    ++tracker_generation;
     TransitionTable* tracked = select_table(table);
     if (!tracked) return;
     for (int p = 0; p < tracked->trackers.Count(); ++p) tracked->trackers[p].Clear();
@@ -122,6 +127,7 @@ void ClearTransitionTrackers(const int& table)
 int AddTransitionToTracker(const int& table, const int& level, const int& upper,
                            const int& transition, const int& boundFree)
 {
+    ++tracker_generation;
     TransitionTable* tracked = select_table(table);
     if (!tracked) return 1;
     try {
@@ -156,3 +162,5 @@ int TransitionTrackerCount(const int& table)
     if (table < TRANSITION_TABLE_LEVELS || table > TRANSITION_TABLE_SPEC) return 0;
     return tracker_tables[table].trackers.Count();
 }
+
+std::uint64_t TransitionTrackerGeneration() { return tracker_generation; }

@@ -115,3 +115,6 @@ void GetTransitionFromTracker(const int& table, const int& level, const int& upp
                               const int& boundFree, int& result);
 // Number of trackers in a table (0 for a bad table number).
 int TransitionTrackerCount(const int& table);
+// A number that changes whenever any table is initialised, cleared or
+// added to: what was derived from the tables under one number still holds.
+std::uint64_t TransitionTrackerGeneration();

@@ -14,7 +14,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace fortran = didevod::fortran;
 namespace layout = population_file;
@@ -162,6 +164,8 @@ void write_map_section(file_writer& out)
     for (std::int32_t i = 1; i <= a.num_levels_level; ++i) out.formatted(map_line, {i, a.map_level_to_group_spec(i)});
 }
 
+// The zone's lines go out as one formatted write: the format is reused for
+// every (index, population) pair, one record each.
 void write_population_lines(file_writer& out, const engine_array<double, 2>& store, std::int32_t zone)
 {
     static const fortran::Format titles("(A,T13,A)");
@@ -169,7 +173,14 @@ void write_population_lines(file_writer& out, const engine_array<double, 2>& sto
     out.formatted(titles, {"# Group", "Group"});
     out.formatted(titles, {"# index", "population"});
     const std::int32_t groups = atomic_module().num_levels_group_spec;
-    for (std::int32_t g = 1; g <= groups; ++g) out.formatted(population_line, {g, store(g, zone)});
+    if (groups <= 0) return;
+    std::vector<fortran::OutItem> items;
+    items.reserve(2 * static_cast<std::size_t>(groups));
+    for (std::int32_t g = 1; g <= groups; ++g) {
+        items.emplace_back(g);
+        items.emplace_back(store(g, zone));
+    }
+    out.keep(fortran::write_formatted(population_unit, population_line, std::span<const fortran::OutItem>(items)));
 }
 
 void write_dca_zone_population_blocks(file_writer& out)

@@ -1,6 +1,7 @@
 #include "engine/kinetics/rate_matrix.h"
 
 #include "engine/atomic/transition_index.h"
+#include "engine/atomic/transition_tracker.h"
 #include "engine/runtime/active_counts.h"
 #include "engine/runtime/run_state.h"
 #include "engine/runtime/stored_run_input.h"
@@ -26,9 +27,12 @@ constexpr double coupling_density = static_cast<double>(7.993e19F);  // cm^-3
 constexpr double lowest_kept_ionisation = 0.1;   // in units of Te
 constexpr double highest_kept_ionisation = 30.0;  // in units of Te
 
+// The matrix and the diagonal sums, kept from zone to zone.
 struct matrix_storage {
     std::vector<double> values;
     std::int32_t rows = 0;
+    std::vector<double> down_out;
+    std::vector<double> up_out;
 };
 
 matrix_storage& storage()
@@ -38,38 +42,42 @@ matrix_storage& storage()
 }
 
 // A transition of the window between a lower-numbered level `low` and a
-// higher-numbered level `high`.
+// higher-numbered level `high`; bound-bound when both are in one stage.
 struct level_pair {
     std::int32_t high;
     std::int32_t low;
     std::int32_t transition;
+    bool same_stage;
 };
 
-bool same_stage(const level_pair& p)
-{
-    const module_atomic& a = atomic_module();
-    return a.ionstg(p.high) == a.ionstg(p.low);
-}
+// The module tables the rates read, looked up once per matrix.
+struct rate_sources {
+    const module_atomic& atomic;
+    const module_rate_coefs& rates;
+    const module_atdata& atdata;
+};
+
+rate_sources current_rate_sources() { return {atomic_module(), rate_coefs_module(), atdata_module()}; }
 
 // Rate from `low` up to `high` (1/s).
-double upward_rate(const level_pair& p, double ne)
+double upward_rate(const level_pair& p, double ne, const rate_sources& s)
 {
-    const module_rate_coefs& r = rate_coefs_module();
+    const module_rate_coefs& r = s.rates;
     const std::int32_t it = p.transition;
     double up = ne * r.collup(it) + r.rad_up(it);
-    if (!same_stage(p)) up += r.autoiz(it);
+    if (!p.same_stage) up += r.autoiz(it);
     if (r.hot_elec_model != 0) up += r.collup_he(it);
     return up;
 }
 
 // Rate from `high` down to `low` (1/s).
-double downward_rate(const level_pair& p, double ne)
+double downward_rate(const level_pair& p, double ne, const rate_sources& s)
 {
-    const module_rate_coefs& r = rate_coefs_module();
+    const module_rate_coefs& r = s.rates;
     const std::int32_t it = p.transition;
     double down = 0.0;
-    if (same_stage(p))
-        down = ne * r.colldn(it) + r.sponem(it) + atdata_module().spn2ph(it) + r.rad_dn(it);
+    if (p.same_stage)
+        down = ne * r.colldn(it) + r.sponem(it) + s.atdata.spn2ph(it) + r.rad_dn(it);
     else
         down = ne * ne * r.colldn(it) + ne * (r.radrec(it) + r.dielrc(it) + r.elcapt(it) + r.rad_dn(it));
     if (r.hot_elec_model != 0) down += r.colldn_he(it);
@@ -95,7 +103,7 @@ bool window_pairs(std::int32_t gas, std::vector<level_pair>& pairs)
                                "Transition index out of range in -set_rate_eqn_matrix_coefs-");
             return false;
         }
-        if (answered == it) pairs.push_back({high, low, it});
+        if (answered == it) pairs.push_back({high, low, it, a.ionstg(high) == a.ionstg(low)});
     }
     std::sort(pairs.begin(), pairs.end(), [](const level_pair& x, const level_pair& y) {
         return x.high != y.high ? x.high < y.high : x.low < y.low;
@@ -103,31 +111,53 @@ bool window_pairs(std::int32_t gas, std::vector<level_pair>& pairs)
     return true;
 }
 
-// The pairs of every gas's window, built on the first matrix of the gas
-// after the windows were set and reused for the zone's later iterations.
-std::vector<std::vector<level_pair>>& pairs_by_gas()
+// What a gas's window pairs are derived from: the window, the gas's
+// transitions in the active model and the index table's contents.
+struct window_key {
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    std::int32_t first_transition = 0;
+    std::int32_t last_transition = 0;
+    const std::int32_t* upper_ends = nullptr;
+    std::uint64_t index_generation = 0;
+
+    bool operator==(const window_key&) const = default;
+};
+
+window_key key_of(std::int32_t gas)
 {
-    static std::vector<std::vector<level_pair>> pairs;
-    return pairs;
+    const module_atomic& a = atomic_module();
+    const module_atrans& t = atrans_module();
+    return {a.lminzn(gas), a.lmaxzn(gas), t.mintrn(gas), t.maxtrn(gas), t.lupper.data(), TransitionTrackerGeneration()};
 }
-std::vector<bool>& pairs_ready()
+
+struct window_entry {
+    window_key key;
+    std::vector<level_pair> pairs;
+};
+
+// The pairs of every window shape met, per gas: zones at different
+// temperatures keep different stages, but a step meets only a few shapes,
+// so each is built once and found again by its key.
+std::vector<std::vector<window_entry>>& windows_by_gas()
 {
-    static std::vector<bool> ready;
-    return ready;
+    static std::vector<std::vector<window_entry>> windows;
+    return windows;
 }
 
 const std::vector<level_pair>* zone_pairs(std::int32_t gas)
 {
     const auto g = static_cast<std::size_t>(gas - 1);
-    if (pairs_ready().size() <= g) {
-        pairs_ready().resize(g + 1, false);
-        pairs_by_gas().resize(g + 1);
-    }
-    if (!pairs_ready()[g]) {
-        if (!window_pairs(gas, pairs_by_gas()[g])) return nullptr;
-        pairs_ready()[g] = true;
-    }
-    return &pairs_by_gas()[g];
+    if (windows_by_gas().size() <= g) windows_by_gas().resize(g + 1);
+    std::vector<window_entry>& known = windows_by_gas()[g];
+    const window_key key = key_of(gas);
+    if (!known.empty() && known.front().key.index_generation != key.index_generation) known.clear();
+    for (const window_entry& entry : known)
+        if (entry.key == key) return &entry.pairs;
+    window_entry entry{key, {}};
+    if (!window_pairs(gas, entry.pairs)) return nullptr;
+    known.push_back(std::move(entry));
+    return &known.back().pairs;
 }
 
 void clear_gas_block(std::int32_t gas)
@@ -140,16 +170,23 @@ void clear_gas_block(std::int32_t gas)
 }
 
 // Off-diagonal entries: the rate from one level into the other, weighted
-// by the occupation probability of the destination.
-void fill_rates(const std::vector<level_pair>& pairs, std::int32_t first, double ne)
+// by the occupation probability of the destination. The diagonal sums
+// gather, per level, its downward out-rates (to lower partners, ascending)
+// and its upward ones (ascending).
+void fill_rates(const std::vector<level_pair>& pairs, std::int32_t first, double ne, std::vector<double>& down_out,
+                std::vector<double>& up_out)
 {
-    const module_atomic& a = atomic_module();
+    const rate_sources s = current_rate_sources();
+    const module_atomic& a = s.atomic;
     const one_based_table<double> m = req_coef();
     for (const level_pair& p : pairs) {
         const std::int32_t hi = p.high - first + 1, lo = p.low - first + 1;
-        const double up = upward_rate(p, ne), down = downward_rate(p, ne);
-        m(hi, lo) = a.ocprob(p.high) * up;
-        m(lo, hi) = a.ocprob(p.low) * down;
+        const double up = a.ocprob(p.high) * upward_rate(p, ne, s);
+        const double down = a.ocprob(p.low) * downward_rate(p, ne, s);
+        m(hi, lo) = up;
+        m(lo, hi) = down;
+        down_out[static_cast<std::size_t>(hi - 1)] += down;
+        up_out[static_cast<std::size_t>(lo - 1)] += up;
     }
 }
 
@@ -166,6 +203,7 @@ void allocate_rate_eqn_arrays()
     for (std::int32_t g = 1; g <= a.num_atomic_species; ++g) largest = std::max(largest, a.nlevlk(g));
     const std::int32_t rows = largest + 1;
     matrix_storage& s = storage();
+    if (s.rows == rows) return;
     try {
         s.values.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(rows), 0.0);
         s.rows = rows;
@@ -180,12 +218,12 @@ void release_rate_eqn_arrays()
     matrix_storage& s = storage();
     std::vector<double>().swap(s.values);
     s.rows = 0;
+    windows_by_gas().clear();
 }
 
 void set_zone_level_ranges(const std::int32_t& zone)
 {
     module_atomic& a = atomic_module();
-    pairs_ready().assign(pairs_ready().size(), false);
     const double te = plasma_module().elec_temperature(zone);
     const bool lowering_on = kinetics_settings().cont_lowering_model >= 0;
     for (std::int32_t g = 1; g <= a.num_atomic_species; ++g) {
@@ -228,15 +266,12 @@ void set_rate_eqn_matrix_coefs(const std::int32_t&, const std::int32_t& gas, con
     clear_gas_block(gas);
     const std::int32_t first = a.lminzn(gas);
     const one_based_table<double> m = req_coef();
-    fill_rates(pairs, first, ne);
-    // Diagonal: minus the sum of the level's downward out-rates (to lower
-    // partners, ascending) and of its upward ones (ascending).
     const auto n = static_cast<std::size_t>(a.nlevzn(gas));
-    std::vector<double> down_out(n, 0.0), up_out(n, 0.0);
-    for (const level_pair& p : pairs)
-        down_out[static_cast<std::size_t>(p.high - first)] += a.ocprob(p.low) * downward_rate(p, ne);
-    for (const level_pair& p : pairs)
-        up_out[static_cast<std::size_t>(p.low - first)] += a.ocprob(p.high) * upward_rate(p, ne);
+    std::vector<double>& down_out = storage().down_out;
+    std::vector<double>& up_out = storage().up_out;
+    down_out.assign(n, 0.0);
+    up_out.assign(n, 0.0);
+    fill_rates(pairs, first, ne, down_out, up_out);
     for (std::size_t i = 0; i < n; ++i) {
         const auto local = static_cast<std::int32_t>(i + 1);
         m(local, local) = -(down_out[i] + up_out[i]);
@@ -245,7 +280,7 @@ void set_rate_eqn_matrix_coefs(const std::int32_t&, const std::int32_t& gas, con
     if (run_switches().photoionization_model != 0 || run_switches().photoexcitation_model != 0) {
         for (const level_pair& p : pairs) {
             const std::int32_t it = p.transition;
-            const double decay = same_stage(p) ? r.sponem(it) : ne * r.radrec(it);
+            const double decay = p.same_stage ? r.sponem(it) : ne * r.radrec(it);
             const double c = a.ocprob(p.low) * r.rcc_diag(it) * decay;
             const std::int32_t hi = p.high - first + 1, lo = p.low - first + 1;
             m(hi, hi) += c;

@@ -11,9 +11,10 @@
 //   the model ((max nlevlk + 1)^2 doubles), kept between zones and reused;
 //   every build zeroes the rows and columns it uses.
 //
-// allocate_rate_eqn_arrays()  sizes (or keeps) and zeroes the storage;
+// allocate_rate_eqn_arrays()  sizes the storage, zeroed when its size
+//                    changes and otherwise kept as it is;
 //                    failure: engine error 9000 through report_alloc_error.
-// release_rate_eqn_arrays()   frees it.
+// release_rate_eqn_arrays()   frees it and forgets the window pairs.
 // set_zone_level_ranges(k)    lminzn, lmaxzn, nlevzn of every gas: all
 //                    levels in a time-dependent run, otherwise the ion
 //                    stages whose ionisation energy lies between 0.1 Te
@@ -23,9 +24,9 @@
 //                    matrix of gas g from ne and the rate arrays; lte_flag
 //                    is always false. A transition index outside
 //                    0..num_trans is engine error 9999. The transitions of
-//                    the window are looked up in the index table once per
-//                    gas after set_zone_level_ranges, which every zone calls
-//                    first.
+//                    a window are looked up in the index table once per
+//                    gas and window shape, and again only after the index
+//                    table or the active model changed.
 // calc_coupling_parameter(k, ne, gamma)  (Zn - ne/n)^2 (n/7.993e19)^(1/3)/Te.
 
 #include "engine/state/engine_array.h"

@@ -1,23 +1,29 @@
 // bench_cr_steady: steady-state collisional-radiative zone solves of a
 // synthetic gas of N levels in three ion stages (all bound-bound pairs
 // within a stage, bound-free transitions to the next stage's ground), for
-// N = 50..400 and 1, 16, 256 zones. Reports zone solves per second and the
-// bytes held by the rate matrix and the dense-solve work arrays; a model of
-// four such gases shows that the work arrays follow the largest gas.
+// N = 50..400 and 1, 16, 256 zones. Reports zone solves per second, the
+// share of the zone time spent building the rate coefficients and the rate
+// matrix (the engine's own timers of those routines against the wall clock)
+// and the bytes held by the rate matrix and the dense-solve work arrays; a
+// model of four such gases shows that the work arrays follow the largest
+// gas.
 
 #include "engine/atomic/transition_index.h"
 #include "engine/atomic/transition_tracker.h"
 #include "engine/kinetics/rate_matrix.h"
 #include "engine/kinetics/steady_state_populations.h"
+#include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_atdata.h"
 #include "engine/state/module_atomic.h"
+#include "tests/engine/kinetics/thread_cpu_clock.h"
 #include "tests/support/kinetics_fixture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -86,6 +92,17 @@ void load_model(int gases, int levels, int zones)
     kf::load_plasma(p);
 }
 
+constexpr std::int32_t timer_slot_set_rate_coefs = 26;
+constexpr std::int32_t timer_slot_rate_matrix = 28;
+
+// The engine timers' clock: this thread's CPU time in microseconds.
+timer_clock_reading microsecond_clock()
+{
+    const auto now = static_cast<std::int64_t>(1e6 * thread_cpu_seconds());
+    return {static_cast<std::int32_t>(now % std::numeric_limits<std::int32_t>::max()), 1000000,
+            std::numeric_limits<std::int32_t>::max()};
+}
+
 void bench_cr_steady(benchmark::State& state)
 {
     const int levels = static_cast<int>(state.range(0)), zones = static_cast<int>(state.range(1));
@@ -98,6 +115,9 @@ void bench_cr_steady(benchmark::State& state)
     release_lapack_work();
     const std::vector<double> shares(static_cast<std::size_t>(gases), 1.0 / gases);
     std::vector<double> populations(static_cast<std::size_t>(atomic_module().num_levels));
+    set_timer_clock(&microsecond_clock);
+    init_timers();
+    const double started = thread_cpu_seconds();
     for (auto _ : state) {
         for (std::int32_t k = 1; k <= zones; ++k) {
             double ne = 0.0;
@@ -110,6 +130,11 @@ void bench_cr_steady(benchmark::State& state)
             log.clear();
         }
     }
+    const double whole = thread_cpu_seconds() - started;
+    const double building = 1e-6 * (static_cast<double>(timer_ticks(timer_slot_set_rate_coefs)) +
+                                    static_cast<double>(timer_ticks(timer_slot_rate_matrix)));
+    set_timer_clock(nullptr);
+    state.counters["matrix_build_share"] = building / whole;
     state.counters["zone_solves_per_s"] = benchmark::Counter(static_cast<double>(zones), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["req_coef_bytes"] = static_cast<double>(req_coef_bytes());
     state.counters["solve_work_bytes"] = static_cast<double>(lapack_work_bytes());

@@ -2,15 +2,20 @@
 // one interval, as the level count grows: bench_tdep through the full
 // per-gas routine (time-dependent run mode on adds the own integrator's
 // cross-check), bench_stiff the stiff integrator alone with its counts of
-// steps and LU factorisations.
+// steps and LU factorisations and the share of its time in the dense
+// factor-and-solve; bench_dense_lu the integrator's factor-and-solve of one
+// iteration matrix against a plain DGETRF+DGETRS of the same matrix.
 
+#include "engine/kinetics/bdf_dense_lu.h"
 #include "engine/kinetics/stiff_integrator.h"
 #include "engine/kinetics/tdep_populations.h"
 #include "engine/kinetics/tdep_rate_system.h"
 #include "engine/runtime/run_state.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
+#include "engine/state/lapack_routines.h"
 #include "tests/engine/kinetics/single_gas_window.h"
+#include "tests/engine/kinetics/thread_cpu_clock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,6 +88,85 @@ BENCHMARK(bench_tdep)
     ->ArgNames({"levels", "tdep_run"})
     ->Unit(benchmark::kMillisecond);
 
+// The iteration matrix I - gamma J of the gas, gamma a typical step of the
+// stiff phase.
+std::vector<double> iteration_matrix(int n) {
+    std::vector<double> m = rate_matrix(n);
+    const double gamma = 1e-11;  // s
+    for (double& v : m) v *= -gamma;
+    for (int i = 0; i < n; ++i) m[i + static_cast<std::size_t>(i) * n] += 1.0;
+    return m;
+}
+
+// One factor-and-solve of the iteration matrix, as the integrator does it
+// or as plain LAPACK calls.
+void integrator_factor_and_solve(int n, std::vector<double>& a, std::vector<std::int32_t>& pivots,
+                                 std::vector<double>& rhs) {
+    factor_dense_matrix(n, a.data(), pivots.data());
+    solve_with_dense_factors(n, a.data(), pivots.data(), rhs.data());
+}
+
+void lapack_factor_and_solve(int n, std::vector<double>& a, std::vector<std::int32_t>& pivots,
+                             std::vector<double>& rhs) {
+    int info = 0;
+    const int one = 1;
+    dgetrf_(&n, &n, a.data(), &n, pivots.data(), &info);
+    dgetrs_("N", &n, &one, a.data(), &n, pivots.data(), rhs.data(), &n, &info, 1);
+}
+
+template <class FactorAndSolve>
+void time_factor_and_solve(benchmark::State& state, FactorAndSolve factor_and_solve) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<double> matrix = iteration_matrix(n);
+    std::vector<double> a(matrix.size()), rhs(n);
+    std::vector<std::int32_t> pivots(n);
+    for (auto _ : state) {
+        a = matrix;
+        std::fill(rhs.begin(), rhs.end(), 1.0);
+        factor_and_solve(n, a, pivots, rhs);
+        benchmark::DoNotOptimize(rhs.data());
+    }
+}
+
+void bench_dense_lu_integrator(benchmark::State& state) { time_factor_and_solve(state, integrator_factor_and_solve); }
+void bench_dense_lu_lapack(benchmark::State& state) { time_factor_and_solve(state, lapack_factor_and_solve); }
+BENCHMARK(bench_dense_lu_integrator)->Arg(100)->Arg(200)->Arg(400)->ArgName("levels")->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench_dense_lu_lapack)->Arg(100)->Arg(200)->Arg(400)->ArgName("levels")->Unit(benchmark::kMicrosecond);
+
+// Mean CPU seconds of a call, over enough batches of calls to fill about
+// 50 ms (the clock is read once a batch: reading it may cost as much as a
+// small solve).
+template <class Call>
+double seconds_per_call(Call call) {
+    constexpr int batch = 32;
+    int calls = 0;
+    const double start = thread_cpu_seconds();
+    double elapsed = 0.0;
+    do {
+        for (int i = 0; i < batch; ++i) call();
+        calls += batch;
+        elapsed = thread_cpu_seconds() - start;
+    } while (elapsed < 0.05);
+    return elapsed / calls;
+}
+
+// Share of one integration spent in the dense factor-and-solve: its
+// factorisations and (at most one per right-hand-side evaluation) solves,
+// each at the cost of the integrator's routines measured in this run.
+double lu_share(int n, const std::vector<std::int32_t>& iwork, double seconds_per_integration) {
+    const std::vector<double> matrix = iteration_matrix(n);
+    std::vector<double> a = matrix, rhs(n, 1.0);
+    std::vector<std::int32_t> pivots(n);
+    const double factor = seconds_per_call([&] {
+        a = matrix;
+        factor_dense_matrix(n, a.data(), pivots.data());
+    });
+    const double copy = seconds_per_call([&] { a = matrix; });
+    factor_dense_matrix(n, a.data(), pivots.data());
+    const double solve = seconds_per_call([&] { solve_with_dense_factors(n, a.data(), pivots.data(), rhs.data()); });
+    return ((factor - copy) * iwork[18] + solve * iwork[11]) / seconds_per_integration;
+}
+
 void bench_stiff(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::vector<double> A = rate_matrix(n);
@@ -94,6 +178,7 @@ void bench_stiff(benchmark::State& state) {
     const std::int32_t neq = n, itol = 2, itask = 1, iopt = 1, mf = 21;
     const auto lrw = static_cast<std::int32_t>(rwork.size()), liw = static_cast<std::int32_t>(iwork.size());
     std::int32_t istate = 1;
+    const double started = thread_cpu_seconds();
     for (auto _ : state) {
         y = ground_state(n);
         std::fill(rwork.begin(), rwork.end(), 0.0);
@@ -105,9 +190,12 @@ void bench_stiff(benchmark::State& state) {
                rwork.data(), lrw, iwork.data(), liw, popul_ode_jacobian, mf);
         benchmark::DoNotOptimize(y.data());
     }
+    const double whole = thread_cpu_seconds() - started;
     if (istate != lsode_success) state.SkipWithError("the stiff integration failed");
     state.counters["steps"] = iwork[10];
     state.counters["lu_factorisations"] = iwork[18];
+    state.counters["rhs_evaluations"] = iwork[11];
+    state.counters["lu_share"] = lu_share(n, iwork, whole / static_cast<double>(state.iterations()));
     state.counters["solves_per_second"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(bench_stiff)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->ArgName("levels")->Unit(benchmark::kMillisecond);

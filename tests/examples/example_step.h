@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace didevod::test {
+
+// Runs time index 1 of the example workspace (a file name in examples/) in
+// a directory of its own, through the run driver as a batch run does; false
+// (with the reason) when the step did not complete.
+bool run_example_step(const char* workspace, std::string& reason);
+
+}  // namespace didevod::test
