@@ -26,10 +26,6 @@ void raise_not_available(std::string_view routine)
 void compute_nonlocal_dca_populs() {}
 void calc_heatcool_rates(std::int32_t /*time_index*/) {}
 
-void scrt_2drz_set_rt_angle_grid()
-{
-    raise_not_available(__func__);
-}
 void scrt_2dxy_set_rt_angle_grid()
 {
     raise_not_available(__func__);
