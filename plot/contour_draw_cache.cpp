@@ -1,6 +1,7 @@
 #include "plot/contour_draw_cache.h"
 
 #include "plot/axis.h"
+#include "plot/cell_triangulation.h"
 #include "plot/graph_layer.h"
 #include "plot/region_data.h"
 
@@ -10,13 +11,12 @@
 void TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry& geometry)
 {
     const int cells = region.GetStripCellCount(strip);
+    const std::vector<double>& nodes = region.GetNodeTables()[static_cast<std::size_t>(strip)];
     for (int cell = 0; cell < cells; ++cell) {
         const std::vector<unsigned> corners = CellCorners(region, strip, cell);
-        // A fan from the first corner; cells of the supported models are convex.
-        for (std::size_t k = 1; k + 1 < corners.size(); ++k) {
-            geometry.triangles.insert(geometry.triangles.end(), {corners[0], corners[k], corners[k + 1]});
-            geometry.triangleCells.push_back(cell);
-        }
+        geometry.triangleCells.insert(geometry.triangleCells.end(),
+                                      static_cast<std::size_t>(TriangulateCell(nodes, corners, geometry.triangles)),
+                                      cell);
         for (std::size_t k = 0; k < corners.size(); ++k) {
             geometry.edges.insert(geometry.edges.end(), {corners[k], corners[(k + 1) % corners.size()]});
         }

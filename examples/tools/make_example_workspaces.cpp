@@ -8,6 +8,7 @@
 // (atomic models, opacity tables, EXODUS-II meshes) is a path relative to
 // that directory.
 
+#include "examples/tools/example_workspace_parts.h"
 #include "workspace/workspace_data.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,8 @@
 #include <cstdio>
 #include <initializer_list>
 #include <utility>
+
+using namespace didevod::examples;
 
 namespace {
 
@@ -62,52 +65,12 @@ void SetMaterial(WorkspaceRunParams& set, const char* name, double meanAtomicWei
     }
 }
 
-// A rectangular detector of parallel rays (the whole image computed) at
-// `centre` looking at `viewing`, its vertical along z. Sizes in cm.
-void SetDetector(WorkspaceRunParams& set, int nx, int ny, double width, double height,
-                 const std::array<double, 3>& centre, const std::array<double, 3>& viewing)
-{
-    DetectorRunParams& detector = set.detector;
-    detector.orientationGeometryID = 0;
-    detector.detectorShape = DetectorRunParams::kRectangle;
-    detector.projectionGeometry = DetectorRunParams::kOrthographic;
-    detector.portionToComputeID = 0;
-    detector.imagePlaneAlignmentID = 2;
-    detector.pixelCountHoriz = nx;
-    detector.pixelCountVert = ny;
-    detector.detectorWidth = width;
-    detector.detectorHeight = height;
-    detector.detectorPos = centre;
-    detector.centerOfProjPos = viewing;
-}
-
 // One plot photon energy (eV) and optionally one iso-surface.
 void SetImageEnergies(WorkspaceRunParams& set, double plotEnergy, bool unitIsoSurface)
 {
     set.spectralGrid.extraPhotonEnergies.AddNewItem()->value = plotEnergy;
     if (unitIsoSurface)
         set.spectralGrid.isoSurfaceOpticalDepths.AddNewItem()->value = 1.0;
-}
-
-// A steady-state uniform cell seen by a single 1x1 detector: one time
-// index, no space-resolved or per-pixel spectra, no heating and cooling.
-void SetSingleCell(WorkspaceRunParams& set, double temperatureEv, double minPhotonEv, double maxPhotonEv)
-{
-    set.simType.collRadModelId = SimTypeRunParams::kSteadyState;
-    set.simType.hydroModelId = SimTypeRunParams::kSingleCell;
-    set.geometry.geometryType = 1;
-    set.geometry.SetNumDimensions(1);
-    set.singleCell.uniformTemperature = temperatureEv;
-    set.singleCell.temperatureUnit = 1;
-    set.singleCell.uniformDensity = 0.01;
-    set.singleCell.densityUnit = 0;
-    set.singleCell.characteristicSize = 1e-4;
-    set.singleCell.sizeUnit = 0;
-    set.detector.SetSingleCellDefaults();
-    SetDetector(set, 1, 1, 0.01, 0.01, {1, 0, 0}, {-1, 0, 0});
-    set.runTimes.ResetHydroTimeIndices();
-    set.spectralGrid.minPhotonEnergy = minPhotonEv;
-    set.spectralGrid.maxPhotonEnergy = maxPhotonEv;
 }
 
 // An EXODUS-II mesh in eV, g/cm^3 and cm with the given coordinate names,
@@ -149,14 +112,7 @@ void FillSingleCellTabular(WorkspaceRunParams& set)
 {
     FillSingleCellLte(set);
     set.materials.materials.head()->numberFraction = 0.5;
-    MaterialRecord* table = set.materials.materials.AddNewItem();
-    table->owner = &set;
-    table->name = QStringLiteral("C table");
-    table->materialType = MaterialRecord::kOpacityTable;
-    table->opacityLocator = MaterialRecord::kUserPath;
-    table->opacityFile = QStringLiteral("data/carbon_table.txt");
-    table->meanAtomicWeight = 12.011;
-    table->numberFraction = 0.5;
+    AddOpacityTableMaterial(set, QStringLiteral("C table"), QStringLiteral("data/carbon_table.txt"), 12.011, 0.5);
 }
 
 void FillSingleCellCr(WorkspaceRunParams& set)
@@ -195,18 +151,6 @@ void FillExodusRz(WorkspaceRunParams& set)
     SetImageEnergies(set, 1600.0, true);
 }
 
-bool WriteExample(const QDir& directory, const char* name, void (*fill)(WorkspaceRunParams&))
-{
-    WorkspaceData workspace;
-    workspace.SetProductName(QStringLiteral("DIDEVOD"));
-    workspace.SetProgramVersion(QStringLiteral("6.2.1"));
-    WorkspaceRunParams& set = workspace.current();
-    set.SetDefaults();
-    set.SetWorkspaceDir(directory.absolutePath());
-    fill(set);
-    return workspace.WriteWorkspace(directory.filePath(QString::fromLatin1(name)), false, false) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -225,7 +169,7 @@ int main(int argc, char** argv)
         {"exodus_rz.spw", FillExodusRz},
     };
     for (const auto& [name, fill] : examples) {
-        if (!WriteExample(directory, name, fill)) {
+        if (!WriteExampleWorkspace(directory.filePath(QString::fromLatin1(name)), fill)) {
             std::fprintf(stderr, "make_example_workspaces: cannot write %s\n", name);
             return 1;
         }

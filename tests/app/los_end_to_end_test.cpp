@@ -2,6 +2,7 @@
 // spectrum, detector image and iso-surfaces, and they obey the physics of
 // the examples (Kirchhoff's law, saturation, the detector's geometry).
 
+#include "examples/tools/example_workspace_parts.h"
 #include "tests/app/los_end_to_end_support.h"
 #include "workspace/workspace_data.h"
 
@@ -262,48 +263,19 @@ namespace {
 // backlighter at 200 eV.
 void write_grey_cell(const fs::path& workspace, double temperature, const std::string& table, bool backlit)
 {
-    WorkspaceData data;
-    data.SetProductName(QStringLiteral("DIDEVOD"));
-    data.SetProgramVersion(QStringLiteral("6.2.1"));
-    WorkspaceRunParams& set = data.current();
-    set.SetDefaults();
-    set.SetWorkspaceDir(QString::fromStdString(workspace.parent_path().string()));
-    set.simType.collRadModelId = SimTypeRunParams::kSteadyState;
-    set.simType.hydroModelId = SimTypeRunParams::kSingleCell;
-    set.geometry.geometryType = 1;
-    set.geometry.SetNumDimensions(1);
-    set.singleCell.uniformTemperature = temperature;
-    set.singleCell.temperatureUnit = 1;
-    set.singleCell.uniformDensity = 0.01;
-    set.singleCell.densityUnit = 0;
-    set.singleCell.characteristicSize = 1e-4;
-    set.singleCell.sizeUnit = 0;
-    set.detector.SetSingleCellDefaults();
-    set.detector.imagePlaneAlignmentID = 2;
-    set.detector.detectorWidth = 0.01;
-    set.detector.detectorHeight = 0.01;
-    set.detector.detectorPos = {1, 0, 0};
-    set.detector.centerOfProjPos = {-1, 0, 0};
-    set.runTimes.ResetHydroTimeIndices();
-    set.spectralGrid.minPhotonEnergy = 100;
-    set.spectralGrid.maxPhotonEnergy = 800;
-    set.spectralGrid.extraPhotonEnergies.AddNewItem()->value = 300;
-    MaterialRecord* grey = set.materials.materials.AddNewItem();
-    grey->owner = &set;
-    grey->name = QStringLiteral("grey");
-    grey->materialType = MaterialRecord::kOpacityTable;
-    grey->opacityLocator = MaterialRecord::kUserPath;
-    grey->opacityFile = QString::fromStdString(table);
-    grey->meanAtomicWeight = 12.011;
-    grey->numberFraction = 1.0;
-    set.kineticsModel.populationModel = KineticsModelRunParams::kLte;
-    set.kineticsModel.photonProcessesModel = KineticsModelRunParams::kNoPhotonProcesses;
-    if (backlit) {
-        set.backlighter.spectralType = BacklighterRunParams::kContinuum;
-        BacklighterTimeRecord* step = set.backlighter.timeSteps.AddNewItem();
-        step->continuumDriveTemp = 200;
-    }
-    ASSERT_EQ(data.WriteWorkspace(QString::fromStdString(workspace.string()), false, false), 0);
+    using namespace didevod::examples;
+    const bool written = WriteExampleWorkspace(QString::fromStdString(workspace.string()), [&](WorkspaceRunParams& set) {
+        SetSingleCell(set, temperature, 100, 800);
+        set.spectralGrid.extraPhotonEnergies.AddNewItem()->value = 300;
+        AddOpacityTableMaterial(set, QStringLiteral("grey"), QString::fromStdString(table), 12.011, 1.0);
+        set.kineticsModel.populationModel = KineticsModelRunParams::kLte;
+        set.kineticsModel.photonProcessesModel = KineticsModelRunParams::kNoPhotonProcesses;
+        if (backlit) {
+            set.backlighter.spectralType = BacklighterRunParams::kContinuum;
+            set.backlighter.timeSteps.AddNewItem()->continuumDriveTemp = 200;
+        }
+    });
+    ASSERT_TRUE(written);
 }
 
 void write_grey_table(const fs::path& file, double k0)

@@ -9,6 +9,7 @@
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
+#include "engine/state/module_opacity_tables.h"
 #include "engine/state/module_plasma.h"
 #include "tests/engine/opacity/opacity_test_support.h"
 
@@ -25,6 +26,7 @@ protected:
     void SetUp() override
     {
         OpacityTest::SetUp();
+        forget_stored_tables();
         saved_lowering_ = kinetics_settings().cont_lowering_model;
         kinetics_settings().cont_lowering_model = -1;
     }
@@ -33,6 +35,15 @@ protected:
         kinetics_settings().cont_lowering_model = saved_lowering_;
         plasma_module().num_opaque_emitters = 0;
         OpacityTest::TearDown();
+    }
+
+    // A material reads a table only when the test itself stores one, not
+    // because an earlier test in the same program left its tables stored.
+    static void forget_stored_tables()
+    {
+        module_opacity_tables& tables = opacity_tables_module();
+        tables.num_tabular_opac_tables = 0;
+        tables.tabular_opac_table_id.release();
     }
 
     // The model with line widths of hydrogen at a few eV; g_l/g_u stored
