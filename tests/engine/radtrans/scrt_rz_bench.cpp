@@ -4,11 +4,11 @@
 // several threads, each with its own scratch.
 
 #include "engine/radtrans/scrt_sweep.h"
+#include "tests/engine/radtrans/energy_block.h"
 #include "tests/engine/radtrans/scrt_rz_fixture.h"
 
 #include <benchmark/benchmark.h>
 
-#include <thread>
 #include <vector>
 
 namespace {
@@ -80,14 +80,9 @@ void bench_scrt_rz_energy_block(benchmark::State& state)
     std::vector<scrt_rz::fields> fields;
     for (std::size_t g = 0; g < energies; ++g) fields.push_back(energy_fields(n, g));
     for (auto _ : state) {
-        std::vector<std::thread> workers;
-        for (std::size_t t = 0; t < threads; ++t)
-            workers.emplace_back([&fields, t, threads] {
-                scrt_sweep_scratch scratch;
-                for (std::size_t g = t; g < energies; g += threads)
-                    if (!sweep(fields[g], scratch)) return;
-            });
-        for (std::thread& worker : workers) worker.join();
+        const std::size_t failed = solve_energy_block<scrt_sweep_scratch>(
+            energies, threads, [&fields](std::size_t g, scrt_sweep_scratch& scratch) { return sweep(fields[g], scratch); });
+        if (failed > 0) state.SkipWithError("sweep failed");
     }
     state.counters["energies"] =
         benchmark::Counter(static_cast<double>(energies), benchmark::Counter::kIsIterationInvariantRate);

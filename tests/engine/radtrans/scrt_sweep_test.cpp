@@ -6,13 +6,13 @@
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/radtrans/scrt_sweep_order.h"
 #include "engine/state/planck_intensity.h"
+#include "tests/engine/radtrans/energy_block.h"
 #include "tests/engine/radtrans/scrt_rz_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -232,20 +232,13 @@ TEST_F(ScrtRzSweep, PhotonEnergiesSolvedInParallelMatchTheSerialSweep)
     for (scrt_rz::fields& e : serial)
         ASSERT_TRUE(scrt_sweep_energy(plan, e.source.data(), e.kappa.data(), e.sigma.data(), e.mean.data(),
                                       one.views(plan)));
-    std::vector<std::thread> workers;
-    std::vector<int> failures(4, 0);
-    for (std::size_t t = 0; t < 4; ++t)
-        workers.emplace_back([&, t] {
-            scrt_sweep_scratch own;
-            for (std::size_t g = t; g < energies; g += 4) {
-                scrt_rz::fields& e = parallel[g];
-                if (!scrt_sweep_energy(plan, e.source.data(), e.kappa.data(), e.sigma.data(), e.mean.data(),
-                                       own.views(plan)))
-                    ++failures[t];
-            }
+    const std::size_t failed =
+        solve_energy_block<scrt_sweep_scratch>(energies, 4, [&](std::size_t g, scrt_sweep_scratch& own) {
+            scrt_rz::fields& e = parallel[g];
+            return static_cast<bool>(
+                scrt_sweep_energy(plan, e.source.data(), e.kappa.data(), e.sigma.data(), e.mean.data(), own.views(plan)));
         });
-    for (std::thread& w : workers) w.join();
-    EXPECT_EQ(failures, std::vector<int>(4, 0));
+    EXPECT_EQ(failed, 0U);
     for (std::size_t g = 0; g < energies; ++g) EXPECT_EQ(parallel[g].mean, serial[g].mean) << "energy " << g;
     ASSERT_TRUE(parallel[5].sweep());
     EXPECT_EQ(parallel[5].mean, serial[5].mean);
@@ -269,12 +262,9 @@ protected:
         scrt_work_arrays& f = scrt_2drz_work();
         f.num_rays = 4;
         alloc_scrt_2drz();
+        scrt_rz::record_boundary_sides(f, 2, 2);
         for (std::int32_t z = 1; z <= 2; ++z)
             for (std::int32_t a = 1; a <= 2; ++a) {
-                f.num_start_int_pt(z, a) = 1;
-                f.num_end_int_pt(z, a) = 1;
-                f.indices_start_int_cell(1, z, a) = -1;
-                f.indices_end_int_cell(1, z, a) = -1;
                 f.iangle_before(1, z, a) = a;
                 f.iangle_after(1, z, a) = a;
                 f.wt_iangle_before(1, z, a) = 1.0;
