@@ -148,8 +148,8 @@ bool incoming_value(const scrt_sweep_plan& plan, const sense_arrays& s, const zo
 bool chord_optics(const scrt_sweep_plan& plan, const zone_data& zones, const scrt_sweep_views& v,
                   scrt_sweep_result& result)
 {
-    for (std::int32_t mzon = 1; mzon <= plan.num_zones; ++mzon)
-        for (std::int32_t iangle = 1; iangle <= plan.num_angles; ++iangle) {
+    for (std::int32_t iangle = 1; iangle <= plan.num_angles; ++iangle)
+        for (std::int32_t mzon = 1; mzon <= plan.num_zones; ++mzon) {
             const std::size_t slot = plan.slot(mzon, iangle);
             const double half_depth = plan.chord[slot] * 0.5 * zones.extinction(mzon);
             if (!attenuation(half_depth, v.exm_half_tau[slot], v.e0[slot], result)) return false;
@@ -246,13 +246,14 @@ scrt_sweep_result scrt_sweep_energy(const scrt_sweep_plan& plan, const double* s
     if (!chord_optics(plan, zones, v, result)) return result;
     if (!sweep_sense(plan, minus_sense(plan, v), plan.minus_order, zones, v, result)) return result;
     if (!sweep_sense(plan, plus_sense(plan, v), plan.plus_order, zones, v, result)) return result;
-    for (std::int32_t mzon = 1; mzon <= plan.num_zones; ++mzon) {
-        double sum = 0.0;
-        for (std::int32_t iangle = 1; iangle <= plan.num_angles; ++iangle) {
+    // Each zone sums its directions in increasing order, visited in the
+    // arrays' own order.
+    for (std::int32_t iangle = 1; iangle <= plan.num_angles; ++iangle) {
+        const double weight = plan.angle_weight[static_cast<std::size_t>(iangle - 1)];
+        for (std::int32_t mzon = 1; mzon <= plan.num_zones; ++mzon) {
             const std::size_t slot = plan.slot(mzon, iangle);
-            sum += 0.5 * (v.ximinus[slot] + v.xiplus[slot]) * plan.angle_weight[static_cast<std::size_t>(iangle - 1)];
+            mean_intensity[mzon - 1] += 0.5 * (v.ximinus[slot] + v.xiplus[slot]) * weight;
         }
-        mean_intensity[mzon - 1] = sum;
     }
     return result;
 }
