@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtGlobal>
 
 void ReportNotImplemented(const char* formClass, const char* slotSignature)
@@ -14,6 +15,13 @@ void SetItems(QComboBox* box, const QStringList& items)
 {
     box->clear();
     box->addItems(items);
+}
+
+void UncheckRadio(QRadioButton* radio)
+{
+    radio->setAutoExclusive(false);
+    radio->setChecked(false);
+    radio->setAutoExclusive(true);
 }
 
 QHBoxLayout* ApplyOkCloseRow(QPushButton* apply, QPushButton* ok, QPushButton* close)

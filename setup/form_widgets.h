@@ -9,6 +9,7 @@
 class QComboBox;
 class QHBoxLayout;
 class QPushButton;
+class QRadioButton;
 
 // Gives a form's widget the object name by which it is found.
 template <typename Widget>
@@ -24,6 +25,10 @@ void ReportNotImplemented(const char* formClass, const char* slotSignature);
 
 // Replaces the items of a form's combo box; the first becomes current.
 void SetItems(QComboBox* box, const QStringList& items);
+
+// Unchecks a radio button even where it is one of an exclusive set, so that
+// the set can show no choice.
+void UncheckRadio(QRadioButton* radio);
 
 // The bottom row of the table dialogs: a stretch, Apply, a fixed gap, OK
 // and the button that closes; all three auto-default, OK the default.

@@ -1,5 +1,6 @@
 #include "setup/geometry_params_wgt_impl.h"
 
+#include "setup/form_widgets.h"
 #include "setup/main_window_services.h"
 #include "setup/number_entry.h"
 #include "setup/page_file_read.h"
@@ -38,13 +39,6 @@ bool RepeatsSectors(int code)
 QString BoundText(double value)
 {
     return QString::number(value, 'g', 6);
-}
-
-void Uncheck(QRadioButton* radio)
-{
-    radio->setAutoExclusive(false);
-    radio->setChecked(false);
-    radio->setAutoExclusive(true);
 }
 
 }  // namespace
@@ -104,7 +98,7 @@ void GeometryParamsWgtImpl::CheckLoadedCodeOnly()
                                     m_2dCartXYRadioButton,   m_2dCylRZRadioButton,   m_2dCylRPhiRadioButton,
                                     m_2dSphRThetaRadioButton, m_3dCartXYZRadioButton};
     for (QRadioButton* radio : radios)
-        Uncheck(radio);
+        UncheckRadio(radio);
     if (geometryCode_ >= 1 && geometryCode_ <= static_cast<int>(std::size(radios)))
         radios[geometryCode_ - 1]->setChecked(true);
 }
