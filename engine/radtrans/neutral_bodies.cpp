@@ -34,3 +34,13 @@ void scrt_2dpi_set_rt_angle_grid()
 {
     raise_not_available(__func__);
 }
+void scrt_2dxy_ang_averaged(const double* /*source*/, const float* /*kappa*/, const float* /*sigma*/,
+                            double* /*mean_intensity*/)
+{
+    raise_not_available(__func__);
+}
+void scrt_2dpi_ang_averaged(const double* /*source*/, const float* /*kappa*/, const float* /*sigma*/,
+                            double* /*mean_intensity*/)
+{
+    raise_not_available(__func__);
+}

@@ -15,6 +15,11 @@
 inline constexpr std::int32_t max_photon_energies = 80000;
 
 struct module_photon_grid {
+    // Absorption and electron-scattering opacity (1/cm) of every zone at
+    // every photon energy of the last evaluation that filled them (zone,
+    // energy); the routines that fill them allocate them.
+    engine_array<float, 2> opac_all_zones{"opac_all_zones"};
+    engine_array<float, 2> scat_all_zones{"scat_all_zones"};
 #include "engine/state/module_members_begin.h"
 #include "engine/state/module_photon_grid_arrays.def"
 #include "engine/state/module_table_end.h"

@@ -53,6 +53,11 @@ struct radbc_edge_record {
 using radbc_edge_array = engine_record_array<radbc_edge_record>;
 
 struct module_radbc {
+    // The incident intensities on the rate grid at edge 1 (minimum face)
+    // and edge 2 (maximum face or outer surface); a view that is not
+    // attached means no incident radiation there.
+    engine_array_view<double, 1> radbc_intens_edge1{"radbc_intens_edge1"};
+    engine_array_view<double, 1> radbc_intens_edge2{"radbc_intens_edge2"};
 #include "engine/state/module_members_begin.h"
 #include "engine/state/module_radbc_arrays.def"
 #include "engine/state/module_table_end.h"

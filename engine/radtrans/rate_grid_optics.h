@@ -1,0 +1,37 @@
+#pragma once
+// The optical properties of every zone on the photo-rate grid, computed once
+// per evaluation of the non-local photo-rates before any transfer.
+//
+// calc_rate_grid_zone_optics(n, dtau, S): for zones z = 1..num_zones in
+//   order: the zone's composition and the electrons of its tabular
+//   materials; its continuum lowering when it holds atomic-model matter;
+//   its DCA populations (zeros for a zone without them); the opacity
+//   source's kappa, eta and sigma at the n rate-grid energies; then
+//   dtau(z, k) and S(z, k) (calc_zone_dtau_and_sfun) and the single-
+//   precision opac_all_zones(z, k) and scat_all_zones(z, k) (module_photon_
+//   grid). All four must be allocated (num_zones, n).
+//   Returns false at the first engine error, the error left set; nothing of
+//   a later zone is computed. A failing cont_lowering also writes an empty
+//   line and "Exception reported in -calc_rad_rates_nonlocal-" to the main
+//   output. Populations that do not fit the active model (a DCA zone
+//   beyond the store, or a store not sized by its groups): 9999
+//   "Exception thrown in -calc_rad_rates_nonlocal-:  dca_zone_populs does
+//   not fit the active atomic model".
+//
+// The opacity source is calc_zone_opacities unless another routine of the
+// same form is installed (tests prescribe kappa, eta and sigma that way);
+// nullptr restores calc_zone_opacities.
+
+#include "engine/state/engine_array.h"
+
+#include <cstdint>
+
+using zone_opacity_routine = void (*)(const std::int32_t& zone, const std::int32_t& n, const double* energies,
+                                      const double* populations, const std::int32_t& first_group,
+                                      const std::int32_t& last_group, double* opacity, double* emissivity,
+                                      double* scattering, double* opacity_c, double* emissivity_c,
+                                      double* scattering_c);
+void set_rate_grid_opacity_source(zone_opacity_routine routine);
+
+[[nodiscard]] bool calc_rate_grid_zone_optics(std::int32_t num_energies, engine_array<double, 2>& dtau,
+                                              engine_array<double, 2>& source);
