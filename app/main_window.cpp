@@ -20,6 +20,8 @@
 #include "app/user_dialogs.h"
 #include "app/view_menu.h"
 #include "app/workspace_message_bridge.h"
+#include "display/vg_menu_bar.h"
+#include "plot/math_parser_defs_dialog.h"
 #include "setup/hydrocode_file_data.h"
 #include "setup/periodic_table_selector_impl.h"
 #include "setup/setup_page.h"
@@ -113,6 +115,8 @@ TSMainWindow::TSMainWindow(const CommandLineOptions& options, ShellParts parts)
         return;
     }
     CreatePreferences();
+    // A plot window's Exit asks this window to close, as its own Exit does.
+    VGMenuBar::SetApplicationWindow(this);
     InitGui();
     const bool opened = options.workspace && !options.workspace->empty() &&
                         fileMenu_->LoadWorkspace(QString::fromLocal8Bit(options.workspace->c_str())) == 0;
@@ -299,8 +303,13 @@ SetupPreferences& TSMainWindow::GetPreferences()
 
 QDialog* TSMainWindow::GetMathParserDefsDlg()
 {
-    // The expression-function help dialog is not built yet.
-    return nullptr;
+    if (!mathParserDefsDlg_) {
+        mathParserDefsDlg_ = std::make_unique<DlgMathParserDefs_FastMath>();
+        if (!applicationIcon_.isNull()) {
+            mathParserDefsDlg_->setWindowIcon(QIcon(applicationIcon_));
+        }
+    }
+    return mathParserDefsDlg_.get();
 }
 
 QString TSMainWindow::GetDidevodDir() const

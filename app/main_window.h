@@ -171,6 +171,7 @@ private:
     std::unique_ptr<RunDialog> runDialog_;
     std::unique_ptr<PeriodicTableSelectorImpl> periodicTableSelector_;
     std::vector<std::unique_ptr<QWidget>> displayWindows_;
+    std::unique_ptr<QDialog> mathParserDefsDlg_;
     // Declared last so that it goes first: the help viewers it closes still
     // reach the whole window while they write their files.
     std::unique_ptr<MWHelpMenu> helpMenu_;

@@ -3,6 +3,8 @@
 #include "app/driver_engine_queries.h"
 #include "app/run_engine.h"
 #include "app/simulation_params_dlg_impl.h"
+#include "display/image_plane_plot_wgt.h"
+#include "display/table_plot_window.h"
 #include "setup/engine_queries.h"
 #include "setup/hydrocode_file_data.h"
 
@@ -22,7 +24,7 @@ ShellParts DefaultShellParts()
     parts.makeHydroFileData = [](EngineQueries& queries) { return std::make_unique<HydrocodeFileData>(queries); };
     // The data and geometry display windows are not built yet.
     parts.makeDisplayWindows = [](TSMainWindow&) { return std::vector<std::unique_ptr<QWidget>>(); };
-    // The image-plane plot is not built yet: the monitor shows no image.
-    parts.makeImagePlaneDisplay = [](QWidget*) -> ImagePlaneDisplay* { return nullptr; };
+    parts.makeImagePlaneDisplay = [](QWidget* frame) -> ImagePlaneDisplay* { return new ImagePlanePlotWgt(frame); };
+    parts.tablePlotterFactory = std::make_shared<GraphTablePlotterFactory>();
     return parts;
 }

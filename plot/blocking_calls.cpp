@@ -4,6 +4,9 @@
 
 #include <QDialog>
 #include <QDrag>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
 #include <QString>
 #include <QtDebug>
 
@@ -18,6 +21,12 @@ PlotDialogRunner& DialogRunner()
 PlotDragRunner& DragRunner()
 {
     static PlotDragRunner runner;
+    return runner;
+}
+
+PlotMenuRunner& MenuRunner()
+{
+    static PlotMenuRunner runner;
     return runner;
 }
 
@@ -37,6 +46,37 @@ int RunPlotDialog(QDialog& dialog)
 void SetPlotDialogRunner(PlotDialogRunner runner)
 {
     DialogRunner() = std::move(runner);
+}
+
+bool AskPlotYes(QWidget* parent, const QString& caption, const QString& text, int buttons)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::StandardButtons(buttons), parent);
+    return RunPlotDialog(box) == QMessageBox::Yes;
+}
+
+bool AskPlotText(QWidget* parent, const QString& caption, const QString& label, const QString& defaultText,
+                 QString* text)
+{
+    QInputDialog input(parent);
+    input.setWindowTitle(caption);
+    input.setLabelText(label);
+    input.setTextEchoMode(QLineEdit::Normal);
+    input.setTextValue(defaultText);
+    if (RunPlotDialog(input) != QDialog::Accepted) {
+        return false;
+    }
+    *text = input.textValue();
+    return true;
+}
+
+QAction* RunPlotMenu(QMenu& menu, const QPoint& position)
+{
+    return MenuRunner() ? MenuRunner()(menu, position) : menu.exec(position);
+}
+
+void SetPlotMenuRunner(PlotMenuRunner runner)
+{
+    MenuRunner() = std::move(runner);
 }
 
 Qt::DropAction RunPlotDrag(QDrag& drag)

@@ -9,8 +9,11 @@
 
 #include <functional>
 
+class QAction;
 class QDialog;
 class QDrag;
+class QMenu;
+class QPoint;
 class QString;
 class QWidget;
 
@@ -18,6 +21,22 @@ class QWidget;
 using PlotDialogRunner = std::function<int(QDialog& dialog)>;
 int RunPlotDialog(QDialog& dialog);
 void SetPlotDialogRunner(PlotDialogRunner runner);
+
+// A warning box with the caption, the text and the given standard buttons
+// (QMessageBox::StandardButtons), run through RunPlotDialog; true when the
+// answer is Yes.
+bool AskPlotYes(QWidget* parent, const QString& caption, const QString& text, int buttons);
+
+// A line-input box with normal echo and the default text, run through
+// RunPlotDialog; true, with *text set to the entered text, when confirmed.
+bool AskPlotText(QWidget* parent, const QString& caption, const QString& label, const QString& defaultText,
+                 QString* text);
+
+// Runs a popup menu at a global position and returns the chosen action, or
+// null. Default: exec.
+using PlotMenuRunner = std::function<QAction*(QMenu& menu, const QPoint& position)>;
+QAction* RunPlotMenu(QMenu& menu, const QPoint& position);
+void SetPlotMenuRunner(PlotMenuRunner runner);
 
 // Runs a drag until it is dropped or cancelled. Default: exec, offering a
 // copy and a move.

@@ -17,29 +17,15 @@
 namespace {
 
 constexpr int kLegendFrame = QFrame::Box | QFrame::Plain;
-constexpr int kBandCount = 10;
-constexpr int kBarWidth = 20;
-constexpr int kBarHeight = 150;
-constexpr int kBandHeight = kBarHeight / kBandCount;
-constexpr int kValueIndent = 3;
 constexpr int kTitleIndent = 5;
 // Narrowest value column, and the room beside it.
 constexpr int kMinValueWidth = 20;
 constexpr int kValueMargin = 8;
-// Bar and the gaps around it below the title, besides 2.5 text lines.
-constexpr int kBarAllowance = 158;
 const QSize kBlankSize(10, 10);
 
 QString ValueText(double value)
 {
     return QString::number(value, 'g', 6);
-}
-
-// Leading plus height: the advance of one line of values.
-int LineAdvance(const QFont& font)
-{
-    const QFontMetrics metrics(font);
-    return metrics.leading() + metrics.height();
 }
 
 }  // namespace
@@ -68,25 +54,40 @@ QRect LegendContour::GetTextRect() const
     const QRect text = VGraphTextBox::GetTextRect();
     double max = 0.0, min = 0.0;
     plot->GetDataRange(plot->GetShadeModel(), max, min);
+    const int e = LineAdvance();
+    return QRect(0, 0, std::max(ValueColumnWidth(max, min), text.width()), int(2.5 * e + kBarAllowance) + text.height());
+}
+
+int LegendContour::ValueColumnWidth(double first, double second) const
+{
     const QFontMetrics metrics(font());
-    const int values = std::max({metrics.horizontalAdvance(ValueText(max)), metrics.horizontalAdvance(ValueText(min)),
-                                 kMinValueWidth}) +
-                       kValueMargin;
-    const int e = LineAdvance(font());
-    return QRect(0, 0, std::max(values, text.width()), int(2.5 * e + kBarAllowance) + text.height());
+    return std::max({metrics.horizontalAdvance(ValueText(first)), metrics.horizontalAdvance(ValueText(second)),
+                     kMinValueWidth}) +
+           kValueMargin;
+}
+
+int LegendContour::LineAdvance() const
+{
+    const QFontMetrics metrics(font());
+    return metrics.leading() + metrics.height();
 }
 
 void LegendContour::SetStepToolTips(int x, int y, const VContourPlot& plot)
 {
-    ClearRectToolTips();
     double hi = 0.0, lo = 0.0;
     plot.GetDataRange(plot.GetShadeModel(), hi, lo);
     // A log range needs a positive lower end; otherwise the bands are linear.
-    const bool log = plot.IsLogScale() && lo > 0.0 && hi > 0.0;
+    SetBandToolTips(x, y, lo, hi, plot.IsLogScale() && lo > 0.0 && hi > 0.0);
+}
+
+void LegendContour::SetBandToolTips(int x, int y, double lo, double hi, bool log)
+{
+    ClearRectToolTips();
+    constexpr int bandHeight = kBarHeight / kBandCount;
     const double step = log ? 0.1 * (std::log10(hi) - std::log10(lo)) : 0.1 * (hi - lo);
     auto bound = [&](int band) { return log ? std::pow(10.0, band * step + std::log10(lo)) : band * step + lo; };
     for (int band = 0; band < kBandCount; ++band) {
-        const QRect rect(x, y + kBarHeight - kBandHeight * (band + 1), kBarWidth, kBandHeight);
+        const QRect rect(x, y + kBarHeight - bandHeight * (band + 1), kBarWidth, bandHeight);
         AddRectToolTip(rect, ValueText(bound(band)) + QStringLiteral(" to ") + ValueText(bound(band + 1)));
     }
 }
@@ -103,7 +104,7 @@ void LegendContour::drawContents(QPainter* painter)
         top += RichTextSize(line, font()).height();
     }
     const int s = int(top);
-    const int e = LineAdvance(font());
+    const int e = LineAdvance();
     double max = 0.0, min = 0.0;
     plot->GetDataRange(plot->GetShadeModel(), max, min);
     painter->save();

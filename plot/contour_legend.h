@@ -21,8 +21,23 @@ public:
     void SetStepToolTips(int x, int y, const VContourPlot& plot);
 
 protected:
+    // The bar: ten bands of 15 pixels, 3 pixels from the box's left edge.
+    static constexpr int kBandCount = 10;
+    static constexpr int kBarWidth = 20;
+    static constexpr int kBarHeight = 150;
+    static constexpr int kValueIndent = 3;
+    // Bar and the gaps around it, besides the lines of values.
+    static constexpr int kBarAllowance = 158;
+
     void drawContents(QPainter* painter) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Replaces the band tool tips: the range lo .. hi in ten steps (of its
+    // logarithm with log) for a bar whose top left corner is (x, y).
+    void SetBandToolTips(int x, int y, double lo, double hi, bool log);
+    // The wider of the two values as written, at least 20 pixels, plus 8.
+    int ValueColumnWidth(double first, double second) const;
+    // Leading plus height of the box font: the advance of one line of values.
+    int LineAdvance() const;
 
 private:
     // The layer's first plot when it is a contour plot, or null.

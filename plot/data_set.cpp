@@ -9,6 +9,8 @@
 
 #include <QDataStream>
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint32 kDataSetTag = 0xE1E1E106;
@@ -36,6 +38,13 @@ void DataSet::AddColumn(DataColumn* column)
     }
     column->SetName(MakeUniqueColumnName(column->GetName()));
     columns_.append(column);
+}
+
+void DataSet::InsertColumn(int index, DataColumn* column)
+{
+    if (PLOT_POINTER_OK(column)) {
+        columns_.insert(std::clamp<qsizetype>(index, 0, columns_.size()), column);
+    }
 }
 
 DataColumn* DataSet::GetColumn(int columnId) const

@@ -26,6 +26,9 @@ public:
 
     // Takes ownership; the column's name is made unique first.
     virtual void AddColumn(DataColumn* column);
+    // Takes ownership and puts the column at that position (clamped to the
+    // list), keeping its name as it is.
+    virtual void InsertColumn(int index, DataColumn* column);
     // FindColumnById, with a null-pointer warning when there is no such column.
     virtual DataColumn* GetColumn(int columnId) const;
     // Removes (and deletes) oldColumn, then adds newColumn at the end; when

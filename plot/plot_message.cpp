@@ -3,15 +3,22 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <memory>
 #include <utility>
 
 namespace {
 
+QMessageBox* NewPlotMessageBox(const QString& text, QWidget* parent)
+{
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Plot"), text, QMessageBox::Ok, parent);
+    box->setDefaultButton(QMessageBox::Ok);
+    return box;
+}
+
 void ShowPlotMessageBox(const QString& text, QWidget* parent)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Plot"), text, QMessageBox::Ok, parent);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
+    std::unique_ptr<QMessageBox> box(NewPlotMessageBox(text, parent));
+    box->exec();
 }
 
 PlotMessageSink& InstalledSink()
@@ -29,6 +36,17 @@ void ShowPlotMessage(const QString& text, QWidget* parent)
     } else {
         ShowPlotMessageBox(text, parent);
     }
+}
+
+void ShowPlotMessageLater(const QString& text, QWidget* parent)
+{
+    if (InstalledSink()) {
+        InstalledSink()(text, parent);
+        return;
+    }
+    QMessageBox* box = NewPlotMessageBox(text, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
 }
 
 void SetPlotMessageSink(PlotMessageSink sink)

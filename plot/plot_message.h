@@ -15,5 +15,9 @@ using PlotMessageSink = std::function<void(const QString& text, QWidget* parent)
 
 void ShowPlotMessage(const QString& text, QWidget* parent = nullptr);
 
+// The same box shown without waiting (deleted when closed); an installed
+// sink receives the text instead.
+void ShowPlotMessageLater(const QString& text, QWidget* parent = nullptr);
+
 // An empty sink restores the modal box.
 void SetPlotMessageSink(PlotMessageSink sink);

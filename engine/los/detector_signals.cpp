@@ -117,6 +117,12 @@ void add_disk_strips(std::int32_t los, std::int32_t mode, const ray_detection& d
 
 }  // namespace
 
+photon_energy_window detector_window()
+{
+    const spectral_settings_type& range = spectral_settings();
+    return {range.min_photon_energy * window_low_factor, range.max_photon_energy * window_high_factor};
+}
+
 bool get_det_src_solid_angle(std::int32_t los, std::int32_t ray, double& omega_pl, double& omega_bl)
 {
     omega_pl = 0.0;
@@ -175,12 +181,10 @@ void detect_ray_signals(std::int32_t los, std::int32_t ray, ray_spectra& spectra
         return;
     const module_photon_grid& grid = photon_grid_module();
     const detector_spectra_type& responses = detector_spectra();
-    const spectral_settings_type& range = spectral_settings();
     const std::int32_t rays = detector_values().num_rays_per_los;
-    const double low = range.min_photon_energy * window_low_factor;
-    const double high = range.max_photon_energy * window_high_factor;
+    const photon_energy_window window = detector_window();
     for (std::int32_t i = 1; i <= num_photon_energies; ++i) {
-        if (grid.photen(i) < low || grid.photen(i) > high)
+        if (!window.holds(grid.photen(i)))
             continue;
         double s = grid.photen_intgr_wt(i) * spectra.total[slot(i)];
         if (rays > 1)

@@ -22,6 +22,9 @@
 //   more); the space-resolved spectra of the resolve mode (rectangle: with
 //   the image portion's weights; disk: the strips' shares, the back light
 //   divided by the strip count in both directions).
+// detector_window(): the detector-integration window [min E 0.99999, max E
+//   1.00001] of the spectral range (single-precision factors); holds(e)
+//   is lo <= e <= hi.
 // raise_bad_detector_shape(): 9999 "Exception thrown in
 //   -get_det_src_solid_angle-:  Bad value for <detector_shape>".
 
@@ -47,6 +50,13 @@ struct los_signals {
     std::vector<double> intensity_xrd;
     std::vector<double> intensity_ffc;
 };
+
+struct photon_energy_window {
+    double low = 0.0;
+    double high = 0.0;
+    bool holds(double e) const { return e >= low && e <= high; }
+};
+photon_energy_window detector_window();
 
 bool get_det_src_solid_angle(std::int32_t los, std::int32_t ray, double& omega_pl, double& omega_bl);
 void detect_ray_signals(std::int32_t los, std::int32_t ray, ray_spectra& spectra, ray_detection& detection,

@@ -63,6 +63,7 @@ struct ray_work {
     los_point end{};
     line_of_sight_trace trace;
     zone_property_cache own_zones;  // the ray's zones when nothing is cached
+    ray_diagnostic_integrands diagnostics;
     ray_detection detection;
 
     const zone_property_cache& zones() const
@@ -210,6 +211,9 @@ bool fill_zones(los_work& work)
             return false;
         }
         zone_property_cache& zones = zone_property_caching() ? image_zone_properties() : ray.own_zones;
+        const std::size_t segments = static_cast<std::size_t>(std::max(ray.trace.count - 1, 0));
+        ray.diagnostics.schlieren.assign(segments, 0.0);
+        ray.diagnostics.shadowgraphy.assign(segments, 0.0);
         for (std::int32_t s = 1; s <= ray.trace.count - 1; ++s) {
             const std::int32_t z = ray.trace.zones[static_cast<std::size_t>(s - 1)];
             if (z <= 0)
@@ -221,7 +225,7 @@ bool fill_zones(los_work& work)
                     return;
                 const float ne = plasma.elec_density(z);
                 if (ne > dense_zone_electrons)
-                    calc_e_dens_diag_integrands(z, s, ne);
+                    calc_e_dens_diag_integrands(z, s, ne, ray.trace.positions, ray.diagnostics);
             };
             if (!run_ahead(work, r, s, compute)) {
                 work.rays_ready = r - 1;
@@ -282,8 +286,8 @@ void keep_prime_ray(const ray_work& ray, const std::vector<double>& dtau, const 
             row.push_back(dtau[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(n) + p]);
         prime.dtau.push_back(std::move(row));
     }
-    prime.schlieren_integrand.assign(static_cast<std::size_t>(std::max(npts - 1, 0)), 0.0);
-    prime.shadowgraphy_integrand = prime.schlieren_integrand;
+    prime.schlieren_integrand = ray.diagnostics.schlieren;
+    prime.shadowgraphy_integrand = ray.diagnostics.shadowgraphy;
 }
 
 // Worker-thread part of a line of sight: transfer and signals of its ready
@@ -462,6 +466,7 @@ void start_image_phase()
 {
     pending_block().work.clear();
     image_zone_properties().clear();
+    forget_e_dens_zones();
     reset_zone_property_fills();
 }
 

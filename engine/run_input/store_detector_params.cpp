@@ -7,6 +7,7 @@
 #include "engine/runtime/bit_of_int.h"
 #include "engine/runtime/engine_callbacks.h"
 #include "engine/runtime/engine_status_channel.h"
+#include "engine/runtime/output_files.h"
 #include "engine/runtime/store_messages.h"
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
@@ -143,6 +144,9 @@ void store_detector_params(const std::int32_t& input_data_type, const DetectorIn
     d.crystal_radius_cm = response.crystal_radius_cm;
     d.spect_1d_resolve_mode = detector.spatially_resolved_spectra;
     d.write_spectrum_each_los = detector.spectrum_per_pixel;
+    // The step opens the space-resolved and per-pixel spectrum files it writes.
+    step_output().spatially_resolved_spectra = d.spect_1d_resolve_mode;
+    step_output().spectrum_per_pixel = d.write_spectrum_each_los;
     det.detector_shape = detector.detector_shape;
     d.image_length_x = detector.detector_extent_1;
     d.image_length_y = detector.detector_extent_2;

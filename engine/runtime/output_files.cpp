@@ -245,6 +245,14 @@ std::string_view written_file_kind(int slot)
         return "Detector Images ";
     case iso_surfaces_unit:
         return "Iso-surfaces ";
+    case resolved_spectrum_h_unit:
+        return "Space-resolved(h) Spectrum ";
+    case resolved_spectrum_v_unit:
+        return "Space-resolved(v) Spectrum ";
+    case all_pixel_spectrum_unit:
+        return "All-pixel(a) Spectrum ";
+    case level_transition_data_unit:
+        return "Energy and Transition Data ";
     default:
         return "";
     }

@@ -10,9 +10,10 @@
 // and leaves the later files closed. close_output_units closes all units; a
 // file that could not be written completely raises engine error 1 "Exception
 // thrown in -close_output_units-:  Problem writing <kind> output file.
-// io_status = <status>", the kind being "Detector Images" or "Iso-surfaces"
-// for the image-plane files (the first such failure, unless an error is
-// pending).
+// io_status = <status>", the kind being "Detector Images", "Iso-surfaces",
+// "Space-resolved(h) Spectrum", "Space-resolved(v) Spectrum", "All-pixel(a)
+// Spectrum" or "Energy and Transition Data" for those files (the first such
+// failure, unless an error is pending).
 //
 // File names are built into 320-character fields; a name that does not fit
 // is an open failure of that file, never a shorter name.

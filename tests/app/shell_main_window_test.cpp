@@ -340,3 +340,18 @@ TEST(ShellMainWindow, ClosingQuitsOnlyWithoutARun)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShellMainWindow, TheFunctionsListIsMadeOnceWithTheApplicationIcon)
+{
+    ShellWindow shell;
+    QDialog* functions = shell.window->GetMathParserDefsDlg();
+    ASSERT_NE(functions, nullptr);
+    EXPECT_EQ(functions->windowTitle(), QStringLiteral("Functions and Operators"));
+    EXPECT_EQ(functions->parent(), nullptr);
+    EXPECT_FALSE(functions->windowIcon().isNull());
+    EXPECT_EQ(shell.window->GetMathParserDefsDlg(), functions);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "app/progress_controller.h"
 #include "app/progress_wgt.h"
 #include "app/progress_wgt_impl.h"
+#include "app/shell_parts.h"
 #include "app/simulation_parameters_dlg.h"
 #include "app/simulation_params_dlg_impl.h"
 #include "setup/detector_params_wgt_impl.h"
@@ -131,11 +132,16 @@ TEST(ShellScreenshots, TheMonitorMidRunAndTheRunDialogArePictured)
     const didevod::test::ConfiguredUser user;
     didevod::test::FakeRunHost host;
     host.batch = false;
+    // The application's own detector image, on a 20 x 20 pixel detector.
+    host.openGL = true;
+    host.makeImagePlane = DefaultShellParts().makeImagePlaneDisplay;
     didevod::test::ScriptedEngine engine;
     ProgressController controller(host, engine);
     ProgressWgtImpl& monitor = *controller.ProgressWidget();
     auto input = std::make_unique<EngineInputRecord>();
     std::strcpy(input->run_header.run_name, "r1");
+    input->detector.pixel_count_1 = input->detector.pixel_count_2 = 20;
+    input->detector.detector_extent_1 = input->detector.detector_extent_2 = 1.9;
     input->simulation_file.num_time_indices = 3;
     for (const int i : {0, 1, 2})
         input->simulation_file.time_index[i] = 3 + 2 * i;
@@ -161,6 +167,12 @@ TEST(ShellScreenshots, TheMonitorMidRunAndTheRunDialogArePictured)
     info(19, "", 51);
     monitor.OnTimeout();
     info(15, "", 20);
+    std::vector<los_display_record> records(400);
+    for (int k = 0; k < 400; ++k) {
+        const double pq[2] = {-0.1 * (k % 20), 0.1 * (k / 20)};
+        std::memcpy(records[std::size_t(k)].words.data(), pq, sizeof pq);
+    }
+    monitor.DisplayInformationEvent(InformationEvent(25, records));
     for (int pixel = 1; pixel <= 130; ++pixel)
         info(24, "", pixel, 1e8 * pixel);
     controller.ShowProgressWindow();

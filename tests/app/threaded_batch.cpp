@@ -4,20 +4,26 @@
 //     threaded_batch THREADS didevod-options...
 //
 // At exit it writes "zone properties computed: N" to standard error: how
-// often the image phases computed a zone's radiative properties.
+// often the image phases computed a zone's radiative properties; then "most
+// LTE electron densities of one zone: M": the largest number of times the
+// electron-density diagnostics solved one zone's LTE electron density.
 
 #include "app/application_run.h"
 #include "app/command_line.h"
+#include "engine/los/e_dens_diagnostics.h"
 #include "engine/los/zone_property_cache.h"
 #include "engine/state/engine_threads.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace {
 
 long long zone_computations = 0;
+std::map<std::int32_t, long long> lte_densities_by_zone;
 
 void counting_zone_properties(std::int32_t zone, zone_radiative_properties& properties)
 {
@@ -25,9 +31,19 @@ void counting_zone_properties(std::int32_t zone, zone_radiative_properties& prop
     popopc(zone, properties);
 }
 
+void counting_lte_density(std::int32_t zone, double& ne)
+{
+    ++lte_densities_by_zone[zone];
+    lte_neighbour_density(zone, ne);
+}
+
 void report_count()
 {
     std::fprintf(stderr, "zone properties computed: %lld\n", zone_computations);
+    long long most = 0;
+    for (const auto& [zone, count] : lte_densities_by_zone)
+        most = std::max(most, count);
+    std::fprintf(stderr, "most LTE electron densities of one zone: %lld\n", most);
 }
 
 }  // namespace
@@ -40,6 +56,7 @@ int main(int argc, char** argv)
     }
     set_engine_thread_count(std::stoi(argv[1]));
     set_zone_property_source(&counting_zone_properties);
+    set_neighbour_density_source(&counting_lte_density);
     std::atexit(&report_count);
     argv[1] = argv[0];
     int count = argc - 1;

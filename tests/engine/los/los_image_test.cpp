@@ -6,6 +6,7 @@
 #include "engine/runtime/engine_callbacks.h"
 #include "engine/state/engine_threads.h"
 #include "engine/state/fortran_units.h"
+#include "tests/engine/los/failed_write_check.h"
 #include "tests/support/recording_callbacks.h"
 
 #include <gtest/gtest.h>
@@ -398,12 +399,7 @@ TEST_F(LosImage, AnImageFileThatCannotBeWrittenFailsTheStepAtItsClose)
         scripted_zone_values() = {1e-6, 1e-3, 0};
         run_image_phase();
         ASSERT_FALSE(engine_error_state.error_flag);
-        close_output_units();
-        ASSERT_TRUE(engine_error_state.error_flag);
-        EXPECT_EQ(engine_error_state.error_code, 1);
-        EXPECT_NE(engine_error_state.trimmed_message().find(std::string("Problem writing ") + c.kind + " output file."),
-                  std::string_view::npos)
-            << engine_error_state.trimmed_message();
+        expect_close_fails_naming(c.kind);
     }
 }
 

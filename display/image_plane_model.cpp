@@ -1,0 +1,234 @@
+#include "display/image_plane_model.h"
+
+#include "plot/color_bar.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+int DefaultColorMapId()
+{
+    InitColorBars();
+    return std::max(GetColorBarId(QStringLiteral("Default")), 0);
+}
+
+}  // namespace
+
+ImagePlaneModel::ImagePlaneModel() : colorMapId_(DefaultColorMapId())
+{
+    ResetRange();
+}
+
+void ImagePlaneModel::ResetRange()
+{
+    least_ = kLargest;
+    greatest_ = -kLargest;
+}
+
+void ImagePlaneModel::SetDetector(const ImagePlaneDetector& detector)
+{
+    detector_ = detector;
+    pixelCount_ = 0;
+    positions_.clear();
+    cells_ = ImagePlaneCells();
+    positionsSet_ = false;
+    Reset();
+}
+
+void ImagePlaneModel::SetPixelCount(int count)
+{
+    pixelCount_ = std::max(count, 0);
+}
+
+void ImagePlaneModel::SetPixelPositions(std::span<const ImagePlanePoint> pq)
+{
+    positions_.resize(pq.size());
+    std::transform(pq.begin(), pq.end(), positions_.begin(),
+                   [](const ImagePlanePoint& p) { return ImagePlanePoint{-p.x, p.y}; });
+    if (detector_.IsSymmetricDisk()) {
+        detector_.count2 = kSymmetricDiskAngles;
+    }
+    cells_ = ImagePlaneCells::Build(detector_, positions_);
+    // The cells every pixel of the run needs: one a pixel, or a ring a
+    // radius beyond the centre.
+    const long long needed =
+        detector_.IsSymmetricDisk() ? kSymmetricDiskAngles * (pixelCount_ - 1LL) + 1 : pixelCount_;
+    if (cells_.CellCount() < needed) {
+        qWarning("Image plane: %d cells (from %zu positions) do not cover the %d pixels; the others are not drawn",
+                 cells_.CellCount(), pq.size(), pixelCount_);
+    }
+    positionsSet_ = true;
+    Reset();
+}
+
+void ImagePlaneModel::Reset()
+{
+    received_ = 0;
+    complete_ = false;
+    colorsStale_ = false;
+    ResetRange();
+    AllocateBuffers();
+}
+
+void ImagePlaneModel::AllocateBuffers()
+{
+    const std::size_t cells = static_cast<std::size_t>(cells_.CellCount());
+    values_.assign(cells, 0.0);
+    colors_.assign(4 * cells, 0.0f);
+    filled_.assign(cells, 0);
+}
+
+ImagePlaneFill ImagePlaneModel::CellsOfPixel(int index) const
+{
+    ImagePlaneFill fill;
+    if (detector_.IsSymmetricDisk() && index > 1) {
+        // Pixel k is radius k - 1: the ring of cells 1 + 30 (k - 2) ..
+        // 30 (k - 1).
+        fill.first = 1 + kSymmetricDiskAngles * (index - 2);
+        fill.last = fill.first + kSymmetricDiskAngles;
+    } else {
+        fill.first = index - 1;
+        fill.last = index;
+    }
+    if (fill.last > cells_.CellCount()) {
+        return {};
+    }
+    return fill;
+}
+
+ImagePlaneFill ImagePlaneModel::AddPixelValue(int index, double value)
+{
+    if (!positionsSet_) {
+        qWarning("Image plane: value of pixel %d arrived before the pixel positions; ignored", index);
+        return {};
+    }
+    if (index < 1 || index > pixelCount_) {
+        qWarning("Image plane: pixel index %d is outside 1 .. %d; ignored", index, pixelCount_);
+        return {};
+    }
+    ImagePlaneFill fill = CellsOfPixel(index);
+    if (fill.IsEmpty()) {
+        qWarning("Image plane: pixel %d has no cell among the %d built; ignored", index, cells_.CellCount());
+        return {};
+    }
+    const bool finite = std::isfinite(value);
+    std::fill(values_.begin() + fill.first, values_.begin() + fill.last, finite ? value : kNaN);
+    std::fill(filled_.begin() + fill.first, filled_.begin() + fill.last, 1);
+    received_ = std::max(received_, fill.last);
+    fill.rescaled = finite && TakeIntoRange(value);
+    if (fill.rescaled) {
+        colorsStale_ = true;
+    } else if (!colorsStale_) {
+        ColorCells(fill.first, fill.last);
+    }
+    if (index == pixelCount_) {
+        complete_ = true;
+    }
+    if (repaintHook_) {
+        repaintHook_();
+    }
+    return fill;
+}
+
+bool ImagePlaneModel::TakeIntoRange(double value)
+{
+    if (least_ > greatest_) {
+        // A first value opens a narrow range around itself, in the right
+        // order whatever its sign; 0 gives [0, 0].
+        const double below = (1.0 - kFirstRangeWidth) * value;
+        const double above = (1.0 + kFirstRangeWidth) * value;
+        least_ = std::min(below, above);
+        greatest_ = std::max(below, above);
+        return false;
+    }
+    bool widened = false;
+    if (value < least_) {
+        least_ = value;
+        widened = true;
+    }
+    if (value > greatest_) {
+        greatest_ = value;
+        widened = true;
+    }
+    return widened;
+}
+
+void ImagePlaneModel::SetValues(std::vector<double> values)
+{
+    if (values.size() != values_.size()) {
+        qWarning("Image plane: %zu values for %zu cells; ignored", values.size(), values_.size());
+        return;
+    }
+    ResetRange();
+    for (double& value : values) {
+        if (std::isfinite(value)) {
+            TakeIntoRange(value);
+        } else {
+            value = kNaN;
+        }
+    }
+    values_ = std::move(values);
+    std::fill(filled_.begin(), filled_.end(), 1);
+    received_ = cells_.CellCount();
+    colorsStale_ = true;
+    if (repaintHook_) {
+        repaintHook_();
+    }
+}
+
+void ImagePlaneModel::GetValueRange(double& least, double& greatest) const
+{
+    least = least_;
+    greatest = greatest_;
+}
+
+void ImagePlaneModel::SetColorMapId(int id)
+{
+    colorMapId_ = id;
+    colorsStale_ = true;
+    if (repaintHook_) {
+        repaintHook_();
+    }
+}
+
+bool ImagePlaneModel::IsFilled(int cell) const
+{
+    return cell >= 0 && cell < static_cast<int>(filled_.size()) && filled_[static_cast<std::size_t>(cell)] != 0;
+}
+
+const std::vector<float>& ImagePlaneModel::Colors()
+{
+    if (colorsStale_) {
+        RecolorAll();
+    }
+    return colors_;
+}
+
+void ImagePlaneModel::ColorCells(int first, int last)
+{
+    // The cells of one pixel share its value; non-finite values (NaN) take
+    // the lowest colour.
+    const VColorBar* map = GetColorBar(colorMapId_);
+    const std::vector<double> t = map->NormalizeValues(&values_[static_cast<std::size_t>(first)], 1, greatest_, least_, false);
+    float rgba[4];
+    map->MapValues(t.data(), 1, rgba, false);
+    for (int cell = first; cell < last; ++cell) {
+        std::copy(rgba, rgba + 4, colors_.begin() + 4 * cell);
+    }
+}
+
+void ImagePlaneModel::RecolorAll()
+{
+    const VColorBar* map = GetColorBar(colorMapId_);
+    const int cells = static_cast<int>(values_.size());
+    const std::vector<double> t = map->NormalizeValues(values_.data(), cells, greatest_, least_, false);
+    map->MapValues(t.data(), cells, colors_.data(), false);
+    colorsStale_ = false;
+}

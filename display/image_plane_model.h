@@ -1,0 +1,107 @@
+#pragma once
+
+// What the image-plane plot shows, without drawing it: the detector, its
+// cells, one value and one colour per cell, the value range and the
+// drawing counters. A run feeds it one pixel value at a time; the plot
+// draws the cells each value fills.
+//
+// Cost: a value that widens the range only marks the colours stale; they
+// are recomputed once, when the plot next asks for them, so feeding N
+// values costs O(N) however often the range widens.
+//
+// Checks: indices, counts and positions come from the run. An index outside
+// 1 .. N or outside the cells built, and a value before the positions, are
+// ignored with a warning; a non-finite value takes the lowest colour and
+// leaves the range alone.
+
+#include "display/image_plane_cells.h"
+
+#include <functional>
+#include <span>
+#include <vector>
+
+// The cells one value filled: first .. last - 1; empty when the value was
+// ignored.
+struct ImagePlaneFill {
+    int first = 0;
+    int last = 0;
+    // The value widened the range: every filled cell changes colour.
+    bool rescaled = false;
+
+    bool IsEmpty() const { return last <= first; }
+};
+
+class ImagePlaneModel {
+public:
+    // The symmetric disk's ring of cells stands for one radius.
+    static constexpr int kSymmetricDiskAngles = 30;
+    // The range a first value x opens: x (1 -+ kFirstRangeWidth).
+    static constexpr double kFirstRangeWidth = 1e-6;
+
+    ImagePlaneModel();
+
+    // A new run: the detector; forgets the cells, positions and values.
+    void SetDetector(const ImagePlaneDetector& detector);
+    const ImagePlaneDetector& GetDetector() const { return detector_; }
+    // N, the number of pixels of the run.
+    void SetPixelCount(int count);
+    int GetPixelCount() const { return pixelCount_; }
+    // The pixels' image-plane coordinates (p, q); the plot shows x = -p,
+    // y = q. Builds the cells and the empty buffers.
+    void SetPixelPositions(std::span<const ImagePlanePoint> pq);
+    bool ArePositionsSet() const { return positionsSet_; }
+    // A new image on the same cells: no values, the range reset.
+    void Reset();
+
+    // Pixel index (1 .. N) has the value; the repaint hook runs when a cell
+    // changed.
+    ImagePlaneFill AddPixelValue(int index, double value);
+    // Replaces the values of all cells (one per cell); refused with a
+    // warning when the count differs. Every cell counts as filled.
+    void SetValues(std::vector<double> values);
+    void SetRepaintHook(std::function<void()> hook) { repaintHook_ = std::move(hook); }
+
+    // The range; least above greatest while no finite value has arrived.
+    void GetValueRange(double& least, double& greatest) const;
+    int GetColorMapId() const { return colorMapId_; }
+    void SetColorMapId(int id);
+
+    const ImagePlaneCells& Cells() const { return cells_; }
+    // Cells filled so far: the highest filled cell plus one.
+    int Received() const { return received_; }
+    bool IsFilled(int cell) const;
+    // The pixel with index N has arrived.
+    bool IsComplete() const { return complete_; }
+    const std::vector<double>& Values() const { return values_; }
+    // r, g, b, alpha per cell; recomputed first when the range widened.
+    const std::vector<float>& Colors();
+    // Whether the colours wait for a recolouring since the range widened.
+    bool AreColorsStale() const { return colorsStale_; }
+
+private:
+    void ResetRange();
+    void AllocateBuffers();
+    // The cells of pixel `index`; empty when it has none.
+    ImagePlaneFill CellsOfPixel(int index) const;
+    // Widens the range to the value; true when it was widened.
+    bool TakeIntoRange(double value);
+    void ColorCells(int first, int last);
+    void RecolorAll();
+
+    ImagePlaneDetector detector_;
+    int pixelCount_ = 0;
+    std::vector<ImagePlanePoint> positions_;
+    ImagePlaneCells cells_;
+    std::vector<double> values_;
+    std::vector<float> colors_;
+    std::vector<char> filled_;
+    double least_ = 0.0;
+    double greatest_ = 0.0;
+    bool rangeSet_ = false;
+    int colorMapId_ = 0;
+    int received_ = 0;
+    bool complete_ = false;
+    bool positionsSet_ = false;
+    bool colorsStale_ = false;
+    std::function<void()> repaintHook_;
+};

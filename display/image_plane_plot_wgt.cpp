@@ -1,0 +1,346 @@
+#include "display/image_plane_plot_wgt.h"
+
+#include "display/tvn_legend_contour.h"
+#include "plot/axis.h"
+#include "plot/graph_gl_state.h"
+#include "plot/graph_layer.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QTimer>
+
+#include <GL/gl.h>
+
+#include <cstring>
+
+namespace {
+
+// Repaints asked for within this time are served by one.
+constexpr int kRepaintIntervalMs = 20;
+// Beyond this many waiting fills one redraw of every cell is cheaper.
+constexpr std::size_t kMostPendingFills = 4096;
+const QPoint kLegendPlacement(95, 50);
+constexpr double kLegendWidthFactor = 1.2;
+constexpr int kLegendPointSize = 8;
+
+ImagePlaneDetector ToDetector(const DetectorImageDescription& description)
+{
+    ImagePlaneDetector detector;
+    detector.count1 = description.pixelCount1;
+    detector.count2 = description.pixelCount2;
+    detector.spacing1 = description.pixelSpacing1;
+    detector.spacing2 = description.pixelSpacing2;
+    detector.shape = description.shape;
+    detector.symmetric = description.portionCode;
+    return detector;
+}
+
+}  // namespace
+
+ImagePlanePlotWgt::ImagePlanePlotWgt(QWidget* parent, const char* name)
+    : VGLGraphWidget(parent, QStringLiteral("X Axis"), QStringLiteral("Y Axis"), QStringLiteral("Z Axis"), 1, name)
+{
+    Init();
+}
+
+ImagePlanePlotWgt::~ImagePlanePlotWgt()
+{
+    ReleaseCellImage();
+}
+
+void ImagePlanePlotWgt::initializeGL()
+{
+    VGLGraphWidget::initializeGL();
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &ImagePlanePlotWgt::ReleaseCellImage,
+            Qt::UniqueConnection);
+    redrawAllCells_ = true;
+}
+
+void ImagePlanePlotWgt::ReleaseCellImage()
+{
+    if (cellImage_ == nullptr) {
+        return;
+    }
+    if (context() != nullptr) {
+        makeCurrent();
+        cellImage_.reset();
+        doneCurrent();
+    } else {
+        cellImage_.reset();
+    }
+}
+
+void ImagePlanePlotWgt::Init()
+{
+    VGraphLayer* layer = GetActiveLayer();
+    for (int axis : {0, 1}) {
+        layer->GetAxis(axis)->SetTicksShown(false);
+        layer->GetAxis(axis)->SetLabelsShown(false);
+    }
+    ShowTitle(false);
+    layer->SetXAxisTitle(QString());
+    layer->SetYAxisTitle(QString());
+
+    legend_ = new TVNLegendContour(layer, this, "legend");
+    legend_->SetPlacement(kLegendPlacement);
+    legend_->setFont(QFont(QStringLiteral("Times New Roman"), kLegendPointSize, QFont::Normal));
+    legend_->setGeometry(QRect(QPoint(0, 0), QPoint(9, 9)));
+    legend_->SetBoxRect(legend_->geometry());
+    legend_->Relayout(width(), height());
+    legend_->hide();
+
+    repaintTimer_ = new QTimer(this);
+    repaintTimer_->setSingleShot(true);
+    repaintTimer_->setInterval(kRepaintIntervalMs);
+    connect(repaintTimer_, &QTimer::timeout, this, [this] { QOpenGLWidget::update(); });
+    model_.SetRepaintHook([this] { ScheduleRepaint(); });
+}
+
+void ImagePlanePlotWgt::ScheduleRepaint()
+{
+    if (!repaintTimer_->isActive()) {
+        repaintTimer_->start();
+    }
+}
+
+void ImagePlanePlotWgt::SetGraphOffset(const VVector3D& offset)
+{
+    VGLGraphWidget::SetGraphOffset(offset);
+    redrawAllCells_ = true;
+}
+
+void ImagePlanePlotWgt::SetGraphSize(const VVector3D& size)
+{
+    VGLGraphWidget::SetGraphSize(size);
+    redrawAllCells_ = true;
+}
+
+void ImagePlanePlotWgt::UpdateAll()
+{
+    VGLGraphWidget::UpdateAll();
+}
+
+void ImagePlanePlotWgt::SetDetector(const DetectorImageDescription& detector)
+{
+    model_.SetDetector(ToDetector(detector));
+    pendingFills_.clear();
+    redrawAllCells_ = true;
+    HideLegend();
+    update();
+}
+
+void ImagePlanePlotWgt::SetNumPixels(int count)
+{
+    model_.SetPixelCount(count);
+}
+
+void ImagePlanePlotWgt::TakeRecords(std::span<const LosDisplayWords> records)
+{
+    // Each record holds the two doubles p and q.
+    static_assert(sizeof(LosDisplayWords) == 2 * sizeof(double));
+    std::vector<ImagePlanePoint> pq(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        double values[2];
+        std::memcpy(values, records[i].data(), sizeof values);
+        pq[i] = {values[0], values[1]};
+    }
+    SetPixelPositions(pq);
+}
+
+void ImagePlanePlotWgt::SetPixelPositions(std::span<const ImagePlanePoint> pq)
+{
+    model_.SetPixelPositions(pq);
+    pendingFills_.clear();
+    redrawAllCells_ = true;
+    update();
+}
+
+void ImagePlanePlotWgt::Reset()
+{
+    model_.Reset();
+    pendingFills_.clear();
+    redrawAllCells_ = true;
+    HideLegend();
+    update();
+}
+
+void ImagePlanePlotWgt::AddPixelValue(int index, double value)
+{
+    const ImagePlaneFill fill = model_.AddPixelValue(index, value);
+    if (fill.IsEmpty()) {
+        return;
+    }
+    if (!fill.rescaled && !redrawAllCells_) {
+        pendingFills_.push_back(fill);
+        if (pendingFills_.size() > kMostPendingFills) {
+            pendingFills_.clear();
+            redrawAllCells_ = true;
+        }
+    }
+    if (index == 1) {
+        legend_->show();
+        UpdateLegend();
+    }
+    if (fill.rescaled) {
+        UpdateLegend();
+    }
+}
+
+void ImagePlanePlotWgt::SetValueBuffer(const std::vector<double>& values)
+{
+    model_.SetValues(values);
+    redrawAllCells_ = true;
+    UpdateLegend();
+}
+
+void ImagePlanePlotWgt::SetColorBarId(int id)
+{
+    model_.SetColorMapId(id);
+    redrawAllCells_ = true;
+    legend_->update();
+}
+
+void ImagePlanePlotWgt::GetValueRange(double& least, double& greatest) const
+{
+    model_.GetValueRange(least, greatest);
+}
+
+void ImagePlanePlotWgt::HideLegend()
+{
+    legend_->hide();
+}
+
+void ImagePlanePlotWgt::UpdateLegend()
+{
+    const QRect text = legend_->GetTextRect();
+    legend_->resize(int(kLegendWidthFactor * text.width()), text.height());
+    legend_->SetBoxRect(legend_->contentsRect());
+    legend_->Relayout(width(), height());
+    legend_->update();
+}
+
+void ImagePlanePlotWgt::resizeGL(int width, int height)
+{
+    VGLGraphWidget::resizeGL(width, height);
+    legend_->Relayout(width, height);
+    redrawAllCells_ = true;
+}
+
+void ImagePlanePlotWgt::paintGL()
+{
+    const QSize pixels = FramebufferSize();
+    if (pixels.isEmpty()) {
+        return;
+    }
+    UpdateCellImage(pixels);
+    const QRect all(QPoint(0, 0), pixels);
+    QOpenGLFramebufferObject::blitFramebuffer(nullptr, all, cellImage_.get(), all);
+    BeginLayerPass(pixels);
+    // A line plot dropped onto the complete image lies over it.
+    DrawLayerPlots(GetActiveLayer());
+    DrawAxisLines();
+    glFlush();
+}
+
+void ImagePlanePlotWgt::BeginLayerPass(const QSize& pixels)
+{
+    ResetFixedFunctionState();
+    glViewport(0, 0, pixels.width(), pixels.height());
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    SetLayerProjection(GetActiveLayer());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void ImagePlanePlotWgt::UpdateCellImage(const QSize& pixels)
+{
+    const bool fresh = cellImage_ == nullptr || cellImage_->size() != pixels;
+    if (fresh) {
+        cellImage_ = std::make_unique<QOpenGLFramebufferObject>(pixels);
+    }
+    const bool all = fresh || redrawAllCells_ || model_.AreColorsStale();
+    if (!all && pendingFills_.empty()) {
+        return;
+    }
+    cellImage_->bind();
+    BeginLayerPass(pixels);
+    if (all) {
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawCells(0, model_.Received());
+    } else {
+        for (const ImagePlaneFill& fill : pendingFills_) {
+            DrawCells(fill.first, fill.last);
+        }
+    }
+    glFlush();
+    cellImage_->release();
+    pendingFills_.clear();
+    redrawAllCells_ = false;
+}
+
+void ImagePlanePlotWgt::DrawCells(int first, int last)
+{
+    const ImagePlaneCells& cells = model_.Cells();
+    const std::vector<float>& colors = model_.Colors();
+    const int bound = std::min({last, cells.CellCount(), static_cast<int>(colors.size() / 4)});
+    if (first >= bound) {
+        return;
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_DOUBLE, 0, cells.Vertices().data());
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glShadeModel(GL_FLAT);
+    glPolygonMode(GL_FRONT, GL_FILL);
+    EnableSquareClipPlanes();
+    for (int cell = std::max(first, 0); cell < bound; ++cell) {
+        if (!model_.IsFilled(cell)) {
+            continue;
+        }
+        const std::span<const unsigned> polygon = cells.Polygon(cell);
+        glColor3fv(&colors[4 * static_cast<std::size_t>(cell)]);
+        glDrawElements(GL_POLYGON, GLsizei(polygon.size()), GL_UNSIGNED_INT, polygon.data());
+    }
+    DisableSquareClipPlanes();
+    glDisable(GL_CULL_FACE);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void ImagePlanePlotWgt::DrawAxisLines()
+{
+    VGraphLayer* layer = GetActiveLayer();
+    for (int axis : {1, 0}) {
+        if (VAxis* line = layer->GetAxis(axis)) {
+            line->DrawAxisLine(false);
+        }
+    }
+}
+
+void ImagePlanePlotWgt::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!model_.IsComplete()) {
+        event->ignore();
+        return;
+    }
+    VGLGraphWidget::dragEnterEvent(event);
+}
+
+void ImagePlanePlotWgt::dropEvent(QDropEvent* event)
+{
+    if (!model_.IsComplete()) {
+        event->ignore();
+        return;
+    }
+    VGLGraphWidget::dropEvent(event);
+}
+
+// The image is only looked at: no zoom, pick, edit or context menu.
+void ImagePlanePlotWgt::mousePressEvent(QMouseEvent*) {}
+void ImagePlanePlotWgt::mouseReleaseEvent(QMouseEvent*) {}
+void ImagePlanePlotWgt::mouseDoubleClickEvent(QMouseEvent*) {}
+void ImagePlanePlotWgt::mouseMoveEvent(QMouseEvent*) {}
+void ImagePlanePlotWgt::contextMenuEvent(QContextMenuEvent*) {}

@@ -1,0 +1,91 @@
+#pragma once
+
+// The detector image of a running simulation: one coloured cell per detector
+// pixel (rectangle, disk, or azimuthally symmetric disk), filled as the run
+// reports each pixel's value, recoloured when the value range widens, with
+// a colour legend. The layer supplies only the drawing area and two axis
+// lines; the image cannot be zoomed, picked or edited, and takes a dropped
+// line plot only once the image is complete.
+//
+// Drawing: the cells are drawn into an image kept between repaints; a
+// repaint draws only the cells filled since the last one, unless the range
+// widened, and repaints asked for in quick succession are served by one.
+
+#include "display/image_plane_model.h"
+#include "plot/graph_widget.h"
+#include "setup/image_plane_display.h"
+
+#include <memory>
+#include <vector>
+
+class QTimer;
+class TVNLegendContour;
+
+class ImagePlanePlotWgt : public VGLGraphWidget, public ImagePlaneDisplay {
+    Q_OBJECT
+
+public:
+    explicit ImagePlanePlotWgt(QWidget* parent, const char* name = nullptr);
+    ~ImagePlanePlotWgt() override;
+
+    // ---- As the progress monitor drives it
+    QWidget* Widget() override { return this; }
+    void SetGraphOffset(const VVector3D& offset) override;
+    void SetGraphSize(const VVector3D& size) override;
+    void SetDetector(const DetectorImageDescription& detector) override;
+    void SetNumPixels(int count) override;
+    void TakeRecords(std::span<const LosDisplayWords> records) override;
+    bool RecordsTaken() const override { return model_.ArePositionsSet(); }
+    void NewImage() override { Reset(); }
+    void ShowPixel(int index, double value) override { AddPixelValue(index, value); }
+
+    const ImagePlaneModel& GetModel() const { return model_; }
+    TVNLegendContour* GetLegend() const { return legend_; }
+
+public slots:
+    void UpdateAll() override;
+    void HideLegend();
+    // A new image on the same cells: no values, the legend hidden.
+    void Reset();
+    // Replaces the values of all cells.
+    void SetValueBuffer(const std::vector<double>& values);
+    void SetColorBarId(int id);
+    void SetPixelPositions(std::span<const ImagePlanePoint> pq);
+    void AddPixelValue(int index, double value);
+    void GetValueRange(double& least, double& greatest) const;
+    // Sizes the legend to its text and places it.
+    void UpdateLegend();
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void Init();
+    void ScheduleRepaint();
+    // Plain GL state, the whole target as viewport and the layer's
+    // projection, for a target of that many pixels.
+    void BeginLayerPass(const QSize& pixels);
+    // Brings the kept cell image up to date: all cells or the new ones.
+    void UpdateCellImage(const QSize& pixels);
+    // Cells first .. last - 1 that hold a value, in the current projection.
+    void DrawCells(int first, int last);
+    void DrawAxisLines();
+    void ReleaseCellImage();
+
+    ImagePlaneModel model_;
+    TVNLegendContour* legend_ = nullptr;
+    QTimer* repaintTimer_ = nullptr;
+    std::unique_ptr<QOpenGLFramebufferObject> cellImage_;
+    // Cells filled since the cell image was last brought up to date.
+    std::vector<ImagePlaneFill> pendingFills_;
+    bool redrawAllCells_ = true;
+};

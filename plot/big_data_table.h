@@ -1,0 +1,186 @@
+#pragma once
+
+// The plotting library's editable table of numbers, a small spreadsheet over
+// a sparse model (sparse_table_model.h): cell edits; rows and columns
+// inserted, added and deleted; cut, copy and paste of whole rows or columns
+// through the copy buffer of a graph; a column filled from an expression
+// ("Set data..."); sort. Each command that changes the shape or many cells
+// announces it with a signal carrying (first, count), so that an owner can
+// carry it into its own data; a cell edited by the user is announced with
+// valueChanged.
+//
+// The selection block is the first selected range; "whole rows" means it
+// spans all columns, "whole columns" all rows. The current row's block is
+// the current row with the fully selected rows directly above and below it
+// (likewise for columns).
+
+#include <QTableView>
+
+class DlgSetData;
+class QAction;
+class QDoubleValidator;
+class QHeaderView;
+class QMenu;
+class SparseTableModel;
+class VTableCopyBuffer;
+
+class BigDataTable : public QTableView {
+    Q_OBJECT
+
+public:
+    // A first row, a row count, a first column and a column count.
+    struct Block {
+        int firstRow = 0;
+        int rows = 0;
+        int firstColumn = 0;
+        int columns = 0;
+    };
+
+    BigDataTable(bool headerMenus, QWidget* parent, const char* name);
+    ~BigDataTable() override;
+
+    // ---- Shape and cells
+    int GetRowCount() const;
+    int GetColumnCount() const;
+    // A new, empty shape.
+    void ResetShape(int rows, int columns);
+    // The text the cell shows, and the number it stands for (the missing
+    // value for no cell, an empty text or a text that is no number).
+    QString GetCellText(int row, int column) const;
+    double GetCellValue(int row, int column) const;
+    // Stores the full double; shown with 6 significant digits.
+    void SetCellValue(int row, int column, double value);
+    // The text as if typed: a number becomes its double, anything else stays
+    // text.
+    void SetCellText(int row, int column, const QString& text);
+    QString GetHeaderLabel(int column) const;
+    void SetHeaderLabel(int column, const QString& label);
+    SparseTableModel* GetModel() const { return model_; }
+
+    // ---- Owner's settings
+    virtual void SetHelpPath(const QString& path) { helpPath_ = path; }
+    QString GetHelpPath() const { return helpPath_; }
+    // The graph's shared buffer; without one there is no cut, copy or paste.
+    void SetCopyBuffer(VTableCopyBuffer* buffer) { copyBuffer_ = buffer; }
+    VTableCopyBuffer* GetCopyBuffer() const { return copyBuffer_; }
+    void SetHeaderMenus(bool on) { headerMenus_ = on; }
+    bool HasHeaderMenus() const { return headerMenus_; }
+
+    // ---- Selection
+    // The first selected range; all zero without a selection.
+    Block GetSelectionBlock() const;
+    // Selects the block as one range (replacing the selection).
+    void SelectBlock(const Block& block);
+    bool IsWholeRowBlock(const Block& block) const;
+    bool IsWholeColumnBlock(const Block& block) const;
+    int GetCurrentRow() const;
+    int GetCurrentColumn() const;
+    void SetCurrentCell(int row, int column);
+    DlgSetData* GetSetDataDialog() const { return setDataDialog_; }
+
+    // Box captioned "Plot" with the text, shown without waiting.
+    virtual void ShowMessage(const QString& text);
+
+    // The commands, named as their menus show them: "Add" (addCols,
+    // addRows), "Copy", "Cut", "Delete" (deleteCols, deleteRows), "Insert"
+    // (insertCols, insertRows), "Paste", "Set data...", "Sort".
+    QAction* addCols = nullptr;
+    QAction* addRows = nullptr;
+    QAction* copy = nullptr;
+    QAction* cut = nullptr;
+    QAction* deleteCols = nullptr;
+    QAction* deleteRows = nullptr;
+    QAction* insertCols = nullptr;
+    QAction* insertRows = nullptr;
+    QAction* paste = nullptr;
+    QAction* setColData = nullptr;
+    QAction* sortColData = nullptr;
+
+public slots:
+    virtual void CutData();
+    virtual void CopyData();
+    virtual void PasteData();
+    virtual void InsertRow();
+    virtual void DeleteRows();
+    virtual void AddRow();
+    virtual void InsertColumn();
+    virtual void AddColumn();
+    virtual void DeleteColumns();
+    virtual void SetColumnData();
+    virtual void SortColumn();
+    virtual void NewColumnData(int column);
+    virtual void EnableActions();
+
+signals:
+    // A cell edited by the user.
+    void valueChanged(int row, int column);
+    void RowsDeleted(int startRow, int numRows);
+    void RowsInserted(int startRow, int numRows);
+    void RowAdded();
+    void RowDataChanged(int startRow, int numRows);
+    void ColumnsDeleted(int startCol, int numCols);
+    void ColumnsInserted(int startCol, int numCols);
+    void ColumnDataChanged(int startCol, int numCols);
+
+protected:
+    // Right presses on the headers open the header menus when they are on.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A right press in the cells while a cell is being edited is ignored.
+    void mousePressEvent(QMouseEvent* event) override;
+    // Selects the row (column) under the press, makes it current and runs
+    // the row (column) header menu at the press.
+    virtual void ShowHeaderMenu(QMouseEvent* event, QHeaderView* header);
+    virtual QMenu* NewColumnHeaderMenu();
+    // Sorts a column ascending, moving whole rows or only its cells; with
+    // the wait cursor.
+    void SortColumnCells(int column, bool wholeRows);
+    // The current row's (column's) block: first and count.
+    void CurrentRowBlock(int* first, int* count) const;
+    void CurrentColumnBlock(int* first, int* count) const;
+    // A command of the table, child of the table.
+    QAction* NewAction(const QString& text, const char* name, const QKeySequence& shortcut, bool enabled);
+
+private:
+    void CreateActions();
+
+    SparseTableModel* model_;
+    QDoubleValidator* validator_;
+    VTableCopyBuffer* copyBuffer_ = nullptr;
+    DlgSetData* setDataDialog_ = nullptr;
+    QString helpPath_;
+    bool headerMenus_;
+};
+
+// The table of a data set's table window: knows the set's X column, adds
+// "Set as X", sorts whole rows by the first column and asks before deleting
+// columns.
+class VGraphDataTable : public BigDataTable {
+    Q_OBJECT
+
+public:
+    VGraphDataTable(bool headerMenus, QWidget* parent, const char* name);
+
+    void SetXColumn(int column) { xColumn_ = column; }
+    int GetXColumn() const { return xColumn_; }
+
+    QAction* setAsX = nullptr;
+
+public slots:
+    // "Delete Columns?" first; only Yes deletes.
+    void DeleteColumns() override;
+    // Whole rows by column 0, ascending; the selection stays.
+    void SortColumn() override;
+    // Also: "Set as X" is enabled unless the X column is fully selected,
+    // when column Insert is disabled as well.
+    void EnableActions() override;
+    virtual void SetColumnAsX();
+
+signals:
+    void ColumnIsX(int colNum);
+
+protected:
+    QMenu* NewColumnHeaderMenu() override;
+
+private:
+    int xColumn_ = -1;
+};

@@ -1,0 +1,338 @@
+#include "plot/big_data_table.h"
+#include "plot/data_column.h"
+#include "plot/data_set.h"
+#include "plot/data_set_dialogs.h"
+#include "plot/data_set_registry.h"
+#include "plot/data_table_menus.h"
+#include "plot/graph_menus.h"
+#include "plot/graph_widget.h"
+#include "plot/missing_value.h"
+#include "plot/sparse_table_model.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpacerItem>
+
+namespace {
+
+// Signals carry (first, count) within a limit; anything else is a
+// programming error, asserted in debug builds and ignored otherwise.
+bool IsRangeWithin(int first, int count, int limit)
+{
+    const bool within = first >= 0 && count >= 0 && first + count <= limit;
+    Q_ASSERT(within);
+    return within;
+}
+
+}  // namespace
+
+// ---- The form
+
+DlgViewTableBase::DlgViewTableBase(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setObjectName(QString::fromLatin1(name != nullptr ? name : "DlgViewTableBase"));
+    setModal(modal);
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("DlgViewTableBaseLayout"));
+    grid->setContentsMargins(11, 11, 11, 11);
+    grid->setSpacing(6);
+    m_tableFrame = new QFrame(this);
+    m_tableFrame->setObjectName(QStringLiteral("m_tableFrame"));
+    m_tableFrame->setFrameShape(QFrame::StyledPanel);
+    m_tableFrame->setFrameShadow(QFrame::Raised);
+    m_tableFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_tableFrameLayout = new QGridLayout(m_tableFrame);
+    m_tableFrameLayout->setObjectName(QStringLiteral("m_tableFrameLayout"));
+    m_tableFrameLayout->setContentsMargins(11, 11, 11, 11);
+    m_tableFrameLayout->setSpacing(6);
+    m_tableFrameLayout->addItem(new QSpacerItem(2, 2, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, 0);
+    grid->addWidget(m_tableFrame, 1, 0, 2, 1);
+    grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 1);
+    m_closeButton = new QPushButton(this);
+    m_closeButton->setObjectName(QStringLiteral("m_closeButton"));
+    grid->addWidget(m_closeButton, 2, 1, Qt::AlignBottom);
+    languageChange();
+    resize(minimumSizeHint().expandedTo(QSize(501, 483)));
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void DlgViewTableBase::languageChange()
+{
+    setWindowTitle(QStringLiteral("DlgViewTableBase"));
+    m_closeButton->setText(QStringLiteral("Close"));
+}
+
+// ---- The window
+
+DlgViewTable::DlgViewTable(DataSet* set, VGLGraphWidget* graph, const char* name, bool modal,
+                           Qt::WindowFlags flags)
+    : DlgViewTableBase(graph, name != nullptr ? name : "DlgViewTable", modal, flags),
+      m_dataSetId(set != nullptr ? set->GetId() : -1),
+      m_graphWidget(graph),
+      m_table(new VGraphDataTable(false, m_tableFrame, "dataTable"))
+{
+    setEnabled(true);
+    m_tableFrameLayout->addWidget(m_table, 1, 0);
+    if (const QPixmap* icon = VGLGraphWidget::GetDialogIcon()) {
+        setWindowIcon(QIcon(*icon));
+    }
+    if (set != nullptr) {
+        m_table->SetXColumn(set->GetXColumnIndex());
+        set->SetTableView(this);
+    }
+    m_table->SetHeaderMenus(true);
+    FillTable();
+    ConnectTable();
+    CreateMenuBar();
+}
+
+DataSet* DlgViewTable::GetDataSet() const
+{
+    return dynamic_cast<DataSet*>(FindDataSetById(m_dataSetId));
+}
+
+void DlgViewTable::FillTable()
+{
+    const DataSet* set = GetDataSet();
+    if (set == nullptr || set->GetColumns().isEmpty()) {
+        return;
+    }
+    const QList<DataColumn*>& columns = set->GetColumns();
+    const int rows = columns.first()->size();
+    m_table->ResetShape(rows, int(columns.size()));
+    RefreshHeaderLabels();
+    m_table->verticalHeader()->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QStringLiteral("W") + QString::number(rows) + QStringLiteral("W")));
+    for (int i = 0; i < int(columns.size()); ++i) {
+        m_table->GetModel()->SetColumnValues(i, columns[i]->Values().Values());
+    }
+    // Widths are fitted over a sample of the rows (the header's precision).
+    m_table->resizeColumnsToContents();
+}
+
+void DlgViewTable::RefreshHeaderLabels()
+{
+    const DataSet* set = GetDataSet();
+    if (set == nullptr) {
+        return;
+    }
+    const QList<DataColumn*>& columns = set->GetColumns();
+    for (int i = 0; i < int(columns.size()) && i < m_table->GetColumnCount(); ++i) {
+        m_table->SetHeaderLabel(i, DlgDatasets::ColumnLabel(columns[i]));
+    }
+}
+
+void DlgViewTable::ConnectTable()
+{
+    m_table->SetCopyBuffer(m_graphWidget->GetCopyBuffer());
+    m_table->SetHelpPath(VGLGraphWidget::GetHelpPath());
+    connect(m_table, &BigDataTable::valueChanged, this, &DlgViewTable::DataChanged);
+    connect(m_table, &BigDataTable::RowsDeleted, this, &DlgViewTable::UpdateRowsForDelete);
+    connect(m_table, &BigDataTable::RowsInserted, this, &DlgViewTable::UpdateRowsForInsert);
+    connect(m_table, &BigDataTable::RowAdded, this, &DlgViewTable::UpdateRowsForAdd);
+    connect(m_table, &BigDataTable::RowDataChanged, this, &DlgViewTable::ChangeRowData);
+    connect(m_table, &BigDataTable::ColumnsInserted, this, &DlgViewTable::UpdateColsForInsert);
+    connect(m_table, &BigDataTable::ColumnsDeleted, this, &DlgViewTable::UpdateColsForDelete);
+    connect(m_table, &BigDataTable::ColumnDataChanged, this, &DlgViewTable::ChangeColData);
+    connect(m_table, &VGraphDataTable::ColumnIsX, this, &DlgViewTable::SetColumnIsX);
+}
+
+void DlgViewTable::CreateMenuBar()
+{
+    auto* bar = new QMenuBar(this);
+    bar->setNativeMenuBar(false);
+    QMenu* edit = new BigDataTableMenuEdit(m_table, bar, nullptr);
+    edit->setTitle(QStringLiteral("Edit"));
+    QMenu* rows = new BigDataTableMenuRows(m_table, bar, nullptr);
+    rows->setTitle(QStringLiteral("Rows"));
+    QMenu* columns = new VGraphDataTableMenuCols(m_table, bar, nullptr);
+    columns->setTitle(QStringLiteral("Columns"));
+    bar->addMenu(edit);
+    bar->addMenu(rows);
+    bar->addMenu(columns);
+    layout()->setMenuBar(bar);
+    bar->show();
+}
+
+void DlgViewTable::NotifyColumnsChanged(const QList<int>& columnIds, bool wholeColumns, double value, int row)
+{
+    DataSet* set = GetDataSet();
+    if (set == nullptr) {
+        return;
+    }
+    if (!wholeColumns && columnIds.size() == 1) {
+        const DataColumn* column = set->GetColumn(columnIds.first());
+        if (column == nullptr || row < 0 || row >= column->size()) {
+            return;
+        }
+        DoubleArray values = column->Values();
+        if (values[row] == value) {
+            return;
+        }
+        values[row] = value;
+    }
+    m_graphWidget->NotifyColumnsChanged(set->GetId(), columnIds);
+    m_graphWidget->UpdateAll();
+}
+
+QList<int> DlgViewTable::CollectColumnIds(int first, int count) const
+{
+    QList<int> ids;
+    if (const DataSet* set = GetDataSet()) {
+        for (int i = first; i < first + count && i < int(set->GetColumns().size()); ++i) {
+            ids.append(set->GetColumns()[i]->GetId());
+        }
+    }
+    return ids;
+}
+
+void DlgViewTable::ReadColumnRows(int index, int firstRow, int rows)
+{
+    DoubleArray values = GetDataSet()->GetColumns()[index]->Values();
+    if (values.size() < firstRow + rows) {
+        values.resize(m_table->GetRowCount());
+    }
+    std::vector<double>& stored = values.Values();
+    for (int row = firstRow; row < firstRow + rows; ++row) {
+        stored[std::size_t(row)] = m_table->GetCellValue(row, index);
+    }
+}
+
+void DlgViewTable::ReadAllColumns()
+{
+    DataSet* set = GetDataSet();
+    if (set == nullptr) {
+        return;
+    }
+    const int rows = m_table->GetRowCount();
+    set->ResizeColumns(rows, DataSet::ResizeHint::Memory);
+    const int columns = std::min(int(set->GetColumns().size()), m_table->GetColumnCount());
+    for (int i = 0; i < columns; ++i) {
+        ReadColumnRows(i, 0, rows);
+    }
+    NotifyColumnsChanged(CollectColumnIds(0, m_table->GetColumnCount()), true, 0.0, 0);
+}
+
+void DlgViewTable::RefillDataSetList()
+{
+    VMenuView* view = m_graphWidget->GetMenuView();
+    if (DlgDatasets* list = view != nullptr ? view->GetDatasetsDialog() : nullptr) {
+        list->FillList();
+    }
+}
+
+// ---- Slots
+
+void DlgViewTable::DataChanged(int row, int column)
+{
+    const DataSet* set = GetDataSet();
+    if (set == nullptr || !IsRangeWithin(column, 1, int(set->GetColumns().size())) ||
+        !IsRangeWithin(row, 1, m_table->GetRowCount())) {
+        return;
+    }
+    const int id = set->GetColumns()[column]->GetId();
+    NotifyColumnsChanged({id}, false, m_table->GetCellValue(row, column), row);
+}
+
+void DlgViewTable::UpdateRowsForDelete(int first, int count)
+{
+    if (IsRangeWithin(first, 0, m_table->GetRowCount()) && count >= 0) {
+        ReadAllColumns();
+    }
+}
+
+void DlgViewTable::UpdateRowsForInsert(int first, int count)
+{
+    if (IsRangeWithin(first, count, m_table->GetRowCount())) {
+        ReadAllColumns();
+    }
+}
+
+void DlgViewTable::UpdateRowsForAdd()
+{
+    const DataSet* set = GetDataSet();
+    if (set == nullptr) {
+        return;
+    }
+    for (const DataColumn* column : set->GetColumns()) {
+        DoubleArray values = column->Values();
+        values.resize(values.size() + 1);
+        values[values.size() - 1] = kMissingValue;
+    }
+}
+
+void DlgViewTable::ChangeRowData(int first, int count)
+{
+    const DataSet* set = GetDataSet();
+    if (set == nullptr || !IsRangeWithin(first, count, m_table->GetRowCount())) {
+        return;
+    }
+    const int columns = std::min(int(set->GetColumns().size()), m_table->GetColumnCount());
+    for (int i = 0; i < columns; ++i) {
+        ReadColumnRows(i, first, count);
+    }
+    NotifyColumnsChanged(CollectColumnIds(0, m_table->GetColumnCount()), true, 0.0, 0);
+}
+
+void DlgViewTable::UpdateColsForInsert(int first, int count)
+{
+    DataSet* set = GetDataSet();
+    if (set == nullptr || !IsRangeWithin(first, 0, int(set->GetColumns().size())) ||
+        !IsRangeWithin(first, count, m_table->GetColumnCount())) {
+        return;
+    }
+    const int rows = m_table->GetRowCount();
+    for (int i = first; i < first + count; ++i) {
+        set->InsertColumn(i, new DataColumn(DoubleArray(rows, kMissingValue), m_table->GetHeaderLabel(i)));
+    }
+    m_table->SetXColumn(set->GetXColumnIndex());
+    RefillDataSetList();
+}
+
+void DlgViewTable::UpdateColsForDelete(int first, int count)
+{
+    DataSet* set = GetDataSet();
+    if (set == nullptr || !IsRangeWithin(first, count, int(set->GetColumns().size()))) {
+        return;
+    }
+    for (const int id : CollectColumnIds(first, count)) {
+        m_graphWidget->DeleteLinePlotsOfColumn(set->GetId(), id, true);
+    }
+    for (int i = 0; i < count; ++i) {
+        set->RemoveColumn(set->GetColumns()[first]);
+    }
+    m_table->SetXColumn(set->GetXColumnIndex());
+    RefillDataSetList();
+    m_graphWidget->UpdateAll();
+}
+
+void DlgViewTable::ChangeColData(int first, int count)
+{
+    const DataSet* set = GetDataSet();
+    if (set == nullptr || !IsRangeWithin(first, count, int(set->GetColumns().size())) ||
+        !IsRangeWithin(first, count, m_table->GetColumnCount())) {
+        return;
+    }
+    for (int i = first; i < first + count; ++i) {
+        ReadColumnRows(i, 0, m_table->GetRowCount());
+    }
+    NotifyColumnsChanged(CollectColumnIds(first, count), true, 0.0, 0);
+}
+
+void DlgViewTable::SetColumnIsX(int column)
+{
+    DataSet* set = GetDataSet();
+    if (set == nullptr || !IsRangeWithin(column, 1, int(set->GetColumns().size()))) {
+        return;
+    }
+    set->SetColumnRole(set->GetColumns()[column], 0);
+    RefreshHeaderLabels();
+    RefillDataSetList();
+    m_table->SetXColumn(column);
+    m_table->EnableActions();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// Detectors and pixel positions for the image-plane tests, as a run
+// reports them: positions (p, q) on the image plane, one per pixel.
+
+#include "display/image_plane_cells.h"
+#include "display/image_plane_model.h"
+
+#include <vector>
+
+namespace didevod::test {
+
+// A rectangle of columns x rows pixels with spacings 1, row by row; the
+// plot shows x = -p.
+inline std::vector<ImagePlanePoint> RectanglePositions(int columns, int rows)
+{
+    std::vector<ImagePlanePoint> pq;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            pq.push_back({-double(column), double(row)});
+        }
+    }
+    return pq;
+}
+
+inline ImagePlaneDetector Rectangle(int columns, int rows)
+{
+    return ImagePlaneDetector{columns, rows, 1.0, 1.0, 0, 0};
+}
+
+// A disk of `radii` radial and `angles` angular pixels, radial spacing 0.5;
+// the run lists the centre first and the first ring's pixel above it.
+inline ImagePlaneDetector Disk(int radii, int angles, int symmetric = 0)
+{
+    return ImagePlaneDetector{radii, angles, 0.5, 0.1, 1, symmetric};
+}
+
+inline std::vector<ImagePlanePoint> DiskPositions(int count)
+{
+    std::vector<ImagePlanePoint> pq;
+    for (int k = 0; k < count; ++k) {
+        pq.push_back({0.0, 0.5 * k});
+    }
+    return pq;
+}
+
+// A model with the detector, N pixels and the positions set.
+inline void Prepare(ImagePlaneModel& model, const ImagePlaneDetector& detector, int pixels,
+                    const std::vector<ImagePlanePoint>& pq)
+{
+    model.SetDetector(detector);
+    model.SetPixelCount(pixels);
+    model.SetPixelPositions(pq);
+}
+
+}  // namespace didevod::test

@@ -1,0 +1,122 @@
+// The image plane drawn on a virtual X screen: the image grows a cell per
+// value, and a new image starts empty on the same cells; the plot window
+// placed beside its parent.
+
+#include "display/image_plane_plot_wgt.h"
+#include "display/tvn_legend_contour.h"
+#include "display/tvns_plot_window.h"
+#include "plot/color_bar.h"
+#include "tests/display/image_plane_fixtures.h"
+#include "tests/plot/plot_test_support.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace didevod::test {
+namespace {
+
+constexpr int kSide = 400;
+
+class ImagePlaneDrawing : public testing::Test {
+protected:
+    ImagePlaneDrawing()
+    {
+        plane.SetGraphOffset(VVector3D(10, 10, 0));
+        plane.SetGraphSize(VVector3D(80, 80, 0));
+        plane.resize(kSide, kSide);
+        plane.SetDetector(DetectorImageDescription{0, 0, 3, 2, 1.0, 1.0});
+        plane.SetNumPixels(6);
+        plane.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&plane));
+        plane.SetPixelPositions(RectanglePositions(3, 2));
+    }
+
+    QImage Grab() { return plane.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // The pixel at the centre of cell k of the 3 x 2 image, which fills the
+    // graph area (10 % to 90 % of the widget) row by row from the bottom.
+    static QPoint CellCentre(int cell)
+    {
+        const double nx = (cell % 3 + 0.5) / 3.0;
+        const double ny = (cell / 3 + 0.5) / 2.0;
+        return QPoint(int(kSide * (0.1 + 0.8 * nx)), int(kSide - kSide * (0.1 + 0.8 * ny)));
+    }
+
+    QColor MapColor(double value) const
+    {
+        double least = 0, greatest = 0;
+        plane.GetValueRange(least, greatest);
+        const double t = greatest > least ? (value - least) / (greatest - least) : 0.0;
+        float rgba[4];
+        GetColorBar(plane.GetModel().GetColorMapId())->MapValues(&t, 1, rgba, false);
+        return QColor::fromRgbF(rgba[0], rgba[1], rgba[2]);
+    }
+
+    // Cells 0 .. filled - 1 show the colour of their value (cell k holds
+    // k + 1), the others the white background.
+    void ExpectCells(const QImage& image, int filled, const char* when)
+    {
+        for (int cell = 0; cell < 6; ++cell) {
+            const QColor pixel = image.pixelColor(CellCentre(cell));
+            const QColor expected = cell < filled ? MapColor(cell + 1) : QColor(Qt::white);
+            EXPECT_NEAR(pixel.red(), expected.red(), 2) << when << " cell " << cell;
+            EXPECT_NEAR(pixel.green(), expected.green(), 2) << when << " cell " << cell;
+            EXPECT_NEAR(pixel.blue(), expected.blue(), 2) << when << " cell " << cell;
+        }
+    }
+
+    QApplication& application = PlotTestApplication();
+    ImagePlanePlotWgt plane{nullptr};
+};
+
+TEST_F(ImagePlaneDrawing, TheImageGrowsACellPerValue)
+{
+    ExpectCells(Grab(), 0, "before any value");
+    EXPECT_FALSE(plane.GetLegend()->isVisible());
+    for (int k = 1; k <= 6; ++k) {
+        plane.AddPixelValue(k, k);
+        const std::string when = "after " + std::to_string(k) + " values";
+        ExpectCells(Grab(), k, when.c_str());
+        EXPECT_TRUE(plane.GetLegend()->isVisible()) << when;
+    }
+    // Right of the image, whole inside the widget.
+    const QRect legend = plane.GetLegend()->geometry();
+    EXPECT_TRUE(plane.rect().contains(legend)) << legend.x() << ", " << legend.width();
+    EXPECT_GT(legend.center().x(), CellCentre(2).x());
+    QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR));
+    Grab().save(QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/display_image_plane.png"));
+}
+
+TEST_F(ImagePlaneDrawing, ANewImageStartsEmptyOnTheSameCells)
+{
+    for (int k = 1; k <= 6; ++k) {
+        plane.AddPixelValue(k, k);
+    }
+    Grab();
+    plane.Reset();
+    ExpectCells(Grab(), 0, "after the reset");
+    EXPECT_FALSE(plane.GetLegend()->isVisible());
+    EXPECT_TRUE(plane.RecordsTaken());
+    // The next values draw without new positions.
+    plane.AddPixelValue(1, 1.0);
+    plane.AddPixelValue(2, 2.0);
+    ExpectCells(Grab(), 2, "two values of the next image");
+    EXPECT_TRUE(plane.GetLegend()->isVisible());
+}
+
+TEST(PlotWindowOnScreen, GoesToTheLeftOfAParentWithoutRoomOnItsRight)
+{
+    PlotTestApplication();
+    QWidget parent;
+    parent.setGeometry(500, 100, 501, 300);  // frame and widget alike: no window manager
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    ASSERT_EQ(parent.frameGeometry().right(), 1000);
+    TVNSPlotWindow window(&parent, nullptr);
+    EXPECT_EQ(window.geometry(), QRect(100, 105, 400, 400));
+}
+
+}  // namespace
+}  // namespace didevod::test
