@@ -26,20 +26,11 @@ void raise_not_available(std::string_view routine)
 void compute_nonlocal_dca_populs() {}
 void calc_heatcool_rates(std::int32_t /*time_index*/) {}
 
-void scrt_2drz_set_rt_angle_grid()
-{
-    raise_not_available(__func__);
-}
 void scrt_2dxy_set_rt_angle_grid()
 {
     raise_not_available(__func__);
 }
 void scrt_2dpi_set_rt_angle_grid()
-{
-    raise_not_available(__func__);
-}
-void scrt_2drz_ang_averaged(const double* /*source*/, const float* /*kappa*/, const float* /*sigma*/,
-                            double* /*mean_intensity*/)
 {
     raise_not_available(__func__);
 }

@@ -4,6 +4,7 @@
 #include "engine/radtrans/scrt_work_arrays.h"
 
 #include "engine/radtrans/angle_set_2d.h"
+#include "engine/radtrans/scrt_sweep_plan.h"
 #include "engine/radtrans/short_characteristics.h"
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_allocation.h"
@@ -217,6 +218,7 @@ void alloc_scrt_2dpi()
 void dealloc_scrt_2drz()
 {
     release_family(scrt_2drz_work(), rz_rows);
+    scrt_2drz_plan() = scrt_sweep_plan{};
 }
 
 void dealloc_scrt_2dxy()

@@ -13,8 +13,6 @@ namespace {
 
 // Below this argument e^x is taken as 0 (e^-230 is about 1.3e-100).
 constexpr double exp_underflow_argument = -230.0;
-// From this argument on e^x counts as an overflow (e^200 is about 7e86).
-constexpr double exp_overflow_argument = 200.0;
 
 }  // namespace
 

@@ -46,8 +46,9 @@ void heapsort2_int8(int n, std::int64_t* keys, std::int32_t* companions);
 void sort2_descending(int n, double* values, std::int32_t* companions);
 void sort2_ascending(int n, double* values, std::int32_t* companions);
 
-// e^x, 0 below x = -230. At x >= 200 (or NaN) raises the error above and
-// returns the largest finite double.
+// e^x, 0 below x = -230. At x >= exp_overflow_argument (or NaN) raises the
+// error above and returns the largest finite double.
+inline constexpr double exp_overflow_argument = 200.0;  // e^200 is about 7e86
 double guarded_exp(double x);
 
 // Divided differences of orders 1..m into d (ld rows, m columns): row r of

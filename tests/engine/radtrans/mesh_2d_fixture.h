@@ -8,6 +8,7 @@
 // num_zones.
 
 #include "engine/hydro/hydro_input_settings.h"
+#include "engine/hydro/simulation_data_phase.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/module_hydro.h"
 #include "engine/state/module_plasma.h"
@@ -73,7 +74,8 @@ inline void load_engine_mesh(const grid_test::GridMesh& mesh)
     plasma_module().num_zones = num_zones;
 }
 
-// False when the ray geometry refuses the mesh.
+// False when the ray geometry refuses the mesh. The grid's characteristic
+// size goes where the run keeps it.
 inline bool load_mesh(const mesh_spec& spec)
 {
     const grid_test::GridMesh mesh = ray_geometry_mesh(spec);
@@ -82,7 +84,9 @@ inline bool load_mesh(const mesh_spec& spec)
     grid.input_data_type = mesh.inputType;
     grid.num_repeating_sectors = spec.sector_copies;
     load_engine_mesh(mesh);
-    return !grid_test::Load(mesh).error.raised;
+    const grid_test::LoadResult loaded = grid_test::Load(mesh);
+    simulation_data_scratch().characteristic_grid_size = loaded.size;
+    return !loaded.error.raised;
 }
 
 // An RZ mesh of the given node columns (r) and rows (z).
@@ -112,6 +116,22 @@ inline mesh_spec tall4()
 inline mesh_spec big20()
 {
     return rz_mesh({0, 5, 10, 15, 20}, {0, 5, 10, 15, 20});
+}
+
+// Eight thin shells far from the axis, one row: every line stays in the
+// row and leaves through the cylinders, as through the faces of a slab.
+// The radii are exact in single precision.
+inline mesh_spec shell()
+{
+    std::vector<double> r;
+    for (std::int32_t k = 0; k <= 8; ++k) r.push_back(16384.0 + 0.125 * k);
+    return rz_mesh(r, {0, 100});
+}
+
+// Two columns and four rows, mirror-symmetric about z = 0.
+inline mesh_spec sym()
+{
+    return rz_mesh({0, 0.4, 1}, {-1, -0.35, 0, 0.35, 1});
 }
 
 // An n x n RZ mesh of the given cell size.

@@ -8,11 +8,11 @@
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_rays_2d.h"
+#include "tests/engine/radtrans/energy_block.h"
 #include "tests/engine/radtrans/mesh_2d_fixture.h"
 
 #include <benchmark/benchmark.h>
 
-#include <thread>
 #include <vector>
 
 namespace {
@@ -118,14 +118,9 @@ void bench_radtrans_2d_energy_block(benchmark::State& state)
     std::vector<energy_fields> fields;
     for (std::size_t g = 0; g < energies; ++g) fields.emplace_back(static_cast<std::size_t>(n * n), g);
     for (auto _ : state) {
-        std::vector<std::thread> workers;
-        for (std::size_t t = 0; t < threads; ++t)
-            workers.emplace_back([&fields, t, threads] {
-                ray_sweep_scratch scratch;
-                for (std::size_t g = t; g < energies; g += threads)
-                    if (!fields[g].sweep(scratch)) return;
-            });
-        for (std::thread& worker : workers) worker.join();
+        const std::size_t failed = solve_energy_block<ray_sweep_scratch>(
+            energies, threads, [&fields](std::size_t g, ray_sweep_scratch& scratch) { return fields[g].sweep(scratch); });
+        if (failed > 0) state.SkipWithError("sweep failed");
     }
     state.counters["energies"] = benchmark::Counter(static_cast<double>(energies),
                                                     benchmark::Counter::kIsIterationInvariantRate);

@@ -279,8 +279,11 @@ TEST_F(RadTrans1dSetup, RefusesWhatItCannotLayOut)
          [] {
              set_geometry(221);
              kinetics_settings().use_scrt_2drz = true;
+             kinetics_settings().rad_trans_2d_angle_model = 3;
          },
-         run_setup, 9999, "Exception thrown in -scrt_2drz_set_rt_angle_grid-:  not available yet"},
+         run_setup, 1,
+         "FATAL ERROR:  Bad value for <rad_trans_2d_angle_model>:         3   [Exception thrown in "
+         "-set_2d_radtrans_angles-]"},
         {"shell of no thickness", [] { set_geometry(131); hydro_grid_module().node_position(2, 1) = 0.0F; },
          run_setup, 1,
          "FATAL ERROR:  Bad value for <geometry_type>:       131   [Exception thrown in "
