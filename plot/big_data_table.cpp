@@ -18,6 +18,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -74,6 +75,22 @@ QString AddedColumnLabel(int columnCount)
         return QStringLiteral("Y");
     }
     return QStringLiteral("Y_") + QString::number(columnCount - 2);
+}
+
+// The run of selected rows (or columns) of `total` that holds `current`:
+// it reaches out from `current` while the neighbour is selected.
+void SelectedRunAround(int current, int total, const std::function<bool(int)>& isSelected, int* first, int* count)
+{
+    int low = current;
+    int high = current;
+    while (low > 0 && isSelected(low - 1)) {
+        --low;
+    }
+    while (high + 1 < total && isSelected(high + 1)) {
+        ++high;
+    }
+    *first = low;
+    *count = high - low + 1;
 }
 
 }  // namespace
@@ -239,16 +256,8 @@ void BigDataTable::CurrentRowBlock(int* first, int* count) const
         *count = block.rows;
         return;
     }
-    int top = current;
-    int bottom = current;
-    while (top > 0 && selectionModel()->isRowSelected(top - 1, QModelIndex())) {
-        --top;
-    }
-    while (bottom + 1 < GetRowCount() && selectionModel()->isRowSelected(bottom + 1, QModelIndex())) {
-        ++bottom;
-    }
-    *first = top;
-    *count = bottom - top + 1;
+    SelectedRunAround(current, GetRowCount(),
+                      [this](int row) { return selectionModel()->isRowSelected(row, QModelIndex()); }, first, count);
 }
 
 void BigDataTable::CurrentColumnBlock(int* first, int* count) const
@@ -260,16 +269,9 @@ void BigDataTable::CurrentColumnBlock(int* first, int* count) const
         *count = block.columns;
         return;
     }
-    int left = current;
-    int right = current;
-    while (left > 0 && selectionModel()->isColumnSelected(left - 1, QModelIndex())) {
-        --left;
-    }
-    while (right + 1 < GetColumnCount() && selectionModel()->isColumnSelected(right + 1, QModelIndex())) {
-        ++right;
-    }
-    *first = left;
-    *count = right - left + 1;
+    SelectedRunAround(current, GetColumnCount(),
+                      [this](int column) { return selectionModel()->isColumnSelected(column, QModelIndex()); },
+                      first, count);
 }
 
 void BigDataTable::ShowMessage(const QString& text)

@@ -8,7 +8,7 @@
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_rays_2d.h"
-#include "tests/engine/radtrans/energy_block.h"
+#include "tests/engine/radtrans/energy_block_bench.h"
 #include "tests/engine/radtrans/mesh_2d_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -103,9 +103,7 @@ void bench_radtrans_2d_zone_sort(benchmark::State& state)
     }
 }
 
-// 64 photon energies of a 40 x 40 mesh (order 4) shared among the threads,
-// each with its own scratch; wall-clock time, with the CPU time of all
-// threads beside it.
+// 64 photon energies of a 40 x 40 mesh (order 4) shared among the threads.
 void bench_radtrans_2d_energy_block(benchmark::State& state)
 {
     constexpr std::int32_t n = 40;
@@ -114,16 +112,10 @@ void bench_radtrans_2d_energy_block(benchmark::State& state)
         state.SkipWithError("ray table set-up failed");
         return;
     }
-    const auto threads = static_cast<std::size_t>(state.range(0));
     std::vector<energy_fields> fields;
     for (std::size_t g = 0; g < energies; ++g) fields.emplace_back(static_cast<std::size_t>(n * n), g);
-    for (auto _ : state) {
-        const std::size_t failed = solve_energy_block<ray_sweep_scratch>(
-            energies, threads, [&fields](std::size_t g, ray_sweep_scratch& scratch) { return fields[g].sweep(scratch); });
-        if (failed > 0) state.SkipWithError("sweep failed");
-    }
-    state.counters["energies"] = benchmark::Counter(static_cast<double>(energies),
-                                                    benchmark::Counter::kIsIterationInvariantRate);
+    time_energy_block<ray_sweep_scratch>(
+        state, energies, [&fields](std::size_t g, ray_sweep_scratch& scratch) { return fields[g].sweep(scratch); });
 }
 
 }  // namespace
@@ -131,11 +123,4 @@ void bench_radtrans_2d_energy_block(benchmark::State& state)
 BENCHMARK(bench_radtrans_2d_sweep)->ArgsProduct({{10, 20, 40, 80}, {4, 8}})->Unit(benchmark::kMillisecond);
 BENCHMARK(bench_radtrans_2d_setup)->ArgsProduct({{10, 20, 40, 80}, {4, 8}})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(bench_radtrans_2d_zone_sort)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);
-BENCHMARK(bench_radtrans_2d_energy_block)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(bench_radtrans_2d_energy_block)->Apply(energy_block_threads);

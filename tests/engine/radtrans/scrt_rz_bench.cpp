@@ -4,7 +4,7 @@
 // several threads, each with its own scratch.
 
 #include "engine/radtrans/scrt_sweep.h"
-#include "tests/engine/radtrans/energy_block.h"
+#include "tests/engine/radtrans/energy_block_bench.h"
 #include "tests/engine/radtrans/scrt_rz_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -66,8 +66,7 @@ void bench_scrt_rz_setup(benchmark::State& state)
     scrt_rz::tear_down();
 }
 
-// 64 photon energies of a 40 x 40 mesh (order 4) shared among the threads;
-// wall-clock time, with the CPU time of all threads beside it.
+// 64 photon energies of a 40 x 40 mesh (order 4) shared among the threads.
 void bench_scrt_rz_energy_block(benchmark::State& state)
 {
     constexpr std::int32_t n = 40;
@@ -76,16 +75,10 @@ void bench_scrt_rz_energy_block(benchmark::State& state)
         state.SkipWithError("set-up failed");
         return;
     }
-    const auto threads = static_cast<std::size_t>(state.range(0));
     std::vector<scrt_rz::fields> fields;
     for (std::size_t g = 0; g < energies; ++g) fields.push_back(energy_fields(n, g));
-    for (auto _ : state) {
-        const std::size_t failed = solve_energy_block<scrt_sweep_scratch>(
-            energies, threads, [&fields](std::size_t g, scrt_sweep_scratch& scratch) { return sweep(fields[g], scratch); });
-        if (failed > 0) state.SkipWithError("sweep failed");
-    }
-    state.counters["energies"] =
-        benchmark::Counter(static_cast<double>(energies), benchmark::Counter::kIsIterationInvariantRate);
+    time_energy_block<scrt_sweep_scratch>(
+        state, energies, [&fields](std::size_t g, scrt_sweep_scratch& scratch) { return sweep(fields[g], scratch); });
     scrt_rz::tear_down();
 }
 
@@ -93,11 +86,4 @@ void bench_scrt_rz_energy_block(benchmark::State& state)
 
 BENCHMARK(bench_scrt_rz_sweep)->ArgsProduct({{10, 20, 40, 80}, {4, 8}})->Unit(benchmark::kMillisecond);
 BENCHMARK(bench_scrt_rz_setup)->ArgsProduct({{10, 20, 40, 80}, {4, 8}})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(bench_scrt_rz_energy_block)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(bench_scrt_rz_energy_block)->Apply(energy_block_threads);
