@@ -307,12 +307,9 @@ void DlgDatasets::AddPlotToLayer(int n)
     VGraphLayer* layer = layers[n - 1];
     const bool wasEmpty = layer->IsEmpty();
     if (layer->IsCascade() && layer->GetCascade() != nullptr) {
-        // A cascade takes a plot with a line style of its own, then lays its
-        // curves out again.
-        if (layer->AddLinePlot(plot, VGraphLayer::NoLineColor(), false, wasEmpty, wasEmpty, true)) {
-            layer->GetCascade()->Rebuild();
-            m_graphWidget->UpdateAll();
-        }
+        // A cascade gives the plot the next line style of its own.
+        layer->GetCascade()->AddPlot(plot, true, true, wasEmpty, wasEmpty);
+        m_graphWidget->UpdateAll();
     } else {
         layer->AddLinePlot(plot, VGraphLayer::NoLineColor(), true, wasEmpty, wasEmpty, false);
     }

@@ -1,6 +1,7 @@
 // The data-set list of a graph: the tree of table data sets and columns,
 // its menus, and the plot, rename, view and delete commands.
 
+#include "plot/cascade.h"
 #include "tests/plot/tables/table_fixture.h"
 
 #include <QInputDialog>
@@ -191,6 +192,24 @@ TEST_F(DataSetList, AddingToAnEmptyLayerFitsItsAxes)
     EXPECT_EQ(layer->GetDataMax().y(), 50.0);
     EXPECT_GE(layer->GetAxis(1)->GetAxisData().GetMin(), 0.0);
     EXPECT_LE(layer->GetAxis(1)->GetAxisData().GetMin(), 10.0);
+}
+
+TEST_F(DataSetList, ACascadeLayerGivesTheAddedPlotItsNextStyle)
+{
+    list->GetSelectedItem(ColumnRow(QStringLiteral("shot"), QStringLiteral("N: Y")));
+    VPlotData* plot = list->FindColumnLinePlot();
+    ASSERT_NE(plot, nullptr);
+    list->removePlot->trigger();
+    layer->MakeCascade();
+    ASSERT_TRUE(layer->IsCascade());
+    ASSERT_NE(layer->GetCascade(), nullptr);
+    plot->SetColor(Qt::magenta, false);
+    list->addPlotActive->trigger();
+    EXPECT_TRUE(layer->ContainsPlotId(plot->GetId()));
+    // The second curve of the cascade takes the second default colour.
+    EXPECT_EQ(plot->GetColor(), VGLGraphWidget::GetDefaultColorList().at(1));
+    EXPECT_GE(50.0, layer->GetCascade()->GetDataMin().y());
+    EXPECT_LE(50.0, layer->GetCascade()->GetDataMax().y());
 }
 
 TEST_F(DataSetList, ADataSetWithoutXColumnGivesNoPlot)
