@@ -49,7 +49,7 @@ void scrt_2drz_set_rt_angle_grid()
     if (failed()) return;
     scrt_2drz_get_iangle_interpol();
     if (failed()) return;
-    build_scrt_sweep_plan(f, scrt_rz_upwind_rule, scrt_2drz_plan());
+    build_scrt_sweep_plan(f, scrt_rz_rules, scrt_2drz_plan());
     scrt_2drz_init_xi();
     scrt_2drz_set_boundary_xi();
     scrt_2drz_get_rt_index_order();

@@ -311,7 +311,7 @@ TEST_F(ScrtRzIncoming, ThinUpwindCellClippedByTheRayIsInterpolatedAlongItsChord)
         f.tau(2, 1) = c.tau;
         f.dl_ratio_after_by_direction(1, 1, 1) = c.ratio;
         f.dl_ratio_before_by_direction(1, 1, 1) = c.ratio;
-        build_scrt_sweep_plan(f, scrt_rz_upwind_rule, scrt_2drz_plan());
+        build_scrt_sweep_plan(f, scrt_rz_rules, scrt_2drz_plan());
         for (const bool plus : {false, true}) {
             engine_error_state = engine_error_record{};
             double value = -7.0;
@@ -339,7 +339,7 @@ TEST_F(ScrtRzIncoming, SmallDepthsUseTheSeriesUpToTheSinglePrecisionThreshold)
     scrt_work_arrays& f = scrt_2drz_work();
     for (const double depth : {1.0e-7, 1.0000001e-7}) {
         f.dl_end_int_cell(1, 1, 2) = depth;
-        build_scrt_sweep_plan(f, scrt_rz_upwind_rule, scrt_2drz_plan());
+        build_scrt_sweep_plan(f, scrt_rz_rules, scrt_2drz_plan());
         double value = -7.0;
         scrt_2drz_get_ximinus_after(kappa.data(), sigma.data(), source.data(), 1, 2, value);
         const double series = depth * (1.0 - depth / 2.0);
