@@ -3,28 +3,19 @@
 
 #include "engine/radtrans/scrt_pie.h"
 
-#include "engine/hydro/hydro_input_settings.h"
-#include "engine/radtrans/angle_set_2d.h"
 #include "engine/radtrans/scrt_angle_checks.h"
+#include "engine/radtrans/scrt_member_setup.h"
 #include "engine/radtrans/scrt_sweep.h"
 #include "engine/radtrans/scrt_sweep_order.h"
 #include "engine/radtrans/scrt_work_arrays.h"
 #include "engine/radtrans/short_characteristics.h"
 #include "engine/runtime/stored_run_input.h"
-#include "engine/runtime/timers.h"
-#include "engine/state/engine_error.h"
-#include "engine/state/module_plasma.h"
 
 namespace {
 
 constexpr std::int32_t geometry_pie = 212;
 constexpr std::int32_t setup_timer = 68;
 constexpr std::int32_t sweep_timer = 69;
-
-bool failed()
-{
-    return engine_error_state.error_flag;
-}
 
 scrt_sweep_member pie_member()
 {
@@ -49,30 +40,9 @@ const scrt_member_rules scrt_pie_rules = {scrt_pie_side_length, scrt_own_directi
 
 void scrt_2dpi_set_rt_angle_grid()
 {
-    start_stop_timer(setup_timer, 0);
-    const std::int32_t geometry = hydro_input_settings().grid.geometry_type;
-    if (geometry != geometry_pie) return raise_bad_2d_value("geometry_type", geometry, __func__);
-    scrt_2dpi_plan() = scrt_sweep_plan{};
-    set_2d_radtrans_angles();
-    if (failed()) return;
-    scrt_2dpi_cchk_radtrans_angles();
-    if (failed()) return;
-    scrt_work_arrays& f = scrt_2dpi_work();
-    f.num_rays = plasma_module().num_zones * angle_set_2d().num_angles_rr_2d_grid;
-    scrt_2dpi_get_max_num_rt_cells();
-    if (failed()) return;
-    alloc_scrt_2dpi();
-    if (failed()) return;
-    scrt_2dpi_setup_ray_intsections();
-    if (failed()) return;
-    scrt_2dpi_cchk_ray_intsections();
-    if (failed()) return;
-    scrt_2dpi_get_dl_ratios();
-    build_scrt_sweep_plan(f, scrt_pie_rules, scrt_2dpi_plan());
-    scrt_2dpi_init_xi();
-    scrt_2dpi_set_boundary_xi();
-    scrt_2dpi_get_rt_index_order();
-    if (!failed()) start_stop_timer(setup_timer, 1);
+    scrt_set_up_member({__func__, geometry_pie, setup_timer, scrt_2dpi_work(), scrt_2dpi_plan(), scrt_pie_rules,
+                        scrt_2dpi_cchk_radtrans_angles, scrt_2dpi_get_max_num_rt_cells, alloc_scrt_2dpi,
+                        scrt_2dpi_setup_ray_intsections, scrt_2dpi_cchk_ray_intsections, scrt_2dpi_get_dl_ratios});
 }
 
 void scrt_2dpi_get_dl_ratios()

@@ -3,18 +3,14 @@
 
 #include "engine/radtrans/scrt_xy.h"
 
-#include "engine/hydro/hydro_input_settings.h"
-#include "engine/radtrans/angle_set_2d.h"
 #include "engine/radtrans/scrt_angle_checks.h"
+#include "engine/radtrans/scrt_member_setup.h"
 #include "engine/radtrans/scrt_ray_intersections.h"
 #include "engine/radtrans/scrt_sweep.h"
 #include "engine/radtrans/scrt_sweep_order.h"
 #include "engine/radtrans/scrt_work_arrays.h"
 #include "engine/radtrans/short_characteristics.h"
 #include "engine/runtime/stored_run_input.h"
-#include "engine/runtime/timers.h"
-#include "engine/state/engine_error.h"
-#include "engine/state/module_plasma.h"
 
 namespace {
 
@@ -22,11 +18,6 @@ constexpr std::int32_t geometry_xy = 211;
 constexpr std::int32_t setup_timer = 66;
 constexpr std::int32_t tracing_timer = 67;
 constexpr std::int32_t sweep_timer = 61;
-
-bool failed()
-{
-    return engine_error_state.error_flag;
-}
 
 scrt_sweep_member xy_member()
 {
@@ -40,28 +31,9 @@ const scrt_member_rules scrt_xy_rules = {scrt_recorded_side_length, scrt_own_dir
 
 void scrt_2dxy_set_rt_angle_grid()
 {
-    start_stop_timer(setup_timer, 0);
-    const std::int32_t geometry = hydro_input_settings().grid.geometry_type;
-    if (geometry != geometry_xy) return raise_bad_2d_value("geometry_type", geometry, __func__);
-    scrt_2dxy_plan() = scrt_sweep_plan{};
-    set_2d_radtrans_angles();
-    if (failed()) return;
-    scrt_2dxy_cchk_radtrans_angles();
-    if (failed()) return;
-    scrt_work_arrays& f = scrt_2dxy_work();
-    f.num_rays = plasma_module().num_zones * angle_set_2d().num_angles_rr_2d_grid;
-    alloc_scrt_2dxy();
-    if (failed()) return;
-    scrt_2dxy_setup_ray_intsections();
-    if (failed()) return;
-    scrt_2dxy_cchk_ray_intsections();
-    if (failed()) return;
-    scrt_2dxy_get_dl_ratios();
-    build_scrt_sweep_plan(f, scrt_xy_rules, scrt_2dxy_plan());
-    scrt_2dxy_init_xi();
-    scrt_2dxy_set_boundary_xi();
-    scrt_2dxy_get_rt_index_order();
-    if (!failed()) start_stop_timer(setup_timer, 1);
+    scrt_set_up_member({__func__, geometry_xy, setup_timer, scrt_2dxy_work(), scrt_2dxy_plan(), scrt_xy_rules,
+                        scrt_2dxy_cchk_radtrans_angles, nullptr, alloc_scrt_2dxy, scrt_2dxy_setup_ray_intsections,
+                        scrt_2dxy_cchk_ray_intsections, scrt_2dxy_get_dl_ratios});
 }
 
 void scrt_2dxy_setup_ray_intsections()

@@ -9,7 +9,6 @@
 #include "engine/radtrans/angle_grid_1d.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/planck_intensity.h"
-#include "tests/engine/radtrans/energy_block.h"
 #include "tests/engine/radtrans/scrt_planar_fixture.h"
 
 #include <gtest/gtest.h>
@@ -252,24 +251,7 @@ TEST_F(ScrtPieSweep, PhotonEnergiesSolvedInParallelMatchTheSerialSweep)
 {
     const mesh_2d::mesh_spec mesh = square_slice(0.4, 0.7);
     ASSERT_TRUE(scrt_planar::set_up(mesh, 4, 1)) << engine_error_state.trimmed_message();
-    constexpr std::size_t energies = 16;
-    std::vector<scrt_planar::fields> serial, parallel;
-    for (std::size_t g = 0; g < energies; ++g) {
-        const auto kappa = static_cast<float>(0.3 * static_cast<double>(g + 1));
-        auto source = [g](std::int32_t, centre c) { return 1.0 + c.x + static_cast<double>(g) * c.y; };
-        serial.emplace_back(mesh, kappa, 0.5F, source);
-        parallel.emplace_back(mesh, kappa, 0.5F, source);
-    }
-    const scrt_sweep_plan& plan = scrt_2dpi_plan();
-    for (scrt_planar::fields& e : serial) ASSERT_TRUE(e.sweep());
-    const std::size_t failed =
-        solve_energy_block<scrt_sweep_scratch>(energies, 4, [&](std::size_t g, scrt_sweep_scratch& own) {
-            scrt_planar::fields& e = parallel[g];
-            return static_cast<bool>(
-                scrt_sweep_energy(plan, e.source.data(), e.kappa.data(), e.sigma.data(), e.mean.data(), own.views(plan)));
-        });
-    EXPECT_EQ(failed, 0U);
-    for (std::size_t g = 0; g < energies; ++g) EXPECT_EQ(parallel[g].mean, serial[g].mean) << "energy " << g;
+    EXPECT_EQ(scrt_planar::energies_differing_in_parallel(mesh, scrt_2dpi_plan()), 0U);
 }
 
 // Hand-set arrays: two zones, one direction, K = 1; the plus value of ray

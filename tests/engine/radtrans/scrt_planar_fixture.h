@@ -12,6 +12,7 @@
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_photon_grid.h"
+#include "tests/engine/radtrans/energy_block.h"
 #include "tests/engine/radtrans/mesh_2d_fixture.h"
 
 #include <cmath>
@@ -169,6 +170,31 @@ struct fields {
         return !engine_error_state.error_flag;
     }
 };
+
+// Sixteen photon energies of the set-up mesh swept one by one through the
+// member's entry point, then on four threads through the kernel on `plan`,
+// each thread with its own scratch: the number of energies that failed or
+// whose J differ in any bit.
+inline std::size_t energies_differing_in_parallel(const mesh_2d::mesh_spec& mesh, const scrt_sweep_plan& plan)
+{
+    constexpr std::size_t energies = 16;
+    std::vector<fields> serial, parallel;
+    for (std::size_t g = 0; g < energies; ++g) {
+        const auto kappa = static_cast<float>(0.3 * static_cast<double>(g + 1));
+        auto source = [g](std::int32_t, centre c) { return 1.0 + c.x * c.x + static_cast<double>(g) * c.y; };
+        serial.emplace_back(mesh, kappa, 0.5F, source);
+        parallel.emplace_back(mesh, kappa, 0.5F, source);
+    }
+    std::size_t differing = 0;
+    for (fields& e : serial) differing += e.sweep() ? 0 : 1;
+    differing += solve_energy_block<scrt_sweep_scratch>(energies, 4, [&](std::size_t g, scrt_sweep_scratch& own) {
+        fields& e = parallel[g];
+        return static_cast<bool>(
+            scrt_sweep_energy(plan, e.source.data(), e.kappa.data(), e.sigma.data(), e.mean.data(), own.views(plan)));
+    });
+    for (std::size_t g = 0; g < energies; ++g) differing += parallel[g].mean == serial[g].mean ? 0 : 1;
+    return differing;
+}
 
 inline double one(std::int32_t, centre)
 {

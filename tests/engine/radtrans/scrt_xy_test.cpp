@@ -8,7 +8,7 @@
 #include "engine/radtrans/scrt_xy.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/planck_intensity.h"
-#include "tests/engine/radtrans/energy_block.h"
+#include "tests/engine/radtrans/planar_slab_reference.h"
 #include "tests/engine/radtrans/scrt_planar_fixture.h"
 
 #include <gtest/gtest.h>
@@ -25,37 +25,6 @@ protected:
     void TearDown() override { scrt_planar::tear_down(); }
 };
 
-// The zone-centre intensities of the slab's row with vacuum on both faces,
-// along each direction's |x| cosine over the slant path dx |Omega| / |Omega_x|,
-// averaged over the directions: every XY line stays in the row, so each
-// incoming value is the neighbour's leaving value at the same x.
-std::vector<double> planar_row_reference(const std::vector<double>& source, double kappa, double width)
-{
-    const angle_set_2d_state& set = angle_set_2d();
-    const std::size_t zones = source.size();
-    std::vector<double> mean(zones, 0.0);
-    for (std::int32_t a = 1; a <= set.num_angles_rr_2d_grid; ++a) {
-        const double x = set.ray_2d_cos_angle(1, a);
-        const double length = std::hypot(x, set.ray_2d_cos_angle(2, a), set.ray_2d_cos_angle(3, a));
-        const double depth = kappa * width * length / std::abs(x);
-        const double half = std::exp(-0.5 * depth);
-        const double whole = std::exp(-depth);
-        std::vector<double> forward(zones), backward(zones);
-        double intensity = 0.0;
-        for (std::size_t i = 0; i < zones; ++i) {
-            forward[i] = intensity * half + source[i] * (1.0 - half);
-            intensity = intensity * whole + source[i] * (1.0 - whole);
-        }
-        intensity = 0.0;
-        for (std::size_t i = zones; i-- > 0;) {
-            backward[i] = intensity * half + source[i] * (1.0 - half);
-            intensity = intensity * whole + source[i] * (1.0 - whole);
-        }
-        for (std::size_t i = 0; i < zones; ++i) mean[i] += set.ray_2d_angle_wt(a) * 0.5 * (forward[i] + backward[i]);
-    }
-    return mean;
-}
-
 TEST_F(ScrtXySweep, SlabRowIsTheExactPlanarSolution)
 {
     struct order_case {
@@ -68,7 +37,7 @@ TEST_F(ScrtXySweep, SlabRowIsTheExactPlanarSolution)
         ASSERT_TRUE(scrt_planar::set_up(mesh, c.order)) << engine_error_state.trimmed_message();
         scrt_planar::fields slab(mesh, 4.0F, 0.0F, scrt_planar::zone_number);
         ASSERT_TRUE(slab.sweep()) << engine_error_state.trimmed_message();
-        const std::vector<double> reference = planar_row_reference(slab.source, 4.0, 0.125);
+        const std::vector<double> reference = planar_slab_reference(slab.source, 4.0, 0.125);
         for (std::size_t i = 0; i < reference.size(); ++i)
             EXPECT_NEAR(slab.mean[i], reference[i], 1e-9 * reference[i]) << "order " << c.order << " zone " << i + 1;
         EXPECT_NEAR(slab.mean[0], c.first, 1e-9 * c.first) << c.order;
@@ -196,24 +165,7 @@ TEST_F(ScrtXySweep, PhotonEnergiesSolvedInParallelMatchTheSerialSweep)
 {
     const mesh_2d::mesh_spec mesh = scrt_planar::sym();
     ASSERT_TRUE(scrt_planar::set_up(mesh, 4)) << engine_error_state.trimmed_message();
-    constexpr std::size_t energies = 16;
-    std::vector<scrt_planar::fields> serial, parallel;
-    for (std::size_t g = 0; g < energies; ++g) {
-        const auto kappa = static_cast<float>(0.3 * static_cast<double>(g + 1));
-        auto source = [g](std::int32_t, centre c) { return 1.0 + c.x * c.x + static_cast<double>(g) * c.y; };
-        serial.emplace_back(mesh, kappa, 0.5F, source);
-        parallel.emplace_back(mesh, kappa, 0.5F, source);
-    }
-    const scrt_sweep_plan& plan = scrt_2dxy_plan();
-    for (scrt_planar::fields& e : serial) ASSERT_TRUE(e.sweep());
-    const std::size_t failed =
-        solve_energy_block<scrt_sweep_scratch>(energies, 4, [&](std::size_t g, scrt_sweep_scratch& own) {
-            scrt_planar::fields& e = parallel[g];
-            return static_cast<bool>(
-                scrt_sweep_energy(plan, e.source.data(), e.kappa.data(), e.sigma.data(), e.mean.data(), own.views(plan)));
-        });
-    EXPECT_EQ(failed, 0U);
-    for (std::size_t g = 0; g < energies; ++g) EXPECT_EQ(parallel[g].mean, serial[g].mean) << "energy " << g;
+    EXPECT_EQ(scrt_planar::energies_differing_in_parallel(mesh, scrt_2dxy_plan()), 0U);
 }
 
 }  // namespace
