@@ -123,15 +123,17 @@ void bench_scrt_planar_energy_block(benchmark::State& state, bool pie_slices)
 BENCHMARK_CAPTURE(bench_scrt_planar_sweep, xy, false)
     ->ArgsProduct({{10, 20, 40, 80}, {4, 8}})
     ->Unit(benchmark::kMillisecond);
+// On the 10 x 10 slice a line leaves its own cell where the grid reports a
+// clone, which the pie set-up refuses; the pie cases start at 20 x 20.
 BENCHMARK_CAPTURE(bench_scrt_planar_sweep, pie, true)
-    ->ArgsProduct({{10, 20, 40, 80}, {4, 8}})
+    ->ArgsProduct({{20, 40, 80}, {4, 8}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(bench_scrt_planar_setup, xy, false)
     ->ArgsProduct({{10, 20, 40, 80}, {4}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK_CAPTURE(bench_scrt_planar_setup, pie, true)
-    ->ArgsProduct({{10, 20, 40, 80}, {4}})
+    ->ArgsProduct({{20, 40, 80}, {4}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK_CAPTURE(bench_scrt_planar_energy_block, xy, false)->Apply(energy_block_threads);
