@@ -157,8 +157,9 @@ public:
         zone_composition c(atomic_module().num_atomic_species);
         std::vector<double> populations(static_cast<std::size_t>(groups), 0.0);
         const module_plasma& p = plasma_module();
+        const engine_array<std::int32_t, 1>& zone_of = population_stores_module().hydro_zone_from_dca;
         for (std::int32_t d = 1; d <= dca_zones; ++d) {
-            const std::int32_t zone = population_stores_module().hydro_zone_from_dca(d);
+            const std::int32_t zone = zone_of.allocated() && d <= zone_of.extent(1) ? zone_of(d) : 0;
             if (zone < 1 || zone > p.num_zones) {
                 raise_detail("zone not in the population store");
                 return false;

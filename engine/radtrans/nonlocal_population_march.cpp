@@ -256,7 +256,8 @@ bool refresh_electron_densities()
     engine_array<double, 2> stage_populations("ion_stage_populs");
     const std::int32_t groups = active_num_levels();
     for (std::int32_t d = 1; d <= run_state().num_dca_zones; ++d) {
-        const std::int32_t zone = s.hydro_zone_from_dca(d);
+        const bool mapped = s.hydro_zone_from_dca.allocated() && d <= s.hydro_zone_from_dca.extent(1);
+        const std::int32_t zone = mapped ? s.hydro_zone_from_dca(d) : 0;
         if (zone < 1 || zone > p.num_zones) {
             raise_engine_error(engine_error_code_exception,
                                "Exception thrown in -compute_nonlocal_dca_populs-:  zone not in the population store");

@@ -153,7 +153,7 @@ void FillExodus1dNonlocal(WorkspaceRunParams& set)
     set.kineticsModel.writeHeatCoolRates = 1;
     set.radSource.rminSourceOn = 1;
     set.radSource.rminSourceModel = RadSourceRunParams::kOneTemperatureTable;
-    set.radSource.rmin1TTable = TableRowList();
+    set.radSource.rmin1TTable.SetNumColsAndClear(2);
     for (const double timeNs : {0.0, 2.0}) {
         const double row[] = {timeNs, 150.0};
         set.radSource.rmin1TTable.AddRow(2, row);

@@ -249,13 +249,14 @@ TEST_F(RunDriver, HeatingAndCoolingReadFilePopulationsInTheSpectralModel)
         SCOPED_TRACE(read_from_file);
         reset_driver_state();
         prepare(run_kind::nonlocal);
+        module_population_stores& stores = population_stores_module();
+        stores.dca_zone_populs.associate(stores.dca_zone_populs_group_pop);
         run_switches().write_heatcool_rates = true;
         bool spectral_model_active = !read_from_file;
         seam.on_enter = [&](std::string_view service) {
-            module_population_stores& s = population_stores_module();
             const module_atomic& a = atomic_module();
             if (service == "compute_nonlocal_dca_populs" && read_from_file)
-                s.dca_zone_populs.associate(s.dca_zone_populs_group_spec);
+                stores.dca_zone_populs.associate(stores.dca_zone_populs_group_spec);
             if (service == "calc_heatcool_rates")
                 spectral_model_active = a.energy.is_associated_with(a.energy_group_spec);
         };
