@@ -1,5 +1,6 @@
 #include "engine/kinetics/heatcool_rates_file.h"
 
+#include "engine/kinetics/unit_text_writer.h"
 #include "engine/runtime/output_files.h"
 #include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
@@ -18,21 +19,6 @@ constexpr std::int32_t file_format_type = 1;
 // Joules per eV, as 1 / 6.2415e18.
 constexpr double joules_per_ev = 1.0 / 6.2415e18;
 
-// Keeps the first failed status of the file's writes.
-struct rate_file_writer {
-    int status = fortran::io_status::ok;
-
-    void line(std::string_view text) { keep(fortran::write_line(heatcool_rates_unit, text)); }
-    void formatted(const fortran::Format& format, std::initializer_list<fortran::OutItem> items)
-    {
-        keep(fortran::write_formatted(heatcool_rates_unit, format, items));
-    }
-    void keep(int result)
-    {
-        if (status == fortran::io_status::ok) status = result;
-    }
-};
-
 void raise_file_error(std::string_view problem)
 {
     raise_engine_error(engine_error_code_phase, std::string("Exception thrown in -calc_heatcool_rates-:  Problem ")
@@ -40,7 +26,7 @@ void raise_file_error(std::string_view problem)
                                                     .append(" radiative heating-cooling rates output file."));
 }
 
-void write_header(rate_file_writer& out, double e_min, double e_max, std::int32_t zones)
+void write_header(unit_text_writer& out, double e_min, double e_max, std::int32_t zones)
 {
     static const fortran::Format count4("(A,I4)");
     static const fortran::Format count8("(A,I8)");
@@ -87,7 +73,7 @@ bool write_heatcool_rates_file(std::int32_t time_index, double e_min, double e_m
         raise_file_error("opening");
         return false;
     }
-    rate_file_writer out;
+    unit_text_writer out{heatcool_rates_unit};
     write_header(out, e_min, e_max, static_cast<std::int32_t>(zones.size()));
     static const fortran::Format zone_line("(I8,1P5E15.5E3)");
     std::int32_t index = 0;

@@ -6,13 +6,12 @@
 #include "engine/radtrans/nonlocal_populations.h"
 
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/kinetics/continuum_lowering.h"
 #include "engine/kinetics/heatcool_integrals.h"
 #include "engine/kinetics/heatcool_rates_file.h"
 #include "engine/kinetics/ion_stage_fractions.h"
 #include "engine/kinetics/lte_populations.h"
 #include "engine/kinetics/nonlocal_zone_setup.h"
-#include "engine/kinetics/zone_composition.h"
+#include "engine/kinetics/zone_totals.h"
 #include "engine/photon_mesh/photon_mesh.h"
 #include "engine/radtrans/boundary_edge_views.h"
 #include "engine/radtrans/boundary_sources.h"
@@ -120,23 +119,6 @@ void choose_lte_short_characteristics()
     }
 }
 
-// The composition of one zone and the electrons of its tabular materials.
-struct zone_composition {
-    std::vector<double> densities, fractions;
-    double n_mod = 0.0, n_all = 0.0, ne_tabular = 0.0;
-
-    explicit zone_composition(std::int32_t gases)
-        : densities(static_cast<std::size_t>(std::max(gases, 1))), fractions(densities.size())
-    {
-    }
-    bool read(std::int32_t zone)
-    {
-        calc_zone_element_num_dens(zone, densities.data(), fractions.data(), n_mod, n_all);
-        if (!engine_error_state.error_flag) get_non_dca_elec_density(zone, ne_tabular);
-        return !engine_error_state.error_flag;
-    }
-};
-
 // The LTE populations of the DCA zones, shown through dca_zone_populs while
 // the object lives.
 class lte_dca_populations {
@@ -154,7 +136,7 @@ public:
         allocate_r8_2d(table_, "hcr_dca_lte_populs", "alloc_heatcool_dca_lte_pop", groups, std::max(dca_zones, 1),
                        0.0);
         if (engine_error_state.error_flag) return false;
-        zone_composition c(atomic_module().num_atomic_species);
+        zone_totals c(atomic_module().num_atomic_species);
         std::vector<double> populations(static_cast<std::size_t>(groups), 0.0);
         const module_plasma& p = plasma_module();
         const engine_array<std::int32_t, 1>& zone_of = population_stores_module().hydro_zone_from_dca;
@@ -165,12 +147,9 @@ public:
                 return false;
             }
             if (!c.read(zone)) return false;
-            const double te = p.elec_temperature(zone);
-            if (c.n_mod > 0.0)
-                cont_lowering(zone, te, p.ion_temperature(zone), c.n_mod, c.n_all, c.fractions.data(), c.ne_tabular);
-            if (engine_error_state.error_flag) return false;
+            if (c.n_dca > 0.0 && !c.lower_continuum(zone)) return false;
             double ne = 0.0;
-            ltepop(te, c.n_mod, c.fractions.data(), c.ne_tabular, populations.data(), ne);
+            ltepop(p.elec_temperature(zone), c.n_dca, c.fractions.data(), c.ne_tabular, populations.data(), ne);
             if (engine_error_state.error_flag) return false;
             std::copy(populations.begin(), populations.end(), &table_(1, d));
         }

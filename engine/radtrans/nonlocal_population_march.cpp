@@ -5,14 +5,13 @@
 #include "engine/radtrans/nonlocal_populations.h"
 
 #include "engine/hydro/hydro_input_settings.h"
-#include "engine/kinetics/continuum_lowering.h"
 #include "engine/kinetics/ion_stage_fractions.h"
 #include "engine/kinetics/ion_stage_populations.h"
 #include "engine/kinetics/near_continuum_groups.h"
 #include "engine/kinetics/ng_acceleration.h"
 #include "engine/kinetics/population_solvers.h"
 #include "engine/kinetics/steady_state_populations.h"
-#include "engine/kinetics/zone_composition.h"
+#include "engine/kinetics/zone_totals.h"
 #include "engine/photon_mesh/photon_mesh.h"
 #include "engine/radtrans/boundary_edge_views.h"
 #include "engine/radtrans/boundary_sources.h"
@@ -96,31 +95,6 @@ std::int32_t dca_zone_of(std::int32_t zone, std::string_view routine)
     return -1;
 }
 
-// The composition of one zone and the electrons of its tabular materials.
-struct zone_composition {
-    std::vector<double> densities, fractions;
-    double n_dca = 0.0, n_all = 0.0, ne_tabular = 0.0;
-
-    explicit zone_composition(std::int32_t gases)
-        : densities(static_cast<std::size_t>(std::max(gases, 1))), fractions(densities.size())
-    {
-    }
-
-    bool read(std::int32_t zone)
-    {
-        calc_zone_element_num_dens(zone, densities.data(), fractions.data(), n_dca, n_all);
-        if (!engine_error_state.error_flag) get_non_dca_elec_density(zone, ne_tabular);
-        return !engine_error_state.error_flag;
-    }
-    bool lower_continuum(std::int32_t zone) const
-    {
-        const module_plasma& p = plasma_module();
-        cont_lowering(zone, p.elec_temperature(zone), p.ion_temperature(zone), n_dca, n_all, fractions.data(),
-                      ne_tabular);
-        return !engine_error_state.error_flag;
-    }
-};
-
 std::vector<double> column_of(std::int32_t d, std::int32_t groups)
 {
     const engine_array_view<double, 2>& populs = population_stores_module().dca_zone_populs;
@@ -152,7 +126,7 @@ void log_sweep(double t1, const largest_change& c)
 
 // Advances one DCA zone over [t0, t1]; false on an engine error.
 bool advance_zone(std::int32_t zone, std::int32_t d, std::int32_t t, double t0, double t1,
-                  const zone_composition& c, bool& converged, largest_change& largest)
+                  const zone_totals& c, bool& converged, largest_change& largest)
 {
     if (!c.lower_continuum(zone)) return false;
     module_plasma& p = plasma_module();
@@ -177,7 +151,7 @@ bool advance_zone(std::int32_t zone, std::int32_t d, std::int32_t t, double t0, 
 // The final pass of a converged march; false on an engine error.
 bool correct_dissolved_groups()
 {
-    zone_composition c(atomic_module().num_atomic_species);
+    zone_totals c(atomic_module().num_atomic_species);
     const module_plasma& p = plasma_module();
     const std::int32_t groups = active_num_levels();
     for (std::int32_t zone = 1; zone <= p.num_zones; ++zone) {
@@ -252,7 +226,7 @@ bool refresh_electron_densities()
 {
     const module_population_stores& s = population_stores_module();
     module_plasma& p = plasma_module();
-    zone_composition c(atomic_module().num_atomic_species);
+    zone_totals c(atomic_module().num_atomic_species);
     engine_array<double, 2> stage_populations("ion_stage_populs");
     const std::int32_t groups = active_num_levels();
     for (std::int32_t d = 1; d <= run_state().num_dca_zones; ++d) {
@@ -349,7 +323,7 @@ bool get_populations_nonlocal(std::int32_t t, double t0, double t1, bool& conver
     converged = true;
     if (photo_rates_wanted() && enter_service("calc_rad_rates_nonlocal")) calc_rad_rates_nonlocal();
     if (engine_error_state.error_flag) return false;
-    zone_composition c(atomic_module().num_atomic_species);
+    zone_totals c(atomic_module().num_atomic_species);
     largest_change largest;
     module_plasma& p = plasma_module();
     for (std::int32_t zone = 1; zone <= p.num_zones; ++zone) {

@@ -21,18 +21,6 @@ using nonlocal_march::post;
 
 constexpr int sweep_started = 8, zone_done = 11, step_done = 9, converged = 7;
 
-// C V ground and an excited level 307.9 eV up (g 1 and 3): de-excitation
-// 1e-10 cm^3/s, radiative decay 8.87e11 1/s.
-void load_carbon_two_levels()
-{
-    kinetics_fixture::atomic_model carbon;
-    carbon.izgas = {6};
-    carbon.levels = {{.gas = 1, .stage = 5, .statwt = 1.0, .energy = 0.0},
-                     {.gas = 1, .stage = 5, .statwt = 3.0, .energy = 307.9}};
-    carbon.transitions = {{.type = 1, .upper = 2, .lower = 1, .etrans = 307.9}};
-    cr_test::load(carbon, {{.ln_deexcitation = cr_test::ln(1e-10), .spontaneous = 8.87e11}});
-}
-
 // A zone solve driven by the test: it records the zones it is asked for,
 // fails or asks for an abort where told, and otherwise moves group 1 by 1 %
 // between 0.5 and 0.505 (gas kept at 1), or scales every group by 1.2.
@@ -76,7 +64,7 @@ protected:
     {
         MarchTest::SetUp();
         script() = scripted_solve{};
-        load_carbon_two_levels();
+        cr_test::carbon_two_levels();
     }
     // Two carbon zones held at 0.5 / 0.5, advanced by the scripted solve.
     void use_scripted_zones()
