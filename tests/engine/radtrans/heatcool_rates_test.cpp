@@ -10,10 +10,12 @@
 #include "engine/runtime/output_files.h"
 #include "engine/runtime/service_seam.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/module_hydro.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_population_stores.h"
 #include "engine/state/module_radbc.h"
 #include "engine/state/planck_intensity.h"
+#include "radbc_fixture.h"
 #include "rate_fixture.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
@@ -41,9 +43,11 @@ double planck(double e)
     return b;
 }
 
-// Grey matter in LTE: kappa the same at every energy, eta = kappa B(E, Te),
-// no scattering. Each zone's populations are kept as it hands them over.
+// Grey matter in LTE: kappa the same at every energy (grey_kappa, or the
+// zone's own entry of zone_kappa), eta = kappa B(E, Te), no scattering. Each
+// zone's populations are kept as it hands them over.
 double grey_kappa = 1.0;
+std::vector<double> zone_kappa;
 std::map<std::int32_t, std::vector<double>> handed_populations;
 
 void grey_lte_opacities(const std::int32_t& zone, const std::int32_t& n, const double* energies,
@@ -51,9 +55,11 @@ void grey_lte_opacities(const std::int32_t& zone, const std::int32_t& n, const d
                         double* eta, double* sigma, double*, double*, double*)
 {
     handed_populations[zone].assign(populations, populations + active_num_levels());
+    const double zone_value =
+        static_cast<std::size_t>(zone) <= zone_kappa.size() ? zone_kappa[static_cast<std::size_t>(zone - 1)] : grey_kappa;
     for (std::int32_t k = 0; k < n; ++k) {
-        kappa[k] = grey_kappa;
-        eta[k] = grey_kappa * planck(energies[k]);
+        kappa[k] = zone_value;
+        eta[k] = zone_value * planck(energies[k]);
         sigma[k] = 0.0;
     }
 }
@@ -68,10 +74,9 @@ protected:
         clear_sources();
         set_service_observer([this](std::string_view service) {
             if (service == "meshhv_lm") load_spectral_grid();
-            if (service == "set_rad_bc_intensities") shine_on_edges();
-            return !std::set<std::string, std::less<>>{"meshhv_lm", "set_rad_bc_intensities",
-                                                       "init_nonlocal_dca_params"}
-                        .contains(service);
+            if (service == "set_rad_bc_intensities" && !evaluate_sources) shine_on_edges();
+            if (service == "set_rad_bc_intensities") return evaluate_sources;
+            return service != "meshhv_lm" && service != "init_nonlocal_dca_params";
         });
     }
     void TearDown() override
@@ -82,13 +87,15 @@ protected:
         kinetics_settings().dca_population_model = 0;
         kinetics_settings().cont_lowering_model = -1;
         handed_populations.clear();
+        zone_kappa.clear();
+        hydro_times_module().hydro_sim_time = 0.0;
         fs::current_path(previous_);
         engine_error_state = engine_error_record{};
     }
 
     static void clear_sources()
     {
-        release_radbc_incident_flux();
+        deallocate_radbc_arrays();
         radbc_module().num_rad_sources = 0;
         radbc_module().radbc_edge.release();
     }
@@ -167,6 +174,7 @@ protected:
     }
 
     std::int32_t energies_ = 40;
+    bool evaluate_sources = false;  // the engine's own boundary sources, else shine_on_edges
     didevod::test::TempDir dir_;
     fs::path previous_;
 };
@@ -206,6 +214,36 @@ TEST_F(KineticsHeatcoolSlab, ThinSlabAbsorbsLittleUnlessItsFacesShine)
         for (std::size_t z = 0; z < 3; ++z)
             EXPECT_NEAR(ratio[z] / c.expected[z], 1.0, c.tolerance) << "zone " << z + 1 << ": " << ratio[z];
     }
+}
+
+// The sources are evaluated on the spectral grid, not on the photo-rate grid
+// (of another length here): a drive table at Te on edge 1 lights the slab.
+TEST_F(KineticsHeatcoolSlab, BoundarySourcesShineOnTheSpectralGrid)
+{
+    load_slab(3, 1e-3);
+    rate_fixture::load_log_grid(7, 1.0, 100.0);
+    radbc_test::set_sources(111, {{.model = 2, .edge = 1, .table = {{0.0, te, te}, {1.0, te, te}}}});
+    hydro_times_module().hydro_sim_time = 0.5;
+    evaluate_sources = true;
+    const std::vector<double> ratio = heating_over_cooling();
+    const std::vector<double> expected = {0.505616, 0.503392, 0.501138};
+    ASSERT_EQ(ratio.size(), 3u);
+    for (std::size_t z = 0; z < 3; ++z) EXPECT_NEAR(ratio[z] / expected[z], 1.0, 1e-4) << "zone " << z + 1;
+}
+
+// A transparent first zone leaves the photon energies to the zones behind
+// it: the transfer is skipped only where every zone is transparent.
+TEST_F(KineticsHeatcoolSlab, TransparentFirstZoneDoesNotDarkenTheRest)
+{
+    load_slab(3, 1.0);
+    zone_kappa = {0.0, 1.0, 1.0};
+    calc_heatcool_rates(7);
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    const std::vector<zone_line> zones = zone_lines();
+    ASSERT_EQ(zones.size(), 3u);
+    EXPECT_EQ(zones[0].heating, 0.0);
+    EXPECT_EQ(zones[0].cooling, 0.0);
+    for (std::size_t z = 1; z < 3; ++z) EXPECT_GT(zones[z].heating / zones[z].cooling, 0.1) << "zone " << z + 1;
 }
 
 TEST_F(KineticsHeatcoolSlab, RatesAreTheIntegralsOfTheirOwnTablesInEveryUnit)
