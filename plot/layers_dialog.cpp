@@ -27,8 +27,13 @@ const char* const kNone = "none";
 DlgLayers::DlgLayers(VGLGraphWidget* graph, const char* name, bool modal, Qt::WindowFlags flags)
     : DlgLayersBase(graph, name, modal, flags), m_graphWidget(graph)
 {
-    for (QLineEdit* edit : {lnEditXOffset, lnEditYOffset, lnEditXDataOffset, lnEditYDataOffset}) {
+    for (QLineEdit* edit : {lnEditXOffset, lnEditYOffset}) {
         edit->setValidator(NewFieldValidator(edit, -1000.0, 1000.0, 0));
+    }
+    // A cascade cannot shift its curves backwards (it refuses negative
+    // offsets), so its fields refuse them with their own message.
+    for (QLineEdit* edit : {lnEditXDataOffset, lnEditYDataOffset}) {
+        edit->setValidator(NewFieldValidator(edit, 0.0, 1000.0, 0));
     }
     connect(cmbBoxXShare, &QComboBox::activated, this, [this] { m_xShareChosen = true; });
     connect(cmbBoxYShare, &QComboBox::activated, this, [this] { m_yShareChosen = true; });
