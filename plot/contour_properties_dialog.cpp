@@ -158,15 +158,7 @@ void DlgContourProperties::FillPlotList()
 
 QList<QTreeWidgetItem*> DlgContourProperties::PickedRows() const
 {
-    QList<QTreeWidgetItem*> rows;
-    for (QTreeWidgetItemIterator it(m_lstViewPlots); *it != nullptr; ++it) {
-        const QTreeWidgetItem* row = *it;
-        if (row->isSelected() && (row->flags() & Qt::ItemIsSelectable) && !row->isDisabled() &&
-            PlotIdOfRow(row) >= 0) {
-            rows.append(*it);
-        }
-    }
-    return rows;
+    return PickedPlotRows(m_lstViewPlots);
 }
 
 QList<VContourPlot*> DlgContourProperties::SelectedPlots() const
@@ -267,6 +259,7 @@ int DlgContourProperties::FindColorBarIndex(const QString& name) const
 void DlgContourProperties::SetDataLimits(int shading)
 {
     const QList<VContourPlot*> plots = SelectedPlots();
+    m_shownNumbers.clear();
     if (shading == kNoShading || plots.isEmpty()) {
         lblDataMin->setText(NoDataText());
         lblDataMax->setText(NoDataText());
@@ -279,6 +272,17 @@ void DlgContourProperties::SetDataLimits(int shading)
     m_lnEditMax->setText(FormatFieldNumber(limits.limitMax));
     lblDataMin->setText(FormatFieldNumber(limits.dataMin));
     lblDataMax->setText(FormatFieldNumber(limits.dataMax));
+    m_shownNumbers = {limits.limitMin, limits.limitMax, limits.dataMin, limits.dataMax};
+}
+
+double DlgContourProperties::LimitInField(const QLineEdit* edit) const
+{
+    for (double shown : m_shownNumbers) {
+        if (FormatFieldNumber(shown) == edit->text()) {
+            return shown;
+        }
+    }
+    return NumberInField(edit);
 }
 
 void DlgContourProperties::SetDefaultDataValues()
@@ -303,8 +307,8 @@ bool DlgContourProperties::ApplyContourSettings()
         !ValidateNumberField(m_lnEditMax, tr("Please enter a valid number for the maximum value."))) {
         return false;
     }
-    const double min = NumberInField(m_lnEditMin);
-    const double max = NumberInField(m_lnEditMax);
+    const double min = LimitInField(m_lnEditMin);
+    const double max = LimitInField(m_lnEditMax);
     const bool log = m_logValuesCheckBox->isChecked();
     if (min > max || (log && max <= 0.0)) {
         ShowPlotMessage(min > max ? tr("Maximum value must be greater than minimum value.")

@@ -123,10 +123,16 @@ private:
     // The picked plots still in the graph, in tree order.
     QList<VContourPlot*> SelectedPlots() const;
     int ShownShading(const QList<VContourPlot*>& plots) const;
+    // The number in a limit edit. A text that shows one of the limits or
+    // data values put there stands for that exact value, so that Apply does
+    // not round the limits to the six digits shown.
+    double LimitInField(const QLineEdit* edit) const;
 
     VGLGraphWidget* m_graphWidget;
     QList<QTreeWidgetItem*> m_selectedRows;
     bool m_settingsChanged = false;
+    // The limits and data range last shown, exactly.
+    QList<double> m_shownNumbers;
 };
 
 // The graph's one contour plot, or null when it has none or several: the

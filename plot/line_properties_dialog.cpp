@@ -201,15 +201,7 @@ void DlgLineProperties::EnableCombos(bool enable)
 
 QList<QTreeWidgetItem*> DlgLineProperties::PickedRows() const
 {
-    QList<QTreeWidgetItem*> rows;
-    for (QTreeWidgetItemIterator it(lstViewPlots); *it != nullptr; ++it) {
-        const QTreeWidgetItem* row = *it;
-        if (row->isSelected() && (row->flags() & Qt::ItemIsSelectable) && !row->isDisabled() &&
-            PlotIdOfRow(row) >= 0) {
-            rows.append(*it);
-        }
-    }
-    return rows;
+    return PickedPlotRows(lstViewPlots);
 }
 
 QList<VPlotData*> DlgLineProperties::SelectedPlots() const

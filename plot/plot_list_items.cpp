@@ -3,6 +3,9 @@
 #include "plot/graph_widget.h"
 #include "plot/plot_data_base.h"
 
+#include <QSet>
+#include <QTreeWidgetItemIterator>
+
 namespace {
 
 void StorePlotId(QListWidgetItem* row, const PlotDataBase* plot)
@@ -85,4 +88,19 @@ PlotDataBase* PlotOfRow(const VGLGraphWidget* graph, const QListWidgetItem* row)
 PlotDataBase* PlotOfRow(const VGLGraphWidget* graph, const QTreeWidgetItem* row)
 {
     return FindInGraph(graph, PlotIdOfRow(row));
+}
+
+QList<QTreeWidgetItem*> PickedPlotRows(QTreeWidget* tree)
+{
+    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    const QSet<const QTreeWidgetItem*> picked(selected.cbegin(), selected.cend());
+    QList<QTreeWidgetItem*> rows;
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+        const QTreeWidgetItem* row = *it;
+        if (picked.contains(row) && (row->flags() & Qt::ItemIsSelectable) && !row->isDisabled() &&
+            PlotIdOfRow(row) >= 0) {
+            rows.append(*it);
+        }
+    }
+    return rows;
 }

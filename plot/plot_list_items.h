@@ -39,3 +39,8 @@ int PlotIdOfRow(const QTreeWidgetItem* row);
 // plot has left the graph.
 PlotDataBase* PlotOfRow(const VGLGraphWidget* graph, const QListWidgetItem* row);
 PlotDataBase* PlotOfRow(const VGLGraphWidget* graph, const QTreeWidgetItem* row);
+
+// The selected rows of the tree that carry a plot and are selectable and
+// enabled, in tree order. The tree's selection model decides what is
+// selected.
+QList<QTreeWidgetItem*> PickedPlotRows(QTreeWidget* tree);

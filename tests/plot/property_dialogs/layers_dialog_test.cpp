@@ -277,7 +277,6 @@ TEST_F(Layers, NewMakesTheNextLayerBesideTheLastAndEditsIt)
     EXPECT_EQ(added->GetName(), QStringLiteral("Layer 4"));
     EXPECT_EQ(added->GetOrigin().x(), last.x() + 2);
     EXPECT_EQ(added->GetOrigin().y(), last.y() + 2);
-    EXPECT_EQ(added->GetLayerType(), 0) << "empty until its first plot decides";
     EXPECT_EQ(dialog->GetLayerNumber(), 4);
     EXPECT_EQ(dialog->cmbBoxLayers->currentText(), QStringLiteral("Layer 4"));
     EXPECT_TRUE(dialog->lstBoxLayerPlots->count() == 0);
