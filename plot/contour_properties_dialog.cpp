@@ -156,52 +156,6 @@ void DlgContourProperties::FillPlotList()
 
 // ---- Showing the picked plots
 
-QList<QTreeWidgetItem*> DlgContourProperties::PickedRows() const
-{
-    return PickedPlotRows(m_lstViewPlots);
-}
-
-QList<VContourPlot*> DlgContourProperties::SelectedPlots() const
-{
-    QList<VContourPlot*> plots;
-    for (const QTreeWidgetItem* row : m_selectedRows) {
-        if (auto* contour = qobject_cast<VContourPlot*>(PlotOfRow(m_graphWidget, row))) {
-            plots.append(contour);
-        }
-    }
-    return plots;
-}
-
-bool DlgContourProperties::ConfirmSaveChanges()
-{
-    if (!m_settingsChanged) {
-        return true;
-    }
-    switch (AskSaveChanges(this, tr("Contour Properties"),
-                           tr("The settings for this plot have changed\nDo you want to save the changes?"))) {
-    case SaveAnswer::Save:
-        // A refused field keeps the edited plots picked, with the edits.
-        return ApplyContourSettings();
-    case SaveAnswer::Drop:
-        m_settingsChanged = false;
-        return true;
-    case SaveAnswer::Stay:
-        return false;
-    case SaveAnswer::Other:
-        return true;
-    }
-    return true;
-}
-
-void DlgContourProperties::RestoreSelection()
-{
-    const QSignalBlocker blocker(m_lstViewPlots);
-    m_lstViewPlots->clearSelection();
-    for (QTreeWidgetItem* row : m_selectedRows) {
-        row->setSelected(true);
-    }
-}
-
 int DlgContourProperties::ShownShading(const QList<VContourPlot*>& plots) const
 {
     if (plots.isEmpty()) {
@@ -221,12 +175,15 @@ int DlgContourProperties::ShownShading(const QList<VContourPlot*>& plots) const
 
 void DlgContourProperties::SetDlgValues()
 {
-    if (!ConfirmSaveChanges()) {
-        RestoreSelection();
+    // A refused field keeps the edited plots picked, with the edits.
+    if (!ConfirmSaveChanges(this, tr("Contour Properties"),
+                            tr("The settings for this plot have changed\nDo you want to save the changes?"),
+                            m_settingsChanged, [this] { return ApplyContourSettings(); })) {
+        RestoreTreeSelection(m_lstViewPlots, m_selectedRows);
         return;
     }
-    m_selectedRows = PickedRows();
-    const QList<VContourPlot*> plots = SelectedPlots();
+    m_selectedRows = PickedPlotRows(m_lstViewPlots);
+    const QList<VContourPlot*> plots = PlotsOfRows<VContourPlot>(m_graphWidget, m_selectedRows);
     const auto shared = [&plots](auto value) {
         return !plots.isEmpty() && std::all_of(plots.cbegin(), plots.cend(), [&](const VContourPlot* plot) {
             return value(plot) == value(plots.first());
@@ -258,7 +215,7 @@ int DlgContourProperties::FindColorBarIndex(const QString& name) const
 
 void DlgContourProperties::SetDataLimits(int shading)
 {
-    const QList<VContourPlot*> plots = SelectedPlots();
+    const QList<VContourPlot*> plots = PlotsOfRows<VContourPlot>(m_graphWidget, m_selectedRows);
     m_shownNumbers.clear();
     if (shading == kNoShading || plots.isEmpty()) {
         lblDataMin->setText(NoDataText());
@@ -325,7 +282,7 @@ bool DlgContourProperties::ApplyContourSettings()
     bool recolor = false;
     bool shownRangeChanged = false;
     // Plots deleted while the dialog was open are skipped.
-    for (VContourPlot* plot : SelectedPlots()) {
+    for (VContourPlot* plot : PlotsOfRows<VContourPlot>(m_graphWidget, m_selectedRows)) {
         bool changed = mapId >= 0 && plot->SetColorBar(mapId, false);
         changed = plot->SetReversedColors(reverse, false) || changed;
         plot->SetShadeModel(ShadeModelOf(shading));

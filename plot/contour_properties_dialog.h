@@ -117,11 +117,6 @@ private:
     int FindColorBarIndex(const QString& name) const;
     // True when nothing was refused.
     bool ApplyContourSettings();
-    bool ConfirmSaveChanges();
-    void RestoreSelection();
-    QList<QTreeWidgetItem*> PickedRows() const;
-    // The picked plots still in the graph, in tree order.
-    QList<VContourPlot*> SelectedPlots() const;
     int ShownShading(const QList<VContourPlot*>& plots) const;
     // The number in a limit edit. A text that shows one of the limits or
     // data values put there stands for that exact value, so that Apply does

@@ -41,17 +41,22 @@ QString FormatFieldNumber(double value)
     return QString::number(value, 'g', 6);
 }
 
-SaveAnswer AskSaveChanges(QWidget* dialog, const QString& caption, const QString& text)
+bool ConfirmSaveChanges(QWidget* dialog, const QString& caption, const QString& text, bool& changed,
+                        const std::function<bool()>& apply)
 {
+    if (!changed) {
+        return true;
+    }
     switch (AskPlotYesNoCancel(dialog, caption, text)) {
     case QMessageBox::Yes:
-        return SaveAnswer::Save;
+        return apply();
     case QMessageBox::No:
-        return SaveAnswer::Drop;
+        changed = false;
+        return true;
     case QMessageBox::Cancel:
-        return SaveAnswer::Stay;
+        return false;
     default:
-        return SaveAnswer::Other;
+        return true;
     }
 }
 

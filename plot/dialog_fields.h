@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <functional>
+
 class QDoubleValidator;
 class QLineEdit;
 class QObject;
@@ -26,9 +28,13 @@ double NumberInField(const QLineEdit* edit);
 // A number as the dialogs show it: up to six significant digits.
 QString FormatFieldNumber(double value);
 
-// The answer to "... have changed\nDo you want to save the changes?".
-enum class SaveAnswer { Save, Drop, Stay, Other };
-SaveAnswer AskSaveChanges(QWidget* dialog, const QString& caption, const QString& text);
+// Asks whether to save the unapplied edits ("Yes", "No", "Cancel") when
+// changed is set. True to go on: nothing was changed, the edits were
+// dropped ("No", which clears changed), saved ("Yes" and apply answered
+// true), or the box was closed otherwise. False when the user stays
+// ("Cancel") or apply refused a field: the edits are kept.
+bool ConfirmSaveChanges(QWidget* dialog, const QString& caption, const QString& text, bool& changed,
+                        const std::function<bool()>& apply);
 
 // A white picture of the size with a horizontal line of the pen style and
 // width in the colour across its middle.

@@ -151,8 +151,10 @@ private:
     void RefreshLayerSelect();
     void UpdateSelectablePlots();
     void EnableMoveButtons(bool up, bool down);
-    // A selected row taken from one list and put into the other.
+    // A row taken from one list and put into the other after the preceding
+    // row (first when that is null).
     void MovePlotRow(QListWidgetItem* row, QListWidget* to, QListWidgetItem* preceding);
+    void PlotsMoved();
     void MoveCurrentRow(int offset);
     VGraphLayer* EditedLayer() const;
 

@@ -22,6 +22,11 @@ namespace {
 
 const char* const kNone = "none";
 
+QListWidgetItem* LastRow(const QListWidget* list)
+{
+    return list->count() > 0 ? list->item(list->count() - 1) : nullptr;
+}
+
 }  // namespace
 
 DlgLayers::DlgLayers(VGLGraphWidget* graph, const char* name, bool modal, Qt::WindowFlags flags)
@@ -150,25 +155,10 @@ void DlgLayers::ShowAxisParts(const VGraphLayer* layer)
 
 bool DlgLayers::ConfirmSaveChanges()
 {
-    if (!m_settingsChanged) {
-        return true;
-    }
-    bool goOn = true;
-    switch (AskSaveChanges(this, tr("Layer Properties"),
-                           tr("The settings for this layer have changed\nDo you want to save the changes?"))) {
-    case SaveAnswer::Save:
-        // A refused field keeps the user on the edited layer with the edits.
-        goOn = ApplyLayer();
-        break;
-    case SaveAnswer::Drop:
-        m_settingsChanged = false;
-        break;
-    case SaveAnswer::Stay:
-        goOn = false;
-        break;
-    case SaveAnswer::Other:
-        break;
-    }
+    // A refused field keeps the user on the edited layer with the edits.
+    const bool goOn = ::ConfirmSaveChanges(
+        this, tr("Layer Properties"), tr("The settings for this layer have changed\nDo you want to save the changes?"),
+        m_settingsChanged, [this] { return ApplyLayer(); });
     if (!goOn) {
         ShowLayerEntry(m_layerNumber - 1);
     }
@@ -206,12 +196,14 @@ void DlgLayers::MovePlotRow(QListWidgetItem* row, QListWidget* to, QListWidgetIt
     const QString text = row->text();
     delete row;
     if (plot != nullptr) {
-        if (to == lstBoxLayerPlots) {
-            new PlotListBoxItem(plot, to, text);
-        } else {
-            new PlotListBoxItem(plot, to, text, preceding);
-        }
+        new PlotListBoxItem(plot, to, text, preceding);
     }
+}
+
+void DlgLayers::PlotsMoved()
+{
+    m_settingsChanged = true;
+    UpdateSelectablePlots();
 }
 
 void DlgLayers::AddPlotsToLayer()
@@ -219,49 +211,40 @@ void DlgLayers::AddPlotsToLayer()
     for (int i = lstBoxPlots->count() - 1; i >= 0; --i) {
         QListWidgetItem* row = lstBoxPlots->item(i);
         if (row->isSelected()) {
-            MovePlotRow(row, lstBoxLayerPlots, nullptr);
+            MovePlotRow(row, lstBoxLayerPlots, LastRow(lstBoxLayerPlots));
         }
     }
-    m_settingsChanged = true;
-    UpdateSelectablePlots();
+    PlotsMoved();
 }
 
 void DlgLayers::AddPlotsToLayer(QListWidgetItem* item)
 {
-    if (item == nullptr || !(item->flags() & Qt::ItemIsSelectable)) {
-        return;
+    if (item != nullptr && (item->flags() & Qt::ItemIsSelectable)) {
+        MovePlotRow(item, lstBoxLayerPlots, LastRow(lstBoxLayerPlots));
+        PlotsMoved();
     }
-    MovePlotRow(item, lstBoxLayerPlots, nullptr);
-    m_settingsChanged = true;
-    UpdateSelectablePlots();
 }
 
 void DlgLayers::RemovePlotsFromLayer()
 {
-    QListWidgetItem* lastAvailable = lstBoxPlots->count() > 0 ? lstBoxPlots->item(lstBoxPlots->count() - 1) : nullptr;
+    // Each moved plot goes right below the plots available before, so the
+    // moved ones keep their order.
+    QListWidgetItem* lastAvailable = LastRow(lstBoxPlots);
     for (int i = lstBoxLayerPlots->count() - 1; i >= 0; --i) {
         QListWidgetItem* row = lstBoxLayerPlots->item(i);
         if (row->isSelected()) {
             MovePlotRow(row, lstBoxPlots, lastAvailable);
         }
     }
-    m_settingsChanged = true;
-    UpdateSelectablePlots();
+    PlotsMoved();
 }
 
 void DlgLayers::RemovePlotsFromLayer(QListWidgetItem* item)
 {
-    if (item == nullptr) {
-        return;
+    if (item != nullptr) {
+        MovePlotRow(item, lstBoxPlots, LastRow(lstBoxPlots));
+        PlotsMoved();
     }
-    const PlotDataBase* plot = PlotOfRow(m_graphWidget, item);
-    const QString text = item->text();
-    delete item;
-    if (plot != nullptr) {
-        new PlotListBoxItem(plot, lstBoxPlots, text);
-    }
-    m_settingsChanged = true;
-    UpdateSelectablePlots();
 }
 
 // ---- Order within the layer

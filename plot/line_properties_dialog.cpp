@@ -199,60 +199,17 @@ void DlgLineProperties::EnableCombos(bool enable)
 
 // ---- Showing the picked plots
 
-QList<QTreeWidgetItem*> DlgLineProperties::PickedRows() const
-{
-    return PickedPlotRows(lstViewPlots);
-}
-
-QList<VPlotData*> DlgLineProperties::SelectedPlots() const
-{
-    QList<VPlotData*> plots;
-    for (const QTreeWidgetItem* row : m_selectedRows) {
-        if (auto* line = qobject_cast<VPlotData*>(PlotOfRow(m_graphWidget, row))) {
-            plots.append(line);
-        }
-    }
-    return plots;
-}
-
-bool DlgLineProperties::ConfirmSaveChanges()
-{
-    if (!m_settingsChanged) {
-        return true;
-    }
-    switch (AskSaveChanges(this, tr("Line Properties"),
-                           tr("The settings for this line have changed\nDo you want to save the changes?"))) {
-    case SaveAnswer::Save:
-        // A refused interval keeps the edited plots picked, with the edits.
-        return ApplyLineSettings();
-    case SaveAnswer::Drop:
-        m_settingsChanged = false;
-        return true;
-    case SaveAnswer::Stay:
-        return false;
-    case SaveAnswer::Other:
-        return true;
-    }
-    return true;
-}
-
-void DlgLineProperties::RestoreSelection()
-{
-    const QSignalBlocker blocker(lstViewPlots);
-    lstViewPlots->clearSelection();
-    for (QTreeWidgetItem* row : m_selectedRows) {
-        row->setSelected(true);
-    }
-}
-
 void DlgLineProperties::SetComboBoxes()
 {
-    if (!ConfirmSaveChanges()) {
-        RestoreSelection();
+    // A refused field keeps the edited plots picked, with the edits.
+    if (!ConfirmSaveChanges(this, tr("Line Properties"),
+                            tr("The settings for this line have changed\nDo you want to save the changes?"),
+                            m_settingsChanged, [this] { return ApplyLineSettings(); })) {
+        RestoreTreeSelection(lstViewPlots, m_selectedRows);
         return;
     }
-    m_selectedRows = PickedRows();
-    const QList<VPlotData*> plots = SelectedPlots();
+    m_selectedRows = PickedPlotRows(lstViewPlots);
+    const QList<VPlotData*> plots = PlotsOfRows<VPlotData>(m_graphWidget, m_selectedRows);
     if (plots.isEmpty()) {
         ShowNoPlot();
     } else {
@@ -311,7 +268,8 @@ void DlgLineProperties::ShowSharedValues(const QList<VPlotData*>& plots)
     m_symbolSizeCombo->setCurrentIndex(EntryOrUndefined(
         mixedSize, size - kMinListedSymbolSize + 1, size >= kMinListedSymbolSize && size <= kMaxListedSymbolSize));
     const int kind = first->GetSymbolKind();
-    m_symbolTypeCombo->setCurrentIndex(EntryOrUndefined(mixedKind, kind + 1, kind >= 0 && kind < PlotSymbol::kKindCount));
+    m_symbolTypeCombo->setCurrentIndex(
+        EntryOrUndefined(mixedKind, kind + 1, kind >= 0 && kind < PlotSymbol::kKindCount));
     m_numPointsPerSymbolsEdit->setText(mixedInterval ? QString() : QString::number(first->GetSymbolInterval()));
     m_settingsChanged = false;
     EnableCombos(true);
@@ -359,7 +317,7 @@ bool DlgLineProperties::HasMixedVisibility() const
 {
     bool seenVisible = false;
     bool seenHidden = false;
-    for (const QTreeWidgetItem* row : PickedRows()) {
+    for (const QTreeWidgetItem* row : PickedPlotRows(lstViewPlots)) {
         if (const PlotDataBase* plot = PlotOfRow(m_graphWidget, row)) {
             (plot->IsVisible() ? seenVisible : seenHidden) = true;
         }
@@ -450,7 +408,7 @@ bool DlgLineProperties::ApplyLineSettings()
         return false;
     }
     // Plots deleted while the dialog was open are skipped.
-    for (VPlotData* plot : SelectedPlots()) {
+    for (VPlotData* plot : PlotsOfRows<VPlotData>(m_graphWidget, m_selectedRows)) {
         ApplyChoice(choice, plot);
     }
     m_graphWidget->UpdateAll();

@@ -102,18 +102,12 @@ private:
     void FillSymbolCombo();
     void EnableCombos(bool enable);
     bool HasMixedVisibility() const;
-    // True when the save question lets the selection change go ahead.
-    bool ConfirmSaveChanges();
-    void RestoreSelection();
     // True when nothing was refused.
     bool ApplyLineSettings();
     bool ReadChoice(Choice& choice) const;
     void ApplyChoice(const Choice& choice, VPlotData* plot) const;
     void ShowSharedValues(const QList<VPlotData*>& plots);
     void ShowNoPlot();
-    // The picked plots still in the graph, in tree order.
-    QList<VPlotData*> SelectedPlots() const;
-    QList<QTreeWidgetItem*> PickedRows() const;
     int CustomEntry() const;
     void SetColorEntry(int index);
     void AddCustomColorEntry(const QColor& color);

@@ -4,6 +4,7 @@
 #include "plot/plot_data_base.h"
 
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -103,4 +104,13 @@ QList<QTreeWidgetItem*> PickedPlotRows(QTreeWidget* tree)
         }
     }
     return rows;
+}
+
+void RestoreTreeSelection(QTreeWidget* tree, const QList<QTreeWidgetItem*>& rows)
+{
+    const QSignalBlocker blocker(tree);
+    tree->clearSelection();
+    for (QTreeWidgetItem* row : rows) {
+        row->setSelected(true);
+    }
 }

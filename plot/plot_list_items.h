@@ -5,6 +5,7 @@
 // is listed is simply not found again. A tree row without a plot (a layer's
 // row) carries no id.
 
+#include <QList>
 #include <QListWidgetItem>
 #include <QTreeWidgetItem>
 
@@ -44,3 +45,19 @@ PlotDataBase* PlotOfRow(const VGLGraphWidget* graph, const QTreeWidgetItem* row)
 // enabled, in tree order. The tree's selection model decides what is
 // selected.
 QList<QTreeWidgetItem*> PickedPlotRows(QTreeWidget* tree);
+// Selects exactly the rows, without announcing the selection change.
+void RestoreTreeSelection(QTreeWidget* tree, const QList<QTreeWidgetItem*>& rows);
+
+// The plots of the rows that are still in the graph and of that kind, in
+// row order.
+template <typename Plot>
+QList<Plot*> PlotsOfRows(const VGLGraphWidget* graph, const QList<QTreeWidgetItem*>& rows)
+{
+    QList<Plot*> plots;
+    for (const QTreeWidgetItem* row : rows) {
+        if (auto* plot = qobject_cast<Plot*>(PlotOfRow(graph, row))) {
+            plots.append(plot);
+        }
+    }
+    return plots;
+}
