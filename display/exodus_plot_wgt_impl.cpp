@@ -119,16 +119,6 @@ void ExodusPlotWgtImpl::AppendVariable(const QString& itemText, const QString& v
     m_variablesListBox->addItem(itemText);
 }
 
-QString ExodusPlotWgtImpl::MaterialOfVariable(const QString& variable) const
-{
-    const MaterialRunParams& materials = mainWindow_.Workspace().current().materials;
-    for (const MaterialRecord* material = materials.materials.head(); material != nullptr; material = material->next) {
-        if (material->hydroVariable == variable)
-            return material->name;
-    }
-    return QStringLiteral("material name");
-}
-
 void ExodusPlotWgtImpl::FillLists()
 {
     variableNames_.clear();
@@ -137,8 +127,12 @@ void ExodusPlotWgtImpl::FillLists()
         AppendVariable(hydroVars_->temperatureVariable + kTemperatureSuffix, hydroVars_->temperatureVariable);
     if (!hydroVars_->densityVariable.isEmpty())
         AppendVariable(hydroVars_->densityVariable + kDensitySuffix, hydroVars_->densityVariable);
-    for (const QString& fraction : hydroVars_->materialFracVariables)
-        AppendVariable(fraction + QLatin1Char('(') + MaterialOfVariable(fraction) + QLatin1Char(')'), fraction);
+    for (const QString& fraction : hydroVars_->materialFracVariables) {
+        QString material = MaterialNameOf(fraction);
+        if (material.isEmpty())
+            material = QStringLiteral("material name");
+        AppendVariable(fraction + QLatin1Char('(') + material + QLatin1Char(')'), fraction);
+    }
     for (const QString& variable : fileData_->elementVarNames) {
         if (!variable.isEmpty() && !variableNames_.values().contains(variable))
             AppendVariable(variable, variable);
@@ -148,9 +142,15 @@ void ExodusPlotWgtImpl::FillLists()
 
 TVNSPlotWindow* ExodusPlotWgtImpl::OpenVariableWindow(const QString& variable, const QString& itemText)
 {
+    // The item's description of the variable: its text without the leading
+    // name and the parentheses. Only that one occurrence of the name goes,
+    // so that "te" leaves "electron temperature" whole.
     QString caption = itemText;
-    if (itemText != variable)
-        caption.remove(variable).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    if (itemText != variable) {
+        if (caption.startsWith(variable))
+            caption.remove(0, variable.size());
+        caption.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    }
     const bool line = GetDimensionCount() == 1;
     TVNSPlotWindow* window =
         OpenPlotWindow(variable, caption + QStringLiteral(", t = "), line ? kCachedLineLayer : kContourCacheLayer);

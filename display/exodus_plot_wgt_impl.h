@@ -41,7 +41,6 @@ protected:
 
 private:
     void AppendVariable(const QString& itemText, const QString& variable);
-    QString MaterialOfVariable(const QString& variable) const;
     TVNSPlotWindow* OpenVariableWindow(const QString& variable, const QString& itemText);
     void PlotSelectionAndUpdateButtons();
 

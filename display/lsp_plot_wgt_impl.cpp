@@ -92,18 +92,13 @@ void LSPPlotWgtImpl::FillLists()
 {
     variableNames_.clear();
     m_variablesListBox->clear();
-    const MaterialRunParams& materials = mainWindow_.Workspace().current().materials;
     const bool lsp2 = IsLsp2();
     int speciesNumber = 0;
     for (const QString& species : fileData_->materialNames) {
         ++speciesNumber;
-        QString prefix = QStringLiteral("Ion %1").arg(speciesNumber);
-        for (const MaterialRecord* m = materials.materials.head(); m != nullptr; m = m->next) {
-            if (m->hydroVariable == species) {
-                prefix = m->name;
-                break;
-            }
-        }
+        QString prefix = MaterialNameOf(species);
+        if (prefix.isEmpty())
+            prefix = QStringLiteral("Ion %1").arg(speciesNumber);
         const QString item = prefix + QStringLiteral(" (") + species + QStringLiteral(") ");
         m_variablesListBox->addItem(item + QStringLiteral("density"));
         if (!lsp2)

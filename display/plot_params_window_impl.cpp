@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kContourCacheLayer = 5;
@@ -170,6 +172,16 @@ void PlotParamsWindowImpl::FillTimesList()
         m_timesListView->insertTopLevelItem(
             0, new QTreeWidgetItem(QStringList{QString::number(index), QString::number(time, 'g', 6)}));
     }
+}
+
+QString PlotParamsWindowImpl::MaterialNameOf(const QString& variable) const
+{
+    const MaterialRunParams& materials = mainWindow_.Workspace().current().materials;
+    for (const MaterialRecord* material = materials.materials.head(); material != nullptr; material = material->next) {
+        if (material->hydroVariable == variable)
+            return material->name;
+    }
+    return {};
 }
 
 QTreeWidgetItem* PlotParamsWindowImpl::SelectedTimeItem() const

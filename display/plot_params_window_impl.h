@@ -113,6 +113,9 @@ protected:
     int TimeIndexOf(const QTreeWidgetItem* item) const;
     QString TimeText(int t) const;
     int TimeCount() const;
+    // The name of the workspace's first material mapped to the file's
+    // variable or species; empty when none is.
+    QString MaterialNameOf(const QString& variable) const;
 
     MainWindowServices& mainWindow_;
     HydrocodeFileData* fileData_ = nullptr;

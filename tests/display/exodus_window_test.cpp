@@ -7,6 +7,7 @@
 #include "plot/contour_plot.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
+#include "plot/lineout_window.h"
 #include "plot/plot_data.h"
 #include "tests/app/captured_warnings.h"
 #include "tests/display/hydro_data_fixtures.h"
@@ -182,6 +183,24 @@ TEST_F(ExodusWindow, ContourPlotsComeFromTheCacheOnARevisit)
     ASSERT_EQ(layer->GetPlotIds().size(), 1);
     EXPECT_EQ(layer->GetFirstPlot()->GetLegendText(), "electron temperature, t = 1.5e-09s");
     EXPECT_TRUE(plotMessages.Texts().isEmpty());
+}
+
+TEST_F(ExodusWindow, HidingTheWindowHidesTheLineoutOfAContourPlot)
+{
+    UseMesh(PlaneMesh(), PlanePositions());
+    window.ShowWindow();
+    Select("TEMP(electron temperature)", 1);
+    auto* plot = dynamic_cast<VContourPlot*>(PlotWindow("TEMP")->GetGraphWidget()->GetActiveLayer()->GetFirstPlot());
+    ASSERT_NE(plot, nullptr);
+    VLineoutWindow lineout;
+    auto* lineoutGraph = new VGLGraphWidget(&lineout, "x", "y", "z", 1, nullptr);
+    lineout.setCentralWidget(lineoutGraph);
+    plot->SetLineoutLayer(lineoutGraph->GetActiveLayer());
+    lineout.show();
+    window.hide();
+    EXPECT_FALSE(lineout.isVisible());
+    EXPECT_FALSE(PlotWindow("TEMP")->isVisible());
+    plot->SetLineoutLayer(nullptr);
 }
 
 TEST_F(ExodusWindow, RefusesFilesItCannotPlotWithoutShowingOrStoring)
