@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kCachedLineLayer = 2;
-constexpr int kContourCacheLayer = 5;
 constexpr int kZoneNumbers = 1;
 constexpr int kYTitleBox = 1;
 const QString kTemperatureSuffix = QStringLiteral("(electron temperature)");
@@ -67,12 +65,6 @@ bool ExodusPlotWgtImpl::PrepareEngine()
 void ExodusPlotWgtImpl::OnHelpButton()
 {
     mainWindow_.ShowHelpPage(QStringLiteral("display/display_exo.html"));
-}
-
-void ExodusPlotWgtImpl::PlotSelectionAndUpdateButtons()
-{
-    PlotSelection();
-    UpdateTimeButtons(SelectedTimeItem());
 }
 
 void ExodusPlotWgtImpl::OnTimeSelection(QTreeWidgetItem* item)

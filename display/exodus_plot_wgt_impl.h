@@ -42,7 +42,6 @@ protected:
 private:
     void AppendVariable(const QString& itemText, const QString& variable);
     TVNSPlotWindow* OpenVariableWindow(const QString& variable, const QString& itemText);
-    void PlotSelectionAndUpdateButtons();
 
     int xMode_ = 0;  // 0 zone centres, 1 zone numbers
 };

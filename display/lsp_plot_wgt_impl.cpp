@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kContourCacheLayer = 5;
 // The engine's particle-in-cell quantities.
 constexpr int kDensity = 1;
 constexpr int kTemperature = 2;
@@ -55,12 +54,6 @@ bool LSPPlotWgtImpl::IsHotElectronItemSelected() const
 {
     const QListWidgetItem* item = SelectedVariableItem();
     return item != nullptr && item->text() == kHotElectronDensity;
-}
-
-void LSPPlotWgtImpl::PlotSelectionAndUpdateButtons()
-{
-    PlotSelection();
-    UpdateTimeButtons(SelectedTimeItem());
 }
 
 void LSPPlotWgtImpl::OnTimeSelection(QTreeWidgetItem* item)

@@ -48,5 +48,4 @@ private:
     // false when it names none.
     bool SpeciesOfListPosition(int position, int& species, int& quantity) const;
     std::optional<std::vector<double>> ReadListedVariable(int t, const QString& variable);
-    void PlotSelectionAndUpdateButtons();
 };

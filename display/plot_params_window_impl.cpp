@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kContourCacheLayer = 5;
 // The engine's node-position read modes: file coordinates or position variables.
 constexpr int kStaticGridCode = 0;
 constexpr int kMovingGridCode = 2;
@@ -150,6 +149,12 @@ void PlotParamsWindowImpl::UpdateTimeButtons(QTreeWidgetItem* item)
     const int index = item->text(0).toInt();
     EnableBackwardButtons(index > 1);
     EnableForwardButtons(index < TimeCount());
+}
+
+void PlotParamsWindowImpl::PlotSelectionAndUpdateButtons()
+{
+    PlotSelection();
+    UpdateTimeButtons(SelectedTimeItem());
 }
 
 int PlotParamsWindowImpl::TimeCount() const

@@ -65,6 +65,10 @@ public slots:
     virtual void OnEndPlayTimer();
 
 protected:
+    // The active layer's types: line plots with a cache, contour plots with a cache.
+    static constexpr int kCachedLineLayer = 2;
+    static constexpr int kContourCacheLayer = 5;
+
     // What the subclass tells the engine before the lists are filled: false
     // (after a warning) stops the show. Nothing by default.
     virtual bool PrepareEngine() { return true; }
@@ -84,6 +88,8 @@ protected:
     void EnableBackwardButtons(bool enabled);
     void EnableStopButton(bool enabled);
     void UpdateTimeButtons(QTreeWidgetItem* item);
+    // PlotSelection, then the time buttons of the selected time.
+    void PlotSelectionAndUpdateButtons();
 
     // Node positions at t: dimension count x node count, all first
     // coordinates first; nothing when the engine cannot read them.
