@@ -1,0 +1,19 @@
+#include "plot/form_building.h"
+
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+QGroupBox* RadioGroup(QWidget* parent, const char* groupName, QButtonGroup** group,
+                      std::initializer_list<std::pair<QRadioButton**, std::pair<const char*, int>>> buttons)
+{
+    auto* box = new QGroupBox(parent);
+    box->setObjectName(QString::fromLatin1(groupName) + QStringLiteral("Box"));
+    *group = NamedWidget(new QButtonGroup(box), groupName);
+    auto* layout = new QVBoxLayout(box);
+    for (const auto& [slot, nameAndId] : buttons) {
+        *slot = NamedWidget(new QRadioButton(box), nameAndId.first);
+        (*group)->addButton(*slot, nameAndId.second);
+        layout->addWidget(*slot);
+    }
+    return box;
+}
