@@ -270,8 +270,7 @@ void DlgAxesPropertiesBase::languageChange()
     m_pointSizeLabel->setText(QStringLiteral("Point size:"));
     m_tickStyleGroupBox->setTitle(QStringLiteral("Tick Label Style:"));
     m_styleCombo->clear();
-    m_styleCombo->addItems({QStringLiteral("Default"), QStringLiteral("Decimal (12345.67)"),
-                            QStringLiteral("Scientific (1.2345e4)"), QStringLiteral("Engineering (12.345e3)")});
+    m_styleCombo->addItems(TickLabelStyleNames());
     m_decDigitsLabel->setText(QStringLiteral("Number of decimal digits:\n(for linear axis)"));
     m_defaultDecDigitsChkBox->setText(QStringLiteral("default"));
     m_expDigitsLabel->setText(QStringLiteral("Number of digits in exponent:"));

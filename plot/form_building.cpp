@@ -17,3 +17,9 @@ QGroupBox* RadioGroup(QWidget* parent, const char* groupName, QButtonGroup** gro
     }
     return box;
 }
+
+QStringList TickLabelStyleNames()
+{
+    return {QStringLiteral("Default"), QStringLiteral("Decimal (12345.67)"), QStringLiteral("Scientific (1.2345e4)"),
+            QStringLiteral("Engineering (12.345e3)")};
+}

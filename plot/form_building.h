@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 #include <utility>
@@ -24,3 +25,7 @@ Widget* NamedWidget(Widget* widget, const char* name)
 // button its id. The buttons are stored into the given pointers.
 QGroupBox* RadioGroup(QWidget* parent, const char* groupName, QButtonGroup** group,
                       std::initializer_list<std::pair<QRadioButton**, std::pair<const char*, int>>> buttons);
+
+// The entries of a tick-label style combo, by style index (0 automatic,
+// 1 decimal, 2 scientific, 3 engineering).
+QStringList TickLabelStyleNames();

@@ -330,7 +330,12 @@ void DlgTextEdit::setFontInfo()
     if (m_currentEdit == nullptr) {
         return;
     }
-    const QTextCharFormat format = m_currentEdit->textCursor().charFormat();
+    QTextCursor cursor = m_currentEdit->textCursor();
+    cursor.clearSelection();
+    if (cursor.atBlockStart() && !cursor.atBlockEnd()) {
+        cursor.movePosition(QTextCursor::NextCharacter);
+    }
+    const QTextCharFormat format = cursor.charFormat();
     const QFont font = format.font().resolve(m_currentEdit->document()->defaultFont());
     SelectComboText(cmbFonts, ShownFamily(font.family()));
     SelectComboText(cmbSize, QString::number(std::max(font.pointSize(), kSmallestShownSize)));

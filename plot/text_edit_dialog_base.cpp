@@ -1,5 +1,7 @@
 #include "plot/text_edit_dialog_base.h"
 
+#include "plot/form_building.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,13 +44,6 @@ QPixmap ArrowPixmap(bool up)
     return pixmap;
 }
 
-template <class Widget>
-Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 }  // namespace
 
 DlgTextEditBase::DlgTextEditBase(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
@@ -58,14 +53,14 @@ DlgTextEditBase::DlgTextEditBase(QWidget* parent, const char* name, bool modal, 
     setModal(modal);
     auto* grid = new QGridLayout(this);
 
-    TextLabel2 = Named(new QLabel(this), "TextLabel2");
-    cmbFonts = Named(new QComboBox(this), "cmbFonts");
+    TextLabel2 = NamedWidget(new QLabel(this), "TextLabel2");
+    cmbFonts = NamedWidget(new QComboBox(this), "cmbFonts");
     cmbFonts->setMinimumSize(140, 20);
-    TextLabel3 = Named(new QLabel(this), "TextLabel3");
-    cmbSize = Named(new QComboBox(this), "cmbSize");
+    TextLabel3 = NamedWidget(new QLabel(this), "TextLabel3");
+    cmbSize = NamedWidget(new QComboBox(this), "cmbSize");
     cmbSize->setMinimumSize(50, 20);
-    TextLabel4 = Named(new QLabel(this), "TextLabel4");
-    cmbFontColor = Named(new QComboBox(this), "cmbFontColor");
+    TextLabel4 = NamedWidget(new QLabel(this), "TextLabel4");
+    cmbFontColor = NamedWidget(new QComboBox(this), "cmbFontColor");
     cmbFontColor->setMinimumSize(105, 20);
     auto* topRow = new QHBoxLayout;
     for (const auto& [label, combo] : {std::pair<QLabel*, QComboBox*>{TextLabel2, cmbFonts},
@@ -79,9 +74,9 @@ DlgTextEditBase::DlgTextEditBase(QWidget* parent, const char* name, bool modal, 
     topRow->addStretch();
     grid->addLayout(topRow, 0, 0);
 
-    chkSystemFont = Named(new QCheckBox(this), "chkSystemFont");
-    TextLabel1 = Named(new QLabel(this), "TextLabel1");
-    cmbRotate = Named(new QComboBox(this), "cmbRotate");
+    chkSystemFont = NamedWidget(new QCheckBox(this), "chkSystemFont");
+    TextLabel1 = NamedWidget(new QLabel(this), "TextLabel1");
+    cmbRotate = NamedWidget(new QComboBox(this), "cmbRotate");
     cmbRotate->setDuplicatesEnabled(false);
     auto* rotationRow = new QHBoxLayout;
     rotationRow->addWidget(chkSystemFont);
@@ -96,11 +91,11 @@ DlgTextEditBase::DlgTextEditBase(QWidget* parent, const char* name, bool modal, 
     QFont underlined = btnUnderline->font();
     underlined.setUnderline(true);
     btnUnderline->setFont(underlined);
-    btnSuper = Named(new QPushButton(this), "btnSuper");
+    btnSuper = NamedWidget(new QPushButton(this), "btnSuper");
     btnSuper->setIcon(ArrowPixmap(true));
-    btnSub = Named(new QPushButton(this), "btnSub");
+    btnSub = NamedWidget(new QPushButton(this), "btnSub");
     btnSub->setIcon(ArrowPixmap(false));
-    m_alignButtonGroup = Named(new QButtonGroup(this), "m_alignButtonGroup");
+    m_alignButtonGroup = NamedWidget(new QButtonGroup(this), "m_alignButtonGroup");
     m_alignButtonGroup->addButton(btnSuper, 0);
     m_alignButtonGroup->addButton(btnSub, 1);
     auto* styleRow = new QHBoxLayout;
@@ -110,19 +105,19 @@ DlgTextEditBase::DlgTextEditBase(QWidget* parent, const char* name, bool modal, 
     styleRow->addStretch();
     grid->addLayout(styleRow, 2, 0);
 
-    m_wgtStack = Named(new QStackedWidget(this), "m_wgtStack");
-    m_textEditPage = Named(new QWidget(m_wgtStack), "m_textEditPage");
-    txtEdit = Named(new QTextEdit(m_textEditPage), "txtEdit");
+    m_wgtStack = NamedWidget(new QStackedWidget(this), "m_wgtStack");
+    m_textEditPage = NamedWidget(new QWidget(m_wgtStack), "m_textEditPage");
+    txtEdit = NamedWidget(new QTextEdit(m_textEditPage), "txtEdit");
     (new QVBoxLayout(m_textEditPage))->addWidget(txtEdit);
-    m_legendPage = Named(new QWidget(m_wgtStack), "m_legendPage");
+    m_legendPage = NamedWidget(new QWidget(m_wgtStack), "m_legendPage");
     new QVBoxLayout(m_legendPage);
     m_wgtStack->addWidget(m_textEditPage);
     m_wgtStack->addWidget(m_legendPage);
     grid->addWidget(m_wgtStack, 3, 0);
 
-    btnCancel = Named(new QPushButton(this), "btnCancel");
+    btnCancel = NamedWidget(new QPushButton(this), "btnCancel");
     btnCancel->setAutoDefault(false);
-    btnOK = Named(new QPushButton(this), "btnOK");
+    btnOK = NamedWidget(new QPushButton(this), "btnOK");
     btnOK->setDefault(true);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
