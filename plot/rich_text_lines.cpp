@@ -1,5 +1,6 @@
 #include "plot/rich_text_lines.h"
 
+#include <QFont>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
@@ -50,22 +51,25 @@ bool IsWholeDocument(const QString& text)
 
 }  // namespace
 
-QString RunStyle(const QTextCharFormat& format)
+QString RunStyle(const QTextCharFormat& format, const QFont& boxFont)
 {
     QString style;
-    if (format.hasProperty(QTextFormat::FontFamilies) || format.hasProperty(QTextFormat::FontFamily)) {
+    const bool hasFamily = format.hasProperty(QTextFormat::FontFamilies) || format.hasProperty(QTextFormat::FontFamily);
+    if (hasFamily && FamilyOf(format) != boxFont.family()) {
         style += Declaration("font-family", QLatin1Char('\'') + FamilyOf(format) + QLatin1Char('\''));
     }
-    if (format.hasProperty(QTextFormat::FontPointSize)) {
+    if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() != boxFont.pointSizeF()) {
         style += Declaration("font-size", QString::number(format.fontPointSize()) + QStringLiteral("pt"));
     }
-    if (format.hasProperty(QTextFormat::FontWeight)) {
+    if (format.hasProperty(QTextFormat::FontWeight) && format.fontWeight() != boxFont.weight()) {
         style += Declaration("font-weight", QString::number(format.fontWeight()));
     }
-    if (format.hasProperty(QTextFormat::FontItalic)) {
+    if (format.hasProperty(QTextFormat::FontItalic) && format.fontItalic() != boxFont.italic()) {
         style += Declaration("font-style", format.fontItalic() ? QStringLiteral("italic") : QStringLiteral("normal"));
     }
-    if (format.hasProperty(QTextFormat::TextUnderlineStyle) || format.hasProperty(QTextFormat::FontUnderline)) {
+    const bool hasUnderline =
+        format.hasProperty(QTextFormat::TextUnderlineStyle) || format.hasProperty(QTextFormat::FontUnderline);
+    if (hasUnderline && format.fontUnderline() != boxFont.underline()) {
         style += Declaration("text-decoration",
                              format.fontUnderline() ? QStringLiteral(" underline") : QStringLiteral(" none"));
     }
@@ -79,7 +83,7 @@ QString RunStyle(const QTextCharFormat& format)
     return style;
 }
 
-QString ParagraphLine(const QTextBlock& block)
+QString ParagraphLine(const QTextBlock& block, const QFont& boxFont)
 {
     QString line;
     for (auto run = block.begin(); !run.atEnd(); ++run) {
@@ -87,7 +91,7 @@ QString ParagraphLine(const QTextBlock& block)
         if (!fragment.isValid()) {
             continue;
         }
-        const QString style = RunStyle(fragment.charFormat());
+        const QString style = RunStyle(fragment.charFormat(), boxFont);
         const QString text = EscapedRun(fragment.text());
         line += style.isEmpty() ? text
                                 : QStringLiteral("<span style=\"") + style + QStringLiteral("\">") + text +
@@ -100,7 +104,7 @@ QStringList DocumentLines(const QTextDocument& document)
 {
     QStringList lines;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        lines.append(ParagraphLine(block));
+        lines.append(ParagraphLine(block, document.defaultFont()));
     }
     return lines;
 }

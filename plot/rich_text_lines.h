@@ -5,10 +5,12 @@
 // Templates store these lines, so the form below is a file format.
 //
 // A line is the paragraph's inner HTML, without a "<p>" around it:
-// - a run of characters with no character property of its own is its text,
-//   HTML-escaped ("<" "&lt;", ">" "&gt;", "&" "&amp;", '"' "&quot;");
-// - a run with properties is <span style="…">text</span>, the style listing,
-//   in this order and only when the run sets them,
+// - a run of characters with no character property of its own (none, or
+//   only font properties equal to the document's default font, which is
+//   the text box's font) is its text, HTML-escaped ("<" "&lt;", ">" "&gt;",
+//   "&" "&amp;", '"' "&quot;");
+// - any other run is <span style="…">text</span>, the style listing, in
+//   this order and only when the run sets them to something of its own,
 //     font-family:'<family>';  font-size:<points>pt;  font-weight:<1..1000>;
 //     font-style:italic|normal;  text-decoration: underline|none;
 //     color:#rrggbb;  vertical-align:super|sub;
@@ -25,10 +27,13 @@ class QTextBlock;
 class QTextCharFormat;
 class QTextDocument;
 
-// The style declarations of a run; empty when it sets none.
-QString RunStyle(const QTextCharFormat& format);
+class QFont;
+
+// The style declarations of a run in a document whose default font is
+// boxFont; empty when it sets nothing of its own.
+QString RunStyle(const QTextCharFormat& format, const QFont& boxFont);
 // One paragraph as one line.
-QString ParagraphLine(const QTextBlock& block);
+QString ParagraphLine(const QTextBlock& block, const QFont& boxFont);
 // Every paragraph of the document, in order.
 QStringList DocumentLines(const QTextDocument& document);
 // The editor text of lines: each line one paragraph.

@@ -105,6 +105,16 @@ TEST(RichTextLines, EachRunReadsBackThroughTheTextBoxWithItsFormat)
          "a<br />b"},
         {"markup characters", [&](QTextCursor& c) { Insert(c, "n < 5 & \"m\" > 2", plain); },
          "n &lt; 5 &amp; &quot;m&quot; &gt; 2"},
+        {"the box's own font",
+         [](QTextCursor& c) {
+             Insert(c, "o", [](QTextCharFormat& f) {
+                 f.setFontFamilies(QStringList{"DejaVu Serif"});
+                 f.setFontPointSize(10);
+                 f.setFontWeight(QFont::Normal);
+                 f.setFontItalic(false);
+             });
+         },
+         "o"},
         {"several properties",
          [](QTextCursor& c) {
              Insert(c, "k", [](QTextCharFormat& f) {

@@ -1,11 +1,15 @@
 #include "plot/blocking_calls.h"
+#include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
+#include "plot/legend.h"
+#include "plot/plot_data.h"
 #include "plot/text_edit_dialog.h"
 #include "tests/plot/plot_test_support.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -132,6 +136,37 @@ TEST_F(TextEditDialogTest, LegendModeEditsOneRowPerPlot)
         EXPECT_EQ(entries[row].shown, row != 1);
         EXPECT_EQ(entries[row].text, texts[row]) << "no paragraph markup";
     }
+}
+
+TEST_F(TextEditDialogTest, AnUncheckedRowHidesThatPlotsLegendEntry)
+{
+    VGLGraphWidget graph(nullptr, "X", "Y", "Z", 1, "graph");
+    graph.resize(400, 400);
+    VGraphLayer* layer = graph.GetActiveLayer();
+    QList<VPlotData*> plots;
+    for (const char* name : {"H-alpha", "H-beta", "continuum"}) {
+        plots.append(new VPlotData(name, DoubleArray{0, 10}, DoubleArray{1, 2}, &graph));
+        layer->AddLinePlot(plots.last(), VGraphLayer::NoLineColor(), false, false, false, false);
+    }
+    layer->UpdateLegend();
+    auto* legend = qobject_cast<Legend*>(layer->GetLegend());
+    ASSERT_NE(legend, nullptr);
+    int rows = 0;
+    SetPlotDialogRunner([&rows](QDialog& dialog) {
+        auto& editor = dynamic_cast<DlgTextEdit&>(dialog);
+        rows = editor.GetLegendTable()->rowCount();
+        editor.GetLegendTable()->item(1, 2)->setCheckState(Qt::Unchecked);
+        editor.btnOK->click();
+        return dialog.result();
+    });
+    legend->SimulateDoubleClick();
+    EXPECT_EQ(rows, 3);
+    EXPECT_TRUE(plots[0]->GetLineShown());
+    EXPECT_FALSE(plots[1]->GetLineShown());
+    EXPECT_TRUE(plots[2]->GetLineShown());
+    EXPECT_EQ(legend->GetTextRect().height(), 3 * QFontMetrics(legend->font()).height())
+        << "two rows are listed: row 2's entry is hidden";
+    EXPECT_EQ(plots[1]->GetName(), "H-beta") << "names come back without paragraph markup";
 }
 
 TEST_F(TextEditDialogTest, ClickingALineSampleMovesTheFormatControlsToThatRow)
