@@ -58,21 +58,21 @@ DlgAboutBase::DlgAboutBase(QWidget* parent, const char* name, Qt::WindowFlags fl
 {
     setObjectName(name != nullptr ? QString::fromLatin1(name) : QStringLiteral("DlgAboutBase"));
     auto* grid = new QGridLayout(this);
-    pixmapLabel1 = NamedWidget(new QLabel(this), "pixmapLabel1");
+    pixmapLabel1 = Named(new QLabel(this), "pixmapLabel1");
     pixmapLabel1->setPixmap(image0);
     pixmapLabel1->setScaledContents(true);
     grid->addWidget(pixmapLabel1, 0, 0, 4, 1);
-    TextLabel1_3 = NamedWidget(new QLabel(this), "TextLabel1_3");
+    TextLabel1_3 = Named(new QLabel(this), "TextLabel1_3");
     grid->addWidget(TextLabel1_3, 4, 0);
-    TextLabel1_2_2 = NamedWidget(new QLabel(this), "TextLabel1_2_2");
+    TextLabel1_2_2 = Named(new QLabel(this), "TextLabel1_2_2");
     TextLabel1_2_2->setFont(QFont(QStringLiteral("MS Serif"), 24));
     grid->addWidget(TextLabel1_2_2, 0, 1);
-    m_versionLabel = NamedWidget(new QLabel(this), "m_versionLabel");
+    m_versionLabel = Named(new QLabel(this), "m_versionLabel");
     grid->addWidget(m_versionLabel, 1, 1);
-    TextLabel1_2_2_2 = NamedWidget(new QLabel(this), "TextLabel1_2_2_2");
+    TextLabel1_2_2_2 = Named(new QLabel(this), "TextLabel1_2_2_2");
     grid->addWidget(TextLabel1_2_2_2, 2, 1);
     grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 1);
-    TextLabel1_2 = NamedWidget(new QLabel(this), "TextLabel1_2");
+    TextLabel1_2 = Named(new QLabel(this), "TextLabel1_2");
     grid->addWidget(TextLabel1_2, 4, 1);
     languageChange();
     resize(QSize(476, 243).expandedTo(minimumSizeHint()));

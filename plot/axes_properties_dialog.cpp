@@ -5,7 +5,6 @@
 #include "plot/dialog_fields.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
-#include "plot/help_pages.h"
 #include "plot/plot_message.h"
 #include "plot/plot_preferences.h"
 #include "plot/tick_label_formatter.h"
@@ -15,7 +14,6 @@
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QGroupBox>
-#include <QIcon>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,11 +41,6 @@ int PositionCode(int button, int axisIndex)
     }
 }
 
-QString Number(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 QIntValidator* DigitValidator(QObject* owner)
 {
     auto* validator = new QIntValidator(0, 9, owner);
@@ -55,16 +48,14 @@ QIntValidator* DigitValidator(QObject* owner)
     return validator;
 }
 
-constexpr char kHelpPage[] = "/dialogs/axes_properties.html";
+constexpr char kHelpPage[] = "axes_properties.html";
 
 }  // namespace
 
 DlgAxesProperties::DlgAxesProperties(VGLGraphWidget* graph, const char* name, bool modal, Qt::WindowFlags flags)
     : DlgAxesPropertiesBase(graph, name, modal, flags), m_graphWidget(graph)
 {
-    if (const QPixmap* icon = VGLGraphWidget::GetDialogIcon()) {
-        setWindowIcon(QIcon(*icon));
-    }
+    TakeLibraryIcon(this);
     for (QLineEdit* field : {m_minValLnEdit, m_maxValLnEdit}) {
         auto* validator = new QDoubleValidator(this);
         validator->setLocale(QLocale::c());
@@ -126,24 +117,14 @@ void DlgAxesProperties::SelectAxisButton(int axis)
 
 bool DlgAxesProperties::ResolveUnappliedChanges()
 {
-    if (!HasUnappliedChanges()) {
-        return true;
+    bool changed = HasUnappliedChanges();
+    if (!ConfirmSaveChanges(this, QStringLiteral("Axes Properties"),
+                            QStringLiteral("The settings for this axis have changed\nDo you want to save the changes?"),
+                            changed, [this] { return ApplyAxisSettings(); })) {
+        return false;
     }
-    switch (AskSaveChanges(this, QStringLiteral("Axes Properties"),
-                           QStringLiteral("The settings for this axis have changed\nDo you want to save the changes?"))) {
-    case SaveChangesAnswer::Yes:
-        if (!ApplyAxisSettings()) {
-            return false;
-        }
-        ClearChangedFlags();
-        return true;
-    case SaveChangesAnswer::No:
-        ClearChangedFlags();
-        return true;
-    case SaveChangesAnswer::Cancel:
-        break;
-    }
-    return false;
+    ClearChangedFlags();
+    return true;
 }
 
 void DlgAxesProperties::OnSelectAxisClicked(int axis)
@@ -207,9 +188,9 @@ void DlgAxesProperties::LoadDataLabels()
         return;
     }
     m_minDataLabel->setText(QStringLiteral("Minimum data value = ") +
-                            Number(m_layer->GetDataMin().Component(m_axisIndex)));
+                            FormatFieldNumber(m_layer->GetDataMin().Component(m_axisIndex)));
     m_maxDataLabel->setText(QStringLiteral("Maximum data value = ") +
-                            Number(m_layer->GetDataMax().Component(m_axisIndex)));
+                            FormatFieldNumber(m_layer->GetDataMax().Component(m_axisIndex)));
 }
 
 void DlgAxesProperties::SetMinMaxValues()
@@ -221,15 +202,15 @@ void DlgAxesProperties::SetMinMaxValues()
     const QSignalBlocker minBlocker(m_minValLnEdit);
     const QSignalBlocker maxBlocker(m_maxValLnEdit);
     if (m_layer->IsCascade() && m_layer->GetCascade() != nullptr) {
-        m_minValLnEdit->setText(Number(m_layer->GetCascade()->GetRangeMin().Component(m_axisIndex)));
-        m_maxValLnEdit->setText(Number(m_layer->GetCascade()->GetRangeMax().Component(m_axisIndex)));
+        m_minValLnEdit->setText(FormatFieldNumber(m_layer->GetCascade()->GetRangeMin().Component(m_axisIndex)));
+        m_maxValLnEdit->setText(FormatFieldNumber(m_layer->GetCascade()->GetRangeMax().Component(m_axisIndex)));
         return;
     }
     const AxisData& data = axis->GetAxisData();
     m_minIsDefault = !data.IsMinFixed();
-    m_minValLnEdit->setText(Number(data.IsMinFixed() ? data.GetFixedMin() : data.GetMin()));
+    m_minValLnEdit->setText(FormatFieldNumber(data.IsMinFixed() ? data.GetFixedMin() : data.GetMin()));
     m_maxIsDefault = !data.IsMaxFixed();
-    m_maxValLnEdit->setText(Number(data.IsMaxFixed() ? data.GetFixedMax() : data.GetMax()));
+    m_maxValLnEdit->setText(FormatFieldNumber(data.IsMaxFixed() ? data.GetFixedMax() : data.GetMax()));
 }
 
 void DlgAxesProperties::LoadVisibility(const VAxis& axis)
@@ -257,7 +238,7 @@ void DlgAxesProperties::LoadTickValues(const VAxis& axis)
     const bool fixed = data.IsFixedTickSpacing();
     m_defaultMajTickCheckBox->setChecked(!fixed);
     m_majorTickLineEdit->setEnabled(fixed);
-    m_majorTickLineEdit->setText(fixed ? Number(data.GetRequestedTickSpacing()) : QString());
+    m_majorTickLineEdit->setText(fixed ? FormatFieldNumber(data.GetRequestedTickSpacing()) : QString());
     m_numMinorTicksLineEdit->setText(QString::number(data.GetNumMinorTicks()));
 }
 
@@ -296,7 +277,7 @@ void DlgAxesProperties::GetAxesSettings()
 
 void DlgAxesProperties::HelpAxesSettings()
 {
-    ShowLibraryHelpPage(*m_graphWidget, QString::fromLatin1(kHelpPage));
+    ShowDialogHelp(m_graphWidget, QString::fromLatin1(kHelpPage));
 }
 
 void DlgAxesProperties::SetDefaults()
@@ -304,8 +285,8 @@ void DlgAxesProperties::SetDefaults()
     if (m_layer == nullptr || m_layer->GetPlotIds().isEmpty()) {
         return;
     }
-    m_minValLnEdit->setText(Number(m_layer->GetDataMin().Component(m_axisIndex)));
-    m_maxValLnEdit->setText(Number(m_layer->GetDataMax().Component(m_axisIndex)));
+    m_minValLnEdit->setText(FormatFieldNumber(m_layer->GetDataMin().Component(m_axisIndex)));
+    m_maxValLnEdit->setText(FormatFieldNumber(m_layer->GetDataMax().Component(m_axisIndex)));
     m_minIsDefault = true;
     m_maxIsDefault = true;
 }
@@ -421,8 +402,8 @@ bool DlgAxesProperties::ApplyAxisSettings()
                              this)) {
         return false;
     }
-    const double min = NumberFieldValue(m_minValLnEdit);
-    const double max = NumberFieldValue(m_maxValLnEdit);
+    const double min = NumberInField(m_minValLnEdit);
+    const double max = NumberInField(m_maxValLnEdit);
     if (!(min < max)) {
         ShowPlotMessage(QStringLiteral("Maximum value must be greater than minimum value."), this);
         return false;
@@ -480,7 +461,7 @@ void DlgAxesProperties::ApplyTicks(VAxis& axis)
         axis.SetDefaultTicks();
     } else {
         data.SetFixedTickSpacing(true);
-        axis.SetMajorTickSpacing(NumberFieldValue(m_majorTickLineEdit));
+        axis.SetMajorTickSpacing(NumberInField(m_majorTickLineEdit));
     }
     data.SetNumMinorTicks(DecimalFieldValue(m_numMinorTicksLineEdit));
 }

@@ -27,7 +27,7 @@ DlgAxesPropertiesBase::DlgAxesPropertiesBase(QWidget* parent, const char* name, 
                                        {&m_zAxisRadioBtn, {"m_zAxisRadioBtn", 2}}});
     layout->addWidget(m_selectAxisGroupBox);
 
-    m_mainTabWgt = NamedWidget(new QTabWidget(this), "m_mainTabWgt");
+    m_mainTabWgt = Named(new QTabWidget(this), "m_mainTabWgt");
     m_axisSettingsPage = BuildAxisSettingsPage();
     tab = BuildTicksPage();
     TabPage = BuildTickLabelsPage();
@@ -36,11 +36,11 @@ DlgAxesPropertiesBase::DlgAxesPropertiesBase(QWidget* parent, const char* name, 
     m_mainTabWgt->addTab(TabPage, QString());
     layout->addWidget(m_mainTabWgt);
 
-    m_helpBtn = NamedWidget(new QPushButton(this), "m_helpBtn");
-    m_applyBtn = NamedWidget(new QPushButton(this), "m_applyBtn");
-    m_okBtn = NamedWidget(new QPushButton(this), "m_okBtn");
+    m_helpBtn = Named(new QPushButton(this), "m_helpBtn");
+    m_applyBtn = Named(new QPushButton(this), "m_applyBtn");
+    m_okBtn = Named(new QPushButton(this), "m_okBtn");
     m_okBtn->setDefault(true);
-    m_cancelBtn = NamedWidget(new QPushButton(this), "m_cancelBtn");
+    m_cancelBtn = Named(new QPushButton(this), "m_cancelBtn");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_helpBtn);
     buttons->addStretch();
@@ -67,21 +67,21 @@ DlgAxesPropertiesBase::DlgAxesPropertiesBase(QWidget* parent, const char* name, 
 
 QWidget* DlgAxesPropertiesBase::BuildAxisSettingsPage()
 {
-    auto* page = NamedWidget(new QWidget(m_mainTabWgt), "m_axisSettingsPage");
+    auto* page = Named(new QWidget(m_mainTabWgt), "m_axisSettingsPage");
     auto* grid = new QGridLayout(page);
     m_axisTypeGroupBox = RadioGroup(page, "m_axisTypeBtnGrp", &m_axisTypeBtnGrp,
                                     {{&m_linearBtn, {"m_linearBtn", 0}}, {&m_logBtn, {"m_logBtn", 1}}});
     grid->addWidget(m_axisTypeGroupBox, 0, 0);
 
-    m_rangeGrpBox = NamedWidget(new QGroupBox(page), "m_rangeGrpBox");
+    m_rangeGrpBox = Named(new QGroupBox(page), "m_rangeGrpBox");
     auto* range = new QGridLayout(m_rangeGrpBox);
-    m_maxValLabel = NamedWidget(new QLabel(m_rangeGrpBox), "m_maxValLabel");
-    m_maxValLnEdit = NamedWidget(new QLineEdit(m_rangeGrpBox), "m_maxValLnEdit");
-    m_maxDataLabel = NamedWidget(new QLabel(m_rangeGrpBox), "m_maxDataLabel");
-    m_minValLabel = NamedWidget(new QLabel(m_rangeGrpBox), "m_minValLabel");
-    m_minValLnEdit = NamedWidget(new QLineEdit(m_rangeGrpBox), "m_minValLnEdit");
-    m_minDataLabel = NamedWidget(new QLabel(m_rangeGrpBox), "m_minDataLabel");
-    m_defaultRangeBtn = NamedWidget(new QPushButton(m_rangeGrpBox), "m_defaultRangeBtn");
+    m_maxValLabel = Named(new QLabel(m_rangeGrpBox), "m_maxValLabel");
+    m_maxValLnEdit = Named(new QLineEdit(m_rangeGrpBox), "m_maxValLnEdit");
+    m_maxDataLabel = Named(new QLabel(m_rangeGrpBox), "m_maxDataLabel");
+    m_minValLabel = Named(new QLabel(m_rangeGrpBox), "m_minValLabel");
+    m_minValLnEdit = Named(new QLineEdit(m_rangeGrpBox), "m_minValLnEdit");
+    m_minDataLabel = Named(new QLabel(m_rangeGrpBox), "m_minDataLabel");
+    m_defaultRangeBtn = Named(new QPushButton(m_rangeGrpBox), "m_defaultRangeBtn");
     range->addWidget(m_maxValLabel, 0, 0);
     range->addWidget(m_maxValLnEdit, 0, 1);
     range->addWidget(m_maxDataLabel, 1, 0, 1, 2);
@@ -97,12 +97,12 @@ QWidget* DlgAxesPropertiesBase::BuildAxisSettingsPage()
                                          {&m_bottomLeftBtn, {"m_bottomLeftBtn", 1}}});
     grid->addWidget(m_axisPositionGroupBox, 1, 0);
 
-    m_visibilityGrpBox = NamedWidget(new QGroupBox(page), "m_visibilityGrpBox");
+    m_visibilityGrpBox = Named(new QGroupBox(page), "m_visibilityGrpBox");
     auto* visibility = new QVBoxLayout(m_visibilityGrpBox);
-    m_axisVisChkBox = NamedWidget(new QCheckBox(m_visibilityGrpBox), "m_axisVisChkBox");
-    m_ticksVisChkBox = NamedWidget(new QCheckBox(m_visibilityGrpBox), "m_ticksVisChkBox");
-    m_labelsVisChkBox = NamedWidget(new QCheckBox(m_visibilityGrpBox), "m_labelsVisChkBox");
-    m_titleVisChkBox = NamedWidget(new QCheckBox(m_visibilityGrpBox), "m_titleVisChkBox");
+    m_axisVisChkBox = Named(new QCheckBox(m_visibilityGrpBox), "m_axisVisChkBox");
+    m_ticksVisChkBox = Named(new QCheckBox(m_visibilityGrpBox), "m_ticksVisChkBox");
+    m_labelsVisChkBox = Named(new QCheckBox(m_visibilityGrpBox), "m_labelsVisChkBox");
+    m_titleVisChkBox = Named(new QCheckBox(m_visibilityGrpBox), "m_titleVisChkBox");
     for (QCheckBox* box : {m_axisVisChkBox, m_ticksVisChkBox, m_labelsVisChkBox, m_titleVisChkBox}) {
         visibility->addWidget(box);
     }
@@ -112,13 +112,13 @@ QWidget* DlgAxesPropertiesBase::BuildAxisSettingsPage()
 
 QWidget* DlgAxesPropertiesBase::BuildTicksPage()
 {
-    auto* page = NamedWidget(new QWidget(m_mainTabWgt), "tab");
+    auto* page = Named(new QWidget(m_mainTabWgt), "tab");
     auto* grid = new QGridLayout(page);
-    m_majorTickValLabel = NamedWidget(new QLabel(page), "m_majorTickValLabel");
-    m_majorTickLineEdit = NamedWidget(new QLineEdit(page), "m_majorTickLineEdit");
-    m_defaultMajTickCheckBox = NamedWidget(new QCheckBox(page), "m_defaultMajTickCheckBox");
-    m_minorTicksLabel = NamedWidget(new QLabel(page), "m_minorTicksLabel");
-    m_numMinorTicksLineEdit = NamedWidget(new QLineEdit(page), "m_numMinorTicksLineEdit");
+    m_majorTickValLabel = Named(new QLabel(page), "m_majorTickValLabel");
+    m_majorTickLineEdit = Named(new QLineEdit(page), "m_majorTickLineEdit");
+    m_defaultMajTickCheckBox = Named(new QCheckBox(page), "m_defaultMajTickCheckBox");
+    m_minorTicksLabel = Named(new QLabel(page), "m_minorTicksLabel");
+    m_numMinorTicksLineEdit = Named(new QLineEdit(page), "m_numMinorTicksLineEdit");
     grid->addWidget(m_majorTickValLabel, 0, 0);
     grid->addWidget(m_majorTickLineEdit, 0, 1);
     grid->addWidget(m_defaultMajTickCheckBox, 0, 2);
@@ -135,20 +135,20 @@ QWidget* DlgAxesPropertiesBase::BuildTicksPage()
 
 QWidget* DlgAxesPropertiesBase::BuildTickLabelsPage()
 {
-    auto* page = NamedWidget(new QWidget(m_mainTabWgt), "TabPage");
+    auto* page = Named(new QWidget(m_mainTabWgt), "TabPage");
     auto* layout = new QVBoxLayout(page);
-    m_applyToAllCheckBox = NamedWidget(new QCheckBox(page), "m_applyToAllCheckBox");
+    m_applyToAllCheckBox = Named(new QCheckBox(page), "m_applyToAllCheckBox");
     layout->addWidget(m_applyToAllCheckBox);
 
-    m_fontGroupBox = NamedWidget(new QGroupBox(page), "m_fontGroupBox");
+    m_fontGroupBox = Named(new QGroupBox(page), "m_fontGroupBox");
     auto* font = new QGridLayout(m_fontGroupBox);
-    m_defaultFontCheckBox = NamedWidget(new QCheckBox(m_fontGroupBox), "m_defaultFontCheckBox");
-    m_fontLabel = NamedWidget(new QLabel(m_fontGroupBox), "m_fontLabel");
-    m_fontsCombo = NamedWidget(new QComboBox(m_fontGroupBox), "m_fontsCombo");
-    m_italicCheckBox = NamedWidget(new QCheckBox(m_fontGroupBox), "m_italicCheckBox");
-    m_boldCheckBox = NamedWidget(new QCheckBox(m_fontGroupBox), "m_boldCheckBox");
-    m_pointSizeLabel = NamedWidget(new QLabel(m_fontGroupBox), "m_pointSizeLabel");
-    m_sizeCombo = NamedWidget(new QComboBox(m_fontGroupBox), "m_sizeCombo");
+    m_defaultFontCheckBox = Named(new QCheckBox(m_fontGroupBox), "m_defaultFontCheckBox");
+    m_fontLabel = Named(new QLabel(m_fontGroupBox), "m_fontLabel");
+    m_fontsCombo = Named(new QComboBox(m_fontGroupBox), "m_fontsCombo");
+    m_italicCheckBox = Named(new QCheckBox(m_fontGroupBox), "m_italicCheckBox");
+    m_boldCheckBox = Named(new QCheckBox(m_fontGroupBox), "m_boldCheckBox");
+    m_pointSizeLabel = Named(new QLabel(m_fontGroupBox), "m_pointSizeLabel");
+    m_sizeCombo = Named(new QComboBox(m_fontGroupBox), "m_sizeCombo");
     font->addWidget(m_defaultFontCheckBox, 0, 0, 1, 2);
     font->addWidget(m_fontLabel, 1, 0);
     font->addWidget(m_fontsCombo, 1, 1);
@@ -158,15 +158,15 @@ QWidget* DlgAxesPropertiesBase::BuildTickLabelsPage()
     font->addWidget(m_boldCheckBox, 2, 2);
     layout->addWidget(m_fontGroupBox);
 
-    m_tickStyleGroupBox = NamedWidget(new QGroupBox(page), "m_tickStyleGroupBox");
+    m_tickStyleGroupBox = Named(new QGroupBox(page), "m_tickStyleGroupBox");
     auto* style = new QGridLayout(m_tickStyleGroupBox);
-    m_styleCombo = NamedWidget(new QComboBox(m_tickStyleGroupBox), "m_styleCombo");
-    m_decDigitsLabel = NamedWidget(new QLabel(m_tickStyleGroupBox), "m_decDigitsLabel");
-    m_numDecDigitsEdit = NamedWidget(new QLineEdit(m_tickStyleGroupBox), "m_numDecDigitsEdit");
-    m_defaultDecDigitsChkBox = NamedWidget(new QCheckBox(m_tickStyleGroupBox), "m_defaultDecDigitsChkBox");
-    m_expDigitsLabel = NamedWidget(new QLabel(m_tickStyleGroupBox), "m_expDigitsLabel");
-    m_numExpDigitsEdit = NamedWidget(new QLineEdit(m_tickStyleGroupBox), "m_numExpDigitsEdit");
-    m_defaultExpDigitsChkBox = NamedWidget(new QCheckBox(m_tickStyleGroupBox), "m_defaultExpDigitsChkBox");
+    m_styleCombo = Named(new QComboBox(m_tickStyleGroupBox), "m_styleCombo");
+    m_decDigitsLabel = Named(new QLabel(m_tickStyleGroupBox), "m_decDigitsLabel");
+    m_numDecDigitsEdit = Named(new QLineEdit(m_tickStyleGroupBox), "m_numDecDigitsEdit");
+    m_defaultDecDigitsChkBox = Named(new QCheckBox(m_tickStyleGroupBox), "m_defaultDecDigitsChkBox");
+    m_expDigitsLabel = Named(new QLabel(m_tickStyleGroupBox), "m_expDigitsLabel");
+    m_numExpDigitsEdit = Named(new QLineEdit(m_tickStyleGroupBox), "m_numExpDigitsEdit");
+    m_defaultExpDigitsChkBox = Named(new QCheckBox(m_tickStyleGroupBox), "m_defaultExpDigitsChkBox");
     style->addWidget(m_styleCombo, 0, 0, 1, 3);
     style->addWidget(m_decDigitsLabel, 1, 0);
     style->addWidget(m_numDecDigitsEdit, 1, 1);
@@ -285,105 +285,105 @@ void DlgAxesPropertiesBase::languageChange()
 
 void DlgAxesPropertiesBase::GetAxesSettings()
 {
-    qWarning("DlgAxesPropertiesBase::GetAxesSettings(): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::GetAxesSettings()");
 }
 
 void DlgAxesPropertiesBase::HelpAxesSettings()
 {
-    qWarning("DlgAxesPropertiesBase::HelpAxesSettings(): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::HelpAxesSettings()");
 }
 
 void DlgAxesPropertiesBase::SetDefaults()
 {
-    qWarning("DlgAxesPropertiesBase::SetDefaults(): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::SetDefaults()");
 }
 
 void DlgAxesPropertiesBase::SetYDefaults()
 {
-    qWarning("DlgAxesPropertiesBase::SetYDefaults(): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::SetYDefaults()");
 }
 
 void DlgAxesPropertiesBase::SetAxisTypeValues(int)
 {
-    qWarning("DlgAxesPropertiesBase::SetAxisTypeValues(int): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::SetAxisTypeValues(int)");
 }
 
 void DlgAxesPropertiesBase::SettingsChanged(int)
 {
-    qWarning("DlgAxesPropertiesBase::SettingsChanged(int): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::SettingsChanged(int)");
 }
 
 void DlgAxesPropertiesBase::MinValueChanged(const QString&)
 {
-    qWarning("DlgAxesPropertiesBase::MinValueChanged(const QString&): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::MinValueChanged(const QString&)");
 }
 
 void DlgAxesPropertiesBase::ApplyDlgValues()
 {
-    qWarning("DlgAxesPropertiesBase::ApplyDlgValues(): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::ApplyDlgValues()");
 }
 
 void DlgAxesPropertiesBase::SetMinMaxValues()
 {
-    qWarning("DlgAxesPropertiesBase::SetMinMaxValues(): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::SetMinMaxValues()");
 }
 
 void DlgAxesPropertiesBase::SettingsChanged()
 {
-    qWarning("DlgAxesPropertiesBase::SettingsChanged(): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::SettingsChanged()");
 }
 
 void DlgAxesPropertiesBase::MaxValueChanged(const QString&)
 {
-    qWarning("DlgAxesPropertiesBase::MaxValueChanged(const QString&): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::MaxValueChanged(const QString&)");
 }
 
 void DlgAxesPropertiesBase::MajorTickChanged(const QString&)
 {
-    qWarning("DlgAxesPropertiesBase::MajorTickChanged(const QString&): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::MajorTickChanged(const QString&)");
 }
 
 void DlgAxesPropertiesBase::MinorTickChanged(const QString&)
 {
-    qWarning("DlgAxesPropertiesBase::MinorTickChanged(const QString&): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::MinorTickChanged(const QString&)");
 }
 
 void DlgAxesPropertiesBase::FontSettingsChanged()
 {
-    qWarning("DlgAxesPropertiesBase::FontSettingsChanged(): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::FontSettingsChanged()");
 }
 
 void DlgAxesPropertiesBase::OnBtnLinearClicked()
 {
-    qWarning("DlgAxesPropertiesBase::OnBtnLinearClicked(): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::OnBtnLinearClicked()");
 }
 
 void DlgAxesPropertiesBase::OnBtnLogClicked()
 {
-    qWarning("DlgAxesPropertiesBase::OnBtnLogClicked(): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::OnBtnLogClicked()");
 }
 
 void DlgAxesPropertiesBase::OnDefaultDecDigitsChkBox(bool)
 {
-    qWarning("DlgAxesPropertiesBase::OnDefaultDecDigitsChkBox(bool): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::OnDefaultDecDigitsChkBox(bool)");
 }
 
 void DlgAxesPropertiesBase::OnDefaultExpDigitsChkBox(bool)
 {
-    qWarning("DlgAxesPropertiesBase::OnDefaultExpDigitsChkBox(bool): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::OnDefaultExpDigitsChkBox(bool)");
 }
 
 void DlgAxesPropertiesBase::OnSelectAxisClicked(int)
 {
-    qWarning("DlgAxesPropertiesBase::OnSelectAxisClicked(int): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::OnSelectAxisClicked(int)");
 }
 
 void DlgAxesPropertiesBase::OnDefaultMajorTickChkBox(bool)
 {
-    qWarning("DlgAxesPropertiesBase::OnDefaultMajorTickChkBox(bool): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::OnDefaultMajorTickChkBox(bool)");
 }
 
 void DlgAxesPropertiesBase::OnDefaultFontBoxToggled(bool)
 {
-    qWarning("DlgAxesPropertiesBase::OnDefaultFontBoxToggled(bool): Not implemented yet");
+    WarnNotImplemented("DlgAxesPropertiesBase::OnDefaultFontBoxToggled(bool)");
 }

@@ -1,6 +1,7 @@
 #include "plot/dialog_fields.h"
 
 #include "plot/blocking_calls.h"
+#include "plot/graph_widget.h"
 #include "plot/plot_message.h"
 
 #include <QCheckBox>
@@ -9,9 +10,85 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPushButton>
+#include <QPainter>
 #include <QScreen>
 #include <QValidator>
+
+bool ValidateNumberField(QLineEdit* edit, const QString& message, QWidget* dialog)
+{
+    QString text = edit->text();
+    int position = 0;
+    const QValidator* validator = edit->validator();
+    if (validator != nullptr && validator->validate(text, position) == QValidator::Acceptable) {
+        return true;
+    }
+    ShowPlotMessage(message, dialog);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
+QDoubleValidator* NewFieldValidator(QObject* parent, double bottom, double top, int decimals)
+{
+    auto* validator = new QDoubleValidator(bottom, top, decimals, parent);
+    validator->setLocale(QLocale::c());
+    return validator;
+}
+
+double NumberInField(const QLineEdit* edit)
+{
+    return QLocale::c().toDouble(edit->text());
+}
+
+QString FormatFieldNumber(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+bool ConfirmSaveChanges(QWidget* dialog, const QString& caption, const QString& text, bool& changed,
+                        const std::function<bool()>& apply)
+{
+    if (!changed) {
+        return true;
+    }
+    switch (AskPlotYesNoCancel(dialog, caption, text)) {
+    case QMessageBox::Yes:
+        return apply();
+    case QMessageBox::No:
+        changed = false;
+        return true;
+    case QMessageBox::Cancel:
+        return false;
+    default:
+        return true;
+    }
+}
+
+QPixmap LineSamplePixmap(int width, int height, const QColor& color, int penStyle, int lineWidth)
+{
+    QPixmap picture(qMax(width, 1), qMax(height, 1));
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(QPen(color, lineWidth, Qt::PenStyle(penStyle)));
+    const int y = height / 2;
+    painter.drawLine(0, y, width, y);
+    return picture;
+}
+
+void TakeLibraryIcon(QWidget* dialog)
+{
+    if (const QPixmap* icon = VGLGraphWidget::GetDialogIcon()) {
+        dialog->setWindowIcon(QIcon(*icon));
+    }
+}
+
+void ShowDialogHelp(VGLGraphWidget* graph, const QString& page)
+{
+    const QString folder = VGLGraphWidget::GetHelpPath();
+    if (graph != nullptr && !folder.isEmpty()) {
+        graph->ShowHelp(folder + QStringLiteral("/dialogs/") + page);
+    }
+}
 
 void FillFontFamilies(QComboBox* combo, bool fixedPitchOnly)
 {
@@ -64,25 +141,6 @@ int DecimalFieldValue(const QLineEdit* field)
     return ok ? value : 0;
 }
 
-bool ValidateNumberField(QLineEdit* field, const QString& message, QWidget* parent)
-{
-    QString text = field->text();
-    int position = 0;
-    const QValidator* validator = field->validator();
-    if (validator == nullptr || validator->validate(text, position) == QValidator::Acceptable) {
-        return true;
-    }
-    ShowPlotMessage(message, parent);
-    field->setFocus();
-    field->selectAll();
-    return false;
-}
-
-double NumberFieldValue(const QLineEdit* field)
-{
-    return QLocale::c().toDouble(field->text().trimmed());
-}
-
 void LoadDigitsField(int digits, QCheckBox* defaultBox, QLineEdit* field)
 {
     const bool automatic = digits == -1;
@@ -94,21 +152,6 @@ void LoadDigitsField(int digits, QCheckBox* defaultBox, QLineEdit* field)
 int StoredDigits(const QCheckBox* defaultBox, const QLineEdit* field)
 {
     return defaultBox->isChecked() ? -1 : DecimalFieldValue(field);
-}
-
-SaveChangesAnswer AskSaveChanges(QWidget* parent, const QString& caption, const QString& text)
-{
-    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
-    RunPlotDialog(box);
-    if (box.clickedButton() == yes) {
-        return SaveChangesAnswer::Yes;
-    }
-    return box.clickedButton() == no ? SaveChangesAnswer::No : SaveChangesAnswer::Cancel;
 }
 
 QPoint BesideParentPosition(const QPoint& parentTopLeft, int parentWidth, const QSize& dialog, const QRect& screen)
@@ -136,6 +179,6 @@ void PlaceBesideParent(QWidget* dialog)
         dialog->move(5, 5);
         return;
     }
-    const QPoint topLeft = parent->mapToGlobal(QPoint(0, 0));
-    dialog->move(BesideParentPosition(topLeft, parent->frameGeometry().width(), dialog->size(), screen->geometry()));
+    dialog->move(BesideParentPosition(parent->mapToGlobal(QPoint(0, 0)), parent->frameGeometry().width(),
+                                      dialog->size(), screen->geometry()));
 }

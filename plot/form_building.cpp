@@ -8,10 +8,10 @@ QGroupBox* RadioGroup(QWidget* parent, const char* groupName, QButtonGroup** gro
 {
     auto* box = new QGroupBox(parent);
     box->setObjectName(QString::fromLatin1(groupName) + QStringLiteral("Box"));
-    *group = NamedWidget(new QButtonGroup(box), groupName);
+    *group = Named(new QButtonGroup(box), groupName);
     auto* layout = new QVBoxLayout(box);
     for (const auto& [slot, nameAndId] : buttons) {
-        *slot = NamedWidget(new QRadioButton(box), nameAndId.first);
+        *slot = Named(new QRadioButton(box), nameAndId.first);
         (*group)->addButton(*slot, nameAndId.second);
         layout->addWidget(*slot);
     }

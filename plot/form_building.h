@@ -1,7 +1,9 @@
 #pragma once
 
-// Small helpers for the hand-built dialog forms: widgets with their object
-// names, and a titled group of radio buttons with its button group.
+// The titled radio-button groups and the tick-label style list of the
+// hand-built dialog forms.
+
+#include "plot/form_helpers.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -12,13 +14,6 @@
 #include <utility>
 
 class QRadioButton;
-
-template <class Widget>
-Widget* NamedWidget(Widget* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // A group box (object name groupName + "Box") holding the radio buttons one
 // below the other, and a button group (object name groupName) giving each

@@ -20,7 +20,7 @@ DlgVeltarPlotPrefs::DlgVeltarPlotPrefs(QWidget* parent, const char* name, bool m
     setModal(modal);
     setSizeGripEnabled(true);
     auto* layout = new QVBoxLayout(this);
-    m_prefsTabWgt = NamedWidget(new QTabWidget(this), "m_prefsTabWgt");
+    m_prefsTabWgt = Named(new QTabWidget(this), "m_prefsTabWgt");
     m_generalPage = BuildGeneralPage();
     tab = BuildAxesPage();
     TabPage = BuildTicksPage();
@@ -29,11 +29,11 @@ DlgVeltarPlotPrefs::DlgVeltarPlotPrefs(QWidget* parent, const char* name, bool m
     m_prefsTabWgt->addTab(TabPage, QString());
     layout->addWidget(m_prefsTabWgt);
 
-    m_helpBtn = NamedWidget(new QPushButton(this), "m_helpBtn");
-    m_defaultsBtn = NamedWidget(new QPushButton(this), "m_defaultsBtn");
-    m_okBtn = NamedWidget(new QPushButton(this), "m_okBtn");
+    m_helpBtn = Named(new QPushButton(this), "m_helpBtn");
+    m_defaultsBtn = Named(new QPushButton(this), "m_defaultsBtn");
+    m_okBtn = Named(new QPushButton(this), "m_okBtn");
     m_okBtn->setDefault(true);
-    m_cancelBtn = NamedWidget(new QPushButton(this), "m_cancelBtn");
+    m_cancelBtn = Named(new QPushButton(this), "m_cancelBtn");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_helpBtn);
     buttons->addStretch();
@@ -61,27 +61,27 @@ DlgVeltarPlotPrefs::DlgVeltarPlotPrefs(QWidget* parent, const char* name, bool m
 
 QWidget* DlgVeltarPlotPrefs::BuildGeneralPage()
 {
-    auto* page = NamedWidget(new QWidget(m_prefsTabWgt), "m_generalPage");
+    auto* page = Named(new QWidget(m_prefsTabWgt), "m_generalPage");
     auto* layout = new QVBoxLayout(page);
-    m_fontGroupBox = NamedWidget(new QGroupBox(page), "m_fontGroupBox");
+    m_fontGroupBox = Named(new QGroupBox(page), "m_fontGroupBox");
     auto* grid = new QGridLayout(m_fontGroupBox);
-    m_fontItemLabel = NamedWidget(new QLabel(m_fontGroupBox), "m_fontItemLabel");
+    m_fontItemLabel = Named(new QLabel(m_fontGroupBox), "m_fontItemLabel");
     m_fontItemLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_fontItemCombo = NamedWidget(new QComboBox(m_fontGroupBox), "m_fontItemCombo");
+    m_fontItemCombo = Named(new QComboBox(m_fontGroupBox), "m_fontItemCombo");
     m_fontItemCombo->setMaxCount(4);
     m_fontItemCombo->setDuplicatesEnabled(false);
-    m_defaultFontCheckBox = NamedWidget(new QCheckBox(m_fontGroupBox), "m_defaultFontCheckBox");
-    m_applyToAllCheckBox = NamedWidget(new QCheckBox(m_fontGroupBox), "m_applyToAllCheckBox");
-    m_fontLabel_3 = NamedWidget(new QLabel(m_fontGroupBox), "m_fontLabel_3");
+    m_defaultFontCheckBox = Named(new QCheckBox(m_fontGroupBox), "m_defaultFontCheckBox");
+    m_applyToAllCheckBox = Named(new QCheckBox(m_fontGroupBox), "m_applyToAllCheckBox");
+    m_fontLabel_3 = Named(new QLabel(m_fontGroupBox), "m_fontLabel_3");
     m_fontLabel_3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_fontsCombo = NamedWidget(new QComboBox(m_fontGroupBox), "m_fontsCombo");
+    m_fontsCombo = Named(new QComboBox(m_fontGroupBox), "m_fontsCombo");
     m_fontsCombo->setMaxVisibleItems(20);
     m_fontsCombo->setDuplicatesEnabled(false);
-    m_italicCheckBox = NamedWidget(new QCheckBox(m_fontGroupBox), "m_italicCheckBox");
-    m_boldCheckBox = NamedWidget(new QCheckBox(m_fontGroupBox), "m_boldCheckBox");
-    m_pointSizeLabel = NamedWidget(new QLabel(m_fontGroupBox), "m_pointSizeLabel");
+    m_italicCheckBox = Named(new QCheckBox(m_fontGroupBox), "m_italicCheckBox");
+    m_boldCheckBox = Named(new QCheckBox(m_fontGroupBox), "m_boldCheckBox");
+    m_pointSizeLabel = Named(new QLabel(m_fontGroupBox), "m_pointSizeLabel");
     m_pointSizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_sizeCombo = NamedWidget(new QComboBox(m_fontGroupBox), "m_sizeCombo");
+    m_sizeCombo = Named(new QComboBox(m_fontGroupBox), "m_sizeCombo");
     m_sizeCombo->setDuplicatesEnabled(false);
     grid->addWidget(m_fontItemLabel, 0, 0);
     grid->addWidget(m_fontItemCombo, 0, 1);
@@ -94,14 +94,14 @@ QWidget* DlgVeltarPlotPrefs::BuildGeneralPage()
     grid->addWidget(m_sizeCombo, 3, 1);
     grid->addWidget(m_boldCheckBox, 3, 2);
     layout->addWidget(m_fontGroupBox);
-    m_userGroupBox = NamedWidget(new QGroupBox(page), "m_userGroupBox");
+    m_userGroupBox = Named(new QGroupBox(page), "m_userGroupBox");
     layout->addWidget(m_userGroupBox);
     return page;
 }
 
 QWidget* DlgVeltarPlotPrefs::BuildAxesPage()
 {
-    auto* page = NamedWidget(new QWidget(m_prefsTabWgt), "tab");
+    auto* page = Named(new QWidget(m_prefsTabWgt), "tab");
     auto* layout = new QHBoxLayout(page);
     m_axisTypeGroupBox = RadioGroup(page, "m_axisTypeBtnGrp", &m_axisTypeBtnGrp,
                                     {{&m_linearBtn, {"m_linearBtn", 0}}, {&m_logBtn, {"m_logBtn", 1}}});
@@ -109,12 +109,12 @@ QWidget* DlgVeltarPlotPrefs::BuildAxesPage()
                                         {{&m_allBtn, {"m_allBtn", 0}},
                                          {&m_leftBottomBtn, {"m_leftBottomBtn", 1}},
                                          {&m_rightTopBtn, {"m_rightTopBtn", 2}}});
-    m_visibilityGrpBox = NamedWidget(new QGroupBox(page), "m_visibilityGrpBox");
+    m_visibilityGrpBox = Named(new QGroupBox(page), "m_visibilityGrpBox");
     auto* visibility = new QVBoxLayout(m_visibilityGrpBox);
-    m_axisVisChkBox = NamedWidget(new QCheckBox(m_visibilityGrpBox), "m_axisVisChkBox");
-    m_ticksVisChkBox = NamedWidget(new QCheckBox(m_visibilityGrpBox), "m_ticksVisChkBox");
-    m_labelsVisChkBox = NamedWidget(new QCheckBox(m_visibilityGrpBox), "m_labelsVisChkBox");
-    m_titleVisChkBox = NamedWidget(new QCheckBox(m_visibilityGrpBox), "m_titleVisChkBox");
+    m_axisVisChkBox = Named(new QCheckBox(m_visibilityGrpBox), "m_axisVisChkBox");
+    m_ticksVisChkBox = Named(new QCheckBox(m_visibilityGrpBox), "m_ticksVisChkBox");
+    m_labelsVisChkBox = Named(new QCheckBox(m_visibilityGrpBox), "m_labelsVisChkBox");
+    m_titleVisChkBox = Named(new QCheckBox(m_visibilityGrpBox), "m_titleVisChkBox");
     for (QCheckBox* box : {m_axisVisChkBox, m_ticksVisChkBox, m_labelsVisChkBox, m_titleVisChkBox}) {
         visibility->addWidget(box);
     }
@@ -126,18 +126,18 @@ QWidget* DlgVeltarPlotPrefs::BuildAxesPage()
 
 QWidget* DlgVeltarPlotPrefs::BuildTicksPage()
 {
-    auto* page = NamedWidget(new QWidget(m_prefsTabWgt), "TabPage");
+    auto* page = Named(new QWidget(m_prefsTabWgt), "TabPage");
     auto* layout = new QHBoxLayout(page);
-    m_tickStyleGroupBox_2 = NamedWidget(new QGroupBox(page), "m_tickStyleGroupBox_2");
+    m_tickStyleGroupBox_2 = Named(new QGroupBox(page), "m_tickStyleGroupBox_2");
     auto* style = new QGridLayout(m_tickStyleGroupBox_2);
-    m_styleCombo = NamedWidget(new QComboBox(m_tickStyleGroupBox_2), "m_styleCombo");
+    m_styleCombo = Named(new QComboBox(m_tickStyleGroupBox_2), "m_styleCombo");
     m_styleCombo->setMaxCount(4);
-    m_decDigitsLabel = NamedWidget(new QLabel(m_tickStyleGroupBox_2), "m_decDigitsLabel");
-    m_numDecDigitsEdit = NamedWidget(new QLineEdit(m_tickStyleGroupBox_2), "m_numDecDigitsEdit");
-    m_defaultDecDigitsChkBox = NamedWidget(new QCheckBox(m_tickStyleGroupBox_2), "m_defaultDecDigitsChkBox");
-    m_expDigitsLabel_2 = NamedWidget(new QLabel(m_tickStyleGroupBox_2), "m_expDigitsLabel_2");
-    m_numExpDigitsEdit = NamedWidget(new QLineEdit(m_tickStyleGroupBox_2), "m_numExpDigitsEdit");
-    m_defaultExpDigitsChkBox = NamedWidget(new QCheckBox(m_tickStyleGroupBox_2), "m_defaultExpDigitsChkBox");
+    m_decDigitsLabel = Named(new QLabel(m_tickStyleGroupBox_2), "m_decDigitsLabel");
+    m_numDecDigitsEdit = Named(new QLineEdit(m_tickStyleGroupBox_2), "m_numDecDigitsEdit");
+    m_defaultDecDigitsChkBox = Named(new QCheckBox(m_tickStyleGroupBox_2), "m_defaultDecDigitsChkBox");
+    m_expDigitsLabel_2 = Named(new QLabel(m_tickStyleGroupBox_2), "m_expDigitsLabel_2");
+    m_numExpDigitsEdit = Named(new QLineEdit(m_tickStyleGroupBox_2), "m_numExpDigitsEdit");
+    m_defaultExpDigitsChkBox = Named(new QCheckBox(m_tickStyleGroupBox_2), "m_defaultExpDigitsChkBox");
     style->addWidget(m_styleCombo, 0, 0, 1, 3);
     style->addWidget(m_decDigitsLabel, 1, 0);
     style->addWidget(m_numDecDigitsEdit, 1, 1);
@@ -203,30 +203,30 @@ void DlgVeltarPlotPrefs::languageChange()
 
 void DlgVeltarPlotPrefs::OnFontItemComboActivated(int)
 {
-    qWarning("DlgVeltarPlotPrefs::OnFontItemComboActivated(int): Not implemented yet");
+    WarnNotImplemented("DlgVeltarPlotPrefs::OnFontItemComboActivated(int)");
 }
 
 void DlgVeltarPlotPrefs::OnDefaultFontBoxToggled(bool)
 {
-    qWarning("DlgVeltarPlotPrefs::OnDefaultFontBoxToggled(bool): Not implemented yet");
+    WarnNotImplemented("DlgVeltarPlotPrefs::OnDefaultFontBoxToggled(bool)");
 }
 
 void DlgVeltarPlotPrefs::OnDefaultDecDigitsBoxToggled(bool)
 {
-    qWarning("DlgVeltarPlotPrefs::OnDefaultDecDigitsBoxToggled(bool): Not implemented yet");
+    WarnNotImplemented("DlgVeltarPlotPrefs::OnDefaultDecDigitsBoxToggled(bool)");
 }
 
 void DlgVeltarPlotPrefs::OnDefaultExpDigitsBoxToggled(bool)
 {
-    qWarning("DlgVeltarPlotPrefs::OnDefaultExpDigitsBoxToggled(bool): Not implemented yet");
+    WarnNotImplemented("DlgVeltarPlotPrefs::OnDefaultExpDigitsBoxToggled(bool)");
 }
 
 void DlgVeltarPlotPrefs::OnHelpBtnClicked()
 {
-    qWarning("DlgVeltarPlotPrefs::OnHelpBtnClicked(): Not implemented yet");
+    WarnNotImplemented("DlgVeltarPlotPrefs::OnHelpBtnClicked()");
 }
 
 void DlgVeltarPlotPrefs::OnDefaultsBtnClicked()
 {
-    qWarning("DlgVeltarPlotPrefs::OnDefaultsBtnClicked(): Not implemented yet");
+    WarnNotImplemented("DlgVeltarPlotPrefs::OnDefaultsBtnClicked()");
 }

@@ -3,13 +3,11 @@
 #include "plot/dialog_fields.h"
 #include "plot/form_building.h"
 #include "plot/graph_widget.h"
-#include "plot/help_pages.h"
 #include "plot/plot_message.h"
 
 #include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,11 +18,6 @@ namespace {
 constexpr double kLowestPercent = -1000.0;
 constexpr double kHighestPercent = 1000.0;
 
-QString Number(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 }  // namespace
 
 DlgSizePositionBase::DlgSizePositionBase(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
@@ -33,16 +26,16 @@ DlgSizePositionBase::DlgSizePositionBase(QWidget* parent, const char* name, bool
     setObjectName(name != nullptr ? QString::fromLatin1(name) : QStringLiteral("DlgSizePositionBase"));
     setModal(modal);
     auto* grid = new QGridLayout(this);
-    textLabel5 = NamedWidget(new QLabel(this), "textLabel5");
+    textLabel5 = Named(new QLabel(this), "textLabel5");
     grid->addWidget(textLabel5, 0, 0, 1, 3);
-    textLabel1 = NamedWidget(new QLabel(this), "textLabel1");
-    lnEditHMin = NamedWidget(new QLineEdit(this), "lnEditHMin");
-    textLabel2 = NamedWidget(new QLabel(this), "textLabel2");
-    lnEditHMax = NamedWidget(new QLineEdit(this), "lnEditHMax");
-    textLabel3 = NamedWidget(new QLabel(this), "textLabel3");
-    lnEditVMin = NamedWidget(new QLineEdit(this), "lnEditVMin");
-    textLabel4 = NamedWidget(new QLabel(this), "textLabel4");
-    lnEditVMax = NamedWidget(new QLineEdit(this), "lnEditVMax");
+    textLabel1 = Named(new QLabel(this), "textLabel1");
+    lnEditHMin = Named(new QLineEdit(this), "lnEditHMin");
+    textLabel2 = Named(new QLabel(this), "textLabel2");
+    lnEditHMax = Named(new QLineEdit(this), "lnEditHMax");
+    textLabel3 = Named(new QLabel(this), "textLabel3");
+    lnEditVMin = Named(new QLineEdit(this), "lnEditVMin");
+    textLabel4 = Named(new QLabel(this), "textLabel4");
+    lnEditVMax = Named(new QLineEdit(this), "lnEditVMax");
     int row = 1;
     for (const auto& [label, field] : {std::pair<QLabel*, QLineEdit*>{textLabel1, lnEditHMin},
                                        {textLabel2, lnEditHMax},
@@ -52,12 +45,12 @@ DlgSizePositionBase::DlgSizePositionBase(QWidget* parent, const char* name, bool
         grid->addWidget(field, row, 1);
         ++row;
     }
-    buttonApply = NamedWidget(new QPushButton(this), "buttonApply");
+    buttonApply = Named(new QPushButton(this), "buttonApply");
     grid->addWidget(buttonApply, 4, 2);
-    buttonHelp = NamedWidget(new QPushButton(this), "buttonHelp");
-    buttonOk = NamedWidget(new QPushButton(this), "buttonOk");
+    buttonHelp = Named(new QPushButton(this), "buttonHelp");
+    buttonOk = Named(new QPushButton(this), "buttonOk");
     buttonOk->setDefault(true);
-    buttonCancel = NamedWidget(new QPushButton(this), "buttonCancel");
+    buttonCancel = Named(new QPushButton(this), "buttonCancel");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(buttonHelp);
     buttons->addStretch();
@@ -97,27 +90,24 @@ void DlgSizePositionBase::languageChange()
 
 void DlgSizePositionBase::GetValues()
 {
-    qWarning("DlgSizePositionBase::GetValues(): Not implemented yet");
+    WarnNotImplemented("DlgSizePositionBase::GetValues()");
 }
 
 void DlgSizePositionBase::GraphSizePosHelp()
 {
-    qWarning("DlgSizePositionBase::GraphSizePosHelp(): Not implemented yet");
+    WarnNotImplemented("DlgSizePositionBase::GraphSizePosHelp()");
 }
 
 void DlgSizePositionBase::ApplyValues()
 {
-    qWarning("DlgSizePositionBase::ApplyValues(): Not implemented yet");
+    WarnNotImplemented("DlgSizePositionBase::ApplyValues()");
 }
 
 DlgSizePosition::DlgSizePosition(VGLGraphWidget* graph, const char* name, bool modal, Qt::WindowFlags flags)
     : DlgSizePositionBase(graph, name, modal, flags), m_graphWidget(graph)
 {
-    if (const QPixmap* icon = VGLGraphWidget::GetDialogIcon()) {
-        setWindowIcon(QIcon(*icon));
-    }
-    auto* percent = new QDoubleValidator(kLowestPercent, kHighestPercent, 0, this);
-    percent->setLocale(QLocale::c());
+    TakeLibraryIcon(this);
+    QDoubleValidator* percent = NewFieldValidator(this, kLowestPercent, kHighestPercent, 0);
     for (QLineEdit* field : {lnEditHMin, lnEditHMax, lnEditVMin, lnEditVMax}) {
         field->setValidator(percent);
     }
@@ -132,10 +122,10 @@ void DlgSizePosition::LoadValues()
 {
     const VVector3D offset = m_graphWidget->GetGraphOffset();
     const VVector3D size = m_graphWidget->GetGraphSize();
-    lnEditHMin->setText(Number(offset.x()));
-    lnEditHMax->setText(Number(offset.x() + size.x()));
-    lnEditVMin->setText(Number(offset.y()));
-    lnEditVMax->setText(Number(offset.y() + size.y()));
+    lnEditHMin->setText(FormatFieldNumber(offset.x()));
+    lnEditHMax->setText(FormatFieldNumber(offset.x() + size.x()));
+    lnEditVMin->setText(FormatFieldNumber(offset.y()));
+    lnEditVMax->setText(FormatFieldNumber(offset.y() + size.y()));
 }
 
 bool DlgSizePosition::ValidateNumberField(QLineEdit* field, const QString& name)
@@ -151,10 +141,10 @@ bool DlgSizePosition::Apply()
         !ValidateNumberField(lnEditVMax, QStringLiteral("Vertical max."))) {
         return false;
     }
-    const double hMin = NumberFieldValue(lnEditHMin);
-    const double hMax = NumberFieldValue(lnEditHMax);
-    const double vMin = NumberFieldValue(lnEditVMin);
-    const double vMax = NumberFieldValue(lnEditVMax);
+    const double hMin = NumberInField(lnEditHMin);
+    const double hMax = NumberInField(lnEditHMax);
+    const double vMin = NumberInField(lnEditVMin);
+    const double vMax = NumberInField(lnEditVMax);
     if (!(hMax > hMin)) {
         ShowPlotMessage(QStringLiteral("The horizontal max must be >= the horizontal min."), this);
         lnEditHMax->setFocus();
@@ -187,5 +177,5 @@ void DlgSizePosition::GetValues()
 
 void DlgSizePosition::GraphSizePosHelp()
 {
-    ShowLibraryHelpPage(*m_graphWidget, QStringLiteral("/dialogs/size_position.html"));
+    ShowDialogHelp(m_graphWidget, QStringLiteral("size_position.html"));
 }

@@ -6,7 +6,6 @@
 #include "plot/rich_text_lines.h"
 
 #include <QButtonGroup>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -292,11 +291,7 @@ void DlgTextEdit::setFontColor(int index)
     if (index < kListedColors) {
         color = VGLGraphWidget::GetDefaultColorList().value(index);
     } else {
-        QColorDialog chooser(m_currentEdit->textColor(), this);
-        if (RunPlotDialog(chooser) != QDialog::Accepted) {
-            return;
-        }
-        color = chooser.selectedColor();
+        color = ChoosePlotColor(m_currentEdit->textColor(), this);
     }
     if (color.isValid()) {
         m_currentEdit->setTextColor(color);

@@ -53,14 +53,14 @@ DlgTextEditBase::DlgTextEditBase(QWidget* parent, const char* name, bool modal, 
     setModal(modal);
     auto* grid = new QGridLayout(this);
 
-    TextLabel2 = NamedWidget(new QLabel(this), "TextLabel2");
-    cmbFonts = NamedWidget(new QComboBox(this), "cmbFonts");
+    TextLabel2 = Named(new QLabel(this), "TextLabel2");
+    cmbFonts = Named(new QComboBox(this), "cmbFonts");
     cmbFonts->setMinimumSize(140, 20);
-    TextLabel3 = NamedWidget(new QLabel(this), "TextLabel3");
-    cmbSize = NamedWidget(new QComboBox(this), "cmbSize");
+    TextLabel3 = Named(new QLabel(this), "TextLabel3");
+    cmbSize = Named(new QComboBox(this), "cmbSize");
     cmbSize->setMinimumSize(50, 20);
-    TextLabel4 = NamedWidget(new QLabel(this), "TextLabel4");
-    cmbFontColor = NamedWidget(new QComboBox(this), "cmbFontColor");
+    TextLabel4 = Named(new QLabel(this), "TextLabel4");
+    cmbFontColor = Named(new QComboBox(this), "cmbFontColor");
     cmbFontColor->setMinimumSize(105, 20);
     auto* topRow = new QHBoxLayout;
     for (const auto& [label, combo] : {std::pair<QLabel*, QComboBox*>{TextLabel2, cmbFonts},
@@ -74,9 +74,9 @@ DlgTextEditBase::DlgTextEditBase(QWidget* parent, const char* name, bool modal, 
     topRow->addStretch();
     grid->addLayout(topRow, 0, 0);
 
-    chkSystemFont = NamedWidget(new QCheckBox(this), "chkSystemFont");
-    TextLabel1 = NamedWidget(new QLabel(this), "TextLabel1");
-    cmbRotate = NamedWidget(new QComboBox(this), "cmbRotate");
+    chkSystemFont = Named(new QCheckBox(this), "chkSystemFont");
+    TextLabel1 = Named(new QLabel(this), "TextLabel1");
+    cmbRotate = Named(new QComboBox(this), "cmbRotate");
     cmbRotate->setDuplicatesEnabled(false);
     auto* rotationRow = new QHBoxLayout;
     rotationRow->addWidget(chkSystemFont);
@@ -91,11 +91,11 @@ DlgTextEditBase::DlgTextEditBase(QWidget* parent, const char* name, bool modal, 
     QFont underlined = btnUnderline->font();
     underlined.setUnderline(true);
     btnUnderline->setFont(underlined);
-    btnSuper = NamedWidget(new QPushButton(this), "btnSuper");
+    btnSuper = Named(new QPushButton(this), "btnSuper");
     btnSuper->setIcon(ArrowPixmap(true));
-    btnSub = NamedWidget(new QPushButton(this), "btnSub");
+    btnSub = Named(new QPushButton(this), "btnSub");
     btnSub->setIcon(ArrowPixmap(false));
-    m_alignButtonGroup = NamedWidget(new QButtonGroup(this), "m_alignButtonGroup");
+    m_alignButtonGroup = Named(new QButtonGroup(this), "m_alignButtonGroup");
     m_alignButtonGroup->addButton(btnSuper, 0);
     m_alignButtonGroup->addButton(btnSub, 1);
     auto* styleRow = new QHBoxLayout;
@@ -105,19 +105,19 @@ DlgTextEditBase::DlgTextEditBase(QWidget* parent, const char* name, bool modal, 
     styleRow->addStretch();
     grid->addLayout(styleRow, 2, 0);
 
-    m_wgtStack = NamedWidget(new QStackedWidget(this), "m_wgtStack");
-    m_textEditPage = NamedWidget(new QWidget(m_wgtStack), "m_textEditPage");
-    txtEdit = NamedWidget(new QTextEdit(m_textEditPage), "txtEdit");
+    m_wgtStack = Named(new QStackedWidget(this), "m_wgtStack");
+    m_textEditPage = Named(new QWidget(m_wgtStack), "m_textEditPage");
+    txtEdit = Named(new QTextEdit(m_textEditPage), "txtEdit");
     (new QVBoxLayout(m_textEditPage))->addWidget(txtEdit);
-    m_legendPage = NamedWidget(new QWidget(m_wgtStack), "m_legendPage");
+    m_legendPage = Named(new QWidget(m_wgtStack), "m_legendPage");
     new QVBoxLayout(m_legendPage);
     m_wgtStack->addWidget(m_textEditPage);
     m_wgtStack->addWidget(m_legendPage);
     grid->addWidget(m_wgtStack, 3, 0);
 
-    btnCancel = NamedWidget(new QPushButton(this), "btnCancel");
+    btnCancel = Named(new QPushButton(this), "btnCancel");
     btnCancel->setAutoDefault(false);
-    btnOK = NamedWidget(new QPushButton(this), "btnOK");
+    btnOK = Named(new QPushButton(this), "btnOK");
     btnOK->setDefault(true);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
@@ -165,45 +165,45 @@ void DlgTextEditBase::languageChange()
 
 void DlgTextEditBase::setFontFamily(const QString&)
 {
-    qWarning("DlgTextEditBase::setFontFamily(const QString&): Not implemented yet");
+    WarnNotImplemented("DlgTextEditBase::setFontFamily(const QString&)");
 }
 
 void DlgTextEditBase::setSubSuper(int)
 {
-    qWarning("DlgTextEditBase::setSubSuper(int): Not implemented yet");
+    WarnNotImplemented("DlgTextEditBase::setSubSuper(int)");
 }
 
 void DlgTextEditBase::textSize(const QString&)
 {
-    qWarning("DlgTextEditBase::textSize(const QString&): Not implemented yet");
+    WarnNotImplemented("DlgTextEditBase::textSize(const QString&)");
 }
 
 void DlgTextEditBase::setFontInfo()
 {
-    qWarning("DlgTextEditBase::setFontInfo(): Not implemented yet");
+    WarnNotImplemented("DlgTextEditBase::setFontInfo()");
 }
 
 void DlgTextEditBase::setFontColor(int)
 {
-    qWarning("DlgTextEditBase::setFontColor(int): Not implemented yet");
+    WarnNotImplemented("DlgTextEditBase::setFontColor(int)");
 }
 
 void DlgTextEditBase::OnBoldBtn(bool)
 {
-    qWarning("DlgTextEditBase::OnBoldBtn(bool): Not implemented yet");
+    WarnNotImplemented("DlgTextEditBase::OnBoldBtn(bool)");
 }
 
 void DlgTextEditBase::OnItalicBtn(bool)
 {
-    qWarning("DlgTextEditBase::OnItalicBtn(bool): Not implemented yet");
+    WarnNotImplemented("DlgTextEditBase::OnItalicBtn(bool)");
 }
 
 void DlgTextEditBase::OnUnderlineBtn(bool)
 {
-    qWarning("DlgTextEditBase::OnUnderlineBtn(bool): Not implemented yet");
+    WarnNotImplemented("DlgTextEditBase::OnUnderlineBtn(bool)");
 }
 
 void DlgTextEditBase::OnTableClicked(int, int)
 {
-    qWarning("DlgTextEditBase::OnTableClicked(int,int): Not implemented yet");
+    WarnNotImplemented("DlgTextEditBase::OnTableClicked(int,int)");
 }

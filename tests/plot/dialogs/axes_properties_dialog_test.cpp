@@ -154,7 +154,7 @@ TEST_F(AxesDialogTest, SwitchingAxesAfterAnEditAsksWhetherToSaveIt)
     const QString question = "Axes Properties | The settings for this axis have changed\n"
                              "Do you want to save the changes?";
     {
-        ScriptedQuestions answers("Cancel");
+        ScriptedQuestions answers(QMessageBox::Cancel);
         Retype(dialog->m_minValLnEdit, "3");
         dialog->m_yAxisRadioBtn->click();
         EXPECT_EQ(answers.Asked(), QStringList{question});
@@ -164,7 +164,7 @@ TEST_F(AxesDialogTest, SwitchingAxesAfterAnEditAsksWhetherToSaveIt)
         EXPECT_TRUE(dialog->HasUnappliedChanges());
     }
     {
-        ScriptedQuestions answers("No");
+        ScriptedQuestions answers(QMessageBox::No);
         dialog->m_yAxisRadioBtn->click();
         EXPECT_EQ(dialog->GetAxisIndex(), 1);
         EXPECT_EQ(dialog->m_maxDataLabel->text(), "Maximum data value = 1000");
@@ -172,7 +172,7 @@ TEST_F(AxesDialogTest, SwitchingAxesAfterAnEditAsksWhetherToSaveIt)
         EXPECT_FALSE(dialog->HasUnappliedChanges());
     }
     {
-        ScriptedQuestions answers("Yes");
+        ScriptedQuestions answers(QMessageBox::Yes);
         dialog->m_xAxisRadioBtn->click();
         Retype(dialog->m_minValLnEdit, "");
         dialog->m_yAxisRadioBtn->click();

@@ -5,28 +5,25 @@
 
 #include "plot/blocking_calls.h"
 
-#include <QAbstractButton>
 #include <QDialog>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 namespace didevod::test {
 
-// Answers every question box with the button of that text while it lives.
+// Answers every question box with that button while it lives.
 class ScriptedQuestions {
 public:
-    explicit ScriptedQuestions(const QString& answer)
+    explicit ScriptedQuestions(QMessageBox::StandardButton answer)
     {
         SetPlotDialogRunner([this, answer](QDialog& dialog) {
             auto& box = dynamic_cast<QMessageBox&>(dialog);
             asked_.append(box.windowTitle() + " | " + box.text());
-            for (QAbstractButton* button : box.buttons()) {
-                if (button->text() == answer) {
-                    button->click();
-                }
-            }
-            return box.result();
+            EXPECT_NE(box.button(answer), nullptr) << "the box offers the answer";
+            return int(answer);
         });
     }
     ~ScriptedQuestions() { SetPlotDialogRunner(nullptr); }

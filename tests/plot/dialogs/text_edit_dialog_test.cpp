@@ -7,7 +7,6 @@
 #include "tests/plot/plot_test_support.h"
 
 #include <QButtonGroup>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -29,7 +28,11 @@ using namespace didevod::test;
 
 class TextEditDialogTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetPlotDialogRunner(nullptr); }
+    void TearDown() override
+    {
+        SetPlotDialogRunner(nullptr);
+        SetPlotColorChooser(nullptr);
+    }
 
     std::unique_ptr<DlgTextEdit> TextMode(const QString& text, int rotation = 0, bool rotatable = true)
     {
@@ -219,20 +222,21 @@ TEST_F(TextEditDialogTest, ColoursComeFromTheListOrTheColourDialog)
     Type(*dialog, "r");
     EXPECT_EQ(LastCharFormat(dialog->txtEdit).foreground().color(), VGLGraphWidget::GetDefaultColorList()[1]);
 
-    SetPlotDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+    SetPlotColorChooser([](const QColor&, QWidget*) { return QColor(); });
     dialog->setFontColor(15);
     Type(*dialog, "s");
     EXPECT_EQ(LastCharFormat(dialog->txtEdit).foreground().color(), VGLGraphWidget::GetDefaultColorList()[1])
         << "a cancelled colour dialog changes nothing";
 
-    SetPlotDialogRunner([](QDialog& chooser) {
-        static_cast<QColorDialog&>(chooser).setCurrentColor(QColor(10, 20, 30));
-        chooser.accept();
-        return int(QDialog::Accepted);
+    QColor offered;
+    SetPlotColorChooser([&offered](const QColor& initial, QWidget*) {
+        offered = initial;
+        return QColor(10, 20, 30);
     });
     dialog->setFontColor(15);
     Type(*dialog, "t");
     EXPECT_EQ(LastCharFormat(dialog->txtEdit).foreground().color(), QColor(10, 20, 30));
+    EXPECT_EQ(offered, VGLGraphWidget::GetDefaultColorList()[1]) << "the chooser opens on the editor's colour";
 }
 
 TEST_F(TextEditDialogTest, TheControlsShowTheCharacterBeforeTheCursorOrTheFirstOne)
