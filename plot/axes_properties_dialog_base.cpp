@@ -41,13 +41,7 @@ DlgAxesPropertiesBase::DlgAxesPropertiesBase(QWidget* parent, const char* name, 
     m_okBtn = Named(new QPushButton(this), "m_okBtn");
     m_okBtn->setDefault(true);
     m_cancelBtn = Named(new QPushButton(this), "m_cancelBtn");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_helpBtn);
-    buttons->addStretch();
-    buttons->addWidget(m_applyBtn);
-    buttons->addWidget(m_okBtn);
-    buttons->addWidget(m_cancelBtn);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow(m_helpBtn, {m_applyBtn, m_okBtn, m_cancelBtn}));
 
     languageChange();
     resize(QSize(501, 434).expandedTo(minimumSizeHint()));
@@ -97,15 +91,8 @@ QWidget* DlgAxesPropertiesBase::BuildAxisSettingsPage()
                                          {&m_bottomLeftBtn, {"m_bottomLeftBtn", 1}}});
     grid->addWidget(m_axisPositionGroupBox, 1, 0);
 
-    m_visibilityGrpBox = Named(new QGroupBox(page), "m_visibilityGrpBox");
-    auto* visibility = new QVBoxLayout(m_visibilityGrpBox);
-    m_axisVisChkBox = Named(new QCheckBox(m_visibilityGrpBox), "m_axisVisChkBox");
-    m_ticksVisChkBox = Named(new QCheckBox(m_visibilityGrpBox), "m_ticksVisChkBox");
-    m_labelsVisChkBox = Named(new QCheckBox(m_visibilityGrpBox), "m_labelsVisChkBox");
-    m_titleVisChkBox = Named(new QCheckBox(m_visibilityGrpBox), "m_titleVisChkBox");
-    for (QCheckBox* box : {m_axisVisChkBox, m_ticksVisChkBox, m_labelsVisChkBox, m_titleVisChkBox}) {
-        visibility->addWidget(box);
-    }
+    m_visibilityGrpBox =
+        VisibilityGroup(page, &m_axisVisChkBox, &m_ticksVisChkBox, &m_labelsVisChkBox, &m_titleVisChkBox);
     grid->addWidget(m_visibilityGrpBox, 2, 0, 1, 2);
     return page;
 }
@@ -180,11 +167,6 @@ QWidget* DlgAxesPropertiesBase::BuildTickLabelsPage()
 
 void DlgAxesPropertiesBase::ConnectSlots()
 {
-    connect(m_axisVisChkBox, &QCheckBox::toggled, m_ticksVisChkBox, &QWidget::setEnabled);
-    connect(m_axisVisChkBox, &QCheckBox::toggled, m_labelsVisChkBox, &QWidget::setEnabled);
-    connect(m_axisVisChkBox, &QCheckBox::toggled, m_titleVisChkBox, &QWidget::setEnabled);
-    connect(m_ticksVisChkBox, &QCheckBox::toggled, m_labelsVisChkBox, &QWidget::setEnabled);
-
     connect(m_okBtn, &QPushButton::clicked, this, &DlgAxesPropertiesBase::GetAxesSettings);
     connect(m_cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_helpBtn, &QPushButton::clicked, this, &DlgAxesPropertiesBase::HelpAxesSettings);

@@ -13,6 +13,9 @@
 #include <initializer_list>
 #include <utility>
 
+class QCheckBox;
+class QHBoxLayout;
+class QPushButton;
 class QRadioButton;
 
 // A group box (object name groupName + "Box") holding the radio buttons one
@@ -24,3 +27,13 @@ QGroupBox* RadioGroup(QWidget* parent, const char* groupName, QButtonGroup** gro
 // The entries of a tick-label style combo, by style index (0 automatic,
 // 1 decimal, 2 scientific, 3 engineering).
 QStringList TickLabelStyleNames();
+
+// The "Visibility:" group box (object name "m_visibilityGrpBox") with the
+// check boxes for the axis line, ticks, tick labels and titles, one below
+// the other; ticks, labels and title follow the axis box's state, and the
+// labels also the ticks box's.
+QGroupBox* VisibilityGroup(QWidget* parent, QCheckBox** axis, QCheckBox** ticks, QCheckBox** labels,
+                           QCheckBox** title);
+
+// The bottom button row: the help button, a stretch, then the others.
+QHBoxLayout* ButtonRow(QPushButton* help, std::initializer_list<QPushButton*> others);

@@ -34,13 +34,7 @@ DlgVeltarPlotPrefs::DlgVeltarPlotPrefs(QWidget* parent, const char* name, bool m
     m_okBtn = Named(new QPushButton(this), "m_okBtn");
     m_okBtn->setDefault(true);
     m_cancelBtn = Named(new QPushButton(this), "m_cancelBtn");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_helpBtn);
-    buttons->addStretch();
-    buttons->addWidget(m_defaultsBtn);
-    buttons->addWidget(m_okBtn);
-    buttons->addWidget(m_cancelBtn);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow(m_helpBtn, {m_defaultsBtn, m_okBtn, m_cancelBtn}));
 
     languageChange();
     resize(QSize(524, 315).expandedTo(minimumSizeHint()));
@@ -53,10 +47,6 @@ DlgVeltarPlotPrefs::DlgVeltarPlotPrefs(QWidget* parent, const char* name, bool m
     connect(m_defaultFontCheckBox, &QCheckBox::toggled, this, &DlgVeltarPlotPrefs::OnDefaultFontBoxToggled);
     connect(m_defaultDecDigitsChkBox, &QCheckBox::toggled, this, &DlgVeltarPlotPrefs::OnDefaultDecDigitsBoxToggled);
     connect(m_defaultExpDigitsChkBox, &QCheckBox::toggled, this, &DlgVeltarPlotPrefs::OnDefaultExpDigitsBoxToggled);
-    connect(m_axisVisChkBox, &QCheckBox::toggled, m_ticksVisChkBox, &QWidget::setEnabled);
-    connect(m_axisVisChkBox, &QCheckBox::toggled, m_labelsVisChkBox, &QWidget::setEnabled);
-    connect(m_axisVisChkBox, &QCheckBox::toggled, m_titleVisChkBox, &QWidget::setEnabled);
-    connect(m_ticksVisChkBox, &QCheckBox::toggled, m_labelsVisChkBox, &QWidget::setEnabled);
 }
 
 QWidget* DlgVeltarPlotPrefs::BuildGeneralPage()
@@ -109,15 +99,8 @@ QWidget* DlgVeltarPlotPrefs::BuildAxesPage()
                                         {{&m_allBtn, {"m_allBtn", 0}},
                                          {&m_leftBottomBtn, {"m_leftBottomBtn", 1}},
                                          {&m_rightTopBtn, {"m_rightTopBtn", 2}}});
-    m_visibilityGrpBox = Named(new QGroupBox(page), "m_visibilityGrpBox");
-    auto* visibility = new QVBoxLayout(m_visibilityGrpBox);
-    m_axisVisChkBox = Named(new QCheckBox(m_visibilityGrpBox), "m_axisVisChkBox");
-    m_ticksVisChkBox = Named(new QCheckBox(m_visibilityGrpBox), "m_ticksVisChkBox");
-    m_labelsVisChkBox = Named(new QCheckBox(m_visibilityGrpBox), "m_labelsVisChkBox");
-    m_titleVisChkBox = Named(new QCheckBox(m_visibilityGrpBox), "m_titleVisChkBox");
-    for (QCheckBox* box : {m_axisVisChkBox, m_ticksVisChkBox, m_labelsVisChkBox, m_titleVisChkBox}) {
-        visibility->addWidget(box);
-    }
+    m_visibilityGrpBox =
+        VisibilityGroup(page, &m_axisVisChkBox, &m_ticksVisChkBox, &m_labelsVisChkBox, &m_titleVisChkBox);
     layout->addWidget(m_axisTypeGroupBox);
     layout->addWidget(m_axisPositionGroupBox);
     layout->addWidget(m_visibilityGrpBox);
