@@ -2,14 +2,22 @@
 
 // Helpers shared by the property dialogs of the plotting library: number
 // fields judged by their validators in the C locale, the save question of a
-// dialog with unapplied edits, and the line pictures of the style combos.
+// dialog with unapplied edits, the line pictures of the style combos, font
+// and size lists, digit-count fields with a "default" box, and the
+// placement of a dialog beside its parent.
 
 #include <QColor>
+#include <QFont>
 #include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
 
+class QCheckBox;
+class QComboBox;
 class QDoubleValidator;
 class QLineEdit;
 class QObject;
@@ -45,3 +53,36 @@ void TakeLibraryIcon(QWidget* dialog);
 // The help folder's "/dialogs/" page through the graph; nothing when no
 // help folder is set.
 void ShowDialogHelp(VGLGraphWidget* graph, const QString& page);
+
+// All families of the font database, or only the fixed-pitch ones, in the
+// database's order.
+void FillFontFamilies(QComboBox* combo, bool fixedPitchOnly);
+// The database's standard point sizes as decimal text.
+void FillPointSizes(QComboBox* combo);
+// Selects the first entry whose text equals text (both stripped of
+// surrounding white space); without a match the selection stays. Returns
+// whether an entry matched.
+bool SelectComboText(QComboBox* combo, const QString& text);
+// A font of the family and the decimal point size, QFont::Bold or
+// QFont::Normal, and italic as asked; other attributes come from base.
+// A size text that is not a positive decimal integer keeps base's size.
+QFont BuildDialogFont(const QFont& base, const QString& family, const QString& sizeText, bool bold, bool italic);
+// A field's text as a decimal integer; empty or unreadable gives 0.
+int DecimalFieldValue(const QLineEdit* field);
+
+// Digit counts: -1 (automatic) checks the "default" box and disables and
+// empties the field; any other value unchecks it, enables the field and
+// shows the number.
+void LoadDigitsField(int digits, QCheckBox* defaultBox, QLineEdit* field);
+// -1 when the "default" box is checked, else the field as a decimal integer.
+int StoredDigits(const QCheckBox* defaultBox, const QLineEdit* field);
+
+// Where a dialog of size `dialog` goes beside a parent whose top-left
+// corner is at the global point parentTopLeft and whose frame is
+// parentWidth wide, on a screen of geometry `screen`: right of the parent
+// when it fits, else left of it when that stays on the screen, else x = 5;
+// y = the parent's y + 5 when the dialog fits below that, else 5.
+QPoint BesideParentPosition(const QPoint& parentTopLeft, int parentWidth, const QSize& dialog, const QRect& screen);
+// Moves the dialog there on its parent's screen; to (5, 5) when the parent
+// is on no screen; not at all without a parent.
+void PlaceBesideParent(QWidget* dialog);

@@ -4,6 +4,7 @@
 #include "plot/blocking_calls.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
+#include "plot/rich_text_lines.h"
 #include "plot/text_edit_dialog.h"
 
 #include <QDrag>
@@ -36,21 +37,6 @@ QPointer<VGraphTextBox>& DraggedBoxSlot()
 bool Near(int a, int b, int reach)
 {
     return std::abs(a - b) <= reach;
-}
-
-// The editor's paragraph as a line: its first "<p>", last "</p>" and every
-// "<>" taken out.
-QString ParagraphLine(QString paragraph)
-{
-    const qsizetype open = paragraph.indexOf(QStringLiteral("<p>"));
-    if (open >= 0) {
-        paragraph.remove(open, 3);
-    }
-    const qsizetype close = paragraph.lastIndexOf(QStringLiteral("</p>"));
-    if (close >= 0) {
-        paragraph.remove(close, 4);
-    }
-    return paragraph.remove(QStringLiteral("<>"));
 }
 
 }  // namespace
@@ -214,11 +200,11 @@ void VGraphTextBox::SimulateDoubleClick()
 
 void VGraphTextBox::EditText()
 {
-    QString text;
+    QStringList richLines;
     for (const QString& line : lines_) {
-        text += GetRichText(line);
+        richLines.append(GetRichText(line));
     }
-    DlgTextEdit dialog(text, font(), int(rotation_), true, this, nullptr, true);
+    DlgTextEdit dialog(LinesAsParagraphs(richLines), font(), int(rotation_), true, this, nullptr, true);
     if (const QPixmap* icon = VGLGraphWidget::GetDialogIcon()) {
         dialog.setWindowIcon(QIcon(*icon));
     }
@@ -226,11 +212,8 @@ void VGraphTextBox::EditText()
     if (RunPlotDialog(dialog) != QDialog::Accepted) {
         return;
     }
-    lines_.clear();
     rotation_ = dialog.GetRotation();
-    for (const QString& paragraph : dialog.GetParagraphs()) {
-        lines_.append(ParagraphLine(paragraph));
-    }
+    lines_ = dialog.GetParagraphs();
     ResizeKeepingCenter(int(rotation_));
     ApplyText();
     update();

@@ -1,5 +1,7 @@
 #include "plot/plot_preferences.h"
 
+#include "plot/blocking_calls.h"
+#include "plot/plot_preferences_dialog.h"
 #include "plot/plot_template.h"
 
 #include <QFileInfo>
@@ -125,7 +127,10 @@ PlotPreferences::PlotPreferences(const PlotPreferences& other)
     CopySettings(other);
 }
 
-PlotPreferences::~PlotPreferences() = default;
+PlotPreferences::~PlotPreferences()
+{
+    delete m_editDialog.data();
+}
 
 PlotPreferences& PlotPreferences::operator=(const PlotPreferences& other)
 {
@@ -163,9 +168,18 @@ void PlotPreferences::SetDefaultTitleFont(QFont& font)
     font = PreferencesFont(QStringLiteral("Times New Roman"), 12, QFont::AnyStyle, QFont::PreferDefault);
 }
 
-int PlotPreferences::Edit(QWidget*)
+int PlotPreferences::Edit(QWidget* parent)
 {
-    return 0;
+    if (m_editDialog.isNull()) {
+        m_editDialog = new DlgVeltarPlotPreferencesImpl(parent, "plot prefs", true);
+    }
+    m_editDialog->LoadPreferences(*this);
+    const int result = RunPlotDialog(*m_editDialog);
+    if (result != QDialog::Accepted) {
+        return result;
+    }
+    *this = m_editDialog->GetPreferences();
+    return 1;
 }
 
 // ---- Template register

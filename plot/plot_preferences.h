@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,7 @@
 
 class QIODevice;
 class QTextStream;
+class DlgVeltarPlotPreferencesImpl;
 class QWidget;
 class VPTemplate;
 
@@ -115,9 +117,10 @@ public:
     virtual bool SetDefaults();
     // "Times New Roman", 12 pt, normal, style hint 5, strategy 1.
     static void SetDefaultTitleFont(QFont& font);
-    // Runs the plot preferences dialog; non-zero when the user accepted
-    // its changes. Without the dialog every edit counts as cancelled: 0,
-    // nothing changed.
+    // Runs the plot preferences dialog (made on the first call with the
+    // given parent and kept) on a copy of these preferences; when the user
+    // accepts, the copy is assigned back and the result is non-zero, else
+    // 0 and nothing changed.
     virtual int Edit(QWidget* parent);
 
     // The whole text. Read returns 1, changing nothing, when the first line
@@ -183,4 +186,6 @@ private:
     QFont m_titleFont;
     std::vector<RegisteredTemplate> m_templatesByFile;
     QList<QPair<QString, VPTemplate*>> m_templatesByKey;
+    // Deleted with the preferences unless its parent went first.
+    QPointer<DlgVeltarPlotPreferencesImpl> m_editDialog;
 };

@@ -1,8 +1,10 @@
+#include "plot/blocking_calls.h"
 #include "plot/plot_preferences.h"
 #include "plot/plot_template.h"
 #include "tests/plot/plot_test_support.h"
 
 #include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 
@@ -333,10 +335,12 @@ TEST_F(Preferences, CopiesTakeTheSettingsButNotTheTemplates)
     EXPECT_EQ(assigned.m_format, 1);
 }
 
-TEST_F(Preferences, EditWithoutItsDialogChangesNothing)
+TEST_F(Preferences, ACancelledEditChangesNothing)
 {
     const QByteArray before = WrittenText(preferences);
+    SetPlotDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
     EXPECT_EQ(preferences.Edit(nullptr), 0);
+    SetPlotDialogRunner(nullptr);
     EXPECT_EQ(WrittenText(preferences), before);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QTableWidget>
+#include <QTextEdit>
 
 #include <vector>
 
@@ -109,20 +111,20 @@ TEST_F(LegendTest, AUserSizeStaysUntilTheEditorIsAccepted)
     EXPECT_EQ(legend->size(), QSize(200, 120));
 
     QList<TextEditStruct1> offered;
-    SetPlotDialogRunner([&offered](QDialog& dialog) {
+    QPixmap offeredSample;
+    SetPlotDialogRunner([&offered, &offeredSample](QDialog& dialog) {
         auto& editor = dynamic_cast<DlgTextEdit&>(dialog);
         offered = editor.GetLegendEntries();
-        QList<TextEditStruct1> edited = offered;
-        edited[0].text = "<p>rising</p>";
-        edited[1].shown = false;
-        editor.SetLegendEntries(edited);
+        offeredSample = editor.GetLegendTable()->item(1, 0)->data(Qt::DecorationRole).value<QPixmap>();
+        editor.GetLegendEdits()[0]->setPlainText("rising");
+        editor.GetLegendTable()->item(1, 2)->setCheckState(Qt::Unchecked);
         return int(QDialog::Accepted);
     });
     legend->SimulateDoubleClick();
     ASSERT_EQ(offered.size(), 2);
     EXPECT_TRUE(offered[1].text.contains("second"));
     EXPECT_TRUE(offered[1].shown);
-    EXPECT_EQ(offered[1].pixmap.width(), 2 * legend->GetMargin() + legend->GetSampleLength());
+    EXPECT_EQ(offeredSample.width(), 2 * legend->GetMargin() + legend->GetSampleLength());
 
     EXPECT_FALSE(legend->IsUserResized());
     EXPECT_EQ(plot->GetName(), "rising");

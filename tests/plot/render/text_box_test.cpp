@@ -4,6 +4,7 @@
 #include "plot/text_edit_dialog.h"
 #include "tests/plot/render/text_box_fixture.h"
 
+#include <QComboBox>
 #include <QBuffer>
 #include <QDataStream>
 #include <QHelpEvent>
@@ -121,7 +122,7 @@ TEST_F(TextBoxTest, AnAcceptedEditReplacesTheLinesAndRotation)
         auto& editor = dynamic_cast<DlgTextEdit&>(dialog);
         given = editor.GetTextEdit()->toPlainText();
         editor.GetTextEdit()->setPlainText("First\nSecond <b>");
-        editor.SetRotation(90);
+        editor.cmbRotate->setCurrentText("90");
         return int(QDialog::Accepted);
     });
     VGraphTextBox* title = graph->GetTextBoxes().first();
