@@ -4,11 +4,13 @@
 #include "plot/data_set.h"
 #include "plot/missing_value.h"
 
-#include <QDoubleValidator>
 #include <QLocale>
 #include <QStringList>
 #include <QTextStream>
 #include <QWidget>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -50,13 +52,24 @@ QStringList SplitFields(const QString& line)
     return fields;
 }
 
+// A field as a number: complete and finite in the C locale; "NaN" is the
+// missing value.
+bool ParseField(const QString& field, double* value)
+{
+    if (IsNaNField(field)) {
+        *value = kMissingValue;
+        return true;
+    }
+    bool ok = false;
+    *value = QLocale::c().toDouble(field, &ok);
+    return ok && std::isfinite(*value);
+}
+
 class TableReader {
 public:
     TableReader(const QString& directory, const QString& fileName, VGLGraphWidget* owner)
         : directory_(directory), fileName_(fileName), owner_(owner)
     {
-        validator_.setLocale(QLocale::c());
-        validator_.setNotation(QDoubleValidator::ScientificNotation);
     }
 
     void Read(QTextStream& stream)
@@ -74,24 +87,21 @@ public:
 
 private:
     // With requiredCount 0 the line needs two fields or more, else exactly
-    // that many; the kind is the mark of its last field.
+    // that many; the kind is the mark of its last field. The values of a
+    // numeric line are left in values_.
     LineKind Classify(const QStringList& fields, int requiredCount)
     {
         const int count = static_cast<int>(fields.size());
         if (requiredCount == 0 ? count < 2 : count != requiredCount) {
             return LineKind::NotData;
         }
+        values_.resize(std::size_t(count));
         LineKind kind = LineKind::NotData;
-        for (QString field : fields) {
-            if (IsNaNField(field)) {
-                kind = LineKind::EndsInNaN;
-                continue;
-            }
-            int position = 0;
-            if (validator_.validate(field, position) != QValidator::Acceptable) {
+        for (int i = 0; i < count; ++i) {
+            if (!ParseField(fields[i], &values_[std::size_t(i)])) {
                 return LineKind::NotData;
             }
-            kind = LineKind::Numeric;
+            kind = IsNaNField(fields[i]) ? LineKind::EndsInNaN : LineKind::Numeric;
         }
         return kind;
     }
@@ -103,7 +113,7 @@ private:
             return;
         }
         if (kind == LineKind::Numeric) {
-            TakeNumericLine(fields);
+            TakeNumericLine();
             return;
         }
         // Not data under the table's width: the table or pending line ends,
@@ -114,24 +124,24 @@ private:
         pending_.clear();
         expectedCount_ = 0;
         if (Classify(fields, 0) == LineKind::Numeric) {
-            TakeNumericLine(fields);
+            TakeNumericLine();
         }
     }
 
-    void TakeNumericLine(const QStringList& fields)
+    void TakeNumericLine()
     {
         if (inBlock_) {
-            AddRow(fields);
+            AddRow(values_);
             return;
         }
-        if (pending_.isEmpty()) {
-            pending_ = fields;
-            expectedCount_ = static_cast<int>(fields.size());
+        if (pending_.empty()) {
+            pending_ = values_;
+            expectedCount_ = static_cast<int>(values_.size());
             return;
         }
         StartSet();
         AddRow(pending_);
-        AddRow(fields);
+        AddRow(values_);
         pending_.clear();
         inBlock_ = true;
     }
@@ -153,7 +163,7 @@ private:
         rowCount_ = 0;
     }
 
-    void AddRow(const QStringList& fields)
+    void AddRow(const std::vector<double>& row)
     {
         const QList<DataColumn*>& columns = set_->GetColumns();
         ++rowCount_;
@@ -161,18 +171,8 @@ private:
             set_->ResizeColumns(columns.first()->size() + kRowsPerGrowth, DataSet::ResizeHint::Speed);
         }
         for (int i = 0; i < columns.size(); ++i) {
-            columns[i]->Values()[rowCount_ - 1] = ToValue(fields[i]);
+            columns[i]->Values()[rowCount_ - 1] = row[std::size_t(i)];
         }
-    }
-
-    static double ToValue(const QString& field)
-    {
-        if (IsNaNField(field)) {
-            return kMissingValue;
-        }
-        bool ok = false;
-        const double value = QLocale::c().toDouble(field, &ok);
-        return ok ? value : 0.0;
     }
 
     void EndBlock()
@@ -187,10 +187,10 @@ private:
     QString directory_;
     QString fileName_;
     VGLGraphWidget* owner_;
-    QDoubleValidator validator_;
     QList<DataSet*> sets_;
     DataSet* set_ = nullptr;
-    QStringList pending_;
+    std::vector<double> values_;
+    std::vector<double> pending_;
     int expectedCount_ = 0;
     int rowCount_ = 0;
     bool inBlock_ = false;

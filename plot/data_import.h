@@ -5,7 +5,8 @@
 // set: column 0 "X" (X role), columns "Y_1", "Y_2", ... (Y role). Anything
 // else (comments, headers, blank lines, lines of another width) separates
 // tables. A line with a comma is split at commas, else at white space;
-// blanks around a field are ignored. Numbers are read in the C locale.
+// blanks around a field are ignored. Numbers are read in the C locale and
+// must be finite.
 //
 // A line whose last field is "NaN" (or "nan") is skipped; "NaN" in an
 // earlier field stores the missing value. A numeric line that does not fit
