@@ -4,10 +4,12 @@
 #include "plot/graph_menus.h"
 
 #include "plot/contour_plot.h"
+#include "plot/contour_properties_dialog.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_text_box.h"
 #include "plot/graph_widget.h"
 #include "plot/layer_types.h"
+#include "plot/line_properties_dialog.h"
 #include "plot/property_dialogs.h"
 
 #include <QSignalBlocker>
@@ -48,35 +50,17 @@ void VMenuGraph::EditLineProperties()
 
 void VMenuGraph::EditLineProperties(PlotDataBase* plot)
 {
-    DlgLineProperties* dialog = DialogMadeOnce(lineDialog_, "dlgLineProperties", true);
-    dialog->SetupForPlot(plot);
-    dialog->show();
+    ShowLinePropertiesDialog(GetGraph(), plot);
 }
 
 void VMenuGraph::EditContourProperties()
 {
-    EditContourProperties(ChooseContourPlot());
+    EditContourProperties(SoleContourPlot(GetGraph()));
 }
 
 void VMenuGraph::EditContourProperties(VContourPlot* plot)
 {
-    DlgContourProperties* dialog = DialogMadeOnce(contourDialog_, "dlgContourProperties", true);
-    dialog->SetupForPlot(plot);
-    dialog->show();
-}
-
-VContourPlot* VMenuGraph::ChooseContourPlot() const
-{
-    VContourPlot* found = nullptr;
-    for (PlotDataBase* plot : GetGraph()->GetPlots()) {
-        if (auto* contour = qobject_cast<VContourPlot*>(plot)) {
-            if (found != nullptr) {
-                return nullptr;
-            }
-            found = contour;
-        }
-    }
-    return found;
+    ShowContourPropertiesDialog(GetGraph(), plot);
 }
 
 void VMenuGraph::ShowAutoscaleIntensity(bool shown)

@@ -10,6 +10,7 @@
 #include "plot/graph_widget.h"
 #include "plot/graph_widget_3d.h"
 #include "plot/help_pages.h"
+#include "plot/layer_dialogs.h"
 #include "plot/layer_types.h"
 #include "plot/plot_message.h"
 #include "plot/property_dialogs.h"
@@ -179,21 +180,17 @@ VMenuLayer::VMenuLayer(VGLGraphWidget* graph, const char* name) : VGraphMenu(gra
 
 QWidget* VMenuLayer::GetActiveLayerDialog() const
 {
-    return layerSelectDialog_;
+    return FindLayerSelectDialog(GetGraph());
 }
 
 void VMenuLayer::EditProperties()
 {
-    DlgLayers* dialog = DialogMadeOnce(layersDialog_, "dlgLayerProperties", true);
-    dialog->LoadLayers();
-    dialog->show();
+    ShowLayersDialog(GetGraph());
 }
 
 void VMenuLayer::ActiveLayer()
 {
-    DlgLayerSelect* dialog = DialogMadeOnce(layerSelectDialog_, "dlgLayerSelect", false);
-    dialog->LoadLayers();
-    dialog->show();
+    ShowLayerSelectDialog(GetGraph());
 }
 
 void VMenuLayer::ResetLayer()

@@ -19,11 +19,7 @@
 
 class DlgAboutBase;
 class DlgAxesProperties;
-class DlgContourProperties;
 class DlgDatasets;
-class DlgLayers;
-class DlgLayerSelect;
-class DlgLineProperties;
 class DlgSaveTemplate;
 class DlgSizePosition;
 class GLFeedbackPrinter;
@@ -190,8 +186,6 @@ public:
     virtual void EditContourProperties(VContourPlot* plot);
     // Shows the "Autoscale Intensity" entry (for layers of type 5).
     virtual void ShowAutoscaleIntensity(bool shown);
-    // The graph's only contour plot; null when it has none or several.
-    VContourPlot* ChooseContourPlot() const;
     QAction* GetAutoscaleAction() const { return autoscaleIntensity_; }
 
 public slots:
@@ -211,8 +205,6 @@ private:
     VGraphTextBox* ActiveLegend() const;
 
     DlgSizePosition* sizeDialog_ = nullptr;
-    DlgLineProperties* lineDialog_ = nullptr;
-    DlgContourProperties* contourDialog_ = nullptr;
     QAction* autoscaleIntensity_;
 };
 
@@ -247,10 +239,6 @@ public slots:
     virtual void ResetLayer();
     // Every item is enabled except on a 3-D contour layer.
     virtual void AboutToShow();
-
-private:
-    DlgLayers* layersDialog_ = nullptr;
-    DlgLayerSelect* layerSelectDialog_ = nullptr;
 };
 
 class VMenuText : public VGraphMenu {

@@ -24,43 +24,6 @@ DlgAxesProperties::DlgAxesProperties(VGLGraphWidget* graph, const char* name, bo
 
 void DlgAxesProperties::SetLayerAndAxis(VGraphLayer*, int) {}
 
-DlgLayers::DlgLayers(VGLGraphWidget* graph, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(graph, flags)
-{
-    NameDialog(this, name, modal);
-    setWindowTitle(QStringLiteral("Edit Layers"));
-}
-
-void DlgLayers::LoadLayers() {}
-
-DlgLayerSelect::DlgLayerSelect(VGLGraphWidget* graph, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(graph, flags)
-{
-    NameDialog(this, name, modal);
-    setWindowTitle(QStringLiteral("Layers"));
-}
-
-void DlgLayerSelect::LoadLayers() {}
-
-DlgLineProperties::DlgLineProperties(VGLGraphWidget* graph, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(graph, flags)
-{
-    NameDialog(this, name, modal);
-    setWindowTitle(QStringLiteral("Line Properties"));
-}
-
-void DlgLineProperties::SetupForPlot(PlotDataBase*) {}
-
-DlgContourProperties::DlgContourProperties(VGLGraphWidget* graph, const char* name, bool modal,
-                                           Qt::WindowFlags flags)
-    : QDialog(graph, flags)
-{
-    NameDialog(this, name, modal);
-    setWindowTitle(QStringLiteral("Contour Plot Properties"));
-}
-
-void DlgContourProperties::SetupForPlot(VContourPlot*) {}
-
 DlgSizePosition::DlgSizePosition(VGLGraphWidget* graph, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(graph, flags)
 {

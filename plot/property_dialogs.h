@@ -7,9 +7,7 @@
 #include <QDialog>
 #include <QWidget>
 
-class PlotDataBase;
 class QLabel;
-class VContourPlot;
 class VGLGraphWidget;
 class VGraphLayer;
 
@@ -20,40 +18,6 @@ public:
     DlgAxesProperties(VGLGraphWidget* graph, const char* name, bool modal, Qt::WindowFlags flags = {});
     // Loads axis 0 x, 1 y or 2 z of the layer.
     virtual void SetLayerAndAxis(VGraphLayer* layer, int axis);
-};
-
-class DlgLayers : public QDialog {
-    Q_OBJECT
-
-public:
-    DlgLayers(VGLGraphWidget* graph, const char* name, bool modal, Qt::WindowFlags flags = {});
-    // Loads the graph's layers, the active one shown.
-    virtual void LoadLayers();
-};
-
-class DlgLayerSelect : public QDialog {
-    Q_OBJECT
-
-public:
-    DlgLayerSelect(VGLGraphWidget* graph, const char* name, bool modal, Qt::WindowFlags flags = {});
-    virtual void LoadLayers();
-};
-
-class DlgLineProperties : public QDialog {
-    Q_OBJECT
-
-public:
-    DlgLineProperties(VGLGraphWidget* graph, const char* name, bool modal, Qt::WindowFlags flags = {});
-    // Loads the graph's line plots with the plot's row picked (none for null).
-    virtual void SetupForPlot(PlotDataBase* plot);
-};
-
-class DlgContourProperties : public QDialog {
-    Q_OBJECT
-
-public:
-    DlgContourProperties(VGLGraphWidget* graph, const char* name, bool modal, Qt::WindowFlags flags = {});
-    virtual void SetupForPlot(VContourPlot* plot);
 };
 
 class DlgSizePosition : public QDialog {

@@ -6,7 +6,6 @@
 // that cannot be made yet says so: engine error 9999 "Exception thrown in
 // -<routine>-:  not available yet".
 
-#include "engine/radtrans/nonlocal_populations.h"
 #include "engine/radtrans/short_characteristics.h"
 #include "engine/state/engine_error.h"
 
@@ -23,8 +22,6 @@ void raise_not_available(std::string_view routine)
 
 }  // namespace
 
-void compute_nonlocal_dca_populs() {}
-void calc_heatcool_rates(std::int32_t /*time_index*/) {}
 
 void scrt_2dxy_set_rt_angle_grid()
 {

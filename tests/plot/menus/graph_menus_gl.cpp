@@ -1,9 +1,11 @@
 #include "plot/contour_plot.h"
+#include "plot/contour_properties_dialog.h"
 #include "plot/data_set_dialogs.h"
 #include "plot/graph_layer_3d.h"
 #include "plot/graph_menus.h"
 #include "plot/graph_text_box.h"
 #include "plot/graph_widget_3d.h"
+#include "plot/layer_dialogs.h"
 #include "plot/property_dialogs.h"
 #include "tests/plot/menus/menu_fixture.h"
 
@@ -243,12 +245,17 @@ TEST_F(GraphMenus, DataSetsShowsTheListAndHidesItWhenItShows)
 
 TEST_F(GraphMenus, ContourPropertiesPicksTheOnlyContourPlot)
 {
-    VMenuGraph* menu = graph->GetMenuGraph();
-    EXPECT_EQ(menu->ChooseContourPlot(), nullptr);
-    VContourPlot* only = NewContourFixture(graph.get());
-    EXPECT_EQ(menu->ChooseContourPlot(), only);
+    VGraphLayer* contours = graph->AddLayer("X", "Y", "Z", 0);
+    ASSERT_TRUE(contours->AddContourPlot(NewContourFixture(graph.get()), false, true, true));
+    QAction* item = graph->GetMenuGraph()->FindItem(7007);
+    item->trigger();
+    auto* dialog = graph->findChild<DlgContourProperties*>("dlgContourProperties");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->m_lstViewPlots->selectedItems().size(), 1);
     NewContourFixture(graph.get());
-    EXPECT_EQ(menu->ChooseContourPlot(), nullptr) << "two contour plots";
+    item->trigger();
+    EXPECT_TRUE(dialog->m_lstViewPlots->selectedItems().isEmpty()) << "two contour plots";
+    dialog->hide();
 }
 
 TEST_F(GraphMenus, TitleAndLegendItemsDoubleClickTheirBoxes)
