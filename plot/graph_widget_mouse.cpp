@@ -212,16 +212,17 @@ void VGLGraphWidget::mouseDoubleClickEvent(QMouseEvent*)
 
 void VGLGraphWidget::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu popup(this);
+    auto* popup = new QMenu(this);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
     const std::pair<QMenu*, const char*> submenus[] = {
         {menuFile_, "File"},   {menuEdit_, "Edit"},   {menuView_, "View"},     {menuAxes_, "Axes"},
         {menuText_, "Text"},   {menuGraph_, "Graph"}, {menuLayer_, "Layers"}, {menuHelp_, "Help"}};
     for (const auto& [menu, title] : submenus) {
         menu->setTitle(QString::fromLatin1(title));
-        popup.addMenu(menu);
+        popup->addMenu(menu);
     }
     menuGraph_->ShowAutoscaleIntensity(activeLayer_ != nullptr && activeLayer_->GetLayerType() == 5);
-    RunPlotMenu(popup, event->globalPos());
+    popup->popup(event->globalPos());
 }
 
 bool VGLGraphWidget::OwnsTextBox(const VGraphTextBox* box) const

@@ -89,25 +89,36 @@ TEST_F(GraphMenus, EachMenuHoldsItsItemsInOrder)
 
 TEST_F(GraphMenus, ARightClickOpensTheEightMenusAndOffersAutoscalingOnCachedContourLayers)
 {
+    // The popup deletes itself when closed.
+    auto openPopup = [this](QContextMenuEvent& click) {
+        QCoreApplication::sendEvent(graph.get(), &click);
+        QMenu* popup = nullptr;
+        for (QMenu* menu : graph->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+            if (menu->testAttribute(Qt::WA_DeleteOnClose)) {
+                popup = menu;
+            }
+        }
+        return popup;
+    };
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(150, 150), graph->mapToGlobal(QPoint(150, 150)));
+    QMenu* popup = openPopup(click);
+    ASSERT_NE(popup, nullptr);
     QStringList titles;
     QList<QMenu*> submenus;
-    SetPlotMenuRunner([&](QMenu& popup, const QPoint&) {
-        for (QAction* action : popup.actions()) {
-            titles << action->text();
-            submenus << action->menu();
-        }
-        return nullptr;
-    });
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(150, 150), graph->mapToGlobal(QPoint(150, 150)));
-    QCoreApplication::sendEvent(graph.get(), &click);
+    for (QAction* action : popup->actions()) {
+        titles << action->text();
+        submenus << action->menu();
+    }
+    popup->close();
     EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Axes", "Text", "Graph", "Layers", "Help"}));
     EXPECT_EQ(submenus.value(0), graph->GetMenuFile());
     EXPECT_EQ(submenus.value(7), graph->GetMenuHelp());
     EXPECT_FALSE(graph->GetMenuGraph()->GetAutoscaleAction()->isVisible());
 
     Layer()->SetLayerType(5);
-    QCoreApplication::sendEvent(graph.get(), &click);
-    SetPlotMenuRunner(nullptr);
+    QMenu* second = openPopup(click);
+    ASSERT_NE(second, nullptr);
+    second->close();
     QAction* autoscale = graph->GetMenuGraph()->GetAutoscaleAction();
     EXPECT_TRUE(autoscale->isVisible());
     autoscale->toggle();
