@@ -52,8 +52,11 @@ public:
     virtual void SetDataName(const QString& name, bool makeUnique);
     QString GetLegendText() const override;
     // Only the first region, as a grid: format 1 ASCII table, 2 Tecplot
-    // point zone, 3 comma-separated values. Nothing unless it is a grid.
+    // point zone, 3 comma-separated values. Nothing unless HasAsciiGrid.
     void WriteAscii(QTextStream& stream, int format) const override;
+    // Whether the first region is a grid with a node and a node value for
+    // every grid point.
+    virtual bool HasAsciiGrid() const;
     void GetSelectedValue(const SelectedItem* item, double* x, double* y, double* z) const override;
     void Write(QDataStream& stream) const override;
     // Widens the data ranges over the regions.

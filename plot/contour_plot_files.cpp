@@ -32,14 +32,11 @@ void WriteAlignedNode(QTextStream& stream, const GridNode& node)
 
 void VContourPlot::WriteAscii(QTextStream& stream, int format) const
 {
+    if (format < AsciiTable || format > CommaSeparated || !HasAsciiGrid()) {
+        return;
+    }
     const ContourDataSet* set = GetContourDataSet();
-    if (set == nullptr || set->GetRegions().isEmpty() || format < AsciiTable || format > CommaSeparated) {
-        return;
-    }
     const RegionData& region = *set->GetRegions().first();
-    if (region.GetModelKind() != RegionData::Grid) {
-        return;
-    }
     const int columns = region.GetColumnCount() + 1;
     const int rows = region.GetRowCount() + 1;
     const std::vector<double>& table = region.GetNodeTables()[0];
@@ -77,6 +74,23 @@ void VContourPlot::WriteAscii(QTextStream& stream, int format) const
             }
         }
     }
+}
+
+bool VContourPlot::HasAsciiGrid() const
+{
+    const ContourDataSet* set = GetContourDataSet();
+    if (set == nullptr || set->GetRegions().isEmpty()) {
+        return false;
+    }
+    const RegionData& region = *set->GetRegions().first();
+    if (region.GetModelKind() != RegionData::Grid || region.GetNodeTables().empty() ||
+        region.GetNodeValues().empty()) {
+        return false;
+    }
+    const std::size_t nodes =
+        static_cast<std::size_t>(region.GetColumnCount() + 1) * static_cast<std::size_t>(region.GetRowCount() + 1);
+    return region.GetNodeTables()[0].size() >= 3 * nodes &&
+           static_cast<std::size_t>(region.GetNodeValues()[0].size()) >= nodes;
 }
 
 void VContourPlot::Write(QDataStream& stream) const

@@ -133,6 +133,7 @@ QPainter* GLFeedbackPrinter::StartPrinter()
     page.height = fitted.height();
     PainterFeedbackSurface surface(*painter);
     Replay(page, surface);
+    page_ = page;
     painter_ = std::move(painter);
     return painter_.get();
 }

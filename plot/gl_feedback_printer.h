@@ -66,6 +66,8 @@ public:
     ReplaySwitches& Switches() { return switches_; }
     // Replays the buffer onto the surface for the page.
     void Replay(const ReplayPage& page, FeedbackSurface& surface) const;
+    // The page StartPrinter replayed onto.
+    const ReplayPage& GetPage() const { return page_; }
 
     QWidget* GetWidget() const { return widget_; }
     int GetBufferSize() const { return bufferSize_; }
@@ -83,6 +85,7 @@ private:
     int count_ = 0;
     std::vector<float> buffer_;
     ReplaySwitches switches_;
+    ReplayPage page_;
     FeedbackRecords records_;
     std::unique_ptr<PrintTarget> target_;
 };

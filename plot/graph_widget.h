@@ -246,6 +246,8 @@ public:
     virtual void DeselectAllTextBoxes();
     // Enables the Text menu's "Hide" item.
     virtual void EnableHideTextItem(bool enabled);
+    // Appends a box to the graph's own boxes; the graph owns it from now on.
+    virtual void AddTextBox(VGraphTextBox* box);
     const QList<VGraphTextBox*>& GetTextBoxes() const { return textBoxes_; }
 
     // ---- Geometry, in percent of the widget; the vector is shared.
@@ -330,6 +332,14 @@ public:
     static void SetPlotHelpPath(const QString& path);
     static QString GetHelpPath();
     static QString GetVersionText();
+    // The application name shown in saved files and template folders
+    // (empty until set), and the application folder (empty).
+    static void SetApplicationName(const QString& name);
+    static QString GetApplicationName();
+    static QString GetApplicationDir();
+    // The image format the graph image export chose last (0 at start).
+    static void SetImageFormatIndex(int index);
+    static int GetImageFormatIndex();
     // The window icon of the library's dialogs (not owned); cleared by the
     // set-up of every widget.
     static void SetDialogIcon(const QPixmap* icon);

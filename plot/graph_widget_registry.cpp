@@ -15,6 +15,9 @@ struct ClassWideState {
     QString helpFolder;
     const QPixmap* dialogIcon = nullptr;
     int feedbackTextCount = 0;
+    QString applicationName;
+    QString applicationDir;
+    int imageFormatIndex = 0;
 };
 
 ClassWideState& State()
@@ -114,6 +117,31 @@ void VGLGraphWidget::SetPlotHelpPath(const QString& path)
 QString VGLGraphWidget::GetHelpPath()
 {
     return State().helpFolder;
+}
+
+void VGLGraphWidget::SetApplicationName(const QString& name)
+{
+    State().applicationName = name;
+}
+
+QString VGLGraphWidget::GetApplicationName()
+{
+    return State().applicationName;
+}
+
+QString VGLGraphWidget::GetApplicationDir()
+{
+    return State().applicationDir;
+}
+
+void VGLGraphWidget::SetImageFormatIndex(int index)
+{
+    State().imageFormatIndex = index;
+}
+
+int VGLGraphWidget::GetImageFormatIndex()
+{
+    return State().imageFormatIndex;
 }
 
 QString VGLGraphWidget::GetVersionText()

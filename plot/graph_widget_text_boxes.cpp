@@ -193,6 +193,13 @@ void VGLGraphWidget::DeselectAllTextBoxes()
     }
 }
 
+void VGLGraphWidget::AddTextBox(VGraphTextBox* box)
+{
+    if (box != nullptr && !textBoxes_.contains(box)) {
+        textBoxes_.append(box);
+    }
+}
+
 void VGLGraphWidget::EnableHideTextItem(bool enabled)
 {
     menuText_->SetHideActive(enabled);

@@ -1,0 +1,151 @@
+// Print Graph: vector printing from the OpenGL feedback buffer for 2-D
+// graphs, the frame buffer as an image for graphs with a 3-D layer.
+
+#include "plot/graph_menus.h"
+
+#include "plot/gl_feedback_printer.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_text_box.h"
+#include "plot/graph_widget.h"
+#include "plot/layer_types.h"
+#include "plot/plot_message.h"
+#include "plot/print_target.h"
+#include "plot/raster_and.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPaintDevice>
+#include <QPrinter>
+
+#include <memory>
+
+namespace {
+
+// Values of the feedback buffer a printed graph may fill.
+constexpr int kPrintBufferSize = 4194300;
+// Layer types above this are not printed as vectors alone.
+constexpr int kLastVectorLayerType = 3;
+
+// Sets the wait cursor for its lifetime.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+void VMenuFile::PrintGraph()
+{
+    bool vectorPrintable = true;
+    bool has3DLayer = false;
+    for (const VGraphLayer* layer : GetGraph()->GetLayers()) {
+        const int type = layer->GetLayerType();
+        vectorPrintable = vectorPrintable && type <= kLastVectorLayerType && !GetGraph()->HasShadeRegions();
+        has3DLayer = has3DLayer || IsLayerType3D(type);
+        if (!vectorPrintable && has3DLayer) {
+            break;
+        }
+    }
+    if (has3DLayer) {
+        PrintImage();
+    } else {
+        PrintFeedback(vectorPrintable);
+    }
+}
+
+void VMenuFile::DrawTextBoxes(QPainter& painter) const
+{
+    QList<VGraphTextBox*> boxes = GetGraph()->GetTextBoxes();
+    for (const VGraphLayer* layer : GetGraph()->GetLayers()) {
+        boxes += layer->GetTextBoxes();
+    }
+    for (VGraphTextBox* box : boxes) {
+        if (box->isVisible()) {
+            box->DrawToPainter(&painter);
+        }
+    }
+}
+
+void VMenuFile::PrintImage()
+{
+    VGLGraphWidget* graph = GetGraph();
+    QPrinter printer(QPrinter::PrinterResolution);
+    DialogPrintTarget target;
+    if (!target.Prepare(printer, this)) {
+        return;
+    }
+    QPainter painter(&printer);
+    if (!painter.isActive()) {
+        return;
+    }
+    const WaitCursor waiting;
+    const QRect viewport = painter.viewport();
+    const QSize fitted = graph->size().scaled(viewport.size(), Qt::KeepAspectRatio);
+    painter.setViewport(viewport.x(), viewport.y(), fitted.width(), fitted.height());
+    painter.setWindow(viewport.x(), viewport.y(), fitted.width(), fitted.height());
+    const QImage image = graph->grabFramebuffer()
+                             .convertToFormat(QImage::Format_RGB32)
+                             .scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    painter.drawImage(viewport.topLeft(), image);
+    DrawTextBoxes(painter);
+}
+
+void VMenuFile::PrintFeedback(bool vectorPrintable)
+{
+    VGLGraphWidget* graph = GetGraph();
+    VGLGraphWidget::SetFeedbackTextCount(0);
+    auto printer = std::make_unique<GLFeedbackPrinter>(kPrintBufferSize, graph);
+    graph->SetFeedbackPrinter(printer.get());
+    // A graph that is not printed as vectors alone gets its plots from the
+    // raster drawn under the page; the feedback pass draws the rest.
+    graph->SetDrawPlots(vectorPrintable);
+    const int count = graph->RenderFeedback();
+    graph->SetDrawPlots(true);
+    printer->SetCount(count);
+    QPainter* painter = nullptr;
+    if (count < 0) {
+        ShowPlotMessage(QStringLiteral("Not enough room in buffer to print."), graph);
+    } else if (count == 0) {
+        ShowPlotMessage(QStringLiteral("OpenGL error, cannot print."), graph);
+    } else {
+        painter = printer->StartPrinter();
+    }
+    if (painter != nullptr && !vectorPrintable) {
+        PrintRasterUnder(*painter, *printer);
+    }
+    if (painter != nullptr) {
+        DrawTextBoxes(*painter);
+    }
+    graph->SetFeedbackPrinter(nullptr);
+}
+
+void VMenuFile::PrintRasterUnder(QPainter& painter, const GLFeedbackPrinter& printer) const
+{
+    const WaitCursor waiting;
+    const QRect viewport = painter.viewport();
+    const QImage raster = GetGraph()
+                              ->GrabGraphImage()
+                              .scaled(viewport.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    const QRect drawn = RasterContentRect(raster);
+    if (drawn.isEmpty()) {
+        return;
+    }
+    // The vector pass again, on an image of the page's pixels.
+    QImage page(viewport.size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    const QPaintDevice* device = painter.device();
+    page.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
+    page.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
+    {
+        QPainter pagePainter(&page);
+        PainterFeedbackSurface surface(pagePainter);
+        printer.Replay(printer.GetPage(), surface);
+    }
+    AndRasterInto(page, raster, drawn);
+    painter.drawImage(viewport.topLeft() + drawn.topLeft(), page, drawn);
+}

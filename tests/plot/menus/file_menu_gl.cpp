@@ -1,0 +1,325 @@
+#include "plot/data_set_dialogs.h"
+#include "plot/data_set_registry.h"
+#include "plot/graph_menus.h"
+#include "plot/graph_widget_3d.h"
+#include "plot/plot_data_file.h"
+#include "plot/save_dialogs.h"
+#include "plot/shade_region_overlay.h"
+#include "tests/plot/graph3d/graph3d_fixture.h"
+#include "tests/plot/menus/menu_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+using namespace didevod::test;
+
+// A graph that records its feedback passes and plot rasters, and may be
+// told the value count of its feedback pass.
+template <class Graph>
+class PrintSpyGraph : public Graph {
+public:
+    using Graph::Graph;
+
+    int RenderFeedback() override
+    {
+        ++feedbackPasses;
+        plotsInFeedback = this->GetDrawPlots();
+        const int count = Graph::RenderFeedback();
+        return forcedCount ? *forcedCount : count;
+    }
+    QImage GrabGraphImage() override
+    {
+        ++rasters;
+        return Graph::GrabGraphImage();
+    }
+
+    std::optional<int> forcedCount;
+    int feedbackPasses = 0;
+    int rasters = 0;
+    bool plotsInFeedback = true;
+};
+
+class FileMenu : public MenuFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        graph = std::make_unique<PrintSpyGraph<VGLGraphWidget>>(nullptr, "X", "Y", "Z", 1, "graph");
+        Show(graph.get());
+        te = NewLinePlot("Te", DoubleArray{0, 1, 2}, DoubleArray{1, 4, 9});
+        ne = NewLinePlot("Ne", DoubleArray{0, 1}, DoubleArray{2e20, 3e21});
+        ASSERT_TRUE(AddToLayer(te));
+        ASSERT_TRUE(AddToLayer(ne));
+    }
+
+    static void Show(QWidget* widget)
+    {
+        widget->resize(320, 240);
+        widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+    }
+
+    PrintSpyGraph<VGLGraphWidget>* Spy() const { return static_cast<PrintSpyGraph<VGLGraphWidget>*>(graph.get()); }
+    VMenuFile* Menu() const { return graph->GetMenuFile(); }
+
+    // Print dialogs print to a PDF file of the folder.
+    QString PrintToPdf()
+    {
+        const QString path = Path("graph.pdf");
+        dialogs.otherDialogs = [path](QDialog& dialog) {
+            auto* print = qobject_cast<QPrintDialog*>(&dialog);
+            if (print == nullptr) {
+                return int(QDialog::Rejected);
+            }
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(path);
+            return int(QDialog::Accepted);
+        };
+        return path;
+    }
+
+    ScriptedDialogs dialogs;
+    VPlotData* te = nullptr;
+    VPlotData* ne = nullptr;
+};
+
+TEST_F(FileMenu, SavePlotDataWritesTheChosenPlotsUnderTheVpdExtension)
+{
+    dialogs.otherDialogs = [](QDialog& dialog) {
+        auto* choose = qobject_cast<DlgSaveData*>(&dialog);
+        if (choose == nullptr) {
+            return int(QDialog::Rejected);
+        }
+        choose->SelectAll();
+        choose->FillSaveList();
+        return choose->result();
+    };
+    dialogs.fileName = Path("profiles");
+    Menu()->FindItem(4500)->trigger();
+    const QString written = ReadAll(Path("profiles.vpd"));
+    EXPECT_TRUE(written.startsWith("# Format ID: 1\n# \n# \n# Dataset: Te\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains("# Dataset: Ne\n# Number of points = 2\n"));
+    EXPECT_EQ(QDir(graph->GetDirectory()), QDir(folder.path())) << "the working directory follows the dialog";
+
+    // An existing "out.VPD.vpd" is asked about; No writes nothing.
+    WriteAll(Path("out.VPD.vpd"), "kept");
+    dialogs.fileName = Path("out.VPD");
+    dialogs.answerYes = false;
+    Menu()->FindItem(4500)->trigger();
+    EXPECT_EQ(ReadAll(Path("out.VPD.vpd")), "kept");
+    EXPECT_EQ(dialogs.questions.size(), 1);
+}
+
+TEST_F(FileMenu, OnAContourLayerSaveDataExportsTheGridInTheChosenFormat)
+{
+    VGraphLayer* contours = graph->AddLayer("X", "Y", "Z", 0);
+    ASSERT_TRUE(contours->AddContourPlot(NewContourFixture(graph.get()), false, true, true));
+    graph->SetActiveLayer(contours);
+    const QStringList filters = ContourExportFilter().split(";;");
+    dialogs.nameFilter = filters[1];
+    dialogs.fileName = Path("grid");
+    Menu()->FindItem(4500)->trigger();
+    const QStringList lines = ReadAll(Path("grid.dat")).split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], "variables = \"x\", \"y\", \"z\",");
+    EXPECT_TRUE(lines[1].startsWith("zone, f=point, i=3, j=2, t=\"c")) << lines[1].toStdString();
+    EXPECT_EQ(lines[3], "    1.000000e+00    0.000000e+00    1.000000e+00");
+}
+
+TEST_F(FileMenu, EveryImageFormatWritesAnImageOfTheGraphsSize)
+{
+    const QStringList filters = {"BMP (*.bmp)", "PNG (*.png)", "XBM (*.xbm)", "XPM (*.xpm)", "JPEG (*.jpg)",
+                                 "PNM portable bitmap (*.pbm)", "PNM portable graymap (*.pgm)",
+                                 "PNM portable pixmap (*.ppm)"};
+    const QStringList extensions = {".bmp", ".png", ".xbm", ".xpm", ".jpg", ".pbm", ".pgm", ".ppm"};
+    const QSize pixels = graph->size() * graph->devicePixelRatio();
+    for (int i = 0; i < filters.size(); ++i) {
+        dialogs.nameFilter = filters[i];
+        dialogs.fileName = Path("graph" + QString::number(i));
+        Menu()->FindItem(4501)->trigger();
+        EXPECT_EQ(VGLGraphWidget::GetImageFormatIndex(), i);
+        const QString path = Path("graph" + QString::number(i) + extensions[i]);
+        QImageReader reader(path);
+        EXPECT_EQ(reader.size(), pixels) << path.toStdString();
+    }
+    dialogs.nameFilter = filters[1];
+    dialogs.fileName = Path("g.Png");
+    Menu()->FindItem(4501)->trigger();
+    EXPECT_TRUE(QFile::exists(Path("g.Png.png")));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+
+    const QImage image(Path("graph1.png"));
+    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255)) << "the white background";
+}
+
+TEST_F(FileMenu, AnImageThatCannotBeWrittenIsReported)
+{
+    dialogs.nameFilter = "PNG (*.png)";
+    dialogs.fileName = Path("missing folder/graph.png");
+    Menu()->FindItem(4501)->trigger();
+    EXPECT_EQ(messages.Texts(), QStringList{"Export failed.\n\nThe 'PNG' format may not be supported on your "
+                                            "system.\nPossible causes include licensing restrictions and\nsystem "
+                                            "options."});
+}
+
+TEST_F(FileMenu, ALineGraphPrintsAsVectorsToPdf)
+{
+    const QString path = PrintToPdf();
+    Menu()->FindItem(4502)->trigger();
+    EXPECT_EQ(Spy()->feedbackPasses, 1);
+    EXPECT_TRUE(Spy()->plotsInFeedback);
+    EXPECT_EQ(Spy()->rasters, 0);
+    EXPECT_EQ(graph->GetFeedbackPrinter(), nullptr);
+    EXPECT_TRUE(ReadAll(path).startsWith("%PDF"));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(FileMenu, AShadedGraphPrintsItsPlotsAsARasterUnderTheVectorPass)
+{
+    graph->AddShadeRegion(ShadeRegion{te->GetId(), ne->GetId(), 0.5f, 0.5f, 1.0f, 0.5f});
+    ASSERT_TRUE(graph->HasShadeRegions());
+    const QString path = PrintToPdf();
+    Menu()->FindItem(4502)->trigger();
+    EXPECT_EQ(Spy()->feedbackPasses, 1);
+    EXPECT_FALSE(Spy()->plotsInFeedback);
+    EXPECT_TRUE(graph->GetDrawPlots()) << "drawn again on screen";
+    EXPECT_EQ(Spy()->rasters, 1);
+    EXPECT_TRUE(ReadAll(path).startsWith("%PDF"));
+}
+
+TEST_F(FileMenu, AFeedbackPassWithoutRoomOrWithoutOutputIsReported)
+{
+    PrintToPdf();
+    const struct {
+        int count;
+        const char* message;
+    } cases[] = {{-1, "Not enough room in buffer to print."}, {0, "OpenGL error, cannot print."}};
+    for (const auto& c : cases) {
+        messages.Clear();
+        Spy()->forcedCount = c.count;
+        Menu()->FindItem(4502)->trigger();
+        EXPECT_EQ(messages.Texts(), QStringList{c.message});
+        EXPECT_EQ(graph->GetFeedbackPrinter(), nullptr);
+    }
+}
+
+TEST_F(FileMenu, AGraphWithA3DLayerPrintsItsImageEvenWithShading)
+{
+    auto surface = std::make_unique<PrintSpyGraph<VGLGraphWidget3D>>(nullptr, "X", "Y", "Z", 8, "surface");
+    Show(surface.get());
+    auto* set = new ContourDataSet(surface.get(), QString(), QString());
+    set->AddRegion(MakeGridRegion(5, -1, 1, -1, 1, Paraboloid));
+    auto* plot = new VContourPlot3D(set, "Default", surface.get(), false);
+    qobject_cast<VGraphLayer3D*>(surface->GetActiveLayer())->AddContourPlot3D(plot, false, true, true, true);
+    surface->AddShadeRegion(ShadeRegion{1, 2, 0.5f, 0.5f, 1.0f, 0.5f});
+    const QString path = PrintToPdf();
+    surface->GetMenuFile()->FindItem(4502)->trigger();
+    EXPECT_EQ(surface->feedbackPasses, 0);
+    EXPECT_TRUE(ReadAll(path).startsWith("%PDF"));
+    EXPECT_GT(QFileInfo(path).size(), 1000);
+}
+
+TEST_F(FileMenu, SaveAsTemplateWritesOnlyAfterTheDialogAndTheOverwriteQuestion)
+{
+    QSignalSpy saved(Menu(), &VMenuFile::TemplateSaved);
+    QString fileName = "look";
+    dialogs.otherDialogs = [&](QDialog& dialog) {
+        auto* options = qobject_cast<DlgSaveTemplate*>(&dialog);
+        if (options == nullptr) {
+            return int(QDialog::Rejected);
+        }
+        options->m_saveAsCombo->setCurrentIndex(2);
+        options->OnSaveAsComboActivated(2);
+        options->m_fileNameLineEdit->setText(fileName);
+        options->m_saveDirectoryLineEdit->setText(folder.path());
+        options->accept();
+        return options->result();
+    };
+    Menu()->FindItem(4504)->trigger();
+    const QString path = QDir::cleanPath(Path("look.vgt"));
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved[0][0].toString(), path);
+    const qint64 size = QFileInfo(path).size();
+    EXPECT_GT(size, 0);
+
+    dialogs.answerYes = false;
+    WriteAll(path, "old");
+    Menu()->FindItem(4504)->trigger();
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(saved.size(), 1);
+    EXPECT_EQ(dialogs.questions.last(),
+              "Overwrite Template File? | The file " + path + " already exists.\nDo you want to overwrite it?");
+
+    // A save that fails emits nothing.
+    dialogs.answerYes = true;
+    QDir(folder.path()).mkdir("taken.vgt");
+    fileName = "taken";
+    Menu()->FindItem(4504)->trigger();
+    EXPECT_EQ(saved.size(), 1);
+    EXPECT_FALSE(messages.Texts().isEmpty());
+}
+
+TEST_F(FileMenu, TheApplicationTemplateFolderIsMadeOnItsFirstUse)
+{
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    QSignalSpy saved(Menu(), &VMenuFile::TemplateSaved);
+    dialogs.otherDialogs = [](QDialog& dialog) {
+        auto* options = qobject_cast<DlgSaveTemplate*>(&dialog);
+        if (options == nullptr) {
+            return int(QDialog::Rejected);
+        }
+        options->m_fileNameLineEdit->setText("first");
+        options->accept();
+        return options->result();
+    };
+    Menu()->FindItem(4504)->trigger();
+    QDir::setCurrent(previous);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved[0][0].toString(), "Application_Templates/first.vgt");
+    EXPECT_TRUE(QFile::exists(Path("Application_Templates/first.vgt")));
+}
+
+TEST_F(FileMenu, ImportDataMakesDataSetsAndOpensTheList)
+{
+    const QString path = Path("imported.vpd");
+    ASSERT_TRUE(WritePlotDataFile(path, {te, ne}, QString(), nullptr));
+    dialogs.fileName = path;
+    Menu()->FindItem(4503)->trigger();
+    EXPECT_EQ(Menu()->GetImportResult(), 1);
+    EXPECT_TRUE(graph->GetMenuView()->GetDatasetsDialog()->isVisible());
+    QStringList names;
+    for (const DataSetBase* set : RegisteredDataSets()) {
+        if (set->GetFileName() == "imported.vpd") {
+            names << set->GetName();
+        }
+    }
+    EXPECT_EQ(names, (QStringList{"imported", "imported_1"}));
+    graph->GetMenuView()->GetDatasetsDialog()->hide();
+
+    WriteAll(Path("notes.txt"), "no numbers here\n1\n");
+    dialogs.fileName = Path("notes.txt");
+    Menu()->FindItem(4503)->trigger();
+    EXPECT_EQ(Menu()->GetImportResult(), 0);
+    EXPECT_EQ(messages.Texts(), QStringList{"No recognizable data in " + QFileInfo(folder.path()).absoluteFilePath()});
+
+    messages.Clear();
+    Menu()->ImportFile(Path("gone.txt"));
+    EXPECT_EQ(messages.Texts(), QStringList{"Unable to open file " + Path("gone.txt")});
+
+    dialogs.cancelFiles = true;
+    Menu()->ImportData("Import Spectrum");
+    EXPECT_EQ(Menu()->GetImportResult(), 0);
+}
+
+}  // namespace
