@@ -1,6 +1,7 @@
 #include "app/application_run.h"
 #include "app/command_line.h"
 #include "app/exception_report.h"
+#include "engine/state/lapack_routines.h"
 
 int main(int argc, char** argv)
 {
@@ -8,5 +9,8 @@ int main(int argc, char** argv)
     CommandLineOptions options;
     if (argc > 1 && ParseCommandLine(argc, argv, options) != 0)
         return 255;
-    return RunReportingExceptions([&] { return RunApplication(argc, argv, options); });
+    return RunReportingExceptions([&] {
+        lapack();  // loading it changes the environment: before any thread starts
+        return RunApplication(argc, argv, options);
+    });
 }

@@ -1,6 +1,5 @@
 #include "engine/kinetics/bdf_dense_lu.h"
 
-#include "engine/state/blas_threads.h"
 #include "engine/state/lapack_routines.h"
 
 #include <cmath>
@@ -9,9 +8,8 @@
 static_assert(sizeof(std::int32_t) == sizeof(int), "LAPACK's integers are the engine's 32-bit integers");
 
 bool factor_dense_matrix(std::int32_t n, double* matrix, std::int32_t* pivots) {
-    use_single_threaded_blas();
     int info = 0;
-    dgetrf_(&n, &n, matrix, &n, pivots, &info);
+    lapack().dgetrf(&n, &n, matrix, &n, pivots, &info);
     if (info != 0) return false;
     // DGETRF reports only exact zeros; an overflowed or undefined entry
     // reaches the diagonal of U.
@@ -25,5 +23,5 @@ bool factor_dense_matrix(std::int32_t n, double* matrix, std::int32_t* pivots) {
 void solve_with_dense_factors(std::int32_t n, const double* factors, const std::int32_t* pivots, double* rhs) {
     const int one = 1;
     int info = 0;
-    dgetrs_("N", &n, &one, factors, &n, pivots, rhs, &n, &info, 1);
+    lapack().dgetrs("N", &n, &one, factors, &n, pivots, rhs, &n, &info, 1);
 }

@@ -10,7 +10,6 @@
 #include "engine/runtime/active_counts.h"
 #include "engine/runtime/run_state.h"
 #include "engine/runtime/step_checks.h"
-#include "engine/state/blas_threads.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/lapack_routines.h"
@@ -369,10 +368,9 @@ void solve_rate_matrix_lapack(const std::int32_t& attempt, const std::int32_t& n
     char equed = 'N';
     double rcond = 0.0, ferr = 0.0, berr = 0.0;
     int info = 0;
-    use_single_threaded_blas();
-    dgesvx_("E", "N", &order, &nrhs, w.a.data(), &ld, w.af.data(), &ld, w.ipiv.data(), &equed, w.r.data(),
-            w.c.data(), w.b.data(), &order, w.x.data(), &order, &rcond, &ferr, &berr, w.work.data(), w.iwork.data(),
-            &info, 1, 1, 1);
+    lapack().dgesvx("E", "N", &order, &nrhs, w.a.data(), &ld, w.af.data(), &ld, w.ipiv.data(), &equed,
+                    w.r.data(), w.c.data(), w.b.data(), &order, w.x.data(), &order, &rcond, &ferr, &berr,
+                    w.work.data(), w.iwork.data(), &info, 1, 1, 1);
     if (info >= 1 && info <= order) {
         // An exactly singular factor: DGESVX computed no solution.
         status = info;

@@ -4,7 +4,6 @@
 #include "engine/los/los_messages.h"
 #include "engine/runtime/output_files.h"
 #include "engine/runtime/stored_run_input.h"
-#include "engine/state/blas_threads.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/lapack_routines.h"
@@ -92,10 +91,9 @@ bool solve_newton_step(std::array<double, 9> jacobian, const vec& residual, vec&
     char equed = 'N';
     double rcond = 0.0, ferr = 0.0, berr = 0.0;
     int info = 0;
-    use_single_threaded_blas();
-    dgesvx_("E", "N", &order, &nrhs, jacobian.data(), &ld, factor.data(), &ld, pivots.data(), &equed,
-            row_scale.data(), column_scale.data(), rhs.data(), &ld, delta.data(), &ld, &rcond, &ferr, &berr,
-            work.data(), iwork.data(), &info, 1, 1, 1);
+    lapack().dgesvx("E", "N", &order, &nrhs, jacobian.data(), &ld, factor.data(), &ld, pivots.data(), &equed,
+                    row_scale.data(), column_scale.data(), rhs.data(), &ld, delta.data(), &ld, &rcond, &ferr,
+                    &berr, work.data(), iwork.data(), &info, 1, 1, 1);
     return info == 0 && rcond >= std::numeric_limits<double>::epsilon();
 }
 

@@ -1,21 +1,45 @@
 #pragma once
-// The LAPACK routines the engine calls, with the Fortran calling
-// convention: every argument by address, hidden lengths of the character
-// arguments last. The libraries that call them link LAPACK.
+// The LAPACK routines the engine calls, from the OpenMP build of OpenBLAS,
+// with the Fortran calling convention: every argument by address, hidden
+// lengths of the character arguments last.
+//
+// lapack() loads the library the first time it is called and returns its
+//   routines; it throws std::runtime_error when the library or a routine
+//   cannot be loaded. It also keeps BLAS on the calling thread: the engine
+//   solves many small dense systems, one zone at a time, where BLAS threads
+//   cost more than they save, and its own parallel loops are the only source
+//   of parallelism.
+//
+// The library is loaded at run time, not when the process starts, because it
+// reserves a work buffer of 128 MB of address space for each thread its
+// OpenMP setting allows (every processor when OMP_NUM_THREADS is unset) as
+// it loads, and retries for ever when a limit on the address space (ulimit -v)
+// refuses them. lapack() loads it with OMP_NUM_THREADS=1, which leaves one
+// such buffer, and restores the variable afterwards. Changing the environment
+// is unsafe beside other threads, so the program calls lapack() at start-up,
+// before it starts any.
 
 #include <cstddef>
 
 // Expert dense solve with equilibration and condition estimate.
-extern "C" void dgesvx_(const char* fact, const char* trans, const int* n, const int* nrhs, double* a, const int* lda,
-                        double* af, const int* ldaf, int* ipiv, char* equed, double* r, double* c, double* b,
-                        const int* ldb, double* x, const int* ldx, double* rcond, double* ferr, double* berr,
-                        double* work, int* iwork, int* info, std::size_t fact_len, std::size_t trans_len,
-                        std::size_t equed_len);
+using dgesvx_routine = void(const char* fact, const char* trans, const int* n, const int* nrhs, double* a,
+                            const int* lda, double* af, const int* ldaf, int* ipiv, char* equed, double* r,
+                            double* c, double* b, const int* ldb, double* x, const int* ldx, double* rcond,
+                            double* ferr, double* berr, double* work, int* iwork, int* info, std::size_t fact_len,
+                            std::size_t trans_len, std::size_t equed_len);
 
 // LU factorisation with partial pivoting, in place; ipiv receives 1-based
 // row interchanges. info > 0: U(info, info) is exactly zero.
-extern "C" void dgetrf_(const int* m, const int* n, double* a, const int* lda, int* ipiv, int* info);
+using dgetrf_routine = void(const int* m, const int* n, double* a, const int* lda, int* ipiv, int* info);
 
-// Solves A X = B (trans "N") with the factors of dgetrf_, B overwritten.
-extern "C" void dgetrs_(const char* trans, const int* n, const int* nrhs, const double* a, const int* lda,
-                        const int* ipiv, double* b, const int* ldb, int* info, std::size_t trans_len);
+// Solves A X = B (trans "N") with the factors of dgetrf, B overwritten.
+using dgetrs_routine = void(const char* trans, const int* n, const int* nrhs, const double* a, const int* lda,
+                            const int* ipiv, double* b, const int* ldb, int* info, std::size_t trans_len);
+
+struct LapackRoutines {
+    dgesvx_routine* dgesvx;
+    dgetrf_routine* dgetrf;
+    dgetrs_routine* dgetrs;
+};
+
+const LapackRoutines& lapack();

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -37,9 +38,11 @@ struct batch_outcome {
     std::string err;
 };
 
-// Runs `program arguments... -b -i workspace -o run -d out` headless.
+// Runs `program arguments... -b -i workspace -o run -d out` headless;
+// in_child, when given, runs in the new process before the program starts.
 inline batch_outcome run_batch(const QString& program, QStringList arguments, const fs::path& workspace,
-                               const std::string& run, const fs::path& out, const fs::path& home)
+                               const std::string& run, const fs::path& out, const fs::path& home,
+                               const std::function<void()>& in_child = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
@@ -48,6 +51,8 @@ inline batch_outcome run_batch(const QString& program, QStringList arguments, co
     environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(home.string()));
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (in_child)
+        process.setChildProcessModifier(in_child);
     arguments << "-b" << "-i" << QString::fromStdString(workspace.string()) << "-o" << QString::fromStdString(run)
               << "-d" << QString::fromStdString(out.string());
     process.start(program, arguments);

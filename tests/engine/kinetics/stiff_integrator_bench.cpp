@@ -110,8 +110,8 @@ void lapack_factor_and_solve(int n, std::vector<double>& a, std::vector<std::int
                              std::vector<double>& rhs) {
     int info = 0;
     const int one = 1;
-    dgetrf_(&n, &n, a.data(), &n, pivots.data(), &info);
-    dgetrs_("N", &n, &one, a.data(), &n, pivots.data(), rhs.data(), &n, &info, 1);
+    lapack().dgetrf(&n, &n, a.data(), &n, pivots.data(), &info);
+    lapack().dgetrs("N", &n, &one, a.data(), &n, pivots.data(), rhs.data(), &n, &info, 1);
 }
 
 template <class FactorAndSolve>
