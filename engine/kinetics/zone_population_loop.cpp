@@ -32,7 +32,7 @@ namespace {
 
 // Zones handed to each worker per block: the calling thread commits (and
 // checks for an abort) between blocks.
-constexpr std::int32_t zones_per_worker_per_block = 8;
+constexpr std::int32_t zones_per_worker_per_block = 64;
 
 // What solving one zone left for the calling thread.
 struct zone_outcome {

@@ -58,13 +58,6 @@ void access_failure(std::string_view name, const char* what) noexcept {
     std::abort();
 }
 
-namespace {
-thread_local std::int32_t calling_worker_slot = 0;
-}  // namespace
-
-std::int32_t worker_slot() noexcept { return calling_worker_slot; }
-void set_worker_slot(std::int32_t slot) noexcept { calling_worker_slot = slot; }
-
 }  // namespace engine_array_detail
 
 bool engine_text_array::allocate(std::string_view name, std::int32_t length, std::int32_t count) {

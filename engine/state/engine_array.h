@@ -62,9 +62,11 @@ void release_storage(void* storage) noexcept;
 [[noreturn]] void access_failure(std::string_view name, const char* what) noexcept;
 
 // The worker slot of the calling thread: 0 outside a parallel loop with
-// worker copies, 1.. for that loop's workers.
-std::int32_t worker_slot() noexcept;
-void set_worker_slot(std::int32_t slot) noexcept;
+// worker copies, 1.. for that loop's workers. Read on every access to an
+// array with worker copies, so defined here to be inlined.
+inline constinit thread_local std::int32_t calling_worker_slot = 0;
+inline std::int32_t worker_slot() noexcept { return calling_worker_slot; }
+inline void set_worker_slot(std::int32_t slot) noexcept { calling_worker_slot = slot; }
 
 }  // namespace engine_array_detail
 
