@@ -4,6 +4,7 @@
 #include "app/batch_status.h"
 #include "app/console_session.h"
 #include "app/display_menu.h"
+#include "app/display_window_openers.h"
 #include "app/edit_menu.h"
 #include "app/file_menu.h"
 #include "app/help_menu.h"
@@ -228,8 +229,7 @@ void TSMainWindow::CreateMenus()
     viewMenu_ = std::make_unique<MWViewMenu>(
         menuBar(), [this]() -> QWidget* { return progressController_ ? progressController_->ProgressWindow() : nullptr; });
     simulationMenu_ = std::make_unique<MWSimulationMenu>(*this, menuBar());
-    // The data and geometry windows are not built yet: the items open nothing.
-    displayMenu_ = std::make_unique<MWDisplayMenu>(*this, menuBar(), openGLAvailable_);
+    displayMenu_ = std::make_unique<MWDisplayMenu>(*this, menuBar(), openGLAvailable_, MakeDisplayWindowOpeners(*this));
     helpMenu_ = std::make_unique<MWHelpMenu>(*this, menuBar(), parts_.today);
 }
 
@@ -441,6 +441,15 @@ void TSMainWindow::SetSimulationKind(int kind)
     workspace_->current().simType.hydroModelId = kind;
     if (pageHost_ != nullptr)
         pageHost_->EnableModeButtons(kind == SimTypeRunParams::kSingleCell);
+}
+
+QWidget* TSMainWindow::FindDisplayWindow(const QString& objectName) const
+{
+    for (const std::unique_ptr<QWidget>& window : displayWindows_) {
+        if (window->objectName() == objectName)
+            return window.get();
+    }
+    return nullptr;
 }
 
 void TSMainWindow::HideDisplayWindows()

@@ -117,6 +117,8 @@ public:
     MWSimulationMenu& SimulationMenu() { return *simulationMenu_; }
     MWHelpMenu& HelpMenu() { return *helpMenu_; }
     ProgressController& Progress() { return *progressController_; }
+    // The display window of that object name, or null.
+    QWidget* FindDisplayWindow(const QString& objectName) const;
 
 public slots:
     void HideDisplayWindows() override;

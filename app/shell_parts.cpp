@@ -1,9 +1,13 @@
 #include "app/shell_parts.h"
 
 #include "app/driver_engine_queries.h"
+#include "app/main_window.h"
 #include "app/run_engine.h"
 #include "app/simulation_params_dlg_impl.h"
+#include "display/exodus_plot_wgt_impl.h"
 #include "display/image_plane_plot_wgt.h"
+#include "display/lsp_plot_wgt_impl.h"
+#include "display/view_netcdf_info_dlg_impl.h"
 #include "display/table_plot_window.h"
 #include "setup/engine_queries.h"
 #include "setup/hydrocode_file_data.h"
@@ -22,8 +26,13 @@ ShellParts DefaultShellParts()
         return std::make_unique<SimulationParamsDlgImpl>(mainWindow);
     };
     parts.makeHydroFileData = [](EngineQueries& queries) { return std::make_unique<HydrocodeFileData>(queries); };
-    // The data and geometry display windows are not built yet.
-    parts.makeDisplayWindows = [](TSMainWindow&) { return std::vector<std::unique_ptr<QWidget>>(); };
+    parts.makeDisplayWindows = [](TSMainWindow& mainWindow) {
+        std::vector<std::unique_ptr<QWidget>> windows;
+        windows.push_back(std::make_unique<ExodusPlotWgtImpl>(nullptr, mainWindow));
+        windows.push_back(std::make_unique<LSPPlotWgtImpl>(nullptr, mainWindow));
+        windows.push_back(std::make_unique<ViewNetCDFInfoDlgImpl>(&mainWindow, mainWindow));
+        return windows;
+    };
     parts.makeImagePlaneDisplay = [](QWidget* frame) -> ImagePlaneDisplay* { return new ImagePlanePlotWgt(frame); };
     parts.tablePlotterFactory = std::make_shared<GraphTablePlotterFactory>();
     return parts;

@@ -1,6 +1,7 @@
 #include "display/tvns_plot_window.h"
 
 #include "display/energy_distribution_source.h"
+#include "display/plot_caption.h"
 #include "display/plot_window_placement.h"
 #include "display/vg_menu_bar.h"
 #include "plot/axis.h"
@@ -22,9 +23,6 @@ constexpr int kDataCursorMode = 3;
 constexpr int kContourPickKind = 4;
 constexpr int kCachedLineLayer = 2;
 constexpr int kLogScale = 1;
-const QString kTimeMark = QStringLiteral(", t = ");
-// The caption's time text is at most this long.
-constexpr int kTimeTextLength = 50;
 
 // 16 x 16: a capital E in black strokes two pixels wide, on transparent.
 QPixmap EnergyIcon()
@@ -186,12 +184,8 @@ void TVNSPlotWindow::OnEnergyDataPlotAction()
 void TVNSPlotWindow::UpdateChildTimes(const QString& timeText)
 {
     for (TVNSPlotWindow* child : childWindows_) {
-        QString caption = child->windowTitle();
-        const qsizetype mark = caption.indexOf(kTimeMark);
-        if (mark >= 0) {
-            caption.replace(mark + kTimeMark.size(), kTimeTextLength, timeText);
-            child->setWindowTitle(caption);
-        }
+        const QString caption = WithCaptionTime(child->windowTitle(), timeText);
+        child->setWindowTitle(caption);
         if (child->GetTimeIndex() == timeIndex_) {
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "plot/help_pages.h"
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QDrag>
 #include <QInputDialog>
@@ -30,6 +31,12 @@ PlotMenuRunner& MenuRunner()
     return runner;
 }
 
+PlotColorChooser& ColorChooser()
+{
+    static PlotColorChooser chooser;
+    return chooser;
+}
+
 PlotHelpLauncher& HelpLauncher()
 {
     static PlotHelpLauncher launcher;
@@ -52,6 +59,14 @@ bool AskPlotYes(QWidget* parent, const QString& caption, const QString& text, in
 {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::StandardButtons(buttons), parent);
     return RunPlotDialog(box) == QMessageBox::Yes;
+}
+
+int AskPlotYesNoCancel(QWidget* parent, const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, caption, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return RunPlotDialog(box);
 }
 
 bool AskPlotText(QWidget* parent, const QString& caption, const QString& label, const QString& defaultText,
@@ -101,4 +116,14 @@ void OpenPlotHelp(const QString& url, QWidget* parent)
 void SetPlotHelpLauncher(PlotHelpLauncher launcher)
 {
     HelpLauncher() = std::move(launcher);
+}
+
+QColor ChoosePlotColor(const QColor& initial, QWidget* parent)
+{
+    return ColorChooser() ? ColorChooser()(initial, parent) : QColorDialog::getColor(initial, parent);
+}
+
+void SetPlotColorChooser(PlotColorChooser chooser)
+{
+    ColorChooser() = std::move(chooser);
 }

@@ -5,6 +5,7 @@
 // replaceable runner, so that tests script the outcome without a display;
 // an empty runner restores the default.
 
+#include <QColor>
 #include <Qt>
 
 #include <functional>
@@ -26,6 +27,11 @@ void SetPlotDialogRunner(PlotDialogRunner runner);
 // (QMessageBox::StandardButtons), run through RunPlotDialog; true when the
 // answer is Yes.
 bool AskPlotYes(QWidget* parent, const QString& caption, const QString& text, int buttons);
+
+// A question box (information icon) with Yes, No and Cancel, Yes the
+// default, run through RunPlotDialog; returns the button pressed
+// (QMessageBox::StandardButton) or whatever the runner answers.
+int AskPlotYesNoCancel(QWidget* parent, const QString& caption, const QString& text);
 
 // A line-input box with normal echo and the default text, run through
 // RunPlotDialog; true, with *text set to the entered text, when confirmed.
@@ -49,3 +55,9 @@ void SetPlotDragRunner(PlotDragRunner runner);
 using PlotHelpLauncher = std::function<void(const QString& url, QWidget* parent)>;
 void OpenPlotHelp(const QString& url, QWidget* parent);
 void SetPlotHelpLauncher(PlotHelpLauncher launcher);
+
+// Lets the user choose a colour, starting from initial; an invalid colour
+// when the choice is cancelled. Default: QColorDialog::getColor.
+using PlotColorChooser = std::function<QColor(const QColor& initial, QWidget* parent)>;
+QColor ChoosePlotColor(const QColor& initial, QWidget* parent);
+void SetPlotColorChooser(PlotColorChooser chooser);

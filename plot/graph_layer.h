@@ -266,6 +266,8 @@ public:
     VVector3D GetDataMinPositive() const { return dataMinPositive_; }
     VVector3D GetDataMax() const { return dataMax_; }
     QPoint GetLegendOffset() const { return legendOffset_; }
+    // Pixels between the legend and the corner its placement names.
+    void SetLegendOffset(const QPoint& offset) { legendOffset_ = offset; }
     bool GetAutoscaleIntensity() const { return autoscaleIntensity_; }
     void SetAutoscaleIntensity(bool on);
 

@@ -29,6 +29,7 @@
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_plasma.h"
+#include "engine/state/module_population_stores.h"
 #include "engine/state/module_rate_coefs.h"
 
 #include <algorithm>
@@ -147,11 +148,26 @@ bool population_phase(std::int32_t local_times_total, std::int32_t local_zones_t
     return true;
 }
 
+// Populations read from the step's file are spectral-model groups: the
+// spectral model must be the active one before anything reads them.
+bool activate_model_of_read_populations()
+{
+    const module_population_stores& stores = population_stores_module();
+    const module_atomic& atomic = atomic_module();
+    if (!stores.dca_zone_populs.is_associated_with(stores.dca_zone_populs_group_spec) ||
+        atomic.energy.is_associated_with(atomic.energy_group_spec))
+        return true;
+    setup_atomic_data_phase(1);
+    return !step_error();
+}
+
 bool heating_cooling_phase()
 {
     if (!run_switches().write_heatcool_rates)
         return true;
     PostInfoMessage(info_kind_log_line, "Calculating radiative heating and cooling rates");
+    if (!activate_model_of_read_populations())
+        return false;
     if (enter_service("calc_heatcool_rates"))
         calc_heatcool_rates(current_time_index);
     return !step_error();

@@ -5,20 +5,11 @@
 #include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 
-#include <cstdio>
 #include <filesystem>
 
 namespace {
 
 constexpr std::int32_t run_level_time_index = -1;
-
-// At least four digits, so that indices above 9999 keep all of theirs.
-std::string time_index_digits(std::int32_t index)
-{
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%04d", static_cast<int>(index));
-    return digits;
-}
 
 }  // namespace
 
@@ -27,5 +18,5 @@ std::string population_file_name()
     const std::string name(without_trailing_blanks(step_output().run_name));
     if (current_time_index == run_level_time_index)
         return (std::filesystem::path(step_output().output_prefix) / (name + ".pop")).string();
-    return (std::filesystem::path(".") / (name + "_" + time_index_digits(current_time_index) + ".pop")).string();
+    return (std::filesystem::path(".") / (name + "_" + step_index_text(current_time_index) + ".pop")).string();
 }

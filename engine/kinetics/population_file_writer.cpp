@@ -5,6 +5,7 @@
 
 #include "engine/kinetics/population_file_layout.h"
 #include "engine/kinetics/population_stores.h"
+#include "engine/kinetics/unit_text_writer.h"
 #include "engine/runtime/output_files.h"
 #include "engine/runtime/run_state.h"
 #include "engine/state/blank_padded_text.h"
@@ -27,21 +28,6 @@ constexpr std::int32_t kind_local = 0;
 constexpr std::int32_t kind_nonlocal = 1;
 
 const std::string_view separator = "# --------------------------------------------------";
-
-// Collects the status of every write of the file: the first failure is kept.
-struct file_writer {
-    int status = fortran::io_status::ok;
-
-    void line(std::string_view text) { keep(fortran::write_line(population_unit, text)); }
-    void formatted(const fortran::Format& format, std::initializer_list<fortran::OutItem> items)
-    {
-        keep(fortran::write_formatted(population_unit, format, items));
-    }
-    void keep(int result)
-    {
-        if (status == fortran::io_status::ok) status = result;
-    }
-};
 
 void report_io_failure(std::string_view detail, int status)
 {
@@ -80,7 +66,7 @@ struct level_row {
 
 class level_table_writer {
 public:
-    explicit level_table_writer(file_writer& out) : out_(out) {}
+    explicit level_table_writer(unit_text_writer& out) : out_(out) {}
 
     void row(const level_row& r)
     {
@@ -96,12 +82,12 @@ public:
     bool wide_weight_seen() const { return wide_weight_seen_; }
 
 private:
-    file_writer& out_;
+    unit_text_writer& out_;
     std::string record_;
     bool wide_weight_seen_ = false;
 };
 
-void write_preamble(file_writer& out)
+void write_preamble(unit_text_writer& out)
 {
     static const fortran::Format first("(A,I4)");
     out.formatted(first, {"#  File format type:", layout::format_type});
@@ -113,7 +99,7 @@ void write_preamble(file_writer& out)
     out.line("#");
 }
 
-void write_table_titles(file_writer& out, std::string_view first_title)
+void write_table_titles(unit_text_writer& out, std::string_view first_title)
 {
     static const fortran::Format titles("(A,T13,A,T25,A,T37,A,T49,A,T61,A,T73,A)");
     static const fortran::Format units("(A,T13,A,T25,A,T37,A,T49,A,T61,A)");
@@ -121,14 +107,14 @@ void write_table_titles(file_writer& out, std::string_view first_title)
     out.formatted(units, {"# index", "number", "stage", "(eV)", "weight", "symbol"});
 }
 
-void write_count_line(file_writer& out, std::string_view label, std::int32_t count, std::string_view unit_text)
+void write_count_line(unit_text_writer& out, std::string_view label, std::int32_t count, std::string_view unit_text)
 {
     static const fortran::Format count_line("(A,I6,A)");
     out.formatted(count_line, {label, count, unit_text});
     out.line("#");
 }
 
-void write_level_section(file_writer& out, level_table_writer& rows)
+void write_level_section(unit_text_writer& out, level_table_writer& rows)
 {
     const module_atomic& a = atomic_module();
     write_count_line(out, "# Energy Levels From ATM Files (", a.num_levels_level, " levels)");
@@ -138,7 +124,7 @@ void write_level_section(file_writer& out, level_table_writer& rows)
                   a.trmsym_level(i), a.config_level(i)});
 }
 
-void write_group_section(file_writer& out, level_table_writer& rows)
+void write_group_section(unit_text_writer& out, level_table_writer& rows)
 {
     const module_atomic& a = atomic_module();
     out.line("#");
@@ -150,7 +136,7 @@ void write_group_section(file_writer& out, level_table_writer& rows)
                   a.statwt_group_spec(g), a.trmsym_group_spec(g), a.config_group_spec(g)});
 }
 
-void write_map_section(file_writer& out)
+void write_map_section(unit_text_writer& out)
 {
     const module_atomic& a = atomic_module();
     static const fortran::Format map_line("(I6,T13,I6)");
@@ -166,7 +152,7 @@ void write_map_section(file_writer& out)
 
 // The zone's lines go out as one formatted write: the format is reused for
 // every (index, population) pair, one record each.
-void write_population_lines(file_writer& out, const engine_array<double, 2>& store, std::int32_t zone)
+void write_population_lines(unit_text_writer& out, const engine_array<double, 2>& store, std::int32_t zone)
 {
     static const fortran::Format titles("(A,T13,A)");
     static const fortran::Format population_line("(I6,T13,1PE12.4)");
@@ -183,7 +169,7 @@ void write_population_lines(file_writer& out, const engine_array<double, 2>& sto
     out.keep(fortran::write_formatted(population_unit, population_line, std::span<const fortran::OutItem>(items)));
 }
 
-void write_dca_zone_population_blocks(file_writer& out)
+void write_dca_zone_population_blocks(unit_text_writer& out)
 {
     static const fortran::Format zone_line("(A,I6,A,I6)");
     const module_population_stores& s = population_stores_module();
@@ -196,7 +182,7 @@ void write_dca_zone_population_blocks(file_writer& out)
     }
 }
 
-void write_local_zone_population_blocks(file_writer& out)
+void write_local_zone_population_blocks(unit_text_writer& out)
 {
     static const fortran::Format zone_line("(A,I6,A,I6,A,1PE12.4)");
     const module_population_stores& s = population_stores_module();
@@ -284,7 +270,7 @@ bool ready_to_write(std::int32_t kind)
 }
 
 // Sections after the preamble; false for a kind that names no zones.
-bool write_body(file_writer& out, std::int32_t kind)
+bool write_body(unit_text_writer& out, std::int32_t kind)
 {
     level_table_writer rows(out);
     write_level_section(out, rows);
@@ -321,7 +307,7 @@ void write_populations(std::int32_t kind)
         report_io_failure("Problem opening population output file.", open_status);
         return;
     }
-    file_writer out;
+    unit_text_writer out{population_unit};
     write_preamble(out);
     const bool kind_known = atomic_module().num_levels_level <= 0 || write_body(out, kind);
     out.keep(fortran::close_unit(population_unit));

@@ -16,6 +16,7 @@
 #include "engine/state/module_population_stores.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace fortran = didevod::fortran;
@@ -38,7 +39,8 @@ struct zone_work {
     static std::size_t slots(std::int32_t n) { return static_cast<std::size_t>(std::max(n, 1)); }
 };
 
-bool lower_continuum(std::int32_t zone, double te, double ti, double n_dca, double n_all, zone_work& w)
+bool lower_continuum(std::int32_t zone, double te, double ti, double n_dca, double n_all, zone_work& w,
+                     const char* routine)
 {
     double ne_tabular = 0.0;
     get_non_dca_elec_density(zone, ne_tabular);
@@ -47,12 +49,12 @@ bool lower_continuum(std::int32_t zone, double te, double ti, double n_dca, doub
     cont_lowering(zone, te, ti, n_dca, n_all, w.fractions.data(), ne_tabular);
     if (!engine_error_state.error_flag) return true;
     fortran::write_line(main_output_unit, "");
-    fortran::write_line(main_output_unit, "Exception reported in -calc_rad_rates_nonlocal-");
+    fortran::write_line(main_output_unit, std::string("Exception reported in -") + routine + "-");
     return false;
 }
 
 // The zone's DCA populations, or zeros for a zone without them.
-bool gather_populations(std::int32_t zone, std::vector<double>& populations)
+bool gather_populations(std::int32_t zone, std::vector<double>& populations, const char* routine)
 {
     std::fill(populations.begin(), populations.end(), 0.0);
     const module_population_stores& s = population_stores_module();
@@ -63,27 +65,26 @@ bool gather_populations(std::int32_t zone, std::vector<double>& populations)
     const std::int32_t groups = active_num_levels();
     if (!s.dca_zone_populs.allocated() || s.dca_zone_populs.extent(1) != groups ||
         dca > s.dca_zone_populs.extent(2)) {
-        raise_engine_error(engine_error_code_exception, "Exception thrown in -calc_rad_rates_nonlocal-:  "
-                                                        "dca_zone_populs does not fit the active atomic model");
+        raise_engine_error(engine_error_code_exception, std::string("Exception thrown in -") + routine +
+                                                            "-:  dca_zone_populs does not fit the active atomic model");
         return false;
     }
     for (std::int32_t g = 1; g <= groups; ++g) populations[static_cast<std::size_t>(g - 1)] = s.dca_zone_populs(g, dca);
     return true;
 }
 
-bool zone_optics(std::int32_t zone, std::int32_t n, zone_work& w)
+bool zone_optics(std::int32_t zone, const zone_optics_grid& grid, zone_work& w)
 {
     const module_plasma& p = plasma_module();
     const double te = p.elec_temperature(zone);
     const double ti = p.ion_temperature(zone);
     double n_dca = 0.0, n_all = 0.0;
     calc_zone_element_num_dens(zone, w.densities.data(), w.fractions.data(), n_dca, n_all);
-    if (engine_error_state.error_flag || !lower_continuum(zone, te, ti, n_dca, n_all, w)) return false;
-    if (!gather_populations(zone, w.populations)) return false;
-    const photon_mesh_results_type& groups = photon_mesh_results();
-    opacity_source(zone, n, photon_grid_module().rad_rate_phot_energy.data(), w.populations.data(),
-                   groups.rate_grid_min_mgo_group, groups.rate_grid_max_mgo_group, w.kappa.data(), w.eta.data(),
-                   w.sigma.data(), nullptr, nullptr, nullptr);
+    if (engine_error_state.error_flag || !lower_continuum(zone, te, ti, n_dca, n_all, w, grid.routine)) return false;
+    if (!gather_populations(zone, w.populations, grid.routine)) return false;
+    const std::int32_t n = grid.num_energies;
+    opacity_source(zone, n, grid.energies, w.populations.data(), grid.first_group, grid.last_group, w.kappa.data(),
+                   w.eta.data(), w.sigma.data(), nullptr, nullptr, nullptr);
     if (engine_error_state.error_flag) return false;
     calc_zone_dtau_and_sfun(zone, n, w.kappa.data(), w.eta.data(), w.sigma.data(), w.dtau.data(), w.source.data());
     return !engine_error_state.error_flag;
@@ -96,21 +97,35 @@ void set_rate_grid_opacity_source(zone_opacity_routine routine)
     opacity_source = routine != nullptr ? routine : &calc_zone_opacities;
 }
 
+bool calc_zone_optics_tables(const zone_optics_grid& grid, const zone_optics_tables& tables)
+{
+    const std::int32_t n = grid.num_energies;
+    zone_work w(atomic_module().num_atomic_species, active_num_levels(), n);
+    const std::int32_t zones = plasma_module().num_zones;
+    for (std::int32_t z = 1; z <= zones; ++z) {
+        if (!zone_optics(z, grid, w)) return false;
+        for (std::int32_t k = 1; k <= n; ++k) {
+            const auto f = static_cast<std::size_t>(k - 1);
+            tables.dtau(z, k) = w.dtau[f];
+            tables.source(z, k) = w.source[f];
+            tables.opacity(z, k) = static_cast<float>(w.kappa[f]);
+            tables.scattering(z, k) = static_cast<float>(w.sigma[f]);
+            if (tables.emissivity != nullptr) (*tables.emissivity)(z, k) = static_cast<float>(w.eta[f]);
+        }
+    }
+    return true;
+}
+
 bool calc_rate_grid_zone_optics(std::int32_t num_energies, engine_array<double, 2>& dtau,
                                 engine_array<double, 2>& source)
 {
     module_photon_grid& g = photon_grid_module();
-    zone_work w(atomic_module().num_atomic_species, active_num_levels(), num_energies);
-    const std::int32_t zones = plasma_module().num_zones;
-    for (std::int32_t z = 1; z <= zones; ++z) {
-        if (!zone_optics(z, num_energies, w)) return false;
-        for (std::int32_t k = 1; k <= num_energies; ++k) {
-            const auto f = static_cast<std::size_t>(k - 1);
-            dtau(z, k) = w.dtau[f];
-            source(z, k) = w.source[f];
-            g.opac_all_zones(z, k) = static_cast<float>(w.kappa[f]);
-            g.scat_all_zones(z, k) = static_cast<float>(w.sigma[f]);
-        }
-    }
-    return true;
+    const photon_mesh_results_type& groups = photon_mesh_results();
+    return calc_zone_optics_tables({.num_energies = num_energies,
+                                    .energies = g.rad_rate_phot_energy.data(),
+                                    .first_group = groups.rate_grid_min_mgo_group,
+                                    .last_group = groups.rate_grid_max_mgo_group,
+                                    .routine = "calc_rad_rates_nonlocal"},
+                                   {.dtau = dtau, .source = source, .opacity = g.opac_all_zones,
+                                    .scattering = g.scat_all_zones});
 }

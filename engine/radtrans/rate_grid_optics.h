@@ -13,7 +13,7 @@
 //   Returns false at the first engine error, the error left set; nothing of
 //   a later zone is computed. A failing cont_lowering also writes an empty
 //   line and "Exception reported in -calc_rad_rates_nonlocal-" to the main
-//   output. Populations that do not fit the active model (a DCA zone
+//   output (the routine of the grid for calc_zone_optics_tables). Populations that do not fit the active model (a DCA zone
 //   beyond the store, or a store not sized by its groups): 9999
 //   "Exception thrown in -calc_rad_rates_nonlocal-:  dca_zone_populs does
 //   not fit the active atomic model".
@@ -35,3 +35,22 @@ void set_rate_grid_opacity_source(zone_opacity_routine routine);
 
 [[nodiscard]] bool calc_rate_grid_zone_optics(std::int32_t num_energies, engine_array<double, 2>& dtau,
                                               engine_array<double, 2>& source);
+
+// The same pass on any grid: n energies, the multigroup range they touch,
+// the routine named in its messages, and where its tables go (emissivity
+// only when not null).
+struct zone_optics_grid {
+    std::int32_t num_energies = 0;
+    const double* energies = nullptr;
+    std::int32_t first_group = 0;
+    std::int32_t last_group = 0;
+    const char* routine = "";
+};
+struct zone_optics_tables {
+    engine_array<double, 2>& dtau;
+    engine_array<double, 2>& source;
+    engine_array<float, 2>& opacity;
+    engine_array<float, 2>& scattering;
+    engine_array<float, 2>* emissivity = nullptr;
+};
+[[nodiscard]] bool calc_zone_optics_tables(const zone_optics_grid& grid, const zone_optics_tables& tables);

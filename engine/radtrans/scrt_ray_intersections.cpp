@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr std::int32_t geometry_rz = 221;
-constexpr std::int32_t setup_timer = 64;
 constexpr std::int32_t intersection_timer = 65;
 
 bool failed()
@@ -49,44 +47,15 @@ side_arrays end_side(scrt_work_arrays& f)
     return {f.num_end_int_pt, f.r_end_int_pt, f.indices_end_int_cell, f.dl_end_int_cell, f.dl_beyond_end_int_cells};
 }
 
-// One half-line as the intersection returned it (points 1..count).
-struct half_line {
-    engine_array<std::int32_t, 1> cells{"indices_vol_els_intersected"};
-    engine_array<std::int32_t, 1> copies{"second_indices_intersected"};
-    engine_array<double, 2> points{"intersection_pts"};
-    std::int32_t count = 0;
-
-    bool allocate(std::string_view owner)
-    {
-        allocate_i4_1d(cells, "indices_vol_els_intersected", owner, max_crossings_per_los, 0);
-        if (!failed()) allocate_i4_1d(copies, "second_indices_intersected", owner, max_crossings_per_los, 0);
-        if (!failed()) allocate_r8_2d(points, "intersection_pts", owner, 3, max_crossings_per_los, 0.0);
-        return !failed();
-    }
-    double distance(std::int32_t i, std::int32_t j) const
-    {
-        return std::hypot(points(1, i) - points(1, j), points(2, i) - points(2, j), points(3, i) - points(3, j));
-    }
-};
-
-// The first point after which the line lies outside every cell; the
-// intersection marks the last point so, and a gap of a hollow mesh too.
-std::int32_t boundary_point(const half_line& line)
-{
-    for (std::int32_t k = 2; k < line.count; ++k)
-        if (line.cells(k) <= 0) return k;
-    return line.count;
-}
-
 void record_half_line(std::string_view routine, std::int32_t adjacent, std::int32_t mzon, std::int32_t angle,
-                      const half_line& line, side_arrays side)
+                      const scrt_half_line& line, side_arrays side)
 {
     const std::int32_t n_points = line.count;
     if (n_points < 2) return raise_consistency_error(routine, " num_intersections_pts <= 1");
     if (line.cells(1) != mzon) return raise_consistency_error(routine, " indices_vol_els_intersected(1) <> mzon");
     if (n_points >= 4 && line.cells(2) == mzon && line.cells(3) == mzon)
         return raise_consistency_error(routine, " indices_vol_els_intersected(2:3) = mzon");
-    const std::int32_t last = boundary_point(line);
+    const std::int32_t last = scrt_boundary_point(line);
     const std::int32_t skip = last > 2 && line.cells(2) == mzon ? 2 : 1;
     std::int32_t n = std::min(adjacent, last - skip);
     if (last > 2 && line.cells(n + skip) == mzon) --n;
@@ -106,27 +75,13 @@ void record_half_line(std::string_view routine, std::int32_t adjacent, std::int3
 
 // Traces one side of every ray, recording as many cells as the family
 // holds; los_index runs on from the caller's value.
-void trace_side(std::string_view routine, double length, std::int32_t adjacent, side_arrays side, half_line& line,
-                std::int32_t& los_index)
+void trace_side(std::string_view routine, double length, std::int32_t adjacent, side_arrays side,
+                scrt_half_line& line, std::int32_t& los_index)
 {
-    spatial_grid_settings& grid = hydro_input_settings().grid;
     const std::int32_t num_angles = angle_set_2d().num_angles_rr_2d_grid;
     for (std::int32_t mzon = 1; mzon <= plasma_module().num_zones; ++mzon)
         for (std::int32_t angle = 1; angle <= num_angles; ++angle) {
-            ++los_index;
-            los_point start{};
-            los_point end{};
-            scrt_2drz_get_ray_end_points(mzon, angle, length, start, end);
-            if (failed()) return;
-            std::int32_t max_points = max_crossings_per_los;
-            std::int32_t copies = run_control_values().num_sym_plasma_comps;
-            std::int32_t start_zone = mzon;
-            start_stop_timer(intersection_timer, 0);
-            installed_line_grid_intersector()(los_index, max_points, grid.input_data_type, copies, start, end,
-                                              start_zone, line.count, line.cells.data(), line.copies.data(),
-                                              line.points.data());
-            start_stop_timer(intersection_timer, 1);
-            if (failed()) return;
+            if (!scrt_trace_half_line(++los_index, mzon, angle, length, line)) return;
             record_half_line(routine, adjacent, mzon, angle, line, side);
             if (failed()) return;
         }
@@ -178,8 +133,46 @@ bool side_cells_in_range(std::string_view routine, side_arrays side, std::string
 
 }  // namespace
 
-void scrt_2drz_get_ray_end_points(std::int32_t zone, std::int32_t angle, double length, los_point& start,
-                                  los_point& end)
+bool scrt_half_line::allocate(std::string_view owner)
+{
+    allocate_i4_1d(cells, "indices_vol_els_intersected", owner, max_crossings_per_los, 0);
+    if (!failed()) allocate_i4_1d(copies, "indices_clone_intersected", owner, max_crossings_per_los, 0);
+    if (!failed()) allocate_r8_2d(points, "intersection_pts", owner, 3, max_crossings_per_los, 0.0);
+    return !failed();
+}
+
+double scrt_half_line::distance(std::int32_t i, std::int32_t j) const
+{
+    return std::hypot(points(1, i) - points(1, j), points(2, i) - points(2, j), points(3, i) - points(3, j));
+}
+
+std::int32_t scrt_boundary_point(const scrt_half_line& line)
+{
+    for (std::int32_t k = 2; k < line.count; ++k)
+        if (line.cells(k) <= 0) return k;
+    return line.count;
+}
+
+bool scrt_trace_half_line(std::int32_t los_index, std::int32_t zone, std::int32_t angle, double length,
+                          scrt_half_line& line)
+{
+    los_point start{};
+    los_point end{};
+    scrt_get_ray_end_points(zone, angle, length, start, end);
+    if (failed()) return false;
+    std::int32_t los = los_index;
+    std::int32_t max_points = max_crossings_per_los;
+    std::int32_t input_type = hydro_input_settings().grid.input_data_type;
+    std::int32_t copies = run_control_values().num_sym_plasma_comps;
+    std::int32_t start_zone = zone;
+    start_stop_timer(intersection_timer, 0);
+    installed_line_grid_intersector()(los, max_points, input_type, copies, start, end, start_zone, line.count,
+                                      line.cells.data(), line.copies.data(), line.points.data());
+    start_stop_timer(intersection_timer, 1);
+    return !failed();
+}
+
+void scrt_get_ray_end_points(std::int32_t zone, std::int32_t angle, double length, los_point& start, los_point& end)
 {
     get_volume_element_center(zone, start);
     if (failed()) return;
@@ -188,32 +181,43 @@ void scrt_2drz_get_ray_end_points(std::int32_t zone, std::int32_t angle, double 
         end[i] = start[i] + length * set.ray_2d_cos_angle(static_cast<std::int32_t>(i) + 1, angle);
 }
 
-void scrt_2drz_setup_ray_intsections()
+void scrt_setup_recorded_sides(const scrt_traced_member& m)
 {
-    const std::string_view routine = __func__;
-    start_stop_timer(setup_timer, 0);
+    start_stop_timer(m.timer, 0);
     const std::int32_t geometry = hydro_input_settings().grid.geometry_type;
-    if (geometry != geometry_rz) return raise_bad_2d_value("geometry_type", geometry, routine);
+    if (geometry != m.geometry) return raise_bad_2d_value("geometry_type", geometry, m.routine);
     const double size = simulation_data_scratch().characteristic_grid_size;
-    if (size <= 0.0) return raise_consistency_error(routine, "characteristic_grid_size <= 0");
-    if (kinetics_settings().scrt_2drz_num_adjacent_rt_cells < 1)
-        return raise_consistency_error(routine, "scrt_2drz_num_adjacent_rt_cells <= 0");
-    half_line line;
-    if (!line.allocate(routine)) return;
-    scrt_work_arrays& f = scrt_2drz_work();
+    if (size <= 0.0) return raise_consistency_error(m.routine, "characteristic_grid_size <= 0");
+    const std::string prefix(m.family.prefix);
+    if (m.adjacent_cells < 1) return raise_consistency_error(m.routine, prefix + "num_adjacent_rt_cells <= 0");
+    if (m.single_copy && run_control_values().num_sym_plasma_comps > 1)
+        return raise_consistency_error(m.routine, "num_sym_plasma_comps > 1.");
+    scrt_half_line line;
+    if (!line.allocate(m.routine)) return;
+    scrt_work_arrays& f = m.family;
     std::int32_t los_index = 0;
-    trace_side(routine, -std::abs(size), f.num_points, start_side(f), line, los_index);
+    trace_side(m.routine, -std::abs(size), f.num_points, start_side(f), line, los_index);
     if (failed()) return;
-    trace_side(routine, std::abs(size), f.num_points, end_side(f), line, los_index);
+    trace_side(m.routine, std::abs(size), f.num_points, end_side(f), line, los_index);
     if (failed()) return;
     if (los_index != 2 * f.num_rays)
-        return raise_consistency_error(routine, " los_index  <> 2 * scrt_2drz_num_rays");
+        return raise_consistency_error(m.routine, " los_index  <> 2 * " + prefix + "num_rays");
     store_path_lengths(f);
-    start_stop_timer(setup_timer, 1);
+    start_stop_timer(m.timer, 1);
+}
+
+void scrt_cchk_recorded_sides(std::string_view routine, scrt_work_arrays& f)
+{
+    if (side_cells_in_range(routine, start_side(f), "start")) side_cells_in_range(routine, end_side(f), "end");
+}
+
+void scrt_2drz_setup_ray_intsections()
+{
+    scrt_setup_recorded_sides(
+        {__func__, 221, 64, kinetics_settings().scrt_2drz_num_adjacent_rt_cells, false, scrt_2drz_work()});
 }
 
 void scrt_2drz_cchk_ray_intsections()
 {
-    scrt_work_arrays& f = scrt_2drz_work();
-    if (side_cells_in_range(__func__, start_side(f), "start")) side_cells_in_range(__func__, end_side(f), "end");
+    scrt_cchk_recorded_sides(__func__, scrt_2drz_work());
 }

@@ -14,12 +14,12 @@
 #include "engine/state/numeric_utils.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 #include <string>
 
 namespace {
 
-constexpr std::int32_t geometry_rz = 221;
-constexpr std::int32_t sweep_timer = 58;
 // Half depths up to this (a single-precision constant) take the series.
 constexpr double small_depth = static_cast<double>(1.0e-7F);
 // A thin upwind cell (chord depth below 1) that the ray clips by less than
@@ -84,15 +84,32 @@ bool fail(scrt_sweep_result& result, scrt_sweep_fault fault)
     return false;
 }
 
-// The value a ray of cell k leaves in direction j, or its clipped share.
-double upwind_value(const sense_arrays& s, const double* tau, std::size_t upwind, double ratio)
+// The value a ray of cell k leaves in direction j, or its share along the
+// cell's chord.
+double upwind_value(const scrt_sweep_plan& plan, const sense_arrays& s, const double* tau, std::size_t upwind,
+                    double ratio)
 {
     const double leaving = s.leaving[upwind];
-    if (tau[upwind] < thin_cell_depth && ratio < max_dl_ratio_interp) {
-        const double entering = s.entering[upwind];
-        return entering + (leaving - entering) * ratio;
+    const double entering = s.entering[upwind];
+    const bool thin = tau[upwind] < thin_cell_depth;
+    const bool clipped = ratio < max_dl_ratio_interp;
+    if (plan.continuation == scrt_continuation::pie_slices) {
+        // A ray through the wide part of a wedge cell has a ratio above 1;
+        // the value then stays the one leaving the cell.
+        if (thin || clipped) return entering + (leaving - entering) * std::min(ratio, 1.0);
+        return leaving;
     }
+    if (thin && clipped) return entering + (leaving - entering) * ratio;
     return leaving;
+}
+
+// A ratio the member refuses: not above 0 (finished first) in RZ and XY,
+// below 0 (at once) in pie slices. False when the value must stop at once.
+bool ratio_accepted(const scrt_sweep_plan& plan, double ratio, scrt_sweep_result& result)
+{
+    if (plan.continuation == scrt_continuation::pie_slices) return ratio >= 0.0 || fail(result, scrt_sweep_fault::ratio_not_positive);
+    if (ratio <= 0.0) result.fault = scrt_sweep_fault::ratio_not_positive;
+    return true;
 }
 
 // The start value at the last recorded cell; false on a fault that stops
@@ -105,7 +122,7 @@ bool start_value(const scrt_sweep_plan& plan, const sense_arrays& s, const doubl
         value = s.incoming.count[slot] == 1 ? s.entering[slot] : vacuum_intensity;
         return value >= 0.0 || fail(result, scrt_sweep_fault::boundary_negative);
     }
-    if (k < 1) return fail(result, scrt_sweep_fault::upwind_not_a_cell);
+    if (k < 1 || k > plan.num_zones) return fail(result, scrt_sweep_fault::upwind_not_a_cell);
     const auto interpol = static_cast<std::size_t>(plan.num_interpol);
     const std::size_t first = slot * interpol;
     if (s.leaving[s.incoming.upwind_slot[first]] < 0.0) return fail(result, scrt_sweep_fault::upwind_not_computed);
@@ -113,10 +130,10 @@ bool start_value(const scrt_sweep_plan& plan, const sense_arrays& s, const doubl
     double weights = 0.0;
     for (std::size_t j = first; j < first + interpol; ++j) {
         const double ratio = s.incoming.upwind_ratio[j];
-        if (ratio <= 0.0) result.fault = scrt_sweep_fault::ratio_not_positive;
+        if (!ratio_accepted(plan, ratio, result)) return false;
         const auto upwind = static_cast<std::size_t>(s.incoming.upwind_slot[j]);
         if (s.leaving[upwind] < 0.0) continue;
-        weighted += s.incoming.upwind_weight[j] * upwind_value(s, tau, upwind, ratio);
+        weighted += s.incoming.upwind_weight[j] * upwind_value(plan, s, tau, upwind, ratio);
         weights += s.incoming.upwind_weight[j];
     }
     value = weighted / weights;
@@ -141,6 +158,7 @@ bool incoming_value(const scrt_sweep_plan& plan, const sense_arrays& s, const zo
     }
     if (intensity < 0.0) return fail(result, scrt_sweep_fault::incoming_negative);
     if (result.fault != scrt_sweep_fault::none) return false;
+    assert(std::isfinite(intensity));
     value = intensity;
     return true;
 }
@@ -174,6 +192,22 @@ bool sweep_sense(const scrt_sweep_plan& plan, const sense_arrays& s, const std::
     return true;
 }
 
+std::string_view pie_fault_detail(scrt_sweep_fault fault, bool plus)
+{
+    switch (fault) {
+    case scrt_sweep_fault::boundary_negative:
+    case scrt_sweep_fault::upwind_not_computed:
+        return plus ? "at short-rt boundary: xiplus_before_aux < 0" : "at short-rt boundary: ximinus_after_aux < 0";
+    case scrt_sweep_fault::upwind_not_a_cell: return plus ? "mzon_before out of range" : "mzon_after out of range";
+    case scrt_sweep_fault::ratio_not_positive:
+        return plus ? "at short-rt boundary: dl_ratio_before < 0" : "at short-rt boundary: dl_ratio_after < 0";
+    case scrt_sweep_fault::incoming_negative: return plus ? "xiplus_before < 0" : "ximinus_after < 0";
+    case scrt_sweep_fault::none:
+    case scrt_sweep_fault::exponent_out_of_range: break;
+    }
+    return {};
+}
+
 std::string_view fault_detail(scrt_sweep_fault fault, bool plus)
 {
     switch (fault) {
@@ -190,35 +224,22 @@ std::string_view fault_detail(scrt_sweep_fault fault, bool plus)
     return {};
 }
 
-// The RZ family's arrays as the kernel's views.
+// The family's arrays as the kernel's views.
 scrt_sweep_views family_views(scrt_work_arrays& f)
 {
     return {f.exm_half_tau.data(),  f.e0.data(),     f.tau.data(),           f.ximinus_after.data(), f.ximinus.data(),
             f.ximinus_before.data(), f.xiplus_before.data(), f.xiplus.data(), f.xiplus_after.data()};
 }
 
-// Whether the RZ plan was built for the current zones and directions and
-// the family's arrays still hold them.
-bool rz_rays_set_up()
+// Whether the member's plan was built for the current zones and directions
+// and the family's arrays still hold them.
+bool rays_set_up(const scrt_sweep_member& m)
 {
-    const scrt_sweep_plan& plan = scrt_2drz_plan();
-    const scrt_work_arrays& f = scrt_2drz_work();
+    const scrt_sweep_plan& plan = m.plan;
     return plan.num_zones == plasma_module().num_zones && plan.num_angles == angle_set_2d().num_angles_rr_2d_grid &&
            plan.num_rays() > 0 && static_cast<std::int32_t>(plan.minus_order.size()) == plan.num_rays() &&
            static_cast<std::int32_t>(plan.plus_order.size()) == plan.num_rays() &&
-           f.ximinus.size() == plan.num_rays();
-}
-
-void rz_incoming(const float* kappa, const float* sigma, const double* source, std::int32_t mzon,
-                 std::int32_t iangle, double& value, bool plus)
-{
-    const scrt_sweep_plan& plan = scrt_2drz_plan();
-    const scrt_sweep_views v = family_views(scrt_2drz_work());
-    const sense_arrays s = plus ? plus_sense(plan, v) : minus_sense(plan, v);
-    scrt_sweep_result result;
-    result.plus_sense = plus;
-    if (!incoming_value(plan, s, {source, kappa, sigma}, v.tau, plan.slot(mzon, iangle), value, result))
-        raise_scrt_sweep_fault("scrt_2drz_", result);
+           m.family.ximinus.size() == plan.num_rays();
 }
 
 }  // namespace
@@ -258,7 +279,7 @@ scrt_sweep_result scrt_sweep_energy(const scrt_sweep_plan& plan, const double* s
     return result;
 }
 
-void raise_scrt_sweep_fault(std::string_view prefix, const scrt_sweep_result& result)
+void raise_scrt_sweep_fault(const scrt_sweep_plan& plan, std::string_view prefix, const scrt_sweep_result& result)
 {
     if (result.fault == scrt_sweep_fault::exponent_out_of_range) {
         guarded_exp(result.exponent);
@@ -266,32 +287,60 @@ void raise_scrt_sweep_fault(std::string_view prefix, const scrt_sweep_result& re
     }
     const std::string routine =
         std::string(prefix) + (result.plus_sense ? "get_xiplus_before" : "get_ximinus_after");
-    raise_consistency_error(routine, fault_detail(result.fault, result.plus_sense));
+    const bool pie = plan.continuation == scrt_continuation::pie_slices;
+    raise_consistency_error(routine, pie ? pie_fault_detail(result.fault, result.plus_sense)
+                                         : fault_detail(result.fault, result.plus_sense));
 }
+
+void scrt_member_ang_averaged(const scrt_sweep_member& m, const double* source, const float* kappa,
+                              const float* sigma, double* mean_intensity)
+{
+    start_stop_timer(m.timer, 0);
+    const std::int32_t geometry = hydro_input_settings().grid.geometry_type;
+    if (geometry != m.geometry) return raise_bad_2d_value("geometry_type", geometry, m.routine);
+    if (plasma_module().num_zones != photon_grid_module().num_rad_trans_zones)
+        return raise_consistency_error(m.routine,
+                                       "num_zones " + std::string(m.differs) + " num_rad_trans_zones");
+    if (!rays_set_up(m)) return raise_consistency_error(m.routine, "rays not set up");
+    const scrt_sweep_result result =
+        scrt_sweep_energy(m.plan, source, kappa, sigma, mean_intensity, family_views(m.family));
+    if (!result) return raise_scrt_sweep_fault(m.plan, m.family.prefix, result);
+    start_stop_timer(m.timer, 1);
+}
+
+void scrt_member_incoming(const scrt_sweep_member& m, const float* kappa, const float* sigma, const double* source,
+                          std::int32_t mzon, std::int32_t iangle, double& value, bool plus)
+{
+    const scrt_sweep_views v = family_views(m.family);
+    const sense_arrays s = plus ? plus_sense(m.plan, v) : minus_sense(m.plan, v);
+    scrt_sweep_result result;
+    result.plus_sense = plus;
+    if (!incoming_value(m.plan, s, {source, kappa, sigma}, v.tau, m.plan.slot(mzon, iangle), value, result))
+        raise_scrt_sweep_fault(m.plan, m.family.prefix, result);
+}
+
+namespace {
+
+scrt_sweep_member rz_member()
+{
+    return {"scrt_2drz_ang_averaged", 221, 58, scrt_2drz_work(), scrt_2drz_plan(), "<>"};
+}
+
+}  // namespace
 
 void scrt_2drz_ang_averaged(const double* source, const float* kappa, const float* sigma, double* mean_intensity)
 {
-    const std::string_view routine = __func__;
-    start_stop_timer(sweep_timer, 0);
-    const std::int32_t geometry = hydro_input_settings().grid.geometry_type;
-    if (geometry != geometry_rz) return raise_bad_2d_value("geometry_type", geometry, routine);
-    if (plasma_module().num_zones != photon_grid_module().num_rad_trans_zones)
-        return raise_consistency_error(routine, "num_zones <> num_rad_trans_zones");
-    if (!rz_rays_set_up()) return raise_consistency_error(routine, "rays not set up");
-    const scrt_sweep_result result = scrt_sweep_energy(scrt_2drz_plan(), source, kappa, sigma, mean_intensity,
-                                                       family_views(scrt_2drz_work()));
-    if (!result) return raise_scrt_sweep_fault("scrt_2drz_", result);
-    start_stop_timer(sweep_timer, 1);
+    scrt_member_ang_averaged(rz_member(), source, kappa, sigma, mean_intensity);
 }
 
 void scrt_2drz_get_ximinus_after(const float* kappa, const float* sigma, const double* source, std::int32_t mzon,
                                  std::int32_t iangle, double& value)
 {
-    rz_incoming(kappa, sigma, source, mzon, iangle, value, false);
+    scrt_member_incoming(rz_member(), kappa, sigma, source, mzon, iangle, value, false);
 }
 
 void scrt_2drz_get_xiplus_before(const float* kappa, const float* sigma, const double* source, std::int32_t mzon,
                                  std::int32_t iangle, double& value)
 {
-    rz_incoming(kappa, sigma, source, mzon, iangle, value, true);
+    scrt_member_incoming(rz_member(), kappa, sigma, source, mzon, iangle, value, true);
 }

@@ -30,8 +30,10 @@ bool upwind_rays_placed(const sense& s, const scrt_sweep_plan& plan, std::size_t
 {
     if (s.incoming.last_cell[slot] == -1) return true;
     const auto interpol = static_cast<std::size_t>(plan.num_interpol);
-    for (std::size_t j = 0; j < static_cast<std::size_t>(ne); ++j)
-        if (s.leaving.data()[s.incoming.upwind_slot[slot * interpol + j]] == not_available) return false;
+    for (std::size_t j = 0; j < static_cast<std::size_t>(ne); ++j) {
+        const std::int32_t upwind = s.incoming.upwind_slot[slot * interpol + j];
+        if (upwind < 0 || s.leaving.data()[upwind] == not_available) return false;
+    }
     return true;
 }
 
@@ -77,18 +79,23 @@ void order_sense(sense s, const scrt_work_arrays& family, const scrt_sweep_plan&
         --ne;
     }
     if (ray_index != num_rays)
-        raise_consistency_error(routine, prefix + "ray_index <> " + std::string(family.prefix) + "num_rays");
+        raise_consistency_error(routine, prefix + "ray_index " + std::string(plan.differs) + " " +
+                                             std::string(family.prefix) + "num_rays");
 }
 
 }  // namespace
 
 void scrt_vacuum_boundary(const scrt_sweep_plan& plan, double* ximinus_after, double* xiplus_before)
 {
+    const bool any_length = plan.continuation == scrt_continuation::pie_slices;
+    auto at_vacuum = [any_length](const scrt_side_plan& side, std::size_t slot) {
+        return side.last_cell[slot] == -1 && (any_length || side.count[slot] == 1);
+    };
     const auto rays = static_cast<std::size_t>(plan.num_rays());
     for (std::size_t slot = 0; slot < rays; ++slot)
-        if (plan.after.count[slot] == 1 && plan.after.last_cell[slot] == -1) ximinus_after[slot] = 0.0;
+        if (at_vacuum(plan.after, slot)) ximinus_after[slot] = 0.0;
     for (std::size_t slot = 0; slot < rays; ++slot)
-        if (plan.before.count[slot] == 1 && plan.before.last_cell[slot] == -1) xiplus_before[slot] = 0.0;
+        if (at_vacuum(plan.before, slot)) xiplus_before[slot] = 0.0;
 }
 
 void build_scrt_sweep_orders(scrt_work_arrays& f, scrt_sweep_plan& plan)
@@ -102,18 +109,26 @@ void build_scrt_sweep_orders(scrt_work_arrays& f, scrt_sweep_plan& plan)
                 f, plan);
 }
 
-void scrt_2drz_init_xi()
+void scrt_init_xi(scrt_work_arrays& f)
 {
-    scrt_work_arrays& f = scrt_2drz_work();
     for (engine_array<double, 2>* xi :
          {&f.ximinus_after, &f.ximinus, &f.ximinus_before, &f.xiplus_before, &f.xiplus, &f.xiplus_after})
         xi->fill(not_available);
 }
 
+void scrt_set_boundary_xi(scrt_work_arrays& f, const scrt_sweep_plan& plan)
+{
+    scrt_vacuum_boundary(plan, f.ximinus_after.data(), f.xiplus_before.data());
+}
+
+void scrt_2drz_init_xi()
+{
+    scrt_init_xi(scrt_2drz_work());
+}
+
 void scrt_2drz_set_boundary_xi()
 {
-    scrt_work_arrays& f = scrt_2drz_work();
-    scrt_vacuum_boundary(scrt_2drz_plan(), f.ximinus_after.data(), f.xiplus_before.data());
+    scrt_set_boundary_xi(scrt_2drz_work(), scrt_2drz_plan());
 }
 
 void scrt_2drz_get_rt_index_order()

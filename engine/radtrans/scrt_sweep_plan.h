@@ -14,20 +14,28 @@
 // = 1..I the slot of the last cell's ray in that direction, its weight and
 // its path-length ratio.
 //
-// The geometry decides the upwind directions: scrt_upwind_rule reads them
-// for one ray and side. scrt_rz_upwind_rule takes the interpolated
-// directions of the RZ family (scrt_interpolation_directions.h).
+// The geometry supplies its rules (scrt_member_rules):
+// - side_length: the count n of a side, whose cells 1..n-1 lie between the
+//   chord and the last cell n (-1 at the grid boundary);
+// - upwind: the upwind directions of one ray and side;
+// - continuation: how the last cell's values are continued to the chord end
+//   (recorded_cells: RZ and XY; pie_slices, see scrt_continuation);
+// - differs: the inequality its messages write ("<>" or "/=").
+// scrt_rz_rules takes the interpolated directions of the RZ family
+// (scrt_interpolation_directions.h); the XY and pie-slice rules take the
+// ray's own direction (scrt_xy.h, scrt_pie.h).
 //
-// build_scrt_sweep_plan(family, rule, plan): fills the plan from the family
-//   (its counts, cells, lengths, chords and the angle weights). The cells
-//   must have passed the range checks of the set-up. The sweep orders are
-//   added by the order pass (scrt_sweep_order.h).
+// build_scrt_sweep_plan(family, rules, plan): fills the plan from the
+//   family (its counts, cells, lengths, chords and the angle weights). The
+//   cells must have passed the range checks of the set-up. The sweep orders
+//   are added by the order pass (scrt_sweep_order.h).
 // scrt_sweep_plan_bytes(plan): the memory the plan holds.
 
 #include "engine/radtrans/scrt_work_arrays.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 struct scrt_side_plan {
@@ -42,7 +50,20 @@ struct scrt_side_plan {
     std::vector<double> upwind_ratio;              // I per slot
 };
 
+// recorded_cells: the last cell's leaving value, or, where that cell's chord
+//   is thin (tau < 1) and the ray clips it (ratio < 0.04), the value that
+//   far along its chord; a ratio not above 0 is a fault, raised once the
+//   value is finished. Only a side whose chord end is on the boundary
+//   starts from the vacuum value when the orders are built.
+// pie_slices: interpolated along the last cell's chord when it is thin or
+//   clipped, never past the cell's leaving value (ratio capped at 1); a
+//   negative ratio is a fault. Every side that ends at the boundary
+//   integrates from the vacuum value and needs no other ray.
+enum class scrt_continuation { recorded_cells, pie_slices };
+
 struct scrt_sweep_plan {
+    scrt_continuation continuation = scrt_continuation::recorded_cells;
+    std::string_view differs = "<>";
     std::int32_t num_zones = 0;
     std::int32_t num_angles = 0;
     std::int32_t num_interpol = 1;
@@ -71,13 +92,38 @@ struct scrt_upwind_direction {
 };
 using scrt_upwind_rule = scrt_upwind_direction (*)(const scrt_work_arrays& family, scrt_side side, std::int32_t j,
                                                    std::int32_t mzon, std::int32_t iangle);
+using scrt_side_length = std::int32_t (*)(const scrt_work_arrays& family, scrt_side side, std::int32_t mzon,
+                                          std::int32_t iangle);
 
-scrt_upwind_direction scrt_rz_upwind_rule(const scrt_work_arrays& family, scrt_side side, std::int32_t j,
-                                          std::int32_t mzon, std::int32_t iangle);
+struct scrt_member_rules {
+    scrt_side_length side_length;
+    scrt_upwind_rule upwind;
+    scrt_continuation continuation;
+    std::string_view differs;
+};
 
-// The sweep records of the RZ family, built by its set-up and cleared with
+// The recorded count of a side of the RZ and XY families.
+std::int32_t scrt_recorded_side_length(const scrt_work_arrays& family, scrt_side side, std::int32_t mzon,
+                                       std::int32_t iangle);
+
+extern const scrt_member_rules scrt_rz_rules;
+
+// The XY and pie-slice upwind rule: the ray's own direction, weight 1, the
+// side's ratio dl_ratio_before / dl_ratio_after (Z, A).
+scrt_upwind_direction scrt_own_direction_rule(const scrt_work_arrays& family, scrt_side side, std::int32_t j,
+                                              std::int32_t mzon, std::int32_t iangle);
+// The ratios of that rule, for every ray (zones outer, directions inner),
+// start sides first: the path through the side's last cell k divided by
+// k's own chord in the same direction; -1.0 when the side ends at the
+// boundary (k = -1), and 1.0, the leaving value, when k's chord is not
+// above 0.
+void scrt_own_direction_ratios(scrt_work_arrays& family, scrt_side_length side_length);
+
+// The sweep records of each family, built by its set-up and cleared with
 // its work arrays.
 scrt_sweep_plan& scrt_2drz_plan();
+scrt_sweep_plan& scrt_2dxy_plan();
+scrt_sweep_plan& scrt_2dpi_plan();
 
-void build_scrt_sweep_plan(const scrt_work_arrays& family, scrt_upwind_rule rule, scrt_sweep_plan& plan);
+void build_scrt_sweep_plan(const scrt_work_arrays& family, const scrt_member_rules& rules, scrt_sweep_plan& plan);
 std::size_t scrt_sweep_plan_bytes(const scrt_sweep_plan& plan);

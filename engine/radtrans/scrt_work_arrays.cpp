@@ -224,9 +224,11 @@ void dealloc_scrt_2drz()
 void dealloc_scrt_2dxy()
 {
     release_family(scrt_2dxy_work(), xy_rows);
+    scrt_2dxy_plan() = scrt_sweep_plan{};
 }
 
 void dealloc_scrt_2dpi()
 {
     release_family(scrt_2dpi_work(), pie_rows);
+    scrt_2dpi_plan() = scrt_sweep_plan{};
 }

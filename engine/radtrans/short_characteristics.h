@@ -8,8 +8,8 @@
 //   (S, kappa, sigma, J): the mean intensity J of every zone at one photon
 //   energy from the zones' source functions and their absorption and
 //   scattering opacities (zone order, element 0 zone 1); failures are
-//   engine errors. The R-Z one works on the rays of its set-up
-//   (scrt_sweep.h).
+//   engine errors. Each works on the rays of its set-up (scrt_sweep.h,
+//   scrt_xy.h, scrt_pie.h).
 // dealloc_scrt_2drz, dealloc_scrt_2dxy, dealloc_scrt_2dpi: release the work
 //   arrays of the R-Z, X-Y and pie-slice transfer after the non-local
 //   population phase.

@@ -31,15 +31,6 @@ struct step_file_names {
     std::string main, dti, ods, sis, srh, srv, sim, ilo, sra, etd;
 };
 
-std::string step_index_text(std::int32_t time_index)
-{
-    // At least four digits, as the step's directory name.
-    const int width = std::max<int>(4, static_cast<int>(std::to_string(time_index).size()));
-    std::string text;
-    fortran::write_formatted(text, fortran::Format("(I" + std::to_string(width) + ".4)"), {time_index});
-    return text;
-}
-
 step_file_names file_names_of_step(std::int32_t time_index)
 {
     if (time_index < 0) {
@@ -201,6 +192,14 @@ std::int32_t unit_number(int slot)
 std::string_view unit_file_name(int slot)
 {
     return unit_file_names.at(static_cast<std::size_t>(slot));
+}
+
+std::string step_index_text(std::int32_t time_index)
+{
+    const int width = std::max<int>(4, static_cast<int>(std::to_string(time_index).size()));
+    std::string text;
+    fortran::write_formatted(text, fortran::Format("(I" + std::to_string(width) + ".4)"), {time_index});
+    return text;
 }
 
 void reset_unit_table()

@@ -35,6 +35,7 @@ inline constexpr std::int32_t population_unit = 85;
 inline constexpr std::int32_t resolved_spectrum_h_unit = 87;
 inline constexpr std::int32_t resolved_spectrum_v_unit = 88;
 inline constexpr std::int32_t all_pixel_spectrum_unit = 89;
+inline constexpr std::int32_t heatcool_rates_unit = 90;
 
 // Values the step's files depend on; set by the run set-up and the phases.
 struct step_output_type {
@@ -52,6 +53,10 @@ step_output_type& step_output();
 // (320 characters, blank-padded; blanks after a reset). Slots 1..100.
 std::int32_t unit_number(int slot);
 std::string_view unit_file_name(int slot);
+
+// A time index as the names of a step's files show it: at least four
+// digits, with leading zeros (7 is "0007", 12345 stays "12345").
+std::string step_index_text(std::int32_t time_index);
 
 void reset_unit_table();
 void open_output_files(std::int32_t time_index);

@@ -12,7 +12,10 @@ namespace didevod::fortran::edit {
 // not fit fills the field with asterisks.
 void put_integer(char* field, int width, std::int64_t value, int min_digits);
 void put_fixed(char* field, int width, int decimals, double value);
-void put_exponent(char* field, int width, int decimals, int scale, char letter, double value);
+// exponent_digits > 0 writes the exponent with exactly that many digits
+// after the letter and the sign (the Ee form).
+void put_exponent(char* field, int width, int decimals, int scale, char letter, double value,
+                  int exponent_digits = 0);
 void put_text(char* field, int width, std::string_view text);
 
 // Input of fixed fields: blanks are ignored, an all-blank field is 0.

@@ -42,9 +42,24 @@ bool has_nonzero_digit(const char* begin, const char* end) {
     return std::any_of(begin, end, [](char c) { return c >= '1' && c <= '9'; });
 }
 
-// Appends the exponent part of an E or D field; false when it needs more than
-// three digits.
-bool append_exponent(char*& out, char letter, int exponent) {
+// Appends the exponent part of an E or D field: the letter, the sign and
+// exactly `digits` digits; false when the exponent needs more.
+bool append_fixed_exponent(char*& out, char letter, int exponent, int digits) {
+    int limit = 1;
+    for (int i = 0; i < digits; ++i) limit *= 10;
+    const int magnitude = std::abs(exponent);
+    if (magnitude >= limit) return false;
+    *out++ = letter;
+    *out++ = exponent < 0 ? '-' : '+';
+    for (int place = limit / 10; place > 0; place /= 10) *out++ = static_cast<char>('0' + magnitude / place % 10);
+    return true;
+}
+
+// Appends the exponent part of an E or D field of the plain form ("E+dd",
+// "+ddd"), or of exactly `digits` digits when that is positive; false when
+// it needs more than three digits, or more than `digits`.
+bool append_exponent(char*& out, char letter, int exponent, int digits) {
+    if (digits > 0) return append_fixed_exponent(out, letter, exponent, digits);
     const int magnitude = std::abs(exponent);
     if (magnitude > 999) return false;
     if (magnitude <= 99) *out++ = letter;
@@ -109,7 +124,7 @@ void put_fixed(char* field, int width, int decimals, double value) {
     put_right_aligned(field, width, negative, begin, static_cast<std::size_t>(end - begin));
 }
 
-void put_exponent(char* field, int width, int decimals, int scale, char letter, double value) {
+void put_exponent(char* field, int width, int decimals, int scale, char letter, double value, int exponent_digits) {
     if (!std::isfinite(value)) return put_not_finite(field, width, value);
     // Significant digits shown: d+k for the 0.ddd forms (k <= 0), d+1 when k
     // digits stand before the point.
@@ -137,7 +152,8 @@ void put_exponent(char* field, int width, int decimals, int scale, char letter, 
         out += significant - scale;
     }
     const bool negative = std::signbit(value) && has_nonzero_digit(digits, digits + significant);
-    if (!append_exponent(out, letter, value == 0 ? 0 : exponent - scale)) return fill_stars(field, width);
+    if (!append_exponent(out, letter, value == 0 ? 0 : exponent - scale, exponent_digits))
+        return fill_stars(field, width);
     const char* begin = text;
     const std::size_t length = static_cast<std::size_t>(out - begin);
     if (scale <= 0 && length + (negative ? 1 : 0) > static_cast<std::size_t>(width)) ++begin;

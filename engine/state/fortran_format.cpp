@@ -14,6 +14,8 @@ namespace {
 
 // Widths and repeat counts above these are taken as typing errors.
 constexpr int max_field_width = 1000;
+// An exponent of more digits cannot occur in a double (|exponent| <= 324).
+constexpr int max_exponent_digits = 3;
 constexpr std::size_t max_steps = 100000;
 
 }  // namespace
@@ -180,8 +182,23 @@ private:
         // for -d < scale < d+2.
         if (op == Op::Exponent && (scale <= -*digits || scale >= *digits + 2)) return false;
         Step step{op, exponent_letter, static_cast<std::int16_t>(scale), 0, *width, *digits};
-        if (op == Op::Exponent) step.input_scale = static_cast<std::int16_t>(scale_);
+        if (op == Op::Exponent) {
+            step.input_scale = static_cast<std::int16_t>(scale_);
+            if (!parse_exponent_digits(step)) return false;
+        }
         return add_repeated(step, repeat);
+    }
+
+    // The optional "Ee" after an E, ES or D field: an E directly followed by
+    // a digit.
+    bool parse_exponent_digits(Step& step) {
+        if (peek_upper() != 'E' || pos_ + 1 >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[pos_ + 1])))
+            return true;
+        ++pos_;
+        const std::optional<int> digits = number();
+        if (!digits || *digits < 1 || *digits > max_exponent_digits) return false;
+        step.exponent_digits = *digits;
+        return true;
     }
 
     bool parse_text(int repeat) {

@@ -10,6 +10,8 @@
 //   Iw, Iw.m      integer, right-aligned; m digits at least (leading zeros)
 //   Fw.d          fixed point, d decimals
 //   Ew.d, Dw.d    0.ddd form with an exponent ("E+dd", "+ddd" for three digits)
+//   Ew.dEe        the same with an exponent of exactly e digits after the
+//                 letter and the sign (also ESw.dEe, 1PEw.dEe): "E+003"
 //   ESw.d         one digit before the point, the same as 1PEw.d on output;
 //                 on input it is scaled by the kP in effect, like E
 //   kP            scale factor for the E and D fields that follow in the format;
@@ -57,6 +59,7 @@ public:
         std::int32_t width = 0;
         std::int32_t digits = -1;
         std::uint32_t literal_begin = 0;
+        std::int32_t exponent_digits = 0;  // Ee: e digits after letter and sign; 0: the plain form
     };
 
     Format(std::string_view text);

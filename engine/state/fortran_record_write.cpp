@@ -57,7 +57,8 @@ int put_value(RecordBuilder& record, const Format::Step& step, const OutScalar& 
     case Op::Integer: edit::put_integer(field, width, value.integer, step.digits); break;
     case Op::Fixed: edit::put_fixed(field, width, step.digits, value.real); break;
     case Op::Exponent:
-        edit::put_exponent(field, width, step.digits, step.scale, step.exponent_letter, value.real);
+        edit::put_exponent(field, width, step.digits, step.scale, step.exponent_letter, value.real,
+                           step.exponent_digits);
         break;
     default: edit::put_text(field, width, value.text); break;
     }

@@ -4,7 +4,8 @@
 //     make_example_workspaces EXAMPLES_DIR
 //
 // writes single_cell_lte.spw, single_cell_tabular.spw, single_cell_cr.spw,
-// exodus_1d.spw and exodus_rz.spw into EXAMPLES_DIR. Every file they name
+// exodus_1d.spw, exodus_1d_nonlocal.spw and exodus_rz.spw into
+// EXAMPLES_DIR. Every file they name
 // (atomic models, opacity tables, EXODUS-II meshes) is a path relative to
 // that directory.
 
@@ -139,6 +140,27 @@ void FillExodus1d(WorkspaceRunParams& set)
     SetImageEnergies(set, 300.0, true);
 }
 
+// The 1-D frame with collisional-radiative populations coupled to the
+// non-local radiation field, driven from r min by a 150 eV source, with the
+// heating and cooling rates written, for the first time index.
+void FillExodus1dNonlocal(WorkspaceRunParams& set)
+{
+    FillExodus1d(set);
+    set.kineticsModel.populationModel = KineticsModelRunParams::kCollisionalRadiative;
+    set.kineticsModel.photonProcessesModel = KineticsModelRunParams::kLongCharacteristics;
+    set.kineticsModel.numAnglesRR1 = 5;
+    set.kineticsModel.numAnglesRR2 = 0;
+    set.kineticsModel.writeHeatCoolRates = 1;
+    set.radSource.rminSourceOn = 1;
+    set.radSource.rminSourceModel = RadSourceRunParams::kOneTemperatureTable;
+    set.radSource.rmin1TTable.SetNumColsAndClear(2);
+    for (const double timeNs : {0.0, 2.0}) {
+        const double row[] = {timeNs, 150.0};
+        set.radSource.rmin1TTable.AddRow(2, row);
+    }
+    set.runTimes.hydroTimeIndices = {1};
+}
+
 void FillExodusRz(WorkspaceRunParams& set)
 {
     SetExodusMesh(set, "data/exodus_rz.exo", 5, {QStringLiteral("r"), QStringLiteral("z")}, "rho_al");
@@ -166,6 +188,7 @@ int main(int argc, char** argv)
         {"single_cell_tabular.spw", FillSingleCellTabular},
         {"single_cell_cr.spw", FillSingleCellCr},
         {"exodus_1d.spw", FillExodus1d},
+        {"exodus_1d_nonlocal.spw", FillExodus1dNonlocal},
         {"exodus_rz.spw", FillExodusRz},
     };
     for (const auto& [name, fill] : examples) {

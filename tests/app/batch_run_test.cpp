@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -333,6 +335,42 @@ TEST_F(RunControlBatch, ADamagedSimulationFileEndsEveryStepWithTheOpenFailure)
             << outcome.out;
     }
     EXPECT_EQ(outcome.out.find("Simulation completed for time index"), std::string::npos) << outcome.out;
+}
+
+// The 1-D example with populations coupled to the radiation field, lit from
+// r min: the march is logged, and the step writes its populations and its
+// heating and cooling rates, largest where the source shines in.
+TEST_F(RunControlBatch, TheNonlocalExampleWritesItsHeatingAndCoolingRates)
+{
+    fs::copy(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "data", example.path() / "data");
+    const fs::path workspace = example.path() / "exodus_1d_nonlocal.spw";
+    fs::copy_file(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "exodus_1d_nonlocal.spw", workspace);
+    const Outcome outcome = Run({"-b", "-i", QString::fromStdString(workspace.string()), "-o", "r1", "-d",
+                                 QString::fromStdString(out.path().string())});
+    EXPECT_EQ(outcome.status, 0) << outcome.out;
+    const fs::path step = RunDir() / "results" / "t0001";
+    EXPECT_TRUE(fs::exists(step / "r1_0001.pop"));
+    EXPECT_NE(ReadFileText(step / "r1_0001.log").find("\nPopulation time step "), std::string::npos);
+    std::istringstream rates(ReadFileText(step / "r1_0001.hcr"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(rates, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[0], "# File format type:   1");
+    EXPECT_EQ(lines[9], "# Number of Zones:        5");
+    std::vector<double> heating;
+    for (std::size_t z = 16; z < lines.size(); ++z) {
+        SCOPED_TRACE(lines[z]);
+        EXPECT_EQ(lines[z].size(), 83u);
+        std::istringstream fields(lines[z]);
+        int index = 0;
+        double values[5] = {};
+        fields >> index;
+        for (double& v : values) fields >> v;
+        EXPECT_EQ(index, static_cast<int>(z) - 15);
+        for (const double v : values) EXPECT_TRUE(std::isfinite(v) && v > 0.0) << v;
+        heating.push_back(values[1]);
+    }
+    EXPECT_GT(heating.front(), heating.back());
 }
 
 TEST_F(RunControlBatch, AnUnreadableTimeListIsTheFilesFailureNotAStep)

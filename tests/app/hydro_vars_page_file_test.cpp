@@ -5,6 +5,7 @@
 #include "setup/engine_queries.h"
 #include "setup/hydrocode_file_data.h"
 #include "setup/hydrocode_vars_params_wgt_impl.h"
+#include "tests/app/exodus_file_window.h"
 #include "tests/app/shell_support.h"
 #include "tests/setup/page_harness.h"
 #include "tests/support/temp_dir.h"
@@ -20,25 +21,6 @@
 
 namespace didevod::test {
 namespace {
-
-// The page's window with the application's read of the simulation file.
-class ExodusFileWindow : public FakeMainWindow {
-public:
-    int ReadHydroFile(bool useReadSet) override
-    {
-        const SimTypeRunParams& simType = Params().simType;
-        if (!hydroFileRead && !simType.hydroFileName.isEmpty()) {
-            if (const int result = fileData.ReadFile(simType.hydroFileName, simType.fileFormatId); result != 0)
-                return result;
-            hydroFile.numDimensions = fileData.numDimensions;
-        }
-        return FakeMainWindow::ReadHydroFile(useReadSet);
-    }
-    HydrocodeFileData& GetHydroFileData() override { return fileData; }
-
-    std::unique_ptr<EngineQueries> queries = MakeDriverEngineQueries();
-    HydrocodeFileData fileData{*queries};
-};
 
 QStringList ListTexts(const QListWidget* list)
 {

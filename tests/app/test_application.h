@@ -8,6 +8,9 @@ namespace didevod::test {
 // The one QApplication of a test executable (offscreen platform).
 inline QApplication& TestApplication()
 {
+    // One executable may use both helpers: the application made first serves.
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
     static int argc = 1;
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};

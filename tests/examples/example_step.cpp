@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 namespace didevod::test {
 
-bool run_example_step(const char* workspace, std::string& reason)
+bool run_example_step(const char* workspace, std::string& reason,
+                      const std::function<void(WorkspaceRunParams&)>& change)
 {
     const fs::path examples = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
     WorkspaceData data;
@@ -31,6 +32,7 @@ bool run_example_step(const char* workspace, std::string& reason)
         return false;
     }
     data.current().SetWorkspaceDir(QString::fromStdString(examples.string()));
+    if (change) change(data.current());
     auto record = std::make_unique<EngineInputRecord>();
     if (data.current().LoadRunParamsToStruct(*record) != 0) {
         reason = "the workspace gave no run input";
@@ -40,6 +42,8 @@ bool run_example_step(const char* workspace, std::string& reason)
 
     static TempDir run_directory;
     const fs::path step = run_directory.path() / workspace / "results" / "t0001";
+    // Each run starts afresh: no population file of an earlier run is read.
+    fs::remove_all(step);
     fs::create_directories(step);
     const fs::path previous = fs::current_path();
     fs::current_path(step);

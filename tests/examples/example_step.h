@@ -1,12 +1,17 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+class WorkspaceRunParams;
 
 namespace didevod::test {
 
 // Runs time index 1 of the example workspace (a file name in examples/) in
 // a directory of its own, through the run driver as a batch run does; false
-// (with the reason) when the step did not complete.
-bool run_example_step(const char* workspace, std::string& reason);
+// (with the reason) when the step did not complete. `change`, when given,
+// changes the parameters read before they go to the engine.
+bool run_example_step(const char* workspace, std::string& reason,
+                      const std::function<void(WorkspaceRunParams&)>& change = {});
 
 }  // namespace didevod::test

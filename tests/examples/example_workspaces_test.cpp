@@ -29,7 +29,7 @@ using didevod::test::ReadFileText;
 const fs::path kExamples = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
 
 const char* const kWorkspaces[] = {"single_cell_lte.spw", "single_cell_tabular.spw", "single_cell_cr.spw",
-                                   "exodus_1d.spw", "exodus_rz.spw"};
+                                   "exodus_1d.spw", "exodus_1d_nonlocal.spw", "exodus_rz.spw"};
 
 // Runs the test body with a temporary directory as the current directory,
 // so that a path resolved against it instead of the workspace's directory

@@ -15,6 +15,9 @@ namespace didevod::test {
 
 inline QApplication& PlotTestApplication()
 {
+    // One executable may use both helpers: the application made first serves.
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
     static int argc = 1;
     static char name[] = "plot_tests";
     static char* argv[] = {name, nullptr};

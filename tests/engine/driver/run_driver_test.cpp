@@ -8,7 +8,9 @@
 #include "engine/runtime/output_files.h"
 #include "engine/state/active_atomic_model.h"
 #include "engine/state/fortran_units.h"
+#include "engine/state/module_atomic.h"
 #include "engine/state/module_photon_grid.h"
+#include "engine/state/module_population_stores.h"
 #include "tests/engine/driver/driver_test_support.h"
 #include "tests/support/file_text.h"
 #include "tests/support/recording_callbacks.h"
@@ -236,6 +238,33 @@ TEST_F(RunDriver, PopulationSwitchesReplaceTheLteReport)
                             info(22, "", 4), info(1, "Calculating radiative heating and cooling rates")}));
     EXPECT_EQ(seam.count("compute_nonlocal_dca_populs"), 1);
     EXPECT_EQ(seam.count("calc_heatcool_rates"), 1);
+}
+
+// A population file read in the non-local phase leaves spectral groups in
+// dca_zone_populs: the heating and cooling rates then run in the spectral
+// model, which the spectrum phase makes active next anyway.
+TEST_F(RunDriver, HeatingAndCoolingReadFilePopulationsInTheSpectralModel)
+{
+    for (const bool read_from_file : {true, false}) {
+        SCOPED_TRACE(read_from_file);
+        reset_driver_state();
+        prepare(run_kind::nonlocal);
+        module_population_stores& stores = population_stores_module();
+        stores.dca_zone_populs.associate(stores.dca_zone_populs_group_pop);
+        run_switches().write_heatcool_rates = true;
+        bool spectral_model_active = !read_from_file;
+        seam.on_enter = [&](std::string_view service) {
+            const module_atomic& a = atomic_module();
+            if (service == "compute_nonlocal_dca_populs" && read_from_file)
+                stores.dca_zone_populs.associate(stores.dca_zone_populs_group_spec);
+            if (service == "calc_heatcool_rates")
+                spectral_model_active = a.energy.is_associated_with(a.energy_group_spec);
+        };
+        run_time_step(3);
+        EXPECT_EQ(spectral_model_active, read_from_file);
+        EXPECT_EQ(seam.count("calc_heatcool_rates"), 1);
+        seam.on_enter = nullptr;
+    }
 }
 
 TEST_F(RunDriver, LocalRunOfTheSecondMethodCapsPhotoTransitionRatiosAtAThousand)

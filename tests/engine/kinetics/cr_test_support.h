@@ -106,4 +106,16 @@ inline void collisional_hydrogen()
     load(kinetics_fixture::hydrogen_three_levels(), {bb, bf, bf});
 }
 
+// C V ground and an excited level 307.9 eV up (g 1 and 3), joined by a
+// line: de-excitation 1e-10 cm^3/s, radiative decay 8.87e11 1/s.
+inline void carbon_two_levels()
+{
+    kinetics_fixture::atomic_model carbon;
+    carbon.izgas = {6};
+    carbon.levels = {{.gas = 1, .stage = 5, .statwt = 1.0, .energy = 0.0},
+                     {.gas = 1, .stage = 5, .statwt = 3.0, .energy = 307.9}};
+    carbon.transitions = {{.type = 1, .upper = 2, .lower = 1, .etrans = 307.9}};
+    load(carbon, {{.ln_deexcitation = ln(1e-10), .spontaneous = 8.87e11}});
+}
+
 }  // namespace cr_test

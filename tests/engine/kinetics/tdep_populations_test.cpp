@@ -720,15 +720,9 @@ protected:
     }
 };
 
-// C V ground and an excited level 307.9 eV up (g 1 and 3) at 100 eV and
-// 1e20 ions/cm^3: de-excitation 1e-10 cm^3/s, radiative decay 8.87e11 1/s.
+// The carbon two-level gas in one zone at 100 eV and 1e20 ions/cm^3.
 void load_carbon_two_levels() {
-    kinetics_fixture::atomic_model carbon;
-    carbon.izgas = {6};
-    carbon.levels = {{.gas = 1, .stage = 5, .statwt = 1.0, .energy = 0.0},
-                     {.gas = 1, .stage = 5, .statwt = 3.0, .energy = 307.9}};
-    carbon.transitions = {{.type = 1, .upper = 2, .lower = 1, .etrans = 307.9}};
-    cr_test::load(carbon, {{.ln_deexcitation = cr_test::ln(1e-10), .spontaneous = 8.87e11}});
+    cr_test::carbon_two_levels();
     cr_test::one_zone(1e20, 100.0F, {1.0});
 }
 

@@ -15,6 +15,7 @@
 #include "tests/engine/los/grid_fixtures.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <cstdint>
 #include <vector>
@@ -29,13 +30,37 @@ struct mesh_spec {
     double third_hi = 1e30;
     std::int32_t sector_copies = 1;
     std::vector<std::int32_t> omitted;  // zones of the full grid left out (holes); the rest are renumbered
+    // When not empty, the zones instead: four (a, b) nodes each, in order;
+    // nodes met twice are shared.
+    std::vector<std::array<std::array<double, 2>, 4>> quads;
 };
+
+// The nodes and zones of an explicit quad list.
+inline void add_quads(const mesh_spec& spec, grid_test::GridMesh& mesh)
+{
+    for (const auto& quad : spec.quads) {
+        std::vector<int> element;
+        for (const auto& corner : quad) {
+            const std::array<double, 3> node = {corner[0], corner[1], 0.0};
+            auto found = std::find(mesh.nodes.begin(), mesh.nodes.end(), node);
+            if (found == mesh.nodes.end()) found = mesh.nodes.insert(mesh.nodes.end(), node);
+            element.push_back(static_cast<int>(found - mesh.nodes.begin()) + 1);
+        }
+        mesh.elements.push_back(element);
+    }
+}
 
 inline grid_test::GridMesh ray_geometry_mesh(const mesh_spec& spec)
 {
     grid_test::GridMesh mesh;
     mesh.geometry = spec.geometry;
     mesh.dimensions = 2;
+    mesh.limits[4] = spec.third_lo;
+    mesh.limits[5] = spec.third_hi;
+    if (!spec.quads.empty()) {
+        add_quads(spec, mesh);
+        return mesh;
+    }
     const auto columns = static_cast<std::int32_t>(spec.first.size());
     for (const double b : spec.second)
         for (const double a : spec.first)
@@ -48,8 +73,6 @@ inline grid_test::GridMesh ray_geometry_mesh(const mesh_spec& spec)
             if (std::find(spec.omitted.begin(), spec.omitted.end(), zone) != spec.omitted.end()) continue;
             mesh.elements.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)});
         }
-    mesh.limits[4] = spec.third_lo;
-    mesh.limits[5] = spec.third_hi;
     return mesh;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/radtrans/scrt_sweep_order.h"
 #include "engine/state/planck_intensity.h"
 #include "tests/engine/radtrans/energy_block.h"
+#include "tests/engine/radtrans/planar_slab_reference.h"
 #include "tests/engine/radtrans/scrt_rz_fixture.h"
 
 #include <gtest/gtest.h>
@@ -53,36 +54,6 @@ TEST_F(ScrtRzSweep, SingleCellMatchesItsClosedForm)
         ASSERT_TRUE(scattering.sweep());
         EXPECT_EQ(scattering.mean[0], absorbing.mean[0]);
     }
-}
-
-// The zone-centre intensities of a slab of eight zones with vacuum on both
-// faces, along each direction's slant path, averaged over the directions.
-std::vector<double> planar_slab_reference(const std::vector<double>& source, double kappa, double thickness)
-{
-    const angle_set_2d_state& set = angle_set_2d();
-    const std::size_t zones = source.size();
-    std::vector<double> mean(zones, 0.0);
-    for (std::int32_t a = 1; a <= set.num_angles_rr_2d_grid; ++a) {
-        const double x = set.ray_2d_cos_angle(1, a);
-        const double length = std::hypot(x, set.ray_2d_cos_angle(2, a), set.ray_2d_cos_angle(3, a));
-        const double depth = kappa * thickness * length / std::abs(x);
-        const double half = std::exp(-0.5 * depth);
-        const double whole = std::exp(-depth);
-        std::vector<double> forward(zones), backward(zones);
-        double intensity = 0.0;
-        for (std::size_t i = 0; i < zones; ++i) {
-            forward[i] = intensity * half + source[i] * (1.0 - half);
-            intensity = intensity * whole + source[i] * (1.0 - whole);
-        }
-        intensity = 0.0;
-        for (std::size_t i = zones; i-- > 0;) {
-            backward[i] = intensity * half + source[i] * (1.0 - half);
-            intensity = intensity * whole + source[i] * (1.0 - whole);
-        }
-        for (std::size_t i = 0; i < zones; ++i)
-            mean[i] += set.ray_2d_angle_wt(a) * 0.5 * (forward[i] + backward[i]);
-    }
-    return mean;
 }
 
 TEST_F(ScrtRzSweep, ThinShellsFarFromTheAxisActAsAPlanarSlab)
@@ -311,7 +282,7 @@ TEST_F(ScrtRzIncoming, ThinUpwindCellClippedByTheRayIsInterpolatedAlongItsChord)
         f.tau(2, 1) = c.tau;
         f.dl_ratio_after_by_direction(1, 1, 1) = c.ratio;
         f.dl_ratio_before_by_direction(1, 1, 1) = c.ratio;
-        build_scrt_sweep_plan(f, scrt_rz_upwind_rule, scrt_2drz_plan());
+        build_scrt_sweep_plan(f, scrt_rz_rules, scrt_2drz_plan());
         for (const bool plus : {false, true}) {
             engine_error_state = engine_error_record{};
             double value = -7.0;
@@ -339,7 +310,7 @@ TEST_F(ScrtRzIncoming, SmallDepthsUseTheSeriesUpToTheSinglePrecisionThreshold)
     scrt_work_arrays& f = scrt_2drz_work();
     for (const double depth : {1.0e-7, 1.0000001e-7}) {
         f.dl_end_int_cell(1, 1, 2) = depth;
-        build_scrt_sweep_plan(f, scrt_rz_upwind_rule, scrt_2drz_plan());
+        build_scrt_sweep_plan(f, scrt_rz_rules, scrt_2drz_plan());
         double value = -7.0;
         scrt_2drz_get_ximinus_after(kappa.data(), sigma.data(), source.data(), 1, 2, value);
         const double series = depth * (1.0 - depth / 2.0);

@@ -134,6 +134,31 @@ TEST(FortranIo, ScaleFactorAppliesToExponentFieldsOnly) {
     EXPECT_EQ(written("(1PE10.2,0PE10.2)", {1.0, 2.0}), "  1.00E+00  0.20E+01");
 }
 
+TEST(FortranIo, ExponentFieldWithGivenExponentDigits) {
+    struct Case {
+        const char* format;
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"(1PE15.5E3)", 1.23456e3, "   1.23456E+003"},
+        {"(1PE15.5E3)", 1.6021789633902107e-16, "   1.60218E-016"},
+        {"(1PE15.5E3)", 0.0, "   0.00000E+000"},
+        {"(1PE15.5E3)", -2.5e-300, "  -2.50000E-300"},
+        {"(ES12.3E1)", 4.0e5, "    4.000E+5"},
+        {"(ES12.3E1)", 4.0e15, "************"},   // the exponent needs two digits
+        {"(E12.4E3)", 1.0, " 0.1000E+001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(written(c.format, {c.value}), c.expected);
+    }
+    // After the exponent digits the next E begins a new field.
+    EXPECT_EQ(written("(1PE10.2E2E10.2)", {1.0e-5, 2.0}), "  1.00E-05  2.00E+00");
+    EXPECT_FALSE(Format("(E12.4E0)").valid());
+    EXPECT_FALSE(Format("(E12.4E4)").valid());
+}
+
 TEST(FortranIo, RunsFormatOverRecordsRepeatsAndReversion) {
     const std::vector<double> values = {1, 2, 3, 4, 5};
     std::string text;

@@ -1,0 +1,201 @@
+#include "display/exodus_plot_wgt_impl.h"
+
+#include "display/tvns_plot_window.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_widget.h"
+#include "setup/engine_queries.h"
+#include "setup/hydro_grid_input.h"
+#include "setup/hydrocode_file_data.h"
+#include "setup/main_window_services.h"
+#include "workspace/engine_input_record.h"
+#include "workspace/unit_names.h"
+#include "workspace/workspace_data.h"
+#include "workspace/workspace_messages.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+constexpr int kZoneNumbers = 1;
+constexpr int kYTitleBox = 1;
+const QString kTemperatureSuffix = QStringLiteral("(electron temperature)");
+const QString kDensitySuffix = QStringLiteral("(total density)");
+
+}  // namespace
+
+ExodusPlotWgtImpl::ExodusPlotWgtImpl(QWidget* parent, MainWindowServices& mainWindow, const char* name,
+                                     Qt::WindowFlags flags)
+    : PlotParamsWindowImpl(parent, mainWindow, name, flags)
+{
+    m_enrgyBinBoxLabel->hide();
+    m_energyBinListBox->hide();
+}
+
+void ExodusPlotWgtImpl::ShowWindow()
+{
+    PlotParamsWindowImpl::ShowWindow();
+    m_xVariableBtnGrp->setVisible(GetDimensionCount() == 1);
+}
+
+bool ExodusPlotWgtImpl::PrepareEngine()
+{
+    auto record = std::make_unique<EngineInputRecord>();
+    QString problem;
+    switch (LoadHydroGridInput(mainWindow_.Workspace().current(), mainWindow_.GetHydroFileData(), *record, &problem)) {
+    case kHydroGridInputFilled:
+        mainWindow_.GetEngineQueries().StoreRunInputInEngine(*record);
+        return true;
+    case kHydroGridNotExodus:
+        workspace_messages::ShowWarning(QStringLiteral("Not an exodus file."));
+        return false;
+    case kHydroGridVariablesNotSet:
+        workspace_messages::ShowWarning(QStringLiteral("Grid variables not set."));
+        return false;
+    default:
+        workspace_messages::ShowWarning(problem);
+        return false;
+    }
+}
+
+void ExodusPlotWgtImpl::OnHelpButton()
+{
+    mainWindow_.ShowHelpPage(QStringLiteral("display/display_exo.html"));
+}
+
+void ExodusPlotWgtImpl::OnTimeSelection(QTreeWidgetItem* item)
+{
+    if (item != nullptr && SelectedVariableItem() != nullptr)
+        PlotSelectionAndUpdateButtons();
+}
+
+void ExodusPlotWgtImpl::OnVariableSelection(QListWidgetItem* item)
+{
+    if (item != nullptr && SelectedTimeItem() != nullptr)
+        PlotSelectionAndUpdateButtons();
+}
+
+void ExodusPlotWgtImpl::OnXVariableBtn(int id)
+{
+    xMode_ = id;
+    if (SelectedTimeItem() != nullptr && SelectedVariableItem() != nullptr)
+        PlotSelectionAndUpdateButtons();
+}
+
+QString ExodusPlotWgtImpl::GetVariableUnits() const
+{
+    const QListWidgetItem* item = SelectedVariableItem();
+    if (item == nullptr || hydroVars_ == nullptr)
+        return {};
+    if (item->text().contains(kTemperatureSuffix))
+        return QString::fromLatin1(TemperatureUnitName(hydroVars_->temperatureUnit));
+    if (item->text().contains(kDensitySuffix))
+        return QString::fromLatin1(DensityUnitName(hydroVars_->densityUnit));
+    return {};
+}
+
+QString ExodusPlotWgtImpl::GetXUnits() const
+{
+    if (GetDimensionCount() == 1 && xMode_ == kZoneNumbers)
+        return QStringLiteral("Zone");
+    return hydroVars_ != nullptr ? QString::fromLatin1(PositionUnitName(hydroVars_->positionUnit)) : QString();
+}
+
+void ExodusPlotWgtImpl::AppendVariable(const QString& itemText, const QString& variable)
+{
+    variableNames_.insert(m_variablesListBox->count(), variable);
+    m_variablesListBox->addItem(itemText);
+}
+
+void ExodusPlotWgtImpl::FillLists()
+{
+    variableNames_.clear();
+    m_variablesListBox->clear();
+    if (!hydroVars_->temperatureVariable.isEmpty())
+        AppendVariable(hydroVars_->temperatureVariable + kTemperatureSuffix, hydroVars_->temperatureVariable);
+    if (!hydroVars_->densityVariable.isEmpty())
+        AppendVariable(hydroVars_->densityVariable + kDensitySuffix, hydroVars_->densityVariable);
+    for (const QString& fraction : hydroVars_->materialFracVariables) {
+        QString material = MaterialNameOf(fraction);
+        if (material.isEmpty())
+            material = QStringLiteral("material name");
+        AppendVariable(fraction + QLatin1Char('(') + material + QLatin1Char(')'), fraction);
+    }
+    for (const QString& variable : fileData_->elementVarNames) {
+        if (!variable.isEmpty() && !variableNames_.values().contains(variable))
+            AppendVariable(variable, variable);
+    }
+    FillTimesList();
+}
+
+TVNSPlotWindow* ExodusPlotWgtImpl::OpenVariableWindow(const QString& variable, const QString& itemText)
+{
+    // The item's description of the variable: its text without the leading
+    // name and the parentheses. Only that one occurrence of the name goes,
+    // so that "te" leaves "electron temperature" whole.
+    QString caption = itemText;
+    if (itemText != variable) {
+        if (caption.startsWith(variable))
+            caption.remove(0, variable.size());
+        caption.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    }
+    const bool line = GetDimensionCount() == 1;
+    TVNSPlotWindow* window =
+        OpenPlotWindow(variable, caption + QStringLiteral(", t = "), line ? kCachedLineLayer : kContourCacheLayer);
+    VGraphLayer* layer = window->GetGraphWidget()->GetActiveLayer();
+    layer->SetXAxisTitle(GetXUnits());
+    const QString yTitle = line ? GetVariableUnits() : GetXUnits();
+    layer->SetYAxisTitle(yTitle);
+    if (yTitle.isEmpty())
+        layer->ShowAxisTitle(kYTitleBox, false);
+    return window;
+}
+
+void ExodusPlotWgtImpl::PlotSelection()
+{
+    const QListWidgetItem* variableItem = SelectedVariableItem();
+    const int t = TimeIndexOf(SelectedTimeItem());
+    if (t < 0)
+        return;
+    const QString variable =
+        variableItem != nullptr ? variableNames_.value(m_variablesListBox->row(variableItem)) : QString();
+    TVNSPlotWindow* shown = FindPlotWindow(variable);
+    if (shown == nullptr)
+        shown = OpenVariableWindow(variable, variableItem != nullptr ? variableItem->text() : QString());
+
+    const bool xModeChanged = xMode_ != lastXMode_;
+    if (t != currentTime_ || xModeChanged) {
+        const bool computed = GetDimensionCount() == 1 ? ComputeLineXValues(t, xMode_) : ComputeNodeCoordinates(t);
+        if (!computed)
+            return;  // the windows keep what they show
+        currentTime_ = t;
+    }
+    const QString xTitle = GetXUnits();
+    for (TVNSPlotWindow* window : plotWindows_) {
+        if (t == window->GetTimeIndex() && !xModeChanged)
+            continue;
+        if (PlotWindowAtTime(window, t, xMode_) && xModeChanged)
+            window->GetGraphWidget()->GetActiveLayer()->SetXAxisTitle(xTitle);
+    }
+    lastXMode_ = xMode_;
+    RescaleChildWindows();
+    shown->show();
+}
+
+std::optional<std::vector<double>> ExodusPlotWgtImpl::ReadVariableValues(int t, const QString& variable,
+                                                                         TVNSPlotWindow*)
+{
+    const qsizetype position = fileData_->elementVarNames.indexOf(variable);
+    if (position < 0) {
+        qWarning("EXODUS-II file: the variable \"%s\" is not in the file.", qPrintable(variable));
+        return std::nullopt;
+    }
+    std::vector<double> values(static_cast<std::size_t>(std::max(fileData_->numElements, 0)), 0.0);
+    if (mainWindow_.GetEngineQueries().GetNetCDFHydroData(t + 1, static_cast<int>(position) + 1, values) != 0)
+        return std::nullopt;
+    return values;
+}

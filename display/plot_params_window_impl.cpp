@@ -1,0 +1,450 @@
+#include "display/plot_params_window_impl.h"
+
+#include "display/plot_caption.h"
+#include "display/tvns_plot_window.h"
+#include "plot/contour_plot.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_tool_bars.h"
+#include "plot/graph_widget.h"
+#include "plot/lineout_window.h"
+#include "plot/plot_data.h"
+#include "setup/engine_queries.h"
+#include "setup/hydrocode_file_data.h"
+#include "setup/main_window_services.h"
+#include "workspace/workspace_data.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The engine's node-position read modes: file coordinates or position variables.
+constexpr int kStaticGridCode = 0;
+constexpr int kMovingGridCode = 2;
+const QString kContourColorMap = QStringLiteral("Blue to Red");
+
+}  // namespace
+
+PlotParamsWindowImpl::PlotParamsWindowImpl(QWidget* parent, MainWindowServices& mainWindow, const char* name,
+                                           Qt::WindowFlags flags)
+    : PlotParamsWindow(parent, name, flags), mainWindow_(mainWindow)
+{
+    m_timesListView->setSortingEnabled(false);
+    playTimer_ = new QTimer(this);
+    playTimer_->setSingleShot(true);
+    connect(playTimer_, &QTimer::timeout, this, &PlotParamsWindowImpl::OnEndPlayTimer);
+    setWindowIcon(QIcon(mainWindow_.GetApplicationIcon()));
+}
+
+void PlotParamsWindowImpl::ShowWindow()
+{
+    if (mainWindow_.ReadHydroFile(false) != 0)
+        return;
+    if (!PrepareEngine())
+        return;
+    const QString fileName = mainWindow_.Workspace().current().simType.hydroFileName;
+    const bool fileChanged = fileName != hydroFileName_;
+    hydroFileName_ = fileName;
+    ClosePlotWindows(fileChanged);
+    EnableBackwardButtons(false);
+    EnableForwardButtons(false);
+    EnableStopButton(false);
+    LoadGridInfo();
+    FillLists();
+    ResetPlottedTime();
+    show();
+    raise();
+}
+
+void PlotParamsWindowImpl::ClosePlotWindows(bool fileChanged)
+{
+    StopPlaying();
+    for (TVNSPlotWindow* window : plotWindows_) {
+        HideLineoutWindow(window);
+        if (fileChanged) {
+            VGraphLayer* layer = window->GetGraphWidget()->GetActiveLayer();
+            layer->ClearCache();
+            layer->RemovePlots(false, false, false, true, true, true, false);
+        }
+        window->hide();
+    }
+}
+
+void PlotParamsWindowImpl::HideLineoutWindow(TVNSPlotWindow* window) const
+{
+    VGLGraphWidget* graph = window->GetGraphWidget();
+    const VGraphLayer* layer = graph->GetActiveLayer();
+    if (layer->GetLayerType() != kContourCacheLayer || layer->IsEmpty())
+        return;
+    const auto* plot = dynamic_cast<const VContourPlot*>(graph->FindPlot(layer->GetPlotIds().first()));
+    if (plot == nullptr || plot->GetLineoutLayer() == nullptr)
+        return;
+    for (QWidget* widget = plot->GetLineoutLayer()->GetGraph(); widget != nullptr; widget = widget->parentWidget()) {
+        if (auto* lineout = qobject_cast<VLineoutWindow*>(widget)) {
+            lineout->hide();
+            return;
+        }
+    }
+}
+
+void PlotParamsWindowImpl::DeleteForgottenWindows()
+{
+    // Nothing reaches them any more: they go with their plots.
+    const QList<TVNSPlotWindow*> forgotten = plotWindows_;
+    plotWindows_.clear();
+    qDeleteAll(forgotten);
+}
+
+void PlotParamsWindowImpl::LoadGridInfo()
+{
+    DeleteForgottenWindows();
+    fileData_ = &mainWindow_.GetHydroFileData();
+    hydroVars_ = &mainWindow_.Workspace().current().hydrocodeVars;
+    dimensionCount_ = fileData_->numDimensions;
+    mesh_ = CheckedHydroMesh(*fileData_);
+    zoneOrder_.clear();
+    lineXValues_ = DoubleArray();
+    nodeCoordinates_ = DoubleArray();
+}
+
+void PlotParamsWindowImpl::ResetPlottedTime()
+{
+    currentTime_ = -1;
+    for (TVNSPlotWindow* window : plotWindows_)
+        window->SetTimeIndex(-1);
+}
+
+void PlotParamsWindowImpl::RescaleChildWindows()
+{
+    for (TVNSPlotWindow* window : plotWindows_)
+        window->RescaleChildWindows();
+}
+
+void PlotParamsWindowImpl::EnableForwardButtons(bool enabled)
+{
+    for (QPushButton* button : {m_lastTimeButton, m_nextTimeButton, m_playForwardsButton})
+        button->setEnabled(enabled);
+}
+
+void PlotParamsWindowImpl::EnableBackwardButtons(bool enabled)
+{
+    for (QPushButton* button : {m_firstTimeButton, m_previousTimeButton, m_playBackwardsButton})
+        button->setEnabled(enabled);
+}
+
+void PlotParamsWindowImpl::EnableStopButton(bool enabled)
+{
+    m_stopButton->setEnabled(enabled);
+}
+
+void PlotParamsWindowImpl::UpdateTimeButtons(QTreeWidgetItem* item)
+{
+    if (item == nullptr)
+        return;
+    const int index = item->text(0).toInt();
+    EnableBackwardButtons(index > 1);
+    EnableForwardButtons(index < TimeCount());
+}
+
+void PlotParamsWindowImpl::PlotSelectionAndUpdateButtons()
+{
+    PlotSelection();
+    UpdateTimeButtons(SelectedTimeItem());
+}
+
+int PlotParamsWindowImpl::TimeCount() const
+{
+    if (fileData_ == nullptr)
+        return 0;
+    return std::clamp(fileData_->numTimes, 0, static_cast<int>(fileData_->times.size()));
+}
+
+QString PlotParamsWindowImpl::TimeText(int t) const
+{
+    return PlotTimeText(fileData_->times[static_cast<std::size_t>(t)]);
+}
+
+void PlotParamsWindowImpl::FillTimesList()
+{
+    m_timesListView->clear();
+    for (int index = TimeCount(); index >= 1; --index) {
+        const double time = fileData_->times[static_cast<std::size_t>(index - 1)];
+        m_timesListView->insertTopLevelItem(
+            0, new QTreeWidgetItem(QStringList{QString::number(index), QString::number(time, 'g', 6)}));
+    }
+}
+
+QString PlotParamsWindowImpl::MaterialNameOf(const QString& variable) const
+{
+    const MaterialRunParams& materials = mainWindow_.Workspace().current().materials;
+    for (const MaterialRecord* material = materials.materials.head(); material != nullptr; material = material->next) {
+        if (material->hydroVariable == variable)
+            return material->name;
+    }
+    return {};
+}
+
+QTreeWidgetItem* PlotParamsWindowImpl::SelectedTimeItem() const
+{
+    return m_timesListView->currentItem();
+}
+
+QListWidgetItem* PlotParamsWindowImpl::SelectedVariableItem() const
+{
+    return m_variablesListBox->currentItem();
+}
+
+int PlotParamsWindowImpl::TimeIndexOf(const QTreeWidgetItem* item) const
+{
+    bool ok = false;
+    const int index = item != nullptr ? item->text(0).toInt(&ok) : 0;
+    return ok && index >= 1 && index <= TimeCount() ? index - 1 : -1;
+}
+
+QTreeWidgetItem* PlotParamsWindowImpl::FindTimeItem(int index) const
+{
+    const QList<QTreeWidgetItem*> found =
+        m_timesListView->findItems(QString::number(index), Qt::MatchExactly | Qt::MatchCaseSensitive, 0);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void PlotParamsWindowImpl::MoveToTimeItem(QTreeWidgetItem* item)
+{
+    if (item == nullptr || SelectedVariableItem() == nullptr)
+        return;
+    // The list reports the new current item, and the subclass plots its time.
+    m_timesListView->setCurrentItem(item);
+    m_timesListView->scrollToItem(item);
+}
+
+void PlotParamsWindowImpl::OnFirstTimeButton()
+{
+    MoveToTimeItem(FindTimeItem(1));
+}
+
+void PlotParamsWindowImpl::OnLastTimeButton()
+{
+    MoveToTimeItem(FindTimeItem(TimeCount()));
+}
+
+void PlotParamsWindowImpl::OnPreviousTimeButton()
+{
+    if (QTreeWidgetItem* current = m_timesListView->currentItem())
+        MoveToTimeItem(m_timesListView->itemAbove(current));
+}
+
+void PlotParamsWindowImpl::OnNextTimeButton()
+{
+    if (QTreeWidgetItem* current = m_timesListView->currentItem())
+        MoveToTimeItem(m_timesListView->itemBelow(current));
+}
+
+void PlotParamsWindowImpl::OnPlayForwardsButton()
+{
+    Play(true);
+}
+
+void PlotParamsWindowImpl::OnPlayBackwardsButton()
+{
+    Play(false);
+}
+
+void PlotParamsWindowImpl::Play(bool forward)
+{
+    if (stopRequested_) {
+        EnableStopButton(false);
+        stopRequested_ = false;
+        return;
+    }
+    const QTreeWidgetItem* current = m_timesListView->currentItem();
+    const int end = forward ? TimeCount() : 1;
+    if (current == nullptr || current->text(0).toInt() == end) {
+        EnableStopButton(false);
+        return;
+    }
+    playForward_ = forward;
+    // The previous time is drawn, and a click on Stop is seen.
+    QApplication::processEvents();
+    EnableStopButton(true);
+    if (forward)
+        OnNextTimeButton();
+    else
+        OnPreviousTimeButton();
+    playTimer_->start(playInterval_);
+}
+
+void PlotParamsWindowImpl::OnStopButton()
+{
+    stopRequested_ = true;
+}
+
+void PlotParamsWindowImpl::OnEndPlayTimer()
+{
+    Play(playForward_);
+}
+
+void PlotParamsWindowImpl::StopPlaying()
+{
+    playTimer_->stop();
+    stopRequested_ = false;
+    EnableStopButton(false);
+}
+
+void PlotParamsWindowImpl::OnOKButton()
+{
+    hide();
+}
+
+void PlotParamsWindowImpl::hideEvent(QHideEvent* event)
+{
+    ClosePlotWindows(false);
+    PlotParamsWindow::hideEvent(event);
+}
+
+std::optional<std::vector<double>> PlotParamsWindowImpl::ReadGridPositions(int t)
+{
+    if (fileData_ == nullptr || hydroVars_ == nullptr)
+        return std::nullopt;
+    const int nodes = fileData_->numNodes;
+    if (dimensionCount_ < 1 || nodes < 0) {
+        qWarning("Simulation file: no node positions for %d nodes in %d dimensions.", nodes, dimensionCount_);
+        return std::nullopt;
+    }
+    std::vector<double> positions(static_cast<std::size_t>(dimensionCount_) * static_cast<std::size_t>(nodes), 0.0);
+    const int gridCode =
+        hydroVars_->gridType == HydrocodeVarsRunParams::kStaticGrid ? kStaticGridCode : kMovingGridCode;
+    if (mainWindow_.GetEngineQueries().GetHydroGridData(t + 1, positions, gridCode, nodes) != 0)
+        return std::nullopt;
+    return positions;
+}
+
+bool PlotParamsWindowImpl::ComputeLineXValues(int t, int xMode)
+{
+    if (!mesh_)
+        return false;
+    const std::optional<std::vector<double>> positions = ReadGridPositions(t);
+    if (!positions)
+        return false;
+    std::optional<ZoneOrder> order = SortZonesByCentre(*mesh_, *positions);
+    if (!order)
+        return false;
+    // A new array: the plots made before keep the values they share.
+    DoubleArray xValues(static_cast<int>(order->zones.size()));
+    for (int i = 0; i < xValues.size(); ++i)
+        xValues[i] = xMode == 0 ? order->centres[static_cast<std::size_t>(i)] : i;
+    lineXValues_ = xValues;
+    zoneOrder_ = std::move(order->zones);
+    return true;
+}
+
+bool PlotParamsWindowImpl::ComputeNodeCoordinates(int t)
+{
+    if (!mesh_)
+        return false;
+    const std::optional<std::vector<double>> positions = ReadGridPositions(t);
+    if (!positions)
+        return false;
+    std::optional<std::vector<double>> coordinates =
+        NodeCoordinates(*positions, fileData_->numNodes, dimensionCount_);
+    if (!coordinates)
+        return false;
+    nodeCoordinates_ = DoubleArray(std::move(*coordinates));
+    return true;
+}
+
+bool PlotParamsWindowImpl::PlotLineVariable(TVNSPlotWindow* window, int t, int xMode)
+{
+    VGLGraphWidget* graph = window->GetGraphWidget();
+    VGraphLayer* layer = graph->GetActiveLayer();
+    const bool resetAxes = layer->GetCurrentCachedPlot() == nullptr;
+    const std::optional<std::vector<double>> values = ReadVariableValues(t, window->GetVariableName(), window);
+    if (!values)
+        return false;
+    if (values->size() != zoneOrder_.size()) {
+        qWarning("Simulation file: %zu values for %zu zones.", values->size(), zoneOrder_.size());
+        return false;
+    }
+    DoubleArray yValues(static_cast<int>(zoneOrder_.size()));
+    for (int i = 0; i < yValues.size(); ++i)
+        yValues[i] = (*values)[static_cast<std::size_t>(zoneOrder_[static_cast<std::size_t>(i)])];
+    const QString name = window->windowTitle() + QLatin1Char('_') + QString::number(xMode);
+    auto* plot = new VPlotData(name, lineXValues_, yValues, graph);
+    if (!plot->IsValid()) {
+        graph->RemovePlot(plot, true);
+        return false;
+    }
+    plot->SetName(QString(), true);
+    layer->AddLinePlotCached(plot, false, resetAxes, resetAxes);
+    return true;
+}
+
+bool PlotParamsWindowImpl::PlotContourVariable(TVNSPlotWindow* window, int t)
+{
+    VGLGraphWidget* graph = window->GetGraphWidget();
+    VGraphLayer* layer = graph->GetActiveLayer();
+    const bool resetAxes = layer->IsEmpty();
+    const QString caption = window->windowTitle();
+    VContourPlot* plot = layer->GetContourPlot(caption, QString());
+    if (plot == nullptr) {
+        if (!mesh_ || nodeCoordinates_.isEmpty())
+            return false;
+        std::optional<std::vector<double>> values = ReadVariableValues(t, window->GetVariableName(), window);
+        if (!values)
+            return false;
+        plot = new VContourPlot(caption, kContourColorMap, nodeCoordinates_, mesh_->nodesPerElement,
+                                DoubleArray(std::move(*values)), mesh_->connectivity, graph, true);
+        if (!plot->IsValid()) {
+            qWarning("Simulation file: the values of %s do not fit its mesh.", qPrintable(caption));
+            graph->RemovePlot(plot, true);
+            return false;
+        }
+    }
+    plot->SetMeshShown(false);
+    layer->ReplaceContourPlot(plot, resetAxes, resetAxes);
+    return true;
+}
+
+bool PlotParamsWindowImpl::PlotWindowAtTime(TVNSPlotWindow* window, int t, int xMode)
+{
+    const QString previous = window->windowTitle();
+    window->setWindowTitle(WithCaptionTime(previous, TimeText(t)));
+    const bool plotted = dimensionCount_ == 1 ? PlotLineVariable(window, t, xMode) : PlotContourVariable(window, t);
+    if (!plotted) {
+        window->setWindowTitle(previous);
+        return false;
+    }
+    window->SetTimeIndex(t);
+    return true;
+}
+
+TVNSPlotWindow* PlotParamsWindowImpl::FindPlotWindow(const QString& variable) const
+{
+    for (TVNSPlotWindow* window : plotWindows_) {
+        if (window->GetVariableName() == variable)
+            return window;
+    }
+    return nullptr;
+}
+
+TVNSPlotWindow* PlotParamsWindowImpl::OpenPlotWindow(const QString& variable, const QString& caption, int layerType)
+{
+    auto* window = new TVNSPlotWindow(this, &mainWindow_, nullptr, Qt::Window);
+    window->SetVariableName(variable);
+    window->setWindowTitle(caption);
+    plotWindows_.append(window);
+    VGLGraphWidget* graph = window->GetGraphWidget();
+    VGraphLayer* layer = graph->GetActiveLayer();
+    layer->SetLayerType(layerType);
+    if (layerType == kContourCacheLayer) {
+        layer->SetLegendOffset(QPoint(25, -40));
+        window->addToolBar(Qt::TopToolBarArea, graph->GetToolBarContour());
+        graph->GetToolBarContour()->show();
+    }
+    graph->ShowTitle(false);
+    return window;
+}

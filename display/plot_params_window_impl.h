@@ -1,0 +1,155 @@
+#pragma once
+
+// The behaviour shared by the simulation-file data windows (EXODUS-II and
+// particle-in-cell): the file's times in a list with the time-cycle buttons
+// and the play timer, one plot window per variable that follows the chosen
+// time, and the plots themselves: a line plot over the zones (in the order
+// of their centres) for a one-dimensional mesh, a colour contour plot over
+// the mesh for a two-dimensional one. The subclasses fill the variable list,
+// read a variable's values and decide what a selection plots.
+//
+// Every value comes from the engine's readers through the main window's
+// engine queries, in the GUI thread (the Display menu refuses during a run).
+// A read that fails makes no new plot: a plot window keeps what it shows and
+// its time index. A mesh whose description does not hold together is
+// reported with a qWarning and plots nothing.
+
+#include "display/hydro_mesh.h"
+#include "display/plot_params_window.h"
+#include "plot/double_array.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class HydrocodeFileData;
+class HydrocodeVarsRunParams;
+class MainWindowServices;
+class QTimer;
+class TVNSPlotWindow;
+
+class PlotParamsWindowImpl : public PlotParamsWindow {
+    Q_OBJECT
+
+public:
+    PlotParamsWindowImpl(QWidget* parent, MainWindowServices& mainWindow, const char* name = nullptr,
+                         Qt::WindowFlags flags = Qt::Window);
+
+    // Reads the simulation file's description (nothing more when that
+    // fails), hands the engine what it needs of the workspace (nothing more
+    // when that is refused), forgets the plot windows of the previous show,
+    // fills the lists and shows the window with every time button disabled.
+    virtual void ShowWindow();
+    // Stops playing and hides every plot window and the line-out windows of
+    // their contour plots; with fileChanged the plots and caches go too.
+    virtual void ClosePlotWindows(bool fileChanged);
+
+    const QList<TVNSPlotWindow*>& GetPlotWindows() const { return plotWindows_; }
+    int GetDimensionCount() const { return dimensionCount_; }
+    bool IsStopRequested() const { return stopRequested_; }
+    // The play timer's interval: 1000 ms unless changed.
+    void SetPlayInterval(int milliseconds) { playInterval_ = milliseconds; }
+
+public slots:
+    void OnFirstTimeButton() override;
+    void OnPreviousTimeButton() override;
+    void OnNextTimeButton() override;
+    void OnLastTimeButton() override;
+    void OnPlayForwardsButton() override;
+    void OnPlayBackwardsButton() override;
+    void OnStopButton() override;
+    void OnOKButton() override;
+    virtual void OnEndPlayTimer();
+
+protected:
+    // The active layer's types: line plots with a cache, contour plots with a cache.
+    static constexpr int kCachedLineLayer = 2;
+    static constexpr int kContourCacheLayer = 5;
+
+    // What the subclass tells the engine before the lists are filled: false
+    // (after a warning) stops the show. Nothing by default.
+    virtual bool PrepareEngine() { return true; }
+    virtual void FillLists() {}
+    virtual void PlotSelection() {}
+    // The unit of the selected variable; empty by default.
+    virtual QString GetVariableUnits() const { return {}; }
+    // One value per element of the variable at time index t (from 0), as the
+    // plot window shows it; nothing when it cannot be read.
+    virtual std::optional<std::vector<double>> ReadVariableValues(int t, const QString& variable,
+                                                                  TVNSPlotWindow* window) = 0;
+
+    void LoadGridInfo();
+    void ResetPlottedTime();
+    void RescaleChildWindows();
+    void EnableForwardButtons(bool enabled);
+    void EnableBackwardButtons(bool enabled);
+    void EnableStopButton(bool enabled);
+    void UpdateTimeButtons(QTreeWidgetItem* item);
+    // PlotSelection, then the time buttons of the selected time.
+    void PlotSelectionAndUpdateButtons();
+
+    // Node positions at t: dimension count x node count, all first
+    // coordinates first; nothing when the engine cannot read them.
+    std::optional<std::vector<double>> ReadGridPositions(int t);
+    // The zone order and line x values (zone centres or zone numbers) at t,
+    // in a new shared array so that plots made before keep theirs.
+    bool ComputeLineXValues(int t, int xMode);
+    // The node coordinates (x, y, 0) at t, in a new shared array.
+    bool ComputeNodeCoordinates(int t);
+    // False when the values could not be read or plotted: the window keeps its plot.
+    bool PlotLineVariable(TVNSPlotWindow* window, int t, int xMode);
+    bool PlotContourVariable(TVNSPlotWindow* window, int t);
+    // The new time goes into the window's caption and the window plots it;
+    // when it cannot, its caption and plot stay as they were.
+    bool PlotWindowAtTime(TVNSPlotWindow* window, int t, int xMode);
+
+    // The plot window of the variable, or null.
+    TVNSPlotWindow* FindPlotWindow(const QString& variable) const;
+    // A new top-level plot window of the variable with the caption and the
+    // active layer type, appended to the plot windows.
+    TVNSPlotWindow* OpenPlotWindow(const QString& variable, const QString& caption, int layerType);
+    // The file's times, 1 .. N from the top.
+    void FillTimesList();
+    QTreeWidgetItem* SelectedTimeItem() const;
+    QListWidgetItem* SelectedVariableItem() const;
+    // Time index from 0 of a time item, -1 when it names no time of the file.
+    int TimeIndexOf(const QTreeWidgetItem* item) const;
+    QString TimeText(int t) const;
+    int TimeCount() const;
+    // The name of the workspace's first material mapped to the file's
+    // variable or species; empty when none is.
+    QString MaterialNameOf(const QString& variable) const;
+
+    MainWindowServices& mainWindow_;
+    HydrocodeFileData* fileData_ = nullptr;
+    const HydrocodeVarsRunParams* hydroVars_ = nullptr;
+    QMap<int, QString> variableNames_;
+    int dimensionCount_ = 0;
+    QList<TVNSPlotWindow*> plotWindows_;
+    QString hydroFileName_;
+    int lastXMode_ = 0;
+    DoubleArray lineXValues_;
+    DoubleArray nodeCoordinates_;
+    int currentTime_ = -1;
+    std::optional<HydroMesh> mesh_;
+    std::vector<int> zoneOrder_;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void MoveToTimeItem(QTreeWidgetItem* item);
+    QTreeWidgetItem* FindTimeItem(int index) const;
+    void Play(bool forward);
+    void StopPlaying();
+    void HideLineoutWindow(TVNSPlotWindow* window) const;
+    void DeleteForgottenWindows();
+
+    bool stopRequested_ = false;
+    bool playForward_ = true;
+    QTimer* playTimer_ = nullptr;
+    int playInterval_ = 1000;
+};

@@ -1,0 +1,75 @@
+// The simulation-file data window and the information dialog on a mesh read
+// through the engine's own reader: a quadrilateral and two triangles.
+
+#include "display/exodus_plot_wgt_impl.h"
+#include "display/tvns_plot_window.h"
+#include "display/view_netcdf_info_dlg_impl.h"
+#include "plot/contour_plot.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_widget.h"
+#include "tests/app/exodus_file_window.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace didevod::test {
+namespace {
+
+class DisplayDataWindows : public testing::Test {
+protected:
+    DisplayDataWindows()
+    {
+        WorkspaceRunParams& params = mainWindow.Params();
+        params.simType.hydroModelId = SimTypeRunParams::kSimulationFile;
+        params.simType.fileFormatId = SimTypeRunParams::kExodus;
+        params.simType.hydroFileName = QStringLiteral(DIDEVOD_HYDRO_FIXTURE_DIR "/small.exo");
+        params.hydrocodeVars.temperatureVariable = QStringLiteral("te");
+        params.hydrocodeVars.temperatureUnit = 1;
+        params.hydrocodeVars.position1Variable = QStringLiteral("r");
+        params.hydrocodeVars.position2Variable = QStringLiteral("z");
+    }
+
+    PageMessages messages;
+    ExodusFileWindow mainWindow;
+};
+
+TEST_F(DisplayDataWindows, DrawsAVariableOfTheFileAtEachTime)
+{
+    ExodusPlotWgtImpl window(nullptr, mainWindow);
+    window.ShowWindow();
+    ASSERT_TRUE(window.isVisible()) << messages.texts.join("\n").toStdString();
+    EXPECT_EQ(window.GetDimensionCount(), 2);
+    window.m_variablesListBox->setCurrentRow(0);
+    ASSERT_EQ(window.m_variablesListBox->currentItem()->text().toStdString(), "te(electron temperature)");
+    for (const auto& [row, low, high] : {std::tuple{1, 110.0, 310.0}, std::tuple{2, 120.0, 320.0}}) {
+        window.m_timesListView->setCurrentItem(window.m_timesListView->topLevelItem(row));
+        ASSERT_EQ(window.GetPlotWindows().size(), 1);
+        const VGraphLayer* layer = window.GetPlotWindows().first()->GetGraphWidget()->GetActiveLayer();
+        auto* plot = dynamic_cast<VContourPlot*>(layer->GetFirstPlot());
+        ASSERT_NE(plot, nullptr) << row;
+        double max = 0.0;
+        double min = 0.0;
+        plot->GetCellDataRange(max, min);
+        EXPECT_DOUBLE_EQ(min, low) << row;
+        EXPECT_DOUBLE_EQ(max, high) << row;
+    }
+    EXPECT_EQ(window.GetPlotWindows().first()->windowTitle().toStdString(), "electron temperature, t = 2e-09s");
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+}
+
+TEST_F(DisplayDataWindows, TheInformationDialogShowsTheMeshSizes)
+{
+    ViewNetCDFInfoDlgImpl dialog(nullptr, mainWindow);
+    dialog.SetHydroFileInfo();
+    QStringList shown;
+    for (QLineEdit* field : {dialog.m_exoFileNameEdit, dialog.m_numNodesEdit, dialog.m_numElementsEdit,
+                             dialog.m_numBlocksEdit, dialog.m_numElementsPerBlockEdit})
+        shown << field->text();
+    EXPECT_EQ(shown, (QStringList{"small.exo", "6", "3", "2", "1, 2"}));
+}
+
+}  // namespace
+}  // namespace didevod::test
