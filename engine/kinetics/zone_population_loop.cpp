@@ -46,33 +46,25 @@ struct zone_outcome {
     float elec_density_before = 0.0F;
 };
 
-// The module arrays a zone solve writes: continuum lowering, level windows,
-// line-centre values, hot-electron speeds, escape factors and rate
-// coefficients. Arrays set once
-// per step (spontaneous and Einstein rates) are only read.
+// The module arrays a zone solve writes: level windows, continuum lowering,
+// hot-electron speeds, line-centre values, escape factors and rate
+// coefficients. Arrays set once per step (spontaneous and Einstein rates)
+// are only read.
 void add_zone_scratch(worker_array_copies& copies)
 {
     module_atomic& a = atomic_module();
-    copies.add(a.ocprob);
-    copies.add(a.declow);
-    copies.add(a.lminzn);
-    copies.add(a.lmaxzn);
-    copies.add(a.nlevzn);
     module_atrans& t = atrans_module();
-    copies.add(t.gl_over_gu);
-    copies.add(t.avoigt);
-    copies.add(t.phinu0);
-    copies.add(t.proflc);
-    copies.add(t.avoigt_impl);
-    copies.add(t.phinu0_impl);
-    copies.add(t.proflc_impl);
+    module_rate_coefs& r = rate_coefs_module();
+    for (engine_array<std::int32_t, 1>* window : {&a.lminzn, &a.lmaxzn, &a.nlevzn}) copies.add(*window);
+    for (const engine_array_view<double, 1>* level : {&a.ocprob, &a.declow}) copies.add(*level);
     copies.add(photoiz_xsec_module().hv_edge_w_cont_low);
     copies.add(hydro_zone_module().vel_elec_bin_bd);
-    module_rate_coefs& r = rate_coefs_module();
-    for (engine_array<double, 1>* rates : {&r.collup, &r.colldn, &r.radrec, &r.dielrc, &r.elcapt, &r.rad_up,
-                                           &r.rad_dn, &r.autoiz, &r.rcc_diag, &r.rcc_effDR, &r.collup_he,
-                                           &r.colldn_he, &r.collup_ionimp, &r.colldn_ionimp})
-        copies.add(*rates);
+    for (engine_array<float, 1>* line : {&t.phinu0, &t.proflc, &t.phinu0_impl, &t.proflc_impl}) copies.add(*line);
+    for (engine_array<double, 1>* values :
+         {&t.gl_over_gu, &t.avoigt, &t.avoigt_impl, &r.collup, &r.colldn, &r.radrec, &r.dielrc, &r.elcapt,
+          &r.rad_up, &r.rad_dn, &r.autoiz, &r.rcc_diag, &r.rcc_effDR, &r.collup_he, &r.colldn_he,
+          &r.collup_ionimp, &r.colldn_ionimp})
+        copies.add(*values);
 }
 
 // Solves one zone in the calling thread's worker slot, holding its log
