@@ -3,6 +3,7 @@
 #include "engine/kinetics/nonlocal_zone_setup.h"
 #include "engine/kinetics/population_file.h"
 #include "engine/kinetics/population_stores.h"
+#include "engine/kinetics/zone_population_loop.h"
 #include "engine/kinetics/zone_populations.h"
 #include "engine/radtrans/nonlocal_populations.h"
 #include "engine/radtrans/short_characteristics.h"
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 namespace fortran = didevod::fortran;
 
@@ -94,28 +94,25 @@ bool local_storage_fits(std::int32_t num_levels)
     return fits;
 }
 
-// Computes and stores the zones one by one; false after an error or abort.
+// Computes the zones (in parallel) and stores them in zone order; false
+// after an error or abort.
 bool compute_local_zones()
 {
     const std::int32_t num_levels = std::max(active_num_levels(), 0);
     if (!local_storage_fits(num_levels))
         return false;
     module_population_stores& storage = population_stores_module();
-    std::vector<double> populations(static_cast<std::size_t>(num_levels));
-    for (std::int32_t z = 1; z <= run_state().num_intersected_zones; ++z) {
-        double elec_density = 0.0;
-        if (enter_service("calc_pops_n_elec_dens"))
-            calc_pops_n_elec_dens(run_state().intersected_zone_index(z), elec_density, populations.data());
-        if (engine_error_state.error_flag)
-            return false;
+    const auto zone_of = [](std::int32_t z) { return run_state().intersected_zone_index(z); };
+    const auto store = [&](std::int32_t z, double elec_density, const double* populations) {
         for (std::int32_t l = 1; l <= num_levels; ++l)
-            storage.stored_local_pop(l, z) = populations[static_cast<std::size_t>(l - 1)];
+            storage.stored_local_pop(l, z) = populations[l - 1];
         storage.stored_local_e_dens(z) = elec_density;
         if (step_aborted())
             return false;
         PostInfoMessageInt(info_kind_zone_progress, "", z);
-    }
-    return true;
+        return true;
+    };
+    return solve_zone_populations(run_state().num_intersected_zones, zone_of, store);
 }
 
 }  // namespace

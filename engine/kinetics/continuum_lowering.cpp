@@ -38,17 +38,6 @@ constexpr double dissolved_ground_value = 9.499999663884276e-16;
 constexpr double pressure_ionisation_step = 0.10000000149011612;
 constexpr std::int32_t max_shells = 20;
 
-bool ensure_zone_copies(std::int32_t groups, std::int32_t zones)
-{
-    module_atomic& a = atomic_module();
-    const auto sized = [&](const engine_array<float, 2>& x) {
-        return x.allocated() && x.extent(1) == groups && x.extent(2) == zones;
-    };
-    if (!sized(a.ocprob_tot)) allocate_r4_2d(a.ocprob_tot, "ocprob_tot", "cont_lowering", groups, zones, 1.0);
-    if (!engine_error_state.error_flag && !sized(a.declow_tot))
-        allocate_r4_2d(a.declow_tot, "declow_tot", "cont_lowering", groups, zones, 0.0);
-    return !engine_error_state.error_flag;
-}
 
 void report_reference_failure(std::int32_t zone)
 {
@@ -152,6 +141,19 @@ bool stage_occupation(std::int32_t gas, std::int32_t s, double n_dca, double fra
 
 }  // namespace
 
+bool allocate_lowering_zone_copies()
+{
+    module_atomic& a = atomic_module();
+    const std::int32_t groups = a.num_levels, zones = plasma_module().num_zones;
+    const auto sized = [&](const engine_array<float, 2>& x) {
+        return x.allocated() && x.extent(1) == groups && x.extent(2) == zones;
+    };
+    if (!sized(a.ocprob_tot)) allocate_r4_2d(a.ocprob_tot, "ocprob_tot", "cont_lowering", groups, zones, 1.0);
+    if (!engine_error_state.error_flag && !sized(a.declow_tot))
+        allocate_r4_2d(a.declow_tot, "declow_tot", "cont_lowering", groups, zones, 0.0);
+    return !engine_error_state.error_flag;
+}
+
 stewart_pyatt_values stewart_pyatt(double n_i, double ne, double te)
 {
     stewart_pyatt_values v;
@@ -249,7 +251,7 @@ void cont_lowering(const std::int32_t& zone, const double& te, const double& /*t
         a.ocprob(l) = 1.0;
         a.declow(l) = 0.0;
     }
-    if (!ensure_zone_copies(groups, plasma_module().num_zones)) return;
+    if (!allocate_lowering_zone_copies()) return;
 
     std::vector<double> reference(static_cast<std::size_t>(std::max(groups, 1)), 0.0);
     double ne_lte = 0.0;

@@ -16,6 +16,10 @@
 // ioniz_pot_lowering_model_B(n_i, ne, Te): `declow` of the levels above the
 //   lowest stage of every gas: min(charge * Cl, ionisation energy), never
 //   negative.
+// allocate_lowering_zone_copies(): ocprob_tot and declow_tot sized G by
+//   num_zones (allocated when missing or sized otherwise; false after the
+//   9000 error); cont_lowering calls it, and a loop that lowers zones in
+//   parallel calls it first.
 // get_lowered_edge_energy(i, k), get_photo_trans_pop_ratio(i, k): the edge
 //   energy after lowering and the weight ratio gl*wl/(gu*wu) of transition i,
 //   for the state last computed (k = 0) or for zone k.
@@ -26,6 +30,7 @@
 
 void cont_lowering(const std::int32_t& zone, const double& te, const double& ti, const double& n_dca,
                    const double& n_all, const double* fractions, const double& ne_other);
+bool allocate_lowering_zone_copies();
 void occ_prob_model_B(const double& n_dca, const double* fractions, const engine_array<double, 2>& ion_stage_populs);
 void ioniz_pot_lowering_model_B(const double& n_i, const double& ne, const double& te);
 float get_lowered_edge_energy(const std::int32_t& transition, const std::int32_t& zone);

@@ -27,7 +27,8 @@ constexpr double coupling_density = static_cast<double>(7.993e19F);  // cm^-3
 constexpr double lowest_kept_ionisation = 0.1;   // in units of Te
 constexpr double highest_kept_ionisation = 30.0;  // in units of Te
 
-// The matrix and the diagonal sums, kept from zone to zone.
+// The matrix and the diagonal sums, kept from zone to zone: one per thread,
+// so that the workers of a parallel zone loop each build their own.
 struct matrix_storage {
     std::vector<double> values;
     std::int32_t rows = 0;
@@ -37,7 +38,7 @@ struct matrix_storage {
 
 matrix_storage& storage()
 {
-    static matrix_storage s;
+    thread_local matrix_storage s;
     return s;
 }
 
@@ -138,10 +139,10 @@ struct window_entry {
 
 // The pairs of every window shape met, per gas: zones at different
 // temperatures keep different stages, but a step meets only a few shapes,
-// so each is built once and found again by its key.
+// so each is built once and found again by its key (once per thread).
 std::vector<std::vector<window_entry>>& windows_by_gas()
 {
-    static std::vector<std::vector<window_entry>> windows;
+    thread_local std::vector<std::vector<window_entry>> windows;
     return windows;
 }
 

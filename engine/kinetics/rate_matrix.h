@@ -9,7 +9,10 @@
 //   Column n+1 is the right-hand side (0). Local numbering: level
 //   lminzn(g) + i - 1 is row i. The storage is sized for the largest gas of
 //   the model ((max nlevlk + 1)^2 doubles), kept between zones and reused;
-//   every build zeroes the rows and columns it uses.
+//   every build zeroes the rows and columns it uses. Each thread has its
+//   own storage and window pairs, so the workers of a parallel zone loop
+//   build their matrices side by side; allocation and release act on the
+//   calling thread's.
 //
 // allocate_rate_eqn_arrays()  sizes the storage, zeroed when its size
 //                    changes and otherwise kept as it is;

@@ -41,7 +41,7 @@ constexpr std::int32_t attempts = 5;
 constexpr double fix_thresholds[attempts] = {1.0e-4, 1.0e-8, 1.0e-12, 1.0e-16, 1.0e-20};
 
 // Work arrays of the dense solve, grown to the largest window met and
-// reused for every gas, zone, iteration and attempt.
+// reused for every gas, zone, iteration and attempt; one per thread.
 struct lapack_workspace {
     // Per gas: the window's solution and its fixed-level flags.
     std::vector<double> solution;
@@ -83,7 +83,7 @@ struct lapack_workspace {
 
 lapack_workspace& workspace()
 {
-    static lapack_workspace w;
+    thread_local lapack_workspace w;
     return w;
 }
 

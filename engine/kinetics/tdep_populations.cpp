@@ -51,7 +51,7 @@ struct gas_integration_workspace {
 };
 
 gas_integration_workspace& workspace() {
-    static gas_integration_workspace w;
+    thread_local gas_integration_workspace w;
     return w;
 }
 

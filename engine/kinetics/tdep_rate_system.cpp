@@ -4,14 +4,15 @@
 
 namespace {
 
-const double* rate_matrix_first = nullptr;
-std::ptrdiff_t rate_matrix_rows = 0;
+// Per thread: each worker of a parallel zone loop integrates its own zone.
+thread_local const double* rate_matrix_first = nullptr;
+thread_local std::ptrdiff_t rate_matrix_rows = 0;
 
 double limited_population(double y) { return std::min(std::max(y, smallest_population), 1.0); }
 
 }  // namespace
 
-std::int32_t tdep_conserved_level = 1;
+thread_local std::int32_t tdep_conserved_level = 1;
 
 void set_tdep_rate_matrix(const double* first, std::ptrdiff_t rows) {
     rate_matrix_first = first;

@@ -20,7 +20,8 @@
 //                           outside that range, on which the limited
 //                           right-hand side does not depend.
 //
-// Module state: one integration at a time, on the engine thread.
+// State per thread: one integration at a time on each thread, so the
+// workers of a parallel zone loop integrate their zones side by side.
 
 #include "engine/state/one_based.h"
 
@@ -32,7 +33,7 @@ inline constexpr double smallest_population = 1.0e-99;
 void set_tdep_rate_matrix(const double* first, std::ptrdiff_t rows);
 one_based_table<const double> tdep_rate_matrix();
 
-extern std::int32_t tdep_conserved_level;
+extern thread_local std::int32_t tdep_conserved_level;
 
 void popul_ode_rhs(const std::int32_t& neq, const double& t, const double* y, double* ydot);
 void popul_ode_jacobian(const std::int32_t& neq, const double& t, const double* y, const std::int32_t& ml,

@@ -27,7 +27,7 @@ struct relaxation_workspace {
 };
 
 relaxation_workspace& workspace() {
-    static relaxation_workspace w;
+    thread_local relaxation_workspace w;
     return w;
 }
 

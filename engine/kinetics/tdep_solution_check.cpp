@@ -57,11 +57,16 @@ void write_warning_to_log(double t0, std::int32_t level, double population_a, do
 void check_tdep_popul_solution(const double& t0, const std::int32_t& n, const double* yA, const double* yB) {
     const std::int32_t level = worst_disagreeing_level(n, yA, yB);
     if (level == 0 || !run_switches().tdep_populations) return;
-    std::int32_t& warnings = run_state().engine_warning_counts[tdep_solver_warning_slot];
-    if (warnings >= max_tdep_solver_warnings) return;
-    ++warnings;
-    write_warning_to_log(t0, level, yA[level - 1], yB[level - 1]);
-    raise_engine_status(1,
-                        "Warning: Potential problem detected in time-dependent population solver. Possibble "
-                        "solution: decreasing time step size.");
+    // The run's warning count decides which zones warn: in a parallel zone
+    // loop the coordinating thread counts, in zone order.
+    const double population_a = yA[level - 1], population_b = yB[level - 1];
+    fio::run_in_output_order([t0, level, population_a, population_b] {
+        std::int32_t& warnings = run_state().engine_warning_counts[tdep_solver_warning_slot];
+        if (warnings >= max_tdep_solver_warnings) return;
+        ++warnings;
+        write_warning_to_log(t0, level, population_a, population_b);
+        raise_engine_status(1,
+                            "Warning: Potential problem detected in time-dependent population solver. Possibble "
+                            "solution: decreasing time step size.");
+    });
 }

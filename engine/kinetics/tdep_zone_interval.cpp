@@ -15,7 +15,7 @@ namespace {
 constexpr std::int32_t timer_slot_solve_tdep_rate_eqns = 24;
 
 engine_array<double, 2>& ion_stage_sums() {
-    static engine_array<double, 2> sums{"ion_stage_populs"};
+    thread_local engine_array<double, 2> sums{"ion_stage_populs"};
     return sums;
 }
 

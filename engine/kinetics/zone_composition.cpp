@@ -100,7 +100,7 @@ void lookup_zbar(const double& te, const double& n, const std::int32_t& table, d
     }
     const double x = std::max(std::log10(te), t.ttbeos(1, table));
     const double y = std::max(std::log10(n), t.dtbeos(1, table));
-    tabular_interpolation_state& s = opacity_tables_module().interpolation;
+    tabular_interpolation_state s;
     blcoef(table, x, y, t.n_temp_eos_tbl(table), t.ttbeos.extent(1), t.n_dens_eos_tbl(table), t.dtbeos.extent(1),
            &t.ttbeos(1, 1), &t.dtbeos(1, 1), s.it, s.id, s.w1, s.w2, s.w3, s.w4);
     if (engine_error_state.error_flag) {

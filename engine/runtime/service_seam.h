@@ -17,3 +17,7 @@ using service_observer = std::function<bool(std::string_view service)>;
 void set_service_observer(service_observer observer);
 
 bool enter_service(std::string_view service);
+// True while an observer is installed: a loop that enters the seam for
+// several items ahead of their results enters it one item at a time then,
+// so that the observer sees each call after the previous item's effects.
+bool service_observer_installed();

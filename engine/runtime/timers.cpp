@@ -2,6 +2,7 @@
 
 #include "engine/runtime/output_files.h"
 #include "engine/state/blank_padded_text.h"
+#include "engine/state/engine_threads.h"
 #include "engine/state/fortran_io.h"
 
 #include <array>
@@ -98,7 +99,9 @@ void init_timers()
 
 void start_stop_timer(std::int32_t slot, std::int32_t stop)
 {
-    if (slot < 1 || slot > timer_slot_count)
+    // A loop's workers leave the timers to the coordinating thread, which
+    // times the loop as a whole.
+    if (slot < 1 || slot > timer_slot_count || on_loop_worker())
         return;
     timer_module& module = timers();
     const std::size_t i = index_of(slot);

@@ -30,6 +30,13 @@
 //
 // Arrays are neither copyable nor movable: views hold their address, and
 // module arrays are single global instances. Views copy like pointers.
+//
+// Worker copies: while a parallel loop runs, an array its workers write
+// can be given one private copy of its storage per worker
+// (engine/state/worker_array_copies.h). Every access then reaches the copy
+// of the calling thread's worker slot (slot 0, outside any such loop, is
+// the array's own storage); the shape is shared and must not change
+// meanwhile, so allocating or releasing such an array aborts.
 
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +60,13 @@ void release_storage(void* storage) noexcept;
 [[noreturn]] void index_out_of_bounds(std::string_view name, int dim, std::int64_t index,
                                       std::int64_t lower, std::int64_t extent) noexcept;
 [[noreturn]] void access_failure(std::string_view name, const char* what) noexcept;
+
+// The worker slot of the calling thread: 0 outside a parallel loop with
+// worker copies, 1.. for that loop's workers. Read on every access to an
+// array with worker copies, so defined here to be inlined.
+inline constinit thread_local std::int32_t calling_worker_slot = 0;
+inline std::int32_t worker_slot() noexcept { return calling_worker_slot; }
+inline void set_worker_slot(std::int32_t slot) noexcept { calling_worker_slot = slot; }
 
 }  // namespace engine_array_detail
 
@@ -94,6 +108,7 @@ public:
     // such as x(0:n).
     [[nodiscard]] bool allocate_bounds(std::string_view name, const std::int32_t (&lower)[Rank],
                                        const std::int32_t (&counts)[Rank]) {
+        refuse_while_copied();
         release();
         name_.assign(name);
         std::int32_t extent[Rank];
@@ -109,6 +124,7 @@ public:
 
     // Frees the storage; harmless when not allocated.
     void release() noexcept {
+        refuse_while_copied();
         if (!allocated_) return;
         engine_array_detail::release_storage(data_);
         data_ = nullptr;
@@ -118,7 +134,8 @@ public:
     }
 
     void fill(const T& value) {
-        for (std::int64_t n = 0; n < size_; ++n) data_[n] = value;
+        T* d = storage();
+        for (std::int64_t n = 0; n < size_; ++n) d[n] = value;
     }
 
     bool allocated() const { return allocated_; }
@@ -129,23 +146,30 @@ public:
     std::int32_t upper_bound(int dim) const { return lower_[dim - 1] + extent_[dim - 1] - 1; }
     std::int64_t size() const { return size_; }
 
-    T* data() { return data_; }
-    const T* data() const { return data_; }
-    T* begin() { return data_; }
-    T* end() { return data_ + size_; }
-    const T* begin() const { return data_; }
-    const T* end() const { return data_ + size_; }
+    T* data() { return storage(); }
+    const T* data() const { return storage(); }
+    T* begin() { return storage(); }
+    T* end() { return storage() + size_; }
+    const T* begin() const { return storage(); }
+    const T* end() const { return storage() + size_; }
 
     template <class... I>
         requires(sizeof...(I) == Rank && (std::is_integral_v<I> && ...))
     T& operator()(I... i) {
-        return data_[offset_of(i...)];
+        return storage()[offset_of(i...)];
     }
     template <class... I>
         requires(sizeof...(I) == Rank && (std::is_integral_v<I> && ...))
     const T& operator()(I... i) const {
-        return data_[offset_of(i...)];
+        return storage()[offset_of(i...)];
     }
+
+    // The array's own storage, whatever the calling thread's worker slot.
+    T* own_data() { return data_; }
+    // Worker copies: per_slot[s] is the storage of worker slot s (per_slot[0]
+    // the array's own), or nullptr for none. The table outlives its use.
+    void use_worker_copies(T* const* per_slot) noexcept { worker_copies_ = per_slot; }
+    bool has_worker_copies() const { return worker_copies_ != nullptr; }
 
     // Position of element (i...) counted in elements from the first.
     template <class... I>
@@ -161,6 +185,17 @@ public:
     }
 
 private:
+    T* storage() const {
+        if (worker_copies_ == nullptr) [[likely]]
+            return data_;
+        return worker_copies_[engine_array_detail::worker_slot()];
+    }
+
+    void refuse_while_copied() const noexcept {
+        if (worker_copies_ != nullptr)
+            engine_array_detail::access_failure(name_, "array is reshaped while workers hold copies");
+    }
+
     void set_shape(const std::int32_t (&lower)[Rank], const std::int32_t (&extent)[Rank]) {
         std::ptrdiff_t stride = 1;
         base_ = 0;
@@ -187,6 +222,7 @@ private:
 #endif
 
     T* data_ = nullptr;
+    T* const* worker_copies_ = nullptr;
     bool allocated_ = false;
     std::int64_t size_ = 0;
     std::ptrdiff_t base_ = 0;

@@ -8,7 +8,14 @@
 #include <algorithm>
 #include <cstring>
 
-engine_error_record engine_error_state;
+namespace {
+engine_error_record engine_record;
+thread_local held_engine_errors* held_errors = nullptr;
+}  // namespace
+
+engine_error_record& calling_thread_error_record() {
+    return held_errors != nullptr ? held_errors->record : engine_record;
+}
 engine_message_record engine_message_buffer;
 std::int32_t aplication_name = 1;
 std::int32_t user_abort_state = 0;
@@ -61,11 +68,30 @@ void set_engine_error_post_hook(engine_error_post_hook hook) { post_hook = hook;
 void raise_engine_error(std::int32_t code, std::string_view text) {
     engine_error_state.error_code = code;
     store_padded(engine_error_state.error_message, text);
+    if (held_errors != nullptr) held_errors->raised = true;
     if (engine_error_state.error_flag) return;  // only the first error of a step is posted
-    if (post_hook != nullptr) {
-        const std::int32_t value =
-            code == engine_error_code_allocation ? engine_error_code_allocation : current_time_index;
+    const std::int32_t value =
+        code == engine_error_code_allocation ? engine_error_code_allocation : current_time_index;
+    if (held_errors != nullptr)
+        held_errors->posts.push_back({std::string(engine_error_state.trimmed_message()), value});
+    else if (post_hook != nullptr)
         post_hook(engine_error_state.trimmed_message(), value);
-    }
     engine_error_state.error_flag = true;
+}
+
+void held_engine_errors::clear() {
+    record = engine_error_record();
+    posts.clear();
+    raised = false;
+}
+
+void hold_engine_errors(held_engine_errors* held) { held_errors = held; }
+
+void replay_engine_errors(const held_engine_errors& held) {
+    if (post_hook != nullptr)
+        for (const held_engine_errors::post& p : held.posts) post_hook(p.message, p.value);
+    if (!held.raised) return;
+    engine_record.error_flag = held.record.error_flag;
+    engine_record.error_code = held.record.error_code;
+    std::memcpy(engine_record.error_message, held.record.error_message, engine_message_length);
 }

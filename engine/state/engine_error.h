@@ -26,7 +26,9 @@
 // limit, 9000 allocation failure, 9999 bad parameters and numeric failures.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr int engine_message_length = 1024;
 
@@ -54,7 +56,11 @@ struct engine_message_record {
     std::string_view terminated_text() const;
 };
 
-extern engine_error_record engine_error_state;
+// The error record of the calling thread: the engine's one record, or the
+// one a worker of a parallel loop holds (hold_engine_errors below). Engine
+// code names it engine_error_state wherever it runs.
+engine_error_record& calling_thread_error_record();
+#define engine_error_state (calling_thread_error_record())
 extern engine_message_record engine_message_buffer;
 extern std::int32_t aplication_name;
 extern std::int32_t user_abort_state;
@@ -73,3 +79,28 @@ void reset_engine_message_buffer();
 // is set, from the thread that raises.
 using engine_error_post_hook = void (*)(std::string_view message, std::int32_t value);
 void set_engine_error_post_hook(engine_error_post_hook hook);
+
+// The errors of one item of a parallel loop, held by the worker that solves
+// it so that the coordinating thread can replay them in item order: the
+// record the item left and the posts its raises would have made.
+struct held_engine_errors {
+    struct post {
+        std::string message;
+        std::int32_t value;
+    };
+    engine_error_record record;
+    std::vector<post> posts;
+    bool raised = false;
+
+    void clear();
+};
+
+// While `held` is set, the calling thread reads, raises and clears errors in
+// held->record and queues its posts there; nullptr returns it to the
+// engine's record.
+void hold_engine_errors(held_engine_errors* held);
+
+// On the coordinating thread: makes the held posts, then (when the item
+// raised anything) takes its flag, code and message into the engine's
+// record, exactly as the item's raises would have done there.
+void replay_engine_errors(const held_engine_errors& held);

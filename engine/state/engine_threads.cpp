@@ -1,5 +1,7 @@
 #include "engine/state/engine_threads.h"
 
+#include "engine/state/engine_array.h"
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -27,3 +29,5 @@ std::int32_t engine_thread_count()
     const std::int32_t n = thread_count;
     return n > 0 ? n : hardware_threads();
 }
+
+bool on_loop_worker() { return engine_array_detail::worker_slot() != 0; }

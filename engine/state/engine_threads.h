@@ -14,3 +14,8 @@
 
 void set_engine_thread_count(std::int32_t n);
 std::int32_t engine_thread_count();
+
+// True on a thread that works in a worker slot of a parallel loop (see
+// worker_array_copies.h); such threads leave the engine's shared records
+// (timers, status channel) to the coordinating thread.
+bool on_loop_worker();

@@ -22,6 +22,7 @@ constexpr std::size_t stream_buffer_size = 1 << 16;
 
 std::array<Unit, last_unit + 1> unit_table;
 std::string* captured_output = nullptr;
+thread_local std::vector<HeldRecord>* held_output = nullptr;
 
 bool valid_unit_number(int unit) { return unit >= first_unit && unit <= last_unit; }
 
@@ -224,6 +225,29 @@ int last_record_length(int unit, long long& length) {
 
 void capture_standard_output(std::string* sink) { captured_output = sink; }
 
+void hold_formatted_output(std::vector<HeldRecord>* held) { held_output = held; }
+
+void run_in_output_order(std::function<void()> action) {
+    if (held_output == nullptr) {
+        action();
+        return;
+    }
+    held_output->push_back({0, {}, std::move(action)});
+}
+
+int write_held_output(const std::vector<HeldRecord>& held) {
+    int first_failure = io_status::ok;
+    for (const HeldRecord& r : held) {
+        if (r.action) {
+            r.action();
+            continue;
+        }
+        const int status = detail::write_text(r.unit, r.text);
+        if (first_failure == io_status::ok) first_failure = status;
+    }
+    return first_failure;
+}
+
 namespace detail {
 
 int prepare_read(int unit, Form form, Unit*& entry) { return prepare(unit, form, false, entry); }
@@ -231,6 +255,10 @@ int prepare_read(int unit, Form form, Unit*& entry) { return prepare(unit, form,
 int prepare_write(int unit, Form form, Unit*& entry) { return prepare(unit, form, true, entry); }
 
 int write_text(int unit, std::string_view text) {
+    if (held_output != nullptr) {
+        held_output->push_back({unit, std::string(text), {}});
+        return io_status::ok;
+    }
     Unit* entry = nullptr;
     const int status = prepare_write(unit, Form::Formatted, entry);
     if (status == io_status::unit_not_open && unit == preconnected_output_unit) {

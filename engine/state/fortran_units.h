@@ -24,8 +24,10 @@
 // positive status, so a file that could not be written is never taken as
 // written. All functions return a status of fortran_status.h.
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/state/fortran_status.h"
 
@@ -69,6 +71,24 @@ int bytes_left_on_unit(int unit, long long& bytes);
 // Payload length in bytes of the last unformatted record read on the unit.
 int last_record_length(int unit, long long& length);
 
+// Formatted records written by a worker of a parallel loop, in the order
+// written, held until the coordinating thread writes them in item order;
+// an action stands for another effect on shared state, applied in its place
+// in the same order.
+struct HeldRecord {
+    int unit = 0;
+    std::string text;  // the record(s) with their line ends
+    std::function<void()> action;
+};
+// While `held` is set, the calling thread's formatted writes (to any unit)
+// are appended to *held and report success; nullptr writes them again.
+void hold_formatted_output(std::vector<HeldRecord>* held);
+// Runs `action` now, or, while the calling thread's output is held, holds
+// it in its place among the records.
+void run_in_output_order(std::function<void()> action);
+// Writes held records to their units and runs held actions, in order;
+// returns the first non-zero write status.
+int write_held_output(const std::vector<HeldRecord>& held);
 // Test support: while sink is not null, output of the preconnected unit 6
 // (when no file is open on it) is appended to *sink instead of standard output.
 void capture_standard_output(std::string* sink);
