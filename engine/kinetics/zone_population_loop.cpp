@@ -5,7 +5,7 @@
 #include "engine/runtime/active_counts.h"
 #include "engine/runtime/engine_callbacks.h"
 #include "engine/runtime/service_seam.h"
-#include "engine/state/blas_threads.h"
+#include "engine/state/lapack_routines.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/engine_threads.h"
@@ -188,7 +188,7 @@ bool solve_zone_populations(std::int32_t count, const std::function<std::int32_t
 {
     if (count < 1) return true;
     if (!allocate_lowering_zone_copies()) return false;
-    use_single_threaded_blas();
+    lapack();  // loaded here, before the workers start: loading it changes the environment
     const std::int32_t workers = std::clamp(engine_thread_count(), 1, count);
     const std::int32_t model_levels = atomic_module().num_levels;
     const auto levels = static_cast<std::size_t>(std::max({model_levels, active_num_levels(), std::int32_t{1}}));
