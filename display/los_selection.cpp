@@ -1,0 +1,48 @@
+#include "display/los_selection.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr int kCentre = 1;
+
+LosSelection Releasing(std::initializer_list<int> lines, int mode)
+{
+    LosSelection selection;
+    selection.pressed.fill(true);
+    selection.pressed[0] = false;
+    for (const int line : lines)
+        selection.pressed[static_cast<std::size_t>(line)] = false;
+    selection.mode = mode;
+    return selection;
+}
+
+}  // namespace
+
+LosSelection SelectLosGroup(int id)
+{
+    switch (id) {
+    case 0:
+        return Releasing({1, 2, 3, 4, 5, 6, 7, 8, 9}, kLosAll);
+    case 1:
+        return Releasing({}, kLosNone);
+    case 3:
+        return Releasing({3, 5, 7, 9}, kLosCorners);
+    case 4:
+        return Releasing({2, 4, 6, 8}, kLosEdgeCentres);
+    default:
+        return CentreLineOnly();
+    }
+}
+
+LosSelection SelectSingleLos(int line, bool pressedAfterClick)
+{
+    if (line < 1 || line > 9 || pressedAfterClick)
+        return Releasing({}, kLosNone);
+    return Releasing({line}, line);
+}
+
+LosSelection CentreLineOnly()
+{
+    return Releasing({kCentre}, kCentre);
+}
