@@ -1,17 +1,16 @@
 #include "display/exodus_plot_wgt_impl.h"
 
+#include "display/hydro_engine_input.h"
 #include "display/simulation_file_lists.h"
 #include "display/tvns_plot_window.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "setup/engine_queries.h"
-#include "setup/hydro_grid_input.h"
 #include "setup/hydrocode_file_data.h"
 #include "setup/main_window_services.h"
 #include "workspace/engine_input_record.h"
 #include "workspace/unit_names.h"
 #include "workspace/workspace_data.h"
-#include "workspace/workspace_messages.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -44,21 +43,10 @@ void ExodusPlotWgtImpl::ShowWindow()
 bool ExodusPlotWgtImpl::PrepareEngine()
 {
     auto record = std::make_unique<EngineInputRecord>();
-    QString problem;
-    switch (LoadHydroGridInput(mainWindow_.Workspace().current(), mainWindow_.GetHydroFileData(), *record, &problem)) {
-    case kHydroGridInputFilled:
-        mainWindow_.GetEngineQueries().StoreRunInputInEngine(*record);
-        return true;
-    case kHydroGridNotExodus:
-        workspace_messages::ShowWarning(QStringLiteral("Not an exodus file."));
+    if (!FillHydroEngineInput(mainWindow_, *record))
         return false;
-    case kHydroGridVariablesNotSet:
-        workspace_messages::ShowWarning(QStringLiteral("Grid variables not set."));
-        return false;
-    default:
-        workspace_messages::ShowWarning(problem);
-        return false;
-    }
+    mainWindow_.GetEngineQueries().StoreRunInputInEngine(*record);
+    return true;
 }
 
 void ExodusPlotWgtImpl::OnHelpButton()

@@ -1,5 +1,8 @@
 #include "display/los_selection.h"
 
+#include "display/image_3d_wgt.h"
+#include "display/view_los_window.h"
+
 #include <initializer_list>
 
 namespace {
@@ -22,14 +25,14 @@ LosSelection Releasing(std::initializer_list<int> lines, int mode)
 LosSelection SelectLosGroup(int id)
 {
     switch (id) {
-    case 0:
-        return Releasing({1, 2, 3, 4, 5, 6, 7, 8, 9}, kLosAll);
-    case 1:
-        return Releasing({}, kLosNone);
-    case 3:
-        return Releasing({3, 5, 7, 9}, kLosCorners);
-    case 4:
-        return Releasing({2, 4, 6, 8}, kLosEdgeCentres);
+    case ViewLOSWindow::kAll:
+        return Releasing({1, 2, 3, 4, 5, 6, 7, 8, 9}, Image3DWgt::kAllLinesMode);
+    case ViewLOSWindow::kNone:
+        return Releasing({}, Image3DWgt::kNoLinesMode);
+    case ViewLOSWindow::kCorners:
+        return Releasing({3, 5, 7, 9}, Image3DWgt::kCornersMode);
+    case ViewLOSWindow::kEdgeCenters:
+        return Releasing({2, 4, 6, 8}, Image3DWgt::kEdgeCentresMode);
     default:
         return CentreLineOnly();
     }
@@ -38,7 +41,7 @@ LosSelection SelectLosGroup(int id)
 LosSelection SelectSingleLos(int line, bool pressedAfterClick)
 {
     if (line < 1 || line > 9 || pressedAfterClick)
-        return Releasing({}, kLosNone);
+        return Releasing({}, Image3DWgt::kNoLinesMode);
     return Releasing({line}, line);
 }
 

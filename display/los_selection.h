@@ -9,13 +9,10 @@
 
 #include <array>
 
-// The view's line-of-sight modes: 1 to 9 one line by number, then these.
-enum LosMode { kLosCorners = 10, kLosEdgeCentres = 11, kLosAll = 12, kLosNone = 13 };
-
 struct LosSelection {
     // pressed[k] for line k = 1 .. 9; entry 0 is unused.
     std::array<bool, 10> pressed{};
-    int mode = kLosNone;
+    int mode = 1;  // the view's line-of-sight mode
 
     bool operator==(const LosSelection&) const = default;
 };
