@@ -19,8 +19,9 @@
 
 namespace didevod::test {
 
-// Line of sight `los` runs from (from.x, from.y + 0.01 los, from.z + 0.001 m)
-// to `to`; every query is logged with its arguments.
+// Line of sight `los` of a 3 x 3 detector runs from its pixel, half a
+// centimetre apart around `from` (from.z moved by 0.001 m for backlighter
+// point m), to `to`; every query is logged with its arguments.
 class LosBridge : public FakeHydroBridge {
 public:
     Vector3 from{6.0, 0.0, 0.0};
@@ -32,7 +33,7 @@ public:
         calls.push_back("GetEngineGridData(" + std::to_string(los) + "," + std::to_string(m) + ")");
         if (losStatus != 0)
             return losStatus;
-        start = {from[0], from[1] + 0.01 * los, from[2] + 0.001 * m};
+        start = {from[0], from[1] + 0.5 * ((los - 1) / 3 - 1), from[2] + 0.5 * ((los - 1) % 3 - 1) + 0.001 * m};
         end = to;
         detector = start;
         return 0;
