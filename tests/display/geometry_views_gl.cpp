@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <set>
+
+#include <GL/gl.h>
 
 namespace didevod::test {
 namespace {
@@ -192,6 +196,96 @@ TEST_F(GeometryViewDrawing, TheCrystalViewDrawsItsFrameTargetAndLines)
     params.detector.crystalRadius = 0.0;
     EXPECT_FALSE(PrepareScene(view, params, XYTarget(1), 3, 1));
     EXPECT_EQ(messages.texts.size(), 1);
+}
+
+TEST_F(GeometryViewDrawing, TheImageTakesItsShadingAndOutlinesOnTheTargetFace)
+{
+    Image3DWgt view(nullptr, mainWindow, "image wgt");
+    Show(view);
+    // Straight down on the z = +gZ/2 face of the 2 x 4 cm target (1 x 2 view units).
+    View3D straightDown = view.GetView();
+    straightDown.rotation = {90, 0, 0};
+    const TargetFixture target = XYTarget(1);
+    ASSERT_TRUE(PrepareScene(view, params, target, 1, Image3DWgt::kNoLinesMode));
+    view.SetView(straightDown);
+    // Points inside the cells (column i, row j), in widget pixels: a view
+    // unit is about 400 / (2 * 12 tan 14 degrees) pixels.
+    const double unit = kSide / (2 * 12 * std::tan(14 * M_PI / 180));
+    const auto at = [&](double x, double y) {
+        return QPoint(int(kSide / 2 + x * unit), int(kSide / 2 - y * unit));
+    };
+    const QPoint cellPoints[2][2][2] = {
+        {{at(-0.35, -0.7), at(-0.15, -0.3)}, {at(-0.35, 0.3), at(-0.15, 0.7)}},
+        {{at(0.15, -0.7), at(0.35, -0.3)}, {at(0.15, 0.3), at(0.35, 0.7)}},
+    };
+
+    view.GetImagePlot()->SetShadeModel(VContourPlot::kFlat);
+    view.BuildDisplayLists();
+    QImage image = Render(view);
+    SaveScreenshot(image, QStringLiteral("geometry_view_flat_cells"));
+    std::set<QRgb> cellColours;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            EXPECT_EQ(image.pixel(cellPoints[i][j][0]), image.pixel(cellPoints[i][j][1])) << i << " " << j;
+            cellColours.insert(image.pixel(cellPoints[i][j][0]));
+        }
+    EXPECT_EQ(cellColours.size(), 4u);
+
+    view.GetImagePlot()->SetShadeModel(VContourPlot::kSmooth);
+    view.BuildDisplayLists();
+    image = Render(view);
+    EXPECT_NE(image.pixel(cellPoints[0][0][0]), image.pixel(cellPoints[0][0][1]));
+
+    // Outlines, when switched on, are dark yellow; the window leaves them off.
+    const auto darkYellow = [](const QImage& picture) {
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                n += c.red() > 90 && std::abs(c.red() - c.green()) < 20 && c.blue() < 30;
+            }
+        return n;
+    };
+    EXPECT_EQ(darkYellow(image), 0);
+    view.SetGeometryKind(5);
+    view.SetTargetBox(VVector3D(2, 2, 3), VVector3D(0, 0, -1));
+    ASSERT_TRUE(view.ComputeTargetSize());
+    view.GetImagePlot()->SetMeshShown(true);
+    image = Render(view);
+    SaveScreenshot(image, QStringLiteral("geometry_view_outlines"));
+    EXPECT_GT(darkYellow(image), 20);
+}
+
+TEST_F(GeometryViewDrawing, SelectionNamesTheElementsOfAnExistingRegionOnly)
+{
+    Image3DWgt view(nullptr, mainWindow, "image wgt");
+    Show(view);
+    const TargetFixture target = XYTarget(1);
+    ASSERT_TRUE(PrepareScene(view, params, target, 1, 1));
+    ImageContourPlot* plot = view.GetImagePlot();
+    view.makeCurrent();
+    const auto hits = [&](const std::function<void()>& draw) {
+        std::vector<GLuint> buffer(256);
+        glSelectBuffer(GLsizei(buffer.size()), buffer.data());
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-5, 5, -5, 5, -5, 5);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        draw();
+        return glRenderMode(GL_RENDER);
+    };
+    // One hit per element of the 2 x 2 mesh, named (region 0, element).
+    EXPECT_EQ(hits([&] { plot->DrawSelect(&view, true, 0); }), 4);
+    EXPECT_EQ(hits([&] { plot->DrawImage(&view, kDrawSelect, false, 1); }), 4);
+    // A region the data set does not have draws nothing.
+    EXPECT_EQ(hits([&] { plot->DrawSelect(&view, false, 1); }), 0);
+    EXPECT_EQ(hits([&] { plot->DrawSelect(&view, false, -1); }), 0);
+    plot->SetVisible(false, false);
+    EXPECT_EQ(hits([&] { plot->DrawSelect(&view, true, 0); }), 0);
+    view.doneCurrent();
 }
 
 TEST_F(GeometryViewDrawing, AViewMovedToAnotherWindowDrawsAgain)
