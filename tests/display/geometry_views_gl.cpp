@@ -4,6 +4,7 @@
 // another window. The checks are pixel probes; each picture is saved under
 // the screenshot directory for review.
 
+#include "plot/missing_value.h"
 #include "setup/view3d_settings.h"
 #include "tests/display/geometry_view_fixtures.h"
 
@@ -84,6 +85,22 @@ protected:
     }
 
     QImage Render(Image3DWgt& view) { return view.grabFramebuffer().convertToFormat(QImage::Format_RGB32); }
+
+    // Looks straight down on the z = +gZ/2 face of the target.
+    static void LookStraightDown(Image3DWgt& view)
+    {
+        View3D straightDown = view.GetView();
+        straightDown.rotation = {90, 0, 0};
+        view.SetView(straightDown);
+    }
+
+    // The pixel of a point (x, y) of the face, in view units: a view unit is
+    // about side / (2 * 12 tan 14 degrees) pixels at the face's distance.
+    static QPoint FacePixel(double x, double y)
+    {
+        const double unit = kSide / (2 * 12 * std::tan(14 * M_PI / 180));
+        return QPoint(int(kSide / 2 + x * unit), int(kSide / 2 - y * unit));
+    }
 
     void Show(QWidget& widget)
     {
@@ -202,18 +219,12 @@ TEST_F(GeometryViewDrawing, TheImageTakesItsShadingAndOutlinesOnTheTargetFace)
 {
     Image3DWgt view(nullptr, mainWindow, "image wgt");
     Show(view);
-    // Straight down on the z = +gZ/2 face of the 2 x 4 cm target (1 x 2 view units).
-    View3D straightDown = view.GetView();
-    straightDown.rotation = {90, 0, 0};
+    // The 2 x 4 cm target is 1 x 2 view units.
     const TargetFixture target = XYTarget(1);
     ASSERT_TRUE(PrepareScene(view, params, target, 1, Image3DWgt::kNoLinesMode));
-    view.SetView(straightDown);
-    // Points inside the cells (column i, row j), in widget pixels: a view
-    // unit is about 400 / (2 * 12 tan 14 degrees) pixels.
-    const double unit = kSide / (2 * 12 * std::tan(14 * M_PI / 180));
-    const auto at = [&](double x, double y) {
-        return QPoint(int(kSide / 2 + x * unit), int(kSide / 2 - y * unit));
-    };
+    LookStraightDown(view);
+    // Two points inside each cell (column i, row j).
+    const auto at = &FacePixel;
     const QPoint cellPoints[2][2][2] = {
         {{at(-0.35, -0.7), at(-0.15, -0.3)}, {at(-0.35, 0.3), at(-0.15, 0.7)}},
         {{at(0.15, -0.7), at(0.35, -0.3)}, {at(0.15, 0.3), at(0.35, 0.7)}},
@@ -254,6 +265,25 @@ TEST_F(GeometryViewDrawing, TheImageTakesItsShadingAndOutlinesOnTheTargetFace)
     image = Render(view);
     SaveScreenshot(image, QStringLiteral("geometry_view_outlines"));
     EXPECT_GT(darkYellow(image), 20);
+}
+
+TEST_F(GeometryViewDrawing, CellsWithoutAValueAreLeftOut)
+{
+    Image3DWgt view(nullptr, mainWindow, "image wgt");
+    Show(view);
+    TargetFixture target = XYTarget(1);
+    target.values[1] = kMissingValue;
+    ASSERT_TRUE(PrepareScene(view, params, target, 1, Image3DWgt::kNoLinesMode));
+    LookStraightDown(view);
+    const QImage image = Render(view);
+    SaveScreenshot(image, QStringLiteral("geometry_view_missing_cell"));
+    // Cell (1, 0) shows the background; its neighbours keep the grey of their values.
+    EXPECT_EQ(image.pixelColor(FacePixel(0.25, -0.5)), QColor(Qt::black));
+    for (const QPoint& p : {FacePixel(-0.25, -0.5), FacePixel(-0.25, 0.5), FacePixel(0.25, 0.5)}) {
+        const QColor c = image.pixelColor(p);
+        EXPECT_NE(c, QColor(Qt::black));
+        EXPECT_EQ(c.red(), c.green());
+    }
 }
 
 TEST_F(GeometryViewDrawing, SelectionNamesTheElementsOfAnExistingRegionOnly)
