@@ -305,14 +305,21 @@ void Image3DWgt::initializeGL()
 void Image3DWgt::resizeGL(int width, int height)
 {
     glViewport(0, 0, width, height);
+    SetPerspective();
+}
+
+void Image3DWgt::SetPerspective()
+{
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(kFieldOfView, height > 0 ? double(width) / height : 1.0, kNearPlane, kFarPlane);
+    gluPerspective(kFieldOfView, height() > 0 ? double(width()) / height() : 1.0, kNearPlane, kFarPlane);
     glMatrixMode(GL_MODELVIEW);
 }
 
 void Image3DWgt::paintGL()
 {
+    // The projection again: a grab or another user of the context may have changed it.
+    SetPerspective();
     const QColor& background = SharedView3DSettings().background;
     glClearColor(background.redF(), background.greenF(), background.blueF(), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

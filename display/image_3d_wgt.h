@@ -109,6 +109,8 @@ public:
     static double ViewVolumeAlpha();
     // The global factor g shared by all views.
     static double GlobalFactor();
+    // The reference lines a line-of-sight mode draws.
+    static std::vector<int> LinesOfMode(int mode);
 
     // Sets the clear colour to the background colour only.
     void ResetLayers() override;
@@ -170,10 +172,10 @@ protected:
     // The engine's line of sight (index, m) scaled by s g: P to Q, and P to
     // R for the crystal projection; false when the engine refuses.
     bool FetchLineOfSight(int index, int m, VVector3D& p, VVector3D& q, VVector3D& r) const;
-    // The reference lines the mode draws.
-    static std::vector<int> LinesOfMode(int mode);
 
 private:
+    // The perspective of the view for the widget's aspect ratio.
+    void SetPerspective();
     // The lists lost with their context: names cleared, nothing deleted.
     void ForgetLists();
     void ReleasePlot(ImageContourPlot*& plot);
