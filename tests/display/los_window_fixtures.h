@@ -1,67 +1,41 @@
 #pragma once
 
-// The line-of-sight window under test: the data windows' main window double
-// and in-memory bridge (hydro_data_fixtures.h), whose line-of-sight queries
-// answer with distinct end points per line and backlighter point, and the
-// targets of the tests: the 4-zone line as a planar, cylindrical or
-// spherical target, a 2 x 2 quad mesh (x 0 .. 2, y -1 .. 3) as an XY or RZ
-// target, and generated lines of many zones.
+// The line-of-sight window under test: the geometry views' main window
+// double and in-memory bridge (geometry_view_fixtures.h), whose lines of
+// sight run from the pixels of a 3 x 3 detector, and the targets of the
+// tests: the 4-zone line as a planar, cylindrical or spherical target, a
+// 2 x 2 quad mesh (x 0 .. 2, y -1 .. 3) as an XY or RZ target, and
+// generated lines of many zones.
 
 #include "display/image_3d_wgt.h"
 #include "display/view_los_window_impl.h"
-#include "tests/display/hydro_data_fixtures.h"
+#include "tests/display/geometry_view_fixtures.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 
 #include <array>
-#include <string>
 
 namespace didevod::test {
 
 // Line of sight `los` of a 3 x 3 detector runs from its pixel, half a
-// centimetre apart around `from` (from.z moved by 0.001 m for backlighter
-// point m), to `to`; every query is logged with its arguments.
-class LosBridge : public FakeHydroBridge {
-public:
-    Vector3 from{6.0, 0.0, 0.0};
-    Vector3 to{-6.0, 0.0, 0.0};
-    int losStatus = 0;
-
-    int GetEngineGridData(int los, int m, Vector3& start, Vector3& end, Vector3& detector) override
-    {
-        calls.push_back("GetEngineGridData(" + std::to_string(los) + "," + std::to_string(m) + ")");
-        if (losStatus != 0)
-            return losStatus;
-        start = {from[0], from[1] + 0.5 * ((los - 1) / 3 - 1), from[2] + 0.5 * ((los - 1) % 3 - 1) + 0.001 * m};
-        end = to;
-        detector = start;
-        return 0;
-    }
-    int GetCrystalDetectorVectors(Vector3& centre, Vector3& reflection, Vector3& curvature, Vector3& source) override
-    {
-        calls.push_back("GetCrystalDetectorVectors()");
-        centre = {0.0, 0.0, 0.0};
-        reflection = {5.0, 0.0, 0.0};
-        curvature = {-5.0, 0.0, 0.0};
-        source = {0.0, 5.0, 0.0};
-        return 0;
-    }
-};
-
-class LosMainWindow : public FakeMainWindow {
-public:
-    EngineQueries& GetEngineQueries() override { return bridge; }
-    LosBridge bridge;
-};
+// centimetre apart around (6, 0, 0) (z moved by 0.001 m for backlighter
+// point m), to the centre of projection (-6, 0, 0).
+inline void DetectorLines(int los, int m, EngineQueries::Vector3& p, EngineQueries::Vector3& q,
+                          EngineQueries::Vector3& r)
+{
+    p = {6.0, 0.5 * ((los - 1) / 3 - 1), 0.5 * ((los - 1) % 3 - 1) + 0.001 * m};
+    q = {-6.0, 0.0, 0.0};
+    r = p;
+}
 
 // Two by two quads: nodes (0,-1) (1,-1) (2,-1) (0,1) (1,1) (2,1) (0,3) (1,3) (2,3).
-inline MeshDescription QuadMesh()
+inline MeshDescription QuadFileMesh()
 {
     return {2, 9, {{1, 2, 5, 4}, {2, 3, 6, 5}, {4, 5, 8, 7}, {5, 6, 9, 8}}};
 }
 
-inline std::vector<double> QuadPositions()
+inline std::vector<double> QuadFilePositions()
 {
     return {0, 1, 2, 0, 1, 2, 0, 1, 2, -1, -1, -1, 1, 1, 1, 3, 3, 3};
 }
@@ -92,6 +66,7 @@ protected:
         SetExodusWorkspace(params);
         DescribeExodusVariables(main.hydroFileData);
         main.hydroFileRead = true;
+        main.bridge.endPoints = DetectorLines;
         params.detector.pixelCountHoriz = 3;
         params.detector.pixelCountVert = 3;
         params.detector.detectorPos = {6.0, 0.0, 0.0};
@@ -143,7 +118,7 @@ protected:
     QApplication& application = PlotTestApplication();
     PageMessages messages;
     RecordingPlotMessages plotMessages;
-    LosMainWindow main;
+    GeometryViewMainWindow main;
     ViewLOSWindowImpl window{nullptr, main};
 };
 

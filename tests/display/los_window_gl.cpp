@@ -85,8 +85,8 @@ TEST_F(LosWindowDrawing, EachTargetKindAndProjectionShowsWhatItShould)
         {"planar", 1, LineMesh(), LinePositions(), 1},
         {"cylindrical", 2, LineMesh(), LinePositions(), 1},
         {"spherical", 3, LineMesh(), LinePositions(), 1},
-        {"xy_8_sectors", 4, QuadMesh(), QuadPositions(), 8},
-        {"rz", 5, QuadMesh(), QuadPositions(), 1},
+        {"xy_8_sectors", 4, QuadFileMesh(), QuadFilePositions(), 8},
+        {"rz", 5, QuadFileMesh(), QuadFilePositions(), 1},
     };
     const QColor black(0, 0, 0);
     for (const auto& t : targets) {
@@ -134,9 +134,9 @@ TEST_F(LosWindowDrawing, AllLinesDrawTheirColoursAndTheTargetShowsItsValues)
 
 TEST_F(LosWindowDrawing, AWindowShownAgainDrawsAgain)
 {
-    const QImage first = ShowAndDraw(4, QuadMesh(), QuadPositions(), 1, 1);
+    const QImage first = ShowAndDraw(4, QuadFileMesh(), QuadFilePositions(), 1, 1);
     window.close();
-    const QImage again = ShowAndDraw(4, QuadMesh(), QuadPositions(), 1, 1);
+    const QImage again = ShowAndDraw(4, QuadFileMesh(), QuadFilePositions(), 1, 1);
     Save(again, QStringLiteral("los_xy_shown_again"));
     EXPECT_GT(Count(again, QColor(0, 0, 0)).differentFromBackground, 1000);
     EXPECT_EQ(again, first);

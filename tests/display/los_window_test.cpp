@@ -145,7 +145,9 @@ TEST_F(LosWindow, PointProjectionsPrepareTheLinesOfSightAndShowTheirChoice)
         EXPECT_FALSE((c.crystal ? static_cast<Image3DWgt*>(window.GetPlainView()) : window.GetCrystalView())
                          ->isVisibleTo(&window));
         EXPECT_EQ(View()->GetProjection(), c.projection);
-        EXPECT_EQ(main.bridge.Count("GetCrystalDetectorVectors"), c.crystal ? 1 : 0);
+        if (c.crystal) {
+            EXPECT_EQ(window.GetCrystalView()->GetReflectionPoint(), main.bridge.crystal[1]);
+        }
         EXPECT_EQ(main.GetCurrentLosView3D(), nullptr) << "the test's main window offers no view";
     }
 }
@@ -217,9 +219,9 @@ TEST_F(LosWindow, EachTargetKindGetsItsBoxAndImage)
         {"planar", 1, LineMesh(), LinePositions(), 1, {4, 0.4, 0.4}, {0, -0.4, -0.4}, false},
         {"cylindrical", 2, LineMesh(), LinePositions(), 1, {4, 2, 2}, {0, -2, -2}, false},
         {"spherical", 3, LineMesh(), LinePositions(), 1, {4, 4, 4}, {0, 0, 0}, false},
-        {"XY", 4, QuadMesh(), QuadPositions(), 1, {2, 3, 0.5}, {0, -1, -0.5}, false},
-        {"XY of 8 sectors", 4, QuadMesh(), QuadPositions(), 8, {2, 3, 0.5}, {0, -1, -0.5}, true},
-        {"RZ", 5, QuadMesh(), QuadPositions(), 1, {2, 2, 3}, {0, 0, -1}, false},
+        {"XY", 4, QuadFileMesh(), QuadFilePositions(), 1, {2, 3, 0.5}, {0, -1, -0.5}, false},
+        {"XY of 8 sectors", 4, QuadFileMesh(), QuadFilePositions(), 8, {2, 3, 0.5}, {0, -1, -0.5}, true},
+        {"RZ", 5, QuadFileMesh(), QuadFilePositions(), 1, {2, 2, 3}, {0, 0, -1}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
