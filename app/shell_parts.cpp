@@ -32,7 +32,9 @@ ShellParts DefaultShellParts()
         windows.push_back(std::make_unique<ExodusPlotWgtImpl>(nullptr, mainWindow));
         windows.push_back(std::make_unique<LSPPlotWgtImpl>(nullptr, mainWindow));
         windows.push_back(std::make_unique<ViewNetCDFInfoDlgImpl>(&mainWindow, mainWindow));
-        windows.push_back(std::make_unique<ViewLOSWindowImpl>(nullptr, mainWindow));
+        // The line-of-sight window is all 3-D views; without OpenGL the menu does not offer it.
+        if (mainWindow.IsOpenGLAvailable())
+            windows.push_back(std::make_unique<ViewLOSWindowImpl>(nullptr, mainWindow));
         return windows;
     };
     parts.makeImagePlaneDisplay = [](QWidget* frame) -> ImagePlaneDisplay* { return new ImagePlanePlotWgt(frame); };

@@ -13,8 +13,6 @@ struct LosSelection {
     // pressed[k] for line k = 1 .. 9; entry 0 is unused.
     std::array<bool, 10> pressed{};
     int mode = 1;  // the view's line-of-sight mode
-
-    bool operator==(const LosSelection&) const = default;
 };
 
 // The choice of the five push buttons by id: 0 All, 1 None, 2 Center,

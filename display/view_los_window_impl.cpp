@@ -164,12 +164,6 @@ void ViewLOSWindowImpl::FillLists()
     ApplySelection(CentreLineOnly());
 }
 
-void ViewLOSWindowImpl::ResetLOSFlags()
-{
-    selection_.pressed.fill(true);
-    selection_.pressed[0] = false;
-}
-
 void ViewLOSWindowImpl::UpdateLOSButtons()
 {
     for (int line = 1; line <= kSingleLosButtons; ++line)
@@ -178,7 +172,6 @@ void ViewLOSWindowImpl::UpdateLOSButtons()
 
 void ViewLOSWindowImpl::ApplySelection(const LosSelection& selection)
 {
-    ResetLOSFlags();
     selection_ = selection;
     UpdateLOSButtons();
     currentView_->SetLOSMode(selection_.mode);

@@ -56,8 +56,6 @@ public:
     Image3DWgtSphericalXstal* GetCrystalView() const { return crystalView_; }
     // The registry id of "Default plus alpha", with which the target is painted.
     int GetAlphaColorMapId() const { return alphaColorMapId_; }
-    // The line-of-sight buttons' state and the mode the view was given.
-    const LosSelection& GetLosSelection() const { return selection_; }
     // The coarse grid of the other sectors of an XY target; none otherwise.
     const std::optional<CoarseGrid>& GetCoarseGrid() const { return coarseGrid_; }
 
@@ -95,8 +93,6 @@ protected:
     // none when the engine refuses.
     virtual std::optional<std::vector<double>> GetElementValues(int t, int position);
     virtual void FillLists();
-    // All nine single-line buttons pressed.
-    void ResetLOSFlags();
 
 private:
     void CommitShownPage();

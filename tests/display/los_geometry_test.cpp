@@ -343,10 +343,13 @@ TEST(LosTargetMesh, MeshesThatDoNotFitTheGeometryGiveNoTarget)
 TEST(AlphaColorMap, RegisteredOnceAtHalfOpacityAndNotListed)
 {
     InitColorBars();
+    // A window made earlier in this process registered it already.
+    const bool registered = GetColorBarId(QStringLiteral("Default plus alpha")) >= 0;
     const int before = ColorBarCount();
     const int id = AlphaColorMapId();
-    EXPECT_EQ(id, before);
-    EXPECT_EQ(ColorBarCount(), before + 1);
+    EXPECT_EQ(ColorBarCount(), registered ? before : before + 1);
+    EXPECT_EQ(id, registered ? GetColorBarId(QStringLiteral("Default plus alpha")) : before)
+        << "the id is the number of maps registered before it";
     const VColorBar* map = GetColorBar(id);
     EXPECT_EQ(map->GetName(), "Default plus alpha");
     EXPECT_EQ(map->GetId(), id);
@@ -357,7 +360,7 @@ TEST(AlphaColorMap, RegisteredOnceAtHalfOpacityAndNotListed)
     GetColorBar(0)->MapValue(0.3, &rgb[1][0], &rgb[1][1], &rgb[1][2]);
     EXPECT_EQ(std::vector<float>(rgb[0], rgb[0] + 3), std::vector<float>(rgb[1], rgb[1] + 3)) << "the default's colours";
     EXPECT_EQ(AlphaColorMapId(), id);
-    EXPECT_EQ(ColorBarCount(), before + 1);
+    EXPECT_EQ(ColorBarCount(), registered ? before : before + 1) << "registered once";
 }
 
 }  // namespace
