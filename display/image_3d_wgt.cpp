@@ -65,13 +65,13 @@ Image3DWgt::Image3DWgt(QWidget* parent, MainWindowServices& mainWindow, const ch
 {
     quadric_ = gluNewQuadric();
     gluQuadricDrawStyle(quadric_, GLU_FILL);
-    CreatePositionCalculator();
     if (VGraphLayer* layer = GetActiveLayer()) {
         for (VGraphTextBox* box : layer->GetTextBoxes()) {
             box->hide();
         }
     }
     ShowTitle(false);
+    // Also makes the position calculator.
     ResetView();
 }
 

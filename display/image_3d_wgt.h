@@ -169,6 +169,8 @@ protected:
     unsigned TargetList() const { return targetList_; }
     // Deletes a list when it exists (the context current) and clears its name.
     void DeleteList(unsigned& list);
+    // The lists lost with their context: names cleared, nothing deleted.
+    virtual void ForgetLists();
     // The engine's line of sight (index, m) scaled by s g: P to Q, and P to
     // R for the crystal projection; false when the engine refuses.
     bool FetchLineOfSight(int index, int m, VVector3D& p, VVector3D& q, VVector3D& r) const;
@@ -176,8 +178,6 @@ protected:
 private:
     // The perspective of the view for the widget's aspect ratio.
     void SetPerspective();
-    // The lists lost with their context: names cleared, nothing deleted.
-    void ForgetLists();
     void ReleasePlot(ImageContourPlot*& plot);
     // One quad and the pixel lines of the detector, scaled by s g.
     void DrawDetectorOutline(const std::vector<VVector3D>& a, const std::vector<VVector3D>& b,

@@ -58,6 +58,22 @@ Image3DWgtSphericalXstal::~Image3DWgtSphericalXstal()
     }
 }
 
+void Image3DWgtSphericalXstal::ResetView()
+{
+    Image3DWgt::ResetView();
+    if (context() != nullptr) {
+        makeCurrent();
+        DeleteList(crystalList_);
+        doneCurrent();
+    }
+}
+
+void Image3DWgtSphericalXstal::ForgetLists()
+{
+    Image3DWgt::ForgetLists();
+    crystalList_ = 0;
+}
+
 void Image3DWgtSphericalXstal::InitMovement()
 {
     View3D view;
