@@ -46,6 +46,12 @@ constexpr double kViewVolumeLength = 100.0;
 constexpr double kBacklighterMinimumDivisor = 15.0;
 constexpr double kMetresToCentimetres = 100.0;
 
+// The colour of the target's body and the detector plate.
+void SetTranslucentLightGrey()
+{
+    glColor4f(0.75f, 0.75f, 0.75f, kTranslucent);
+}
+
 void Vertex(const VVector3D& p, double factor)
 {
     glVertex3d(p.x() * factor, p.y() * factor, p.z() * factor);
@@ -347,7 +353,7 @@ void Image3DWgt::BuildDisplayLists()
         imagePlot_->SetupArrays(this);
     }
     glNewList(targetList_, GL_COMPILE);
-    glColor4f(0.75f, 0.75f, 0.75f, kTranslucent);
+    SetTranslucentLightGrey();
     if (sectors <= 1) {
         DrawTargetBox();
         DrawImageFaces(imagePlot_, 2);
@@ -385,6 +391,8 @@ void Image3DWgt::BuildDisplayLists()
 
 void Image3DWgt::ApplyCamera(double tiltDegrees) const
 {
+    // The camera's zoom scales the scene (the wheel zooms by scaling); the
+    // scene sits 10 units in front of the eye.
     const View3D& view = GetView();
     glTranslated(view.translation[0], view.translation[1], view.translation[2] - kCameraDistance);
     gluLookAt(view.eye[0], view.eye[1], view.eye[2], 0.0, 0.0, 0.0, view.up[0], view.up[1], view.up[2]);
@@ -450,7 +458,7 @@ void Image3DWgt::DrawTarget()
         }
         return;
     }
-    glColor4f(0.75f, 0.75f, 0.75f, kTranslucent);
+    SetTranslucentLightGrey();
     if (geometryKind_ == 3) {
         DrawTargetSphere();
     } else {
@@ -573,7 +581,7 @@ void Image3DWgt::DrawDetectorOutline(const std::vector<VVector3D>& a, const std:
     const double f = viewScale_ * globalFactor;
     double a0 = 0, a1 = 1, b0 = 0, b1 = 1;
     GetComputedPortion(a0, a1, b0, b1);
-    glColor4f(0.75f, 0.75f, 0.75f, kTranslucent);
+    SetTranslucentLightGrey();
     glBegin(GL_QUADS);
     Vertex(a.front(), f);
     Vertex(a.back(), f);
