@@ -389,11 +389,14 @@ void Image3DWgt::BuildDisplayLists()
 
 // ---- The scene
 
-void Image3DWgt::ApplyCamera(double tiltDegrees) const
+void Image3DWgt::BeginScene(double tiltDegrees) const
 {
     // The camera's zoom scales the scene (the wheel zooms by scaling); the
     // scene sits 10 units in front of the eye.
     const View3D& view = GetView();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
     glTranslated(view.translation[0], view.translation[1], view.translation[2] - kCameraDistance);
     gluLookAt(view.eye[0], view.eye[1], view.eye[2], 0.0, 0.0, 0.0, view.up[0], view.up[1], view.up[2]);
     glRotated(view.rotation[0] + tiltDegrees, 1.0, 0.0, 0.0);
@@ -402,19 +405,33 @@ void Image3DWgt::ApplyCamera(double tiltDegrees) const
     glScaled(view.scale[0] * view.zoom, view.scale[1] * view.zoom, view.scale[2] * view.zoom);
 }
 
+void Image3DWgt::EndScene()
+{
+    glPopMatrix();
+    glFlush();
+}
+
+void Image3DWgt::BeginTranslucent()
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+}
+
+void Image3DWgt::EndTranslucent()
+{
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
 void Image3DWgt::DrawScene(DrawMode mode)
 {
     // The view is not picked.
     if (mode != kDrawRender) {
         return;
     }
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    ApplyCamera(-90.0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    BeginScene(-90.0);
+    BeginTranslucent();
     DrawTarget();
     DrawDetector();
     switch (projection_) {
@@ -426,10 +443,8 @@ void Image3DWgt::DrawScene(DrawMode mode)
         break;
     default: DrawViewVolume(); break;
     }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glPopMatrix();
-    glFlush();
+    EndTranslucent();
+    EndScene();
 }
 
 void Image3DWgt::CentreOnTarget()

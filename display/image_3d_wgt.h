@@ -131,9 +131,15 @@ protected:
     void DrawScene(DrawMode mode) override;
 
     // ---- Parts of the scene
-    // The camera's model-view transform with the given tilt about x
-    // (-90 degrees for this view, 0 for the crystal view).
-    void ApplyCamera(double tiltDegrees) const;
+    // Pushes the model-view matrix and sets the camera's transform with the
+    // given tilt about x (-90 degrees for this view, 0 for the crystal view).
+    void BeginScene(double tiltDegrees) const;
+    // Pops the matrix and flushes.
+    static void EndScene();
+    // Blending by source alpha with depth writes off, for the translucent
+    // parts; EndTranslucent restores both.
+    static void BeginTranslucent();
+    static void EndTranslucent();
     virtual void DrawTarget();
     virtual void DrawTargetBox();
     virtual void DrawTargetCylinder();

@@ -154,23 +154,16 @@ void Image3DWgtSphericalXstal::DrawScene(DrawMode mode)
     if (mode != kDrawRender) {
         return;
     }
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    ApplyCamera(0.0);
+    BeginScene(0.0);
     DrawRowlandCircle();
     DrawCrystalList();
     DrawLinesOfSight();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    BeginTranslucent();
     DrawTarget();
     DrawSource();
     DrawDetector();
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glPopMatrix();
-    glFlush();
+    EndTranslucent();
+    EndScene();
 }
 
 void Image3DWgtSphericalXstal::DrawRowlandCircle()
