@@ -46,6 +46,12 @@ constexpr double kViewVolumeLength = 100.0;
 constexpr double kBacklighterMinimumDivisor = 15.0;
 constexpr double kMetresToCentimetres = 100.0;
 
+// The colour of the target's body and the detector plate.
+void SetTranslucentLightGrey()
+{
+    glColor4f(0.75f, 0.75f, 0.75f, kTranslucent);
+}
+
 void Vertex(const VVector3D& p, double factor)
 {
     glVertex3d(p.x() * factor, p.y() * factor, p.z() * factor);
@@ -65,13 +71,13 @@ Image3DWgt::Image3DWgt(QWidget* parent, MainWindowServices& mainWindow, const ch
 {
     quadric_ = gluNewQuadric();
     gluQuadricDrawStyle(quadric_, GLU_FILL);
-    CreatePositionCalculator();
     if (VGraphLayer* layer = GetActiveLayer()) {
         for (VGraphTextBox* box : layer->GetTextBoxes()) {
             box->hide();
         }
     }
     ShowTitle(false);
+    // Also makes the position calculator.
     ResetView();
 }
 
@@ -347,7 +353,7 @@ void Image3DWgt::BuildDisplayLists()
         imagePlot_->SetupArrays(this);
     }
     glNewList(targetList_, GL_COMPILE);
-    glColor4f(0.75f, 0.75f, 0.75f, kTranslucent);
+    SetTranslucentLightGrey();
     if (sectors <= 1) {
         DrawTargetBox();
         DrawImageFaces(imagePlot_, 2);
@@ -383,9 +389,14 @@ void Image3DWgt::BuildDisplayLists()
 
 // ---- The scene
 
-void Image3DWgt::ApplyCamera(double tiltDegrees) const
+void Image3DWgt::BeginScene(double tiltDegrees) const
 {
+    // The camera's zoom scales the scene (the wheel zooms by scaling); the
+    // scene sits 10 units in front of the eye.
     const View3D& view = GetView();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
     glTranslated(view.translation[0], view.translation[1], view.translation[2] - kCameraDistance);
     gluLookAt(view.eye[0], view.eye[1], view.eye[2], 0.0, 0.0, 0.0, view.up[0], view.up[1], view.up[2]);
     glRotated(view.rotation[0] + tiltDegrees, 1.0, 0.0, 0.0);
@@ -394,19 +405,33 @@ void Image3DWgt::ApplyCamera(double tiltDegrees) const
     glScaled(view.scale[0] * view.zoom, view.scale[1] * view.zoom, view.scale[2] * view.zoom);
 }
 
+void Image3DWgt::EndScene()
+{
+    glPopMatrix();
+    glFlush();
+}
+
+void Image3DWgt::BeginTranslucent()
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+}
+
+void Image3DWgt::EndTranslucent()
+{
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
 void Image3DWgt::DrawScene(DrawMode mode)
 {
     // The view is not picked.
     if (mode != kDrawRender) {
         return;
     }
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    ApplyCamera(-90.0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    BeginScene(-90.0);
+    BeginTranslucent();
     DrawTarget();
     DrawDetector();
     switch (projection_) {
@@ -418,10 +443,8 @@ void Image3DWgt::DrawScene(DrawMode mode)
         break;
     default: DrawViewVolume(); break;
     }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glPopMatrix();
-    glFlush();
+    EndTranslucent();
+    EndScene();
 }
 
 void Image3DWgt::CentreOnTarget()
@@ -450,7 +473,7 @@ void Image3DWgt::DrawTarget()
         }
         return;
     }
-    glColor4f(0.75f, 0.75f, 0.75f, kTranslucent);
+    SetTranslucentLightGrey();
     if (geometryKind_ == 3) {
         DrawTargetSphere();
     } else {
@@ -573,7 +596,7 @@ void Image3DWgt::DrawDetectorOutline(const std::vector<VVector3D>& a, const std:
     const double f = viewScale_ * globalFactor;
     double a0 = 0, a1 = 1, b0 = 0, b1 = 1;
     GetComputedPortion(a0, a1, b0, b1);
-    glColor4f(0.75f, 0.75f, 0.75f, kTranslucent);
+    SetTranslucentLightGrey();
     glBegin(GL_QUADS);
     Vertex(a.front(), f);
     Vertex(a.back(), f);

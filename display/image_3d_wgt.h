@@ -131,9 +131,15 @@ protected:
     void DrawScene(DrawMode mode) override;
 
     // ---- Parts of the scene
-    // The camera's model-view transform with the given tilt about x
-    // (-90 degrees for this view, 0 for the crystal view).
-    void ApplyCamera(double tiltDegrees) const;
+    // Pushes the model-view matrix and sets the camera's transform with the
+    // given tilt about x (-90 degrees for this view, 0 for the crystal view).
+    void BeginScene(double tiltDegrees) const;
+    // Pops the matrix and flushes.
+    static void EndScene();
+    // Blending by source alpha with depth writes off, for the translucent
+    // parts; EndTranslucent restores both.
+    static void BeginTranslucent();
+    static void EndTranslucent();
     virtual void DrawTarget();
     virtual void DrawTargetBox();
     virtual void DrawTargetCylinder();
@@ -169,6 +175,8 @@ protected:
     unsigned TargetList() const { return targetList_; }
     // Deletes a list when it exists (the context current) and clears its name.
     void DeleteList(unsigned& list);
+    // The lists lost with their context: names cleared, nothing deleted.
+    virtual void ForgetLists();
     // The engine's line of sight (index, m) scaled by s g: P to Q, and P to
     // R for the crystal projection; false when the engine refuses.
     bool FetchLineOfSight(int index, int m, VVector3D& p, VVector3D& q, VVector3D& r) const;
@@ -176,8 +184,6 @@ protected:
 private:
     // The perspective of the view for the widget's aspect ratio.
     void SetPerspective();
-    // The lists lost with their context: names cleared, nothing deleted.
-    void ForgetLists();
     void ReleasePlot(ImageContourPlot*& plot);
     // One quad and the pixel lines of the detector, scaled by s g.
     void DrawDetectorOutline(const std::vector<VVector3D>& a, const std::vector<VVector3D>& b,

@@ -58,6 +58,22 @@ Image3DWgtSphericalXstal::~Image3DWgtSphericalXstal()
     }
 }
 
+void Image3DWgtSphericalXstal::ResetView()
+{
+    Image3DWgt::ResetView();
+    if (context() != nullptr) {
+        makeCurrent();
+        DeleteList(crystalList_);
+        doneCurrent();
+    }
+}
+
+void Image3DWgtSphericalXstal::ForgetLists()
+{
+    Image3DWgt::ForgetLists();
+    crystalList_ = 0;
+}
+
 void Image3DWgtSphericalXstal::InitMovement()
 {
     View3D view;
@@ -138,23 +154,16 @@ void Image3DWgtSphericalXstal::DrawScene(DrawMode mode)
     if (mode != kDrawRender) {
         return;
     }
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    ApplyCamera(0.0);
+    BeginScene(0.0);
     DrawRowlandCircle();
     DrawCrystalList();
     DrawLinesOfSight();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    BeginTranslucent();
     DrawTarget();
     DrawSource();
     DrawDetector();
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glPopMatrix();
-    glFlush();
+    EndTranslucent();
+    EndScene();
 }
 
 void Image3DWgtSphericalXstal::DrawRowlandCircle()

@@ -39,6 +39,8 @@ public:
     bool ComputeTargetSize() override;
     // The plain view's target lists, then the crystal patch.
     void BuildDisplayLists() override;
+    // The plain view's reset, and the crystal patch released.
+    void ResetView() override;
     // The source sphere: at least 1 / (50 s) centimetres.
     double BacklighterSphereRadius() const override;
 
@@ -53,6 +55,7 @@ protected:
     void DrawLinesOfSight() override;
     // The crystal frame: turn by the Bragg angle about z, shift by -s g O.
     void CentreOnTarget() override;
+    void ForgetLists() override;
 
     virtual void DrawSource();
     virtual void DrawCrystalList();

@@ -320,23 +320,30 @@ TEST_F(GeometryViewDrawing, SelectionNamesTheElementsOfAnExistingRegionOnly)
 
 TEST_F(GeometryViewDrawing, AViewMovedToAnotherWindowDrawsAgain)
 {
-    QWidget first, second;
-    auto* view = new Image3DWgt(&first, mainWindow, "image wgt");
-    view->resize(kSide, kSide);
-    Show(first);
-    const TargetFixture target = XYTarget(8);
-    ASSERT_TRUE(PrepareScene(*view, params, target, 1, 1));
-    EXPECT_TRUE(CentreIsPainted(Render(*view)));
+    for (const int projection : {1, 3}) {
+        SCOPED_TRACE(projection);
+        QWidget first, second;
+        Image3DWgt* view = projection == 3 ? new Image3DWgtSphericalXstal(&first, mainWindow, "xstal image wgt")
+                                           : new Image3DWgt(&first, mainWindow, "image wgt");
+        view->resize(kSide, kSide);
+        Show(first);
+        if (auto* crystal = qobject_cast<Image3DWgtSphericalXstal*>(view))
+            crystal->FetchCrystalGeometry();
+        const TargetFixture target = XYTarget(8);
+        ASSERT_TRUE(PrepareScene(*view, params, target, projection, 1));
+        const QImage before = Render(*view);
+        EXPECT_TRUE(CentreIsPainted(before) || projection == 3);
 
-    // The move takes the GL context with it: the lists made in the old one
-    // are made again in the new one.
-    view->setParent(&second);
-    ASSERT_TRUE(PrepareScene(*view, params, target, 1, 1));
-    view->show();
-    Show(second);
-    const QImage image = Render(*view);
-    SaveScreenshot(image, QStringLiteral("geometry_view_moved"));
-    EXPECT_TRUE(CentreIsPainted(image));
+        // The move takes the GL context with it: the lists made in the old
+        // one are made again in the new one, and the same picture appears.
+        view->setParent(&second);
+        ASSERT_TRUE(PrepareScene(*view, params, target, projection, 1));
+        view->show();
+        Show(second);
+        const QImage after = Render(*view);
+        SaveScreenshot(after, QStringLiteral("geometry_view_moved_%1").arg(projection));
+        EXPECT_EQ(after, before);
+    }
 }
 
 }  // namespace
