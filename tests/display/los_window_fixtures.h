@@ -93,13 +93,9 @@ protected:
 
     void UseProjection(int projection) { main.Params().detector.projectionGeometry = projection; }
 
-    // Chooses the variable of that row text, then the time of that index (from 1).
     void Choose(const QString& itemText, int timeIndex)
     {
-        const QList<QListWidgetItem*> items = window.m_variablesListBox->findItems(itemText, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << itemText.toStdString();
-        window.m_variablesListBox->setCurrentItem(items.first());
-        window.m_timesListView->setCurrentItem(TimeItem(window.m_timesListView, timeIndex));
+        ChooseVariableAndTime(window.m_variablesListBox, window.m_timesListView, itemText, timeIndex);
     }
 
     // The lines whose single-line buttons are released.
