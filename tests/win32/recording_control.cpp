@@ -240,6 +240,10 @@ HRESULT RecordingControl::QueryInterface(const IID& iid, void** object)
         return answerFace(static_cast<IViewObject*>(this), object);
     if (iid == IID_IObjectWithSite)
         return answerFace(static_cast<IObjectWithSite*>(this), object);
+    if (iid == IID_IPersistStorage && behaviour_.persistsToStorage)
+        return answerFace(static_cast<IPersistStorage*>(this), object);
+    if (iid == IID_IDataObject && behaviour_.pictureAnswer != StandInBehaviour::PictureAnswer::None)
+        return answerFace(static_cast<IDataObject*>(this), object);
     return noFace(object);
 }
 
@@ -423,8 +427,8 @@ HRESULT RecordingControl::FindConnectionPoint(const IID& iid, IConnectionPoint**
 
 class StandInRegistration::Factory final : public ComObject<IClassFactory> {
 public:
-    Factory(QList<ControlMember> members, StandInBehaviour behaviour)
-        : members_(std::move(members)), behaviour_(std::move(behaviour))
+    Factory(QList<ControlMember> members, StandInBehaviour behaviour, const CLSID& classId)
+        : members_(std::move(members)), behaviour_(std::move(behaviour)), classId_(classId)
     {
     }
 
@@ -445,7 +449,7 @@ public:
         *object = nullptr;
         if (outer)
             return CLASS_E_NOAGGREGATION;
-        auto* control = new RecordingControl(members_, behaviour_, StandInRegistration::classId());
+        auto* control = new RecordingControl(members_, behaviour_, classId_);
         const HRESULT result = control->QueryInterface(iid, object);
         control->Release();
         if (SUCCEEDED(result))
@@ -457,6 +461,7 @@ public:
 private:
     QList<ControlMember> members_;
     StandInBehaviour behaviour_;
+    CLSID classId_;
     int created_ = 0;
 };
 
@@ -472,10 +477,11 @@ StandInRegistration::StandInRegistration(QList<ControlMember> members)
 }
 
 StandInRegistration::StandInRegistration(QList<ControlMember> members, const Options& options)
-    : factory_(new Factory(std::move(members), options.behaviour)), options_(options)
+    : options_(options), registeredClass_(options.registeredClass.isNull() ? classId() : options.registeredClass)
 {
-    const QString classKey = QStringLiteral("/Classes/CLSID/") + classId().toString().toUpper();
-    cookie_ = registerClassFactory(classId(), options_.progIdInClassRegistry ? options_.progId : QString(), factory_);
+    factory_ = new Factory(std::move(members), options.behaviour, registeredClass_);
+    const QString classKey = QStringLiteral("/Classes/CLSID/") + registeredClass_.toString().toUpper();
+    cookie_ = registerClassFactory(registeredClass_, options_.progIdInClassRegistry ? options_.progId : QString(), factory_);
     EmulatedRegistry::setValue(classKey + QStringLiteral("/Default"), options_.displayName);
     if (options_.markedControl)
         EmulatedRegistry::setValue(classKey + QStringLiteral("/Control/Default"), QString());
@@ -488,7 +494,7 @@ StandInRegistration::~StandInRegistration()
 {
     revokeClassFactory(cookie_);
     factory_->Release();
-    EmulatedRegistry::removeKey(QStringLiteral("/Classes/CLSID/") + classId().toString().toUpper());
+    EmulatedRegistry::removeKey(QStringLiteral("/Classes/CLSID/") + registeredClass_.toString().toUpper());
     EmulatedRegistry::removeKey(QStringLiteral("/Classes/") + options_.progId);
 }
 
