@@ -427,12 +427,14 @@ HRESULT RecordingControl::FindConnectionPoint(const IID& iid, IConnectionPoint**
 
 class StandInRegistration::Factory final : public ComObject<IClassFactory> {
 public:
-    Factory(QList<ControlMember> members, StandInBehaviour behaviour, const CLSID& classId)
-        : members_(std::move(members)), behaviour_(std::move(behaviour)), classId_(classId)
+    Factory(QList<ControlMember> members, StandInBehaviour behaviour, const CLSID& classId, bool keepControls)
+        : members_(std::move(members)), behaviour_(std::move(behaviour)), classId_(classId),
+          keepControls_(keepControls)
     {
     }
 
     int created() const { return created_; }
+    const QList<RecordingControl*>& kept() const { return kept_; }
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
@@ -451,17 +453,28 @@ public:
             return CLASS_E_NOAGGREGATION;
         auto* control = new RecordingControl(members_, behaviour_, classId_);
         const HRESULT result = control->QueryInterface(iid, object);
-        control->Release();
         if (SUCCEEDED(result))
             ++created_;
+        if (keepControls_ && SUCCEEDED(result))
+            kept_.append(control);
+        else
+            control->Release();
         return result;
     }
     HRESULT LockServer(BOOL) override { return S_OK; }
 
 private:
+    ~Factory() override
+    {
+        for (RecordingControl* control : std::as_const(kept_))
+            control->Release();
+    }
+
     QList<ControlMember> members_;
     StandInBehaviour behaviour_;
     CLSID classId_;
+    bool keepControls_;
+    QList<RecordingControl*> kept_;
     int created_ = 0;
 };
 
@@ -479,7 +492,7 @@ StandInRegistration::StandInRegistration(QList<ControlMember> members)
 StandInRegistration::StandInRegistration(QList<ControlMember> members, const Options& options)
     : options_(options), registeredClass_(options.registeredClass.isNull() ? classId() : options.registeredClass)
 {
-    factory_ = new Factory(std::move(members), options.behaviour, registeredClass_);
+    factory_ = new Factory(std::move(members), options.behaviour, registeredClass_, options.keepControls);
     const QString classKey = QStringLiteral("/Classes/CLSID/") + registeredClass_.toString().toUpper();
     cookie_ = registerClassFactory(registeredClass_, options_.progIdInClassRegistry ? options_.progId : QString(), factory_);
     EmulatedRegistry::setValue(classKey + QStringLiteral("/Default"), options_.displayName);
@@ -501,6 +514,11 @@ StandInRegistration::~StandInRegistration()
 int StandInRegistration::created() const
 {
     return factory_->created();
+}
+
+QList<RecordingControl*> StandInRegistration::keptControls() const
+{
+    return factory_->kept();
 }
 
 RecordingControl* recordingControlOf(IUnknown* object)

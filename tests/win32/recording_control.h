@@ -220,6 +220,9 @@ public:
         StandInBehaviour behaviour;
         // The class it is registered under; null: classId().
         CLSID registeredClass;
+        // Each control made is kept (a reference held) until the
+        // registration goes, so that its records outlive its client.
+        bool keepControls = false;
     };
 
     static const CLSID& classId();
@@ -232,6 +235,8 @@ public:
 
     int created() const;
     const CLSID& registeredClass() const { return registeredClass_; }
+    // The controls made, when they are kept; the first made first.
+    QList<RecordingControl*> keptControls() const;
 
 private:
     class Factory;
