@@ -118,11 +118,16 @@ HRESULT copyMedium(const STGMEDIUM& stored, STGMEDIUM* copy)
     switch (stored.tymed) {
     case TYMED_NULL: return S_OK;
     case TYMED_ISTORAGE:
-    case TYMED_ISTREAM:
-        copy->tymed = stored.tymed;
+        copy->tymed = TYMED_ISTORAGE;
         copy->pstg = stored.pstg;
         if (stored.pstg)
             stored.pstg->AddRef();
+        return S_OK;
+    case TYMED_ISTREAM:
+        copy->tymed = TYMED_ISTREAM;
+        copy->pstm = stored.pstm;
+        if (stored.pstm)
+            stored.pstm->AddRef();
         return S_OK;
     case TYMED_MFPICT: {
         HGLOBAL block = nullptr;
