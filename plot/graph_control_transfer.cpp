@@ -83,15 +83,22 @@ bool isContourLayerType(int type)
     return type == 4 || type == 5 || type == 8 || type == 9;
 }
 
-// The present axes of a layer, x, y, z.
-QList<const VAxis*> presentAxes(const VGraphLayer& layer)
+// A list of the version, then what appendAxis appends for each present
+// axis (x, y, z) of each layer, after the layer number and axis index.
+template <class AppendAxis>
+QVariantList perAxisList(int version, const QList<VGraphLayer*>& layers, AppendAxis appendAxis)
 {
-    QList<const VAxis*> axes;
-    for (int index = 0; index < 3; ++index) {
-        if (const VAxis* axis = layer.GetAxis(index))
-            axes.append(axis);
+    QVariantList list;
+    list << version;
+    for (const VGraphLayer* layer : layers) {
+        for (int index = 0; index < 3; ++index) {
+            if (const VAxis* axis = layer->GetAxis(index)) {
+                list << layer->GetLayerNumber() << index;
+                appendAxis(*layer, *axis, list);
+            }
+        }
     }
-    return axes;
+    return list;
 }
 
 // Values of the line data list before its data sets: enough to hold them
@@ -216,49 +223,40 @@ bool GraphControlTransfer::SendLayerVars()
 
 bool GraphControlTransfer::SendAxisVars()
 {
-    QVariantList list;
-    list << axisVarsVersion_;
-    for (const VGraphLayer* layer : graph_->GetLayers()) {
-        for (const VAxis* axis : presentAxes(*layer)) {
-            const AxisData& data = axis->GetAxisData();
-            list << layer->GetLayerNumber() << axis->GetAxisIndex() << data.GetScaleType() << axis->GetPosition()
-                 << asFlag(axis->IsAxisShown()) << data.GetMin() << data.GetMax() << QVariant(axis->GetColor())
-                 << double(axis->GetLineWidth()) << axis->GetTitleOffset();
-            AppendTextBox(firstBoxOfKind(layer->GetTextBoxes(), axis->GetAxisIndex()), list);
-        }
-    }
-    return Send("axisVars", list);
+    return Send("axisVars", perAxisList(axisVarsVersion_, graph_->GetLayers(),
+                                        [](const VGraphLayer& layer, const VAxis& axis, QVariantList& list) {
+                                            const AxisData& data = axis.GetAxisData();
+                                            list << data.GetScaleType() << axis.GetPosition()
+                                                 << asFlag(axis.IsAxisShown()) << data.GetMin() << data.GetMax()
+                                                 << QVariant(axis.GetColor()) << double(axis.GetLineWidth())
+                                                 << axis.GetTitleOffset();
+                                            AppendTextBox(firstBoxOfKind(layer.GetTextBoxes(), axis.GetAxisIndex()),
+                                                          list);
+                                        }));
 }
 
 bool GraphControlTransfer::SendTickVars()
 {
-    QVariantList list;
-    list << tickVarsVersion_;
-    for (const VGraphLayer* layer : graph_->GetLayers()) {
-        for (const VAxis* axis : presentAxes(*layer)) {
-            const AxisData& data = axis->GetAxisData();
-            list << layer->GetLayerNumber() << axis->GetAxisIndex() << asFlag(axis->AreTicksShown())
-                 << data.GetTickType() << data.GetLogMinorTicks() << data.GetMajorTickSpacing()
-                 << data.GetMajorTickLength() << data.GetMinorTickLength();
-        }
-    }
-    return Send("tickVars", list);
+    return Send("tickVars", perAxisList(tickVarsVersion_, graph_->GetLayers(),
+                                        [](const VGraphLayer&, const VAxis& axis, QVariantList& list) {
+                                            const AxisData& data = axis.GetAxisData();
+                                            list << asFlag(axis.AreTicksShown()) << data.GetTickType()
+                                                 << data.GetLogMinorTicks() << data.GetMajorTickSpacing()
+                                                 << data.GetMajorTickLength() << data.GetMinorTickLength();
+                                        }));
 }
 
 bool GraphControlTransfer::SendTickLabelVars()
 {
-    QVariantList list;
-    list << tickLabelVarsVersion_;
-    for (const VGraphLayer* layer : graph_->GetLayers()) {
-        for (const VAxis* axis : presentAxes(*layer)) {
-            const TickLabelFormatter* labels = axis->GetFormatter();
-            list << layer->GetLayerNumber() << axis->GetAxisIndex() << asFlag(axis->AreLabelsShown());
-            list << (labels ? labels->GetExponentCase() : 0) << (labels ? labels->GetStyle() : 0)
-                 << (labels ? labels->GetDecimalDigits() : -1) << (labels ? labels->GetExponentDigits() : -1);
-            AppendFont(labels ? labels->GetFont() : QFont(), list);
-        }
-    }
-    return Send("tickLabelVars", list);
+    return Send("tickLabelVars",
+                perAxisList(tickLabelVarsVersion_, graph_->GetLayers(),
+                            [](const VGraphLayer&, const VAxis& axis, QVariantList& list) {
+                                const TickLabelFormatter* labels = axis.GetFormatter();
+                                list << asFlag(axis.AreLabelsShown()) << (labels ? labels->GetExponentCase() : 0)
+                                     << (labels ? labels->GetStyle() : 0) << (labels ? labels->GetDecimalDigits() : -1)
+                                     << (labels ? labels->GetExponentDigits() : -1);
+                                AppendFont(labels ? labels->GetFont() : QFont(), list);
+                            }));
 }
 
 bool GraphControlTransfer::SendLineSettingPropsVars()
