@@ -98,14 +98,7 @@ TEST_F(CopyGraphClipboard, LeavesNoMemoryBlocksStoragesOrObjects)
         copyGraph(*fixture.graph);
     }
     registration.reset();
-    const LiveCounts counts = liveCounts();
-    EXPECT_EQ(counts.globalBlocks, 0);
-    EXPECT_EQ(counts.taskBlocks, 0);
-    EXPECT_EQ(counts.storages, 0);
-    EXPECT_EQ(counts.metafiles, 0);
-    EXPECT_EQ(counts.comObjects, 0);
-    EXPECT_EQ(counts.safeArrays, 0);
-    EXPECT_EQ(counts.bstrs, 0);
+    EXPECT_EQ(liveCounts(), LiveCounts()) << "no global or task blocks, storages, metafiles, objects, arrays";
     EXPECT_EQ(clipboardFormats(), QStringList({pictureMime, embeddedMime}));
 }
 
