@@ -11,7 +11,8 @@
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
-#include "tests/engine/radtrans/scrt_rz_fixture.h"
+#include "tests/engine/radtrans/mesh_2d_fixture.h"
+#include "tests/engine/radtrans/scrt_hand_set_arrays.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,7 @@ TEST_F(ScrtRzInterpolation, PathRatiosCompareTheRayWithTheUpwindCellsOwnChord)
     for (const RatioCase& c : cases) {
         alloc_scrt_2drz();
         scrt_work_arrays& f = scrt_2drz_work();
-        scrt_rz::record_boundary_sides(f, 2, 2);
+        scrt_hand_set::record_boundary_sides(f, 2, 2);
         for (std::int32_t z = 1; z <= 2; ++z)
             for (std::int32_t a = 1; a <= 2; ++a) {
                 f.r_start_int_pt(1, 1, z, a) = 1.0;

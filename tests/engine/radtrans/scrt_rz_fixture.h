@@ -41,19 +41,6 @@ inline void tear_down()
     engine_error_state = engine_error_record{};
 }
 
-// Hand-set arrays: every side of zones 1..zones, directions 1..angles
-// records only the chord's end on the grid boundary.
-inline void record_boundary_sides(scrt_work_arrays& f, std::int32_t zones, std::int32_t angles)
-{
-    for (std::int32_t z = 1; z <= zones; ++z)
-        for (std::int32_t a = 1; a <= angles; ++a) {
-            f.num_start_int_pt(z, a) = 1;
-            f.num_end_int_pt(z, a) = 1;
-            f.indices_start_int_cell(1, z, a) = -1;
-            f.indices_end_int_cell(1, z, a) = -1;
-        }
-}
-
 // Zone centre of an RZ quad mesh: the mean of its node columns and rows.
 struct centre {
     double r, z;

@@ -8,6 +8,7 @@
 #include "engine/state/planck_intensity.h"
 #include "tests/engine/radtrans/energy_block.h"
 #include "tests/engine/radtrans/planar_slab_reference.h"
+#include "tests/engine/radtrans/scrt_hand_set_arrays.h"
 #include "tests/engine/radtrans/scrt_rz_fixture.h"
 
 #include <gtest/gtest.h>
@@ -222,18 +223,7 @@ class ScrtRzIncoming : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        angle_set_2d_state& set = angle_set_2d();
-        allocate_r8_2d(set.ray_2d_cos_angle, "ray_2d_cos_angle", "test", 3, 2, 0.0);
-        allocate_r8_1d(set.ray_2d_angle_wt, "ray_2d_angle_wt", "test", 2, 0.5);
-        set.num_angles_rr_2d_grid = 2;
-        set.ray_2d_cos_angle(1, 1) = 1.0;
-        set.ray_2d_cos_angle(2, 2) = 1.0;
-        plasma_module().num_zones = 2;
-        kinetics_settings().scrt_2drz_num_adjacent_rt_cells = 2;
-        scrt_work_arrays& f = scrt_2drz_work();
-        f.num_rays = 4;
-        alloc_scrt_2drz();
-        scrt_rz::record_boundary_sides(f, 2, 2);
+        scrt_work_arrays& f = scrt_hand_set::set_up_two_zones(scrt_hand_set::rz(), 2);
         for (std::int32_t z = 1; z <= 2; ++z)
             for (std::int32_t a = 1; a <= 2; ++a) {
                 f.iangle_before(1, z, a) = a;
@@ -251,13 +241,7 @@ protected:
         f.xiplus_before(2, 1) = 1.0;
         f.xiplus_after(2, 1) = 3.0;
     }
-    void TearDown() override
-    {
-        dealloc_scrt_2drz();
-        release_2d_radtrans_angles();
-        plasma_module().num_zones = 0;
-        engine_error_state = engine_error_record{};
-    }
+    void TearDown() override { scrt_hand_set::tear_down(scrt_hand_set::rz()); }
     std::vector<double> source{0.0, 1.0};
     std::vector<float> kappa{1.0F, 1.0F};
     std::vector<float> sigma{0.0F, 0.0F};

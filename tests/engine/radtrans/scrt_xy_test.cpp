@@ -6,9 +6,9 @@
 #include "engine/los/grid_intersection.h"
 #include "engine/radtrans/scrt_sweep_order.h"
 #include "engine/radtrans/scrt_xy.h"
-#include "engine/state/engine_allocation.h"
 #include "engine/state/planck_intensity.h"
 #include "tests/engine/radtrans/planar_slab_reference.h"
+#include "tests/engine/radtrans/scrt_hand_set_arrays.h"
 #include "tests/engine/radtrans/scrt_planar_fixture.h"
 
 #include <gtest/gtest.h>
@@ -261,32 +261,9 @@ class ScrtXyIncoming : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        angle_set_2d_state& set = angle_set_2d();
-        allocate_r8_2d(set.ray_2d_cos_angle, "ray_2d_cos_angle", "test", 3, 2, 0.0);
-        allocate_r8_1d(set.ray_2d_angle_wt, "ray_2d_angle_wt", "test", 2, 0.5);
-        set.num_angles_rr_2d_grid = 2;
-        set.ray_2d_cos_angle(1, 1) = 1.0;
-        set.ray_2d_cos_angle(2, 2) = 1.0;
-        plasma_module().num_zones = 2;
-        kinetics_settings().scrt_2dxy_num_adjacent_rt_cells = 3;
-        scrt_work_arrays& f = scrt_2dxy_work();
-        f.num_rays = 4;
-        alloc_scrt_2dxy();
-        for (std::int32_t z = 1; z <= 2; ++z)
-            for (std::int32_t a = 1; a <= 2; ++a) {
-                f.num_start_int_pt(z, a) = 1;
-                f.num_end_int_pt(z, a) = 1;
-                f.indices_start_int_cell(1, z, a) = -1;
-                f.indices_end_int_cell(1, z, a) = -1;
-            }
+        scrt_hand_set::set_up_two_zones(scrt_hand_set::xy(), 3);
     }
-    void TearDown() override
-    {
-        dealloc_scrt_2dxy();
-        release_2d_radtrans_angles();
-        plasma_module().num_zones = 0;
-        engine_error_state = engine_error_record{};
-    }
+    void TearDown() override { scrt_hand_set::tear_down(scrt_hand_set::xy()); }
     double incoming_minus(std::int32_t mzon, std::int32_t iangle)
     {
         build_scrt_sweep_plan(scrt_2dxy_work(), scrt_xy_rules, scrt_2dxy_plan());
