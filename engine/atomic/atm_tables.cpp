@@ -3,50 +3,44 @@
 #include "engine/state/engine_allocation.h"
 #include "engine/state/module_atomic.h"
 
-
 namespace {
 
 constexpr std::string_view owner = "allocate_initial_atomic_arrays";
 
-bool allocate_table(atm_gas_ints& table, std::string_view name, std::int32_t gases)
+template <class Value>
+bool allocate_table(atm_gas_ints& table, std::string_view name, std::int32_t gases, Value fill)
 {
-    if (table.allocate(name, gases)) return true;
+    if (table.allocate_filled(name, fill, gases)) return true;
     report_alloc_error(owner, name, gases, 0, 0, 0, 0);
     return false;
 }
 
-template <class Table>
-bool allocate_table(Table& table, std::string_view name, std::int32_t gases)
+// Zero-filled level tables cost only the rows the files fill: their storage
+// comes zeroed and untouched.
+template <class Table, class Value>
+bool allocate_table(Table& table, std::string_view name, std::int32_t gases, Value fill)
 {
-    if (table.allocate(name, atm_level_capacity, gases)) return true;
+    if (table.allocate_filled(name, static_cast<typename Table::value_type>(fill), atm_level_capacity, gases))
+        return true;
     report_alloc_error(owner, name, atm_level_capacity, gases, 0, 0, 0);
     return false;
 }
 
-template <int N>
-bool allocate_table(atm_text_table<N>& table, std::string_view name, std::int32_t gases)
+template <int N, class Value>
+bool allocate_table(atm_text_table<N>& table, std::string_view name, std::int32_t gases, Value fill)
 {
-    if (table.allocate(name, gases)) return true;
-    report_alloc_error(owner, name, atm_level_capacity, gases, 0, 0, 0);
-    return false;
+    if (!table.allocate(name, gases)) {
+        report_alloc_error(owner, name, atm_level_capacity, gases, 0, 0, 0);
+        return false;
+    }
+    table.fill(fill);
+    return true;
 }
 
 template <class Table>
 void release_table(Table& table)
 {
     table.release();
-}
-
-template <int N, class Value>
-void fill_table(atm_text_table<N>& table, Value fill)
-{
-    table.fill(fill);
-}
-
-template <class Table, class Value>
-void fill_table(Table& table, Value fill)
-{
-    table.fill(static_cast<typename Table::value_type>(fill));
 }
 
 }  // namespace
@@ -66,10 +60,7 @@ void allocate_initial_atomic_arrays()
 #include "engine/atomic/atm_tables.def"
 #undef ATM_TABLE
 #define ATM_TABLE(shape, name, fill) \
-    if (!allocate_table(t.name, #name, gases)) return;
-#include "engine/atomic/atm_tables.def"
-#undef ATM_TABLE
-#define ATM_TABLE(shape, name, fill) fill_table(t.name, fill);
+    if (!allocate_table(t.name, #name, gases, fill)) return;
 #include "engine/atomic/atm_tables.def"
 #undef ATM_TABLE
 }

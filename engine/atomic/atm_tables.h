@@ -4,12 +4,11 @@
 // and per-group tables have atm_level_capacity rows for every gas, indexed
 // (row, gas) from 1.
 //
-// allocate_initial_atomic_arrays() releases and allocates all of them in
-// the order of the table; the first failure is reported (owner
+// allocate_initial_atomic_arrays() releases all of them, then allocates and
+// fills them in the order of the table: format numbers -1, split indices -9,
+// texts blank, everything else 0. The first failure is reported (owner
 // "allocate_initial_atomic_arrays", code 9000) and ends the call, leaving
-// the later tables unallocated (also those of an earlier run). Only when
-// all are allocated are they filled:
-// format numbers -1, split indices -9, texts blank, everything else 0.
+// the later tables unallocated (also those of an earlier run).
 
 #include "engine/state/engine_array.h"
 

@@ -15,10 +15,10 @@ namespace {
 
 // Storage for one array; false, with the array not allocated, on failure.
 // Nothing may throw out of an allocation into the engine.
-template <class Array, class... Shape>
-bool claim_storage(Array& array, std::string_view array_name, Shape... shape) {
+template <class Array, class Allocate>
+bool claim_storage(Array& array, Allocate allocate) {
     try {
-        return array.allocate(without_trailing_blanks(array_name), shape...);
+        return allocate();
     } catch (const std::bad_alloc&) {
         array.release();
         return false;
@@ -30,13 +30,13 @@ bool claim_storage(Array& array, std::string_view array_name, Shape... shape) {
 template <class Array, class Fill, class... Count>
 void allocate_and_fill(Array& array, std::string_view array_name, std::string_view owner_name,
                        const Fill& fill, Count... counts) {
-    if (!claim_storage(array, array_name, counts...)) {
+    if (!claim_storage(array, [&] {
+            return array.allocate_filled(without_trailing_blanks(array_name), fill, counts...);
+        })) {
         const std::int32_t sizes[5] = {counts...};
         report_alloc_error(owner_name, array_name, sizes[0], sizes[1], sizes[2], sizes[3],
                            sizes[4]);
-        return;
     }
-    array.fill(fill);
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ void allocate_l4_1d(engine_array<engine_logical, 1>& array, std::string_view arr
 void allocate_char_1d(engine_text_array& array, const std::int32_t& element_length,
                       std::string_view array_name, std::string_view owner_name,
                       const std::int32_t& n1, std::string_view fill) {
-    if (!claim_storage(array, array_name, element_length, n1)) {
+    if (!claim_storage(array, [&] { return array.allocate(without_trailing_blanks(array_name), element_length, n1); })) {
         report_alloc_error(owner_name, array_name, n1, 0, 0, 0, 0);
         return;
     }

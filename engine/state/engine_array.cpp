@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
 
 namespace {
 
@@ -37,12 +36,14 @@ bool checked_byte_size(const std::int32_t* extents, int rank, std::size_t elemen
     return true;
 }
 
-void* allocate_storage(std::size_t bytes, std::string_view name) noexcept {
+// One byte at least, so that an empty array still has storage of its own.
+void* allocate_storage(std::size_t bytes, std::string_view name, bool zeroed) noexcept {
     if (failure_hook != nullptr && failure_hook(name)) return nullptr;
-    return ::operator new(bytes, std::nothrow);
+    const std::size_t claimed = std::max<std::size_t>(bytes, 1);
+    return zeroed ? std::calloc(claimed, 1) : std::malloc(claimed);
 }
 
-void release_storage(void* storage) noexcept { ::operator delete(storage); }
+void release_storage(void* storage) noexcept { std::free(storage); }
 
 void index_out_of_bounds(std::string_view name, int dim, std::int64_t index, std::int64_t lower,
                          std::int64_t extent) noexcept {

@@ -24,9 +24,13 @@
 //
 // allocate() only claims storage: it releases the old storage first, clamps
 // negative counts to 0 and returns false, leaving the array not allocated,
-// when the byte size overflows 64 bits or memory is exhausted. Filling and
-// the failure report belong to the typed helpers of engine_allocation.h,
-// which every engine routine uses (or mirrors, calling report_alloc_error).
+// when the byte size overflows 64 bits or memory is exhausted.
+// allocate_filled() also gives every element one value; a value whose bytes
+// are all zero costs nothing at allocation (the storage comes zeroed from
+// the system and is touched only where it is used), so large zero-filled
+// arrays cost the memory their users reach, not their extents. The failure
+// report belongs to the typed helpers of engine_allocation.h, which every
+// engine routine uses (or mirrors, calling report_alloc_error).
 //
 // Arrays are neither copyable nor movable: views hold their address, and
 // module arrays are single global instances. Views copy like pointers.
@@ -40,6 +44,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -54,8 +59,18 @@ bool checked_byte_size(const std::int32_t* extents, int rank, std::size_t elemen
 
 // Raw storage for `bytes` bytes, or nullptr when memory is exhausted or the
 // test-only failure hook (engine_allocation.h) refuses array `name`.
-void* allocate_storage(std::size_t bytes, std::string_view name) noexcept;
+// `zeroed`: every byte of the storage reads as zero.
+void* allocate_storage(std::size_t bytes, std::string_view name, bool zeroed = false) noexcept;
 void release_storage(void* storage) noexcept;
+
+template <class T>
+bool all_bytes_zero(const T& value) noexcept {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    for (unsigned char b : bytes)
+        if (b != 0) return false;
+    return true;
+}
 
 [[noreturn]] void index_out_of_bounds(std::string_view name, int dim, std::int64_t index,
                                       std::int64_t lower, std::int64_t extent) noexcept;
@@ -104,22 +119,23 @@ public:
         return allocate_bounds(name, lower, count);
     }
 
+    // As allocate(), every element then holding `value`.
+    template <class... Count>
+        requires(sizeof...(Count) == Rank && (std::is_integral_v<Count> && ...))
+    [[nodiscard]] bool allocate_filled(std::string_view name, const T& value, Count... counts) {
+        const std::int32_t lower[Rank] = {((void)counts, 1)...};
+        const std::int32_t count[Rank] = {static_cast<std::int32_t>(counts)...};
+        const bool zero = engine_array_detail::all_bytes_zero(value);
+        if (!claim(name, lower, count, zero)) return false;
+        if (!zero) fill(value);
+        return true;
+    }
+
     // As allocate() with explicit lower bounds, for inline allocations
     // such as x(0:n).
     [[nodiscard]] bool allocate_bounds(std::string_view name, const std::int32_t (&lower)[Rank],
                                        const std::int32_t (&counts)[Rank]) {
-        refuse_while_copied();
-        release();
-        name_.assign(name);
-        std::int32_t extent[Rank];
-        for (int d = 0; d < Rank; ++d) extent[d] = counts[d] < 0 ? 0 : counts[d];
-        std::size_t bytes = 0;
-        if (!engine_array_detail::checked_byte_size(extent, Rank, sizeof(T), bytes)) return false;
-        void* storage = engine_array_detail::allocate_storage(bytes, name_);
-        if (storage == nullptr) return false;
-        data_ = static_cast<T*>(storage);
-        set_shape(lower, extent);
-        return true;
+        return claim(name, lower, counts, false);
     }
 
     // Frees the storage; harmless when not allocated.
@@ -185,6 +201,22 @@ public:
     }
 
 private:
+    bool claim(std::string_view name, const std::int32_t (&lower)[Rank], const std::int32_t (&counts)[Rank],
+               bool zeroed) {
+        refuse_while_copied();
+        release();
+        name_.assign(name);
+        std::int32_t extent[Rank];
+        for (int d = 0; d < Rank; ++d) extent[d] = counts[d] < 0 ? 0 : counts[d];
+        std::size_t bytes = 0;
+        if (!engine_array_detail::checked_byte_size(extent, Rank, sizeof(T), bytes)) return false;
+        void* storage = engine_array_detail::allocate_storage(bytes, name_, zeroed);
+        if (storage == nullptr) return false;
+        data_ = static_cast<T*>(storage);
+        set_shape(lower, extent);
+        return true;
+    }
+
     T* storage() const {
         if (worker_copies_ == nullptr) [[likely]]
             return data_;

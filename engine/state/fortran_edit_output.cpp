@@ -3,6 +3,7 @@
 // the fields show what Fortran shows.
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -70,9 +71,64 @@ bool append_exponent(char*& out, char letter, int exponent, int digits) {
     return true;
 }
 
+// Powers of ten that a double holds exactly.
+constexpr std::array<double, 23> exact_powers_of_ten = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Most digits the scaled form below gives: its rounding error then stays
+// far below the distance that decides a digit.
+constexpr int most_scaled_digits = 9;
+
+// The value times 10^shift in one correctly rounded operation; false when
+// 10^|shift| is not exact.
+bool scale_by_power_of_ten(double value, int shift, double& scaled) {
+    const auto k = static_cast<std::size_t>(std::abs(shift));
+    if (k >= exact_powers_of_ten.size()) return false;
+    scaled = shift >= 0 ? value * exact_powers_of_ten[k] : value / exact_powers_of_ten[k];
+    return true;
+}
+
+// scientific_digits() for a few digits without a decimal conversion: the
+// value is scaled to `significant` digits before the point in one rounding
+// and rounded to a whole number. False, leaving the exact conversion to
+// decide, when the scaled value lies within its rounding error of a
+// half-way point (or the scale is out of reach).
+bool scaled_scientific_digits(double magnitude, int significant, char* digits, int& exponent) {
+    if (significant < 1 || significant > most_scaled_digits || !std::isnormal(magnitude)) return false;
+    int binary_exponent = 0;
+    std::frexp(magnitude, &binary_exponent);
+    // magnitude lies in [2^(b-1), 2^b), so its decimal exponent is this or one more.
+    constexpr double log10_of_2 = 0.30102999566398119521;
+    int decimal_exponent = static_cast<int>(std::floor((binary_exponent - 1) * log10_of_2));
+    const double top = exact_powers_of_ten[static_cast<std::size_t>(significant)];
+    double scaled = 0.0;
+    if (!scale_by_power_of_ten(magnitude, significant - 1 - decimal_exponent, scaled)) return false;
+    if (scaled >= top) {
+        ++decimal_exponent;
+        if (!scale_by_power_of_ten(magnitude, significant - 1 - decimal_exponent, scaled)) return false;
+    }
+    // |scaled - exact| <= scaled * 2^-53; twice that is kept clear of the tie.
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) <= scaled * 0x1p-52) return false;
+    auto rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    if (static_cast<double>(rounded) >= top) {
+        rounded /= 10;
+        ++decimal_exponent;
+    }
+    for (int i = significant - 1; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + rounded % 10);
+        rounded /= 10;
+    }
+    exponent = decimal_exponent;
+    return true;
+}
+
 // The first `significant` decimal digits of a positive value, correctly
 // rounded; returns the decimal exponent of the first digit.
 int scientific_digits(double magnitude, int significant, char* digits) {
+    if (int exponent = 0; scaled_scientific_digits(magnitude, significant, digits, exponent)) return exponent;
     char text[scratch_size];
     const char* end =
         std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, significant - 1).ptr;

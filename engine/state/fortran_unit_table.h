@@ -4,6 +4,7 @@
 // facility: callers use fortran_units.h and fortran_io.h.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ namespace didevod::fortran::detail {
 
 struct Unit {
     std::FILE* file = nullptr;
+    std::unique_ptr<char[]> stream_buffer;  // the stream's buffer, freed after the close
     std::string path;
     bool delete_at_close = false;
     Form form = Form::Formatted;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "engine/state/fortran_io.h"
 #include "engine/state/fortran_unit_table.h"
@@ -136,8 +137,12 @@ int open_unit(int unit, const std::string& path, OpenOptions options) {
         ::close(fd);
         return error;
     }
-    std::setvbuf(file, nullptr, _IOFBF, stream_buffer_size);
+    // The C library ignores the size asked for a buffer it allocates itself
+    // (it takes the file system's block size), so the unit owns its buffer.
     Unit& entry = unit_table[static_cast<std::size_t>(unit)];
+    // Without memory for it the stream keeps the library's buffer.
+    entry.stream_buffer.reset(new (std::nothrow) char[stream_buffer_size]);
+    if (entry.stream_buffer) std::setvbuf(file, entry.stream_buffer.get(), _IOFBF, stream_buffer_size);
     entry.file = file;
     entry.path = path;
     entry.delete_at_close = options.status == OpenStatus::Scratch;

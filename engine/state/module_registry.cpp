@@ -31,8 +31,8 @@
 // Operations on one array type, reached from a row through its type-erased
 // array pointer.
 struct module_array_ops {
-    // Releases and allocates with the shape's counts, without filling;
-    // false, the array not allocated, on failure.
+    // Releases, allocates with the shape's counts and fills with the row's
+    // fill; false, the array not allocated, on failure.
     bool (*claim)(void* array, const module_array_row& row, const row_shape& shape);
     void (*fill)(void* array, const module_array_row& row);
     void (*release)(void* array);
@@ -89,7 +89,8 @@ struct array_kind<engine_array<T, Rank>> {
     static bool claim(array_type& array, const module_array_row& row, const row_shape& shape) {
         return claim_without_throwing(array, [&] {
             return [&]<std::size_t... d>(std::index_sequence<d...>) {
-                return array.allocate(row.name, shape.counts[d]...);
+                return array.allocate_filled(row.name, element_from_number<T>(row.fill_number),
+                                             shape.counts[d]...);
             }(std::make_index_sequence<Rank>());
         });
     }
@@ -103,8 +104,11 @@ struct array_kind<engine_text_array> {
     static constexpr int rank = 1;
 
     static bool claim(engine_text_array& array, const module_array_row& row, const row_shape& shape) {
-        return claim_without_throwing(
-            array, [&] { return array.allocate(row.name, row.text_length, shape.counts[0]); });
+        if (!claim_without_throwing(
+                array, [&] { return array.allocate(row.name, row.text_length, shape.counts[0]); }))
+            return false;
+        fill(array, row);
+        return true;
     }
     static void fill(engine_text_array& array, const module_array_row& row) {
         fill_text(array, row.fill_text);
@@ -116,7 +120,10 @@ struct array_kind<radbc_edge_array> {
     static constexpr int rank = 1;
 
     static bool claim(radbc_edge_array& array, const module_array_row& row, const row_shape& shape) {
-        return claim_without_throwing(array, [&] { return array.allocate(row.name, shape.counts[0]); });
+        if (!claim_without_throwing(array, [&] { return array.allocate(row.name, shape.counts[0]); }))
+            return false;
+        fill(array, row);
+        return true;
     }
     static void fill(radbc_edge_array& array, const module_array_row&) { array.reset_records(); }
 };
@@ -233,7 +240,6 @@ bool allocate_row(const module_array_row& row) {
                            shape.counts[3], 0);
         return row.policy == allocation_policy::go_on;
     }
-    row.ops->fill(row.array, row);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -101,6 +102,27 @@ TEST(EngineArray, RefusedStorageLeavesTheArrayReusable) {
     array.release();
     ASSERT_TRUE(array.allocate("kept", 2));
     EXPECT_EQ(array.extent(1), 2);
+}
+
+// Zero fills take storage that comes zeroed; memory just released by the
+// same array, with other values in it, must read as zeros all the same, and
+// a negative zero is a value of its own.
+TEST(EngineArray, AllocateFilledGivesEveryElementTheValue) {
+    engine_array<double, 2> array;
+    for (double fill : {7.5, 0.0, -0.0, 0.0}) {
+        SCOPED_TRACE(fill);
+        ASSERT_TRUE(array.allocate_filled("filled", fill, 300, 400));
+        for (double value : array) {
+            ASSERT_EQ(value, fill);
+            ASSERT_EQ(std::signbit(value), std::signbit(fill));
+        }
+        for (double& value : array) value = 3.0;
+    }
+    engine_array<std::int32_t, 1> small;
+    ASSERT_TRUE(small.allocate_filled("small", -9, 0));
+    EXPECT_EQ(small.size(), 0);
+    ASSERT_TRUE(small.allocate_filled("small", -9, 5));
+    for (std::int32_t value : small) EXPECT_EQ(value, -9);
 }
 
 TEST(EngineArrayView, FollowsItsTargetThroughReallocation) {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,40 @@ TEST(FortranIo, WritesRealFieldsWithCorrectRounding) {
     };
     for (const RealCase& c : cases)
         EXPECT_EQ(written(c.format, {c.value}), c.expected) << c.format << " of " << c.value;
+}
+
+// The digits of E fields against the C library's exactly rounded
+// conversion: random values over the whole range and values on and next to
+// decimal half-way points, where a conversion that rounds twice goes wrong.
+TEST(FortranIo, ExponentFieldDigitsAreExactlyRounded) {
+    std::mt19937_64 random(20261213);
+    std::vector<double> values;
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> decade(-320, 300);
+    for (int i = 0; i < 20000; ++i) values.push_back(mantissa(random) * std::pow(10.0, decade(random)));
+    for (int digits = 1; digits <= 9; ++digits)
+        for (int i = 0; i < 300; ++i) {
+            const double tie = (std::floor(mantissa(random) * std::pow(10.0, digits)) + 0.5) *
+                               std::pow(10.0, decade(random) / 10 - digits);
+            values.insert(values.end(), {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)});
+        }
+    for (double exact : {0.125, 2.5, 1.5e-7, 12345.5, 999999.5, 99999.5}) values.push_back(exact);
+    for (int decimals = 0; decimals <= 10; ++decimals) {
+        const Format format("(1PE30." + std::to_string(decimals) + "E3)");
+        for (double v : values) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.*e", decimals, v);
+            // The library writes d.ddde+dd; the field d.dddE+ddd (and "d." without decimals).
+            std::string field(text);
+            const std::size_t mark = field.find('e');
+            const int exponent = std::stoi(field.substr(mark + 1));
+            char tail[16];
+            std::snprintf(tail, sizeof tail, "E%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
+            field = field.substr(0, mark) + (decimals == 0 ? "." : "") + tail;
+            ASSERT_EQ(written(format, {v}), std::string(30 - field.size(), ' ') + field)
+                << decimals << " decimals of " << v;
+        }
+    }
 }
 
 TEST(FortranIo, WritesTextFieldsAndTabs) {
