@@ -99,7 +99,7 @@ void VToolBarGraph::ShowZoomButtons(bool shown)
 
 void VToolBarGraph::ZoomFinished()
 {
-    SetSelectMode();
+    SetDefaults();
 }
 
 void VToolBarGraph::AddLayerButton(int layerNumber)
@@ -149,17 +149,12 @@ void VToolBarGraph::StopOtherModes()
     graph_->GetToolBarContour()->StopLineOut();
 }
 
-void VToolBarGraph::SetSelectMode()
+void VToolBarGraph::SetDefaults()
 {
     graph_->setCursor(Qt::ArrowCursor);
     graph_->SetCursorMode(0);
     StopOtherModes();
     graph_->setMouseTracking(false);
-}
-
-void VToolBarGraph::SetDefaults()
-{
-    SetSelectMode();
 }
 
 void VToolBarGraph::SetZoomIn()
@@ -171,7 +166,7 @@ void VToolBarGraph::SetZoomIn()
 
 void VToolBarGraph::ZoomOut()
 {
-    SetSelectMode();
+    SetDefaults();
     for (VGraphLayer* layer : graph_->GetLayers()) {
         layer->UndoZoom(true, true);
     }
@@ -180,25 +175,25 @@ void VToolBarGraph::ZoomOut()
 
 void VToolBarGraph::ScaleX()
 {
-    SetSelectMode();
+    SetDefaults();
     graph_->Rescale(true, false);
 }
 
 void VToolBarGraph::ScaleY()
 {
-    SetSelectMode();
+    SetDefaults();
     graph_->Rescale(false, true);
 }
 
 void VToolBarGraph::ScaleAll()
 {
-    SetSelectMode();
+    SetDefaults();
     graph_->RescaleAll();
 }
 
 void VToolBarGraph::AxesProperties()
 {
-    SetSelectMode();
+    SetDefaults();
     graph_->GetMenuAxes()->AxesProperties();
 }
 

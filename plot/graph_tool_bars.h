@@ -57,7 +57,6 @@ private:
         QAction* action;
     };
     QToolButton* AddToolButton(const QIcon& icon, const QString& text, void (VToolBarGraph::*slot)());
-    void SetSelectMode();
     // Read-outs of the layer tool bar and the line-out off.
     void StopOtherModes();
 

@@ -123,6 +123,13 @@ bool VGLGraphWidget::DeletePlot(PlotDataBase* plot, bool repaint, bool resetX, b
     if (!PLOT_POINTER_OK(plot)) {
         return false;
     }
+    if (IsBorrowedPlot(plot)) {
+        // Only this graph lets it go; its owner keeps it in its own layer.
+        for (VGraphLayer* shown : layers_) {
+            shown->RemovePlotId(plot);
+        }
+        return RemovePlot(plot, false);
+    }
     VGraphLayer* layer = plot->GetLayer();
     auto* contour = qobject_cast<VContourPlot*>(plot);
     VGraphLayer* lineoutLayer = contour != nullptr ? contour->GetLineoutLayer() : nullptr;
@@ -137,9 +144,7 @@ bool VGLGraphWidget::DeletePlot(PlotDataBase* plot, bool repaint, bool resetX, b
     if (layer != nullptr) {
         removed = layer->RemovePlot(plot, repaint, resetX, resetY, false, false, false, false);
     }
-    if (removed && IsBorrowedPlot(plot)) {
-        RemovePlot(plot, false);
-    } else if (removed && plots_.removeOne(plot) && !IsListedByAnotherWidget(plot)) {
+    if (removed && plots_.removeOne(plot) && !IsListedByAnotherWidget(plot)) {
         delete plot;
     }
     if (repaint) {

@@ -250,7 +250,6 @@ void VLineoutWindow::SetPlotWindowIcon(const QPixmap* icon)
     if (icon == nullptr) {
         return;
     }
-    icon_ = icon;
     VGLGraphWidget::SetDialogIcon(icon);
     setWindowIcon(QIcon(*icon));
 }

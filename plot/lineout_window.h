@@ -140,6 +140,5 @@ private:
     QString applicationName_;
     QString workingDir_;
     QString helpPath_;
-    const QPixmap* icon_ = nullptr;
     QPointer<VContourPlot> plot_;
 };

@@ -1,7 +1,10 @@
 // The line-outs a window builds as its cross-hair moves, for every region
 // model, driven through the contour graph's own picks.
 
+#include "tests/plot/image_probes.h"
 #include "tests/plot/lineout/lineout_fixture.h"
+
+#include <QDir>
 
 namespace {
 
@@ -32,6 +35,40 @@ TEST_F(LineoutExtractionGL, RectilinearLineOutsThroughTheCrossHairCell)
     EXPECT_EQ(horizontal->GetActiveLayer()->GetAxisTitles().value(0), "Radius");
     EXPECT_EQ(vertical->GetActiveLayer()->GetAxisTitles().value(0), "Z Axis Value");
     EXPECT_EQ(vertical->GetActiveLayer()->GetAxisTitles().value(1), "Height");
+}
+
+TEST_F(LineoutExtractionGL, PointsAndCellsMapOntoEachOtherOnlyWithinTheCurve)
+{
+    ShowRegion(MakeR1());
+    OpenWindow();
+    CrossHairAt(2.5, 15);
+    const QList<VLineoutPlotData*> rows = Curves(horizontal);
+    ASSERT_EQ(rows.size(), 1);
+    const struct {
+        int point;
+        std::vector<int> cell;
+    } points[] = {{0, {4, 0, 1, 0}}, {2, {4, 0, 1, 2}}, {3, {7, 7, 7, 7}}, {-1, {7, 7, 7, 7}}};
+    for (const auto& p : points) {
+        SelectedItem point;
+        point.Set(3, rows[0]->GetId(), p.point);
+        SelectedItem cell;
+        cell.Set(7, 7, 7, 7);
+        rows[0]->GetCellOfPoint(point, cell);
+        EXPECT_EQ((std::vector<int>{cell.GetKind(), cell.GetA(), cell.GetB(), cell.GetC()}), p.cell) << p.point;
+    }
+    const struct {
+        int outer, inner;
+        bool found;
+        int point;
+    } cells[] = {{1, 1, true, 1}, {0, 1, false, -1}, {1, 3, false, -1}};
+    for (const auto& c : cells) {
+        SelectedItem cell;
+        cell.Set(4, 0, c.outer, c.inner);
+        SelectedItem target;
+        target.Set(3, rows[0]->GetId());
+        EXPECT_EQ(rows[0]->FindPointOfCell(target, cell), c.found);
+        EXPECT_EQ(target.GetB(), c.point);
+    }
 }
 
 TEST_F(LineoutExtractionGL, ARegionTheCrossHairIsNotInPicksItsRowAlongTheLine)
@@ -218,6 +255,30 @@ TEST_F(LineoutExtractionGL, APickedLineOutPointIsMarkedInTheOtherGraphsAndReadOu
               (std::vector<int>{3, columns[0]->GetId(), 1}));
     EXPECT_EQ(window->textLabel1->text(), "x = 2.5, y = 15,  z = 12");
     EXPECT_TRUE(window->textLabel1->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace didevod::test;
+
+TEST_F(LineoutExtractionGL, TheWindowDrawsTheProfilesBesideAndBelowThePlot)
+{
+    ShowRegion(MakeR1());
+    OpenWindow();
+    CrossHairAt(1.5, 15);
+    QTest::qWait(100);
+    const QImage shot = window->grab().toImage();
+    QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR));
+    shot.save(QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/lineout_window.png"));
+    // The profiles are drawn inside the graph areas of both line-out graphs.
+    for (const VLineoutWidget* graph : {horizontal, vertical}) {
+        const QRect area(graph->mapTo(window.data(), QPoint(0, 0)), graph->size());
+        const QImage plots = const_cast<VLineoutWidget*>(graph)->GrabGraphImage();
+        EXPECT_GT(InkInside(plots, plots.rect()), 0);
+        EXPECT_GT(InkInside(shot, area), 0);
+    }
 }
 
 }  // namespace

@@ -308,6 +308,20 @@ TEST_F(LineoutWindowGL, DeletingTheWindowKeepsThePlotAndClearsItsLineOutRecord)
     EXPECT_EQ(contour->GetActiveLayer()->GetFirstPlot(), plot);
 }
 
+TEST_F(LineoutWindowGL, TheContourGraphLetsItsBorrowedPlotGoWithoutDeletingIt)
+{
+    ShowRegion(MakeR1());
+    OpenWindow();
+    QPointer<VContourPlot> watched = plot;
+    EXPECT_TRUE(contour->IsBorrowedPlot(plot));
+    EXPECT_TRUE(contour->DeletePlot(plot, true, false, false));
+    ASSERT_FALSE(watched.isNull());
+    EXPECT_FALSE(contour->ContainsPlot(plot));
+    EXPECT_TRUE(contour->GetActiveLayer()->IsEmpty());
+    EXPECT_EQ(plot->GetLayer(), source->GetActiveLayer());
+    EXPECT_EQ(source->GetActiveLayer()->GetFirstPlot(), plot);
+}
+
 TEST_F(LineoutWindowGL, RemovingThePlotFromItsGraphDeletesTheWindow)
 {
     ShowRegion(MakeR1());
