@@ -11,8 +11,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QSignalBlocker>
-#include <QToolButton>
 
 namespace {
 
@@ -41,7 +39,33 @@ QString FormatReadout(double x, double y, double z)
     return text;
 }
 
+void StyleReadoutLabel(QLabel* label)
+{
+    label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    label->setBackgroundRole(QPalette::Base);
+    label->setAutoFillBackground(true);
+    label->setMinimumWidth(kReadoutMinimumWidth);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(QFont(QStringLiteral("Times New Roman"), 8, QFont::Normal, false));
+}
+
 // ---- Graph tool bar
+
+namespace {
+
+// A tool button for the action, which carries its text and tip; the button
+// takes the object name.
+QAction* AddActionButton(QToolBar* bar, const QIcon& icon, const QString& text, const QString& name,
+                         bool checkable)
+{
+    QAction* action = bar->addAction(icon, text);
+    action->setToolTip(text);
+    action->setCheckable(checkable);
+    bar->widgetForAction(action)->setObjectName(name);
+    return action;
+}
+
+}  // namespace
 
 VToolBarGraph::VToolBarGraph(VGLGraphWidget* graph, QMainWindow*, const char* name)
     : QToolBar(graph),
@@ -51,38 +75,35 @@ VToolBarGraph::VToolBarGraph(VGLGraphWidget* graph, QMainWindow*, const char* na
 {
     SetUpToolBar(this, name);
     font_.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
-    QToolButton* select = AddToolButton(MakeToolIcon(ToolPicture::Select), QStringLiteral("Select"),
-                                        &VToolBarGraph::SetDefaults);
-    colour_ = select->palette().color(QPalette::Window);
+    QAction* select = AddButton(ToolPicture::Select, QStringLiteral("Select"), QStringLiteral("Select"),
+                                &VToolBarGraph::SetDefaults);
+    colour_ = widgetForAction(select)->palette().color(QPalette::Window);
     addSeparator();
-    AddToolButton(MakeToolIcon(ToolPicture::ZoomIn), QStringLiteral("Zoom In"), &VToolBarGraph::SetZoomIn);
-    zoomIn_ = actions().last();
-    AddToolButton(MakeToolIcon(ToolPicture::ZoomOut), QStringLiteral("Zoom Out"), &VToolBarGraph::ZoomOut);
-    zoomOut_ = actions().last();
+    zoomIn_ = AddButton(ToolPicture::ZoomIn, QStringLiteral("Zoom In"), QStringLiteral("Zoom In"),
+                        &VToolBarGraph::SetZoomIn);
+    zoomOut_ = AddButton(ToolPicture::ZoomOut, QStringLiteral("Zoom Out"), QStringLiteral("Zoom Out"),
+                         &VToolBarGraph::ZoomOut);
     addSeparator();
-    AddToolButton(MakeToolIcon(ToolPicture::RescaleX), QStringLiteral("Rescale X axis"), &VToolBarGraph::ScaleX)
-        ->setObjectName(QStringLiteral("Scale X"));
-    AddToolButton(MakeToolIcon(ToolPicture::RescaleY), QStringLiteral("Rescale Y axis"), &VToolBarGraph::ScaleY)
-        ->setObjectName(QStringLiteral("Scale Y"));
-    AddToolButton(MakeToolIcon(ToolPicture::RescaleAll), QStringLiteral("Rescale All"), &VToolBarGraph::ScaleAll)
-        ->setObjectName(QStringLiteral("Scale All"));
+    AddButton(ToolPicture::RescaleX, QStringLiteral("Rescale X axis"), QStringLiteral("Scale X"),
+              &VToolBarGraph::ScaleX);
+    AddButton(ToolPicture::RescaleY, QStringLiteral("Rescale Y axis"), QStringLiteral("Scale Y"),
+              &VToolBarGraph::ScaleY);
+    AddButton(ToolPicture::RescaleAll, QStringLiteral("Rescale All"), QStringLiteral("Scale All"),
+              &VToolBarGraph::ScaleAll);
     addSeparator();
-    AddToolButton(MakeToolIcon(ToolPicture::AxesProperties), QStringLiteral("Axes Properties"),
-                  &VToolBarGraph::AxesProperties);
+    AddButton(ToolPicture::AxesProperties, QStringLiteral("Axes Properties"), QStringLiteral("Axes Properties"),
+              &VToolBarGraph::AxesProperties);
     addSeparator();
     AddLayerButton(1);
-    layerButtons_.first().button->setChecked(true);
+    layerButtons_.first()->setChecked(true);
 }
 
-QToolButton* VToolBarGraph::AddToolButton(const QIcon& icon, const QString& text, void (VToolBarGraph::*slot)())
+QAction* VToolBarGraph::AddButton(ToolPicture picture, const QString& text, const QString& name,
+                                  void (VToolBarGraph::*slot)())
 {
-    auto* button = new QToolButton(this);
-    button->setIcon(icon);
-    button->setToolTip(text);
-    button->setObjectName(text);
-    addWidget(button);
-    connect(button, &QToolButton::clicked, this, slot);
-    return button;
+    QAction* action = AddActionButton(this, MakeToolIcon(picture), text, name, false);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
 }
 
 void VToolBarGraph::EnableZoom(bool enabled)
@@ -97,49 +118,38 @@ void VToolBarGraph::ShowZoomButtons(bool shown)
     zoomOut_->setVisible(shown);
 }
 
-void VToolBarGraph::ZoomFinished()
-{
-    SetDefaults();
-}
+void VToolBarGraph::ZoomFinished() {}
 
 void VToolBarGraph::AddLayerButton(int layerNumber)
 {
     const QString number = QString::number(layerNumber);
-    for (const LayerButton& existing : layerButtons_) {
-        if (existing.button->text() == number) {
-            existing.action->setVisible(true);
+    for (QAction* existing : layerButtons_) {
+        if (existing->text() == number) {
+            existing->setVisible(true);
             return;
         }
     }
     const QString name = QStringLiteral("Layer ") + number;
-    auto* button = new QToolButton(this);
-    button->setCheckable(true);
-    button->setIcon(MakeLayerNumberIcon(layerNumber, font_, colour_));
-    button->setText(name);
-    button->setToolTip(name);
-    button->setObjectName(name);
+    QAction* button = AddActionButton(this, MakeLayerNumberIcon(layerNumber, font_, colour_), name, name, true);
     button->setText(number);
-    QAction* action = addWidget(button);
-    connect(button, &QToolButton::clicked, this, &VToolBarGraph::SetActiveLayer);
-    layerButtons_.append({button, action});
+    connect(button, &QAction::triggered, this, &VToolBarGraph::SetActiveLayer);
+    layerButtons_.append(button);
 }
 
 void VToolBarGraph::HideLayerButton(int layerNumber)
 {
     if (layerNumber >= 1 && layerNumber <= layerButtons_.size()) {
-        layerButtons_[layerNumber - 1].action->setVisible(false);
+        layerButtons_[layerNumber - 1]->setVisible(false);
     }
 }
 
 void VToolBarGraph::SelectLayerButton(int layerNumber)
 {
-    if (layerNumber >= 1 && layerNumber <= layerButtons_.size() &&
-        layerButtons_[layerNumber - 1].button->isChecked()) {
+    if (layerNumber >= 1 && layerNumber <= layerButtons_.size() && layerButtons_[layerNumber - 1]->isChecked()) {
         return;
     }
     for (int i = 0; i < layerButtons_.size(); ++i) {
-        const QSignalBlocker blocker(layerButtons_[i].button);
-        layerButtons_[i].button->setChecked(i == layerNumber - 1);
+        layerButtons_[i]->setChecked(i == layerNumber - 1);
     }
 }
 
@@ -202,20 +212,18 @@ void VToolBarGraph::SetActiveLayer()
     if (const VGraphLayer* active = graph_->GetActiveLayer()) {
         const int position = active->GetLayerNumber() - 1;
         if (position >= 0 && position < layerButtons_.size()) {
-            const QSignalBlocker blocker(layerButtons_[position].button);
-            layerButtons_[position].button->setChecked(false);
+            layerButtons_[position]->setChecked(false);
         }
     }
-    for (const LayerButton& candidate : layerButtons_) {
-        if (candidate.button->isChecked()) {
-            graph_->SetActiveLayerByNumber(candidate.button->text().toInt());
+    for (const QAction* candidate : layerButtons_) {
+        if (candidate->isChecked()) {
+            graph_->SetActiveLayerByNumber(candidate->text().toInt());
             return;
         }
     }
     graph_->SetActiveLayerByNumber(1);
     if (!layerButtons_.isEmpty()) {
-        const QSignalBlocker blocker(layerButtons_.first().button);
-        layerButtons_.first().button->setChecked(true);
+        layerButtons_.first()->setChecked(true);
     }
 }
 
@@ -225,43 +233,25 @@ VToolBarLayer::VToolBarLayer(VGLGraphWidget* graph, QMainWindow*, const char* na
     : QToolBar(graph), graph_(graph), dataCursor_(MakeDataCursor())
 {
     SetUpToolBar(this, name);
-    crossHairs_ = AddToggleButton(MakeToolIcon(ToolPicture::CrossHairs), "Co-ordinates", "Cross Hairs",
-                                  &VToolBarLayer::SetCrossHairs);
-    data_ = AddToggleButton(MakeToolIcon(ToolPicture::DataCrossHairs), "Data", "Data", &VToolBarLayer::ShowData);
-    xRange_ = AddToggleButton(MakeToolIcon(ToolPicture::XRange), "Select X Range", "XRangeSelect",
-                              &VToolBarLayer::OnXRangeSelectBtn);
-    xRangeAction_ = actions().last();
-    xRangeAction_->setVisible(false);
+    crossHairs_ = AddToggle(ToolPicture::CrossHairs, "Co-ordinates", "Cross Hairs", &VToolBarLayer::SetCrossHairs);
+    data_ = AddToggle(ToolPicture::DataCrossHairs, "Data", "Data", &VToolBarLayer::ShowData);
+    xRange_ = AddToggle(ToolPicture::XRange, "Select X Range", "XRangeSelect", &VToolBarLayer::OnXRangeSelectBtn);
+    xRange_->setVisible(false);
 
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("Coord Label"));
-    label_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    label_->setBackgroundRole(QPalette::Base);
-    label_->setAutoFillBackground(true);
-    label_->setMinimumWidth(kReadoutMinimumWidth);
-    label_->setAlignment(Qt::AlignCenter);
-    label_->setFont(QFont(QStringLiteral("Times New Roman"), 8, QFont::Normal, false));
-    addWidget(label_)->setVisible(true);
-    label_->hide();
+    StyleReadoutLabel(label_);
+    labelAction_ = addWidget(label_);
+    labelAction_->setVisible(false);
 }
 
-QToolButton* VToolBarLayer::AddToggleButton(const QIcon& icon, const char* tip, const char* name,
-                                            void (VToolBarLayer::*slot)())
+QAction* VToolBarLayer::AddToggle(ToolPicture picture, const char* tip, const char* name,
+                                  void (VToolBarLayer::*slot)())
 {
-    auto* button = new QToolButton(this);
-    button->setCheckable(true);
-    button->setIcon(icon);
-    button->setToolTip(QString::fromLatin1(tip));
-    button->setObjectName(QString::fromLatin1(name));
-    addWidget(button);
-    connect(button, &QToolButton::toggled, this, slot);
-    return button;
-}
-
-void VToolBarLayer::SetButtonQuietly(QToolButton* button, bool on)
-{
-    const QSignalBlocker blocker(button);
-    button->setChecked(on);
+    QAction* action =
+        AddActionButton(this, MakeToolIcon(picture), QString::fromLatin1(tip), QString::fromLatin1(name), true);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
 }
 
 void VToolBarLayer::ShowText(const QString& text)
@@ -272,14 +262,19 @@ void VToolBarLayer::ShowText(const QString& text)
 
 void VToolBarLayer::HideLabel()
 {
-    label_->hide();
+    labelAction_->setVisible(false);
     label_->clear();
 }
 
 void VToolBarLayer::ShowLabel()
 {
     label_->adjustSize();
-    label_->show();
+    labelAction_->setVisible(true);
+}
+
+bool VToolBarLayer::IsReadoutShown() const
+{
+    return labelAction_->isVisible();
 }
 
 void VToolBarLayer::StopLineOut()
@@ -294,7 +289,7 @@ void VToolBarLayer::ClearReadout()
 
 void VToolBarLayer::SetCrossHairsOn(bool on)
 {
-    SetButtonQuietly(crossHairs_, on);
+    crossHairs_->setChecked(on);
     if (!on) {
         HideLabel();
     }
@@ -302,7 +297,7 @@ void VToolBarLayer::SetCrossHairsOn(bool on)
 
 void VToolBarLayer::SetDataOn(bool on)
 {
-    SetButtonQuietly(data_, on);
+    data_->setChecked(on);
     if (!on) {
         HideLabel();
     }
@@ -310,7 +305,7 @@ void VToolBarLayer::SetDataOn(bool on)
 
 void VToolBarLayer::SetXRangeSelectOn(bool on)
 {
-    SetButtonQuietly(xRange_, on);
+    xRange_->setChecked(on);
     if (!on) {
         HideLabel();
     }
@@ -399,12 +394,12 @@ void VToolBarLayer::OnXRangeSelectBtn()
 
 void VToolBarLayer::ShowXRangeSelect()
 {
-    xRangeAction_->setVisible(true);
+    xRange_->setVisible(true);
 }
 
 void VToolBarLayer::HideXRangeSelect()
 {
-    xRangeAction_->setVisible(false);
+    xRange_->setVisible(false);
 }
 
 // ---- Contour tool bar
@@ -413,12 +408,9 @@ VToolBarContour::VToolBarContour(VGLGraphWidget* graph, QMainWindow*, const char
     : QToolBar(graph), graph_(graph)
 {
     SetUpToolBar(this, name);
-    auto* button = new QToolButton(this);
-    button->setIcon(MakeToolIcon(ToolPicture::LineOut));
-    button->setToolTip(QStringLiteral("Line Out"));
-    button->setObjectName(QStringLiteral("Line out"));
-    lineOut_ = addWidget(button);
-    connect(button, &QToolButton::clicked, this, &VToolBarContour::DoLineOut);
+    lineOut_ = AddActionButton(this, MakeToolIcon(ToolPicture::LineOut), QStringLiteral("Line Out"),
+                               QStringLiteral("Line out"), false);
+    connect(lineOut_, &QAction::triggered, this, &VToolBarContour::DoLineOut);
 }
 
 void VToolBarContour::ShowLineOutButton(bool shown)

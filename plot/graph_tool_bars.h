@@ -7,6 +7,8 @@
 // at. At most one of the layer tool bar's three buttons is on; every mode
 // of the graph tool bar and the line-out turn its read-outs off.
 
+#include "plot/tool_bar_pictures.h"
+
 #include <QCursor>
 #include <QFont>
 #include <QList>
@@ -15,7 +17,6 @@
 class QAction;
 class QLabel;
 class QMainWindow;
-class QToolButton;
 class VGLGraphWidget;
 
 class VToolBarGraph : public QToolBar {
@@ -29,7 +30,7 @@ public:
     // Shows or hides "Zoom In" and "Zoom Out" together (a 3-D view has no
     // rubber-band zoom).
     virtual void ShowZoomButtons(bool shown);
-    // A rubber-band zoom is over: the graph returns to select mode.
+    // A rubber-band zoom is over; the graph stays in zoom mode.
     virtual void ZoomFinished();
     // Shows the button of that layer number, made when there is none.
     virtual void AddLayerButton(int layerNumber);
@@ -52,11 +53,8 @@ public slots:
     void AxesProperties();
 
 private:
-    struct LayerButton {
-        QToolButton* button;
-        QAction* action;
-    };
-    QToolButton* AddToolButton(const QIcon& icon, const QString& text, void (VToolBarGraph::*slot)());
+    QAction* AddButton(ToolPicture picture, const QString& text, const QString& name,
+                       void (VToolBarGraph::*slot)());
     // Read-outs of the layer tool bar and the line-out off.
     void StopOtherModes();
 
@@ -66,7 +64,8 @@ private:
     QCursor zoomCursor_;
     QAction* zoomIn_ = nullptr;
     QAction* zoomOut_ = nullptr;
-    QList<LayerButton> layerButtons_;
+    // Checkable; the text is the layer number.
+    QList<QAction*> layerButtons_;
 };
 
 class VToolBarLayer : public QToolBar {
@@ -90,6 +89,7 @@ public:
     virtual void ResetTools();
 
     QLabel* GetReadoutLabel() const { return label_; }
+    bool IsReadoutShown() const;
 
 public slots:
     void HideXRangeSelect();
@@ -99,19 +99,18 @@ public slots:
     void ShowXRangeSelect();
 
 private:
-    QToolButton* AddToggleButton(const QIcon& icon, const char* tip, const char* name, void (VToolBarLayer::*slot)());
-    static void SetButtonQuietly(QToolButton* button, bool on);
+    QAction* AddToggle(ToolPicture picture, const char* tip, const char* name, void (VToolBarLayer::*slot)());
     void ShowText(const QString& text);
     void HideLabel();
     void ShowLabel();
     void StopLineOut();
 
     VGLGraphWidget* graph_;
-    QToolButton* crossHairs_ = nullptr;
-    QToolButton* data_ = nullptr;
-    QToolButton* xRange_ = nullptr;
-    QAction* xRangeAction_ = nullptr;
+    QAction* crossHairs_ = nullptr;
+    QAction* data_ = nullptr;
+    QAction* xRange_ = nullptr;
     QLabel* label_ = nullptr;
+    QAction* labelAction_ = nullptr;
     QCursor dataCursor_;
 };
 
@@ -139,3 +138,6 @@ private:
 // The read-out text of a position: six significant digits in the shorter
 // of fixed and exponent form; z only when it is below the largest double.
 QString FormatReadout(double x, double y, double z);
+// The look of a read-out label: a raised panel on the base colour, at
+// least 60 pixels wide, centred text in 8-point "Times New Roman".
+void StyleReadoutLabel(QLabel* label);

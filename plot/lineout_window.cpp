@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kContourLayerType = 4;
 constexpr int kLineLayerType = 1;
-constexpr int kReadoutMinimumWidth = 60;
 constexpr char kHelpFolderName[] = "VeltarPlot";
 
 QSizePolicy PreferredWithStretch(int horizontal, int vertical)
@@ -52,12 +51,7 @@ VLineoutWindow::VLineoutWindow(VContourPlot* plot, QWidget* parent, const char* 
     CreateGraphs();
     CreateMoveButtons();
     HideReadout();
-    textLabel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    textLabel1->setBackgroundRole(QPalette::Base);
-    textLabel1->setAutoFillBackground(true);
-    textLabel1->setMinimumWidth(kReadoutMinimumWidth);
-    textLabel1->setAlignment(Qt::AlignCenter);
-    textLabel1->setFont(QFont(QStringLiteral("Times New Roman"), 8, QFont::Normal, false));
+    StyleReadoutLabel(textLabel1);
     ConnectGraphs();
     emit LineoutWindowCreated();
     SetContourPlot(plot);
@@ -258,7 +252,7 @@ void VLineoutWindow::SetPlotWindowIcon(const QPixmap* icon)
 
 void VLineoutWindow::HideReadout()
 {
-    textLabel1->hide();
+    textLabel1Action->setVisible(false);
     textLabel1->clear();
 }
 
@@ -309,7 +303,7 @@ void VLineoutWindow::SetDataMode(bool on)
         graph->setMouseTracking(false);
         graph->setCursor(dataCursor_);
     }
-    textLabel1->show();
+    textLabel1Action->setVisible(true);
     if (contourGraph_ != nullptr) {
         contourGraph_->UpdateAll();
     }

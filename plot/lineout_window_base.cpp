@@ -102,7 +102,7 @@ void VLineoutWindowBase::CreateToolBarAndMenus()
     Toolbar->addAction(m_dataAction);
     textLabel1 = new QLabel(Toolbar);
     textLabel1->setObjectName(QStringLiteral("textLabel1"));
-    Toolbar->addWidget(textLabel1);
+    textLabel1Action = Toolbar->addWidget(textLabel1);
     Toolbar->addAction(m_lineoutAction);
 
     fileMenu = menuBar()->addMenu(QString());

@@ -39,6 +39,8 @@ public:
     QAction* m_zoomInAction;
     QToolBar* Toolbar;
     QLabel* textLabel1;
+    // The tool bar's place of textLabel1: the label shows while it is visible.
+    QAction* textLabel1Action;
     QMenu* fileMenu;
     QMenu* viewMenu;
     QMenu* helpMenu;

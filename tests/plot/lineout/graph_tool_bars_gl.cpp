@@ -35,7 +35,7 @@ protected:
 
     QToolButton* LayerBarButton(const char* name) const { return layerBar->findChild<QToolButton*>(name); }
     QToolButton* GraphBarButton(const QString& name) const { return graphBar->findChild<QToolButton*>(name); }
-    bool LabelShown() const { return !layerBar->GetReadoutLabel()->isHidden(); }
+    bool LabelShown() const { return layerBar->IsReadoutShown(); }
     // Whether the bar would show the button (the bars themselves are hidden
     // until a window places them).
     static bool IsOffered(const QToolBar* bar, const QWidget* button)

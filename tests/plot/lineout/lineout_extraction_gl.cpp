@@ -254,7 +254,7 @@ TEST_F(LineoutExtractionGL, APickedLineOutPointIsMarkedInTheOtherGraphsAndReadOu
     EXPECT_EQ((std::vector<int>{point.GetKind(), point.GetA(), point.GetB()}),
               (std::vector<int>{3, columns[0]->GetId(), 1}));
     EXPECT_EQ(window->textLabel1->text(), "x = 2.5, y = 15,  z = 12");
-    EXPECT_TRUE(window->textLabel1->isVisible());
+    EXPECT_TRUE(window->textLabel1Action->isVisible());
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(LineoutWindowGL, TheFourModesAreExclusiveAndOnlyLineOutEnablesTheMoveButt
             EXPECT_EQ(MoveButton(name)->isEnabled(), c.action == window->m_lineoutAction) << name;
             EXPECT_EQ(MoveButton(name)->autoRepeat(), QByteArray(name) == "Move Right") << name;
         }
-        EXPECT_EQ(window->textLabel1->isVisible(), c.action == window->m_dataAction);
+        EXPECT_EQ(window->textLabel1Action->isVisible(), c.action == window->m_dataAction);
     }
 }
 
