@@ -5,6 +5,7 @@
 #include "plot/region_data.h"
 
 #include "plot/coincident_nodes.h"
+#include "plot/missing_value.h"
 
 #include <algorithm>
 
@@ -133,11 +134,17 @@ std::vector<double> RegionData::MeshNodeMeansFromSharedCells(const std::vector<d
         if (users.empty()) {
             continue;
         }
+        // Missing cells take no part; a node of missing cells alone is missing.
         double sum = 0.0;
+        int valued = 0;
         for (int cell : users) {
-            sum += cells[static_cast<std::size_t>(cell)];
+            const double value = cells[static_cast<std::size_t>(cell)];
+            if (!IsMissingValue(value)) {
+                sum += value;
+                ++valued;
+            }
         }
-        nodes[static_cast<std::size_t>(node)] = sum / static_cast<double>(users.size());
+        nodes[static_cast<std::size_t>(node)] = valued > 0 ? sum / valued : kMissingValue;
         orphan[static_cast<std::size_t>(node)] = false;
     }
     FillOrphans(nodes, orphan);

@@ -125,6 +125,17 @@ TEST(RegionDerivations, MeshNodeMeans)
     }
 }
 
+TEST(RegionDerivations, SharedNodeMeansLeaveMissingCellsOut)
+{
+    // Cell 0 is missing: its own nodes are missing, the shared ones take cell 1 alone.
+    const ContourFixture mesh("quad_mesh_2cells.txt");
+    RegionData region(mesh.Doubles("coordinates"), mesh.Ints("corners"), DoubleArray{kMissingValue, 4},
+                      mesh.Ints("connectivity"), true, 0);
+    ASSERT_EQ(region.GetModelKind(), RegionData::Mesh);
+    EXPECT_EQ(region.GetNodeValues()[0].Values(),
+              (std::vector<double>{kMissingValue, 4, 4, kMissingValue, 4, 4}));
+}
+
 // The node means of a mesh whose cells have nodes of their own, by the
 // rule itself: every pair of nodes compared, cells found by searching down,
 // values summed in node order. A node with a coordinate that is not finite
