@@ -26,29 +26,6 @@
 
 namespace didevod::test {
 
-// Every Qt warning while it lives.
-class RecordingWarnings {
-public:
-    RecordingWarnings() : previous_(qInstallMessageHandler(&RecordingWarnings::Record)) { Texts().clear(); }
-    ~RecordingWarnings() { qInstallMessageHandler(previous_); }
-    RecordingWarnings(const RecordingWarnings&) = delete;
-    RecordingWarnings& operator=(const RecordingWarnings&) = delete;
-    static QStringList& Texts()
-    {
-        static QStringList texts;
-        return texts;
-    }
-
-private:
-    static void Record(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type == QtWarningMsg) {
-            Texts().append(text);
-        }
-    }
-    QtMessageHandler previous_;
-};
-
 class LineoutFixture : public ::testing::Test {
 protected:
     void SetUp() override

@@ -5,7 +5,6 @@
 #include "tests/plot/lineout/lineout_fixture.h"
 
 #include <QActionGroup>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -81,11 +80,11 @@ TEST_F(LineoutWindowGL, TheTitleAndAxesEditorsOnlyWarn)
 {
     ShowRegion(MakeR1());
     OpenWindow();
-    RecordingWarnings warnings;
+    RecordingQtMessages warnings(QtWarningMsg);
     window->m_editXTitle->trigger();
     window->m_editYTitle->trigger();
     window->DoEditAxesProperties();
-    EXPECT_EQ(RecordingWarnings::Texts(), (QStringList{"VLineoutWindowBase::DoEditXTitle(): Not implemented yet",
+    EXPECT_EQ(RecordingQtMessages::Texts(), (QStringList{"VLineoutWindowBase::DoEditXTitle(): Not implemented yet",
                                                        "VLineoutWindowBase::DoEditYTitle(): Not implemented yet",
                                                        "VLineoutWindowBase::DoEditAxesProperties(): Not implemented yet"}));
 }
@@ -226,14 +225,7 @@ TEST_F(LineoutWindowGL, TheGraphsMenusLeaveOutLayersCascadeImportAndTheOtherPlot
     ShowRegion(MakeR1());
     OpenWindow();
     for (VLineoutWidget* graph : {contour, horizontal, vertical}) {
-        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(50, 50), graph->mapToGlobal(QPoint(50, 50)));
-        QApplication::sendEvent(graph, &click);
-        QMenu* popup = nullptr;
-        for (QMenu* menu : graph->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
-            if (menu->testAttribute(Qt::WA_DeleteOnClose)) {
-                popup = menu;
-            }
-        }
+        QMenu* popup = OpenContextPopup(graph, QPoint(50, 50));
         ASSERT_NE(popup, nullptr);
         QStringList titles;
         for (QAction* action : popup->actions()) {
