@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "display/plot_params_window_impl.h"
+#include "display/view_los_window_impl.h"
 #include "display/view_netcdf_info_dlg_impl.h"
 #include "workspace/sim_type_run_params.h"
 
@@ -21,6 +22,10 @@ DisplayWindowOpeners MakeDisplayWindowOpeners(TSMainWindow& mainWindow)
             return;
         dialog->SetHydroFileInfo();
         mainWindow.RunModalDialog(*dialog);
+    };
+    openers.showLineOfSight = [&mainWindow] {
+        if (auto* window = qobject_cast<ViewLOSWindowImpl*>(mainWindow.FindDisplayWindow(QStringLiteral("view LOS"))))
+            window->ShowWindow();
     };
     return openers;
 }

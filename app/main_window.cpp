@@ -21,7 +21,9 @@
 #include "app/user_dialogs.h"
 #include "app/view_menu.h"
 #include "app/workspace_message_bridge.h"
+#include "display/image_3d_wgt.h"
 #include "display/vg_menu_bar.h"
+#include "display/view_los_window_impl.h"
 #include "plot/math_parser_defs_dialog.h"
 #include "setup/hydrocode_file_data.h"
 #include "setup/periodic_table_selector_impl.h"
@@ -359,8 +361,8 @@ QColor TSMainWindow::ChooseColor(const QColor& initial, QWidget* parent)
 
 LosView3D* TSMainWindow::GetCurrentLosView3D()
 {
-    // The line-of-sight window does not exist yet: there is no view to offer.
-    return nullptr;
+    auto* window = qobject_cast<ViewLOSWindowImpl*>(FindDisplayWindow(QStringLiteral("view LOS")));
+    return window != nullptr ? window->GetCurrentView() : nullptr;
 }
 
 int TSMainWindow::RunModalDialog(QDialog& dialog)

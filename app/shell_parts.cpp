@@ -9,6 +9,7 @@
 #include "display/lsp_plot_wgt_impl.h"
 #include "display/view_netcdf_info_dlg_impl.h"
 #include "display/table_plot_window.h"
+#include "display/view_los_window_impl.h"
 #include "setup/engine_queries.h"
 #include "setup/hydrocode_file_data.h"
 
@@ -31,6 +32,9 @@ ShellParts DefaultShellParts()
         windows.push_back(std::make_unique<ExodusPlotWgtImpl>(nullptr, mainWindow));
         windows.push_back(std::make_unique<LSPPlotWgtImpl>(nullptr, mainWindow));
         windows.push_back(std::make_unique<ViewNetCDFInfoDlgImpl>(&mainWindow, mainWindow));
+        // The line-of-sight window is all 3-D views; without OpenGL the menu does not offer it.
+        if (mainWindow.IsOpenGLAvailable())
+            windows.push_back(std::make_unique<ViewLOSWindowImpl>(nullptr, mainWindow));
         return windows;
     };
     parts.makeImagePlaneDisplay = [](QWidget* frame) -> ImagePlaneDisplay* { return new ImagePlanePlotWgt(frame); };

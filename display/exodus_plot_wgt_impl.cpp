@@ -1,16 +1,16 @@
 #include "display/exodus_plot_wgt_impl.h"
 
+#include "display/hydro_engine_input.h"
+#include "display/simulation_file_lists.h"
 #include "display/tvns_plot_window.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "setup/engine_queries.h"
-#include "setup/hydro_grid_input.h"
 #include "setup/hydrocode_file_data.h"
 #include "setup/main_window_services.h"
 #include "workspace/engine_input_record.h"
 #include "workspace/unit_names.h"
 #include "workspace/workspace_data.h"
-#include "workspace/workspace_messages.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kZoneNumbers = 1;
 constexpr int kYTitleBox = 1;
-const QString kTemperatureSuffix = QStringLiteral("(electron temperature)");
-const QString kDensitySuffix = QStringLiteral("(total density)");
 
 }  // namespace
 
@@ -45,21 +43,10 @@ void ExodusPlotWgtImpl::ShowWindow()
 bool ExodusPlotWgtImpl::PrepareEngine()
 {
     auto record = std::make_unique<EngineInputRecord>();
-    QString problem;
-    switch (LoadHydroGridInput(mainWindow_.Workspace().current(), mainWindow_.GetHydroFileData(), *record, &problem)) {
-    case kHydroGridInputFilled:
-        mainWindow_.GetEngineQueries().StoreRunInputInEngine(*record);
-        return true;
-    case kHydroGridNotExodus:
-        workspace_messages::ShowWarning(QStringLiteral("Not an exodus file."));
+    if (!FillHydroEngineInput(mainWindow_, *record))
         return false;
-    case kHydroGridVariablesNotSet:
-        workspace_messages::ShowWarning(QStringLiteral("Grid variables not set."));
-        return false;
-    default:
-        workspace_messages::ShowWarning(problem);
-        return false;
-    }
+    mainWindow_.GetEngineQueries().StoreRunInputInEngine(*record);
+    return true;
 }
 
 void ExodusPlotWgtImpl::OnHelpButton()
@@ -91,9 +78,9 @@ QString ExodusPlotWgtImpl::GetVariableUnits() const
     const QListWidgetItem* item = SelectedVariableItem();
     if (item == nullptr || hydroVars_ == nullptr)
         return {};
-    if (item->text().contains(kTemperatureSuffix))
+    if (item->text().contains(TemperatureRowSuffix()))
         return QString::fromLatin1(TemperatureUnitName(hydroVars_->temperatureUnit));
-    if (item->text().contains(kDensitySuffix))
+    if (item->text().contains(DensityRowSuffix()))
         return QString::fromLatin1(DensityUnitName(hydroVars_->densityUnit));
     return {};
 }
@@ -115,20 +102,9 @@ void ExodusPlotWgtImpl::FillLists()
 {
     variableNames_.clear();
     m_variablesListBox->clear();
-    if (!hydroVars_->temperatureVariable.isEmpty())
-        AppendVariable(hydroVars_->temperatureVariable + kTemperatureSuffix, hydroVars_->temperatureVariable);
-    if (!hydroVars_->densityVariable.isEmpty())
-        AppendVariable(hydroVars_->densityVariable + kDensitySuffix, hydroVars_->densityVariable);
-    for (const QString& fraction : hydroVars_->materialFracVariables) {
-        QString material = MaterialNameOf(fraction);
-        if (material.isEmpty())
-            material = QStringLiteral("material name");
-        AppendVariable(fraction + QLatin1Char('(') + material + QLatin1Char(')'), fraction);
-    }
-    for (const QString& variable : fileData_->elementVarNames) {
-        if (!variable.isEmpty() && !variableNames_.values().contains(variable))
-            AppendVariable(variable, variable);
-    }
+    for (const VariableRow& row :
+         ExodusVariableRows(*hydroVars_, mainWindow_.Workspace().current().materials, fileData_->elementVarNames))
+        AppendVariable(row.text, row.variable);
     FillTimesList();
 }
 

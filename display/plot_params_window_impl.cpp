@@ -1,6 +1,7 @@
 #include "display/plot_params_window_impl.h"
 
 #include "display/plot_caption.h"
+#include "display/simulation_file_lists.h"
 #include "display/tvns_plot_window.h"
 #include "plot/contour_plot.h"
 #include "plot/graph_layer.h"
@@ -159,9 +160,7 @@ void PlotParamsWindowImpl::PlotSelectionAndUpdateButtons()
 
 int PlotParamsWindowImpl::TimeCount() const
 {
-    if (fileData_ == nullptr)
-        return 0;
-    return std::clamp(fileData_->numTimes, 0, static_cast<int>(fileData_->times.size()));
+    return fileData_ != nullptr ? UsableTimeCount(*fileData_) : 0;
 }
 
 QString PlotParamsWindowImpl::TimeText(int t) const
@@ -171,22 +170,12 @@ QString PlotParamsWindowImpl::TimeText(int t) const
 
 void PlotParamsWindowImpl::FillTimesList()
 {
-    m_timesListView->clear();
-    for (int index = TimeCount(); index >= 1; --index) {
-        const double time = fileData_->times[static_cast<std::size_t>(index - 1)];
-        m_timesListView->insertTopLevelItem(
-            0, new QTreeWidgetItem(QStringList{QString::number(index), QString::number(time, 'g', 6)}));
-    }
+    ::FillTimesList(m_timesListView, *fileData_);
 }
 
 QString PlotParamsWindowImpl::MaterialNameOf(const QString& variable) const
 {
-    const MaterialRunParams& materials = mainWindow_.Workspace().current().materials;
-    for (const MaterialRecord* material = materials.materials.head(); material != nullptr; material = material->next) {
-        if (material->hydroVariable == variable)
-            return material->name;
-    }
-    return {};
+    return ::MaterialNameOf(mainWindow_.Workspace().current().materials, variable);
 }
 
 QTreeWidgetItem* PlotParamsWindowImpl::SelectedTimeItem() const

@@ -6,6 +6,7 @@
 #include "plot/about_box.h"
 #include "plot/axes_properties_dialog.h"
 #include "plot/data_set_dialogs.h"
+#include "plot/graph_control_transfer.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_layer_3d.h"
 #include "plot/graph_text_box.h"
@@ -16,6 +17,7 @@
 #include "plot/layer_types.h"
 #include "plot/plot_message.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -143,8 +145,20 @@ void VMenuEdit::AboutToShow() {}
 
 void VMenuEdit::CopyGraph()
 {
-    ShowPlotMessage(QStringLiteral("Copy Graph is not available: the graph control could not be created."),
-                    GetGraph());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    GraphControlTransfer::Outcome outcome;
+    {
+        GraphControlTransfer transfer(GetGraph());
+        outcome = transfer.CopyToClipboard();
+    }
+    QApplication::restoreOverrideCursor();
+    if (outcome == GraphControlTransfer::Outcome::ControlUnavailable) {
+        ShowPlotMessage(QStringLiteral("Copy Graph is not available: the graph control could not be created."),
+                        GetGraph());
+    } else if (outcome == GraphControlTransfer::Outcome::ControlRefused) {
+        ShowPlotMessage(QStringLiteral("Copy Graph failed: the graph control did not accept the graph."),
+                        GetGraph());
+    }
 }
 
 // ---- Help

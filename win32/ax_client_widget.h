@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class AxHostSite;
+struct STGMEDIUM;
 
 class AxClientWidget : public AxClientCarrier<QWidget> {
 public:
@@ -30,6 +31,19 @@ public:
     // Whether a key message goes to the control's accelerator handling,
     // given the keys held now.
     virtual bool wantsKeyMessage(UINT message, WPARAM key) const;
+
+    // Puts the control on the clipboard (ole_clipboard.h) as an embedded
+    // object (the control saved into a new document) and as its own metafile
+    // picture, offering only the formats whose medium could be made. False,
+    // the clipboard unchanged, when neither could be made or the clipboard
+    // took nothing.
+    bool CopyToClipboard();
+    // The control saved into a new document on global memory; false (the
+    // medium empty) without a control that saves itself into a storage.
+    bool createEmbeddedObjectMedium(STGMEDIUM* medium);
+    // The control's metafile picture; false (the medium empty) when it
+    // gives none, or a picture without a readable metafile.
+    bool createMetafileMedium(STGMEDIUM* medium);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -104,6 +104,18 @@ std::size_t GlobalSize(HGLOBAL block)
     return isLive(block) ? block->bytes.size() : 0;
 }
 
+HGLOBAL GlobalReAlloc(HGLOBAL block, std::size_t bytes, UINT)
+{
+    if (!isLive(block) || block->locks > 0)
+        return nullptr;
+    try {
+        block->bytes.resize(bytes);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return block;
+}
+
 HGLOBAL GlobalFree(HGLOBAL block)
 {
     if (!block)

@@ -30,5 +30,9 @@ void* GlobalLock(HGLOBAL block);
 // Counts one lock less; answers whether locks remain.
 BOOL GlobalUnlock(HGLOBAL block);
 std::size_t GlobalSize(HGLOBAL block);
+// The block resized in place, new bytes zero; null (the block unchanged)
+// while it is locked, for a handle the layer does not hold, or when memory
+// runs out.
+HGLOBAL GlobalReAlloc(HGLOBAL block, std::size_t bytes, UINT flags);
 // Null when freed; the handle back when the layer does not hold it.
 HGLOBAL GlobalFree(HGLOBAL block);

@@ -5,9 +5,9 @@
 
 namespace {
 
-std::array<std::atomic<long>, 7>& counters()
+std::array<std::atomic<long>, 9>& counters()
 {
-    static std::array<std::atomic<long>, 7> values{};
+    static std::array<std::atomic<long>, 9> values{};
     return values;
 }
 
@@ -24,5 +24,5 @@ LiveCounts liveCounts()
     auto at = [&](LiveKind kind) { return values[static_cast<std::size_t>(kind)].load(); };
     return {at(LiveKind::Bstr),        at(LiveKind::SafeArray), at(LiveKind::TaskBlock),
             at(LiveKind::GlobalBlock), at(LiveKind::ComObject), at(LiveKind::Bitmap),
-            at(LiveKind::MetaObject)};
+            at(LiveKind::MetaObject),  at(LiveKind::Storage),   at(LiveKind::Metafile)};
 }

@@ -2,8 +2,11 @@
 
 #include "win32/com_memory.h"
 #include "win32/com_object.h"
+#include "win32/lock_bytes.h"
 
 #include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
 #include <QString>
 
 #include <algorithm>
@@ -79,6 +82,47 @@ HRESULT fillStatistics(STATSTG* statistics, DWORD flags, const QString& name, DW
         return E_OUTOFMEMORY;
     std::memcpy(statistics->pwcsName, name.utf16(), bytes);
     return S_OK;
+}
+
+void writeName(QDataStream& out, const QString& name)
+{
+    out << quint32(name.size());
+    for (const QChar character : name)
+        out << quint16(character.unicode());
+}
+
+void writeClass(QDataStream& out, const CLSID& clsid)
+{
+    const QByteArray bytes = clsid.toRfc4122();
+    out.writeRawData(bytes.constData(), int(bytes.size()));
+}
+
+// A storage's class and its elements in name order (see StgWriteImage).
+void writeStorageBody(QDataStream& out, const StorageNode& node)
+{
+    writeClass(out, node.clsid);
+    out << quint32(node.elements.size());
+    for (const auto& [key, element] : node.elements) {
+        out << quint8(element.stream ? STGTY_STREAM : STGTY_STORAGE);
+        writeName(out, element.name);
+        if (element.stream) {
+            out << quint64(element.stream->bytes.size());
+            out.writeRawData(element.stream->bytes.constData(), int(element.stream->bytes.size()));
+        } else {
+            writeStorageBody(out, *element.storage);
+        }
+    }
+}
+
+QByteArray imageOf(const StorageNode& node)
+{
+    QByteArray image;
+    QDataStream out(&image, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData(storageImageMagic, 4);
+    out << storageImageVersion;
+    writeStorageBody(out, node);
+    return image;
 }
 
 class MemoryStream final : public ComObject<IStream> {
@@ -179,11 +223,17 @@ private:
 
 class MemoryStorage final : public ComObject<IStorage> {
 public:
-    MemoryStorage(std::shared_ptr<StorageNode> node, QString name, DWORD mode)
-        : committed_(std::move(node)), name_(std::move(name)), mode_(mode)
+    // A root storage on a byte array writes its image there at each Commit.
+    MemoryStorage(std::shared_ptr<StorageNode> node, QString name, DWORD mode, ILockBytes* lockBytes = nullptr)
+        : committed_(std::move(node)), name_(std::move(name)), mode_(mode), lockBytes_(lockBytes)
     {
         working_ = (mode_ & STGM_TRANSACTED) ? std::make_shared<StorageNode>(copyOf(*committed_)) : committed_;
+        if (lockBytes_)
+            lockBytes_->AddRef();
+        adjustLiveCount(LiveKind::Storage, +1);
     }
+
+    const StorageNode& contents() const { return *working_; }
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
@@ -257,7 +307,7 @@ public:
     {
         if (working_ != committed_)
             *committed_ = copyOf(*working_);
-        return S_OK;
+        return lockBytes_ ? writeImageToLockBytes() : S_OK;
     }
 
     HRESULT Revert() override
@@ -281,7 +331,23 @@ public:
     }
 
 private:
+    ~MemoryStorage() override
+    {
+        if (lockBytes_)
+            lockBytes_->Release();
+        adjustLiveCount(LiveKind::Storage, -1);
+    }
+
     static QString keyOf(const QString& name) { return name.toUpper(); }
+
+    HRESULT writeImageToLockBytes()
+    {
+        const QByteArray image = imageOf(*committed_);
+        const HRESULT sized = lockBytes_->SetSize(std::uint64_t(image.size()));
+        if (FAILED(sized))
+            return sized;
+        return lockBytes_->WriteAt(0, image.constData(), ULONG(image.size()), nullptr);
+    }
 
     // Checks what an element may be opened or created with under this storage.
     HRESULT checkElementRequest(LPCOLESTR name, DWORD mode, const void* out) const
@@ -330,6 +396,7 @@ private:
     std::shared_ptr<StorageNode> working_;    // the contents this storage works on
     QString name_;
     DWORD mode_;
+    ILockBytes* lockBytes_;
 };
 
 }  // namespace
@@ -344,5 +411,27 @@ HRESULT StgCreateDocfile(LPCOLESTR name, DWORD mode, DWORD, IStorage** storage)
     if ((mode & accessMask) == accessMask)
         return STG_E_INVALIDFLAG;
     *storage = new MemoryStorage(std::make_shared<StorageNode>(), QString(), mode);
+    return S_OK;
+}
+
+HRESULT StgCreateDocfileOnILockBytes(ILockBytes* lockBytes, DWORD mode, DWORD, IStorage** storage)
+{
+    if (!storage)
+        return STG_E_INVALIDPOINTER;
+    *storage = nullptr;
+    if (!lockBytes)
+        return STG_E_INVALIDPOINTER;
+    if ((mode & accessMask) == accessMask)
+        return STG_E_INVALIDFLAG;
+    *storage = new MemoryStorage(std::make_shared<StorageNode>(), QString(), mode, lockBytes);
+    return S_OK;
+}
+
+HRESULT StgWriteImage(IStorage* storage, QByteArray* image)
+{
+    const auto* memory = dynamic_cast<const MemoryStorage*>(storage);
+    if (!memory || !image)
+        return STG_E_INVALIDPOINTER;
+    *image = imageOf(memory->contents());
     return S_OK;
 }

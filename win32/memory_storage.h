@@ -8,6 +8,9 @@
 
 #include "win32/com_interfaces.h"
 
+class QByteArray;
+struct ILockBytes;
+
 inline constexpr DWORD STGM_READ = 0x00000000;
 inline constexpr DWORD STGM_WRITE = 0x00000001;
 inline constexpr DWORD STGM_READWRITE = 0x00000002;
@@ -31,3 +34,20 @@ inline constexpr DWORD STREAM_SEEK_END = 2;
 // a file name answers STG_E_INVALIDNAME, and the document goes with its last
 // reference.
 HRESULT StgCreateDocfile(LPCOLESTR name, DWORD mode, DWORD reserved, IStorage** storage);
+
+// A new, empty document on the byte array (which it keeps a reference to);
+// each Commit of the document writes its image (StgWriteImage) there.
+HRESULT StgCreateDocfileOnILockBytes(ILockBytes* lockBytes, DWORD mode, DWORD reserved, IStorage** storage);
+
+// The image of a storage of this layer (as the storage itself sees its
+// contents), in this layer's own container format, little-endian:
+//   the 4 bytes "DVSG", version (uint16, 1), then the storage's body:
+//   its class identifier (16 bytes, RFC 4122 order), the number of its
+//   elements (uint32), then each element in the order of its upper-case
+//   name: type (uint8, STGTY_STORAGE or STGTY_STREAM), name length in
+//   UTF-16 units (uint32) and the UTF-16 units, then for a stream its byte
+//   count (uint64) and bytes, for a storage its body.
+// STG_E_INVALIDPOINTER for a storage of another making.
+HRESULT StgWriteImage(IStorage* storage, QByteArray* image);
+inline constexpr char storageImageMagic[4] = {'D', 'V', 'S', 'G'};
+inline constexpr std::uint16_t storageImageVersion = 1;

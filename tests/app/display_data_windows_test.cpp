@@ -1,7 +1,11 @@
-// The simulation-file data window and the information dialog on a mesh read
-// through the engine's own reader: a quadrilateral and two triangles.
+// The simulation-file data window, the information dialog and the
+// line-of-sight window on a mesh read through the engine's own reader: a
+// quadrilateral and two triangles.
 
 #include "display/exodus_plot_wgt_impl.h"
+#include "display/image_3d_wgt.h"
+#include "display/image_contour_plot.h"
+#include "display/view_los_window_impl.h"
 #include "display/tvns_plot_window.h"
 #include "display/view_netcdf_info_dlg_impl.h"
 #include "plot/contour_plot.h"
@@ -69,6 +73,38 @@ TEST_F(DisplayDataWindows, TheInformationDialogShowsTheMeshSizes)
                              dialog.m_numBlocksEdit, dialog.m_numElementsPerBlockEdit})
         shown << field->text();
     EXPECT_EQ(shown, (QStringList{"small.exo", "6", "3", "2", "1, 2"}));
+}
+
+TEST_F(DisplayDataWindows, TheLineOfSightWindowPaintsTheTargetAndTheEngineHoldsItsLines)
+{
+    WorkspaceRunParams& params = mainWindow.Params();
+    params.geometry.geometryType = 5;
+    params.detector.projectionGeometry = 1;
+    params.detector.pixelCountHoriz = 3;
+    params.detector.pixelCountVert = 3;
+    params.detector.detectorPos = {10.0, 0.0, 0.0};
+    ViewLOSWindowImpl window(nullptr, mainWindow);
+    window.ShowWindow();
+    ASSERT_TRUE(window.isVisible());
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+    window.m_variablesListBox->setCurrentRow(0);
+    window.m_timesListView->setCurrentItem(window.m_timesListView->topLevelItem(1));
+    Image3DWgt* view = window.GetCurrentView();
+    ASSERT_TRUE(view->IsLoaded());
+    ASSERT_NE(view->GetImagePlot(), nullptr);
+    double max = 0.0;
+    double min = 0.0;
+    view->GetImagePlot()->GetCellDataRange(max, min);
+    EXPECT_DOUBLE_EQ(min, 110.0);
+    EXPECT_DOUBLE_EQ(max, 310.0);
+    EXPECT_GT(view->GetUpperCorner().x(), view->GetLowerCorner().x());
+    // The engine computed the lines of sight of the workspace's detector.
+    EngineQueries::Vector3 start{};
+    EngineQueries::Vector3 end{};
+    EngineQueries::Vector3 unused{};
+    ASSERT_EQ(mainWindow.queries->GetEngineGridData(view->GetLineIndex(1), 1, start, end, unused), 0);
+    EXPECT_NEAR(start[0], 10.0, 1e-9) << "the centre pixel lies on the detector";
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/display_menu.h"
 #include "app/view_menu.h"
+#include "display/image_3d_wgt.h"
+#include "display/view_los_window_impl.h"
 #include "tests/app/shell_support.h"
 #include "tests/support/temp_dir.h"
 #include "workspace/workspace_data.h"
@@ -162,6 +164,24 @@ TEST(ShellDisplayMenuOpenings, ARunRefusesTheWindowsThatReadTheFile)
         EXPECT_EQ(shell.dialogs.Texts(), c.refused ? std::vector<QString>{kRunActive} : std::vector<QString>{});
         EXPECT_EQ(display.opened.empty(), c.refused);
     }
+}
+
+// The application's item opens the line-of-sight window, whose current view
+// the 3-D view settings dialog then reaches through the main window.
+TEST(ShellDisplayMenuOpenings, DetectorTargetOrientationShowsTheLineOfSightWindow)
+{
+    ShellWindow shell(std::nullopt, didevod::test::ShellPages::Application);
+    auto* window = qobject_cast<ViewLOSWindowImpl*>(shell.window->FindDisplayWindow(QStringLiteral("view LOS")));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(shell.window->GetCurrentLosView3D(), static_cast<LosView3D*>(window->GetCurrentView()));
+    QAction* item = shell.MenuItem(QStringLiteral("&Display"), QStringLiteral("Detector-Target Orientation"));
+    ASSERT_NE(item, nullptr);
+    item->setEnabled(true);  // as for a simulation file of a viewable geometry
+    shell.dialogs.WillAnswer(QStringLiteral("No"));  // the page shown, committed, misses its file
+    item->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Detector-Target Orientation"));
+    window->close();
 }
 
 TEST(ShellViewMenu, ProgressMonitorShowsTheProgressWindowAtAnyTime)

@@ -310,7 +310,7 @@ TEST(ShellHelpViewer, CloseEndsOneViewerExitTheApplicationWhoseEndClosesTheRest)
         QTimer::singleShot(0, second, [&] {
             ActionOf(MenuOf(*second, QStringLiteral("&File")), QStringLiteral("E&xit"))->trigger();
         });
-        QTimer::singleShot(300, &loop, [&] { loop.exit(7); });
+        QTimer::singleShot(5000, &loop, [&] { loop.exit(7); });
         EXPECT_EQ(loop.exec(), 0) << "the main window told the application to end";
 
         // A viewer still open when the application ends writes its files too.

@@ -10,6 +10,7 @@
 #include "app/progress_controller.h"
 #include "app/run_dialog.h"
 #include "app/simulation_menu.h"
+#include "display/view_los_window_impl.h"
 #include "setup/engine_queries.h"
 #include "setup/hydrocode_file_data.h"
 #include "setup/opacity_dir_listener.h"
@@ -121,7 +122,8 @@ private:
     Script& script_;
 };
 
-// Which pages the window is built with: page doubles, or the application's own.
+// Which pages the window is built with: page doubles, or the application's
+// own, which come with the application's line-of-sight window ("view LOS").
 enum class ShellPages { Stubs, Application };
 
 // The interactive main window built from doubles; the doubles of the pages
@@ -268,10 +270,12 @@ private:
         };
         parts.makeImagePlaneDisplay = [](QWidget*) -> ImagePlaneDisplay* { return nullptr; };
         parts.today = [this] { return today; };
-        parts.makeDisplayWindows = [this](TSMainWindow&) {
+        parts.makeDisplayWindows = [this](TSMainWindow& mainWindow) {
             std::vector<std::unique_ptr<QWidget>> windows;
             windows.push_back(std::make_unique<QWidget>());
             displayWindow = windows.back().get();
+            if (pageKind_ == ShellPages::Application)
+                windows.push_back(std::make_unique<ViewLOSWindowImpl>(nullptr, mainWindow));
             return windows;
         };
         return parts;

@@ -225,6 +225,16 @@ inline QTreeWidgetItem* TimeItem(QTreeWidget* list, int index)
     return nullptr;
 }
 
+// Makes the variable of that row text, then the time of that index (from
+// 1), the current items of a data window's lists, as a user's clicks do.
+inline void ChooseVariableAndTime(QListWidget* variables, QTreeWidget* times, const QString& itemText, int timeIndex)
+{
+    const QList<QListWidgetItem*> items = variables->findItems(itemText, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << itemText.toStdString();
+    variables->setCurrentItem(items.first());
+    times->setCurrentItem(TimeItem(times, timeIndex));
+}
+
 // An EXODUS-II window on the 4-zone line of the workspace above, in which
 // TEMP (file variable 2) holds 10, 20, 30, 40 in its elements at every time
 // and every other variable 100 times its index plus the time index.
@@ -265,10 +275,7 @@ protected:
 
     void Select(const QString& itemText, int timeIndex)
     {
-        const QList<QListWidgetItem*> items = Variables()->findItems(itemText, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << itemText.toStdString();
-        Variables()->setCurrentItem(items.first());
-        window.m_timesListView->setCurrentItem(TimeItem(window.m_timesListView, timeIndex));
+        ChooseVariableAndTime(Variables(), window.m_timesListView, itemText, timeIndex);
     }
 
     TVNSPlotWindow* PlotWindow(const QString& variable) const

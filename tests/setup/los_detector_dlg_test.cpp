@@ -2,6 +2,7 @@
 #include "setup/los_view_3d.h"
 #include "setup/view3d_settings.h"
 
+#include "tests/app/captured_warnings.h"
 #include "tests/setup/page_harness.h"
 
 #include <QGroupBox>
@@ -180,6 +181,37 @@ TEST_F(LosDetectorDlgTest, KeysReachTheirButtons)
     QTest::keyClick(&dialog, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(view.applied.size(), 1u);
+}
+
+// The help slot of the form, recorded.
+class HelpRecordingDialog : public LOSDetectorDlg {
+public:
+    void OnHelpButtonClicked() override { ++helpCalls; }
+    int helpCalls = 0;
+};
+
+TEST(LosDetectorDlgForm, F1ReachesTheHelpSlotAndTheFormsOwnSlotsOnlyReport)
+{
+    TestApplication();
+    HelpRecordingDialog dialog;
+    EXPECT_EQ(dialog.objectName(), "LOSDetectorDlg");
+    EXPECT_EQ(dialog.windowTitle(), "Detector - Target View Settings");
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    // A shortcut clicks its button the animated way, after a moment.
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.helpCalls > 0; }, 2000));
+    EXPECT_EQ(dialog.helpCalls, 1);
+    EXPECT_TRUE(dialog.isVisible());
+
+    LOSDetectorDlg form;
+    CapturedWarnings warnings;
+    Click(&form, "m_applyButton");
+    Click(&form, "m_bckgndColorButton");
+    EXPECT_EQ(warnings.Texts(), (std::vector<std::string>{
+                                    "LOSDetectorDlg::OnApplyButtonClicked(): Not implemented yet",
+                                    "LOSDetectorDlg::OnBackgroundColorBtnClicked(): Not implemented yet"}));
 }
 
 TEST(View3DSettings, StartBlackBlueAndEightyFivePercent)

@@ -36,6 +36,8 @@ void ComLayerTest::TearDown()
     EXPECT_EQ(counts.comObjects, 0);
     EXPECT_EQ(counts.bitmaps, 0);
     EXPECT_EQ(counts.metaObjects, 0);
+    EXPECT_EQ(counts.storages, 0);
+    EXPECT_EQ(counts.metafiles, 0);
     EmulatedRegistry::removeKey(QStringLiteral("/Classes"));
     EmulatedRegistry::removeKey(QStringLiteral("/Interface"));
 }

@@ -13,8 +13,9 @@
 
 namespace didevod::test {
 
-// After every test: no live strings, arrays, task or global blocks, objects or
-// bitmaps of the layer, and an empty emulated registry.
+// After every test: no live strings, arrays, task or global blocks, objects,
+// bitmaps, meta objects, storages or metafiles of the layer, and an empty
+// emulated registry.
 class ComLayerTest : public ::testing::Test {
 protected:
     void SetUp() override;

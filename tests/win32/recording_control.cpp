@@ -240,6 +240,10 @@ HRESULT RecordingControl::QueryInterface(const IID& iid, void** object)
         return answerFace(static_cast<IViewObject*>(this), object);
     if (iid == IID_IObjectWithSite)
         return answerFace(static_cast<IObjectWithSite*>(this), object);
+    if (iid == IID_IPersistStorage && behaviour_.persistsToStorage)
+        return answerFace(static_cast<IPersistStorage*>(this), object);
+    if (iid == IID_IDataObject && behaviour_.pictureAnswer != StandInBehaviour::PictureAnswer::None)
+        return answerFace(static_cast<IDataObject*>(this), object);
     return noFace(object);
 }
 
@@ -423,12 +427,14 @@ HRESULT RecordingControl::FindConnectionPoint(const IID& iid, IConnectionPoint**
 
 class StandInRegistration::Factory final : public ComObject<IClassFactory> {
 public:
-    Factory(QList<ControlMember> members, StandInBehaviour behaviour)
-        : members_(std::move(members)), behaviour_(std::move(behaviour))
+    Factory(QList<ControlMember> members, StandInBehaviour behaviour, const CLSID& classId, bool keepControls)
+        : members_(std::move(members)), behaviour_(std::move(behaviour)), classId_(classId),
+          keepControls_(keepControls)
     {
     }
 
     int created() const { return created_; }
+    const QList<RecordingControl*>& kept() const { return kept_; }
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
@@ -445,18 +451,30 @@ public:
         *object = nullptr;
         if (outer)
             return CLASS_E_NOAGGREGATION;
-        auto* control = new RecordingControl(members_, behaviour_, StandInRegistration::classId());
+        auto* control = new RecordingControl(members_, behaviour_, classId_);
         const HRESULT result = control->QueryInterface(iid, object);
-        control->Release();
         if (SUCCEEDED(result))
             ++created_;
+        if (keepControls_ && SUCCEEDED(result))
+            kept_.append(control);
+        else
+            control->Release();
         return result;
     }
     HRESULT LockServer(BOOL) override { return S_OK; }
 
 private:
+    ~Factory() override
+    {
+        for (RecordingControl* control : std::as_const(kept_))
+            control->Release();
+    }
+
     QList<ControlMember> members_;
     StandInBehaviour behaviour_;
+    CLSID classId_;
+    bool keepControls_;
+    QList<RecordingControl*> kept_;
     int created_ = 0;
 };
 
@@ -472,10 +490,11 @@ StandInRegistration::StandInRegistration(QList<ControlMember> members)
 }
 
 StandInRegistration::StandInRegistration(QList<ControlMember> members, const Options& options)
-    : factory_(new Factory(std::move(members), options.behaviour)), options_(options)
+    : options_(options), registeredClass_(options.registeredClass.isNull() ? classId() : options.registeredClass)
 {
-    const QString classKey = QStringLiteral("/Classes/CLSID/") + classId().toString().toUpper();
-    cookie_ = registerClassFactory(classId(), options_.progIdInClassRegistry ? options_.progId : QString(), factory_);
+    factory_ = new Factory(std::move(members), options.behaviour, registeredClass_, options.keepControls);
+    const QString classKey = QStringLiteral("/Classes/CLSID/") + registeredClass_.toString().toUpper();
+    cookie_ = registerClassFactory(registeredClass_, options_.progIdInClassRegistry ? options_.progId : QString(), factory_);
     EmulatedRegistry::setValue(classKey + QStringLiteral("/Default"), options_.displayName);
     if (options_.markedControl)
         EmulatedRegistry::setValue(classKey + QStringLiteral("/Control/Default"), QString());
@@ -488,13 +507,18 @@ StandInRegistration::~StandInRegistration()
 {
     revokeClassFactory(cookie_);
     factory_->Release();
-    EmulatedRegistry::removeKey(QStringLiteral("/Classes/CLSID/") + classId().toString().toUpper());
+    EmulatedRegistry::removeKey(QStringLiteral("/Classes/CLSID/") + registeredClass_.toString().toUpper());
     EmulatedRegistry::removeKey(QStringLiteral("/Classes/") + options_.progId);
 }
 
 int StandInRegistration::created() const
 {
     return factory_->created();
+}
+
+QList<RecordingControl*> StandInRegistration::keptControls() const
+{
+    return factory_->kept();
 }
 
 RecordingControl* recordingControlOf(IUnknown* object)

@@ -14,8 +14,10 @@
 #include "tests/win32/stand_in_type_library.h"
 
 #include "win32/com_object.h"
+#include "win32/data_transfer.h"
 #include "win32/ole_interfaces.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QMap>
@@ -63,13 +65,24 @@ struct StandInBehaviour {
     QString shortUserType = QStringLiteral("Recording Graph");
     // Draws the left half of its bounds in this colour.
     QColor drawColour = QColor(200, 30, 30);
+    // It saves itself into a storage: the stream "Contents" holding savedBytes.
+    bool persistsToStorage = false;
+    QByteArray savedBytes = QByteArrayLiteral("recorded graph");
+    // It gives its drawing as a metafile picture of this mapping, extent
+    // and metafile; with pictureAnswer, a faulty answer instead.
+    enum class PictureAnswer { None, Picture, NullHandle, NoMetafile };
+    PictureAnswer pictureAnswer = PictureAnswer::None;
+    LONG pictureMapping = MM_ANISOTROPIC;
+    SIZEL pictureExtent{5080, 2540};
+    QByteArray metafileBytes = QByteArrayLiteral("stand-in metafile");
 };
 
 class ConnectionPoint;
 
 class RecordingControl final
     : public ComObject<IDispatch, IConnectionPointContainer, IProvideClassInfo, IOleObject, IOleControl,
-                       IOleInPlaceObject, IOleInPlaceActiveObject, IViewObject, IObjectWithSite> {
+                       IOleInPlaceObject, IOleInPlaceActiveObject, IViewObject, IObjectWithSite, IPersistStorage,
+                       IDataObject> {
 public:
     explicit RecordingControl(QList<ControlMember> members, StandInBehaviour behaviour = {},
                               const CLSID& classId = CLSID());
@@ -148,6 +161,24 @@ public:
     HRESULT SetSite(IUnknown* site) override;
     HRESULT GetSite(const IID& iid, void** site) override;
 
+    HRESULT GetClassID(CLSID* clsid) override;
+    HRESULT IsDirty() override;
+    HRESULT InitNew(IStorage* storage) override;
+    HRESULT Load(IStorage* storage) override;
+    HRESULT Save(IStorage* storage, BOOL sameAsLoad) override;
+    HRESULT SaveCompleted(IStorage* storage) override;
+    HRESULT HandsOffStorage() override;
+
+    HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override;
+    HRESULT GetDataHere(FORMATETC* format, STGMEDIUM* medium) override;
+    HRESULT QueryGetData(FORMATETC* format) override;
+    HRESULT GetCanonicalFormatEtc(FORMATETC* format, FORMATETC* canonical) override;
+    HRESULT SetData(FORMATETC* format, STGMEDIUM* medium, BOOL release) override;
+    HRESULT EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override;
+    HRESULT DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink, DWORD* connection) override;
+    HRESULT DUnadvise(DWORD connection) override;
+    HRESULT EnumDAdvise(IEnumSTATDATA** advises) override;
+
 private:
     ~RecordingControl() override;
 
@@ -187,6 +218,11 @@ public:
         bool progIdInRegistry = false;
         bool markedControl = true;
         StandInBehaviour behaviour;
+        // The class it is registered under; null: classId().
+        CLSID registeredClass;
+        // Each control made is kept (a reference held) until the
+        // registration goes, so that its records outlive its client.
+        bool keepControls = false;
     };
 
     static const CLSID& classId();
@@ -198,12 +234,16 @@ public:
     ~StandInRegistration();
 
     int created() const;
+    const CLSID& registeredClass() const { return registeredClass_; }
+    // The controls made, when they are kept; the first made first.
+    QList<RecordingControl*> keptControls() const;
 
 private:
     class Factory;
     Factory* factory_;
     DWORD cookie_;
     Options options_;
+    CLSID registeredClass_;
 };
 
 // The stand-in behind an object of the layer, or null.

@@ -1,0 +1,12 @@
+#pragma once
+
+// The simulation-file part of the engine input record that the display
+// windows hand the engine before they read EXODUS-II data.
+
+class MainWindowServices;
+struct EngineInputRecord;
+
+// Fills the record's simulation-file part from the workspace's current
+// parameter set. False after a warning: "Not an exodus file.", "Grid
+// variables not set." or the reason a name does not fit its field.
+bool FillHydroEngineInput(MainWindowServices& mainWindow, EngineInputRecord& record);

@@ -1,0 +1,360 @@
+#include "display/view_los_window_impl.h"
+
+#include "display/alpha_color_map.h"
+#include "display/hydro_engine_input.h"
+#include "display/image_3d_wgt.h"
+#include "display/image_3d_wgt_spherical_xstal.h"
+#include "display/image_contour_plot.h"
+#include "display/simulation_file_lists.h"
+#include "plot/color_bar.h"
+#include "setup/engine_queries.h"
+#include "setup/hydrocode_file_data.h"
+#include "setup/main_window_services.h"
+#include "setup/page_host.h"
+#include "setup/setup_page.h"
+#include "workspace/engine_input_record.h"
+#include "workspace/workspace_data.h"
+#include "workspace/workspace_messages.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+constexpr int kSphericalKind = 3;
+constexpr int kCartesianXYKind = 4;
+constexpr int kCrystalProjection = 3;
+constexpr int kMetres = 1;
+constexpr int kStaticReadMode = 0;
+constexpr int kMovingReadMode = 2;
+
+bool DrawsLinesOfSight(int projection)
+{
+    return projection >= 1 && projection <= kCrystalProjection;
+}
+
+std::size_t Index(int value)
+{
+    return static_cast<std::size_t>(value);
+}
+
+VVector3D Corner(const std::array<double, 3>& point)
+{
+    return VVector3D(point[0], point[1], point[2]);
+}
+
+}  // namespace
+
+ViewLOSWindowImpl::ViewLOSWindowImpl(QWidget* parent, MainWindowServices& mainWindow, const char* name,
+                                     Qt::WindowFlags flags)
+    : ViewLOSWindow(parent, name, flags), mainWindow_(mainWindow)
+{
+    m_timesListView->setSortingEnabled(false);
+    setWindowIcon(mainWindow_.GetApplicationIcon());
+    auto* views = new QHBoxLayout(m_plotFrame);
+    views->setContentsMargins(0, 0, 0, 0);
+    plainView_ = new Image3DWgt(m_plotFrame, mainWindow_, "image wgt");
+    crystalView_ = new Image3DWgtSphericalXstal(m_plotFrame, mainWindow_, "xstal image wgt");
+    views->addWidget(plainView_);
+    views->addWidget(crystalView_);
+    crystalView_->hide();
+    currentView_ = plainView_;
+    alphaColorMapId_ = AlphaColorMapId();
+}
+
+ViewLOSWindowImpl::~ViewLOSWindowImpl() = default;
+
+void ViewLOSWindowImpl::CommitShownPage()
+{
+    // The page's error count is not examined: the window shows what is stored.
+    if (SetupPage* page = mainWindow_.GetPageHost().CurrentPage())
+        page->StorePageParams(false);
+}
+
+void ViewLOSWindowImpl::ShowWindow()
+{
+    CommitShownPage();
+    mainWindow_.ReadHydroFile(false);
+    fileData_ = &mainWindow_.GetHydroFileData();
+    hydroVars_ = &mainWindow_.Workspace().current().hydrocodeVars;
+    dimensions_ = fileData_->numDimensions;
+    LoadGeometry();
+    tooManyZonesWarningArmed_ = true;
+    currentView_->ResetLayers();
+    SetupMeshArrays();
+    FillLists();
+    show();
+    raise();
+    activateWindow();
+}
+
+void ViewLOSWindowImpl::MakeCurrent(Image3DWgt* view)
+{
+    Image3DWgt* other = view == plainView_ ? static_cast<Image3DWgt*>(crystalView_) : plainView_;
+    other->hide();
+    currentView_ = view;
+    currentView_->show();
+}
+
+int ViewLOSWindowImpl::GeometryKind() const
+{
+    return mainWindow_.Workspace().current().geometry.geometryType;
+}
+
+bool ViewLOSWindowImpl::LoadGeometry()
+{
+    auto record = std::make_unique<EngineInputRecord>();
+    if (!FillHydroEngineInput(mainWindow_, *record))
+        return false;
+    EngineQueries& engine = mainWindow_.GetEngineQueries();
+    engine.StoreRunInputInEngine(*record);
+    WorkspaceRunParams& params = mainWindow_.Workspace().current();
+    const int projection = params.detector.projectionGeometry;
+    MakeCurrent(projection == kCrystalProjection ? crystalView_ : plainView_);
+    currentView_->SetGeometryKind(GeometryKind());
+    m_losButtonGroup->setVisible(DrawsLinesOfSight(projection));
+    currentView_->SetProjection(projection);
+    if (DrawsLinesOfSight(projection)) {
+        params.detector.LoadRunParamsToStruct(*record);
+        // The engine's line-of-sight set-up computes every pixel, whatever
+        // portion the run would compute.
+        record->detector.portion_code = 0;
+        params.backlighter.LoadRunParamsToStruct(*record);
+        engine.PrepareEngineLOSGeometry(*record);
+        currentView_->MapLOSButtonsToIndices();
+    }
+    if (projection == kCrystalProjection)
+        crystalView_->FetchCrystalGeometry();
+    return true;
+}
+
+void ViewLOSWindowImpl::SetupMeshArrays()
+{
+    fileMesh_.reset();
+    paintedMesh_.reset();
+    if (fileData_ == nullptr)
+        return;
+    fileMesh_ = CheckedHydroMesh(*fileData_);
+    if (fileMesh_)
+        paintedMesh_ = PaintedMesh(currentView_->GetGeometryKind(), dimensions_, *fileMesh_);
+}
+
+void ViewLOSWindowImpl::FillLists()
+{
+    variableNames_.clear();
+    m_variablesListBox->clear();
+    if (fileData_ != nullptr) {
+        for (const VariableRow& row : ExodusVariableRows(*hydroVars_, mainWindow_.Workspace().current().materials,
+                                                         fileData_->elementVarNames)) {
+            variableNames_.insert(m_variablesListBox->count(), row.variable);
+            m_variablesListBox->addItem(row.text);
+        }
+        FillTimesList(m_timesListView, *fileData_);
+    }
+    m_timesListView->setCurrentItem(nullptr);
+    m_timesListView->clearSelection();
+    m_variablesListBox->setCurrentRow(0);
+    ApplySelection(CentreLineOnly());
+}
+
+void ViewLOSWindowImpl::UpdateLOSButtons()
+{
+    for (int line = 1; line <= kSingleLosButtons; ++line)
+        m_cycleLOSButtons->button(line)->setChecked(selection_.pressed[Index(line)]);
+}
+
+void ViewLOSWindowImpl::ApplySelection(const LosSelection& selection)
+{
+    selection_ = selection;
+    UpdateLOSButtons();
+    currentView_->SetLOSMode(selection_.mode);
+    currentView_->update();
+}
+
+void ViewLOSWindowImpl::OnSelectLOSButtonClicked(int id)
+{
+    ApplySelection(SelectLosGroup(id));
+}
+
+void ViewLOSWindowImpl::OnCycleLOSButtonClicked(int id)
+{
+    const QAbstractButton* button = m_cycleLOSButtons->button(id);
+    ApplySelection(SelectSingleLos(id, button != nullptr && button->isChecked()));
+}
+
+int ViewLOSWindowImpl::SelectedTime() const
+{
+    const QTreeWidgetItem* item = m_timesListView->currentItem();
+    bool ok = false;
+    const int index = item != nullptr ? item->text(0).toInt(&ok) : 0;
+    const int times = fileData_ != nullptr ? UsableTimeCount(*fileData_) : 0;
+    return ok && index >= 1 && index <= times ? index - 1 : -1;
+}
+
+std::optional<std::vector<double>> ViewLOSWindowImpl::GetNodeCoordinates(int t)
+{
+    const int nodes = std::max(fileData_->numNodes, 0);
+    std::vector<double> positions(Index(std::max(dimensions_, 1)) * Index(nodes), 0.0);
+    const int readMode = hydroVars_->gridType == HydrocodeVarsRunParams::kStaticGrid ? kStaticReadMode
+                                                                                      : kMovingReadMode;
+    if (mainWindow_.GetEngineQueries().GetHydroGridData(t + 1, positions, readMode, nodes) != 0)
+        return std::nullopt;
+    return positions;
+}
+
+std::optional<std::vector<double>> ViewLOSWindowImpl::GetElementValues(int t, int position)
+{
+    std::vector<double> values(Index(std::max(fileData_->numElements, 0)), 0.0);
+    if (mainWindow_.GetEngineQueries().GetNetCDFHydroData(t + 1, position + 1, values) != 0)
+        return std::nullopt;
+    return values;
+}
+
+bool ViewLOSWindowImpl::ReadPaintValues(int t, std::optional<std::vector<double>>& values)
+{
+    values.reset();
+    if (fileData_->numElements > kMaxPaintedCells) {
+        if (tooManyZonesWarningArmed_) {
+            tooManyZonesWarningArmed_ = false;
+            workspace_messages::ShowWarning(QStringLiteral("Too many zones to show contour plot."));
+        }
+        return true;
+    }
+    const QListWidgetItem* item = m_variablesListBox->currentItem();
+    const QString variable = item != nullptr ? variableNames_.value(m_variablesListBox->row(item)) : QString();
+    const qsizetype position = fileData_->elementVarNames.indexOf(variable);
+    if (position < 0) {
+        qWarning("Line-of-sight view: the variable \"%s\" is not in the simulation file; the target is not painted.",
+                 qPrintable(variable));
+        return true;
+    }
+    values = GetElementValues(t, static_cast<int>(position));
+    return values.has_value();
+}
+
+void ViewLOSWindowImpl::ShowSelection()
+{
+    const int t = SelectedTime();
+    if (t < 0 || m_variablesListBox->currentItem() == nullptr)
+        return;
+    // Everything is read before the view changes, so that a refused read
+    // keeps the scene it shows.
+    const std::optional<std::vector<double>> positions = GetNodeCoordinates(t);
+    std::optional<std::vector<double>> values;
+    if (!positions || !ReadPaintValues(t, values))
+        return;
+    if (!LoadNodeCoordinates(*positions))
+        return;
+    if (!currentView_->ComputeTargetSize()) {
+        ClearScene();
+        return;
+    }
+    BuildImagePlot(values);
+    currentView_->BuildDisplayLists();
+    currentView_->SetLoaded(true);
+    currentView_->update();
+}
+
+void ViewLOSWindowImpl::ClearScene()
+{
+    currentView_->SetLoaded(false);
+    currentView_->SetImagePlot(nullptr);
+    currentView_->SetCoarseImagePlot(nullptr);
+    currentView_->update();
+}
+
+bool ViewLOSWindowImpl::LoadNodeCoordinates(const std::vector<double>& positions)
+{
+    const WorkspaceRunParams& params = mainWindow_.Workspace().current();
+    const double unit = hydroVars_->positionUnit == kMetres ? 100.0 : 1.0;
+    const std::array<double, 2> zBounds = {params.geometry.bound2Min / unit, params.geometry.bound2Max / unit};
+    target_.reset();
+    coarseGrid_.reset();
+    if (fileMesh_)
+        target_ = BuildLosTarget(currentView_->GetGeometryKind(), dimensions_, *fileMesh_, positions, zBounds);
+    if (!target_)
+        return false;
+    currentView_->SetTargetBox(Corner(target_->upper), Corner(target_->lower));
+    const int sectors = params.geometry.numRepeatingSectors;
+    if (currentView_->GetGeometryKind() == kCartesianXYKind && sectors > 1 && paintedMesh_) {
+        const TargetPlane box{target_->lower[0], target_->upper[0], target_->lower[1], target_->upper[1]};
+        coarseGrid_ = BuildCoarseGrid(*paintedMesh_, target_->vertices, box, sectors);
+    }
+    return true;
+}
+
+bool ViewLOSWindowImpl::BuildImagePlot(const std::optional<std::vector<double>>& elementValues)
+{
+    const QString mapName = GetColorBarName(alphaColorMapId_);
+    ImageContourPlot* plot = nullptr;
+    if (elementValues && currentView_->GetGeometryKind() == kSphericalKind) {
+        std::vector<double> shellValues;
+        shellValues.reserve(target_->shellOrder.size());
+        for (const int element : target_->shellOrder)
+            shellValues.push_back((*elementValues)[Index(element)]);
+        plot = new ImageContourPlot(QStringLiteral("image plot"), mapName, DoubleArray(target_->vertices),
+                                    DoubleArray(std::move(shellValues)), currentView_, 1, 0.0, 0);
+    } else if (elementValues && paintedMesh_) {
+        plot = new ImageContourPlot(QStringLiteral("image plot"), mapName, DoubleArray(target_->vertices),
+                                    paintedMesh_->nodesPerElement, DoubleArray(*elementValues),
+                                    paintedMesh_->connectivity, currentView_, true);
+    }
+    if (plot != nullptr)
+        plot->SetMeshShown(false);
+    currentView_->SetImagePlot(plot);
+    if (plot != nullptr && coarseGrid_)
+        BuildCoarseImagePlot(*elementValues);
+    else
+        currentView_->SetCoarseImagePlot(nullptr);
+    return plot != nullptr;
+}
+
+void ViewLOSWindowImpl::BuildCoarseImagePlot(const std::vector<double>& elementValues)
+{
+    const CoarseGrid& grid = *coarseGrid_;
+    auto* coarse = new ImageContourPlot(
+        QStringLiteral("coarse image plot"), GetColorBarName(alphaColorMapId_), DoubleArray(grid.vertices),
+        std::vector<int>(grid.cellElements.size(), 4), DoubleArray(CoarseCellValues(grid, elementValues)),
+        grid.connectivity, currentView_, true);
+    coarse->SetColorBar(alphaColorMapId_, false);
+    coarse->SetMeshShown(false);
+    // The other sectors are coloured on the scale of the painted one.
+    double max = 0.0;
+    double min = 0.0;
+    currentView_->GetImagePlot()->GetDataRange(VContourPlot::kSmooth, max, min);
+    coarse->SetValueRange(VContourPlot::kSmooth, max, min, true);
+    currentView_->SetCoarseImagePlot(coarse);
+}
+
+void ViewLOSWindowImpl::OnHelpButton()
+{
+    mainWindow_.ShowHelpPage(QStringLiteral("VeltarPLOT/general/3D_plots.html#3d_navigation"));
+}
+
+void ViewLOSWindowImpl::OnTimeSelection(QTreeWidgetItem* item)
+{
+    if (item != nullptr && m_variablesListBox->currentItem() != nullptr)
+        ShowSelection();
+}
+
+void ViewLOSWindowImpl::OnVariableSelection(QListWidgetItem* item)
+{
+    if (item != nullptr && m_timesListView->currentItem() != nullptr)
+        ShowSelection();
+}
+
+void ViewLOSWindowImpl::OnUpdateButton()
+{
+    if (m_timesListView->currentItem() == nullptr || m_variablesListBox->currentItem() == nullptr)
+        return;
+    CommitShownPage();
+    LoadGeometry();
+    ShowSelection();
+}

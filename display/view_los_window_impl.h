@@ -1,0 +1,124 @@
+#pragma once
+
+// The line-of-sight window "Detector-Target Orientation": the viewing
+// geometry of the workspace being edited in a 3-D view that turns with the
+// mouse. The target (planar, cylindrical, spherical, XY with its repeating
+// sectors, or RZ) is painted translucent with one simulation variable at
+// one time; the detector, and either its viewing volume or the backlighter
+// and the chosen reference lines of sight, are drawn around it. A
+// spherical-crystal projection is shown in the crystal view, every other
+// projection in the plain view.
+//
+// The window reads the workspace's current parameter set and the
+// simulation file's description through the main window, and hands the
+// engine the simulation file, the detector and the backlighter so that the
+// engine computes the lines of sight. Every read goes through the main
+// window's engine queries in the GUI thread; the Display menu refuses to
+// show the window during a run. A read the engine refuses keeps the scene
+// the view shows. At most 30000 elements are painted: a larger mesh gives
+// "Too many zones to show contour plot." once per show and an unpainted
+// target.
+
+#include "display/coarse_sector_grid.h"
+#include "display/hydro_mesh.h"
+#include "display/los_selection.h"
+#include "display/los_target_mesh.h"
+#include "display/view_los_window.h"
+
+#include <QMap>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class HydrocodeFileData;
+class HydrocodeVarsRunParams;
+class Image3DWgt;
+class Image3DWgtSphericalXstal;
+class MainWindowServices;
+
+class ViewLOSWindowImpl : public ViewLOSWindow {
+    Q_OBJECT
+
+public:
+    ViewLOSWindowImpl(QWidget* parent, MainWindowServices& mainWindow, const char* name = "view LOS",
+                      Qt::WindowFlags flags = Qt::Window);
+    ~ViewLOSWindowImpl() override;
+
+    // Commits the page shown, reads the simulation file's description when
+    // not yet read, loads the geometry, rebuilds the mesh and both lists
+    // (no time chosen, the centre line only) and shows the window.
+    virtual void ShowWindow();
+
+    // The view shown: the crystal view for projection 3, else the plain view.
+    Image3DWgt* GetCurrentView() const { return currentView_; }
+    Image3DWgt* GetPlainView() const { return plainView_; }
+    Image3DWgtSphericalXstal* GetCrystalView() const { return crystalView_; }
+    // The registry id of "Default plus alpha", with which the target is painted.
+    int GetAlphaColorMapId() const { return alphaColorMapId_; }
+    // The coarse grid of the other sectors of an XY target; none otherwise.
+    const std::optional<CoarseGrid>& GetCoarseGrid() const { return coarseGrid_; }
+
+public slots:
+    void OnHelpButton() override;
+    void OnTimeSelection(QTreeWidgetItem* item) override;
+    void OnUpdateButton() override;
+    void OnVariableSelection(QListWidgetItem* item) override;
+    void OnSelectLOSButtonClicked(int id) override;
+    void OnCycleLOSButtonClicked(int id) override;
+
+protected:
+    // The single-line buttons take the pressed states of the selection.
+    virtual void UpdateLOSButtons();
+    // Hands the engine the simulation file, makes the view of the
+    // projection current and, for point and crystal projections, lets the
+    // engine compute the lines of sight. False after a warning when the
+    // workspace's simulation-file settings cannot be handed over.
+    virtual bool LoadGeometry();
+    // Draws the chosen variable at the chosen time when both are chosen.
+    virtual void ShowSelection();
+    // The target of the node positions, and for an XY target of several
+    // sectors its coarse grid; false when the mesh does not make a target.
+    virtual bool LoadNodeCoordinates(const std::vector<double>& positions);
+    // The image of the element values (none: the target is unpainted) and
+    // the coarse images; false when there is no image.
+    virtual bool BuildImagePlot(const std::optional<std::vector<double>>& elementValues);
+    virtual void BuildCoarseImagePlot(const std::vector<double>& elementValues);
+    // The checked mesh of the file and the cells painted on the target.
+    virtual void SetupMeshArrays();
+    // Node positions at time index t (from 0): all first coordinates, then
+    // all second ones; none when the engine refuses.
+    virtual std::optional<std::vector<double>> GetNodeCoordinates(int t);
+    // One value per element of file variable `position` (from 0) at t;
+    // none when the engine refuses.
+    virtual std::optional<std::vector<double>> GetElementValues(int t, int position);
+    virtual void FillLists();
+
+private:
+    void CommitShownPage();
+    void ApplySelection(const LosSelection& selection);
+    void MakeCurrent(Image3DWgt* view);
+    int GeometryKind() const;
+    // The time index (from 0) of the chosen time, or -1.
+    int SelectedTime() const;
+    // The element values to paint at t: none (after a warning) for too many
+    // elements or a variable the file lacks; false when the engine refuses.
+    bool ReadPaintValues(int t, std::optional<std::vector<double>>& values);
+    void ClearScene();
+
+    MainWindowServices& mainWindow_;
+    Image3DWgt* currentView_ = nullptr;
+    Image3DWgt* plainView_ = nullptr;
+    Image3DWgtSphericalXstal* crystalView_ = nullptr;
+    HydrocodeFileData* fileData_ = nullptr;
+    const HydrocodeVarsRunParams* hydroVars_ = nullptr;
+    QMap<int, QString> variableNames_;
+    int dimensions_ = 0;
+    std::optional<HydroMesh> fileMesh_;
+    std::optional<HydroMesh> paintedMesh_;
+    std::optional<LosTarget> target_;
+    std::optional<CoarseGrid> coarseGrid_;
+    int alphaColorMapId_ = 0;
+    bool tooManyZonesWarningArmed_ = false;
+    LosSelection selection_;
+};
