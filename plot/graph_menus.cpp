@@ -34,6 +34,11 @@ void VGraphMenu::SetItemEnabled(int id, bool enabled)
     }
 }
 
+void VGraphMenu::RemoveItem(int id)
+{
+    delete items_.take(id);
+}
+
 void VGraphMenu::SetItemText(int id, const QString& text)
 {
     if (QAction* item = FindItem(id)) {

@@ -41,6 +41,8 @@ public:
     VGLGraphWidget* GetGraph() const { return graph_; }
     // The item with that id, or null.
     QAction* FindItem(int id) const { return items_.value(id, nullptr); }
+    // Takes the item out of the menu and deletes it; nothing without one.
+    void RemoveItem(int id);
 
 protected:
     // Appends an item that runs the slot when chosen.

@@ -38,6 +38,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class ContourDataSet;
 struct ContourDataSettings;
@@ -48,7 +49,9 @@ class GLFeedbackPrinter;
 class GLTextService;
 class PlotDataBase;
 class PlotPreferences;
+class QContextMenuEvent;
 class QDataStream;
+class QMenu;
 class QOpenGLFramebufferObject;
 class QPixmap;
 class QTimer;
@@ -127,6 +130,12 @@ public:
     virtual void SetUniquePlotName(PlotDataBase* plot);
     virtual QString MakeUniquePlotName(PlotDataBase* plot);
     virtual void EmitDatasetAdded(DataSetBase* set);
+
+    // Lists a plot that another graph owns: this graph shows it but never
+    // deletes it, does not keep its owner from deleting it, and forgets it
+    // when it is deleted.
+    virtual void BorrowPlot(PlotDataBase* plot);
+    bool IsBorrowedPlot(const PlotDataBase* plot) const { return borrowedPlots_.contains(plot); }
 
     PlotDataBase* FindPlot(int plotId) const;
     VPlotData* FindLinePlot(int dataSetId, int xColumnId, int yColumnId) const;
@@ -375,6 +384,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
+    // A popup at the event's position holding the menus, titled, in order;
+    // it deletes itself when closed.
+    void PopUpMenus(const QContextMenuEvent* event, const QList<std::pair<QMenu*, QString>>& menus);
     // Appends a layer the graph owns from now on; not made active.
     void AppendLayer(VGraphLayer* layer) { layers_.append(layer); }
     // The graph block's dimension flag: 0 for a 2-D graph.
@@ -446,6 +458,7 @@ private:
 
     int widgetId_ = 0;
     QList<PlotDataBase*> plots_;
+    QList<const PlotDataBase*> borrowedPlots_;
     QList<VGraphLayer*> layers_;
     QString title_;
     QList<VGraphTextBox*> textBoxes_;

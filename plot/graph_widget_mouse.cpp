@@ -212,16 +212,25 @@ void VGLGraphWidget::mouseDoubleClickEvent(QMouseEvent*)
 
 void VGLGraphWidget::contextMenuEvent(QContextMenuEvent* event)
 {
+    menuGraph_->ShowAutoscaleIntensity(activeLayer_ != nullptr && activeLayer_->GetLayerType() == 5);
+    PopUpMenus(event, {{menuFile_, QStringLiteral("File")},
+                       {menuEdit_, QStringLiteral("Edit")},
+                       {menuView_, QStringLiteral("View")},
+                       {menuAxes_, QStringLiteral("Axes")},
+                       {menuText_, QStringLiteral("Text")},
+                       {menuGraph_, QStringLiteral("Graph")},
+                       {menuLayer_, QStringLiteral("Layers")},
+                       {menuHelp_, QStringLiteral("Help")}});
+}
+
+void VGLGraphWidget::PopUpMenus(const QContextMenuEvent* event, const QList<std::pair<QMenu*, QString>>& menus)
+{
     auto* popup = new QMenu(this);
     popup->setAttribute(Qt::WA_DeleteOnClose);
-    const std::pair<QMenu*, const char*> submenus[] = {
-        {menuFile_, "File"},   {menuEdit_, "Edit"},   {menuView_, "View"},     {menuAxes_, "Axes"},
-        {menuText_, "Text"},   {menuGraph_, "Graph"}, {menuLayer_, "Layers"}, {menuHelp_, "Help"}};
-    for (const auto& [menu, title] : submenus) {
-        menu->setTitle(QString::fromLatin1(title));
+    for (const auto& [menu, title] : menus) {
+        menu->setTitle(title);
         popup->addMenu(menu);
     }
-    menuGraph_->ShowAutoscaleIntensity(activeLayer_ != nullptr && activeLayer_->GetLayerType() == 5);
     popup->popup(event->globalPos());
 }
 

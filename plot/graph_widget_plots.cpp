@@ -61,7 +61,7 @@ bool VGLGraphWidget::ContainsPlot(const PlotDataBase* plot) const
 bool VGLGraphWidget::IsListedByAnotherWidget(const PlotDataBase* plot) const
 {
     for (const VGLGraphWidget* widget : RegisteredWidgets()) {
-        if (widget != this && widget->ContainsPlot(plot)) {
+        if (widget != this && widget->ContainsPlot(plot) && !widget->IsBorrowedPlot(plot)) {
             return true;
         }
     }
@@ -88,10 +88,26 @@ bool VGLGraphWidget::RemovePlot(PlotDataBase* plot, bool deletePlot)
         return false;
     }
     plots_.removeOne(plot);
-    if (deletePlot && !shared) {
+    if (borrowedPlots_.removeOne(plot)) {
+        disconnect(plot, &QObject::destroyed, this, nullptr);
+    } else if (deletePlot && !shared) {
         delete plot;
     }
     return true;
+}
+
+void VGLGraphWidget::BorrowPlot(PlotDataBase* plot)
+{
+    if (!PLOT_POINTER_OK(plot) || IsBorrowedPlot(plot)) {
+        return;
+    }
+    AddPlotToList(plot);
+    borrowedPlots_.append(plot);
+    // Only the address is used: the plot is gone when this runs.
+    connect(plot, &QObject::destroyed, this, [this, plot] {
+        plots_.removeOne(plot);
+        borrowedPlots_.removeOne(plot);
+    });
 }
 
 void VGLGraphWidget::RemoveAllPlots()
@@ -106,6 +122,13 @@ bool VGLGraphWidget::DeletePlot(PlotDataBase* plot, bool repaint, bool resetX, b
 {
     if (!PLOT_POINTER_OK(plot)) {
         return false;
+    }
+    if (IsBorrowedPlot(plot)) {
+        // Only this graph lets it go; its owner keeps it in its own layer.
+        for (VGraphLayer* shown : layers_) {
+            shown->RemovePlotId(plot);
+        }
+        return RemovePlot(plot, false);
     }
     VGraphLayer* layer = plot->GetLayer();
     auto* contour = qobject_cast<VContourPlot*>(plot);

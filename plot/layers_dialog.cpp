@@ -293,6 +293,10 @@ void DlgLayers::AddNewLayer()
         return;
     }
     VGraphLayer* layer = m_graphWidget->AddLayer(tr("X Axis"), tr("Y Axis"), tr("Z Axis"), 1);
+    // A graph that keeps a single layer adds none.
+    if (layer == nullptr) {
+        return;
+    }
     m_layers = m_graphWidget->GetLayers();
     cmbBoxLayers->addItem(layer->GetName());
     const int index = cmbBoxLayers->count() - 1;

@@ -1,14 +1,144 @@
 #pragma once
 
 // The window that shows a contour plot with its horizontal and vertical
-// line-outs. The simulation-file windows hide it when they hide their plot
-// windows; they find it as the nearest ancestor of a line-out graph.
+// line-outs: the profiles of the cell values along the two lines through a
+// cross-hair on the plot. The vertical line-out stands beside the contour
+// graph and the horizontal one below it. The user moves the cross-hair
+// with the mouse, the arrow keys or four move buttons, and both profiles
+// are rebuilt at every step. The simulation-file windows hide the window
+// when they hide their plot windows; they find it as the nearest ancestor
+// of a line-out graph.
+//
+// The contour graph borrows the plot from its source graph, whose axes it
+// shares. The window deletes itself (later) when the plot or the source
+// graph goes; closing only hides it, and the next line-out request for the
+// same plot shows it again.
 
-#include <QMainWindow>
+#include "plot/lineout_extraction.h"
+#include "plot/lineout_widget.h"
+#include "plot/lineout_window_base.h"
+#include "plot/selected_item.h"
 
-class VLineoutWindow : public QMainWindow {
+#include <QCursor>
+#include <QPointer>
+
+class QFrame;
+class QToolButton;
+class RegionData;
+class VContourPlot;
+
+class VLineoutWindow : public VLineoutWindowBase {
     Q_OBJECT
 
 public:
-    using QMainWindow::QMainWindow;
+    explicit VLineoutWindow(VContourPlot* plot = nullptr, QWidget* parent = nullptr, const char* name = nullptr,
+                            Qt::WindowFlags flags = Qt::Window);
+    ~VLineoutWindow() override;
+
+    // The window that shows the plot, or null.
+    static VLineoutWindow* FindWindowOf(const VContourPlot* plot);
+
+    // Puts the plot into the contour graph, its axes linked to the plot's
+    // own layer when it has one.
+    virtual void SetContourPlot(VContourPlot* plot);
+    // The line-outs' position axes share the contour graph's axes.
+    virtual void LinkLineoutAxes();
+    // The data-mode read-out: "x = ", "y = " and, unless z is the largest
+    // double, ",  z = ".
+    virtual void ShowReadout(double x, double y, double z);
+    // Puts the window into select mode (and leaves it there).
+    virtual void SelectDefaultMode();
+    // Stores the name and makes it the library's application name.
+    virtual void SetApplicationName(const QString& name);
+    // Where saves from the three graphs start.
+    virtual void SetWorkingDir(const QString& directory);
+    // The help folder of the window's manual: the path, with "/VeltarPlot"
+    // appended unless it already ends in that folder or lies under
+    // "html/VeltarPlot". The library's own help folder is left alone.
+    virtual void SetHelpPath(const QString& path);
+    // A null icon changes nothing.
+    virtual void SetPlotWindowIcon(const QPixmap* icon);
+
+    VLineoutWidget* GetContourGraph() const { return contourGraph_; }
+    VLineoutWidget* GetHorizontalGraph() const { return horizontalGraph_; }
+    VLineoutWidget* GetVerticalGraph() const { return verticalGraph_; }
+    QFrame* GetUserFrame() const { return userFrame_; }
+    QString GetApplicationName() const { return applicationName_; }
+    QString GetWorkingDir() const { return workingDir_; }
+    QString GetHelpPath() const { return helpPath_; }
+    const SelectedItem& GetCrossHairItem() const { return crossHairItem_; }
+
+    // Each does nothing when on is false.
+    virtual void SetZoomMode(bool on);
+    virtual void SetSelectMode(bool on);
+    virtual void SetDataMode(bool on);
+    virtual void SetLineoutMode(bool on);
+
+public slots:
+    void helpContents() override;
+    void helpAbout() override;
+    void DoZoomOut() override;
+    void DoRescaleX() override;
+    void DoRescaleY() override;
+    void DoRescaleAll() override;
+    void DoViewContour(bool on) override;
+    void DoViewHLineout(bool on) override;
+    void DoViewVLineout(bool on) override;
+    void SelectAction(QAction* action) override;
+    // Rebuilds both line-outs for the item under the cross-hair.
+    virtual void SetupLineoutPlots(SelectedItem* item);
+
+signals:
+    void LineoutWindowCreated();
+
+protected slots:
+    void DoMoveUp() override;
+    void DoMoveDown() override;
+    void DoMoveRight() override;
+    void DoMoveLeft() override;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateGraphs();
+    void CreateMoveButtons();
+    void ConnectGraphs();
+    // The graphs that still exist.
+    QList<VLineoutWidget*> Graphs() const;
+    void EnableMoveButtons(bool enabled);
+    void HideReadout();
+    // ---- Line-out extraction (lineout_window_plots.cpp)
+    void BuildRegionLineouts(const SelectedItem& item, const RegionData& region, int regionIndex);
+    void BuildRectilinearLineouts(const SelectedItem& item, const RegionData& region, int regionIndex);
+    void BuildColumnLineouts(const SelectedItem& item, const RegionData& region, int regionIndex);
+    void BuildRowLineouts(const SelectedItem& item, const RegionData& region, int regionIndex);
+    void BuildMeshLineout(const RegionData& region, int regionIndex, bool horizontal);
+    // The cells of the region that the pick along the line through the
+    // cross-hair meets, in drawing order.
+    LineoutCells PickedCells(bool horizontal, int regionIndex);
+    // The row (horizontal) or column (vertical) through the cross-hair:
+    // the item's when it is a cell of the region, else from a pick along
+    // the line; -1 when none.
+    int LineThroughCrossHair(const SelectedItem& item, const RegionData& region, int regionIndex,
+                             bool horizontal);
+    void AddLineoutPlot(bool horizontal, int regionIndex, const LineoutCurve& curve);
+    void ConnectCrossHairKeeping(const VGraphLayer* layer);
+
+    QPointer<VLineoutWidget> contourGraph_;
+    QPointer<VLineoutWidget> horizontalGraph_;
+    QPointer<VLineoutWidget> verticalGraph_;
+    QFrame* userFrame_ = nullptr;
+    QToolButton* moveDown_ = nullptr;
+    QToolButton* moveUp_ = nullptr;
+    QToolButton* moveLeft_ = nullptr;
+    QToolButton* moveRight_ = nullptr;
+    SelectedItem crossHairItem_;
+    QCursor zoomCursor_;
+    QCursor dataCursor_;
+    QString applicationName_;
+    QString workingDir_;
+    QString helpPath_;
+    QPointer<VContourPlot> plot_;
 };

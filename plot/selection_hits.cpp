@@ -1,5 +1,6 @@
 #include "plot/selection_hits.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -62,4 +63,25 @@ SelectionPick RankSelectionHits(const unsigned* buffer, int bufferSize, int hits
         pick.names = best.names;
     }
     return pick;
+}
+
+QList<QList<int>> ReadSelectionHitNames(const unsigned* buffer, int bufferSize, int hits)
+{
+    QList<QList<int>> records;
+    qint64 at = 0;
+    for (int hit = 0; hit < hits && at + kRecordHeader <= bufferSize; ++hit) {
+        const qint64 nameCount = buffer[at];
+        if (at + kRecordHeader + nameCount > bufferSize) {
+            break;
+        }
+        if (nameCount > 0) {
+            QList<int> names;
+            for (qint64 i = 0; i < std::min<qint64>(nameCount, kMaxSelectionNames); ++i) {
+                names.append(int(buffer[at + kRecordHeader + i]));
+            }
+            records.append(names);
+        }
+        at += kRecordHeader + nameCount;
+    }
+    return records;
 }

@@ -27,3 +27,9 @@ struct SelectionPick {
 inline constexpr int kMaxSelectionNames = 5;
 
 SelectionPick RankSelectionHits(const unsigned* buffer, int bufferSize, int hits, bool threeD);
+
+// The names of every record that has names, in buffer order, each cut to
+// its first kMaxSelectionNames. Records without names are skipped; the walk
+// stops at a record whose names would run past the buffer. A negative hit
+// count (an overflowed buffer) reads nothing.
+QList<QList<int>> ReadSelectionHitNames(const unsigned* buffer, int bufferSize, int hits);

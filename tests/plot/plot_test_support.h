@@ -6,6 +6,8 @@
 #include "plot/plot_message.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +46,56 @@ public:
 private:
     QStringList texts_;
 };
+
+// Every Qt message of one type while it lives.
+class RecordingQtMessages {
+public:
+    explicit RecordingQtMessages(QtMsgType type) : previous_(qInstallMessageHandler(&Record))
+    {
+        Type() = type;
+        Texts().clear();
+    }
+    ~RecordingQtMessages() { qInstallMessageHandler(previous_); }
+
+    RecordingQtMessages(const RecordingQtMessages&) = delete;
+    RecordingQtMessages& operator=(const RecordingQtMessages&) = delete;
+
+    static QStringList& Texts()
+    {
+        static QStringList texts;
+        return texts;
+    }
+
+private:
+    static QtMsgType& Type()
+    {
+        static QtMsgType type = QtWarningMsg;
+        return type;
+    }
+    static void Record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == Type()) {
+            Texts().append(text);
+        }
+    }
+
+    QtMessageHandler previous_;
+};
+
+// A right click at the point of the widget; the popup it opened (which
+// deletes itself when closed), or null.
+inline QMenu* OpenContextPopup(QWidget* widget, const QPoint& at)
+{
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QCoreApplication::sendEvent(widget, &click);
+    QMenu* popup = nullptr;
+    for (QMenu* menu : widget->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        if (menu->testAttribute(Qt::WA_DeleteOnClose)) {
+            popup = menu;
+        }
+    }
+    return popup;
+}
 
 }  // namespace didevod::test
 

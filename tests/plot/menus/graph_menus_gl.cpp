@@ -92,18 +92,7 @@ TEST_F(GraphMenus, EachMenuHoldsItsItemsInOrder)
 TEST_F(GraphMenus, ARightClickOpensTheEightMenusAndOffersAutoscalingOnCachedContourLayers)
 {
     // The popup deletes itself when closed.
-    auto openPopup = [this](QContextMenuEvent& click) {
-        QCoreApplication::sendEvent(graph.get(), &click);
-        QMenu* popup = nullptr;
-        for (QMenu* menu : graph->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
-            if (menu->testAttribute(Qt::WA_DeleteOnClose)) {
-                popup = menu;
-            }
-        }
-        return popup;
-    };
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(150, 150), graph->mapToGlobal(QPoint(150, 150)));
-    QMenu* popup = openPopup(click);
+    QMenu* popup = OpenContextPopup(graph.get(), QPoint(150, 150));
     ASSERT_NE(popup, nullptr);
     QStringList titles;
     QList<QMenu*> submenus;
@@ -118,7 +107,7 @@ TEST_F(GraphMenus, ARightClickOpensTheEightMenusAndOffersAutoscalingOnCachedCont
     EXPECT_FALSE(graph->GetMenuGraph()->GetAutoscaleAction()->isVisible());
 
     Layer()->SetLayerType(5);
-    QMenu* second = openPopup(click);
+    QMenu* second = OpenContextPopup(graph.get(), QPoint(150, 150));
     ASSERT_NE(second, nullptr);
     second->close();
     QAction* autoscale = graph->GetMenuGraph()->GetAutoscaleAction();

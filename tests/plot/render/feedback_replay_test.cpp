@@ -21,29 +21,6 @@ constexpr float kTextEnd = 4999.0f;
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
-// Debug messages while it lives.
-class DebugMessages {
-public:
-    DebugMessages() : previous_(qInstallMessageHandler(&DebugMessages::Record)) { Texts().clear(); }
-    ~DebugMessages() { qInstallMessageHandler(previous_); }
-
-    static QStringList& Texts()
-    {
-        static QStringList texts;
-        return texts;
-    }
-
-private:
-    static void Record(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type == QtDebugMsg) {
-            Texts().append(text);
-        }
-    }
-
-    QtMessageHandler previous_;
-};
-
 class FeedbackReplay : public ::testing::Test {
 protected:
     FeedbackReplay()
@@ -175,7 +152,7 @@ TEST_F(FeedbackReplay, PointsBeforeAnyPointMarkerAreUnitSquares)
 
 TEST_F(FeedbackReplay, UnknownTokensAreReportedAndPassedOver)
 {
-    DebugMessages debug;
+    RecordingQtMessages debug(QtDebugMsg);
     FeedbackBuffer buffer;
     buffer.Add({5.0f}).PassThrough(1234.0f).Line({0, 0, kRed}, {1, 1, kRed});
     Replay(buffer);

@@ -92,14 +92,7 @@ TEST_F(GraphEvents, HelpGoesThroughTheLauncher)
 
 TEST_F(GraphEvents, TheContextMenuHoldsTheGraphMenusInOrder)
 {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), graph->mapToGlobal(QPoint(10, 10)));
-    QCoreApplication::sendEvent(graph.get(), &event);
-    QMenu* popup = nullptr;
-    for (QMenu* menu : graph->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
-        if (menu->testAttribute(Qt::WA_DeleteOnClose)) {
-            popup = menu;
-        }
-    }
+    QMenu* popup = OpenContextPopup(graph.get(), QPoint(10, 10));
     ASSERT_NE(popup, nullptr);
     QStringList titles;
     for (const QAction* action : popup->actions()) {

@@ -1,0 +1,212 @@
+// Rebuilding the two line-outs of a line-out window whenever its cross-hair
+// moves: the line-out graphs are reset and get one curve per run of cells
+// on each line, for every region of the contour plot.
+
+#include "plot/lineout_window.h"
+
+#include "plot/axis.h"
+#include "plot/contour_plot.h"
+#include "plot/graph_layer.h"
+#include "plot/lineout_widget.h"
+#include "plot/region_data.h"
+
+namespace {
+
+constexpr int kContourCellKind = 4;
+const QString kValueAxisTitle = QStringLiteral("Z Axis Value");
+
+// A line-out graph's value axis: y of the horizontal, x of the vertical one.
+int ValueAxisIndex(bool horizontal)
+{
+    return horizontal ? 1 : 0;
+}
+
+bool IsCellOfRegion(const SelectedItem& item, int regionIndex)
+{
+    return item.GetKind() == kContourCellKind && item.GetA() == regionIndex;
+}
+
+}  // namespace
+
+void VLineoutWindow::SetupLineoutPlots(SelectedItem* item)
+{
+    if (item != nullptr) {
+        item->CopyTo(crossHairItem_);
+    }
+    if (contourGraph_ == nullptr || horizontalGraph_ == nullptr || verticalGraph_ == nullptr) {
+        return;
+    }
+    VGraphLayer* contourLayer = contourGraph_->GetActiveLayer();
+    auto* plot = contourLayer != nullptr ? qobject_cast<VContourPlot*>(contourLayer->GetFirstPlot()) : nullptr;
+    if (plot == nullptr) {
+        return;
+    }
+    const bool logScale = plot->IsLogScale();
+    const QList<RegionData*> regions = plot->DrawnRegions();
+
+    struct Saved {
+        VLineoutWidget* graph;
+        bool horizontal;
+        QPoint legendOffset;
+        AxisData valueAxis;
+    };
+    Saved saved[] = {{horizontalGraph_, true, {}, {}}, {verticalGraph_, false, {}, {}}};
+    for (Saved& graph : saved) {
+        const VGraphLayer* layer = graph.graph->GetActiveLayer();
+        graph.legendOffset = layer->GetLegendOffset();
+        graph.valueAxis = layer->GetAxis(ValueAxisIndex(graph.horizontal))->GetAxisData();
+        graph.graph->ResetLayers();
+    }
+    const QStringList titles = contourLayer->GetAxisTitles();
+    horizontalGraph_->GetActiveLayer()->SetXAxisTitle(titles.value(0));
+    horizontalGraph_->GetActiveLayer()->SetYAxisTitle(kValueAxisTitle);
+    verticalGraph_->GetActiveLayer()->SetYAxisTitle(titles.value(1));
+    verticalGraph_->GetActiveLayer()->SetXAxisTitle(kValueAxisTitle);
+    for (const Saved& graph : saved) {
+        if (!graph.graph->GetAutoRescale()) {
+            graph.graph->GetActiveLayer()->GetAxis(ValueAxisIndex(graph.horizontal))->SetAxisData(graph.valueAxis);
+        }
+    }
+    ConnectCrossHairKeeping(contourLayer);
+    ConnectCrossHairKeeping(horizontalGraph_->GetActiveLayer());
+    ConnectCrossHairKeeping(verticalGraph_->GetActiveLayer());
+
+    for (int index = 0; index < regions.size(); ++index) {
+        BuildRegionLineouts(crossHairItem_, *regions[index], index);
+    }
+
+    for (const Saved& graph : saved) {
+        VGraphLayer* layer = graph.graph->GetActiveLayer();
+        layer->SetLegendOffset(graph.legendOffset);
+        layer->SetLegendShown(false);
+    }
+    LinkLineoutAxes();
+    for (const Saved& graph : saved) {
+        VGraphLayer* layer = graph.graph->GetActiveLayer();
+        VAxis* valueAxis = layer->GetAxis(ValueAxisIndex(graph.horizontal));
+        if (logScale) {
+            valueAxis->SetScaleType(1, false);
+            valueAxis->AlignFirstTick();
+        }
+        if (graph.graph->GetAutoRescale()) {
+            layer->Rescale(false, !graph.horizontal, graph.horizontal, false, false);
+        }
+    }
+    VGLGraphWidget::UpdateAllVisibleGraphs();
+}
+
+void VLineoutWindow::BuildRegionLineouts(const SelectedItem& item, const RegionData& region, int regionIndex)
+{
+    switch (region.GetModelKind()) {
+    case RegionData::Grid:
+        BuildRectilinearLineouts(item, region, regionIndex);
+        break;
+    case RegionData::Columns:
+        BuildColumnLineouts(item, region, regionIndex);
+        break;
+    case RegionData::Strips:
+        BuildRowLineouts(item, region, regionIndex);
+        break;
+    case RegionData::Mesh:
+    case RegionData::Polar:
+        BuildMeshLineout(region, regionIndex, true);
+        BuildMeshLineout(region, regionIndex, false);
+        break;
+    default:
+        break;
+    }
+}
+
+LineoutCells VLineoutWindow::PickedCells(bool horizontal, int regionIndex)
+{
+    QList<SelectedItem> hits;
+    contourGraph_->PickAlongLine(horizontal, hits, regionIndex);
+    LineoutCells cells;
+    for (const SelectedItem& hit : hits) {
+        if (IsCellOfRegion(hit, regionIndex)) {
+            cells.emplace_back(hit.GetB(), hit.GetC());
+        }
+    }
+    return cells;
+}
+
+int VLineoutWindow::LineThroughCrossHair(const SelectedItem& item, const RegionData& region, int regionIndex,
+                                         bool horizontal)
+{
+    // Kind 1 names (row, column); kind 2 (column, cell); kind 3 (row, cell).
+    const bool lineIsOuter = horizontal ? region.GetModelKind() != RegionData::Columns
+                                        : region.GetModelKind() == RegionData::Columns;
+    const int lines = horizontal ? (region.GetModelKind() == RegionData::Columns ? 0 : region.GetRowCount())
+                                 : (region.GetModelKind() == RegionData::Strips ? 0 : region.GetColumnCount());
+    if (IsCellOfRegion(item, regionIndex)) {
+        const int line = lineIsOuter ? item.GetB() : item.GetC();
+        return line >= 0 && line < lines ? line : -1;
+    }
+    // The row through the cross-hair is found along the horizontal line,
+    // the column along the vertical one; a bad index skips the hit.
+    for (const auto& [outer, inner] : PickedCells(horizontal, regionIndex)) {
+        const int line = lineIsOuter ? outer : inner;
+        if (line >= 0 && line < lines) {
+            return line;
+        }
+    }
+    return -1;
+}
+
+void VLineoutWindow::BuildRectilinearLineouts(const SelectedItem& item, const RegionData& region, int regionIndex)
+{
+    const int row = LineThroughCrossHair(item, region, regionIndex, true);
+    if (row >= 0) {
+        AddLineoutPlot(true, regionIndex, CurveThroughCells(region, GridRowCells(region, row), true));
+    }
+    const int column = LineThroughCrossHair(item, region, regionIndex, false);
+    if (column >= 0) {
+        AddLineoutPlot(false, regionIndex, CurveThroughCells(region, GridColumnCells(region, column), false));
+    }
+}
+
+void VLineoutWindow::BuildColumnLineouts(const SelectedItem& item, const RegionData& region, int regionIndex)
+{
+    const int column = LineThroughCrossHair(item, region, regionIndex, false);
+    if (column >= 0) {
+        AddLineoutPlot(false, regionIndex, CurveThroughCells(region, StripCells(region, column), false));
+    }
+    for (const LineoutCells& run : SplitIntoRuns(PickedCells(true, regionIndex))) {
+        AddLineoutPlot(true, regionIndex, CurveThroughCells(region, run, true));
+    }
+}
+
+void VLineoutWindow::BuildRowLineouts(const SelectedItem& item, const RegionData& region, int regionIndex)
+{
+    const int row = LineThroughCrossHair(item, region, regionIndex, true);
+    if (row >= 0) {
+        AddLineoutPlot(true, regionIndex, CurveThroughCells(region, StripCells(region, row), true));
+    }
+    for (const LineoutCells& run : SplitIntoRuns(PickedCells(false, regionIndex))) {
+        AddLineoutPlot(false, regionIndex, CurveThroughCells(region, run, false));
+    }
+}
+
+void VLineoutWindow::BuildMeshLineout(const RegionData& region, int regionIndex, bool horizontal)
+{
+    std::vector<int> cells;
+    for (const auto& [cell, unused] : PickedCells(horizontal, regionIndex)) {
+        cells.push_back(cell);
+    }
+    for (const LineoutCurve& curve : MeshLineoutCurves(region, cells, horizontal)) {
+        AddLineoutPlot(horizontal, regionIndex, curve);
+    }
+}
+
+void VLineoutWindow::AddLineoutPlot(bool horizontal, int regionIndex, const LineoutCurve& curve)
+{
+    if (curve.x.empty()) {
+        return;
+    }
+    VLineoutWidget* graph = horizontal ? horizontalGraph_.data() : verticalGraph_.data();
+    auto* plot = new VLineoutPlotData(regionIndex, curve.cells, QStringLiteral("Region ") + QString::number(regionIndex),
+                                      DoubleArray(curve.x), DoubleArray(curve.y), graph);
+    plot->SetName(QString(), false);
+    graph->GetActiveLayer()->AddLinePlot(plot, VGraphLayer::NoLineColor(), false, false, false, false);
+    plot->SetLineData(graph->GetLineData());
+}
