@@ -1,9 +1,6 @@
 #include "win32/com_memory.h"
 
-#include "win32/live_counts.h"
-
-#include <QMutex>
-#include <QSet>
+#include "win32/live_handles.h"
 
 #include <cstdlib>
 #include <new>
@@ -16,22 +13,15 @@ struct GlobalBlock {
 
 namespace {
 
-struct GlobalBlocks {
-    QMutex mutex;
-    QSet<GlobalBlock*> live;
-};
-
-GlobalBlocks& globalBlocks()
+LiveHandles<GlobalBlock*>& globalBlocks()
 {
-    static GlobalBlocks value;
+    static LiveHandles<GlobalBlock*> value(LiveKind::GlobalBlock);
     return value;
 }
 
 bool isLive(HGLOBAL block)
 {
-    GlobalBlocks& all = globalBlocks();
-    QMutexLocker lock(&all.mutex);
-    return all.live.contains(block);
+    return globalBlocks().contains(block);
 }
 
 }  // namespace
@@ -74,12 +64,7 @@ HGLOBAL GlobalAlloc(UINT, std::size_t bytes)
         delete block;
         return nullptr;
     }
-    {
-        GlobalBlocks& all = globalBlocks();
-        QMutexLocker lock(&all.mutex);
-        all.live.insert(block);
-    }
-    adjustLiveCount(LiveKind::GlobalBlock, +1);
+    globalBlocks().add(block);
     return block;
 }
 
@@ -120,13 +105,8 @@ HGLOBAL GlobalFree(HGLOBAL block)
 {
     if (!block)
         return nullptr;
-    {
-        GlobalBlocks& all = globalBlocks();
-        QMutexLocker lock(&all.mutex);
-        if (!all.live.remove(block))
-            return block;
-    }
+    if (!globalBlocks().take(block))
+        return block;
     delete block;
-    adjustLiveCount(LiveKind::GlobalBlock, -1);
     return nullptr;
 }

@@ -1,9 +1,6 @@
 #include "win32/metafile.h"
 
-#include "win32/live_counts.h"
-
-#include <QMutex>
-#include <QSet>
+#include "win32/live_handles.h"
 
 #include <cstring>
 #include <new>
@@ -15,22 +12,15 @@ struct MetafileBlob {
 
 namespace {
 
-struct Metafiles {
-    QMutex mutex;
-    QSet<MetafileBlob*> live;
-};
-
-Metafiles& metafiles()
+LiveHandles<MetafileBlob*>& metafiles()
 {
-    static Metafiles value;
+    static LiveHandles<MetafileBlob*> value(LiveKind::Metafile);
     return value;
 }
 
 bool isLive(HMETAFILE metafile)
 {
-    Metafiles& all = metafiles();
-    QMutexLocker lock(&all.mutex);
-    return all.live.contains(metafile);
+    return metafiles().contains(metafile);
 }
 
 }  // namespace
@@ -48,12 +38,7 @@ HMETAFILE SetMetaFileBitsEx(UINT bytes, const BYTE* data)
         delete metafile;
         return nullptr;
     }
-    {
-        Metafiles& all = metafiles();
-        QMutexLocker lock(&all.mutex);
-        all.live.insert(metafile);
-    }
-    adjustLiveCount(LiveKind::Metafile, +1);
+    metafiles().add(metafile);
     return metafile;
 }
 
@@ -76,13 +61,8 @@ HMETAFILE CopyMetaFileA(HMETAFILE metafile, const char* fileName)
 
 BOOL DeleteMetaFile(HMETAFILE metafile)
 {
-    {
-        Metafiles& all = metafiles();
-        QMutexLocker lock(&all.mutex);
-        if (!all.live.remove(metafile))
-            return 0;
-    }
+    if (!metafiles().take(metafile))
+        return 0;
     delete metafile;
-    adjustLiveCount(LiveKind::Metafile, -1);
     return 1;
 }
