@@ -17,14 +17,6 @@
 
 namespace {
 
-// A label in front of a progress bar or an intensity field.
-QLabel* FieldLabel(QWidget* parent, const char* name)
-{
-    QLabel* label = Named(new QLabel(parent), name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 QLabel* UnitLabel(QWidget* parent, const char* name)
 {
     QLabel* label = Named(new QLabel(parent), name);
@@ -32,17 +24,10 @@ QLabel* UnitLabel(QWidget* parent, const char* name)
     return label;
 }
 
-QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name)
-{
-    QLineEdit* edit = Named(new QLineEdit(parent), name);
-    edit->setReadOnly(true);
-    return edit;
-}
-
 // A read-only line edit whose text is drawn in black.
 QLineEdit* TimeListEdit(QWidget* parent, const char* name)
 {
-    QLineEdit* edit = ReadOnlyEdit(parent, name);
+    QLineEdit* edit = NamedReadOnlyEdit(parent, name);
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Text, Qt::black);
     edit->setPalette(palette);
@@ -51,7 +36,7 @@ QLineEdit* TimeListEdit(QWidget* parent, const char* name)
 
 QLineEdit* IntensityEdit(QWidget* parent, const char* name)
 {
-    QLineEdit* edit = ReadOnlyEdit(parent, name);
+    QLineEdit* edit = NamedReadOnlyEdit(parent, name);
     edit->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
     return edit;
 }
@@ -124,10 +109,10 @@ QGroupBox* ProgressWgt::BuildPopulationsGroup()
 {
     groupBox3_2 = Named(new QGroupBox(groupBox3), "groupBox3_2");
     auto* grid = new QGridLayout(groupBox3_2);
-    textLabel1 = FieldLabel(groupBox3_2, "textLabel1");
+    textLabel1 = NamedRowLabel(groupBox3_2, "textLabel1");
     m_popsCycleProgress = Named(new QProgressBar(groupBox3_2), "m_popsCycleProgress");
     m_popsCycleProgress->setValue(0);
-    textLabel2 = FieldLabel(groupBox3_2, "textLabel2");
+    textLabel2 = NamedRowLabel(groupBox3_2, "textLabel2");
     m_popsCellProgress = Named(new QProgressBar(groupBox3_2), "m_popsCellProgress");
     grid->addWidget(textLabel1, 0, 0);
     grid->addWidget(m_popsCycleProgress, 0, 1);
@@ -140,9 +125,9 @@ QGroupBox* ProgressWgt::BuildLinesOfSightGroup()
 {
     groupBox4 = Named(new QGroupBox(groupBox3), "groupBox4");
     auto* grid = new QGridLayout(groupBox4);
-    m_losLabel1 = FieldLabel(groupBox4, "m_losLabel1");
+    m_losLabel1 = NamedRowLabel(groupBox4, "m_losLabel1");
     m_LOSProgress = Named(new QProgressBar(groupBox4), "m_LOSProgress");
-    m_losLabel2 = FieldLabel(groupBox4, "m_losLabel2");
+    m_losLabel2 = NamedRowLabel(groupBox4, "m_losLabel2");
     m_depthProgress = Named(new QProgressBar(groupBox4), "m_depthProgress");
     grid->addWidget(m_losLabel1, 0, 0);
     grid->addWidget(m_LOSProgress, 0, 1);
@@ -155,11 +140,11 @@ QLayout* ProgressWgt::BuildIntensityFields()
 {
     auto* grid = Named(new QGridLayout, "layout7");
     grid->setSpacing(6);
-    textLabel1_2 = FieldLabel(groupBox3, "textLabel1_2");
+    textLabel1_2 = NamedRowLabel(groupBox3, "textLabel1_2");
     m_maxIntensityEdit = IntensityEdit(groupBox3, "m_maxIntensityEdit");
     textLabel3 = UnitLabel(groupBox3, "textLabel3");
     textLabel3->setWordWrap(true);
-    textLabel2_2 = FieldLabel(groupBox3, "textLabel2_2");
+    textLabel2_2 = NamedRowLabel(groupBox3, "textLabel2_2");
     m_minIntensityEdit = IntensityEdit(groupBox3, "m_minIntensityEdit");
     textLabel4 = UnitLabel(groupBox3, "textLabel4");
     grid->addWidget(textLabel1_2, 0, 0);

@@ -8,24 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-QLabel* RowLabel(QWidget* parent, const char* name)
-{
-    QLabel* label = Named(new QLabel(parent), name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLineEdit* ReadOnlyField(QWidget* parent, const char* name)
-{
-    QLineEdit* field = Named(new QLineEdit(parent), name);
-    field->setReadOnly(true);
-    return field;
-}
-
-}  // namespace
-
 ViewNetCDFInfoDlg::ViewNetCDFInfoDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
@@ -37,19 +19,19 @@ ViewNetCDFInfoDlg::ViewNetCDFInfoDlg(QWidget* parent, const char* name, bool mod
     grid->setObjectName(QStringLiteral("ViewNetCDFInfoDlgLayout"));
     grid->setContentsMargins(11, 11, 11, 11);
     grid->setSpacing(0);
-    textLabel1 = RowLabel(this, "textLabel1");
-    textLabel2 = RowLabel(this, "textLabel2");
-    textLabel3 = RowLabel(this, "textLabel3");
-    textLabel4 = RowLabel(this, "textLabel4");
-    textLabel5 = RowLabel(this, "textLabel5");
-    m_exoFileNameEdit = ReadOnlyField(this, "m_exoFileNameEdit");
-    m_numNodesEdit = ReadOnlyField(this, "m_numNodesEdit");
+    textLabel1 = NamedRowLabel(this, "textLabel1");
+    textLabel2 = NamedRowLabel(this, "textLabel2");
+    textLabel3 = NamedRowLabel(this, "textLabel3");
+    textLabel4 = NamedRowLabel(this, "textLabel4");
+    textLabel5 = NamedRowLabel(this, "textLabel5");
+    m_exoFileNameEdit = NamedReadOnlyEdit(this, "m_exoFileNameEdit");
+    m_numNodesEdit = NamedReadOnlyEdit(this, "m_numNodesEdit");
     m_numNodesEdit->setMaximumWidth(100);
-    m_numElementsEdit = ReadOnlyField(this, "m_numElementsEdit");
+    m_numElementsEdit = NamedReadOnlyEdit(this, "m_numElementsEdit");
     m_numElementsEdit->setMaximumWidth(60);
-    m_numBlocksEdit = ReadOnlyField(this, "m_numBlocksEdit");
+    m_numBlocksEdit = NamedReadOnlyEdit(this, "m_numBlocksEdit");
     m_numBlocksEdit->setMaximumWidth(60);
-    m_numElementsPerBlockEdit = ReadOnlyField(this, "m_numElementsPerBlockEdit");
+    m_numElementsPerBlockEdit = NamedReadOnlyEdit(this, "m_numElementsPerBlockEdit");
     m_numElementsPerBlockEdit->setMinimumWidth(170);
     const auto spacer = [] { return new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum); };
     grid->addWidget(textLabel1, 0, 0);

@@ -2,9 +2,25 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtGlobal>
+
+QLabel* NamedRowLabel(QWidget* parent, const char* name)
+{
+    QLabel* label = Named(new QLabel(parent), name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit* NamedReadOnlyEdit(QWidget* parent, const char* name)
+{
+    QLineEdit* edit = Named(new QLineEdit(parent), name);
+    edit->setReadOnly(true);
+    return edit;
+}
 
 void ReportNotImplemented(const char* formClass, const char* slotSignature)
 {

@@ -8,8 +8,11 @@
 
 class QComboBox;
 class QHBoxLayout;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QWidget;
 
 // Gives a form's widget the object name by which it is found.
 template <typename Widget>
@@ -18,6 +21,12 @@ Widget* Named(Widget* widget, const char* name)
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
+
+// A named label that stands right-aligned in front of its field.
+QLabel* NamedRowLabel(QWidget* parent, const char* name);
+
+// A named line edit that shows a value the user cannot change.
+QLineEdit* NamedReadOnlyEdit(QWidget* parent, const char* name);
 
 // The default body of a form's slot: a warning such as
 // "SimTypeParamsWgt::OnBackButton(): Not implemented yet".
