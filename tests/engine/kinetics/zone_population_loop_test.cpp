@@ -13,6 +13,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int zones = 24;
 constexpr int failing_zone = 17;
+// More zones than the loop holds ahead of its commits on 4 threads.
+constexpr int long_list = 1100;
 
 std::vector<std::string> posted;
 void record_post(std::string_view message, std::int32_t) { posted.emplace_back(message); }
@@ -70,11 +73,16 @@ protected:
     }
 
     // Zones from 2 to 60 eV; the failing one (when asked) has no usable temperature.
-    static void load_zones(method m, bool with_failure)
+    void load_zones(method m, bool with_failure) { load_zones(m, zones, with_failure ? failing_zone : 0); }
+
+    // `count` zones whose temperatures repeat 2 to 60 eV; zone `failing`
+    // (0: none) has no usable temperature.
+    void load_zones(method m, std::int32_t count, std::int32_t failing)
     {
+        count_ = count;
         engine_error_state = engine_error_record{};
-        synthetic_cr_gas::load_plasma(1, zones, [with_failure](int k) {
-            return with_failure && k == failing_zone ? 0.0F : 2.0F + 2.5F * static_cast<float>(k - 1);
+        synthetic_cr_gas::load_plasma(1, count, [failing](int k) {
+            return k == failing ? 0.0F : 2.0F + 2.5F * static_cast<float>((k - 1) % zones);
         });
         kinetics_settings().dca_population_model = m == method::lte ? 0 : 1;
         run_switches().popul_soln_method = m == method::time_dependent ? 2 : 1;
@@ -117,7 +125,7 @@ protected:
         outcome out;
         start(out);
         std::vector<double> populations(static_cast<std::size_t>(groups()));
-        for (std::int32_t k = 1; k <= zones; ++k) {
+        for (std::int32_t k = 1; k <= count_; ++k) {
             double ne = 0.0;
             calc_pops_n_elec_dens(k, ne, populations.data());
             if (engine_error_state.error_flag) break;
@@ -133,7 +141,7 @@ protected:
         outcome out;
         start(out);
         solve_zone_populations(
-            zones, [](std::int32_t k) { return k; },
+            count_, [](std::int32_t k) { return k; },
             [&](std::int32_t, double ne, const double* populations) {
                 append(out, populations, ne);
                 return true;
@@ -149,6 +157,8 @@ protected:
         out.populations.push_back(std::bit_cast<std::uint64_t>(ne));
         ++out.committed;
     }
+
+    std::int32_t count_ = zones;
 };
 
 TEST_F(ZonePopulationLoop, EveryThreadCountLeavesWhatASerialLoopLeaves)
@@ -211,6 +221,84 @@ TEST_F(ZonePopulationLoop, ACommitThatStopsEndsTheLoopAtItsZone)
     EXPECT_EQ(committed, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
     for (std::int32_t k = 1; k <= zones; ++k)
         EXPECT_EQ(plasma_module().elec_density(k) > 0.0F, k <= 5) << "zone " << k;
+}
+
+// Workers far ahead of the commits, and the held zones reused round the list
+// several times: a zone failing at the head or after many turns is reported
+// as a serial loop reports it, with the same log and populations before it.
+TEST_F(ZonePopulationLoop, ALongListLeavesWhatASerialLoopLeaves)
+{
+    struct Case {
+        const char* name;
+        method m;
+        std::int32_t failing;
+    };
+    const Case cases[] = {
+        {"LTE, every zone solved", method::lte, 0},
+        {"steady state, the second zone fails", method::steady_state, 2},
+        {"steady state, a zone near the end fails", method::steady_state, long_list - 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load_zones(c.m, long_list, c.failing);
+        const outcome serial = serial_reference();
+        ASSERT_EQ(serial.committed, c.failing > 0 ? c.failing - 1 : long_list);
+        const outcome parallel = parallel_loop(4);
+        EXPECT_EQ(parallel.populations, serial.populations);
+        EXPECT_EQ(parallel.elec_density, serial.elec_density);
+        EXPECT_EQ(parallel.log, serial.log);
+        EXPECT_EQ(parallel.posts, serial.posts);
+        EXPECT_TRUE(parallel == serial) << "flag, code, message or module state after the loop differ";
+    }
+}
+
+// A commit that stops the loop while the workers have solved zones far
+// beyond it: the zones after it are neither committed nor left in the
+// plasma's electron densities, wherever in the list it stops.
+TEST_F(ZonePopulationLoop, ACommitThatStopsALongListEndsTheLoopAtItsZone)
+{
+    load_zones(method::lte, long_list, 0);
+    set_engine_thread_count(4);
+    for (const std::int32_t last : {2, long_list / 2, long_list - 1}) {
+        SCOPED_TRACE(last);
+        engine_error_state = engine_error_record{};
+        plasma_module().elec_density.fill(0.0F);
+        std::int32_t committed = 0;
+        const bool complete = solve_zone_populations(
+            long_list, [](std::int32_t k) { return k; },
+            [&](std::int32_t item, double, const double*) {
+                EXPECT_EQ(item, committed + 1);
+                committed = item;
+                return item < last;
+            });
+        EXPECT_FALSE(complete);
+        EXPECT_EQ(committed, last);
+        std::int32_t with_density = 0;
+        for (std::int32_t k = 1; k <= long_list; ++k)
+            with_density += plasma_module().elec_density(k) > 0.0F ? 1 : 0;
+        EXPECT_EQ(with_density, last);
+        EXPECT_GT(plasma_module().elec_density(last), 0.0F);
+    }
+}
+
+// A commit that throws ends the loop, and the exception reaches the caller
+// once the workers have stopped; the next loop runs as if nothing happened.
+TEST_F(ZonePopulationLoop, AnExceptionFromACommitReachesTheCaller)
+{
+    load_zones(method::steady_state, false);
+    const outcome serial = serial_reference();
+    set_engine_thread_count(4);
+    plasma_module().elec_density.fill(0.0F);
+    EXPECT_THROW(solve_zone_populations(
+                     zones, [](std::int32_t k) { return k; },
+                     [](std::int32_t item, double, const double*) {
+                         if (item == 3) throw std::runtime_error("commit failed");
+                         return true;
+                     }),
+                 std::runtime_error);
+    for (std::int32_t k = 1; k <= zones; ++k)
+        EXPECT_EQ(plasma_module().elec_density(k) > 0.0F, k <= 3) << "zone " << k;
+    EXPECT_TRUE(parallel_loop(4) == serial);
 }
 
 }  // namespace
