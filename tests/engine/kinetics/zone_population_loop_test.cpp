@@ -150,6 +150,17 @@ protected:
         return out;
     }
 
+    // The parts first, so that a difference shows where it is.
+    static void expect_as_serial(const outcome& parallel, const outcome& serial)
+    {
+        EXPECT_EQ(parallel.populations, serial.populations);
+        EXPECT_EQ(parallel.elec_density, serial.elec_density);
+        EXPECT_EQ(parallel.log, serial.log);
+        EXPECT_EQ(parallel.message, serial.message);
+        EXPECT_EQ(parallel.posts, serial.posts);
+        EXPECT_TRUE(parallel == serial) << "flag, code or module state after the loop differ";
+    }
+
     static void append(outcome& out, const double* populations, double ne)
     {
         const auto p = bits_of(std::vector<double>(populations, populations + groups()));
@@ -191,13 +202,7 @@ TEST_F(ZonePopulationLoop, EveryThreadCountLeavesWhatASerialLoopLeaves)
         }
         for (const std::int32_t threads : {1, 4}) {
             SCOPED_TRACE(threads);
-            const outcome parallel = parallel_loop(threads);
-            EXPECT_EQ(parallel.populations, serial.populations);
-            EXPECT_EQ(parallel.elec_density, serial.elec_density);
-            EXPECT_EQ(parallel.log, serial.log);
-            EXPECT_EQ(parallel.message, serial.message);
-            EXPECT_EQ(parallel.posts, serial.posts);
-            EXPECT_TRUE(parallel == serial) << "flag, code or module state after the loop differ";
+            expect_as_serial(parallel_loop(threads), serial);
         }
     }
 }
@@ -243,12 +248,7 @@ TEST_F(ZonePopulationLoop, ALongListLeavesWhatASerialLoopLeaves)
         load_zones(c.m, long_list, c.failing);
         const outcome serial = serial_reference();
         ASSERT_EQ(serial.committed, c.failing > 0 ? c.failing - 1 : long_list);
-        const outcome parallel = parallel_loop(4);
-        EXPECT_EQ(parallel.populations, serial.populations);
-        EXPECT_EQ(parallel.elec_density, serial.elec_density);
-        EXPECT_EQ(parallel.log, serial.log);
-        EXPECT_EQ(parallel.posts, serial.posts);
-        EXPECT_TRUE(parallel == serial) << "flag, code, message or module state after the loop differ";
+        expect_as_serial(parallel_loop(4), serial);
     }
 }
 
