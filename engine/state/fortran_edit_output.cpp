@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -96,9 +97,9 @@ bool scale_by_power_of_ten(double value, int shift, double& scaled) {
 // half-way point (or the scale is out of reach).
 bool scaled_scientific_digits(double magnitude, int significant, char* digits, int& exponent) {
     if (significant < 1 || significant > most_scaled_digits || !std::isnormal(magnitude)) return false;
-    int binary_exponent = 0;
-    std::frexp(magnitude, &binary_exponent);
-    // magnitude lies in [2^(b-1), 2^b), so its decimal exponent is this or one more.
+    // The exponent field of a normal double: magnitude lies in [2^(b-1), 2^b),
+    // so its decimal exponent is the one below or one more.
+    const int binary_exponent = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52) - 1022;
     constexpr double log10_of_2 = 0.30102999566398119521;
     int decimal_exponent = static_cast<int>(std::floor((binary_exponent - 1) * log10_of_2));
     const double top = exact_powers_of_ten[static_cast<std::size_t>(significant)];
@@ -147,19 +148,26 @@ int scientific_digits(double magnitude, int significant, char* digits) {
 }  // namespace
 
 void put_integer(char* field, int width, std::int64_t value, int min_digits) {
-    const std::uint64_t magnitude =
-        value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
-    char digits[24];
-    std::size_t count = 0;
+    std::uint64_t magnitude = value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+    char digits[20];
+    char* const end = digits + sizeof digits;
+    char* begin = end;
     // Iw.0 shows nothing for zero.
-    if (magnitude != 0 || min_digits != 0)
-        count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    if (magnitude != 0 || min_digits != 0) {
+        do {
+            *--begin = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+    }
+    const auto count = static_cast<std::size_t>(end - begin);
     const std::size_t zeros = min_digits > static_cast<int>(count) ? static_cast<std::size_t>(min_digits) - count : 0;
-    char text[scratch_size];
-    if (zeros + count > sizeof text) return fill_stars(field, width);
-    std::memset(text, '0', zeros);
-    std::memcpy(text + zeros, digits, count);
-    put_right_aligned(field, width, value < 0, text, zeros + count);
+    const std::size_t needed = zeros + count + (value < 0 ? 1 : 0);
+    if (needed > static_cast<std::size_t>(width)) return fill_stars(field, width);
+    char* out = field + (static_cast<std::size_t>(width) - needed);
+    std::memset(field, ' ', static_cast<std::size_t>(out - field));
+    if (value < 0) *out++ = '-';
+    std::memset(out, '0', zeros);
+    std::memcpy(out + zeros, begin, count);
 }
 
 void put_fixed(char* field, int width, int decimals, double value) {
@@ -185,35 +193,40 @@ void put_exponent(char* field, int width, int decimals, int scale, char letter, 
     // Significant digits shown: d+k for the 0.ddd forms (k <= 0), d+1 when k
     // digits stand before the point.
     const int significant = scale <= 0 ? decimals + scale : decimals + 1;
+    const auto shown = static_cast<std::size_t>(significant);
     char digits[scratch_size];
     int exponent = 0;  // value = 0.d1d2... * 10^exponent
     if (value == 0) {
-        std::memset(digits, '0', static_cast<std::size_t>(significant));
+        std::memset(digits, '0', shown);
     } else {
         exponent = scientific_digits(std::fabs(value), significant, digits) + 1;
     }
-    char text[scratch_size];
-    char* out = text;
-    if (scale <= 0) {
-        *out++ = '0';
-        *out++ = '.';
-        for (int i = 0; i < -scale; ++i) *out++ = '0';
-        std::memcpy(out, digits, static_cast<std::size_t>(significant));
-        out += significant;
-    } else {
-        std::memcpy(out, digits, static_cast<std::size_t>(scale));
-        out += scale;
-        *out++ = '.';
-        std::memcpy(out, digits + scale, static_cast<std::size_t>(significant - scale));
-        out += significant - scale;
-    }
-    const bool negative = std::signbit(value) && has_nonzero_digit(digits, digits + significant);
-    if (!append_exponent(out, letter, value == 0 ? 0 : exponent - scale, exponent_digits))
+    char mark[8];
+    char* mark_end = mark;
+    if (!append_exponent(mark_end, letter, value == 0 ? 0 : exponent - scale, exponent_digits))
         return fill_stars(field, width);
-    const char* begin = text;
-    const std::size_t length = static_cast<std::size_t>(out - begin);
-    if (scale <= 0 && length + (negative ? 1 : 0) > static_cast<std::size_t>(width)) ++begin;
-    put_right_aligned(field, width, negative, begin, static_cast<std::size_t>(out - begin));
+    const bool negative = std::signbit(value) && has_nonzero_digit(digits, digits + shown);
+    // The 0.ddd forms: "0.", -k zeros, the digits; the zero before the point
+    // is dropped when the field is tight. Otherwise k digits, ".", the rest.
+    const std::size_t zeros = scale <= 0 ? static_cast<std::size_t>(-scale) : 0;
+    const auto mark_length = static_cast<std::size_t>(mark_end - mark);
+    std::size_t length = (negative ? 1 : 0) + zeros + shown + 1 + mark_length;
+    bool leading_zero = scale <= 0 && length + 1 <= static_cast<std::size_t>(width);
+    if (leading_zero) ++length;
+    if (length > static_cast<std::size_t>(width)) return fill_stars(field, width);
+    char* out = field + (static_cast<std::size_t>(width) - length);
+    std::memset(field, ' ', static_cast<std::size_t>(out - field));
+    if (negative) *out++ = '-';
+    const std::size_t before_point = scale <= 0 ? 0 : static_cast<std::size_t>(scale);
+    if (leading_zero) *out++ = '0';
+    std::memcpy(out, digits, before_point);
+    out += before_point;
+    *out++ = '.';
+    std::memset(out, '0', zeros);
+    out += zeros;
+    std::memcpy(out, digits + before_point, shown - before_point);
+    out += shown - before_point;
+    std::memcpy(out, mark, mark_length);
 }
 
 void put_text(char* field, int width, std::string_view text) {
