@@ -44,9 +44,16 @@ bool has_nonzero_digit(const char* begin, const char* end) {
     return std::any_of(begin, end, [](char c) { return c >= '1' && c <= '9'; });
 }
 
-// Appends the exponent part of an E or D field: the letter, the sign and
-// exactly `digits` digits; false when the exponent needs more.
-bool append_fixed_exponent(char*& out, char letter, int exponent, int digits) {
+// The few digits of a field, copied one by one: a call to the library's
+// copy costs more than they do.
+char* copy_digits(char* out, const char* digits, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) *out++ = digits[i];
+    return out;
+}
+
+// Writes the exponent part of an E or D field at `out`: the letter, the
+// sign and exactly `digits` digits; false when the exponent needs more.
+bool append_fixed_exponent(char* out, char letter, int exponent, int digits) {
     int limit = 1;
     for (int i = 0; i < digits; ++i) limit *= 10;
     const int magnitude = std::abs(exponent);
@@ -57,10 +64,10 @@ bool append_fixed_exponent(char*& out, char letter, int exponent, int digits) {
     return true;
 }
 
-// Appends the exponent part of an E or D field of the plain form ("E+dd",
-// "+ddd"), or of exactly `digits` digits when that is positive; false when
-// it needs more than three digits, or more than `digits`.
-bool append_exponent(char*& out, char letter, int exponent, int digits) {
+// Writes the exponent part of an E or D field at `out`, of the plain form
+// ("E+dd", "+ddd"), or of exactly `digits` digits when that is positive;
+// false when it needs more than three digits, or more than `digits`.
+bool append_exponent(char* out, char letter, int exponent, int digits) {
     if (digits > 0) return append_fixed_exponent(out, letter, exponent, digits);
     const int magnitude = std::abs(exponent);
     if (magnitude > 999) return false;
@@ -98,10 +105,10 @@ bool scale_by_power_of_ten(double value, int shift, double& scaled) {
 bool scaled_scientific_digits(double magnitude, int significant, char* digits, int& exponent) {
     if (significant < 1 || significant > most_scaled_digits || !std::isnormal(magnitude)) return false;
     // The exponent field of a normal double: magnitude lies in [2^(b-1), 2^b),
-    // so its decimal exponent is the one below or one more.
+    // so its decimal exponent is floor((b-1) log10 2) or one more; the
+    // product in integers is that floor for |b| < 1650.
     const int binary_exponent = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52) - 1022;
-    constexpr double log10_of_2 = 0.30102999566398119521;
-    int decimal_exponent = static_cast<int>(std::floor((binary_exponent - 1) * log10_of_2));
+    int decimal_exponent = ((binary_exponent - 1) * 78913) >> 18;
     const double top = exact_powers_of_ten[static_cast<std::size_t>(significant)];
     double scaled = 0.0;
     if (!scale_by_power_of_ten(magnitude, significant - 1 - decimal_exponent, scaled)) return false;
@@ -109,11 +116,12 @@ bool scaled_scientific_digits(double magnitude, int significant, char* digits, i
         ++decimal_exponent;
         if (!scale_by_power_of_ten(magnitude, significant - 1 - decimal_exponent, scaled)) return false;
     }
+    // scaled < 10^9, so truncation is its floor.
+    const auto whole = static_cast<std::uint32_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
     // |scaled - exact| <= scaled * 2^-53; twice that is kept clear of the tie.
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-52) return false;
-    auto rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    std::uint32_t rounded = whole + (fraction > 0.5 ? 1 : 0);
     if (static_cast<double>(rounded) >= top) {
         rounded /= 10;
         ++decimal_exponent;
@@ -149,25 +157,20 @@ int scientific_digits(double magnitude, int significant, char* digits) {
 
 void put_integer(char* field, int width, std::int64_t value, int min_digits) {
     std::uint64_t magnitude = value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
-    char digits[20];
-    char* const end = digits + sizeof digits;
-    char* begin = end;
-    // Iw.0 shows nothing for zero.
-    if (magnitude != 0 || min_digits != 0) {
-        do {
-            *--begin = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
+    // Iw.0 shows nothing for zero; Iw shows one digit at least.
+    const int least = min_digits < 0 ? 1 : min_digits;
+    // Digits from the right, the leading zeros of Iw.m among them.
+    char* out = field + width;
+    for (int written = 0; magnitude != 0 || written < least; ++written) {
+        if (out == field) return fill_stars(field, width);
+        *--out = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
     }
-    const auto count = static_cast<std::size_t>(end - begin);
-    const std::size_t zeros = min_digits > static_cast<int>(count) ? static_cast<std::size_t>(min_digits) - count : 0;
-    const std::size_t needed = zeros + count + (value < 0 ? 1 : 0);
-    if (needed > static_cast<std::size_t>(width)) return fill_stars(field, width);
-    char* out = field + (static_cast<std::size_t>(width) - needed);
+    if (value < 0) {
+        if (out == field) return fill_stars(field, width);
+        *--out = '-';
+    }
     std::memset(field, ' ', static_cast<std::size_t>(out - field));
-    if (value < 0) *out++ = '-';
-    std::memset(out, '0', zeros);
-    std::memcpy(out + zeros, begin, count);
 }
 
 void put_fixed(char* field, int width, int decimals, double value) {
@@ -201,32 +204,28 @@ void put_exponent(char* field, int width, int decimals, int scale, char letter, 
     } else {
         exponent = scientific_digits(std::fabs(value), significant, digits) + 1;
     }
-    char mark[8];
-    char* mark_end = mark;
-    if (!append_exponent(mark_end, letter, value == 0 ? 0 : exponent - scale, exponent_digits))
-        return fill_stars(field, width);
-    const bool negative = std::signbit(value) && has_nonzero_digit(digits, digits + shown);
-    // The 0.ddd forms: "0.", -k zeros, the digits; the zero before the point
-    // is dropped when the field is tight. Otherwise k digits, ".", the rest.
+    // Sign, the 0.ddd forms ("0.", -k zeros, the digits; the zero before the
+    // point is dropped when the field is tight) or k digits, "." and the
+    // rest, then the exponent part, which in the plain form always takes
+    // four characters.
+    const bool negative = std::signbit(value) && value != 0;
     const std::size_t zeros = scale <= 0 ? static_cast<std::size_t>(-scale) : 0;
-    const auto mark_length = static_cast<std::size_t>(mark_end - mark);
+    const std::size_t mark_length = exponent_digits > 0 ? static_cast<std::size_t>(exponent_digits) + 2 : 4;
     std::size_t length = (negative ? 1 : 0) + zeros + shown + 1 + mark_length;
-    bool leading_zero = scale <= 0 && length + 1 <= static_cast<std::size_t>(width);
+    const bool leading_zero = scale <= 0 && length + 1 <= static_cast<std::size_t>(width);
     if (leading_zero) ++length;
     if (length > static_cast<std::size_t>(width)) return fill_stars(field, width);
     char* out = field + (static_cast<std::size_t>(width) - length);
+    if (!append_exponent(out + (length - mark_length), letter, value == 0 ? 0 : exponent - scale, exponent_digits))
+        return fill_stars(field, width);
     std::memset(field, ' ', static_cast<std::size_t>(out - field));
     if (negative) *out++ = '-';
-    const std::size_t before_point = scale <= 0 ? 0 : static_cast<std::size_t>(scale);
     if (leading_zero) *out++ = '0';
-    std::memcpy(out, digits, before_point);
-    out += before_point;
+    const std::size_t before_point = scale <= 0 ? 0 : static_cast<std::size_t>(scale);
+    out = copy_digits(out, digits, before_point);
     *out++ = '.';
     std::memset(out, '0', zeros);
-    out += zeros;
-    std::memcpy(out, digits + before_point, shown - before_point);
-    out += shown - before_point;
-    std::memcpy(out, mark, mark_length);
+    copy_digits(out + zeros, digits + before_point, shown - before_point);
 }
 
 void put_text(char* field, int width, std::string_view text) {
