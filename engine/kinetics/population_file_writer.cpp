@@ -14,6 +14,7 @@
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -159,8 +160,10 @@ void write_population_lines(unit_text_writer& out, const engine_array<double, 2>
     out.formatted(titles, {"# Group", "Group"});
     out.formatted(titles, {"# index", "population"});
     const std::int32_t groups = atomic_module().num_levels_group_spec;
-    block.clear();
-    for (std::int32_t g = 1; g <= groups; ++g) layout::append_population_line(block, g, store(g, zone));
+    block.resize(static_cast<std::size_t>(std::max(groups, 0)) * layout::population_line_size);
+    char* line = block.data();
+    for (std::int32_t g = 1; g <= groups; ++g, line += layout::population_line_size)
+        layout::put_population_line(line, g, store(g, zone));
     out.records(block);
 }
 

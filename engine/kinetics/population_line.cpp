@@ -16,11 +16,8 @@ static_assert(population_begin + population_width + 1 == population_line_size);
 
 }  // namespace
 
-void append_population_line(std::string& block, std::int32_t index, double population)
+void put_population_line(char* line, std::int32_t index, double population)
 {
-    const std::size_t begin = block.size();
-    block.resize(begin + population_line_size);
-    char* line = block.data() + begin;
     didevod::fortran::edit_integer({line, index_width}, index);
     std::memset(line + index_width, ' ', population_begin - index_width);
     didevod::fortran::edit_exponent({line + population_begin, population_width}, 4, 1, population);

@@ -5,14 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace population_file {
 
 // The line with its line end.
 inline constexpr std::size_t population_line_size = 25;
 
-// Appends the line of group `index` holding `population`.
-void append_population_line(std::string& block, std::int32_t index, double population);
+// Writes the line of group `index` holding `population` at `line`, which
+// holds population_line_size characters.
+void put_population_line(char* line, std::int32_t index, double population);
 
 }  // namespace population_file

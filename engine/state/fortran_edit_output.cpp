@@ -44,11 +44,44 @@ bool has_nonzero_digit(const char* begin, const char* end) {
     return std::any_of(begin, end, [](char c) { return c >= '1' && c <= '9'; });
 }
 
-// The few digits of a field, copied one by one: a call to the library's
-// copy costs more than they do.
-char* copy_digits(char* out, const char* digits, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) *out++ = digits[i];
-    return out;
+// Copies and blanks of the few characters of a field: up to 16 go in two
+// overlapping moves of a fixed size, cheaper than a call to the library.
+template <std::size_t size>
+void move_fixed(char* out, const char* in) {
+    char chunk[size];
+    std::memcpy(chunk, in, size);
+    std::memcpy(out, chunk, size);
+}
+
+void move_short(char* out, const char* in, std::size_t count) {
+    if (count >= 8) {
+        move_fixed<8>(out, in);
+        move_fixed<8>(out + count - 8, in + count - 8);
+    } else if (count >= 4) {
+        move_fixed<4>(out, in);
+        move_fixed<4>(out + count - 4, in + count - 4);
+    } else if (count > 0) {
+        out[0] = in[0];
+        out[count / 2] = in[count / 2];
+        out[count - 1] = in[count - 1];
+    }
+}
+
+char* copy_chars(char* out, const char* in, std::size_t count) {
+    if (count > 16) {
+        std::memcpy(out, in, count);
+    } else {
+        move_short(out, in, count);
+    }
+    return out + count;
+}
+
+void put_blanks(char* out, std::size_t count) {
+    if (count > 16) {
+        std::memset(out, ' ', count);
+    } else {
+        move_short(out, "                ", count);
+    }
 }
 
 // Writes the exponent part of an E or D field at `out`: the letter, the
@@ -83,6 +116,16 @@ bool append_exponent(char* out, char letter, int exponent, int digits) {
 constexpr std::array<double, 23> exact_powers_of_ten = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// "00" to "99".
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t n = 0; n < 100; ++n) {
+        pairs[2 * n] = static_cast<char>('0' + n / 10);
+        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}();
 
 // Most digits the scaled form below gives: its rounding error then stays
 // far below the distance that decides a digit.
@@ -122,14 +165,17 @@ bool scaled_scientific_digits(double magnitude, int significant, char* digits, i
     // |scaled - exact| <= scaled * 2^-53; twice that is kept clear of the tie.
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-52) return false;
     std::uint32_t rounded = whole + (fraction > 0.5 ? 1 : 0);
-    if (static_cast<double>(rounded) >= top) {
+    if (rounded == static_cast<std::uint32_t>(top)) {
         rounded /= 10;
         ++decimal_exponent;
     }
-    for (int i = significant - 1; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + rounded % 10);
-        rounded /= 10;
+    // Two digits at a time, which halves the chain of divisions.
+    int i = significant;
+    for (; i >= 2; i -= 2) {
+        std::memcpy(digits + i - 2, &digit_pairs[2 * (rounded % 100)], 2);
+        rounded /= 100;
     }
+    if (i == 1) digits[0] = static_cast<char>('0' + rounded);
     exponent = decimal_exponent;
     return true;
 }
@@ -170,7 +216,7 @@ void put_integer(char* field, int width, std::int64_t value, int min_digits) {
         if (out == field) return fill_stars(field, width);
         *--out = '-';
     }
-    std::memset(field, ' ', static_cast<std::size_t>(out - field));
+    put_blanks(field, static_cast<std::size_t>(out - field));
 }
 
 void put_fixed(char* field, int width, int decimals, double value) {
@@ -218,14 +264,15 @@ void put_exponent(char* field, int width, int decimals, int scale, char letter, 
     char* out = field + (static_cast<std::size_t>(width) - length);
     if (!append_exponent(out + (length - mark_length), letter, value == 0 ? 0 : exponent - scale, exponent_digits))
         return fill_stars(field, width);
-    std::memset(field, ' ', static_cast<std::size_t>(out - field));
+    put_blanks(field, static_cast<std::size_t>(out - field));
     if (negative) *out++ = '-';
     if (leading_zero) *out++ = '0';
     const std::size_t before_point = scale <= 0 ? 0 : static_cast<std::size_t>(scale);
-    out = copy_digits(out, digits, before_point);
+    out = copy_chars(out, digits, before_point);
     *out++ = '.';
     std::memset(out, '0', zeros);
-    copy_digits(out + zeros, digits + before_point, shown - before_point);
+    out += zeros;
+    copy_chars(out, digits + before_point, shown - before_point);
 }
 
 void put_text(char* field, int width, std::string_view text) {

@@ -28,12 +28,15 @@ std::string general_line(std::int32_t index, double population)
     return text + '\n';
 }
 
+// The line laid out in the middle of a block, which must stay untouched
+// around it.
 std::string direct_line(std::int32_t index, double population)
 {
-    std::string block = "kept";
-    population_file::append_population_line(block, index, population);
-    EXPECT_EQ(block.substr(0, 4), "kept");
-    return block.substr(4);
+    std::string block = "before" + std::string(population_file::population_line_size, '?') + "after";
+    population_file::put_population_line(block.data() + 6, index, population);
+    EXPECT_EQ(block.substr(0, 6), "before");
+    EXPECT_EQ(block.substr(block.size() - 5), "after");
+    return block.substr(6, population_file::population_line_size);
 }
 
 // The population field from the C++ library's correctly rounded conversion,
