@@ -21,29 +21,6 @@ constexpr std::size_t scratch_size = 1400;
 
 void fill_stars(char* field, int width) { std::memset(field, '*', static_cast<std::size_t>(width)); }
 
-// Right-aligns `length` characters of `text` in the field, with an optional
-// minus sign in front; asterisks when they do not fit.
-void put_right_aligned(char* field, int width, bool negative, const char* text, std::size_t length) {
-    const std::size_t needed = length + (negative ? 1 : 0);
-    if (needed > static_cast<std::size_t>(width)) return fill_stars(field, width);
-    const std::size_t blanks = static_cast<std::size_t>(width) - needed;
-    std::memset(field, ' ', blanks);
-    char* out = field + blanks;
-    if (negative) *out++ = '-';
-    std::memcpy(out, text, length);
-}
-
-void put_not_finite(char* field, int width, double value) {
-    if (std::isnan(value)) return put_right_aligned(field, width, false, "NaN", 3);
-    const bool negative = value < 0;
-    if (width - (negative ? 1 : 0) >= 8) return put_right_aligned(field, width, negative, "Infinity", 8);
-    put_right_aligned(field, width, negative, "Inf", 3);
-}
-
-bool has_nonzero_digit(const char* begin, const char* end) {
-    return std::any_of(begin, end, [](char c) { return c >= '1' && c <= '9'; });
-}
-
 // Copies and blanks of the few characters of a field: up to 16 go in two
 // overlapping moves of a fixed size, cheaper than a call to the library.
 template <std::size_t size>
@@ -82,6 +59,29 @@ void put_blanks(char* out, std::size_t count) {
     } else {
         move_short(out, "                ", count);
     }
+}
+
+// Right-aligns `length` characters of `text` in the field, with an optional
+// minus sign in front; asterisks when they do not fit.
+void put_right_aligned(char* field, int width, bool negative, const char* text, std::size_t length) {
+    const std::size_t needed = length + (negative ? 1 : 0);
+    if (needed > static_cast<std::size_t>(width)) return fill_stars(field, width);
+    const std::size_t blanks = static_cast<std::size_t>(width) - needed;
+    put_blanks(field, blanks);
+    char* out = field + blanks;
+    if (negative) *out++ = '-';
+    copy_chars(out, text, length);
+}
+
+void put_not_finite(char* field, int width, double value) {
+    if (std::isnan(value)) return put_right_aligned(field, width, false, "NaN", 3);
+    const bool negative = value < 0;
+    if (width - (negative ? 1 : 0) >= 8) return put_right_aligned(field, width, negative, "Infinity", 8);
+    put_right_aligned(field, width, negative, "Inf", 3);
+}
+
+bool has_nonzero_digit(const char* begin, const char* end) {
+    return std::any_of(begin, end, [](char c) { return c >= '1' && c <= '9'; });
 }
 
 // Writes the exponent part of an E or D field at `out`: the letter, the
