@@ -11,6 +11,7 @@
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/planck_intensity.h"
+#include "engine/state/module_atomic.h"
 #include "engine/state/module_photon_grid.h"
 #include "radbc_fixture.h"
 #include "transfer_1d_fixture.h"
@@ -71,10 +72,20 @@ std::vector<double> ask_file_backlighter_points()
     return {energies.begin(), energies.begin() + count};
 }
 
+// Tests of this suite start from a process in which nothing is connected
+// and the atomic model counts no transitions, whatever earlier tests in the
+// same program left behind.
 class NonlocalTransportConnection : public ::testing::Test {
 protected:
-    void SetUp() override { engine_error_state = engine_error_record{}; }
-    void TearDown() override
+    void SetUp() override
+    {
+        reset_to_unconnected();
+        if (atomic_module().num_trans.associated()) atomic_module().num_trans = 0;
+        engine_error_state = engine_error_record{};
+    }
+    void TearDown() override { reset_to_unconnected(); }
+
+    static void reset_to_unconnected()
     {
         register_nonlocal_transfer_setup({});
         set_file_backlighter_reader(nullptr);
