@@ -160,11 +160,13 @@ bool scaled_scientific_digits(double magnitude, int significant, char* digits, i
         if (!scale_by_power_of_ten(magnitude, significant - 1 - decimal_exponent, scaled)) return false;
     }
     // scaled < 10^9, so truncation is its floor.
-    const auto whole = static_cast<std::uint32_t>(scaled);
-    const double fraction = scaled - static_cast<double>(whole);
+    const double fraction = scaled - static_cast<double>(static_cast<std::uint32_t>(scaled));
     // |scaled - exact| <= scaled * 2^-53; twice that is kept clear of the tie.
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-52) return false;
-    std::uint32_t rounded = whole + (fraction > 0.5 ? 1 : 0);
+    // Away from the tie the sum cannot cross a whole number through its own
+    // rounding (at most ulp(scaled)), so it rounds to nearest, and the
+    // digits need not wait for the test above.
+    auto rounded = static_cast<std::uint32_t>(scaled + 0.5);
     if (rounded == static_cast<std::uint32_t>(top)) {
         rounded /= 10;
         ++decimal_exponent;
