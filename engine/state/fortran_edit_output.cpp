@@ -65,8 +65,9 @@ void put_blanks(char* out, std::size_t count) {
 // minus sign in front; asterisks when they do not fit.
 void put_right_aligned(char* field, int width, bool negative, const char* text, std::size_t length) {
     const std::size_t needed = length + (negative ? 1 : 0);
-    if (needed > static_cast<std::size_t>(width)) return fill_stars(field, width);
-    const std::size_t blanks = static_cast<std::size_t>(width) - needed;
+    const auto room = static_cast<std::size_t>(std::max(width, 0));
+    if (needed > room) return fill_stars(field, width);
+    const std::size_t blanks = room - needed;
     put_blanks(field, blanks);
     char* out = field + blanks;
     if (negative) *out++ = '-';
@@ -131,20 +132,24 @@ constexpr std::array<char, 200> digit_pairs = [] {
 // far below the distance that decides a digit.
 constexpr int most_scaled_digits = 9;
 
-// The value times 10^shift in one correctly rounded operation; false when
-// 10^|shift| is not exact.
-bool scale_by_power_of_ten(double value, int shift, double& scaled) {
-    const auto k = static_cast<std::size_t>(std::abs(shift));
-    if (k >= exact_powers_of_ten.size()) return false;
-    scaled = shift >= 0 ? value * exact_powers_of_ten[k] : value / exact_powers_of_ten[k];
-    return true;
+// The value times 10^shift, by exact powers of ten up to 10^22, each step
+// one correctly rounded operation; returns the number of steps.
+int scale_by_power_of_ten(double value, int shift, double& scaled) {
+    constexpr std::size_t largest = exact_powers_of_ten.size() - 1;
+    const double step = exact_powers_of_ten[largest];
+    auto k = static_cast<std::size_t>(std::abs(shift));
+    int steps = 1;
+    scaled = value;
+    for (; k > largest; k -= largest, ++steps) scaled = shift >= 0 ? scaled * step : scaled / step;
+    scaled = shift >= 0 ? scaled * exact_powers_of_ten[k] : scaled / exact_powers_of_ten[k];
+    return steps;
 }
 
 // scientific_digits() for a few digits without a decimal conversion: the
-// value is scaled to `significant` digits before the point in one rounding
-// and rounded to a whole number. False, leaving the exact conversion to
-// decide, when the scaled value lies within its rounding error of a
-// half-way point (or the scale is out of reach).
+// value is scaled to `significant` digits before the point (one rounding
+// within 10^±22, one more for each further 10^22) and rounded to a whole
+// number. False, leaving the exact conversion to decide, when the scaled
+// value lies within its rounding error of a half-way point.
 bool scaled_scientific_digits(double magnitude, int significant, char* digits, int& exponent) {
     if (significant < 1 || significant > most_scaled_digits || !std::isnormal(magnitude)) return false;
     // The exponent field of a normal double: magnitude lies in [2^(b-1), 2^b),
@@ -154,15 +159,16 @@ bool scaled_scientific_digits(double magnitude, int significant, char* digits, i
     int decimal_exponent = ((binary_exponent - 1) * 78913) >> 18;
     const double top = exact_powers_of_ten[static_cast<std::size_t>(significant)];
     double scaled = 0.0;
-    if (!scale_by_power_of_ten(magnitude, significant - 1 - decimal_exponent, scaled)) return false;
+    int roundings = scale_by_power_of_ten(magnitude, significant - 1 - decimal_exponent, scaled);
     if (scaled >= top) {
         ++decimal_exponent;
-        if (!scale_by_power_of_ten(magnitude, significant - 1 - decimal_exponent, scaled)) return false;
+        roundings = scale_by_power_of_ten(magnitude, significant - 1 - decimal_exponent, scaled);
     }
     // scaled < 10^9, so truncation is its floor.
     const double fraction = scaled - static_cast<double>(static_cast<std::uint32_t>(scaled));
-    // |scaled - exact| <= scaled * 2^-53; twice that is kept clear of the tie.
-    if (std::fabs(fraction - 0.5) <= scaled * 0x1p-52) return false;
+    // Each rounding is at most scaled * 2^-53 (to first order, with at most
+    // 16 of them); twice their sum is kept clear of the tie.
+    if (std::fabs(fraction - 0.5) <= roundings * scaled * 0x1p-52) return false;
     // Away from the tie the sum cannot cross a whole number through its own
     // rounding (at most ulp(scaled)), so it rounds to nearest, and the
     // digits need not wait for the test above.
