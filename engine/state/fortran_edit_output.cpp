@@ -1,6 +1,7 @@
-// Output editing of one field. Decimal digits come from std::to_chars with a
-// precision, which rounds the exact binary value correctly (ties to even), so
-// the fields show what Fortran shows.
+// Output editing of one field. Decimal digits are the exact binary value
+// correctly rounded (ties to even), so the fields show what Fortran shows:
+// a few digits come from the value scaled by powers of ten, the rest and the
+// near-ties from std::to_chars with a precision.
 
 #include <algorithm>
 #include <array>
