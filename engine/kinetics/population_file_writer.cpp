@@ -151,17 +151,28 @@ void write_map_section(unit_text_writer& out)
     for (std::int32_t i = 1; i <= a.num_levels_level; ++i) out.formatted(map_line, {i, a.map_level_to_group_spec(i)});
 }
 
-// The zone's lines are laid out in one block that goes to the unit in one
-// write; `block` is kept from zone to zone for its storage.
+// The two title lines over every zone's table, the same for all zones.
+const std::string& population_titles()
+{
+    static const std::string titles = [] {
+        static const fortran::Format title_lines("(A,T13,A,/,A,T13,A)");
+        std::string text;
+        fortran::write_formatted(text, title_lines, {"# Group", "Group", "# index", "population"});
+        return text + '\n';
+    }();
+    return titles;
+}
+
+// The zone's titles and lines are laid out in one block that goes to the
+// unit in one write; `block` is kept from zone to zone for its storage.
 void write_population_lines(unit_text_writer& out, const engine_array<double, 2>& store, std::int32_t zone,
                             std::string& block)
 {
-    static const fortran::Format titles("(A,T13,A)");
-    out.formatted(titles, {"# Group", "Group"});
-    out.formatted(titles, {"# index", "population"});
+    const std::string& titles = population_titles();
     const std::int32_t groups = atomic_module().num_levels_group_spec;
-    block.resize(static_cast<std::size_t>(std::max(groups, 0)) * layout::population_line_size);
-    char* line = block.data();
+    block.assign(titles);
+    block.resize(titles.size() + static_cast<std::size_t>(std::max(groups, 0)) * layout::population_line_size);
+    char* line = block.data() + titles.size();
     for (std::int32_t g = 1; g <= groups; ++g, line += layout::population_line_size)
         layout::put_population_line(line, g, store(g, zone));
     out.records(block);
