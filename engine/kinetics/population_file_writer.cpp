@@ -4,6 +4,7 @@
 #include "engine/kinetics/population_file.h"
 
 #include "engine/kinetics/population_file_layout.h"
+#include "engine/kinetics/population_line.h"
 #include "engine/kinetics/population_stores.h"
 #include "engine/kinetics/unit_text_writer.h"
 #include "engine/runtime/output_files.h"
@@ -13,11 +14,11 @@
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <span>
+#include <string>
 #include <string_view>
-#include <vector>
 
 namespace fortran = didevod::fortran;
 namespace layout = population_file;
@@ -150,35 +151,44 @@ void write_map_section(unit_text_writer& out)
     for (std::int32_t i = 1; i <= a.num_levels_level; ++i) out.formatted(map_line, {i, a.map_level_to_group_spec(i)});
 }
 
-// The zone's lines go out as one formatted write: the format is reused for
-// every (index, population) pair, one record each.
-void write_population_lines(unit_text_writer& out, const engine_array<double, 2>& store, std::int32_t zone)
+// The two title lines over every zone's table, the same for all zones.
+const std::string& population_titles()
 {
-    static const fortran::Format titles("(A,T13,A)");
-    static const fortran::Format population_line("(I6,T13,1PE12.4)");
-    out.formatted(titles, {"# Group", "Group"});
-    out.formatted(titles, {"# index", "population"});
+    static const std::string titles = [] {
+        static const fortran::Format title_lines("(A,T13,A,/,A,T13,A)");
+        std::string text;
+        fortran::write_formatted(text, title_lines, {"# Group", "Group", "# index", "population"});
+        return text + '\n';
+    }();
+    return titles;
+}
+
+// The zone's titles and lines are laid out in one block that goes to the
+// unit in one write; `block` is kept from zone to zone for its storage.
+void write_population_lines(unit_text_writer& out, const engine_array<double, 2>& store, std::int32_t zone,
+                            std::string& block)
+{
+    const std::string& titles = population_titles();
     const std::int32_t groups = atomic_module().num_levels_group_spec;
-    if (groups <= 0) return;
-    std::vector<fortran::OutItem> items;
-    items.reserve(2 * static_cast<std::size_t>(groups));
-    for (std::int32_t g = 1; g <= groups; ++g) {
-        items.emplace_back(g);
-        items.emplace_back(store(g, zone));
-    }
-    out.keep(fortran::write_formatted(population_unit, population_line, std::span<const fortran::OutItem>(items)));
+    block.assign(titles);
+    block.resize(titles.size() + static_cast<std::size_t>(std::max(groups, 0)) * layout::population_line_size);
+    char* line = block.data() + titles.size();
+    for (std::int32_t g = 1; g <= groups; ++g, line += layout::population_line_size)
+        layout::put_population_line(line, g, store(g, zone));
+    out.records(block);
 }
 
 void write_dca_zone_population_blocks(unit_text_writer& out)
 {
     static const fortran::Format zone_line("(A,I6,A,I6)");
     const module_population_stores& s = population_stores_module();
+    std::string block;
     for (std::int32_t j = 1; j <= run_state().num_dca_zones; ++j) {
         out.line("#");
         out.line(separator);
         out.formatted(zone_line, {"# DCA zone index = ", j,
                                   "       Hydro zone index = ", population_stores_module().hydro_zone_from_dca(j)});
-        write_population_lines(out, s.dca_zone_populs_group_spec, j);
+        write_population_lines(out, s.dca_zone_populs_group_spec, j, block);
     }
 }
 
@@ -186,13 +196,14 @@ void write_local_zone_population_blocks(unit_text_writer& out)
 {
     static const fortran::Format zone_line("(A,I6,A,I6,A,1PE12.4)");
     const module_population_stores& s = population_stores_module();
+    std::string block;
     for (std::int32_t k = 1; k <= run_state().num_intersected_zones; ++k) {
         out.line("#");
         out.line(separator);
         out.formatted(zone_line,
                       {"# DCA zone index = ", k, "       Hydro zone index = ", run_state().intersected_zone_index(k),
                        "   Electron density : ", s.stored_local_e_dens(k)});
-        write_population_lines(out, s.stored_local_pop_group_spec, k);
+        write_population_lines(out, s.stored_local_pop_group_spec, k, block);
     }
 }
 

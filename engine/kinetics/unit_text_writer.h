@@ -14,6 +14,8 @@ struct unit_text_writer {
     int status = didevod::fortran::io_status::ok;
 
     void line(std::string_view text) { keep(didevod::fortran::write_line(unit, text)); }
+    // Whole records, each ended by '\n', in one write.
+    void records(std::string_view text) { keep(didevod::fortran::write_records(unit, text)); }
     void formatted(const didevod::fortran::Format& format, std::initializer_list<didevod::fortran::OutItem> items)
     {
         keep(didevod::fortran::write_formatted(unit, format, items));

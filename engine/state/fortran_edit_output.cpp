@@ -1,9 +1,11 @@
-// Output editing of one field. Decimal digits come from std::to_chars with a
-// precision, which rounds the exact binary value correctly (ties to even), so
-// the fields show what Fortran shows.
+// Output editing of one field. Decimal digits are the exact binary value
+// correctly rounded (ties to even), so the fields show what Fortran shows:
+// a few digits come from the value scaled by powers of ten, the rest and the
+// near-ties from std::to_chars with a precision.
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -20,16 +22,57 @@ constexpr std::size_t scratch_size = 1400;
 
 void fill_stars(char* field, int width) { std::memset(field, '*', static_cast<std::size_t>(width)); }
 
+// Copies and blanks of the few characters of a field: up to 16 go in two
+// overlapping moves of a fixed size, cheaper than a call to the library.
+template <std::size_t size>
+void move_fixed(char* out, const char* in) {
+    char chunk[size];
+    std::memcpy(chunk, in, size);
+    std::memcpy(out, chunk, size);
+}
+
+void move_short(char* out, const char* in, std::size_t count) {
+    if (count >= 8) {
+        move_fixed<8>(out, in);
+        move_fixed<8>(out + count - 8, in + count - 8);
+    } else if (count >= 4) {
+        move_fixed<4>(out, in);
+        move_fixed<4>(out + count - 4, in + count - 4);
+    } else if (count > 0) {
+        out[0] = in[0];
+        out[count / 2] = in[count / 2];
+        out[count - 1] = in[count - 1];
+    }
+}
+
+char* copy_chars(char* out, const char* in, std::size_t count) {
+    if (count > 16) {
+        std::memcpy(out, in, count);
+    } else {
+        move_short(out, in, count);
+    }
+    return out + count;
+}
+
+void put_blanks(char* out, std::size_t count) {
+    if (count > 16) {
+        std::memset(out, ' ', count);
+    } else {
+        move_short(out, "                ", count);
+    }
+}
+
 // Right-aligns `length` characters of `text` in the field, with an optional
 // minus sign in front; asterisks when they do not fit.
 void put_right_aligned(char* field, int width, bool negative, const char* text, std::size_t length) {
     const std::size_t needed = length + (negative ? 1 : 0);
-    if (needed > static_cast<std::size_t>(width)) return fill_stars(field, width);
-    const std::size_t blanks = static_cast<std::size_t>(width) - needed;
-    std::memset(field, ' ', blanks);
+    const auto room = static_cast<std::size_t>(std::max(width, 0));
+    if (needed > room) return fill_stars(field, width);
+    const std::size_t blanks = room - needed;
+    put_blanks(field, blanks);
     char* out = field + blanks;
     if (negative) *out++ = '-';
-    std::memcpy(out, text, length);
+    copy_chars(out, text, length);
 }
 
 void put_not_finite(char* field, int width, double value) {
@@ -43,9 +86,9 @@ bool has_nonzero_digit(const char* begin, const char* end) {
     return std::any_of(begin, end, [](char c) { return c >= '1' && c <= '9'; });
 }
 
-// Appends the exponent part of an E or D field: the letter, the sign and
-// exactly `digits` digits; false when the exponent needs more.
-bool append_fixed_exponent(char*& out, char letter, int exponent, int digits) {
+// Writes the exponent part of an E or D field at `out`: the letter, the
+// sign and exactly `digits` digits; false when the exponent needs more.
+bool append_fixed_exponent(char* out, char letter, int exponent, int digits) {
     int limit = 1;
     for (int i = 0; i < digits; ++i) limit *= 10;
     const int magnitude = std::abs(exponent);
@@ -56,10 +99,10 @@ bool append_fixed_exponent(char*& out, char letter, int exponent, int digits) {
     return true;
 }
 
-// Appends the exponent part of an E or D field of the plain form ("E+dd",
-// "+ddd"), or of exactly `digits` digits when that is positive; false when
-// it needs more than three digits, or more than `digits`.
-bool append_exponent(char*& out, char letter, int exponent, int digits) {
+// Writes the exponent part of an E or D field at `out`, of the plain form
+// ("E+dd", "+ddd"), or of exactly `digits` digits when that is positive;
+// false when it needs more than three digits, or more than `digits`.
+bool append_exponent(char* out, char letter, int exponent, int digits) {
     if (digits > 0) return append_fixed_exponent(out, letter, exponent, digits);
     const int magnitude = std::abs(exponent);
     if (magnitude > 999) return false;
@@ -76,51 +119,72 @@ constexpr std::array<double, 23> exact_powers_of_ten = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// "00" to "99".
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t n = 0; n < 100; ++n) {
+        pairs[2 * n] = static_cast<char>('0' + n / 10);
+        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}();
+
 // Most digits the scaled form below gives: its rounding error then stays
 // far below the distance that decides a digit.
 constexpr int most_scaled_digits = 9;
 
-// The value times 10^shift in one correctly rounded operation; false when
-// 10^|shift| is not exact.
-bool scale_by_power_of_ten(double value, int shift, double& scaled) {
-    const auto k = static_cast<std::size_t>(std::abs(shift));
-    if (k >= exact_powers_of_ten.size()) return false;
-    scaled = shift >= 0 ? value * exact_powers_of_ten[k] : value / exact_powers_of_ten[k];
-    return true;
+// The value times 10^shift, by exact powers of ten up to 10^22, each step
+// one correctly rounded operation; returns the number of steps.
+int scale_by_power_of_ten(double value, int shift, double& scaled) {
+    constexpr std::size_t largest = exact_powers_of_ten.size() - 1;
+    const double step = exact_powers_of_ten[largest];
+    auto k = static_cast<std::size_t>(std::abs(shift));
+    int steps = 1;
+    scaled = value;
+    for (; k > largest; k -= largest, ++steps) scaled = shift >= 0 ? scaled * step : scaled / step;
+    scaled = shift >= 0 ? scaled * exact_powers_of_ten[k] : scaled / exact_powers_of_ten[k];
+    return steps;
 }
 
 // scientific_digits() for a few digits without a decimal conversion: the
-// value is scaled to `significant` digits before the point in one rounding
-// and rounded to a whole number. False, leaving the exact conversion to
-// decide, when the scaled value lies within its rounding error of a
-// half-way point (or the scale is out of reach).
+// value is scaled to `significant` digits before the point (one rounding
+// within 10^±22, one more for each further 10^22) and rounded to a whole
+// number. False, leaving the exact conversion to decide, when the scaled
+// value lies within its rounding error of a half-way point.
 bool scaled_scientific_digits(double magnitude, int significant, char* digits, int& exponent) {
     if (significant < 1 || significant > most_scaled_digits || !std::isnormal(magnitude)) return false;
-    int binary_exponent = 0;
-    std::frexp(magnitude, &binary_exponent);
-    // magnitude lies in [2^(b-1), 2^b), so its decimal exponent is this or one more.
-    constexpr double log10_of_2 = 0.30102999566398119521;
-    int decimal_exponent = static_cast<int>(std::floor((binary_exponent - 1) * log10_of_2));
+    // The exponent field of a normal double: magnitude lies in [2^(b-1), 2^b),
+    // so its decimal exponent is floor((b-1) log10 2) or one more; the
+    // product in integers is that floor for |b| < 1650.
+    const int binary_exponent = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52) - 1022;
+    int decimal_exponent = ((binary_exponent - 1) * 78913) >> 18;
     const double top = exact_powers_of_ten[static_cast<std::size_t>(significant)];
     double scaled = 0.0;
-    if (!scale_by_power_of_ten(magnitude, significant - 1 - decimal_exponent, scaled)) return false;
+    int roundings = scale_by_power_of_ten(magnitude, significant - 1 - decimal_exponent, scaled);
     if (scaled >= top) {
         ++decimal_exponent;
-        if (!scale_by_power_of_ten(magnitude, significant - 1 - decimal_exponent, scaled)) return false;
+        roundings = scale_by_power_of_ten(magnitude, significant - 1 - decimal_exponent, scaled);
     }
-    // |scaled - exact| <= scaled * 2^-53; twice that is kept clear of the tie.
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
-    if (std::fabs(fraction - 0.5) <= scaled * 0x1p-52) return false;
-    auto rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-    if (static_cast<double>(rounded) >= top) {
+    // scaled < 10^9, so truncation is its floor.
+    const double fraction = scaled - static_cast<double>(static_cast<std::uint32_t>(scaled));
+    // Each rounding is at most scaled * 2^-53 (to first order, with at most
+    // 16 of them); twice their sum is kept clear of the tie.
+    if (std::fabs(fraction - 0.5) <= roundings * scaled * 0x1p-52) return false;
+    // Away from the tie the sum cannot cross a whole number through its own
+    // rounding (at most ulp(scaled)), so it rounds to nearest, and the
+    // digits need not wait for the test above.
+    auto rounded = static_cast<std::uint32_t>(scaled + 0.5);
+    if (rounded == static_cast<std::uint32_t>(top)) {
         rounded /= 10;
         ++decimal_exponent;
     }
-    for (int i = significant - 1; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + rounded % 10);
-        rounded /= 10;
+    // Two digits at a time, which halves the chain of divisions.
+    int i = significant;
+    for (; i >= 2; i -= 2) {
+        std::memcpy(digits + i - 2, &digit_pairs[2 * (rounded % 100)], 2);
+        rounded /= 100;
     }
+    if (i == 1) digits[0] = static_cast<char>('0' + rounded);
     exponent = decimal_exponent;
     return true;
 }
@@ -147,19 +211,21 @@ int scientific_digits(double magnitude, int significant, char* digits) {
 }  // namespace
 
 void put_integer(char* field, int width, std::int64_t value, int min_digits) {
-    const std::uint64_t magnitude =
-        value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
-    char digits[24];
-    std::size_t count = 0;
-    // Iw.0 shows nothing for zero.
-    if (magnitude != 0 || min_digits != 0)
-        count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
-    const std::size_t zeros = min_digits > static_cast<int>(count) ? static_cast<std::size_t>(min_digits) - count : 0;
-    char text[scratch_size];
-    if (zeros + count > sizeof text) return fill_stars(field, width);
-    std::memset(text, '0', zeros);
-    std::memcpy(text + zeros, digits, count);
-    put_right_aligned(field, width, value < 0, text, zeros + count);
+    std::uint64_t magnitude = value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+    // Iw.0 shows nothing for zero; Iw shows one digit at least.
+    const int least = min_digits < 0 ? 1 : min_digits;
+    // Digits from the right, the leading zeros of Iw.m among them.
+    char* out = field + width;
+    for (int written = 0; magnitude != 0 || written < least; ++written) {
+        if (out == field) return fill_stars(field, width);
+        *--out = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (value < 0) {
+        if (out == field) return fill_stars(field, width);
+        *--out = '-';
+    }
+    put_blanks(field, static_cast<std::size_t>(out - field));
 }
 
 void put_fixed(char* field, int width, int decimals, double value) {
@@ -185,35 +251,37 @@ void put_exponent(char* field, int width, int decimals, int scale, char letter, 
     // Significant digits shown: d+k for the 0.ddd forms (k <= 0), d+1 when k
     // digits stand before the point.
     const int significant = scale <= 0 ? decimals + scale : decimals + 1;
+    const auto shown = static_cast<std::size_t>(significant);
     char digits[scratch_size];
     int exponent = 0;  // value = 0.d1d2... * 10^exponent
     if (value == 0) {
-        std::memset(digits, '0', static_cast<std::size_t>(significant));
+        std::memset(digits, '0', shown);
     } else {
         exponent = scientific_digits(std::fabs(value), significant, digits) + 1;
     }
-    char text[scratch_size];
-    char* out = text;
-    if (scale <= 0) {
-        *out++ = '0';
-        *out++ = '.';
-        for (int i = 0; i < -scale; ++i) *out++ = '0';
-        std::memcpy(out, digits, static_cast<std::size_t>(significant));
-        out += significant;
-    } else {
-        std::memcpy(out, digits, static_cast<std::size_t>(scale));
-        out += scale;
-        *out++ = '.';
-        std::memcpy(out, digits + scale, static_cast<std::size_t>(significant - scale));
-        out += significant - scale;
-    }
-    const bool negative = std::signbit(value) && has_nonzero_digit(digits, digits + significant);
-    if (!append_exponent(out, letter, value == 0 ? 0 : exponent - scale, exponent_digits))
+    // Sign, the 0.ddd forms ("0.", -k zeros, the digits; the zero before the
+    // point is dropped when the field is tight) or k digits, "." and the
+    // rest, then the exponent part, which in the plain form always takes
+    // four characters.
+    const bool negative = std::signbit(value) && value != 0;
+    const std::size_t zeros = scale <= 0 ? static_cast<std::size_t>(-scale) : 0;
+    const std::size_t mark_length = exponent_digits > 0 ? static_cast<std::size_t>(exponent_digits) + 2 : 4;
+    std::size_t length = (negative ? 1 : 0) + zeros + shown + 1 + mark_length;
+    const bool leading_zero = scale <= 0 && length + 1 <= static_cast<std::size_t>(width);
+    if (leading_zero) ++length;
+    if (length > static_cast<std::size_t>(width)) return fill_stars(field, width);
+    char* out = field + (static_cast<std::size_t>(width) - length);
+    if (!append_exponent(out + (length - mark_length), letter, value == 0 ? 0 : exponent - scale, exponent_digits))
         return fill_stars(field, width);
-    const char* begin = text;
-    const std::size_t length = static_cast<std::size_t>(out - begin);
-    if (scale <= 0 && length + (negative ? 1 : 0) > static_cast<std::size_t>(width)) ++begin;
-    put_right_aligned(field, width, negative, begin, static_cast<std::size_t>(out - begin));
+    put_blanks(field, static_cast<std::size_t>(out - field));
+    if (negative) *out++ = '-';
+    if (leading_zero) *out++ = '0';
+    const std::size_t before_point = scale <= 0 ? 0 : static_cast<std::size_t>(scale);
+    out = copy_chars(out, digits, before_point);
+    *out++ = '.';
+    std::memset(out, '0', zeros);
+    out += zeros;
+    copy_chars(out, digits + before_point, shown - before_point);
 }
 
 void put_text(char* field, int width, std::string_view text) {

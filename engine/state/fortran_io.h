@@ -19,6 +19,14 @@
 // k an E or D field without an exponent reads as the number written divided
 // by 10^k. A malformed field gives io_status::bad_field.
 //
+// Records laid out by the caller, for writers of one fixed line shape that
+// is too hot for a format: the fields are edited exactly as the Iw and
+// kPEw.d descriptors edit them, and the records go out in one write.
+//   edit_integer(field, value)                  Iw, w = field.size()
+//   edit_exponent(field, decimals, scale, value) kPEw.d, w = field.size()
+//   write_records(unit, text)                   text holds whole records,
+//                                               each ended by '\n'
+//
 // Column fields, for readers that describe a record layout as data:
 //   read_integer_field(record, first_column, last_column, value)
 //   read_real_field(record, first_column, last_column, value, decimals, scale)
@@ -47,6 +55,7 @@
 // Every function returns a status of fortran_status.h (0 ok, < 0 end of file,
 // > 0 error); none throws or ends the process.
 
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -63,6 +72,10 @@ int write_formatted(int unit, const Format& format, std::span<const OutItem> ite
 int write_formatted(int unit, const Format& format, std::initializer_list<OutItem> items);
 int write_formatted(std::string& text, const Format& format, std::span<const OutItem> items);
 int write_formatted(std::string& text, const Format& format, std::initializer_list<OutItem> items);
+
+void edit_integer(std::span<char> field, std::int64_t value);
+void edit_exponent(std::span<char> field, int decimals, int scale, double value);
+int write_records(int unit, std::string_view text);
 
 int read_formatted(int unit, const Format& format, std::span<const InItem> items);
 int read_formatted(int unit, const Format& format, std::initializer_list<InItem> items);

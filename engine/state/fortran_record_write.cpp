@@ -123,6 +123,16 @@ int write_formatted(int unit, const Format& format, std::initializer_list<OutIte
     return write_formatted(unit, format, std::span<const OutItem>(items.begin(), items.size()));
 }
 
+void edit_integer(std::span<char> field, std::int64_t value) {
+    edit::put_integer(field.data(), static_cast<int>(field.size()), value, -1);
+}
+
+void edit_exponent(std::span<char> field, int decimals, int scale, double value) {
+    edit::put_exponent(field.data(), static_cast<int>(field.size()), decimals, scale, 'E', value);
+}
+
+int write_records(int unit, std::string_view text) { return detail::write_text(unit, text); }
+
 int write_formatted(std::string& text, const Format& format, std::span<const OutItem> items) {
     text.clear();
     const int status = render(format, items, text);

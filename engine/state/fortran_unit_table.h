@@ -35,8 +35,9 @@ int prepare_read(int unit, Form form, Unit*& entry);
 int prepare_write(int unit, Form form, Unit*& entry);
 
 // Appends text (records, each ending in '\n') to a formatted unit; unit 6
-// without a file writes to standard output.
-int write_text(int unit, std::string_view text);
+// without a file writes to standard output. With end_record the text is one
+// record without its line end, which is written after it.
+int write_text(int unit, std::string_view text, bool end_record = false);
 
 // Next line of a unit prepared for reading, without its line end.
 int next_line(Unit& entry, std::string_view& line);

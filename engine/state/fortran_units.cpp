@@ -193,11 +193,7 @@ bool unit_is_open(int unit) {
     return valid_unit_number(unit) && unit_table[static_cast<std::size_t>(unit)].file != nullptr;
 }
 
-int write_line(int unit, std::string_view record) {
-    thread_local std::string text;
-    text.assign(record).push_back('\n');
-    return detail::write_text(unit, text);
-}
+int write_line(int unit, std::string_view record) { return detail::write_text(unit, record, true); }
 
 int read_line(int unit, std::string& record) {
     Unit* entry = nullptr;
@@ -259,22 +255,26 @@ int prepare_read(int unit, Form form, Unit*& entry) { return prepare(unit, form,
 
 int prepare_write(int unit, Form form, Unit*& entry) { return prepare(unit, form, true, entry); }
 
-int write_text(int unit, std::string_view text) {
+int write_text(int unit, std::string_view text, bool end_record) {
+    const std::string_view line_end = end_record ? "\n" : "";
     if (held_output != nullptr) {
-        held_output->push_back({unit, std::string(text), {}});
+        held_output->push_back({unit, std::string(text).append(line_end), {}});
         return io_status::ok;
     }
     Unit* entry = nullptr;
     const int status = prepare_write(unit, Form::Formatted, entry);
     if (status == io_status::unit_not_open && unit == preconnected_output_unit) {
         if (captured_output != nullptr) {
-            captured_output->append(text);
+            captured_output->append(text).append(line_end);
             return io_status::ok;
         }
-        return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? io_status::ok : EIO;
+        const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+                             std::fwrite(line_end.data(), 1, line_end.size(), stdout) == line_end.size();
+        return written ? io_status::ok : EIO;
     }
     if (status != io_status::ok) return status;
-    return write_bytes(*entry, text.data(), text.size());
+    const int text_status = write_bytes(*entry, text.data(), text.size());
+    return text_status != io_status::ok ? text_status : write_bytes(*entry, line_end.data(), line_end.size());
 }
 
 int next_line(Unit& entry, std::string_view& line) {

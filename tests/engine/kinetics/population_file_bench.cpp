@@ -1,8 +1,9 @@
 // Cost of writing and reading population files as the number of population
 // lines grows (100 groups per zone), against a raw buffered write of the same
-// bytes. Items are population lines.
+// bytes and the layout of the lines alone. Items are population lines.
 
 #include "engine/kinetics/population_file.h"
+#include "engine/kinetics/population_line.h"
 #include "engine/kinetics/population_stores.h"
 #include "engine/runtime/output_files.h"
 #include "engine/runtime/run_state.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace kf = kinetics_fixture;
 namespace fs = std::filesystem;
@@ -89,8 +91,27 @@ void BM_raw_write_same_bytes(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The share of the write spent laying out the population lines: the same
+// lines, zone after zone, into memory only.
+void BM_lay_out_population_lines(benchmark::State& state)
+{
+    population_file_setup setup(state.range(0));
+    const module_population_stores& s = population_stores_module();
+    std::string block(groups_per_zone * population_file::population_line_size, ' ');
+    for (auto _ : state) {
+        for (std::int32_t z = 1; z <= run_state().num_intersected_zones; ++z) {
+            char* line = block.data();
+            for (std::int32_t g = 1; g <= groups_per_zone; ++g, line += population_file::population_line_size)
+                population_file::put_population_line(line, g, s.stored_local_pop_group_spec(g, z));
+            benchmark::DoNotOptimize(block.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(BM_write_population_file)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_read_population_file)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_raw_write_same_bytes)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lay_out_population_lines)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

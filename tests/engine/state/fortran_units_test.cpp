@@ -135,6 +135,38 @@ TEST_F(FortranIoUnits, PreconnectedUnitSixWritesToStandardOutputUntilOpened) {
     EXPECT_EQ(captured, " Simulation            3\nn=  4\n");
 }
 
+// A line gets its line end and ready-made records go out as they are, on
+// every path: a file, captured unit 6, and output held for a parallel loop.
+TEST_F(FortranIoUnits, LinesAndReadyMadeRecordsReachEveryDestinationAlike) {
+    const std::string expected = "head\n  1\n  2\n\n";
+    const auto write_all = [](int to) {
+        EXPECT_EQ(write_line(to, "head"), io_status::ok);
+        EXPECT_EQ(write_records(to, "  1\n  2\n"), io_status::ok);
+        EXPECT_EQ(write_records(to, ""), io_status::ok);
+        EXPECT_EQ(write_line(to, ""), io_status::ok);
+    };
+    std::string captured;
+    capture_standard_output(&captured);
+    write_all(preconnected_output_unit);
+    EXPECT_EQ(captured, expected);
+
+    ASSERT_EQ(open_unit(unit, path("direct"), {OpenStatus::Replace}), io_status::ok);
+    write_all(unit);
+    ASSERT_EQ(close_unit(unit), io_status::ok);
+    EXPECT_EQ(file_bytes(path("direct")), expected);
+
+    std::vector<HeldRecord> held;
+    hold_formatted_output(&held);
+    write_all(unit);
+    hold_formatted_output(nullptr);
+    ASSERT_EQ(open_unit(unit, path("held"), {OpenStatus::Replace}), io_status::ok);
+    EXPECT_EQ(write_held_output(held), io_status::ok);
+    ASSERT_EQ(close_unit(unit), io_status::ok);
+    EXPECT_EQ(file_bytes(path("held")), expected);
+
+    EXPECT_EQ(write_records(unit, "closed\n"), io_status::unit_not_open);
+}
+
 TEST_F(FortranIoUnits, ReadsLinesOfAnyLengthAndListsOverLines) {
     const std::string long_line(100000, 'x');
     put_file(path("lines"), long_line + "\r\n1 2 3 4\n5 6\n7\n");
