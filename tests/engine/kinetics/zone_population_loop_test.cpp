@@ -4,6 +4,7 @@
 
 #include "engine/kinetics/zone_population_loop.h"
 #include "engine/kinetics/zone_populations.h"
+#include "engine/runtime/engine_callbacks.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_threads.h"
 #include "engine/state/module_plasma.h"
@@ -278,6 +279,38 @@ TEST_F(ZonePopulationLoop, ACommitThatStopsALongListEndsTheLoopAtItsZone)
             with_density += plasma_module().elec_density(k) > 0.0F ? 1 : 0;
         EXPECT_EQ(with_density, last);
         EXPECT_GT(plasma_module().elec_density(last), 0.0F);
+    }
+}
+
+// An abort request that arrives while zones are entered and solved ahead
+// (here during a commit, wherever the loop's held zones then start) is
+// answered by the next commit, as the run driver's commits answer it: no
+// zone after that one is committed, and each keeps its own previous
+// electron density.
+TEST_F(ZonePopulationLoop, AnAbortRequestEndsTheLoopAtTheNextCommit)
+{
+    load_zones(method::lte, long_list, 0);
+    set_engine_thread_count(4);
+    for (const std::int32_t requested_at : {1, 256, 512, long_list / 2}) {
+        SCOPED_TRACE(requested_at);
+        engine_error_state = engine_error_record{};
+        const auto previous = [](std::int32_t k) { return 1e12F * static_cast<float>(k); };  // cm^-3
+        for (std::int32_t k = 1; k <= long_list; ++k) plasma_module().elec_density(k) = previous(k);
+        std::int32_t committed = 0;
+        const bool complete = solve_zone_populations(
+            long_list, [](std::int32_t k) { return k; },
+            [&](std::int32_t item, double, const double*) {
+                committed = item;
+                std::int32_t request = 0;
+                GetAbortFlag(request);
+                if (item == requested_at) SetAbortRequest(1);
+                return request == 0;
+            });
+        SetAbortRequest(0);
+        EXPECT_FALSE(complete);
+        EXPECT_EQ(committed, requested_at + 1);
+        for (std::int32_t k = 1; k <= long_list; ++k)
+            ASSERT_EQ(plasma_module().elec_density(k) != previous(k), k <= requested_at + 1) << "zone " << k;
     }
 }
 
