@@ -65,8 +65,9 @@ struct ContourDrawCache {
 std::vector<unsigned> CellCorners(const RegionData& region, int strip, int cell);
 
 // Appends the strip's cells, in cell order, to the triangle, triangle-cell
-// and edge arrays: n - 2 triangles and n edges for a cell of n corners
-// (fewer triangles where the tessellator drops a degenerate one).
+// and edge arrays: n edges for a cell of n corners, and its triangles, each
+// tagged with the cell: n - 2 for a convex cell, as many as the tessellator
+// makes of a concave or self-crossing one.
 void TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry& geometry);
 
 // The strip's flat-shading corners: x, y, z of each triangle's corners from

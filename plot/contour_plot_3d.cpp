@@ -180,14 +180,10 @@ void VContourPlot3D::DrawSelect(VGLGraphWidget* widget, bool all, int region)
         }
         const ContourSurface& surface = surfaces_->Surface(data, *layer, lift);
         glPushName(GLuint(i));
-        DrawNamedRegionCells(
-            data,
-            [&surface](int strip) -> const std::vector<float>& {
-                return surface.drawn.strips[static_cast<std::size_t>(strip)].vertices;
-            },
-            [&surface](int strip, int cell) {
-                return surface.cellDrawable[static_cast<std::size_t>(strip)][static_cast<std::size_t>(cell)] != 0;
-            });
+        // The drawn strips hold the triangles of the cells that can be drawn.
+        DrawNamedRegionCells(data, [&surface](int strip) -> const ContourStripGeometry& {
+            return surface.drawn.strips[static_cast<std::size_t>(strip)];
+        });
         glPopName();
     }
     DisableCubeClipPlanes();

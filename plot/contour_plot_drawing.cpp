@@ -185,8 +185,8 @@ void VContourPlot::DrawSelect(VGLGraphWidget* widget, bool all, int region)
         }
         const ContourRegionGeometry& geometry = drawCache_->Geometry(data, *PlacingLayer(widget));
         glPushName(GLuint(i));
-        DrawNamedRegionCells(data, [&geometry](int strip) -> const std::vector<float>& {
-            return geometry.strips[static_cast<std::size_t>(strip)].vertices;
+        DrawNamedRegionCells(data, [&geometry](int strip) -> const ContourStripGeometry& {
+            return geometry.strips[static_cast<std::size_t>(strip)];
         });
         glPopName();
     }
