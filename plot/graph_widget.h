@@ -370,6 +370,9 @@ signals:
     void DataValueSelected(double x, double y, double z);
     void ItemSelected(SelectedItem* item);
     void LineSelected(int plotId);
+    // The user marked an x range (low, high) on the active layer in the
+    // x-range mode.
+    void XRangeSelected(double x1, double x2);
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -422,6 +425,17 @@ private:
     // tool bar; false without an active layer.
     bool ShowDataUnder(const QPoint& position, double* x, double* y);
     void ReleaseRubberBand(const QPoint& end);
+    // The x-range mode: a press starts a span at the x value under the
+    // pointer, moves stretch it, the release marks it on the active layer.
+    void PressForXRange(const QPoint& position);
+    void DragXRange(const QPoint& position);
+    void ReleaseXRange(const QPoint& position);
+    // The active layer's x value under the pixel, held to the axes box;
+    // false without an active layer with an x axis.
+    bool XValueUnder(const QPoint& position, double* x) const;
+    // The span being dragged, else the active layer's marked span, as two
+    // lines across the axes box and a light band between them.
+    void DrawXRangeSelection();
     void StartLineDrag();
     bool OwnsTextBox(const VGraphTextBox* box) const;
     void PickUnderCrossHairs();
@@ -498,6 +512,10 @@ private:
     QPoint bandStart_;
     QPoint bandEnd_;
     bool bandShown_ = false;
+    // The x-range span being dragged (data values) while the button is held.
+    bool rangeDragged_ = false;
+    double rangeStart_ = 0.0;
+    double rangeEnd_ = 0.0;
     std::unique_ptr<QOpenGLFramebufferObject> sceneImage_;
     // A scene change waits for the next repaint; a repaint asked for by the
     // overlay alone reuses the scene image unless one does.
