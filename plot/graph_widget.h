@@ -179,6 +179,10 @@ public:
     // The layers' plots alone, drawn into a framebuffer of the widget's
     // size; a null image without a GL context.
     virtual QImage GrabGraphImage();
+    // The graph as it shows on screen: the frame buffer with the visible
+    // text boxes copied over it; a null image when no frame buffer could be
+    // read.
+    QImage GraphPicture();
     // Picks at the pick point: fills the selected item (kind 0 when nothing
     // or when the selection buffer overflowed) and may make the layer under
     // the point active.

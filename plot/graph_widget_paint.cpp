@@ -6,6 +6,7 @@
 #include "plot/gl_text_service.h"
 #include "plot/graph_gl_state.h"
 #include "plot/graph_layer.h"
+#include "plot/graph_text_box.h"
 #include "plot/plot_data.h"
 #include "plot/selected_item.h"
 #include "plot/shade_region_overlay.h"
@@ -270,6 +271,25 @@ int VGLGraphWidget::RenderFeedback()
     drawMode_ = kDrawRender;
     textService_->BeginPass(kDrawRender, nullptr);
     return count;
+}
+
+QImage VGLGraphWidget::GraphPicture()
+{
+    QImage picture = grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    if (picture.isNull()) {
+        return picture;
+    }
+    QPainter painter(&picture);
+    QList<VGraphTextBox*> boxes = textBoxes_;
+    for (const VGraphLayer* layer : layers_) {
+        boxes += layer->GetTextBoxes();
+    }
+    for (VGraphTextBox* box : boxes) {
+        if (box->isVisible()) {
+            painter.drawPixmap(box->geometry().topLeft(), box->grab());
+        }
+    }
+    return picture;
 }
 
 QImage VGLGraphWidget::GrabGraphImage()
