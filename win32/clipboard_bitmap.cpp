@@ -4,6 +4,7 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -13,10 +14,13 @@ constexpr qsizetype kFileHeaderBytes = 14;
 constexpr quint16 kBitmapFileType = 0x4D42;  // "BM"
 constexpr qsizetype kInfoHeaderBytes = 40;
 // BITMAPINFOHEADER fields the file header's pixel offset depends on.
+constexpr qsizetype kWidthOffset = 4;
+constexpr qsizetype kHeightOffset = 8;
 constexpr qsizetype kBitCountOffset = 14;
 constexpr qsizetype kCompressionOffset = 16;
 constexpr qsizetype kColoursUsedOffset = 32;
 // Bit-field compression: three colour masks follow the 40-byte header.
+constexpr quint32 kUncompressed = 0;
 constexpr quint32 kBitFields = 3;
 constexpr quint32 kBitFieldMaskBytes = 12;
 
@@ -83,10 +87,29 @@ QByteArray DibFromImage(const QImage& image)
     return file.mid(kFileHeaderBytes);
 }
 
+namespace {
+
+// Whether the bytes hold every pixel row the header announces (for the
+// uncompressed layouts, whose size the header fixes).
+bool HoldsAllRows(const QByteArray& dib)
+{
+    const quint32 compression = LittleEndian32(dib, kCompressionOffset);
+    if (compression != kUncompressed && compression != kBitFields) {
+        return true;
+    }
+    const qint64 width = qint32(LittleEndian32(dib, kWidthOffset));
+    const qint64 height = std::abs(qint64(qint32(LittleEndian32(dib, kHeightOffset))));
+    const qint64 rowBytes = (width * LittleEndian16(dib, kBitCountOffset) + 31) / 32 * 4;
+    const qint64 pixelStart = qint64(PixelOffset(dib)) - kFileHeaderBytes;
+    return width > 0 && pixelStart + rowBytes * height <= dib.size();
+}
+
+}  // namespace
+
 QImage ImageFromDib(const QByteArray& dib)
 {
     if (dib.size() < kInfoHeaderBytes || LittleEndian32(dib, 0) < kInfoHeaderBytes ||
-        LittleEndian32(dib, 0) >= quint32(dib.size())) {
+        LittleEndian32(dib, 0) >= quint32(dib.size()) || !HoldsAllRows(dib)) {
         return {};
     }
     QByteArray file;

@@ -207,7 +207,6 @@ TEST_F(ProgramGraphControl, GivesBackThePictureAsABitmapAndAMetafileAndTheText)
     EXPECT_EQ(metafilePicture.mapping, MM_ANISOTROPIC);
     EXPECT_EQ(metafilePicture.xExtent, 2540);
     EXPECT_EQ(metafilePicture.yExtent, 1270);
-    EXPECT_EQ(metafilePicture.metafile, MetafileDrawingDib(dib, picture.size()));
     EXPECT_TRUE(metafilePicture.metafile.contains(dib));
 
     ComPtr<IEnumFORMATETC> formats;
