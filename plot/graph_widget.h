@@ -263,11 +263,22 @@ public:
     virtual void AddTextBox(VGraphTextBox* box);
     const QList<VGraphTextBox*>& GetTextBoxes() const { return textBoxes_; }
 
-    // ---- Geometry, in percent of the widget; the vector is shared.
+    // ---- Geometry, in percent of the widget; the vector is shared (a copy
+    // is kept while the area is kept clear).
     virtual void SetGraphOffset(const VVector3D& offset);
     virtual void SetGraphSize(const VVector3D& size);
     VVector3D GetGraphOffset() const { return graphOffset_; }
     VVector3D GetGraphSize() const { return graphSize_; }
+    // With on, the graph area is the one set (SetGraphOffset, SetGraphSize)
+    // made smaller wherever a text would cover it: on the left for the y
+    // axes' titles and tick labels, at the bottom for the x axes' ones, on
+    // the right for the legends. A layer's legend then stands beside the
+    // area (its top at the layer's legend offset); a legend of the graph
+    // itself keeps its own place and the area ends left of it. The area
+    // keeps at least a fifth of the widget each way. Meant for graphs of one
+    // layer at the graph's origin.
+    void SetAreaKeptClear(bool on);
+    bool IsAreaKeptClear() const { return areaKeptClear_; }
 
     // ---- State
     virtual void SetDirectory(const QString& directory) { directory_ = directory; }
@@ -400,6 +411,8 @@ protected:
     virtual void WriteDimension(QDataStream& stream) const;
     // The Graph menu from now on (the graph deletes the one it had).
     void ReplaceMenuGraph(VMenuGraph* menu);
+    // The area kept clear of texts was fitted anew; repaints.
+    virtual void GraphAreaChanged();
 
     // ---- Drawing
     // One pass of every shown layer (only the active one when selecting) in
@@ -454,6 +467,10 @@ private:
     bool IsListedByAnotherWidget(const PlotDataBase* plot) const;
     bool IsPlotInLayers(const PlotDataBase* plot) const;
     void LayoutAndShowLayerTextBoxes(VGraphLayer* layer);
+    void RelayoutTextBoxes(int width, int height);
+    // Fits the area kept clear of texts for a widget of that size; whether
+    // it changed.
+    bool FitGraphArea(int width, int height);
     void LayoutAndShowGraphTextBoxes();
     VGraphTextBox* FirstTextBoxOfKind(int kind) const;
     // A graph-level box of the kind on the layer showing the lines in the
@@ -491,6 +508,10 @@ private:
     bool deleteUnusedDataSets_ = true;
     VVector3D graphOffset_;
     VVector3D graphSize_;
+    // The area as set, which the area kept clear of texts fits into.
+    bool areaKeptClear_ = false;
+    VVector3D requestedOffset_;
+    VVector3D requestedSize_;
     VMenuAxes* menuAxes_ = nullptr;
     VMenuEdit* menuEdit_ = nullptr;
     VMenuFile* menuFile_ = nullptr;

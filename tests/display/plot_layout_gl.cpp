@@ -1,0 +1,130 @@
+// The texts around a plot stand clear of the data and of each other: the
+// colour scale, the axis titles and the tick labels of a contour window and
+// of the detector image a run shows, at the sizes they are shown at.
+
+#include "display/image_plane_plot_wgt.h"
+#include "display/tvns_plot_window.h"
+#include "plot/axis.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_text_box.h"
+#include "tests/display/hydro_data_fixtures.h"
+#include "tests/display/image_plane_fixtures.h"
+#include "tests/plot/plot_test_support.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace didevod::test {
+namespace {
+
+std::string Describe(const QRectF& r)
+{
+    return QStringLiteral("(%1, %2) %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// A text of the graph: what it is and where it is drawn (graph pixels).
+struct PlacedText {
+    std::string what;
+    QRectF rect;
+};
+
+// Every text of the graph that is shown: its own boxes, its layers' boxes
+// and the tick labels of their axes.
+QList<PlacedText> ShownTexts(const VGLGraphWidget& graph)
+{
+    QList<PlacedText> texts;
+    QList<VGraphTextBox*> boxes = graph.GetTextBoxes();
+    for (const VGraphLayer* layer : graph.GetLayers())
+        boxes += layer->GetTextBoxes();
+    for (const VGraphTextBox* box : boxes) {
+        if (box->isVisibleTo(&graph))
+            texts.append({"box of kind " + std::to_string(box->GetKind()), QRectF(box->geometry())});
+    }
+    for (const VGraphLayer* layer : graph.GetLayers()) {
+        for (int index = 0; index < 2; ++index) {
+            const VAxis* axis = layer->GetAxis(index);
+            for (const QRectF& label : axis ? axis->TickLabelRects() : QList<QRectF>())
+                texts.append({"tick label of axis " + std::to_string(index), label});
+        }
+    }
+    return texts;
+}
+
+// The graph area of the first layer in graph pixels (y down).
+QRectF AreaOf(const VGLGraphWidget& graph)
+{
+    const VVector3D offset = graph.GetGraphOffset();
+    const VVector3D size = graph.GetGraphSize();
+    const double w = graph.width() / 100.0;
+    const double h = graph.height() / 100.0;
+    return QRectF(offset.x() * w, graph.height() - (offset.y() + size.y()) * h, size.x() * w, size.y() * h);
+}
+
+// No text over the area, over another text, or beyond the graph's edges.
+void ExpectTextsClearOfDataAndEachOther(const VGLGraphWidget& graph, int expectedTexts)
+{
+    const QRectF area = AreaOf(graph);
+    const QList<PlacedText> texts = ShownTexts(graph);
+    EXPECT_EQ(texts.size(), expectedTexts);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const PlacedText& text = texts[i];
+        EXPECT_TRUE(QRectF(graph.rect()).contains(text.rect)) << text.what << " at " << Describe(text.rect);
+        EXPECT_FALSE(text.rect.intersects(area))
+            << text.what << " at " << Describe(text.rect) << " covers the area " << Describe(area);
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            EXPECT_FALSE(text.rect.intersects(texts[j].rect))
+                << text.what << " at " << Describe(text.rect) << " and " << texts[j].what << " at "
+                << Describe(texts[j].rect);
+        }
+    }
+}
+
+void SaveScreenshot(QWidget& widget, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR));
+    widget.grab().save(QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+}
+
+using ContourWindowLayout = ExodusWindowFixture;
+
+TEST_F(ContourWindowLayout, TheColourScaleAndTheTitlesStandBesideThePlotAndItsTickLabels)
+{
+    UseMesh(PlaneMesh(), PlanePositions());
+    window.ShowWindow();
+    Select("TEMP(electron temperature)", 1);
+    TVNSPlotWindow* plot = PlotWindow("TEMP");
+    ASSERT_NE(plot, nullptr);
+    plot->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
+    ASSERT_EQ(plot->size(), QSize(400, 400));
+    SaveScreenshot(*plot, "display_contour_window");
+    // The colour scale, two axis titles, and 5 x and 3 y tick labels.
+    ExpectTextsClearOfDataAndEachOther(*plot->GetGraphWidget(), 11);
+}
+
+TEST(DetectorImageLayout, TheColourScaleStandsBesideTheImageAtEverySize)
+{
+    PlotTestApplication();
+    for (const QSize size : {QSize(250, 250), QSize(300, 380), QSize(400, 400), QSize(180, 420)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        ImagePlanePlotWgt plane(nullptr);
+        plane.SetGraphOffset(VVector3D(10, 10, 0));
+        plane.SetGraphSize(VVector3D(80, 80, 0));
+        plane.resize(size);
+        plane.SetDetector(DetectorImageDescription{0, 0, 3, 2, 1.0, 1.0});
+        plane.SetNumPixels(6);
+        plane.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plane));
+        plane.SetPixelPositions(RectanglePositions(3, 2));
+        for (int k = 1; k <= 6; ++k)
+            plane.AddPixelValue(k, 1234.5 * k);
+        SaveScreenshot(plane, QStringLiteral("display_image_plane_%1x%2").arg(size.width()).arg(size.height()));
+        // The colour scale and the two empty axis titles the image keeps.
+        ExpectTextsClearOfDataAndEachOther(plane, 3);
+    }
+}
+
+}  // namespace
+}  // namespace didevod::test
