@@ -12,6 +12,9 @@
 // every paint: it computes in single precision and writes 8-bit channels
 // whatever it is given.
 
+#include "plot/contour_gl_buffers.h"
+
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -35,6 +38,15 @@ struct ContourStripGeometry {
     std::vector<unsigned char> nodeColours;    // RGBA per node
     std::vector<float> flatVertices;           // x, y, z per triangle corner
     std::vector<unsigned char> flatColours;    // RGBA per triangle corner
+
+    // For the copies GL keeps (contour_gl_buffers.h): whoever changes an
+    // array gives its group a new version (NextContourArrayVersion): the
+    // shape (vertices, triangles, edges, flat-shading corners), the node
+    // colours, the corner colours.
+    ContourStripKey key;
+    std::uint64_t shapeVersion = NextContourArrayVersion();
+    std::uint64_t nodeColourVersion = NextContourArrayVersion();
+    std::uint64_t flatColourVersion = NextContourArrayVersion();
 };
 
 struct ContourRegionGeometry {
