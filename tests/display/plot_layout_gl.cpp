@@ -1,17 +1,25 @@
 // The texts around a plot stand clear of the data and of each other: the
 // colour scale, the axis titles and the tick labels of a contour window and
-// of the detector image a run shows, at the sizes they are shown at.
+// of the detector image a run shows, at the sizes they are shown at. And
+// Copy Graph on a contour window leaves its picture and data on the
+// clipboard.
 
 #include "display/image_plane_plot_wgt.h"
 #include "display/tvns_plot_window.h"
 #include "plot/axis.h"
+#include "plot/graph_control.h"
+#include "plot/graph_menus.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_text_box.h"
 #include "tests/display/hydro_data_fixtures.h"
 #include "tests/display/image_plane_fixtures.h"
 #include "tests/plot/plot_test_support.h"
+#include "win32/class_registry.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDir>
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -102,6 +110,30 @@ TEST_F(ContourWindowLayout, TheColourScaleAndTheTitlesStandBesideThePlotAndItsTi
     SaveScreenshot(*plot, "display_contour_window");
     // The colour scale, two axis titles, and 5 x and 3 y tick labels.
     ExpectTextsClearOfDataAndEachOther(*plot->GetGraphWidget(), 11);
+}
+
+TEST_F(ContourWindowLayout, CopyGraphLeavesThePictureAndTheCellValuesOnTheClipboard)
+{
+    const DWORD control = RegisterGraphControl();
+    UseMesh(PlaneMesh(), PlanePositions());
+    window.ShowWindow();
+    Select("TEMP(electron temperature)", 1);
+    TVNSPlotWindow* plot = PlotWindow("TEMP");
+    ASSERT_NE(plot, nullptr);
+    plot->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
+    VGLGraphWidget* graph = plot->GetGraphWidget();
+    auto* copy = graph->GetMenuEdit()->findChild<QAction*>(QStringLiteral("copy graph"));
+    ASSERT_NE(copy, nullptr);
+    copy->trigger();
+    revokeClassFactory(control);
+
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    ASSERT_TRUE(mime->hasImage());
+    EXPECT_EQ(qvariant_cast<QImage>(mime->imageData()).size(), graph->size() * graph->devicePixelRatio());
+    // The two quadrilaterals of the plane, TEMP 10 and 20 in them.
+    EXPECT_EQ(mime->text(), "x\ty\telectron temperature, t = 1e-09s\n0.5\t0.5\t10\n1.5\t0.5\t20\n");
 }
 
 TEST(DetectorImageLayout, TheColourScaleStandsBesideTheImageAtEverySize)
