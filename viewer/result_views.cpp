@@ -148,6 +148,11 @@ QWidget* MakeImageView(QWidget* parent, const ImagePlaneFile& image, std::size_t
     return cells ? MakeCellContourGraph(parent, titles, *cells, valueName, false) : MessageView(parent, problem);
 }
 
+bool HasQuantitiesOrProblem(const std::optional<FileRead<ImagePlaneFile>>& header)
+{
+    return header && (!header->data.quantities.empty() || !header->problem.isEmpty());
+}
+
 // The entry of an image-plane file, from its header: one child per
 // quantity, whose views share one reading of the whole file.
 ResultView ImageEntry(const Results& results, std::size_t s, const QString& label,
@@ -221,7 +226,8 @@ ResultView StepEntry(const Results& results, std::size_t s)
     if (step.detectorImage)
         view.children.push_back(ImageEntry(results, s, QStringLiteral("Detector image"), *step.detectorImage,
                                            step.WrittenFile(QStringLiteral(".dti")), ReadDetectorImageFile));
-    if (step.isoSurfaces)
+    // A run without plot photon energies or iso-surfaces has none to show.
+    if (HasQuantitiesOrProblem(step.isoSurfaces))
         view.children.push_back(ImageEntry(results, s, QStringLiteral("Iso-surfaces"), *step.isoSurfaces,
                                            step.WrittenFile(QStringLiteral(".ods")), ReadIsoSurfaceFile));
     for (const SpectrumMap& map : kSpectrumMaps)

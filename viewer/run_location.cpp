@@ -10,13 +10,23 @@ namespace {
 
 const QString kCopyExtension = QStringLiteral(".swc");
 
+// The run's name: its copy's, which names its files even in a renamed
+// directory, else the directory's.
+QString RunNameInDirectory(const QFileInfo& directory)
+{
+    const QStringList copies =
+        QDir(directory.absoluteFilePath()).entryList({QLatin1Char('*') + kCopyExtension}, QDir::Files);
+    return copies.size() == 1 ? copies.constFirst().chopped(kCopyExtension.size()) : directory.fileName();
+}
+
 }  // namespace
 
 std::optional<RunLocation> LocateRun(const QString& argument, QString* problem)
 {
-    const QFileInfo info(argument);
+    // A directory named with a trailing "/" is the same directory.
+    const QFileInfo info(QDir::cleanPath(argument));
     if (info.isDir())
-        return RunLocation{info.absoluteFilePath(), info.fileName()};
+        return RunLocation{info.absoluteFilePath(), RunNameInDirectory(info)};
     if (!info.exists()) {
         *problem = QStringLiteral("There is no run at %1.").arg(QDir::toNativeSeparators(argument));
         return std::nullopt;

@@ -16,8 +16,8 @@ struct RunLocation {
 };
 
 // The run that an argument names: the path of a run's .swc copy, or of a
-// run directory (whose name is the run's). nullopt, with a message in
-// *problem, when it names neither.
+// run directory (the run's name is its one copy's, else the directory's).
+// nullopt, with a message in *problem, when it names neither.
 std::optional<RunLocation> LocateRun(const QString& argument, QString* problem);
 
 struct StepDirectory {

@@ -79,18 +79,17 @@ QString EmptyProblem(const QString& path, const QString& what)
 // One pixel's block of the all-pixel file from line `first`: its spectrum
 // lines up to the next block; nullopt (with the message) when the block is
 // not laid out as written.
-std::optional<Spectrum> PixelBlock(const QString& path, const QStringList& lines, qsizetype& first,
-                                   QString& problem)
+std::optional<Spectrum> PixelBlock(const QString& path, const QStringList& lines, qsizetype& first, QString& problem)
 {
     // The position line holds two 12-character fields that may touch.
     const bool opened = first + 2 < lines.size() && lines[first] == QLatin1String("#") &&
-                        lines[first + 2] == QLatin1String("#") && lines[first + 1].size() == 24 &&
-                        ParseResultNumber(lines[first + 1].left(12).trimmed()) &&
-                        ParseResultNumber(lines[first + 1].mid(12).trimmed());
+        lines[first + 2] == QLatin1String("#") && lines[first + 1].size() == 24 &&
+        ParseResultNumber(lines[first + 1].left(12).trimmed()) && ParseResultNumber(lines[first + 1].mid(12).trimmed());
     if (!opened) {
-        problem = FileProblem(path, QStringLiteral("line %1 does not open the block of a pixel. The pixels before "
-                                                   "it are shown.")
-                                        .arg(first + 1));
+        problem = FileProblem(path,
+                              QStringLiteral("line %1 does not open the block of a pixel. The pixels before "
+                                             "it are shown.")
+                                  .arg(first + 1));
         return std::nullopt;
     }
     Spectrum spectrum;
@@ -114,10 +113,7 @@ FileRead<Spectrum> ReadIntegratedSpectrum(const QString& path)
 {
     FileRead<Spectrum> read;
     const ResultText text = ReadResultText(path);
-    if (!text.problem.isEmpty()) {
-        read.problem = text.problem;
-        return read;
-    }
+    read.problem = text.problem;
     for (const std::vector<double>& row :
          NumberRows(path, text, 2, QStringLiteral("a photon energy and a spectral flux"), read.problem)) {
         read.data.energies.push_back(row[0]);
@@ -132,10 +128,7 @@ FileRead<ResolvedSpectrum> ReadResolvedSpectrum(const QString& path)
 {
     FileRead<ResolvedSpectrum> read;
     const ResultText text = ReadResultText(path);
-    if (!text.problem.isEmpty()) {
-        read.problem = text.problem;
-        return read;
-    }
+    read.problem = text.problem;
     const std::vector<std::vector<double>> rows = NumberRows(
         path, text, 3, QStringLiteral("a photon energy, a strip position and a spectral flux"), read.problem);
     read.data = BlocksOfRows(path, rows, read.problem);
@@ -155,9 +148,10 @@ FileRead<ResolvedSpectrum> ReadPixelSpectra(const QString& path)
         if (!pixel)
             break;
         if (!pixels.empty() && pixel->energies != pixels.front().energies) {
-            read.problem = FileProblem(path, QStringLiteral("pixel %1 has other photon energies than pixel 1. The "
-                                                            "pixels before it are shown.")
-                                                 .arg(pixels.size() + 1));
+            read.problem = FileProblem(path,
+                                       QStringLiteral("pixel %1 has other photon energies than pixel 1. The "
+                                                      "pixels before it are shown.")
+                                           .arg(pixels.size() + 1));
             break;
         }
         pixels.push_back(std::move(*pixel));

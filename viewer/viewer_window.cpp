@@ -99,7 +99,6 @@ bool ViewerWindow::OpenRun(const QString& argument)
     tree_->blockSignals(true);
     AddEntries(nullptr, entries);
     tree_->blockSignals(false);
-    statusBar()->showMessage(QStringLiteral("Run %1: %2 time step(s).").arg(run->runName).arg(results->steps.size()));
     QTreeWidgetItem* first = tree_->topLevelItem(0);
     tree_->setCurrentItem(first);
     first->setExpanded(true);
@@ -112,7 +111,7 @@ void ViewerWindow::AddEntries(QTreeWidgetItem* parent, std::vector<ResultView>& 
         AddEntry(parent, entry);
 }
 
-QTreeWidgetItem* ViewerWindow::AddEntry(QTreeWidgetItem* parent, ResultView& entry)
+void ViewerWindow::AddEntry(QTreeWidgetItem* parent, ResultView& entry)
 {
     auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
     item->setText(0, entry.label);
@@ -126,7 +125,6 @@ QTreeWidgetItem* ViewerWindow::AddEntry(QTreeWidgetItem* parent, ResultView& ent
     if (!problem.isEmpty())
         MarkProblem(item, problem);
     AddEntries(item, children);
-    return item;
 }
 
 void ViewerWindow::MarkProblem(QTreeWidgetItem* item, const QString& problem)

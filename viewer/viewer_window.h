@@ -63,7 +63,7 @@ private:
     void CreateMenus();
     void ShowMessage(const QString& text);
     void AddEntries(QTreeWidgetItem* parent, std::vector<ResultView>& entries);
-    QTreeWidgetItem* AddEntry(QTreeWidgetItem* parent, ResultView& entry);
+    void AddEntry(QTreeWidgetItem* parent, ResultView& entry);
     // The entry carries the message; it and the entries it lies in show a warning.
     void MarkProblem(QTreeWidgetItem* item, const QString& problem);
     // The entry's view, made on first use.

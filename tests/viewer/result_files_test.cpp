@@ -249,8 +249,9 @@ TEST_F(ViewerSlabFiles, ASpectrumCutShortKeepsItsCompleteLines)
     const FileRead<ResolvedSpectrum> pixels =
         ReadPixelSpectra(CutCopy(directory, all, ninth + AfterLines(blocks.substr(ninth), 8)));
     EXPECT_EQ(pixels.data.positions.size(), 8u);
-    EXPECT_EQ(pixels.problem, "slab_0001.sra: pixel 9 has other photon energies than pixel 1. The pixels before it "
-                              "are shown.");
+    EXPECT_EQ(pixels.problem,
+              "slab_0001.sra: pixel 9 has other photon energies than pixel 1. The pixels before it "
+              "are shown.");
 }
 
 TEST_F(ViewerSlabFiles, AnImageCutShortOrGarbledIsNotShown)
@@ -289,6 +290,8 @@ TEST(ViewerRunLocation, TheCopyOrTheDirectoryNamesTheRun)
     TempDir place;
     WriteFileText(place.path() / "r1" / "r1.swc", "copy");
     WriteFileText(place.path() / "notes.txt", "not a run");
+    WriteFileText(place.path() / "renamed" / "r1.swc", "copy");
+    fs::create_directory(place.path() / "no copy");
     const QString directory = Q(place.path() / "r1");
     const struct {
         QString argument;
@@ -297,6 +300,9 @@ TEST(ViewerRunLocation, TheCopyOrTheDirectoryNamesTheRun)
     } cases[] = {
         {Q(place.path() / "r1" / "r1.swc"), RunLocation{directory, "r1"}, ""},
         {directory, RunLocation{directory, "r1"}, ""},
+        {directory + "/", RunLocation{directory, "r1"}, ""},
+        {Q(place.path() / "renamed"), RunLocation{Q(place.path() / "renamed"), "r1"}, ""},
+        {Q(place.path() / "no copy"), RunLocation{Q(place.path() / "no copy"), "no copy"}, ""},
         {Q(place.path() / "r2.swc"), std::nullopt, "There is no run at " + Q(place.path() / "r2.swc") + "."},
         {Q(place.path() / "notes.txt"), std::nullopt,
          Q(place.path() / "notes.txt") + " is neither a run's workspace copy (.swc) nor a run directory."},

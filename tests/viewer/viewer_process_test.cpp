@@ -1,9 +1,12 @@
-// The viewer's command line: one optional argument, the run to show.
+// The viewer's command line, one optional argument, the run to show; and
+// the place where the set-up application of the same build starts it.
 
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -44,6 +47,20 @@ TEST(ViewerCommandLine, HelpAndMisuseSayHowToStartIt)
         EXPECT_EQ(outcome.status, c.status) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(c.onError ? outcome.err : outcome.out, usage) << c.arguments.join(' ').toStdString();
     }
+}
+
+// The set-up application starts bin/Dodazud below its installation
+// directory, the parent of its own: for build/didevod the build links this
+// build's viewer there.
+TEST(ViewerCommandLine, TheSetUpApplicationOfThisBuildFindsTheViewer)
+{
+    namespace fs = std::filesystem;
+    const fs::path link(DIDEVOD_VIEWER_LINK);
+    if (link.empty())
+        GTEST_SKIP() << "only the build directory build/ of the source tree links its viewer";
+    EXPECT_EQ(link, fs::path(DIDEVOD_EXECUTABLE).parent_path().parent_path() / "bin" / "Dodazud");
+    ASSERT_TRUE(fs::exists(link));
+    EXPECT_EQ(fs::canonical(link), fs::canonical(DIDEVOD_VIEWER_EXECUTABLE));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Pictures of the viewer on engine-written runs, written for review by eye:
 // the spectrum of the single-cell example, the image of the EXODUS cylinder
-// with its line-outs through the middle, and the slab's space-resolved
-// spectrum. Runs on a (virtual) X display.
+// with its line-outs through the middle and on a disk detector, and the
+// slab's space-resolved spectrum. Runs on a (virtual) X display.
 
 #include "plot/contour_plot.h"
 #include "plot/graph_layer.h"
@@ -100,6 +100,15 @@ TEST_F(ViewerScreenshots, TheCylindersImageWithItsLineOuts)
     Saved(*lineouts, "viewer_exodus_image_lineout.png");
     EXPECT_FALSE(lineouts->GetHorizontalGraph()->GetActiveLayer()->IsEmpty()) << "a line-out across the cylinder";
     delete lineouts;
+}
+
+TEST_F(ViewerScreenshots, TheCylindersImageOnADisk)
+{
+    ASSERT_TRUE(Open(CylinderDiskRun()));
+    window.RunTree()->setCurrentItem(Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
+    window.resize(1000, 650);
+    Saved(window, "viewer_exodus_disk_image.png");
+    EXPECT_NE(window.CurrentGraph(), nullptr);
 }
 
 TEST_F(ViewerScreenshots, TheSlabsSpaceResolvedSpectrum)

@@ -137,6 +137,34 @@ TEST_F(ViewerWindowOnRuns, TheSpectraOfAllStepsShowFirstAndCanBeSwitchedOff)
     EXPECT_EQ(window.CurrentGraph(), graph) << "a step's entry shows the graph of all steps";
 }
 
+// Both filters see the same flux at each step.
+TEST_F(ViewerWindowOnRuns, TheFilterSignalsShowAgainstTheStepsTimes)
+{
+    ASSERT_TRUE(window.OpenRun(Q(slab)));
+    Select(Top(1));
+    VGLGraphWidget* graph = window.CurrentGraph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetActiveLayer()->GetAxisTitles().mid(0, 2),
+              (QStringList{"Simulation time (s)", "Signal (erg/cm<sup>2</sup>/s)"}));
+    const QList<PlotDataBase*>& plots = graph->GetPlots();
+    ASSERT_EQ(plots.size(), 2);
+    QStringList names;
+    for (PlotDataBase* plot : plots) {
+        auto* line = qobject_cast<VPlotData*>(plot);
+        ASSERT_NE(line, nullptr);
+        names.append(line->GetLegendText());
+        const std::vector<double> times = line->GetXValues().Values();
+        ASSERT_EQ(times.size(), 2u);
+        EXPECT_EQ(times[0], 0.0);
+        EXPECT_NEAR(times[1], 1e-9, 1e-16) << "the data set's time, in single precision";
+    }
+    EXPECT_EQ(names, (QStringList{"X-ray diode 1 (flat_response.dat)", "Framing camera 1"}));
+    const std::vector<double> xrd = qobject_cast<VPlotData*>(plots[0])->GetYValues().Values();
+    const std::vector<double> ffc = qobject_cast<VPlotData*>(plots[1])->GetYValues().Values();
+    for (std::size_t step = 0; step < 2; ++step)
+        EXPECT_NEAR(ffc[step], xrd[step], 1e-4 * xrd[step]);
+}
+
 TEST_F(ViewerWindowOnRuns, AnImageIsAContourPlotWithItsLineOutTool)
 {
     ASSERT_TRUE(window.OpenRun(Q(slab)));
