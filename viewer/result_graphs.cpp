@@ -33,9 +33,10 @@ const VVector3D kContourAxesSize(55, 70, 70);  // percent of the graph
 constexpr int kLegendGap = 12;                 // pixels between the axes box and the legend
 
 // The contour plot in the graph's layer, shown with the layer's axes and
-// colour legend fitted to it.
-void ShowContour(VGLGraphWidget* graph, VContourPlot* plot, bool logValues)
+// its colour legend, headed by the value's name, fitted to it.
+void ShowContour(VGLGraphWidget* graph, VContourPlot* plot, const QString& valueName, bool logValues)
 {
+    plot->SetName(valueName, false);
     VGraphLayer* layer = graph->GetActiveLayer();
     if (!plot->IsValid() || !layer->AddContourPlot(plot, false, true, true)) {
         graph->RemovePlot(plot, true);
@@ -93,9 +94,8 @@ VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles,
     region->SetName(valueName);
     set->AddRegion(region);
     auto* plot = new VContourPlot(set, kColorMap, graph, false);
-    plot->SetName(valueName, false);
     plot->SetShadeModel(VContourPlot::kFlat);
-    ShowContour(graph, plot, logValues);
+    ShowContour(graph, plot, valueName, logValues);
     return graph;
 }
 
@@ -105,7 +105,7 @@ VGLGraphWidget* MakeDiskContourGraph(QWidget* parent, const GraphTitles& titles,
     VGLGraphWidget* graph = NewGraph(parent, titles, kContourLayer);
     auto* plot = new VContourPlot(valueName, kColorMap, DoubleArray(disk.radii), DoubleArray(disk.values), graph,
                                   disk.angles, DiskProfile::kFirstAngle, 0);
-    ShowContour(graph, plot, false);
+    ShowContour(graph, plot, valueName, false);
     return graph;
 }
 
