@@ -14,11 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
 // The index of the cell whose edges hold the value.
 std::size_t CellOf(const std::vector<double>& edges, double value)
 {

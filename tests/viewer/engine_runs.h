@@ -4,6 +4,8 @@
 // is made once per test program, on first use, in a temporary directory
 // that lives as long as the program.
 
+#include <QString>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,6 +23,11 @@ struct ExampleRun {
 // The run directory of the example run with its changes; fails the test
 // (and returns an empty path) when the run does not complete.
 std::filesystem::path RunDirectoryOf(const ExampleRun& run);
+
+inline QString Q(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
 
 // The result file of time index `index` with the extension (".sis", ...).
 std::filesystem::path StepFile(const std::filesystem::path& runDirectory, int index, const std::string& extension);

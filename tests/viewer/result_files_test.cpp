@@ -22,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
 double Trapezoid(const Spectrum& spectrum)
 {
     double sum = 0.0;

@@ -61,7 +61,7 @@ protected:
     bool Open(const ExampleRun& run)
     {
         const fs::path directory = RunDirectoryOf(run);
-        return !directory.empty() && window.OpenRun(QString::fromStdString(directory.string()));
+        return !directory.empty() && window.OpenRun(Q(directory));
     }
 
     QApplication& application = PlotTestApplication();

@@ -30,11 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
 QStringList Labels(const QList<QTreeWidgetItem*>& items)
 {
     QStringList labels;
