@@ -11,10 +11,23 @@
 #include "tests/app/test_application.h"
 #include "tests/app/user_environment.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace didevod::test {
+
+// The shipped examples that read an EXODUS-II file.
+inline constexpr const char* kShippedExodusExamples[] = {"exodus_1d.spw", "exodus_rz.spw", "exodus_1d_nonlocal.spw"};
+
+// A test's name for the example it runs on: the workspace's name.
+inline std::string ExampleName(const testing::TestParamInfo<const char*>& info)
+{
+    const std::string name = info.param;
+    return name.substr(0, name.find('.'));
+}
 
 class ShippedExampleWindow {
 public:

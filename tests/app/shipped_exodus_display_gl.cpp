@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 
 namespace didevod::test {
 namespace {
@@ -50,12 +49,7 @@ TEST_P(ShippedExodusDisplay, TheHydroDataAndDetectorTargetWindowsOpen)
     EXPECT_TRUE(example.dialogs.messages.empty()) << example.dialogs.Texts().front().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ShippedExodusDisplay,
-                         testing::Values("exodus_1d.spw", "exodus_rz.spw", "exodus_1d_nonlocal.spw"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             const std::string name = info.param;
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Examples, ShippedExodusDisplay, testing::ValuesIn(kShippedExodusExamples), ExampleName);
 
 }  // namespace
 }  // namespace didevod::test

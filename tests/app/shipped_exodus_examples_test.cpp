@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 
 namespace didevod::test {
 namespace {
@@ -57,12 +56,7 @@ TEST_P(ShippedExodusExample, VisitingPlasmaThenSavingKeepsThePositionsAndTheRuns
     EXPECT_GT(ExpectSameResults(shippedOut.path(), savedOut.path(), "run"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ShippedExodusExample,
-                         testing::Values("exodus_1d.spw", "exodus_rz.spw", "exodus_1d_nonlocal.spw"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             const std::string name = info.param;
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Examples, ShippedExodusExample, testing::ValuesIn(kShippedExodusExamples), ExampleName);
 
 }  // namespace
 }  // namespace didevod::test
