@@ -31,17 +31,27 @@ void SaveScreenshot(QWidget& widget, const QString& name)
     widget.grab().save(QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
 }
 
-using ContourWindowLayout = ExodusWindowFixture;
+class ContourWindowLayout : public ExodusWindowFixture {
+protected:
+    // The electron temperature of the two-cell plane in its own window,
+    // shown at the size it opens at.
+    TVNSPlotWindow* ShowTemperatureWindow()
+    {
+        UseMesh(PlaneMesh(), PlanePositions());
+        window.ShowWindow();
+        Select("TEMP(electron temperature)", 1);
+        TVNSPlotWindow* plot = PlotWindow("TEMP");
+        if (plot == nullptr)
+            return nullptr;
+        plot->show();
+        return QTest::qWaitForWindowExposed(plot) ? plot : nullptr;
+    }
+};
 
 TEST_F(ContourWindowLayout, TheColourScaleAndTheTitlesStandBesideThePlotAndItsTickLabels)
 {
-    UseMesh(PlaneMesh(), PlanePositions());
-    window.ShowWindow();
-    Select("TEMP(electron temperature)", 1);
-    TVNSPlotWindow* plot = PlotWindow("TEMP");
+    TVNSPlotWindow* plot = ShowTemperatureWindow();
     ASSERT_NE(plot, nullptr);
-    plot->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
     ASSERT_EQ(plot->size(), QSize(400, 400));
     SaveScreenshot(*plot, "display_contour_window");
     // The colour scale, two axis titles, and 5 x and 3 y tick labels.
@@ -51,13 +61,8 @@ TEST_F(ContourWindowLayout, TheColourScaleAndTheTitlesStandBesideThePlotAndItsTi
 TEST_F(ContourWindowLayout, CopyGraphLeavesThePictureAndTheCellValuesOnTheClipboard)
 {
     const DWORD control = RegisterGraphControl();
-    UseMesh(PlaneMesh(), PlanePositions());
-    window.ShowWindow();
-    Select("TEMP(electron temperature)", 1);
-    TVNSPlotWindow* plot = PlotWindow("TEMP");
+    TVNSPlotWindow* plot = ShowTemperatureWindow();
     ASSERT_NE(plot, nullptr);
-    plot->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
     VGLGraphWidget* graph = plot->GetGraphWidget();
     auto* copy = graph->GetMenuEdit()->findChild<QAction*>(QStringLiteral("copy graph"));
     ASSERT_NE(copy, nullptr);
