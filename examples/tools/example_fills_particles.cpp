@@ -8,6 +8,10 @@ namespace didevod::examples {
 
 namespace {
 
+// The carbon plasma of a particle-in-cell file in R-Z (two rows of two
+// cells, hot electrons in the upper row), collisional-radiative with the
+// file's hot electrons, seen side-on by one pixel per row with a spectrum
+// for each.
 void SetLsp(WorkspaceRunParams& set, int format, const char* file)
 {
     set.simType.collRadModelId = SimTypeRunParams::kSteadyState;
@@ -28,8 +32,10 @@ void SetLsp(WorkspaceRunParams& set, int format, const char* file)
 
 }  // namespace
 
+// The plasma as an LSP file.
 void FillLsp(WorkspaceRunParams& set) { SetLsp(set, SimTypeRunParams::kLsp, "data/carbon_hot_electrons.lsp"); }
 
+// The plasma as an LSP-2 file.
 void FillLsp2(WorkspaceRunParams& set) { SetLsp(set, SimTypeRunParams::kLsp2, "data/carbon_hot_electrons.lsp2"); }
 
 }  // namespace didevod::examples

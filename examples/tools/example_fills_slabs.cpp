@@ -29,7 +29,7 @@ void SetFoil(WorkspaceRunParams& set)
 // seen face-on by 3 x 3 pixels.
 void FillExodus1d(WorkspaceRunParams& set)
 {
-    SetExodusMesh(set, "data/exodus_1d.exo", 1, {QStringLiteral("x")}, "rho_ch");
+    SetExodusMesh(set, "data/exodus_1d.exo", GeometryRunParams::kPlanar1D, {QStringLiteral("x")}, "rho_ch");
     SetMaterial(set, "CH", 6.51, "rho_ch", {{1, 0.5}, {6, 0.5}});
     set.kineticsModel.populationModel = KineticsModelRunParams::kLte;
     set.runTimes.hydroTimeIndices = {1, 2};
@@ -49,11 +49,8 @@ void FillExodus1d(WorkspaceRunParams& set)
 void FillExodus1dNonlocal(WorkspaceRunParams& set)
 {
     FillExodus1d(set);
-    set.kineticsModel.populationModel = KineticsModelRunParams::kCollisionalRadiative;
-    set.kineticsModel.photonProcessesModel = KineticsModelRunParams::kLongCharacteristics;
+    SetNonlocalKinetics(set, KineticsModelRunParams::kLongCharacteristics);
     set.kineticsModel.numAnglesRR1 = 5;
-    set.kineticsModel.numAnglesRR2 = 0;
-    set.kineticsModel.writeHeatCoolRates = 1;
     set.radSource.rminSourceOn = 1;
     set.radSource.rminSourceModel = RadSourceRunParams::kOneTemperatureTable;
     set.radSource.rmin1TTable.SetNumColsAndClear(2);
