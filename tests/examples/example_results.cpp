@@ -1,6 +1,7 @@
 #include "tests/examples/example_results.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace didevod::test {
 
@@ -42,6 +43,43 @@ std::vector<std::vector<double>> zone_populations(const step_files& step)
         }
     }
     return zones;
+}
+
+std::vector<etd_line> transition_lines(const step_files& step)
+{
+    // The file lies in the run directory, two above the step's.
+    const fs::path file = step.directory.parent_path().parent_path() /
+                          (step.stem.substr(0, step.stem.rfind('_')) + ".etd");
+    struct level {
+        int stage;
+        double energy;  // above the stage's ground
+    };
+    std::vector<level> levels;
+    std::vector<etd_line> lines;
+    bool in_transitions = false;
+    for (const std::string& line : SplitLines(ReadFileText(file))) {
+        if (starts_with(line, "# Transition data"))
+            in_transitions = true;
+        if (starts_with(line, "#"))
+            continue;
+        const std::vector<double> v = numbers_of(line);
+        if (!in_transitions && v.size() >= 5) {
+            levels.push_back({static_cast<int>(v[1]), v[2]});
+        } else if (in_transitions && v.size() == 6 && v[3] == 1.0) {
+            const level& upper = levels.at(static_cast<std::size_t>(v[0]) - 1);
+            const level& lower = levels.at(static_cast<std::size_t>(v[1]) - 1);
+            lines.push_back({upper.stage, lower.stage, v[4], lower.energy == 0.0});
+        }
+    }
+    return lines;
+}
+
+double resonance_line(const step_files& step, int stage)
+{
+    for (const etd_line& line : transition_lines(step))
+        if (line.lower_stage == stage && line.from_ground)
+            return line.energy;
+    return std::nan("");
 }
 
 std::vector<heat_cool> heating_cooling(const step_files& step)

@@ -24,6 +24,22 @@ std::vector<pop_level> population_levels(const step_files& step);
 // order.
 std::vector<std::vector<double>> zone_populations(const step_files& step);
 
+// A line of the run's energy-level and transition data file (.etd), which
+// every step rewrites: its levels' ion stages (1 for the neutral atom) and
+// its photon energy.
+struct etd_line {
+    int upper_stage = 0;
+    int lower_stage = 0;
+    double energy = 0.0;  // eV
+    bool from_ground = false;  // the lower level is its stage's ground
+};
+// The bound-bound transitions of the run's data file, in file order (of
+// rising energy).
+std::vector<etd_line> transition_lines(const step_files& step);
+// The energy of the resonance line of ion stage `stage`: its lowest line
+// from the stage's ground level.
+double resonance_line(const step_files& step, int stage);
+
 // One zone of the heating and cooling rate file.
 struct heat_cool {
     double density = 0.0;  // g/cm^3
