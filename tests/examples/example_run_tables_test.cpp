@@ -1,7 +1,8 @@
 // Batch runs of the single cells whose radiative properties come from
-// tables: an LTE cell never outshines the Planck intensity at its
+// files: an LTE cell never outshines the Planck intensity at its
 // temperature; two grey tables on different photon groups, one regrouped
-// onto the other's groups, stay grey.
+// onto the other's groups, stay grey; an opaque emitter shines with the
+// spectrum of its file whatever the cell's temperature.
 
 #include "tests/examples/example_results.h"
 #include "tests/examples/example_runs.h"
@@ -51,6 +52,33 @@ TEST(ExampleRunTables, TwoGreyTablesOnDifferentGroupsStayGreyWhenRegrouped)
     for (const auto& [e, value] : spectrum) {
         const double expected = planck_output(e, cell.uniformTemperature) * -std::expm1(-tau);
         EXPECT_NEAR(value, expected, 1e-4 * expected) << e;
+    }
+}
+
+// The cell at 100 eV is an opaque emitter whose file holds the Planck
+// spectrum of 150 eV per unit wavelength, every 0.5 Angstrom: the cell
+// shines with the 150 eV spectrum, several times its own Planck intensity.
+// The engine interpolates the file linearly in photon energy, between
+// points dE = E^2 x 0.5 / hc apart: the tolerance is twice the midpoint
+// error of that interpolation, dE^2/8 |B''|, over B (about 5e-6 at 100 eV,
+// 0.2 at 2 keV), plus the spectrum file's six digits.
+TEST(ExampleRunTables, AnOpaqueEmitterShinesWithTheSpectrumOfItsFile)
+{
+    ExampleRuns runs;
+    const batch_outcome outcome = runs.Run("opaque_emitter");
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    const double cell_temperature = runs.Read("opaque_emitter")->current().singleCell.uniformTemperature;
+    const double file_temperature = 150.0;
+    const double hc = 12398.42;  // eV Angstrom
+    const auto spectrum = read_spectrum(runs.Step("opaque_emitter"));
+    ASSERT_GT(spectrum.size(), 100u);
+    for (const auto& [e, value] : spectrum) {
+        const double planck = planck_output(e, file_temperature);
+        const double step = e * e * 0.5 / hc;
+        const double curvature = planck_output(e + step, file_temperature) - 2.0 * planck +
+                                 planck_output(e - step, file_temperature);
+        EXPECT_NEAR(value / planck, 1.0, std::abs(curvature) / (4.0 * planck) + 2e-5) << e;
+        EXPECT_GT(value, 1.5 * planck_output(e, cell_temperature)) << e;
     }
 }
 
