@@ -8,6 +8,7 @@
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/lapack_routines.h"
 #include "engine/state/module_atomic.h"
@@ -17,8 +18,6 @@
 #include "engine/state/module_plasma.h"
 #include "engine/state/module_rate_coefs.h"
 #include "engine/state/worker_array_copies.h"
-
-#include <omp.h>
 
 #include <algorithm>
 #include <atomic>
@@ -365,14 +364,12 @@ bool solve_zone_populations(std::int32_t count, const std::function<std::int32_t
         return false;
     }
     bool complete = false;
-#pragma omp parallel num_threads(workers)
-    {
-        const std::int32_t slot = omp_get_thread_num() + 1;
+    run_engine_team(workers, [&](std::int32_t slot) {
         if (slot == 1)
             complete = pipeline->coordinate(slot);
         else
             pipeline->work(slot);
-    }
+    });
     pipeline->restore_unsolved_densities();
     pipeline->rethrow_held_exception();
     s.copies.adopt(s.last_slot);

@@ -18,6 +18,7 @@
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_hydro.h"
 #include "engine/state/module_plasma.h"
@@ -188,13 +189,11 @@ void trace_rays(std::vector<los_work>& block, int threads)
         for (std::int32_t r = 0; r < work.rays_ready; ++r)
             rays.emplace_back(&work, &work.rays[static_cast<std::size_t>(r)]);
     const spatial_grid_settings& grid = hydro_input_settings().grid;
-    const std::int64_t count = static_cast<std::int64_t>(rays.size());
-#pragma omp parallel for schedule(dynamic) num_threads(threads)
-    for (std::int64_t k = 0; k < count; ++k) {
+    for_each_item(static_cast<std::int64_t>(rays.size()), threads, [&](std::int64_t k, std::int32_t) {
         auto [work, ray] = rays[static_cast<std::size_t>(k)];
         ray->trace = trace_line_of_sight(work->los, max_crossings_per_los, grid.input_data_type,
                                          grid.num_repeating_sectors, ray->start, ray->end);
-    }
+    });
 }
 
 // The zones of the line of sight's rays in the order the serial code meets
@@ -348,10 +347,8 @@ void prepare_block(std::int32_t first)
             break;
         }
     }
-    const std::int64_t count = static_cast<std::int64_t>(block.work.size());
-#pragma omp parallel for schedule(dynamic) num_threads(threads)
-    for (std::int64_t k = 0; k < count; ++k)
-        compute_los(block.work[static_cast<std::size_t>(k)]);
+    for_each_item(static_cast<std::int64_t>(block.work.size()), threads,
+                  [&](std::int64_t k, std::int32_t) { compute_los(block.work[static_cast<std::size_t>(k)]); });
 }
 
 void deliver_posts_at(los_work& work, std::int32_t ray, std::int32_t segment)

@@ -8,7 +8,7 @@
 #include "engine/runtime/stored_run_input.h"
 #include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
-#include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_photoiz_xsec.h"
@@ -39,9 +39,9 @@ constexpr double recombination_factor = static_cast<double>(1.66e-22F);
 // Line windows are searched with a margin, then tested exactly.
 constexpr double window_margin = 1.0e-9;
 
-// Below this many (zone, energy) pairs or cross sections a loop runs on
-// the calling thread: starting the workers would cost more than the work.
-constexpr std::size_t least_parallel_work = 512;
+// Cross sections and (zone, energy) pairs that outweigh waking a thread
+// for them: each thread of a loop gets at least this many.
+constexpr std::int64_t least_work_per_thread = 512;
 
 void raise_slot_out_of_range()
 {
@@ -228,15 +228,15 @@ void photo_rate_pass::prepare_energies(std::span<const double> energies, std::sp
     }
     xsec_.resize(xsec_count);
     const auto count = static_cast<std::int64_t>(terms_.size());
-#pragma omp parallel for schedule(dynamic) num_threads(engine_thread_count()) if (xsec_count >= least_parallel_work)
-    for (std::int64_t f = 0; f < count; ++f) {
+    const std::int32_t team = team_for_work(static_cast<std::int64_t>(xsec_count), least_work_per_thread);
+    for_each_item(count, team, [&](std::int64_t f, std::int32_t) {
         const energy_terms& x = terms_[static_cast<std::size_t>(f)];
         for (std::size_t i = 0; i < x.open_edges; ++i) {
             const edge& b = edges_[i];
             const double s = photoionisation_factor / x.energy * b.pixs0 * calc_photoiz_xsec(x.energy, b.transition);
             xsec_[x.first_xsec + i] = s < 0.0 ? 0.0 : s;
         }
-    }
+    });
 }
 
 void photo_rate_pass::add_energies(std::span<const double> energies, std::span<const double> weights,
@@ -244,10 +244,9 @@ void photo_rate_pass::add_energies(std::span<const double> energies, std::span<c
 {
     if (zones_ < 1 || energies.empty()) return;
     prepare_energies(energies, weights);
-    const std::int32_t zones = zones_;
-    const bool worth_workers = static_cast<std::size_t>(zones) * energies.size() >= least_parallel_work;
-#pragma omp parallel for schedule(static) num_threads(engine_thread_count()) if (worth_workers)
-    for (std::int32_t q = 1; q <= zones; ++q) add_to_zone(q, mean_intensity);
+    const auto work = static_cast<std::int64_t>(zones_) * static_cast<std::int64_t>(energies.size());
+    for_each_item(zones_, team_for_work(work, least_work_per_thread),
+                  [&](std::int64_t q, std::int32_t) { add_to_zone(static_cast<std::int32_t>(q + 1), mean_intensity); });
 }
 
 void photo_rate_pass::add_to_zone(std::int32_t q, const double* mean_intensity) const

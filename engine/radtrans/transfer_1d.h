@@ -26,8 +26,9 @@
 // threads may call them at once.
 //
 // The block entries solve B photon energies in one call, in parallel on
-// engine_thread_count() threads; each energy's results are bit-identical
-// to those of a plain call.
+// up to engine_thread_count() threads, each given at least
+// least_transfer_work_per_thread zone-energies (fewer stay on the calling
+// thread); each energy's results are bit-identical to those of a plain call.
 
 #include <cstdint>
 #include <vector>
@@ -63,5 +64,8 @@ struct transfer_1d_block {
     double* lambda_diag = nullptr;
     double* flux = nullptr;
 };
+// Zone-energies of transfer (about 0.1 ms) that outweigh waking a thread.
+inline constexpr std::int64_t least_transfer_work_per_thread = 2048;
+
 void ang_averaged_1d_planar_block(const transfer_1d_block& block);
 void ang_averaged_1d_sph_cyl_block(const transfer_1d_block& block);

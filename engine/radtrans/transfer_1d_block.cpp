@@ -1,9 +1,11 @@
 // Blocks of photon energies through the one-dimensional solvers, one energy
-// per iteration of a parallel loop.
+// per item of a parallel loop.
 
 #include "engine/radtrans/transfer_1d.h"
-#include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
 #include "engine/state/module_photon_grid.h"
+
+#include <vector>
 
 namespace {
 
@@ -11,18 +13,14 @@ template <class Solve>
 void solve_block(const transfer_1d_block& b, Solve solve)
 {
     const std::int64_t n = photon_grid_module().num_rad_trans_zones;
-    const std::int32_t energies = b.num_energies;
-#pragma omp parallel num_threads(engine_thread_count())
-    {
-        transfer_1d_scratch scratch;
-#pragma omp for schedule(static)
-        for (std::int32_t f = 0; f < energies; ++f) {
-            const double i_max = b.i_max != nullptr ? b.i_max[f] : 0.0;
-            const double i_min = b.i_min != nullptr ? b.i_min[f] : 0.0;
-            solve(b.dtau + f * b.zone_stride, b.source + f * b.zone_stride, i_max, i_min,
-                  b.mean_intensity + f * n, b.lambda_diag + f * n, b.flux + f * (n + 1), scratch);
-        }
-    }
+    const std::int32_t team = team_for_work(n * b.num_energies, least_transfer_work_per_thread);
+    std::vector<transfer_1d_scratch> scratch(static_cast<std::size_t>(team));
+    for_each_item(b.num_energies, team, [&](std::int64_t f, std::int32_t slot) {
+        const double i_max = b.i_max != nullptr ? b.i_max[f] : 0.0;
+        const double i_min = b.i_min != nullptr ? b.i_min[f] : 0.0;
+        solve(b.dtau + f * b.zone_stride, b.source + f * b.zone_stride, i_max, i_min, b.mean_intensity + f * n,
+              b.lambda_diag + f * n, b.flux + f * (n + 1), scratch[static_cast<std::size_t>(slot - 1)]);
+    });
 }
 
 }  // namespace
