@@ -3,10 +3,10 @@
 #include "engine/state/engine_threads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -18,10 +18,17 @@ constexpr std::size_t cache_line_bytes = 64;
 // alone.
 thread_local bool inside_team = false;
 
-// Where the coordinating thread hands a worker its part of a team: it bumps
-// `calls` and wakes the worker, which sleeps on it otherwise.
+// A worker's seat: the coordinating thread calls the worker by setting
+// `state` to called and bumping `calls`, on which the worker sleeps; the
+// worker takes the call by moving called to running, and leaves it idle
+// again when its part is done. A call the worker has not taken when the
+// coordinating thread has finished its own part is taken back (called to
+// idle): its part is left out rather than waited for.
+enum seat_state : std::uint32_t { idle, called, running };
+
 struct alignas(cache_line_bytes) worker_seat {
     std::atomic<std::uint32_t> calls{0};
+    std::atomic<std::uint32_t> state{idle};
 };
 
 class worker_pool {
@@ -31,17 +38,15 @@ public:
 private:
     std::int32_t start_workers(std::int32_t team);
     void serve(std::int32_t slot);
-    void finish_part();
+    void end_call(worker_seat& seat);
 
     std::mutex running_;  // held by the thread whose team runs
-    // Slot s >= 2 is worker s - 2; seats never move once made.
+    // Slot s >= 2 sits in seat s - 2; seats never move once made.
     std::vector<std::unique_ptr<worker_seat>> seats_;
     std::vector<std::thread> threads_;
-    // The team in progress, written before the seats are bumped.
+    // The team in progress, written before its seats are called.
     const std::function<void(std::int32_t)>* task_ = nullptr;
-    std::int32_t team_ = 0;
     std::vector<std::exception_ptr> thrown_;  // by slot - 1
-    alignas(cache_line_bytes) std::atomic<std::int32_t> unfinished_{0};  // workers still in the team
 };
 
 // The workers sleep until the process ends; the pool is never destroyed,
@@ -52,10 +57,22 @@ worker_pool& pool()
     return *workers;
 }
 
-void run_alone(const std::function<void(std::int32_t)>& task)
-{
-    task(1);
-}
+void run_alone(const std::function<void(std::int32_t)>& task) { task(1); }
+
+// The items of one loop, taken in order by the members of its team.
+class shared_items {
+public:
+    explicit shared_items(std::int64_t count) : count_(count) {}
+    bool take(std::int64_t& item)
+    {
+        item = next_.fetch_add(1, std::memory_order_relaxed);
+        return item < count_;
+    }
+
+private:
+    const std::int64_t count_;
+    std::atomic<std::int64_t> next_{0};
+};
 
 void worker_pool::run(std::int32_t team, const std::function<void(std::int32_t)>& task)
 {
@@ -64,11 +81,10 @@ void worker_pool::run(std::int32_t team, const std::function<void(std::int32_t)>
     team = start_workers(team);
     if (team < 2) return run_alone(task);
     task_ = &task;
-    team_ = team;
     thrown_.assign(static_cast<std::size_t>(team), nullptr);
-    unfinished_.store(team - 1, std::memory_order_relaxed);
     for (std::int32_t slot = 2; slot <= team; ++slot) {
         worker_seat& seat = *seats_[static_cast<std::size_t>(slot - 2)];
+        seat.state.store(called, std::memory_order_release);
         seat.calls.fetch_add(1, std::memory_order_release);
         seat.calls.notify_one();
     }
@@ -79,12 +95,21 @@ void worker_pool::run(std::int32_t team, const std::function<void(std::int32_t)>
         thrown_[0] = std::current_exception();
     }
     inside_team = false;
-    for (std::int32_t left = unfinished_.load(std::memory_order_acquire); left != 0;
-         left = unfinished_.load(std::memory_order_acquire))
-        unfinished_.wait(left, std::memory_order_acquire);
+    for (std::int32_t slot = 2; slot <= team; ++slot) end_call(*seats_[static_cast<std::size_t>(slot - 2)]);
     task_ = nullptr;
     for (const std::exception_ptr& thrown : thrown_)
         if (thrown) std::rethrow_exception(thrown);
+}
+
+// Takes back a call not yet taken, or waits until the worker is done.
+void worker_pool::end_call(worker_seat& seat)
+{
+    std::uint32_t state = called;
+    if (seat.state.compare_exchange_strong(state, idle, std::memory_order_acq_rel)) return;
+    while (state == running) {
+        seat.state.wait(running, std::memory_order_acquire);
+        state = seat.state.load(std::memory_order_acquire);
+    }
 }
 
 // Workers for slots 2..team; returns the team they allow.
@@ -95,7 +120,7 @@ std::int32_t worker_pool::start_workers(std::int32_t team)
         try {
             seats_.push_back(std::make_unique<worker_seat>());
             threads_.emplace_back([this, slot] { serve(slot); });
-        } catch (const std::exception&) {  // no thread or no memory for one
+        } catch (const std::exception&) {  // no thread, or no memory for one
             if (seats_.size() > threads_.size()) seats_.pop_back();
             return static_cast<std::int32_t>(threads_.size()) + 1;
         }
@@ -107,22 +132,20 @@ void worker_pool::serve(std::int32_t slot)
 {
     inside_team = true;
     worker_seat& seat = *seats_[static_cast<std::size_t>(slot - 2)];
-    std::uint32_t served = 0;
+    std::uint32_t answered = 0;
     for (;;) {
-        seat.calls.wait(served, std::memory_order_acquire);
-        served = seat.calls.load(std::memory_order_acquire);
+        seat.calls.wait(answered, std::memory_order_acquire);
+        answered = seat.calls.load(std::memory_order_acquire);
+        std::uint32_t state = called;
+        if (!seat.state.compare_exchange_strong(state, running, std::memory_order_acq_rel)) continue;
         try {
             (*task_)(slot);
         } catch (...) {
             thrown_[static_cast<std::size_t>(slot - 1)] = std::current_exception();
         }
-        finish_part();
+        seat.state.store(idle, std::memory_order_release);
+        seat.state.notify_one();
     }
-}
-
-void worker_pool::finish_part()
-{
-    if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) unfinished_.notify_one();
 }
 
 }  // namespace
@@ -141,6 +164,43 @@ void for_each_item(std::int64_t count, std::int32_t team,
     shared_items items(count);
     run_engine_team(static_cast<std::int32_t>(std::min<std::int64_t>(team, count)), [&](std::int32_t slot) {
         for (std::int64_t item = 0; items.take(item);) body(item, slot);
+    });
+}
+
+void for_each_phased_item(std::span<const std::int64_t> counts, std::int32_t team,
+                          const std::function<void(std::size_t phase, std::int64_t item, std::int32_t slot)>& body)
+{
+    const auto size_of = [&](std::size_t phase) { return std::max<std::int64_t>(counts[phase], 0); };
+    std::int64_t total = 0;
+    for (std::size_t phase = 0; phase < counts.size(); ++phase) total += size_of(phase);
+    if (total < 1) return;
+    // Items are taken in phase order from one counter; finished[p] counts
+    // the items of phase p done (or skipped once an item has thrown).
+    std::vector<std::atomic<std::int64_t>> finished(counts.size());
+    std::atomic<bool> thrown{false};
+    shared_items items(total);
+    run_engine_team(team, [&](std::int32_t slot) {
+        std::size_t phase = 0, complete = 0;  // phases before `complete` are known to be done
+        std::int64_t phase_begin = 0;
+        std::exception_ptr failure;
+        for (std::int64_t next = 0; items.take(next);) {
+            while (next >= phase_begin + size_of(phase)) phase_begin += size_of(phase++);
+            for (; complete < phase; ++complete)
+                for (std::int64_t done = finished[complete].load(std::memory_order_acquire); done < size_of(complete);
+                     done = finished[complete].load(std::memory_order_acquire))
+                    finished[complete].wait(done, std::memory_order_acquire);
+            if (!thrown.load(std::memory_order_relaxed)) {
+                try {
+                    body(phase, next - phase_begin, slot);
+                } catch (...) {
+                    failure = std::current_exception();
+                    thrown.store(true, std::memory_order_relaxed);
+                }
+            }
+            if (finished[phase].fetch_add(1, std::memory_order_acq_rel) + 1 == size_of(phase))
+                finished[phase].notify_all();
+        }
+        if (failure) std::rethrow_exception(failure);
     });
 }
 

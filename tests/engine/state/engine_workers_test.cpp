@@ -8,6 +8,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <latch>
@@ -69,11 +70,15 @@ TEST_F(EngineWorkers, ATeamRunsItsSlotsAtOnceWithTheFirstOnTheCallingThread)
 TEST_F(EngineWorkers, TheTeamIsNoLargerThanTheEngineThreadCount)
 {
     set_engine_thread_count(2);
-    std::atomic<std::int32_t> largest{0};
+    std::atomic<std::int32_t> members{0}, largest{0};
     run_engine_team(8, [&](std::int32_t slot) {
+        ++members;
         for (std::int32_t seen = largest; slot > seen && !largest.compare_exchange_weak(seen, slot);) {
         }
+        // Slot 1 waits for the worker, so the team is whole.
+        while (slot == 1 && members < 2) std::this_thread::yield();
     });
+    EXPECT_EQ(members, 2);
     EXPECT_EQ(largest, 2);
 }
 
@@ -81,7 +86,9 @@ TEST_F(EngineWorkers, ATeamAskedForInsideATeamRunsOnTheAskingThreadAlone)
 {
     std::atomic<int> inner_calls{0};
     std::atomic<bool> alone{true};
+    std::latch all_in(3);
     run_engine_team(3, [&](std::int32_t) {
+        all_in.arrive_and_wait();
         const std::thread::id asking = std::this_thread::get_id();
         run_engine_team(3, [&](std::int32_t slot) {
             ++inner_calls;
@@ -115,8 +122,10 @@ TEST_F(EngineWorkers, ASecondThreadsTeamRunsAloneWhileTheWorkersAreTaken)
 TEST_F(EngineWorkers, AWorkersExceptionReachesTheCallerAfterTheWholeTeam)
 {
     std::atomic<int> finished{0};
+    std::latch all_in(4);
     EXPECT_THROW(run_engine_team(4,
                                  [&](std::int32_t slot) {
+                                     all_in.arrive_and_wait();
                                      if (slot == 3) throw std::runtime_error("slot 3");
                                      std::this_thread::sleep_for(std::chrono::milliseconds(20));
                                      ++finished;
@@ -124,9 +133,50 @@ TEST_F(EngineWorkers, AWorkersExceptionReachesTheCallerAfterTheWholeTeam)
                  std::runtime_error);
     EXPECT_EQ(finished, 3);
     // The workers serve the next team as before.
-    std::atomic<int> members{0};
-    run_engine_team(4, [&](std::int32_t) { ++members; });
-    EXPECT_EQ(members, 4);
+    std::latch next_in(4);
+    run_engine_team(4, [&](std::int32_t) { next_in.arrive_and_wait(); });
+}
+
+TEST_F(EngineWorkers, PhasedItemsStartOnlyOnceThePhaseBeforeHasFinished)
+{
+    // Two empty phases among them: the order runs across them.
+    const std::vector<std::int64_t> counts = {5, 0, 40, 1, 0, 17};
+    std::atomic<std::int64_t> clock{0};
+    std::vector<std::vector<std::int64_t>> started(counts.size()), ended(counts.size());
+    std::vector<std::vector<std::atomic<int>>> calls(counts.size());
+    for (std::size_t p = 0; p < counts.size(); ++p) {
+        started[p].resize(static_cast<std::size_t>(counts[p]));
+        ended[p].resize(static_cast<std::size_t>(counts[p]));
+        calls[p] = std::vector<std::atomic<int>>(static_cast<std::size_t>(counts[p]));
+    }
+    for_each_phased_item(counts, 4, [&](std::size_t phase, std::int64_t item, std::int32_t) {
+        const auto i = static_cast<std::size_t>(item);
+        started[phase][i] = clock++;
+        calls[phase][i]++;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ended[phase][i] = clock++;
+    });
+    std::int64_t last_end = -1;
+    for (std::size_t p = 0; p < counts.size(); ++p) {
+        SCOPED_TRACE(testing::Message() << "phase " << p);
+        for (const std::atomic<int>& c : calls[p]) EXPECT_EQ(c.load(), 1);
+        if (counts[p] == 0) continue;
+        EXPECT_GT(*std::min_element(started[p].begin(), started[p].end()), last_end);
+        last_end = *std::max_element(ended[p].begin(), ended[p].end());
+    }
+}
+
+TEST_F(EngineWorkers, AThrowingPhasedItemEndsTheLoopWithoutWaitingForEver)
+{
+    const std::vector<std::int64_t> counts = {8, 8, 8};
+    std::atomic<int> after{0};
+    EXPECT_THROW(for_each_phased_item(counts, 4,
+                                      [&](std::size_t phase, std::int64_t item, std::int32_t) {
+                                          if (phase == 1 && item == 2) throw std::runtime_error("item 2");
+                                          if (phase == 2) ++after;
+                                      }),
+                 std::runtime_error);
+    EXPECT_EQ(after, 0);
 }
 
 TEST_F(EngineWorkers, ThreadsShareALoopOnlyWhereEachGetsItsLeastWork)
