@@ -157,7 +157,7 @@ void sum_lines(const line_family& f, double energy, double te, double ti, double
 
 opacity_sum_zone& opacity_sum_zone_state()
 {
-    static opacity_sum_zone z;
+    thread_local opacity_sum_zone z;
     return z;
 }
 

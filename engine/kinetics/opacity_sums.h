@@ -24,7 +24,8 @@
 
 // What the opacity set-up of a zone leaves for the sums besides the
 // module arrays: the lengths of the transition lists, the zone's Planck
-// switch and the type and upper ion stage of every component.
+// switch and the type and upper ion stage of every component; each thread
+// that computes zones has its own.
 struct opacity_sum_zone {
     std::int32_t num_trans_bf_use = 0;
     std::int32_t num_trans_bb_use = 0;

@@ -15,7 +15,11 @@
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
+#include "engine/state/module_atrans.h"
+#include "engine/state/module_opacity_transitions.h"
 #include "engine/state/module_plasma.h"
+#include "engine/state/module_rate_coefs.h"
+#include "engine/state/worker_array_copies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,9 +35,10 @@ constexpr double stored_floor = 1.0e-99;
 constexpr double opaque_emitter_opacity = 1.0e30;    // cm^-1
 constexpr double largest_lte_departure = 1.0e6;
 
+// Each thread that computes zones has its own.
 zone_opacity_scalars& scalars()
 {
-    static zone_opacity_scalars s;
+    thread_local zone_opacity_scalars s;
     return s;
 }
 
@@ -48,7 +53,7 @@ struct zone_work {
 };
 zone_work& work()
 {
-    static zone_work w;
+    thread_local zone_work w;
     return w;
 }
 
@@ -169,6 +174,22 @@ double floored(double value) { return std::isnan(value) || value < stored_floor 
 }  // namespace
 
 const zone_opacity_scalars& current_zone_opacity_scalars() { return scalars(); }
+
+void add_zone_opacity_scratch(worker_array_copies& copies)
+{
+    module_atrans& t = atrans_module();
+    module_opacity_transitions& o = opacity_transitions_module();
+    for (engine_array<double, 1>* values : {&t.avoigt, &t.avoigt_impl, &o.conabs, &o.conems, &o.dnilte,
+                                            &o.conabs_impl, &o.conems_impl, &rate_coefs_module().rcc_effDR})
+        copies.add(*values);
+    for (engine_array<float, 1>* values : {&t.phinu0, &t.proflc, &t.phinu0_impl, &t.proflc_impl, &t.hvmin_for_opacbb,
+                                           &t.hvmax_for_opacbb, &t.hvmin_for_opacbb_impl, &t.hvmax_for_opacbb_impl})
+        copies.add(*values);
+    for (engine_array<std::int32_t, 1>* list : {&t.trans_indx_bf_use, &t.trans_indx_bb_use, &t.trans_indx_impl_use})
+        copies.add(*list);
+    for (engine_array<engine_logical, 1>* flags : {&o.compute_bb_opac, &o.compute_bf_opac, &o.compute_bb_opac_impl})
+        copies.add(*flags);
+}
 
 void calc_zone_opacities(const std::int32_t& zone, const std::int32_t& n, const double* energies,
                          const double* populations, const std::int32_t& first_group, const std::int32_t& last_group,

@@ -39,8 +39,8 @@ constexpr double recombination_factor = static_cast<double>(1.66e-22F);
 // Line windows are searched with a margin, then tested exactly.
 constexpr double window_margin = 1.0e-9;
 
-// Cross sections and (zone, energy) pairs that outweigh waking a thread
-// for them: each thread of a loop gets at least this many.
+// (Zone, energy) pairs that outweigh waking a thread for them: each thread
+// of a pass gets at least this many.
 constexpr std::int64_t least_work_per_thread = 512;
 
 void raise_slot_out_of_range()
@@ -199,7 +199,7 @@ bool photo_rate_pass::gather_edges()
     return true;
 }
 
-void photo_rate_pass::prepare_energies(std::span<const double> energies, std::span<const double> weights)
+void photo_rate_pass::set_energies(std::span<const double> energies, std::span<const double> weights)
 {
     terms_.resize(energies.size());
     std::size_t xsec_count = 0;
@@ -227,35 +227,40 @@ void photo_rate_pass::prepare_energies(std::span<const double> energies, std::sp
         xsec_count += x.open_edges;
     }
     xsec_.resize(xsec_count);
-    const auto count = static_cast<std::int64_t>(terms_.size());
-    const std::int32_t team = team_for_work(static_cast<std::int64_t>(xsec_count), least_work_per_thread);
-    for_each_item(count, team, [&](std::int64_t f, std::int32_t) {
-        const energy_terms& x = terms_[static_cast<std::size_t>(f)];
-        for (std::size_t i = 0; i < x.open_edges; ++i) {
-            const edge& b = edges_[i];
-            const double s = photoionisation_factor / x.energy * b.pixs0 * calc_photoiz_xsec(x.energy, b.transition);
-            xsec_[x.first_xsec + i] = s < 0.0 ? 0.0 : s;
-        }
-    });
+}
+
+void photo_rate_pass::prepare_energy(std::size_t f)
+{
+    const energy_terms& x = terms_[f];
+    for (std::size_t i = 0; i < x.open_edges; ++i) {
+        const edge& b = edges_[i];
+        const double s = photoionisation_factor / x.energy * b.pixs0 * calc_photoiz_xsec(x.energy, b.transition);
+        xsec_[x.first_xsec + i] = s < 0.0 ? 0.0 : s;
+    }
 }
 
 void photo_rate_pass::add_energies(std::span<const double> energies, std::span<const double> weights,
                                    const double* mean_intensity)
 {
     if (zones_ < 1 || energies.empty()) return;
-    prepare_energies(energies, weights);
+    set_energies(energies, weights);
+    const std::int64_t phases[] = {static_cast<std::int64_t>(energies.size()), zones_};
     const auto work = static_cast<std::int64_t>(zones_) * static_cast<std::int64_t>(energies.size());
-    for_each_item(zones_, team_for_work(work, least_work_per_thread),
-                  [&](std::int64_t q, std::int32_t) { add_to_zone(static_cast<std::int32_t>(q + 1), mean_intensity); });
+    for_each_phased_item(phases, team_for_work(work, least_work_per_thread),
+                         [&](std::size_t phase, std::int64_t item, std::int32_t) {
+                             if (phase == 0) prepare_energy(static_cast<std::size_t>(item));
+                             else add_to_zone(static_cast<std::int32_t>(item + 1), 0, energies.size(), mean_intensity);
+                         });
 }
 
-void photo_rate_pass::add_to_zone(std::int32_t q, const double* mean_intensity) const
+void photo_rate_pass::add_to_zone(std::int32_t q, std::size_t first, std::size_t count,
+                                  const double* mean_intensity) const
 {
     const std::size_t r = static_cast<std::size_t>(transfer_index_[static_cast<std::size_t>(q - 1)] - 1);
-    for (std::size_t f = 0; f < terms_.size(); ++f) {
+    for (std::size_t f = 0; f < count; ++f) {
         const double j = mean_intensity[f * static_cast<std::size_t>(transfer_zones_) + r];
-        add_lines(q, terms_[f], j);
-        add_edges(q, terms_[f], j);
+        add_lines(q, terms_[first + f], j);
+        add_edges(q, terms_[first + f], j);
     }
 }
 

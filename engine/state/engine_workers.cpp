@@ -18,6 +18,8 @@ constexpr std::size_t cache_line_bytes = 64;
 // alone.
 thread_local bool inside_team = false;
 
+std::atomic<bool> split_every_loop{false};
+
 // A worker's seat: the coordinating thread calls the worker by setting
 // `state` to called and bumping `calls`, on which the worker sleeps; the
 // worker takes the call by moving called to running, and leaves it idle
@@ -206,6 +208,8 @@ void for_each_phased_item(std::span<const std::int64_t> counts, std::int32_t tea
 
 std::int32_t team_for_work(std::int64_t items, std::int64_t least_per_thread)
 {
-    const std::int64_t shares = items / std::max<std::int64_t>(least_per_thread, 1);
+    const std::int64_t shares = split_every_loop ? items : items / std::max<std::int64_t>(least_per_thread, 1);
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(shares, 1, engine_thread_count()));
 }
+
+void split_loops_regardless_of_work(bool on) { split_every_loop = on; }

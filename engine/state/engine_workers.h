@@ -24,6 +24,9 @@
 //   that gives each member at least `least_per_thread` of them (1 for
 //   fewer), at most engine_thread_count(): a loop is split only where each
 //   share outweighs the cost of waking a thread for it.
+// split_loops_regardless_of_work(on): while on, team_for_work gives a loop
+//   one member per item (at most engine_thread_count()): for the tests that
+//   compare thread counts on problems too small to be split otherwise.
 //
 // Workers start when a team first needs them and stay for the life of the
 // process (a worker that cannot be started makes the team smaller). Between
@@ -41,3 +44,4 @@ void for_each_item(std::int64_t count, std::int32_t team,
 void for_each_phased_item(std::span<const std::int64_t> counts, std::int32_t team,
                           const std::function<void(std::size_t phase, std::int64_t item, std::int32_t slot)>& body);
 std::int32_t team_for_work(std::int64_t items, std::int64_t least_per_thread);
+void split_loops_regardless_of_work(bool on);

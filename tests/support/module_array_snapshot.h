@@ -10,16 +10,16 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 
 namespace didevod::test {
 
 struct array_state {
+    const void* array = nullptr;
     std::int64_t size = 0;
     std::uint64_t hash = 0;
-    bool operator==(const array_state&) const = default;
+    bool operator==(const array_state& other) const { return size == other.size && hash == other.hash; }
 };
 
 using module_array_snapshot = std::map<std::string, array_state>;
@@ -30,7 +30,7 @@ template <class T, int Rank>
 array_state state_of(void* array)
 {
     auto& a = *static_cast<engine_array<T, Rank>*>(array);
-    array_state s{a.size(), 1469598103934665603ULL};
+    array_state s{array, a.size(), 1469598103934665603ULL};
     const auto* bytes = reinterpret_cast<const unsigned char*>(a.own_data());
     for (std::size_t k = 0; k < static_cast<std::size_t>(a.size()) * sizeof(T); ++k)
         s.hash = (s.hash ^ bytes[k]) * 1099511628211ULL;
@@ -69,16 +69,18 @@ inline module_array_snapshot snapshot_module_arrays()
     return snapshot;
 }
 
-// module.name of every array allocated in either snapshot whose state differs.
-inline std::set<std::string> changed_arrays(const module_array_snapshot& before, const module_array_snapshot& after)
+// The arrays (module.name -> the array) allocated in either snapshot whose
+// state differs.
+inline std::map<std::string, const void*> changed_arrays(const module_array_snapshot& before,
+                                                         const module_array_snapshot& after)
 {
-    std::set<std::string> changed;
+    std::map<std::string, const void*> changed;
     for (const auto& [name, state] : after) {
         const auto old = before.find(name);
-        if (old == before.end() || !(old->second == state)) changed.insert(name);
+        if (old == before.end() || !(old->second == state)) changed[name] = state.array;
     }
     for (const auto& [name, state] : before)
-        if (!after.contains(name)) changed.insert(name);
+        if (!after.contains(name)) changed[name] = state.array;
     return changed;
 }
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -46,6 +49,19 @@ TEST(EngineThreads, OnlyAPositiveCountLimitsTheThreads)
         SCOPED_TRACE(std::string("OMP_NUM_THREADS=\"") + c.omp_num_threads + "\"");
         EXPECT_EQ(default_engine_thread_count(cpus, c.omp_num_threads), c.expected);
     }
+}
+
+TEST(EngineThreads, ZeroSetsTheDefaultAndANegativeCountRunsSerially)
+{
+    set_engine_thread_count(4);
+    EXPECT_EQ(engine_thread_count(), 4);
+    set_engine_thread_count(-3);
+    EXPECT_EQ(engine_thread_count(), 1);
+    set_engine_thread_count(0);
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+    EXPECT_EQ(engine_thread_count(), default_engine_thread_count(CPU_COUNT(&mask), std::getenv("OMP_NUM_THREADS")));
 }
 
 TEST(EngineThreads, AnEmptyMaskStillGivesOneThread)

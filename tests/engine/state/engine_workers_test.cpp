@@ -191,6 +191,11 @@ TEST_F(EngineWorkers, ThreadsShareALoopOnlyWhereEachGetsItsLeastWork)
         SCOPED_TRACE(testing::Message() << c.items << " items, at least " << c.least);
         EXPECT_EQ(team_for_work(c.items, c.least), c.expected);
     }
+    split_loops_regardless_of_work(true);
+    EXPECT_EQ(team_for_work(3, 100), 3);
+    EXPECT_EQ(team_for_work(20, 100), 8);
+    split_loops_regardless_of_work(false);
+    EXPECT_EQ(team_for_work(20, 100), 1);
 }
 
 double process_cpu_seconds()
