@@ -12,7 +12,10 @@
 //     shapes, the LTE check that sets use_planck_line_source (true when no
 //     excited level is more than 1e6 above its Boltzmann ratio; a zone
 //     without atomic-model matter keeps the previous value, which nothing
-//     reads then), escape factors, sfcons, then opacs at every energy;
+//     reads then), escape factors, sfcons, then opacs at every energy:
+//     computed over the whole grid at once (opacs_over_grid, the cross
+//     sections from the grid's photoiz_xsec_grid table), or energy by
+//     energy when there are opacity components;
 //   - each material of positive density in index order: an opaque emitter
 //     replaces the sums so far by opacity 1e30 and its tabulated emission;
 //     a tabular material adds kappa and kappa S (lookup_opacities for
