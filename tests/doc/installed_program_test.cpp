@@ -87,6 +87,18 @@ TEST_F(InstalledProgram, FindsEveryPageItsCodeOpensWithoutAnyVariable)
     }
 }
 
+// After a run the set-up application starts bin/Dodazud below its
+// installation directory.
+TEST_F(InstalledProgram, StartsTheViewerInstalledBesideIt)
+{
+    const QString installationDir = InstallationDirectory(Prefix() + QStringLiteral("/bin"));
+    const QString viewer = installationDir + QStringLiteral("bin/Dodazud");
+    ASSERT_TRUE(QFileInfo(viewer).isExecutable()) << viewer.toStdString();
+    const Finished help = RunProgram(viewer, {QStringLiteral("--help")}, QProcessEnvironment::systemEnvironment());
+    EXPECT_EQ(help.status, 0) << help.output.toStdString();
+    EXPECT_TRUE(help.output.startsWith(QStringLiteral("Usage: Dodazud"))) << help.output.toStdString();
+}
+
 TEST(BuildTreeProgram, FindsTheManualOfTheSourceTree)
 {
     const ScopedEnvironment unset("VUV_DIDEVOD_DIR", QByteArray());
