@@ -40,6 +40,9 @@ public:
     // plane, and the codes of the orientation, projection, alignment and
     // resolved spectra; checked for every kind of run.
     int ValidateImagePlane() const;
+    // The positions of the detector and of the center of projection, and
+    // the crystal of a crystal projection; checked for every kind of run.
+    int ValidatePositions() const;
     int CheckFiles(int mode) override;
     int LoadRunParamsToStruct(EngineInputRecord& record) override;
 
@@ -79,9 +82,6 @@ private:
     // The response files fit the record: their numbers and their paths.
     int CheckFileListsFit() const;
     int ValidateResponseFiles() const;
-    // The positions of the detector and of the center of projection, and
-    // the crystal of a crystal projection.
-    int ValidatePositions() const;
     // The probe laser of the electron-density diagnostics, when one is on.
     int ValidateLaserWavelength() const;
     int ValidateBacklighterForProjection() const;

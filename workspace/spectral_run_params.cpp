@@ -4,6 +4,7 @@
 #include "workspace/line_readers.h"
 #include "workspace/line_writers.h"
 #include "workspace/list_items_copy.h"
+#include "workspace/photon_energy_range.h"
 #include "workspace/record_limits.h"
 #include "workspace/value_ranges.h"
 
@@ -143,6 +144,10 @@ int SpectralRunParams::Validate()
                            {"Min line strength", minLineStrength, kLowestMinLineStrength,
                             kHighestMinLineStrength}}) != 0)
         return 1;
+    if (!(maxPhotonEnergy > minPhotonEnergy)) {
+        WarnMaximumNotAboveMinimum();
+        return 1;
+    }
     if (CheckIntegersInRange({{"Num pts in continuum", numPtsContinuum, 2, kMostContinuumPoints},
                               {"Num pts per BB transition", numPtsPerBBTransition, 1, kMostPointsPerLine}}) != 0)
         return 1;

@@ -27,7 +27,6 @@ void limit_address_space()
     setrlimit(RLIMIT_AS, &limit);
 }
 
-
 // A result file without the lines that record when and how fast it was made.
 std::vector<std::string> result_lines(const fs::path& file)
 {

@@ -84,6 +84,14 @@ std::function<std::string(const std::string&, const fs::path&)> set_value(std::s
     return [label, value](const std::string& text, const fs::path&) { return with_value(text, label, value); };
 }
 
+// The spherical-crystal projection, with the crystal's `label` set to `value`.
+std::function<std::string(const std::string&, const fs::path&)> crystal_with(std::string label, std::string value)
+{
+    return [label, value](const std::string& text, const fs::path&) {
+        return with_value(with_value(text, "Projection geometry", "3"), label, value);
+    };
+}
+
 // One XRD filter whose response file holds `pairs`.
 std::function<std::string(const std::string&, const fs::path&)> xrd_filter(std::string pairs)
 {
@@ -126,6 +134,12 @@ TEST(HostileInputBatch, EachValueIsRefusedNamingItsFieldOrComputesFiniteResults)
          out_of_range("Detector height", "[ 1e-10 , 1e+20 ]")},
         {"projection 99", "single_cell_lte", set_value("Projection geometry", "99"), 2,
          out_of_range("Projection geometry", "[ 0 , 3 ]")},
+        {"crystal Bragg angle 0", "single_cell_lte", crystal_with("Bragg angle (degrees)", "0"), 2,
+         out_of_range("Bragg angle (degrees)", "[ 0.1 , 89.9 ]")},
+        {"crystal radius 0", "single_cell_lte", crystal_with("Crystal radius (cm)", "0"), 2,
+         out_of_range("Crystal radius (cm)", "[ 0.01 , 1000 ]")},
+        {"max photon energy below the min", "single_cell_lte", set_value("Max photon energy", "0.5"), 2,
+         "Maximum photon energy must be > minimum photon energy."},
         {"portion 42", "single_cell_lte", set_value("Portion to compute ID", "42"), 2,
          out_of_range("Portion to compute ID", "[ 0 , 8 ]")},
         {"detector at NaN", "exodus_1d", set_value("Detector pos 1", "NaN"), 2,

@@ -187,6 +187,13 @@ TEST_F(WorkspaceSpectralGridTest, ValuesOutsideTheRangesOfThePageAreRefusedNamin
          OutOfRangeWarning("Num pts in continuum", "[ 2 , 10000 ]")},
         {"continuum 1", [](SpectralRunParams& g) { g.numPtsContinuum = 1; },
          OutOfRangeWarning("Num pts in continuum", "[ 2 , 10000 ]")},
+        {"max photon energy equal to the min",
+         [](SpectralRunParams& g) {
+             g.minPhotonEnergy = 1000;
+             g.maxPhotonEnergy = 1000;
+         },
+         QStringLiteral("Maximum photon energy must be > minimum photon energy.\n\n"
+                        "Adjust either the minimum or maximum value.")},
         {"points per line 0", [](SpectralRunParams& g) { g.numPtsPerBBTransition = 0; },
          OutOfRangeWarning("Num pts per BB transition", "[ 1 , 50 ]")},
         {"an extra energy of 1e300",
