@@ -47,6 +47,7 @@
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -471,6 +472,21 @@ void TSMainWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     fileMenu_->ExitApp();
+}
+
+void TSMainWindow::StopBatchRun()
+{
+    constexpr int kStopGraceMs = 20000;
+    std::fputs("\nTermination requested: the run is aborted.\n", stdout);
+    std::fflush(stdout);
+    progressController_->AbortAll();
+    // The engine may be inside a step that polls no abort request for long.
+    QTimer::singleShot(kStopGraceMs, this, [] {
+        std::fputs("The run did not stop in time; the process ends.\n", stdout);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(kBatchStepFailed);  // the simulation thread still runs: no exit handlers
+    });
 }
 
 void TSMainWindow::RunBatch(const CommandLineOptions& options)

@@ -3,6 +3,7 @@
 #include "workspace/engine_input_record.h"
 #include "workspace/line_readers.h"
 #include "workspace/line_writers.h"
+#include "workspace/value_ranges.h"
 #include "workspace/workspace_messages.h"
 #include "workspace/workspace_run_params.h"
 
@@ -17,6 +18,12 @@ using Geometry = GeometryRunParams;
 
 // The engine's smallest oscillator strength of a line on the kinetics grid.
 constexpr double kMinOscStrengthFloor = 1e-12;
+
+// The ranges the kinetics page allows.
+constexpr double kLargestMultiplier = 1e10;
+constexpr int kMostContinuumPoints = 10000;
+constexpr int kMostPointsPerLine = 50;
+constexpr int kMostShortCharCells = 100000;
 
 // Ray-angle counts a single cell always uses.
 constexpr int kSingleCellAnglesRR1 = 5;
@@ -194,6 +201,24 @@ int KineticsModelRunParams::ValidateGeometry() const
     return 1;
 }
 
+int KineticsModelRunParams::ValidateRanges() const
+{
+    if (CheckRealsInRange({{"Coll Exc/Deexc mult.", collExcMultiplier, 0, kLargestMultiplier},
+                           {"Coll Iz/Rec mult.", collIzMultiplier, 0, kLargestMultiplier},
+                           {"Photo Exc/Stim emis mult.", photoExcMultiplier, 0, kLargestMultiplier},
+                           {"Photo Iz/Stim rec mult.", photoIzMultiplier, 0, kLargestMultiplier},
+                           {"Spontaneous emis mult.", spontEmisMultiplier, 0, kLargestMultiplier},
+                           {"Radiative rec mult.", radRecMultiplier, 0, kLargestMultiplier},
+                           {"Autoiz/Diel rec mult.", autoizDielRecMultiplier, 0, kLargestMultiplier}}) != 0)
+        return 1;
+    if (CheckIntegersInRange({{"Num pts in continuum", numPtsContinuum, 2, kMostContinuumPoints},
+                              {"Num pts per BB transition", numPtsPerBB, 1, kMostPointsPerLine}}) != 0)
+        return 1;
+    if (photonProcessesModel != kShortCharacteristics)
+        return 0;
+    return CheckIntegersInRange({{"Num. cells short char.", numCellsShortChar, 1, kMostShortCharCells}});
+}
+
 int KineticsModelRunParams::Validate()
 {
     int result = 0;
@@ -204,7 +229,7 @@ int KineticsModelRunParams::Validate()
             "A time dependent simulation should have Collisional-Radiative modeling."));
         result = 1;
     }
-    if (ValidateGeometry() != 0)
+    if (ValidateGeometry() != 0 || ValidateRanges() != 0)
         return 1;
     if (lineWidths->CheckRecordLimits() != 0)
         return 1;

@@ -63,5 +63,8 @@ private:
     void ReadOldPhotonModel(std::istream& in);
     void SetAnglesFromGeometry();
     int ValidateGeometry() const;
+    // The rate multipliers, the points of the kinetics grid and the cells of
+    // the short characteristics lie in the ranges the kinetics page allows.
+    int ValidateRanges() const;
     void ExportPhotonModel(EngineInputRecord& record) const;
 };

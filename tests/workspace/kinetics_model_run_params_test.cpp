@@ -1,4 +1,5 @@
 #include "tests/workspace/capturing_sink.h"
+#include "tests/workspace/component_test_support.h"
 #include "workspace/engine_input_record.h"
 #include "workspace/line_readers.h"
 #include "workspace/workspace_run_params.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -14,6 +16,7 @@
 namespace {
 
 using didevod::test::CapturingSink;
+using didevod::test::OutOfRangeWarning;
 
 LineWidthRecord* AddLineWidth(KineticsModelRunParams& kinetics, int atomicNumber, bool apply)
 {
@@ -306,6 +309,50 @@ TEST(WorkspaceKineticsTest, ValidateAcceptsTransferMethodsOnlyWhereTheyRun)
         set->geometry.geometryType = c.geometryType;
         EXPECT_EQ(set->kineticsModel.Validate(), c.warnings.isEmpty() ? 0 : 1);
         EXPECT_EQ(sink.warnings, c.warnings);
+    }
+}
+
+TEST(WorkspaceKineticsTest, MultipliersAndGridPointsOutsideThePagesRangesAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::function<void(KineticsModelRunParams&)> set;
+        QString warning;  // empty: validates
+    };
+    const Case cases[] = {
+        {"both ends of the ranges",
+         [](KineticsModelRunParams& k) {
+             k.collExcMultiplier = 0;
+             k.radRecMultiplier = 1e10;
+             k.numPtsContinuum = 2;
+             k.numPtsPerBB = 50;
+         },
+         {}},
+        {"a multiplier of NaN",
+         [](KineticsModelRunParams& k) { k.photoIzMultiplier = std::numeric_limits<double>::quiet_NaN(); },
+         OutOfRangeWarning("Photo Iz/Stim rec mult.", "[ 0 , 1e+10 ]")},
+        {"a negative multiplier", [](KineticsModelRunParams& k) { k.autoizDielRecMultiplier = -1; },
+         OutOfRangeWarning("Autoiz/Diel rec mult.", "[ 0 , 1e+10 ]")},
+        {"continuum INT_MAX", [](KineticsModelRunParams& k) { k.numPtsContinuum = std::numeric_limits<int>::max(); },
+         OutOfRangeWarning("Num pts in continuum", "[ 2 , 10000 ]")},
+        {"points per line 51", [](KineticsModelRunParams& k) { k.numPtsPerBB = 51; },
+         OutOfRangeWarning("Num pts per BB transition", "[ 1 , 50 ]")},
+        {"no short characteristics cells",
+         [](KineticsModelRunParams& k) {
+             k.photonProcessesModel = KineticsModelRunParams::kShortCharacteristics;
+             k.numCellsShortChar = 0;
+         },
+         OutOfRangeWarning("Num. cells short char.", "[ 1 , 100000 ]")},
+        {"cells of a method that has none", [](KineticsModelRunParams& k) { k.numCellsShortChar = 0; }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturingSink sink;
+        auto set = std::make_unique<WorkspaceRunParams>();
+        set->geometry.geometryType = GeometryRunParams::kCartesianXY;
+        c.set(set->kineticsModel);
+        EXPECT_EQ(set->kineticsModel.Validate(), c.warning.isEmpty() ? 0 : 1);
+        EXPECT_EQ(sink.warnings, c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
     }
 }
 
