@@ -132,7 +132,8 @@ void MaterialRecord::Write(std::ostream& out, int, bool runCopy) const
                   writeAbsolute ? MakeAbsoluteWorkspacePath(opacityFile, WorkspaceDir(), true)
                                 : opacityFile);
     WriteIntLine(out, "   Opaque emitter         = ", opaqueEmitter);
-    WriteTextLine(out, "   Opaque emitter file    = ", opaqueEmitterFile);
+    WriteTextLine(out, "   Opaque emitter file    = ",
+                  runCopy ? ResolveWorkspacePath(opaqueEmitterFile, WorkspaceDir()) : opaqueEmitterFile);
     out << "#\n";
     WriteIntLine(out, "  Number of Atomic Elements = ", elements.count());
     for (const AtomicElementRecord* element = elements.head(); element != nullptr;
@@ -274,7 +275,8 @@ int MaterialRecord::LoadRunParamsToStruct(EngineInputRecord& record, int materia
     status += CopyRecordText(record.opacity_file.opacity_file[i],
                              ResolveOpacityFile(record.run_header.run_mode, true),
                              RecordTextEncoding::FileSystemPath, Label("The opacity file"));
-    status += CopyRecordText(input.opaque_emitter_file[i], opaqueEmitterFile,
+    // The engine opens the file from the run's directory, not the workspace's.
+    status += CopyRecordText(input.opaque_emitter_file[i], ResolveWorkspacePath(opaqueEmitterFile, WorkspaceDir()),
                              RecordTextEncoding::FileSystemPath, Label("The opaque emitter file"));
     input.num_material_elements[i] = materialType == kDca ? elements.count() : 0;
     int j = 0;
