@@ -425,8 +425,14 @@ int TSMainWindow::ReadHydroFile(bool useReadSet)
 
 void TSMainWindow::SetSingleCellMode()
 {
-    SetSimulationKind(SimTypeRunParams::kSingleCell);
     WorkspaceRunParams& params = workspace_->current();
+    // Only a switch away from a simulation file drops what was set up for the
+    // file. A set that is a single cell already, as read from a workspace,
+    // keeps its detector and times: its run is the batch run of that file.
+    const bool switching = params.simType.hydroModelId != SimTypeRunParams::kSingleCell;
+    SetSimulationKind(SimTypeRunParams::kSingleCell);
+    if (!switching)
+        return;
     params.detector.SetDefaults(&params);
     params.runTimes.ResetHydroTimeIndices();
 }

@@ -52,6 +52,17 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace didevod::test {
 
+// Handles the events of the window's run until its end has been handled,
+// for at most `timeoutMs`; whether it has.
+inline bool WaitUntilRunHandled(TSMainWindow& window, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!window.Progress().IsIdle() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return window.Progress().IsIdle();
+}
+
 // A set-up page whose results come from the test; it records its calls
 // ("show", "store 0", "store 1", "opacity dir") in one log shared by all pages.
 class StubPage : public QWidget, public SetupPage, public OpacityDirListener {
@@ -188,14 +199,7 @@ public:
     void ShowDisplayWindow() const { displayWindow->show(); }
 
     // Handles the run's events until its end has been handled.
-    bool WaitUntilIdle() const
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!window->Progress().IsIdle() && timer.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return window->Progress().IsIdle();
-    }
+    bool WaitUntilIdle() const { return WaitUntilRunHandled(*window, 20000); }
 
     const TestHome& Home() const { return home_; }
 
