@@ -580,9 +580,11 @@ TEST(WorkspaceMaterialTest, CopiedMaterialsHoldTheirOwnElements)
     EXPECT_EQ(other.GetNumElements(), 2) << "setting a list to itself keeps it";
 }
 
+// As the atomic data's: the saved section keeps the table path it was read
+// with; the run copy records this environment's.
 TEST(WorkspaceMaterialTest, SectionRoundTripIsByteIdenticalAndKeepsDirectoriesClean)
 {
-    ScopedEnvironment environment("VUV_KOLMENDATA_DIR", "/opt/tables");
+    ScopedEnvironment environment("VUV_KOLMENDATA_DIR", "/this/machine/tables");
     auto set = std::make_unique<WorkspaceRunParams>();
     std::istringstream first(kFormat4Section);
     ASSERT_EQ(set->materials.Read(first, 4), 0);
@@ -604,9 +606,26 @@ TEST(WorkspaceMaterialTest, SectionRoundTripIsByteIdenticalAndKeepsDirectoriesCl
     EXPECT_NE(text.find("  RurOrediz environment variable Path = /opt/tables/\n"), std::string::npos);
     EXPECT_NE(text.find("  User set RurOrediz directory        = /home/u/tables\n"), std::string::npos);
     EXPECT_NE(text.find("  Parameters for Atomic Element =  Deuterium\n"), std::string::npos);
+    std::ostringstream copy;
+    set->materials.Write(copy, 4, true);
+    EXPECT_NE(copy.str().find("  RurOrediz environment variable Path = /this/machine/tables/\n"), std::string::npos);
+
+    auto fresh = std::make_unique<WorkspaceRunParams>();
+    *fresh = *set;
+    std::ostringstream copied;
+    fresh->materials.Write(copied, 4, false);
+    EXPECT_EQ(copied.str(), text) << "a copied set keeps the path read";
+    fresh->SetDefaults();
+    std::ostringstream blank;
+    fresh->materials.Write(blank, 4, false);
+    EXPECT_NE(blank.str().find("  RurOrediz environment variable Path = \n"), std::string::npos)
+        << "a new workspace records no environment";
 }
 
-TEST(WorkspaceMaterialTest, RunCopyWritesUserTablePathsAbsolute)
+// The run copy is read after the run has changed the current directory:
+// the user's table and the opaque emitter's file are written absolute
+// there, and stay as the user gave them in the saved workspace.
+TEST(WorkspaceMaterialTest, RunCopyWritesRelativeFilePathsAbsolute)
 {
     auto set = std::make_unique<WorkspaceRunParams>();
     set->SetWorkspaceDir(QStringLiteral("/ws/project"));
@@ -614,13 +633,22 @@ TEST(WorkspaceMaterialTest, RunCopyWritesUserTablePathsAbsolute)
     material->materialType = MaterialRecord::kOpacityTable;
     material->opacityLocator = MaterialRecord::kUserPath;
     material->opacityFile = QStringLiteral("tables/al.tbl");
+    material->opaqueEmitter = 1;
+    material->opaqueEmitterFile = QStringLiteral("emit.txt");
     std::ostringstream copy;
     set->materials.Write(copy, 4, true);
     EXPECT_NE(copy.str().find("   Opacity filepath       = /ws/project/tables/al.tbl\n"), std::string::npos);
+    EXPECT_NE(copy.str().find("   Opaque emitter file    = /ws/project/emit.txt\n"), std::string::npos);
     EXPECT_EQ(material->opacityFile, QStringLiteral("tables/al.tbl"));
+    EXPECT_EQ(material->opaqueEmitterFile, QStringLiteral("emit.txt"));
     std::ostringstream saved;
     set->materials.Write(saved, 4, false);
     EXPECT_NE(saved.str().find("   Opacity filepath       = tables/al.tbl\n"), std::string::npos);
+    EXPECT_NE(saved.str().find("   Opaque emitter file    = emit.txt\n"), std::string::npos);
+
+    auto record = std::make_unique<EngineInputRecord>();
+    ASSERT_EQ(set->materials.LoadRunParamsToStruct(*record), 0);
+    EXPECT_STREQ(record->material.opaque_emitter_file[0], "/ws/project/emit.txt");
 }
 
 }  // namespace
