@@ -54,8 +54,7 @@ void MatchFields(Record& record, Info& info, Match match)
     match(record.entryIndices, info.material_integers);
     match(record.fileName, info.file_path);
     match(record.title, info.title);
-    for (std::size_t v = 0; v < info.element_variable_names.size(); ++v)
-        match(record.elementVarNames[v], info.element_variable_names[v]);
+    match(record.elementVarNames, info.element_variable_names);
     for (std::size_t d = 0; d < info.coordinate_names.size(); ++d) {
         match(record.coordNames[d], info.coordinate_names[d]);
         match(record.nodalVarNames[d], info.nodal_variable_names[d]);

@@ -7,6 +7,7 @@
 #include "plot/plot_version.h"
 #include "workspace/workspace_data.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QIcon>
 #include <QLabel>
@@ -85,6 +86,10 @@ HelpWindow* MWHelpMenu::OpenHelpWindow(const HelpViewerFiles& files, const QUrl&
     std::erase_if(viewers_, [](const QPointer<HelpWindow>& viewer) { return viewer.isNull(); });
     auto* viewer = new HelpWindow(*this, files, home, searchPath, name);
     viewer->setWindowIcon(QIcon(mainWindow_.GetApplicationIcon()));
+    // Opened from a modal dialog's Help, a viewer would be blocked by that
+    // dialog; it takes the input itself until it is closed.
+    if (QApplication::activeModalWidget() != nullptr)
+        viewer->setWindowModality(Qt::ApplicationModal);
     viewer->show();
     viewers_.emplace_back(viewer);
     return viewer;

@@ -24,6 +24,7 @@
 #include "display/image_3d_wgt.h"
 #include "display/vg_menu_bar.h"
 #include "display/view_los_window_impl.h"
+#include "plot/graph_widget.h"
 #include "plot/math_parser_defs_dialog.h"
 #include "setup/hydrocode_file_data.h"
 #include "setup/periodic_table_selector_impl.h"
@@ -64,12 +65,6 @@ void WriteToStandardError(const char* text)
     std::fflush(stderr);
 }
 
-QString InstallationDirectory()
-{
-    const QString executableDir = QCoreApplication::applicationDirPath();
-    return QDir::cleanPath(QDir(executableDir).absoluteFilePath(QStringLiteral(".."))) + QLatin1Char('/');
-}
-
 // The run name a workspace file gives: its name up to the last ".".
 QString RunNameOfWorkspace(const QFileInfo& workspaceFile)
 {
@@ -94,7 +89,7 @@ bool IsReadableFormat(int format)
 TSMainWindow::TSMainWindow(const CommandLineOptions& options, ShellParts parts)
     : parts_(std::move(parts)),
       applicationIcon_(MakeApplicationIcon()),
-      applicationDir_(InstallationDirectory()),
+      applicationDir_(InstallationDirectory(QCoreApplication::applicationDirPath())),
       batch_(options.batch)
 {
     processStartDirectory_ = QDir::currentPath();
@@ -121,6 +116,8 @@ TSMainWindow::TSMainWindow(const CommandLineOptions& options, ShellParts parts)
     CreatePreferences();
     // A plot window's Exit asks this window to close, as its own Exit does.
     VGMenuBar::SetApplicationWindow(this);
+    // The plotting library's dialogs find their help pages in the manual.
+    VGLGraphWidget::SetPlotHelpPath(PlotHelpFolder(applicationDir_));
     InitGui();
     const bool opened = options.workspace && !options.workspace->empty() &&
                         fileMenu_->LoadWorkspace(QString::fromLocal8Bit(options.workspace->c_str())) == 0;

@@ -1,5 +1,6 @@
 #include "app/manual_pages.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -22,6 +23,11 @@ PageName SplitAnchor(const QString& page)
 
 }  // namespace
 
+QString InstallationDirectory(const QString& executableDir)
+{
+    return QDir::cleanPath(QDir(executableDir).absoluteFilePath(QStringLiteral(".."))) + QLatin1Char('/');
+}
+
 QString GetDidevodDir(const QString& applicationDir)
 {
     QString root = qEnvironmentVariable("VUV_DIDEVOD_DIR");
@@ -35,6 +41,11 @@ QString GetDidevodDir(const QString& applicationDir)
 QString GetManualPagePath(const QString& page, const QString& applicationDir)
 {
     return GetDidevodDir(applicationDir) + kHtmlFolder + page;
+}
+
+QString PlotHelpFolder(const QString& applicationDir)
+{
+    return GetDidevodDir(applicationDir) + QStringLiteral("doc/html");
 }
 
 std::optional<QUrl> ManualPageUrl(const QString& page, const QString& applicationDir)

@@ -337,7 +337,8 @@ void ViewLOSWindowImpl::BuildCoarseImagePlot(const std::vector<double>& elementV
 
 void ViewLOSWindowImpl::OnHelpButton()
 {
-    mainWindow_.ShowHelpPage(QStringLiteral("VeltarPLOT/general/3D_plots.html#3d_navigation"));
+    // The plotting library's manual folder, spelled as it is on disk.
+    mainWindow_.ShowHelpPage(QStringLiteral("VeltarPlot/general/3D_plots.html#3d_navigation"));
 }
 
 void ViewLOSWindowImpl::OnTimeSelection(QTreeWidgetItem* item)

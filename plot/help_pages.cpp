@@ -3,6 +3,7 @@
 #include "plot/graph_widget.h"
 #include "plot/help_window.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -61,6 +62,11 @@ void OpenHelpPage(const QString& page)
         return;
     }
     auto* window = new VHelpWindow(page, QStringLiteral("."), nullptr, "help viewer");
+    // Opened from a modal dialog's Help, the window would be blocked by that
+    // dialog; it takes the input itself until it is closed.
+    if (QApplication::activeModalWidget() != nullptr) {
+        window->setWindowModality(Qt::ApplicationModal);
+    }
     const QSize desktop = DesktopSize();
     if (desktop.width() > 400 && desktop.height() > 500) {
         window->show();

@@ -3,18 +3,18 @@
 // The record in which the engine's simulation-file readers describe a file
 // to the set-up application: what the application asks for (format and path)
 // and what the reader found (times, mesh sizes, names, species). Fixed-size
-// fields as the engine exchanges them; texts are NUL-terminated or fill
-// their field. The last three members are the application's own: the
+// fields as the engine exchanges them, but for the times, the blocks and the
+// element-variable names, which are as many as the file holds; texts are
+// NUL-terminated or fill their field (an element-variable name ends at its
+// first NUL). The last three members are the application's own: the
 // connectivity that the file-information query adds after the reader.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace hydro_file_limits {
-inline constexpr int kMaxTimes = 100000;
 inline constexpr int kMaxEntries = 20;  // particle species (LSP, LSP-2)
-inline constexpr int kMaxBlocks = 30;
-inline constexpr int kMaxElementVars = 50;
 inline constexpr int kMaxDimensions = 3;
 inline constexpr int kNameLength = 33;
 inline constexpr int kTitleLength = 256;
@@ -32,7 +32,7 @@ enum HydroInputType : std::int32_t {
 };
 
 struct HydroFileInfoRecord {
-    double times[hydro_file_limits::kMaxTimes]{};         // s
+    std::vector<double> times;                             // s
     double entryValues[hydro_file_limits::kMaxEntries]{};  // a species' mass (amu), -1 for electrons
     std::int32_t numTimes = 0;
     std::int32_t inputType = kHydroInputNone;
@@ -44,13 +44,13 @@ struct HydroFileInfoRecord {
     std::int32_t numBlocks = 0;
     std::int32_t entryCount = 0;
     std::int32_t numEnergyBins = 0;
-    std::int32_t elementsPerBlock[hydro_file_limits::kMaxBlocks]{};
+    std::vector<std::int32_t> elementsPerBlock;
     std::int32_t cellCounts[3]{};
     std::int32_t entryKinds[hydro_file_limits::kMaxEntries]{};  // 0 a material species, 1 electrons, 2 hot electrons
     std::int32_t entryIndices[hydro_file_limits::kMaxEntries]{};
     char fileName[hydro_file_limits::kFileNameLength]{};
     char title[hydro_file_limits::kTitleLength]{};
-    char elementVarNames[hydro_file_limits::kMaxElementVars][hydro_file_limits::kNameLength]{};
+    std::vector<std::string> elementVarNames;
     char coordNames[hydro_file_limits::kMaxDimensions][hydro_file_limits::kNameLength]{};
     char nodalVarNames[hydro_file_limits::kMaxDimensions][hydro_file_limits::kNameLength]{};
 

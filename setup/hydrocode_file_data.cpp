@@ -40,11 +40,22 @@ QByteArray FieldBytes(const char (&field)[N])
     return QByteArray(field, std::find(field, field + N, '\0') - field);
 }
 
-// A name field without surrounding blanks.
+// A name without surrounding blanks.
+QString NameText(const QByteArray& name)
+{
+    return QString::fromLatin1(name).trimmed();
+}
+
 template <std::size_t N>
 QString FieldText(const char (&field)[N])
 {
-    return QString::fromLatin1(FieldBytes(field)).trimmed();
+    return NameText(FieldBytes(field));
+}
+
+// A name the engine passes as a text: up to its first NUL.
+QString FieldText(const std::string& name)
+{
+    return NameText(QByteArray(name.data(), static_cast<qsizetype>(std::min(name.find('\0'), name.size()))));
 }
 
 template <typename T>
@@ -63,6 +74,13 @@ long long ParticleGridNodes(const std::int32_t (&cells)[3])
     if (nx > 1)
         return ny > 1 ? (nx + 1) * (ny + 1) : (nx + 1) * (nz + 1);
     return (ny + 1) * (nz + 1);
+}
+
+// The entries a list of the record holds, as a count.
+template <typename T>
+long long Held(const std::vector<T>& entries)
+{
+    return static_cast<long long>(std::min<std::size_t>(entries.size(), INT_MAX));
 }
 
 bool IsParticleInput(std::int32_t inputType)
@@ -101,7 +119,6 @@ void HydrocodeFileData::Clear(WorkspaceRunParams* newOwner)
 int HydrocodeFileData::ReadFile(const QString& path, int fileFormat)
 {
     Clear(owner);
-    // Room for 100000 times: too large for the stack.
     auto record = std::make_unique<HydroFileInfoRecord>();
     const WaitCursor waiting;
     QString fileName = path;
@@ -138,10 +155,10 @@ bool HydrocodeFileData::CountsFit(const HydroFileInfoRecord& record) const
         long long value;
         long long limit;
     } counts[] = {
-        {"numTimes", record.numTimes, kMaxTimes},
+        {"numTimes", record.numTimes, Held(record.times)},
         {"numDimensions", record.numDimensions, kMaxDimensions},
-        {"numElementVars", record.numElementVars, kMaxElementVars},
-        {"numBlocks", record.numBlocks, kMaxBlocks},
+        {"numElementVars", record.numElementVars, Held(record.elementVarNames)},
+        {"numBlocks", record.numBlocks, Held(record.elementsPerBlock)},
         {"entryCount", record.entryCount, kMaxEntries},
         {"numElements", record.numElements, elementLimit},
         {"numConnectivityEntries", record.numConnectivityEntries, elementsKept * kNodesPerElement},
@@ -165,7 +182,7 @@ int HydrocodeFileData::ExtractFileInfo(const HydroFileInfoRecord& record)
     if (!CountsFit(record))
         return 1;
     numTimes = record.numTimes;
-    times = FirstOf(record.times, numTimes);
+    times = FirstOf(record.times.data(), numTimes);
     numDimensions = record.numDimensions;
     numElements = record.numElements;
     if (record.inputType == kHydroInputExodus)
@@ -183,20 +200,23 @@ int HydrocodeFileData::ExtractFileInfo(const HydroFileInfoRecord& record)
 void HydrocodeFileData::ExtractExodusInfo(const HydroFileInfoRecord& record)
 {
     numNodes = record.numNodes;
-    numPositionNames = std::max(0, std::min(record.numNodalVars, record.numDimensions));
+    // The file names a coordinate for every dimension, whatever nodal
+    // variables it holds; a moving grid needs a named nodal variable for
+    // every dimension.
+    numPositionNames = std::clamp(record.numDimensions, 0, hydro_file_limits::kMaxDimensions);
     numElementVars = record.numElementVars;
     numBlocks = record.numBlocks;
     title = FieldText(record.title);
     for (int v = 0; v < numElementVars; ++v)
-        elementVarNames.append(FieldText(record.elementVarNames[v]));
+        elementVarNames.append(FieldText(record.elementVarNames[static_cast<std::size_t>(v)]));
     for (int d = 0; d < numPositionNames; ++d) {
         coordNames.append(FieldText(record.coordNames[d]));
-        nodalVarNames.append(FieldText(record.nodalVarNames[d]));
+        if (record.numNodalVars >= numPositionNames)
+            nodalVarNames.append(FieldText(record.nodalVarNames[d]));
     }
-    // A nodal name missing in between leaves the nodal positions unnamed.
     if (nodalVarNames.contains(QString()))
         nodalVarNames.clear();
-    elementsPerBlock = FirstOf(record.elementsPerBlock, numBlocks);
+    elementsPerBlock = FirstOf(record.elementsPerBlock.data(), numBlocks);
 }
 
 void HydrocodeFileData::ExtractParticleInfo(const HydroFileInfoRecord& record)

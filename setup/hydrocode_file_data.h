@@ -53,7 +53,7 @@ public:
     int numTimes = 0;
     int numDimensions = 0;
     int numNodes = 0;
-    int numPositionNames = 0;  // coordinate and nodal names kept
+    int numPositionNames = 0;  // coordinate names kept: one per dimension
     int numElements = 0;
     int numElementVars = 0;
     int numBlocks = 0;

@@ -342,5 +342,8 @@ void LineWidthParamsDlgImpl::accept()
     QDialog::accept();
 }
 
-// The dialog has no help page of its own.
-void LineWidthParamsDlgImpl::OnHelpButton() {}
+// The line-width rules are explained on the Kinetics Model page's help page.
+void LineWidthParamsDlgImpl::OnHelpButton()
+{
+    mainWindow_.ShowHelpPage(QStringLiteral("setup/kinetics_model.html#line_widths"));
+}

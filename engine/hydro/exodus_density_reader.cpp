@@ -29,14 +29,14 @@ void raise_density_failure(const char* detail) {
 
 // Reads element variable `name` (all blocks) or reports why it cannot.
 bool read_density_variable(const exodus_file& file, std::int32_t t, const std::string& name,
-                           const char* out_of_range, std::vector<float>& values) {
+                           const char* not_found, undefined_block undefined, std::vector<float>& values) {
     const auto& reader = exodus_reader();
     const std::int32_t v = find_name(reader.name_elem_var, reader.num_elem_var_len, name);
-    if (v == 0 || v > exodus_max_variable_number) {
-        raise_density_failure(out_of_range);
+    if (v == 0) {
+        raise_density_failure(not_found);
         return false;
     }
-    return read_element_variable(file, t, v, density_failure, values);
+    return read_element_variable(file, t, v, "get_hydro_den", undefined, values);
 }
 
 void warn_density_mismatch(std::int32_t block, std::int32_t element, std::int32_t zone,
@@ -77,15 +77,20 @@ void get_hydro_den(const std::string& path, std::int32_t t, const std::string& t
     if (!has_total && mode == 1)
         return raise_density_failure("  No total density when density_lookup_mode =1. (volume fraction)");
     if (!has_total && mode != 0) return raise_density_failure("  Invalid density_lookup_mode.");
-    if (has_total &&
-        !read_density_variable(file, t, total_name, "  Element variable out of range <id_name_density>", total))
+    // Volume fractions need the total density in every zone; partial
+    // densities are only checked against it where a block defines it.
+    const undefined_block undefined_total =
+        mode == 1 ? undefined_block::is_refused : undefined_block::reads_as_zero;
+    if (has_total && !read_density_variable(file, t, total_name, "  Element variable out of range <id_name_density>",
+                                            undefined_total, total))
         return;
 
     std::vector<float> values;
     for (std::int32_t m = 1; m <= materials; ++m) {
         const std::string name = m <= material_names.extent() ? std::string(material_names(m)) : "";
-        if (!read_density_variable(file, t, name,
-                                   "  Element variable out of range <id_name_volfrc>", values))
+        // A material that a block does not define is absent from its zones.
+        if (!read_density_variable(file, t, name, "  Element variable out of range <id_name_volfrc>",
+                                   undefined_block::reads_as_zero, values))
             return;
         for (std::int32_t z = 1; z <= plasma_num_zones(); ++z) {
             const float value = values[static_cast<std::size_t>(z - 1)];

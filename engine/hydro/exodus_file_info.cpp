@@ -111,18 +111,10 @@ bool read_sizes(const exodus_file& file, const std::string& path, exodus_reader_
     if (!info_dimension(file, "num_elem_var", "<num_elem_var_id>", "<num_elem_var_len>",
                         reader.num_elem_var_len))
         return false;
-    if (reader.num_elem_var_len > exodus_max_variables ||
-        reader.num_nod_var_len > exodus_max_variables) {
-        raise_engine_error(1, "the number of variables are out of range, please modify the code.");
-        return false;
-    }
+    // The blocks' element counts add up to num_elem (checked with the block
+    // sizes), so no file holds more blocks than elements.
     if (!info_dimension(file, "num_el_blk", "<num_el_blk_id>", "<num_blocks>", grid.num_blocks)) return false;
-    if (grid.num_blocks > exodus_max_blocks) {
-        raise_engine_error(
-            1, "the number of element blocks is out of range(10), please modify the code");
-        return false;
-    }
-    if (!check_range(grid.num_blocks, 1, exodus_max_blocks, "num_el_blk", path)) return false;
+    if (!check_range(grid.num_blocks, 1, zones, "num_el_blk", path)) return false;
     grid.num_nodes = reader.num_nodes_len;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "engine/hydro/exodus_loader.h"
 
 #include "engine/hydro/exodus_file.h"
+#include "engine/hydro/exodus_node_layout.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/exodus_reader_support.h"
 #include "engine/hydro/hydro_text.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 using didevod::hydro::exodus_file;
+using didevod::hydro::exodus_node_layout;
 using didevod::hydro::netcdf_no_such_variable;
 
 namespace {
@@ -38,10 +40,9 @@ void raise_keyword_mismatch(grid_source source, std::int32_t d, const std::strin
 }
 
 // Fills or adds to node_position from the entries of `table` named by
-// `wanted`, reading each matching entry's slice of `varid`.
-bool place_positions(const exodus_file& file, grid_source source, int varid, std::int32_t t,
-                     bool add, exodus_name_triple& wanted, const engine_text_array& table,
-                     std::int32_t entries) {
+// `wanted`, reading each matching entry's values through the file's layout.
+bool place_positions(const exodus_node_layout& layout, grid_source source, std::int32_t t, bool add,
+                     exodus_name_triple& wanted, const engine_text_array& table, std::int32_t entries) {
     auto& grid = hydro_grid_module();
     const auto nodes = static_cast<std::size_t>(grid.num_nodes);
     std::int32_t matches = 0;
@@ -54,12 +55,8 @@ bool place_positions(const exodus_file& file, grid_source source, int varid, std
             if (clean_name(table(j)) != name) continue;
             matched = true;
             ++matches;
-            const auto entry = static_cast<std::size_t>(j - 1);
-            const int status =
-                source == grid_source::coordinates
-                    ? file.read_float_slice(varid, {entry, 0}, {1, nodes}, slice)
-                    : file.read_float_slice(varid, {static_cast<std::size_t>(t - 1), entry, 0},
-                                            {1, 1, nodes}, slice);
+            const int status = source == grid_source::coordinates ? layout.read_coordinate(j, nodes, slice)
+                                                                  : layout.read_nodal_variable(t, j, nodes, slice);
             if (status != NC_NOERR) {
                 raise_netcdf_failure(grid_failure, status, 200);
                 return false;
@@ -84,9 +81,12 @@ bool place_positions(const exodus_file& file, grid_source source, int varid, std
     return true;
 }
 
-int variable_or_missing(const exodus_file& file, const char* name, int& varid, bool may_miss) {
-    const int status = file.variable_id(name, varid);
+int accepted_when_missing(int status, bool may_miss) {
     return status == netcdf_no_such_variable && may_miss ? NC_NOERR : status;
+}
+
+int variable_or_missing(const exodus_file& file, const char* name, int& varid, bool may_miss) {
+    return accepted_when_missing(file.variable_id(name, varid), may_miss);
 }
 
 }  // namespace
@@ -95,10 +95,11 @@ void get_hydro_grid(const std::string& path, std::int32_t t, std::int32_t mode,
                     exodus_name_triple& coordinate_names, exodus_name_triple& nodal_names) {
     exodus_file file;
     if (!open_exodus_file(file, path, open_failure_text)) return;
-    int coord_id = -1, coord_names_id = -1, nodal_id = -1, nodal_names_id = -1;
-    int status = file.variable_id("coord", coord_id);
+    const exodus_node_layout layout(file);
+    int coord_names_id = -1, nodal_names_id = -1;
+    int status = layout.coordinates_status();
     if (status == NC_NOERR) status = file.variable_id("coor_names", coord_names_id);
-    if (status == NC_NOERR) status = variable_or_missing(file, "vals_nod_var", nodal_id, mode == 0);
+    if (status == NC_NOERR) status = accepted_when_missing(layout.nodal_variables_status(), mode == 0);
     if (status == NC_NOERR) status = variable_or_missing(file, "name_nod_var", nodal_names_id, mode == 0);
     if (status != NC_NOERR) return raise_netcdf_failure(grid_failure, status, 200);
 
@@ -111,15 +112,16 @@ void get_hydro_grid(const std::string& path, std::int32_t t, std::int32_t mode,
     if (mode <= 1) {
         status = read_name_table(file, coord_names_id, reader.num_dim_len, reader.coor_names);
         if (status != NC_NOERR) return raise_netcdf_failure(grid_failure, status, 200);
-        if (!place_positions(file, grid_source::coordinates, coord_id, t, false, coordinate_names,
-                             reader.coor_names, reader.num_nod_var_len))
+        // A file names one coordinate per dimension, whatever its nodal variables.
+        if (!place_positions(layout, grid_source::coordinates, t, false, coordinate_names, reader.coor_names,
+                             reader.num_dim_len))
             return;
     }
     if (mode > 0) {
         if (!check_data_set_index(file, t, "get_hydro_grid", path)) return;
         status = read_name_table(file, nodal_names_id, reader.num_nod_var_len, reader.name_nod_var);
         if (status != NC_NOERR) return raise_netcdf_failure(grid_failure, status, 200);
-        place_positions(file, grid_source::nodal_variables, nodal_id, t, mode != 2, nodal_names,
-                        reader.name_nod_var, reader.num_nod_var_len);
+        place_positions(layout, grid_source::nodal_variables, t, mode != 2, nodal_names, reader.name_nod_var,
+                        reader.num_nod_var_len);
     }
 }

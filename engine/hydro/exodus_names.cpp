@@ -61,14 +61,13 @@ void get_exodus_data(std::int32_t t, std::int32_t v) {
         return raise_engine_error(1, free_format_message({"Exception thrown in -get_exodus_data-:",
                                                           "  Variable name is wrong."},
                                                          200));
-    if (v < 0 || v > exodus_max_variable_number)
+    if (v < 0 || v > exodus_reader().num_elem_var_len)
         return raise_engine_error(1, free_format_message({"Exception throw in -get_exodus_data-:",
                                                           "  Element variable ID out of range."},
                                                          200));
     if (!check_data_set_index(file, t, "get_exodus_data", path)) return;
+    // The display shows a variable as zero on the blocks that do not define it.
     std::vector<float> values;
-    if (!read_element_variable(file, t, v,
-                               "Exception throw in -get_exodus_data- reading NetCDF file:", values))
-        return;
+    if (!read_element_variable(file, t, v, "get_exodus_data", undefined_block::reads_as_zero, values)) return;
     std::copy(values.begin(), values.end(), temperature.data());
 }

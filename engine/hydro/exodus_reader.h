@@ -5,21 +5,18 @@
 // return; callers test engine_error_state.error_flag.
 //
 // Every count and index read from the file is checked before it sizes or
-// indexes an array: 1..3 dimensions, at most 10 blocks, at most 50 element
-// and 50 nodal variables, block element counts adding up to "num_elem",
-// 1..27 nodes per element, node numbers inside 1..num_nodes, data-set index
-// inside 1..(number of times), at most 100000 times.
+// indexes an array: 1..3 dimensions, 1..num_elem blocks, block element
+// counts adding up to "num_elem", 1..27 nodes per element, node numbers
+// inside 1..num_nodes, data-set index inside 1..(number of times), name
+// tables of the shape their counts give. The counts of variables, blocks
+// and times are otherwise the file's own: the tables are sized from it.
 
 #include "engine/state/engine_array.h"
 
 #include <cstdint>
 #include <string>
 
-inline constexpr std::int32_t exodus_max_blocks = 10;
-inline constexpr std::int32_t exodus_max_variables = 50;
-inline constexpr std::int32_t exodus_max_variable_number = 49;
 inline constexpr std::int32_t exodus_max_nodes_per_element = 27;
-inline constexpr std::int32_t exodus_max_times = 100000;
 inline constexpr std::int32_t exodus_name_length = 33;
 inline constexpr std::size_t exodus_title_length = 256;
 

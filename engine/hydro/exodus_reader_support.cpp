@@ -97,26 +97,77 @@ int read_name_table(const exodus_file& file, int varid, std::int32_t entries,
     return NC_NOERR;
 }
 
-bool read_element_variable(const exodus_file& file, std::int32_t t, std::int32_t v,
-                           const std::string& failure_text, std::vector<float>& values) {
+namespace {
+
+// The truth table's entries, block after block (one per element variable),
+// or none when the file has no table.
+int read_truth_table(const exodus_file& file, std::vector<int>& table) {
+    table.clear();
+    int table_id = -1;
+    int status = file.variable_id("elem_var_tab", table_id);
+    if (status == didevod::hydro::netcdf_no_such_variable) return NC_NOERR;
+    std::vector<std::size_t> shape;
+    if (status == NC_NOERR) status = file.variable_shape(table_id, shape);
     const auto& reader = exodus_reader();
-    const std::int32_t blocks = reader.num_el_in_blk_len.extent(1);
-    std::vector<int> varids(static_cast<std::size_t>(blocks), -1);
+    const std::vector<std::size_t> expected{static_cast<std::size_t>(reader.num_el_in_blk_len.extent(1)),
+                                            static_cast<std::size_t>(reader.num_elem_var_len)};
+    if (status == NC_NOERR && shape != expected) status = NC_EEDGE;
+    return status == NC_NOERR ? file.read_ints(table_id, table) : status;
+}
+
+// The id of element variable v's array on each block, -1 where the file
+// does not define the variable: its truth table says so, or without a table
+// the array is missing. A failing netCDF call gives its status.
+int find_block_arrays(const exodus_file& file, std::int32_t v, std::vector<int>& varids) {
+    std::vector<int> table;
+    int status = read_truth_table(file, table);
+    if (status != NC_NOERR) return status;
+    const std::int32_t blocks = exodus_reader().num_el_in_blk_len.extent(1);
+    const auto variables = static_cast<std::size_t>(exodus_reader().num_elem_var_len);
+    varids.assign(static_cast<std::size_t>(blocks), -1);
     for (std::int32_t b = 1; b <= blocks; ++b) {
-        const int status =
-            file.variable_id(element_variable_name(v, b).c_str(), varids[static_cast<std::size_t>(b - 1)]);
-        if (status != NC_NOERR) {
-            raise_netcdf_failure(failure_text, status, 200);
-            return false;
-        }
+        const auto block = static_cast<std::size_t>(b - 1);
+        if (!table.empty() && table[block * variables + static_cast<std::size_t>(v - 1)] == 0) continue;
+        status = file.variable_id(element_variable_name(v, b).c_str(), varids[block]);
+        if (status == didevod::hydro::netcdf_no_such_variable && table.empty()) varids[block] = -1;
+        else if (status != NC_NOERR) return status;
+    }
+    return NC_NOERR;
+}
+
+void refuse_undefined_block(const char* routine, std::int32_t v, std::int32_t b) {
+    raise_engine_error(1, free_format_message({"Exception thrown in -", routine, "-:  element variable ",
+                                               clean_name(exodus_reader().name_elem_var(v)),
+                                               " is not defined on element block ", std::to_string(b)},
+                                              200));
+}
+
+}  // namespace
+
+bool read_element_variable(const exodus_file& file, std::int32_t t, std::int32_t v, const char* routine,
+                           undefined_block undefined, std::vector<float>& values) {
+    const std::string failure_text = std::string("Exception throw in -") + routine + "- reading NetCDF file:";
+    const auto& reader = exodus_reader();
+    std::vector<int> varids;
+    if (const int status = find_block_arrays(file, v, varids); status != NC_NOERR) {
+        raise_netcdf_failure(failure_text, status, 200);
+        return false;
     }
     values.clear();
     std::vector<float> block_values;
-    for (std::int32_t b = 1; b <= blocks; ++b) {
+    for (std::int32_t b = 1; b <= reader.num_el_in_blk_len.extent(1); ++b) {
         const std::size_t elements = static_cast<std::size_t>(reader.num_el_in_blk_len(b));
-        const int status = file.read_float_slice(varids[static_cast<std::size_t>(b - 1)],
-                                                 {static_cast<std::size_t>(t - 1), 0}, {1, elements},
-                                                 block_values);
+        const int varid = varids[static_cast<std::size_t>(b - 1)];
+        if (varid < 0) {
+            if (undefined == undefined_block::is_refused) {
+                refuse_undefined_block(routine, v, b);
+                return false;
+            }
+            values.insert(values.end(), elements, 0.0f);
+            continue;
+        }
+        const int status =
+            file.read_float_slice(varid, {static_cast<std::size_t>(t - 1), 0}, {1, elements}, block_values);
         if (status != NC_NOERR) {
             raise_netcdf_failure(failure_text, status, 200);
             return false;

@@ -44,11 +44,18 @@ std::string element_variable_name(std::int32_t v, std::int32_t b);
 int read_name_table(const didevod::hydro::exodus_file& file, int varid, std::int32_t entries,
                     engine_text_array& table);
 
+// What an element variable is on a block where the file does not define it
+// (its truth table "elem_var_tab" says 0 there, or the file has no table and
+// no array for the block): zero there, or a refusal naming the variable and
+// the block.
+enum class undefined_block { reads_as_zero, is_refused };
+
 // Element variable v of data set t, block by block in zone order: values(z)
-// for z = 1 .. num_zones. A failing netCDF call raises `failure_text` with
-// the library's text. Blocks and their sizes come from get_exodus_file_info.
+// for z = 1 .. num_zones. A failing netCDF call raises "Exception throw in
+// -`routine`- reading NetCDF file:" with the library's text. Blocks, their
+// sizes and the variable names come from get_exodus_file_info.
 bool read_element_variable(const didevod::hydro::exodus_file& file, std::int32_t t,
-                           std::int32_t v, const std::string& failure_text,
+                           std::int32_t v, const char* routine, undefined_block undefined,
                            std::vector<float>& values);
 
 // coor_names and name_nod_var, blank, with max(num_dim_len, num_nod_var_len)

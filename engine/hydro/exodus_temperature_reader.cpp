@@ -23,20 +23,13 @@ engine_array<float, 1>* temperature_array(const std::string& kind) {
     return nullptr;
 }
 
-// Finds element variable `name` and checks its number; raises the routine's
-// texts and returns 0 on failure.
-std::int32_t element_variable_number(const std::string& name, const char* routine,
-                                     const char* not_found, const char* out_of_range) {
+// Finds element variable `name`; raises the routine's text and returns 0
+// when the file has none of that name.
+std::int32_t element_variable_number(const std::string& name, const char* routine, const char* not_found) {
     auto& reader = exodus_reader();
     const std::int32_t v = find_name(reader.name_elem_var, reader.num_elem_var_len, name);
-    if (v == 0) {
+    if (v == 0)
         raise_engine_error(1, free_format_message({"Exception thrown in -", routine, "-:", not_found}, 200));
-        return 0;
-    }
-    if (v > exodus_max_variable_number) {
-        raise_engine_error(1, free_format_message({"Exception throw in -", routine, "-:", out_of_range}, 200));
-        return 0;
-    }
     return v;
 }
 
@@ -53,12 +46,9 @@ void get_hydro_temp(const std::string& path, std::int32_t t, const std::string& 
                                                          200));
     allocate_r4_1d(*target, std::string(target->name()), "get_hydro_temp", plasma_num_zones(), 0.0);
     if (engine_error_state.error_flag) return;
-    const std::int32_t v = element_variable_number(name, "get_hydro_temp", "  Temperature name is wrong.",
-                                                   "  Elememt variable ID out of range.");
+    const std::int32_t v = element_variable_number(name, "get_hydro_temp", "  Temperature name is wrong.");
     if (v == 0 || !check_data_set_index(file, t, "get_hydro_temp", path)) return;
     std::vector<float> values;
-    if (!read_element_variable(file, t, v, "Exception throw in -get_hydro_temp- reading NetCDF file:",
-                               values))
-        return;
+    if (!read_element_variable(file, t, v, "get_hydro_temp", undefined_block::is_refused, values)) return;
     std::copy(values.begin(), values.end(), target->data());
 }

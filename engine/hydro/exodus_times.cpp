@@ -1,7 +1,6 @@
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/exodus_reader_support.h"
-#include "engine/hydro/hydro_text.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_hydro.h"
@@ -30,14 +29,6 @@ void get_exodus_dataset_times(const std::string& path) {
     std::vector<std::size_t> shape;
     status = file.variable_shape(varid, shape);
     if (status == NC_NOERR && shape.size() != 1) status = NC_EEDGE;
-    if (status == NC_NOERR && shape[0] > static_cast<std::size_t>(exodus_max_times)) {
-        raise_engine_error(1, free_format_message(
-                                  {"Exception thrown in -get_exodus_dataset_times-:  more than ",
-                                   std::to_string(exodus_max_times), " data-set times in file ",
-                                   clean_name(path)},
-                                  1024));
-        return;
-    }
     std::vector<float> times;
     if (status == NC_NOERR) status = file.read_floats(varid, times);
     if (status != NC_NOERR) {
@@ -45,7 +36,7 @@ void get_exodus_dataset_times(const std::string& path) {
         return;
     }
     auto& state = hydro_times_module();
-    state.num_hydro_sim_times = static_cast<std::int32_t>(times.size());
+    if (!store_count(times.size(), "time_step", state.num_hydro_sim_times)) return;
     allocate_r8_1d(state.hydro_sim_times, "hydro_sim_times", "get_exodus_dataset_times",
                    state.num_hydro_sim_times, 0.0);
     if (engine_error_state.error_flag) return;

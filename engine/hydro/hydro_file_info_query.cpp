@@ -28,9 +28,8 @@ void start_information_query(std::int32_t& status) {
 
 void copy_times(hydro_file_info_type& record) {
     const auto& times = hydro_times_module();
-    const std::int32_t count = std::min<std::int32_t>(times.num_hydro_sim_times, hydro_info_max_times);
-    record.num_times = count;
-    std::copy_n(times.hydro_sim_times.begin(), std::max(count, 0), record.times.begin());
+    record.num_times = std::max(times.num_hydro_sim_times, 0);
+    record.times.assign(times.hydro_sim_times.begin(), times.hydro_sim_times.begin() + record.num_times);
 }
 
 // Counts that LSP and LSP-2 headers share.
@@ -63,11 +62,11 @@ void get_exodus_hydro_info(std::int32_t& status) {
     record.num_element_variables = reader.num_elem_var_len;
     record.num_blocks = grid.num_blocks;
     record.title = reader.title;
-    for (std::size_t v = 0; v < hydro_info_max_element_variables; ++v)
-        record.element_variable_names[v] = text_of(reader.name_elem_var, static_cast<std::int32_t>(v) + 1);
+    record.element_variable_names.clear();
+    for (std::int32_t v = 1; v <= reader.num_elem_var_len; ++v)
+        record.element_variable_names.push_back(text_of(reader.name_elem_var, v));
     const auto& zones_in_block = reader.num_el_in_blk_len;
-    for (std::int32_t b = 1; b <= std::min<std::int32_t>(zones_in_block.extent(1), hydro_info_max_blocks); ++b)
-        record.zones_per_block[static_cast<std::size_t>(b - 1)] = zones_in_block(b);
+    record.zones_per_block.assign(zones_in_block.begin(), zones_in_block.end());
     get_exodus_coord_nodal_names();
     if (!query_reader_succeeded("Exception reported in -get_exodus_coord_nodal_names- NetCDF file: ", status)) return;
     for (std::int32_t d = 1; d <= std::min(grid.num_dimensions, 3); ++d) {

@@ -11,17 +11,15 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
-inline constexpr std::size_t hydro_info_max_times = 100000;
 inline constexpr std::size_t hydro_info_max_species = 20;
-inline constexpr std::size_t hydro_info_max_blocks = 30;
-inline constexpr std::size_t hydro_info_max_element_variables = 50;
 
-// The file-information record exchanged with the application. The engine's
-// copy (hydro_file_info()) lives in static storage: it is too large for a
-// stack.
+// The file-information record exchanged with the application; the engine
+// keeps its copy in hydro_file_info(). The times, the blocks and the
+// element-variable names are as many as the file holds.
 struct hydro_file_info_type {
-    std::array<double, hydro_info_max_times> times{};           // s
+    std::vector<double> times;                                    // s
     std::array<double, hydro_info_max_species> species_masses{};  // amu, -1.0 electrons
     std::int32_t num_times = 0;
     std::int32_t file_format = 0;  // input_data_type of the file
@@ -33,13 +31,13 @@ struct hydro_file_info_type {
     std::int32_t num_blocks = 0;
     std::int32_t num_species = 0;
     std::int32_t num_energy_bins = 0;
-    std::array<std::int32_t, hydro_info_max_blocks> zones_per_block{};
+    std::vector<std::int32_t> zones_per_block;
     std::array<std::int32_t, 3> grid_cells{};
     std::array<std::int32_t, hydro_info_max_species> species_kinds{};  // 0 ion, 1 electron, 2 hot
     std::array<std::int32_t, hydro_info_max_species> material_integers{};
     std::string file_path;  // 320 characters in the application's record
     std::string title;      // 256
-    std::array<std::string, hydro_info_max_element_variables> element_variable_names;  // 33 each
+    std::vector<std::string> element_variable_names;  // 33 characters each
     std::array<std::string, 3> coordinate_names;
     std::array<std::string, 3> nodal_variable_names;
 };

@@ -70,11 +70,12 @@ TEST_F(HydroFileLists, AnExodusMeshIsDescribedWithItsNamesAndConnectivity)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(HydroFileLists, AMeshWithoutNodalVariablesHasNoPositionNames)
+// The file's coordinate names whatever its nodal variables; no moving grid.
+TEST_F(HydroFileLists, AMeshWithoutNodalVariablesKeepsItsCoordinateNames)
 {
     ASSERT_EQ(data.ReadFile(Fixture("small_no_nodal_vars.exo"), kExodus), 0);
-    EXPECT_EQ(data.numPositionNames, 0);
-    EXPECT_TRUE(data.coordNames.isEmpty());
+    EXPECT_EQ(data.numPositionNames, 2);
+    EXPECT_EQ(data.coordNames, (QStringList{"r", "z"}));
     EXPECT_TRUE(data.nodalVarNames.isEmpty());
     EXPECT_EQ(data.elementVarNames.size(), 5);
 }
@@ -161,7 +162,7 @@ TEST_F(DisplayQueries, AFileWithoutElementsHasAnEmptyConnectivity)
     auto record = std::make_unique<HydroFileInfoRecord>();
     record->inputType = kHydroInputNone;
     record->numTimes = 1;
-    record->times[0] = 5e-9;
+    record->times = {5e-9};
     EXPECT_EQ(queries->GetHydroFileInfo(*record), 0);
     EXPECT_EQ(record->numTimes, 1) << "the record comes back as it went";
     EXPECT_EQ(record->times[0], 5e-9);

@@ -10,6 +10,8 @@
 #include "tests/workspace/scoped_environment.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +32,7 @@ namespace {
 
 using didevod::test::ItemTexts;
 using didevod::test::ManualTree;
+using didevod::test::NewViewer;
 using didevod::test::OpenViewers;
 using didevod::test::ScopedEnvironment;
 using didevod::test::ShellWindow;
@@ -109,6 +112,30 @@ TEST(ShellHelpMenu, APageTheDesktopRefusesOpensInTheViewer)
     EXPECT_EQ(viewers[0]->objectName(), QStringLiteral("help viewer"));
     EXPECT_EQ(viewers[0]->Browser()->source(), manual.PageUrl(QStringLiteral("index.html")));
     EXPECT_FALSE(viewers[0]->windowIcon().isNull());
+}
+
+// The Help of a modal dialog opens a viewer that takes the input, so that
+// the page can be read before the dialog goes on.
+TEST(ShellHelpMenu, AViewerOpenedFromAModalDialogCanBeRead)
+{
+    const ManualTree manual;
+    const ConfiguredUser user;
+    const ScopedEnvironment environment("VUV_DIDEVOD_DIR", manual.Root());
+    ShellWindow shell(user.home);
+    shell.dialogs.opensUrls = false;
+    QDialog dialog(shell.window);
+    dialog.setModal(true);
+    dialog.show();
+    HelpWindow* viewer = NewViewer([&] { shell.window->ShowHelpPage(QStringLiteral("setup/geometry.html")); });
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), viewer);
+    didevod::test::CloseViewer(viewer);
+    EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+    dialog.hide();
+    viewer = NewViewer([&] { shell.window->ShowHelpPage(QStringLiteral("index.html")); });
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->windowModality(), Qt::NonModal);
+    didevod::test::CloseViewer(viewer);
 }
 
 TEST(ShellHelpMenu, PagesOutsideTheManualOrMissingOpenAnEmptyViewer)

@@ -1,4 +1,6 @@
 #include "app/manual_pages.h"
+#include "plot/graph_widget.h"
+#include "tests/app/shell_support.h"
 #include "tests/app/help_support.h"
 #include "tests/workspace/scoped_environment.h"
 
@@ -14,6 +16,7 @@ namespace {
 
 using didevod::test::ManualTree;
 using didevod::test::ScopedEnvironment;
+using didevod::test::ShellWindow;
 using didevod::test::TempDir;
 
 // How the test names the manual root: as it is, with a trailing "/", through
@@ -96,6 +99,31 @@ TEST(ShellHelpPages, PagePathsJoinTheRootAndTheHtmlFolderWithSlashes)
                   QString::fromLatin1(c.expected))
             << c.root.constData();
     }
+}
+
+// The installation directory is the folder above the executable's: bin/
+// of an installation, or the source tree for build/didevod.
+TEST(ShellHelpPages, TheInstallationDirectoryIsTheParentOfTheExecutablesFolder)
+{
+    EXPECT_EQ(InstallationDirectory(QStringLiteral("/opt/didevod/bin")), QStringLiteral("/opt/didevod/"));
+    EXPECT_EQ(InstallationDirectory(QStringLiteral("/opt/didevod/bin/")), QStringLiteral("/opt/didevod/"));
+    EXPECT_EQ(InstallationDirectory(QStringLiteral("/home/user/didevod/build")),
+              QStringLiteral("/home/user/didevod/"));
+}
+
+// The set-up window hands the plotting library its help folder, the
+// VeltarPlot folder of the manual, when it starts.
+TEST(ShellHelpPages, TheWindowSetsThePlotHelpFolderOfTheManual)
+{
+    const ManualTree manual;
+    const ScopedEnvironment root("VUV_DIDEVOD_DIR", manual.Root());
+    VGLGraphWidget::SetPlotHelpPath(QString());
+    {
+        ShellWindow shell;
+        EXPECT_EQ(VGLGraphWidget::GetHelpPath(),
+                  QString::fromLatin1(manual.Root()) + QStringLiteral("/doc/html/VeltarPlot"));
+    }
+    VGLGraphWidget::SetPlotHelpPath(QString());
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(LosWindow, FormSlotsReportThatOnlyTheBehaviourImplementsThem)
                                                           "ViewLOSWindow::OnSelectLOSButtonClicked(int): Not "
                                                           "implemented yet"}));
     window.m_helpButton->click();
-    EXPECT_EQ(main.calls.back(), "help VeltarPLOT/general/3D_plots.html#3d_navigation");
+    EXPECT_EQ(main.calls.back(), "help VeltarPlot/general/3D_plots.html#3d_navigation");
 }
 
 TEST_F(LosWindow, ShowListsVariablesAndTimesAndDrawsTheFirstTime)

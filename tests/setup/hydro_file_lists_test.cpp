@@ -44,19 +44,16 @@ std::unique_ptr<HydroFileInfoRecord> ExodusRecord()
     record->inputType = kHydroInputExodus;
     Put(record->fileName, "/data/mesh%1.exo");  // a path is data, even with a marker in it
     record->numTimes = 2;
-    record->times[0] = 0.0;
-    record->times[1] = 1e-9;
+    record->times = {0.0, 1e-9};
     record->numDimensions = 2;
     record->numNodes = 6;
     record->numNodalVars = 2;
     record->numElements = 3;
     record->numElementVars = 2;
     record->numBlocks = 2;
-    record->elementsPerBlock[0] = 1;
-    record->elementsPerBlock[1] = 2;
+    record->elementsPerBlock = {1, 2};
     Put(record->title, "mesh");
-    Put(record->elementVarNames[0], "te  ");
-    Put(record->elementVarNames[1], "rho");
+    record->elementVarNames = {"te  ", "rho"};
     Put(record->coordNames[0], "r");
     Put(record->coordNames[1], "z");
     Put(record->nodalVarNames[0], "rn");
@@ -123,8 +120,9 @@ TEST_F(HydroFileLists, NamesAreReadWithinTheirFieldsAndStripped)
     auto record = ExodusRecord();
     const std::string fullName(hydro_file_limits::kNameLength, 'n');
     const std::string fullTitle(hydro_file_limits::kTitleLength, 't');
-    Put(record->elementVarNames[1], fullName);  // fills its field: no NUL
-    Put(record->elementVarNames[2], "beyond");   // must not be read into the name before it
+    record->elementVarNames[0] = std::string("te\0rho", 6);  // a name ends at its first NUL
+    record->elementVarNames[1] = fullName;
+    record->elementVarNames.push_back("beyond");  // more names than the count: not read
     Put(record->title, fullTitle);
     ASSERT_EQ(data.ExtractFileInfo(*record), 0);
     EXPECT_EQ(data.elementVarNames, (QStringList{"te", QString::fromStdString(fullName)}));
@@ -137,6 +135,8 @@ TEST_F(HydroFileLists, NamesAreReadWithinTheirFieldsAndStripped)
     EXPECT_EQ(data.numConnectivityEntries, 10);
 }
 
+// Every dimension keeps its coordinate name; nodal names are kept only
+// when there is one for every dimension.
 TEST_F(HydroFileLists, PositionNamesNeedANodalNameForEveryDimension)
 {
     const struct {
@@ -147,8 +147,8 @@ TEST_F(HydroFileLists, PositionNamesNeedANodalNameForEveryDimension)
         QStringList nodalNames;
     } cases[] = {
         {"a nodal name per dimension", 3, "zn", {"r", "z"}, {"rn", "zn"}},
-        {"no nodal variables", 0, "zn", {}, {}},
-        {"one nodal variable", 1, "zn", {"r"}, {"rn"}},
+        {"no nodal variables", 0, "zn", {"r", "z"}, {}},
+        {"one nodal variable", 1, "zn", {"r", "z"}, {}},
         {"an empty second slot", 2, "", {"r", "z"}, {}},
     };
     for (const auto& c : cases) {
@@ -174,10 +174,10 @@ TEST_F(HydroFileLists, CountsOutsideTheRecordAreRefused)
         int value;
         int limit;
     } cases[] = {
-        {"numTimes", [](HydroFileInfoRecord& r, int v) { r.numTimes = v; }, 100000, 100000},
+        {"numTimes", [](HydroFileInfoRecord& r, int v) { r.numTimes = v; }, 2, 2},
         {"numDimensions", [](HydroFileInfoRecord& r, int v) { r.numDimensions = v; }, 3, 3},
-        {"numElementVars", [](HydroFileInfoRecord& r, int v) { r.numElementVars = v; }, 50, 50},
-        {"numBlocks", [](HydroFileInfoRecord& r, int v) { r.numBlocks = v; }, 30, 30},
+        {"numElementVars", [](HydroFileInfoRecord& r, int v) { r.numElementVars = v; }, 2, 2},
+        {"numBlocks", [](HydroFileInfoRecord& r, int v) { r.numBlocks = v; }, 2, 2},
         {"entryCount", [](HydroFileInfoRecord& r, int v) { r.entryCount = v; }, 20, 20},
         {"numElements", [](HydroFileInfoRecord& r, int v) { r.numElements = v; }, 3, 3},
         {"numConnectivityEntries", [](HydroFileInfoRecord& r, int v) { r.numConnectivityEntries = v; }, 24, 24},
@@ -233,8 +233,8 @@ TEST_F(HydroFileLists, AFailedReadLeavesTheDescriptionCleared)
     queries.fill = [](HydroFileInfoRecord& record) {
         const auto exodus = ExodusRecord();
         record.numTimes = exodus->numTimes;
-        std::copy_n(exodus->times, 2, record.times);
-        std::copy_n(&exodus->elementVarNames[0][0], sizeof(record.elementVarNames), &record.elementVarNames[0][0]);
+        record.times = exodus->times;
+        record.elementVarNames = exodus->elementVarNames;
         record.numElementVars = 2;
     };
     ASSERT_EQ(data.ReadFile(QStringLiteral("/data/mesh.exo"), 0), 0);

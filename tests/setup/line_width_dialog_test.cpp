@@ -245,6 +245,14 @@ TEST_F(SetupLineWidthDialog, RowsAreStoredAndNamedInTheOrderShown)
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Bad value for the multiplier in row 2.")});
 }
 
+TEST_F(SetupLineWidthDialog, HelpShowsTheLineWidthSectionOfTheKineticsPage)
+{
+    Open();
+    Click(&dialog, "m_helpButton");
+    EXPECT_EQ(mainWindow.calls, std::vector<std::string>{"help setup/kinetics_model.html#line_widths"});
+    EXPECT_TRUE(dialog.isVisible());
+}
+
 TEST_F(SetupLineWidthDialog, SelectionEnablesDuplicateAndDelete)
 {
     Open();

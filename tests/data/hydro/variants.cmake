@@ -56,8 +56,8 @@ endforeach()
 hydro_variant(strip strip_origin_pair
   REGEX "         0, 0, 0, 0, 0.5, 0.5, 0.5, 0.5" "         0, 0, 0, 0, 0, 0.5, 0.5, 0.5")
 
-# Eleven blocks of one two-node zone each along x: one block more than the
-# reader supports.
+# Eleven blocks of one two-node zone each along x: block numbers of two
+# digits.
 set(_dims "")
 set(_vars "")
 set(_data "")
@@ -95,7 +95,7 @@ ${_data}}
 ")
 list(APPEND hydro_variant_cdls "${hydro_fixture_cdl_dir}/blocks11.cdl")
 
-# A time variable one entry longer than the reader keeps.
+# A time variable of 100001 entries.
 string(REPEAT "1e-12, " 100000 _many_times)
 file(WRITE "${hydro_fixture_cdl_dir}/too_many_times.cdl"
 "netcdf too_many_times {

@@ -205,8 +205,6 @@ TEST_F(ExodusFileInfo, RefusesFilesBeyondTheReaderLimits) {
         const char* expected_part;
     };
     const Case cases[] = {
-        {"blocks11", "the number of element blocks is out of range(10), please modify the code"},
-        {"small_51_variables", "the number of variables are out of range, please modify the code."},
         {"small_bad_node_number", "node number 7 of block 2 outside 1..6"},
         {"small_4_dimensions", "num_dim = 4 outside 1..3 in file "},
         {"small_28_node_elements", "num_nod_per_el2 = 28 outside 1..27 in file "},
@@ -223,6 +221,31 @@ TEST_F(ExodusFileInfo, RefusesFilesBeyondTheReaderLimits) {
         EXPECT_EQ(engine_error_state.error_code, 1);
         EXPECT_NE(message().find(c.expected_part), std::string::npos) << message();
     }
+}
+
+// Tables are sized from the file: eleven blocks, 51 element variables
+// (the names beyond the file's five are empty) and 100001 times.
+TEST_F(ExodusFileInfo, ReadsAsManyBlocksVariablesAndTimesAsTheFileHolds) {
+    get_exodus_file_info(hydro_fixture("blocks11"));
+    get_exodus_connectivity(hydro_fixture("blocks11"));
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    EXPECT_EQ(hydro_grid_module().num_blocks, 11);
+    EXPECT_EQ(hydro_grid_module().node_indices_for_element(2, 11), 12);
+    hydro_input_settings().datafile_name = hydro_fixture("blocks11");
+    get_exodus_data(1, 1);
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    EXPECT_FLOAT_EQ(plasma_elec_temperature()(11), 100.0f);
+
+    get_exodus_file_info(hydro_fixture("small_51_variables"));
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    EXPECT_EQ(exodus_reader().num_elem_var_len, 51);
+    EXPECT_EQ(clean_name(exodus_reader().name_elem_var(5)), "vf2");
+    EXPECT_EQ(clean_name(exodus_reader().name_elem_var(51)), "");
+
+    get_exodus_dataset_times(hydro_fixture("too_many_times"));
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    ASSERT_EQ(hydro_times_module().num_hydro_sim_times, 100001);
+    EXPECT_DOUBLE_EQ(hydro_times_module().hydro_sim_times(100001), static_cast<double>(1e-12f));
 }
 
 TEST_F(ExodusFileInfo, NamesTheDimensionItCannotFind) {
@@ -258,13 +281,6 @@ TEST_F(ExodusFileInfo, KeepsEveryDataSetTimeIncludingNegativeOnes) {
     EXPECT_DOUBLE_EQ(times.hydro_sim_times(1), static_cast<double>(-1.0e-9f));
     EXPECT_DOUBLE_EQ(times.hydro_sim_times(2), 0.0);
     EXPECT_DOUBLE_EQ(times.hydro_sim_times(3), static_cast<double>(1.0e-9f));
-}
-
-TEST_F(ExodusFileInfo, RefusesMoreTimesThanItKeeps) {
-    const std::string path = hydro_fixture("too_many_times");
-    get_exodus_dataset_times(path);
-    EXPECT_EQ(engine_error_state.error_code, 1);
-    EXPECT_EQ(message(), " Exception thrown in -get_exodus_dataset_times-:  more than 100000 data-set times in file " + path);
 }
 
 TEST_F(ExodusFileInfo, ReadsTitlesAndOptionalNodalNames) {
@@ -314,7 +330,7 @@ TEST_F(ExodusLoad, ClosesTheFileOnEveryFailure) {
     };
     const Case cases[] = {
         {"small_bad_node_number", "r", 1},  // fails in the connectivity
-        {"small_51_variables", "r", 1},     // fails in the file information
+        {"small_4_dimensions", "r", 1},     // fails in the file information
         {"small", "x", 1},                  // fails in the grid
         {"small", "r", 9},                  // fails at the data-set index
     };

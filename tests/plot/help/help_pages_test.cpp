@@ -3,6 +3,7 @@
 
 #include "tests/plot/help/help_fixture.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextBrowser>
@@ -161,6 +162,27 @@ TEST_F(LibraryHelpPages, TheGraphHandsTheFolderPageToTheBrowserEvenWhenItIsMissi
     const QByteArray expected =
         (workDir_.path() + QStringLiteral("/html/VeltarPlot/dialogs/line_properties.html")).toUtf8();
     EXPECT_EQ(WaitForRecord(record), expected + "\nend\n");
+}
+
+// A help window opened from a modal dialog's Help takes the input; one
+// opened without a modal dialog leaves the other windows alone.
+TEST_F(LibraryHelpPages, AHelpWindowOpenedFromAModalDialogCanBeRead)
+{
+    const QString page = HelpDataDir() + QStringLiteral("/VeltarPlot/index.html");
+    OpenHelpPage(page);
+    ASSERT_EQ(OpenHelpWindows().size(), 1);
+    EXPECT_EQ(OpenHelpWindows()[0]->windowModality(), Qt::NonModal);
+    delete OpenHelpWindows()[0];
+
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    OpenHelpPage(page);
+    ASSERT_EQ(OpenHelpWindows().size(), 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), OpenHelpWindows()[0]);
+    delete OpenHelpWindows()[0];
+    EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
 }
 
 TEST_F(LibraryHelpPages, TheGraphOpensTheHelpWindowOnTheManual)

@@ -1,0 +1,318 @@
+// The viewer's readers on the files that the engine writes in a batch run of
+// the example slab (two time steps, both space-resolved spectra, one X-ray
+// diode and one framing camera of the same flat unit response): what they
+// read agrees with what physics and the other files say.
+
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer/engine_runs.h"
+#include "viewer/image_plane_files.h"
+#include "viewer/run_results.h"
+#include "viewer/spectrum_files.h"
+#include "viewer/summary_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace didevod::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+double Trapezoid(const Spectrum& spectrum)
+{
+    double sum = 0.0;
+    for (std::size_t i = 1; i < spectrum.energies.size(); ++i)
+        sum += (spectrum.energies[i] - spectrum.energies[i - 1]) * (spectrum.values[i] + spectrum.values[i - 1]) / 2;
+    return sum;
+}
+
+class ViewerSlabFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        run = RunDirectoryOf(SlabRun());
+        ASSERT_FALSE(run.empty());
+    }
+
+    QString File(int index, const char* extension) const { return Q(StepFile(run, index, extension)); }
+
+    fs::path run;
+};
+
+// With a unit response over the whole spectrum, each filter sees the
+// space-integrated spectrum's photon-energy integral.
+TEST_F(ViewerSlabFiles, TheFiltersSeeTheIntegralOfTheSpectrum)
+{
+    for (int index : {1, 2}) {
+        SCOPED_TRACE(index);
+        const FileRead<Spectrum> spectrum = ReadIntegratedSpectrum(File(index, ".sis"));
+        const FileRead<StepSummary> summary = ReadSimulationSummary(File(index, ".sim"));
+        const FileRead<std::vector<FilterSignal>> cameras = ReadFramingCameraSignals(File(index, ".log"));
+        EXPECT_EQ(spectrum.problem, "");
+        EXPECT_EQ(summary.problem, "");
+        EXPECT_EQ(cameras.problem, "");
+        ASSERT_GT(spectrum.data.energies.size(), 100u);
+        EXPECT_GE(spectrum.data.energies.front(), 100.0 * 0.99999);
+        EXPECT_LE(spectrum.data.energies.back(), 800.0 * 1.00001);
+        EXPECT_TRUE(std::is_sorted(spectrum.data.energies.begin(), spectrum.data.energies.end()));
+        const double integral = Trapezoid(spectrum.data);
+        ASSERT_EQ(summary.data.xrd.size(), 1u);
+        EXPECT_EQ(summary.data.xrd[0].name, "X-ray diode 1 (flat_response.dat)");
+        EXPECT_NEAR(summary.data.xrd[0].value, integral, 2e-3 * integral);
+        ASSERT_EQ(cameras.data.size(), 1u);
+        EXPECT_EQ(cameras.data[0].name, "Framing camera 1");
+        EXPECT_NEAR(cameras.data[0].value, integral, 2e-3 * integral);
+    }
+}
+
+// The slab fills the 3 x 3 detector alike: the columns (rows) hold a
+// quarter, a half and a quarter of the integrated spectrum.
+TEST_F(ViewerSlabFiles, TheStripsShareTheIntegratedSpectrum)
+{
+    const FileRead<Spectrum> spectrum = ReadIntegratedSpectrum(File(1, ".sis"));
+    for (const char* extension : {".srh", ".srv"}) {
+        SCOPED_TRACE(extension);
+        const FileRead<ResolvedSpectrum> resolved = ReadResolvedSpectrum(File(1, extension));
+        EXPECT_EQ(resolved.problem, "");
+        EXPECT_EQ(resolved.data.energies, spectrum.data.energies);
+        ASSERT_EQ(resolved.data.positions.size(), 3u);
+        const double step = extension == std::string(".srh") ? -0.002 : 0.002;
+        for (std::size_t t = 0; t < 3; ++t)
+            EXPECT_NEAR(resolved.data.positions[t], (static_cast<double>(t) - 1) * step, 1e-12);
+        const double share[] = {0.25, 0.5, 0.25};
+        for (std::size_t e = 0; e < resolved.data.energies.size(); ++e)
+            for (std::size_t t = 0; t < 3; ++t)
+                ASSERT_NEAR(resolved.data.Value(e, t), share[t] * spectrum.data.values[e],
+                            1e-5 * spectrum.data.values[e])
+                    << e << " " << t;
+    }
+}
+
+// Every pixel sees the slab alike, and the image of 1.6e-5 cm^2 at 1 cm
+// sees it in a solid angle of 1.6e-5 sr.
+TEST_F(ViewerSlabFiles, EveryPixelsSpectrumIsTheSlabsIntensity)
+{
+    const FileRead<Spectrum> spectrum = ReadIntegratedSpectrum(File(2, ".sis"));
+    const FileRead<ResolvedSpectrum> pixels = ReadPixelSpectra(File(2, ".sra"));
+    EXPECT_EQ(pixels.problem, "");
+    EXPECT_EQ(pixels.data.energies, spectrum.data.energies);
+    EXPECT_EQ(pixels.data.positions, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    for (std::size_t e = 0; e < pixels.data.energies.size(); ++e) {
+        const double intensity = spectrum.data.values[e] / 1.6e-5;
+        for (std::size_t p = 0; p < 9; ++p)
+            ASSERT_NEAR(pixels.data.Value(e, p), intensity, 1e-5 * intensity) << e << " " << p;
+    }
+}
+
+// Every pixel looks through the 50 micron CH slab of 0.01 g/cm^3, and the
+// framing camera's unit response sees the image-point value.
+TEST_F(ViewerSlabFiles, TheDetectorImageHoldsEveryPixelsValues)
+{
+    const FileRead<ImagePlaneFile> image = ReadDetectorImageFile(File(2, ".dti"));
+    EXPECT_EQ(image.problem, "");
+    EXPECT_FALSE(image.data.grid.disk);
+    EXPECT_EQ(image.data.grid.count1, 3);
+    EXPECT_EQ(image.data.grid.count2, 3);
+    EXPECT_DOUBLE_EQ(image.data.grid.spacing1, 0.002);
+    std::vector<QString> names;
+    for (const ImageQuantity& quantity : image.data.quantities)
+        names.push_back(quantity.name);
+    EXPECT_EQ(names,
+              (std::vector<QString>{"Image-point value", "Framing camera 1", "X-ray diode 1", "Areal density",
+                                    "log10 of the intensity at 300 eV", "Optical depth at 300 eV"}));
+    ASSERT_EQ(image.data.pixels.size(), 9u);
+    for (std::size_t p = 0; p < 9; ++p) {
+        SCOPED_TRACE(p);
+        const ImagePixel& pixel = image.data.pixels[p];
+        // Column by column, the vertical index fastest; x decreases.
+        EXPECT_NEAR(pixel.x, 0.002 - 0.002 * static_cast<double>(p / 3), 1e-12);
+        EXPECT_NEAR(pixel.y, -0.002 + 0.002 * static_cast<double>(p % 3), 1e-12);
+        const std::vector<double>& v = pixel.values;
+        ASSERT_EQ(v.size(), 6u);
+        EXPECT_GT(v[0], 0.0);
+        EXPECT_NEAR(v[1], v[0], 1e-3 * v[0]);
+        EXPECT_NEAR(v[2], v[0], 1e-3 * v[0]);
+        EXPECT_NEAR(v[3], 5.0e-5, 1e-8);
+        EXPECT_GT(v[5], 0.0);
+    }
+}
+
+TEST_F(ViewerSlabFiles, TheIsoSurfaceLiesOnEveryLineOfSightOrNowhere)
+{
+    const FileRead<ImagePlaneFile> surfaces = ReadIsoSurfaceFile(File(1, ".ods"));
+    EXPECT_EQ(surfaces.problem, "");
+    ASSERT_EQ(surfaces.data.quantities.size(), 1u);
+    EXPECT_EQ(surfaces.data.quantities[0].name, "Depth of optical depth 1 at 300 eV");
+    ASSERT_EQ(surfaces.data.pixels.size(), 9u);
+    for (double depth : surfaces.data.Values(0))
+        EXPECT_TRUE(depth == -1.0 || (depth >= 0.0 && depth <= 1.0)) << depth;
+}
+
+TEST_F(ViewerSlabFiles, TheRunListsItsStepsWithTheirTimesAndFiles)
+{
+    const RunResults results = ReadRunResults(RunLocation{Q(run), QStringLiteral("slab")});
+    ASSERT_EQ(results.steps.size(), 2u);
+    EXPECT_EQ(results.steps[0].Caption(), "t0001  (0 s)");
+    EXPECT_EQ(results.steps[1].Caption(), "t0002  (1e-09 s)");
+    EXPECT_FALSE(results.etdPath.isEmpty());
+    for (const StepResults& step : results.steps) {
+        SCOPED_TRACE(step.step.label.toStdString());
+        for (const QString& problem : {step.summary->problem, step.framingCameras->problem, step.spectrum->problem,
+                                       step.detectorImage->problem, step.isoSurfaces->problem})
+            EXPECT_EQ(problem, "");
+        EXPECT_EQ(step.detectorImage->data.quantities.size(), 6u);
+        EXPECT_TRUE(step.detectorImage->data.pixels.empty()) << "pixels are read when the image is shown";
+        for (const char* extension : {".srh", ".srv", ".log"})
+            EXPECT_EQ(step.WrittenFile(extension), Q(StepFile(run, step.step.index, extension)));
+        EXPECT_EQ(step.WrittenFile(".ilo"), Q(StepFile(run, step.step.index, ".ilo")));
+        EXPECT_EQ(step.WrittenFile(".pop"), "");
+    }
+}
+
+// ---- Damaged copies of the engine's files
+
+// The file copied into a directory of its own, cut to `keep` bytes.
+QString CutCopy(const TempDir& directory, const fs::path& file, std::size_t keep)
+{
+    const std::string text = ReadFileText(file);
+    const fs::path copy = directory.path() / file.filename();
+    WriteFileText(copy, text.substr(0, std::min(keep, text.size())));
+    return Q(copy);
+}
+
+// The offset just past the first `lines` lines of the text.
+std::size_t AfterLines(const std::string& text, int lines)
+{
+    std::size_t at = 0;
+    for (int k = 0; k < lines; ++k)
+        at = text.find('\n', at) + 1;
+    return at;
+}
+
+TEST_F(ViewerSlabFiles, EmptyFilesSayTheStepWroteNothing)
+{
+    TempDir directory;
+    const struct {
+        const char* extension;
+        std::function<QString(const QString&)> problemOf;
+        const char* expected;
+    } cases[] = {
+        {".sis", [](const QString& p) { return ReadIntegratedSpectrum(p).problem; },
+         "slab_0001.sis: the file is empty: the step wrote no spectrum (did it fail or was it stopped?)."},
+        {".srh", [](const QString& p) { return ReadResolvedSpectrum(p).problem; },
+         "slab_0001.srh: the file is empty: the step wrote no space-resolved spectrum (did it fail or was it "
+         "stopped?)."},
+        {".dti", [](const QString& p) { return ReadDetectorImageFile(p).problem; },
+         "slab_0001.dti: the file is empty: the step wrote no image (did it fail or was it stopped?)."},
+        {".sra", [](const QString& p) { return ReadPixelSpectra(p).problem; },
+         "slab_0001.sra: the file is empty: the step wrote no pixel spectra (did it fail or was it stopped?)."},
+        {".sim", [](const QString& p) { return ReadSimulationSummary(p).problem; },
+         "slab_0001.sim: the file is empty."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.problemOf(CutCopy(directory, StepFile(run, 1, c.extension), 0)), c.expected) << c.extension;
+}
+
+TEST_F(ViewerSlabFiles, ASpectrumCutShortKeepsItsCompleteLines)
+{
+    TempDir directory;
+    const fs::path file = StepFile(run, 1, ".sis");
+    const std::string text = ReadFileText(file);
+    const std::size_t spectrum = SplitLines(text).size();
+    const FileRead<Spectrum> cut = ReadIntegratedSpectrum(CutCopy(directory, file, AfterLines(text, 10) + 7));
+    EXPECT_EQ(cut.data.energies.size(), 10u);
+    EXPECT_EQ(cut.problem,
+              "slab_0001.sis: the file ends inside a line: it was cut short while it was written (was "
+              "the run stopped?). The lines before it are shown.");
+
+    const fs::path strip = StepFile(run, 1, ".srh");
+    const FileRead<ResolvedSpectrum> strips =
+        ReadResolvedSpectrum(CutCopy(directory, strip, AfterLines(ReadFileText(strip), 5)));
+    EXPECT_EQ(strips.data.energies.size(), 1u) << "the second energy has two of its three strips";
+    EXPECT_EQ(strips.problem,
+              "slab_0001.srh: the last energy has only 2 of its 3 strips. The energies before it "
+              "are shown.");
+
+    // Pixel 9's block ends after its fifth energy.
+    const fs::path all = StepFile(run, 1, ".sra");
+    const std::string blocks = ReadFileText(all);
+    const std::size_t ninth = AfterLines(blocks, static_cast<int>(8 * (3 + spectrum)));
+    const FileRead<ResolvedSpectrum> pixels =
+        ReadPixelSpectra(CutCopy(directory, all, ninth + AfterLines(blocks.substr(ninth), 8)));
+    EXPECT_EQ(pixels.data.positions.size(), 8u);
+    EXPECT_EQ(pixels.problem,
+              "slab_0001.sra: pixel 9 has other photon energies than pixel 1. The pixels before it "
+              "are shown.");
+}
+
+TEST_F(ViewerSlabFiles, AnImageCutShortOrGarbledIsNotShown)
+{
+    TempDir directory;
+    const fs::path file = StepFile(run, 2, ".dti");
+    const std::string text = ReadFileText(file);
+    const std::size_t lastRecord = text.rfind('\n', text.size() - 2) + 1;
+    const FileRead<ImagePlaneFile> eight = ReadDetectorImageFile(CutCopy(directory, file, lastRecord));
+    EXPECT_TRUE(eight.data.pixels.empty());
+    EXPECT_EQ(eight.problem,
+              "slab_0002.dti: the image has 9 pixels and the file holds 8 of them, so no image is "
+              "shown.");
+
+    const FileRead<ImagePlaneFile> inside = ReadDetectorImageFile(CutCopy(directory, file, lastRecord + 20));
+    EXPECT_TRUE(inside.data.pixels.empty());
+    EXPECT_EQ(inside.problem,
+              "slab_0002.dti: the file ends inside a line: it was cut short while it was written (was "
+              "the run stopped?). The image has 9 pixels and the file holds 8 of them, so no image "
+              "is shown.");
+
+    std::string garbled = text;
+    garbled.replace(lastRecord, 4, "abcd");
+    const fs::path copy = directory.path() / "garbled" / file.filename();
+    WriteFileText(copy, garbled);
+    const FileRead<ImagePlaneFile> bad = ReadDetectorImageFile(Q(copy));
+    EXPECT_TRUE(bad.data.pixels.empty());
+    EXPECT_TRUE(bad.problem.startsWith("slab_0002.dti: line ")) << bad.problem.toStdString();
+    EXPECT_NE(bad.problem.indexOf("is not the record of pixel 9."), -1) << bad.problem.toStdString();
+}
+
+// ---- The run an argument names
+
+TEST(ViewerRunLocation, TheCopyOrTheDirectoryNamesTheRun)
+{
+    TempDir place;
+    WriteFileText(place.path() / "r1" / "r1.swc", "copy");
+    WriteFileText(place.path() / "notes.txt", "not a run");
+    WriteFileText(place.path() / "renamed" / "r1.swc", "copy");
+    fs::create_directory(place.path() / "no copy");
+    const QString directory = Q(place.path() / "r1");
+    const struct {
+        QString argument;
+        std::optional<RunLocation> expected;
+        QString problem;
+    } cases[] = {
+        {Q(place.path() / "r1" / "r1.swc"), RunLocation{directory, "r1"}, ""},
+        {directory, RunLocation{directory, "r1"}, ""},
+        {directory + "/", RunLocation{directory, "r1"}, ""},
+        {Q(place.path() / "renamed"), RunLocation{Q(place.path() / "renamed"), "r1"}, ""},
+        {Q(place.path() / "no copy"), RunLocation{Q(place.path() / "no copy"), "no copy"}, ""},
+        {Q(place.path() / "r2.swc"), std::nullopt, "There is no run at " + Q(place.path() / "r2.swc") + "."},
+        {Q(place.path() / "notes.txt"), std::nullopt,
+         Q(place.path() / "notes.txt") + " is neither a run's workspace copy (.swc) nor a run directory."},
+    };
+    for (const auto& c : cases) {
+        QString problem;
+        const std::optional<RunLocation> run = LocateRun(c.argument, &problem);
+        ASSERT_EQ(run.has_value(), c.expected.has_value()) << c.argument.toStdString();
+        if (run) {
+            EXPECT_EQ(run->directory, c.expected->directory);
+            EXPECT_EQ(run->runName, c.expected->runName);
+        }
+        EXPECT_EQ(problem, c.problem);
+    }
+}
+
+}  // namespace
+}  // namespace didevod::test

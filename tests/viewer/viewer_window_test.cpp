@@ -1,0 +1,284 @@
+// The viewer's window on engine-written runs: the list of a two-step run,
+// the graphs its entries show with the plotting library's controls, the
+// texts, and what a damaged run still shows.
+
+#include "plot/axis.h"
+#include "plot/blocking_calls.h"
+#include "plot/contour_plot.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_tool_bars.h"
+#include "plot/graph_widget.h"
+#include "plot/plot_data.h"
+#include "tests/plot/plot_test_support.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer/engine_runs.h"
+#include "viewer/viewer_window.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace didevod::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+QStringList Labels(const QList<QTreeWidgetItem*>& items)
+{
+    QStringList labels;
+    for (const QTreeWidgetItem* item : items)
+        labels.append(item->text(0));
+    return labels;
+}
+
+QStringList TopLabels(const QTreeWidget& tree)
+{
+    QList<QTreeWidgetItem*> items;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        items.append(tree.topLevelItem(i));
+    return Labels(items);
+}
+
+QStringList ChildLabels(const QTreeWidgetItem* item)
+{
+    QList<QTreeWidgetItem*> items;
+    for (int i = 0; i < item->childCount(); ++i)
+        items.append(item->child(i));
+    return Labels(items);
+}
+
+QTreeWidgetItem* Child(QTreeWidgetItem* item, const QString& label)
+{
+    for (int i = 0; i < item->childCount(); ++i)
+        if (item->child(i)->text(0) == label)
+            return item->child(i);
+    ADD_FAILURE() << "no entry " << label.toStdString() << " under " << item->text(0).toStdString();
+    return item;
+}
+
+QStringList MenuTitles(const QMenuBar& bar)
+{
+    QStringList titles;
+    for (const QAction* action : bar.actions())
+        titles.append(action->text());
+    return titles;
+}
+
+class ViewerWindowOnRuns : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        slab = RunDirectoryOf(SlabRun());
+        ASSERT_FALSE(slab.empty());
+    }
+
+    QTreeWidgetItem* Top(int i) const { return window.RunTree()->topLevelItem(i); }
+    void Select(QTreeWidgetItem* item) { window.RunTree()->setCurrentItem(item); }
+
+    QApplication& application = PlotTestApplication();
+    RecordingPlotMessages messages;
+    fs::path slab;
+    ViewerWindow window;
+};
+
+TEST_F(ViewerWindowOnRuns, TheListHoldsEveryTimeStepWithItsResults)
+{
+    ASSERT_TRUE(window.OpenRun(Q(slab / "slab.swc")));
+    EXPECT_EQ(window.windowTitle(), "Dodazud - slab");
+    EXPECT_EQ(TopLabels(*window.RunTree()),
+              (QStringList{"Space-integrated spectra", "Detector signals against time", "Levels and transitions (.etd)",
+                           "t0001  (0 s)", "t0002  (1e-09 s)"}));
+    EXPECT_EQ(ChildLabels(Top(0)), (QStringList{"t0001  (0 s)", "t0002  (1e-09 s)"}));
+    for (int step : {3, 4}) {
+        EXPECT_EQ(
+            ChildLabels(Top(step)),
+            (QStringList{"Spectrum", "Detector image", "Iso-surfaces", "Space-resolved spectrum, horizontal strips",
+                         "Space-resolved spectrum, vertical strips", "Spectra of every pixel", "Summary (.sim)",
+                         "Main output (.log)"}));
+        EXPECT_TRUE(Top(step)->icon(0).isNull()) << "nothing is damaged";
+    }
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
+}
+
+// The run opens on the spectra of all its steps: one line plot each, on a
+// logarithmic axis, with axis titles that give the units.
+TEST_F(ViewerWindowOnRuns, TheSpectraOfAllStepsShowFirstAndCanBeSwitchedOff)
+{
+    ASSERT_TRUE(window.OpenRun(Q(slab)));
+    VGLGraphWidget* graph = window.CurrentGraph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetTitle(), "Space-integrated spectra of run slab");
+    VGraphLayer* layer = graph->GetActiveLayer();
+    EXPECT_EQ(layer->GetAxisTitles().mid(0, 2),
+              (QStringList{"Photon energy (eV)", "Spectral flux (erg/cm<sup>2</sup>/s/eV)"}));
+    EXPECT_TRUE(layer->GetAxis(1)->GetAxisData().IsLogarithmic());
+    ASSERT_EQ(layer->GetPlotIds().size(), 2);
+    const QList<PlotDataBase*>& plots = graph->GetPlots();
+    EXPECT_TRUE(plots[0]->IsVisible() && plots[1]->IsVisible());
+    EXPECT_EQ(MenuTitles(*window.menuBar()),
+              (QStringList{"&File", "&Plot", "&Edit", "&View", "&Axes", "&Text", "&Graph", "&Layers", "&Help"}));
+
+    Top(0)->child(1)->setCheckState(0, Qt::Unchecked);
+    EXPECT_TRUE(plots[0]->IsVisible());
+    EXPECT_FALSE(plots[1]->IsVisible());
+    Select(Top(0)->child(1));
+    EXPECT_EQ(window.CurrentGraph(), graph) << "a step's entry shows the graph of all steps";
+}
+
+// Both filters see the same flux at each step.
+TEST_F(ViewerWindowOnRuns, TheFilterSignalsShowAgainstTheStepsTimes)
+{
+    ASSERT_TRUE(window.OpenRun(Q(slab)));
+    Select(Top(1));
+    VGLGraphWidget* graph = window.CurrentGraph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetActiveLayer()->GetAxisTitles().mid(0, 2),
+              (QStringList{"Simulation time (s)", "Signal (erg/cm<sup>2</sup>/s)"}));
+    const QList<PlotDataBase*>& plots = graph->GetPlots();
+    ASSERT_EQ(plots.size(), 2);
+    QStringList names;
+    for (PlotDataBase* plot : plots) {
+        auto* line = qobject_cast<VPlotData*>(plot);
+        ASSERT_NE(line, nullptr);
+        names.append(line->GetLegendText());
+        const std::vector<double> times = line->GetXValues().Values();
+        ASSERT_EQ(times.size(), 2u);
+        EXPECT_EQ(times[0], 0.0);
+        EXPECT_NEAR(times[1], 1e-9, 1e-16) << "the data set's time, in single precision";
+    }
+    EXPECT_EQ(names, (QStringList{"X-ray diode 1 (flat_response.dat)", "Framing camera 1"}));
+    const std::vector<double> xrd = qobject_cast<VPlotData*>(plots[0])->GetYValues().Values();
+    const std::vector<double> ffc = qobject_cast<VPlotData*>(plots[1])->GetYValues().Values();
+    for (std::size_t step = 0; step < 2; ++step)
+        EXPECT_NEAR(ffc[step], xrd[step], 1e-4 * xrd[step]);
+}
+
+TEST_F(ViewerWindowOnRuns, AnImageIsAContourPlotWithItsLineOutTool)
+{
+    ASSERT_TRUE(window.OpenRun(Q(slab)));
+    QTreeWidgetItem* image = Child(Top(4), "Detector image");
+    EXPECT_EQ(ChildLabels(image),
+              (QStringList{"Image-point value", "Framing camera 1", "X-ray diode 1", "Areal density",
+                           "log10 of the intensity at 300 eV", "Optical depth at 300 eV"}));
+    Select(image);
+    VGLGraphWidget* graph = window.CurrentGraph();
+    ASSERT_NE(graph, nullptr) << "the image's first quantity shows";
+    Select(Child(image, "Areal density"));
+    ASSERT_NE(window.CurrentGraph(), graph);
+    graph = window.CurrentGraph();
+    EXPECT_EQ(graph->GetTitle(), "Areal density, t0002  (1e-09 s)");
+    VGraphLayer* layer = graph->GetActiveLayer();
+    EXPECT_EQ(layer->GetLayerType(), 4);
+    EXPECT_EQ(layer->GetAxisTitles().mid(0, 2), (QStringList{"Horizontal position (cm)", "Vertical position (cm)"}));
+    auto* plot = qobject_cast<VContourPlot*>(layer->GetFirstPlot());
+    ASSERT_NE(plot, nullptr);
+    double max = 0, min = 0;
+    plot->GetDataRange(plot->GetShadeModel(), max, min);
+    EXPECT_NEAR(min, 5.0e-5, 1e-8);
+    EXPECT_NEAR(max, 5.0e-5, 1e-8);
+    QToolBar* lineOut = graph->GetToolBarContour();
+    EXPECT_EQ(lineOut->parentWidget(), &window);
+    EXPECT_EQ(window.toolBarArea(lineOut), Qt::TopToolBarArea);
+    EXPECT_TRUE(lineOut->isVisibleTo(&window));
+
+    // Back on a line graph the contour tools go back to their graph.
+    Select(Child(Top(4), "Spectrum"));
+    EXPECT_EQ(lineOut->parentWidget(), graph);
+    EXPECT_FALSE(lineOut->isVisibleTo(&window));
+}
+
+TEST_F(ViewerWindowOnRuns, TheSpaceResolvedSpectrumIsAContourOfEnergyAndPosition)
+{
+    ASSERT_TRUE(window.OpenRun(Q(slab)));
+    Select(Child(Top(3), "Space-resolved spectrum, vertical strips"));
+    VGLGraphWidget* graph = window.CurrentGraph();
+    ASSERT_NE(graph, nullptr);
+    VGraphLayer* layer = graph->GetActiveLayer();
+    EXPECT_EQ(layer->GetAxisTitles().mid(0, 2), (QStringList{"Photon energy (eV)", "Vertical position (cm)"}));
+    auto* plot = qobject_cast<VContourPlot*>(layer->GetFirstPlot());
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(plot->IsLogScale());
+}
+
+TEST_F(ViewerWindowOnRuns, SummariesAndLogsShowAsText)
+{
+    ASSERT_TRUE(window.OpenRun(Q(slab)));
+    Select(Child(Top(3), "Summary (.sim)"));
+    auto* text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText().toStdString(), ReadFileText(StepFile(slab, 1, ".sim")));
+    EXPECT_TRUE(window.menuBar()->actions().size() == 1) << "no graph, no graph menus";
+    Select(Child(Top(3), "Main output (.log)"));
+    text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->toPlainText().contains("TOTAL FLUX AT DETECTOR"));
+}
+
+TEST_F(ViewerWindowOnRuns, DamagedFilesAreMarkedAndTheRestStillShows)
+{
+    TempDir copy;
+    fs::copy(slab, copy.path() / "slab", fs::copy_options::recursive);
+    const fs::path run = copy.path() / "slab";
+    WriteFileText(StepFile(run, 1, ".sis"), "");
+    const std::string image = ReadFileText(StepFile(run, 2, ".dti"));
+    WriteFileText(StepFile(run, 2, ".dti"), image.substr(0, image.size() - 30));
+
+    ASSERT_TRUE(window.OpenRun(Q(run / "slab.swc")));
+    EXPECT_EQ(ChildLabels(Top(0)), (QStringList{"t0002  (1e-09 s)"})) << "the spectrum that was written";
+    QTreeWidgetItem* empty = Child(Top(3), "Spectrum");
+    EXPECT_FALSE(empty->icon(0).isNull());
+    EXPECT_FALSE(Top(3)->icon(0).isNull()) << "the step shows it holds a damaged file";
+    Select(empty);
+    const QString expected =
+        "slab_0001.sis: the file is empty: the step wrote no spectrum (did it fail or was it stopped?).";
+    EXPECT_EQ(window.statusBar()->currentMessage(), expected);
+    auto* message = qobject_cast<QLabel*>(window.CurrentView());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), expected);
+    EXPECT_EQ(empty->toolTip(0), expected);
+
+    // The image's header is whole: its pixels are read when it is shown.
+    QTreeWidgetItem* cut = Child(Top(4), "Detector image");
+    EXPECT_EQ(cut->childCount(), 6);
+    EXPECT_TRUE(cut->icon(0).isNull());
+    Select(cut);
+    EXPECT_TRUE(window.statusBar()->currentMessage().startsWith("slab_0002.dti: the file ends inside a line"))
+        << window.statusBar()->currentMessage().toStdString();
+    EXPECT_NE(qobject_cast<QLabel*>(window.CurrentView()), nullptr);
+    EXPECT_FALSE(cut->child(0)->icon(0).isNull());
+    EXPECT_FALSE(Top(4)->icon(0).isNull());
+    // The step's other results are there as ever.
+    Select(Child(Top(4), "Iso-surfaces"));
+    EXPECT_NE(window.CurrentGraph(), nullptr);
+}
+
+TEST_F(ViewerWindowOnRuns, OpenRunReadsTheCopyChosenAndSaysWhenThereIsNone)
+{
+    SetPlotDialogRunner([this](QDialog& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        EXPECT_NE(files, nullptr);
+        if (files != nullptr)
+            files->selectFile(Q(slab / "slab.swc"));
+        return int(QDialog::Accepted);
+    });
+    window.OnOpenRun();
+    SetPlotDialogRunner(nullptr);
+    EXPECT_EQ(window.windowTitle(), "Dodazud - slab");
+    EXPECT_EQ(window.RunTree()->topLevelItemCount(), 5);
+
+    EXPECT_FALSE(window.OpenRun(Q(slab / "other.swc")));
+    EXPECT_EQ(window.RunTree()->topLevelItemCount(), 0);
+    auto* message = qobject_cast<QLabel*>(window.CurrentView());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), "There is no run at " + Q(slab / "other.swc") + ".");
+}
+
+}  // namespace
+}  // namespace didevod::test

@@ -1,0 +1,117 @@
+#include "viewer/result_graphs.h"
+
+#include "plot/axis.h"
+#include "plot/contour_data_set.h"
+#include "plot/contour_plot.h"
+#include "plot/double_array.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_text_box.h"
+#include "plot/graph_widget.h"
+#include "plot/plot_data.h"
+#include "plot/region_data.h"
+#include "plot/vector3d.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kLineLayer = 1;
+constexpr int kContourLayer = 4;
+constexpr int kLogScale = 1;
+const QString kColorMap = QStringLiteral("Default");
+
+VGLGraphWidget* NewGraph(QWidget* parent, const GraphTitles& titles, int layerType)
+{
+    auto* graph = new VGLGraphWidget(parent, titles.x, titles.y, QStringLiteral("Z Axis"), layerType);
+    graph->SetTitle(titles.graph);
+    return graph;
+}
+
+// The colour legend of a contour stands right of the axes box, which is
+// narrower than the library's default to leave it room.
+const VVector3D kContourAxesSize(55, 70, 70);  // percent of the graph
+constexpr int kLegendGap = 12;                 // pixels between the axes box and the legend
+
+// The contour plot in the graph's layer, shown with the layer's axes and
+// its colour legend, headed by the value's name, fitted to it.
+void ShowContour(VGLGraphWidget* graph, VContourPlot* plot, const QString& valueName, bool logValues)
+{
+    plot->SetName(valueName, false);
+    VGraphLayer* layer = graph->GetActiveLayer();
+    if (!plot->IsValid() || !layer->AddContourPlot(plot, false, true, true)) {
+        graph->RemovePlot(plot, true);
+        return;
+    }
+    plot->SetMeshShown(false);
+    if (logValues) {
+        double max = 0.0;
+        double min = 0.0;
+        plot->GetDataRange(plot->GetShadeModel(), max, min);
+        if (min > 0.0 && plot->SetLogScale(true))
+            plot->RecolorAll();
+    }
+    graph->SetGraphSize(kContourAxesSize);
+    layer->RescaleAll(true);
+    graph->UpdateAll();
+    // The legend's offset is from the axes box's top right corner to its own.
+    if (const VGraphTextBox* legend = layer->GetLegend())
+        layer->SetLegendOffset(QPoint(legend->width() + kLegendGap, -2));
+    graph->UpdateAll();
+}
+
+}  // namespace
+
+VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const std::vector<Curve>& curves, bool logY)
+{
+    VGLGraphWidget* graph = NewGraph(parent, titles, kLineLayer);
+    VGraphLayer* layer = graph->GetActiveLayer();
+    bool positive = true;
+    for (const Curve& curve : curves) {
+        auto* plot = new VPlotData(curve.name, DoubleArray(curve.x), DoubleArray(curve.y), graph);
+        if (!plot->IsValid() || !layer->AddLinePlot(plot, VGraphLayer::NoLineColor(), false, false, false, true)) {
+            graph->RemovePlot(plot, true);
+            continue;
+        }
+        for (double y : curve.y)
+            positive = positive && y > 0.0;
+    }
+    // A logarithmic axis needs the plots' positive range: set after them,
+    // then the rescale gives it its ticks.
+    if (logY && positive && !layer->IsEmpty())
+        layer->GetAxis(1)->SetScaleType(kLogScale, false);
+    layer->RescaleAll(true);
+    graph->UpdateAll();
+    return graph;
+}
+
+VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles, const CellGrid& cells,
+                                     const QString& valueName, bool logValues)
+{
+    VGLGraphWidget* graph = NewGraph(parent, titles, kContourLayer);
+    auto* set = new ContourDataSet(graph, valueName, QString());
+    auto* region = new RegionData({DoubleArray(cells.xEdges)}, {DoubleArray(cells.yEdges)}, {DoubleArray(cells.values)},
+                                  {DoubleArray(cells.NodeMeans())}, 0);
+    region->SetName(valueName);
+    set->AddRegion(region);
+    auto* plot = new VContourPlot(set, kColorMap, graph, false);
+    plot->SetShadeModel(VContourPlot::kFlat);
+    ShowContour(graph, plot, valueName, logValues);
+    return graph;
+}
+
+VGLGraphWidget* MakeDiskContourGraph(QWidget* parent, const GraphTitles& titles, const DiskProfile& disk,
+                                     const QString& valueName)
+{
+    VGLGraphWidget* graph = NewGraph(parent, titles, kContourLayer);
+    auto* plot = new VContourPlot(valueName, kColorMap, DoubleArray(disk.radii), DoubleArray(disk.values), graph,
+                                  disk.angles, DiskProfile::kFirstAngle, 0);
+    ShowContour(graph, plot, valueName, false);
+    return graph;
+}
+
+QString RichUnit(const QString& unit)
+{
+    static const QRegularExpression power(QStringLiteral(R"(\^(-?\d+))"));
+    QString rich = unit;
+    return rich.replace(power, QStringLiteral("<sup>\\1</sup>"));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// The viewer's graphs, each a graph widget of the plotting library filled
+// with the library's own plots: line plots (VPlotData) for spectra and
+// signals, contour plots (VContourPlot on a ContourDataSet) for images and
+// space-resolved spectra. The widget brings the library's menus, tool bars,
+// data tables, templates, export, Copy Graph and, for a contour, line-outs.
+
+#include "viewer/contour_cells.h"
+
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+class VGLGraphWidget;
+
+struct GraphTitles {
+    QString graph;
+    QString x;
+    QString y;
+};
+
+struct Curve {
+    QString name;
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+// One line plot per curve, in order; a logarithmic y axis when asked.
+VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const std::vector<Curve>& curves, bool logY);
+
+// A contour plot of the cells, one flat colour per cell, named valueName in
+// its colour legend; logarithmic colours when asked and the values allow.
+VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles, const CellGrid& cells,
+                                     const QString& valueName, bool logValues);
+
+// A disk image as the library's polar profile, colours blending between
+// the pixels.
+VGLGraphWidget* MakeDiskContourGraph(QWidget* parent, const GraphTitles& titles, const DiskProfile& disk,
+                                     const QString& valueName);
+
+// A unit for a title: "g/cm^2" becomes "g/cm<sup>2</sup>".
+QString RichUnit(const QString& unit);

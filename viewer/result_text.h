@@ -1,0 +1,51 @@
+#pragma once
+
+// The text files a run writes, as the viewer reads them: their lines, the
+// numbers in them, and what a reader hands back.
+//
+// The engine writes every number in a fixed-width field that leaves at least
+// one blank before it, so the fields of a line are its blank-separated words.
+// A real whose exponent has three digits is written without the letter E
+// (1.234-100).
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+// What reading one result file gave: the data read (complete, partial or
+// empty) and, for a file that is missing, empty or damaged, a message for
+// the user that names the file.
+template <class Data>
+struct FileRead {
+    Data data;
+    QString problem;
+};
+
+struct ResultText {
+    QStringList lines;      // the complete lines, without their line ends (LF or CR LF)
+    bool cutShort = false;  // the file ends inside a line, which is not in lines
+    QString problem;        // why the file could not be read; empty when it was
+};
+
+enum class ResultPart {
+    WholeFile,
+    HeaderLines,  // the lines that open the file with "#"
+};
+
+// The lines of the file, or of its header. A file that ends inside a line
+// was cut while it was written (a run stopped, a full disk): its last,
+// partial line is left out.
+ResultText ReadResultText(const QString& path, ResultPart part = ResultPart::WholeFile);
+
+// One field as a finite number; nullopt for anything else.
+std::optional<double> ParseResultNumber(QStringView field);
+// Every field of the text as a number; nullopt when one is not.
+std::optional<std::vector<double>> ParseResultNumbers(QStringView text);
+
+// "<file name>: <what>", the form of every reader message.
+QString FileProblem(const QString& path, const QString& what);
+// The message for a file that ends inside a line.
+QString CutShortProblem(const QString& path);

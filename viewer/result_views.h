@@ -1,0 +1,44 @@
+#pragma once
+
+// What the viewer shows of a run, as the entries of its list: the spectra
+// of all time steps together, the detector signals against time, the level
+// and transition tables, and per time step its spectrum, detector images,
+// iso-surfaces, space-resolved spectra, summary and main output. Each entry
+// knows how to make its view (a graph of the plotting library, or a text)
+// and carries the message of a damaged file; the files read only when
+// their view is made report then.
+
+#include "viewer/run_results.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+struct ResultView {
+    explicit ResultView(QString label = {}, QString problem = {}) : label(std::move(label)), problem(std::move(problem))
+    {
+    }
+
+    QString label;
+    QString problem;  // what is wrong with the file behind the entry; empty when nothing is
+    // Makes the entry's view, and sets *problem when the file it reads
+    // then is damaged; null for an entry that only holds others.
+    std::function<QWidget*(QWidget* parent, QString* problem)> make;
+    std::vector<ResultView> children;
+    // For the entries under the spectra of all time steps: the index of the
+    // curve they switch on and off in their parent's graph; -1 otherwise.
+    int curve = -1;
+    bool curveShown = false;
+};
+
+// The run's entries, in the order of the list.
+std::vector<ResultView> ResultViewsOf(std::shared_ptr<const RunResults> results);
+
+// The text of a file as a read-only view in a fixed-width font; its message
+// when it cannot be read.
+QWidget* MakeTextView(QWidget* parent, const QString& path);

@@ -1,0 +1,47 @@
+#pragma once
+
+// The spectrum files of a time step: the space-integrated spectrum (.sis),
+// the horizontal and vertical space-resolved spectra (.srh, .srv) and the
+// spectra of every pixel (.sra).
+//
+// .sis: one line per photon energy, the energy (eV) and the spectral flux at
+// the detector (erg/cm^2/s/eV).
+// .srh, .srv: one line per photon energy and strip position, the strip
+// position running fastest: energy (eV), position (cm), spectral flux of the
+// strip (erg/cm^2/s/eV).
+// .sra: per pixel (line of sight, in line-of-sight order) a block of a "#"
+// line, the pixel's image-plane position, a "#" line, then one line per
+// photon energy: energy (eV) and intensity (erg/cm^2/s/sr/eV).
+//
+// A file that is cut short or damaged keeps the points before the fault,
+// with a message.
+
+#include "viewer/result_text.h"
+
+#include <vector>
+
+struct Spectrum {
+    std::vector<double> energies;  // eV, in file order
+    std::vector<double> values;    // erg/cm^2/s/eV, one per energy
+};
+
+struct ResolvedSpectrum {
+    std::vector<double> energies;   // eV, in file order
+    std::vector<double> positions;  // cm, in strip order
+    std::vector<double> values;     // one per (energy, position), the position running fastest
+
+    double Value(std::size_t energy, std::size_t position) const
+    {
+        return values[energy * positions.size() + position];
+    }
+};
+
+FileRead<Spectrum> ReadIntegratedSpectrum(const QString& path);
+
+// Only whole energies are kept: an energy whose strips are not all there
+// (a file cut short) is left out.
+FileRead<ResolvedSpectrum> ReadResolvedSpectrum(const QString& path);
+
+// The spectra of every pixel as a resolved spectrum whose positions are the
+// pixel numbers 1, 2, ...; only whole pixels are kept.
+FileRead<ResolvedSpectrum> ReadPixelSpectra(const QString& path);

@@ -1,0 +1,288 @@
+#include "viewer/viewer_window.h"
+
+#include "plot/blocking_calls.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_menus.h"
+#include "plot/graph_tool_bars.h"
+#include "plot/graph_widget.h"
+#include "plot/plot_data_base.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kProductName = QStringLiteral("Dodazud");
+
+// The first entry at or below the item that has a view of its own.
+QTreeWidgetItem* FirstViewable(QTreeWidgetItem* item, const std::map<QTreeWidgetItem*, ResultView>& entries)
+{
+    if (entries.at(item).make)
+        return item;
+    for (int i = 0; i < item->childCount(); ++i)
+        if (QTreeWidgetItem* found = FirstViewable(item->child(i), entries))
+            return found;
+    return nullptr;
+}
+
+}  // namespace
+
+ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("viewer window"));
+    setWindowTitle(kProductName);
+    resize(1150, 720);
+    auto* splitter = new QSplitter(this);
+    tree_ = new QTreeWidget(splitter);
+    tree_->setObjectName(QStringLiteral("run tree"));
+    tree_->setHeaderHidden(true);
+    stack_ = new QStackedWidget(splitter);
+    stack_->setObjectName(QStringLiteral("result view"));
+    message_ = new QLabel(stack_);
+    message_->setObjectName(QStringLiteral("window message"));
+    message_->setWordWrap(true);
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setMargin(20);
+    stack_->addWidget(message_);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({300, 850});
+    setCentralWidget(splitter);
+    CreateMenus();
+    statusBar();
+    connect(tree_, &QTreeWidget::currentItemChanged, this, &ViewerWindow::OnCurrentItemChanged);
+    connect(tree_, &QTreeWidget::itemChanged, this, &ViewerWindow::OnItemChanged);
+    ShowMessage(QStringLiteral("Open a run with File > Open Run..."));
+}
+
+ViewerWindow::~ViewerWindow()
+{
+    Clear();
+}
+
+void ViewerWindow::CreateMenus()
+{
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
+    fileMenu_->setObjectName(QStringLiteral("file menu"));
+    fileMenu_->addAction(QStringLiteral("&Open Run..."), QKeySequence::Open, this, &ViewerWindow::OnOpenRun);
+    exportImage_ = fileMenu_->addAction(QStringLiteral("Export &Image..."), this, &ViewerWindow::OnExportImage);
+    exportData_ = fileMenu_->addAction(QStringLiteral("Export &Data..."), this, &ViewerWindow::OnExportData);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &QWidget::close);
+}
+
+bool ViewerWindow::OpenRun(const QString& argument)
+{
+    QString problem;
+    const std::optional<RunLocation> run = LocateRun(argument, &problem);
+    Clear();
+    if (!run) {
+        setWindowTitle(kProductName);
+        ShowMessage(problem);
+        return false;
+    }
+    auto results = std::make_shared<const RunResults>(ReadRunResults(*run));
+    setWindowTitle(kProductName + QStringLiteral(" - ") + run->runName);
+    if (results->steps.empty()) {
+        ShowMessage(QStringLiteral("The run %1 has no time steps: %2 holds no results.")
+                        .arg(run->runName, QDir::toNativeSeparators(run->directory + QStringLiteral("/results"))));
+        return true;
+    }
+    std::vector<ResultView> entries = ResultViewsOf(results);
+    tree_->blockSignals(true);
+    AddEntries(nullptr, entries);
+    tree_->blockSignals(false);
+    QTreeWidgetItem* first = tree_->topLevelItem(0);
+    tree_->setCurrentItem(first);
+    first->setExpanded(true);
+    return true;
+}
+
+void ViewerWindow::AddEntries(QTreeWidgetItem* parent, std::vector<ResultView>& entries)
+{
+    for (ResultView& entry : entries)
+        AddEntry(parent, entry);
+}
+
+void ViewerWindow::AddEntry(QTreeWidgetItem* parent, ResultView& entry)
+{
+    auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
+    item->setText(0, entry.label);
+    if (entry.curve >= 0) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, entry.curveShown ? Qt::Checked : Qt::Unchecked);
+    }
+    const QString problem = entry.problem;
+    std::vector<ResultView> children = std::move(entry.children);
+    entries_[item] = std::move(entry);
+    if (!problem.isEmpty())
+        MarkProblem(item, problem);
+    AddEntries(item, children);
+}
+
+void ViewerWindow::MarkProblem(QTreeWidgetItem* item, const QString& problem)
+{
+    entries_.at(item).problem = problem;
+    item->setToolTip(0, problem);
+    // The entry and everything it lies in show that something is wrong.
+    for (QTreeWidgetItem* marked = item; marked != nullptr; marked = marked->parent())
+        marked->setIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+}
+
+void ViewerWindow::OnCurrentItemChanged(QTreeWidgetItem* current)
+{
+    if (current == nullptr)
+        return;
+    const ResultView& entry = entries_.at(current);
+    // A curve's entry shows the graph that holds the curve.
+    QTreeWidgetItem* shown = entry.curve >= 0 ? current->parent() : FirstViewable(current, entries_);
+    if (shown == nullptr) {
+        statusBar()->showMessage(entry.problem);
+        ShowMessage(entry.problem.isEmpty() ? QStringLiteral("There is nothing to show here.") : entry.problem);
+        return;
+    }
+    ShowView(ViewOf(shown));
+    statusBar()->showMessage(entries_.at(shown).problem.isEmpty() ? entry.problem : entries_.at(shown).problem);
+}
+
+QWidget* ViewerWindow::ViewOf(QTreeWidgetItem* item)
+{
+    if (const auto found = views_.find(item); found != views_.end())
+        return found->second;
+    QString problem;
+    QWidget* view = entries_.at(item).make(stack_, &problem);
+    if (!problem.isEmpty())
+        MarkProblem(item, problem);
+    stack_->addWidget(view);
+    views_[item] = view;
+    for (int i = 0; i < item->childCount(); ++i)
+        if (entries_.at(item->child(i)).curve >= 0)
+            ApplyCurveCheck(item->child(i));
+    return view;
+}
+
+void ViewerWindow::ShowView(QWidget* view)
+{
+    stack_->setCurrentWidget(view);
+    PlaceGraphControls(qobject_cast<VGLGraphWidget*>(view));
+}
+
+void ViewerWindow::ShowMessage(const QString& text)
+{
+    message_->setText(text);
+    ShowView(message_);
+}
+
+void ViewerWindow::PlaceGraphControls(VGLGraphWidget* graph)
+{
+    for (QAction* action : graphMenuActions_) {
+        menuBar()->removeAction(action);
+        delete action;
+    }
+    graphMenuActions_.clear();
+    // Tool bars go back to the graph that owns them, hidden.
+    for (QToolBar* bar : graphToolBars_) {
+        removeToolBar(bar);
+        bar->setParent(controlledGraph_);
+        bar->hide();
+    }
+    graphToolBars_.clear();
+    controlledGraph_ = graph;
+    exportImage_->setEnabled(graph != nullptr);
+    exportData_->setEnabled(graph != nullptr);
+    if (graph == nullptr)
+        return;
+    const std::pair<QMenu*, const char*> menus[] = {
+        {graph->GetMenuFile(), "&Plot"},    {graph->GetMenuEdit(), "&Edit"}, {graph->GetMenuView(), "&View"},
+        {graph->GetMenuAxes(), "&Axes"},    {graph->GetMenuText(), "&Text"}, {graph->GetMenuGraph(), "&Graph"},
+        {graph->GetMenuLayer(), "&Layers"}, {graph->GetMenuHelp(), "&Help"}};
+    for (const auto& [menu, title] : menus) {
+        auto* action = new QAction(QString::fromLatin1(title), this);
+        action->setMenu(menu);
+        menuBar()->addAction(action);
+        graphMenuActions_.push_back(action);
+    }
+    std::vector<QToolBar*> bars{graph->GetToolBarGraph(), graph->GetToolBarLayer()};
+    if (graph->GetActiveLayer() != nullptr && graph->GetActiveLayer()->GetLayerType() == 4)
+        bars.push_back(graph->GetToolBarContour());
+    for (QToolBar* bar : bars) {
+        addToolBar(Qt::TopToolBarArea, bar);
+        bar->show();
+        graphToolBars_.push_back(bar);
+    }
+}
+
+void ViewerWindow::OnItemChanged(QTreeWidgetItem* item)
+{
+    if (entries_.at(item).curve >= 0)
+        ApplyCurveCheck(item);
+}
+
+void ViewerWindow::ApplyCurveCheck(QTreeWidgetItem* item)
+{
+    const auto view = views_.find(item->parent());
+    auto* graph = view != views_.end() ? qobject_cast<VGLGraphWidget*>(view->second) : nullptr;
+    if (graph == nullptr)
+        return;
+    if (PlotDataBase* plot = graph->GetPlots().value(entries_.at(item).curve)) {
+        plot->SetVisible(item->checkState(0) == Qt::Checked, false);
+        graph->UpdateAll();
+    }
+}
+
+QWidget* ViewerWindow::CurrentView() const
+{
+    return stack_->currentWidget();
+}
+
+VGLGraphWidget* ViewerWindow::CurrentGraph() const
+{
+    return qobject_cast<VGLGraphWidget*>(stack_->currentWidget());
+}
+
+void ViewerWindow::OnOpenRun()
+{
+    QFileDialog dialog(this, QStringLiteral("Open Run"), QString(), QStringLiteral("Run workspace copies (*.swc)"));
+    dialog.setObjectName(QStringLiteral("open run dialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (RunPlotDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        OpenRun(dialog.selectedFiles().constFirst());
+}
+
+void ViewerWindow::OnExportImage()
+{
+    if (VGLGraphWidget* graph = CurrentGraph())
+        graph->GetMenuFile()->ExportGraphImage();
+}
+
+void ViewerWindow::OnExportData()
+{
+    if (VGLGraphWidget* graph = CurrentGraph())
+        graph->GetMenuFile()->SaveDatasets();
+}
+
+void ViewerWindow::closeEvent(QCloseEvent* event)
+{
+    Clear();
+    QMainWindow::closeEvent(event);
+}
+
+void ViewerWindow::Clear()
+{
+    PlaceGraphControls(nullptr);
+    stack_->setCurrentWidget(message_);
+    for (const auto& [item, view] : views_)
+        delete view;
+    views_.clear();
+    tree_->blockSignals(true);
+    tree_->clear();
+    tree_->blockSignals(false);
+    entries_.clear();
+}

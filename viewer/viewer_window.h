@@ -1,0 +1,88 @@
+#pragma once
+
+// The viewer's window: the list of a run's results on the left (the
+// spectra of all time steps, the detector signals, then each time step with
+// the files it wrote), the chosen result on the right. A graph brings the
+// plotting library's menus and tool bars into the window; File offers Open
+// Run..., the library's image and data export, and Close.
+//
+// A missing or damaged file is marked in the list (an image or a
+// space-resolved spectrum once it is first shown, when it is read) and its
+// message shows in the status bar, or in place of the view when nothing of
+// it can be shown; the other results show as usual.
+
+#include "viewer/result_views.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class VGLGraphWidget;
+
+class ViewerWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit ViewerWindow(QWidget* parent = nullptr);
+    ~ViewerWindow() override;
+
+    // Reads the run that the argument names (a run's .swc copy or its
+    // directory) and lists its results, showing the first; false, with the
+    // message in the window, when it names no run.
+    bool OpenRun(const QString& argument);
+
+    QTreeWidget* RunTree() const { return tree_; }
+    // The view shown now: a graph, a text, or a message.
+    QWidget* CurrentView() const;
+    // The graph shown now, or null.
+    VGLGraphWidget* CurrentGraph() const;
+
+public slots:
+    void OnOpenRun();
+    void OnExportImage();
+    void OnExportData();
+
+protected:
+    // The graphs go with the window, and the line-out windows with them.
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void OnCurrentItemChanged(QTreeWidgetItem* current);
+    void OnItemChanged(QTreeWidgetItem* item);
+
+private:
+    void CreateMenus();
+    void ShowMessage(const QString& text);
+    void AddEntries(QTreeWidgetItem* parent, std::vector<ResultView>& entries);
+    void AddEntry(QTreeWidgetItem* parent, ResultView& entry);
+    // The entry carries the message; it and the entries it lies in show a warning.
+    void MarkProblem(QTreeWidgetItem* item, const QString& problem);
+    // The entry's view, made on first use.
+    QWidget* ViewOf(QTreeWidgetItem* item);
+    void ShowView(QWidget* view);
+    // The graph's menus after File, its tool bars at the top.
+    void PlaceGraphControls(VGLGraphWidget* graph);
+    void ApplyCurveCheck(QTreeWidgetItem* item);
+    void Clear();
+
+    QTreeWidget* tree_;
+    QStackedWidget* stack_;
+    QLabel* message_;
+    QMenu* fileMenu_ = nullptr;
+    QAction* exportImage_ = nullptr;
+    QAction* exportData_ = nullptr;
+    std::vector<QAction*> graphMenuActions_;
+    std::vector<QToolBar*> graphToolBars_;
+    VGLGraphWidget* controlledGraph_ = nullptr;  // the graph whose menus and tool bars the window shows
+    std::map<QTreeWidgetItem*, ResultView> entries_;
+    std::map<QTreeWidgetItem*, QWidget*> views_;
+};
