@@ -7,7 +7,6 @@
 #include "workspace/list_items_copy.h"
 #include "workspace/number_fractions.h"
 #include "workspace/record_limits.h"
-#include "workspace/run_copy_path.h"
 #include "workspace/workspace_messages.h"
 #include "workspace/workspace_run_params.h"
 
@@ -117,11 +116,6 @@ QString MaterialRecord::ResolveOpacityFile(int directoryMode, bool warn) const
     return opacityFile;
 }
 
-QString MaterialRecord::ResolvedOpaqueEmitterFile() const
-{
-    return ResolveWorkspacePath(opaqueEmitterFile, WorkspaceDir());
-}
-
 void MaterialRecord::Write(std::ostream& out, int, bool runCopy) const
 {
     const bool writeAbsolute = runCopy && opacityLocator == kUserPath && !opacityFile.isEmpty() &&
@@ -138,7 +132,8 @@ void MaterialRecord::Write(std::ostream& out, int, bool runCopy) const
                   writeAbsolute ? MakeAbsoluteWorkspacePath(opacityFile, WorkspaceDir(), true)
                                 : opacityFile);
     WriteIntLine(out, "   Opaque emitter         = ", opaqueEmitter);
-    WriteTextLine(out, "   Opaque emitter file    = ", RunCopyPath(opaqueEmitterFile, WorkspaceDir(), runCopy));
+    WriteTextLine(out, "   Opaque emitter file    = ",
+                  runCopy ? ResolveWorkspacePath(opaqueEmitterFile, WorkspaceDir()) : opaqueEmitterFile);
     out << "#\n";
     WriteIntLine(out, "  Number of Atomic Elements = ", elements.count());
     for (const AtomicElementRecord* element = elements.head(); element != nullptr;
@@ -235,7 +230,7 @@ int MaterialRecord::CheckRecordLimits() const
     if (CheckRecordText(ResolveOpacityFile(0, false), record_text::path,
                         RecordTextEncoding::FileSystemPath, Label("The opacity file")) != 0)
         return 1;
-    return CheckRecordText(ResolvedOpaqueEmitterFile(), record_text::path, RecordTextEncoding::FileSystemPath,
+    return CheckRecordText(opaqueEmitterFile, record_text::path, RecordTextEncoding::FileSystemPath,
                            Label("The opaque emitter file"));
 }
 
@@ -252,7 +247,7 @@ int MaterialRecord::CheckFiles(int mode)
         }
     }
     int result = 0;
-    const QString emitterFile = ResolvedOpaqueEmitterFile();
+    const QString emitterFile = ResolveWorkspacePath(opaqueEmitterFile, WorkspaceDir());
     if (opaqueEmitter == 1 && !CheckFileAccessible(emitterFile, mode)) {
         const QString replacement = AskBrowseForMissingFile(emitterFile, kCaption, mode);
         if (replacement.isEmpty())
@@ -280,7 +275,8 @@ int MaterialRecord::LoadRunParamsToStruct(EngineInputRecord& record, int materia
     status += CopyRecordText(record.opacity_file.opacity_file[i],
                              ResolveOpacityFile(record.run_header.run_mode, true),
                              RecordTextEncoding::FileSystemPath, Label("The opacity file"));
-    status += CopyRecordText(input.opaque_emitter_file[i], ResolvedOpaqueEmitterFile(),
+    // The engine opens the file from the run's directory, not the workspace's.
+    status += CopyRecordText(input.opaque_emitter_file[i], ResolveWorkspacePath(opaqueEmitterFile, WorkspaceDir()),
                              RecordTextEncoding::FileSystemPath, Label("The opaque emitter file"));
     input.num_material_elements[i] = materialType == kDca ? elements.count() : 0;
     int j = 0;

@@ -39,9 +39,6 @@ public:
     // The opacity table file as the engine opens it; directory mode 1 takes
     // the opacity directory recorded in the workspace read.
     QString ResolveOpacityFile(int directoryMode, bool warn) const;
-    // The opaque emitter's data file as the engine opens it: a relative path
-    // is taken against the workspace directory.
-    QString ResolvedOpaqueEmitterFile() const;
 
     void Write(std::ostream& out, int formatId, bool runCopy) const;
     // 0, or 1 when the section is damaged (an unreadable or negative count,

@@ -64,8 +64,20 @@ coefficients in cm^6/s)
 * E1: power series for x <= 1, continued fraction above.
 
 Rate grids: 10 temperatures from temin (H 0.5, C 5, Al 25 eV) in steps of
-0.25 in log10, one density 1e20 cm^-3.  There are no hot-electron cross
-sections: the collision sections hold only their terminators.
+0.25 in log10, one density 1e20 cm^-3.
+
+Electron-impact collision strengths for hot (non-thermal) electrons, on the
+threshold-normalised energies u = E / dE of COLLISION_GRID, for every pair
+that has a thermal rate:
+* Excitation, the van Regemorter cross section whose Maxwellian average is
+  the thermal rate above: Omega(u) = (8 pi / sqrt(3)) f g_l (Ry / dE) gbar(u)
+  with gbar = max(0.2, (sqrt(3) / (2 pi)) ln u) (no floor for neutral
+  hydrogen), since <(sqrt(3) / (2 pi)) ln u> over a Maxwellian is
+  0.2757 e^y E1(y).
+* Ionisation, the Lotz cross section sigma = a q ln(u) / (u P^2) of the
+  thermal rate: Omega(u) = a q g_l ln(u) / (P Ry pi a0^2).
+Collision strengths are sigma g_l (E / Ry) / (pi a0^2); thresholds are
+written in units of 2 Ry = 27.211608 eV, the unit the engine reads.
 """
 
 import argparse
@@ -81,8 +93,12 @@ EINSTEIN_A = 4.3394e7              # s^-1 eV^-2
 KRAMERS = 7.907e-18                # cm^2
 MILNE = 65.48                      # cm s^-1 eV^-1.5: sqrt(8/(pi m_e)) / (2 m_e c^2)
 EULER_GAMMA = 0.5772156649015329
+PI_A0_SQUARED = 8.79735e-17        # cm^2
+LOTZ_A = 4.5e-14                   # cm^2 eV^2
+HARTREE = 27.211608                # eV, the unit of collision thresholds
 
 PHOTO_GRID = [1.0, 1.5, 2.0, 3.0, 5.0, 10.0, 20.0, 50.0, 100.0]
+COLLISION_GRID = [1.0, 1.5, 2.0, 3.0, 5.0, 10.0, 30.0, 100.0]
 TEMPERATURE_POINTS = 10
 LOG_TEMPERATURE_STEP = 0.25
 DENSITY = 1.0e20
@@ -427,12 +443,48 @@ def photoionisation_lines(z, levels):
     return lines
 
 
-def collision_lines():
-    return ["Electron impact cross sections (none in this library)",
-            "0 1.0 2.0 4.0",
-            "-1 -1 0.0 0.0 0.0 0.0",
-            "Proton impact cross sections (none in this library)",
-            "-2 -2 0.0 0.0 0.0 0.0"]
+def excitation_strengths(lower, upper, f, neutral):
+    """Van Regemorter collision strengths on COLLISION_GRID."""
+    de = upper.energy - lower.energy
+    strengths = []
+    for u in COLLISION_GRID:
+        gbar = math.sqrt(3.0) / (2.0 * math.pi) * math.log(u)
+        if not neutral:
+            gbar = max(0.2, gbar)
+        strengths.append(8.0 * math.pi / math.sqrt(3.0) * f * lower.weight * RYDBERG / de * gbar)
+    return strengths
+
+
+def ionisation_strengths(level, ion):
+    """Lotz collision strengths on COLLISION_GRID."""
+    p = ion.energy - level.energy
+    electrons = level.orbitals[-1][2]
+    return [LOTZ_A * electrons * level.weight * math.log(u) / (p * RYDBERG * PI_A0_SQUARED)
+            for u in COLLISION_GRID]
+
+
+def collision_record(upper, lower, threshold, strengths):
+    return values_line("%d %d %.7E" % (upper, lower, threshold / HARTREE), strengths, "%.6E")
+
+
+def collision_lines(levels):
+    # The second block of the section holds no records: its heading, then
+    # its terminator.
+    zeros = [0.0] * len(COLLISION_GRID)
+    lines = ["Electron impact collision strengths (hot electrons) on E/threshold",
+             values_line("0", COLLISION_GRID, "%.4E")]
+    for u, l in bound_bound_pairs(levels):
+        lower, upper = levels[l - 1], levels[u - 1]
+        f = oscillator_strength(lower, upper)
+        lines.append(collision_record(u, l, upper.energy - lower.energy,
+                                      excitation_strengths(lower, upper, f, lower.stage == 1)))
+    for g, i in bound_free_pairs(levels):
+        level, ion = levels[i - 1], levels[g - 1]
+        lines.append(collision_record(g, i, ion.energy - level.energy, ionisation_strengths(level, ion)))
+    lines.append(collision_record(-1, -1, 0.0, zeros))
+    lines += ["Electron impact collision strengths, second block (none)",
+              collision_record(-2, -2, 0.0, zeros)]
+    return lines
 
 
 def data_lines(stem, z, name, symbol, levels, temin):
@@ -441,7 +493,7 @@ def data_lines(stem, z, name, symbol, levels, temin):
     lines = [
         "%-17s%2d" % ("Format version:", 14),
         "%-53s%2d" % ("Number of photoionization grid points:", len(PHOTO_GRID)),
-        "%-53s%2d" % ("Number of collision cross section grid points:", 3),
+        "%-53s%2d" % ("Number of collision cross section grid points:", len(COLLISION_GRID)),
         "%-53s%2d" % ("Number of proton cross section grid points:", 0),
         "%-53s%2d" % ("Number of relativistic grid points:", 0),
         RULE,
@@ -464,7 +516,7 @@ def data_lines(stem, z, name, symbol, levels, temin):
     lines += rate_table_lines(levels, grid)
     lines += radiative_lines(levels)
     lines += photoionisation_lines(z, levels)
-    lines += collision_lines()
+    lines += collision_lines(levels)
     return lines
 
 

@@ -2,12 +2,18 @@
 """Writes the example equation-of-state and opacity table of a carbon-like
 plasma, a format-6 text table:
 
-    python3 make_carbon_table.py [--out FILE] [--constant-opacity K0]
+    python3 make_carbon_table.py [--out FILE] [--constant-opacity K0] [--groups N]
 
 FILE defaults to carbon_table.txt beside this script. Standard library only;
 the output is deterministic. With --constant-opacity every group's
 absorption, emission and Rosseland mean is K0 (cm^2/g) at every temperature
-and density: a grey material whose transfer has a closed form.
+and density: a grey material whose transfer has a closed form. --groups
+sets the number of photon groups (default 24); a table whose groups differ
+from another table's of the same run is regrouped by the engine.
+
+The grey tables beside this script are
+`make_carbon_table.py --out grey_table_24_groups.txt --constant-opacity 100` and
+`make_carbon_table.py --out grey_table_8_groups.txt --constant-opacity 300 --groups 8`.
 
 Model
 -----
@@ -35,7 +41,12 @@ KRAMERS_CONSTANT = 1.0e14
 
 TEMPERATURES = [10.0 ** (0.375 * i) for i in range(9)]          # 1 eV .. 1 keV
 DENSITIES = [10.0 ** (18 + i) for i in range(6)]                # cm^-3
-BOUNDS = [10.0 * 1000.0 ** (i / 24.0) for i in range(25)]        # eV
+DEFAULT_GROUPS = 24
+
+
+def group_bounds(groups):
+    """Group boundaries (eV), logarithmically spaced from 10 eV to 10 keV."""
+    return [10.0 * 1000.0 ** (i / float(groups)) for i in range(groups + 1)]
 
 
 def mean_charge(t, n):
@@ -107,7 +118,8 @@ def header():
     return text
 
 
-def table(constant_opacity=None):
+def table(constant_opacity=None, groups=DEFAULT_GROUPS):
+    bounds = group_bounds(groups)
     points = [(t, n) for n in DENSITIES for t in TEMPERATURES]   # temperature fastest
     text = header()
     text += "%d\n" % len(TEMPERATURES) + values(TEMPERATURES)
@@ -117,7 +129,7 @@ def table(constant_opacity=None):
         text += " opacity grid\n"
     text += "%d\n" % len(TEMPERATURES) + values(TEMPERATURES)
     text += "%d\n" % len(DENSITIES) + values(DENSITIES)
-    text += "%d\n" % (len(BOUNDS) - 1) + " group boundaries (eV)\n" + values(BOUNDS)
+    text += "%d\n" % (len(bounds) - 1) + " group boundaries (eV)\n" + values(bounds)
     per_gram = AVOGADRO / ATOMIC_WEIGHT
     z = [mean_charge(t, n) for t, n in points]
     ion_energy = [1.5 * t * EV_TO_ERG * per_gram for t, n in points]
@@ -137,9 +149,9 @@ def table(constant_opacity=None):
     for t, n in points:
         rho = n * ATOMIC_WEIGHT / AVOGADRO
         if constant_opacity is None:
-            means = [group_means(lo, hi, t, rho) for lo, hi in zip(BOUNDS, BOUNDS[1:])]
+            means = [group_means(lo, hi, t, rho) for lo, hi in zip(bounds, bounds[1:])]
         else:
-            means = [(constant_opacity, constant_opacity)] * (len(BOUNDS) - 1)
+            means = [(constant_opacity, constant_opacity)] * (len(bounds) - 1)
         planck_means = [p for p, _ in means]
         text += " Rosseland, T = %.4g eV, n = %.4g\n" % (t, n) + values([r for _, r in means])
         text += " Planck emission\n" + values(planck_means)
@@ -152,9 +164,10 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument("--out", default=os.path.join(here, "carbon_table.txt"))
     parser.add_argument("--constant-opacity", type=float, default=None)
+    parser.add_argument("--groups", type=int, default=DEFAULT_GROUPS)
     arguments = parser.parse_args()
     with open(arguments.out, "w", newline="\n") as out:
-        out.write(table(arguments.constant_opacity))
+        out.write(table(arguments.constant_opacity, arguments.groups))
 
 
 if __name__ == "__main__":

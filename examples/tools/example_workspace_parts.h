@@ -6,11 +6,45 @@
 #include "workspace/workspace_data.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 
 namespace didevod::examples {
+
+// An element of a material and its number fraction.
+struct ElementShare {
+    int atomicNumber;
+    double numberFraction;
+};
+
+// One DCA material of the given elements, tied to a simulation-file
+// variable (empty for a single cell); the atomic-data component then lists
+// those elements with the example library's model files.
+void SetMaterial(WorkspaceRunParams& set, const char* name, double meanAtomicWeight, const char* hydroVariable,
+                 std::initializer_list<ElementShare> elements);
+
+// One plot photon energy (eV) and optionally one iso-surface.
+void SetImageEnergies(WorkspaceRunParams& set, double plotEnergy, bool unitIsoSurface);
+
+// A steady-state run of an EXODUS-II mesh in eV, g/cm^3 and cm with the
+// given coordinate names, whose one material is given by its partial
+// density, at the first time index.
+void SetExodusMesh(WorkspaceRunParams& set, const char* meshFile, int geometryType, const QStringList& coordinates,
+                   const char* densityVariable);
+
+// Collisional-radiative populations with photo-rates of the non-local
+// radiation field by the given transfer model, on a photo-rate grid of the
+// stronger lines, with the heating and cooling rates written.
+void SetNonlocalKinetics(WorkspaceRunParams& set, int photonProcessesModel);
+
+// Appends a filter response file to an XRD or framing-camera list.
+void AddResponseFile(LinkedList<FilterRespFnRecord>& list, const char* path);
+
+// Replaces a table's rows by the given ones, each of `columns` values.
+void SetTable(TableRowList& table, int columns, std::initializer_list<std::initializer_list<double>> rows);
 
 // A rectangular detector of parallel rays (the whole image computed) at
 // `centre` looking at `viewing`, its vertical along z. Sizes in cm.

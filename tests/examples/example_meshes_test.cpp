@@ -79,7 +79,8 @@ protected:
 
 TEST_F(ExamplesMeshes, CheckedInMeshesAreWhatNcgenMakesOfTheirCdl)
 {
-    for (const char* name : {"exodus_1d", "exodus_rz"})
+    for (const char* name : {"exodus_1d", "exodus_rz", "sphere_1d", "tenuous_sphere_1d", "foil_1d", "heated_1d",
+                             "rz_layer", "xy_square", "pie_wedge", "crystal_target"})
         EXPECT_EQ(ReadFileText(Generate(name)), ReadFileText(kData / (std::string(name) + ".exo"))) << name;
 }
 

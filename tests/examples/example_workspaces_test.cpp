@@ -2,6 +2,7 @@
 // workspace classes from any current directory, and are exactly what their
 // checked-in writer produces.
 
+#include "examples/tools/example_workspaces.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/capturing_sink.h"
@@ -28,8 +29,39 @@ using didevod::test::ReadFileText;
 
 const fs::path kExamples = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
 
-const char* const kWorkspaces[] = {"single_cell_lte.spw", "single_cell_tabular.spw", "single_cell_cr.spw",
-                                   "exodus_1d.spw", "exodus_1d_nonlocal.spw", "exodus_rz.spw"};
+std::vector<const char*> ExampleFiles()
+{
+    std::vector<const char*> files;
+    for (const didevod::examples::ExampleWorkspace& example : didevod::examples::ExampleWorkspaces())
+        files.push_back(example.file);
+    return files;
+}
+
+// Every file a workspace names besides its atomic models.
+std::vector<QString> NamedFiles(const WorkspaceRunParams& set)
+{
+    std::vector<QString> files;
+    if (!set.simType.IsSingleCell())
+        files.push_back(set.simType.hydroFileName);
+    for (const MaterialRecord* m = set.materials.materials.head(); m != nullptr; m = m->next) {
+        if (m->materialType == MaterialRecord::kOpacityTable)
+            files.push_back(m->opacityFile);
+        if (m->opaqueEmitter == 1)
+            files.push_back(m->opaqueEmitterFile);
+    }
+    for (const auto* list : {&set.detector.xrdFiles, &set.detector.framingCameraFiles})
+        for (const FilterRespFnRecord* r = list->head(); r != nullptr; r = r->next)
+            files.push_back(r->filePath);
+    if (set.backlighter.spectralType == BacklighterRunParams::kFile)
+        for (const BacklighterTimeRecord* step = set.backlighter.timeSteps.head(); step != nullptr; step = step->next)
+            files.push_back(step->filePath);
+    const RadSourceRunParams& sources = set.radSource;
+    if (sources.rminSourceOn == 1 && sources.rminSourceModel == RadSourceRunParams::kVovuroFile)
+        files.push_back(sources.rminVovuroFile);
+    if (sources.rmaxSourceOn == 1 && sources.rmaxSourceModel == RadSourceRunParams::kVovuroFile)
+        files.push_back(sources.rmaxVovuroFile);
+    return files;
+}
 
 // Runs the test body with a temporary directory as the current directory,
 // so that a path resolved against it instead of the workspace's directory
@@ -62,14 +94,16 @@ private:
 // engine input exported.
 TEST_F(ExamplesWorkspaces, EveryExampleReadsValidatesAndFindsItsFiles)
 {
-    for (const char* name : kWorkspaces) {
+    for (const char* name : ExampleFiles()) {
         SCOPED_TRACE(name);
         ASSERT_EQ(Read(name), 0);
         WorkspaceRunParams& set = workspace.current();
-        const RunParamsComponent* unused =
-            set.simType.IsSingleCell() ? static_cast<RunParamsComponent*>(&set.hydrocodeVars) : &set.singleCell;
+        // A single cell has no simulation file, and a particle-in-cell file
+        // no EXODUS-II variables.
+        const bool exodus = !set.simType.IsSingleCell() && set.simType.fileFormatId == SimTypeRunParams::kExodus;
         for (RunParamsComponent* component : set.ComponentsInRunOrder()) {
-            if (component == unused) continue;
+            if (component == &set.singleCell && !set.simType.IsSingleCell()) continue;
+            if (component == &set.hydrocodeVars && !exodus) continue;
             EXPECT_EQ(component->Validate(), 0) << component->SectionName();
             EXPECT_EQ(component->CheckFiles(0), 0) << component->SectionName();
         }
@@ -111,7 +145,7 @@ TEST_F(ExamplesWorkspaces, SingleCellLteIsOneLteCellSeenByOnePixel)
 // examples/ elsewhere works, and no machine path is written.
 TEST_F(ExamplesWorkspaces, ExamplesNameTheirFilesRelativeToTheirDirectory)
 {
-    for (const char* name : kWorkspaces) {
+    for (const char* name : ExampleFiles()) {
         SCOPED_TRACE(name);
         ASSERT_EQ(Read(name), 0);
         const WorkspaceRunParams& set = workspace.current();
@@ -121,8 +155,9 @@ TEST_F(ExamplesWorkspaces, ExamplesNameTheirFilesRelativeToTheirDirectory)
             EXPECT_TRUE(element->customModelFile.startsWith(QStringLiteral("atomic_data/")))
                 << element->customModelFile.toStdString();
         }
-        if (!set.simType.IsSingleCell()) {
-            EXPECT_TRUE(set.simType.hydroFileName.startsWith(QStringLiteral("data/")));
+        for (const QString& file : NamedFiles(set)) {
+            EXPECT_TRUE(file.startsWith(QStringLiteral("data/"))) << file.toStdString();
+            EXPECT_TRUE(fs::is_regular_file(kExamples / file.toStdString())) << file.toStdString();
         }
         EXPECT_EQ(ReadFileText(kExamples / name).find(kExamples.string()), std::string::npos);
     }
@@ -158,7 +193,12 @@ TEST_F(ExamplesWorkspaces, WriterReproducesTheCheckedInWorkspaces)
     const std::string command = std::string("\"") + DIDEVOD_MAKE_EXAMPLE_WORKSPACES + "\" \"" +
                                 tmp_.path().string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* name : kWorkspaces)
+    std::vector<std::string> checkedIn;
+    for (const auto& entry : fs::directory_iterator(kExamples))
+        if (entry.path().extension() == ".spw")
+            checkedIn.push_back(entry.path().filename().string());
+    EXPECT_EQ(checkedIn.size(), ExampleFiles().size()) << "an example that its writer does not write";
+    for (const char* name : ExampleFiles())
         EXPECT_EQ(ReadFileText(tmp_.path() / name), ReadFileText(kExamples / name)) << name;
 }
 

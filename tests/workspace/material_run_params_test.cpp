@@ -460,6 +460,8 @@ TEST(WorkspaceMaterialTest, ExportWritesMaterialsAndTheirElementsInEngineOrder)
     MaterialRecord* gold = AddMaterial(*set, QStringLiteral("gold"), 196.967, {{79, 1.0}});
     gold->materialType = MaterialRecord::kOpacityTable;
     gold->opacityFile = QStringLiteral("au.tbl");
+    gold->opaqueEmitter = 1;
+    gold->opaqueEmitterFile = QStringLiteral("data/gold_glow.dat");
     MaterialRecord* al = AddMaterial(*set, QStringLiteral("Al"), 26.98, {});
     al->materialType = MaterialRecord::kOpacityTable;
     al->opacityLocator = MaterialRecord::kUserPath;
@@ -491,6 +493,7 @@ TEST(WorkspaceMaterialTest, ExportWritesMaterialsAndTheirElementsInEngineOrder)
     EXPECT_STREQ(record->opacity_file.opacity_file[0], "") << "a DCA material names no table";
     EXPECT_EQ(record->material.opaque_emitter[2], 1);
     EXPECT_STREQ(record->material.opaque_emitter_file[2], "/data/glow.dat");
+    EXPECT_STREQ(record->material.opaque_emitter_file[1], "/ws/data/gold_glow.dat") << "relative to the workspace";
     EXPECT_TRUE(sink.warnings.isEmpty());
 }
 
@@ -622,10 +625,7 @@ TEST(WorkspaceMaterialTest, SectionRoundTripIsByteIdenticalAndKeepsDirectoriesCl
         << "a new workspace records no environment";
 }
 
-// The run copy is read after the run has changed the current directory:
-// the user's table and the opaque emitter's file are written absolute
-// there, and stay as the user gave them in the saved workspace.
-TEST(WorkspaceMaterialTest, RunCopyWritesRelativeFilePathsAbsolute)
+TEST(WorkspaceMaterialTest, RunCopyWritesUserTableAndEmitterPathsAbsolute)
 {
     auto set = std::make_unique<WorkspaceRunParams>();
     set->SetWorkspaceDir(QStringLiteral("/ws/project"));
@@ -634,21 +634,16 @@ TEST(WorkspaceMaterialTest, RunCopyWritesRelativeFilePathsAbsolute)
     material->opacityLocator = MaterialRecord::kUserPath;
     material->opacityFile = QStringLiteral("tables/al.tbl");
     material->opaqueEmitter = 1;
-    material->opaqueEmitterFile = QStringLiteral("emit.txt");
+    material->opaqueEmitterFile = QStringLiteral("data/glow.dat");
     std::ostringstream copy;
     set->materials.Write(copy, 4, true);
     EXPECT_NE(copy.str().find("   Opacity filepath       = /ws/project/tables/al.tbl\n"), std::string::npos);
-    EXPECT_NE(copy.str().find("   Opaque emitter file    = /ws/project/emit.txt\n"), std::string::npos);
+    EXPECT_NE(copy.str().find("   Opaque emitter file    = /ws/project/data/glow.dat\n"), std::string::npos);
     EXPECT_EQ(material->opacityFile, QStringLiteral("tables/al.tbl"));
-    EXPECT_EQ(material->opaqueEmitterFile, QStringLiteral("emit.txt"));
     std::ostringstream saved;
     set->materials.Write(saved, 4, false);
     EXPECT_NE(saved.str().find("   Opacity filepath       = tables/al.tbl\n"), std::string::npos);
-    EXPECT_NE(saved.str().find("   Opaque emitter file    = emit.txt\n"), std::string::npos);
-
-    auto record = std::make_unique<EngineInputRecord>();
-    ASSERT_EQ(set->materials.LoadRunParamsToStruct(*record), 0);
-    EXPECT_STREQ(record->material.opaque_emitter_file[0], "/ws/project/emit.txt");
+    EXPECT_NE(saved.str().find("   Opaque emitter file    = data/glow.dat\n"), std::string::npos);
 }
 
 }  // namespace
