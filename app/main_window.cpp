@@ -44,6 +44,7 @@
 #include <QDialog>
 #include <QOpenGLContext>
 #include <QProcess>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QToolBar>
@@ -197,16 +198,33 @@ void TSMainWindow::CreatePages()
     pageHost_->show();
 
     CreateDialogs();
-    QWidget* pageFrame = pageHost_->m_setupParamsFrame;
-    auto* pageLayout = new QVBoxLayout(pageFrame);
+    QWidget* pageBox = CreatePageScrollArea(pageHost_->m_setupParamsFrame);
+    auto* pageLayout = new QVBoxLayout(pageBox);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    const SetupPageSet pages = parts_.makePages(pageFrame, *this);
+    const SetupPageSet pages = parts_.makePages(pageBox, *this);
     for (int i = 0; i < kSetupPageCount; ++i)
         pageLayout->addWidget(pages.Page(PageAt(i))->PageWidget());
 
     displayWindows_ = parts_.makeDisplayWindows(*this);
     pageHost_->SetPages(pages);
     statusBar()->show();
+}
+
+QWidget* TSMainWindow::CreatePageScrollArea(QWidget* pageFrame)
+{
+    // A page taller or wider than the window's share for it scrolls, so
+    // that every control stays within reach at any window size.
+    auto* scrollArea = new QScrollArea(pageFrame);
+    scrollArea->setObjectName(QStringLiteral("page scroll area"));
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    auto* frameLayout = new QVBoxLayout(pageFrame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->addWidget(scrollArea);
+    auto* pageBox = new QWidget;
+    pageBox->setObjectName(QStringLiteral("page box"));
+    scrollArea->setWidget(pageBox);
+    return pageBox;
 }
 
 void TSMainWindow::CreatePreferences()

@@ -135,6 +135,9 @@ protected:
 
 private:
     void CreatePages();
+    // The scroll area that fills the page frame; the widget inside it, which
+    // holds the pages.
+    static QWidget* CreatePageScrollArea(QWidget* pageFrame);
     // The box captioned with the product name that says the preferences file
     // was not taken in full.
     void ShowPreferencesReadError() const;
