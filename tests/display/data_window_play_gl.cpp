@@ -51,7 +51,10 @@ TEST_F(ExodusWindowPlay, HidingTheWindowEndsAPlayAndTheNextShowPlaysAtOnce)
     EXPECT_FALSE(PlotWindow("TEMP")->isVisible());
     EXPECT_FALSE(window.IsStopRequested());
     window.ShowWindow();
-    EXPECT_TRUE(window.GetPlotWindows().isEmpty()) << "the windows of the previous show are gone";
+    // The windows of the previous show are gone; the new show opens on its
+    // first variable at its first time.
+    ASSERT_EQ(window.GetPlotWindows().size(), 1);
+    EXPECT_EQ(window.GetPlotWindows().first()->GetTimeIndex(), 0);
     Select("TEMP(electron temperature)", 1);
     window.OnPlayForwardsButton();
     EXPECT_EQ(window.m_timesListView->currentItem()->text(0), "2");
