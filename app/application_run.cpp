@@ -3,6 +3,7 @@
 #include "app/console_session.h"
 #include "app/main_window.h"
 #include "app/message_helpers.h"
+#include "plot/graph_control.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,6 +57,8 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
             "The domain decomposition parallel option can only be used\nin batch mode with the parallel application."));
         return 1;
     }
+    // Copy Graph hands the graphs of every window to this program's own control.
+    RegisterGraphControl();
     // A batch run ends the process from inside the window's run.
     QPointer<TSMainWindow> window = new TSMainWindow(options);
     CloseOnTerminationRequest(window);

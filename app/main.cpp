@@ -1,6 +1,7 @@
 #include "app/application_run.h"
 #include "app/command_line.h"
 #include "app/exception_report.h"
+#include "engine/state/engine_threads.h"
 #include "engine/state/lapack_routines.h"
 
 int main(int argc, char** argv)
@@ -10,7 +11,8 @@ int main(int argc, char** argv)
     if (argc > 1 && ParseCommandLine(argc, argv, options) != 0)
         return 255;
     return RunReportingExceptions([&] {
-        lapack();  // loading it changes the environment: before any thread starts
+        note_thread_environment();  // the user's OMP_NUM_THREADS, before loading BLAS sets it to 1
+        lapack();                   // loading it changes the environment: before any thread starts
         return RunApplication(argc, argv, options);
     });
 }

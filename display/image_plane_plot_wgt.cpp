@@ -90,6 +90,9 @@ void ImagePlanePlotWgt::Init()
     legend_->SetBoxRect(legend_->geometry());
     legend_->Relayout(width(), height());
     legend_->hide();
+    // The legend stands beside the image, never over it.
+    AddTextBox(legend_);
+    SetAreaKeptClear(true);
 
     repaintTimer_ = new QTimer(this);
     repaintTimer_->setSingleShot(true);
@@ -210,6 +213,13 @@ void ImagePlanePlotWgt::GetValueRange(double& least, double& greatest) const
 void ImagePlanePlotWgt::HideLegend()
 {
     legend_->hide();
+    LayoutTextBoxes(width(), height());
+}
+
+void ImagePlanePlotWgt::GraphAreaChanged()
+{
+    redrawAllCells_ = true;
+    VGLGraphWidget::GraphAreaChanged();
 }
 
 void ImagePlanePlotWgt::UpdateLegend()
@@ -217,7 +227,7 @@ void ImagePlanePlotWgt::UpdateLegend()
     const QRect text = legend_->GetTextRect();
     legend_->resize(int(kLegendWidthFactor * text.width()), text.height());
     legend_->SetBoxRect(legend_->contentsRect());
-    legend_->Relayout(width(), height());
+    LayoutTextBoxes(width(), height());
     legend_->update();
 }
 

@@ -57,6 +57,7 @@ public slots:
     void UpdateLegend();
 
 protected:
+    void GraphAreaChanged() override;
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;

@@ -430,6 +430,8 @@ TVNSPlotWindow* PlotParamsWindowImpl::OpenPlotWindow(const QString& variable, co
     VGraphLayer* layer = graph->GetActiveLayer();
     layer->SetLayerType(layerType);
     if (layerType == kContourCacheLayer) {
+        // The colour scale stands beside the plot, never over it.
+        graph->SetAreaKeptClear(true);
         layer->SetLegendOffset(QPoint(25, -40));
         window->addToolBar(Qt::TopToolBarArea, graph->GetToolBarContour());
         graph->GetToolBarContour()->show();

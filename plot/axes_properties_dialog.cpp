@@ -421,6 +421,9 @@ bool DlgAxesProperties::ApplyAxisSettings()
     }
     axis->UpdateTickLabels();
     VGLGraphWidget::UpdateAllVisibleGraphs();
+    if (m_axisIndex == 0) {
+        m_layer->UpdateTools();
+    }
     return true;
 }
 

@@ -30,6 +30,7 @@
 #include <QFont>
 #include <QList>
 #include <QRect>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -118,6 +119,17 @@ public:
     double TickLabelLine(const QString& firstLabel, double scaleX, double scaleY) const;
     // Alignment code a printed label carries: 0 bottom, 1 top, 7 left, 8 right.
     int LabelAlignmentCode() const;
+    // Pixels from the axis line out to the far side of its tick labels, in
+    // a widget of that size: the ticks reaching outside, then the gap and
+    // the deepest label drawn (x axes) or the widest (y axes); only the
+    // ticks when no labels are drawn, nothing when the axis is hidden.
+    double LabelBandPixels(int width, int height) const;
+    // The rectangles the tick labels' glyphs cover, in widget pixels (y
+    // down), for the widget at its current size; none when no labels are
+    // drawn.
+    QList<QRectF> TickLabelRects() const;
+    // Pixels an automatically placed y title keeps from the tick labels.
+    static constexpr double kYTitleGap = 4.0;
 
     // ---- Fields
     // 0 x, 1 y, 2 z: the group of a position code (-1 for a negative code).

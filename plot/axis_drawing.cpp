@@ -3,10 +3,12 @@
 #include "plot/draw_mode.h"
 #include "plot/gl_feedback_printer.h"
 #include "plot/gl_text_service.h"
+#include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/tick_label_formatter.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 
 #include <algorithm>
 
@@ -194,6 +196,76 @@ double VAxis::TickLabelLine(const QString& firstLabel, double scaleX, double sca
     default:
         return 0.0;
     }
+}
+
+QList<QRectF> VAxis::TickLabelRects() const
+{
+    const int width = widget_->width();
+    const int height = widget_->height();
+    const QList<PlacedLabel> labels =
+        axisShown_ && ticksShown_ && labelsShown_ && width > 0 && height > 0 ? ComputeLabelPlacements()
+                                                                           : QList<PlacedLabel>();
+    if (labels.isEmpty()) {
+        return {};
+    }
+    const VVector3D size = widget_->GetGraphSize();
+    const double scaleX = 100.0 / size.x();
+    const double scaleY = 100.0 / size.y();
+    const double line = TickLabelLine(labels.first().text, scaleX, scaleY);
+    const VAxis* xAxis = layer_->GetAxis(0);
+    const VAxis* yAxis = layer_->GetAxis(1);
+    const QFontMetricsF metrics(formatter_->GetFont());
+    QList<QRectF> rects;
+    for (const PlacedLabel& label : labels) {
+        // As DrawTickLabel places it: the start of its base line, normalised.
+        const QSizeF pixels = LabelSize(label.text);
+        const double w = pixels.width() / width * scaleX;
+        const double h = pixels.height() / height * scaleY;
+        const double position = label.fraction - 0.5;
+        const bool alongX = axisIndex_ == 0;
+        const double nx = alongX ? position - kCentreShift * w : line - w;
+        const double ny = alongX ? line : position - kBaselineShift * h;
+        const double left = layer_->NormalizedToPercent(xAxis, nx) * width / 100.0;
+        const double baseline = height - layer_->NormalizedToPercent(yAxis, ny) * height / 100.0;
+        rects.append(metrics.tightBoundingRect(label.text).translated(left, baseline));
+    }
+    return rects;
+}
+
+double VAxis::LabelBandPixels(int width, int height) const
+{
+    if (!axisShown_) {
+        return 0.0;
+    }
+    const bool alongX = axisIndex_ == 0;
+    const VVector3D size = widget_->GetGraphSize();
+    const double extent = alongX ? height * size.y() / 100.0 : width * size.x() / 100.0;
+    double band = ticksShown_ && data_.TicksReachOutside() ? data_.GetMajorTickLength() * 0.01 * extent : 0.0;
+    const QList<PlacedLabel> labels = ticksShown_ && labelsShown_ ? ComputeLabelPlacements() : QList<PlacedLabel>();
+    if (labels.isEmpty()) {
+        return band;
+    }
+    double deepest = 0.0;
+    for (const PlacedLabel& label : labels) {
+        const QSizeF size = LabelSize(label.text);
+        deepest = std::max(deepest, alongX ? size.height() : size.width());
+    }
+    switch (position_) {
+    case 1:
+        band += kTopLabelGap * extent + deepest;
+        break;
+    case 8:
+        band += kRightLabelGap * LabelSize(labels.first().text).width() + deepest;
+        break;
+    case 7:
+    case 11:
+        band += kLeftLabelGap * extent + deepest;
+        break;
+    default:
+        band += kBottomLabelGap * deepest;
+        break;
+    }
+    return band;
 }
 
 int VAxis::LabelAlignmentCode() const

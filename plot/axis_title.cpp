@@ -74,13 +74,13 @@ void VAxis::PlaceTitle(VGraphTextBox* title, int width, int height)
                        ? labelHeight + base + height * size.y() * 0.01 + tick - (centre - kTopTitleShift * boxHeight)
                        : 0.5 * boxHeight + centre - (base - tick - kBottomLabelGap * labelHeight);
     } else {
+        // As the automatic placement measures it: from the far side of the
+        // tick labels, by the title's horizontal half-extent.
         const double base = width * (offset.x() + origin.x() * size.x() * 0.01) * 0.01;
         const double centre = width * placement.x() * 0.01;
-        const double labelWidth = firstLabelRect_.width();
-        const double tick = width * tickPercent;
-        distance = IsRightCode(position_)
-                       ? labelWidth + base + width * size.x() * 0.01 + tick - (centre - 0.5 * boxHeight)
-                       : centre + 0.5 * boxHeight - (base - tick - labelWidth);
+        const double clearance = LabelBandPixels(width, height) + kYTitleGap + 0.5 * title->GetBoxRect().width();
+        distance = IsRightCode(position_) ? base + width * size.x() * 0.01 + clearance - centre
+                                          : centre + clearance - base;
     }
     titleOffset_ = int(distance);
 }

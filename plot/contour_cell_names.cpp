@@ -7,31 +7,38 @@
 
 namespace {
 
-void DrawCellPolygon(const std::vector<float>& vertices, const std::vector<unsigned>& corners)
+// Draws the triangles from `first` on that belong to the same cell; answers
+// the first triangle of the next cell.
+std::size_t DrawCellTriangles(const ContourStripGeometry& strip, std::size_t first)
 {
-    glBegin(GL_POLYGON);
-    for (unsigned node : corners) {
-        glVertex3fv(vertices.data() + 3 * static_cast<std::size_t>(node));
+    const int cell = strip.triangleCells[first];
+    std::size_t triangle = first;
+    glBegin(GL_TRIANGLES);
+    for (; triangle < strip.triangleCells.size() && strip.triangleCells[triangle] == cell; ++triangle) {
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            const unsigned node = strip.triangles[3 * triangle + corner];
+            glVertex3fv(strip.vertices.data() + 3 * static_cast<std::size_t>(node));
+        }
     }
     glEnd();
+    return triangle;
 }
 
 }  // namespace
 
 void DrawNamedRegionCells(const RegionData& region,
-                          const std::function<const std::vector<float>&(int strip)>& vertices,
-                          const std::function<bool(int strip, int cell)>& drawable)
+                          const std::function<const ContourStripGeometry&(int strip)>& geometry)
 {
     const bool mesh = region.GetModelKind() == RegionData::Mesh || region.GetModelKind() == RegionData::Polar;
     const int perRow = region.GetModelKind() == RegionData::Grid ? region.GetColumnCount() : 0;
     for (int strip = 0; strip < region.GetStripCount(); ++strip) {
-        const std::vector<float>& nodes = vertices(strip);
-        const int cells = region.GetStripCellCount(strip);
+        const ContourStripGeometry& cells = geometry(strip);
         int openRow = -1;
         if (!mesh && perRow == 0) {
             glPushName(GLuint(strip));
         }
-        for (int cell = 0; cell < cells; ++cell) {
+        for (std::size_t triangle = 0; triangle < cells.triangleCells.size();) {
+            const int cell = cells.triangleCells[triangle];
             if (perRow > 0 && cell / perRow != openRow) {
                 if (openRow >= 0) {
                     glPopName();
@@ -39,11 +46,9 @@ void DrawNamedRegionCells(const RegionData& region,
                 openRow = cell / perRow;
                 glPushName(GLuint(openRow));
             }
-            if (!drawable || drawable(strip, cell)) {
-                glPushName(GLuint(perRow > 0 ? cell % perRow : cell));
-                DrawCellPolygon(nodes, CellCorners(region, strip, cell));
-                glPopName();
-            }
+            glPushName(GLuint(perRow > 0 ? cell % perRow : cell));
+            triangle = DrawCellTriangles(cells, triangle);
+            glPopName();
         }
         if (openRow >= 0 || (!mesh && perRow == 0)) {
             glPopName();

@@ -21,6 +21,7 @@ void TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry&
             geometry.edges.insert(geometry.edges.end(), {corners[k], corners[(k + 1) % corners.size()]});
         }
     }
+    geometry.shapeVersion = NextContourArrayVersion();
 }
 
 namespace {
@@ -56,6 +57,7 @@ void AppendColour(const float* rgba, std::vector<unsigned char>& bytes)
 
 void LayOutFlatVertices(ContourStripGeometry& geometry)
 {
+    geometry.shapeVersion = NextContourArrayVersion();
     geometry.flatVertices.resize(3 * geometry.triangles.size());
     auto corner = geometry.flatVertices.begin();
     for (unsigned node : geometry.triangles) {
@@ -113,6 +115,7 @@ void ContourDrawCache::UpdateNodeColours(const RegionData& region, ContourRegion
     for (std::size_t s = 0; s < geometry.strips.size(); ++s) {
         ContourStripGeometry& strip = geometry.strips[s];
         strip.nodeColours.clear();
+        strip.nodeColourVersion = NextContourArrayVersion();
         // Drawn only with a colour for every node.
         if (s >= colours.size() || colours[s].size() * 3 < strip.vertices.size() * 4) {
             continue;
@@ -134,6 +137,7 @@ void ContourDrawCache::UpdateFlatColours(const RegionData& region, ContourRegion
     for (std::size_t s = 0; s < geometry.strips.size(); ++s) {
         ContourStripGeometry& strip = geometry.strips[s];
         strip.flatColours.clear();
+        strip.flatColourVersion = NextContourArrayVersion();
         if (s >= colours.size()) {
             continue;
         }

@@ -12,6 +12,9 @@
 // every paint: it computes in single precision and writes 8-bit channels
 // whatever it is given.
 
+#include "plot/contour_gl_buffers.h"
+
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -35,6 +38,15 @@ struct ContourStripGeometry {
     std::vector<unsigned char> nodeColours;    // RGBA per node
     std::vector<float> flatVertices;           // x, y, z per triangle corner
     std::vector<unsigned char> flatColours;    // RGBA per triangle corner
+
+    // For the copies GL keeps (contour_gl_buffers.h): whoever changes an
+    // array gives its group a new version (NextContourArrayVersion): the
+    // shape (vertices, triangles, edges, flat-shading corners), the node
+    // colours, the corner colours.
+    ContourStripKey key;
+    std::uint64_t shapeVersion = NextContourArrayVersion();
+    std::uint64_t nodeColourVersion = NextContourArrayVersion();
+    std::uint64_t flatColourVersion = NextContourArrayVersion();
 };
 
 struct ContourRegionGeometry {
@@ -65,8 +77,9 @@ struct ContourDrawCache {
 std::vector<unsigned> CellCorners(const RegionData& region, int strip, int cell);
 
 // Appends the strip's cells, in cell order, to the triangle, triangle-cell
-// and edge arrays: n - 2 triangles and n edges for a cell of n corners
-// (fewer triangles where the tessellator drops a degenerate one).
+// and edge arrays: n edges for a cell of n corners, and its triangles, each
+// tagged with the cell: n - 2 for a convex cell, as many as the tessellator
+// makes of a concave or self-crossing one.
 void TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry& geometry);
 
 // The strip's flat-shading corners: x, y, z of each triangle's corners from

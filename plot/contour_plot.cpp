@@ -377,6 +377,7 @@ bool VContourPlot::SetLogScale(bool log)
     }
     blocker.unblock();
     if (changed) {
+        AssignColors(nodes, cells);
         emit ContourPropertiesChanged();
     }
     return changed;

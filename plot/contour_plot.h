@@ -26,6 +26,7 @@ class RegionData;
 class VGraphLayer;
 class VPTemplate;
 struct ContourDrawCache;
+struct ContourStripGeometry;
 
 class VContourPlot : public PlotDataBase {
     Q_OBJECT
@@ -120,6 +121,10 @@ protected:
     bool SelectedCellOf(const RegionData& region, int& strip, int& cell) const;
     // Outlines the marked cell of a strip, whose nodes are at vertices.
     void DrawSelectedCell(const RegionData& region, int strip, int cell, const std::vector<float>& vertices);
+    // A strip's cells filled with the node colours (smooth) or the cell
+    // colours, and its cell edges in the colour, from the arrays GL keeps.
+    static void DrawStripFaces(const ContourStripGeometry& strip, bool smooth);
+    static void DrawStripEdges(const ContourStripGeometry& strip, const QColor& colour);
 
 private:
     void CommonStart(VGLGraphWidget* widget, const QString& colorMapName, ContourDataSet* set);

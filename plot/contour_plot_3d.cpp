@@ -36,11 +36,6 @@ void DisableCubeClipPlanes()
     }
 }
 
-void SetColour(const QColor& colour)
-{
-    glColor4d(colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF());
-}
-
 }  // namespace
 
 VContourPlot3D::VContourPlot3D(ContourDataSet* set, const QString& colorMapName, VGLGraphWidget* widget, bool split)
@@ -140,26 +135,10 @@ void VContourPlot3D::DrawStrip(const ContourStripGeometry& strip, const QColor& 
     // The faces sit a little behind their outlines.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.0f, 1.0f);
-    if (GetShadeModel() == kSmooth) {
-        if (!strip.nodeColours.empty() && !strip.triangles.empty()) {
-            glEnableClientState(GL_COLOR_ARRAY);
-            glVertexPointer(3, GL_FLOAT, 0, strip.vertices.data());
-            glColorPointer(4, GL_UNSIGNED_BYTE, 0, strip.nodeColours.data());
-            glDrawElements(GL_TRIANGLES, GLsizei(strip.triangles.size()), GL_UNSIGNED_INT, strip.triangles.data());
-            glDisableClientState(GL_COLOR_ARRAY);
-        }
-    } else if (!strip.flatColours.empty()) {
-        glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, strip.flatVertices.data());
-        glColorPointer(4, GL_UNSIGNED_BYTE, 0, strip.flatColours.data());
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(strip.flatVertices.size() / 3));
-        glDisableClientState(GL_COLOR_ARRAY);
-    }
+    DrawStripFaces(strip, GetShadeModel() == kSmooth);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    if (IsMeshShown() && !strip.edges.empty()) {
-        SetColour(outline);
-        glVertexPointer(3, GL_FLOAT, 0, strip.vertices.data());
-        glDrawElements(GL_LINES, GLsizei(strip.edges.size()), GL_UNSIGNED_INT, strip.edges.data());
+    if (IsMeshShown()) {
+        DrawStripEdges(strip, outline);
     }
 }
 
@@ -180,14 +159,10 @@ void VContourPlot3D::DrawSelect(VGLGraphWidget* widget, bool all, int region)
         }
         const ContourSurface& surface = surfaces_->Surface(data, *layer, lift);
         glPushName(GLuint(i));
-        DrawNamedRegionCells(
-            data,
-            [&surface](int strip) -> const std::vector<float>& {
-                return surface.drawn.strips[static_cast<std::size_t>(strip)].vertices;
-            },
-            [&surface](int strip, int cell) {
-                return surface.cellDrawable[static_cast<std::size_t>(strip)][static_cast<std::size_t>(cell)] != 0;
-            });
+        // The drawn strips hold the triangles of the cells that can be drawn.
+        DrawNamedRegionCells(data, [&surface](int strip) -> const ContourStripGeometry& {
+            return surface.drawn.strips[static_cast<std::size_t>(strip)];
+        });
         glPopName();
     }
     DisableCubeClipPlanes();

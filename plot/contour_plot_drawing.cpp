@@ -133,31 +133,47 @@ void VContourPlot::DrawRegion(VGLGraphWidget* widget, const RegionData& region, 
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     if (shadeModel_ == kSmooth) {
         drawCache_->UpdateNodeColours(region, geometry);
-        if (!arrays.nodeColours.empty() && !arrays.triangles.empty()) {
-            glEnableClientState(GL_COLOR_ARRAY);
-            glVertexPointer(3, GL_FLOAT, 0, arrays.vertices.data());
-            glColorPointer(4, GL_UNSIGNED_BYTE, 0, arrays.nodeColours.data());
-            glDrawElements(GL_TRIANGLES, GLsizei(arrays.triangles.size()), GL_UNSIGNED_INT, arrays.triangles.data());
-            glDisableClientState(GL_COLOR_ARRAY);
-        }
     } else {
         drawCache_->UpdateFlatColours(region, geometry);
-        if (!arrays.flatColours.empty()) {
-            glEnableClientState(GL_COLOR_ARRAY);
-            glVertexPointer(3, GL_FLOAT, 0, arrays.flatVertices.data());
-            glColorPointer(4, GL_UNSIGNED_BYTE, 0, arrays.flatColours.data());
-            glDrawArrays(GL_TRIANGLES, 0, GLsizei(arrays.flatVertices.size() / 3));
-            glDisableClientState(GL_COLOR_ARRAY);
-        }
     }
-    if (meshShown_ && !arrays.edges.empty()) {
-        SetColour(VGLGraphWidget::GetDefaultColorList().value(kOutlineColourEntry));
-        glVertexPointer(3, GL_FLOAT, 0, arrays.vertices.data());
-        glDrawElements(GL_LINES, GLsizei(arrays.edges.size()), GL_UNSIGNED_INT, arrays.edges.data());
+    DrawStripFaces(arrays, shadeModel_ == kSmooth);
+    if (meshShown_) {
+        DrawStripEdges(arrays, VGLGraphWidget::GetDefaultColorList().value(kOutlineColourEntry));
     }
     if (markCell) {
         DrawSelectedCell(region, strip, markedCell, arrays.vertices);
     }
+}
+
+void VContourPlot::DrawStripFaces(const ContourStripGeometry& strip, bool smooth)
+{
+    const bool drawable = smooth ? !strip.nodeColours.empty() && !strip.triangles.empty() : !strip.flatColours.empty();
+    if (!drawable) {
+        return;
+    }
+    ContourStripDrawer drawer(strip);
+    glEnableClientState(GL_COLOR_ARRAY);
+    if (smooth) {
+        drawer.VertexPointer(ContourArray::Vertices);
+        drawer.ColorPointer(ContourArray::NodeColours);
+        drawer.DrawElements(GL_TRIANGLES, ContourArray::Triangles);
+    } else {
+        drawer.VertexPointer(ContourArray::FlatVertices);
+        drawer.ColorPointer(ContourArray::FlatColours);
+        drawer.DrawArrays(GL_TRIANGLES, int(strip.flatVertices.size() / 3));
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+}
+
+void VContourPlot::DrawStripEdges(const ContourStripGeometry& strip, const QColor& colour)
+{
+    if (strip.edges.empty()) {
+        return;
+    }
+    SetColour(colour);
+    ContourStripDrawer drawer(strip);
+    drawer.VertexPointer(ContourArray::Vertices);
+    drawer.DrawElements(GL_LINES, ContourArray::Edges);
 }
 
 void VContourPlot::DrawSelectedCell(const RegionData& region, int strip, int cell, const std::vector<float>& vertices)
@@ -185,8 +201,8 @@ void VContourPlot::DrawSelect(VGLGraphWidget* widget, bool all, int region)
         }
         const ContourRegionGeometry& geometry = drawCache_->Geometry(data, *PlacingLayer(widget));
         glPushName(GLuint(i));
-        DrawNamedRegionCells(data, [&geometry](int strip) -> const std::vector<float>& {
-            return geometry.strips[static_cast<std::size_t>(strip)].vertices;
+        DrawNamedRegionCells(data, [&geometry](int strip) -> const ContourStripGeometry& {
+            return geometry.strips[static_cast<std::size_t>(strip)];
         });
         glPopName();
     }

@@ -31,26 +31,32 @@ std::vector<char> DrawableCells(const RegionData& region, int strip, const std::
     return drawable;
 }
 
-// The drawable cells' triangles and edges out of those of every cell.
+// The drawable cells' triangles and edges out of those of every cell. A
+// cell has as many triangles as the tessellator cut it into (a
+// self-crossing cell more or fewer than its corners less two), so the
+// triangles are kept by the cell each one is tagged with; a cell has one
+// edge per corner.
 void KeepDrawableCells(const RegionData& region, int strip, const ContourStripGeometry& all,
                        const std::vector<char>& drawable, ContourStripGeometry& drawn)
 {
     drawn.triangles.clear();
     drawn.triangleCells.clear();
     drawn.edges.clear();
-    std::size_t triangle = 0;
+    for (std::size_t triangle = 0; triangle < all.triangleCells.size(); ++triangle) {
+        const int cell = all.triangleCells[triangle];
+        if (drawable[static_cast<std::size_t>(cell)] != 0) {
+            const auto first = all.triangles.begin() + std::ptrdiff_t(3 * triangle);
+            drawn.triangles.insert(drawn.triangles.end(), first, first + 3);
+            drawn.triangleCells.push_back(cell);
+        }
+    }
     std::size_t edge = 0;
     for (int cell = 0; cell < region.GetStripCellCount(strip); ++cell) {
         const std::size_t corners = CellCorners(region, strip, cell).size();
-        const std::size_t triangles = corners >= 2 ? corners - 2 : 0;
         if (drawable[static_cast<std::size_t>(cell)] != 0) {
-            drawn.triangles.insert(drawn.triangles.end(), all.triangles.begin() + std::ptrdiff_t(3 * triangle),
-                                   all.triangles.begin() + std::ptrdiff_t(3 * (triangle + triangles)));
-            drawn.triangleCells.insert(drawn.triangleCells.end(), triangles, cell);
             drawn.edges.insert(drawn.edges.end(), all.edges.begin() + std::ptrdiff_t(2 * edge),
                                all.edges.begin() + std::ptrdiff_t(2 * (edge + corners)));
         }
-        triangle += triangles;
         edge += corners;
     }
 }

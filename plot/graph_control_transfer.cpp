@@ -8,6 +8,7 @@
 #include "plot/data_column.h"
 #include "plot/data_set.h"
 #include "plot/data_set_registry.h"
+#include "plot/graph_data_text.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_text_box.h"
 #include "plot/graph_widget.h"
@@ -19,6 +20,9 @@
 #include "plot/tick_label_formatter.h"
 
 #include "win32/ax_client_widget.h"
+#include "win32/clipboard_bitmap.h"
+#include "win32/com_object.h"
+#include "win32/data_transfer.h"
 
 #include <QColor>
 #include <QFont>
@@ -115,6 +119,21 @@ qsizetype lineDataSize(const QList<int>& dataSetIds)
     return size;
 }
 
+// Hands the block to the control's data object in that format; the block
+// is freed when the control refuses it.
+void GiveControl(IDataObject& data, CLIPFORMAT format, HGLOBAL block)
+{
+    if (!block)
+        return;
+    constexpr LONG wholeContent = -1;
+    FORMATETC description{format, nullptr, DVASPECT_CONTENT, wholeContent, TYMED_HGLOBAL};
+    STGMEDIUM medium{TYMED_HGLOBAL, {nullptr}, nullptr};
+    medium.hGlobal = block;
+    // A control that takes the data releases it; one that refuses leaves it here.
+    if (FAILED(data.SetData(&description, &medium, 1)))
+        ReleaseStgMedium(&medium);
+}
+
 }  // namespace
 
 GraphControlTransfer::GraphControlTransfer(VGLGraphWidget* graph) : graph_(graph)
@@ -143,9 +162,27 @@ GraphControlTransfer::Outcome GraphControlTransfer::CopyToClipboard()
     control_ = std::make_unique<AxClientWidget>();
     if (!control_->setControl(QString::fromLatin1(kControlClassId)))
         return Outcome::ControlUnavailable;
-    if (!SendGraph() || !control_->CopyToClipboard())
+    if (!SendGraph())
+        return Outcome::ControlRefused;
+    SendPresentation();
+    if (!control_->CopyToClipboard())
         return Outcome::ControlRefused;
     return Outcome::Copied;
+}
+
+void GraphControlTransfer::SendPresentation()
+{
+    void* face = nullptr;
+    control_->queryControlInterface(IID_IDataObject, &face);
+    ComPtr<IDataObject> data(static_cast<IDataObject*>(face));
+    if (!data)
+        return;
+    // A graph that is not shown has no picture to give.
+    const QByteArray picture = graph_->isVisible() ? DibFromImage(graph_->GraphPicture()) : QByteArray();
+    if (!picture.isEmpty())
+        GiveControl(*data.get(), CF_DIB, GlobalCopyOfBytes(picture.constData(), std::size_t(picture.size())));
+    const std::u16string text = GraphDataText(*graph_).toStdU16String();
+    GiveControl(*data.get(), CF_UNICODETEXT, GlobalCopyOfBytes(text.c_str(), (text.size() + 1) * sizeof(char16_t)));
 }
 
 bool GraphControlTransfer::SendGraph()

@@ -16,6 +16,12 @@
 // is taken from what is appended after it. Layers go in the graph's order,
 // axes x, y, z of each layer (absent ones skipped), plots in each layer's
 // order, data sets in registry order.
+//
+// Before the control goes on the clipboard it is also given, through its
+// IDataObject::SetData, the graph's picture as it shows on screen (CF_DIB)
+// and its data as text (CF_UNICODETEXT, graph_data_text.h), so that the
+// clipboard carries what other programs read beside the embedded object
+// and the metafile picture; a control that refuses them still copies.
 
 #include <QVariant>
 
@@ -57,6 +63,8 @@ public:
 
 private:
     void InitSettings();
+    // The picture and the text, handed to the control.
+    void SendPresentation();
     bool Send(const char* property, const QVariant& value);
     bool SendGraphVars();
     bool SendLayerVars();

@@ -22,6 +22,7 @@
 
 #include "plot/cost_limited_cache.h"
 #include "plot/plot_cache_entries.h"
+#include "plot/range_selection.h"
 #include "plot/vector3d.h"
 
 #include <QColor>
@@ -208,6 +209,20 @@ public:
     virtual void UndoZoom(bool x, bool y);
     // The data values under a widget pixel, held to the axes box.
     virtual void PixelToData(int px, int py, double* x, double* y) const;
+
+    // ---- Tools
+    // The span of the x-range selection tool; the x axis's plotted range
+    // while the tool holds none (both 0 for a layer without an x axis).
+    virtual void GetRangeSelection(double* x1, double* x2) const;
+    // Marks the span between two x values (either order) on the tool.
+    virtual void SetRangeSelection(double x1, double x2);
+    virtual void ClearRangeSelection();
+    bool HasRangeSelection() const { return rangeSelection_.IsSet(); }
+    // Brings the tools up to date with the axes: the range-selection span
+    // is held within the x axis's range, and the layer tool bar's read-out
+    // follows it while the graph is in the x-range mode with this layer
+    // active. (The layer has no single-selection or calibration tools.)
+    virtual void UpdateTools();
     // The template's axis position codes for this layer; false, outputs
     // unchanged, when it has none. A code outside its axis's group keeps the
     // output unchanged.
@@ -345,4 +360,5 @@ private:
     std::unique_ptr<CostLimitedCache<LinePlotCache>> linePlotCache_;
     std::unique_ptr<CostLimitedCache<ContourCacheEntry>> contourCache_;
     QPointer<VPlotData> currentCachedPlot_;
+    XRangeSelection rangeSelection_;
 };

@@ -168,6 +168,9 @@ void VGraphLayer::Rescale(bool allPlots, bool x, bool y, bool z, bool updateAll)
         VGLGraphWidget::UpdateAllVisibleGraphs();
     }
     UpdateTextBoxes();
+    if (x) {
+        UpdateTools();
+    }
     emit AxisDataChanged();
 }
 

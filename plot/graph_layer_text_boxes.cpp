@@ -163,6 +163,10 @@ void VGraphLayer::UpdateLegend()
         box->Relayout(graph_->width(), graph_->height());
         box->update();
     }
+    // A legend of another size takes other room beside the area.
+    if (graph_->IsAreaKeptClear()) {
+        graph_->LayoutTextBoxes(graph_->width(), graph_->height());
+    }
 }
 
 void VGraphLayer::SetAxisTitleText(int kind, const QString& text)

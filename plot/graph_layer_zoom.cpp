@@ -105,6 +105,7 @@ void VGraphLayer::ZoomToRect(int x1, int y1, int x2, int y2)
     emit AboutToChangeAxisData();
     ApplyZoom(xAxis_.get(), nx1, nx2);
     ApplyZoom(yAxis_.get(), ny1, ny2);
+    UpdateTools();
     emit AxisDataChanged();
     graph_->SetCrowdedWarning(true);
 }
@@ -149,6 +150,7 @@ void VGraphLayer::UndoZoom(bool x, bool y)
         FixRange(axis->GetAxisData(), min, max);
         RemakeTicks(axis);
     }
+    UpdateTools();
     emit AxisDataChanged();
     VGLGraphWidget::UpdateAllVisibleGraphs();
     graph_->SetCrowdedWarning(true);

@@ -7,7 +7,6 @@
 #include "plot/contour_plot.h"
 #include "plot/data_import.h"
 #include "plot/graph_layer.h"
-#include "plot/graph_text_box.h"
 #include "plot/graph_widget.h"
 #include "plot/layer_types.h"
 #include "plot/plot_data_file.h"
@@ -22,8 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPixmap>
 #include <QTextStream>
 
 #include <memory>
@@ -203,30 +200,13 @@ void VMenuFile::ExportGraphImage()
             return;
         }
     }
-    if (!GraphImage().save(path, format.format, 100)) {
+    if (!GetGraph()->GraphPicture().save(path, format.format, 100)) {
         ShowPlotMessage(QStringLiteral("Export failed.\n\nThe '") + QString::fromLatin1(format.format) +
                             QStringLiteral("' format may not be supported on your system.\n") +
                             QStringLiteral("Possible causes include licensing restrictions and\n") +
                             QStringLiteral("system options."),
                         this);
     }
-}
-
-QPixmap VMenuFile::GraphImage() const
-{
-    VGLGraphWidget* graph = GetGraph();
-    QPixmap image = QPixmap::fromImage(graph->grabFramebuffer().convertToFormat(QImage::Format_RGB32));
-    QPainter painter(&image);
-    QList<VGraphTextBox*> boxes = graph->GetTextBoxes();
-    for (const VGraphLayer* layer : graph->GetLayers()) {
-        boxes += layer->GetTextBoxes();
-    }
-    for (VGraphTextBox* box : boxes) {
-        if (box->isVisible()) {
-            painter.drawPixmap(box->geometry().topLeft(), box->grab());
-        }
-    }
-    return image;
 }
 
 // ---- Save as Template

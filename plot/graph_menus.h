@@ -159,9 +159,6 @@ private:
     QString AskOpenFileName(const QString& filter, const QString& caption);
     void SavePlotDataFile();
     void ExportContour();
-    // The graph as it shows on screen: the frame buffer with the visible
-    // text boxes copied over it.
-    QPixmap GraphImage() const;
     // Each visible text box of the graph, then of each layer.
     void DrawTextBoxes(QPainter& painter) const;
     void PrintImage();

@@ -12,10 +12,8 @@ namespace {
 
 // The widest line gets this much room beside it, in pixels.
 constexpr int kTextRectMargin = 5;
-// Gaps between an axis title and its tick labels, in label heights (x) and
-// label widths (y).
+// Gap between an x-axis title and its tick labels, in label heights.
 constexpr double kXTitleLabelGap = 1.1;
-constexpr double kYTitleLabelGap = 0.8;
 // An x title that would sit this low (percent) sits on the bottom edge.
 constexpr double kLowestXTitle = 0.12;
 // Placements held away from the widget's edges, in percent.
@@ -144,13 +142,13 @@ bool VGraphTextBox::PlaceAxisTitle(int width, int height, QPointF* centre) const
         if (placement_ == QPoint(-1, -1)) {
             py = offset.y() + size.y() * (origin.y() / 100.0 + 0.5);
         }
+        // The title stands clear of the widest tick label, by its own
+        // horizontal half-extent (the box's width, a turned title's height).
         const double base = width * (offset.x() + size.x() * origin.x() / 100.0) / 100.0;
-        const double labels = kYTitleLabelGap * axis->GetFirstLabelRect().width();
-        // The box height is the half-extent across a turned title.
-        const double across = IsRightCode(axis->GetPosition())
-                                  ? base + width * size.x() / 100.0 + width * f / 100.0 + labels + h / 2 - g
-                                  : base - width * f / 100.0 - labels - h / 2 + g;
-        px = std::clamp<double>(across / width * 100.0, kLowEdge, kHighEdge);
+        const double clearance = axis->LabelBandPixels(width, height) + VAxis::kYTitleGap + boxRect_.width() / 2.0;
+        const double middle = IsRightCode(axis->GetPosition()) ? base + width * size.x() / 100.0 + clearance - g
+                                                                 : base - clearance + g;
+        px = std::clamp<double>(middle / width * 100.0, kLowEdge, kHighEdge);
     }
     *centre = QPointF(px, py);
     return true;

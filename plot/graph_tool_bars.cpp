@@ -1,6 +1,5 @@
 #include "plot/graph_tool_bars.h"
 
-#include "plot/axis.h"
 #include "plot/contour_plot.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_menus.h"
@@ -380,10 +379,11 @@ void VToolBarLayer::OnXRangeSelectBtn()
         StopLineOut();
         graph_->SetCursorMode(5);
         ShowLabel();
-        // The selection starts as the active layer's whole x range.
-        const VGraphLayer* layer = graph_->GetActiveLayer();
-        if (const VAxis* axis = layer != nullptr ? layer->GetAxis(0) : nullptr) {
-            ShowXRange(axis->GetAxisData().GetMin(), axis->GetAxisData().GetMax());
+        if (const VGraphLayer* layer = graph_->GetActiveLayer()) {
+            double x1 = 0.0;
+            double x2 = 0.0;
+            layer->GetRangeSelection(&x1, &x2);
+            ShowXRange(x1, x2);
         }
     } else {
         graph_->SetCursorMode(0);

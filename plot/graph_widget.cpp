@@ -141,6 +141,7 @@ void VGLGraphWidget::SetCursorMode(int mode)
     selectedItem_->Clear();
     emit CursorModeChanged(mode);
     bandShown_ = false;
+    rangeDragged_ = false;
     crossHairPickTimer_->stop();
     update();
     dragArmed_ = false;

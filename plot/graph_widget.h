@@ -179,6 +179,10 @@ public:
     // The layers' plots alone, drawn into a framebuffer of the widget's
     // size; a null image without a GL context.
     virtual QImage GrabGraphImage();
+    // The graph as it shows on screen: the frame buffer with the visible
+    // text boxes copied over it; a null image when no frame buffer could be
+    // read.
+    QImage GraphPicture();
     // Picks at the pick point: fills the selected item (kind 0 when nothing
     // or when the selection buffer overflowed) and may make the layer under
     // the point active.
@@ -259,11 +263,22 @@ public:
     virtual void AddTextBox(VGraphTextBox* box);
     const QList<VGraphTextBox*>& GetTextBoxes() const { return textBoxes_; }
 
-    // ---- Geometry, in percent of the widget; the vector is shared.
+    // ---- Geometry, in percent of the widget; the vector is shared (a copy
+    // is kept while the area is kept clear).
     virtual void SetGraphOffset(const VVector3D& offset);
     virtual void SetGraphSize(const VVector3D& size);
     VVector3D GetGraphOffset() const { return graphOffset_; }
     VVector3D GetGraphSize() const { return graphSize_; }
+    // With on, the graph area is the one set (SetGraphOffset, SetGraphSize)
+    // made smaller wherever a text would cover it: on the left for the y
+    // axes' titles and tick labels, at the bottom for the x axes' ones, on
+    // the right for the legends. A layer's legend then stands beside the
+    // area (its top at the layer's legend offset); a legend of the graph
+    // itself keeps its own place and the area ends left of it. The area
+    // keeps at least a fifth of the widget each way. Meant for graphs of one
+    // layer at the graph's origin.
+    void SetAreaKeptClear(bool on);
+    bool IsAreaKeptClear() const { return areaKeptClear_; }
 
     // ---- State
     virtual void SetDirectory(const QString& directory) { directory_ = directory; }
@@ -370,6 +385,9 @@ signals:
     void DataValueSelected(double x, double y, double z);
     void ItemSelected(SelectedItem* item);
     void LineSelected(int plotId);
+    // The user marked an x range (low, high) on the active layer in the
+    // x-range mode.
+    void XRangeSelected(double x1, double x2);
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -393,6 +411,8 @@ protected:
     virtual void WriteDimension(QDataStream& stream) const;
     // The Graph menu from now on (the graph deletes the one it had).
     void ReplaceMenuGraph(VMenuGraph* menu);
+    // The area kept clear of texts was fitted anew; repaints.
+    virtual void GraphAreaChanged();
 
     // ---- Drawing
     // One pass of every shown layer (only the active one when selecting) in
@@ -422,6 +442,17 @@ private:
     // tool bar; false without an active layer.
     bool ShowDataUnder(const QPoint& position, double* x, double* y);
     void ReleaseRubberBand(const QPoint& end);
+    // The x-range mode: a press starts a span at the x value under the
+    // pointer, moves stretch it, the release marks it on the active layer.
+    void PressForXRange(const QPoint& position);
+    void DragXRange(const QPoint& position);
+    void ReleaseXRange(const QPoint& position);
+    // The active layer's x value under the pixel, held to the axes box;
+    // false without an active layer with an x axis.
+    bool XValueUnder(const QPoint& position, double* x) const;
+    // The span being dragged, else the active layer's marked span, as two
+    // lines across the axes box and a light band between them.
+    void DrawXRangeSelection();
     void StartLineDrag();
     bool OwnsTextBox(const VGraphTextBox* box) const;
     void PickUnderCrossHairs();
@@ -436,6 +467,10 @@ private:
     bool IsListedByAnotherWidget(const PlotDataBase* plot) const;
     bool IsPlotInLayers(const PlotDataBase* plot) const;
     void LayoutAndShowLayerTextBoxes(VGraphLayer* layer);
+    void RelayoutTextBoxes(int width, int height);
+    // Fits the area kept clear of texts for a widget of that size; whether
+    // it changed.
+    bool FitGraphArea(int width, int height);
     void LayoutAndShowGraphTextBoxes();
     VGraphTextBox* FirstTextBoxOfKind(int kind) const;
     // A graph-level box of the kind on the layer showing the lines in the
@@ -473,6 +508,10 @@ private:
     bool deleteUnusedDataSets_ = true;
     VVector3D graphOffset_;
     VVector3D graphSize_;
+    // The area as set, which the area kept clear of texts fits into.
+    bool areaKeptClear_ = false;
+    VVector3D requestedOffset_;
+    VVector3D requestedSize_;
     VMenuAxes* menuAxes_ = nullptr;
     VMenuEdit* menuEdit_ = nullptr;
     VMenuFile* menuFile_ = nullptr;
@@ -498,6 +537,10 @@ private:
     QPoint bandStart_;
     QPoint bandEnd_;
     bool bandShown_ = false;
+    // The x-range span being dragged (data values) while the button is held.
+    bool rangeDragged_ = false;
+    double rangeStart_ = 0.0;
+    double rangeEnd_ = 0.0;
     std::unique_ptr<QOpenGLFramebufferObject> sceneImage_;
     // A scene change waits for the next repaint; a repaint asked for by the
     // overlay alone reuses the scene image unless one does.

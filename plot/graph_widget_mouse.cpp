@@ -67,8 +67,61 @@ void VGLGraphWidget::mousePressEvent(QMouseEvent* event)
             setMouseTracking(true);
         }
         break;
+    case 5:
+        PressForXRange(position);
+        break;
     default:
         break;
+    }
+}
+
+bool VGLGraphWidget::XValueUnder(const QPoint& position, double* x) const
+{
+    if (activeLayer_ == nullptr || activeLayer_->GetAxis(0) == nullptr || activeLayer_->GetAxis(1) == nullptr) {
+        return false;
+    }
+    double y = 0.0;
+    activeLayer_->PixelToData(position.x(), position.y(), x, &y);
+    return true;
+}
+
+void VGLGraphWidget::PressForXRange(const QPoint& position)
+{
+    if (!XValueUnder(position, &rangeStart_)) {
+        return;
+    }
+    rangeEnd_ = rangeStart_;
+    rangeDragged_ = true;
+    toolBarLayer_->ShowXStart(rangeStart_);
+    RequestOverlayRepaint();
+}
+
+void VGLGraphWidget::DragXRange(const QPoint& position)
+{
+    if (!rangeDragged_ || !XValueUnder(position, &rangeEnd_)) {
+        return;
+    }
+    toolBarLayer_->ShowXRange(rangeStart_, rangeEnd_);
+    RequestOverlayRepaint();
+}
+
+void VGLGraphWidget::ReleaseXRange(const QPoint& position)
+{
+    if (!rangeDragged_) {
+        return;
+    }
+    rangeDragged_ = false;
+    XValueUnder(position, &rangeEnd_);
+    // A click without a drag marks nothing; the read-out shows the span
+    // the layer keeps.
+    activeLayer_->SetRangeSelection(rangeStart_, rangeEnd_);
+    double low = 0.0;
+    double high = 0.0;
+    activeLayer_->GetRangeSelection(&low, &high);
+    toolBarLayer_->ShowXRange(low, high);
+    RequestOverlayRepaint();
+    if (rangeStart_ != rangeEnd_) {
+        emit XRangeSelected(low, high);
     }
 }
 
@@ -123,6 +176,9 @@ void VGLGraphWidget::mouseMoveEvent(QMouseEvent* event)
         pickPoint_ = position;
         crossHairPickTimer_->start();
         break;
+    case 5:
+        DragXRange(position);
+        break;
     default:
         break;
     }
@@ -155,6 +211,8 @@ void VGLGraphWidget::mouseReleaseEvent(QMouseEvent* event)
     }
     if (cursorMode_ == 1) {
         ReleaseRubberBand(event->position().toPoint());
+    } else if (cursorMode_ == 5) {
+        ReleaseXRange(event->position().toPoint());
     } else if (cursorMode_ == 0) {
         update();
     }

@@ -6,6 +6,7 @@
 #include "plot/gl_text_service.h"
 #include "plot/graph_gl_state.h"
 #include "plot/graph_layer.h"
+#include "plot/graph_text_box.h"
 #include "plot/plot_data.h"
 #include "plot/selected_item.h"
 #include "plot/shade_region_overlay.h"
@@ -14,6 +15,8 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLPaintDevice>
 #include <QPainter>
+
+#include <algorithm>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -28,6 +31,10 @@ constexpr GLuint kContourPlotName = 4;
 constexpr double kPickRegion = 4.0;
 // The cross-hairs lie in front of the plots.
 constexpr double kOverlayDepth = -0.1;
+// The x-range selection: its edge lines, and the band between them over
+// the plots.
+constexpr GLdouble kXRangeColour[3] = {0.0, 0.35, 0.85};
+constexpr double kXRangeBandAlpha = 0.15;
 
 bool IsAxisPick(const SelectedItem& item, int axis)
 {
@@ -266,6 +273,25 @@ int VGLGraphWidget::RenderFeedback()
     return count;
 }
 
+QImage VGLGraphWidget::GraphPicture()
+{
+    QImage picture = grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    if (picture.isNull()) {
+        return picture;
+    }
+    QPainter painter(&picture);
+    QList<VGraphTextBox*> boxes = textBoxes_;
+    for (const VGraphLayer* layer : layers_) {
+        boxes += layer->GetTextBoxes();
+    }
+    for (VGraphTextBox* box : boxes) {
+        if (box->isVisible()) {
+            painter.drawPixmap(box->geometry().topLeft(), box->grab());
+        }
+    }
+    return picture;
+}
+
 QImage VGLGraphWidget::GrabGraphImage()
 {
     const QSize pixels = FramebufferSize();
@@ -324,6 +350,37 @@ bool VGLGraphWidget::PixelToActiveNormalized(const QPoint& pixel, double* nx, do
     return true;
 }
 
+void VGLGraphWidget::DrawXRangeSelection()
+{
+    double low = rangeStart_;
+    double high = rangeEnd_;
+    if (!rangeDragged_) {
+        if (!activeLayer_->HasRangeSelection()) {
+            return;
+        }
+        activeLayer_->GetRangeSelection(&low, &high);
+    }
+    const VAxis* xAxis = activeLayer_->GetAxis(0);
+    const double left = std::clamp(VGraphLayer::AxisDataToNormalized(xAxis, low), -0.5, 0.5);
+    const double right = std::clamp(VGraphLayer::AxisDataToNormalized(xAxis, high), -0.5, 0.5);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The picture stays opaque: only the colour channels take the band.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glColor4d(kXRangeColour[0], kXRangeColour[1], kXRangeColour[2], kXRangeBandAlpha);
+    glRectd(left, -0.5, right, 0.5);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_BLEND);
+    glColor3dv(kXRangeColour);
+    glBegin(GL_LINES);
+    for (const double x : {left, right}) {
+        glVertex3d(x, -0.5, kOverlayDepth);
+        glVertex3d(x, 0.5, kOverlayDepth);
+    }
+    glEnd();
+    glColor3d(0.0, 0.0, 0.0);
+}
+
 void VGLGraphWidget::PaintOverlay()
 {
     const QSize pixels = FramebufferSize();
@@ -350,6 +407,9 @@ void VGLGraphWidget::PaintOverlay()
             glVertex3d(x, 0.5, kOverlayDepth);
         }
         glEnd();
+        if (cursorMode_ == 5) {
+            DrawXRangeSelection();
+        }
     }
     if (bandShown_) {
         // Widget pixels, y up.

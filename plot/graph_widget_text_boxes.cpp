@@ -1,5 +1,6 @@
 #include "plot/graph_widget.h"
 
+#include "plot/axis.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_menus.h"
 #include "plot/graph_text_box.h"
@@ -8,6 +9,7 @@
 
 #include <QFrame>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,6 +49,48 @@ void Deselect(VGraphTextBox* box, int frameStyle)
 int DeselectedFrameStyle(const VGraphTextBox* box)
 {
     return box->IsFramed() ? box->frameStyle() : 0;
+}
+
+// Keeping the area clear of texts: pixels between a text and the widget's
+// edge, and between a legend and the area; the least share of the widget,
+// in percent, the area keeps each way.
+constexpr double kEdgeMarginPixels = 4.0;
+constexpr double kLegendGapPixels = 8.0;
+constexpr double kSmallestAreaPercent = 20.0;
+
+// Pixels the texts of a layer's axes need beside the area, per side.
+struct AxisTextMargins {
+    double left = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+};
+
+const VGraphTextBox* TitleBoxOf(const VGraphLayer& layer, int kind, const QWidget* graph)
+{
+    for (const VGraphTextBox* box : layer.GetTextBoxes()) {
+        if (box->GetKind() == kind && box->isVisibleTo(graph)) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+AxisTextMargins MarginsOf(const VGraphLayer& layer, int width, int height, const QWidget* graph)
+{
+    AxisTextMargins margins;
+    if (const VAxis* x = layer.GetAxis(0)) {
+        const VGraphTextBox* title = TitleBoxOf(layer, VGraphTextBox::XAxisTitle, graph);
+        const double needed = x->LabelBandPixels(width, height) + (title ? title->height() : 0.0) + kEdgeMarginPixels;
+        (x->GetPosition() == 1 ? margins.top : margins.bottom) = needed;
+    }
+    if (const VAxis* y = layer.GetAxis(1)) {
+        const VGraphTextBox* title = TitleBoxOf(layer, VGraphTextBox::YAxisTitle, graph);
+        const double needed = y->LabelBandPixels(width, height) +
+                              (title ? VAxis::kYTitleGap + title->GetBoxRect().width() : 0.0) + kEdgeMarginPixels;
+        (y->GetPosition() == 8 ? margins.right : margins.left) = needed;
+    }
+    return margins;
 }
 
 }  // namespace
@@ -159,6 +203,16 @@ void VGLGraphWidget::SetTextFont(const QFont& font)
 
 void VGLGraphWidget::LayoutTextBoxes(int width, int height)
 {
+    RelayoutTextBoxes(width, height);
+    // Boxes placed by the area move with it.
+    if (areaKeptClear_ && FitGraphArea(width, height)) {
+        RelayoutTextBoxes(width, height);
+        GraphAreaChanged();
+    }
+}
+
+void VGLGraphWidget::RelayoutTextBoxes(int width, int height)
+{
     for (VGraphTextBox* box : textBoxes_) {
         box->Relayout(width, height);
     }
@@ -207,14 +261,93 @@ void VGLGraphWidget::EnableHideTextItem(bool enabled)
 
 void VGLGraphWidget::SetGraphOffset(const VVector3D& offset)
 {
-    graphOffset_ = offset;
+    if (areaKeptClear_) {
+        requestedOffset_ = CopyOf(offset);
+        graphOffset_ = CopyOf(offset);
+    } else {
+        graphOffset_ = offset;
+    }
     ResetAxisTitlePlacements();
     LayoutTextBoxes(width(), height());
 }
 
 void VGLGraphWidget::SetGraphSize(const VVector3D& size)
 {
-    graphSize_ = size;
+    if (areaKeptClear_) {
+        requestedSize_ = CopyOf(size);
+        graphSize_ = CopyOf(size);
+    } else {
+        graphSize_ = size;
+    }
     ResetAxisTitlePlacements();
     LayoutTextBoxes(width(), height());
+}
+
+void VGLGraphWidget::SetAreaKeptClear(bool on)
+{
+    if (on == areaKeptClear_) {
+        return;
+    }
+    if (on) {
+        requestedOffset_ = CopyOf(graphOffset_);
+        requestedSize_ = CopyOf(graphSize_);
+        graphOffset_ = CopyOf(graphOffset_);
+        graphSize_ = CopyOf(graphSize_);
+    } else {
+        graphOffset_ = CopyOf(requestedOffset_);
+        graphSize_ = CopyOf(requestedSize_);
+    }
+    areaKeptClear_ = on;
+    LayoutTextBoxes(width(), height());
+    GraphAreaChanged();
+}
+
+void VGLGraphWidget::GraphAreaChanged()
+{
+    update();
+}
+
+bool VGLGraphWidget::FitGraphArea(int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    const double perPixelX = 100.0 / width;
+    const double perPixelY = 100.0 / height;
+    double left = requestedOffset_.x();
+    double bottom = requestedOffset_.y();
+    double right = left + requestedSize_.x();
+    double top = bottom + requestedSize_.y();
+    for (VGraphLayer* layer : layers_) {
+        if (!layer->IsShown()) {
+            continue;
+        }
+        const AxisTextMargins margins = MarginsOf(*layer, width, height, this);
+        double rightMargin = margins.right;
+        if (VGraphTextBox* legend = layer->GetLegend(); legend != nullptr && legend->isVisibleTo(this)) {
+            const int legendWidth = legend->GetBoxRect().width();
+            layer->SetLegendOffset(QPoint(int(kLegendGapPixels) + legendWidth, layer->GetLegendOffset().y()));
+            rightMargin += kLegendGapPixels + legendWidth + kEdgeMarginPixels;
+        }
+        left = std::max(left, margins.left * perPixelX);
+        bottom = std::max(bottom, margins.bottom * perPixelY);
+        right = std::min(right, 100.0 - rightMargin * perPixelX);
+        top = std::min(top, 100.0 - margins.top * perPixelY);
+    }
+    for (const VGraphTextBox* box : textBoxes_) {
+        if (box->isVisibleTo(this) && box->IsLegend()) {
+            right = std::min(right, (box->x() - kLegendGapPixels) * perPixelX);
+        } else if (box->isVisibleTo(this) && box->GetKind() == VGraphTextBox::GraphTitle) {
+            top = std::min(top, 100.0 - (box->y() + box->height() + kEdgeMarginPixels) * perPixelY);
+        }
+    }
+    right = std::max(right, left + kSmallestAreaPercent);
+    top = std::max(top, bottom + kSmallestAreaPercent);
+    const VVector3D offset(left, bottom, requestedOffset_.z());
+    const VVector3D size(right - left, top - bottom, requestedSize_.z());
+    const bool changed = offset.x() != graphOffset_.x() || offset.y() != graphOffset_.y() ||
+                         size.x() != graphSize_.x() || size.y() != graphSize_.y();
+    graphOffset_.Set(offset.x(), offset.y(), offset.z());
+    graphSize_.Set(size.x(), size.y(), size.z());
+    return changed;
 }

@@ -14,6 +14,7 @@
 
 class AxHostSite;
 struct STGMEDIUM;
+using CLIPFORMAT = WORD;
 
 class AxClientWidget : public AxClientCarrier<QWidget> {
 public:
@@ -34,9 +35,10 @@ public:
 
     // Puts the control on the clipboard (ole_clipboard.h) as an embedded
     // object (the control saved into a new document) and as its own metafile
-    // picture, offering only the formats whose medium could be made. False,
-    // the clipboard unchanged, when neither could be made or the clipboard
-    // took nothing.
+    // picture, and beside them as the bitmap and the text the control gives
+    // (CF_DIB, CF_UNICODETEXT), offering only the formats whose medium could
+    // be made. False, the clipboard unchanged, when none could be made or
+    // the clipboard took nothing.
     bool CopyToClipboard();
     // The control saved into a new document on global memory; false (the
     // medium empty) without a control that saves itself into a storage.
@@ -44,6 +46,9 @@ public:
     // The control's metafile picture; false (the medium empty) when it
     // gives none, or a picture without a readable metafile.
     bool createMetafileMedium(STGMEDIUM* medium);
+    // The control's data of a format in global memory; false (the medium
+    // empty) when it gives none.
+    bool createGlobalMedium(CLIPFORMAT format, STGMEDIUM* medium);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

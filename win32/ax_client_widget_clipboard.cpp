@@ -73,6 +73,20 @@ bool AxClientWidget::createMetafileMedium(STGMEDIUM* medium)
     return false;
 }
 
+bool AxClientWidget::createGlobalMedium(CLIPFORMAT format, STGMEDIUM* medium)
+{
+    *medium = STGMEDIUM{TYMED_NULL, {nullptr}, nullptr};
+    auto data = controlFace<IDataObject>(*this, IID_IDataObject);
+    if (!data)
+        return false;
+    FORMATETC request{format, nullptr, DVASPECT_CONTENT, wholeContent, TYMED_HGLOBAL};
+    if (SUCCEEDED(data->GetData(&request, medium)) && medium->tymed == TYMED_HGLOBAL && medium->hGlobal)
+        return true;
+    ReleaseStgMedium(medium);
+    *medium = STGMEDIUM{TYMED_NULL, {nullptr}, nullptr};
+    return false;
+}
+
 bool AxClientWidget::CopyToClipboard()
 {
     const UINT embeddedObject = RegisterClipboardFormatW(u"Embedded Object");
@@ -86,6 +100,12 @@ bool AxClientWidget::CopyToClipboard()
     if (createMetafileMedium(&medium)) {
         formats.push_back({CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, wholeContent, TYMED_MFPICT});
         media.push_back(medium);
+    }
+    for (const CLIPFORMAT standard : {CF_DIB, CF_UNICODETEXT}) {
+        if (createGlobalMedium(standard, &medium)) {
+            formats.push_back({standard, nullptr, DVASPECT_CONTENT, wholeContent, TYMED_HGLOBAL});
+            media.push_back(medium);
+        }
     }
     if (formats.empty())
         return false;

@@ -3,6 +3,7 @@
 #include "win32/live_handles.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -109,4 +110,19 @@ HGLOBAL GlobalFree(HGLOBAL block)
         return block;
     delete block;
     return nullptr;
+}
+
+HGLOBAL GlobalCopyOfBytes(const void* bytes, std::size_t count)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, count);
+    if (block && count > 0)
+        std::memcpy(block->bytes.data(), bytes, count);
+    return block;
+}
+
+QByteArray GlobalBytes(HGLOBAL block)
+{
+    if (!isLive(block))
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(block->bytes.data()), qsizetype(block->bytes.size()));
 }

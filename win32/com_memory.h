@@ -7,6 +7,8 @@
 
 #include "win32/com_types.h"
 
+#include <QByteArray>
+
 #include <cstddef>
 
 void* CoTaskMemAlloc(std::size_t bytes);
@@ -36,3 +38,9 @@ std::size_t GlobalSize(HGLOBAL block);
 HGLOBAL GlobalReAlloc(HGLOBAL block, std::size_t bytes, UINT flags);
 // Null when freed; the handle back when the layer does not hold it.
 HGLOBAL GlobalFree(HGLOBAL block);
+
+// A new block holding a copy of the bytes, movable and shareable as
+// clipboard data is; null when memory runs out.
+HGLOBAL GlobalCopyOfBytes(const void* bytes, std::size_t count);
+// A copy of the block's bytes; empty for a handle the layer does not hold.
+QByteArray GlobalBytes(HGLOBAL block);

@@ -85,8 +85,10 @@ inline constexpr HRESULT STG_E_INVALIDFUNCTION = MakeHresult(0x80030001u);
 inline constexpr HRESULT STG_E_FILENOTFOUND = MakeHresult(0x80030002u);
 inline constexpr HRESULT STG_E_ACCESSDENIED = MakeHresult(0x80030005u);
 inline constexpr HRESULT STG_E_INVALIDPOINTER = MakeHresult(0x80030009u);
+inline constexpr HRESULT STG_E_READFAULT = MakeHresult(0x8003001Eu);
 inline constexpr HRESULT STG_E_FILEALREADYEXISTS = MakeHresult(0x80030050u);
 inline constexpr HRESULT STG_E_MEDIUMFULL = MakeHresult(0x80030070u);
+inline constexpr HRESULT STG_E_INVALIDHEADER = MakeHresult(0x800300FBu);
 inline constexpr HRESULT STG_E_INVALIDNAME = MakeHresult(0x800300FCu);
 inline constexpr HRESULT STG_E_INVALIDFLAG = MakeHresult(0x800300FFu);
 

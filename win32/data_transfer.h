@@ -12,6 +12,10 @@ using CLIPFORMAT = WORD;
 
 inline constexpr CLIPFORMAT CF_TEXT = 1;
 inline constexpr CLIPFORMAT CF_METAFILEPICT = 3;
+// A device-independent bitmap in global memory (clipboard_bitmap.h).
+inline constexpr CLIPFORMAT CF_DIB = 8;
+// UTF-16 text in global memory, ended by a null character.
+inline constexpr CLIPFORMAT CF_UNICODETEXT = 13;
 
 // Media a format can travel on; several may be combined in a request.
 inline constexpr DWORD TYMED_NULL = 0;

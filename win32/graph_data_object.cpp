@@ -129,6 +129,18 @@ HRESULT copyMedium(const STGMEDIUM& stored, STGMEDIUM* copy)
         if (stored.pstm)
             stored.pstm->AddRef();
         return S_OK;
+    case TYMED_HGLOBAL: {
+        if (!GlobalLock(stored.hGlobal))
+            return DV_E_FORMATETC;
+        GlobalUnlock(stored.hGlobal);
+        const QByteArray bytes = GlobalBytes(stored.hGlobal);
+        HGLOBAL block = GlobalCopyOfBytes(bytes.constData(), std::size_t(bytes.size()));
+        if (!block)
+            return DV_E_FORMATETC;
+        copy->tymed = TYMED_HGLOBAL;
+        copy->hGlobal = block;
+        return S_OK;
+    }
     case TYMED_MFPICT: {
         HGLOBAL block = nullptr;
         const HRESULT result = copyMetafilePicture(stored.hMetaFilePict, &block);

@@ -5,8 +5,8 @@
 // stored format of the same clipboard format and aspect whose media share a
 // bit with the requested ones; target device and index are not compared.
 // Each GetData hands out a copy of the stored medium (a storage with a
-// reference added, a metafile picture copied), so the stored media stay
-// the object's own until it goes.
+// reference added, a metafile picture or a global block copied), so the
+// stored media stay the object's own until it goes.
 
 #include "win32/com_object.h"
 #include "win32/data_transfer.h"

@@ -1,5 +1,6 @@
 #include "win32/ole_clipboard.h"
 
+#include "win32/clipboard_bitmap.h"
 #include "win32/com_object.h"
 #include "win32/memory_storage.h"
 #include "win32/metafile.h"
@@ -7,6 +8,7 @@
 #include <QClipboard>
 #include <QDataStream>
 #include <QGuiApplication>
+#include <QImage>
 #include <QIODevice>
 #include <QMimeData>
 #include <QStringList>
@@ -39,11 +41,10 @@ QString registeredName(CLIPFORMAT format)
 
 bool renderGlobal(HGLOBAL block, QByteArray* bytes)
 {
-    const auto* data = static_cast<const char*>(GlobalLock(block));
-    if (!data)
+    if (!GlobalLock(block))
         return false;
-    *bytes = QByteArray(data, qsizetype(GlobalSize(block)));
     GlobalUnlock(block);
+    *bytes = GlobalBytes(block);
     return true;
 }
 
@@ -76,17 +77,45 @@ bool renderMedium(const STGMEDIUM& medium, QByteArray* bytes)
     }
 }
 
+bool isStandardFormat(CLIPFORMAT format)
+{
+    return format == CF_DIB || format == CF_UNICODETEXT;
+}
+
+// A bitmap as an image and text as text: Qt's clipboard offers them under
+// the types other programs read (image/png and the like, text/plain).
+bool renderStandardFormat(CLIPFORMAT format, const QByteArray& bytes, QMimeData& mime)
+{
+    if (format == CF_DIB) {
+        const QImage image = ImageFromDib(bytes);
+        if (image.isNull())
+            return false;
+        mime.setImageData(image);
+        return true;
+    }
+    const qsizetype units = bytes.size() / qsizetype(sizeof(char16_t));
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), units);
+    text.truncate(text.indexOf(QChar(u'\0')) < 0 ? text.size() : text.indexOf(QChar(u'\0')));
+    mime.setText(text);
+    return true;
+}
+
 // The format's data as its MIME type carries it; false when it has none.
 bool renderFormat(IDataObject* data, FORMATETC& format, QMimeData& mime)
 {
+    const bool standard = isStandardFormat(format.cfFormat);
     const QString type = clipboardMimeType(format.cfFormat);
     STGMEDIUM medium{TYMED_NULL, {nullptr}, nullptr};
-    if (type.isEmpty() || FAILED(data->GetData(&format, &medium)))
+    if ((type.isEmpty() && !standard) || FAILED(data->GetData(&format, &medium)))
         return false;
+    // The standard formats travel in global memory only.
+    const bool usable = !standard || medium.tymed == TYMED_HGLOBAL;
     QByteArray bytes;
-    const bool rendered = renderMedium(medium, &bytes);
+    bool rendered = usable && renderMedium(medium, &bytes);
     ReleaseStgMedium(&medium);
-    if (rendered)
+    if (rendered && standard)
+        rendered = renderStandardFormat(format.cfFormat, bytes, mime);
+    else if (rendered)
         mime.setData(type, bytes);
     return rendered;
 }

@@ -13,6 +13,10 @@
 //   metafile picture: mapping mode, x extent, y extent (int32 each), the
 //     metafile's byte count (uint32) and its bytes, little-endian;
 //   global memory: the block's bytes.
+// Two standard formats in global memory go where other programs look for
+// them instead: a device-independent bitmap (CF_DIB) becomes the clipboard's
+// image (offered as image/png and the like), UTF-16 text (CF_UNICODETEXT)
+// its plain text.
 // Formats of other media, or without a name, are not rendered.
 
 #include "win32/data_transfer.h"

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -46,17 +47,66 @@ void clear(double* values)
     for (std::int32_t k = 0; k < component_count(); ++k) values[k] = 0.0;
 }
 
-// x = E - etrans, measured from the lowered limit when lowering is on.
-double energy_above_edge(std::int32_t t, double energy)
+// What one bound-free transition needs at every energy of a zone, taken
+// once.
+struct bf_transition {
+    std::int32_t t = 0;
+    double lowered_edge = 0.0;  // no absorption below it
+    double etrans = 0.0;
+    bool lowered = false;       // x measured from the lowered limit
+    double lowering = 0.0;
+    bool recombines = false;    // types up to 7
+    double n_lower = 0.0;
+    double conabs = 0.0, conems = 0.0, dnilte = 0.0;
+    double emission_factor = 1.0;  // types above 7
+};
+
+bf_transition bf_constants(std::int32_t t, const double* populations, bool lte_model)
 {
     const module_atomic& a = atomic_module();
-    const std::int32_t lower = atrans_module().llower(t);
-    double x = energy - atrans_module().etrans(t);
+    const module_atrans& tr = atrans_module();
+    const module_opacity_transitions& o = opacity_transitions_module();
+    bf_transition c;
+    c.t = t;
+    c.lowered_edge = photoiz_xsec_module().hv_edge_w_cont_low(t);
+    c.etrans = tr.etrans(t);
+    const std::int32_t lower = tr.llower(t);
     if (kinetics_settings().cont_lowering_model >= 0) {
         const std::int32_t ground = a.igroun(a.kgas(lower), a.ionstg(lower) + 1);
-        if (ground > 0) x += a.declow(ground);
+        c.lowered = ground > 0;
+        if (c.lowered) c.lowering = a.declow(ground);
     }
+    c.recombines = tr.ittype(t) <= 7;
+    c.n_lower = populations[lower - 1];
+    c.conabs = o.conabs(t);
+    c.conems = o.conems(t);
+    c.dnilte = o.dnilte(t);
+    if (!c.recombines && !lte_model) c.emission_factor = rate_coefs_module().rcc_effDR(t);
+    return c;
+}
+
+// x = E - etrans, measured from the lowered limit when lowering is on.
+double energy_above_edge(const bf_transition& c, double energy)
+{
+    double x = energy - c.etrans;
+    if (c.lowered) x += c.lowering;
     return x;
+}
+
+// The absorption and emission of transition c at E with cross section
+// sigma (b_planck the Planck intensity at E), absorption at least 0.
+void bf_terms(const bf_transition& c, double energy, double x, double sigma, double te, double b_planck, double& a,
+              double& e)
+{
+    if (c.recombines) {
+        const double b = std::exp(-x / te);
+        a = sigma * c.conabs * (c.n_lower - c.dnilte * b);
+        e = c.conems * energy * energy * energy * sigma * b;
+    } else {
+        a = sigma * c.conabs * c.n_lower;
+        e = a * b_planck * c.emission_factor;
+    }
+    a = std::max(a, 0.0);
 }
 
 void add_bf_to_components(std::int32_t t, double a, double e, double* abs_c, double* em_c)
@@ -97,28 +147,48 @@ struct line_family {
     bool implicit;
 };
 
-void line_position_and_width(std::int32_t t, bool implicit, double& position, double& doppler, double& extra,
-                             double& avoigt, double& phi0, double& absorption, double& emission)
+// The zone's values of one line that its profile reads at every energy.
+struct line_shape {
+    double position = 0.0, doppler = 0.0, extra = 0.0, avoigt = 0.0, phi0 = 0.0, absorption = 0.0, emission = 0.0;
+};
+
+line_shape shape_of(std::int32_t t, bool implicit)
 {
     const module_atrans& tr = atrans_module();
     const module_opacity_transitions& o = opacity_transitions_module();
+    line_shape l;
     if (implicit) {
-        position = tr.etrans_impl(t) + tr.utashft_impl(t);
-        doppler = tr.widdop_impl(t);
-        extra = tr.utawdth_impl(t);
-        avoigt = tr.avoigt_impl(t);
-        phi0 = tr.phinu0_impl(t);
-        absorption = o.conabs_impl(t);
-        emission = o.conems_impl(t);
+        l.position = tr.etrans_impl(t) + tr.utashft_impl(t);
+        l.doppler = tr.widdop_impl(t);
+        l.extra = tr.utawdth_impl(t);
+        l.avoigt = tr.avoigt_impl(t);
+        l.phi0 = tr.phinu0_impl(t);
+        l.absorption = o.conabs_impl(t);
+        l.emission = o.conems_impl(t);
     } else {
-        position = tr.etrans(t) + tr.uta_lineshift(t);
-        doppler = tr.widdop(t);
-        extra = tr.uta_linewidth(t);
-        avoigt = tr.avoigt(t);
-        phi0 = tr.phinu0(t);
-        absorption = o.conabs(t);
-        emission = o.conems(t);
+        l.position = tr.etrans(t) + tr.uta_lineshift(t);
+        l.doppler = tr.widdop(t);
+        l.extra = tr.uta_linewidth(t);
+        l.avoigt = tr.avoigt(t);
+        l.phi0 = tr.phinu0(t);
+        l.absorption = o.conabs(t);
+        l.emission = o.conems(t);
     }
+    return l;
+}
+
+bool in_window(const line_family& f, std::int32_t t, double energy)
+{
+    return f.window_min(t) < energy && energy < f.window_max(t);
+}
+
+// The absorption, emission and scattering of line l at E, p the emission
+// factor P(E).
+void line_terms(const line_shape& l, double energy, double p, double te, double sqrt_ti, double& a, double& e,
+                double& s)
+{
+    opacity_sum_service_calls().line_profile_values(energy, l.position, p, te, sqrt_ti, l.avoigt, l.doppler, l.extra,
+                                                    l.phi0, l.absorption, l.emission, a, e, s);
 }
 
 void sum_lines(const line_family& f, double energy, double te, double ti, double& abs, double& em, double& sc,
@@ -133,12 +203,9 @@ void sum_lines(const line_family& f, double energy, double te, double ti, double
     const module_components& c = components_module();
     for (std::int32_t i = 1; i <= f.count; ++i) {
         const std::int32_t t = f.list(i);
-        if (!f.compute(t) || !(f.window_min(t) < energy && energy < f.window_max(t))) continue;
-        double position = 0.0, doppler = 0.0, extra = 0.0, avoigt = 0.0, phi0 = 0.0, absorption = 0.0, emission = 0.0;
-        line_position_and_width(t, f.implicit, position, doppler, extra, avoigt, phi0, absorption, emission);
+        if (!f.compute(t) || !in_window(f, t, energy)) continue;
         double a = 0.0, e = 0.0, s = 0.0;
-        opacity_sum_service_calls().line_profile_values(energy, position, p, te, sqrt_ti, avoigt, doppler, extra, phi0,
-                                                        absorption, emission, a, e, s);
+        line_terms(shape_of(t, f.implicit), energy, p, te, sqrt_ti, a, e, s);
         abs += a;
         em += e;
         sc += s;
@@ -153,11 +220,58 @@ void sum_lines(const line_family& f, double energy, double te, double ti, double
     }
 }
 
+// sum_lines at every energy of a grid, line by line; each energy receives
+// its lines in the same order, so the sums are those of sum_lines.
+void sum_lines_over_grid(const line_family& f, const zone_grid& g, double* abs, double* em, double* sc)
+{
+    std::fill_n(abs, g.n, 0.0);
+    std::fill_n(em, g.n, 0.0);
+    std::fill_n(sc, g.n, 0.0);
+    const double sqrt_ti = std::sqrt(g.ti);
+    for (std::int32_t i = 1; i <= f.count; ++i) {
+        const std::int32_t t = f.list(i);
+        if (!f.compute(t)) continue;
+        const line_shape l = shape_of(t, f.implicit);
+        for (std::int32_t k = 0; k < g.n; ++k) {
+            if (!in_window(f, t, g.energies[k])) continue;
+            double a = 0.0, e = 0.0, s = 0.0;
+            line_terms(l, g.energies[k], g.line_emission_factors[k], g.te, sqrt_ti, a, e, s);
+            abs[k] += a;
+            em[k] += e;
+            sc[k] += s;
+        }
+    }
+}
+
+line_family explicit_lines()
+{
+    const module_atrans& tr = atrans_module();
+    const module_opacity_transitions& o = opacity_transitions_module();
+    return {opacity_sum_zone_state().num_trans_bb_use, tr.trans_indx_bb_use, o.compute_bb_opac, tr.hvmin_for_opacbb,
+            tr.hvmax_for_opacbb, false};
+}
+
+line_family implicit_lines()
+{
+    const module_atrans& tr = atrans_module();
+    const module_opacity_transitions& o = opacity_transitions_module();
+    return {opacity_sum_zone_state().num_trans_impl_use, tr.trans_indx_impl_use, o.compute_bb_opac_impl,
+            tr.hvmin_for_opacbb_impl, tr.hvmax_for_opacbb_impl, true};
+}
+
+// The Planck intensity at each energy of the zone's grid, made when an
+// edge needs it.
+std::vector<double>& planck_intensities()
+{
+    thread_local std::vector<double> b;
+    return b;
+}
+
 }  // namespace
 
 opacity_sum_zone& opacity_sum_zone_state()
 {
-    static opacity_sum_zone z;
+    thread_local opacity_sum_zone z;
     return z;
 }
 
@@ -186,21 +300,14 @@ void opacs_bf(const double&, const double& energy, const double* populations, co
     const bool lte_model = kinetics_settings().dca_population_model == 0;
     for (std::int32_t i = 1; i <= opacity_sum_zone_state().num_trans_bf_use; ++i) {
         const std::int32_t t = tr.trans_indx_bf_use(i);
-        if (!o.compute_bf_opac(t) || energy < photoiz_xsec_module().hv_edge_w_cont_low(t)) continue;
-        const double x = energy_above_edge(t, energy);
+        if (!o.compute_bf_opac(t)) continue;
+        const bf_transition c = bf_constants(t, populations, lte_model);
+        if (energy < c.lowered_edge) continue;
+        const double x = energy_above_edge(c, energy);
         if (x < 0.0) continue;
         const double sigma = std::max(opacity_sum_service_calls().photoiz_xsec(energy, t), 0.0);
-        const double n_lower = populations[tr.llower(t) - 1];
         double a = 0.0, e = 0.0;
-        if (tr.ittype(t) <= 7) {
-            const double b = std::exp(-x / te);
-            a = sigma * o.conabs(t) * (n_lower - o.dnilte(t) * b);
-            e = o.conems(t) * energy * energy * energy * sigma * b;
-        } else {
-            a = sigma * o.conabs(t) * n_lower;
-            e = a * b_planck * (lte_model ? 1.0 : rate_coefs_module().rcc_effDR(t));
-        }
-        a = std::max(a, 0.0);
+        bf_terms(c, energy, x, sigma, te, b_planck, a, e);
         abs += a;
         em += e;
         add_bf_to_components(t, a, e, abs_c, em_c);
@@ -213,11 +320,7 @@ void opacs_bb(const double&, const double& energy, const double*, const std::int
               double* em_c, double* sc_c)
 {
     start_stop_timer(timer_slot_opacs_bb, 0);
-    const module_atrans& tr = atrans_module();
-    const module_opacity_transitions& o = opacity_transitions_module();
-    sum_lines({opacity_sum_zone_state().num_trans_bb_use, tr.trans_indx_bb_use, o.compute_bb_opac,
-               tr.hvmin_for_opacbb, tr.hvmax_for_opacbb, false},
-              energy, te, ti, abs, em, sc, abs_c, em_c, sc_c);
+    sum_lines(explicit_lines(), energy, te, ti, abs, em, sc, abs_c, em_c, sc_c);
     start_stop_timer(timer_slot_opacs_bb, 1);
 }
 
@@ -226,10 +329,63 @@ void opacs_bb_impl(const double&, const double& energy, const double*, const std
                    double* abs_c, double* em_c, double* sc_c)
 {
     start_stop_timer(timer_slot_opacs_bb_impl, 0);
+    sum_lines(implicit_lines(), energy, te, ti, abs, em, sc, abs_c, em_c, sc_c);
+    start_stop_timer(timer_slot_opacs_bb_impl, 1);
+}
+
+void line_emission_factors(zone_grid& g)
+{
+    g.line_emission_factors.resize(static_cast<std::size_t>(std::max(g.n, 0)));
+    for (std::int32_t k = 0; k < g.n; ++k) g.line_emission_factors[static_cast<std::size_t>(k)] =
+        line_emission_factor(g.energies[k], g.te);
+}
+
+void opacs_bf_over_grid(const zone_grid& g, std::span<const double* const> xsec_rows, const double* populations,
+                        double* abs, double* em)
+{
+    start_stop_timer(timer_slot_opacs_bf, 0);
+    std::fill_n(abs, g.n, 0.0);
+    std::fill_n(em, g.n, 0.0);
     const module_atrans& tr = atrans_module();
     const module_opacity_transitions& o = opacity_transitions_module();
-    sum_lines({opacity_sum_zone_state().num_trans_impl_use, tr.trans_indx_impl_use, o.compute_bb_opac_impl,
-               tr.hvmin_for_opacbb_impl, tr.hvmax_for_opacbb_impl, true},
-              energy, te, ti, abs, em, sc, abs_c, em_c, sc_c);
+    const bool lte_model = kinetics_settings().dca_population_model == 0;
+    std::vector<double>& b_planck = planck_intensities();
+    b_planck.clear();
+    for (std::int32_t i = 1; i <= opacity_sum_zone_state().num_trans_bf_use; ++i) {
+        const std::int32_t t = tr.trans_indx_bf_use(i);
+        if (!o.compute_bf_opac(t)) continue;
+        const bf_transition c = bf_constants(t, populations, lte_model);
+        if (!c.recombines && b_planck.empty())
+            for (std::int32_t k = 0; k < g.n; ++k) b_planck.push_back(planck_intensity_ev(g.energies[k], g.te));
+        const auto row = static_cast<std::size_t>(t - 1);
+        const double* sigma_row = row < xsec_rows.size() ? xsec_rows[row] : nullptr;
+        for (std::int32_t k = 0; k < g.n; ++k) {
+            const double energy = g.energies[k];
+            if (energy < c.lowered_edge) continue;
+            const double x = energy_above_edge(c, energy);
+            if (x < 0.0) continue;
+            const double sigma =
+                sigma_row != nullptr ? sigma_row[k] : opacity_sum_service_calls().photoiz_xsec(energy, t);
+            const double planck = c.recombines ? 0.0 : b_planck[static_cast<std::size_t>(k)];
+            double a = 0.0, e = 0.0;
+            bf_terms(c, energy, x, std::max(sigma, 0.0), g.te, planck, a, e);
+            abs[k] += a;
+            em[k] += e;
+        }
+    }
+    start_stop_timer(timer_slot_opacs_bf, 1);
+}
+
+void opacs_bb_over_grid(const zone_grid& g, double* abs, double* em, double* sc)
+{
+    start_stop_timer(timer_slot_opacs_bb, 0);
+    sum_lines_over_grid(explicit_lines(), g, abs, em, sc);
+    start_stop_timer(timer_slot_opacs_bb, 1);
+}
+
+void opacs_bb_impl_over_grid(const zone_grid& g, double* abs, double* em, double* sc)
+{
+    start_stop_timer(timer_slot_opacs_bb_impl, 0);
+    sum_lines_over_grid(implicit_lines(), g, abs, em, sc);
     start_stop_timer(timer_slot_opacs_bb_impl, 1);
 }

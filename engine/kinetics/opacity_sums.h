@@ -18,13 +18,25 @@
 //   x = 100 or below 1e-20) when the zone's Planck form is on, else 1.
 // Every routine clears its outputs first; none raises an engine error.
 // Per-component arrays have num_opac_comps entries (component k at k-1).
+//
+// The same sums at every energy of a zone's grid at once, for a zone
+// without opacity components: output k is what the routine above gives at
+// E_k, bit for bit, while what does not depend on E is taken once per zone
+// and each routine's timer runs once.
+// opacs_bf_over_grid(g, rows, P, abs, em): entry t - 1 of rows holds the
+//   cross sections of transition t at the grid's energies, or nullptr (as
+//   does a transition beyond the rows) to ask photoiz_xsec at each.
+// opacs_bb_over_grid, opacs_bb_impl_over_grid(g, abs, em, sc): the line
+//   emission factors of g made by line_emission_factors.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // What the opacity set-up of a zone leaves for the sums besides the
 // module arrays: the lengths of the transition lists, the zone's Planck
-// switch and the type and upper ion stage of every component.
+// switch and the type and upper ion stage of every component; each thread
+// that computes zones has its own.
 struct opacity_sum_zone {
     std::int32_t num_trans_bf_use = 0;
     std::int32_t num_trans_bb_use = 0;
@@ -63,3 +75,18 @@ void opacs_bb(const double& first, const double& energy, const double* populatio
 void opacs_bb_impl(const double& first, const double& energy, const double* populations, const std::int32_t& zone,
                    const double& te, const double& ti, const double& ne, const double* per_gas, double& abs,
                    double& em, double& sc, double* abs_c, double* em_c, double* sc_c);
+
+// A zone's photon-energy grid and temperatures, for the sums over a grid.
+struct zone_grid {
+    std::int32_t n = 0;
+    const double* energies = nullptr;  // eV
+    double te = 0.0;                   // eV
+    double ti = 0.0;                   // eV
+    std::vector<double> line_emission_factors;  // P(E_k) of the lines
+};
+void line_emission_factors(zone_grid& g);
+
+void opacs_bf_over_grid(const zone_grid& g, std::span<const double* const> xsec_rows, const double* populations,
+                        double* abs, double* em);
+void opacs_bb_over_grid(const zone_grid& g, double* abs, double* em, double* sc);
+void opacs_bb_impl_over_grid(const zone_grid& g, double* abs, double* em, double* sc);

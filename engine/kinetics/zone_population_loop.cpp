@@ -8,17 +8,12 @@
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/engine_threads.h"
-#include "engine/state/fortran_units.h"
+#include "engine/state/engine_workers.h"
+#include "engine/state/held_item_effects.h"
 #include "engine/state/lapack_routines.h"
 #include "engine/state/module_atomic.h"
-#include "engine/state/module_atrans.h"
-#include "engine/state/module_hydro.h"
-#include "engine/state/module_photoiz_xsec.h"
 #include "engine/state/module_plasma.h"
-#include "engine/state/module_rate_coefs.h"
 #include "engine/state/worker_array_copies.h"
-
-#include <omp.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,8 +22,6 @@
 #include <new>
 #include <optional>
 #include <vector>
-
-namespace fortran = didevod::fortran;
 
 namespace {
 
@@ -51,48 +44,21 @@ struct zone_outcome {
     std::int32_t slot = 0;              // the worker slot that solved it
     double ne = 0.0;
     std::vector<double> populations;
-    std::vector<fortran::HeldRecord> log;
-    held_engine_errors errors;
+    held_item_effects effects;  // log records and errors
     float elec_density_before = 0.0F;
 };
-
-// The module arrays a zone solve writes: level windows, continuum lowering,
-// hot-electron speeds, line-centre values, escape factors and rate
-// coefficients. Arrays set once per step (spontaneous and Einstein rates)
-// are only read.
-void add_zone_scratch(worker_array_copies& copies)
-{
-    module_atomic& a = atomic_module();
-    module_atrans& t = atrans_module();
-    module_rate_coefs& r = rate_coefs_module();
-    for (engine_array<std::int32_t, 1>* window : {&a.lminzn, &a.lmaxzn, &a.nlevzn}) copies.add(*window);
-    for (const engine_array_view<double, 1>* level : {&a.ocprob, &a.declow}) copies.add(*level);
-    copies.add(photoiz_xsec_module().hv_edge_w_cont_low);
-    copies.add(hydro_zone_module().vel_elec_bin_bd);
-    for (engine_array<float, 1>* line : {&t.phinu0, &t.proflc, &t.phinu0_impl, &t.proflc_impl}) copies.add(*line);
-    for (engine_array<double, 1>* values :
-         {&t.gl_over_gu, &t.avoigt, &t.avoigt_impl, &r.collup, &r.colldn, &r.radrec, &r.dielrc, &r.elcapt,
-          &r.rad_up, &r.rad_dn, &r.autoiz, &r.rcc_diag, &r.rcc_effDR, &r.collup_he, &r.colldn_he,
-          &r.collup_ionimp, &r.colldn_ionimp})
-        copies.add(*values);
-}
 
 // Solves one zone in worker slot `slot`, holding its log records and errors.
 void solve_zone(std::int32_t zone, std::int32_t slot, zone_outcome& out)
 {
     const worker_slot_scope in_slot(slot);
     out.slot = slot;
-    out.log.clear();
-    out.errors.clear();
-    hold_engine_errors(&out.errors);
-    fortran::hold_formatted_output(&out.log);
+    const held_item_effects::scope held(out.effects);
     try {
         calc_pops_n_elec_dens(zone, out.ne, out.populations.data());
     } catch (const std::bad_alloc&) {
         report_alloc_error("calc_pops_n_elec_dens", "zone work arrays", 0, 0, 0, 0, 0);
     }
-    fortran::hold_formatted_output(nullptr);
-    hold_engine_errors(nullptr);
     out.solved = true;
 }
 
@@ -261,9 +227,7 @@ bool zone_pipeline::commit_one(std::int32_t item, zone_outcome& o)
 {
     if (!o.entered) return !engine_error_state.error_flag && commit_(item, 0.0, s_.carried.data());
     s_.last_slot = o.slot;
-    fortran::write_held_output(o.log);
-    replay_engine_errors(o.errors);
-    if (engine_error_state.error_flag) return false;
+    if (!o.effects.replay()) return false;
     std::copy(o.populations.begin(), o.populations.end(), s_.carried.begin());
     return commit_(item, o.ne, o.populations.data());
 }
@@ -307,7 +271,7 @@ void zone_pipeline::solve(std::int32_t item, std::int32_t slot) noexcept
         const std::int32_t zone = zone_of_(item);
         o.elec_density_before = plasma_module().elec_density(zone);
         solve_zone(zone, slot, o);
-        if (o.errors.record.error_flag) note_failure(item);
+        if (o.effects.errors.record.error_flag) note_failure(item);
     }
     o.finished.store(true);
     if (awaited_.load() != item) return;
@@ -351,7 +315,7 @@ bool solve_zone_populations(std::int32_t count, const std::function<std::int32_t
     const auto levels = static_cast<std::size_t>(std::max({model_levels, active_num_levels(), std::int32_t{1}}));
     loop_state s;
     s.carried.assign(levels, 0.0);
-    add_zone_scratch(s.copies);
+    add_zone_population_scratch(s.copies);
     if (!s.copies.start(workers)) {
         report_alloc_error("solve_zone_populations", "worker copies", workers, 0, 0, 0, 0);
         return false;
@@ -365,14 +329,12 @@ bool solve_zone_populations(std::int32_t count, const std::function<std::int32_t
         return false;
     }
     bool complete = false;
-#pragma omp parallel num_threads(workers)
-    {
-        const std::int32_t slot = omp_get_thread_num() + 1;
+    run_engine_team(workers, [&](std::int32_t slot) {
         if (slot == 1)
             complete = pipeline->coordinate(slot);
         else
             pipeline->work(slot);
-    }
+    });
     pipeline->restore_unsolved_densities();
     pipeline->rethrow_held_exception();
     s.copies.adopt(s.last_slot);

@@ -11,8 +11,15 @@
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
+#include "engine/state/held_item_effects.h"
+#include "engine/state/lapack_routines.h"
 #include "engine/state/module_atomic.h"
+#include "engine/state/module_atrans.h"
+#include "engine/state/module_hydro.h"
+#include "engine/state/module_photoiz_xsec.h"
 #include "engine/state/module_plasma.h"
+#include "engine/state/module_rate_coefs.h"
+#include "engine/state/worker_array_copies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -269,4 +276,30 @@ void initialize_populations(const std::int32_t& /*zone*/, const double& te, cons
 {
     double unused_ne = 0.0;
     ltepop(te, n_dca, fractions, ne_other, initial, unused_ne);
+}
+
+void add_zone_population_scratch(worker_array_copies& copies)
+{
+    module_atomic& a = atomic_module();
+    module_atrans& t = atrans_module();
+    module_rate_coefs& r = rate_coefs_module();
+    for (engine_array<std::int32_t, 1>* window : {&a.lminzn, &a.lmaxzn, &a.nlevzn}) copies.add(*window);
+    for (const engine_array_view<double, 1>* level : {&a.ocprob, &a.declow}) copies.add(*level);
+    copies.add(photoiz_xsec_module().hv_edge_w_cont_low);
+    copies.add(hydro_zone_module().vel_elec_bin_bd);
+    for (engine_array<float, 1>* line : {&t.phinu0, &t.proflc, &t.phinu0_impl, &t.proflc_impl}) copies.add(*line);
+    for (engine_array<double, 1>* values :
+         {&t.gl_over_gu, &t.avoigt, &t.avoigt_impl, &r.collup, &r.colldn, &r.radrec, &r.dielrc, &r.elcapt,
+          &r.rad_up, &r.rad_dn, &r.autoiz, &r.rcc_diag, &r.rcc_effDR, &r.collup_he, &r.colldn_he,
+          &r.collup_ionimp, &r.colldn_ionimp})
+        copies.add(*values);
+}
+
+bool ready_zone_workers()
+{
+    held_item_effects dropped;
+    const held_item_effects::scope held(dropped);
+    lapack();
+    // Without an atomic model no zone lowers its continuum.
+    return !atomic_module().num_levels.associated() || allocate_lowering_zone_copies();
 }

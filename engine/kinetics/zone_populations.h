@@ -22,8 +22,22 @@
 //   lowering state left by the last cont_lowering call.
 // allocate_popul_storage_arrays(): the DCA-zone store in non-local runs,
 //   the local store when the run keeps local populations.
+// add_zone_population_scratch(copies): names the module arrays that
+//   calc_pops_n_elec_dens writes for its zone (level windows, continuum
+//   lowering, hot-electron speeds, line-centre values, escape factors and
+//   rate coefficients), for the loops that compute zones on several threads;
+//   arrays set once a step are only read, and elec_density and the
+//   per-zone lowering copies are written at the zone's own entries.
+// ready_zone_workers(): puts in place what zones computed on several threads
+//   share: the per-zone lowering copies, which a zone's lowering would
+//   otherwise size for itself, and BLAS, whose loading changes the
+//   environment. False, with nothing written or raised, when they cannot be
+//   had: the zones are then computed one at a time, which reports the
+//   failure where it belongs.
 
 #include <cstdint>
+
+class worker_array_copies;
 
 void calc_pops_n_elec_dens(const std::int32_t& zone, double& ne, double* populations);
 void calc_lte_pops_n_elec_dens(const std::int32_t& zone, double& ne, double* populations);
@@ -33,3 +47,5 @@ void get_populations_local(const std::int32_t& zone, const double& t0, const dou
 void initialize_populations(const std::int32_t& zone, const double& te, const double& n_dca, const double* fractions,
                             const double& ne_other, double* initial);
 void allocate_popul_storage_arrays();
+void add_zone_population_scratch(worker_array_copies& copies);
+bool ready_zone_workers();

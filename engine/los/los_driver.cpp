@@ -18,6 +18,7 @@
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_hydro.h"
 #include "engine/state/module_plasma.h"
@@ -42,6 +43,11 @@ constexpr double smallest_pixel_value = 1.0e-15;
 constexpr float dense_zone_electrons = 1.0e14f;
 
 std::atomic<std::int32_t> block_per_thread{8};
+
+// Work that outweighs waking a thread for it: rays to intersect with the
+// mesh, and segment-energies of transfer along the rays.
+constexpr std::int64_t least_rays_per_thread = 4;
+constexpr std::int64_t least_segment_energies_per_thread = 4096;
 
 // Posts that a computation done ahead made, kept for the place the serial
 // order gives them: ray, and segment (0 for the ray's end points).
@@ -181,20 +187,42 @@ bool find_end_points(los_work& work)
     return true;
 }
 
-void trace_rays(std::vector<los_work>& block, int threads)
+void trace_rays(std::vector<los_work>& block)
 {
     std::vector<std::pair<los_work*, ray_work*>> rays;
     for (los_work& work : block)
         for (std::int32_t r = 0; r < work.rays_ready; ++r)
             rays.emplace_back(&work, &work.rays[static_cast<std::size_t>(r)]);
     const spatial_grid_settings& grid = hydro_input_settings().grid;
-    const std::int64_t count = static_cast<std::int64_t>(rays.size());
-#pragma omp parallel for schedule(dynamic) num_threads(threads)
-    for (std::int64_t k = 0; k < count; ++k) {
+    const auto count = static_cast<std::int64_t>(rays.size());
+    for_each_item(count, team_for_work(count, least_rays_per_thread), [&](std::int64_t k, std::int32_t) {
         auto [work, ray] = rays[static_cast<std::size_t>(k)];
         ray->trace = trace_line_of_sight(work->los, max_crossings_per_los, grid.input_data_type,
                                          grid.num_repeating_sectors, ray->start, ray->end);
+    });
+}
+
+// The zones the block's rays cross, in the order fill_zones meets them, up
+// to the first ray whose intersection failed, computed ahead on the
+// engine's threads when zones are cached.
+void compute_zones_ahead(const std::vector<los_work>& block)
+{
+    if (!zone_property_caching())
+        return;
+    std::vector<std::int32_t> zones;
+    for (const los_work& work : block) {
+        for (std::int32_t r = 0; r < work.rays_ready; ++r) {
+            const line_of_sight_trace& trace = work.rays[static_cast<std::size_t>(r)].trace;
+            if (trace.code != 0) {
+                image_zone_properties().compute_ahead(zones);
+                return;
+            }
+            for (std::int32_t s = 0; s < trace.count - 1; ++s)
+                if (trace.zones[static_cast<std::size_t>(s)] > 0)
+                    zones.push_back(trace.zones[static_cast<std::size_t>(s)]);
+        }
     }
+    image_zone_properties().compute_ahead(zones);
 }
 
 // The zones of the line of sight's rays in the order the serial code meets
@@ -341,17 +369,22 @@ void prepare_block(std::int32_t first)
         }
     }
     block.work.resize(ends);
-    trace_rays(block.work, threads);
+    trace_rays(block.work);
+    compute_zones_ahead(block.work);
     for (std::size_t k = 0; k < block.work.size(); ++k) {
         if (!fill_zones(block.work[k])) {
             block.work.resize(k + 1);
             break;
         }
     }
-    const std::int64_t count = static_cast<std::int64_t>(block.work.size());
-#pragma omp parallel for schedule(dynamic) num_threads(threads)
-    for (std::int64_t k = 0; k < count; ++k)
-        compute_los(block.work[static_cast<std::size_t>(k)]);
+    image_zone_properties().forget_ahead();
+    std::int64_t segments = 0;
+    for (const los_work& work : block.work)
+        for (std::int32_t r = 0; r < work.rays_ready; ++r)
+            segments += std::max(work.rays[static_cast<std::size_t>(r)].trace.count - 1, 0);
+    const std::int64_t work = segments * std::max(num_photon_energies, 1);
+    for_each_item(static_cast<std::int64_t>(block.work.size()), team_for_work(work, least_segment_energies_per_thread),
+                  [&](std::int64_t k, std::int32_t) { compute_los(block.work[static_cast<std::size_t>(k)]); });
 }
 
 void deliver_posts_at(los_work& work, std::int32_t ray, std::int32_t segment)

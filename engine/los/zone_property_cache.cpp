@@ -4,10 +4,13 @@
 #include "engine/opacity/zone_opacities.h"
 #include "engine/photon_mesh/photon_mesh.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/engine_workers.h"
 #include "engine/state/fortran_io.h"
+#include "engine/state/held_item_effects.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_plasma.h"
+#include "engine/state/worker_array_copies.h"
 
 #include <algorithm>
 #include <atomic>
@@ -69,8 +72,24 @@ bool zone_property_caching()
     return caching.load();
 }
 
+// A zone computed ahead of its turn, with what its computation wrote and
+// raised.
+struct zone_property_cache::computed_zone {
+    std::int32_t zone = 0;
+    std::int32_t slot = 0;
+    zone_radiative_properties properties;
+    held_item_effects effects;
+    float elec_density_before = 0.0F;
+};
+
+zone_property_cache::zone_property_cache() = default;
+zone_property_cache::~zone_property_cache() = default;
+zone_property_cache::zone_property_cache(zone_property_cache&&) noexcept = default;
+zone_property_cache& zone_property_cache::operator=(zone_property_cache&&) noexcept = default;
+
 void zone_property_cache::clear()
 {
+    forget_ahead();
     m_zones.clear();
     m_zones.shrink_to_fit();
 }
@@ -80,9 +99,16 @@ bool zone_property_cache::fill(std::int32_t zone)
     if (find(zone) != nullptr)
         return true;
     auto properties = std::make_unique<zone_radiative_properties>();
-    installed_source(zone, *properties);
-    if (engine_error_state.error_flag)
-        return false;
+    if (zone >= 1 && static_cast<std::size_t>(zone) < m_ahead.size() && m_ahead[static_cast<std::size_t>(zone)]) {
+        const std::unique_ptr<computed_zone> computed = std::move(m_ahead[static_cast<std::size_t>(zone)]);
+        if (!computed->effects.replay())
+            return false;
+        *properties = std::move(computed->properties);
+    } else {
+        installed_source(zone, *properties);
+        if (engine_error_state.error_flag)
+            return false;
+    }
     if (static_cast<std::size_t>(zone) >= m_zones.size())
         m_zones.resize(static_cast<std::size_t>(zone) + 1);
     m_zones[static_cast<std::size_t>(zone)] = std::move(properties);
@@ -95,6 +121,54 @@ const zone_radiative_properties* zone_property_cache::find(std::int32_t zone) co
     if (zone < 1 || static_cast<std::size_t>(zone) >= m_zones.size())
         return nullptr;
     return m_zones[static_cast<std::size_t>(zone)].get();
+}
+
+void zone_property_cache::compute_ahead(const std::vector<std::int32_t>& zones)
+{
+    const module_plasma& plasma = plasma_module();
+    m_ahead.resize(static_cast<std::size_t>(std::max(plasma.num_zones, 0)) + 1);
+    std::vector<bool> listed(m_ahead.size(), false);
+    std::vector<std::unique_ptr<computed_zone>> computed;
+    for (const std::int32_t zone : zones) {
+        // A zone outside the mesh is left to fill(), which reports it.
+        if (zone < 1 || zone > plasma.num_zones)
+            continue;
+        const auto at = static_cast<std::size_t>(zone);
+        if (listed[at] || m_ahead[at] || find(zone) != nullptr)
+            continue;
+        listed[at] = true;
+        computed.push_back(std::make_unique<computed_zone>());
+        computed.back()->zone = zone;
+    }
+    if (computed.size() < 2 || !ready_zone_workers())
+        return;
+    worker_array_copies copies;
+    add_zone_population_scratch(copies);
+    add_zone_opacity_scratch(copies);
+    const std::int64_t work = static_cast<std::int64_t>(computed.size()) * std::max(num_photon_energies, 1);
+    const std::int32_t team = team_for_work(work, least_opacity_work_per_thread);
+    if (team < 2 || !copies.start(team))
+        return;
+    for_each_item(static_cast<std::int64_t>(computed.size()), team, [&](std::int64_t item, std::int32_t slot) {
+        computed_zone& c = *computed[static_cast<std::size_t>(item)];
+        const worker_slot_scope in_slot(slot);
+        c.slot = slot;
+        c.elec_density_before = plasma.elec_density(c.zone);
+        const held_item_effects::scope held(c.effects);
+        installed_source(c.zone, c.properties);
+    });
+    copies.adopt(computed.back()->slot);
+    for (std::unique_ptr<computed_zone>& c : computed)
+        m_ahead[static_cast<std::size_t>(c->zone)] = std::move(c);
+}
+
+void zone_property_cache::forget_ahead()
+{
+    for (std::unique_ptr<computed_zone>& c : m_ahead) {
+        if (c)
+            plasma_module().elec_density(c->zone) = c->elec_density_before;
+        c = nullptr;
+    }
 }
 
 zone_property_cache& image_zone_properties()

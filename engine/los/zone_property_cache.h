@@ -14,6 +14,17 @@
 //   another; nullptr restores it) and returns false after an engine error;
 //   find(zone) is nullptr for a zone not held. Reading is safe from worker
 //   threads while nothing fills. clear() frees every zone.
+//   compute_ahead(zones): computes the listed zones that are neither held
+//   nor computed ahead on a team of threads, each thread in a worker slot
+//   with its own copies of the module arrays a zone's computation writes
+//   (add_zone_population_scratch, add_zone_opacity_scratch), holding what
+//   each zone writes to the output units and the errors it raises; the
+//   module arrays are left as the last listed zone's computation leaves
+//   them. fill() of such a zone then writes and raises them, in its turn,
+//   and holds the zone unless it raised an error: the output and the errors
+//   are those of computing the zones when they are filled.
+//   forget_ahead() drops the zones computed ahead and never filled, giving
+//   them back the electron density they had before.
 // set_zone_property_caching(false) keeps each zone only for the ray that
 //   computed it (the cost without the cache; for measurements).
 
@@ -37,12 +48,20 @@ bool zone_property_caching();
 
 class zone_property_cache {
 public:
+    zone_property_cache();
+    ~zone_property_cache();
+    zone_property_cache(zone_property_cache&&) noexcept;
+    zone_property_cache& operator=(zone_property_cache&&) noexcept;
     void clear();
     bool fill(std::int32_t zone);
     const zone_radiative_properties* find(std::int32_t zone) const;
+    void compute_ahead(const std::vector<std::int32_t>& zones);
+    void forget_ahead();
 
 private:
+    struct computed_zone;
     std::vector<std::unique_ptr<zone_radiative_properties>> m_zones;
+    std::vector<std::unique_ptr<computed_zone>> m_ahead;  // by zone
 };
 zone_property_cache& image_zone_properties();
 

@@ -12,8 +12,19 @@
 //   in every run, so they have no entries. The kernels' errors stay set
 //   for the caller.
 
+//
+// opacs_over_grid(g, rows, P, zone, ne, opactt, emistt, scattt): opacs at
+//   every energy of g (outputs k at E_k, bit for bit), for a zone without
+//   opacity components; rows as for opacs_bf_over_grid. Each kernel runs
+//   once over the grid, the zone's constants taken once.
+
 #include <cstdint>
+#include <span>
+
+struct zone_grid;
 
 void opacs(const std::int32_t& iphot, const double& energy, const double* populations, const std::int32_t& zone,
            const double& te, const double& ti, const double& ne, const double* fractions, double& opactt,
            double& emistt, double& scattt, double* opac_c, double* emis_c, double* scat_c);
+void opacs_over_grid(zone_grid& g, std::span<const double* const> xsec_rows, const double* populations,
+                     const double& ne, double* opactt, double* emistt, double* scattt);

@@ -88,20 +88,29 @@ struct xsec_table {
 
 }  // namespace
 
-double calc_photoiz_xsec(const double& energy, const std::int32_t& transition)
+std::string_view photoiz_xsec_fault(std::int32_t transition)
 {
     const module_atomic& a = atomic_module();
     const module_photoiz_xsec& p = photoiz_xsec_module();
     const std::int32_t lower = atrans_module().llower(transition);
-    if (lower < 1 || lower > active_num_levels()) return bad_value("llower");
+    if (lower < 1 || lower > active_num_levels()) return "llower";
     const std::int32_t gas = a.kgas(lower);
-    if (gas < 1 || gas > a.num_atomic_species) return bad_value("gas");
-    const double edge = static_cast<double>(p.hvedge(transition));
+    if (gas < 1 || gas > a.num_atomic_species) return "gas";
+    if (!(p.hvedge(transition) > 0.0F) || a.atomic_table_format_type(gas) <= last_power_law_format) return {};
+    const std::int32_t points = a.num_points_for_pix_grid(gas);
+    if (points < 1 || !p.pix_value.allocated() || !p.pix_normalized_grid.allocated() ||
+        points > p.pix_value.extent(1) || points > p.pix_normalized_grid.extent(1))
+        return "num_points_for_pix_grid";
+    return {};
+}
+
+double calc_photoiz_xsec(const double& energy, const std::int32_t& transition)
+{
+    if (const std::string_view fault = photoiz_xsec_fault(transition); !fault.empty()) return bad_value(fault);
+    const module_atomic& a = atomic_module();
+    const std::int32_t gas = a.kgas(atrans_module().llower(transition));
+    const double edge = static_cast<double>(photoiz_xsec_module().hvedge(transition));
     if (!(edge > 0.0)) return 0.0;
     if (a.atomic_table_format_type(gas) <= last_power_law_format) return power_law(energy, edge, transition);
-    const std::int32_t points = a.num_points_for_pix_grid(gas);
-    if (points < 1 || !p.pix_value.allocated() || !p.pix_normalized_grid.allocated() || points > p.pix_value.extent(1) ||
-        points > p.pix_normalized_grid.extent(1))
-        return bad_value("num_points_for_pix_grid");
-    return xsec_table{gas, transition, edge, points}.at(energy);
+    return xsec_table{gas, transition, edge, a.num_points_for_pix_grid(gas)}.at(energy);
 }

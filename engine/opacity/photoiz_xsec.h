@@ -20,5 +20,10 @@
 // grows as the logarithm of the table length.
 
 #include <cstdint>
+#include <string_view>
+
+// The name in the error calc_photoiz_xsec raises for transition j at any
+// energy, or empty when it raises none; nothing is raised here.
+std::string_view photoiz_xsec_fault(std::int32_t transition);
 
 double calc_photoiz_xsec(const double& energy, const std::int32_t& transition);

@@ -6,6 +6,7 @@
 #include "engine/runtime/error_messages.h"
 #include "engine/runtime/output_files.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/engine_threads.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_opacity_tables.h"
 #include "engine/state/numeric_utils.h"
@@ -34,7 +35,10 @@ void lookup_opacities(const std::int32_t& /*flag*/, const double& te, const doub
     module_opacity_tables& t = opacity_tables_module();
     assert(table >= 1 && table <= t.num_tabular_opac_tables);
     assert(g2 < g1 || (g1 >= 1 && g2 <= t.num_hnu_table_groups));
-    tabular_interpolation_state& s = t.interpolation;
+    // A loop's workers interpolate in state of their own; the weights stay
+    // in the module for a lookup on any other thread.
+    tabular_interpolation_state own;
+    tabular_interpolation_state& s = on_loop_worker() ? own : t.interpolation;
     const double x = std::max(std::log10(te), t.ttbeos(1, table));
     const double y = std::max(std::log10(n), t.dtbeos(1, table));
 

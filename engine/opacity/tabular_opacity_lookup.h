@@ -22,7 +22,8 @@
 //
 // Both take K in 1..num_tabular_opac_tables and groups within
 // 1..num_hnu_table_groups (asserted); no call allocates. The interval and
-// weights of a lookup stay in opacity_tables_module().interpolation.
+// weights of a lookup stay in opacity_tables_module().interpolation, except
+// on the workers of a parallel loop, which keep them to themselves.
 
 #include <cstdint>
 

@@ -7,6 +7,7 @@
 #include "engine/opacity/lte_departure.h"
 #include "engine/opacity/opacity_totals.h"
 #include "engine/opacity/opaque_emitter_emissivity.h"
+#include "engine/opacity/photoiz_xsec_grid.h"
 #include "engine/opacity/tabular_opacity_lookup.h"
 #include "engine/opacity/zone_opacity_constants.h"
 #include "engine/runtime/error_messages.h"
@@ -15,10 +16,16 @@
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
+#include "engine/state/module_atrans.h"
+#include "engine/state/module_components.h"
+#include "engine/state/module_opacity_transitions.h"
 #include "engine/state/module_plasma.h"
+#include "engine/state/module_rate_coefs.h"
+#include "engine/state/worker_array_copies.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,9 +38,10 @@ constexpr double stored_floor = 1.0e-99;
 constexpr double opaque_emitter_opacity = 1.0e30;    // cm^-1
 constexpr double largest_lte_departure = 1.0e6;
 
+// Each thread that computes zones has its own.
 zone_opacity_scalars& scalars()
 {
-    static zone_opacity_scalars s;
+    thread_local zone_opacity_scalars s;
     return s;
 }
 
@@ -41,6 +49,8 @@ zone_opacity_scalars& scalars()
 struct zone_work {
     std::vector<double> opacpa, opacpe;            // group by material
     std::vector<double> element_density, element_fraction;
+    std::vector<double> atomic_opacity, atomic_emissivity, atomic_scattering;  // by photon
+    zone_grid grid;
     std::int32_t groups = 0;
 
     double* planck_absorption(std::int32_t m) { return opacpa.data() + static_cast<std::size_t>(m - 1) * groups; }
@@ -48,7 +58,7 @@ struct zone_work {
 };
 zone_work& work()
 {
-    static zone_work w;
+    thread_local zone_work w;
     return w;
 }
 
@@ -61,6 +71,25 @@ void prepare_work(std::int32_t groups, std::int32_t materials, std::int32_t gase
     w.opacpe.assign(cells, 0.0);
     w.element_density.assign(static_cast<std::size_t>(std::max(gases, 1)), 0.0);
     w.element_fraction.assign(static_cast<std::size_t>(std::max(gases, 1)), 0.0);
+}
+
+// The atomic-model sums at every energy at once: the cross sections from
+// the grid's table, each kernel run once over the grid.
+void atomic_opacities_over_grid(std::int32_t n, const double* energies, const double* populations)
+{
+    zone_work& w = work();
+    const zone_opacity_scalars& s = scalars();
+    w.grid.n = n;
+    w.grid.energies = energies;
+    w.grid.te = s.te;
+    w.grid.ti = s.ti;
+    const auto count = static_cast<std::size_t>(n);
+    w.atomic_opacity.resize(count);
+    w.atomic_emissivity.resize(count);
+    w.atomic_scattering.resize(count);
+    const std::shared_ptr<const photoiz_xsec_grid> xsec = photoiz_xsec_grid_of(energies, n);
+    opacs_over_grid(w.grid, xsec->rows(), populations, s.ne, w.atomic_opacity.data(), w.atomic_emissivity.data(),
+                    w.atomic_scattering.data());
 }
 
 void raise_group_failure()
@@ -170,6 +199,22 @@ double floored(double value) { return std::isnan(value) || value < stored_floor 
 
 const zone_opacity_scalars& current_zone_opacity_scalars() { return scalars(); }
 
+void add_zone_opacity_scratch(worker_array_copies& copies)
+{
+    module_atrans& t = atrans_module();
+    module_opacity_transitions& o = opacity_transitions_module();
+    for (engine_array<double, 1>* values : {&t.avoigt, &t.avoigt_impl, &o.conabs, &o.conems, &o.dnilte,
+                                            &o.conabs_impl, &o.conems_impl, &rate_coefs_module().rcc_effDR})
+        copies.add(*values);
+    for (engine_array<float, 1>* values : {&t.phinu0, &t.proflc, &t.phinu0_impl, &t.proflc_impl, &t.hvmin_for_opacbb,
+                                           &t.hvmax_for_opacbb, &t.hvmin_for_opacbb_impl, &t.hvmax_for_opacbb_impl})
+        copies.add(*values);
+    for (engine_array<std::int32_t, 1>* list : {&t.trans_indx_bf_use, &t.trans_indx_bb_use, &t.trans_indx_impl_use})
+        copies.add(*list);
+    for (engine_array<engine_logical, 1>* flags : {&o.compute_bb_opac, &o.compute_bf_opac, &o.compute_bb_opac_impl})
+        copies.add(*flags);
+}
+
 void calc_zone_opacities(const std::int32_t& zone, const std::int32_t& n, const double* energies,
                          const double* populations, const std::int32_t& first_group, const std::int32_t& last_group,
                          double* opacity, double* emissivity, double* scattering, double* opacity_c,
@@ -200,12 +245,22 @@ void calc_zone_opacities(const std::int32_t& zone, const std::int32_t& n, const 
     // summing them would read another zone's indices.
     if (engine_error_state.error_flag) return;
 
+    // Per-component sums are kept per energy; without components every
+    // kernel runs once over the grid.
+    const bool over_grid = atomic_matter && components_module().num_opac_comps == 0;
+    if (over_grid) atomic_opacities_over_grid(count, energies, populations);
     for (std::int32_t i = 1; i <= count; ++i) {
         const double energy = energies[i - 1];
         double kappa = 0.0, eta = 0.0, sigma = 0.0;
-        if (atomic_matter)
+        if (over_grid) {
+            const auto k = static_cast<std::size_t>(i - 1);
+            kappa = w.atomic_opacity[k];
+            eta = w.atomic_emissivity[k];
+            sigma = w.atomic_scattering[k];
+        } else if (atomic_matter) {
             opacs(i, energy, populations, zone, s.te, s.ti, s.ne, w.element_fraction.data(), kappa, eta, sigma,
                   opacity_c, emissivity_c, scattering_c);
+        }
         if (!add_materials(zone, i, energy, kappa, eta)) return;
         opacity[i - 1] = floored(kappa);
         emissivity[i - 1] = floored(eta);

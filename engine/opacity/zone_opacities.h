@@ -12,7 +12,10 @@
 //     shapes, the LTE check that sets use_planck_line_source (true when no
 //     excited level is more than 1e6 above its Boltzmann ratio; a zone
 //     without atomic-model matter keeps the previous value, which nothing
-//     reads then), escape factors, sfcons, then opacs at every energy;
+//     reads then), escape factors, sfcons, then opacs at every energy:
+//     computed over the whole grid at once (opacs_over_grid, the cross
+//     sections from the grid's photoiz_xsec_grid table), or energy by
+//     energy when there are opacity components;
 //   - each material of positive density in index order: an opaque emitter
 //     replaces the sums so far by opacity 1e30 and its tabulated emission;
 //     a tabular material adds kappa and kappa S (lookup_opacities for
@@ -20,7 +23,13 @@
 //   Each stored value is at least 1e-99 (NaN stores 1e-99). The
 //   per-component arrays have num_opac_comps columns (0 in every run).
 //   A zone's result depends on that zone alone, never on the zone computed
-//   before it.
+//   before it. Several threads may compute zones at once when each works in
+//   a worker slot with copies of the arrays add_zone_opacity_scratch names:
+//   the other state a zone leaves behind is the calling thread's own.
+//
+// add_zone_opacity_scratch(copies): names the module arrays that
+//   calc_zone_opacities writes (line-centre values, line windows and lists,
+//   the per-transition constants and flags, the escape factors).
 //
 // Failures (the outputs keep the zeros stored first; the timer is left
 // running): tabular tables in use without groups, 9999 "FATAL ERROR:
@@ -34,7 +43,15 @@
 
 #include <cstdint>
 
-// The values of the zone last processed, as the kernels see them.
+class worker_array_copies;
+
+// Zone-energies of opacity (about 0.5 ms with a small atomic model) that
+// outweigh waking a thread: a loop over zones gives each of its threads at
+// least this many.
+inline constexpr std::int64_t least_opacity_work_per_thread = 512;
+
+// The values of the zone the calling thread processed last, as the kernels
+// see them.
 struct zone_opacity_scalars {
     double te = 0.0;                // eV
     double ti = 0.0;                // eV
@@ -44,6 +61,8 @@ struct zone_opacity_scalars {
     double lte_departure = 0.0;       // largest overpopulation ratio
 };
 const zone_opacity_scalars& current_zone_opacity_scalars();
+
+void add_zone_opacity_scratch(worker_array_copies& copies);
 
 void calc_zone_opacities(const std::int32_t& zone, const std::int32_t& n, const double* energies,
                          const double* populations, const std::int32_t& first_group, const std::int32_t& last_group,

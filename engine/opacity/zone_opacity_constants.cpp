@@ -55,7 +55,7 @@ struct selection_work {
 };
 selection_work& work()
 {
-    static selection_work w;
+    thread_local selection_work w;
     return w;
 }
 
@@ -337,7 +337,7 @@ void select_implicit_lines(const double* p)
 
 free_free_zone_constants& free_free_constants()
 {
-    static free_free_zone_constants c;
+    thread_local free_free_zone_constants c;
     return c;
 }
 

@@ -34,7 +34,7 @@
 
 #include <cstdint>
 
-// The free-free constants of the last zone.
+// The free-free constants of the last zone the calling thread set up.
 struct free_free_zone_constants {
     double gaunt_ff = 1.0;
     double conabs_ff = 0.0;  // cm^-1 eV^3

@@ -27,6 +27,8 @@
 #include "engine/runtime/timers.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_hydro.h"
 #include "engine/state/module_photon_grid.h"
@@ -47,8 +49,6 @@ constexpr double planck_constant_ev_s = 4.136e-15;
 constexpr double four_pi = 12.5663706144;
 // A zone this thin lets radiation through untouched.
 constexpr double transparent_depth = 1.0e-50;
-// Photon energies solved together by the one-dimensional block entries.
-constexpr std::int32_t energies_per_block = 64;
 
 enum class transfer_kind { planar, curved, rz, xy };
 
@@ -238,49 +238,31 @@ private:
         return true;
     }
 
-    // Runs of consecutive lit energies, at most energies_per_block long,
-    // each in one parallel call of the block entry.
+    // The lit energies on one team, each into its column of the tables.
     void solve_1d(std::int32_t n)
     {
-        std::int32_t k = 1;
-        while (k <= n) {
-            if (dark(k)) {
-                ++k;
-                continue;
-            }
-            std::int32_t end = k + 1;
-            while (end <= n && end - k < energies_per_block && !dark(end)) ++end;
-            solve_1d_run(k, end - k);
-            k = end;
-        }
+        std::vector<std::int32_t> lit;
+        for (std::int32_t k = 1; k <= n; ++k)
+            if (!dark(k)) lit.push_back(k);
+        const auto work = static_cast<std::int64_t>(transfer_zones_) * static_cast<std::int64_t>(lit.size());
+        std::vector<std::vector<double>> mean(static_cast<std::size_t>(engine_thread_count()));
+        for_each_item(static_cast<std::int64_t>(lit.size()), team_for_work(work, least_transfer_work_per_thread),
+                      [&](std::int64_t item, std::int32_t slot) {
+                          solve_1d_energy(lit[static_cast<std::size_t>(item)], mean[static_cast<std::size_t>(slot - 1)]);
+                      });
     }
 
-    void solve_1d_run(std::int32_t first, std::int32_t count)
+    // The solvers answer in transfer order.
+    void solve_1d_energy(std::int32_t k, std::vector<double>& mean)
     {
-        const std::size_t nt = static_cast<std::size_t>(transfer_zones_);
-        const std::size_t b = static_cast<std::size_t>(count);
-        mean_.assign(nt * b, 0.0);
-        lambda_.assign(nt * b, 0.0);
-        flux_.assign((nt + 1) * b, 0.0);
-        const std::size_t f = static_cast<std::size_t>(first - 1);
-        transfer_1d_block block;
-        block.num_energies = count;
-        block.zone_stride = zones_;
-        block.dtau = &tables_.dtau(1, first);
-        block.source = &tables_.source(1, first);
-        block.i_max = edge2_ != nullptr ? edge2_ + f : nullptr;
-        block.i_min = edge1_ != nullptr ? edge1_ + f : nullptr;
-        block.mean_intensity = mean_.data();
-        block.lambda_diag = lambda_.data();
-        block.flux = flux_.data();
-        if (kind_ == transfer_kind::planar) ang_averaged_1d_planar_block(block);
-        else ang_averaged_1d_sph_cyl_block(block);
-        // The solvers answer in transfer order.
+        const std::size_t f = static_cast<std::size_t>(k - 1);
+        mean.resize(static_cast<std::size_t>(transfer_zones_));
+        solve_1d_mean_intensity(kind_ == transfer_kind::planar, &tables_.dtau(1, k), &tables_.source(1, k),
+                                edge2_ != nullptr ? edge2_[f] : 0.0, edge1_ != nullptr ? edge1_[f] : 0.0,
+                                mean.data());
         const module_photon_grid& g = photon_grid_module();
-        for (std::size_t e = 0; e < b; ++e)
-            for (std::int32_t i = 1; i <= transfer_zones_; ++i)
-                tables_.mean_intensity(g.veds_index_for_rt_zone(i), first + static_cast<std::int32_t>(e)) =
-                    mean_[e * nt + static_cast<std::size_t>(i - 1)];
+        for (std::int32_t i = 1; i <= transfer_zones_; ++i)
+            tables_.mean_intensity(g.veds_index_for_rt_zone(i), k) = mean[static_cast<std::size_t>(i - 1)];
     }
 
     bool solve_2d(std::int32_t n)
@@ -309,7 +291,6 @@ private:
     std::int32_t transfer_zones_;
     const double* edge1_;
     const double* edge2_;
-    std::vector<double> mean_, lambda_, flux_;
 };
 
 // The heating and cooling rates of every zone from the tables, with its

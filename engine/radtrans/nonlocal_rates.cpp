@@ -12,6 +12,7 @@
 #include "engine/runtime/timers.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/engine_workers.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_plasma.h"
 #include "engine/state/module_radbc.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr char routine[] = "calc_rad_rates_nonlocal";
 constexpr std::int32_t timer_slot_nonlocal_rates = 7;
 constexpr std::int32_t timer_slot_rate_grid_transfer = 8;
-constexpr std::int32_t timer_slot_rate_integrals = 6;
 
 // Photon energies solved and summed together.
 constexpr std::size_t energies_per_block = 64;
@@ -114,7 +114,9 @@ void clear_rates()
         if (rates->allocated()) rates->fill(0.0F);
 }
 
-// The transfer and the rate sums over the photon energies, block by block.
+// The transfer and the rate sums over the photon energies, block by block:
+// the lit energies of a block are solved, then added to every rate zone,
+// before the next block's are solved.
 class rate_grid_sweep {
 public:
     rate_grid_sweep(const transfer_method& method, const engine_array<double, 2>& dtau,
@@ -124,21 +126,27 @@ public:
           edge2_(incident_intensities(radbc_module().radbc_intens_edge2)),
           transfer_zones_(static_cast<std::size_t>(std::max(photon_grid_module().num_rad_trans_zones, 0)))
     {
-        mean_intensity_.resize(transfer_zones_ * energies_per_block);
-        lambda_.resize(mean_intensity_.size());
-        flux_.resize((transfer_zones_ + 1) * energies_per_block);
     }
 
     // False at the first engine error.
     bool run(std::int32_t n)
     {
         if (transfer_zones_ == 0 || dtau_.extent(1) == 0) return true;
-        for (std::int32_t k = 1; k <= n; ++k) {
-            if (skipped(k)) continue;
-            block_.push_back(k);
-            if (block_.size() == energies_per_block && !flush()) return false;
+        for (std::int32_t k = 1; k <= n; ++k)
+            if (!skipped(k)) lit_.push_back(k);
+        if (lit_.empty()) return true;
+        energies_.clear();
+        weights_.clear();
+        for (const std::int32_t k : lit_) {
+            energies_.push_back(photon_grid_module().rad_rate_phot_energy(k));
+            weights_.push_back(photon_grid_module().rad_rate_phot_en_wt(k));
         }
-        return flush();
+        pass_.set_energies(energies_, weights_);
+        mean_intensity_.resize(transfer_zones_ * std::min(lit_.size(), energies_per_block));
+        start_stop_timer(timer_slot_rate_grid_transfer, 0);
+        const bool solved = one_dimensional() ? sweep_1d() : sweep_2d();
+        start_stop_timer(timer_slot_rate_grid_transfer, 1);
+        return solved;
     }
 
 private:
@@ -158,83 +166,85 @@ private:
         return true;
     }
 
-    bool flush()
+    std::size_t blocks() const { return (lit_.size() + energies_per_block - 1) / energies_per_block; }
+    std::size_t block_size(std::size_t b) const
     {
-        if (block_.empty()) return true;
-        start_stop_timer(timer_slot_rate_grid_transfer, 0);
-        const bool solved = solve_block();
-        start_stop_timer(timer_slot_rate_grid_transfer, 1);
-        if (!solved) return false;
-        energies_.clear();
-        weights_.clear();
-        for (const std::int32_t k : block_) {
-            energies_.push_back(photon_grid_module().rad_rate_phot_energy(k));
-            weights_.push_back(photon_grid_module().rad_rate_phot_en_wt(k));
+        return std::min(energies_per_block, lit_.size() - b * energies_per_block);
+    }
+
+    // The whole sweep on one team: phase 2b solves the energies of block b
+    // (with their cross sections), phase 2b + 1 adds them to the rate zones.
+    bool sweep_1d()
+    {
+        std::vector<std::int64_t> phases;
+        for (std::size_t b = 0; b < blocks(); ++b) {
+            phases.push_back(static_cast<std::int64_t>(block_size(b)));
+            phases.push_back(pass_.zone_count());
         }
-        start_stop_timer(timer_slot_rate_integrals, 0);
-        pass_.add_energies(energies_, weights_, mean_intensity_.data());
-        start_stop_timer(timer_slot_rate_integrals, 1);
-        block_.clear();
+        const auto work = static_cast<std::int64_t>(transfer_zones_ * lit_.size());
+        for_each_phased_item(phases, team_for_work(work, least_transfer_work_per_thread),
+                             [&](std::size_t phase, std::int64_t item, std::int32_t) {
+                                 const std::size_t b = phase / 2;
+                                 if (phase % 2 == 0) solve_1d(b, static_cast<std::size_t>(item));
+                                 else add_block(b, static_cast<std::int32_t>(item + 1));
+                             });
         return true;
     }
 
-    bool solve_block()
+    // Energy f of block b into its column of the block's mean intensities.
+    void solve_1d(std::size_t b, std::size_t f)
+    {
+        const std::size_t at = b * energies_per_block + f;
+        const std::int32_t k = lit_[at];
+        const std::size_t e = static_cast<std::size_t>(k - 1);
+        solve_1d_mean_intensity(method_.kind == transfer_kind::planar, &dtau_(1, k), &source_(1, k),
+                                edge2_ != nullptr ? edge2_[e] : 0.0, edge1_ != nullptr ? edge1_[e] : 0.0,
+                                mean_intensity_.data() + f * transfer_zones_);
+        pass_.prepare_energy(at);
+    }
+
+    void add_block(std::size_t b, std::int32_t q)
+    {
+        pass_.add_to_zone(q, b * energies_per_block, block_size(b), mean_intensity_.data());
+    }
+
+    // The two-dimensional solvers run one energy at a time on the calling
+    // thread, which alone may meet their errors; each block's rates are
+    // then added on a team.
+    bool sweep_2d()
+    {
+        const module_photon_grid& g = photon_grid_module();
+        for (std::size_t b = 0; b < blocks(); ++b) {
+            for (std::size_t f = 0; f < block_size(b); ++f) {
+                const std::size_t at = b * energies_per_block + f;
+                const std::int32_t k = lit_[at];
+                if (!solve_2d(&source_(1, k), &g.opac_all_zones(1, k), &g.scat_all_zones(1, k),
+                              mean_intensity_.data() + f * transfer_zones_))
+                    return false;
+                pass_.prepare_energy(at);
+            }
+            const auto work = static_cast<std::int64_t>(transfer_zones_ * block_size(b));
+            for_each_item(pass_.zone_count(), team_for_work(work, least_transfer_work_per_thread),
+                          [&](std::int64_t q, std::int32_t) { add_block(b, static_cast<std::int32_t>(q + 1)); });
+        }
+        return true;
+    }
+
+    bool solve_2d(const double* source, const float* opacity, const float* scattering, double* mean_intensity)
     {
         switch (method_.kind) {
-        case transfer_kind::planar:
-        case transfer_kind::curved:
-            solve_1d_runs();
-            return true;
         case transfer_kind::two_dimensional:
-            return solve_2d();
+            method_.solve_2d(source, opacity, scattering, mean_intensity);
+            return !engine_error_state.error_flag;
         case transfer_kind::unsolvable_xy:
             raise_consistency_error(routine, "long characteristics not yet implemented for 2DXY geometry");
             return false;
         case transfer_kind::unsolvable_pie:
             raise_consistency_error(routine, "long characteristics not yet implemented for 2DPI geometry");
             return false;
-        case transfer_kind::refused:
-            break;
+        default:
+            return false;
         }
-        return false;
-    }
-
-    // Each run of consecutive energies of the block in one parallel call.
-    void solve_1d_runs()
-    {
-        std::size_t first = 0;
-        while (first < block_.size()) {
-            std::size_t end = first + 1;
-            while (end < block_.size() && block_[end] == block_[end - 1] + 1) ++end;
-            const std::int32_t k = block_[first];
-            const std::size_t f = static_cast<std::size_t>(k - 1);
-            transfer_1d_block b;
-            b.num_energies = static_cast<std::int32_t>(end - first);
-            b.zone_stride = dtau_.extent(1);
-            b.dtau = &dtau_(1, k);
-            b.source = &source_(1, k);
-            b.i_max = edge2_ != nullptr ? edge2_ + f : nullptr;
-            b.i_min = edge1_ != nullptr ? edge1_ + f : nullptr;
-            b.mean_intensity = mean_intensity_.data() + first * transfer_zones_;
-            b.lambda_diag = lambda_.data() + first * transfer_zones_;
-            b.flux = flux_.data() + first * (transfer_zones_ + 1);
-            if (method_.kind == transfer_kind::planar) ang_averaged_1d_planar_block(b);
-            else ang_averaged_1d_sph_cyl_block(b);
-            first = end;
-        }
-    }
-
-    // The two-dimensional solvers run one energy at a time.
-    bool solve_2d()
-    {
-        const module_photon_grid& g = photon_grid_module();
-        for (std::size_t f = 0; f < block_.size(); ++f) {
-            const std::int32_t k = block_[f];
-            method_.solve_2d(&source_(1, k), &g.opac_all_zones(1, k), &g.scat_all_zones(1, k),
-                             mean_intensity_.data() + f * transfer_zones_);
-            if (engine_error_state.error_flag) return false;
-        }
-        return true;
     }
 
     const transfer_method& method_;
@@ -244,9 +254,9 @@ private:
     const double* edge1_;
     const double* edge2_;
     std::size_t transfer_zones_;
-    std::vector<std::int32_t> block_;
+    std::vector<std::int32_t> lit_;  // the energies solved, ascending
     std::vector<double> energies_, weights_;
-    std::vector<double> mean_intensity_, lambda_, flux_;
+    std::vector<double> mean_intensity_;  // one block, energy after energy
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "engine/runtime/stored_run_input.h"
 #include "engine/runtime/timers.h"
 #include "engine/state/engine_error.h"
-#include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_atrans.h"
 #include "engine/state/module_photoiz_xsec.h"
@@ -39,9 +39,9 @@ constexpr double recombination_factor = static_cast<double>(1.66e-22F);
 // Line windows are searched with a margin, then tested exactly.
 constexpr double window_margin = 1.0e-9;
 
-// Below this many (zone, energy) pairs or cross sections a loop runs on
-// the calling thread: starting the workers would cost more than the work.
-constexpr std::size_t least_parallel_work = 512;
+// (Zone, energy) pairs that outweigh waking a thread for them: each thread
+// of a pass gets at least this many.
+constexpr std::int64_t least_work_per_thread = 512;
 
 void raise_slot_out_of_range()
 {
@@ -199,7 +199,7 @@ bool photo_rate_pass::gather_edges()
     return true;
 }
 
-void photo_rate_pass::prepare_energies(std::span<const double> energies, std::span<const double> weights)
+void photo_rate_pass::set_energies(std::span<const double> energies, std::span<const double> weights)
 {
     terms_.resize(energies.size());
     std::size_t xsec_count = 0;
@@ -227,15 +227,15 @@ void photo_rate_pass::prepare_energies(std::span<const double> energies, std::sp
         xsec_count += x.open_edges;
     }
     xsec_.resize(xsec_count);
-    const auto count = static_cast<std::int64_t>(terms_.size());
-#pragma omp parallel for schedule(dynamic) num_threads(engine_thread_count()) if (xsec_count >= least_parallel_work)
-    for (std::int64_t f = 0; f < count; ++f) {
-        const energy_terms& x = terms_[static_cast<std::size_t>(f)];
-        for (std::size_t i = 0; i < x.open_edges; ++i) {
-            const edge& b = edges_[i];
-            const double s = photoionisation_factor / x.energy * b.pixs0 * calc_photoiz_xsec(x.energy, b.transition);
-            xsec_[x.first_xsec + i] = s < 0.0 ? 0.0 : s;
-        }
+}
+
+void photo_rate_pass::prepare_energy(std::size_t f)
+{
+    const energy_terms& x = terms_[f];
+    for (std::size_t i = 0; i < x.open_edges; ++i) {
+        const edge& b = edges_[i];
+        const double s = photoionisation_factor / x.energy * b.pixs0 * calc_photoiz_xsec(x.energy, b.transition);
+        xsec_[x.first_xsec + i] = s < 0.0 ? 0.0 : s;
     }
 }
 
@@ -243,20 +243,24 @@ void photo_rate_pass::add_energies(std::span<const double> energies, std::span<c
                                    const double* mean_intensity)
 {
     if (zones_ < 1 || energies.empty()) return;
-    prepare_energies(energies, weights);
-    const std::int32_t zones = zones_;
-    const bool worth_workers = static_cast<std::size_t>(zones) * energies.size() >= least_parallel_work;
-#pragma omp parallel for schedule(static) num_threads(engine_thread_count()) if (worth_workers)
-    for (std::int32_t q = 1; q <= zones; ++q) add_to_zone(q, mean_intensity);
+    set_energies(energies, weights);
+    const std::int64_t phases[] = {static_cast<std::int64_t>(energies.size()), zones_};
+    const auto work = static_cast<std::int64_t>(zones_) * static_cast<std::int64_t>(energies.size());
+    for_each_phased_item(phases, team_for_work(work, least_work_per_thread),
+                         [&](std::size_t phase, std::int64_t item, std::int32_t) {
+                             if (phase == 0) prepare_energy(static_cast<std::size_t>(item));
+                             else add_to_zone(static_cast<std::int32_t>(item + 1), 0, energies.size(), mean_intensity);
+                         });
 }
 
-void photo_rate_pass::add_to_zone(std::int32_t q, const double* mean_intensity) const
+void photo_rate_pass::add_to_zone(std::int32_t q, std::size_t first, std::size_t count,
+                                  const double* mean_intensity) const
 {
     const std::size_t r = static_cast<std::size_t>(transfer_index_[static_cast<std::size_t>(q - 1)] - 1);
-    for (std::size_t f = 0; f < terms_.size(); ++f) {
+    for (std::size_t f = 0; f < count; ++f) {
         const double j = mean_intensity[f * static_cast<std::size_t>(transfer_zones_) + r];
-        add_lines(q, terms_[f], j);
-        add_edges(q, terms_[f], j);
+        add_lines(q, terms_[first + f], j);
+        add_edges(q, terms_[first + f], j);
     }
 }
 

@@ -32,11 +32,21 @@
 // cut-off (|E0/Te| = 0). The rates are never NaN from these.
 //
 // photo_rate_pass: everything that does not depend on photon energy,
-//   gathered once (prepare), then any blocks of photon energies added in
-//   ascending order (add_energies), in parallel over rate zones on
-//   engine_thread_count() threads. Each (zone, transition) entry receives
-//   its terms in the order of the energies, so the sums do not depend on
-//   the thread count and equal those of the energies taken one by one.
+//   gathered once (prepare), then the photon energies added in ascending
+//   order:
+//   - add_energies(E, w, J): a block of energies at once, J holding
+//     num_rad_trans_zones values per energy, energy after energy; its
+//     cross sections, then its zones, on one team of threads sized by the
+//     work;
+//   - in parts, for a sweep that runs them among work of its own, each part
+//     on any thread: set_energies(E, w) the energies of the whole sweep in
+//     order, before the rest; prepare_energy(f) the cross sections of
+//     energy f (each f once); add_to_zone(q, first, count, J) energies
+//     first .. first + count - 1, prepared, to rate zone q = 1 ..
+//     zone_count(), ranges in ascending order and one at a time per zone.
+//   Each (zone, transition) entry receives its terms in the order of the
+//   energies, so the sums do not depend on the thread count and equal
+//   those of the energies taken one by one.
 //   prepare() checks the maps and raises, returning false:
 //   - a rate zone's volume element outside 1..num_zones or its transfer
 //     index outside 1..num_rad_trans_zones: code 1 " Bad indexing value <m>
@@ -68,6 +78,11 @@ public:
     // values per energy, energy after energy.
     void add_energies(std::span<const double> energies, std::span<const double> weights, const double* mean_intensity);
 
+    void set_energies(std::span<const double> energies, std::span<const double> weights);
+    void prepare_energy(std::size_t f);
+    void add_to_zone(std::int32_t q, std::size_t first, std::size_t count, const double* mean_intensity) const;
+    std::int32_t zone_count() const { return zones_; }
+
 private:
     struct line {
         double e0, einblu, einbul, avoigt;
@@ -89,7 +104,7 @@ private:
         double te, te_power;  // Te, Te^1.5
         bool recombines;
     };
-    // What one energy of a block contributes to every zone.
+    // What one energy contributes to every zone.
     struct energy_terms {
         double energy, weight, planck_weight;
         std::size_t first_line, end_line;  // into lines_
@@ -100,8 +115,6 @@ private:
     bool gather_zones();
     bool gather_lines();
     bool gather_edges();
-    void prepare_energies(std::span<const double> energies, std::span<const double> weights);
-    void add_to_zone(std::int32_t q, const double* mean_intensity) const;
     void add_lines(std::int32_t q, const energy_terms& e, double j) const;
     void add_edges(std::int32_t q, const energy_terms& e, double j) const;
 

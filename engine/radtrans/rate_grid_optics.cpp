@@ -2,20 +2,26 @@
 
 #include "engine/kinetics/continuum_lowering.h"
 #include "engine/kinetics/zone_composition.h"
+#include "engine/kinetics/zone_populations.h"
 #include "engine/opacity/zone_opacities.h"
 #include "engine/photon_mesh/photon_mesh.h"
 #include "engine/radtrans/transfer_messages.h"
 #include "engine/radtrans/zone_optical_depths.h"
 #include "engine/runtime/active_counts.h"
 #include "engine/runtime/output_files.h"
+#include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/engine_workers.h"
+#include "engine/state/held_item_effects.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_plasma.h"
 #include "engine/state/module_population_stores.h"
+#include "engine/state/worker_array_copies.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -90,6 +96,90 @@ bool zone_optics(std::int32_t zone, const zone_optics_grid& grid, zone_work& w)
     return !engine_error_state.error_flag;
 }
 
+// The rows of zone z in the tables.
+void store_zone(std::int32_t z, const zone_work& w, std::int32_t n, const zone_optics_tables& tables)
+{
+    for (std::int32_t k = 1; k <= n; ++k) {
+        const auto f = static_cast<std::size_t>(k - 1);
+        tables.dtau(z, k) = w.dtau[f];
+        tables.source(z, k) = w.source[f];
+        tables.opacity(z, k) = static_cast<float>(w.kappa[f]);
+        tables.scattering(z, k) = static_cast<float>(w.sigma[f]);
+        if (tables.emissivity != nullptr) (*tables.emissivity)(z, k) = static_cast<float>(w.eta[f]);
+    }
+}
+
+void clear_zone(std::int32_t z, std::int32_t n, const zone_optics_tables& tables)
+{
+    for (std::int32_t k = 1; k <= n; ++k) {
+        tables.dtau(z, k) = tables.source(z, k) = 0.0;
+        tables.opacity(z, k) = tables.scattering(z, k) = 0.0F;
+        if (tables.emissivity != nullptr) (*tables.emissivity)(z, k) = 0.0F;
+    }
+}
+
+// What one zone left for the calling thread.
+struct zone_outcome {
+    std::int32_t slot = 1;
+    held_item_effects effects;
+};
+
+std::vector<zone_work> work_for(std::int32_t team, std::int32_t energies)
+{
+    std::vector<zone_work> work;
+    for (std::int32_t slot = 1; slot <= team; ++slot)
+        work.emplace_back(atomic_module().num_atomic_species, active_num_levels(), energies);
+    return work;
+}
+
+bool zones_in_turn(const zone_optics_grid& grid, const zone_optics_tables& tables)
+{
+    zone_work w(atomic_module().num_atomic_species, active_num_levels(), grid.num_energies);
+    for (std::int32_t z = 1; z <= plasma_module().num_zones; ++z) {
+        if (!zone_optics(z, grid, w)) return false;
+        store_zone(z, w, grid.num_energies, tables);
+    }
+    return true;
+}
+
+// The zones on a team, each worker with copies of the module arrays a
+// zone's computation writes; what each zone wrote and raised is then
+// written and raised in zone order, up to the first failure, and the
+// tables keep nothing of a later zone.
+bool zones_on_team(std::int32_t team, const zone_optics_grid& grid, const zone_optics_tables& tables)
+{
+    const std::int32_t zones = plasma_module().num_zones;
+    worker_array_copies copies;
+    add_zone_population_scratch(copies);
+    add_zone_opacity_scratch(copies);
+    if (!copies.start(team)) {
+        report_alloc_error(grid.routine, "worker copies", team, 0, 0, 0, 0);
+        return false;
+    }
+    std::vector<zone_work> work_of_slot = work_for(team, grid.num_energies);
+    std::vector<zone_outcome> outcomes(static_cast<std::size_t>(zones));
+    std::atomic<std::int32_t> first_failure{zones + 1};
+    for_each_item(zones, team, [&](std::int64_t item, std::int32_t slot) {
+        const auto z = static_cast<std::int32_t>(item + 1);
+        if (z > first_failure.load()) return;
+        zone_outcome& o = outcomes[static_cast<std::size_t>(item)];
+        o.slot = slot;
+        const worker_slot_scope in_slot(slot);
+        const held_item_effects::scope held(o.effects);
+        zone_work& w = work_of_slot[static_cast<std::size_t>(slot - 1)];
+        if (zone_optics(z, grid, w)) return store_zone(z, w, grid.num_energies, tables);
+        for (std::int32_t known = first_failure.load(); z < known && !first_failure.compare_exchange_weak(known, z);) {
+        }
+    });
+    for (std::int32_t z = 1; z <= zones; ++z) {
+        if (outcomes[static_cast<std::size_t>(z - 1)].effects.replay()) continue;
+        for (std::int32_t later = z + 1; later <= zones; ++later) clear_zone(later, grid.num_energies, tables);
+        return false;
+    }
+    copies.adopt(outcomes.back().slot);
+    return true;
+}
+
 }  // namespace
 
 void set_rate_grid_opacity_source(zone_opacity_routine routine)
@@ -99,21 +189,11 @@ void set_rate_grid_opacity_source(zone_opacity_routine routine)
 
 bool calc_zone_optics_tables(const zone_optics_grid& grid, const zone_optics_tables& tables)
 {
-    const std::int32_t n = grid.num_energies;
-    zone_work w(atomic_module().num_atomic_species, active_num_levels(), n);
     const std::int32_t zones = plasma_module().num_zones;
-    for (std::int32_t z = 1; z <= zones; ++z) {
-        if (!zone_optics(z, grid, w)) return false;
-        for (std::int32_t k = 1; k <= n; ++k) {
-            const auto f = static_cast<std::size_t>(k - 1);
-            tables.dtau(z, k) = w.dtau[f];
-            tables.source(z, k) = w.source[f];
-            tables.opacity(z, k) = static_cast<float>(w.kappa[f]);
-            tables.scattering(z, k) = static_cast<float>(w.sigma[f]);
-            if (tables.emissivity != nullptr) (*tables.emissivity)(z, k) = static_cast<float>(w.eta[f]);
-        }
-    }
-    return true;
+    const std::int64_t work = static_cast<std::int64_t>(zones) * std::max(grid.num_energies, 1);
+    const std::int32_t team = team_for_work(work, least_opacity_work_per_thread);
+    if (team < 2 || !ready_zone_workers()) return zones_in_turn(grid, tables);
+    return zones_on_team(team, grid, tables);
 }
 
 bool calc_rate_grid_zone_optics(std::int32_t num_energies, engine_array<double, 2>& dtau,

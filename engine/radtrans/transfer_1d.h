@@ -24,10 +24,6 @@
 // read-only grid: work arrays come from the caller (transfer_1d_scratch)
 // or, for the plain entries, from per-thread scratch, so any number of
 // threads may call them at once.
-//
-// The block entries solve B photon energies in one call, in parallel on
-// engine_thread_count() threads; each energy's results are bit-identical
-// to those of a plain call.
 
 #include <cstdint>
 #include <vector>
@@ -48,20 +44,12 @@ void solve_planar_1d(const double* dtau, const double* source, double i_max, dou
 void solve_sph_cyl_1d(const double* dtau, const double* source, double i_out, double* mean_intensity,
                       double* lambda_diag, double* flux, transfer_1d_scratch& scratch);
 
-// B photon energies: column f (0-based) of dtau and source starts at
-// f * zone_stride; i_max, i_min (I_out for curved meshes in i_max) hold one
-// value per energy or are null for none; J and Lambda columns start at
-// f * N, H columns at f * (N + 1).
-struct transfer_1d_block {
-    std::int32_t num_energies = 0;
-    std::int64_t zone_stride = 0;
-    const double* dtau = nullptr;
-    const double* source = nullptr;
-    const double* i_max = nullptr;
-    const double* i_min = nullptr;
-    double* mean_intensity = nullptr;
-    double* lambda_diag = nullptr;
-    double* flux = nullptr;
-};
-void ang_averaged_1d_planar_block(const transfer_1d_block& block);
-void ang_averaged_1d_sph_cyl_block(const transfer_1d_block& block);
+// Zone-energies of transfer (about 0.1 ms) that outweigh waking a thread:
+// a pass gives each of its threads at least this much.
+inline constexpr std::int64_t least_transfer_work_per_thread = 2048;
+
+// J of one energy (I_out in i_max for a curved mesh), by the planar solver
+// (a slab or the uniform cell) or the curved one; Lambda and H, which no
+// pass over many energies reads, stay in per-thread work arrays.
+void solve_1d_mean_intensity(bool planar, const double* dtau, const double* source, double i_max, double i_min,
+                             double* mean_intensity);

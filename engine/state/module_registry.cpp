@@ -21,6 +21,7 @@
 #include "engine/state/module_rays_2d.h"
 #include "engine/state/module_table_macros.h"
 
+#include <atomic>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -227,6 +228,17 @@ const module_tables& tables() {
     return result;
 }
 
+std::atomic<std::uint64_t> atomic_revision{0};
+
+bool holds_atomic_data(const module_array_row& row) {
+    const std::string_view module = row.module;
+    return module == "module_atomic" || module == "module_atrans" || module == "module_photoiz_xsec";
+}
+
+void note_change_of(const module_array_row& row) {
+    if (holds_atomic_data(row)) note_atomic_data_change();
+}
+
 // Allocates one row; false when its failure ends the routine.
 bool allocate_row(const module_array_row& row) {
     const row_shape shape = row.shape(0);
@@ -273,13 +285,25 @@ const module_view_row* find_module_view(std::string_view view) {
 void run_allocation_routine(std::string_view routine) {
     for (const module_array_row& row : tables().arrays) {
         if (routine != row.routine || !allocated_by_routine(row)) continue;
+        note_change_of(row);
         if (!allocate_row(row)) return;
     }
 }
 
 void release_module_arrays(std::string_view release) {
     for (const module_array_row& row : tables().arrays)
-        if (release == row.release_group) row.release();
+        if (release == row.release_group) {
+            note_change_of(row);
+            row.release();
+        }
+}
+
+std::uint64_t atomic_data_revision() {
+    return atomic_revision.load(std::memory_order_acquire);
+}
+
+void note_atomic_data_change() {
+    atomic_revision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void nullify_module_views(std::string_view module) {

@@ -20,6 +20,13 @@
 //   associate_module_views   associates the views of one stage with the
 //                            targets of model 0 or 1, skipping rows whose
 //                            condition is false.
+//   atomic_data_revision     grows whenever an array of the atomic model
+//                            (module_atomic, module_atrans,
+//                            module_photoiz_xsec) is allocated or released,
+//                            and whenever note_atomic_data_change is called
+//                            by code that rewrites them in place: tables
+//                            derived from the atomic data compare it to know
+//                            they are out of date.
 
 #include <cstdint>
 #include <span>
@@ -89,3 +96,5 @@ void run_allocation_routine(std::string_view routine);
 void release_module_arrays(std::string_view release);
 void nullify_module_views(std::string_view module);
 void associate_module_views(view_stage stage, std::int32_t model);
+std::uint64_t atomic_data_revision();
+void note_atomic_data_change();

@@ -29,8 +29,7 @@ public:
     template <class T, int Rank>
     void add(engine_array<T, Rank>& array)
     {
-        for (const auto& known : arrays_)
-            if (known->is(&array)) return;
+        if (holds(&array)) return;
         arrays_.push_back(std::make_unique<typed_copies<T, Rank>>(array));
     }
     // The view's target, when it has one.
@@ -38,6 +37,12 @@ public:
     void add(const engine_array_view<T, Rank>& view)
     {
         if (view.associated()) add(*view.target());
+    }
+
+    // True when `array` (an engine array) is among those named.
+    bool holds(const void* array) const
+    {
+        return std::any_of(arrays_.begin(), arrays_.end(), [&](const auto& known) { return known->is(array); });
     }
 
     // False (and nothing routed) when memory for the copies is exhausted.

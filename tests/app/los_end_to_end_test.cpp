@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace didevod::test {
 namespace {
@@ -212,41 +213,70 @@ std::vector<std::string> above_timing_report(const std::string& log)
     return without_date(log.substr(0, log.find("************ TIMING STATISTICS")));
 }
 
-TEST(LosEndToEndThreads, FourThreadsWriteWhatOneWrites)
+// The workspace `from` with some of its lines replaced: (line start, new line).
+void write_variant(const fs::path& from, const fs::path& to,
+                   const std::vector<std::pair<std::string, std::string>>& replaced)
+{
+    std::string text;
+    for (std::string line : SplitLines(ReadFileText(from))) {
+        for (const auto& [start, with] : replaced)
+            if (line.rfind(start, 0) == 0) line = with;
+        text += line + "\n";
+    }
+    std::ofstream(to) << text;
+}
+
+// Every loop is split among the threads (threaded_batch), however small.
+TEST(LosEndToEndThreads, EveryThreadCountWritesWhatOneWrites)
 {
     TempDir examples, home;
     const fs::path source = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
     fs::copy(source / "atomic_data", examples.path() / "atomic_data", fs::copy_options::recursive);
     fs::copy(source / "data", examples.path() / "data", fs::copy_options::recursive);
+    for (const char* name : {"exodus_1d", "exodus_rz", "exodus_1d_nonlocal"})
+        fs::copy_file(source / (std::string(name) + ".spw"), examples.path() / (std::string(name) + ".spw"));
+    // The cylinder with collisional-radiative populations whose photo-rates
+    // come from short characteristics.
+    write_variant(source / "exodus_rz.spw", examples.path() / "exodus_rz_scrt.spw",
+                  {{"   Population model ", "   Population model          = 1"},
+                   {"   Photon processes model ", "   Photon processes model    = 2"}});
     struct example {
         const char* name;
         std::vector<int> steps;
         const char* zone_computations;  // 5 zones a step of the slab, 3 of the cylinder
     };
-    for (const example& e : {example{"exodus_1d", {1, 2}, "10"}, example{"exodus_rz", {1}, "3"}}) {
+    for (const example& e : {example{"exodus_1d", {1, 2}, "10"}, example{"exodus_rz", {1}, "3"},
+                             example{"exodus_1d_nonlocal", {1}, "5"}, example{"exodus_rz_scrt", {1}, "3"}}) {
         SCOPED_TRACE(e.name);
         const fs::path workspace = examples.path() / (std::string(e.name) + ".spw");
-        fs::copy_file(source / (std::string(e.name) + ".spw"), workspace, fs::copy_options::overwrite_existing);
-        TempDir serial_out, parallel_out;
+        TempDir serial_out;
         const batch_outcome serial =
             run_batch(QStringLiteral(DIDEVOD_THREADED_BATCH), {"1"}, workspace, "r", serial_out.path(), home.path());
-        const batch_outcome parallel =
-            run_batch(QStringLiteral(DIDEVOD_THREADED_BATCH), {"4"}, workspace, "r", parallel_out.path(), home.path());
         ASSERT_EQ(serial.status, 0) << serial.out << serial.err;
-        ASSERT_EQ(parallel.status, 0) << parallel.out << parallel.err;
-        EXPECT_EQ(parallel.out, serial.out) << "the events reported";
         EXPECT_NE(serial.err.find(std::string("zone properties computed: ") + e.zone_computations + "\n"),
                   std::string::npos)
             << serial.err;
-        EXPECT_EQ(parallel.err, serial.err);
-        for (int index : e.steps) {
-            const step_files a = step_of(serial_out.path(), "r", index);
-            const step_files b = step_of(parallel_out.path(), "r", index);
-            for (const char* extension : {".sis", ".dti", ".ods", ".sim"}) {
-                EXPECT_FALSE(a.text(extension).empty()) << extension;
-                EXPECT_EQ(without_date(a.text(extension)), without_date(b.text(extension))) << extension;
+        for (const char* threads : {"2", "4", "8"}) {
+            SCOPED_TRACE(std::string(threads) + " threads");
+            TempDir parallel_out;
+            const batch_outcome parallel = run_batch(QStringLiteral(DIDEVOD_THREADED_BATCH), {threads}, workspace,
+                                                     "r", parallel_out.path(), home.path());
+            ASSERT_EQ(parallel.status, 0) << parallel.out << parallel.err;
+            EXPECT_EQ(parallel.out, serial.out) << "the events reported";
+            EXPECT_EQ(parallel.err, serial.err);
+            for (int index : e.steps) {
+                const step_files a = step_of(serial_out.path(), "r", index);
+                const step_files b = step_of(parallel_out.path(), "r", index);
+                for (const fs::directory_entry& file : fs::directory_iterator(a.directory)) {
+                    const std::string name = file.path().filename().string();
+                    if (file.path().extension() == ".log") {
+                        EXPECT_EQ(above_timing_report(a.text(".log")), above_timing_report(b.text(".log")));
+                        continue;
+                    }
+                    EXPECT_EQ(without_date(ReadFileText(file.path())), without_date(ReadFileText(b.directory / name)))
+                        << name;
+                }
             }
-            EXPECT_EQ(above_timing_report(a.text(".log")), above_timing_report(b.text(".log")));
         }
     }
 }

@@ -3,6 +3,9 @@
 //
 //     threaded_batch THREADS didevod-options...
 //
+// Every parallel loop is split among the threads however small it is, so
+// that the small example problems exercise the parallel paths.
+//
 // At exit it writes "zone properties computed: N" to standard error: how
 // often the image phases computed a zone's radiative properties; then "most
 // LTE electron densities of one zone: M": the largest number of times the
@@ -13,7 +16,9 @@
 #include "engine/los/e_dens_diagnostics.h"
 #include "engine/los/zone_property_cache.h"
 #include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
 
+#include <atomic>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -22,7 +27,8 @@
 
 namespace {
 
-long long zone_computations = 0;
+// Zones may be computed on several threads at once.
+std::atomic<long long> zone_computations{0};
 std::map<std::int32_t, long long> lte_densities_by_zone;
 
 void counting_zone_properties(std::int32_t zone, zone_radiative_properties& properties)
@@ -39,7 +45,7 @@ void counting_lte_density(std::int32_t zone, double& ne)
 
 void report_count()
 {
-    std::fprintf(stderr, "zone properties computed: %lld\n", zone_computations);
+    std::fprintf(stderr, "zone properties computed: %lld\n", zone_computations.load());
     long long most = 0;
     for (const auto& [zone, count] : lte_densities_by_zone)
         most = std::max(most, count);
@@ -55,6 +61,7 @@ int main(int argc, char** argv)
         return 2;
     }
     set_engine_thread_count(std::stoi(argv[1]));
+    split_loops_regardless_of_work(true);
     set_zone_property_source(&counting_zone_properties);
     set_neighbour_density_source(&counting_lte_density);
     std::atexit(&report_count);

@@ -163,7 +163,9 @@ TEST_F(ExodusWindow, ContourPlotsComeFromTheCacheOnARevisit)
     VGraphLayer* layer = temperature->GetGraphWidget()->GetActiveLayer();
     EXPECT_EQ(layer->GetLayerType(), 5);
     EXPECT_EQ(layer->GetAxisTitles().mid(0, 2), (QStringList{"cm", "cm"}));
-    EXPECT_EQ(layer->GetLegendOffset(), QPoint(25, -40));
+    // The colour scale stands beside the plot, 40 pixels below its top.
+    EXPECT_TRUE(temperature->GetGraphWidget()->IsAreaKeptClear());
+    EXPECT_EQ(layer->GetLegendOffset().y(), -40);
     ASSERT_EQ(layer->GetPlotIds().size(), 1);
     auto* plot = dynamic_cast<VContourPlot*>(layer->GetFirstPlot());
     ASSERT_NE(plot, nullptr);

@@ -4,13 +4,17 @@
 // single_cell_tabular.spw alone in its cell (the cell's CH, material 1, taken
 // out), each after a real time step of its workspace has left the spectral
 // model and the zone in place, on 1000, 4000 and 16000 photon energies from
-// 1 eV to 5 keV.
+// 1 eV to 5 keV. And the zones of exodus_1d.spw on the photon-energy grid
+// its own step built (547 points from 100 eV to 800 eV), the cost the image
+// phase pays per zone.
 
 #include "engine/kinetics/zone_populations.h"
 #include "engine/opacity/zone_opacities.h"
+#include "engine/photon_mesh/photon_mesh.h"
 #include "engine/runtime/active_counts.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_opacity_tables.h"
+#include "engine/state/module_photon_grid.h"
 #include "engine/state/module_plasma.h"
 #include "tests/examples/example_step.h"
 
@@ -58,6 +62,41 @@ void bench_zone_opacities_example_table(benchmark::State& state)
     bench_example_zone(state, "single_cell_tabular.spw", true);
 }
 
+// Every zone of the mesh in turn with its own populations, as the image
+// phase computes them; the time per iteration is that of one zone.
+void bench_zone_opacities_example_grid(benchmark::State& state)
+{
+    std::string reason;
+    if (!didevod::test::run_example_step("exodus_1d.spw", reason)) {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    const std::int32_t zones = plasma_module().num_zones;
+    const std::int32_t n = num_photon_energies;
+    const auto levels = static_cast<std::size_t>(std::max(active_num_levels(), 1));
+    std::vector<std::vector<double>> populations(static_cast<std::size_t>(zones), std::vector<double>(levels));
+    for (std::int32_t zone = 1; zone <= zones; ++zone) {
+        double ne = 0.0;
+        calc_pops_n_elec_dens(zone, ne, populations[static_cast<std::size_t>(zone - 1)].data());
+    }
+    const double* energies = &photon_grid_module().photen(1);
+    std::vector<double> opacity(static_cast<std::size_t>(n)), emissivity(opacity.size()), scattering(opacity.size());
+    const std::int32_t first_group = photon_mesh_results().spec_grid_min_mgo_group;
+    const std::int32_t last_group = photon_mesh_results().spec_grid_max_mgo_group;
+    std::int32_t zone = 0;
+    for (auto _ : state) {
+        zone = zone % zones + 1;
+        calc_zone_opacities(zone, n, energies, populations[static_cast<std::size_t>(zone - 1)].data(), first_group,
+                            last_group, opacity.data(), emissivity.data(), scattering.data(), nullptr, nullptr,
+                            nullptr);
+        benchmark::DoNotOptimize(opacity.data());
+    }
+    if (engine_error_state.error_flag) state.SkipWithError(std::string(engine_error_state.trimmed_message()).c_str());
+    state.counters["zones"] = zones;
+    state.counters["energies"] = n;
+}
+
+BENCHMARK(bench_zone_opacities_example_grid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bench_zone_opacities_example_ch)
     ->Arg(1000)
     ->Arg(4000)

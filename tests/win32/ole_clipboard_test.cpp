@@ -4,6 +4,7 @@
 #include "tests/win32/com_test_support.h"
 #include "tests/win32/storage_image_reader.h"
 
+#include "win32/clipboard_bitmap.h"
 #include "win32/com_object.h"
 #include "win32/graph_data_object.h"
 #include "win32/lock_bytes.h"
@@ -14,6 +15,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 
 namespace didevod::test {
@@ -180,6 +182,40 @@ TEST_F(OleClipboardTest, MetafilesAreCopiedInMemoryOnly)
     GetMetaFileBitsEx(copy, UINT(copied.size()), copied.data());
     EXPECT_EQ(copied, bytes);
     EXPECT_TRUE(DeleteMetaFile(copy));
+}
+
+TEST_F(OleClipboardTest, ABitmapAndUnicodeTextBecomeTheClipboardsImageAndText)
+{
+    QImage picture(5, 3, QImage::Format_RGB32);
+    picture.fill(QColor(10, 200, 30));
+    picture.setPixelColor(4, 0, Qt::blue);
+    const QByteArray dib = DibFromImage(picture);
+    const std::u16string text = u"x\ty\n1\t2\n";
+    FORMATETC formats[] = {{CF_DIB, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL},
+                           {CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}};
+    STGMEDIUM media[2] = {{TYMED_HGLOBAL, {nullptr}, nullptr}, {TYMED_HGLOBAL, {nullptr}, nullptr}};
+    media[0].hGlobal = GlobalCopyOfBytes(dib.constData(), std::size_t(dib.size()));
+    media[1].hGlobal = GlobalCopyOfBytes(text.c_str(), (text.size() + 1) * sizeof(char16_t));
+    ComPtr<IDataObject> data(new GraphDataObject(formats, media, 2));
+    ASSERT_EQ(OleSetClipboard(data.get()), S_OK);
+    ASSERT_EQ(OleFlushClipboard(), S_OK);
+
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(mime->hasImage());
+    EXPECT_EQ(qvariant_cast<QImage>(mime->imageData()).convertToFormat(QImage::Format_RGB32), picture);
+    EXPECT_EQ(mime->text(), "x\ty\n1\t2\n");
+}
+
+TEST_F(OleClipboardTest, ABitmapThatIsNoBitmapIsNotRendered)
+{
+    const QByteArray notABitmap(64, 'x');
+    FORMATETC format{CF_DIB, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{TYMED_HGLOBAL, {nullptr}, nullptr};
+    medium.hGlobal = GlobalCopyOfBytes(notABitmap.constData(), std::size_t(notABitmap.size()));
+    ComPtr<IDataObject> data(new GraphDataObject(&format, &medium, 1));
+    ASSERT_EQ(OleSetClipboard(data.get()), S_OK);
+    EXPECT_EQ(OleFlushClipboard(), CLIPBRD_E_CANT_SET);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
 }
 
 }  // namespace

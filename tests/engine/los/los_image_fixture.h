@@ -21,6 +21,7 @@
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/fortran_io.h"
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_plasma.h"
 #include "tests/engine/los/detector_fixture.h"
@@ -39,6 +40,9 @@ struct scripted_zone {
     double opacity = 0.0;
     double emissivity = 0.0;
     double scattering = 0.0;
+    // When set: every zone sets its electron density to 7 and writes a line
+    // to the main output; this zone then raises an engine error.
+    std::int32_t failing_zone = 0;
 };
 
 inline scripted_zone& scripted_zone_values()
@@ -54,6 +58,14 @@ inline void scripted_zone_properties(std::int32_t zone, zone_radiative_propertie
         return;
     }
     const scripted_zone& z = scripted_zone_values();
+    if (z.failing_zone != 0) {
+        plasma_module().elec_density(zone) = 7.0F;
+        didevod::fortran::write_line(main_output_unit, "zone " + std::to_string(zone) + " computed");
+        if (zone == z.failing_zone) {
+            raise_engine_error(engine_error_code_exception, "scripted failure of zone " + std::to_string(zone));
+            return;
+        }
+    }
     p.opacity.assign(static_cast<std::size_t>(num_photon_energies), z.opacity);
     p.emissivity.assign(p.opacity.size(), z.emissivity);
     p.scattering.assign(p.opacity.size(), z.scattering);

@@ -5,6 +5,7 @@
 
 #include "engine/runtime/engine_callbacks.h"
 #include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
 #include "engine/state/fortran_units.h"
 #include "tests/engine/los/failed_write_check.h"
 #include "tests/support/recording_callbacks.h"
@@ -339,6 +340,7 @@ protected:
         TearDown();
         SetUp();
         set_engine_thread_count(threads);
+        split_loops_regardless_of_work(threads > 1);
         set_los_block_size(block);
         set_zone_property_caching(caching);
         scripted_zone_values() = {50, 1e10, 3};
@@ -352,6 +354,7 @@ protected:
             out.sintgf.push_back(detector_values().sintgf(i));
         out.dti = file_lines(".dti");
         out.ods = file_lines(".ods");
+        split_loops_regardless_of_work(false);
         set_engine_thread_count(0);
         set_los_block_size(8);
         return out;
@@ -375,6 +378,44 @@ TEST_F(LosImageThreads, ThreadsAndBlocksChangeNothingButTheCost)
         EXPECT_EQ(out.sintgf, serial.sintgf);
         EXPECT_EQ(out.zone_fills, v.caching ? 2 : 18);
     }
+}
+
+// Zone 2, the first the rays meet, fails; computed ahead beside it, zone 1
+// must leave no trace: the output, the posts and the error are those of the
+// zones computed in their turn, and zone 1 keeps its electron density.
+TEST_F(LosImageThreads, AZoneComputedAheadFailsAtItsSegmentAsInItsTurn)
+{
+    struct outcome {
+        std::vector<std::pair<int, int>> posts;
+        std::string error, log;
+        float zone_1_density = 0.0F;
+    };
+    std::vector<outcome> outcomes;
+    split_loops_regardless_of_work(true);
+    for (const int threads : {1, 4}) {
+        TearDown();
+        SetUp();
+        set_engine_thread_count(threads);
+        plasma_module().elec_density(1) = 3.0F;
+        scripted_zone_values() = {1e-6, 1e-3, 0, 2};
+        RecordingCallbacks recorder;
+        EXPECT_TRUE(run_image_phase().empty());
+        outcome o{information_posts(recorder), std::string(engine_error_state.trimmed_message()), "",
+                  plasma_module().elec_density(1)};
+        close_output_units();
+        o.log = ReadFileText(step_directory / "r_0001.log");
+        outcomes.push_back(o);
+    }
+    split_loops_regardless_of_work(false);
+    set_engine_thread_count(0);
+    EXPECT_EQ(outcomes[0].error, "scripted failure of zone 2");
+    EXPECT_NE(outcomes[0].log.find("zone 2 computed\nException reported in -getopc-"), std::string::npos)
+        << outcomes[0].log;
+    EXPECT_EQ(outcomes[0].log.find("zone 1 computed"), std::string::npos);
+    for (const outcome& o : outcomes) EXPECT_EQ(o.zone_1_density, 3.0F);
+    EXPECT_EQ(outcomes[1].posts, outcomes[0].posts);
+    EXPECT_EQ(outcomes[1].error, outcomes[0].error);
+    EXPECT_EQ(outcomes[1].log, outcomes[0].log);
 }
 
 }  // namespace

@@ -345,6 +345,41 @@ TEST_F(OpacityZonePurity, ZoneResultsDoNotDependOnTheOrderOfTheZones)
     EXPECT_NE(ascending[0].opacity, ascending[2].opacity) << "the zones differ";
 }
 
+// The zone's sums are made kernel by kernel over the whole grid, the cross
+// sections read from the grid's table; each energy must still get exactly
+// what the sums at that energy alone give, for a recombination edge (type
+// 6) and an edge emitting the Planck intensity (type 8), in LTE and far
+// from it.
+TEST_F(OpacityZonePurity, TheSumsOverTheGridAreThoseOfEachEnergyAlone)
+{
+    load_hydrogen();
+    load_zones({hydrogen_material()}, {{.te = 10.0F, .ne = 1.0e20F, .density = {hydrogen_density(1.0e20)}},
+                                       {.te = 2.0F, .ne = 1.0e18F, .density = {hydrogen_density(1.0e19)}}});
+    const std::vector<double> energies = energy_grid(2.0, 60.0, 547);
+    const auto n = static_cast<std::int32_t>(energies.size());
+    for (const std::int32_t edge_type : {6, 8}) {
+        atrans_module().ittype(2) = edge_type;
+        for (std::int32_t k = 1; k <= 2; ++k) {
+            SCOPED_TRACE(testing::Message() << "edge type " << edge_type << ", zone " << k);
+            std::vector<double> populations =
+                lte_populations(plasma_module().elec_temperature(k), plasma_module().elec_density(k));
+            if (k == 2) populations[1] *= 1.0e7;
+            const zone_result r = zone_opacities(k, energies, populations);
+            ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+            const zone_opacity_scalars& s = current_zone_opacity_scalars();
+            for (std::int32_t i = 1; i <= n; ++i) {
+                const auto j = static_cast<std::size_t>(i - 1);
+                double opacity = 0.0, emissivity = 0.0, scattering = 0.0;
+                opacs(i, energies[j], populations.data(), k, s.te, s.ti, s.ne, nullptr, opacity, emissivity,
+                      scattering, nullptr, nullptr, nullptr);
+                EXPECT_EQ(r.opacity[j], std::max(opacity, 1.0e-99)) << energies[j];
+                EXPECT_EQ(r.emissivity[j], std::max(emissivity, 1.0e-99)) << energies[j];
+                EXPECT_EQ(r.scattering[j], std::max(scattering, 1.0e-99)) << energies[j];
+            }
+        }
+    }
+}
+
 namespace {
 
 // A tabular material read from a table file whose Planck group opacities

@@ -11,6 +11,7 @@
 #include "engine/runtime/active_counts.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_photoiz_xsec.h"
 #include "rate_fixture.h"
@@ -111,10 +112,12 @@ void bench_nonlocal_rates_transfer(benchmark::State& state)
     const auto n = static_cast<std::int32_t>(state.range(0));
     set_engine_thread_count(static_cast<std::int32_t>(state.range(1)));
     set_up(n, 0);
-    std::vector<double> dtau(static_cast<std::size_t>(zones * n), 0.3), s(dtau.size(), 1.0e-3);
-    std::vector<double> j(dtau.size()), lambda(dtau.size()), h(static_cast<std::size_t>((zones + 1) * n));
-    transfer_1d_block b{n, zones, dtau.data(), s.data(), nullptr, nullptr, j.data(), lambda.data(), h.data()};
-    for (auto _ : state) ang_averaged_1d_planar_block(b);
+    std::vector<double> dtau(static_cast<std::size_t>(zones * n), 0.3), s(dtau.size(), 1.0e-3), j(dtau.size());
+    for (auto _ : state)
+        for_each_item(n, engine_thread_count(), [&](std::int64_t f, std::int32_t) {
+            const std::size_t at = static_cast<std::size_t>(f) * zones;
+            solve_1d_mean_intensity(true, &dtau[at], &s[at], 0.0, 0.0, &j[at]);
+        });
     set_engine_thread_count(0);
 }
 

@@ -5,9 +5,12 @@
 
 #include "engine/radtrans/nonlocal_rates.h"
 #include "engine/radtrans/rate_grid_optics.h"
+#include "engine/runtime/output_files.h"
 #include "engine/runtime/timers.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
+#include "engine/state/fortran_io.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_plasma.h"
@@ -237,16 +240,66 @@ TEST_F(RadRatesCall, RatesDoNotDependOnTheThreadCount)
     radbc_module().radbc_intens_edge2.associate(incident);
     const rf::opacity_double prescribed(optics);
     std::vector<rf::rate_arrays> results;
+    split_loops_regardless_of_work(true);
     for (const std::int32_t threads : {1, 4}) {
         set_engine_thread_count(threads);
         calc_rad_rates_nonlocal();
         ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
         results.push_back(rf::rate_arrays::current());
     }
+    split_loops_regardless_of_work(false);
     radbc_module().radbc_intens_edge1.nullify();
     radbc_module().radbc_intens_edge2.nullify();
     EXPECT_TRUE(results[0].identical(results[1]));
     EXPECT_GT(rate_coefs_module().spon_rate_dn(5, photon_grid_module().photo_trans_index(rf::ground_edge)), 0.0F);
+}
+
+// Prescribed optics that write a line for each zone and fail at zone 4.
+void optics_failing_at_zone_4(const std::int32_t& zone, const std::int32_t& n, const double* energies,
+                              const double* populations, const std::int32_t& g1, const std::int32_t& g2,
+                              double* kappa, double* eta, double* sigma, double* kappa_c, double* eta_c,
+                              double* sigma_c)
+{
+    didevod::fortran::write_line(main_output_unit, "optics of zone " + std::to_string(zone));
+    if (zone == 4) {
+        raise_engine_error(engine_error_code_exception, "no optics for zone 4");
+        return;
+    }
+    rf::prescribed_opacities(zone, n, energies, populations, g1, g2, kappa, eta, sigma, kappa_c, eta_c, sigma_c);
+}
+
+// Zones computed on several threads: the output and the error are those of
+// the zones in turn, up to the failing one, and the tables keep nothing of
+// the zones after it.
+TEST_F(RadRatesCall, AZoneThatFailsBesideOthersFailsAsInItsTurn)
+{
+    std::vector<rf::zone> zones(9);
+    load_slab(zones);
+    rf::load_log_grid(517, 2.0, 200.0);
+    rf::prescribed_optics() = std::vector<rf::zone_optics>(9, {.kappa = 10.0, .eta = 1.0e-3, .sigma = 0.0});
+    set_rate_grid_opacity_source(&optics_failing_at_zone_4);
+    std::vector<std::string> logs, errors;
+    split_loops_regardless_of_work(true);
+    for (const std::int32_t threads : {1, 4}) {
+        set_engine_thread_count(threads);
+        log.clear();
+        engine_error_state = engine_error_record{};
+        calc_rad_rates_nonlocal();
+        logs.push_back(log);
+        errors.emplace_back(engine_error_state.trimmed_message());
+        const engine_array<float, 2>& opacity = photon_grid_module().opac_all_zones;
+        for (std::int32_t z = 5; z <= 9; ++z)
+            for (std::int32_t k = 1; k <= opacity.extent(2); ++k) ASSERT_EQ(opacity(z, k), 0.0F) << z << " " << k;
+        EXPECT_GT(opacity(3, 1), 0.0F);
+    }
+    split_loops_regardless_of_work(false);
+    set_rate_grid_opacity_source(nullptr);
+    engine_error_state = engine_error_record{};
+    EXPECT_EQ(errors[0], "no optics for zone 4");
+    EXPECT_NE(logs[0].find("optics of zone 3\noptics of zone 4\n"), std::string::npos) << logs[0];
+    EXPECT_EQ(logs[0].find("optics of zone 5"), std::string::npos);
+    EXPECT_EQ(errors[1], errors[0]);
+    EXPECT_EQ(logs[1], logs[0]);
 }
 
 // An opaque emitter (opacity 1e30) gives a finite optical depth and the

@@ -7,6 +7,7 @@
 #include "engine/radtrans/photo_rate_integrals.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
 #include "engine/state/module_atomic.h"
 #include "engine/state/module_photoiz_xsec.h"
 #include "engine/state/module_plasma.h"
@@ -278,6 +279,7 @@ TEST_F(RadRatesIntegrals, HoistedPassEqualsThePlainSumsBitForBit)
                                     &field[r_count * static_cast<std::size_t>(k - 1)]);
     const rf::rate_arrays plain = rf::rate_arrays::current();
 
+    split_loops_regardless_of_work(true);
     for (const std::int32_t threads : {1, 4}) {
         SCOPED_TRACE(threads);
         set_engine_thread_count(threads);
@@ -295,6 +297,7 @@ TEST_F(RadRatesIntegrals, HoistedPassEqualsThePlainSumsBitForBit)
         }
         EXPECT_TRUE(rf::rate_arrays::current().identical(plain));
     }
+    split_loops_regardless_of_work(false);
     EXPECT_GT(rate_coefs_module().spon_rate_dn(8, slot(rf::ground_edge)), 0.0F);
     EXPECT_GT(rate_coefs_module().bb_profile_norm(2, slot(rf::line_transition)), 0.0F);
 }

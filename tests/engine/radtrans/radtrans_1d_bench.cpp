@@ -4,6 +4,7 @@
 
 #include "engine/radtrans/transfer_1d.h"
 #include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
 #include "transfer_1d_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -68,8 +69,9 @@ void bench_radtrans_1d_sphere(benchmark::State& state)
         points, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// 1024 energies through 1000 planar zones on 1, 2 and 4 threads.
-void bench_radtrans_1d_planar_block(benchmark::State& state)
+// 1024 energies through 1000 planar zones on 1, 2 and 4 threads, each
+// energy solved by one thread, as the rate passes solve them.
+void bench_radtrans_1d_planar_energies(benchmark::State& state)
 {
     constexpr std::int32_t zones = 1000;
     constexpr std::int32_t energies = 1024;
@@ -82,22 +84,18 @@ void bench_radtrans_1d_planar_block(benchmark::State& state)
             dtau.push_back(one_dtau[k] * (1.0 + 0.001 * f));
             s.push_back(one_s[k]);
         }
-    std::vector<double> j(static_cast<std::size_t>(zones) * energies), lambda(j.size()),
-        h(static_cast<std::size_t>(zones + 1) * energies);
-    const transfer_1d_block block{.num_energies = energies,
-                                  .zone_stride = zones,
-                                  .dtau = dtau.data(),
-                                  .source = s.data(),
-                                  .mean_intensity = j.data(),
-                                  .lambda_diag = lambda.data(),
-                                  .flux = h.data()};
-    set_engine_thread_count(static_cast<std::int32_t>(state.range(0)));
+    std::vector<double> j(static_cast<std::size_t>(zones) * energies);
+    const auto threads = static_cast<std::int32_t>(state.range(0));
+    set_engine_thread_count(threads);
     for (auto _ : state) {
-        ang_averaged_1d_planar_block(block);
+        for_each_item(energies, threads, [&](std::int64_t f, std::int32_t) {
+            const std::size_t at = static_cast<std::size_t>(f) * zones;
+            solve_1d_mean_intensity(true, &dtau[at], &s[at], 0.0, 0.0, &j[at]);
+        });
         benchmark::DoNotOptimize(j.data());
     }
     set_engine_thread_count(1);
-    state.counters["threads"] = static_cast<double>(state.range(0));
+    state.counters["threads"] = static_cast<double>(threads);
 }
 
 }  // namespace
@@ -109,4 +107,4 @@ BENCHMARK(bench_radtrans_1d_sphere)
     ->Args({1000, 10})
     ->Args({1000, 1000})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(bench_radtrans_1d_planar_block)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bench_radtrans_1d_planar_energies)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();

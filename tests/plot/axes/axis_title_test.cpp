@@ -40,14 +40,15 @@ TEST_F(AxesFixture, MovingAnAxisToTheOtherSideResetsItsTitlePlacement)
 
 // Offsets worked out by hand from the title rule for a 1000 x 800 graph
 // with offset (15, 20) and size (70, 70) percent, a title box 20 pixels
-// high, and the first label's rectangle lh high and lw wide.
+// high, and the first label's rectangle lh high; a y title keeps 4 pixels
+// from the band its tick labels fill, by half its box's width (60).
 TEST_F(AxesFixture, ADraggedTitleKeepsItsDistanceFromTheAxis)
 {
     UseLayer(LayerKind::Contour, 0, 10);
     VGraphTextBox title(Layer(), graph.get());
     title.resize(60, 20);
+    title.SetBoxRect(QRect(0, 0, 60, 20));
     const double lh = X()->GetFirstLabelRect().height();
-    const double lw = Y()->GetFirstLabelRect().width();
     ASSERT_GT(lh, 0);
 
     // Bottom, ticks outside (16 pixels): base 160, centre 80.
@@ -66,15 +67,18 @@ TEST_F(AxesFixture, ADraggedTitleKeepsItsDistanceFromTheAxis)
     // Layer moved right by 10 % of the graph: base 220.
     Layer()->SetOrigin(VVector3D(10, 0, 0));
     Y()->SetPosition(7);
+    const double leftBand = Y()->LabelBandPixels(1000, 800);
+    ASSERT_GT(leftBand, Y()->GetFirstLabelRect().width()) << "the labels and the gap before them";
     title.SetPlacement(QPoint(5, 50));
     Y()->PlaceTitle(&title, 1000, 800);
-    EXPECT_EQ(Y()->GetTitleOffset(), int(50 + 10 - (220 - lw)));
+    EXPECT_EQ(Y()->GetTitleOffset(), int(50 + leftBand + 4 + 30 - 220));
 
     // Right: axis box 700 wide, centre 950.
     Y()->SetPosition(8);
+    const double rightBand = Y()->LabelBandPixels(1000, 800);
     title.SetPlacement(QPoint(95, 50));
     Y()->PlaceTitle(&title, 1000, 800);
-    EXPECT_EQ(Y()->GetTitleOffset(), int(lw + 220 + 700 - (950 - 10)));
+    EXPECT_EQ(Y()->GetTitleOffset(), int(220 + 700 + rightBand + 4 + 30 - 950));
 }
 
 TEST_F(AxesFixture, MovingALayerMovesItsPlacedBoxesButNotItsLegend)

@@ -1,12 +1,15 @@
 // Contour plots on screen: cell colours at known pixels, smooth shading,
 // picking by cell, the read-out and the marked cell.
 
+#include "plot/axis.h"
 #include "plot/color_bar.h"
 #include "plot/contour_data_set.h"
 #include "plot/contour_plot.h"
+#include "plot/graph_layer.h"
 #include "plot/region_data.h"
 #include "plot/selected_item.h"
 #include "tests/plot/contour/contour_fixtures.h"
+#include "tests/plot/odd_cells.h"
 #include "tests/plot/render/line_graph_fixture.h"
 
 #include <QDir>
@@ -66,11 +69,54 @@ protected:
 
     QImage Grab() const { return graph->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+    VGraphLayer* Layer() const { return graph->GetActiveLayer(); }
+
+    // The widget pixel of a data point of the layer.
+    QPoint PixelOf(double x, double y) const
+    {
+        const VAxis* xAxis = Layer()->GetAxis(0);
+        const VAxis* yAxis = Layer()->GetAxis(1);
+        const double px = Layer()->NormalizedToPercent(xAxis, VGraphLayer::AxisDataToNormalized(xAxis, x));
+        const double py = Layer()->NormalizedToPercent(yAxis, VGraphLayer::AxisDataToNormalized(yAxis, y));
+        return QPoint(int(px * graph->width() / 100.0), int(graph->height() - py * graph->height() / 100.0));
+    }
+
     QApplication& application = PlotTestApplication();
     RecordingPlotMessages messages;
     std::unique_ptr<VGLGraphWidget> graph = std::make_unique<VGLGraphWidget>(nullptr, "X", "Y", "Z", 4, "contours");
     VContourPlot* plot = nullptr;
 };
+
+TEST_F(ContourDrawing, PicksNameTheCellDrawnUnderThePointerEvenForConcaveAndSelfCrossingCells)
+{
+    auto* set = new ContourDataSet(graph.get(), QString(), QString());
+    set->SetName("odd cells", false);
+    set->AddRegion(MakeOddCellsRegion(false));
+    ShowPlotOf(set, false, VContourPlot::kFlat, false);
+    for (int axis = 0; axis < 2; ++axis) {
+        Layer()->GetAxis(axis)->SetAxisShown(false);
+    }
+    graph->SetCursorMode(0);
+    const QImage image = Grab();
+    QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR));
+    image.save(QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/plot_contour_odd_cells.png"));
+    const auto pick = [this](const QPoint& at) {
+        graph->SetPickPoint(at);
+        graph->PickAtCursor();
+        return graph->GetSelectedItem();
+    };
+    const std::array<int, 4> seen = ExpectPicksMatchPicture(image, QRect(60, 40, 281, 281), 4, 5, pick);
+    for (int shown = 0; shown < 4; ++shown) {
+        EXPECT_GT(seen[std::size_t(shown)], 0) << "no sample showed " << shown;
+    }
+    // Where the self-crossing cell's edges fold back and in the L's notch,
+    // nothing is drawn and nothing is picked.
+    for (const auto& [x, y] : {std::pair{1.0, 1.5}, std::pair{9.0, 1.2}}) {
+        const QPoint at = PixelOf(x, y);
+        EXPECT_EQ(OddCellShown(image.pixel(at)), kBackground) << x << ", " << y;
+        EXPECT_NE(pick(at).GetKind(), 4) << x << ", " << y;
+    }
+}
 
 TEST_F(ContourDrawing, FlatCellsTakeTheirMapColours)
 {

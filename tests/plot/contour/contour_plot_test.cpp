@@ -13,6 +13,7 @@
 #include "tests/plot/contour/contour_fixtures.h"
 #include "tests/plot/plot_test_support.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDataStream>
@@ -69,6 +70,28 @@ TEST_F(ContourPlots, LogScaleStartsFiveDecadesBelowAMaximumOverARangeFromZero)
     EXPECT_EQ(max, 100.0);
     EXPECT_EQ(changed.size(), 1);
     EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(ContourPlots, TurningTheLogScaleOnAndOffRecoloursThePlot)
+{
+    VContourPlot* plot = QuadPlot(DoubleArray{1, 10, 100, 1000});
+    const auto nodeColours = [plot] { return plot->DrawnRegions().first()->GetNodeColors()[0]; };
+    // The colours of the map at the given fractions of its length.
+    const auto mapColours = [plot](std::vector<double> fractions) {
+        std::vector<float> rgba(4 * fractions.size());
+        GetColorBar(plot->GetColorMapId())->MapValues(fractions.data(), int(fractions.size()), rgba.data(), false);
+        return rgba;
+    };
+    const std::vector<float> linear = mapColours({0.0, 9.0 / 999.0, 99.0 / 999.0, 1.0});
+    const std::vector<float> decades = mapColours({0.0, 1.0 / 3.0, 2.0 / 3.0, 1.0});
+    ASSERT_NE(linear, decades);
+    using testing::FloatNear;
+    using testing::Pointwise;
+    EXPECT_THAT(nodeColours(), Pointwise(FloatNear(1e-5f), linear));
+    ASSERT_TRUE(plot->SetLogScale(true));
+    EXPECT_THAT(nodeColours(), Pointwise(FloatNear(1e-5f), decades));
+    ASSERT_TRUE(plot->SetLogScale(false));
+    EXPECT_THAT(nodeColours(), Pointwise(FloatNear(1e-5f), linear));
 }
 
 TEST_F(ContourPlots, LogScaleIsRefusedWhenTheMaximumIsNotAboveZero)

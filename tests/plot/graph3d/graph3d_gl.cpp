@@ -10,6 +10,7 @@
 #include "plot/selected_item.h"
 #include "tests/plot/graph3d/graph3d_fixture.h"
 #include "tests/plot/image_probes.h"
+#include "tests/plot/odd_cells.h"
 #include "tests/plot/render/line_graph_fixture.h"
 
 #include <QDir>
@@ -194,6 +195,22 @@ TEST_F(Surface3DDrawing, PolarRegionsAreNotDrawn)
     }
     EXPECT_EQ(coloured, 0);
     EXPECT_EQ(plot->GetNormalizationCount(), 0);
+}
+
+TEST_F(Surface3DDrawing, PicksNameTheCellDrawnUnderThePointerEvenForConcaveAndSelfCrossingCells)
+{
+    VContourPlot3D* plot = AddSurface(MakeOddCellsRegion(true));
+    plot->SetShadeModel(VContourPlot::kFlat);
+    plot->SetMeshShown(false);
+    ShowAxes(false);
+    Show();
+    const QImage image = Grab();
+    image.save(QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/plot_graph3d_odd_cells.png"));
+    const std::array<int, 4> seen = ExpectPicksMatchPicture(image, image.rect().adjusted(10, 10, -10, -10), 3, 3,
+                                                            [this](const QPoint& at) { return PickAt(at); });
+    for (int shown = 0; shown < 4; ++shown) {
+        EXPECT_GT(seen[std::size_t(shown)], 0) << "no sample showed " << shown;
+    }
 }
 
 TEST_F(Surface3DDrawing, CellsWithoutAHeightOnALogAxisAreNeitherDrawnNorPicked)

@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -189,14 +190,20 @@ TEST_F(TextBoxTest, ADraggedYTitleKeepsItsDistanceFromItsAxis)
     EXPECT_EQ(title->pos(), start + QPoint(-20, 30)) << "moved with its press point under the drop";
     EXPECT_NE(title->GetPlacement(), QPoint(-1, -1));
 
-    // The axis box's left edge is at 15 % of the width, whatever the width.
-    auto distance = [&title](int width) { return 0.15 * width - title->geometry().center().x(); };
+    // It keeps its distance from the tick labels beside the axis, whatever
+    // the width.
+    auto distance = [this, &title] {
+        double labels = graph->width();
+        for (const QRectF& label : Layer()->GetAxis(1)->TickLabelRects())
+            labels = std::min(labels, label.left());
+        return labels - title->geometry().center().x();
+    };
     graph->LayoutTextBoxes(kSide, kSide);
-    const double before = distance(kSide);
+    const double before = distance();
     graph->resize(2 * kSide, kSide);
     graph->LayoutTextBoxes(2 * kSide, kSide);
-    EXPECT_NEAR(distance(2 * kSide), before, 2.0);
-    EXPECT_GT(before, 30) << "further out than before the drag";
+    EXPECT_NEAR(distance(), before, 2.0);
+    EXPECT_GT(before, 20) << "further out than before the drag";
 }
 
 TEST_F(TextBoxTest, ADraggedLegendStaysWhereItWasDropped)

@@ -100,6 +100,11 @@ QString dumpVariant(const VARIANT& value)
     }
 }
 
+QStringList dumpValue(const VARIANT& value)
+{
+    return value.vt == (VT_ARRAY | VT_VARIANT) ? dumpList(value.parray) : QStringList{dumpVariant(value)};
+}
+
 QList<PropertyDump> dumpPropertyWrites(const RecordingControl& control)
 {
     const QStringList names = copyGraphPropertyNames();
@@ -109,13 +114,7 @@ QList<PropertyDump> dumpPropertyWrites(const RecordingControl& control)
         PropertyDump dump{index >= 0 && index < names.size() ? names[index] : QStringLiteral("unknown"), {}};
         const bool put = invoke.flags == DISPATCH_PROPERTYPUT && invoke.namedArguments == QList<DISPID>{DISPID_PROPERTYPUT} &&
                          invoke.arguments.size() == 1;
-        if (!put) {
-            dump.lines = {QStringLiteral("not a property put")};
-        } else if (invoke.arguments[0]->vt == (VT_ARRAY | VT_VARIANT)) {
-            dump.lines = dumpList(invoke.arguments[0]->parray);
-        } else {
-            dump.lines = {dumpVariant(invoke.arguments[0].get())};
-        }
+        dump.lines = put ? dumpValue(invoke.arguments[0].get()) : QStringList{QStringLiteral("not a property put")};
         writes.append(dump);
     }
     return writes;

@@ -37,6 +37,8 @@ struct PropertyDump {
 };
 
 QString dumpVariant(const VARIANT& value);
+// A list value gives one line per element, any other value one line.
+QStringList dumpValue(const VARIANT& value);
 // The writes a control received, dumped; a list value gives one line per element.
 QList<PropertyDump> dumpPropertyWrites(const RecordingControl& control);
 

@@ -1,8 +1,9 @@
-// Blocks of photon energies: the same results, bit for bit, as one call per
-// energy, whatever the number of threads.
+// The mean intensities of many photon energies solved on a team of threads,
+// one energy a call: the same, bit for bit, as one plain call per energy.
 
 #include "engine/radtrans/transfer_1d.h"
 #include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
 #include "transfer_1d_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,32 +14,28 @@ namespace t1 = transfer_1d_test;
 
 namespace {
 
-class RadTrans1dBlock : public ::testing::Test {
+class RadTrans1dEnergies : public ::testing::Test {
 protected:
     void SetUp() override { engine_error_state = engine_error_record{}; }
     void TearDown() override
     {
-        set_engine_thread_count(1);
+        set_engine_thread_count(0);
         hydro_input_settings().grid = spatial_grid_settings{};
     }
 };
 
-struct block_case {
-    const char* what;
-    std::int32_t geometry, rr1, rr2;
-    void (*block_solver)(const transfer_1d_block&);
-};
-
-TEST_F(RadTrans1dBlock, BlockOfEnergiesEqualsOneCallPerEnergyOnAnyThreadCount)
+TEST_F(RadTrans1dEnergies, EnergiesOnATeamEqualOnePlainCallEach)
 {
     constexpr std::int32_t zones = 7;
     constexpr std::int32_t energies = 37;
     constexpr std::int64_t stride = zones + 2;  // columns with room to spare
-    const block_case cases[] = {{"slab", 111, 4, 0, ang_averaged_1d_planar_block},
-                                {"sphere", 131, 0, 5, ang_averaged_1d_sph_cyl_block},
-                                {"cylinder", 121, 3, 4, ang_averaged_1d_sph_cyl_block}};
-    for (const block_case& c : cases) {
+    struct Case {
+        const char* what;
+        std::int32_t geometry, rr1, rr2;
+    };
+    for (const Case& c : {Case{"slab", 111, 4, 0}, Case{"sphere", 131, 0, 5}, Case{"cylinder", 121, 3, 4}}) {
         SCOPED_TRACE(c.what);
+        const bool planar = c.geometry == 111;
         t1::load_unit_zones(c.geometry, zones);
         ASSERT_TRUE(t1::set_up_transfer(c.rr1, c.rr2)) << engine_error_state.trimmed_message();
         std::vector<double> dtau(stride * energies), s(dtau.size()), i_max(energies), i_min(energies);
@@ -53,7 +50,7 @@ TEST_F(RadTrans1dBlock, BlockOfEnergiesEqualsOneCallPerEnergyOnAnyThreadCount)
         std::vector<double> j1(zones * energies), l1(j1.size()), h1((zones + 1) * energies);
         for (std::int32_t f = 0; f < energies; ++f) {
             const std::size_t o = static_cast<std::size_t>(f);
-            if (c.geometry == 111)
+            if (planar)
                 ang_averaged_1d_planar(&dtau[o * stride], &s[o * stride], i_max[o], i_min[o], &j1[o * zones],
                                        &l1[o * zones], &h1[o * (zones + 1)]);
             else
@@ -63,31 +60,14 @@ TEST_F(RadTrans1dBlock, BlockOfEnergiesEqualsOneCallPerEnergyOnAnyThreadCount)
         for (const std::int32_t threads : {1, 4}) {
             SCOPED_TRACE(threads);
             set_engine_thread_count(threads);
-            std::vector<double> j(j1.size(), -1.0), l(j1.size(), -1.0), h(h1.size(), -1.0);
-            c.block_solver({.num_energies = energies,
-                            .zone_stride = stride,
-                            .dtau = dtau.data(),
-                            .source = s.data(),
-                            .i_max = i_max.data(),
-                            .i_min = i_min.data(),
-                            .mean_intensity = j.data(),
-                            .lambda_diag = l.data(),
-                            .flux = h.data()});
+            std::vector<double> j(j1.size(), -1.0);
+            for_each_item(energies, threads, [&](std::int64_t f, std::int32_t) {
+                const std::size_t o = static_cast<std::size_t>(f);
+                solve_1d_mean_intensity(planar, &dtau[o * stride], &s[o * stride], i_max[o], i_min[o], &j[o * zones]);
+            });
             EXPECT_EQ(j, j1);
-            EXPECT_EQ(l, l1);
-            EXPECT_EQ(h, h1);
         }
     }
-}
-
-TEST_F(RadTrans1dBlock, ThreadCountZeroMeansEveryCoreAndNegativeMeansOne)
-{
-    set_engine_thread_count(0);
-    EXPECT_GE(engine_thread_count(), 1);
-    set_engine_thread_count(-3);
-    EXPECT_EQ(engine_thread_count(), 1);
-    set_engine_thread_count(4);
-    EXPECT_EQ(engine_thread_count(), 4);
 }
 
 }  // namespace

@@ -1,0 +1,469 @@
+#include "plot/graph_control.h"
+
+#include "plot/graph_control_transfer.h"
+
+#include "win32/bstr.h"
+#include "win32/class_registry.h"
+#include "win32/clipboard_bitmap.h"
+#include "win32/com_object.h"
+#include "win32/data_transfer.h"
+#include "win32/graph_data_object.h"
+#include "win32/memory_storage.h"
+#include "win32/metafile.h"
+#include "win32/property_type_info.h"
+#include "win32/variant_conversions.h"
+
+#include <QDataStream>
+#include <QImage>
+#include <QIODevice>
+#include <QMap>
+#include <QSize>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The control's dispatch interface.
+constexpr IID kGraphControlInterface{0x7E4B2C92, 0x5D3A, 0x4F86, 0xB1, 0xE0, 0x9C, 0x2D, 0x47, 0xA8, 0xF3, 0x50};
+const QString kProgId = QStringLiteral("VeltarPlot.GraphControl");
+
+constexpr DISPID kFirstPropertyId = 1;
+constexpr LONG kWholeContent = -1;
+constexpr DWORD kStreamCreateMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD kStreamReadMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
+constexpr const OLECHAR* kContentsStream = u"Contents";
+// The stream's layout: a tag and a version, then the values.
+constexpr quint32 kContentsTag = 0x56474331;  // "VGC1"
+constexpr qint32 kContentsVersion = 1;
+// Hundredths of a millimetre per pixel at 96 pixels an inch.
+constexpr double kHimetricPerPixel = 2540.0 / 96.0;
+
+// The properties in the order Copy Graph writes them; the DISPIDs count on
+// from kFirstPropertyId in this order.
+QList<DispatchProperty> GraphControlProperties()
+{
+    const QStringList lists{"graphVars",     "layerVars",           "axisVars",     "tickVars",
+                            "tickLabelVars", "lineSettingPropsVars", "lineDataVars", "contourSettingPropsVars",
+                            "contourDataVars"};
+    QList<DispatchProperty> properties{{QStringLiteral("firstData"), kFirstPropertyId, VT_I4}};
+    for (const QString& name : lists) {
+        properties.append({name, DISPID(properties.size() + kFirstPropertyId), VARTYPE(VT_ARRAY | VT_VARIANT)});
+    }
+    properties.append({QStringLiteral("lastData"), DISPID(properties.size() + kFirstPropertyId), VT_I4});
+    return properties;
+}
+
+QString TextOfGlobal(HGLOBAL block)
+{
+    const QByteArray bytes = GlobalBytes(block);
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    const qsizetype end = text.indexOf(QChar(u'\0'));
+    return end < 0 ? text : text.left(end);
+}
+
+// The whole of a stream, read from where it stands.
+QByteArray ReadStream(IStream* stream)
+{
+    QByteArray bytes;
+    char chunk[4096];
+    ULONG read = 0;
+    while (SUCCEEDED(stream->Read(chunk, ULONG(sizeof chunk), &read)) && read > 0) {
+        bytes.append(chunk, qsizetype(read));
+    }
+    return bytes;
+}
+
+class GraphControl final : public ComObject<IDispatch, IPersistStorage, IDataObject> {
+public:
+    GraphControl() : properties_(GraphControlProperties()) {}
+
+    HRESULT QueryInterface(const IID& iid, void** object) override;
+
+    HRESULT GetTypeInfoCount(UINT* count) override;
+    HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+    HRESULT GetIDsOfNames(const IID& iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
+    HRESULT Invoke(DISPID member, const IID& iid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+                   EXCEPINFO* exception, UINT* argumentError) override;
+
+    HRESULT GetClassID(CLSID* clsid) override;
+    HRESULT IsDirty() override { return dirty_ ? S_OK : S_FALSE; }
+    HRESULT InitNew(IStorage*) override { return S_OK; }
+    HRESULT Load(IStorage* storage) override;
+    HRESULT Save(IStorage* storage, BOOL sameAsLoad) override;
+    HRESULT SaveCompleted(IStorage*) override;
+    HRESULT HandsOffStorage() override { return S_OK; }
+
+    HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override;
+    HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT QueryGetData(FORMATETC* format) override;
+    HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return DATA_S_SAMEFORMATETC; }
+    HRESULT SetData(FORMATETC* format, STGMEDIUM* medium, BOOL release) override;
+    HRESULT EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override;
+    HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+
+private:
+    ~GraphControl() override = default;
+
+    const DispatchProperty* Property(DISPID id) const;
+    HRESULT PutProperty(const DispatchProperty& property, DISPPARAMS* parameters);
+    // The formats the control holds something for.
+    std::vector<FORMATETC> HeldFormats() const;
+    bool Holds(const FORMATETC& format) const;
+    HGLOBAL MetafilePicture() const;
+    void TakePicture(const QByteArray& dib);
+
+    QList<DispatchProperty> properties_;
+    ComPtr<ITypeInfo> typeInfo_;
+    QMap<QString, QVariant> values_;
+    QByteArray dib_;
+    QSize pictureSize_;
+    QString text_;
+    bool dirty_ = false;
+};
+
+HRESULT GraphControl::QueryInterface(const IID& iid, void** object)
+{
+    if (!object) {
+        return E_POINTER;
+    }
+    if (iid == IID_IUnknown || iid == IID_IDispatch) {
+        return answerFace(static_cast<IDispatch*>(this), object);
+    }
+    if (iid == IID_IPersistStorage) {
+        return answerFace(static_cast<IPersistStorage*>(this), object);
+    }
+    if (iid == IID_IDataObject) {
+        return answerFace(static_cast<IDataObject*>(this), object);
+    }
+    return noFace(object);
+}
+
+// ---- Dispatch
+
+HRESULT GraphControl::GetTypeInfoCount(UINT* count)
+{
+    if (!count) {
+        return E_POINTER;
+    }
+    *count = 1;
+    return S_OK;
+}
+
+HRESULT GraphControl::GetTypeInfo(UINT index, LCID, ITypeInfo** info)
+{
+    if (!info) {
+        return E_POINTER;
+    }
+    *info = nullptr;
+    if (index != 0) {
+        return DISP_E_BADINDEX;
+    }
+    if (!typeInfo_) {
+        typeInfo_ = MakePropertyTypeInfo(kGraphControlInterface, QStringLiteral("IGraphControl"), properties_);
+    }
+    typeInfo_->AddRef();
+    *info = typeInfo_.get();
+    return S_OK;
+}
+
+HRESULT GraphControl::GetIDsOfNames(const IID&, LPOLESTR* names, UINT count, LCID, DISPID* ids)
+{
+    if (!names || !ids || count == 0) {
+        return E_INVALIDARG;
+    }
+    HRESULT result = S_OK;
+    for (UINT k = 0; k < count; ++k) {
+        ids[k] = DISPID_UNKNOWN;
+        const QString name = QString::fromUtf16(names[k]);
+        for (const DispatchProperty& property : properties_) {
+            if (k == 0 && property.name.compare(name, Qt::CaseInsensitive) == 0) {
+                ids[k] = property.id;
+            }
+        }
+        if (ids[k] == DISPID_UNKNOWN) {
+            result = DISP_E_UNKNOWNNAME;
+        }
+    }
+    return result;
+}
+
+HRESULT GraphControl::Invoke(DISPID member, const IID&, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+                             EXCEPINFO*, UINT*)
+{
+    const DispatchProperty* property = Property(member);
+    if (!property) {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    if (flags & DISPATCH_PROPERTYPUT) {
+        return PutProperty(*property, parameters);
+    }
+    if (!(flags & DISPATCH_PROPERTYGET)) {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    if (!result) {
+        return E_POINTER;
+    }
+    const QVariant value = values_.value(property->name);
+    if (!value.isValid()) {
+        result->vt = VT_EMPTY;
+        return S_OK;
+    }
+    return QVariantToVARIANT(value, *result) ? S_OK : DISP_E_TYPEMISMATCH;
+}
+
+const DispatchProperty* GraphControl::Property(DISPID id) const
+{
+    for (const DispatchProperty& property : properties_) {
+        if (property.id == id) {
+            return &property;
+        }
+    }
+    return nullptr;
+}
+
+HRESULT GraphControl::PutProperty(const DispatchProperty& property, DISPPARAMS* parameters)
+{
+    if (!parameters || parameters->cArgs != 1 || !parameters->rgvarg) {
+        return DISP_E_BADPARAMCOUNT;
+    }
+    const VARIANT& given = parameters->rgvarg[0];
+    if (given.vt != property.type) {
+        return DISP_E_TYPEMISMATCH;
+    }
+    const QVariant value = VARIANTToQVariant(given);
+    if (!value.isValid()) {
+        return DISP_E_TYPEMISMATCH;
+    }
+    values_.insert(property.name, value);
+    dirty_ = true;
+    return S_OK;
+}
+
+// ---- Persistence
+
+HRESULT GraphControl::GetClassID(CLSID* clsid)
+{
+    if (!clsid) {
+        return E_POINTER;
+    }
+    *clsid = QUuid(QString::fromLatin1(GraphControlTransfer::kControlClassId));
+    return S_OK;
+}
+
+HRESULT GraphControl::Save(IStorage* storage, BOOL)
+{
+    if (!storage) {
+        return E_POINTER;
+    }
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << kContentsTag << kContentsVersion << values_ << dib_ << text_;
+    ComPtr<IStream> stream;
+    HRESULT result = storage->CreateStream(kContentsStream, kStreamCreateMode, stream.put());
+    if (SUCCEEDED(result)) {
+        result = stream->Write(bytes.constData(), ULONG(bytes.size()), nullptr);
+    }
+    return result;
+}
+
+HRESULT GraphControl::SaveCompleted(IStorage*)
+{
+    dirty_ = false;
+    return S_OK;
+}
+
+HRESULT GraphControl::Load(IStorage* storage)
+{
+    if (!storage) {
+        return E_POINTER;
+    }
+    ComPtr<IStream> stream;
+    const HRESULT opened = storage->OpenStream(kContentsStream, kStreamReadMode, stream.put());
+    if (FAILED(opened)) {
+        return opened;
+    }
+    QDataStream in(ReadStream(stream.get()));
+    quint32 tag = 0;
+    qint32 version = 0;
+    QMap<QString, QVariant> values;
+    QByteArray dib;
+    QString text;
+    in >> tag >> version;
+    if (tag != kContentsTag || version != kContentsVersion) {
+        return STG_E_INVALIDHEADER;
+    }
+    in >> values >> dib >> text;
+    if (in.status() != QDataStream::Ok) {
+        return STG_E_READFAULT;
+    }
+    values_ = values;
+    TakePicture(dib);
+    text_ = text;
+    dirty_ = false;
+    return S_OK;
+}
+
+// ---- Data
+
+void GraphControl::TakePicture(const QByteArray& dib)
+{
+    const QImage picture = ImageFromDib(dib);
+    dib_ = picture.isNull() ? QByteArray() : dib;
+    pictureSize_ = picture.size();
+}
+
+std::vector<FORMATETC> GraphControl::HeldFormats() const
+{
+    std::vector<FORMATETC> formats;
+    if (!dib_.isEmpty()) {
+        formats.push_back({CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, kWholeContent, TYMED_MFPICT});
+        formats.push_back({CF_DIB, nullptr, DVASPECT_CONTENT, kWholeContent, TYMED_HGLOBAL});
+    }
+    if (!text_.isEmpty()) {
+        formats.push_back({CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, kWholeContent, TYMED_HGLOBAL});
+    }
+    return formats;
+}
+
+bool GraphControl::Holds(const FORMATETC& format) const
+{
+    for (const FORMATETC& held : HeldFormats()) {
+        if (held.cfFormat == format.cfFormat && (held.tymed & format.tymed) && held.dwAspect == format.dwAspect) {
+            return true;
+        }
+    }
+    return false;
+}
+
+HRESULT GraphControl::QueryGetData(FORMATETC* format)
+{
+    return format && Holds(*format) ? S_OK : DV_E_FORMATETC;
+}
+
+HGLOBAL GraphControl::MetafilePicture() const
+{
+    const QByteArray metafile = MetafileDrawingDib(dib_, pictureSize_);
+    if (metafile.isEmpty()) {
+        return nullptr;
+    }
+    const METAFILEPICT picture{MM_ANISOTROPIC, LONG(pictureSize_.width() * kHimetricPerPixel),
+                               LONG(pictureSize_.height() * kHimetricPerPixel),
+                               SetMetaFileBitsEx(UINT(metafile.size()), reinterpret_cast<const BYTE*>(metafile.constData()))};
+    if (!picture.hMF) {
+        return nullptr;
+    }
+    HGLOBAL block = GlobalCopyOfBytes(&picture, sizeof picture);
+    if (!block) {
+        DeleteMetaFile(picture.hMF);
+    }
+    return block;
+}
+
+HRESULT GraphControl::GetData(FORMATETC* format, STGMEDIUM* medium)
+{
+    if (!format || !medium) {
+        return E_INVALIDARG;
+    }
+    *medium = STGMEDIUM{TYMED_NULL, {nullptr}, nullptr};
+    if (!Holds(*format)) {
+        return DV_E_FORMATETC;
+    }
+    HGLOBAL block = nullptr;
+    DWORD mediumType = TYMED_HGLOBAL;
+    if (format->cfFormat == CF_METAFILEPICT) {
+        block = MetafilePicture();
+        mediumType = TYMED_MFPICT;
+    } else if (format->cfFormat == CF_DIB) {
+        block = GlobalCopyOfBytes(dib_.constData(), std::size_t(dib_.size()));
+    } else {
+        std::u16string text = text_.toStdU16String();
+        block = GlobalCopyOfBytes(text.c_str(), (text.size() + 1) * sizeof(char16_t));
+    }
+    if (!block) {
+        return E_OUTOFMEMORY;
+    }
+    medium->tymed = mediumType;
+    medium->hGlobal = block;
+    return S_OK;
+}
+
+HRESULT GraphControl::SetData(FORMATETC* format, STGMEDIUM* medium, BOOL release)
+{
+    if (!format || !medium) {
+        return E_INVALIDARG;
+    }
+    const bool usable = (format->cfFormat == CF_DIB || format->cfFormat == CF_UNICODETEXT) &&
+                        medium->tymed == TYMED_HGLOBAL && medium->hGlobal;
+    if (usable && format->cfFormat == CF_DIB) {
+        TakePicture(GlobalBytes(medium->hGlobal));
+    } else if (usable) {
+        text_ = TextOfGlobal(medium->hGlobal);
+    }
+    if (usable) {
+        dirty_ = true;
+        if (release) {
+            ReleaseStgMedium(medium);
+        }
+    }
+    return usable ? S_OK : DV_E_FORMATETC;
+}
+
+HRESULT GraphControl::EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats)
+{
+    if (!formats) {
+        return E_POINTER;
+    }
+    *formats = nullptr;
+    if (direction != DATADIR_GET) {
+        return E_NOTIMPL;
+    }
+    const std::vector<FORMATETC> held = HeldFormats();
+    return CreateGraphEnumFormatEtc(UINT(held.size()), held.data(), formats);
+}
+
+class GraphControlFactory final : public ComObject<IClassFactory> {
+public:
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        if (!object) {
+            return E_POINTER;
+        }
+        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
+            return answerFace(static_cast<IClassFactory*>(this), object);
+        }
+        return noFace(object);
+    }
+
+    HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) override
+    {
+        if (!object) {
+            return E_POINTER;
+        }
+        *object = nullptr;
+        if (outer) {
+            return CLASS_E_NOAGGREGATION;
+        }
+        ComPtr<IDispatch> control(new GraphControl);
+        return control->QueryInterface(iid, object);
+    }
+
+    HRESULT LockServer(BOOL) override { return S_OK; }
+
+private:
+    ~GraphControlFactory() override = default;
+};
+
+}  // namespace
+
+DWORD RegisterGraphControl()
+{
+    ComPtr<IClassFactory> factory(new GraphControlFactory);
+    return registerClassFactory(QUuid(QString::fromLatin1(GraphControlTransfer::kControlClassId)), kProgId,
+                                factory.get());
+}

@@ -1,0 +1,258 @@
+// The program's own graph control: Copy Graph through it leaves the graph's
+// data as text beside the embedded object, the embedded object holds what
+// the control received, and as a data object the control gives back the
+// picture and text its container handed it.
+
+#include "tests/win32/copy_graph/copy_graph_fixture.h"
+#include "tests/win32/copy_graph/copy_graph_graphs.h"
+#include "tests/win32/storage_image_reader.h"
+
+#include "plot/graph_control.h"
+#include "plot/graph_control_transfer.h"
+#include "plot/graph_widget.h"
+
+#include "win32/class_registry.h"
+#include "win32/clipboard_bitmap.h"
+#include "win32/memory_storage.h"
+#include "win32/metafile.h"
+#include "win32/variant.h"
+
+#include <QClipboard>
+#include <QDataStream>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUuid>
+
+namespace didevod::test {
+namespace {
+
+const QString embeddedMime = QStringLiteral("application/x-qt-windows-mime;value=\"Embedded Object\"");
+const QUuid graphControlClass(QString::fromLatin1(GraphControlTransfer::kControlClassId));
+constexpr DWORD streamMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+
+// The probe table and the contour region of contourAndLinesGraph.
+const QString contourAndLinesText = QStringLiteral(
+    "r\tne\tte\n0\t3\t6\n1\t4\t7\n2\t5\t8\n"
+    "\n"
+    "x\ty\tdensity\n0.5\t0.5\t5\n1.5\t0.5\t7\n");
+
+template <class Face>
+ComPtr<Face> newGraphControl(const IID& face)
+{
+    void* made = nullptr;
+    EXPECT_EQ(CoCreateInstance(graphControlClass, nullptr, CLSCTX_INPROC_SERVER, face, &made), S_OK);
+    return ComPtr<Face>(static_cast<Face*>(made));
+}
+
+HGLOBAL globalOf(const QByteArray& bytes)
+{
+    return GlobalCopyOfBytes(bytes.constData(), std::size_t(bytes.size()));
+}
+
+HGLOBAL globalOf(const QString& text)
+{
+    const std::u16string units = text.toStdU16String();
+    return GlobalCopyOfBytes(units.c_str(), (units.size() + 1) * sizeof(char16_t));
+}
+
+HRESULT give(IDataObject* data, CLIPFORMAT format, HGLOBAL block)
+{
+    FORMATETC description{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{TYMED_HGLOBAL, {nullptr}, nullptr};
+    medium.hGlobal = block;
+    const HRESULT result = data->SetData(&description, &medium, 1);
+    if (FAILED(result))
+        ReleaseStgMedium(&medium);
+    return result;
+}
+
+// The data of a format the control gives, as bytes; empty when refused.
+QByteArray take(IDataObject* data, CLIPFORMAT format, DWORD tymed, HRESULT* result = nullptr)
+{
+    FORMATETC description{format, nullptr, DVASPECT_CONTENT, -1, tymed};
+    STGMEDIUM medium{TYMED_NULL, {nullptr}, nullptr};
+    const HRESULT answer = data->GetData(&description, &medium);
+    if (result)
+        *result = answer;
+    if (FAILED(answer))
+        return {};
+    QByteArray bytes;
+    if (medium.tymed == TYMED_HGLOBAL) {
+        bytes = GlobalBytes(medium.hGlobal);
+    } else if (medium.tymed == TYMED_MFPICT) {
+        const QByteArray block = GlobalBytes(medium.hMetaFilePict);
+        const auto* picture = reinterpret_cast<const METAFILEPICT*>(block.constData());
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        const UINT size = GetMetaFileBitsEx(picture->hMF, 0, nullptr);
+        QByteArray metafile(qsizetype(size), '\0');
+        GetMetaFileBitsEx(picture->hMF, size, metafile.data());
+        out << qint32(picture->mm) << qint32(picture->xExt) << qint32(picture->yExt) << quint32(size);
+        out.writeRawData(metafile.constData(), int(size));
+    }
+    ReleaseStgMedium(&medium);
+    return bytes;
+}
+
+// A control's property read through its dispatch face, dumped.
+QStringList readProperty(IDispatch* dispatch, const QString& name)
+{
+    QString text = name;
+    LPOLESTR names[] = {reinterpret_cast<OLECHAR*>(text.data())};
+    DISPID id = DISPID_UNKNOWN;
+    if (FAILED(dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_SYSTEM_DEFAULT, &id)))
+        return {QStringLiteral("unknown name")};
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    VARIANT value;
+    VariantInit(&value);
+    if (FAILED(dispatch->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &none, &value, nullptr,
+                                nullptr)))
+        return {QStringLiteral("not readable")};
+    const QStringList lines = dumpValue(value);
+    VariantClear(&value);
+    return lines;
+}
+
+class ProgramGraphControl : public CopyGraphTest {
+protected:
+    void SetUp() override
+    {
+        CopyGraphTest::SetUp();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    }
+    void TearDown() override
+    {
+        revokeClassFactory(cookie);
+        CopyGraphTest::TearDown();
+    }
+
+    void useProgramControl() { cookie = RegisterGraphControl(); }
+
+    DWORD cookie = 0;
+};
+
+TEST_F(ProgramGraphControl, CopyGraphLeavesTheDataAsTextBesideTheEmbeddedObject)
+{
+    useProgramControl();
+    CopyGraphFixture fixture = contourAndLinesGraph();
+    copyGraph(*fixture.graph);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(mime->text(), contourAndLinesText);
+    EXPECT_TRUE(mime->hasFormat(embeddedMime));
+    ReadStorage storage;
+    ASSERT_TRUE(readStorageImage(mime->data(embeddedMime), &storage));
+    EXPECT_EQ(storage.clsid, graphControlClass);
+    EXPECT_TRUE(storage.streams.contains("Contents"));
+}
+
+TEST_F(ProgramGraphControl, TheEmbeddedObjectHoldsTheElevenValuesTheControlReceived)
+{
+    CopyGraphFixture fixture = contourAndLinesGraph();
+    registerGraphControl();
+    copyGraph(*fixture.graph);
+    const QList<PropertyDump> sent = lastWrites();
+    ASSERT_EQ(sent.size(), 11);
+    registration.reset();
+
+    useProgramControl();
+    copyGraph(*fixture.graph);
+    ReadStorage saved;
+    ASSERT_TRUE(readStorageImage(QGuiApplication::clipboard()->mimeData()->data(embeddedMime), &saved));
+
+    // A new control loads the saved object and answers the same values.
+    ComPtr<IStorage> storage;
+    ASSERT_EQ(StgCreateDocfile(nullptr, streamMode | STGM_DELETEONRELEASE, 0, storage.put()), S_OK);
+    ComPtr<IStream> stream;
+    ASSERT_EQ(storage->CreateStream(u"Contents", streamMode, stream.put()), S_OK);
+    const QByteArray contents = saved.streams.value("Contents");
+    ASSERT_EQ(stream->Write(contents.constData(), ULONG(contents.size()), nullptr), S_OK);
+    stream.reset();
+    auto loaded = newGraphControl<IPersistStorage>(IID_IPersistStorage);
+    ASSERT_EQ(loaded->Load(storage.get()), S_OK);
+    EXPECT_EQ(loaded->IsDirty(), S_FALSE);
+    auto dispatch = queryFace<IDispatch>(loaded.get(), IID_IDispatch);
+    for (const PropertyDump& write : sent)
+        EXPECT_EQ(readProperty(dispatch.get(), write.name), write.lines) << write.name.toStdString();
+    auto data = queryFace<IDataObject>(loaded.get(), IID_IDataObject);
+    const QByteArray text = take(data.get(), CF_UNICODETEXT, TYMED_HGLOBAL);
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData())), contourAndLinesText);
+}
+
+TEST_F(ProgramGraphControl, GivesBackThePictureAsABitmapAndAMetafileAndTheText)
+{
+    useProgramControl();
+    auto data = newGraphControl<IDataObject>(IID_IDataObject);
+    HRESULT result = S_OK;
+    take(data.get(), CF_DIB, TYMED_HGLOBAL, &result);
+    EXPECT_EQ(result, DV_E_FORMATETC) << "nothing to give before the container gave it";
+    EXPECT_EQ(give(data.get(), CF_TEXT, globalOf(QByteArray("plain"))), DV_E_FORMATETC);
+
+    QImage picture(96, 48, QImage::Format_RGB32);
+    picture.fill(QColor(20, 120, 220));
+    picture.setPixelColor(3, 5, Qt::red);
+    const QByteArray dib = DibFromImage(picture);
+    ASSERT_EQ(give(data.get(), CF_DIB, globalOf(dib)), S_OK);
+    ASSERT_EQ(give(data.get(), CF_UNICODETEXT, globalOf(QStringLiteral("x\ty\n1\t2\n"))), S_OK);
+
+    EXPECT_EQ(ImageFromDib(take(data.get(), CF_DIB, TYMED_HGLOBAL)), picture);
+    const QByteArray text = take(data.get(), CF_UNICODETEXT, TYMED_HGLOBAL);
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData())), "x\ty\n1\t2\n");
+
+    // The metafile picture: 96 x 48 pixels are 2540 x 1270 hundredths of a
+    // millimetre; its metafile draws the bitmap with one StretchDIBits.
+    ReadPicture metafilePicture;
+    ASSERT_TRUE(readMetafilePicture(take(data.get(), CF_METAFILEPICT, TYMED_MFPICT), &metafilePicture));
+    EXPECT_EQ(metafilePicture.mapping, MM_ANISOTROPIC);
+    EXPECT_EQ(metafilePicture.xExtent, 2540);
+    EXPECT_EQ(metafilePicture.yExtent, 1270);
+    EXPECT_TRUE(metafilePicture.metafile.contains(dib));
+
+    ComPtr<IEnumFORMATETC> formats;
+    ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, formats.put()), S_OK);
+    FORMATETC listed[4];
+    ULONG fetched = 0;
+    EXPECT_EQ(formats->Next(4, listed, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 3u);
+    EXPECT_EQ(listed[0].cfFormat, CF_METAFILEPICT);
+    EXPECT_EQ(listed[1].cfFormat, CF_DIB);
+    EXPECT_EQ(listed[2].cfFormat, CF_UNICODETEXT);
+}
+
+TEST_F(ProgramGraphControl, TakesPropertyValuesOfTheirOwnTypeOnly)
+{
+    useProgramControl();
+    auto dispatch = newGraphControl<IDispatch>(IID_IDispatch);
+    const struct {
+        const char* property;
+        VARTYPE type;
+        HRESULT expected;
+    } cases[] = {
+        {"firstData", VT_I4, S_OK},
+        {"firstData", VT_R8, DISP_E_TYPEMISMATCH},
+        {"graphVars", VT_I4, DISP_E_TYPEMISMATCH},
+    };
+    for (const auto& c : cases) {
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = c.type;
+        value.lVal = 2;
+        if (c.type == VT_R8)
+            value.dblVal = 2.0;
+        QString name = QString::fromLatin1(c.property);
+        LPOLESTR names[] = {reinterpret_cast<OLECHAR*>(name.data())};
+        DISPID id = DISPID_UNKNOWN;
+        ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_SYSTEM_DEFAULT, &id), S_OK);
+        DISPID named = DISPID_PROPERTYPUT;
+        DISPPARAMS put{&value, &named, 1, 1};
+        EXPECT_EQ(dispatch->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
+                                   nullptr),
+                  c.expected)
+            << c.property << " as type " << c.type;
+    }
+    EXPECT_EQ(readProperty(dispatch.get(), "firstData"), QStringList{"VT_I4 2"});
+}
+
+}  // namespace
+}  // namespace didevod::test
