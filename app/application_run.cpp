@@ -61,7 +61,10 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
     RegisterGraphControl();
     // A batch run ends the process from inside the window's run.
     QPointer<TSMainWindow> window = new TSMainWindow(options);
-    CloseOnTerminationRequest(window);
+    if (options.batch)
+        StopOnTerminationRequest(window, [window] { window->StopBatchRun(); });
+    else
+        CloseOnTerminationRequest(window);
     QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
     application.exec();
     delete window;

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <initializer_list>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,6 +20,31 @@ void OnTerminationSignal(int)
     [[maybe_unused]] const ssize_t written = write(terminationPipeWrite, &byte, 1);
 }
 
+// Turns the signals into calls of `handle` in the event loop of `context`'s
+// thread. Without a pipe the signals keep their default action: they end the
+// process.
+void HandleInEventLoop(QObject* context, std::initializer_list<int> signalNumbers, std::function<void()> handle)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    terminationPipeWrite = fds[1];
+    auto* notifier = new QSocketNotifier(fds[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context,
+                     [handle = std::move(handle), readEnd = fds[0]] {
+                         char bytes[16];
+                         while (read(readEnd, bytes, sizeof bytes) > 0) {
+                         }
+                         handle();
+                     });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : signalNumbers)
+        sigaction(number, &action, nullptr);
+}
+
 }  // namespace
 
 void DetachFromConsole()
@@ -28,20 +54,15 @@ void DetachFromConsole()
 
 void CloseOnTerminationRequest(QWidget* window)
 {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;  // the default action stays: the signal ends the process
-    terminationPipeWrite = fds[1];
-    auto* notifier = new QSocketNotifier(fds[0], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window, readEnd = fds[0]] {
-        char bytes[16];
-        while (read(readEnd, bytes, sizeof bytes) > 0) {
-        }
-        window->close();
+    HandleInEventLoop(window, {SIGTERM}, [window] { window->close(); });
+}
+
+void StopOnTerminationRequest(QObject* context, std::function<void()> stop)
+{
+    HandleInEventLoop(context, {SIGTERM, SIGINT}, [stop = std::move(stop), stopping = false]() mutable {
+        if (stopping)
+            return;
+        stopping = true;
+        stop();
     });
-    struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
 }

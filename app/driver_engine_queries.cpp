@@ -292,14 +292,14 @@ public:
         return 0;
     }
 
-    int GetCrystalDetectorVectors(Vector3& first, Vector3& crystalPoint, Vector3& further,
-                                  Vector3& referencePoint3) override
+    int GetCrystalDetectorVectors(Vector3& rowlandCentre, Vector3& crystalPoint, Vector3& curvatureCentre,
+                                  Vector3& backlighterPoint) override
     {
         const auto& vectors = detector_values().crystal_geometry_vectors;
-        first = vectors[0];
+        rowlandCentre = vectors[0];
         crystalPoint = vectors[1];
-        further = vectors[2];
-        referencePoint3 = vectors[3];
+        curvatureCentre = vectors[2];
+        backlighterPoint = vectors[3];
         return 0;
     }
 

@@ -204,7 +204,16 @@ int MWFileMenu::SaveWorkspaceFile()
     const QString path = mainWindow_.GetWorkspaceDir() + QLatin1Char('/') + name;
     if (name.isEmpty() || !QFileInfo::exists(path))
         return ChooseAndWriteWorkspace();
-    return mainWindow_.Workspace().WriteWorkspace(path, false, false);
+    return WriteWorkspace(path);
+}
+
+int MWFileMenu::WriteWorkspace(const QString& path)
+{
+    if (const int result = mainWindow_.Workspace().WriteWorkspace(path, false, false); result != 0)
+        return result;
+    // What is on disk is what the window holds: leaving asks nothing more.
+    mainWindow_.SetWorkspaceModified(false);
+    return 0;
 }
 
 int MWFileMenu::SaveWorkspaceFileAs()
@@ -225,7 +234,7 @@ int MWFileMenu::ChooseAndWriteWorkspace()
     const QString name = WithWorkspaceExtension(chosen);
     if (QFileInfo::exists(name) && !AskOverwrite(name))
         return 1;
-    if (const int result = mainWindow_.Workspace().WriteWorkspace(name, false, false); result != 0)
+    if (const int result = WriteWorkspace(name); result != 0)
         return result;
     const QFileInfo file(QFileInfo(name).absoluteFilePath());
     AddRecentWorkspace(recentWorkspaces_, file.filePath());

@@ -58,6 +58,9 @@ private:
     void ChooseAndLoadWorkspace();
     // The save chooser, the overwrite question and the write.
     int ChooseAndWriteWorkspace();
+    // Writes the current parameter set to `path`; a written workspace is
+    // no longer modified.
+    int WriteWorkspace(const QString& path);
     int StoreShownPage() const;
 
     TSMainWindow& mainWindow_;

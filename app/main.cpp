@@ -1,12 +1,14 @@
 #include "app/application_run.h"
 #include "app/command_line.h"
 #include "app/exception_report.h"
+#include "engine/state/address_space.h"
 #include "engine/state/engine_threads.h"
 #include "engine/state/lapack_routines.h"
 
 int main(int argc, char** argv)
 {
     InstallFailureHandlers();
+    bound_malloc_arenas();  // before any thread starts
     CommandLineOptions options;
     if (argc > 1 && ParseCommandLine(argc, argv, options) != 0)
         return 255;

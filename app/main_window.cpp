@@ -44,9 +44,11 @@
 #include <QDialog>
 #include <QOpenGLContext>
 #include <QProcess>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -196,16 +198,33 @@ void TSMainWindow::CreatePages()
     pageHost_->show();
 
     CreateDialogs();
-    QWidget* pageFrame = pageHost_->m_setupParamsFrame;
-    auto* pageLayout = new QVBoxLayout(pageFrame);
+    QWidget* pageBox = CreatePageScrollArea(pageHost_->m_setupParamsFrame);
+    auto* pageLayout = new QVBoxLayout(pageBox);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    const SetupPageSet pages = parts_.makePages(pageFrame, *this);
+    const SetupPageSet pages = parts_.makePages(pageBox, *this);
     for (int i = 0; i < kSetupPageCount; ++i)
         pageLayout->addWidget(pages.Page(PageAt(i))->PageWidget());
 
     displayWindows_ = parts_.makeDisplayWindows(*this);
     pageHost_->SetPages(pages);
     statusBar()->show();
+}
+
+QWidget* TSMainWindow::CreatePageScrollArea(QWidget* pageFrame)
+{
+    // A page taller or wider than the window's share for it scrolls, so
+    // that every control stays within reach at any window size.
+    auto* scrollArea = new QScrollArea(pageFrame);
+    scrollArea->setObjectName(QStringLiteral("page scroll area"));
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    auto* frameLayout = new QVBoxLayout(pageFrame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->addWidget(scrollArea);
+    auto* pageBox = new QWidget;
+    pageBox->setObjectName(QStringLiteral("page box"));
+    scrollArea->setWidget(pageBox);
+    return pageBox;
 }
 
 void TSMainWindow::CreatePreferences()
@@ -424,8 +443,14 @@ int TSMainWindow::ReadHydroFile(bool useReadSet)
 
 void TSMainWindow::SetSingleCellMode()
 {
-    SetSimulationKind(SimTypeRunParams::kSingleCell);
     WorkspaceRunParams& params = workspace_->current();
+    // Only a switch away from a simulation file drops what was set up for the
+    // file. A set that is a single cell already, as read from a workspace,
+    // keeps its detector and times: its run is the batch run of that file.
+    const bool switching = params.simType.hydroModelId != SimTypeRunParams::kSingleCell;
+    SetSimulationKind(SimTypeRunParams::kSingleCell);
+    if (!switching)
+        return;
     params.detector.SetDefaults(&params);
     params.runTimes.ResetHydroTimeIndices();
 }
@@ -471,6 +496,21 @@ void TSMainWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     fileMenu_->ExitApp();
+}
+
+void TSMainWindow::StopBatchRun()
+{
+    constexpr int kStopGraceMs = 20000;
+    std::fputs("\nTermination requested: the run is aborted.\n", stdout);
+    std::fflush(stdout);
+    progressController_->AbortAll();
+    // The engine may be inside a step that polls no abort request for long.
+    QTimer::singleShot(kStopGraceMs, this, [] {
+        std::fputs("The run did not stop in time; the process ends.\n", stdout);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(kBatchStepFailed);  // the simulation thread still runs: no exit handlers
+    });
 }
 
 void TSMainWindow::RunBatch(const CommandLineOptions& options)

@@ -72,6 +72,10 @@ public:
     void SetRunStartDirectory(const QString& dir) { runStartDirectory_ = dir; }
     void ShowStatusMessage(const QString& text) override;
     void EndBatch(int status) override { ExitProgram(status); }
+    // A batch run asked to stop (a termination signal): aborted as Abort All
+    // aborts it, so that the process ends with status 3; a run that has not
+    // ended 20 s later ends with the process, with the same status.
+    void StopBatchRun();
     ImagePlaneDisplay* MakeImagePlaneDisplay(QWidget* frame) override { return parts_.makeImagePlaneDisplay(frame); }
 
     WorkspaceData& Workspace() override { return *workspace_; }
@@ -131,6 +135,9 @@ protected:
 
 private:
     void CreatePages();
+    // The scroll area that fills the page frame; the widget inside it, which
+    // holds the pages.
+    static QWidget* CreatePageScrollArea(QWidget* pageFrame);
     // The box captioned with the product name that says the preferences file
     // was not taken in full.
     void ShowPreferencesReadError() const;

@@ -229,7 +229,7 @@ void ProgressController::OnRunFinished()
     idle_ = true;
     if (host_.IsBatch()) {
         printer_.PrintRunSummary();
-        host_.EndBatch(EveryStepCompleted() ? kBatchCompleted : kBatchStepFailed);
+        host_.EndBatch(EveryStepCompleted() && !aborted_ ? kBatchCompleted : kBatchStepFailed);
         return;
     }
     ShowRunEndInMonitor();

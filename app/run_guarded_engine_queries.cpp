@@ -91,10 +91,10 @@ int RunGuardedEngineQueries::GetEngineGridData(int los, int backlighterPoint, Ve
     });
 }
 
-int RunGuardedEngineQueries::GetCrystalDetectorVectors(Vector3& first, Vector3& crystalPoint, Vector3& further,
-                                                       Vector3& referencePoint3)
+int RunGuardedEngineQueries::GetCrystalDetectorVectors(Vector3& rowlandCentre, Vector3& crystalPoint, Vector3& curvatureCentre,
+                                                       Vector3& backlighterPoint)
 {
     return Ask([&](EngineQueries& engine) {
-        return engine.GetCrystalDetectorVectors(first, crystalPoint, further, referencePoint3);
+        return engine.GetCrystalDetectorVectors(rowlandCentre, crystalPoint, curvatureCentre, backlighterPoint);
     });
 }

@@ -27,8 +27,8 @@ public:
     int PrepareEngineLOSGeometry(const EngineInputRecord& record) override;
     int GetEngineGridData(int los, int backlighterPoint, Vector3& start, Vector3& end,
                           Vector3& detectorGridPoint) override;
-    int GetCrystalDetectorVectors(Vector3& first, Vector3& crystalPoint, Vector3& further,
-                                  Vector3& referencePoint3) override;
+    int GetCrystalDetectorVectors(Vector3& rowlandCentre, Vector3& crystalPoint, Vector3& curvatureCentre,
+                                  Vector3& backlighterPoint) override;
 
 private:
     // The engine's answer, or 1 after the warning while a run uses the engine.

@@ -68,9 +68,10 @@ int ValidateRunParams(WorkspaceRunParams& params)
         return code;
     if (params.spectralGrid.Validate() != 0)
         return 13;
-    // A single cell has no detector files or projections to check, but its
-    // pixels and its time indices are counted as a file run's are.
-    if (!fromFile && params.detector.ValidatePixelCounts() != 0)
+    // A single cell has no detector response files or backlighter spot to
+    // check, but its image plane, its positions and crystal and its time
+    // indices are checked as a file run's are.
+    if (!fromFile && (params.detector.ValidateImagePlane() != 0 || params.detector.ValidatePositions() != 0))
         return 7;
     if (fromFile && params.detector.Validate() != 0)
         return 7;

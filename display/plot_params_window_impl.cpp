@@ -60,6 +60,16 @@ void PlotParamsWindowImpl::ShowWindow()
     ResetPlottedTime();
     show();
     raise();
+    ShowFirstVariableAndTime();
+}
+
+void PlotParamsWindowImpl::ShowFirstVariableAndTime()
+{
+    // Each selection plots once the other is made, as a click would.
+    if (m_variablesListBox->count() > 0)
+        m_variablesListBox->setCurrentRow(0);
+    if (QTreeWidgetItem* first = FindTimeItem(1))
+        m_timesListView->setCurrentItem(first);
 }
 
 void PlotParamsWindowImpl::ClosePlotWindows(bool fileChanged)

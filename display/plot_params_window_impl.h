@@ -41,7 +41,8 @@ public:
     // Reads the simulation file's description (nothing more when that
     // fails), hands the engine what it needs of the workspace (nothing more
     // when that is refused), forgets the plot windows of the previous show,
-    // fills the lists and shows the window with every time button disabled.
+    // fills the lists, shows the window and plots the first variable at the
+    // first time.
     virtual void ShowWindow();
     // Stops playing and hides every plot window and the line-out windows of
     // their contour plots; with fileChanged the plots and caches go too.
@@ -141,6 +142,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void ShowFirstVariableAndTime();
     void MoveToTimeItem(QTreeWidgetItem* item);
     QTreeWidgetItem* FindTimeItem(int index) const;
     void Play(bool forward);

@@ -162,6 +162,8 @@ void ViewLOSWindowImpl::FillLists()
     m_timesListView->clearSelection();
     m_variablesListBox->setCurrentRow(0);
     ApplySelection(CentreLineOnly());
+    // The view opens drawn: the first variable at the first time.
+    m_timesListView->setCurrentItem(m_timesListView->topLevelItem(0));
 }
 
 void ViewLOSWindowImpl::UpdateLOSButtons()

@@ -47,7 +47,8 @@ public:
 
     // Commits the page shown, reads the simulation file's description when
     // not yet read, loads the geometry, rebuilds the mesh and both lists
-    // (no time chosen, the centre line only) and shows the window.
+    // (the centre line only) and shows the window drawn with the first
+    // variable at the first time.
     virtual void ShowWindow();
 
     // The view shown: the crystal view for projection 3, else the plain view.

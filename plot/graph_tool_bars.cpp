@@ -6,6 +6,7 @@
 #include "plot/graph_widget.h"
 #include "plot/lineout_window.h"
 #include "plot/missing_value.h"
+#include "plot/on_screen_placement.h"
 #include "plot/tool_bar_pictures.h"
 
 #include <QAction>
@@ -446,6 +447,7 @@ void VToolBarContour::DoLineOut()
         window->SetWorkingDir(graph_->GetDirectory());
         window->SetHelpPath(VGLGraphWidget::GetHelpPath());
         window->SetPlotWindowIcon(icon);
+        PlaceBesideOnScreen(*window, *graph_);
     }
     window->showNormal();
     window->m_lineoutAction->trigger();

@@ -2,7 +2,7 @@
 
 #include "setup/main_window_services.h"
 #include "setup/number_entry.h"
-#include "setup/photon_energy_range.h"
+#include "workspace/photon_energy_range.h"
 #include "setup/page_file_dialogs.h"
 #include "workspace/backlighter_run_params.h"
 

@@ -64,9 +64,10 @@ public:
     // image-plane lines of sight.
     virtual int GetEngineGridData(int los, int backlighterPoint, Vector3& start, Vector3& end,
                                   Vector3& detectorGridPoint) = 0;
-    // The four vectors of the spherical-crystal set-up in the engine's order:
-    // a first point of the set-up, the crystal point C, a further point of
-    // the set-up, and the reference point P3.
-    virtual int GetCrystalDetectorVectors(Vector3& first, Vector3& crystalPoint, Vector3& further,
-                                          Vector3& referencePoint3) = 0;
+    // The four points of the spherical-crystal set-up (cm) that the last
+    // PrepareEngineLOSGeometry of projection 3 computed: the centre of the
+    // Rowland circle, the crystal's reflection point C, its centre of
+    // curvature and the backlighter point; zero when that set-up failed.
+    virtual int GetCrystalDetectorVectors(Vector3& rowlandCentre, Vector3& crystalPoint, Vector3& curvatureCentre,
+                                          Vector3& backlighterPoint) = 0;
 };

@@ -37,7 +37,6 @@ KineticsModelParamsWgt::KineticsModelParamsWgt(QWidget* parent, const QString& n
     : QWidget(parent, flags)
 {
     setObjectName(name.isEmpty() ? QString::fromLatin1(kForm) : name);
-    setMinimumSize(616, 606);
     auto* column = new QVBoxLayout(this);
     column->addWidget(BuildModelGroup());
     m_advancedTabWgt = Named(new QTabWidget(this), "m_advancedTabWgt");
@@ -61,6 +60,10 @@ KineticsModelParamsWgt::KineticsModelParamsWgt(QWidget* parent, const QString& n
     setTabOrder(m_backButton, m_nextButton);
     setTabOrder(m_nextButton, m_helpButton);
     ConnectSlots();
+    // The form opens at no less than 616 by 606; a fixed minimum would
+    // squeeze its controls where its layout needs more, and in the set-up
+    // window its layout's minimum is what counts.
+    resize(QSize(616, 606).expandedTo(minimumSizeHint()));
 }
 
 QGroupBox* KineticsModelParamsWgt::BuildModelGroup()

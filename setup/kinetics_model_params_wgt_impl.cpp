@@ -28,6 +28,8 @@ constexpr int kMultiplierCount = 7;
 constexpr double kMaxMultiplier = 1e10;
 constexpr int kMaxShortCharCells = 100000;
 constexpr int kMaxPolarAngles = 5;
+// A cylinder's transfer has polar direction sets of 2 to 6 directions only.
+constexpr int kMinCylinderPolarAngles = 2;
 constexpr int kMinZoneAngles = 3;
 
 const QString kNone = QStringLiteral("None");
@@ -119,7 +121,8 @@ void KineticsModelParamsWgtImpl::Load()
     const int g = GeometryType();
     m_angleSettings2DGroupBox->setVisible(g == GeometryRunParams::kCylindricalRZ);
     m_lineWidthButton->setEnabled(params.atomicData.elements.count() > 0);
-    m_outputGroupBox->setEnabled(g < GeometryRunParams::kCartesian3D);
+    // A 3D workspace that asks for heating and cooling rates may clear the request.
+    m_outputGroupBox->setEnabled(g < GeometryRunParams::kCartesian3D || params.kineticsModel.writeHeatCoolRates == 1);
     FillPhotoProcessesCombo(g);
     LoadPageParams();
     LoadWidgets();
@@ -222,7 +225,7 @@ void KineticsModelParamsWgtImpl::LoadAngleWidgets()
         break;
     case GeometryRunParams::kCylindrical1D:
         m_numPolarAnglesLineEdit->setText(QString::number(fields_.angles1));
-        m_polarAngleLabel->setText(polarRange);
+        m_polarAngleLabel->setText(QStringLiteral("# polar angles (2-5)"));
         m_azimuthalAngleLabel->show();
         m_numAzimuthalAnglesLineEdit->show();
         m_numAzimuthalAnglesLineEdit->setText(QString::number(fields_.angles2));
@@ -311,8 +314,8 @@ int KineticsModelParamsWgtImpl::ReadAngles()
             GetLabeledLineEditInt(m_numPolarAnglesLineEdit, m_polarAngleLabel, 1, kMaxPolarAngles, &ok, true);
         break;
     case GeometryRunParams::kCylindrical1D:
-        fields_.angles1 =
-            GetLabeledLineEditInt(m_numPolarAnglesLineEdit, m_polarAngleLabel, 1, kMaxPolarAngles, &ok, true);
+        fields_.angles1 = GetLabeledLineEditInt(m_numPolarAnglesLineEdit, m_polarAngleLabel, kMinCylinderPolarAngles,
+                                                kMaxPolarAngles, &ok, true);
         if (ok)
             fields_.angles2 = GetLabeledLineEditInt(m_numAzimuthalAnglesLineEdit, m_azimuthalAngleLabel,
                                                     kMinZoneAngles, MaxZoneAngles(), &ok, true);

@@ -4,6 +4,8 @@
 
 #include <QTreeWidget>
 
+#include <algorithm>
+
 QTreeWidget* MakeListView(QWidget* parent, const char* name)
 {
     QTreeWidget* list = Named(new QTreeWidget(parent), name);
@@ -21,7 +23,8 @@ void SetListColumns(QTreeWidget* list, std::initializer_list<ListColumn> columns
     header->setStretchLastSection(true);
     int i = 0;
     for (const ListColumn& column : columns) {
-        list->setColumnWidth(i, column.width);
+        // A column is never narrower than its title.
+        list->setColumnWidth(i, std::max(column.width, header->sectionSizeHint(i)));
         header->setSectionResizeMode(i, column.mode);
         list->headerItem()->setTextAlignment(i, column.alignment | Qt::AlignVCenter);
         ++i;

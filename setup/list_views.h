@@ -2,7 +2,7 @@
 
 // The list views of the set-up pages: one row selected at a time, no tree
 // decoration, the focus drawn across all columns, and columns of fixed
-// widths whose last one stretches.
+// widths, none narrower than its title, whose last one stretches.
 
 #include <QHeaderView>
 

@@ -98,13 +98,17 @@ int SimTypeParamsWgtImpl::ShowPage()
     return 0;
 }
 
-QString SimTypeParamsWgtImpl::FileBoxPath() const
+QString SimTypeParamsWgtImpl::FileBoxName() const
 {
-    const QString text = m_hydroFileEdit->text().trimmed();
-    if (text.isEmpty())
-        return text;
-    const QString absolute = MakeAbsoluteWorkspacePath(text, mainWindow_.GetWorkspaceDir(), true);
-    return absolute.isEmpty() ? text : absolute;
+    return m_hydroFileEdit->text().trimmed();
+}
+
+QString SimTypeParamsWgtImpl::FileBoxPath(const QString& name) const
+{
+    if (name.isEmpty())
+        return name;
+    const QString absolute = MakeAbsoluteWorkspacePath(name, mainWindow_.GetWorkspaceDir(), true);
+    return absolute.isEmpty() ? name : absolute;
 }
 
 int SimTypeParamsWgtImpl::CheckPageParams(bool nextNeedsFile)
@@ -112,14 +116,17 @@ int SimTypeParamsWgtImpl::CheckPageParams(bool nextNeedsFile)
     fileFormatId_ = m_hydrocodeFormatCombo->currentIndex();
     if (!m_hydroOutputRadio->isChecked())
         return kCheckPassed;
-    const QString path = FileBoxPath();
+    // A relative name stays relative in the workspace, so that a workspace
+    // and its data can move together; the file is looked for beside it.
+    const QString name = FileBoxName();
+    const QString path = FileBoxPath(name);
     if (IsExistingFile(path)) {
-        if (path != hydroFileName_) {
+        if (path != ResolveWorkspacePath(hydroFileName_, mainWindow_.GetWorkspaceDir())) {
             mainWindow_.CloseHydroFile();
             mainWindow_.HideDisplayWindows();
             mainWindow_.ClearHydroFileRead();
-            hydroFileName_ = path;
         }
+        hydroFileName_ = name;
         return kCheckPassed;
     }
     if (nextNeedsFile) {
@@ -132,7 +139,7 @@ int SimTypeParamsWgtImpl::CheckPageParams(bool nextNeedsFile)
         OnBrowseButton();
         return kCheckAgain;
     }
-    hydroFileName_ = path;
+    hydroFileName_ = name;
     return kCheckPassed;
 }
 

@@ -49,9 +49,11 @@ private:
     void LoadPageParams();
     void LoadWidgets();
     SimTypeRunParams& Params() const;
-    // The stripped text of the file box, absolute against the workspace
-    // directory; a relative name stays as typed while the workspace has none.
-    QString FileBoxPath() const;
+    // The file box's text stripped: the name the workspace keeps.
+    QString FileBoxName() const;
+    // That name absolute against the workspace directory, where the file is
+    // looked for; a relative name stays as typed while the workspace has none.
+    QString FileBoxPath(const QString& name) const;
     // A user's edit: the workspace-modified flag raised and the display
     // windows hidden.
     void MarkEdited();

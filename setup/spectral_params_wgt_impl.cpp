@@ -4,7 +4,7 @@
 #include "setup/list_edit_guard.h"
 #include "setup/main_window_services.h"
 #include "setup/number_entry.h"
-#include "setup/photon_energy_range.h"
+#include "workspace/photon_energy_range.h"
 #include "setup/page_navigation.h"
 #include "setup/simple_add_items_dlg_impl.h"
 #include "workspace/list_items_copy.h"

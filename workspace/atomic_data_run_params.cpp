@@ -26,6 +26,7 @@ AtomicDataRunParams& AtomicDataRunParams::operator=(const AtomicDataRunParams& o
         return *this;
     RunParamsComponent::SetOwner(other.owner());
     userDataDir = other.userDataDir;
+    storedEnvPath = other.storedEnvPath;
     dataDirLocation = other.dataDirLocation;
     CopyListItems(elements, other.elements);
     return *this;
@@ -42,6 +43,7 @@ void AtomicDataRunParams::SetDefaults(WorkspaceRunParams* owner)
 {
     RunParamsComponent::SetOwner(owner);
     userDataDir.clear();
+    storedEnvPath.clear();
     dataDirLocation = 0;
     elements.RemoveAllItems();
 }
@@ -85,7 +87,9 @@ void AtomicDataRunParams::Write(std::ostream& out, int, bool runCopy) const
 {
     WriteIntLine(out, "  Number of Atomic Elements        = ", elements.count());
     WriteIntLine(out, "  Atomic directory location        = ", dataDirLocation);
-    WriteTextLine(out, "  Atomic environment variable Path = ", GetAtomicDataEnvPath());
+    // As for the opacity tables: this environment's directory goes into
+    // the run copy only.
+    WriteTextLine(out, "  Atomic environment variable Path = ", runCopy ? GetAtomicDataEnvPath() : storedEnvPath);
     WriteTextLine(out, "  User set atomic directory        = ", userDataDir);
     for (const AtomicElementRecord* element = elements.head(); element != nullptr;
          element = element->next)

@@ -43,7 +43,8 @@ public:
 
     LinkedList<AtomicElementRecord> elements;
     QString userDataDir;
-    // The environment's library path as written in the workspace read.
+    // The environment's library path as written in the workspace read;
+    // written back unchanged when the workspace is saved.
     QString storedEnvPath;
     // 0: the environment's library; otherwise userDataDir.
     int dataDirLocation = 0;

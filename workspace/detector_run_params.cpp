@@ -6,6 +6,7 @@
 #include "workspace/line_writers.h"
 #include "workspace/list_items_copy.h"
 #include "workspace/record_limits.h"
+#include "workspace/value_ranges.h"
 #include "workspace/workspace_messages.h"
 #include "workspace/workspace_run_params.h"
 
@@ -31,6 +32,16 @@ constexpr int kFiniteSpotProjections[] = {2, 3};
 constexpr double kFullAngle = 2.0 * 3.1415926536;
 // Most pixels along either direction of the image.
 constexpr int kMostPixels = 10000;
+// Largest magnitude of a position or size, cm, as the detector page allows.
+constexpr double kLargestLength = 1e20;
+// Smallest size of the image plane, cm: a plane of no extent has no image.
+constexpr double kSmallestSize = 1e-10;
+// The spherical crystal, as the detector page allows it.
+constexpr double kSmallestBraggAngle = 0.1;  // degrees
+constexpr double kLargestBraggAngle = 89.9;  // degrees
+constexpr double kSmallestCrystalRadius = 0.01;  // cm
+constexpr double kLargestCrystalRadius = 1000;   // cm
+constexpr int kSphericalCrystalProjection = 3;
 // The engine's portion code, indexed by the portion to compute.
 constexpr int kEnginePortionCode[] = {0, 6, 2, 8, 4, 7, 5, 1, 3};
 
@@ -325,26 +336,60 @@ void DetectorRunParams::ReadShape(std::istream& in, int formatId)
 
 int DetectorRunParams::ValidatePixelCounts() const
 {
-    const struct {
-        int count;
-        const char* label;
-    } rectangle[] = {{pixelCountHoriz, "Pixel Count - Horizontal"}, {pixelCountVert, "Pixel Count - Vertical"}},
-      disk[] = {{pixelCountRadial, "Pixel Count - Radial"}, {pixelCountAngular, "Pixel Count - Angular"}};
-    for (const auto& pixels : detectorShape == kRectangle ? rectangle : disk) {
-        if (pixels.count >= 1 && pixels.count <= kMostPixels)
-            continue;
-        workspace_messages::ShowWarning(QStringLiteral("Value out of range.\n\nAt Label:  %1\n\nAllowable range =  [ 1 , %2 ]")
-                                            .arg(QLatin1String(pixels.label))
-                                            .arg(kMostPixels));
+    if (detectorShape == kRectangle)
+        return CheckIntegersInRange({{"Pixel Count - Horizontal", pixelCountHoriz, 1, kMostPixels},
+                                     {"Pixel Count - Vertical", pixelCountVert, 1, kMostPixels}});
+    return CheckIntegersInRange({{"Pixel Count - Radial", pixelCountRadial, 1, kMostPixels},
+                                 {"Pixel Count - Angular", pixelCountAngular, 1, kMostPixels}});
+}
+
+int DetectorRunParams::ValidateImagePlane() const
+{
+    if (ValidatePixelCounts() != 0)
         return 1;
+    if (CheckIntegersInRange({{"Orientation geometry ID", orientationGeometryID, 0, 1},
+                              {"Projection geometry", projectionGeometry, 0, 3},
+                              {"Image plane alignment ID", imagePlaneAlignmentID, 0, 2},
+                              {"Spatial resolved spect.", spatialResolvedSpect, 0, 3}}) != 0)
+        return 1;
+    if (detectorShape == kRectangle) {
+        if (CheckIntegersInRange({{"Portion to compute ID", portionToComputeID, 0, 8}}) != 0)
+            return 1;
+        return CheckRealsInRange({{"Detector width", detectorWidth, kSmallestSize, kLargestLength},
+                                  {"Detector height", detectorHeight, kSmallestSize, kLargestLength}});
     }
-    return 0;
+    if (CheckIntegersInRange({{"Circular type", circularType, kWholeDisk, kSector}}) != 0)
+        return 1;
+    return CheckRealsInRange({{"Detector radius", detectorRadius, kSmallestSize, kLargestLength}});
+}
+
+int DetectorRunParams::ValidatePositions() const
+{
+    if (CheckRealsInRange({{"Detector pos 1", detectorPos[0], -kLargestLength, kLargestLength},
+                           {"Detector pos 2", detectorPos[1], -kLargestLength, kLargestLength},
+                           {"Detector pos 3", detectorPos[2], -kLargestLength, kLargestLength},
+                           {"Center of Proj pos 1", centerOfProjPos[0], -kLargestLength, kLargestLength},
+                           {"Center of Proj pos 2", centerOfProjPos[1], -kLargestLength, kLargestLength},
+                           {"Center of Proj pos 3", centerOfProjPos[2], -kLargestLength, kLargestLength}}) != 0)
+        return 1;
+    if (projectionGeometry != kSphericalCrystalProjection)
+        return 0;
+    return CheckRealsInRange(
+        {{"Bragg angle (degrees)", braggAngle, kSmallestBraggAngle, kLargestBraggAngle},
+         {"Crystal radius (cm)", crystalRadius, kSmallestCrystalRadius, kLargestCrystalRadius}});
+}
+
+int DetectorRunParams::ValidateLaserWavelength() const
+{
+    if (computeSchlierenImage != 1 && computeShadowgraphy != 1)
+        return 0;
+    return CheckRealsInRange({{"E dens laser wavelength", laserWavelength, 1e-20, kLargestLength}});
 }
 
 int DetectorRunParams::Validate()
 {
-    if (ValidatePixelCounts() != 0 || CheckFileListsFit() != 0 || ValidateResponseFiles() != 0 ||
-        ValidateBacklighterForProjection() != 0)
+    if (ValidateImagePlane() != 0 || ValidatePositions() != 0 || ValidateLaserWavelength() != 0 ||
+        CheckFileListsFit() != 0 || ValidateResponseFiles() != 0 || ValidateBacklighterForProjection() != 0)
         return 1;
     return ValidateSchlieren();
 }

@@ -34,8 +34,15 @@ public:
     int Read(std::istream& in, int formatId) override;
     int Validate() override;
     // The pixel counts of the detector's shape lie in [1, 10000], as the
-    // detector page allows; checked for every kind of run.
+    // detector page allows.
     int ValidatePixelCounts() const;
+    // The pixel counts, the size and the computed portion of the image
+    // plane, and the codes of the orientation, projection, alignment and
+    // resolved spectra; checked for every kind of run.
+    int ValidateImagePlane() const;
+    // The positions of the detector and of the center of projection, and
+    // the crystal of a crystal projection; checked for every kind of run.
+    int ValidatePositions() const;
     int CheckFiles(int mode) override;
     int LoadRunParamsToStruct(EngineInputRecord& record) override;
 
@@ -75,6 +82,8 @@ private:
     // The response files fit the record: their numbers and their paths.
     int CheckFileListsFit() const;
     int ValidateResponseFiles() const;
+    // The probe laser of the electron-density diagnostics, when one is on.
+    int ValidateLaserWavelength() const;
     int ValidateBacklighterForProjection() const;
     int ValidateSchlieren() const;
     void ExportGeometry(DetectorInput& input) const;

@@ -3,6 +3,7 @@
 #include "workspace/engine_input_record.h"
 #include "workspace/line_readers.h"
 #include "workspace/line_writers.h"
+#include "workspace/value_ranges.h"
 #include "workspace/workspace_messages.h"
 #include "workspace/workspace_run_params.h"
 
@@ -17,6 +18,12 @@ using Geometry = GeometryRunParams;
 
 // The engine's smallest oscillator strength of a line on the kinetics grid.
 constexpr double kMinOscStrengthFloor = 1e-12;
+
+// The ranges the kinetics page allows.
+constexpr double kLargestMultiplier = 1e10;
+constexpr int kMostContinuumPoints = 10000;
+constexpr int kMostPointsPerLine = 50;
+constexpr int kMostShortCharCells = 100000;
 
 // Ray-angle counts a single cell always uses.
 constexpr int kSingleCellAnglesRR1 = 5;
@@ -194,6 +201,75 @@ int KineticsModelRunParams::ValidateGeometry() const
     return 1;
 }
 
+int KineticsModelRunParams::ValidateRanges() const
+{
+    if (CheckRealsInRange({{"Coll Exc/Deexc mult.", collExcMultiplier, 0, kLargestMultiplier},
+                           {"Coll Iz/Rec mult.", collIzMultiplier, 0, kLargestMultiplier},
+                           {"Photo Exc/Stim emis mult.", photoExcMultiplier, 0, kLargestMultiplier},
+                           {"Photo Iz/Stim rec mult.", photoIzMultiplier, 0, kLargestMultiplier},
+                           {"Spontaneous emis mult.", spontEmisMultiplier, 0, kLargestMultiplier},
+                           {"Radiative rec mult.", radRecMultiplier, 0, kLargestMultiplier},
+                           {"Autoiz/Diel rec mult.", autoizDielRecMultiplier, 0, kLargestMultiplier}}) != 0)
+        return 1;
+    if (CheckIntegersInRange({{"Num pts in continuum", numPtsContinuum, 2, kMostContinuumPoints},
+                              {"Num pts per BB transition", numPtsPerBB, 1, kMostPointsPerLine}}) != 0)
+        return 1;
+    if (photonProcessesModel != kShortCharacteristics)
+        return 0;
+    return CheckIntegersInRange({{"Num. cells short char.", numCellsShortChar, 1, kMostShortCharCells}});
+}
+
+bool KineticsModelRunParams::NonlocalPhotonProcesses() const
+{
+    return photonProcessesModel == kShortCharacteristics || photonProcessesModel == kLongCharacteristics;
+}
+
+QString KineticsModelRunParams::HeatCoolRefusal() const
+{
+    if (writeHeatCoolRates != 1)
+        return {};
+    if (populationModel != kLte && !NonlocalPhotonProcesses())
+        return QStringLiteral("Radiative heating and cooling rates of a Collisional-Radiative model need "
+                              "non-local photon processes.\n\nChoose short or long characteristics, or clear "
+                              "\"Save radiative heating and cooling rates\".");
+    const WorkspaceRunParams* set = owner();
+    if (set == nullptr || set->simType.IsSingleCell())
+        return {};
+    const GeometryRunParams& geometry = set->geometry;
+    if (geometry.geometryType == Geometry::kCartesian3D)
+        return QStringLiteral("Radiative heating and cooling rates are not available for 3D geometry.\n\n"
+                              "Clear \"Save radiative heating and cooling rates\".");
+    if (geometry.geometryType == Geometry::kCartesianXY && geometry.numRepeatingSectors > 1)
+        return QStringLiteral("Radiative heating and cooling rates are not available for 2D X-Y geometry with "
+                              "repeating sectors.\n\nClear \"Save radiative heating and cooling rates\".");
+    return {};
+}
+
+QString KineticsModelRunParams::PolarAnglesRefusal() const
+{
+    const WorkspaceRunParams* set = owner();
+    const bool transfer = writeHeatCoolRates == 1 || (populationModel != kLte && NonlocalPhotonProcesses());
+    if (!transfer || set == nullptr || set->simType.IsSingleCell())
+        return {};
+    // The one-dimensional transfer's tables of polar directions.
+    int lowest = 0;
+    int highest = 0;
+    if (set->geometry.geometryType == Geometry::kPlanar1D) {
+        lowest = 1;
+        highest = 5;
+    } else if (set->geometry.geometryType == Geometry::kCylindrical1D) {
+        lowest = 2;
+        highest = 6;
+    }
+    if (lowest == 0 || (numAnglesRR1 >= lowest && numAnglesRR1 <= highest))
+        return {};
+    return QStringLiteral("The number of polar angles is %1: the radiation transfer of this geometry needs "
+                          "%2 to %3.\n\nEnter it under \"Angle Grid Parameters\".")
+        .arg(numAnglesRR1)
+        .arg(lowest)
+        .arg(highest);
+}
+
 int KineticsModelRunParams::Validate()
 {
     int result = 0;
@@ -204,8 +280,16 @@ int KineticsModelRunParams::Validate()
             "A time dependent simulation should have Collisional-Radiative modeling."));
         result = 1;
     }
-    if (ValidateGeometry() != 0)
+    if (ValidateGeometry() != 0 || ValidateRanges() != 0)
         return 1;
+    // Requests the engine would refuse in every time step are refused
+    // before the run starts.
+    for (const QString& refusal : {HeatCoolRefusal(), PolarAnglesRefusal()}) {
+        if (!refusal.isEmpty()) {
+            workspace_messages::ShowWarning(refusal);
+            return 1;
+        }
+    }
     if (lineWidths->CheckRecordLimits() != 0)
         return 1;
     return result;

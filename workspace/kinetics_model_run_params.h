@@ -8,6 +8,8 @@
 #include "workspace/line_width_list.h"
 #include "workspace/run_params_component.h"
 
+#include <QString>
+
 #include <memory>
 
 class KineticsModelRunParams : public RunParamsComponent {
@@ -63,5 +65,14 @@ private:
     void ReadOldPhotonModel(std::istream& in);
     void SetAnglesFromGeometry();
     int ValidateGeometry() const;
+    // The rate multipliers, the points of the kinetics grid and the cells of
+    // the short characteristics lie in the ranges the kinetics page allows.
+    int ValidateRanges() const;
+    bool NonlocalPhotonProcesses() const;
+    // The texts refusing heating and cooling rates the engine cannot compute
+    // for this model or geometry, and a polar-angle count its
+    // one-dimensional transfer has no directions for; empty when fine.
+    QString HeatCoolRefusal() const;
+    QString PolarAnglesRefusal() const;
     void ExportPhotonModel(EngineInputRecord& record) const;
 };

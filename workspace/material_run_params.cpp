@@ -25,6 +25,7 @@ MaterialRunParams& MaterialRunParams::operator=(const MaterialRunParams& other)
         return *this;
     RunParamsComponent::SetOwner(other.owner());
     userOpacityDir = other.userOpacityDir;
+    storedEnvPath = other.storedEnvPath;
     opacityDirLocation = other.opacityDirLocation;
     CopyListItems(materials, other.materials);
     return *this;
@@ -41,6 +42,7 @@ void MaterialRunParams::SetDefaults(WorkspaceRunParams* owner)
 {
     RunParamsComponent::SetOwner(owner);
     userOpacityDir.clear();
+    storedEnvPath.clear();
     opacityDirLocation = 0;
     materials.RemoveAllItems();
 }
@@ -83,7 +85,10 @@ void MaterialRunParams::Write(std::ostream& out, int formatId, bool runCopy) con
 {
     WriteIntLine(out, "  Number of Materials = ", materials.count());
     WriteIntLine(out, "  RurOrediz directory location        = ", opacityDirLocation);
-    WriteTextLine(out, "  RurOrediz environment variable Path = ", GetOpacityTableEnvPath());
+    // Only the run copy records the directory this environment gives: a
+    // saved workspace keeps what it was read with, so that it goes to another
+    // machine without this one's paths.
+    WriteTextLine(out, "  RurOrediz environment variable Path = ", runCopy ? GetOpacityTableEnvPath() : storedEnvPath);
     WriteTextLine(out, "  User set RurOrediz directory        = ", userOpacityDir);
     for (const MaterialRecord* material = materials.head(); material != nullptr;
          material = material->next)

@@ -41,7 +41,8 @@ public:
 
     LinkedList<MaterialRecord> materials;
     QString userOpacityDir;
-    // The environment's opacity path as written in the workspace read.
+    // The environment's opacity path as written in the workspace read;
+    // written back unchanged when the workspace is saved.
     QString storedEnvPath;
     // 0: the environment's directory; otherwise userOpacityDir.
     int opacityDirLocation = 0;

@@ -4,7 +4,9 @@
 #include "workspace/line_readers.h"
 #include "workspace/line_writers.h"
 #include "workspace/list_items_copy.h"
+#include "workspace/photon_energy_range.h"
 #include "workspace/record_limits.h"
+#include "workspace/value_ranges.h"
 
 #include <QString>
 
@@ -14,6 +16,23 @@
 namespace {
 
 constexpr int kFirstFormatWithLineStrength = 2;
+// The ranges the spectral-grid page allows.
+constexpr double kLowestPhotonEnergy = 0.0001;  // eV
+constexpr double kHighestPhotonEnergy = 1e10;   // eV
+constexpr double kHighestMinLineStrength = 1e10;
+constexpr int kMostContinuumPoints = 10000;
+constexpr int kMostPointsPerLine = 50;
+constexpr double kDeepestIsoSurface = 1e20;
+
+// Every value of the list in [min, max]; 0, or 1 after the warning.
+int CheckListInRange(const DoubleList& list, const char* label, double min, double max)
+{
+    for (const DoubleListItem* item = list.head(); item != nullptr; item = item->next) {
+        if (CheckRealsInRange({{label, item->value, min, max}}) != 0)
+            return 1;
+    }
+    return 0;
+}
 
 void WriteList(std::ostream& out, const char* countLabel, const char* valueLabel,
                const DoubleList& list)
@@ -118,7 +137,23 @@ int SpectralRunParams::CheckListCounts() const
 
 int SpectralRunParams::Validate()
 {
-    return CheckListCounts();
+    if (CheckListCounts() != 0)
+        return 1;
+    if (CheckRealsInRange({{"Min photon energy", minPhotonEnergy, kLowestPhotonEnergy, kHighestPhotonEnergy},
+                           {"Max photon energy", maxPhotonEnergy, kLowestPhotonEnergy, kHighestPhotonEnergy},
+                           {"Min line strength", minLineStrength, kLowestMinLineStrength,
+                            kHighestMinLineStrength}}) != 0)
+        return 1;
+    if (!(maxPhotonEnergy > minPhotonEnergy)) {
+        WarnMaximumNotAboveMinimum();
+        return 1;
+    }
+    if (CheckIntegersInRange({{"Num pts in continuum", numPtsContinuum, 2, kMostContinuumPoints},
+                              {"Num pts per BB transition", numPtsPerBBTransition, 1, kMostPointsPerLine}}) != 0)
+        return 1;
+    if (CheckListInRange(extraPhotonEnergies, "Extra photon energy", kLowestPhotonEnergy, kHighestPhotonEnergy) != 0)
+        return 1;
+    return CheckListInRange(isoSurfaceOpticalDepths, "Optical Depth Iso-Surf", 0, kDeepestIsoSurface);
 }
 
 int SpectralRunParams::LoadRunParamsToStruct(EngineInputRecord& record)

@@ -18,6 +18,7 @@
 #include "workspace/engine_input_record.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace fortran = didevod::fortran;
@@ -123,6 +124,47 @@ bool summary_counts_fit()
     return true;
 }
 
+void raise_not_finite(const std::string& quantity)
+{
+    raise_engine_error(engine_error_code_phase,
+                       "Exception thrown in -finish_time_step-:  " + quantity + " is not a finite number.");
+}
+
+bool all_finite(const engine_array<double, 1>& values, std::int32_t count)
+{
+    for (std::int32_t i = 1; i <= count; ++i)
+        if (!std::isfinite(values(i))) return false;
+    return true;
+}
+
+// The summaries' values are finite numbers: a NaN or an infinity is no
+// result. False (error 1 naming the quantity) otherwise.
+bool summary_results_finite()
+{
+    const detector_values_type& detector = detector_values();
+    if (!std::isfinite(detector.total_detector_flux)) {
+        raise_not_finite("The total flux at the detector");
+        return false;
+    }
+    if (!std::isfinite(run_state().distance_to_detector)) {
+        raise_not_finite("The distance to the detector");
+        return false;
+    }
+    if (!all_finite(detector.tf_xrd, detector.num_xrd_filter_files)) {
+        raise_not_finite("An XRD filter flux");
+        return false;
+    }
+    if (!all_finite(detector.tf_ffc, detector.num_framing_camera_filter_files)) {
+        raise_not_finite("A framing camera filter flux");
+        return false;
+    }
+    if (!all_finite(detector.sintgf, num_photon_energies)) {
+        raise_not_finite("The space-integrated spectrum");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void finish_time_step()
@@ -136,7 +178,7 @@ void finish_time_step()
         close_output_units();
         return;
     }
-    if (!summary_counts_fit())
+    if (!summary_counts_fit() || !summary_results_finite())
         return;
     const detector_values_type& detector = detector_values();
     write_flux_and_distance();

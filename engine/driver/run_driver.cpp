@@ -31,6 +31,7 @@
 #include "engine/state/module_plasma.h"
 #include "engine/state/module_population_stores.h"
 #include "engine/state/module_rate_coefs.h"
+#include "engine/state/parallel_resources.h"
 
 #include <algorithm>
 #include <limits>
@@ -270,6 +271,11 @@ void initialize_simulation(std::int32_t time_index, std::int32_t& status)
     if (enter_service("init_planck_rosseland_tables"))
         init_planck_rosseland_tables();
     close_every_unit();
+    if (!prepare_parallel_resources("initialize_simulation")) {
+        export_engine_error();
+        PostControlEvent(control_run_aborted, "Exception thrown in -initialize_simulation-", time_index);
+        return;
+    }
     set_application_mode(1, 0, 500);
     clear_model_counts();
     if (enter_service("store_workspace_input"))

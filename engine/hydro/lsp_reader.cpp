@@ -10,6 +10,7 @@
 #include "engine/state/module_hydro.h"
 
 #include <algorithm>
+#include <cmath>
 
 using didevod::hydro::lsp_cursor;
 namespace fortran = didevod::fortran;
@@ -42,7 +43,17 @@ bool read_field(std::string_view record, column_field field, double& value) {
 
 bool read_time_line(lsp_cursor& cursor, double& time) {
     std::string_view record;
-    return cursor.take_line(record) && read_field(record, time_field, time);
+    return cursor.take_line(record) && read_field(record, time_field, time) && std::isfinite(time);
+}
+
+// The header's data-set times, each of which must read as the time list
+// reads it: a file whose time list cannot be read is not read either.
+bool pass_over_time_lines(lsp_cursor& cursor, std::int32_t data_sets) {
+    for (std::int32_t i = 1; i <= data_sets; ++i) {
+        double time = 0.0;
+        if (!read_time_line(cursor, time)) return false;
+    }
+    return true;
 }
 
 bool read_data_set_count(lsp_cursor& cursor, std::int32_t& count) {
@@ -183,7 +194,7 @@ void get_lsp_info(const std::string& path) {
     if (!cursor) return;
     std::int32_t data_sets = 0;
     if (!cursor->pass_over_lines(1) || !read_data_set_count(*cursor, data_sets) ||
-        !cursor->pass_over_lines(std::int64_t{data_sets} + 4))
+        !pass_over_time_lines(*cursor, data_sets) || !cursor->pass_over_lines(4))
         return raise_lsp_wrong_format(path);
     hydro_times_module().num_hydro_sim_times = data_sets;
     if (!read_species_kinds(*cursor, path)) return;

@@ -103,15 +103,18 @@ struct variable_layout {
 
 struct header_layout {
     std::uint64_t records = 0;
-    bool streaming = false;
     std::vector<std::uint64_t> dimension_lengths;  // 0: the record dimension
     std::vector<variable_layout> variables;
 };
 
 bool read_header(header_reader& r, header_layout& h) {
     const int width = r.count_width();
-    if (!r.number(width, h.records)) return false;
-    h.streaming = h.records == (width == 8 ? std::numeric_limits<std::uint64_t>::max() : 0xFFFFFFFFu);
+    // A record count left open by a writer that streamed the file (all bits
+    // set) is taken by the library as that many records: every record read
+    // by count would fail while single records still read.
+    if (!r.number(width, h.records) ||
+        h.records == (width == 8 ? std::numeric_limits<std::uint64_t>::max() : 0xFFFFFFFFu))
+        return false;
 
     std::uint64_t dimensions = 0;
     if (!list_head(r, dimension_tag, 2 * static_cast<std::uint64_t>(width) + 4, dimensions)) return false;
@@ -186,7 +189,7 @@ bool data_fits(const header_layout& h, std::uint64_t file_size) {
         record_bytes += padded_to_four(*bytes);
         if (record_bytes > file_size) return false;
     }
-    if (h.streaming || h.records == 0) return true;
+    if (h.records == 0) return true;
     for (const variable_layout& v : h.variables) {
         if (!is_record_variable(h, v)) continue;
         const std::uint64_t bytes = *data_bytes(h, v, file_size);

@@ -6,7 +6,9 @@
 // can crash the library, and a file cut short inside its data reads as
 // zeros. The header is walked as the format lays it out (big-endian counts,
 // names and attribute values padded to four bytes); then every variable's
-// data, records included, must lie inside the file.
+// data, records included, must lie inside the file. A header whose record
+// count is left open (written while streaming) is refused as damaged: the
+// library would take it as four thousand million records.
 //
 // Returns 0 for a file that passes or that is not in a classic format (the
 // library judges those), NC_ENOTNC (-51) for a damaged header and NC_ETRUNC

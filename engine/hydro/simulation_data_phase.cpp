@@ -27,6 +27,10 @@ constexpr const char* phase_name = "setup_mesh_n_thermo_props";
 constexpr float lowest_temperature = 0.1f;         // eV
 constexpr float highest_temperature = 100000.0f;   // eV
 constexpr float particle_temperature_floor = 1.0f;  // eV, particle-in-cell data
+// Largest mass density of a material in a zone, g/cm^3: far beyond any
+// laboratory plasma, and small enough that the number densities and rates
+// made from it stay finite.
+constexpr float largest_mass_density = 1.0e6f;
 constexpr std::int32_t max_ray_nodes_per_element = 8;
 
 void raise_phase_error(const std::string& detail) {
@@ -76,6 +80,11 @@ bool load_data_set() {
         default: break;
     }
     if (engine_error_state.error_flag) return false;
+    if (!std::isfinite(times.hydro_sim_time)) {
+        raise_phase_error("simulation time of data set " + std::to_string(times.time_index) +
+                          " is not a finite number in file " + clean_name(settings.datafile_name));
+        return false;
+    }
     if (type == 1 || type == 5 || type == 6) write_successful_read();
     return true;
 }
@@ -119,7 +128,15 @@ bool check_zone_data_present() {
     return present;
 }
 
-// Temperatures, densities and node positions must be finite numbers.
+std::string density_text(float density)
+{
+    std::string text;
+    didevod::fortran::write_formatted(text, didevod::fortran::Format("(1PE11.4)"), {density});
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+// Temperatures and node positions must be finite numbers, mass densities
+// lie in [0, largest_mass_density] g/cm^3.
 bool check_finite_values() {
     const auto& electrons = plasma_elec_temperature();
     const auto& ions = plasma_ion_temperature();
@@ -130,8 +147,14 @@ bool check_finite_values() {
             return false;
         }
         for (std::int32_t m = 1; m <= density.extent(1); ++m) {
-            if (std::isfinite(density(m, z))) continue;
-            raise_phase_error("density is not a finite number in zone " + std::to_string(z));
+            if (!std::isfinite(density(m, z))) {
+                raise_phase_error("density is not a finite number in zone " + std::to_string(z));
+                return false;
+            }
+            if (density(m, z) >= 0.0f && density(m, z) <= largest_mass_density) continue;
+            raise_phase_error("mass density of material " + std::to_string(m) + " in zone " + std::to_string(z) +
+                              " = " + density_text(density(m, z)) + " g/cm^3 is outside the allowed range " +
+                              "0 to 1.0E+06 g/cm^3");
             return false;
         }
     }

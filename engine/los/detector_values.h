@@ -49,9 +49,10 @@ struct detector_values_type {
     los_point image_source_point{};
     double image_source_distance = 0.0;
     std::int32_t los_trace_switch = 0;
-    // The four vectors of the spherical-crystal set-up as the display
-    // windows read them: a first point of the set-up, the crystal point C,
-    // a further point of the set-up and the reference point P3.
+    // The four points of the spherical-crystal set-up as the display
+    // windows read them: the Rowland centre O, the crystal point C, the
+    // centre of curvature K and the backlighter point B (all zero until a
+    // set-up succeeds).
     std::array<los_point, 4> crystal_geometry_vectors{};
 
     std::int32_t num_los = 0;  // image-plane lines of sight (pixels)

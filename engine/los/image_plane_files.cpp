@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 namespace fortran = didevod::fortran;
@@ -108,11 +109,18 @@ void write_iso_surface_header()
     fortran::write_line(unit, "#");
 }
 
-// A record: the leading fields, then the values `per_line` a line, each
-// continuation line indented `indent` blanks. False (error 9999 from
-// `routine`, nothing written) when the values need more than the record's
-// continuation lines.
-bool write_record(std::int32_t unit, std::string_view routine, std::string lead, const std::vector<double>& values,
+bool all_finite(std::span<const double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); });
+}
+
+// A record: the leading fields (made of lead_values), then the values
+// `per_line` a line, each continuation line indented `indent` blanks. False
+// (error 9999 from `routine`, nothing written) when the values need more than
+// the record's continuation lines. A value that is not a finite number is
+// noted on the unit.
+bool write_record(std::int32_t unit, std::string_view routine, std::string lead,
+                  std::initializer_list<double> lead_values, const std::vector<double>& values,
                   std::int32_t per_line, const std::string& value_field, std::int32_t indent)
 {
     const std::size_t line_size = static_cast<std::size_t>(per_line);
@@ -133,6 +141,8 @@ bool write_record(std::int32_t unit, std::string_view routine, std::string lead,
         line += text;
     }
     fortran::write_line(unit, line);
+    if (!all_finite(lead_values) || !all_finite(values))
+        fortran::note_non_finite_output(unit);
     return true;
 }
 
@@ -249,11 +259,12 @@ void write_detector_image_record(std::int32_t los, const prime_ray_record& prime
         return;
     const engine_array<double, 2>& rimage = detector_values().rimage;
     static const fortran::Format lead_format("(1P,2E12.4,E11.3,I8)");
+    const double signal = std::max(signals.pixel_signal, smallest_signal);
     std::string lead;
-    fortran::write_formatted(lead, lead_format,
-                             {rimage(1, los), rimage(2, los), std::max(signals.pixel_signal, smallest_signal), los});
+    fortran::write_formatted(lead, lead_format, {rimage(1, los), rimage(2, los), signal, los});
     write_record(detector_images_unit, "write_detector_image_record", std::move(lead),
-                 detector_image_values(prime, signals), detector_image_values_per_line, "E11.3", 43);
+                 {rimage(1, los), rimage(2, los), signal}, detector_image_values(prime, signals),
+                 detector_image_values_per_line, "E11.3", 43);
 }
 
 void write_iso_surface_record(std::int32_t los, const prime_ray_record& prime)
@@ -271,6 +282,7 @@ void write_iso_surface_record(std::int32_t los, const prime_ray_record& prime)
     std::string lead;
     fortran::write_formatted(lead, lead_format,
                              {rimage(1, los), rimage(2, los), a[0], a[1], a[2], b[0], b[1], b[2], los});
-    write_record(iso_surfaces_unit, "write_iso_surface_record", std::move(lead), iso_surface_positions(prime, a, b),
-                 iso_surface_values_per_line, "E16.8", 118);
+    write_record(iso_surfaces_unit, "write_iso_surface_record", std::move(lead),
+                 {rimage(1, los), rimage(2, los), a[0], a[1], a[2], b[0], b[1], b[2]},
+                 iso_surface_positions(prime, a, b), iso_surface_values_per_line, "E16.8", 118);
 }

@@ -295,25 +295,24 @@ std::vector<segment_properties> segments_of(const ray_work& ray)
     return segments;
 }
 
-void keep_prime_ray(const ray_work& ray, const std::vector<double>& dtau, const std::vector<double>& intensity,
-                    prime_ray_record& prime)
+// The photon energies (0-based) of the prime ray's optical depths.
+std::vector<std::int32_t> extra_energy_indices()
 {
-    const std::int32_t n = num_photon_energies;
-    const std::int32_t npts = ray.trace.count;
-    prime.npts = npts;
+    std::vector<std::int32_t> indices;
+    for (std::int32_t e = 0; e < spectral_settings().num_extra_photon_energies; ++e)
+        indices.push_back(detector_spectra().extra_photon_energy_index[static_cast<std::size_t>(e)] - 1);
+    return indices;
+}
+
+void keep_prime_ray(const ray_work& ray, const ray_spectra& spectra, kept_depths& depths, prime_ray_record& prime)
+{
+    prime.npts = ray.trace.count;
     prime.zones = ray.trace.zones;
     prime.positions = ray.trace.positions;
-    const std::int32_t extra = spectral_settings().num_extra_photon_energies;
     prime.intensity_to_detector.clear();
-    prime.dtau.clear();
-    for (std::int32_t e = 0; e < extra; ++e) {
-        const std::size_t p = static_cast<std::size_t>(detector_spectra().extra_photon_energy_index[static_cast<std::size_t>(e)] - 1);
-        prime.intensity_to_detector.push_back(intensity[p]);
-        std::vector<double> row;
-        for (std::int32_t j = 1; j <= npts - 1; ++j)
-            row.push_back(dtau[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(n) + p]);
-        prime.dtau.push_back(std::move(row));
-    }
+    for (const std::int32_t p : depths.energies)
+        prime.intensity_to_detector.push_back(spectra.total[static_cast<std::size_t>(p)]);
+    prime.dtau = std::move(depths.rows);
     prime.schlieren_integrand = ray.diagnostics.schlieren;
     prime.shadowgraphy_integrand = ray.diagnostics.shadowgraphy;
 }
@@ -328,17 +327,14 @@ void compute_los(los_work& work)
     work.signals.intensity_xrd = work.signals.flxxrd;
     work.signals.flxffc.assign(static_cast<std::size_t>(detector.num_framing_camera_filter_files), 0.0);
     work.signals.intensity_ffc = work.signals.flxffc;
-    std::vector<double> dtau;
-    std::vector<double> sorcfn;
     for (std::int32_t r = 1; r <= work.rays_ready; ++r) {
         ray_work& ray = work.rays[static_cast<std::size_t>(r - 1)];
-        const std::int32_t npts = ray.trace.count;
-        calc_los_dtau_and_sfun(num_photon_energies, npts, ray.trace.positions.data(), segments_of(ray), dtau, sorcfn);
         ray_spectra spectra;
-        std::vector<double> intensity;
-        spect1(num_photon_energies, npts, dtau, sorcfn, back_intensity(r), spectra, r == 1 ? &intensity : nullptr);
+        kept_depths depths{r == 1 ? extra_energy_indices() : std::vector<std::int32_t>{}, {}};
+        spect1(num_photon_energies, ray.trace.count, ray.trace.positions.data(), segments_of(ray), back_intensity(r),
+               spectra, r == 1 ? &depths : nullptr);
         if (r == 1)
-            keep_prime_ray(ray, dtau, intensity, work.prime);
+            keep_prime_ray(ray, spectra, depths, work.prime);
         detect_ray_signals(work.los, r, spectra, ray.detection, work.signals);
         ray.own_zones.clear();
     }

@@ -3,27 +3,29 @@
 // segments, then the formal solution from the far end to the detector.
 //
 // A ray has npts points, 1 at the detector end; segment j runs from point j
-// to point j + 1. Per-segment tables are column-major on the photon grid:
-// value (i, j) at [(j - 1) n + (i - 1)] for n photon energies, with
-// max(npts, 1) columns; column npts stays 0.
+// to point j + 1.
 //
 // segment_properties: the absorption, emissivity and scattering arrays of
 //   one segment on the photon grid (nullptr for all three: outside the
 //   mesh, zero properties), and whether its zone is an opaque emitter.
-// calc_los_dtau_and_sfun(n, npts, positions, segments, dtau, sorcfn):
-//   positions 3 per point (cm). Other segments: dtau = (kappa + sigma) ds,
-//   sorcfn from calc_zone_source_fn; an opaque segment: dtau = kappa ds,
-//   sorcfn = its emissivity.
-// calc_siplus(n, npts, dtau, sorcfn, back, siplus): siplus(i, npts) =
-//   back(i), then towards the detector siplus(i, j) = siplus(i, j + 1) e +
-//   sorcfn(i, j) b with e = exp(-dtau) (0 below -230) and b = 1 - e, or
-//   dtau - dtau^2 / 2 for dtau <= 1e-7 (single precision). npts >= 1.
-// spect1(n, npts, dtau, sorcfn, back, spectra, prime): the emergent spectra
-//   in the output unit (x intensity_output_factor): total, the attenuated
-//   back light exp(-tau) back and the plasma part total - back part (at
-//   least 0). npts = 0: total = back part = back, plasma 0. When prime is
-//   given it receives the intensity towards the detector at every point
-//   (output unit; back at point 1 for npts = 0).
+// calc_los_dtau_and_sfun(n, positions, j, segment, dtau, sorcfn): the n
+//   optical depths and source functions of segment j (positions 3 per
+//   point, cm): dtau = (kappa + sigma) ds, sorcfn from calc_zone_source_fn;
+//   an opaque segment: dtau = kappa ds, sorcfn = its emissivity; outside
+//   the mesh both 0.
+// calc_siplus(n, dtau, sorcfn, siplus): carries the n intensities towards
+//   the detector across one segment: siplus = siplus e + sorcfn b with e =
+//   exp(-dtau) (0 below -230) and b = 1 - e, or dtau - dtau^2 / 2 for dtau
+//   <= 1e-7 (single precision).
+// spect1(n, npts, positions, segments, back, spectra, kept): the emergent
+//   spectra in the output unit (x intensity_output_factor): back carried
+//   across the segments from the far end to the detector (total), the
+//   attenuated back light exp(-tau) back with tau summed from the detector
+//   end, and the plasma part total - back part (at least 0); npts <= 1:
+//   total = back part = back, plasma 0. kept, when given, lists photon
+//   energies (0-based) whose optical depths it receives, segment after
+//   segment from the detector end, one row per listed energy. The ray is
+//   taken segment by segment: the memory it needs grows with n alone.
 // los_segment_length(positions, j): |point j + 1 - point j|.
 // Pure functions: no engine state, no errors; safe in worker threads.
 
@@ -47,11 +49,15 @@ struct ray_spectra {
     std::vector<double> back_light;
 };
 
+// Optical depths of chosen photon energies along a ray.
+struct kept_depths {
+    std::vector<std::int32_t> energies;     // 0-based
+    std::vector<std::vector<double>> rows;  // per listed energy, per segment
+};
+
 double los_segment_length(const double* positions, std::int32_t j);
-void calc_los_dtau_and_sfun(std::int32_t n, std::int32_t npts, const double* positions,
-                            const std::vector<segment_properties>& segments, std::vector<double>& dtau,
-                            std::vector<double>& sorcfn);
-void calc_siplus(std::int32_t n, std::int32_t npts, const std::vector<double>& dtau,
-                 const std::vector<double>& sorcfn, const std::vector<double>& back, std::vector<double>& siplus);
-void spect1(std::int32_t n, std::int32_t npts, const std::vector<double>& dtau, const std::vector<double>& sorcfn,
-            const std::vector<double>& back, ray_spectra& spectra, std::vector<double>* prime);
+void calc_los_dtau_and_sfun(std::int32_t n, const double* positions, std::int32_t j, const segment_properties& segment,
+                            double* dtau, double* sorcfn);
+void calc_siplus(std::int32_t n, const double* dtau, const double* sorcfn, double* siplus);
+void spect1(std::int32_t n, std::int32_t npts, const double* positions, const std::vector<segment_properties>& segments,
+            const std::vector<double>& back, ray_spectra& spectra, kept_depths* kept);

@@ -26,6 +26,11 @@ constexpr std::size_t message_path_length = 120;
 constexpr std::size_t report_path_length = 100;
 // The single-precision value of 1.0001: separates a repeated energy.
 constexpr double repeated_energy_factor = 1.000100016593933;
+// Largest photon energy (eV) and response a file may give: the tables hold
+// single-precision values, and a response multiplies the detected flux.
+constexpr double largest_photon_energy = 1.0e10;
+constexpr double largest_response = 1.0e10;
+constexpr std::string_view range_text = " (photon energy 0 to 1E+10 eV, response 0 to 1E+10)";
 
 // The texts of one kind of channel.
 struct channel_kind {
@@ -47,7 +52,15 @@ constexpr channel_kind ffc_channel{
     "Exception thrown in -set_detector_response_fns- reading Framing Camera Response Function file:  Photon "
     "energies are not monotonically increasing."};
 
-enum class read_outcome { ok, cannot_open, too_few_points, bad_record, too_many_points, decreasing_energy };
+enum class read_outcome {
+    ok,
+    cannot_open,
+    too_few_points,
+    bad_record,
+    too_many_points,
+    decreasing_energy,
+    value_out_of_range
+};
 
 struct response_table {
     std::vector<double> hv;
@@ -89,6 +102,11 @@ bool read_pair(const std::string& line, double& hv, double& value)
     return status == 0 && std::isfinite(hv) && std::isfinite(value);
 }
 
+bool pair_in_range(double hv, double value)
+{
+    return hv <= largest_photon_energy && value >= 0.0 && value <= largest_response;
+}
+
 // Adds one pair by the energy rule; false for a decreasing energy.
 bool add_pair(response_table& table, double hv, double value, double& previous_read)
 {
@@ -115,6 +133,7 @@ read_outcome read_response_file(const std::string& path, response_table& table, 
         double hv = 0.0, value = 0.0;
         if (!read_pair(line, hv, value)) return read_outcome::bad_record;
         if (++record > max_resp_fn_points) return read_outcome::too_many_points;
+        if (!pair_in_range(hv, value)) return read_outcome::value_out_of_range;
         if (!add_pair(table, hv, value, previous_read)) return read_outcome::decreasing_energy;
     } while (std::getline(in, line));
     return table.hv.size() < 2 ? read_outcome::too_few_points : read_outcome::ok;
@@ -160,6 +179,12 @@ void report_failure(const channel_kind& kind, read_outcome outcome, const std::s
         return;
     case read_outcome::decreasing_energy:
         raise_engine_error(engine_error_code_phase, " " + std::string(kind.decreasing_text));
+        report_record(kind, " record number, file =", record, path);
+        return;
+    case read_outcome::value_out_of_range:
+        raise_engine_error(engine_error_code_phase, " Photon energy or response out of range" +
+                                                        std::string(range_text) + " in " + file + ":  " +
+                                                        message_path(path) + std::string(routine_tag));
         report_record(kind, " record number, file =", record, path);
         return;
     }

@@ -115,6 +115,8 @@ void setup_sph_crystal_vectors()
 {
     const detector_settings_type& settings = detector_settings();
     detector_values_type& det = detector_values();
+    // A refused set-up leaves the display nothing of an earlier one.
+    det.crystal_geometry_vectors = {};
     const double radius = settings.crystal_radius_cm;
     if (!crystal_parameters_valid(radius, settings.bragg_angle_deg)) return;
     const double theta = settings.bragg_angle_deg * radians_per_degree;
@@ -137,6 +139,8 @@ void setup_sph_crystal_vectors()
     }
     det.image_source_point =
         crystal + (det.image_source_distance / backlighter_distance) * (det.backlighter_point - crystal);
+    det.crystal_geometry_vectors = {det.rowland_centre, det.crystal_point, det.curvature_centre,
+                                    det.backlighter_point};
 }
 
 bool get_sx_relection_params(const los_point& point, const los_point& source, const los_point& detector,

@@ -8,7 +8,8 @@
 //   angle from the crystal surface), the centre of curvature K and the
 //   image source point, at the image source distance 1 / (2 / (R_c sin
 //   theta_B) - 1 / |D - C|) from C toward B (kept from the last step when
-//   that is not positive). Errors 9999 "Exception thrown in
+//   that is not positive). The display's copy crystal_geometry_vectors
+//   becomes (O, C, K, B); it is zero after a refused set-up. Errors 9999 "Exception thrown in
 //   -setup_sph_crystal_vectors-:  " + "Bad value for <crystal radius>"
 //   (R_c not positive), "Bad value for <Bragg angle>" (not inside 0 to 180
 //   degrees) or "detector and crystal coincide." (same x and y).

@@ -43,7 +43,7 @@ constexpr double fine_threshold_limit = 1.0e-6;                 // thresholds up
 constexpr std::int32_t max_xfreq_points = 101;
 constexpr std::int32_t max_extra_photon_energies = 16;
 
-void fail(const char* what)
+void fail(const std::string& what)
 {
     raise_engine_error(engine_error_code_exception, std::string("Exception thrown in -meshhv_lm-:  ") + what);
 }
@@ -123,12 +123,22 @@ bool uses_backlighter_points()
     return b.backlighter_spectral_type == 2 || b.backlighter_spectral_type == 4 || b.include_file_energies > 0;
 }
 
-// Points that come from no merger; false on an error.
+// "the spectral grid holds at most N photon energies, fewer than the M " + what:
+// a grid too small for what it must hold, in the user's terms.
+void fail_capacity(const module_meshhv_lm& m, std::int64_t needed, const std::string& what)
+{
+    fail(std::string(m.spectral ? "the spectral grid" : "the rate grid") + " holds at most " +
+         std::to_string(m.mesh_max_num_phot) + " photon energies, fewer than the " + std::to_string(needed) + " " +
+         what);
+}
+
+// Points that come from no merger; false on an error. Counted in 64 bits:
+// the continuum's count comes from the run's input.
 bool count_points_outside_mergers(module_meshhv_lm& m, const double& time)
 {
     m.num_mesh_backlighter_photen = 0;
     m.num_mesh_response_fn_photen = 0;
-    m.mesh_pretrans_num_phot = m.mesh_nfrqff;
+    std::int64_t needed = m.mesh_nfrqff;
     if (m.spectral) {
         if (!extra_energies_valid()) return false;
         if (uses_backlighter_points())
@@ -136,13 +146,17 @@ bool count_points_outside_mergers(module_meshhv_lm& m, const double& time)
         get_resp_fn_hv_mesh_pts(m.num_mesh_response_fn_photen, m.mesh_response_fn_photen.data());
         // A failed read leaves counts that mean nothing: stop with its error.
         if (engine_error_state.error_flag) return false;
-        m.mesh_pretrans_num_phot +=
-            m.num_mesh_backlighter_photen + m.num_mesh_response_fn_photen + spectral_settings().num_extra_photon_energies;
+        needed += std::int64_t{m.num_mesh_backlighter_photen} + m.num_mesh_response_fn_photen +
+                  spectral_settings().num_extra_photon_energies;
     }
-    if (m.mesh_max_num_phot < m.mesh_pretrans_num_phot) {
-        fail("mesh_max_num_phot < mesh_pretans_num_phot");
+    if (needed > m.mesh_max_num_phot) {
+        fail_capacity(m, needed,
+                      m.spectral ? "that Num pts in continuum and the backlighter, response-function and extra "
+                                   "photon energies ask for"
+                                 : "that Num pts in continuum of the kinetics model asks for");
         return false;
     }
+    m.mesh_pretrans_num_phot = static_cast<std::int32_t>(needed);
     return true;
 }
 
@@ -155,13 +169,17 @@ bool attempt_fits(module_meshhv_lm& m)
         phase();
         if (engine_error_state.error_flag) return false;
     }
-    if (m.mesh_max_num_phot < m.mesh_pretrans_num_phot + m.total_em_grid_points) {
-        fail("mesh_max_num_phot < mesh_pretrans_num_phot + total_em_grid_points");
+    // Raising the line threshold cannot remove edge points.
+    const std::int64_t fixed_points = std::int64_t{m.mesh_pretrans_num_phot} + m.total_em_grid_points;
+    if (fixed_points > m.mesh_max_num_phot) {
+        fail_capacity(m, fixed_points,
+                      "that the continuum, the other fixed photon energies and the photoionisation edges need");
         return false;
     }
     if (!m.mesh_grid_too_large) {
-        m.total_peg_grid_points = m.mesh_pretrans_num_phot + m.total_merger_grid_points;
-        m.mesh_grid_too_large = m.total_peg_grid_points > max_photon_energies;
+        const std::int64_t points = std::int64_t{m.mesh_pretrans_num_phot} + m.total_merger_grid_points;
+        m.mesh_grid_too_large = points > max_photon_energies;
+        m.total_peg_grid_points = static_cast<std::int32_t>(std::min<std::int64_t>(points, max_photon_energies + 1));
     }
     if (!m.mesh_grid_too_large) {
         for (void (*phase)() : {meshhv_lm_add_pretrans, meshhv_lm_sort_peg, meshhv_lm_init_delete}) {

@@ -235,26 +235,50 @@ void open_output_files(std::int32_t time_index)
 
 namespace {
 
-// The kind of a step's file as its failure messages name it ("" for the
+struct step_file_kind {
+    std::int32_t slot;
+    std::string_view name;
+    bool named_in_write_failure;  // the others' write failures name no kind
+};
+
+constexpr step_file_kind step_file_kinds[] = {
+    {main_output_unit, "Main ", false},
+    {simulation_summary_unit, "Simulation Summary ", false},
+    {integrated_spectrum_unit, "Space-Integrated Spectrum ", false},
+    {detector_images_unit, "Detector Images ", true},
+    {iso_surfaces_unit, "Iso-surfaces ", true},
+    {resolved_spectrum_h_unit, "Space-resolved(h) Spectrum ", true},
+    {resolved_spectrum_v_unit, "Space-resolved(v) Spectrum ", true},
+    {all_pixel_spectrum_unit, "All-pixel(a) Spectrum ", true},
+    {level_transition_data_unit, "Energy and Transition Data ", true},
+};
+
+const step_file_kind* kind_of_step_file(int slot)
+{
+    for (const step_file_kind& kind : step_file_kinds)
+        if (kind.slot == slot) return &kind;
+    return nullptr;
+}
+
+// The kind of a step's file as its write failure names it ("" for the
 // files named only by their unit).
 std::string_view written_file_kind(int slot)
 {
-    switch (slot) {
-    case detector_images_unit:
-        return "Detector Images ";
-    case iso_surfaces_unit:
-        return "Iso-surfaces ";
-    case resolved_spectrum_h_unit:
-        return "Space-resolved(h) Spectrum ";
-    case resolved_spectrum_v_unit:
-        return "Space-resolved(v) Spectrum ";
-    case all_pixel_spectrum_unit:
-        return "All-pixel(a) Spectrum ";
-    case level_transition_data_unit:
-        return "Energy and Transition Data ";
-    default:
-        return "";
-    }
+    const step_file_kind* kind = kind_of_step_file(slot);
+    return kind != nullptr && kind->named_in_write_failure ? kind->name : std::string_view();
+}
+
+// A result file that shows a NaN or an infinity holds no usable result:
+// the step fails, naming the file.
+void refuse_non_finite_results(int slot)
+{
+    const step_file_kind* kind = kind_of_step_file(slot);
+    if (kind == nullptr || engine_error_state.error_flag || !fortran::unit_received_non_finite(slot))
+        return;
+    raise_engine_error(engine_error_code_phase, "Exception thrown in -close_output_units-:  The " +
+                                                    std::string(kind->name) +
+                                                    "output file holds values that are not finite numbers "
+                                                    "(NaN or Infinity).");
 }
 
 }  // namespace
@@ -262,6 +286,7 @@ std::string_view written_file_kind(int slot)
 void close_output_units()
 {
     for (int slot = 1; slot <= unit_count; ++slot) {
+        refuse_non_finite_results(slot);
         const int io_status = fortran::close_unit(slot);
         if (io_status != 0 && !engine_error_state.error_flag) {
             // A file that could not be written completely is a failed step.

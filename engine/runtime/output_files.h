@@ -13,7 +13,10 @@
 // io_status = <status>", the kind being "Detector Images", "Iso-surfaces",
 // "Space-resolved(h) Spectrum", "Space-resolved(v) Spectrum", "All-pixel(a)
 // Spectrum" or "Energy and Transition Data" for those files (the first such
-// failure, unless an error is pending).
+// failure, unless an error is pending). A result file of the step that shows
+// a value that is not a finite number fails the step in the same way:
+// "Exception thrown in -close_output_units-:  The <kind> output file holds
+// values that are not finite numbers (NaN or Infinity)."
 //
 // File names are built into 320-character fields; a name that does not fit
 // is an open failure of that file, never a shorter name.

@@ -3,6 +3,7 @@
 // Walks the items of a transfer one scalar at a time, arrays element by
 // element. Internal to the I/O facility.
 
+#include <cmath>
 #include <span>
 
 #include "engine/state/fortran_items.h"
@@ -58,6 +59,16 @@ private:
     std::size_t item_ = 0;
     std::size_t element_ = 0;
 };
+
+// Whether any real among the items is not a finite number.
+inline bool holds_non_finite(std::span<const OutItem> items) {
+    for (OutCursor cursor(items); !cursor.done();) {
+        const OutScalar value = cursor.next();
+        const bool real = value.kind == OutScalar::Kind::Real32 || value.kind == OutScalar::Kind::Real64;
+        if (real && !std::isfinite(value.real)) return true;
+    }
+    return false;
+}
 
 // One variable to read into: a scalar of an item or an element of an array.
 struct InTarget {

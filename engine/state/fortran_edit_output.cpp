@@ -1,16 +1,13 @@
 // Output editing of one field. Decimal digits are the exact binary value
-// correctly rounded (ties to even), so the fields show what Fortran shows:
-// a few digits come from the value scaled by powers of ten, the rest and the
-// near-ties from std::to_chars with a precision.
+// correctly rounded (ties to even), so the fields show what Fortran shows.
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "engine/state/fortran_edit.h"
+#include "engine/state/fortran_digits.h"
 
 namespace didevod::fortran::edit {
 
@@ -109,122 +106,46 @@ bool append_exponent(char* out, char letter, int exponent, int digits) {
     if (magnitude <= 99) *out++ = letter;
     *out++ = exponent < 0 ? '-' : '+';
     if (magnitude > 99) *out++ = static_cast<char>('0' + magnitude / 100);
-    *out++ = static_cast<char>('0' + magnitude / 10 % 10);
-    *out++ = static_cast<char>('0' + magnitude % 10);
+    put_digit_pair(out, static_cast<unsigned>(magnitude % 100));
     return true;
 }
 
-// Powers of ten that a double holds exactly.
-constexpr std::array<double, 23> exact_powers_of_ten = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// "00" to "99".
-constexpr std::array<char, 200> digit_pairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t n = 0; n < 100; ++n) {
-        pairs[2 * n] = static_cast<char>('0' + n / 10);
-        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
-    }
-    return pairs;
-}();
-
-// Most digits the scaled form below gives: its rounding error then stays
-// far below the distance that decides a digit.
-constexpr int most_scaled_digits = 9;
-
-// The value times 10^shift, by exact powers of ten up to 10^22, each step
-// one correctly rounded operation; returns the number of steps.
-int scale_by_power_of_ten(double value, int shift, double& scaled) {
-    constexpr std::size_t largest = exact_powers_of_ten.size() - 1;
-    const double step = exact_powers_of_ten[largest];
-    auto k = static_cast<std::size_t>(std::abs(shift));
-    int steps = 1;
-    scaled = value;
-    for (; k > largest; k -= largest, ++steps) scaled = shift >= 0 ? scaled * step : scaled / step;
-    scaled = shift >= 0 ? scaled * exact_powers_of_ten[k] : scaled / exact_powers_of_ten[k];
-    return steps;
+// Number of decimal digits of n, none for zero.
+int decimal_length(std::uint64_t n) {
+    if (n == 0) return 0;
+    int length = 1;
+    for (std::uint64_t bound = 10; length < 20 && n >= bound; bound *= 10) ++length;
+    return length;
 }
 
-// scientific_digits() for a few digits without a decimal conversion: the
-// value is scaled to `significant` digits before the point (one rounding
-// within 10^±22, one more for each further 10^22) and rounded to a whole
-// number. False, leaving the exact conversion to decide, when the scaled
-// value lies within its rounding error of a half-way point.
-bool scaled_scientific_digits(double magnitude, int significant, char* digits, int& exponent) {
-    if (significant < 1 || significant > most_scaled_digits || !std::isnormal(magnitude)) return false;
-    // The exponent field of a normal double: magnitude lies in [2^(b-1), 2^b),
-    // so its decimal exponent is floor((b-1) log10 2) or one more; the
-    // product in integers is that floor for |b| < 1650.
-    const int binary_exponent = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52) - 1022;
-    int decimal_exponent = ((binary_exponent - 1) * 78913) >> 18;
-    const double top = exact_powers_of_ten[static_cast<std::size_t>(significant)];
-    double scaled = 0.0;
-    int roundings = scale_by_power_of_ten(magnitude, significant - 1 - decimal_exponent, scaled);
-    if (scaled >= top) {
-        ++decimal_exponent;
-        roundings = scale_by_power_of_ten(magnitude, significant - 1 - decimal_exponent, scaled);
+// Writes the `significant` digits of a finite value at `digits`; returns the
+// exponent of the form 0.d1d2... * 10^exponent (0 for zero).
+int put_significant_digits(char* digits, int significant, double value) {
+    if (value == 0) {
+        std::memset(digits, '0', static_cast<std::size_t>(significant));
+        return 0;
     }
-    // scaled < 10^9, so truncation is its floor.
-    const double fraction = scaled - static_cast<double>(static_cast<std::uint32_t>(scaled));
-    // Each rounding is at most scaled * 2^-53 (to first order, with at most
-    // 16 of them); twice their sum is kept clear of the tie.
-    if (std::fabs(fraction - 0.5) <= roundings * scaled * 0x1p-52) return false;
-    // Away from the tie the sum cannot cross a whole number through its own
-    // rounding (at most ulp(scaled)), so it rounds to nearest, and the
-    // digits need not wait for the test above.
-    auto rounded = static_cast<std::uint32_t>(scaled + 0.5);
-    if (rounded == static_cast<std::uint32_t>(top)) {
-        rounded /= 10;
-        ++decimal_exponent;
-    }
-    // Two digits at a time, which halves the chain of divisions.
-    int i = significant;
-    for (; i >= 2; i -= 2) {
-        std::memcpy(digits + i - 2, &digit_pairs[2 * (rounded % 100)], 2);
-        rounded /= 100;
-    }
-    if (i == 1) digits[0] = static_cast<char>('0' + rounded);
-    exponent = decimal_exponent;
-    return true;
-}
-
-// The first `significant` decimal digits of a positive value, correctly
-// rounded; returns the decimal exponent of the first digit.
-int scientific_digits(double magnitude, int significant, char* digits) {
-    if (int exponent = 0; scaled_scientific_digits(magnitude, significant, digits, exponent)) return exponent;
-    char text[scratch_size];
-    const char* end =
-        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, significant - 1).ptr;
-    // text: d[.ddd]e±xx[x]
-    digits[0] = text[0];
-    const char* mark = text + 1;
-    if (significant > 1) {
-        std::memcpy(digits + 1, text + 2, static_cast<std::size_t>(significant - 1));
-        mark = text + 1 + significant;
-    }
-    int exponent = 0;
-    for (const char* p = mark + 2; p != end; ++p) exponent = exponent * 10 + (*p - '0');
-    return mark[1] == '-' ? -exponent : exponent;
+    return scientific_digits(std::fabs(value), significant, digits) + 1;
 }
 
 }  // namespace
 
 void put_integer(char* field, int width, std::int64_t value, int min_digits) {
     std::uint64_t magnitude = value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
-    // Iw.0 shows nothing for zero; Iw shows one digit at least.
-    const int least = min_digits < 0 ? 1 : min_digits;
-    // Digits from the right, the leading zeros of Iw.m among them.
+    // Iw.0 shows nothing for zero, Iw one digit at least, Iw.m leading zeros
+    // up to m digits.
+    const int count = std::max(decimal_length(magnitude), min_digits < 0 ? 1 : min_digits);
+    if (count + (value < 0 ? 1 : 0) > width) return fill_stars(field, width);
+    char* const first = field + (width - count);
+    // Digits from the right, two at a time, then the leading zeros.
     char* out = field + width;
-    for (int written = 0; magnitude != 0 || written < least; ++written) {
-        if (out == field) return fill_stars(field, width);
-        *--out = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
+    for (; magnitude >= 10; magnitude /= 100) {
+        out -= 2;
+        put_digit_pair(out, static_cast<unsigned>(magnitude % 100));
     }
-    if (value < 0) {
-        if (out == field) return fill_stars(field, width);
-        *--out = '-';
-    }
+    if (magnitude != 0) *--out = static_cast<char>('0' + magnitude);
+    while (out != first) *--out = '0';
+    if (value < 0) *--out = '-';
     put_blanks(field, static_cast<std::size_t>(out - field));
 }
 
@@ -252,13 +173,6 @@ void put_exponent(char* field, int width, int decimals, int scale, char letter, 
     // digits stand before the point.
     const int significant = scale <= 0 ? decimals + scale : decimals + 1;
     const auto shown = static_cast<std::size_t>(significant);
-    char digits[scratch_size];
-    int exponent = 0;  // value = 0.d1d2... * 10^exponent
-    if (value == 0) {
-        std::memset(digits, '0', shown);
-    } else {
-        exponent = scientific_digits(std::fabs(value), significant, digits) + 1;
-    }
     // Sign, the 0.ddd forms ("0.", -k zeros, the digits; the zero before the
     // point is dropped when the field is tight) or k digits, "." and the
     // rest, then the exponent part, which in the plain form always takes
@@ -271,17 +185,24 @@ void put_exponent(char* field, int width, int decimals, int scale, char letter, 
     if (leading_zero) ++length;
     if (length > static_cast<std::size_t>(width)) return fill_stars(field, width);
     char* out = field + (static_cast<std::size_t>(width) - length);
-    if (!append_exponent(out + (length - mark_length), letter, value == 0 ? 0 : exponent - scale, exponent_digits))
-        return fill_stars(field, width);
     put_blanks(field, static_cast<std::size_t>(out - field));
     if (negative) *out++ = '-';
     if (leading_zero) *out++ = '0';
-    const std::size_t before_point = scale <= 0 ? 0 : static_cast<std::size_t>(scale);
-    out = copy_chars(out, digits, before_point);
-    *out++ = '.';
-    std::memset(out, '0', zeros);
-    out += zeros;
-    copy_chars(out, digits + before_point, shown - before_point);
+    int exponent = 0;  // value = 0.d1d2... * 10^exponent
+    if (scale > 0) {
+        // The digits go one place to the right of their own, and the first k
+        // move back in front of the point.
+        exponent = put_significant_digits(out + 1, significant, value);
+        for (int i = 0; i < scale; ++i) out[i] = out[i + 1];
+        out[scale] = '.';
+    } else {
+        *out++ = '.';
+        if (zeros > 0) std::memset(out, '0', zeros);
+        exponent = put_significant_digits(out + zeros, significant, value);
+    }
+    if (!append_exponent(field + (static_cast<std::size_t>(width) - mark_length), letter,
+                         value == 0 ? 0 : exponent - scale, exponent_digits))
+        fill_stars(field, width);
 }
 
 void put_text(char* field, int width, std::string_view text) {

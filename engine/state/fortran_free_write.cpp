@@ -61,7 +61,7 @@ std::span<const OutItem> as_span(std::initializer_list<OutItem> items) { return 
 int write_free(int unit, std::initializer_list<OutItem> items) {
     std::string record = free_record(as_span(items));
     record.push_back('\n');
-    return detail::write_text(unit, record);
+    return detail::write_text(unit, record, false, detail::holds_non_finite(as_span(items)));
 }
 
 void write_free(std::span<char> buffer, std::initializer_list<OutItem> items) {

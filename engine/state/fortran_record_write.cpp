@@ -116,7 +116,7 @@ int write_formatted(int unit, const Format& format, std::span<const OutItem> ite
     thread_local std::string text;
     text.clear();
     if (const int status = render(format, items, text); status != io_status::ok) return status;
-    return detail::write_text(unit, text);
+    return detail::write_text(unit, text, false, detail::holds_non_finite(items));
 }
 
 int write_formatted(int unit, const Format& format, std::initializer_list<OutItem> items) {

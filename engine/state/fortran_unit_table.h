@@ -25,6 +25,7 @@ struct Unit {
     std::size_t line_capacity = 0;
     std::vector<char> bytes;       // unformatted record buffer
     long long file_size = -1;      // cached for record checks; -1 after a write
+    bool received_non_finite = false;  // a formatted write held a NaN or an infinity
 };
 
 // Checks the unit number and that a file of the given form is open for the
@@ -36,8 +37,9 @@ int prepare_write(int unit, Form form, Unit*& entry);
 
 // Appends text (records, each ending in '\n') to a formatted unit; unit 6
 // without a file writes to standard output. With end_record the text is one
-// record without its line end, which is written after it.
-int write_text(int unit, std::string_view text, bool end_record = false);
+// record without its line end, which is written after it. non_finite says
+// that the text shows a real that is not a finite number.
+int write_text(int unit, std::string_view text, bool end_record = false, bool non_finite = false);
 
 // Next line of a unit prepared for reading, without its line end.
 int next_line(Unit& entry, std::string_view& line);

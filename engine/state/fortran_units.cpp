@@ -224,6 +224,12 @@ int last_record_length(int unit, long long& length) {
     return io_status::ok;
 }
 
+bool unit_received_non_finite(int unit) {
+    return valid_unit_number(unit) && unit_table[static_cast<std::size_t>(unit)].received_non_finite;
+}
+
+void note_non_finite_output(int unit) { detail::write_text(unit, {}, false, true); }
+
 void capture_standard_output(std::string* sink) { captured_output = sink; }
 
 void hold_formatted_output(std::vector<HeldRecord>* held) { held_output = held; }
@@ -243,7 +249,7 @@ int write_held_output(const std::vector<HeldRecord>& held) {
             r.action();
             continue;
         }
-        const int status = detail::write_text(r.unit, r.text);
+        const int status = detail::write_text(r.unit, r.text, false, r.non_finite);
         if (first_failure == io_status::ok) first_failure = status;
     }
     return first_failure;
@@ -255,10 +261,10 @@ int prepare_read(int unit, Form form, Unit*& entry) { return prepare(unit, form,
 
 int prepare_write(int unit, Form form, Unit*& entry) { return prepare(unit, form, true, entry); }
 
-int write_text(int unit, std::string_view text, bool end_record) {
+int write_text(int unit, std::string_view text, bool end_record, bool non_finite) {
     const std::string_view line_end = end_record ? "\n" : "";
     if (held_output != nullptr) {
-        held_output->push_back({unit, std::string(text).append(line_end), {}});
+        held_output->push_back({unit, std::string(text).append(line_end), {}, non_finite});
         return io_status::ok;
     }
     Unit* entry = nullptr;
@@ -273,6 +279,7 @@ int write_text(int unit, std::string_view text, bool end_record) {
         return written ? io_status::ok : EIO;
     }
     if (status != io_status::ok) return status;
+    entry->received_non_finite = entry->received_non_finite || non_finite;
     const int text_status = write_bytes(*entry, text.data(), text.size());
     return text_status != io_status::ok ? text_status : write_bytes(*entry, line_end.data(), line_end.size());
 }

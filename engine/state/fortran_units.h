@@ -79,6 +79,7 @@ struct HeldRecord {
     int unit = 0;
     std::string text;  // the record(s) with their line ends
     std::function<void()> action;
+    bool non_finite = false;  // the text shows a real that is not a finite number
 };
 // While `held` is set, the calling thread's formatted writes (to any unit)
 // are appended to *held and report success; nullptr writes them again.
@@ -89,6 +90,15 @@ void run_in_output_order(std::function<void()> action);
 // Writes held records to their units and runs held actions, in order;
 // returns the first non-zero write status.
 int write_held_output(const std::vector<HeldRecord>& held);
+// Whether a formatted write to the unit since it was opened showed a real
+// that is not a finite number (NaN or an infinity): a file that holds
+// results is then not fit to be taken as a result. write_formatted and
+// write_free notice such reals among their items; a writer that edits its
+// own fields into a text (edit_exponent, write_formatted into a string) says
+// so with note_non_finite_output, in output order as its records.
+bool unit_received_non_finite(int unit);
+void note_non_finite_output(int unit);
+
 // Test support: while sink is not null, output of the preconnected unit 6
 // (when no file is open on it) is appended to *sink instead of standard output.
 void capture_standard_output(std::string* sink);

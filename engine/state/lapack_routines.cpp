@@ -1,12 +1,20 @@
 #include "engine/state/lapack_routines.h"
 
+#include "engine/state/address_space.h"
+
 #include <dlfcn.h>
 #include <omp.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,17 +54,131 @@ Routine* routine(void* library, const char* name)
     return found;
 }
 
-LapackRoutines load_lapack()
+// The library's own work-buffer allocator: a buffer for each call in
+// progress, kept in its pool for later calls after the call returns; a
+// buffer the address space refuses is retried for ever.
+using blas_memory_alloc_routine = void*(int);
+using blas_memory_free_routine = void(void*);
+
+struct loaded_library {
+    LapackRoutines routines;
+    blas_memory_alloc_routine* memory_alloc;
+    blas_memory_free_routine* memory_free;
+};
+
+// Address space the loading takes: the library's file mapped, the
+// libraries it needs and its data (a generous 16 MB), and its first buffer.
+std::size_t load_bytes()
 {
+    constexpr std::size_t needed_libraries_and_data = std::size_t{16} << 20;
+    std::error_code error;
+    const std::uintmax_t file = std::filesystem::file_size(DIDEVOD_LAPACK_LIBRARY, error);
+    return (error ? 0 : static_cast<std::size_t>(file)) + needed_libraries_and_data + lapack_work_buffer_bytes;
+}
+
+loaded_library load_lapack()
+{
+    // Loading maps the library and then reserves the buffer of its own
+    // threads, which it would retry for ever.
+    if (!address_space_available(load_bytes())) throw std::bad_alloc();
     void* library = nullptr;
     {
         const EnvironmentOverride one_thread("OMP_NUM_THREADS", "1");
         library = dlopen(DIDEVOD_LAPACK_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     }
     if (!library) throw std::runtime_error(load_failure("LAPACK"));
-    return {routine<dgesvx_routine>(library, "dgesvx_"), routine<dgetrf_routine>(library, "dgetrf_"),
-            routine<dgetrs_routine>(library, "dgetrs_")};
+    return {{routine<dgesvx_routine>(library, "dgesvx_"), routine<dgetrf_routine>(library, "dgetrf_"),
+             routine<dgetrs_routine>(library, "dgetrs_")},
+            routine<blas_memory_alloc_routine>(library, "blas_memory_alloc"),
+            routine<blas_memory_free_routine>(library, "blas_memory_free")};
 }
+
+const loaded_library& library()
+{
+    static const loaded_library loaded = load_lapack();
+    return loaded;
+}
+
+// The calls in progress never outnumber the work buffers in the library's
+// pool, so that no call makes it reserve another: a call waits while every
+// buffer is taken. Buffers join the pool only through reserve(), after the
+// address space has been found to hold them.
+class work_buffer_gate {
+public:
+    int reserve(int callers, std::size_t spare)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        // Taking them all at once makes the library put each in a buffer of
+        // its own: those of the pool first, then new ones.
+        std::vector<void*> taken;
+        while (static_cast<int>(taken.size()) < callers) {
+            if (static_cast<int>(taken.size()) >= reserved_ - in_use_ &&
+                !address_space_available(lapack_work_buffer_bytes + spare))
+                break;
+            taken.push_back(library().memory_alloc(1));
+        }
+        for (void* buffer : taken) library().memory_free(buffer);
+        reserved_ = std::max(reserved_, static_cast<int>(taken.size()) + in_use_);
+        freed_.notify_all();
+        return reserved_;
+    }
+
+    void acquire()
+    {
+        if (reserve_count() == 0 && reserve(1, 0) == 0) throw std::bad_alloc();
+        std::unique_lock<std::mutex> lock(mutex_);
+        freed_.wait(lock, [this] { return in_use_ < reserved_; });
+        ++in_use_;
+    }
+
+    void release()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            --in_use_;
+        }
+        freed_.notify_one();
+    }
+
+private:
+    int reserve_count()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return reserved_;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    int reserved_ = 0;
+    int in_use_ = 0;
+};
+
+work_buffer_gate& gate()
+{
+    static work_buffer_gate instance;
+    return instance;
+}
+
+class work_buffer_use {
+public:
+    work_buffer_use() { gate().acquire(); }
+    ~work_buffer_use() { gate().release(); }
+    work_buffer_use(const work_buffer_use&) = delete;
+    work_buffer_use& operator=(const work_buffer_use&) = delete;
+};
+
+// The library's routine `Member`, called while a work buffer is held.
+template <auto Member, class Routine>
+struct gated;
+
+template <auto Member, class... Args>
+struct gated<Member, void(Args...)> {
+    static void call(Args... args)
+    {
+        const work_buffer_use use;
+        (library().routines.*Member)(args...);
+    }
+};
 
 // The library sizes its threads and work buffers to the calling thread's
 // OpenMP thread count on every call made outside a parallel region: a
@@ -71,7 +193,16 @@ void keep_blas_on_calling_thread()
 
 const LapackRoutines& lapack()
 {
-    static const LapackRoutines routines = load_lapack();
+    static const LapackRoutines routines{&gated<&LapackRoutines::dgesvx, dgesvx_routine>::call,
+                                         &gated<&LapackRoutines::dgetrf, dgetrf_routine>::call,
+                                         &gated<&LapackRoutines::dgetrs, dgetrs_routine>::call};
+    library();
     keep_blas_on_calling_thread();
     return routines;
+}
+
+int reserve_lapack_work_buffers(int callers, std::size_t spare)
+{
+    library();
+    return gate().reserve(callers, spare);
 }

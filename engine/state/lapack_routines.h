@@ -5,10 +5,11 @@
 //
 // lapack() loads the library the first time it is called and returns its
 //   routines; it throws std::runtime_error when the library or a routine
-//   cannot be loaded. It also keeps BLAS on the calling thread: the engine
-//   solves many small dense systems, one zone at a time, where BLAS threads
-//   cost more than they save, and its own parallel loops are the only source
-//   of parallelism.
+//   cannot be loaded, and std::bad_alloc when the address space cannot hold
+//   the work buffer the library reserves as it loads. It also keeps BLAS on
+//   the calling thread: the engine solves many small dense systems, one zone
+//   at a time, where BLAS threads cost more than they save, and its own
+//   parallel loops are the only source of parallelism.
 //
 // The library is loaded at run time, not when the process starts, because it
 // reserves a work buffer of 128 MB of address space for each thread its
@@ -18,6 +19,17 @@
 // such buffer, and restores the variable afterwards. Changing the environment
 // is unsafe beside other threads, so the program calls lapack() at start-up,
 // before it starts any.
+//
+// Every call in progress holds a buffer of its own besides, and a call that
+// finds none free in the library's pool makes it reserve another: the
+// routines returned here let no more calls run at once than buffers have
+// been reserved, and make the others wait for a free one.
+// reserve_lapack_work_buffers(callers, spare) reserves buffers for `callers`
+//   calls at once, as far as the address space holds each with `spare`
+//   bytes left over, and returns how many calls may run at once (0: not even
+//   one buffer fits, and a call would throw std::bad_alloc unless one is
+//   reserved by then). Buffers stay reserved for the life of the process. A
+//   call made before any reservation reserves one buffer itself.
 
 #include <cstddef>
 
@@ -43,3 +55,8 @@ struct LapackRoutines {
 };
 
 const LapackRoutines& lapack();
+
+// Address space of one work buffer of the library (x86-64 builds): 128 MB
+// and a page.
+inline constexpr std::size_t lapack_work_buffer_bytes = (std::size_t{128} << 20) + 4096;
+int reserve_lapack_work_buffers(int callers, std::size_t spare);

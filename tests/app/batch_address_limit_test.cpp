@@ -1,9 +1,11 @@
-// Batch runs of the examples that solve dense linear systems, under a limit
-// of 1 GB on the process's address space (ulimit -v 1000000): they finish as
-// they do without it, with the same result files. The linear-algebra library
-// reserves address space for each thread it may use; with its default of one
-// thread a processor it would exhaust such a limit on an eight-processor
-// machine, and it retries a refused reservation for ever.
+// Batch runs of the examples under a limit on the process's address space
+// (ulimit -v). Under 1 GB (ulimit -v 1000000) the examples that solve dense
+// linear systems finish as they do without it, with the same result files.
+// The linear-algebra library reserves a work buffer of address space for
+// each call in progress and retries a refused reservation for ever, and the
+// OpenMP runtime ends the process when it cannot start a thread: under a
+// limit too small to run, every example still ends within a minute, with a
+// status that is not 0, never hanging.
 
 #include "tests/app/los_end_to_end_support.h"
 
@@ -55,7 +57,7 @@ TEST(BatchAddressLimit, ExamplesRunAsWithoutTheLimit)
     const fs::path source = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
     fs::copy(source / "atomic_data", examples.path() / "atomic_data", fs::copy_options::recursive);
     fs::copy(source / "data", examples.path() / "data", fs::copy_options::recursive);
-    for (const std::string name : {"single_cell_cr", "exodus_rz"}) {
+    for (const std::string name : {"single_cell_cr", "exodus_rz", "exodus_1d_nonlocal"}) {
         SCOPED_TRACE(name);
         const fs::path workspace = examples.path() / (name + ".spw");
         fs::copy_file(source / (name + ".spw"), workspace);
@@ -71,6 +73,61 @@ TEST(BatchAddressLimit, ExamplesRunAsWithoutTheLimit)
         for (const fs::path& file : files)
             EXPECT_EQ(result_lines(limited_out.path() / name / file), result_lines(free_out.path() / name / file))
                 << file;
+    }
+}
+
+struct limited_outcome {
+    bool ended = false;
+    int status = -1;
+    std::string out;
+};
+
+// The batch run of `workspace` under a limit of `limit_kb` kilobytes, killed
+// when it has not ended after `deadline_ms`.
+limited_outcome run_limited(const fs::path& workspace, const fs::path& out, const fs::path& home, rlim_t limit_kb,
+                            int deadline_ms)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setChildProcessModifier([limit_kb] {
+        const rlimit limit{limit_kb * 1024, limit_kb * 1024};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+    start_batch(process, QStringLiteral(DIDEVOD_EXECUTABLE), {}, workspace, "r", out, home);
+    limited_outcome outcome;
+    outcome.ended = process.waitForFinished(deadline_ms);
+    if (!outcome.ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    outcome.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = process.readAll().toStdString();
+    return outcome;
+}
+
+TEST(BatchAddressLimit, UnderTooSmallALimitEveryExampleEndsWithinAMinuteAndFails)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory alone is larger than the limit";
+#endif
+    TempDir examples, home;
+    const fs::path source = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
+    fs::copy(source / "atomic_data", examples.path() / "atomic_data", fs::copy_options::recursive);
+    fs::copy(source / "data", examples.path() / "data", fs::copy_options::recursive);
+    for (const rlim_t limit_kb : {rlim_t{300000}, rlim_t{200000}}) {
+        for (const std::string name : {"single_cell_lte", "single_cell_cr", "single_cell_tabular", "exodus_1d",
+                                       "exodus_1d_nonlocal", "exodus_rz"}) {
+            SCOPED_TRACE(name + " under " + std::to_string(limit_kb) + " kB");
+            const fs::path workspace = examples.path() / (name + ".spw");
+            if (!fs::exists(workspace))
+                fs::copy_file(source / (name + ".spw"), workspace);
+            TempDir out;
+            const limited_outcome outcome = run_limited(workspace, out.path(), home.path(), limit_kb, 60000);
+            ASSERT_TRUE(outcome.ended) << "still running after 60 s:\n" << outcome.out;
+            EXPECT_NE(outcome.status, 0) << outcome.out;
+            EXPECT_NE(outcome.out.find("Memory allocation error"), std::string::npos) << outcome.out;
+            EXPECT_EQ(outcome.out.find("Thread creation failed"), std::string::npos) << outcome.out;
+        }
     }
 }
 

@@ -243,6 +243,12 @@ TEST_F(RunControlBatch, RefusedStartsCreateNothing)
          {"-o", "r1"}, "Value out of range.\n\nAt Label:  Pixel Count - Horizontal\n\nAllowable range =  [ 1 , 10000 ]\n"},
         {"no size", Replaced(workspaceText, "Characteristic Size       = 1e-04", "Characteristic Size       = 0"),
          {"-o", "r1"}, "The characteristic size is <= 0 or not finite.\n"},
+        {"heating rates of a local CR model",
+         Replaced(Replaced(workspaceText, "Population model          = 0", "Population model          = 1"),
+                  "Write heat/cool rates     = 0", "Write heat/cool rates     = 1"),
+         {"-o", "r1"},
+         "Radiative heating and cooling rates of a Collisional-Radiative model need non-local photon processes.\n\n"
+         "Choose short or long characteristics, or clear \"Save radiative heating and cooling rates\".\n"},
     };
     for (const auto& c : cases) {
         WriteWorkspace(c.workspace);

@@ -131,6 +131,10 @@ TEST(ShellProcess, TheSetUpWindowOpensAndClosesQuietly)
     std::ofstream(preferences) << "Format: 0\n[End]\n";  // a file that holds no settings
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Drawn off screen whatever display the tests run on: with an X display
+    // at hand the off-screen platform would try that display's OpenGL.
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
     for (const char* name : {"VUV_ZOZEVUDATA_DIR", "VUV_KOLMENDATA_DIR", "VUV_QNK_DIR"})
         environment.insert(QString::fromLatin1(name), QString::fromStdString(home.path().string()));

@@ -1,6 +1,7 @@
 #include "app/driver_engine_queries.h"
 #include "app/message_helpers.h"
 #include "app/run_guarded_engine_queries.h"
+#include "engine/los/detector_values.h"
 #include "setup/engine_queries.h"
 #include "setup/hydro_file_info_record.h"
 #include "setup/hydrocode_file_data.h"
@@ -188,6 +189,9 @@ TEST_F(DisplayQueries, BuffersShorterThanTheEnginesCountsAreLeftAlone)
     EXPECT_EQ(queries->GetHydroGridData(1, positions, 0, 6), 0);
     EXPECT_EQ(positions, (std::vector<double>{0, 1, 2, 0, 1, 2, 0, 0, 0, 1, 1, 1}));
 
+    // The engine keeps the lines of sight an earlier window set up in this
+    // process; here there are none.
+    detector_values().num_los = 0;
     EngineQueries::Vector3 start{7, 7, 7};
     EngineQueries::Vector3 end{7, 7, 7};
     EngineQueries::Vector3 detectorPoint{7, 7, 7};

@@ -38,24 +38,32 @@ struct batch_outcome {
     std::string err;
 };
 
-// Runs `program arguments... -b -i workspace -o run -d out` headless;
-// in_child, when given, runs in the new process before the program starts.
-inline batch_outcome run_batch(const QString& program, QStringList arguments, const fs::path& workspace,
-                               const std::string& run, const fs::path& out, const fs::path& home,
-                               const std::function<void()>& in_child = {})
+// Starts `program arguments... -b -i workspace -o run -d out` headless in
+// `process`, with HOME and TMPDIR in `home`.
+inline void start_batch(QProcess& process, const QString& program, QStringList arguments, const fs::path& workspace,
+                        const std::string& run, const fs::path& out, const fs::path& home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.string()));
     environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(home.string()));
-    QProcess process;
     process.setProcessEnvironment(environment);
-    if (in_child)
-        process.setChildProcessModifier(in_child);
     arguments << "-b" << "-i" << QString::fromStdString(workspace.string()) << "-o" << QString::fromStdString(run)
               << "-d" << QString::fromStdString(out.string());
     process.start(program, arguments);
+}
+
+// Runs `program arguments... -b -i workspace -o run -d out` headless;
+// in_child, when given, runs in the new process before the program starts.
+inline batch_outcome run_batch(const QString& program, QStringList arguments, const fs::path& workspace,
+                               const std::string& run, const fs::path& out, const fs::path& home,
+                               const std::function<void()>& in_child = {})
+{
+    QProcess process;
+    if (in_child)
+        process.setChildProcessModifier(in_child);
+    start_batch(process, program, std::move(arguments), workspace, run, out, home);
     EXPECT_TRUE(process.waitForFinished(300000));
     return {process.exitCode(), process.readAllStandardOutput().toStdString(),
             process.readAllStandardError().toStdString()};

@@ -273,6 +273,7 @@ TEST_F(ShellFileMenu, SaveAsAsksBeforeItOverwrites)
         shell->dialogs.messages.clear();
         shell->dialogs.WillChoose(Q(ws.path() / "b"));
         shell->dialogs.WillAnswer(QString::fromLatin1(answer));
+        shell->window->SetWorkspaceModified(true);
         const int result = FileMenu().SaveWorkspaceFileAs();
         ASSERT_EQ(shell->dialogs.messages.size(), 1u);
         const MessageRequest& question = shell->dialogs.messages[0];
@@ -284,13 +285,14 @@ TEST_F(ShellFileMenu, SaveAsAsksBeforeItOverwrites)
         EXPECT_EQ(result, yes ? 0 : 1);
         EXPECT_EQ(ReadFileText(ws.path() / "b.spw") == "mine", !yes);
         EXPECT_EQ(shell->window->GetWorkspaceName(), yes ? QStringLiteral("b.spw") : QStringLiteral("a.spw"));
+        EXPECT_EQ(shell->window->IsWorkspaceModified(), !yes) << "only a written workspace is unmodified";
     }
     shell->dialogs.WillChoose(QString());
     EXPECT_EQ(FileMenu().SaveWorkspaceFileAs(), 1) << "a cancelled chooser";
 }
 
 // Save writes the file of the workspace, or behaves as Save As when there
-// is none (any more); it does not lower the modified flag.
+// is none (any more); what it wrote is no longer modified.
 TEST_F(ShellFileMenu, SaveWritesTheWorkspacesOwnFile)
 {
     const QString a = Workspace("a.spw");
@@ -300,7 +302,7 @@ TEST_F(ShellFileMenu, SaveWritesTheWorkspacesOwnFile)
     shell->window->findChild<QToolButton*>(QStringLiteral("save file"))->click();
     EXPECT_NE(ReadFileText(ws.path() / "a.spw"), "stale");
     EXPECT_TRUE(shell->dialogs.choosers.empty());
-    EXPECT_TRUE(shell->window->IsWorkspaceModified());
+    EXPECT_FALSE(shell->window->IsWorkspaceModified()) << "what is saved needs no question on leaving";
 
     fs::remove(ws.path() / "a.spw");
     shell->dialogs.WillChoose(Q(ws.path() / "c"));

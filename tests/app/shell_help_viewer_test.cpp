@@ -8,14 +8,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -38,6 +36,7 @@ using didevod::test::ManualTree;
 using didevod::test::NewViewer;
 using didevod::test::ReadFileText;
 using didevod::test::ReadListFile;
+using didevod::test::RunInEventLoop;
 using didevod::test::ScopedEnvironment;
 using didevod::test::ShellWindow;
 using didevod::test::TempDir;
@@ -306,12 +305,10 @@ TEST(ShellHelpViewer, CloseEndsOneViewerExitTheApplicationWhoseEndClosesTheRest)
         EXPECT_TRUE(first.isNull());
         EXPECT_TRUE(second->isVisible());
 
-        QEventLoop loop;
-        QTimer::singleShot(0, second, [&] {
-            ActionOf(MenuOf(*second, QStringLiteral("&File")), QStringLiteral("E&xit"))->trigger();
-        });
-        QTimer::singleShot(5000, &loop, [&] { loop.exit(7); });
-        EXPECT_EQ(loop.exec(), 0) << "the main window told the application to end";
+        const int exited = RunInEventLoop(
+            second, [&] { ActionOf(MenuOf(*second, QStringLiteral("&File")), QStringLiteral("E&xit"))->trigger(); },
+            5000);
+        EXPECT_EQ(exited, 0) << "the main window told the application to end";
 
         // A viewer still open when the application ends writes its files too.
         HelpWindow* last = open();

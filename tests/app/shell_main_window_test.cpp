@@ -167,6 +167,24 @@ TEST(ShellMainWindow, ModesSwitchTheKindAndThePageButtons)
     EXPECT_EQ(params.runTimes.hydroTimeIndices, std::vector<int>{1}) << "only single-cell mode resets the times";
 }
 
+// Showing the Simulation Type page re-applies the mode of a single-cell set
+// read from a workspace: what the workspace stores is what its run uses.
+TEST(ShellMainWindow, SingleCellModeKeepsTheDetectorAndTimesOfASingleCellSet)
+{
+    ShellWindow shell;
+    WorkspaceRunParams& params = shell.Params();
+    params.simType.hydroModelId = SimTypeRunParams::kSingleCell;
+    params.detector.pixelCountHoriz = 1;
+    params.detector.detectorWidth = 0.01;
+    params.runTimes.hydroTimeIndices = {2};
+
+    shell.window->SetSingleCellMode();
+    EXPECT_EQ(params.detector.pixelCountHoriz, 1);
+    EXPECT_EQ(params.detector.detectorWidth, 0.01);
+    EXPECT_EQ(params.runTimes.hydroTimeIndices, std::vector<int>{2});
+    EXPECT_FALSE(shell.Host().m_detectorButton->isEnabled());
+}
+
 // The simulation file's header is read once per workspace, through the
 // reader double, and only what the reader reports is taken.
 TEST(ShellMainWindow, TheSimulationFileIsReadOncePerWorkspace)

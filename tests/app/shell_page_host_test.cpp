@@ -1,4 +1,5 @@
 #include "app/simulation_menu.h"
+#include "tests/app/page_visits.h"
 #include "tests/app/shell_support.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 namespace {
 
 using didevod::test::ShellWindow;
+using didevod::test::Visit;
 using Log = std::vector<std::string>;
 
 std::string Shows(SetupPageId page)
@@ -170,28 +172,6 @@ TEST(ShellPageHost, APageWithErrorsStaysWhenItsOwnButtonIsClickedAgain)
     EXPECT_EQ(shell.ButtonsOn(), QStringList{"Detector"});
 }
 
-// Enters `page` the way the application does: by its button or its direct switch.
-void Enter(const ShellWindow& shell, SetupPageId page)
-{
-    MainWindowPrimaryWidgetImpl& host = shell.Host();
-    switch (page) {
-    case SetupPageId::HydroVars: return host.ShowHydroVarsPage();
-    case SetupPageId::SingleCell: return host.ShowSingleCellPage();
-    case SetupPageId::Pdb: return host.ShowPDBPage();
-    case SetupPageId::Pic: return host.ShowPICPage();
-    case SetupPageId::SimType: return host.OnSimTypeBtn();
-    case SetupPageId::Geometry: return host.OnGeometryBtn();
-    case SetupPageId::Materials: return host.OnMaterialsBtn();
-    case SetupPageId::AtomicData: return host.OnAtomicDataBtn();
-    case SetupPageId::KineticsModel: return host.OnKineticsModelBtn();
-    case SetupPageId::RadSource: return host.OnExtRadSourceBtn();
-    case SetupPageId::Backlighter: return host.OnBacklighterBtn();
-    case SetupPageId::Detector: return host.OnDetectorBtn();
-    case SetupPageId::SpectralGrid: return host.OnSpectralGridBtn();
-    case SetupPageId::SimulationTimes: return host.OnSimulationTimesBtn();
-    }
-}
-
 TEST(ShellPageHost, ARefreshShowsThePageThatFitsTheFileRead)
 {
     struct Case {
@@ -222,7 +202,7 @@ TEST(ShellPageHost, ARefreshShowsThePageThatFitsTheFileRead)
         SCOPED_TRACE(std::to_string(PageIndex(c.shown)) + " format " + std::to_string(c.format) + " dimensions " +
                      std::to_string(c.dimensions));
         ShellWindow shell;
-        Enter(shell, c.shown);
+        Visit(shell.Host(), c.shown);
         const QStringList buttonsBefore = shell.ButtonsOn();
         shell.Params().simType.fileFormatId = c.format;
         shell.Params().geometry.numDimensions = c.dimensions;

@@ -20,10 +20,12 @@
 #include "setup/page_host.h"
 #include "setup/periodic_table_selector_impl.h"
 #include "setup/setup_page.h"
+#include "tests/app/page_visits.h"
 #include "tests/app/run_control_support.h"
 #include "tests/app/screenshot_files.h"
 #include "tests/setup/page_input.h"
 #include "tests/app/user_environment.h"
+#include "tests/support/temp_dir.h"
 #include "workspace/engine_input_record.h"
 #include "workspace/workspace_data.h"
 
@@ -32,11 +34,14 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -257,6 +262,38 @@ TEST(ShellScreenshots, TheDetectorPageAndItsDialogsArePictured)
     for (const QString& path : paths)
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     pageOwner.reset();
+    delete window;
+}
+
+// The window at its default size with each page of a shipped example, the
+// larger state of each page shown and scrolled to its end.
+TEST(ShellScreenshots, EachPageIsPicturedInTheWindowAtItsDefaultSize)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR)));
+    const didevod::test::ConfiguredUser user;
+    didevod::test::TempDir workspaceDir;
+    const std::filesystem::path examples = std::filesystem::path(DIDEVOD_SOURCE_DIR) / "examples";
+    std::filesystem::copy(examples, workspaceDir.path(), std::filesystem::copy_options::recursive);
+    CommandLineOptions options;
+    options.workspace = (workspaceDir.path() / "exodus_rz.spw").string();
+    auto* window = new TSMainWindow(options);
+    ASSERT_EQ(window->size(), QSize(800, 600));
+    auto* scrollArea = window->findChild<QScrollArea*>(QStringLiteral("page scroll area"));
+    ASSERT_NE(scrollArea, nullptr);
+    for (int i = 0; i < kSetupPageCount; ++i) {
+        didevod::test::Visit(*window->PrimaryWidget(), PageAt(i));
+        if (window->PrimaryWidget()->CurrentPage() != window->GetPage(PageAt(i)))
+            continue;  // not a page of this workspace
+        QWidget* page = window->GetPage(PageAt(i))->PageWidget();
+        if (auto* advanced = page->findChild<QAbstractButton*>(QStringLiteral("m_advancedButton")))
+            advanced->click();
+        QApplication::processEvents();
+        const std::string name = "default_size_" + page->objectName().toStdString();
+        EXPECT_GT(QFileInfo(Saved(*window, (name + ".png").c_str())).size(), 1000) << name;
+        scrollArea->verticalScrollBar()->setValue(scrollArea->verticalScrollBar()->maximum());
+        scrollArea->horizontalScrollBar()->setValue(scrollArea->horizontalScrollBar()->maximum());
+        EXPECT_GT(QFileInfo(Saved(*window, (name + "_end.png").c_str())).size(), 1000) << name;
+    }
     delete window;
 }
 

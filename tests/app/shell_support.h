@@ -52,6 +52,17 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace didevod::test {
 
+// Handles the events of the window's run until its end has been handled,
+// for at most `timeoutMs`; whether it has.
+inline bool WaitUntilRunHandled(TSMainWindow& window, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!window.Progress().IsIdle() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return window.Progress().IsIdle();
+}
+
 // A set-up page whose results come from the test; it records its calls
 // ("show", "store 0", "store 1", "opacity dir") in one log shared by all pages.
 class StubPage : public QWidget, public SetupPage, public OpacityDirListener {
@@ -123,8 +134,10 @@ private:
 };
 
 // Which pages the window is built with: page doubles, or the application's
-// own, which come with the application's line-of-sight window ("view LOS").
-enum class ShellPages { Stubs, Application };
+// own, which come with the application's line-of-sight window ("view LOS");
+// with ReadingFiles the simulation file is read through the engine's own
+// readers, as the application reads it, instead of being scripted.
+enum class ShellPages { Stubs, Application, ApplicationReadingFiles };
 
 // The interactive main window built from doubles; the doubles of the pages
 // are renewed with the window's pages.
@@ -188,14 +201,7 @@ public:
     void ShowDisplayWindow() const { displayWindow->show(); }
 
     // Handles the run's events until its end has been handled.
-    bool WaitUntilIdle() const
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!window->Progress().IsIdle() && timer.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return window->Progress().IsIdle();
-    }
+    bool WaitUntilIdle() const { return WaitUntilRunHandled(*window, 20000); }
 
     const TestHome& Home() const { return home_; }
 
@@ -254,7 +260,7 @@ private:
             return std::unique_ptr<RunEngine>(std::move(scripted));
         };
         parts.makePages = [this](QWidget* frame, MainWindowServices& mainWindow) {
-            if (pageKind_ == ShellPages::Application)
+            if (pageKind_ != ShellPages::Stubs)
                 return CreateSetupPages(frame, mainWindow);
             SetupPageSet set;
             for (int i = 0; i < kSetupPageCount; ++i) {
@@ -265,7 +271,9 @@ private:
         };
         parts.makeRunDialog = [this](TSMainWindow&) { return std::make_unique<RecordingRunDialog>(runDialogCalls); };
         parts.makeEngineQueries = [] { return MakeDriverEngineQueries(); };
-        parts.makeHydroFileData = [this](EngineQueries& queries) {
+        parts.makeHydroFileData = [this](EngineQueries& queries) -> std::unique_ptr<HydrocodeFileData> {
+            if (pageKind_ == ShellPages::ApplicationReadingFiles)
+                return std::make_unique<HydrocodeFileData>(queries);
             return std::make_unique<ScriptedHydroFileData>(queries, hydroFile);
         };
         parts.makeImagePlaneDisplay = [](QWidget*) -> ImagePlaneDisplay* { return nullptr; };
@@ -274,7 +282,7 @@ private:
             std::vector<std::unique_ptr<QWidget>> windows;
             windows.push_back(std::make_unique<QWidget>());
             displayWindow = windows.back().get();
-            if (pageKind_ == ShellPages::Application)
+            if (pageKind_ != ShellPages::Stubs)
                 windows.push_back(std::make_unique<ViewLOSWindowImpl>(nullptr, mainWindow));
             return windows;
         };
@@ -332,13 +340,13 @@ private:
 };
 
 // Runs a local event loop in which `action` runs; its result is 0 when the
-// application was told to leave its event loop, 7 when nothing ended it.
-// A told application can run event loops again afterwards.
-inline int RunInEventLoop(QObject* context, const std::function<void()>& action)
+// application was told to leave its event loop, 7 when nothing ended it
+// within `waitMs`. A told application can run event loops again afterwards.
+inline int RunInEventLoop(QObject* context, const std::function<void()>& action, int waitMs = 300)
 {
     QEventLoop loop;
     QTimer::singleShot(0, context, action);
-    QTimer::singleShot(300, &loop, [&] { loop.exit(7); });
+    QTimer::singleShot(waitMs, &loop, [&] { loop.exit(7); });
     const int result = loop.exec();
     if (result != 7) {
         // Only the application's own loop clears the request to leave.

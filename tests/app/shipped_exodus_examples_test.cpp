@@ -1,7 +1,7 @@
 // The shipped EXODUS-II examples in the set-up window. Their files name
 // their coordinates but hold no nodal variables: visiting the Plasma page
 // keeps the workspace's node positions, and a save and a run give the
-// results of the example as shipped.
+// results of the example as shipped, also once the saved folder has moved.
 
 #include "app/main_window_primary_widget_impl.h"
 #include "setup/hydrocode_vars_params_wgt_impl.h"
@@ -32,7 +32,7 @@ QStringList PositionsInFile(const fs::path& workspace)
 class ShippedExodusExample : public testing::TestWithParam<const char*> {
 protected:
     ShippedExampleWindow example{GetParam()};
-    TempDir shipped, shippedOut, savedOut;
+    TempDir shipped, shippedOut, savedOut, moved, movedOut;
 };
 
 TEST_P(ShippedExodusExample, VisitingPlasmaThenSavingKeepsThePositionsAndTheRunsResults)
@@ -44,6 +44,7 @@ TEST_P(ShippedExodusExample, VisitingPlasmaThenSavingKeepsThePositionsAndTheRuns
     ASSERT_TRUE(page->PageWidget()->isVisibleTo(example.window.get()));
     EXPECT_EQ(Child<QComboBox>(page->PageWidget(), "m_position1Combo")->currentText(), positions[1]);
     example.window->SaveWorkspace();
+    EXPECT_FALSE(example.window->IsWorkspaceModified()) << "what is saved needs no question on leaving";
     EXPECT_EQ(PositionsInFile(example.workspace), positions);
     ASSERT_TRUE(example.dialogs.messages.empty()) << example.dialogs.Texts().front().toStdString();
 
@@ -54,6 +55,14 @@ TEST_P(ShippedExodusExample, VisitingPlasmaThenSavingKeepsThePositionsAndTheRuns
     const batch_outcome saved = run_batch(example.workspace, "run", savedOut.path(), home);
     ASSERT_EQ(saved.status, 0) << saved.out;
     EXPECT_GT(ExpectSameResults(shippedOut.path(), savedOut.path(), "run"), 0);
+
+    // The saved folder copied elsewhere with nothing left where it was
+    // saved: it runs from its own data.
+    fs::copy(example.dir.path(), moved.path(), fs::copy_options::recursive);
+    fs::remove_all(example.dir.path());
+    const batch_outcome movedRun = run_batch(moved.path() / example.workspace.filename(), "run", movedOut.path(), home);
+    ASSERT_EQ(movedRun.status, 0) << movedRun.out;
+    EXPECT_GT(ExpectSameResults(shippedOut.path(), movedOut.path(), "run"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ShippedExodusExample, testing::ValuesIn(kShippedExodusExamples), ExampleName);

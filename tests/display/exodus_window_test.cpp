@@ -88,7 +88,8 @@ TEST_F(ExodusWindow, ListsPlainNamesWithoutWorkspaceVariables)
 TEST_F(ExodusWindow, TimeButtonsFollowTheSelectedTime)
 {
     window.ShowWindow();
-    EXPECT_EQ(TimeButtonStates(), std::vector<bool>(7, false));
+    EXPECT_EQ(window.m_timesListView->currentItem()->text(0), "1") << "the window opens at the first time";
+    EXPECT_EQ(TimeButtonStates(), (std::vector<bool>{false, false, false, false, true, true, true}));
     Select("TEMP(electron temperature)", 1);
     EXPECT_EQ(TimeButtonStates(), (std::vector<bool>{false, false, false, false, true, true, true}));
     Button("m_lastTimeButton")->click();
@@ -260,8 +261,8 @@ TEST_F(ExodusWindow, AFailedReadKeepsThePlotAndTheTimeIndex)
 TEST_F(ExodusWindow, AVariableMissingFromTheFileIsNotRead)
 {
     main.Params().hydrocodeVars.temperatureVariable = QStringLiteral("TE");
-    window.ShowWindow();
     CapturedWarnings warnings;
+    window.ShowWindow();
     Select("TE(electron temperature)", 1);
     EXPECT_EQ(main.bridge.Count("GetNetCDFHydroData"), 0);
     ASSERT_NE(PlotWindow("TE"), nullptr);

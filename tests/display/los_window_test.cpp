@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace didevod::test {
 namespace {
 
@@ -78,7 +80,7 @@ TEST_F(LosWindow, FormSlotsReportThatOnlyTheBehaviourImplementsThem)
     EXPECT_EQ(main.calls.back(), "help VeltarPlot/general/3D_plots.html#3d_navigation");
 }
 
-TEST_F(LosWindow, ShowListsVariablesAndTimesWithNoTimeChosen)
+TEST_F(LosWindow, ShowListsVariablesAndTimesAndDrawsTheFirstTime)
 {
     window.ShowWindow();
     EXPECT_TRUE(window.isVisible());
@@ -90,9 +92,10 @@ TEST_F(LosWindow, ShowListsVariablesAndTimesWithNoTimeChosen)
     EXPECT_EQ(window.m_variablesListBox->currentRow(), 0);
     EXPECT_EQ(window.m_timesListView->topLevelItemCount(), 3);
     EXPECT_EQ(window.m_timesListView->topLevelItem(0)->text(0), "1");
-    EXPECT_EQ(window.m_timesListView->currentItem(), nullptr);
-    EXPECT_FALSE(View()->IsLoaded()) << "nothing is drawn before a time is chosen";
-    EXPECT_EQ(main.bridge.Count("GetHydroGridData"), 0);
+    EXPECT_EQ(window.m_timesListView->currentItem(), window.m_timesListView->topLevelItem(0));
+    EXPECT_TRUE(View()->IsLoaded()) << "the view opens drawn, not as a black panel";
+    EXPECT_NE(View()->GetImagePlot(), nullptr);
+    EXPECT_EQ(main.bridge.Count("GetHydroGridData"), 1);
 }
 
 TEST_F(LosWindow, LineOfSightButtonsReleaseWhatIsDrawnAndSetTheViewsMode)
@@ -198,10 +201,12 @@ TEST_F(LosWindow, ChoosingATimePaintsTheTargetWithTheVariable)
 TEST_F(LosWindow, UpdateWithoutAChosenTimeDoesNothing)
 {
     window.ShowWindow();
+    ImageContourPlot* shown = View()->GetImagePlot();
+    window.m_timesListView->setCurrentItem(nullptr);
     main.bridge.calls.clear();
     window.m_updateButton->click();
     EXPECT_TRUE(main.bridge.calls.empty());
-    EXPECT_FALSE(View()->IsLoaded());
+    EXPECT_EQ(View()->GetImagePlot(), shown) << "the scene shown stays";
 }
 
 TEST_F(LosWindow, EachTargetKindGetsItsBoxAndImage)
@@ -269,14 +274,16 @@ TEST_F(LosWindow, TooManyZonesWarnOncePerShowAndLeaveTheTargetUnpainted)
 TEST_F(LosWindow, AVariableTheFileLacksIsNotReadAndTheTargetIsUnpainted)
 {
     main.hydroFileData.elementVarNames = {"PRES", "RHO"};
-    window.ShowWindow();
     CapturedWarnings warnings;
+    window.ShowWindow();
     Choose("TEMP(electron temperature)", 1);
     EXPECT_EQ(main.bridge.Count("GetNetCDFHydroData"), 0);
     EXPECT_TRUE(View()->IsLoaded());
     EXPECT_EQ(View()->GetImagePlot(), nullptr);
-    ASSERT_EQ(warnings.Texts().size(), 1u);
-    EXPECT_NE(warnings.Texts()[0].find("\"TEMP\""), std::string::npos);
+    const std::vector<std::string> texts = warnings.Texts();
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& text) { return text.find("\"TEMP\"") != std::string::npos; }),
+              1);
 }
 
 TEST_F(LosWindow, ARefusedReadKeepsTheSceneShown)

@@ -169,12 +169,16 @@ TEST_F(LspWindow, APickedZoneOpensItsEnergyDistribution)
 
 TEST_F(LspWindow, NoDistributionForAZoneOutsideTheMeshOrAFailedRead)
 {
+    // The window opens at the first time, but here its mesh cannot be read.
+    main.bridge.gridStatus = 1;
     window.ShowWindow();
+    main.bridge.gridStatus = 0;
     QString title;
     VGLGraphWidget graph(nullptr, "X", "Y", "Z", 1, nullptr);
     EXPECT_EQ(window.MakeEnergyDistributionPlot(0, &graph, title), nullptr) << "no time drawn yet";
-    SelectTime(1);
     SelectVariable("Carbon (C) density");
+    SelectTime(2);
+    SelectTime(1);
     for (const int zone : {5, 2, -1})
         EXPECT_EQ(window.MakeEnergyDistributionPlot(zone, &graph, title), nullptr) << zone;
     EXPECT_EQ(main.bridge.Count("GetLspHotDataPerZone"), 0);

@@ -217,16 +217,18 @@ TEST(SetupSimTypeCheck, StoringChecksThatTheSimulationFileExists)
          "$T/ws/plasma.exo", false, 1, 1},
         {"existing file, name unchanged", false, true, true, "$T/ws/plasma.exo", nullptr, true, {}, {}, 0, {},
          "$T/ws/plasma.exo", true, 0, 0},
-        {"relative name in a saved workspace", false, true, true, "", "  plasma.exo ", true, {}, {}, 0, {},
-         "$T/ws/plasma.exo", false, 1, 1},
-        {"relative name resolving to the stored one", false, true, true, "$T/ws/plasma.exo", "../ws/plasma.exo",
-         true, {}, {}, 0, {}, "$T/ws/plasma.exo", true, 0, 0},
+        {"relative name in a saved workspace stays relative", false, true, true, "", "  plasma.exo ", true, {}, {},
+         0, {}, "plasma.exo", false, 1, 1},
+        {"relative name of the file stored", false, true, true, "$T/ws/plasma.exo", "../ws/plasma.exo", true, {},
+         {}, 0, {}, "../ws/plasma.exo", true, 0, 0},
+        {"absolute name of the relative one stored", false, true, true, "plasma.exo", "$T/ws/plasma.exo", true, {},
+         {}, 0, {}, "$T/ws/plasma.exo", true, 0, 0},
         {"missing file, next page needs it", false, true, false, "", "plasma.exo", true, {}, {}, 1,
          {kMissingWithTarget.arg("$T/ws/plasma.exo")}, "plasma.exo", true, 0, 0},
         {"missing file, No", false, true, false, "", "plasma.exo", false, {false}, {}, 0, {kBrowseQuestion},
-         "$T/ws/plasma.exo", true, 0, 0},
+         "plasma.exo", true, 0, 0},
         {"missing file, Yes, Cancel, No", false, true, false, "", "plasma.exo", false, {true, false}, {""}, 0,
-         {kBrowseQuestion, kBrowseQuestion}, "$T/ws/plasma.exo", true, 0, 0},
+         {kBrowseQuestion, kBrowseQuestion}, "plasma.exo", true, 0, 0},
         {"missing file, Yes and a file chosen", false, true, true, "", "other.exo", false, {true},
          {"$T/ws/plasma.exo"}, 0, {kBrowseQuestion}, "$T/ws/plasma.exo", false, 1, 2},
         {"relative name, never saved, No", false, false, true, "", "plasma.exo", false, {false}, {}, 0,
@@ -322,7 +324,8 @@ TEST_F(SetupSimTypePage, WhatThePageStoresIsShownAgainAfterTheWorkspaceIsSavedAn
     mainWindow.ShowAsHost(reopened);
     EXPECT_TRUE(Child<QRadioButton>(&reopened, "m_hydroOutputRadio")->isChecked());
     EXPECT_EQ(Child<QComboBox>(&reopened, "m_hydrocodeFormatCombo")->currentIndex(), SimTypeRunParams::kLsp);
-    EXPECT_EQ(Child<QLineEdit>(&reopened, "m_hydroFileEdit")->text(), Ws() + QStringLiteral("/plasma.exo"));
+    EXPECT_EQ(Child<QLineEdit>(&reopened, "m_hydroFileEdit")->text(), QStringLiteral("plasma.exo"))
+        << "a name given relative to the workspace stays relative";
     EXPECT_TRUE(Child<QRadioButton>(&reopened, "m_timeDepRadio")->isChecked());
 }
 

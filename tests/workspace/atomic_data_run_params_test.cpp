@@ -330,9 +330,11 @@ TEST(WorkspaceAtomicDataTest, DamagedSectionsAreReadErrors)
     }
 }
 
+// A saved section keeps the library path it was read with whatever this
+// environment says; only the run copy records this environment's.
 TEST(WorkspaceAtomicDataTest, SectionRoundTripIsByteIdenticalAndKeepsDirectoriesClean)
 {
-    ScopedEnvironment environment("VUV_ZOZEVUDATA_DIR", "/opt/lib");
+    ScopedEnvironment environment("VUV_ZOZEVUDATA_DIR", "/this/machine/lib");
     auto set = std::make_unique<WorkspaceRunParams>();
     std::istringstream first(kFormat3Section);
     ASSERT_EQ(set->atomicData.Read(first, 3), 0);
@@ -353,6 +355,20 @@ TEST(WorkspaceAtomicDataTest, SectionRoundTripIsByteIdenticalAndKeepsDirectories
     EXPECT_NE(text.find("  Atomic environment variable Path = /opt/lib/\n"), std::string::npos);
     EXPECT_NE(text.find("  Parameters for Atomic Element =  Tritium\n"), std::string::npos);
     EXPECT_NE(text.find("   Custom ATM filepath      = models/t.atm\n"), std::string::npos);
+    std::ostringstream copy;
+    set->atomicData.Write(copy, 3, true);
+    EXPECT_NE(copy.str().find("  Atomic environment variable Path = /this/machine/lib/\n"), std::string::npos);
+
+    auto fresh = std::make_unique<WorkspaceRunParams>();
+    *fresh = *set;
+    std::ostringstream copied;
+    fresh->atomicData.Write(copied, 3, false);
+    EXPECT_EQ(copied.str(), text) << "a copied set keeps the path read";
+    fresh->SetDefaults();
+    std::ostringstream blank;
+    fresh->atomicData.Write(blank, 3, false);
+    EXPECT_NE(blank.str().find("  Atomic environment variable Path = \n"), std::string::npos)
+        << "a new workspace records no environment";
 }
 
 TEST(WorkspaceAtomicDataTest, RunCopyWritesCustomModelsAbsolute)

@@ -6,6 +6,8 @@
 #include "workspace/run_params_component.h"
 #include "workspace/workspace_run_params.h"
 
+#include <QString>
+
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,6 +24,13 @@ inline std::string SectionText(const RunParamsComponent& component, bool runCopy
     std::ostringstream out;
     component.Write(out, component.FormatId(), runCopy);
     return out.str();
+}
+
+// The warning of a value outside its allowed range, as validation shows it.
+inline QString OutOfRangeWarning(const char* label, const char* range)
+{
+    return QStringLiteral("Value out of range.\n\nAt Label:  %1\n\nAllowable range =  %2")
+        .arg(QLatin1String(label), QLatin1String(range));
 }
 
 // Reads the lines of a section (without its frame) with the given format ID.

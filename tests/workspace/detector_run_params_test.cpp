@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 namespace {
 
 using didevod::test::CapturingSink;
+using didevod::test::OutOfRangeWarning;
 using didevod::test::ReadSection;
 using didevod::test::SectionText;
 
@@ -298,6 +301,72 @@ TEST_F(WorkspaceDetectorTest, PixelCountsOfTheShapeInUseLieBetweenOneAndTenThous
         EXPECT_EQ(detector().Validate(), c.warning.isEmpty() ? 0 : 1);
         const QStringList once = c.warning.isEmpty() ? QStringList() : QStringList{c.warning};
         EXPECT_EQ(sink.warnings, once + once);
+    }
+}
+
+TEST_F(WorkspaceDetectorTest, CodesPositionsSizesAndTheCrystalOutsideTheirRangesAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(DetectorRunParams&)> set;
+        QString warning;  // empty: validates
+    };
+    const Case cases[] = {
+        {"projection 3 with its crystal", [](DetectorRunParams& d) { d.projectionGeometry = 3; }, {}},
+        {"projection 99", [](DetectorRunParams& d) { d.projectionGeometry = 99; },
+         OutOfRangeWarning("Projection geometry", "[ 0 , 3 ]")},
+        {"projection -1", [](DetectorRunParams& d) { d.projectionGeometry = -1; },
+         OutOfRangeWarning("Projection geometry", "[ 0 , 3 ]")},
+        {"portion 8", [](DetectorRunParams& d) { d.portionToComputeID = 8; d.pixelCountHoriz = d.pixelCountVert = 11; },
+         {}},
+        {"portion 42", [](DetectorRunParams& d) { d.portionToComputeID = 42; },
+         OutOfRangeWarning("Portion to compute ID", "[ 0 , 8 ]")},
+        {"portion 42 of a disk is not used", [](DetectorRunParams& d) { d.detectorShape = 1; d.portionToComputeID = 42; },
+         {}},
+        {"circular type 11", [](DetectorRunParams& d) { d.detectorShape = 1; d.circularType = 11; },
+         OutOfRangeWarning("Circular type", "[ 9 , 10 ]")},
+        {"alignment 3", [](DetectorRunParams& d) { d.imagePlaneAlignmentID = 3; },
+         OutOfRangeWarning("Image plane alignment ID", "[ 0 , 2 ]")},
+        {"orientation 2", [](DetectorRunParams& d) { d.orientationGeometryID = 2; },
+         OutOfRangeWarning("Orientation geometry ID", "[ 0 , 1 ]")},
+        {"resolved spectra 4", [](DetectorRunParams& d) { d.spatialResolvedSpect = 4; },
+         OutOfRangeWarning("Spatial resolved spect.", "[ 0 , 3 ]")},
+        {"width -1", [](DetectorRunParams& d) { d.detectorWidth = -1; },
+         OutOfRangeWarning("Detector width", "[ 1e-10 , 1e+20 ]")},
+        {"width 0", [](DetectorRunParams& d) { d.detectorWidth = 0; },
+         OutOfRangeWarning("Detector width", "[ 1e-10 , 1e+20 ]")},
+        {"width NaN", [nan](DetectorRunParams& d) { d.detectorWidth = nan; },
+         OutOfRangeWarning("Detector width", "[ 1e-10 , 1e+20 ]")},
+        {"height 0", [](DetectorRunParams& d) { d.detectorHeight = 0; },
+         OutOfRangeWarning("Detector height", "[ 1e-10 , 1e+20 ]")},
+        {"radius infinite", [infinity](DetectorRunParams& d) { d.detectorShape = 1; d.detectorRadius = infinity; },
+         OutOfRangeWarning("Detector radius", "[ 1e-10 , 1e+20 ]")},
+        {"detector at 1e20", [](DetectorRunParams& d) { d.detectorPos[0] = 1e20; }, {}},
+        {"detector at 1e300", [](DetectorRunParams& d) { d.detectorPos[0] = 1e300; },
+         OutOfRangeWarning("Detector pos 1", "[ -1e+20 , 1e+20 ]")},
+        {"detector at NaN", [nan](DetectorRunParams& d) { d.detectorPos[2] = nan; },
+         OutOfRangeWarning("Detector pos 3", "[ -1e+20 , 1e+20 ]")},
+        {"center of projection at -inf", [infinity](DetectorRunParams& d) { d.centerOfProjPos[1] = -infinity; },
+         OutOfRangeWarning("Center of Proj pos 2", "[ -1e+20 , 1e+20 ]")},
+        {"Bragg angle 0", [](DetectorRunParams& d) { d.projectionGeometry = 3; d.braggAngle = 0; },
+         OutOfRangeWarning("Bragg angle (degrees)", "[ 0.1 , 89.9 ]")},
+        {"Bragg angle 0 without a crystal is not used", [](DetectorRunParams& d) { d.braggAngle = 0; }, {}},
+        {"crystal radius 0", [](DetectorRunParams& d) { d.projectionGeometry = 3; d.crystalRadius = 0; },
+         OutOfRangeWarning("Crystal radius (cm)", "[ 0.01 , 1000 ]")},
+        {"laser wavelength NaN with shadowgraphy",
+         [nan](DetectorRunParams& d) { d.computeShadowgraphy = 1; d.laserWavelength = nan; },
+         OutOfRangeWarning("E dens laser wavelength", "[ 1e-20 , 1e+20 ]")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        detector().SetDefaults(set.get());
+        c.set(detector());
+        sink.warnings.clear();
+        sink.questions.clear();
+        EXPECT_EQ(detector().Validate(), c.warning.isEmpty() ? 0 : 1);
+        EXPECT_EQ(sink.warnings, c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
     }
 }
 

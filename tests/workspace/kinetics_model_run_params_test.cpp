@@ -1,4 +1,5 @@
 #include "tests/workspace/capturing_sink.h"
+#include "tests/workspace/component_test_support.h"
 #include "workspace/engine_input_record.h"
 #include "workspace/line_readers.h"
 #include "workspace/workspace_run_params.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -14,6 +16,7 @@
 namespace {
 
 using didevod::test::CapturingSink;
+using didevod::test::OutOfRangeWarning;
 
 LineWidthRecord* AddLineWidth(KineticsModelRunParams& kinetics, int atomicNumber, bool apply)
 {
@@ -302,10 +305,123 @@ TEST(WorkspaceKineticsTest, ValidateAcceptsTransferMethodsOnlyWhereTheyRun)
         auto set = std::make_unique<WorkspaceRunParams>();
         set->kineticsModel.photonProcessesModel = c.photonModel;
         set->kineticsModel.populationModel = c.timeDependentLte ? 0 : 1;
+        set->kineticsModel.numAnglesRR1 = 2;  // a count every 1-D transfer takes
         set->simType.collRadModelId = c.timeDependentLte ? 1 : 0;
         set->geometry.geometryType = c.geometryType;
         EXPECT_EQ(set->kineticsModel.Validate(), c.warnings.isEmpty() ? 0 : 1);
         EXPECT_EQ(sink.warnings, c.warnings);
+    }
+}
+
+TEST(WorkspaceKineticsTest, MultipliersAndGridPointsOutsideThePagesRangesAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::function<void(KineticsModelRunParams&)> set;
+        QString warning;  // empty: validates
+    };
+    const Case cases[] = {
+        {"both ends of the ranges",
+         [](KineticsModelRunParams& k) {
+             k.collExcMultiplier = 0;
+             k.radRecMultiplier = 1e10;
+             k.numPtsContinuum = 2;
+             k.numPtsPerBB = 50;
+         },
+         {}},
+        {"a multiplier of NaN",
+         [](KineticsModelRunParams& k) { k.photoIzMultiplier = std::numeric_limits<double>::quiet_NaN(); },
+         OutOfRangeWarning("Photo Iz/Stim rec mult.", "[ 0 , 1e+10 ]")},
+        {"a negative multiplier", [](KineticsModelRunParams& k) { k.autoizDielRecMultiplier = -1; },
+         OutOfRangeWarning("Autoiz/Diel rec mult.", "[ 0 , 1e+10 ]")},
+        {"continuum INT_MAX", [](KineticsModelRunParams& k) { k.numPtsContinuum = std::numeric_limits<int>::max(); },
+         OutOfRangeWarning("Num pts in continuum", "[ 2 , 10000 ]")},
+        {"points per line 51", [](KineticsModelRunParams& k) { k.numPtsPerBB = 51; },
+         OutOfRangeWarning("Num pts per BB transition", "[ 1 , 50 ]")},
+        {"no short characteristics cells",
+         [](KineticsModelRunParams& k) {
+             k.photonProcessesModel = KineticsModelRunParams::kShortCharacteristics;
+             k.numCellsShortChar = 0;
+         },
+         OutOfRangeWarning("Num. cells short char.", "[ 1 , 100000 ]")},
+        {"cells of a method that has none", [](KineticsModelRunParams& k) { k.numCellsShortChar = 0; }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturingSink sink;
+        auto set = std::make_unique<WorkspaceRunParams>();
+        set->geometry.geometryType = GeometryRunParams::kCartesianXY;
+        c.set(set->kineticsModel);
+        EXPECT_EQ(set->kineticsModel.Validate(), c.warning.isEmpty() ? 0 : 1);
+        EXPECT_EQ(sink.warnings, c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
+    }
+}
+
+// What the engine would refuse in every time step is refused before the
+// run: heating and cooling rates of a CR model without non-local photon
+// processes, or of a geometry the rates' transfer does not treat, and a
+// polar-angle count the one-dimensional transfer has no directions for.
+TEST(WorkspaceKineticsTest, ValidateRefusesWhatTheEngineRefusesInEveryStep)
+{
+    const QString localCr = QStringLiteral(
+        "Radiative heating and cooling rates of a Collisional-Radiative model need non-local photon processes.\n\n"
+        "Choose short or long characteristics, or clear \"Save radiative heating and cooling rates\".");
+    const QString pieSlices = QStringLiteral(
+        "Radiative heating and cooling rates are not available for 2D X-Y geometry with repeating sectors.\n\n"
+        "Clear \"Save radiative heating and cooling rates\".");
+    const QString threeD = QStringLiteral(
+        "Radiative heating and cooling rates are not available for 3D geometry.\n\n"
+        "Clear \"Save radiative heating and cooling rates\".");
+    const auto angles = [](int n, int low, int high) {
+        return QStringLiteral("The number of polar angles is %1: the radiation transfer of this geometry needs %2 "
+                              "to %3.\n\nEnter it under \"Angle Grid Parameters\".")
+            .arg(n)
+            .arg(low)
+            .arg(high);
+    };
+    enum Population { kLte = 0, kCr = 1 };
+    struct Case {
+        const char* name;
+        int population, photonModel, geometryType, sectors, anglesRR1;
+        bool heatCool, singleCell;
+        QString refusal;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"CR, no photon processes", kCr, 0, 5, 1, 0, true, false, localCr},
+        {"CR, escape probability", kCr, 1, 5, 1, 0, true, false, localCr},
+        {"CR, escape probability, single cell", kCr, 1, 1, 1, 0, true, true, localCr},
+        {"CR, short characteristics", kCr, 2, 5, 1, 0, true, false, {}},
+        {"CR, long characteristics, R-Z", kCr, 3, 5, 1, 0, true, false, {}},
+        {"CR, escape probability, no rates asked", kCr, 1, 5, 1, 0, false, false, {}},
+        {"LTE, X-Y in pie slices", kLte, 0, 4, 6, 0, true, false, pieSlices},
+        {"LTE, X-Y of one sector", kLte, 0, 4, 1, 0, true, false, {}},
+        {"LTE, 3D", kLte, 0, 8, 1, 0, true, false, threeD},
+        {"LTE, planar, no polar angles", kLte, 0, 1, 1, 0, true, false, angles(0, 1, 5)},
+        {"LTE, planar, six polar angles", kLte, 0, 1, 1, 6, true, false, angles(6, 1, 5)},
+        {"LTE, planar, five polar angles", kLte, 0, 1, 1, 5, true, false, {}},
+        {"LTE, planar, single cell", kLte, 0, 1, 1, 0, true, true, {}},
+        {"LTE, planar, no rates asked", kLte, 0, 1, 1, 0, false, false, {}},
+        {"LTE, cylinder, one polar angle", kLte, 0, 2, 1, 1, true, false, angles(1, 2, 6)},
+        {"LTE, cylinder, two polar angles", kLte, 0, 2, 1, 2, true, false, {}},
+        {"LTE, sphere, no polar angles", kLte, 0, 3, 1, 0, true, false, {}},
+        {"CR, long characteristics, planar, no polar angles", kCr, 3, 1, 1, 0, false, false, angles(0, 1, 5)},
+        {"CR, long characteristics, cylinder, one polar angle", kCr, 3, 2, 1, 1, false, false, angles(1, 2, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturingSink sink;
+        auto set = std::make_unique<WorkspaceRunParams>();
+        KineticsModelRunParams& kinetics = set->kineticsModel;
+        kinetics.populationModel = c.population;
+        kinetics.photonProcessesModel = c.photonModel;
+        kinetics.numAnglesRR1 = c.anglesRR1;
+        kinetics.writeHeatCoolRates = c.heatCool ? 1 : 0;
+        set->geometry.geometryType = c.geometryType;
+        set->geometry.numRepeatingSectors = c.sectors;
+        if (c.singleCell)
+            set->simType.hydroModelId = SimTypeRunParams::kSingleCell;
+        EXPECT_EQ(kinetics.Validate(), c.refusal.isEmpty() ? 0 : 1);
+        EXPECT_EQ(sink.warnings, c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
     }
 }
 

@@ -583,9 +583,11 @@ TEST(WorkspaceMaterialTest, CopiedMaterialsHoldTheirOwnElements)
     EXPECT_EQ(other.GetNumElements(), 2) << "setting a list to itself keeps it";
 }
 
+// As the atomic data's: the saved section keeps the table path it was read
+// with; the run copy records this environment's.
 TEST(WorkspaceMaterialTest, SectionRoundTripIsByteIdenticalAndKeepsDirectoriesClean)
 {
-    ScopedEnvironment environment("VUV_KOLMENDATA_DIR", "/opt/tables");
+    ScopedEnvironment environment("VUV_KOLMENDATA_DIR", "/this/machine/tables");
     auto set = std::make_unique<WorkspaceRunParams>();
     std::istringstream first(kFormat4Section);
     ASSERT_EQ(set->materials.Read(first, 4), 0);
@@ -607,6 +609,20 @@ TEST(WorkspaceMaterialTest, SectionRoundTripIsByteIdenticalAndKeepsDirectoriesCl
     EXPECT_NE(text.find("  RurOrediz environment variable Path = /opt/tables/\n"), std::string::npos);
     EXPECT_NE(text.find("  User set RurOrediz directory        = /home/u/tables\n"), std::string::npos);
     EXPECT_NE(text.find("  Parameters for Atomic Element =  Deuterium\n"), std::string::npos);
+    std::ostringstream copy;
+    set->materials.Write(copy, 4, true);
+    EXPECT_NE(copy.str().find("  RurOrediz environment variable Path = /this/machine/tables/\n"), std::string::npos);
+
+    auto fresh = std::make_unique<WorkspaceRunParams>();
+    *fresh = *set;
+    std::ostringstream copied;
+    fresh->materials.Write(copied, 4, false);
+    EXPECT_EQ(copied.str(), text) << "a copied set keeps the path read";
+    fresh->SetDefaults();
+    std::ostringstream blank;
+    fresh->materials.Write(blank, 4, false);
+    EXPECT_NE(blank.str().find("  RurOrediz environment variable Path = \n"), std::string::npos)
+        << "a new workspace records no environment";
 }
 
 TEST(WorkspaceMaterialTest, RunCopyWritesUserTableAndEmitterPathsAbsolute)

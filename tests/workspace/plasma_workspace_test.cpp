@@ -223,10 +223,13 @@ TEST_F(PlasmaWorkspaceTest, DirectoryTextsGainNoBlanksOverSaveCycles)
     const WorkspaceRunParams& set = workspace.current();
     EXPECT_EQ(set.materials.userOpacityDir, QStringLiteral("/data/tables"));
     EXPECT_EQ(set.atomicData.userDataDir, QStringLiteral("/data/atomic"));
-    // The recorded environment paths belong to the set that was read.
-    EXPECT_EQ(workspace.readBuffer().materials.storedEnvPath, Q(tmp.path() / "tables") + QLatin1Char('/'));
-    EXPECT_EQ(workspace.readBuffer().atomicData.storedEnvPath, Q(tmp.path() / "library") + QLatin1Char('/'));
+    // A workspace made here records none of this environment's data
+    // directories: saved and read again, it still records none.
+    EXPECT_TRUE(workspace.readBuffer().materials.storedEnvPath.isEmpty());
+    EXPECT_TRUE(workspace.readBuffer().atomicData.storedEnvPath.isEmpty());
     const std::string text = ReadFileText(Path("cycle.spw"));
+    EXPECT_NE(text.find("  RurOrediz environment variable Path = \n"), std::string::npos);
+    EXPECT_NE(text.find("  Atomic environment variable Path = \n"), std::string::npos);
     EXPECT_NE(text.find("  User set RurOrediz directory        = /data/tables\n"), std::string::npos);
     EXPECT_NE(text.find("  User set atomic directory        = /data/atomic\n"), std::string::npos);
 }

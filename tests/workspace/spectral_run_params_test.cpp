@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 namespace {
 
 using didevod::test::CapturingSink;
+using didevod::test::OutOfRangeWarning;
 using didevod::test::ReadSection;
 using didevod::test::SectionText;
 
@@ -146,6 +148,70 @@ TEST_F(WorkspaceSpectralGridTest, ListsOverSixteenAreRefusedExtraEnergiesFirst)
         EXPECT_EQ(sink.warnings, expected);
         EXPECT_EQ(record->spectral_grid.num_extra_photon_energies,
                   c.message.isEmpty() ? c.energies : 0);
+    }
+}
+
+TEST_F(WorkspaceSpectralGridTest, ValuesOutsideTheRangesOfThePageAreRefusedNamingTheirField)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const int largest = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        std::function<void(SpectralRunParams&)> set;
+        QString warning;  // empty: validates
+    };
+    const Case cases[] = {
+        {"the defaults", [](SpectralRunParams&) {}, {}},
+        {"both ends of the ranges",
+         [](SpectralRunParams& g) {
+             g.minPhotonEnergy = 0.0001;
+             g.maxPhotonEnergy = 1e10;
+             g.numPtsContinuum = 10000;
+             g.numPtsPerBBTransition = 50;
+         },
+         {}},
+        {"max photon energy infinite", [infinity](SpectralRunParams& g) { g.maxPhotonEnergy = infinity; },
+         OutOfRangeWarning("Max photon energy", "[ 0.0001 , 1e+10 ]")},
+        {"min photon energy NaN", [nan](SpectralRunParams& g) { g.minPhotonEnergy = nan; },
+         OutOfRangeWarning("Min photon energy", "[ 0.0001 , 1e+10 ]")},
+        {"min line strength infinite", [infinity](SpectralRunParams& g) { g.minLineStrength = infinity; },
+         OutOfRangeWarning("Min line strength", "[ 1e-06 , 1e+10 ]")},
+        {"continuum INT_MAX", [largest](SpectralRunParams& g) { g.numPtsContinuum = largest; },
+         OutOfRangeWarning("Num pts in continuum", "[ 2 , 10000 ]")},
+        {"continuum INT_MAX - 1", [largest](SpectralRunParams& g) { g.numPtsContinuum = largest - 1; },
+         OutOfRangeWarning("Num pts in continuum", "[ 2 , 10000 ]")},
+        {"continuum 2e7", [](SpectralRunParams& g) { g.numPtsContinuum = 20000000; },
+         OutOfRangeWarning("Num pts in continuum", "[ 2 , 10000 ]")},
+        {"continuum 10001", [](SpectralRunParams& g) { g.numPtsContinuum = 10001; },
+         OutOfRangeWarning("Num pts in continuum", "[ 2 , 10000 ]")},
+        {"continuum 1", [](SpectralRunParams& g) { g.numPtsContinuum = 1; },
+         OutOfRangeWarning("Num pts in continuum", "[ 2 , 10000 ]")},
+        {"max photon energy equal to the min",
+         [](SpectralRunParams& g) {
+             g.minPhotonEnergy = 1000;
+             g.maxPhotonEnergy = 1000;
+         },
+         QStringLiteral("Maximum photon energy must be > minimum photon energy.\n\n"
+                        "Adjust either the minimum or maximum value.")},
+        {"points per line 0", [](SpectralRunParams& g) { g.numPtsPerBBTransition = 0; },
+         OutOfRangeWarning("Num pts per BB transition", "[ 1 , 50 ]")},
+        {"an extra energy of 1e300",
+         [](SpectralRunParams& g) {
+             g.extraPhotonEnergies.AddNewItem()->value = 1500;
+             g.extraPhotonEnergies.AddNewItem()->value = 1e300;
+         },
+         OutOfRangeWarning("Extra photon energy", "[ 0.0001 , 1e+10 ]")},
+        {"a negative optical depth", [](SpectralRunParams& g) { g.isoSurfaceOpticalDepths.AddNewItem()->value = -1; },
+         OutOfRangeWarning("Optical Depth Iso-Surf", "[ 0 , 1e+20 ]")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.SetDefaults(nullptr);
+        c.set(grid);
+        sink.warnings.clear();
+        EXPECT_EQ(grid.Validate(), c.warning.isEmpty() ? 0 : 1);
+        EXPECT_EQ(sink.warnings, c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
     }
 }
 

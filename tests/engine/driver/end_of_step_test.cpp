@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 
 namespace didevod::test {
@@ -144,6 +146,37 @@ TEST_F(EndOfStep, CountsBeyondTheirArraysAreRefused)
     ASSERT_TRUE(engine_error_state.error_flag);
     EXPECT_EQ(engine_error_state.trimmed_message(),
               "Exception thrown in -finish_time_step-:  Bad value for <num_photon_energies>");
+}
+
+TEST_F(EndOfStep, AResultThatIsNotAFiniteNumberFailsTheStepNamingItBeforeItIsWritten)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* quantity;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"The total flux at the detector", [&] { detector_values().total_detector_flux = infinity; }},
+        {"The distance to the detector", [&] { run_state().distance_to_detector = nan; }},
+        {"An XRD filter flux", [&] { set_xrd_filters({{"a.dat", 1.0}, {"b.dat", nan}}); }},
+        {"The space-integrated spectrum", [&] { set_spectrum({{10.0, 1.0}, {20.0, -infinity}}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        TearDown();
+        SetUp();
+        detector_values().total_detector_flux = 1.0;
+        detector_values().num_xrd_filter_files = 0;
+        num_photon_energies = 0;
+        c.spoil();
+        finish_time_step();
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_EQ(engine_error_state.trimmed_message(),
+                  std::string("Exception thrown in -finish_time_step-:  ") + c.quantity + " is not a finite number.");
+        close_output_units();
+        EXPECT_EQ(file_text("run_0003.sis"), "");
+    }
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ const Damage kDamages[] = {
     {"variable_count", "exodus_1d.exo", 244, 0x80000007u, 0, NC_ENOTNC},
     {"dimension_count", "exodus_rz.exo", 12, 0x7fffffffu, 0, NC_ENOTNC},
     {"truncated_data", "exodus_1d.exo", 0, 0, 765, NC_ETRUNC},
+    // The record count at bytes 4-7 left open, as a streaming writer leaves it.
+    {"streaming_record_count", "exodus_1d.exo", 4, 0xFFFFFFFFu, 0, NC_ENOTNC},
 };
 
 class ExodusDamagedFile : public HydroTest {

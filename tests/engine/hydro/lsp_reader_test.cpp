@@ -208,6 +208,19 @@ TEST_F(HydroLspReader, RefusesMalformedFilesNamingThem) {
     }
 }
 
+TEST_F(HydroLspReader, AFileWhoseTimeListCannotBeReadIsNotLoadedEither) {
+    // A byte-order mark inside the value of "Time 2:": the first data set
+    // would load by itself, but the file's times cannot be listed.
+    const std::string path = variant("run.lsp", 5, {"Time 2:      \xEF\xBB\xBF" "3.000000"});
+    get_lsp_dataset_times(path);
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(message(), "File " + path + " has the wrong format");
+    clear_error();
+    load(1, path);
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(message(), "File " + path + " has the wrong format");
+}
+
 TEST_F(HydroLspReader, RefusesMissingAndTruncatedFiles) {
     const std::string missing = (directory.path() / "none.lsp").string();
     load(1, padded_text(missing, 320));

@@ -197,6 +197,12 @@ TEST_F(InterpolatedStep, RefusesValuesThatAreNotFiniteNumbers) {
         {&plasma_ion_temperature()(1), inf, "temperature is not a finite number in zone 1"},
         {&plasma_material_density()(2, 1), nan, "density is not a finite number in zone 1"},
         {&hydro_grid_module().node_position(2, 1), -inf, "node position is not a finite number at node 2"},
+        {&plasma_material_density()(1, 1), std::numeric_limits<float>::max(),
+         "mass density of material 1 in zone 1 = 3.4028E+38 g/cm^3 is outside the allowed range 0 to 1.0E+06 g/cm^3"},
+        {&plasma_material_density()(2, 1), 1.0001e6f,
+         "mass density of material 2 in zone 1 = 1.0001E+06 g/cm^3 is outside the allowed range 0 to 1.0E+06 g/cm^3"},
+        {&plasma_material_density()(2, 1), -1.0e-3f,
+         "mass density of material 2 in zone 1 = -1.0000E-03 g/cm^3 is outside the allowed range 0 to 1.0E+06 g/cm^3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -208,6 +214,9 @@ TEST_F(InterpolatedStep, RefusesValuesThatAreNotFiniteNumbers) {
         EXPECT_EQ(engine_error_state.error_code, 1);
         EXPECT_EQ(message(), std::string("Exception thrown in -setup_mesh_n_thermo_props-:  ") + c.expected);
     }
+    // The ends of the density range are densities.
+    plasma_material_density()(1, 1) = 0.0f;
+    plasma_material_density()(2, 1) = 1.0e6f;
     clear_error();
     setup_mesh_n_thermo_props();
     EXPECT_FALSE(engine_error_state.error_flag) << message();

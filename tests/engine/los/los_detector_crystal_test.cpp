@@ -81,6 +81,26 @@ TEST(LosDetectorCrystal, RowlandCircleBacklighterAndImageSource)
     expect_point(det.backlighter_point, {0, -h, 0}, 1e-9);
 }
 
+// What the 3-D view of the crystal reads: O, C, K and B, in that order; a
+// refused set-up leaves none of an earlier one.
+TEST(LosDetectorCrystal, TheDisplayReadsTheRowlandCentreCrystalCurvatureCentreAndBacklighter)
+{
+    set_up_crystal(crystal_case());
+    const detector_values_type& det = detector_values();
+    const double h = 10.0 * std::sqrt(2.0);
+    const los_point expected[] = {{h / 2, h / 2, 0}, {0, 0, 0}, {h, h, 0}, {0, h, 0}};
+    for (std::size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE("vector " + std::to_string(k));
+        expect_point(det.crystal_geometry_vectors[k], expected[k], 1e-9);
+    }
+
+    detector_settings().crystal_radius_cm = 0.0;
+    setup_sph_crystal_vectors();
+    EXPECT_TRUE(engine_error_state.error_flag);
+    for (const los_point& vector : det.crystal_geometry_vectors) expect_point(vector, {0, 0, 0}, 0.0);
+    engine_error_state = engine_error_record{};
+}
+
 TEST(LosDetectorCrystal, TheBacklighterSeesTheCrystalAtTheBraggAngle)
 {
     for (const double bragg : {20.0, 45.0, 70.0, 110.0}) {

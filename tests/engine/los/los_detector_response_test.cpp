@@ -88,6 +88,7 @@ TEST_F(LosDetectorResponse, ReadableFilesGiveTheirEnergies)
         {"a repeated energy moves up by one part in 10^4", "10 0.1\n20 0.2\n20 0.3\n30 0.4\n",
          {10, 20, 20.00200080871582f, 30}},
         {"the most pairs a table holds", pairs(10000), {}},
+        {"responses at both ends of their range", "10 0\n20 1e10\n", {10, 20}},
     };
     for (const channel kind : {channel::xrd, channel::ffc}) {
         for (const readable_case& c : cases) {
@@ -116,6 +117,10 @@ TEST_F(LosDetectorResponse, UnusableFilesAreRefusedWithTheirChannelsName)
         std::string report;  // record line of the main output, before the path
     };
     const std::string tag = "   [Exception thrown in -set_detector_response_fns-]";
+    const auto range = [&](const std::string& file) {
+        return " Photon energy or response out of range (photon energy 0 to 1E+10 eV, response 0 to 1E+10) in " +
+               file + " Filter Response Function file:  @" + tag;
+    };
     std::string comments_only;
     for (int k = 0; k < 999; ++k) comments_only += "! note\n";
     comments_only += "10 0.1\n20 0.2\n";
@@ -148,6 +153,14 @@ TEST_F(LosDetectorResponse, UnusableFilesAreRefusedWithTheirChannelsName)
         {"a record that is no number", "10 0.1\n20 abc\n",
          " Bad data record in XRD Filter Response Function file:  @" + tag,
          " Bad data record in Framing Camera Filter Response Function file:  @" + tag, ""},
+        {"a response beyond single precision", "10 0.1\n20 1e308\n30 0.5\n", range("XRD"),
+         range("Framing Camera"), " record number, file =      2    "},
+        {"a negative response", "10 0.1\n20 0.2\n30 -2147483648\n", range("XRD"), range("Framing Camera"),
+         " record number, file =      3    "},
+        {"a response just above the bound", "10 1.0000001e10\n20 0.2\n", range("XRD"), range("Framing Camera"),
+         " record number, file =      1    "},
+        {"a photon energy beyond the bound", "10 0.1\n2e10 0.2\n", range("XRD"), range("Framing Camera"),
+         " record number, file =      2    "},
     };
     for (const channel kind : {channel::xrd, channel::ffc}) {
         for (const refused_case& c : cases) {

@@ -27,17 +27,23 @@ struct transfer_case {
     double plasma_part;
 };
 
+// Points one centimetre apart on the x axis.
+std::vector<double> unit_points(std::size_t count)
+{
+    std::vector<double> positions;
+    for (std::size_t k = 0; k < count; ++k) positions.insert(positions.end(), {static_cast<double>(k), 0.0, 0.0});
+    return positions;
+}
+
+// Opaque segments of 1 cm: their optical depth is their opacity and their
+// source function their emissivity.
 ray_spectra transfer(const std::vector<segment>& segments, double back)
 {
     const std::int32_t npts = static_cast<std::int32_t>(segments.size()) + (segments.empty() ? 0 : 1);
-    std::vector<double> dtau(static_cast<std::size_t>(std::max(npts, 1)), 0.0);
-    std::vector<double> sorcfn(dtau.size(), 0.0);
-    for (std::size_t j = 0; j < segments.size(); ++j) {
-        dtau[j] = segments[j].dtau;
-        sorcfn[j] = segments[j].source;
-    }
+    std::vector<segment_properties> properties;
+    for (const segment& s : segments) properties.push_back({&s.dtau, &s.source, &s.dtau, true});
     ray_spectra spectra;
-    spect1(1, npts, dtau, sorcfn, {back}, spectra, nullptr);
+    spect1(1, npts, unit_points(static_cast<std::size_t>(npts)).data(), properties, {back}, spectra, nullptr);
     return spectra;
 }
 
@@ -70,21 +76,23 @@ TEST(LosTransfer, ThePlasmaPartIsNeverNegative)
     EXPECT_NEAR(s.total[0], s.back_light[0], 1e-9 * s.total[0]);
 }
 
-TEST(LosTransfer, ThePrimeRayKeepsTheIntensityAtEveryPoint)
+TEST(LosTransfer, TheRayKeepsTheDepthsOfTheChosenEnergiesFromTheDetectorEnd)
 {
-    std::vector<double> dtau{0.5, 1.0, 0.0};
-    std::vector<double> sorcfn{2.0, 3.0, 0.0};
+    // Two photon energies; segments of 1 cm, scattering counted in the depth.
+    const double kappa_1[] = {0.5, 0.25}, kappa_2[] = {1.0, 2.0}, eta[] = {1.0, 1.0}, sigma[] = {0.0, 0.125};
+    const std::vector<segment_properties> segments{{kappa_1, eta, sigma, false}, {kappa_2, eta, sigma, false}};
     ray_spectra spectra;
-    std::vector<double> prime;
-    spect1(1, 3, dtau, sorcfn, {5.0}, spectra, &prime);
-    ASSERT_EQ(prime.size(), 3u);
-    EXPECT_DOUBLE_EQ(prime[2], 5.0 * C);
-    EXPECT_DOUBLE_EQ(prime[1], (5.0 * std::exp(-1.0) + 3.0 * (1.0 - std::exp(-1.0))) * C);
-    EXPECT_DOUBLE_EQ(prime[0], spectra.total[0]);
+    kept_depths kept{{1, 0}, {}};
+    spect1(2, 3, unit_points(3).data(), segments, {5.0, 5.0}, spectra, &kept);
+    ASSERT_EQ(kept.rows.size(), 2u);
+    EXPECT_EQ(kept.rows[0], (std::vector<double>{0.375, 2.125}));
+    EXPECT_EQ(kept.rows[1], (std::vector<double>{0.5, 1.0}));
+    EXPECT_DOUBLE_EQ(spectra.back_light[1], std::exp(-2.5) * 5.0 * C);
 
-    std::vector<double> missed;
-    spect1(1, 0, {0.0}, {0.0}, {5.0}, spectra, &missed);
-    EXPECT_EQ(missed, std::vector<double>{5.0 * C});
+    kept_depths missed{{0}, {}};
+    spect1(1, 0, nullptr, {}, {5.0}, spectra, &missed);
+    EXPECT_EQ(missed.rows, std::vector<std::vector<double>>{{}});
+    EXPECT_EQ(spectra.total, std::vector<double>{5.0 * C});
 }
 
 TEST(LosTransfer, OpaqueSegmentsTakeTheirEmissionAsSourceAndIgnoreScattering)
@@ -93,25 +101,23 @@ TEST(LosTransfer, OpaqueSegmentsTakeTheirEmissionAsSourceAndIgnoreScattering)
     const std::vector<double> positions{0, 0, 0, 0.5, 0, 0, 1.0, 0, 0};
     const double kappa = 2.0, eta = 3.0, sigma = 4.0;
     std::vector<segment_properties> segments{{&kappa, &eta, &sigma, true}, {&kappa, &eta, &sigma, false}};
-    std::vector<double> dtau, sorcfn;
-    calc_los_dtau_and_sfun(1, 3, positions.data(), segments, dtau, sorcfn);
-    ASSERT_EQ(dtau.size(), 3u);
-    EXPECT_DOUBLE_EQ(dtau[0], kappa * 0.5);
-    EXPECT_DOUBLE_EQ(sorcfn[0], eta);
-    EXPECT_DOUBLE_EQ(dtau[1], (kappa + sigma) * 0.5);
+    double dtau = -1.0, sorcfn = -1.0;
+    calc_los_dtau_and_sfun(1, positions.data(), 1, segments[0], &dtau, &sorcfn);
+    EXPECT_DOUBLE_EQ(dtau, kappa * 0.5);
+    EXPECT_DOUBLE_EQ(sorcfn, eta);
+    calc_los_dtau_and_sfun(1, positions.data(), 2, segments[1], &dtau, &sorcfn);
+    EXPECT_DOUBLE_EQ(dtau, (kappa + sigma) * 0.5);
     double expected = 0.0;
     calc_zone_source_fn(eta, kappa, sigma, 0.5, expected);
-    EXPECT_DOUBLE_EQ(sorcfn[1], expected);
-    EXPECT_EQ(dtau[2], 0.0) << "the last column belongs to no segment";
+    EXPECT_DOUBLE_EQ(sorcfn, expected);
 
     // Outside the mesh, and between coincident points: nothing.
     const std::vector<double> coincident{0, 0, 0, 0, 0, 0, 1, 0, 0};
-    segments[0] = {};
-    segments[1].opaque = false;
-    calc_los_dtau_and_sfun(1, 3, coincident.data(), segments, dtau, sorcfn);
-    EXPECT_EQ(dtau[0], 0.0);
-    EXPECT_EQ(sorcfn[0], 0.0);
-    EXPECT_DOUBLE_EQ(dtau[1], (kappa + sigma) * 1.0);
+    calc_los_dtau_and_sfun(1, coincident.data(), 1, segment_properties{}, &dtau, &sorcfn);
+    EXPECT_EQ(dtau, 0.0);
+    EXPECT_EQ(sorcfn, 0.0);
+    calc_los_dtau_and_sfun(1, coincident.data(), 2, segments[1], &dtau, &sorcfn);
+    EXPECT_DOUBLE_EQ(dtau, (kappa + sigma) * 1.0);
 }
 
 }  // namespace

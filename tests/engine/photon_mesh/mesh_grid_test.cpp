@@ -165,7 +165,18 @@ TEST(PhotonMeshGrid, RefusedSettingsRaiseTheirErrorAndKeepResults)
         {"one core point", [] { spectral_settings().num_pts_line_core = 1; }, 9999,
          "Exception thrown in -meshhv_lm-:  mesh_nfcore < 2"},
         {"continuum beyond capacity", [] { spectral_settings().num_pts_continuum = 30001; }, 9999,
-         "Exception thrown in -meshhv_lm-:  mesh_max_num_phot < mesh_pretans_num_phot"},
+         "Exception thrown in -meshhv_lm-:  the spectral grid holds at most 30000 photon energies, fewer than the "
+         "30001 that Num pts in continuum and the backlighter, response-function and extra photon energies ask for"},
+        // The extra energy would take the largest count past the largest int.
+        {"largest continuum count with an extra energy",
+         [] {
+             spectral_settings().num_pts_continuum = std::numeric_limits<std::int32_t>::max();
+             spectral_settings().num_extra_photon_energies = 1;
+         },
+         9999,
+         "Exception thrown in -meshhv_lm-:  the spectral grid holds at most 30000 photon energies, fewer than the "
+         "2147483648 that Num pts in continuum and the backlighter, response-function and extra photon energies "
+         "ask for"},
         {"negative extra energy",
          [] {
              spectral_settings().num_extra_photon_energies = 2;
@@ -250,8 +261,12 @@ TEST(PhotonMeshGrid, EdgesBeyondCapacityFailAtTheFirstAttempt)
     set_grid({.nfrqff = 29995});
     double time = 0.0;
     meshhv_lm(time);
+    const std::int32_t edge_points = meshhv_lm_module().total_em_grid_points;
+    EXPECT_GT(edge_points, 5);
     EXPECT_EQ(engine_error_state.trimmed_message(),
-              "Exception thrown in -meshhv_lm-:  mesh_max_num_phot < mesh_pretrans_num_phot + total_em_grid_points");
+              "Exception thrown in -meshhv_lm-:  the spectral grid holds at most 30000 photon energies, fewer than "
+              "the " + std::to_string(29995 + edge_points) +
+                  " that the continuum, the other fixed photon energies and the photoionisation edges need");
     EXPECT_EQ(meshhv_lm_module().iteration_count, 1);
 }
 

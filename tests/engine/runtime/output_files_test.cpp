@@ -1,13 +1,14 @@
 #include "engine/runtime/engine_status_channel.h"
 #include "engine/runtime/output_files.h"
 #include "engine/state/engine_error.h"
-#include "engine/state/fortran_units.h"
+#include "engine/state/fortran_io.h"
 #include "tests/support/file_text.h"
 #include "tests/support/recording_callbacks.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -231,6 +232,42 @@ TEST_F(OutputFiles, ApplicationModeForgetsTheFilesOfTheUnits)
     close_output_units();
     set_application_mode(1, 0, 500);
     EXPECT_EQ(unit_file_name(6), std::string(unit_file_name_length, ' '));
+}
+
+TEST_F(OutputFiles, AResultFileShowingANumberThatIsNotFiniteFailsTheStepNamingTheFile)
+{
+    namespace fortran = didevod::fortran;
+    const fortran::Format value("(1PE12.4)");
+    const struct {
+        std::int32_t unit;
+        const char* kind;
+    } files[] = {
+        {main_output_unit, "Main"},
+        {integrated_spectrum_unit, "Space-Integrated Spectrum"},
+        {detector_images_unit, "Detector Images"},
+        {iso_surfaces_unit, "Iso-surfaces"},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.kind);
+        engine_error_state.error_flag = false;
+        open_output_files(7);
+        ASSERT_FALSE(engine_error_state.error_flag);
+        fortran::write_formatted(file.unit, value, {1.5});
+        fortran::write_formatted(file.unit, value, {std::nan("")});
+        close_output_units();
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_EQ(engine_error_state.trimmed_message(), std::string("Exception thrown in -close_output_units-:  The ") +
+                                                            file.kind +
+                                                            " output file holds values that are not finite numbers "
+                                                            "(NaN or Infinity).");
+        EXPECT_FALSE(fortran::unit_is_open(file.unit));
+    }
+    engine_error_state.error_flag = false;
+    open_output_files(7);
+    fortran::write_formatted(integrated_spectrum_unit, value, {1.5});
+    close_output_units();
+    EXPECT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
 }
 
 }  // namespace

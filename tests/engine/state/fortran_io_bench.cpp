@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,23 @@ void BM_WriteThreeExponentFields(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_WriteThreeExponentFields)->RangeMultiplier(10)->Range(1000, 1000000)->Complexity(benchmark::oN);
+
+// One 1PE12.4 field edited in memory, per value, for values spread over
+// sixty decades: the edit that lays out every line of a population file.
+void BM_EditExponentField(benchmark::State& state) {
+    std::mt19937_64 random(20261213);
+    std::uniform_real_distribution<double> decade(-30.0, 30.0);
+    std::vector<double> values(4096);
+    for (double& v : values) v = std::pow(10.0, decade(random));
+    char field[12];
+    for (auto _ : state)
+        for (double v : values) {
+            edit_exponent(field, 4, 1, v);
+            benchmark::DoNotOptimize(field);
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(BM_EditExponentField);
 
 // The same bytes: "  1.23450E+03" comes from to_chars' "1.23450e+03".
 char* put_field(char* out, double value) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -296,6 +297,47 @@ TEST_F(FortranIoUnits, DamagedRecordMarkersAreErrorsWithoutLargeAllocations) {
         EXPECT_EQ(read_unformatted(unit, {first}), io_status::bad_record_marker) << c.name;
         ASSERT_EQ(close_unit(unit), io_status::ok);
     }
+}
+
+TEST_F(FortranIoUnits, AUnitRemembersAWrittenRealThatIsNotFinite) {
+    const double nan = std::nan("");
+    const Format real_line("(1PE12.4)");
+    const std::vector<double> finite_values{1.0, 2.0};
+    const std::vector<float> values_with_infinity{1.0f, -HUGE_VALF};
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        bool non_finite;
+    } cases[] = {
+        {"finite reals and a text",
+         [&] {
+             write_formatted(unit, real_line, {finite_values});
+             write_line(unit, "NaN in a text is no number");
+         },
+         false},
+        {"a NaN", [&] { write_formatted(unit, real_line, {nan}); }, true},
+        {"an infinity in free format", [&] { write_free(unit, {"x =", HUGE_VAL}); }, true},
+        {"an infinity in a float array", [&] { write_formatted(unit, real_line, {values_with_infinity}); }, true},
+        {"a field edited into a text", [&] { note_non_finite_output(unit); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(open_unit(unit, path("results.txt"), {OpenStatus::Replace}), io_status::ok);
+        EXPECT_FALSE(unit_received_non_finite(unit));
+        c.write();
+        EXPECT_EQ(unit_received_non_finite(unit), c.non_finite);
+        ASSERT_EQ(close_unit(unit), io_status::ok);
+        EXPECT_FALSE(unit_received_non_finite(unit));
+    }
+    // Held by a worker of a parallel loop, the mark arrives with the record.
+    ASSERT_EQ(open_unit(unit, path("held.txt"), {OpenStatus::Replace}), io_status::ok);
+    std::vector<HeldRecord> held;
+    hold_formatted_output(&held);
+    write_formatted(unit, real_line, {nan});
+    hold_formatted_output(nullptr);
+    EXPECT_FALSE(unit_received_non_finite(unit));
+    EXPECT_EQ(write_held_output(held), io_status::ok);
+    EXPECT_TRUE(unit_received_non_finite(unit));
 }
 
 TEST_F(FortranIoUnits, FailedWritesAreReportedAtClose) {

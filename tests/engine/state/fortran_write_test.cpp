@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -104,6 +106,31 @@ TEST(FortranIo, WritesRealFieldsWithCorrectRounding) {
         EXPECT_EQ(written(c.format, {c.value}), c.expected) << c.format << " of " << c.value;
 }
 
+// A 1PE30.dE3 field of v as the C library's exactly rounded conversion
+// gives it: "%.*e" writes d.ddde+dd, the field d.dddE+ddd ("d." without
+// decimals).
+std::string library_exponent_field(int decimals, double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", decimals, v);
+    std::string field(text);
+    const std::size_t mark = field.find('e');
+    const int exponent = std::stoi(field.substr(mark + 1));
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "E%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    field = field.substr(0, mark) + (decimals == 0 ? "." : "") + tail;
+    return std::string(30 - field.size(), ' ') + field;
+}
+
+// Every value's E fields with 1 to `most_decimals` + 1 significant digits
+// against the library's.
+void expect_library_digits(const std::vector<double>& values, int most_decimals) {
+    for (int decimals = 0; decimals <= most_decimals; ++decimals) {
+        const Format format("(1PE30." + std::to_string(decimals) + "E3)");
+        for (double v : values)
+            ASSERT_EQ(written(format, {v}), library_exponent_field(decimals, v)) << decimals << " decimals of " << v;
+    }
+}
+
 // The digits of E fields against the C library's exactly rounded
 // conversion: random values over the whole range and values on and next to
 // decimal half-way points, where a conversion that rounds twice goes wrong.
@@ -120,22 +147,88 @@ TEST(FortranIo, ExponentFieldDigitsAreExactlyRounded) {
             values.insert(values.end(), {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)});
         }
     for (double exact : {0.125, 2.5, 1.5e-7, 12345.5, 999999.5, 99999.5}) values.push_back(exact);
-    for (int decimals = 0; decimals <= 10; ++decimals) {
-        const Format format("(1PE30." + std::to_string(decimals) + "E3)");
-        for (double v : values) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.*e", decimals, v);
-            // The library writes d.ddde+dd; the field d.dddE+ddd (and "d." without decimals).
-            std::string field(text);
-            const std::size_t mark = field.find('e');
-            const int exponent = std::stoi(field.substr(mark + 1));
-            char tail[16];
-            std::snprintf(tail, sizeof tail, "E%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
-            field = field.substr(0, mark) + (decimals == 0 ? "." : "") + tail;
-            ASSERT_EQ(written(format, {v}), std::string(30 - field.size(), ' ') + field)
-                << decimals << " decimals of " << v;
+    expect_library_digits(values, 10);
+}
+
+// An odd number in [first, last] drawn at random; 0 when there is none.
+std::uint64_t random_odd(std::mt19937_64& random, std::uint64_t first, std::uint64_t last) {
+    if (first % 2 == 0) ++first;
+    if (last % 2 == 0) --last;
+    if (first > last || last == 0) return 0;
+    return first + 2 * std::uniform_int_distribution<std::uint64_t>(0, (last - first) / 2)(random);
+}
+
+// Exact half-way points of n digits (n = 1 to 9) at every decade where a
+// double holds one: (2D+1)/2 * 10^p with D of n digits is (2D+1) 5^p 2^(p-1)
+// for p >= 0, and for p < 0 a double only when 2D+1 = K 5^-p, the value then
+// being K 2^(p-1). With their neighbours either side.
+std::vector<double> exact_half_way_points(std::mt19937_64& random) {
+    std::vector<double> values;
+    std::uint64_t ten_to_n = 1;
+    for (int n = 1; n <= 9; ++n) {
+        ten_to_n *= 10;
+        const std::uint64_t least = ten_to_n / 5 + 1, greatest = 2 * ten_to_n - 1;  // the odd 2D+1
+        std::uint64_t five_to_j = 1;
+        for (int j = 0; j <= 22; ++j, five_to_j *= 5)
+            for (int p : {j, -j}) {
+                if (p == 0 && j > 0) continue;
+                std::uint64_t integer = 0;
+                if (p >= 0 && greatest <= ((std::uint64_t{1} << 53) - 1) / five_to_j) {
+                    integer = random_odd(random, least, greatest) * five_to_j;
+                } else if (p < 0) {
+                    integer = random_odd(random, (least + five_to_j - 1) / five_to_j, greatest / five_to_j);
+                }
+                if (integer == 0) continue;
+                const double tie = std::ldexp(static_cast<double>(integer), p - 1);
+                values.insert(values.end(), {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)});
+            }
+    }
+    return values;
+}
+
+// Around every power of ten a double reaches: the power and its neighbours,
+// and for n = 1 to 9 digits the nearest double to 9...95 * 10^(k-n-1),
+// which rounds up into the next decade or stays below it (9.99995 for n = 5),
+// with its neighbours.
+std::vector<double> decade_edges() {
+    std::vector<double> values;
+    for (int k = -323; k <= 308; ++k) {
+        std::vector<std::string> texts = {"1e" + std::to_string(k)};
+        for (int n = 1; n <= 9; ++n) texts.push_back(std::string(static_cast<std::size_t>(n), '9') + "5e" + std::to_string(k - n - 1));
+        for (const std::string& text : texts) {
+            const double v = std::strtod(text.c_str(), nullptr);
+            if (v == 0 || !std::isfinite(v)) continue;
+            values.insert(values.end(), {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300)});
         }
     }
+    return values;
+}
+
+// The ends of the range: every power of two among the subnormals, random
+// subnormals, the smallest and largest normals and their neighbours.
+std::vector<double> range_ends(std::mt19937_64& random) {
+    constexpr double least_normal = std::numeric_limits<double>::min();
+    constexpr double greatest = std::numeric_limits<double>::max();
+    std::vector<double> values = {least_normal, std::nextafter(least_normal, 0.0), std::nextafter(least_normal, 1.0),
+                                  greatest, std::nextafter(greatest, 0.0)};
+    for (int i = 0; i < 52; ++i) values.push_back(std::ldexp(std::numeric_limits<double>::denorm_min(), i));
+    std::uniform_int_distribution<std::uint64_t> subnormal_bits(1, (std::uint64_t{1} << 52) - 1);
+    for (int i = 0; i < 2000; ++i) values.push_back(std::bit_cast<double>(subnormal_bits(random)));
+    return values;
+}
+
+// Where the digits could come out wrong by one: exact half-way points of
+// every digit count, values that round into the next decade, subnormals and
+// the ends of the range.
+TEST(FortranIo, ExponentFieldDigitsAtHalfWayPointsDecadeEdgesAndRangeEnds) {
+    std::mt19937_64 random(20261214);
+    std::vector<double> values = exact_half_way_points(random);
+    for (const std::vector<double>& more : {decade_edges(), range_ends(random)})
+        values.insert(values.end(), more.begin(), more.end());
+    // Half-way points go to the even digit: 1.0312|5 down, 1234|5.5 up.
+    ASSERT_EQ(written(Format("(1PE12.4)"), {1.03125}), "  1.0312E+00");
+    ASSERT_EQ(written(Format("(1PE12.4)"), {12345.5}), "  1.2346E+04");
+    expect_library_digits(values, 9);
 }
 
 TEST(FortranIo, WritesTextFieldsAndTabs) {

@@ -1,4 +1,4 @@
-#include "setup/photon_energy_range.h"
+#include "workspace/photon_energy_range.h"
 
 #include "workspace/workspace_messages.h"
 

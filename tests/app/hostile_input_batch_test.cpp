@@ -1,0 +1,207 @@
+// Batch runs of the example workspaces and data files given hostile values:
+// non-finite numbers, numbers beyond any physical meaning, codes outside
+// their sets, counts at the edge of the integers. Each is refused naming
+// its field, or computes finite results; no run ends with status 0 while a
+// result file shows NaN or Infinity.
+
+#include "tests/app/los_end_to_end_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace didevod::test {
+namespace {
+
+// The value of the workspace line that carries `label` becomes `value`.
+std::string with_value(const std::string& text, const std::string& label, const std::string& value)
+{
+    const std::size_t at = text.find(label);
+    EXPECT_NE(at, std::string::npos) << label;
+    if (at == std::string::npos)
+        return text;
+    const std::size_t value_begin = text.find("= ", at) + 2;
+    const std::size_t line_end = text.find('\n', value_begin);
+    return text.substr(0, value_begin) + value + text.substr(line_end);
+}
+
+// The big-endian float `from` becomes `to` at its first `count` places.
+void replace_floats(const fs::path& file, std::uint32_t from, std::uint32_t to, int count)
+{
+    std::string bytes = ReadFileText(file);
+    const auto big_endian = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16 & 0xFF),
+                           static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v & 0xFF)};
+    };
+    const std::string old_bytes = big_endian(from);
+    const std::string new_bytes = big_endian(to);
+    std::size_t at = 0;
+    for (int k = 0; k < count; ++k) {
+        at = bytes.find(old_bytes, at);
+        ASSERT_NE(at, std::string::npos) << "place " << k + 1;
+        bytes.replace(at, 4, new_bytes);
+    }
+    WriteFileText(file, bytes);
+}
+
+// Result files of the run that show a number that is not finite, as the
+// engine's writer shows one; the workspace copy is the input.
+std::vector<std::string> files_showing_non_finite(const fs::path& run)
+{
+    static const std::regex not_finite(R"((^|[^A-Za-z])(NaN|-?Inf(inity)?)([^A-Za-z]|$))");
+    std::vector<std::string> files;
+    if (!fs::exists(run))
+        return files;
+    for (const auto& entry : fs::recursive_directory_iterator(run)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".swc")
+            continue;
+        if (std::regex_search(ReadFileText(entry.path()), not_finite))
+            files.push_back(entry.path().filename().string());
+    }
+    return files;
+}
+
+constexpr std::uint32_t float_0_01 = 0x3C23D70A;   // the example slab's density, g/cm^3
+constexpr std::uint32_t float_1e_9 = 0x3089705F;   // its second data-set time, s
+constexpr std::uint32_t largest_float = 0x7F7FFFFF;
+constexpr std::uint32_t minus_infinity = 0xFF800000;
+
+struct hostile_case {
+    const char* name;
+    const char* example;
+    // Changes the workspace text, or the files beside it in `dir`.
+    std::function<std::string(const std::string& workspace, const fs::path& dir)> change;
+    int status;
+    std::string says;  // a text the run's output holds
+};
+
+std::function<std::string(const std::string&, const fs::path&)> set_value(std::string label, std::string value)
+{
+    return [label, value](const std::string& text, const fs::path&) { return with_value(text, label, value); };
+}
+
+// The spherical-crystal projection, with the crystal's `label` set to `value`.
+std::function<std::string(const std::string&, const fs::path&)> crystal_with(std::string label, std::string value)
+{
+    return [label, value](const std::string& text, const fs::path&) {
+        return with_value(with_value(text, "Projection geometry", "3"), label, value);
+    };
+}
+
+// One XRD filter whose response file holds `pairs`.
+std::function<std::string(const std::string&, const fs::path&)> xrd_filter(std::string pairs)
+{
+    return [pairs](const std::string& text, const fs::path& dir) {
+        WriteFileText(dir / "xrd.dat", pairs);
+        return with_value(text, "Number of XRD filter response functions", "1\n    Resp. function filepath    = xrd.dat");
+    };
+}
+
+std::string out_of_range(const std::string& label, const std::string& range)
+{
+    return "Value out of range.\n\nAt Label:  " + label + "\n\nAllowable range =  " + range;
+}
+
+TEST(HostileInputBatch, EachValueIsRefusedNamingItsFieldOrComputesFiniteResults)
+{
+    const std::string continuum_range = out_of_range("Num pts in continuum", "[ 2 , 10000 ]");
+    const std::string filter_range = "Photon energy or response out of range (photon energy 0 to 1E+10 eV, response "
+                                     "0 to 1E+10) in XRD Filter Response Function file";
+    const hostile_case cases[] = {
+        {"max photon energy inf", "single_cell_lte", set_value("Max photon energy", "inf"), 2,
+         out_of_range("Max photon energy", "[ 0.0001 , 1e+10 ]")},
+        {"max photon energy 1e4", "single_cell_lte", set_value("Max photon energy", "1e4"), 0, ""},
+        {"min photon energy NaN", "single_cell_lte", set_value("Min photon energy", "NaN"), 2,
+         out_of_range("Min photon energy", "[ 0.0001 , 1e+10 ]")},
+        {"continuum INT_MAX", "single_cell_lte", set_value("Num pts in continuum", "2147483647"), 2, continuum_range},
+        {"continuum INT_MAX - 1", "single_cell_lte", set_value("Num pts in continuum", "2147483646"), 2,
+         continuum_range},
+        {"continuum 2e7", "single_cell_lte", set_value("Num pts in continuum", "20000000"), 2, continuum_range},
+        {"continuum 10000", "single_cell_lte", set_value("Num pts in continuum", "10000"), 0, ""},
+        {"density 1e30", "single_cell_lte", set_value("Uniform Density", "1e30"), 3,
+         "mass density of material 1 in zone 1 = 1.0000E+30 g/cm^3 is outside the allowed range 0 to 1.0E+06 "
+         "g/cm^3"},
+        {"density 1e3", "single_cell_lte", set_value("Uniform Density", "1e3"), 0, ""},
+        {"detector width NaN", "single_cell_lte", set_value("Detector width", "NaN"), 2,
+         out_of_range("Detector width", "[ 1e-10 , 1e+20 ]")},
+        {"detector width -1", "single_cell_lte", set_value("Detector width", "-1"), 2,
+         out_of_range("Detector width", "[ 1e-10 , 1e+20 ]")},
+        {"detector height 0", "single_cell_lte", set_value("Detector height", "0"), 2,
+         out_of_range("Detector height", "[ 1e-10 , 1e+20 ]")},
+        {"projection 99", "single_cell_lte", set_value("Projection geometry", "99"), 2,
+         out_of_range("Projection geometry", "[ 0 , 3 ]")},
+        {"crystal Bragg angle 0", "single_cell_lte", crystal_with("Bragg angle (degrees)", "0"), 2,
+         out_of_range("Bragg angle (degrees)", "[ 0.1 , 89.9 ]")},
+        {"crystal radius 0", "single_cell_lte", crystal_with("Crystal radius (cm)", "0"), 2,
+         out_of_range("Crystal radius (cm)", "[ 0.01 , 1000 ]")},
+        {"max photon energy below the min", "single_cell_lte", set_value("Max photon energy", "0.5"), 2,
+         "Maximum photon energy must be > minimum photon energy."},
+        {"portion 42", "single_cell_lte", set_value("Portion to compute ID", "42"), 2,
+         out_of_range("Portion to compute ID", "[ 0 , 8 ]")},
+        {"detector at NaN", "exodus_1d", set_value("Detector pos 1", "NaN"), 2,
+         out_of_range("Detector pos 1", "[ -1e+20 , 1e+20 ]")},
+        {"detector at 1e300", "exodus_1d", set_value("Detector pos 1", "1e300"), 2,
+         out_of_range("Detector pos 1", "[ -1e+20 , 1e+20 ]")},
+        {"detector at 100 cm", "exodus_1d", set_value("Detector pos 1", "100"), 0, ""},
+        {"filter response 1e308", "exodus_1d", xrd_filter("100 0.5\n300 1e308\n800 0.5\n"), 3, filter_range},
+        {"filter response -2147483648", "exodus_1d", xrd_filter("100 0.5\n300 -2147483648\n800 0.5\n"), 3,
+         filter_range},
+        {"filter response 1", "exodus_1d", xrd_filter("100 0.5\n300 1\n800 0.5\n"), 0, ""},
+        {"density 3.4e38 in four zones", "exodus_1d",
+         [](const std::string& text, const fs::path& dir) {
+             replace_floats(dir / "data" / "exodus_1d.exo", float_0_01, largest_float, 4);
+             return text;
+         },
+         3, "mass density of material 1 in zone 1 = 3.4028E+38 g/cm^3 is outside the allowed range"},
+        {"time of -Infinity", "exodus_1d",
+         [](const std::string& text, const fs::path& dir) {
+             replace_floats(dir / "data" / "exodus_1d.exo", float_1e_9, minus_infinity, 1);
+             return text;
+         },
+         3, "simulation time of data set 2 is not a finite number"},
+    };
+    const fs::path source = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
+    for (const hostile_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir, out, home;
+        fs::copy(source / "atomic_data", dir.path() / "atomic_data", fs::copy_options::recursive);
+        fs::copy(source / "data", dir.path() / "data", fs::copy_options::recursive);
+        const fs::path workspace = dir.path() / (std::string(c.example) + ".spw");
+        WriteFileText(workspace, c.change(ReadFileText(source / (std::string(c.example) + ".spw")), dir.path()));
+        const batch_outcome outcome = run_batch(QStringLiteral(DIDEVOD_EXECUTABLE), {}, workspace, "r", out.path(),
+                                                home.path());
+        EXPECT_EQ(outcome.status, c.status) << outcome.out << outcome.err;
+        EXPECT_NE(outcome.out.find(c.says), std::string::npos) << outcome.out;
+        if (outcome.status == 0) {
+            EXPECT_EQ(files_showing_non_finite(out.path() / "r"), std::vector<std::string>{});
+        }
+    }
+}
+
+TEST(HostileInputBatch, AFileWhoseTimesCannotBeListedIsNotReadEither)
+{
+    // The record count of the 1-D mesh left open, as a streaming writer
+    // leaves it: the library would take it as four thousand million records.
+    TempDir dir, out, home;
+    const fs::path source = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
+    fs::copy(source / "atomic_data", dir.path() / "atomic_data", fs::copy_options::recursive);
+    fs::copy(source / "data", dir.path() / "data", fs::copy_options::recursive);
+    const fs::path mesh = dir.path() / "data" / "exodus_1d.exo";
+    std::string bytes = ReadFileText(mesh);
+    bytes.replace(4, 4, std::string(4, '\xFF'));
+    WriteFileText(mesh, bytes);
+    const fs::path workspace = dir.path() / "exodus_1d.spw";
+    fs::copy_file(source / "exodus_1d.spw", workspace);
+    const batch_outcome outcome = run_batch(workspace, "r", out.path(), home.path());
+    EXPECT_EQ(outcome.status, 3) << outcome.out;
+    EXPECT_NE(outcome.out.find("Unable to read the hydro file"), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.find("Simulation completed for time index"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(outcome.out.ends_with("\nIncomplete timesteps: 1 2 \n")) << outcome.out;
+}
+
+}  // namespace
+}  // namespace didevod::test

@@ -1,0 +1,31 @@
+#pragma once
+
+// Visiting a set-up page as the user does: through its page button, or for
+// the plasma pages as the host switches to them.
+
+#include "app/main_window_primary_widget_impl.h"
+#include "setup/page_navigation.h"
+
+namespace didevod::test {
+
+inline void Visit(MainWindowPrimaryWidgetImpl& host, SetupPageId page)
+{
+    switch (page) {
+    case SetupPageId::SimType: return host.OnSimTypeBtn();
+    case SetupPageId::Geometry: return host.OnGeometryBtn();
+    case SetupPageId::HydroVars: return host.ShowHydroVarsPage();
+    case SetupPageId::SingleCell: return host.ShowSingleCellPage();
+    case SetupPageId::Pdb: return host.ShowPDBPage();
+    case SetupPageId::Pic: return host.ShowPICPage();
+    case SetupPageId::Materials: return host.OnMaterialsBtn();
+    case SetupPageId::AtomicData: return host.OnAtomicDataBtn();
+    case SetupPageId::KineticsModel: return host.OnKineticsModelBtn();
+    case SetupPageId::RadSource: return host.OnExtRadSourceBtn();
+    case SetupPageId::Backlighter: return host.OnBacklighterBtn();
+    case SetupPageId::Detector: return host.OnDetectorBtn();
+    case SetupPageId::SpectralGrid: return host.OnSpectralGridBtn();
+    case SetupPageId::SimulationTimes: return host.OnSimulationTimesBtn();
+    }
+}
+
+}  // namespace didevod::test

@@ -1,0 +1,46 @@
+// A new window, such as a line-out window, opens beside the window it
+// belongs to and wholly on that window's screen.
+
+#include "plot/on_screen_placement.h"
+#include "tests/plot/plot_test_support.h"
+
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(OnScreenPlacement, ANewWindowOpensBesideItsOwnerWhollyOnTheScreen)
+{
+    didevod::test::PlotTestApplication();
+    QWidget owner;
+    const QRect area = owner.screen()->availableGeometry();
+    ASSERT_GE(area.width(), 400);
+    ASSERT_GE(area.height(), 300);
+    const struct {
+        const char* name;
+        QRect ownerGeometry;
+        QSize windowSize;
+        QRect expected;
+    } cases[] = {
+        {"room to the right", {area.topLeft() + QPoint(10, 20), QSize(100, 80)}, {150, 120},
+         {area.topLeft() + QPoint(110, 20), QSize(150, 120)}},
+        {"owner at the right edge", {area.topRight() + QPoint(-99, 0), QSize(100, 80)}, {150, 120},
+         {area.topRight() + QPoint(-149, 0), QSize(150, 120)}},
+        {"owner at the bottom", {area.bottomLeft() + QPoint(0, -49), QSize(100, 50)}, {150, 120},
+         {area.bottomLeft() + QPoint(100, -119), QSize(150, 120)}},
+        {"larger than the screen", {area.topLeft(), QSize(100, 80)}, area.size() + QSize(300, 200), area},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner.setGeometry(c.ownerGeometry);
+        QWidget window;
+        window.resize(c.windowSize);
+        PlaceBesideOnScreen(window, owner);
+        EXPECT_EQ(window.geometry(), c.expected);
+        EXPECT_TRUE(area.contains(window.geometry()));
+    }
+}
+
+}  // namespace
