@@ -36,11 +36,6 @@ bool RepeatsSectors(int code)
     return code == GeometryRunParams::kCartesianXY || code == GeometryRunParams::kCartesian3D;
 }
 
-QString BoundText(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 }  // namespace
 
 GeometryParamsWgtImpl::GeometryParamsWgtImpl(QWidget* parent, MainWindowServices& mainWindow, const QString& name,
@@ -84,10 +79,10 @@ void GeometryParamsWgtImpl::LoadWidgets()
         m_transformationComboBox->setCurrentIndex(transformation_);
     OnActivateTransformationCombo(m_transformationComboBox->currentText());
     m_numSectorsEdit->setText(QString::number(numSectors_));
-    m_InfExtEdit_YMin->setText(BoundText(yMin_));
-    m_InfExtEdit_YMax->setText(BoundText(yMax_));
-    m_InfExtEdit_ZMin->setText(BoundText(zMin_));
-    m_InfExtEdit_ZMax->setText(BoundText(zMax_));
+    m_InfExtEdit_YMin->setText(DisplayedNumber(yMin_));
+    m_InfExtEdit_YMax->setText(DisplayedNumber(yMax_));
+    m_InfExtEdit_ZMin->setText(DisplayedNumber(zMin_));
+    m_InfExtEdit_ZMax->setText(DisplayedNumber(zMax_));
 }
 
 // A radio checked for an earlier workspace would otherwise be stored as
@@ -192,6 +187,18 @@ int GeometryParamsWgtImpl::CodeToStore() const
     return CheckedCode().value_or(mainWindow_.Workspace().current().geometry.geometryType);
 }
 
+// The run repeats sectors by their count alone, so while the geometry and
+// its transformation are as stored the stored count stays; a geometry or
+// transformation the user chose instead has a single sector.
+int GeometryParamsWgtImpl::HiddenSectorCount() const
+{
+    const GeometryRunParams& stored = mainWindow_.Workspace().current().geometry;
+    const bool asStored = CodeToStore() == stored.geometryType &&
+                          (!HasTransformation(stored.geometryType) ||
+                           m_transformationComboBox->currentIndex() == stored.transformationId);
+    return asStored ? stored.numRepeatingSectors : 1;
+}
+
 int GeometryParamsWgtImpl::CheckPageParams()
 {
     bool ok = false;
@@ -220,7 +227,7 @@ int GeometryParamsWgtImpl::CheckPageParams()
         return 1;
     // A repeated sector needs a count the engine can take; a hidden count
     // must not turn a plain mesh into repeated sectors.
-    int sectors = 1;
+    int sectors = HiddenSectorCount();
     if (RepeatsSectors(CodeToStore()) && SectorsShown()) {
         sectors = GetLabeledLineEditInt(m_numSectorsEdit, m_numDiskSectorsLabel, kMinSectors, kMaxSectors, &ok, true);
         if (!ok)

@@ -55,6 +55,7 @@ private:
     // The geometry code a store would leave in the parameter set.
     int CodeToStore() const;
     bool SectorsShown() const;
+    int HiddenSectorCount() const;
 
     MainWindowServices& mainWindow_;
     QIntValidator* sectorsValidator_;

@@ -46,11 +46,6 @@ bool Contains(const QString& text, const QString& word)
     return text.contains(word, Qt::CaseInsensitive);
 }
 
-QString Number(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 bool IsOneDimensional(int geometryType)
 {
     return geometryType >= GeometryRunParams::kPlanar1D && geometryType <= GeometryRunParams::kSpherical1D;
@@ -200,8 +195,8 @@ void KineticsModelParamsWgtImpl::LoadWidgets()
     m_lteRadio->setEnabled(!timeDependent);
     const auto rows = MultiplierRows();
     for (int i = 0; i < kMultiplierCount; ++i)
-        rows[i].edit->setText(Number(fields_.multipliers[i]));
-    m_minOscStrengthEdit->setText(Number(fields_.minOscStrength));
+        rows[i].edit->setText(DisplayedNumber(fields_.multipliers[i]));
+    m_minOscStrengthEdit->setText(DisplayedNumber(fields_.minOscStrength));
     m_continuumPointsEdit->setText(QString::number(fields_.numPtsContinuum));
     m_linePointsEdit->setText(QString::number(fields_.numPtsPerBB));
     m_includeDoublyExcitedCheckBox->setChecked(fields_.doublyExcited == 1);

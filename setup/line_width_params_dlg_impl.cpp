@@ -1,6 +1,7 @@
 #include "setup/line_width_params_dlg_impl.h"
 
 #include "setup/main_window_services.h"
+#include "setup/number_entry.h"
 #include "workspace/workspace_data.h"
 #include "workspace/workspace_messages.h"
 
@@ -61,11 +62,6 @@ bool PositiveValue(const QString& text, double& value)
     bool ok = false;
     value = QLocale::c().toDouble(text.trimmed(), &ok);
     return ok && value > 0.0;
-}
-
-QString ValueText(double value)
-{
-    return QString::number(value, 'g', 6);
 }
 
 }  // namespace
@@ -218,9 +214,9 @@ void LineWidthParamsDlgImpl::RecordToRow(const LineWidthRecord& record, int row)
     const int type = record.transitionType;
     ComboCell(row, kTransitionTypeColumn)->setCurrentIndex(type >= 0 && type < transitionTypes_.size() ? type : 0);
     CheckCell(row, kMultiplierColumn)->setChecked(record.useMultiplier);
-    TextCell(row, kMultiplierValueColumn)->setText(ValueText(record.multiplier));
+    TextCell(row, kMultiplierValueColumn)->setText(DisplayedNumber(record.multiplier));
     CheckCell(row, kConstantColumn)->setChecked(record.useConstant);
-    TextCell(row, kConstantValueColumn)->setText(ValueText(record.constant));
+    TextCell(row, kConstantValueColumn)->setText(DisplayedNumber(record.constant));
 }
 
 int LineWidthParamsDlgImpl::RowToRecord(int row, LineWidthRecord& record) const

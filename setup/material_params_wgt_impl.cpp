@@ -257,7 +257,7 @@ void MaterialParamsWgtImpl::LoadMaterialWidgets(const MaterialRecord& material)
 {
     m_materialNameEdit->setText(material.name);
     if (singleCell_) {
-        m_ssNumberFractionEdit->setText(QString::number(material.numberFraction, 'g', 6));
+        m_ssNumberFractionEdit->setText(DisplayedNumber(material.numberFraction));
     } else if (const int index = m_hydrofileVariableIDCombo->findText(material.hydroVariable, Qt::MatchExactly);
                index >= 0) {
         m_hydrofileVariableIDCombo->setCurrentIndex(index);
@@ -265,15 +265,21 @@ void MaterialParamsWgtImpl::LoadMaterialWidgets(const MaterialRecord& material)
         // A variable the file does not offer stands in the current entry, so a commit keeps it.
         m_hydrofileVariableIDCombo->setItemText(m_hydrofileVariableIDCombo->currentIndex(), material.hydroVariable);
     }
-    m_meanAtomicWeightEdit->setText(QString::number(material.meanAtomicWeight, 'g', 6));
-    m_opaqueEmCheckBox->setChecked(material.opaqueEmitter == 1);
+    m_meanAtomicWeightEdit->setText(DisplayedNumber(material.meanAtomicWeight));
+    {
+        // The run takes an emitter's spectrum from its file whatever its
+        // opacity model, so loading shows both as stored: the switches a
+        // click on either control makes are for the user's choices.
+        const QSignalBlocker blocker(m_opaqueEmCheckBox);
+        m_opaqueEmCheckBox->setChecked(material.opaqueEmitter == 1);
+    }
     m_opaqueEmLineEdit->setText(material.opaqueEmitter == 1 ? material.opaqueEmitterFile : QString());
     if (material.materialType == MaterialRecord::kOpacityTable) {
         m_nonDCAOpacityModelRadio->setChecked(true);
         OnNonDCAOpacModelRadio();
     } else {
         m_DCAOpacityModelRadio->setChecked(true);
-        OnDCAOpacModelRadio();
+        ShowDcaTab();
     }
     if (material.opacityLocator == MaterialRecord::kUserPath) {
         m_customOpacRadioBtn->setChecked(true);
@@ -523,11 +529,16 @@ void MaterialParamsWgtImpl::OnDoubleClickMaterialListView(QTreeWidgetItem* item)
     SwitchToMaterial(item);
 }
 
-void MaterialParamsWgtImpl::OnDCAOpacModelRadio()
+void MaterialParamsWgtImpl::ShowDcaTab()
 {
     m_opacModelTabWidget->setTabEnabled(kDcaTab, true);
     m_opacModelTabWidget->setCurrentIndex(kDcaTab);
     m_opacModelTabWidget->setTabEnabled(kNonDcaTab, false);
+}
+
+void MaterialParamsWgtImpl::OnDCAOpacModelRadio()
+{
+    ShowDcaTab();
     const QSignalBlocker blocker(m_opaqueEmCheckBox);
     m_opaqueEmCheckBox->setChecked(false);
 }

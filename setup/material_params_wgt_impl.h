@@ -74,6 +74,7 @@ private:
     void ShowMaterial(MaterialRecord* material);
     void EnableMaterialProperties(bool enable);
     void ClearMaterialProperties();
+    void ShowDcaTab();
     void LoadMaterialWidgets(const MaterialRecord& material);
     void FillElementList(const MaterialRecord& material);
     int CommitCurrentMaterial();

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 
 #include <cmath>
 
@@ -75,7 +76,7 @@ int ReadInt(const QString& text, const QString& label, int min, int max, const Q
 
 QString DisplayedNumber(double value)
 {
-    return QString::number(value, 'g', 6);
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 double GetLineEditDouble(const QLineEdit* edit, const QString& label, double min, double max, bool* ok,

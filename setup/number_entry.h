@@ -16,8 +16,8 @@
 class QLabel;
 class QLineEdit;
 
-// A double as the pages show it: the 'g' format with 6 significant digits,
-// so a value shown and stored again is rounded to 6 digits.
+// A double as the pages show it: the shortest text that reads back as the
+// same double, so a value shown and stored again is the value that was read.
 QString DisplayedNumber(double value);
 
 // The range text is built from the bounds: "[ 0 , 1e+06 ]".

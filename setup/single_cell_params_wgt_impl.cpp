@@ -1,6 +1,7 @@
 #include "setup/single_cell_params_wgt_impl.h"
 
 #include "setup/main_window_services.h"
+#include "setup/number_entry.h"
 #include "setup/page_navigation.h"
 #include "workspace/workspace_data.h"
 #include "workspace/workspace_messages.h"
@@ -17,11 +18,6 @@ QLocale NumberLocale()
     QLocale locale = QLocale::c();
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     return locale;
-}
-
-QString DisplayedNumber(double value)
-{
-    return QString::number(value, 'g', 6);
 }
 
 }  // namespace

@@ -23,10 +23,7 @@ namespace {
 
 // Examples that a page visit still changes, with the page's fault.
 const std::map<std::string, std::string> kChangedByAPage = {
-    {"crystal_imaging.spw", "the Detector page rounds the detector position to six digits"},
-    {"opaque_emitter.spw", "the Materials page drops the opaque emitter and its file; the Detector page resets a "
-                           "single cell's detector"},
-    {"pie_short_characteristics.spw", "the Geometry page resets the number of repeating sectors to 1"},
+    {"opaque_emitter.spw", "the Detector page resets a single cell's detector to 10 x 10 pixels of 0.5 cm"},
     {"single_cell_cr.spw", "the Detector page resets a single cell's detector to 10 x 10 pixels of 0.5 cm"},
     {"single_cell_escape.spw", "the Detector page resets a single cell's detector to 10 x 10 pixels of 0.5 cm"},
     {"single_cell_lte.spw", "the Detector page resets a single cell's detector to 10 x 10 pixels of 0.5 cm"},

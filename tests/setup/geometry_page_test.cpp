@@ -215,8 +215,8 @@ TEST(SetupGeometryStore, ChoicesAndTextsAreCheckedAndStored)
          {}, nullptr, {4, 1, 8, -100, 100, -100, 100}},
         {"None after Repeat stores one sector", 2, 1, 1, "m_2dCartXYRadioButton",
          "Repeat disk sector about z-axis|None", "8", {}, nullptr, {4, 0, 1, -100, 100, -100, 100}},
-        {"None with a stored count stores one sector", 2, 4, 24, nullptr, nullptr, nullptr, {}, nullptr,
-         {4, 0, 1, -100, 100, -100, 100}},
+        {"a count stored beside None is kept", 2, 4, 24, nullptr, nullptr, nullptr, {}, nullptr,
+         {4, 0, 24, -100, 100, -100, 100}},
         {"an empty sector count", 2, 1, 1, "m_2dCartXYRadioButton", "Repeat disk sector about z-axis", "",
          {}, kSectorsNotInteger, {1, 0, 1, -100, 100, -100, 100}},
         {"no sectors", 3, 0, 1, "m_3dCartXYZRadioButton", "Repeat disk sector about z-axis", "0", {},
@@ -289,6 +289,40 @@ TEST(SetupGeometryStore, AStoredTransformationOutsideTheListIsKept)
     ChooseItem(f.Transformation(), kReduce);
     ASSERT_EQ(f.page.StorePageParams(false), 0);
     EXPECT_EQ(f.Stored().transformationId, 1);
+}
+
+// The run repeats sectors by their count, whatever the transformation:
+// a stored count the page hides stays until the user changes the
+// transformation or the geometry.
+TEST(SetupGeometryStore, AHiddenSectorCountStaysUntilTheUserChoosesOtherwise)
+{
+    const struct Case {
+        const char* name;
+        const char* radio;
+        const char* transformation;
+        int sectors;
+    } cases[] = {
+        {"nothing chosen", nullptr, nullptr, 4},
+        {"the stored geometry picked again", "m_2dCartXYRadioButton", nullptr, 4},
+        {"repetition turned off", nullptr, "None", 1},
+        {"another geometry", "m_2dCylRZRadioButton", nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GeometryFixture f(2);
+        GeometryRunParams& params = f.mainWindow.Params().geometry;
+        params.geometryType = GeometryRunParams::kCartesianXY;
+        params.transformationId = c.transformation != nullptr ? 1 : 0;
+        params.numRepeatingSectors = 4;
+        ASSERT_EQ(f.Show(), 0);
+        EXPECT_EQ(f.Shown("m_numSectorsEdit"), c.transformation != nullptr);
+        if (c.radio != nullptr)
+            Click(&f.page, c.radio);
+        if (c.transformation != nullptr)
+            ChooseItem(f.Transformation(), QString::fromLatin1(c.transformation));
+        ASSERT_EQ(f.page.StorePageParams(false), 0);
+        EXPECT_EQ(f.Stored().numRepeatingSectors, c.sectors);
+    }
 }
 
 // A code outside 1 to 8 checks nothing and stays stored; the group of the

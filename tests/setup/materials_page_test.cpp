@@ -268,6 +268,29 @@ TEST_F(SetupMaterialsPage, AnOpaqueEmitterIsANonDcaMaterialWithItsFile)
     EXPECT_EQ(Stored(0).materialType, MaterialRecord::kDca);
 }
 
+// The run takes an emitter's spectrum from its file whatever the material's
+// opacity model, so a stored emitter of either model is shown and stored
+// again as it was, its weight to the last digit.
+TEST_F(SetupMaterialsPage, AStoredOpaqueEmitterOfEitherModelIsKept)
+{
+    for (const int type : {MaterialRecord::kDca, MaterialRecord::kOpacityTable}) {
+        SCOPED_TRACE(type);
+        mainWindow.Params().materials.materials.RemoveAllItems();
+        MaterialRecord& stored = AddStoredMaterial(mainWindow.Params(), QStringLiteral("wall"), 12.010736, {{6, -1, 1}});
+        stored.materialType = type;
+        stored.opaqueEmitter = 1;
+        stored.opaqueEmitterFile = QStringLiteral("data/wall.txt");
+        ASSERT_EQ(mainWindow.ShowAsHost(page), 0);
+        EXPECT_TRUE(Child<QCheckBox>(&page, "m_opaqueEmCheckBox")->isChecked());
+        ASSERT_EQ(page.StorePageParams(false), 0);
+        EXPECT_EQ(Stored(0).materialType, type);
+        EXPECT_EQ(Stored(0).opaqueEmitter, 1);
+        EXPECT_EQ(Stored(0).opaqueEmitterFile, QStringLiteral("data/wall.txt"));
+        EXPECT_EQ(Stored(0).meanAtomicWeight, 12.010736);
+        EXPECT_TRUE(messages.texts.isEmpty());
+    }
+}
+
 // Two materials of one name: the page acts on the one shown and selected.
 TEST_F(SetupMaterialsPage, MaterialsOfOneNameAreToldApart)
 {

@@ -132,3 +132,34 @@ TEST(NumberEntry, AFailureLeavesTheLineEditAsTyped)
 }
 
 }  // namespace
+
+namespace {
+
+// A number shown on a page and read back is the number that was shown,
+// in the shortest text that reads back so.
+TEST(DisplayedNumber, ReadsBackAsTheSameDouble)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {-8.190778623577248, "-8.190778623577248"},
+        {0.1, "0.1"},
+        {0.01, "0.01"},
+        {1e20, "1e+20"},
+        {-1e-300, "-1e-300"},
+        {2000.0, "2000"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {0.0, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString shown = DisplayedNumber(c.value);
+        EXPECT_EQ(shown, QString::fromLatin1(c.text));
+        bool ok = false;
+        EXPECT_EQ(GetStringDouble(shown, &ok, false), c.value);
+        EXPECT_TRUE(ok);
+    }
+}
+
+}  // namespace

@@ -153,13 +153,13 @@ TEST(SetupSingleCellLocale, ADecimalPointIsReadInAnyLocale)
     QLocale::setDefault(previous);
 }
 
-TEST_F(SetupSingleCellPage, ShownValuesAreRoundedToSixDigitsAndStoredSo)
+TEST_F(SetupSingleCellPage, ShownValuesAreStoredBackToTheLastDigit)
 {
     mainWindow.Params().singleCell.uniformTemperature = 1.23456789;
     mainWindow.ShowAsHost(page);
-    EXPECT_EQ(Text("m_temperatureEdit"), QStringLiteral("1.23457"));
+    EXPECT_EQ(Text("m_temperatureEdit"), QStringLiteral("1.23456789"));
     ASSERT_EQ(page.StorePageParams(false), 0);
-    EXPECT_EQ(mainWindow.Params().singleCell.uniformTemperature, 1.23457);
+    EXPECT_EQ(mainWindow.Params().singleCell.uniformTemperature, 1.23456789);
 }
 
 TEST_F(SetupSingleCellPage, AVisitWithoutEditsStoresTheCellUnchanged)

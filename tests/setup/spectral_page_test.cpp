@@ -186,7 +186,7 @@ TEST_F(SetupSpectralLists, ValuesAreShownAndStoredInTheOrderAdded)
         ASSERT_TRUE(AddEnergy(QString::fromLatin1(text)));
     for (const char* text : {"2", "0", "0.5"})
         ASSERT_TRUE(AddDepth(QString::fromLatin1(text)));
-    EXPECT_EQ(Rows(ExtraEnergies()), (QStringList{"800", "0.000123457", "150"}));
+    EXPECT_EQ(Rows(ExtraEnergies()), (QStringList{"800", "0.000123456789", "150"}));
     EXPECT_EQ(Rows(OpticalDepths()), (QStringList{"2", "0", "0.5"}));
     EXPECT_TRUE(Values(Spectral().extraPhotonEnergies).empty()) << "nothing reaches the workspace before a store";
     ASSERT_EQ(page.StorePageParams(false), 0);
@@ -334,7 +334,7 @@ TEST_F(SetupSpectralLists, APageStoredAndSavedShowsTheSameAfterReopening)
     TempDir temp;
     SaveAndReopen(mainWindow, QString::fromStdString((temp.path() / "grid.spw").string()));
     mainWindow.ShowAsHost(page);
-    EXPECT_EQ(Text("m_minPhotonEnergyEdit"), QStringLiteral("250.123"));
+    EXPECT_EQ(Text("m_minPhotonEnergyEdit"), QStringLiteral("250.123456"));
     EXPECT_EQ(Text("m_maxPhotonEnergyEdit"), QStringLiteral("3000"));
     EXPECT_EQ(Text("m_numContinuumPointsEdit"), QStringLiteral("750"));
     EXPECT_EQ(Text("m_minLineStrengthEdit"), QStringLiteral("2e-05"));
