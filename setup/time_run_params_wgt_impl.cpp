@@ -198,7 +198,10 @@ void TimeRunParamsWgtImpl::CheckPageParams()
 void TimeRunParamsWgtImpl::ReadHydroTimeSelection()
 {
     // Every checked time is kept; the run's validation refuses more than
-    // the engine takes.
+    // the engine takes. A single cell has no file times to choose from: it
+    // keeps the time it has.
+    if (m_hydroTimesListView->topLevelItemCount() == 0)
+        return;
     hydroTimeIndices_.clear();
     for (int i = 0; i < m_hydroTimesListView->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = m_hydroTimesListView->topLevelItem(i);

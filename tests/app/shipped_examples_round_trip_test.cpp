@@ -14,26 +14,14 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace didevod::test {
 namespace {
 
-// Examples that a page visit still changes, with the page's fault.
-const std::map<std::string, std::string> kChangedByAPage = {
-    {"opaque_emitter.spw", "the Detector page resets a single cell's detector to 10 x 10 pixels of 0.5 cm"},
-    {"single_cell_cr.spw", "the Detector page resets a single cell's detector to 10 x 10 pixels of 0.5 cm"},
-    {"single_cell_escape.spw", "the Detector page resets a single cell's detector to 10 x 10 pixels of 0.5 cm"},
-    {"single_cell_lte.spw", "the Detector page resets a single cell's detector to 10 x 10 pixels of 0.5 cm"},
-    {"single_cell_regrouped.spw", "the Detector page resets a single cell's detector to 10 x 10 pixels of 0.5 cm"},
-    {"single_cell_tabular.spw", "the Detector page resets a single cell's detector to 10 x 10 pixels of 0.5 cm"},
-};
-
-// The workspaces of examples/, by name: those that a page visit keeps, or
-// those that it still changes.
-std::vector<const char*> ShippedExamples(bool changedByAPage)
+// The workspaces of examples/, by name.
+std::vector<const char*> ShippedExamples()
 {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> found;
@@ -45,8 +33,7 @@ std::vector<const char*> ShippedExamples(bool changedByAPage)
     }();
     std::vector<const char*> examples;
     for (const std::string& name : names)
-        if (kChangedByAPage.contains(name) == changedByAPage)
-            examples.push_back(name.c_str());
+        examples.push_back(name.c_str());
     return examples;
 }
 
@@ -91,10 +78,7 @@ TEST_P(ShippedExampleRoundTrip, EveryPageVisitedAndSavedRunsToTheShippedResults)
     EXPECT_GT(ExpectSameResults(shippedOut.path(), savedOut.path(), "run"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ShippedExampleRoundTrip, testing::ValuesIn(ShippedExamples(false)), ExampleName);
-// Run with --gtest_also_run_disabled_tests once their pages keep them.
-INSTANTIATE_TEST_SUITE_P(DISABLED_ChangedByAPage, ShippedExampleRoundTrip, testing::ValuesIn(ShippedExamples(true)),
-                         ExampleName);
+INSTANTIATE_TEST_SUITE_P(Examples, ShippedExampleRoundTrip, testing::ValuesIn(ShippedExamples()), ExampleName);
 
 }  // namespace
 }  // namespace didevod::test
