@@ -74,7 +74,12 @@ bool load_data_set() {
                                settings.kw_rad_temperature, settings.kw_total_density,
                                settings.kw_volume_fraction, times.hydro_sim_time);
             break;
-        case 3: setup_uniform_cell_plasma_grid(); break;
+        case 3:
+            // A uniform cell is at time zero, whatever an earlier run of
+            // this process loaded.
+            times.hydro_sim_time = 0.0;
+            setup_uniform_cell_plasma_grid();
+            break;
         case 5: get_lsp_hydro_data(settings.datafile_name, times.time_index, status, times.hydro_sim_time); break;
         case 6: get_lsp2_hydro_data(settings.datafile_name, times.time_index, status, times.hydro_sim_time); break;
         default: break;
