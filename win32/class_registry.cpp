@@ -18,6 +18,14 @@ struct ClassRegistry {
     QMutex mutex;
     QList<ClassEntry> entries;
     DWORD nextCookie = 1;
+
+    // A factory still registered when the process ends gets back the
+    // reference the registry took.
+    ~ClassRegistry()
+    {
+        for (const ClassEntry& entry : std::as_const(entries))
+            entry.factory->Release();
+    }
 };
 
 ClassRegistry& registry()
