@@ -181,10 +181,11 @@ int decimal_exponent_of(const normalized_double& value) {
     return low + (next.exponent + 63 == binary && value.significand >= next_ceiling ? 1 : 0);
 }
 
-// scientific_digits() of a normal or subnormal value from the tabulated
-// product; false, leaving the decision to an exact conversion, for a value
-// within the product's error of a half-way point.
-bool product_digits(double magnitude, int significant, char* digits, int& exponent) {
+// The `significant` digits of a normal or subnormal value as a whole number
+// from the tabulated product, and the decimal exponent of the first digit;
+// false, leaving the decision to an exact conversion, for a value within the
+// product's error of a half-way point.
+bool product_significand(double magnitude, int significant, std::uint64_t& whole, int& exponent) {
     const normalized_double value = normalized(magnitude);
     int decimal_exponent = decimal_exponent_of(value);
     const int power = significant - 1 - decimal_exponent;
@@ -196,7 +197,7 @@ bool product_digits(double magnitude, int significant, char* digits, int& expone
     const int shift = -(value.exponent + scale.exponent) - 64;
     const auto high = static_cast<std::uint64_t>(product >> 64);
     const auto low = static_cast<std::uint64_t>(product);
-    std::uint64_t whole = high >> shift;
+    whole = high >> shift;
     // The fraction in units of 2^-64; the exact one lies less than 2^32 + 1
     // units above it (the table's truncation and the low bits dropped).
     const std::uint64_t fraction = high << (64 - shift) | low >> shift;
@@ -212,7 +213,6 @@ bool product_digits(double magnitude, int significant, char* digits, int& expone
         whole /= 10;
         ++decimal_exponent;
     }
-    put_digits(static_cast<std::uint32_t>(whole), significant, digits);
     exponent = decimal_exponent;
     return true;
 }
@@ -239,11 +239,40 @@ int converted_digits(double magnitude, int significant, char* digits) {
 }  // namespace
 
 int scientific_digits(double magnitude, int significant, char* digits) {
+    std::uint64_t whole = 0;
     int exponent = 0;
     if (significant >= 1 && significant <= most_product_digits &&
-        product_digits(magnitude, significant, digits, exponent))
+        product_significand(magnitude, significant, whole, exponent)) {
+        put_digits(static_cast<std::uint32_t>(whole), significant, digits);
         return exponent;
+    }
     return converted_digits(magnitude, significant, digits);
+}
+
+int put_five_digit_mantissa(double magnitude, char* text) {
+    std::uint64_t whole = 0;
+    int exponent = 0;
+    if (!product_significand(magnitude, 5, whole, exponent)) [[unlikely]] {
+        char digits[5];
+        exponent = converted_digits(magnitude, 5, digits);
+        text[0] = digits[0];
+        text[1] = '.';
+        std::memcpy(text + 2, digits + 1, 4);
+        return exponent;
+    }
+    // The digits by multiplication: whole * 2^32 / 10^4 (the factor rounded
+    // up) holds the first digit above its low 32 bits and the other four as
+    // a fraction, two of which each multiplication by 100 brings up. The
+    // factor's excess grows to less than 0.07 of a unit of the last pair,
+    // so it never reaches the next digit.
+    std::uint64_t scaled = whole * 429497;
+    text[0] = static_cast<char>('0' + (scaled >> 32));
+    text[1] = '.';
+    scaled = (scaled & 0xffffffff) * 100;
+    put_digit_pair(text + 2, static_cast<unsigned>(scaled >> 32));
+    scaled = (scaled & 0xffffffff) * 100;
+    put_digit_pair(text + 4, static_cast<unsigned>(scaled >> 32));
+    return exponent;
 }
 
 }  // namespace didevod::fortran::edit

@@ -26,4 +26,9 @@ inline void put_digit_pair(char* out, unsigned pair) { std::memcpy(out, &digit_p
 // 0 for two digits).
 int scientific_digits(double magnitude, int significant, char* digits);
 
+// The five significant digits of `magnitude` (positive and finite), rounded
+// as above, as "d.dddd" at `text`; returns the decimal exponent of the first
+// digit. The mantissa of every 1PEw.4 field.
+int put_five_digit_mantissa(double magnitude, char* text);
+
 }  // namespace didevod::fortran::edit

@@ -128,7 +128,9 @@ void edit_integer(std::span<char> field, std::int64_t value) {
 }
 
 void edit_exponent(std::span<char> field, int decimals, int scale, double value) {
-    edit::put_exponent(field.data(), static_cast<int>(field.size()), decimals, scale, 'E', value);
+    const int width = static_cast<int>(field.size());
+    if (decimals == 4 && scale == 1) return edit::put_five_digit_exponent(field.data(), width, value);
+    edit::put_exponent(field.data(), width, decimals, scale, 'E', value);
 }
 
 int write_records(int unit, std::string_view text) { return detail::write_text(unit, text); }

@@ -231,6 +231,74 @@ TEST(FortranIo, ExponentFieldDigitsAtHalfWayPointsDecadeEdgesAndRangeEnds) {
     expect_library_digits(values, 9);
 }
 
+// An Iw field as the C library right-aligns the value, or asterisks.
+std::string library_integer_field(int width, std::int64_t value) {
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%*lld", width, static_cast<long long>(value));
+    return length > width ? std::string(static_cast<std::size_t>(width), '*') : std::string(text);
+}
+
+// Iw fields of every width a record uses, for values at each digit count's
+// ends, either sign, and random values of every size.
+TEST(FortranIo, IntegerFieldsOfEveryWidthAgreeWithTheLibrary) {
+    std::vector<std::int64_t> values = {0, std::numeric_limits<std::int64_t>::min(),
+                                        std::numeric_limits<std::int64_t>::max()};
+    for (std::int64_t power = 1; power <= 1000000000000000000; power *= 10)
+        for (std::int64_t v : {power - 1, power, power + 1}) values.insert(values.end(), {v, -v});
+    std::mt19937_64 random(20261215);
+    for (int i = 0; i < 3000; ++i) {
+        const auto bits = static_cast<std::int64_t>(random());
+        values.insert(values.end(), {bits, bits >> (i % 63)});
+    }
+    for (int width = 1; width <= 22; ++width) {
+        const Format format("(I" + std::to_string(width) + ")");
+        for (std::int64_t v : values) {
+            const std::string expected = library_integer_field(width, v);
+            ASSERT_EQ(written(format, {v}), expected) << "I" << width << " of " << v;
+            std::string field(static_cast<std::size_t>(width), '?');
+            edit_integer(field, v);
+            ASSERT_EQ(field, expected) << "edited I" << width << " of " << v;
+        }
+    }
+}
+
+// Values where a five-digit field could go wrong: both zeros, the
+// non-finite values, the ends of the range, exact ties and their neighbours,
+// values that round into the next decade, and two- and three-digit
+// exponents either side of 99.
+std::vector<double> five_digit_edge_values() {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> values = {0.0, -0.0, inf, -inf, std::numeric_limits<double>::quiet_NaN(),
+                                  -std::numeric_limits<double>::quiet_NaN(), 1.03125, 12345.5, 99999.5,
+                                  9.99995, 9.99995e99, 9.99995e-100, 1e99, 1e100, 1e-99, 1e-100, 9.9999e99};
+    std::mt19937_64 random(20261216);
+    for (const std::vector<double>& more : {decade_edges(), range_ends(random), exact_half_way_points(random)})
+        values.insert(values.end(), more.begin(), more.end());
+    return values;
+}
+
+// The caller-laid 1PEw.4 field has its own layout and its own way to the
+// digits: it must hold the bytes the format writes for every double, at
+// every width from too narrow to wide, and for every five-digit mantissa.
+TEST(FortranIo, EditedFiveDigitExponentFieldEqualsTheFormat) {
+    std::vector<double> values = five_digit_edge_values();
+    for (int mantissa = 10000; mantissa <= 99999; ++mantissa) values.push_back(mantissa * 1e-3);
+    std::mt19937_64 random(20261217);
+    std::uniform_real_distribution<double> decade(-324.0, 308.3);
+    for (int i = 0; i < 30000; ++i) {
+        const double magnitude = std::pow(10.0, decade(random));
+        values.insert(values.end(), {magnitude, -magnitude, std::bit_cast<double>(random())});
+    }
+    for (int width = 1; width <= 20; ++width) {
+        const Format format("(1PE" + std::to_string(width) + ".4)");
+        for (double v : values) {
+            std::string field(static_cast<std::size_t>(width), '?');
+            edit_exponent(field, 4, 1, v);
+            ASSERT_EQ(field, written(format, {v})) << "1PE" << width << ".4 of " << std::hexfloat << v;
+        }
+    }
+}
+
 TEST(FortranIo, WritesTextFieldsAndTabs) {
     EXPECT_EQ(written("(A10)", {"abc"}), "       abc");
     EXPECT_EQ(written("(A2)", {"abc"}), "ab");
