@@ -217,6 +217,31 @@ bool product_significand(double magnitude, int significant, std::uint64_t& whole
     return true;
 }
 
+// The double nearest to mantissa * 2^exponent (a normal double).
+constexpr double nearest_double(const power_of_ten& p) {
+    std::uint64_t significand = p.mantissa >> 11;
+    const std::uint64_t dropped = p.mantissa & 0x7ff;
+    if (dropped > 0x400 || (dropped == 0x400 && (significand & 1) != 0)) ++significand;
+    int exponent = p.exponent + 11;
+    if (significand >> 53 != 0) {
+        significand >>= 1;
+        ++exponent;
+    }
+    const auto biased = static_cast<std::uint64_t>(exponent + 52 + 1023);
+    return std::bit_cast<double>(biased << 52 | (significand & ((std::uint64_t{1} << 52) - 1)));
+}
+
+constexpr auto nearest_powers = [] {
+    std::array<double, quick_powers_of_ten.size()> table{};
+    for (int q = least_quick_power; q <= greatest_quick_power; ++q)
+        table[static_cast<std::size_t>(q - least_quick_power)] =
+            nearest_double(powers_of_ten[static_cast<std::size_t>(q - least_power)]);
+    return table;
+}();
+static_assert(nearest_powers[-least_quick_power] == 1.0 && nearest_powers[22 - least_quick_power] == 1e22);
+static_assert(nearest_powers[-1 - least_quick_power] == 0.1 && nearest_powers[300 - least_quick_power] == 1e300);
+static_assert(nearest_powers[0] == 1e-300 && nearest_powers[-23 - least_quick_power] == 1e-23);
+
 // The digits from std::to_chars with a precision, for what the product
 // cannot settle.
 int converted_digits(double magnitude, int significant, char* digits) {
@@ -249,30 +274,6 @@ int scientific_digits(double magnitude, int significant, char* digits) {
     return converted_digits(magnitude, significant, digits);
 }
 
-int put_five_digit_mantissa(double magnitude, char* text) {
-    std::uint64_t whole = 0;
-    int exponent = 0;
-    if (!product_significand(magnitude, 5, whole, exponent)) [[unlikely]] {
-        char digits[5];
-        exponent = converted_digits(magnitude, 5, digits);
-        text[0] = digits[0];
-        text[1] = '.';
-        std::memcpy(text + 2, digits + 1, 4);
-        return exponent;
-    }
-    // The digits by multiplication: whole * 2^32 / 10^4 (the factor rounded
-    // up) holds the first digit above its low 32 bits and the other four as
-    // a fraction, two of which each multiplication by 100 brings up. The
-    // factor's excess grows to less than 0.07 of a unit of the last pair,
-    // so it never reaches the next digit.
-    std::uint64_t scaled = whole * 429497;
-    text[0] = static_cast<char>('0' + (scaled >> 32));
-    text[1] = '.';
-    scaled = (scaled & 0xffffffff) * 100;
-    put_digit_pair(text + 2, static_cast<unsigned>(scaled >> 32));
-    scaled = (scaled & 0xffffffff) * 100;
-    put_digit_pair(text + 4, static_cast<unsigned>(scaled >> 32));
-    return exponent;
-}
+const std::array<double, greatest_quick_power - least_quick_power + 1> quick_powers_of_ten = nearest_powers;
 
 }  // namespace didevod::fortran::edit

@@ -16,10 +16,6 @@ void put_fixed(char* field, int width, int decimals, double value);
 // after the letter and the sign (the Ee form).
 void put_exponent(char* field, int width, int decimals, int scale, char letter, double value,
                   int exponent_digits = 0);
-// 1PEw.4, the five-digit field of the population file's lines: the bytes of
-// put_exponent(field, width, 4, 1, 'E', value), laid out without the general
-// steps.
-void put_five_digit_exponent(char* field, int width, double value);
 void put_text(char* field, int width, std::string_view text);
 
 // Input of fixed fields: blanks are ignored, an all-blank field is 0.

@@ -2,14 +2,13 @@
 // correctly rounded (ties to even), so the fields show what Fortran shows.
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "engine/state/fortran_edit.h"
 #include "engine/state/fortran_digits.h"
+#include "engine/state/fortran_quick_fields.h"
 
 namespace didevod::fortran::edit {
 
@@ -120,42 +119,6 @@ int decimal_length(std::uint64_t n) {
     return length;
 }
 
-// The eight decimal digits of n (below 10^8) as characters, leading zeros
-// included, the first digit in the lowest byte (where memory holds it). The
-// halves of four digits split into pairs and the pairs into digits, all
-// lanes at once; each division is a multiplication that is exact over the
-// lane's range.
-std::uint64_t eight_digit_characters(std::uint32_t n) {
-    std::uint64_t lanes = n / 10000 | std::uint64_t{n % 10000} << 32;
-    std::uint64_t high = (lanes * 10486 >> 20) & 0x0000007F0000007FULL;
-    lanes = high | (lanes - high * 100) << 16;
-    high = (lanes * 103 >> 10) & 0x000F000F000F000FULL;
-    lanes = high | (lanes - high * 10) << 8;
-    return lanes | 0x3030303030303030ULL;
-}
-
-// An Iw field of a value below 10^8 in magnitude: the digits without their
-// leading zeros (one kept for zero), the sign before them, right-aligned.
-void put_short_integer(char* field, int width, std::uint32_t magnitude, bool negative) {
-    std::uint64_t digits = eight_digit_characters(magnitude);
-    const int leading_zeros = std::min(std::countr_zero(digits ^ 0x3030303030303030ULL) / 8, 7);
-    const int count = 8 - leading_zeros;
-    if (count + (negative ? 1 : 0) > width) return fill_stars(field, width);
-    // Eight blanks, then the digits, whose leading zeros turn into blanks.
-    const std::uint64_t leading = (std::uint64_t{1} << (8 * leading_zeros)) - 1;
-    digits ^= (digits ^ 0x2020202020202020ULL) & leading;
-    char text[16];
-    std::memset(text, ' ', 8);
-    std::memcpy(text + 8, &digits, 8);
-    if (negative) text[15 - count] = '-';
-    if (width > 16) {
-        put_blanks(field, static_cast<std::size_t>(width - 16));
-        field += width - 16;
-        width = 16;
-    }
-    move_short(field, text + 16 - width, static_cast<std::size_t>(width));
-}
-
 // Writes the `significant` digits of a finite value at `digits`; returns the
 // exponent of the form 0.d1d2... * 10^exponent (0 for zero).
 int put_significant_digits(char* digits, int significant, double value) {
@@ -166,31 +129,11 @@ int put_significant_digits(char* digits, int significant, double value) {
     return scientific_digits(std::fabs(value), significant, digits) + 1;
 }
 
-// The exponent part of a plain E field with one digit before the point, for
-// every decimal exponent of a double's first digit: "E+dd", "E-dd" and, past
-// 99, "+ddd", "-ddd".
-constexpr int least_first_digit_exponent = -324;
-constexpr int greatest_first_digit_exponent = 308;
-
-constexpr auto exponent_marks = [] {
-    std::array<std::array<char, 4>, greatest_first_digit_exponent - least_first_digit_exponent + 1> marks{};
-    for (int exponent = least_first_digit_exponent; exponent <= greatest_first_digit_exponent; ++exponent) {
-        const int magnitude = exponent < 0 ? -exponent : exponent;
-        const char sign = exponent < 0 ? '-' : '+';
-        const auto digit = [magnitude](int place) { return static_cast<char>('0' + magnitude / place % 10); };
-        marks[static_cast<std::size_t>(exponent - least_first_digit_exponent)] =
-            magnitude > 99 ? std::array<char, 4>{sign, digit(100), digit(10), digit(1)}
-                           : std::array<char, 4>{'E', sign, digit(10), digit(1)};
-    }
-    return marks;
-}();
-
 }  // namespace
 
 void put_integer(char* field, int width, std::int64_t value, int min_digits) {
+    if (min_digits < 0 && put_quick_integer(field, width, value)) return;
     std::uint64_t magnitude = value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
-    if (min_digits < 0 && magnitude < 100000000)
-        return put_short_integer(field, width, static_cast<std::uint32_t>(magnitude), value < 0);
     // Iw.0 shows nothing for zero, Iw one digit at least, Iw.m leading zeros
     // up to m digits.
     const int count = std::max(decimal_length(magnitude), min_digits < 0 ? 1 : min_digits);
@@ -263,24 +206,6 @@ void put_exponent(char* field, int width, int decimals, int scale, char letter, 
     if (!append_exponent(field + (room - mark_length), letter,
                          value == 0 ? 0 : exponent - scale, exponent_digits))
         fill_stars(field, width);
-}
-
-void put_five_digit_exponent(char* field, int width, double value) {
-    // "d.dddd" and the exponent part in the last ten columns, the sign (never
-    // for zero) before them.
-    const bool negative = value < 0;
-    if (!std::isfinite(value) || width < 10 + (negative ? 1 : 0)) [[unlikely]]
-        return put_exponent(field, width, 4, 1, 'E', value);
-    char* const text = field + (width - 10);
-    put_blanks(field, static_cast<std::size_t>(width - 10));
-    if (negative) text[-1] = '-';
-    int exponent = 0;
-    if (value == 0) {
-        std::memcpy(text, "0.0000", 6);
-    } else {
-        exponent = put_five_digit_mantissa(std::fabs(value), text);
-    }
-    std::memcpy(text + 6, exponent_marks[static_cast<std::size_t>(exponent - least_first_digit_exponent)].data(), 4);
 }
 
 void put_text(char* field, int width, std::string_view text) {

@@ -4,6 +4,7 @@
 #include "engine/state/fortran_cursor.h"
 #include "engine/state/fortran_edit.h"
 #include "engine/state/fortran_io.h"
+#include "engine/state/fortran_quick_fields.h"
 #include "engine/state/fortran_unit_table.h"
 
 namespace didevod::fortran {
@@ -124,12 +125,13 @@ int write_formatted(int unit, const Format& format, std::initializer_list<OutIte
 }
 
 void edit_integer(std::span<char> field, std::int64_t value) {
-    edit::put_integer(field.data(), static_cast<int>(field.size()), value, -1);
+    const int width = static_cast<int>(field.size());
+    if (!edit::put_quick_integer(field.data(), width, value)) edit::put_integer(field.data(), width, value, -1);
 }
 
 void edit_exponent(std::span<char> field, int decimals, int scale, double value) {
     const int width = static_cast<int>(field.size());
-    if (decimals == 4 && scale == 1) return edit::put_five_digit_exponent(field.data(), width, value);
+    if (decimals == 4 && scale == 1 && edit::put_quick_five_digit_exponent(field.data(), width, value)) return;
     edit::put_exponent(field.data(), width, decimals, scale, 'E', value);
 }
 
