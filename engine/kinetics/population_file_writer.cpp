@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -163,50 +164,6 @@ const std::string& population_titles()
     return titles;
 }
 
-// The zone's titles and lines are laid out in one block that goes to the
-// unit in one write; `block` is kept from zone to zone for its storage.
-void write_population_lines(unit_text_writer& out, const engine_array<double, 2>& store, std::int32_t zone,
-                            std::string& block)
-{
-    const std::string& titles = population_titles();
-    const std::int32_t groups = atomic_module().num_levels_group_spec;
-    block.assign(titles);
-    block.resize(titles.size() + static_cast<std::size_t>(std::max(groups, 0)) * layout::population_line_size);
-    char* line = block.data() + titles.size();
-    for (std::int32_t g = 1; g <= groups; ++g, line += layout::population_line_size)
-        layout::put_population_line(line, g, store(g, zone));
-    out.records(block);
-}
-
-void write_dca_zone_population_blocks(unit_text_writer& out)
-{
-    static const fortran::Format zone_line("(A,I6,A,I6)");
-    const module_population_stores& s = population_stores_module();
-    std::string block;
-    for (std::int32_t j = 1; j <= run_state().num_dca_zones; ++j) {
-        out.line("#");
-        out.line(separator);
-        out.formatted(zone_line, {"# DCA zone index = ", j,
-                                  "       Hydro zone index = ", population_stores_module().hydro_zone_from_dca(j)});
-        write_population_lines(out, s.dca_zone_populs_group_spec, j, block);
-    }
-}
-
-void write_local_zone_population_blocks(unit_text_writer& out)
-{
-    static const fortran::Format zone_line("(A,I6,A,I6,A,1PE12.4)");
-    const module_population_stores& s = population_stores_module();
-    std::string block;
-    for (std::int32_t k = 1; k <= run_state().num_intersected_zones; ++k) {
-        out.line("#");
-        out.line(separator);
-        out.formatted(zone_line,
-                      {"# DCA zone index = ", k, "       Hydro zone index = ", run_state().intersected_zone_index(k),
-                       "   Electron density : ", s.stored_local_e_dens(k)});
-        write_population_lines(out, s.stored_local_pop_group_spec, k, block);
-    }
-}
-
 // The zones of the kind: their count, hydro zone numbers and store.
 struct zone_blocks {
     std::int32_t count = 0;
@@ -222,6 +179,44 @@ zone_blocks blocks_of(std::int32_t kind)
     if (kind == kind_local)
         return {run_state().num_intersected_zones, &run_state().intersected_zone_index, &s.stored_local_pop_group_spec};
     return {};
+}
+
+// A zone's block: the separator, the zone line, the titles and a line per
+// group, appended to `text`.
+void append_zone_block(std::string& text, const zone_blocks& blocks, std::int32_t zone,
+                       std::optional<double> electron_density)
+{
+    text.append("#\n").append(separator).append("\n");
+    layout::append_zone_line(text, zone, (*blocks.hydro_zone)(zone), electron_density);
+    text.append(population_titles());
+    const std::int32_t groups = atomic_module().num_levels_group_spec;
+    const std::size_t first_line = text.size();
+    text.resize(first_line + static_cast<std::size_t>(std::max(groups, 0)) * layout::population_line_size);
+    char* line = text.data() + first_line;
+    for (std::int32_t g = 1; g <= groups; ++g, line += layout::population_line_size)
+        layout::put_population_line(line, g, (*blocks.store)(g, zone));
+}
+
+// The blocks gather in one text that goes to the unit in writes of some
+// tens of kilobytes: few calls, and a text small enough to stay on the heap
+// (larger allocations are mapped afresh, their pages faulted in each time).
+constexpr std::size_t zone_text_flush_size = std::size_t{1} << 15;
+
+void write_zone_population_blocks(unit_text_writer& out, std::int32_t kind)
+{
+    const zone_blocks blocks = blocks_of(kind);
+    const engine_array<double, 1>& electron_density = population_stores_module().stored_local_e_dens;
+    std::string text;
+    text.reserve(2 * zone_text_flush_size);
+    for (std::int32_t zone = 1; zone <= blocks.count; ++zone) {
+        append_zone_block(text, blocks, zone,
+                          kind == kind_local ? std::optional<double>(electron_density(zone)) : std::nullopt);
+        if (text.size() >= zone_text_flush_size) {
+            out.records(text);
+            text.clear();
+        }
+    }
+    if (!text.empty()) out.records(text);
 }
 
 // The stores and maps must hold every value the blocks write.
@@ -290,13 +285,8 @@ bool write_body(unit_text_writer& out, std::int32_t kind)
     if (rows.wide_weight_seen())
         fortran::write_line(main_output_unit,
                             " Warning from -write_populations-:  statistical weight above 9999 written as ****");
-    if (kind == kind_nonlocal) {
-        write_dca_zone_population_blocks(out);
-    } else if (kind == kind_local) {
-        write_local_zone_population_blocks(out);
-    } else {
-        return false;
-    }
+    if (kind != kind_nonlocal && kind != kind_local) return false;
+    write_zone_population_blocks(out, kind);
     return true;
 }
 

@@ -6,11 +6,13 @@
 #include "engine/runtime/output_files.h"
 #include "engine/runtime/run_state.h"
 #include "engine/state/engine_allocation.h"
+#include "engine/state/fortran_io.h"
 #include "engine/state/fortran_units.h"
 #include "kinetics_test_support.h"
 #include "population_store_setup.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +201,50 @@ TEST_F(KineticsPopfile, ReadsBackWhatWasWrittenToFiveDigits)
         }
     }
     EXPECT_FALSE(didevod::fortran::unit_is_open(population_unit));
+}
+
+// Thousands of zones, a file of megabytes that reaches the unit in several
+// large writes: after the tables every zone's block follows in order, its
+// lines the bytes of the file's formats.
+TEST_F(KineticsPopfile, ManyZonesFollowInOrderWithTheBytesOfTheirFormats)
+{
+    namespace fortran = didevod::fortran;
+    const fortran::Format local_zone_line("(A,I6,A,I6,A,1PE12.4)");
+    const fortran::Format nonlocal_zone_line("(A,I6,A,I6)");
+    const fortran::Format population_line("(I6,T13,1PE12.4)");
+    constexpr std::int32_t zones = 12000;
+    set_population_zones(zones, 5);
+    for (std::int32_t z = 1; z <= zones; ++z)
+        set_zone_values(z, {1.0 / (z + 1), 1.0 - 1.0 / (z + 1)}, 1.0e15 * z);
+    const std::string separator = "#\n# --------------------------------------------------\n";
+    const module_population_stores& s = population_stores_module();
+    for (const std::int32_t kind : {kind_local, kind_nonlocal}) {
+        SCOPED_TRACE(kind);
+        const std::string one_zone = golden(kind == kind_local ? "shot12_0007.pop" : "nonlocal/shot12_0007.pop");
+        std::string expected = one_zone.substr(0, one_zone.find("# DCA zone index") - separator.size());
+        for (std::int32_t z = 1; z <= zones; ++z) {
+            std::string line;
+            if (kind == kind_local) {
+                fortran::write_formatted(line, local_zone_line,
+                                         {"# DCA zone index = ", z, "       Hydro zone index = ", z + 4,
+                                          "   Electron density : ", s.stored_local_e_dens(z)});
+            } else {
+                fortran::write_formatted(line, nonlocal_zone_line,
+                                         {"# DCA zone index = ", z, "       Hydro zone index = ", z + 4});
+            }
+            expected += separator + line + "\n# Group     Group\n# index     population\n";
+            for (std::int32_t g = 1; g <= 2; ++g) {
+                fortran::write_formatted(line, population_line, {g, s.stored_local_pop_group_spec(g, z)});
+                expected += line + '\n';
+            }
+        }
+        write_populations(kind);
+        ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+        const std::string text = file_text("shot12_0007.pop");
+        const auto mismatch = std::mismatch(text.begin(), text.end(), expected.begin(), expected.end());
+        EXPECT_TRUE(mismatch.first == text.end() && mismatch.second == expected.end())
+            << "first difference at byte " << (mismatch.first - text.begin()) << " of " << text.size();
+    }
 }
 
 TEST_F(KineticsPopfile, MissingFileIsNotFoundAndNoError)

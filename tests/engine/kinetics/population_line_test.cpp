@@ -1,6 +1,6 @@
-// The population line laid out directly must hold the bytes the general
-// format "(I6,T13,1PE12.4)" writes, for every double: the file's reader and
-// older files rely on them.
+// The population and zone lines laid out directly must hold the bytes the
+// general formats write, for every value: the file's reader and older files
+// rely on them.
 
 #include "engine/kinetics/population_line.h"
 #include "engine/state/fortran_io.h"
@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -122,6 +124,39 @@ TEST(KineticsPopfileLine, IndexFillsColumnsOneToSixOrShowsAsterisks)
                           Case{0, "     0        1.0000E+00\n"}}) {
         EXPECT_EQ(direct_line(c.index, 1.0), c.line);
         EXPECT_EQ(direct_line(c.index, 1.0), general_line(c.index, 1.0));
+    }
+}
+
+// Zone lines of both kinds against their formats: indices at the ends of
+// their columns and beyond (asterisks), densities of every kind, the line
+// appended after what the text already holds.
+TEST(KineticsPopfileLine, ZoneLineEqualsItsFormat)
+{
+    static const fortran::Format nonlocal_line("(A,I6,A,I6)");
+    static const fortran::Format local_line("(A,I6,A,I6,A,1PE12.4)");
+    const std::string_view zone_label = "# DCA zone index = ";
+    const std::string_view hydro_label = "       Hydro zone index = ";
+    const std::string_view density_label = "   Electron density : ";
+    std::vector<double> densities = edge_values();
+    std::mt19937_64 generator(20261218);
+    std::uniform_real_distribution<double> decade(10.0, 30.0);
+    for (int i = 0; i < 200; ++i) densities.push_back(std::pow(10.0, decade(generator)));
+    for (const auto& [zone, hydro_zone] : {std::pair{1, 1}, std::pair{999999, 5}, std::pair{12, 999999},
+                                           std::pair{1000000, 3}, std::pair{-99999, -100000}, std::pair{0, 0}}) {
+        std::string expected;
+        ASSERT_EQ(fortran::write_formatted(expected, nonlocal_line, {zone_label, zone, hydro_label, hydro_zone}),
+                  fortran::io_status::ok);
+        std::string text = "held\n";
+        population_file::append_zone_line(text, zone, hydro_zone, std::nullopt);
+        EXPECT_EQ(text, "held\n" + expected + '\n') << zone << " " << hydro_zone;
+        for (double density : densities) {
+            ASSERT_EQ(fortran::write_formatted(expected, local_line,
+                                               {zone_label, zone, hydro_label, hydro_zone, density_label, density}),
+                      fortran::io_status::ok);
+            text.clear();
+            population_file::append_zone_line(text, zone, hydro_zone, density);
+            EXPECT_EQ(text, expected + '\n') << zone << " " << hydro_zone << " " << std::hexfloat << density;
+        }
     }
 }
 
