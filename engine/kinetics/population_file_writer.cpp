@@ -181,20 +181,30 @@ zone_blocks blocks_of(std::int32_t kind)
     return {};
 }
 
+// The population lines of a zone with their index columns, their
+// populations to be written in.
+std::string population_lines_without_populations()
+{
+    const std::int32_t groups = std::max(atomic_module().num_levels_group_spec, 0);
+    std::string lines(static_cast<std::size_t>(groups) * layout::population_line_size, ' ');
+    for (std::int32_t g = 1; g <= groups; ++g)
+        layout::put_population_line(lines.data() + static_cast<std::size_t>(g - 1) * layout::population_line_size, g,
+                                    0.0);
+    return lines;
+}
+
 // A zone's block: the separator, the zone line, the titles and a line per
 // group, appended to `text`.
 void append_zone_block(std::string& text, const zone_blocks& blocks, std::int32_t zone,
-                       std::optional<double> electron_density)
+                       std::optional<double> electron_density, const std::string& lines)
 {
     text.append("#\n").append(separator).append("\n");
     layout::append_zone_line(text, zone, (*blocks.hydro_zone)(zone), electron_density);
     text.append(population_titles());
-    const std::int32_t groups = atomic_module().num_levels_group_spec;
     const std::size_t first_line = text.size();
-    text.resize(first_line + static_cast<std::size_t>(std::max(groups, 0)) * layout::population_line_size);
-    char* line = text.data() + first_line;
-    for (std::int32_t g = 1; g <= groups; ++g, line += layout::population_line_size)
-        layout::put_population_line(line, g, (*blocks.store)(g, zone));
+    text.append(lines);
+    const auto groups = static_cast<std::size_t>(std::max(atomic_module().num_levels_group_spec, 0));
+    if (groups > 0) layout::put_populations(text.data() + first_line, {&(*blocks.store)(1, zone), groups});
 }
 
 // The blocks gather in one text that goes to the unit in writes of some
@@ -206,11 +216,12 @@ void write_zone_population_blocks(unit_text_writer& out, std::int32_t kind)
 {
     const zone_blocks blocks = blocks_of(kind);
     const engine_array<double, 1>& electron_density = population_stores_module().stored_local_e_dens;
+    const std::string lines = population_lines_without_populations();
     std::string text;
     text.reserve(2 * zone_text_flush_size);
     for (std::int32_t zone = 1; zone <= blocks.count; ++zone) {
         append_zone_block(text, blocks, zone,
-                          kind == kind_local ? std::optional<double>(electron_density(zone)) : std::nullopt);
+                          kind == kind_local ? std::optional<double>(electron_density(zone)) : std::nullopt, lines);
         if (text.size() >= zone_text_flush_size) {
             out.records(text);
             text.clear();

@@ -45,6 +45,12 @@ void put_population_line(char* line, std::int32_t index, double population)
     line[population_line_size - 1] = '\n';
 }
 
+void put_populations(char* first_line, std::span<const double> populations)
+{
+    didevod::fortran::edit_exponent_column(first_line + population_begin, population_line_size, population_width, 4, 1,
+                                           populations);
+}
+
 void append_zone_line(std::string& text, std::int32_t zone, std::int32_t hydro_zone,
                       std::optional<double> electron_density)
 {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace population_file {
@@ -17,6 +18,11 @@ inline constexpr std::size_t population_line_size = 25;
 // holds population_line_size characters: the bytes of the format
 // "(I6,T13,1PE12.4)".
 void put_population_line(char* line, std::int32_t index, double population);
+
+// Writes the populations into the population columns of successive lines
+// laid out by put_population_line(), the first at `first_line`: lines of the
+// same group differ only there.
+void put_populations(char* first_line, std::span<const double> populations);
 
 // Appends the line that opens the table of zone `zone` (hydro zone
 // `hydro_zone`) with its line end: the bytes of "(A,I6,A,I6)" with

@@ -24,6 +24,10 @@
 // kPEw.d descriptors edit them, and the records go out in one write.
 //   edit_integer(field, value)                  Iw, w = field.size()
 //   edit_exponent(field, decimals, scale, value) kPEw.d, w = field.size()
+//   edit_exponent_column(first_field, stride, width, decimals, scale, values)
+//                                               kPEw.d of each value, the one
+//                                               of values[i] at first_field +
+//                                               i * stride
 //   write_records(unit, text)                   text holds whole records,
 //                                               each ended by '\n'
 //
@@ -75,6 +79,8 @@ int write_formatted(std::string& text, const Format& format, std::initializer_li
 
 void edit_integer(std::span<char> field, std::int64_t value);
 void edit_exponent(std::span<char> field, int decimals, int scale, double value);
+void edit_exponent_column(char* first_field, std::size_t stride, std::size_t width, int decimals, int scale,
+                          std::span<const double> values);
 int write_records(int unit, std::string_view text);
 
 int read_formatted(int unit, const Format& format, std::span<const InItem> items);

@@ -129,10 +129,27 @@ void edit_integer(std::span<char> field, std::int64_t value) {
     if (!edit::put_quick_integer(field.data(), width, value)) edit::put_integer(field.data(), width, value, -1);
 }
 
+namespace {
+
+// kPEw.d, the quick way where it applies.
+void edit_one_exponent(char* field, int width, int decimals, int scale, double value) {
+    if (decimals == 4 && scale == 1 && edit::put_quick_five_digit_exponent(field, width, value)) return;
+    edit::put_exponent(field, width, decimals, scale, 'E', value);
+}
+
+}  // namespace
+
 void edit_exponent(std::span<char> field, int decimals, int scale, double value) {
-    const int width = static_cast<int>(field.size());
-    if (decimals == 4 && scale == 1 && edit::put_quick_five_digit_exponent(field.data(), width, value)) return;
-    edit::put_exponent(field.data(), width, decimals, scale, 'E', value);
+    edit_one_exponent(field.data(), static_cast<int>(field.size()), decimals, scale, value);
+}
+
+void edit_exponent_column(char* first_field, std::size_t stride, std::size_t width, int decimals, int scale,
+                          std::span<const double> values) {
+    char* field = first_field;
+    for (const double value : values) {
+        edit_one_exponent(field, static_cast<int>(width), decimals, scale, value);
+        field += stride;
+    }
 }
 
 int write_records(int unit, std::string_view text) { return detail::write_text(unit, text); }

@@ -92,17 +92,20 @@ void BM_raw_write_same_bytes(benchmark::State& state)
 }
 
 // The share of the write spent laying out the population lines: the same
-// lines, zone after zone, into memory only.
+// lines, zone after zone, into memory only, as the writer lays them out (the
+// index columns once, the populations of each zone into a copy of them).
 void BM_lay_out_population_lines(benchmark::State& state)
 {
     population_file_setup setup(state.range(0));
     const module_population_stores& s = population_stores_module();
-    std::string block(groups_per_zone * population_file::population_line_size, ' ');
+    std::string lines(groups_per_zone * population_file::population_line_size, ' ');
+    for (std::int32_t g = 1; g <= groups_per_zone; ++g)
+        population_file::put_population_line(lines.data() + (g - 1) * population_file::population_line_size, g, 0.0);
+    std::string block;
     for (auto _ : state) {
         for (std::int32_t z = 1; z <= run_state().num_intersected_zones; ++z) {
-            char* line = block.data();
-            for (std::int32_t g = 1; g <= groups_per_zone; ++g, line += population_file::population_line_size)
-                population_file::put_population_line(line, g, s.stored_local_pop_group_spec(g, z));
+            block = lines;
+            population_file::put_populations(block.data(), {&s.stored_local_pop_group_spec(1, z), groups_per_zone});
             benchmark::DoNotOptimize(block.data());
         }
     }

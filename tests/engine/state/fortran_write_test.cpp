@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/state/fortran_io.h"
@@ -295,6 +296,25 @@ TEST(FortranIo, EditedFiveDigitExponentFieldEqualsTheFormat) {
             std::string field(static_cast<std::size_t>(width), '?');
             edit_exponent(field, 4, 1, v);
             ASSERT_EQ(field, written(format, {v})) << "1PE" << width << ".4 of " << std::hexfloat << v;
+        }
+    }
+}
+
+// A column of fields in successive records: each field as the format writes
+// it, for the quick form and for others, the bytes between them untouched.
+TEST(FortranIo, EditedExponentColumnHoldsEachFieldBetweenUntouchedBytes) {
+    const std::vector<double> values = {1.03125, -2.5e-300, 0.0, std::numeric_limits<double>::infinity(), 6.02214076e23,
+                                        -1.0e-5, 9.99995, std::numeric_limits<double>::denorm_min()};
+    constexpr std::size_t width = 12, stride = 15;
+    for (const auto& [decimals, scale] : {std::pair{4, 1}, std::pair{3, 0}, std::pair{2, 2}}) {
+        std::string text(values.size() * stride, '|');
+        edit_exponent_column(text.data() + 1, stride, width, decimals, scale, values);
+        const Format format("(" + std::to_string(scale) + "PE12." + std::to_string(decimals) + ")");
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::string_view record(text.data() + i * stride, stride);
+            EXPECT_EQ(record.substr(1, width), written(format, {values[i]})) << i << " with " << decimals;
+            EXPECT_EQ(record.front(), '|');
+            EXPECT_EQ(record.substr(1 + width), "||");
         }
     }
 }
