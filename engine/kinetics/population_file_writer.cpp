@@ -66,24 +66,35 @@ struct level_row {
     std::string_view configuration;
 };
 
+// Rows are laid out column by column as the format
+// "(I6,T13,I2,T25,I2,T37,1PE10.3,T49,I4,T61,A,T73,A)" writes them, without
+// the format interpreter, which would cost more than the rest of a small
+// file. Terms hold at most ten characters, within their twelve columns.
 class level_table_writer {
 public:
     explicit level_table_writer(unit_text_writer& out) : out_(out) {}
 
     void row(const level_row& r)
     {
-        static const fortran::Format fixed_part("(I6,T13,I2,T25,I2,T37,1PE10.3,T49,I4,T61,A,T73,A)");
         const std::int64_t weight = truncated(r.statwt);
         if (!fits(weight, layout::widest_weight)) wide_weight_seen_ = true;
-        fortran::write_formatted(
-            record_, fixed_part,
-            {r.index, truncated(r.atomic_number), r.stage, r.energy, weight, without_trailing_blanks(r.term),
-             without_trailing_blanks(r.configuration)});
+        const std::string_view term = without_trailing_blanks(r.term).substr(0, configuration_begin - term_begin);
+        record_.assign(configuration_begin, ' ');
+        fortran::edit_integer({record_.data(), 6}, r.index);
+        fortran::edit_integer({record_.data() + 12, 2}, truncated(r.atomic_number));
+        fortran::edit_integer({record_.data() + 24, 2}, r.stage);
+        fortran::edit_exponent({record_.data() + 36, 10}, 3, 1, r.energy);
+        fortran::edit_integer({record_.data() + 48, 4}, weight);
+        record_.replace(term_begin, term.size(), term);
+        record_.append(without_trailing_blanks(r.configuration));
         out_.line(without_trailing_blanks(record_));
     }
     bool wide_weight_seen() const { return wide_weight_seen_; }
 
 private:
+    static constexpr std::size_t term_begin = 60;
+    static constexpr std::size_t configuration_begin = layout::configuration_column - 1;
+
     unit_text_writer& out_;
     std::string record_;
     bool wide_weight_seen_ = false;
@@ -141,7 +152,6 @@ void write_group_section(unit_text_writer& out, level_table_writer& rows)
 void write_map_section(unit_text_writer& out)
 {
     const module_atomic& a = atomic_module();
-    static const fortran::Format map_line("(I6,T13,I6)");
     static const fortran::Format map_titles("(A,T13,A)");
     out.line("#");
     out.line(separator);
@@ -149,7 +159,13 @@ void write_map_section(unit_text_writer& out)
     out.line("#");
     out.formatted(map_titles, {"# Level", "Group"});
     out.formatted(map_titles, {"# index", "index"});
-    for (std::int32_t i = 1; i <= a.num_levels_level; ++i) out.formatted(map_line, {i, a.map_level_to_group_spec(i)});
+    // "(I6,T13,I6)" laid out directly, a line per level.
+    std::string line(18, ' ');
+    for (std::int32_t i = 1; i <= a.num_levels_level; ++i) {
+        fortran::edit_integer({line.data(), 6}, i);
+        fortran::edit_integer({line.data() + 12, 6}, a.map_level_to_group_spec(i));
+        out.line(line);
+    }
 }
 
 // The two title lines over every zone's table, the same for all zones.

@@ -5,6 +5,7 @@
 #include "engine/kinetics/population_stores.h"
 #include "engine/runtime/output_files.h"
 #include "engine/runtime/run_state.h"
+#include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/fortran_units.h"
@@ -244,6 +245,51 @@ TEST_F(KineticsPopfile, ManyZonesFollowInOrderWithTheBytesOfTheirFormats)
         const auto mismatch = std::mismatch(text.begin(), text.end(), expected.begin(), expected.end());
         EXPECT_TRUE(mismatch.first == text.end() && mismatch.second == expected.end())
             << "first difference at byte " << (mismatch.first - text.begin()) << " of " << text.size();
+    }
+}
+
+// Level and group rows against their format, with terms and configurations
+// empty, short and as long as their stores hold, and energies of either
+// sign.
+TEST_F(KineticsPopfile, LevelAndGroupRowsHoldTheBytesOfTheirFormat)
+{
+    kf::atomic_model model;
+    model.izgas = {6};
+    const std::vector<std::string> terms = {"", "2S", "1234567890", "4D7/2", "3P*", ""};
+    const std::vector<std::string> configurations = {"1s2.2s2.2p2", "", "x", std::string(130, 'c'), "", "1s2"};
+    for (std::size_t l = 0; l < terms.size(); ++l)
+        model.levels.push_back({.gas = 1, .stage = l + 1 < terms.size() ? 3 : 4, .statwt = 1.5 + 2.0 * l,
+                                .energy = -2.5 + 37.25 * static_cast<double>(l * l)});
+    load_model(model, configurations);
+    module_atomic& a = atomic_module();
+    a.atomnm(1) = 6.0;
+    for (std::int32_t l = 1; l <= a.num_levels_level; ++l) {
+        a.trmsym_level.assign(l, terms[static_cast<std::size_t>(l - 1)]);
+        a.trmsym_group_spec.assign(l, terms[static_cast<std::size_t>(l - 1)]);
+    }
+    set_population_zones(1, 5);
+    set_zone_values(1, std::vector<double>(terms.size(), 0.125), 1.0e20);
+    write_populations(kind_local);
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    const std::string file = file_text("shot12_0007.pop");
+    const std::vector<std::string> lines = lines_of(file);
+    const didevod::fortran::Format row("(I6,T13,I2,T25,I2,T37,1PE10.3,T49,I4,T61,A,T73,A)");
+    for (const bool groups : {false, true}) {
+        std::vector<std::string> expected;
+        for (std::int32_t l = 1; l <= a.num_levels_level; ++l) {
+            std::string text;
+            didevod::fortran::write_formatted(
+                text, row,
+                {l, 6, groups ? a.ionstg_group_spec(l) : a.ionstg_level(l),
+                 groups ? a.energy_group_spec(l) : a.energy_level(l),
+                 static_cast<std::int64_t>(groups ? a.statwt_group_spec(l) : a.statwt_level(l)),
+                 without_trailing_blanks(terms[static_cast<std::size_t>(l - 1)]),
+                 without_trailing_blanks(configurations[static_cast<std::size_t>(l - 1)])});
+            expected.emplace_back(without_trailing_blanks(text));
+        }
+        const auto found = std::search(lines.begin(), lines.end(), expected.begin(), expected.end());
+        EXPECT_NE(found, lines.end()) << (groups ? "group" : "level") << " rows, first:\n"
+                                      << expected.front() << "\nin the file:\n" << file;
     }
 }
 
