@@ -1,5 +1,6 @@
 #include "app/engine_events.h"
 
+#include "app/information_kinds.h"
 #include "engine/runtime/report_handshake.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,8 @@ void EventPostingCallbacks::SetReceiver(QObject* receiver)
 
 void EventPostingCallbacks::post_information(information_report report)
 {
+    if (report.kind == kInfoDepthProgress && !segmentProgressShown_.load())
+        return;
     auto* event = report.kind == info_kind_los_records || !report.records.empty()
         ? new InformationEvent(report.kind, std::move(report.records))
         : new InformationEvent(report.kind, QString::fromLatin1(report.text), report.value1, report.value2,

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -83,13 +84,17 @@ private:
 // The engine's callbacks as posted Qt events: each report becomes an
 // InformationEvent or a ControlEvent posted to the receiver, and an engine
 // wait ends when every event posted so far has been handled. Without a
-// receiver a report is dropped and needs no waiting.
+// receiver a report is dropped and needs no waiting. A receiver that shows
+// no progress within a line of sight (a batch run's console) has the
+// per-segment progress reports dropped unposted: a run posts one for every
+// segment of every ray, too many to send to nobody.
 class EventPostingCallbacks : public engine_callbacks {
 public:
     EventPostingCallbacks();
     ~EventPostingCallbacks() override;
 
     void SetReceiver(QObject* receiver);
+    void SetSegmentProgressShown(bool shown) { segmentProgressShown_.store(shown); }
 
     void post_information(information_report report) override;
     void post_control(control_report report) override;
@@ -102,6 +107,7 @@ private:
     std::mutex mutex_;
     QPointer<QObject> receiver_;
     std::shared_ptr<report_handshake> handshake_;
+    std::atomic<bool> segmentProgressShown_{true};
 };
 
 // Makes `receiver` the object the engine's reports are posted to, as

@@ -40,6 +40,7 @@ ProgressController::ProgressController(RunControlHost& host, RunEngine& engine)
 {
     setObjectName(QString());
     CreateProgressWindow();
+    channel_->SetSegmentProgressShown(widget_ != nullptr);
     channel_->SetReceiver(this);
     register_engine_callbacks(channel_.get());
     SetWaitForGui(false);

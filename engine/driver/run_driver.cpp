@@ -11,6 +11,7 @@
 #include "engine/hydro/simulation_data_phase.h"
 #include "engine/kinetics/ionisation_time_grid.h"
 #include "engine/los/connect_lines_of_sight.h"
+#include "engine/los/response_functions.h"
 #include "engine/opacity/connect_opacities.h"
 #include "engine/opacity/opacity_tables.h"
 #include "engine/radtrans/nonlocal_populations.h"
@@ -209,6 +210,7 @@ void complete_step(std::int32_t index)
 // Step start common to both steps; false when the step ends.
 bool open_step(std::int32_t index)
 {
+    clear_detector_response_fns();
     PostInfoMessageInt(info_step_started, "Simulation started for time index ", index);
     open_output_files(index);
     return phase_completed();

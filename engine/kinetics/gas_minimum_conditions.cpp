@@ -1,6 +1,6 @@
 #include "engine/kinetics/gas_minimum_conditions.h"
 
-#include "engine/kinetics/zone_populations.h"
+#include "engine/kinetics/zone_population_loop.h"
 #include "engine/runtime/run_state.h"
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_allocation.h"
@@ -35,9 +35,10 @@ material_minima minima_of_material(std::int32_t material)
     return m;
 }
 
-// The lowest LTE electron density over all zones, with LTE forced for the
-// pass and the run's flags put back after it; false after an error.
-bool lowest_lte_electron_density(engine_array<double, 1>& work, double& ne_min)
+// The lowest LTE electron density over all zones (solved on the engine's
+// threads), with LTE forced for the pass and the run's flags put back after
+// it; false after an error.
+bool lowest_lte_electron_density(double& ne_min)
 {
     const bool stored = run_state().local_pops_ready;
     const std::int32_t nonlocal = run_switches().nonlocal_dca_population_model;
@@ -46,13 +47,12 @@ bool lowest_lte_electron_density(engine_array<double, 1>& work, double& ne_min)
     run_switches().nonlocal_dca_population_model = 0;
     kinetics_settings().dca_population_model = 0;
     ne_min = 1.0e50;
-    const std::int32_t zones = plasma_module().num_zones;
-    for (std::int32_t k = 1; k <= zones; ++k) {
-        double ne = 0.0;
-        calc_pops_n_elec_dens(k, ne, work.data());
-        if (engine_error_state.error_flag) break;
-        ne_min = std::min(ne_min, ne);
-    }
+    solve_zone_populations(
+        plasma_module().num_zones, [](std::int32_t k) { return k; },
+        [&ne_min](std::int32_t, double ne, const double*) {
+            ne_min = std::min(ne_min, ne);
+            return true;
+        });
     run_state().local_pops_ready = stored;
     run_switches().nonlocal_dca_population_model = nonlocal;
     kinetics_settings().dca_population_model = model;
@@ -82,9 +82,6 @@ void init3()
     const module_atomic& a = atomic_module();
     const module_plasma& p = plasma_module();
     if (a.num_atomic_species == 0) return;
-    engine_array<double, 1> dummy_level_pop;
-    allocate_r8_1d(dummy_level_pop, "dummy_level_pop", "init3", std::max<std::int32_t>(a.num_levels, 1), 0.0);
-    if (engine_error_state.error_flag) return;
     allocate_gridding_arrays();
     if (engine_error_state.error_flag) return;
 
@@ -95,7 +92,7 @@ void init3()
         any_occupied = any_occupied || materials.back().occupies_a_zone;
     }
     double ne_min = 0.0;
-    if (any_occupied && !lowest_lte_electron_density(dummy_level_pop, ne_min)) return;
+    if (any_occupied && !lowest_lte_electron_density(ne_min)) return;
 
     gas_minimum_conditions_type& v = gas_minimum_conditions();
     for (std::int32_t g = 1; g <= a.num_atomic_species; ++g) {

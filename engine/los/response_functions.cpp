@@ -266,6 +266,13 @@ void set_detector_response_fns()
     tables.num_ffc_resp_fns = num_ffc;
 }
 
+void clear_detector_response_fns()
+{
+    mesh_response_tables_type& tables = mesh_response_tables();
+    tables.num_xrd_resp_fns = 0;
+    tables.num_ffc_resp_fns = 0;
+}
+
 void interp_resp_fns_to_hv_grid()
 {
     const mesh_response_tables_type& tables = mesh_response_tables();

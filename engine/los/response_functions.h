@@ -15,9 +15,14 @@
 //   does not read as two finite numbers, more than 10000 pairs and a
 //   decreasing energy (the last two also report the record to the main
 //   output).
+// clear_detector_response_fns(): the tables hold no function. A step
+//   starts so: a spectral grid built before the spectrum phase reads the
+//   step's files (the heating and cooling rates' grid) must not get the
+//   energies of an earlier step's or an earlier run's functions.
 // interp_resp_fns_to_hv_grid(): re_xrd and re_ffc, the responses linearly
 //   interpolated at every photon energy; 0 beyond one single-precision
 //   unit outside the table's ends, where the end interval is extrapolated.
 
 void set_detector_response_fns();
+void clear_detector_response_fns();
 void interp_resp_fns_to_hv_grid();

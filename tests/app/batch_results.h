@@ -9,17 +9,6 @@
 
 namespace didevod::test {
 
-// A result file without the line that dates the calculation.
-inline std::string UndatedText(const fs::path& file)
-{
-    std::string undated;
-    for (const std::string& line : SplitLines(ReadFileText(file))) {
-        if (!line.starts_with("#  Date and Time of Calculation:"))
-            undated += line + '\n';
-    }
-    return undated;
-}
-
 // Expects every time step of the run `run` in `actual` to have written the
 // result files of the run of that name in `expected`, with the same contents
 // but for their dates (the log aside: it names the files read and the times

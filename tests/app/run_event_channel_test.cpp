@@ -1,3 +1,4 @@
+#include "app/information_kinds.h"
 #include "app/run_event_channel.h"
 #include "tests/app/test_application.h"
 
@@ -20,11 +21,16 @@ struct PostedControl {
     bool operator==(const PostedControl&) const = default;
 };
 
-// Stands in for the progress controller: keeps the control events it handles.
+// Stands in for the progress controller: keeps the control events and the
+// kinds of the information events it handles.
 class ControlReceiver : public QObject {
 public:
     bool event(QEvent* event) override
     {
+        if (event->type() == InformationEvent::EventType) {
+            informationKinds.push_back(static_cast<InformationEvent*>(event)->Kind());
+            return true;
+        }
         if (event->type() != ControlEvent::EventType)
             return QObject::event(event);
         const auto* control = static_cast<ControlEvent*>(event);
@@ -33,6 +39,7 @@ public:
     }
 
     std::vector<PostedControl> controls;
+    std::vector<int> informationKinds;
 };
 
 class RunEventChannelTest : public testing::Test {
@@ -106,6 +113,31 @@ TEST_F(RunEventChannelTest, ClearingTheStepRecordKeepsTheRunRecordAndANewRecordi
     channel.RecordPostsOfThisThread();
     EXPECT_FALSE(channel.RunEnded());
     EXPECT_FALSE(channel.StepEnded());
+}
+
+// A batch run's console shows no progress within a line of sight: the
+// segment reports, one per segment of every ray, are not posted to it. The
+// set-up window's progress shows them.
+TEST_F(RunEventChannelTest, SegmentProgressIsPostedOnlyToAReceiverThatShowsIt)
+{
+    const std::vector<int> lineOfSight = {kInfoResetDepth, kInfoDepthTotal, kInfoDepthProgress, kInfoDepthProgress,
+                                          kInfoLosModeDepthProgress, kInfoPixel};
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        receiver.informationKinds.clear();
+        channel.SetSegmentProgressShown(shown);
+        for (const int kind : lineOfSight) {
+            information_report report;
+            report.kind = kind;
+            channel.post_information(report);
+        }
+        QCoreApplication::processEvents();
+        std::vector<int> expected = lineOfSight;
+        if (!shown)
+            std::erase(expected, kInfoDepthProgress);
+        EXPECT_EQ(receiver.informationKinds, expected);
+        EXPECT_TRUE(channel.wait_until_handled(std::chrono::milliseconds(0)));
+    }
 }
 
 }  // namespace

@@ -21,6 +21,12 @@ namespace fs = std::filesystem;
 
 namespace didevod::test {
 
+fs::path example_step_directory(const char* workspace)
+{
+    static TempDir run_directory;
+    return run_directory.path() / workspace / "results" / "t0001";
+}
+
 bool run_example_step(const char* workspace, std::string& reason,
                       const std::function<void(WorkspaceRunParams&)>& change)
 {
@@ -40,8 +46,7 @@ bool run_example_step(const char* workspace, std::string& reason,
     }
     engine_input() = *record;
 
-    static TempDir run_directory;
-    const fs::path step = run_directory.path() / workspace / "results" / "t0001";
+    const fs::path step = example_step_directory(workspace);
     // Each run starts afresh: no population file of an earlier run is read.
     fs::remove_all(step);
     fs::create_directories(step);

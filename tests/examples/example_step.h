@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -13,5 +14,8 @@ namespace didevod::test {
 // changes the parameters read before they go to the engine.
 bool run_example_step(const char* workspace, std::string& reason,
                       const std::function<void(WorkspaceRunParams&)>& change = {});
+
+// The directory the last run_example_step of the workspace wrote its step to.
+std::filesystem::path example_step_directory(const char* workspace);
 
 }  // namespace didevod::test

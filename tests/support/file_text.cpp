@@ -47,4 +47,14 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
+std::string UndatedText(const std::filesystem::path& file)
+{
+    std::string undated;
+    for (const std::string& line : SplitLines(ReadFileText(file))) {
+        if (!line.starts_with("#  Date and Time of Calculation:"))
+            undated += line + '\n';
+    }
+    return undated;
+}
+
 }  // namespace didevod::test

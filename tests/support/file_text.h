@@ -22,4 +22,7 @@ std::map<std::string, std::string> DirectorySnapshot(const std::filesystem::path
 // start another line.
 std::vector<std::string> SplitLines(const std::string& text);
 
+// A result file without the line that dates the calculation.
+std::string UndatedText(const std::filesystem::path& file);
+
 }  // namespace didevod::test
