@@ -125,8 +125,7 @@ int write_formatted(int unit, const Format& format, std::initializer_list<OutIte
 }
 
 void edit_integer(std::span<char> field, std::int64_t value) {
-    const int width = static_cast<int>(field.size());
-    if (!edit::put_quick_integer(field.data(), width, value)) edit::put_integer(field.data(), width, value, -1);
+    edit::put_integer(field.data(), static_cast<int>(field.size()), value, -1);
 }
 
 namespace {
