@@ -297,6 +297,8 @@ int next_line(Unit& entry, std::string_view& line) {
 
 int write_bytes(Unit& entry, const char* data, std::size_t size) {
     entry.file_size = -1;
+    // An empty write may come with no buffer at all, which fwrite must not see.
+    if (size == 0) return io_status::ok;
     if (std::fwrite(data, 1, size, entry.file) != size) return errno != 0 ? errno : EIO;
     return io_status::ok;
 }
