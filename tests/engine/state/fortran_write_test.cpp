@@ -244,8 +244,11 @@ std::string library_integer_field(int width, std::int64_t value) {
 TEST(FortranIo, IntegerFieldsOfEveryWidthAgreeWithTheLibrary) {
     std::vector<std::int64_t> values = {0, std::numeric_limits<std::int64_t>::min(),
                                         std::numeric_limits<std::int64_t>::max()};
-    for (std::int64_t power = 1; power <= 1000000000000000000; power *= 10)
+    constexpr std::int64_t largest_power = 1000000000000000000;
+    for (std::int64_t power = 1;; power *= 10) {
         for (std::int64_t v : {power - 1, power, power + 1}) values.insert(values.end(), {v, -v});
+        if (power == largest_power) break;
+    }
     std::mt19937_64 random(20261215);
     for (int i = 0; i < 3000; ++i) {
         const auto bits = static_cast<std::int64_t>(random());
