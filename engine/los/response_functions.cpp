@@ -248,8 +248,7 @@ void set_detector_response_fns()
     mesh_response_tables_type& tables = mesh_response_tables();
     const std::int32_t num_xrd = det.num_xrd_filter_files;
     const std::int32_t num_ffc = det.num_framing_camera_filter_files;
-    tables.num_xrd_resp_fns = 0;
-    tables.num_ffc_resp_fns = 0;
+    clear_detector_response_fns();
     allocate_i4_1d(tables.num_xrd_resp_fn_hv_pts, "num_xrd_resp_fn_hv_pts", tables_owner, num_xrd, 0);
     allocate_i4_1d(tables.num_ffc_resp_fn_hv_pts, "num_ffc_resp_fn_hv_pts", tables_owner, num_ffc, 0);
     allocate_r4_2d(tables.xrd_resp_fn_hv_grid, "xrd_resp_fn_hv_grid", tables_owner, num_xrd, max_resp_fn_points, 0.0);
