@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 
 #include <cstdio>
 #include <string>
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr int kUsageError = 255;
+constexpr int kNoOpenGL = 1;
 
 void PrintUsage(std::FILE* stream)
 {
@@ -31,6 +34,21 @@ QString ManualFolder()
     if (root.isEmpty())
         root = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(".."));
     return QDir::cleanPath(root + QStringLiteral("/doc/html"));
+}
+
+// The graphs are OpenGL widgets that the platform composes into their
+// windows. A platform that cannot make an OpenGL context current (minimal,
+// offscreen without a display server) cannot draw them, and the offscreen
+// platform cannot compose them even when it makes one; either way Qt would
+// fail only when the first graph is put on the screen.
+bool PlatformShowsOpenGLWidgets()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return false;
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    return context.create() && context.makeCurrent(&surface);
 }
 
 }  // namespace
@@ -51,6 +69,13 @@ int main(int argc, char** argv)
     application.setApplicationName(QStringLiteral("Dodazud"));
     VGLGraphWidget::SetApplicationName(QStringLiteral("Dodazud"));
     VGLGraphWidget::SetPlotHelpPath(ManualFolder());
+    if (!PlatformShowsOpenGLWidgets()) {
+        std::fprintf(stderr,
+                     "Dodazud needs a display with OpenGL to show its graphs; the display platform \"%s\" has "
+                     "none.\n",
+                     qPrintable(QGuiApplication::platformName()));
+        return kNoOpenGL;
+    }
     ViewerWindow window;
     if (argc == 2)
         window.OpenRun(QString::fromLocal8Bit(argv[1]));

@@ -1,5 +1,8 @@
-// The viewer's command line, one optional argument, the run to show; and
-// the place where the set-up application of the same build starts it.
+// The viewer's command line, one optional argument, the run to show; the
+// platforms it refuses; and the place where the set-up application of the
+// same build starts it.
+
+#include "tests/viewer/engine_runs.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -11,20 +14,22 @@
 namespace {
 
 struct Outcome {
+    bool crashed = false;
     int status = -1;
     QString out;
     QString err;
 };
 
-Outcome RunViewer(const QStringList& arguments)
+Outcome RunViewer(const QStringList& arguments, const QString& platform = QStringLiteral("offscreen"))
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(DIDEVOD_VIEWER_EXECUTABLE), arguments);
     EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+    return {process.exitStatus() == QProcess::CrashExit, process.exitCode(),
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
@@ -46,6 +51,24 @@ TEST(ViewerCommandLine, HelpAndMisuseSayHowToStartIt)
         const Outcome outcome = RunViewer(c.arguments);
         EXPECT_EQ(outcome.status, c.status) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(c.onError ? outcome.err : outcome.out, usage) << c.arguments.join(' ').toStdString();
+    }
+}
+
+// The graphs are OpenGL widgets: on a platform that cannot show them the
+// viewer says so before it opens a window, whether or not a display server
+// is at hand, instead of failing inside Qt.
+TEST(ViewerCommandLine, APlatformWithoutOpenGLIsRefusedBeforeAnyWindow)
+{
+    const std::filesystem::path run = didevod::test::RunDirectoryOf(didevod::test::SingleCellRun());
+    ASSERT_FALSE(run.empty());
+    for (const QString platform : {"offscreen", "minimal"}) {
+        const Outcome outcome = RunViewer({didevod::test::Q(run)}, platform);
+        EXPECT_FALSE(outcome.crashed) << platform.toStdString();
+        EXPECT_EQ(outcome.status, 1) << platform.toStdString();
+        EXPECT_TRUE(outcome.err.contains("Dodazud needs a display with OpenGL to show its graphs; the display "
+                                         "platform \"" +
+                                         platform + "\" has none.\n"))
+            << outcome.err.toStdString();
     }
 }
 
