@@ -52,6 +52,7 @@ ResultText ReadResultText(const QString& path, ResultPart part)
         text.problem = FileProblem(path, QStringLiteral("the file cannot be read (%1).").arg(file.errorString()));
         return text;
     }
+    text.fileSize = file.size();
     while (!file.atEnd()) {
         QByteArray line = file.readLine();
         if (!line.endsWith('\n')) {

@@ -27,6 +27,7 @@ struct FileRead {
 struct ResultText {
     QStringList lines;      // the complete lines, without their line ends (LF or CR LF)
     bool cutShort = false;  // the file ends inside a line, which is not in lines
+    qint64 fileSize = 0;    // bytes, the whole file's even when only its header is read
     QString problem;        // why the file could not be read; empty when it was
 };
 

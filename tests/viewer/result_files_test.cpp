@@ -278,6 +278,141 @@ TEST_F(ViewerSlabFiles, AnImageCutShortOrGarbledIsNotShown)
     EXPECT_NE(bad.problem.indexOf("is not the record of pixel 9."), -1) << bad.problem.toStdString();
 }
 
+// ---- Header counts the file cannot hold
+
+// The text with the first `from` replaced by `to`; fails the test when
+// there is none.
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The bytes after the "#" lines that open the text.
+std::size_t BytesAfterHeader(const std::string& text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == '#')
+        at = text.find('\n', at) + 1;
+    return text.size() - at;
+}
+
+// What one reading of a file gave: its message, and how many entries its
+// lists (quantities, pixels, signals) hold.
+struct Reading {
+    QString problem;
+    std::size_t entries = 0;
+};
+
+std::vector<Reading> ReadingsOfImage(FileRead<ImagePlaneFile> (*read)(const QString&, ResultPart),
+                                     const QString& path)
+{
+    std::vector<Reading> readings;
+    for (ResultPart part : {ResultPart::HeaderLines, ResultPart::WholeFile}) {
+        const FileRead<ImagePlaneFile> file = read(path, part);
+        readings.push_back({file.problem, file.data.quantities.size() + file.data.pixels.size()});
+    }
+    return readings;
+}
+
+// The optical-depth iso-surfaces of the slab, `count` of them listed.
+std::string IsoSurfaces(int count)
+{
+    std::string lines;
+    for (int k = 1; k <= count; ++k)
+        lines += "#    Optical depth iso-surf[" + std::to_string(k) + "]:    1.0000E+00\n";
+    return lines;
+}
+
+// A count that the engine wrote, raised beyond what the rest of the file
+// holds: every reader that takes the count marks the file damaged, whether
+// it reads the header (when the run opens) or the whole file, and makes no
+// list to the count's size. The spectra (.sis, .srh, .srv, .sra) and the
+// main output carry no counts: their lists grow with the lines read.
+TEST(ViewerInflatedCounts, ACountTheFileCannotHoldMarksItDamaged)
+{
+    const auto image = [](const QString& path) { return ReadingsOfImage(ReadDetectorImageFile, path); };
+    const auto surfaces = [](const QString& path) { return ReadingsOfImage(ReadIsoSurfaceFile, path); };
+    const auto summary = [](const QString& path) {
+        const FileRead<StepSummary> file = ReadSimulationSummary(path);
+        return std::vector<Reading>{{file.problem, file.data.xrd.size()}};
+    };
+    // {bytes} stands for the bytes after the changed file's header. The
+    // cylinder's image has 24 x 12 pixels, each record the position, the
+    // image-point value and the pixel index, then the filters' values, the
+    // areal density and two values at its one plot photon energy.
+    const struct {
+        const ExampleRun& run;
+        const char* extension;
+        std::function<std::string(const std::string&)> inflate;
+        std::function<std::vector<Reading>(const QString&)> read;
+        std::size_t entries;  // the most a reading may keep
+        std::string expected;
+    } cases[] = {
+        {CylinderRun(), ".dti",
+         [](const std::string& t) {
+             return Replaced(t, "Number of XRD Filter Response Fns:   0", "Number of XRD Filter Response Fns: 1000000");
+         },
+         image, 0,
+         "cylinder_0001.dti: the header announces 288 pixels of 1000007 numbers each, more than the {bytes} bytes "
+         "after it can hold."},
+        {CylinderRun(), ".dti",
+         [](const std::string& t) {
+             return Replaced(t, "Number of FFC Filter Response Fns:   0",
+                             "Number of FFC Filter Response Fns: 100000000");
+         },
+         image, 0,
+         "cylinder_0001.dti: the header announces 288 pixels of 100000007 numbers each, more than the {bytes} "
+         "bytes after it can hold."},
+        {CylinderRun(), ".dti", [](const std::string& t) { return Replaced(t, "N[x] =      24", "N[x] = 2400000"); },
+         image, 0,
+         "cylinder_0001.dti: the header announces 28800000 pixels of 7 numbers each, more than the {bytes} bytes "
+         "after it can hold."},
+        {CylinderRun(), ".dti",
+         [](const std::string& t) {
+             return Replaced(t, "Number of XRD Filter Response Fns:   0",
+                             "Number of XRD Filter Response Fns: 3000000000");
+         },
+         image, 0,
+         "cylinder_0001.dti: the header line \"#    Number of XRD Filter Response Fns: 3000000000\" gives no "
+         "count."},
+        {CylinderRun(), ".dti",
+         [](const std::string& t) {
+             return Replaced(t, "Number of FFC Filter Response Fns:   0", "Number of FFC Filter Response Fns:  -1");
+         },
+         image, 0,
+         "cylinder_0001.dti: the header line \"#    Number of FFC Filter Response Fns:  -1\" gives no count."},
+        {SlabRun(), ".ods",
+         [](const std::string& t) {
+             const std::string counted =
+                 Replaced(t, "Number of optical depth iso-surfs:   1", "Number of optical depth iso-surfs:5000");
+             return Replaced(counted, "#    Optical depth iso-surf[001]:    1.0000E+00\n", IsoSurfaces(5000));
+         },
+         surfaces, 0,
+         "slab_0001.ods: the header announces 9 pixels of 5009 numbers each, more than the {bytes} bytes after "
+         "it can hold."},
+        {SlabRun(), ".sim", [](const std::string& t) { return Replaced(t, "count_xrd = 1", "count_xrd = 1000000"); },
+         summary, 1, "slab_0001.sim: the summary announces 1000000 X-ray diode signals and gives 1."},
+    };
+    TempDir directory;
+    for (const auto& c : cases) {
+        const fs::path run = RunDirectoryOf(c.run);
+        ASSERT_FALSE(run.empty());
+        const fs::path file = StepFile(run, 1, c.extension);
+        const std::string changed = c.inflate(ReadFileText(file));
+        const fs::path copy = directory.path() / file.filename();
+        WriteFileText(copy, changed);
+        std::string expected = c.expected;
+        if (const std::size_t at = expected.find("{bytes}"); at != std::string::npos)
+            expected.replace(at, 7, std::to_string(BytesAfterHeader(changed)));
+        for (const Reading& reading : c.read(Q(copy))) {
+            EXPECT_EQ(reading.problem.toStdString(), expected);
+            EXPECT_LE(reading.entries, c.entries) << expected;
+        }
+    }
+}
+
 // ---- The run an argument names
 
 TEST(ViewerRunLocation, TheCopyOrTheDirectoryNamesTheRun)
