@@ -98,7 +98,7 @@ void ReadHeaderLine(const QString& line, Header& header)
             if (ok && value >= 0)
                 header.*entry.count = value;
             else if (header.problem.isEmpty())
-                header.problem = QStringLiteral("the header line \"%1\" gives no count.").arg(line.trimmed());
+                header.problem = QStringLiteral("the header line \"%1\" gives no count.").arg(QuotedLine(line));
             return;
         }
     }

@@ -278,6 +278,6 @@ QWidget* MakeTextView(QWidget* parent, const QString& path)
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    text->setPlainText(QString::fromLocal8Bit(file.readAll()));
+    text->setPlainText(WithLongLinesFolded(QString::fromLocal8Bit(file.readAll())));
     return text;
 }

@@ -7,7 +7,7 @@ QString LineProblem(const QString& path, qsizetype index, const QString& expecte
     return FileProblem(path,
                        QStringLiteral("line %1 should hold %2 but reads \"%3\". The lines before it are shown.")
                            .arg(index + 1)
-                           .arg(expected, line.trimmed()));
+                           .arg(expected, QuotedLine(line)));
 }
 
 // The lines' numbers, `count` to a line, up to the first line that has not

@@ -7,6 +7,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
 #include "viewer/image_plane_files.h"
+#include "viewer/result_text.h"
 #include "viewer/run_results.h"
 #include "viewer/spectrum_files.h"
 #include "viewer/summary_files.h"
@@ -411,6 +412,65 @@ TEST(ViewerInflatedCounts, ACountTheFileCannotHoldMarksItDamaged)
             EXPECT_LE(reading.entries, c.entries) << expected;
         }
     }
+}
+
+// ---- Lines of any length
+
+// A line of megabytes (a damaged file) is read whole with the others, and a
+// message that quotes it quotes its beginning and says how long it is.
+TEST_F(ViewerSlabFiles, ALongLineIsReadWholeAndQuotedInPart)
+{
+    const std::string megabytes(3'000'000, '7');
+    // {length} stands for the length of the changed file's longest line.
+    const struct {
+        const char* extension;
+        std::string from, to;
+        std::function<FileRead<Spectrum>(const QString&)> read;
+        std::string expected;
+        std::size_t kept;  // spectrum points read
+    } cases[] = {
+        {".sim", "# Simulation properties\n", "# Simulation properties\n" + megabytes + "\n",
+         [](const QString& p) { return FileRead<Spectrum>{{}, ReadSimulationSummary(p).problem}; }, "", 0},
+        {".sim", "xrd001 = (", "xrd001 = (" + megabytes,
+         [](const QString& p) { return FileRead<Spectrum>{{}, ReadSimulationSummary(p).problem}; },
+         "slab_0001.sim: the X-ray diode line \"xrd001 = (" + std::string(190, '7') +
+             "... ({length} characters)\" cannot be read.",
+         0},
+        {".sis", "\n", "\n1.0" + std::string(3'000'000, ' ') + "x\n", ReadIntegratedSpectrum,
+         "slab_0001.sis: line 2 should hold a photon energy and a spectral flux but reads \"1.0" +
+             std::string(197, ' ') + "... ({length} characters)\". The lines before it are shown.",
+         1},
+    };
+    TempDir directory;
+    for (const auto& c : cases) {
+        const fs::path file = StepFile(run, 1, c.extension);
+        const fs::path copy = directory.path() / file.filename();
+        const std::string changed = Replaced(ReadFileText(file), c.from, c.to);
+        WriteFileText(copy, changed);
+        std::size_t longest = 0;
+        for (const std::string& line : SplitLines(changed))
+            longest = std::max(longest, line.size());
+        std::string expected = c.expected;
+        if (const std::size_t at = expected.find("{length}"); at != std::string::npos)
+            expected.replace(at, 8, std::to_string(longest));
+        const FileRead<Spectrum> read = c.read(Q(copy));
+        EXPECT_EQ(read.problem.toStdString(), expected);
+        EXPECT_EQ(read.data.energies.size(), c.kept);
+    }
+}
+
+// A text view lays out each of its lines whole before it shows any of it:
+// a long line is shown as lines it can lay out at once, every character in
+// its place, and the pair of halves of a character beyond U+FFFF together.
+TEST(ViewerTextView, ALongLineIsFoldedIntoLinesAViewCanLayOut)
+{
+    const QString line = QString(3 * 4096 - 1, 'a') + QString::fromUtf8("\xF0\x9F\x93\x88") + QString(10, 'b');
+    const QString text = "time = 1.0\n" + line + "\r\nlast\n";
+    const QStringList folded = WithLongLinesFolded(text).split('\n');
+    EXPECT_EQ(folded, (QStringList{"time = 1.0", QString(4096, 'a'), QString(4096, 'a'),
+                                   QString(4095, 'a') + QString::fromUtf8("\xF0\x9F\x93\x88"), QString(10, 'b') + "\r",
+                                   "last", ""}));
+    EXPECT_EQ(WithLongLinesFolded("short\nlines\n"), "short\nlines\n");
 }
 
 // ---- The run an argument names

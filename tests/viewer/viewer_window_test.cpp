@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -219,6 +221,33 @@ TEST_F(ViewerWindowOnRuns, SummariesAndLogsShowAsText)
     text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->toPlainText().contains("TOTAL FLUX AT DETECTOR"));
+}
+
+// A summary damaged into a line of megabytes shows every character, in lines
+// the text view lays out one screen at a time, and the message about a
+// damaged line quotes only its beginning.
+TEST_F(ViewerWindowOnRuns, ALongLineShowsInFoldedLinesAndIsQuotedInPart)
+{
+    TempDir copy;
+    fs::copy(slab, copy.path() / "slab", fs::copy_options::recursive);
+    const fs::path run = copy.path() / "slab";
+    std::string summary = ReadFileText(StepFile(run, 1, ".sim"));
+    summary.insert(summary.find("xrd001 = (") + 10, std::string(1'000'000, '7'));
+    WriteFileText(StepFile(run, 1, ".sim"), summary);
+
+    ASSERT_TRUE(window.OpenRun(Q(run)));
+    QTreeWidgetItem* damaged = Child(Top(3), "Summary (.sim)");
+    EXPECT_TRUE(damaged->toolTip(0).startsWith("slab_0001.sim: the X-ray diode line \"xrd001 = (777"));
+    EXPECT_LT(damaged->toolTip(0).size(), 300);
+    Select(damaged);
+    auto* text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
+    ASSERT_NE(text, nullptr);
+    int longest = 0;
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+        longest = std::max(longest, block.length());
+    EXPECT_LE(longest, 4097);
+    EXPECT_EQ(text->toPlainText().remove('\n').toStdString(),
+              QString::fromStdString(summary).remove('\n').toStdString());
 }
 
 TEST_F(ViewerWindowOnRuns, DamagedFilesAreMarkedAndTheRestStillShows)
