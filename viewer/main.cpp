@@ -3,11 +3,10 @@
 //
 //   Dodazud [RUN.swc | RUN_DIRECTORY]
 
-#include "plot/graph_widget.h"
+#include "viewer/viewer_application.h"
 #include "viewer/viewer_window.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <cstdio>
 #include <string>
@@ -21,16 +20,6 @@ void PrintUsage(std::FILE* stream)
     std::fputs("Usage: Dodazud [RUN.swc | RUN_DIRECTORY]\n"
                "Shows the results of a run: the run's workspace copy or its run directory.\n",
                stream);
-}
-
-// The folder of the manual's pages: below VUV_DIDEVOD_DIR when it is set,
-// else below the installation directory, the parent of the program's own.
-QString ManualFolder()
-{
-    QString root = qEnvironmentVariable("VUV_DIDEVOD_DIR");
-    if (root.isEmpty())
-        root = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(".."));
-    return QDir::cleanPath(root + QStringLiteral("/doc/html"));
 }
 
 }  // namespace
@@ -48,9 +37,7 @@ int main(int argc, char** argv)
         return kUsageError;
     }
     QApplication application(argc, argv);
-    application.setApplicationName(QStringLiteral("Dodazud"));
-    VGLGraphWidget::SetApplicationName(QStringLiteral("Dodazud"));
-    VGLGraphWidget::SetPlotHelpPath(ManualFolder());
+    PrepareViewerApplication();
     ViewerWindow window;
     if (argc == 2)
         window.OpenRun(QString::fromLocal8Bit(argv[1]));

@@ -3,6 +3,7 @@
 #include "plot/axis.h"
 #include "plot/contour_data_set.h"
 #include "plot/contour_plot.h"
+#include "plot/data_column.h"
 #include "plot/double_array.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_text_box.h"
@@ -59,6 +60,13 @@ void ShowContour(VGLGraphWidget* graph, VContourPlot* plot, const QString& value
     graph->UpdateAll();
 }
 
+// A title without its rich-text markup: "cm<sup>2</sup>" becomes "cm2".
+QString PlainTitle(const QString& title)
+{
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+    return QString(title).remove(markup);
+}
+
 }  // namespace
 
 VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const std::vector<Curve>& curves, bool logY)
@@ -72,6 +80,10 @@ VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const 
             graph->RemovePlot(plot, true);
             continue;
         }
+        // The data table, which Copy Graph and data export write, heads
+        // its x column with the axis title.
+        if (DataColumn* x = plot->GetColumn(plot->GetXColumnId()))
+            x->SetName(PlainTitle(titles.x));
         for (double y : curve.y)
             positive = positive && y > 0.0;
     }

@@ -1,6 +1,7 @@
 #include "viewer/result_views.h"
 
 #include "plot/graph_widget.h"
+#include "viewer/kinetics_views.h"
 #include "viewer/result_graphs.h"
 
 #include <QFile>
@@ -24,16 +25,6 @@ const QString kSpectralFlux = QStringLiteral("Spectral flux (erg/cm<sup>2</sup>/
 QString WithUnit(const QString& name, const QString& unit)
 {
     return unit.isEmpty() ? name : name + QStringLiteral(" (") + RichUnit(unit) + QLatin1Char(')');
-}
-
-QWidget* MessageView(QWidget* parent, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QStringLiteral("view message"));
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMargin(20);
-    return label;
 }
 
 Curve SpectrumCurve(const StepResults& step)
@@ -142,10 +133,10 @@ QWidget* MakeImageView(QWidget* parent, const ImagePlaneFile& image, std::size_t
     QString problem;
     if (image.grid.disk) {
         const std::optional<DiskProfile> disk = DiskImageProfile(image, q, &problem);
-        return disk ? MakeDiskContourGraph(parent, titles, *disk, valueName) : MessageView(parent, problem);
+        return disk ? MakeDiskContourGraph(parent, titles, *disk, valueName) : MakeMessageView(parent, problem);
     }
     const std::optional<CellGrid> cells = RectangleImageCells(image, q, &problem);
-    return cells ? MakeCellContourGraph(parent, titles, *cells, valueName, false) : MessageView(parent, problem);
+    return cells ? MakeCellContourGraph(parent, titles, *cells, valueName, false) : MakeMessageView(parent, problem);
 }
 
 bool HasQuantitiesOrProblem(const std::optional<FileRead<ImagePlaneFile>>& header)
@@ -171,7 +162,7 @@ ResultView ImageEntry(const Results& results, std::size_t s, const QString& labe
             *problem = (*file)->problem;
             const ImagePlaneFile& image = (*file)->data;
             if (image.pixels.empty())
-                return MessageView(parent, *problem);
+                return MakeMessageView(parent, *problem);
             return MakeImageView(parent, image, q, results->steps[s].Caption());
         };
         view.children.push_back(entry);
@@ -206,10 +197,11 @@ ResultView SpectrumMapEntry(const Results& results, std::size_t s, const Spectru
         const FileRead<ResolvedSpectrum> read = map.read(path);
         *problem = read.problem;
         if (read.data.energies.empty())
-            return MessageView(parent, read.problem);
-        const std::optional<CellGrid> cells = ResolvedSpectrumCells(read.data, map.mirrored, problem);
+            return MakeMessageView(parent, read.problem);
+        const std::optional<CellGrid> cells =
+            ResolvedSpectrumCells(WithDistinctEnergies(read.data), map.mirrored, problem);
         if (!cells)
-            return MessageView(parent, *problem);
+            return MakeMessageView(parent, *problem);
         const GraphTitles titles{map.label + QStringLiteral(", ") + results->steps[s].Caption(), kPhotonEnergy,
                                  map.positionTitle};
         return MakeCellContourGraph(parent, titles, *cells, map.valueName, true);
@@ -233,6 +225,7 @@ ResultView StepEntry(const Results& results, std::size_t s)
     for (const SpectrumMap& map : kSpectrumMaps)
         if (const QString path = step.WrittenFile(map.extension); !path.isEmpty())
             view.children.push_back(SpectrumMapEntry(results, s, map, path));
+    AddStepKineticsEntries(results, s, view.children);
     if (step.summary) {
         ResultView summary = TextEntry(QStringLiteral("Summary (.sim)"), step.WrittenFile(QStringLiteral(".sim")));
         summary.problem = step.summary->problem;
@@ -259,6 +252,9 @@ std::vector<ResultView> ResultViewsOf(std::shared_ptr<const RunResults> results)
     ResultView signalCurves = SignalsAgainstTime(results);
     if (signalCurves.make)
         views.push_back(signalCurves);
+    ResultView fractions = StageFractionsAgainstTime(results);
+    if (fractions.make)
+        views.push_back(fractions);
     if (!results->etdPath.isEmpty())
         views.push_back(TextEntry(QStringLiteral("Levels and transitions (.etd)"), results->etdPath));
     for (std::size_t s = 0; s < results->steps.size(); ++s)
@@ -270,7 +266,7 @@ QWidget* MakeTextView(QWidget* parent, const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return MessageView(
+        return MakeMessageView(
             parent,
             FileProblem(path, QStringLiteral("the file cannot be read (") + file.errorString() + QStringLiteral(").")));
     auto* text = new QPlainTextEdit(parent);
@@ -280,4 +276,14 @@ QWidget* MakeTextView(QWidget* parent, const QString& path)
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text->setPlainText(QString::fromLocal8Bit(file.readAll()));
     return text;
+}
+
+QWidget* MakeMessageView(QWidget* parent, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("view message"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMargin(20);
+    return label;
 }

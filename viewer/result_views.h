@@ -1,9 +1,10 @@
 #pragma once
 
 // What the viewer shows of a run, as the entries of its list: the spectra
-// of all time steps together, the detector signals against time, the level
-// and transition tables, and per time step its spectrum, detector images,
-// iso-surfaces, space-resolved spectra, summary and main output. Each entry
+// of all time steps together, the detector signals and the ion-stage
+// fractions against time, the level and transition tables, and per time
+// step its spectrum, detector images, iso-surfaces, space-resolved spectra,
+// populations, heating and cooling rates, summary and main output. Each entry
 // knows how to make its view (a graph of the plotting library, or a text)
 // and carries the message of a damaged file; the files read only when
 // their view is made report then.
@@ -42,3 +43,6 @@ std::vector<ResultView> ResultViewsOf(std::shared_ptr<const RunResults> results)
 // The text of a file as a read-only view in a fixed-width font; its message
 // when it cannot be read.
 QWidget* MakeTextView(QWidget* parent, const QString& path);
+
+// A message in place of a view that cannot be shown.
+QWidget* MakeMessageView(QWidget* parent, const QString& text);

@@ -6,11 +6,14 @@
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
 #include "plot/plot_data_base.h"
+#include "viewer/viewer_application.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -21,6 +24,9 @@
 namespace {
 
 const QString kProductName = QStringLiteral("Dodazud");
+// The window's size where the screen leaves room for it.
+const QSize kPreferredSize(1150, 720);
+constexpr int kFrameMargin = 60;  // pixels of the screen left for the window manager's frame
 
 // The first entry at or below the item that has a view of its own.
 QTreeWidgetItem* FirstViewable(QTreeWidgetItem* item, const std::map<QTreeWidgetItem*, ResultView>& entries)
@@ -39,7 +45,7 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("viewer window"));
     setWindowTitle(kProductName);
-    resize(1150, 720);
+    FitIntoScreen();
     auto* splitter = new QSplitter(this);
     tree_ = new QTreeWidget(splitter);
     tree_->setObjectName(QStringLiteral("run tree"));
@@ -53,7 +59,7 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
     message_->setMargin(20);
     stack_->addWidget(message_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({300, 850});
+    splitter->setSizes({width() / 4, width() - width() / 4});
     setCentralWidget(splitter);
     CreateMenus();
     statusBar();
@@ -67,6 +73,21 @@ ViewerWindow::~ViewerWindow()
     Clear();
 }
 
+void ViewerWindow::FitIntoScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(kPreferredSize);
+        return;
+    }
+    // The frame that a window manager adds is not known before the window
+    // shows: leave it a margin.
+    const QRect available = screen->availableGeometry();
+    const QSize room = available.size() - QSize(kFrameMargin, kFrameMargin);
+    resize(kPreferredSize.boundedTo(room));
+    move(available.center() - rect().center());
+}
+
 void ViewerWindow::CreateMenus()
 {
     fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
@@ -76,6 +97,10 @@ void ViewerWindow::CreateMenus()
     exportData_ = fileMenu_->addAction(QStringLiteral("Export &Data..."), this, &ViewerWindow::OnExportData);
     fileMenu_->addSeparator();
     fileMenu_->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &QWidget::close);
+    helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
+    helpMenu_->setObjectName(QStringLiteral("help menu"));
+    helpMenu_->addAction(QStringLiteral("Dodazud &Manual"), QKeySequence::HelpContents, this,
+                         [this] { OpenPlotHelp(ViewerManualPage(), this); });
 }
 
 bool ViewerWindow::OpenRun(const QString& argument)
@@ -182,10 +207,8 @@ void ViewerWindow::ShowMessage(const QString& text)
 
 void ViewerWindow::PlaceGraphControls(VGLGraphWidget* graph)
 {
-    for (QAction* action : graphMenuActions_) {
-        menuBar()->removeAction(action);
-        delete action;
-    }
+    for (QAction* action : graphMenuActions_)
+        delete action;  // which takes it out of its menu bar or menu
     graphMenuActions_.clear();
     // Tool bars go back to the graph that owns them, hidden.
     for (QToolBar* bar : graphToolBars_) {
@@ -199,16 +222,22 @@ void ViewerWindow::PlaceGraphControls(VGLGraphWidget* graph)
     exportData_->setEnabled(graph != nullptr);
     if (graph == nullptr)
         return;
+    // The graph's menus go between File and Help; its help pages, those of
+    // the plotting library, into Help.
     const std::pair<QMenu*, const char*> menus[] = {
-        {graph->GetMenuFile(), "&Plot"},    {graph->GetMenuEdit(), "&Edit"}, {graph->GetMenuView(), "&View"},
-        {graph->GetMenuAxes(), "&Axes"},    {graph->GetMenuText(), "&Text"}, {graph->GetMenuGraph(), "&Graph"},
-        {graph->GetMenuLayer(), "&Layers"}, {graph->GetMenuHelp(), "&Help"}};
+        {graph->GetMenuFile(), "&Plot"}, {graph->GetMenuEdit(), "&Edit"},   {graph->GetMenuView(), "&View"},
+        {graph->GetMenuAxes(), "&Axes"}, {graph->GetMenuText(), "&Text"},   {graph->GetMenuGraph(), "&Graph"},
+        {graph->GetMenuLayer(), "&Layers"}};
     for (const auto& [menu, title] : menus) {
         auto* action = new QAction(QString::fromLatin1(title), this);
         action->setMenu(menu);
-        menuBar()->addAction(action);
+        menuBar()->insertAction(helpMenu_->menuAction(), action);
         graphMenuActions_.push_back(action);
     }
+    auto* libraryHelp = new QAction(QStringLiteral("&Plotting Library"), this);
+    libraryHelp->setMenu(graph->GetMenuHelp());
+    helpMenu_->addAction(libraryHelp);
+    graphMenuActions_.push_back(libraryHelp);
     std::vector<QToolBar*> bars{graph->GetToolBarGraph(), graph->GetToolBarLayer()};
     if (graph->GetActiveLayer() != nullptr && graph->GetActiveLayer()->GetLayerType() == 4)
         bars.push_back(graph->GetToolBarContour());

@@ -4,7 +4,8 @@
 // spectra of all time steps, the detector signals, then each time step with
 // the files it wrote), the chosen result on the right. A graph brings the
 // plotting library's menus and tool bars into the window; File offers Open
-// Run..., the library's image and data export, and Close.
+// Run..., the library's image and data export, and Close; Help the
+// viewer's page of the manual and, with a graph, the library's pages.
 //
 // A missing or damaged file is marked in the list (an image or a
 // space-resolved spectrum once it is first shown, when it is read) and its
@@ -60,6 +61,8 @@ private slots:
     void OnItemChanged(QTreeWidgetItem* item);
 
 private:
+    // The preferred size, bounded by the screen's available area, centred.
+    void FitIntoScreen();
     void CreateMenus();
     void ShowMessage(const QString& text);
     void AddEntries(QTreeWidgetItem* parent, std::vector<ResultView>& entries);
@@ -78,6 +81,7 @@ private:
     QStackedWidget* stack_;
     QLabel* message_;
     QMenu* fileMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
     QAction* exportImage_ = nullptr;
     QAction* exportData_ = nullptr;
     std::vector<QAction*> graphMenuActions_;

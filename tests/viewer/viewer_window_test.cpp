@@ -214,7 +214,7 @@ TEST_F(ViewerWindowOnRuns, SummariesAndLogsShowAsText)
     auto* text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->toPlainText().toStdString(), ReadFileText(StepFile(slab, 1, ".sim")));
-    EXPECT_TRUE(window.menuBar()->actions().size() == 1) << "no graph, no graph menus";
+    EXPECT_EQ(MenuTitles(*window.menuBar()), (QStringList{"&File", "&Help"})) << "no graph, no graph menus";
     Select(Child(Top(3), "Main output (.log)"));
     text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
     ASSERT_NE(text, nullptr);
