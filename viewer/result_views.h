@@ -9,12 +9,14 @@
 // and carries the message of a damaged file; the files read only when
 // their view is made report then.
 
+#include "viewer/result_graphs.h"
 #include "viewer/run_results.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,10 +33,18 @@ struct ResultView {
     // then is damaged; null for an entry that only holds others.
     std::function<QWidget*(QWidget* parent, QString* problem)> make;
     std::vector<ResultView> children;
-    // For the entries under the spectra of all time steps: the index of the
-    // curve they switch on and off in their parent's graph; -1 otherwise.
-    int curve = -1;
+    // For the entries under the spectra of all time steps: makes the curve
+    // they switch on and off in their parent's graph, when it is first
+    // switched on (nullopt, with *problem set, when there is none); null for
+    // other entries.
+    std::function<std::optional<Curve>(QString* problem)> makeCurve;
     bool curveShown = false;
+    // The time step whose summaries and spectrum the entry shows, -1 for
+    // none. Once they are read, a captioned entry takes the step's caption
+    // as its label, and problemOf (when set) gives the entry's message.
+    int step = -1;
+    bool captioned = false;
+    std::function<QString(const StepResults&)> problemOf;
 };
 
 // The run's entries, in the order of the list.

@@ -7,12 +7,17 @@
 // Run..., the library's image and data export, and Close; Help the
 // viewer's page of the manual and, with a graph, the library's pages.
 //
+// The list shows as soon as a run is opened; the steps' summaries and
+// spectra are read in the background, and each step's entries take its
+// time and messages when it has been read.
+//
 // A missing or damaged file is marked in the list (an image or a
 // space-resolved spectrum once it is first shown, when it is read) and its
 // message shows in the status bar, or in place of the view when nothing of
 // it can be shown; the other results show as usual.
 
 #include "viewer/result_views.h"
+#include "viewer/step_reader.h"
 
 #include <QMainWindow>
 
@@ -27,6 +32,7 @@ class QStackedWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class PlotDataBase;
 class VGLGraphWidget;
 
 class ViewerWindow : public QMainWindow {
@@ -40,6 +46,10 @@ public:
     // directory) and lists its results, showing the first; false, with the
     // message in the window, when it names no run.
     bool OpenRun(const QString& argument);
+
+    // Waits until the steps' summaries and spectra have been read and their
+    // entries show the times and messages.
+    void WaitUntilStepsRead();
 
     QTreeWidget* RunTree() const { return tree_; }
     // The view shown now: a graph, a text, or a message.
@@ -74,7 +84,12 @@ private:
     void ShowView(QWidget* view);
     // The graph's menus after File, its tool bars at the top.
     void PlaceGraphControls(VGLGraphWidget* graph);
+    // Shows or hides the entry's curve in its parent's graph, making it
+    // when it is first shown.
     void ApplyCurveCheck(QTreeWidgetItem* item);
+    // Reads the steps in the background; each step read updates its entries.
+    void StartReadingSteps();
+    void OnStepRead(std::size_t step);
     void Clear();
 
     QTreeWidget* tree_;
@@ -89,4 +104,9 @@ private:
     VGLGraphWidget* controlledGraph_ = nullptr;  // the graph whose menus and tool bars the window shows
     std::map<QTreeWidgetItem*, ResultView> entries_;
     std::map<QTreeWidgetItem*, QWidget*> views_;
+    std::map<QTreeWidgetItem*, PlotDataBase*> curves_;  // the curves made for the entries that switch them
+    std::multimap<std::size_t, QTreeWidgetItem*> stepItems_;  // by step, the entries that its reading updates
+    std::shared_ptr<const RunResults> results_;
+    std::unique_ptr<StepReader> stepReader_;
+    int openedRuns_ = 0;  // tells a step read for an earlier run from one of this run
 };

@@ -156,13 +156,20 @@ TEST_F(ViewerSlabFiles, TheRunListsItsStepsWithTheirTimesAndFiles)
 {
     const RunResults results = ReadRunResults(RunLocation{Q(run), QStringLiteral("slab")});
     ASSERT_EQ(results.steps.size(), 2u);
+    EXPECT_EQ(results.steps[0].CaptionSoFar(), "t0001") << "the summaries are not read when the run opens";
+    EXPECT_FALSE(results.steps[0].SummariesAndSpectrumRead());
     EXPECT_EQ(results.steps[0].Caption(), "t0001  (0 s)");
     EXPECT_EQ(results.steps[1].Caption(), "t0002  (1e-09 s)");
     EXPECT_FALSE(results.etdPath.isEmpty());
     for (const StepResults& step : results.steps) {
         SCOPED_TRACE(step.step.label.toStdString());
-        for (const QString& problem : {step.summary->problem, step.framingCameras->problem, step.spectrum->problem,
-                                       step.detectorImage->problem, step.isoSurfaces->problem})
+        step.ReadSummariesAndSpectrum();
+        EXPECT_EQ(step.CaptionSoFar(), step.Caption());
+        EXPECT_EQ(step.IntegratedSpectrum()->data.energies.size(),
+                  ReadIntegratedSpectrum(Q(StepFile(run, step.step.index, ".sis"))).data.energies.size());
+        for (const QString& problem : {step.Summary()->problem, step.FramingCameras()->problem,
+                                       step.IntegratedSpectrum()->problem, step.detectorImage->problem,
+                                       step.isoSurfaces->problem})
             EXPECT_EQ(problem, "");
         EXPECT_EQ(step.detectorImage->data.quantities.size(), 6u);
         EXPECT_TRUE(step.detectorImage->data.pixels.empty()) << "pixels are read when the image is shown";
