@@ -22,7 +22,7 @@ QString ViewerManualFolder()
 
 QString ViewerManualPage()
 {
-    return ViewerManualFolder() + QStringLiteral("/running_sims/viewer.html");
+    return ViewerManualFolder() + QLatin1Char('/') + QStringLiteral("running_sims/viewer.html");
 }
 
 void PrepareViewerApplication()
