@@ -39,6 +39,12 @@ private:
     bool ReachRows(std::size_t rows, const QString& table);
     bool ReadGroups(std::size_t groups, PopulationFile& file);
     bool ReadZone(PopulationFile& file);
+    // The level table, the groups and the level-to-group map; the number of
+    // levels in `levels`.
+    bool ReadTables(PopulationFile& file, std::size_t& levels);
+    // Moves to the next zone block's heading; false at the end of the file
+    // or at a line that belongs to no block.
+    bool NextZoneBlock();
 
     const QString& path_;
     const QStringList& lines_;
@@ -136,24 +142,45 @@ bool PopulationReader::ReadZone(PopulationFile& file)
     return true;
 }
 
+bool PopulationReader::ReadTables(PopulationFile& file, std::size_t& levels)
+{
+    const std::optional<std::size_t> levelCount = HeadingCount(QStringLiteral("levels"));
+    if (!levelCount || !ReachRows(*levelCount, QStringLiteral("table of levels")))
+        return false;
+    levels = *levelCount;
+    if (!Find(kGroupTable))
+        return Fail(QStringLiteral("the table of groups is missing."));
+    const std::optional<std::size_t> groups = HeadingCount(QStringLiteral("groups"));
+    if (!groups || !ReadGroups(*groups, file))
+        return false;
+    if (!Find(kLevelToGroup))
+        return Fail(QStringLiteral("the level-to-group map is missing."));
+    if (!ReachRows(levels, QStringLiteral("level-to-group map")))
+        return false;
+    at_ += static_cast<qsizetype>(levels);
+    return true;
+}
+
+bool PopulationReader::NextZoneBlock()
+{
+    // Between the blocks lie only comment lines.
+    for (; at_ < lines_.size() && !lines_[at_].startsWith(kZoneBlock); ++at_)
+        if (!lines_[at_].startsWith(QLatin1Char('#')))
+            return Fail(QStringLiteral("line %1 lies outside the tables and the zone blocks: \"%2\". The zones "
+                                       "before it are shown.")
+                            .arg(at_ + 1)
+                            .arg(lines_[at_].trimmed()));
+    return at_ < lines_.size();
+}
+
 PopulationFile PopulationReader::Read(QString& problem)
 {
     PopulationFile file;
+    std::size_t levels = 0;
     // A file of an atomic model without levels ends after its preamble.
-    if (!Find(kLevelTable)) {
-        problem = problem_;
-        return file;
-    }
-    const std::optional<std::size_t> levels = HeadingCount(QStringLiteral("levels"));
-    const bool read = levels && ReachRows(*levels, QStringLiteral("table of levels")) && Find(kGroupTable);
-    const std::optional<std::size_t> groups = read ? HeadingCount(QStringLiteral("groups")) : std::nullopt;
-    if (groups && ReadGroups(*groups, file) && Find(kLevelToGroup) && ReachRows(*levels, QStringLiteral("level-to-group map"))) {
-        at_ += static_cast<qsizetype>(*levels);
-        while (Find(kZoneBlock) && ReadZone(file)) {
+    if (Find(kLevelTable) && ReadTables(file, levels))
+        while (NextZoneBlock() && ReadZone(file)) {
         }
-    }
-    if (read && !groups && problem_.isEmpty())
-        Fail(QStringLiteral("the table of groups is missing."));
     problem = problem_;
     return file;
 }
@@ -206,5 +233,7 @@ FileRead<PopulationFile> ReadPopulationFile(const QString& path)
     if (text.lines.isEmpty() && read.problem.isEmpty())
         read.problem = FileProblem(path, QStringLiteral("the file is empty: the step wrote no populations (did it "
                                                         "fail or was it stopped?)."));
+    if (read.data.zones.empty() && read.problem.isEmpty())
+        read.problem = FileProblem(path, QStringLiteral("the file holds the populations of no zone."));
     return read;
 }

@@ -103,6 +103,9 @@ TEST_F(HeatedTimeDependentPopulations, ADamagedFileKeepsTheZonesBeforeTheFault)
     garbled.replace(text.find("     3        ", lastBlock), 14, "     3    xx  ");
     std::string wrongCount = text;
     wrongCount.replace(text.find("(    10 groups)"), 15, "(    99 groups)");
+    std::string strayLine = text;
+    strayLine.insert(lastBlock, "    11        1.0000E-01\n");
+    const std::string preamble = text.substr(0, text.find("# Energy Levels From ATM Files"));
     const struct {
         const char* what;
         std::string text;
@@ -115,6 +118,10 @@ TEST_F(HeatedTimeDependentPopulations, ADamagedFileKeepsTheZonesBeforeTheFault)
          "heated_time_dependent_0002.pop: line 91 should give the population of group 3 but reads \"3    xx  "},
         {"more groups than lines", wrongCount, 0,
          "heated_time_dependent_0002.pop: the table of groups should have 99 lines and the file holds 10 of them."},
+        {"a line outside the blocks", strayLine, 2,
+         "heated_time_dependent_0002.pop: line 86 lies outside the tables and the zone blocks: \"11        "
+         "1.0000E-01\". The zones before it are shown."},
+        {"no levels", preamble, 0, "heated_time_dependent_0002.pop: the file holds the populations of no zone."},
         {"empty", "", 0,
          "heated_time_dependent_0002.pop: the file is empty: the step wrote no populations (did it fail or was it "
          "stopped?)."},

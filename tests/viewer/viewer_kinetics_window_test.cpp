@@ -73,7 +73,8 @@ TEST_F(ViewerKineticsWindow, TheSpaceResolvedSpectraOfARepeatingPhotonGridShow)
     ASSERT_FALSE(run.empty());
     ASSERT_TRUE(window.OpenRun(Q(run)));
     QTreeWidgetItem* step = Top(window, "t0001");
-    for (const char* label : {"Space-resolved spectrum, horizontal strips", "Space-resolved spectrum, vertical strips"}) {
+    for (const char* label :
+         {"Space-resolved spectrum, horizontal strips", "Space-resolved spectrum, vertical strips"}) {
         SCOPED_TRACE(label);
         QTreeWidgetItem* entry = Find(step, label);
         Select(entry);
