@@ -3,11 +3,10 @@
 //
 //   Dodazud [RUN.swc | RUN_DIRECTORY]
 
-#include "plot/graph_widget.h"
+#include "viewer/viewer_application.h"
 #include "viewer/viewer_window.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 
@@ -24,16 +23,6 @@ void PrintUsage(std::FILE* stream)
     std::fputs("Usage: Dodazud [RUN.swc | RUN_DIRECTORY]\n"
                "Shows the results of a run: the run's workspace copy or its run directory.\n",
                stream);
-}
-
-// The folder of the manual's pages: below VUV_DIDEVOD_DIR when it is set,
-// else below the installation directory, the parent of the program's own.
-QString ManualFolder()
-{
-    QString root = qEnvironmentVariable("VUV_DIDEVOD_DIR");
-    if (root.isEmpty())
-        root = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(".."));
-    return QDir::cleanPath(root + QStringLiteral("/doc/html"));
 }
 
 // The graphs are OpenGL widgets that the platform composes into their
@@ -66,9 +55,7 @@ int main(int argc, char** argv)
         return kUsageError;
     }
     QApplication application(argc, argv);
-    application.setApplicationName(QStringLiteral("Dodazud"));
-    VGLGraphWidget::SetApplicationName(QStringLiteral("Dodazud"));
-    VGLGraphWidget::SetPlotHelpPath(ManualFolder());
+    PrepareViewerApplication();
     if (!PlatformShowsOpenGLWidgets()) {
         std::fprintf(stderr,
                      "Dodazud needs a display with OpenGL to show its graphs; the display platform \"%s\" has "

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QWidget;
+class PlotDataBase;
 class VGLGraphWidget;
 
 struct GraphTitles {
@@ -29,6 +30,11 @@ struct Curve {
 
 // One line plot per curve, in order; a logarithmic y axis when asked.
 VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const std::vector<Curve>& curves, bool logY);
+
+// Adds the curve to a line graph, its y axis made logarithmic when asked,
+// the graph had no curve yet and the curve's values allow; null when the
+// library refuses the curve.
+PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, bool logY);
 
 // A contour plot of the cells, one flat colour per cell, named valueName in
 // its colour legend; logarithmic colours when asked and the values allow.

@@ -157,13 +157,20 @@ TEST_F(ViewerSlabFiles, TheRunListsItsStepsWithTheirTimesAndFiles)
 {
     const RunResults results = ReadRunResults(RunLocation{Q(run), QStringLiteral("slab")});
     ASSERT_EQ(results.steps.size(), 2u);
+    EXPECT_EQ(results.steps[0].CaptionSoFar(), "t0001") << "the summaries are not read when the run opens";
+    EXPECT_FALSE(results.steps[0].SummariesAndSpectrumRead());
     EXPECT_EQ(results.steps[0].Caption(), "t0001  (0 s)");
     EXPECT_EQ(results.steps[1].Caption(), "t0002  (1e-09 s)");
     EXPECT_FALSE(results.etdPath.isEmpty());
     for (const StepResults& step : results.steps) {
         SCOPED_TRACE(step.step.label.toStdString());
-        for (const QString& problem : {step.summary->problem, step.framingCameras->problem, step.spectrum->problem,
-                                       step.detectorImage->problem, step.isoSurfaces->problem})
+        step.ReadSummariesAndSpectrum();
+        EXPECT_EQ(step.CaptionSoFar(), step.Caption());
+        EXPECT_EQ(step.IntegratedSpectrum()->data.energies.size(),
+                  ReadIntegratedSpectrum(Q(StepFile(run, step.step.index, ".sis"))).data.energies.size());
+        for (const QString& problem : {step.Summary()->problem, step.FramingCameras()->problem,
+                                       step.IntegratedSpectrum()->problem, step.detectorImage->problem,
+                                       step.isoSurfaces->problem})
             EXPECT_EQ(problem, "");
         EXPECT_EQ(step.detectorImage->data.quantities.size(), 6u);
         EXPECT_TRUE(step.detectorImage->data.pixels.empty()) << "pixels are read when the image is shown";
@@ -471,6 +478,74 @@ TEST(ViewerTextView, ALongLineIsFoldedIntoLinesAViewCanLayOut)
                                    QString(4095, 'a') + QString::fromUtf8("\xF0\x9F\x93\x88"), QString(10, 'b') + "\r",
                                    "last", ""}));
     EXPECT_EQ(WithLongLinesFolded("short\nlines\n"), "short\nlines\n");
+
+// ---- Photon energies that the grid holds more than once
+
+// The shipped sphere_disk_filters run: two filters tabulated on the same
+// photon energies give the grid many energies twice (three times where the
+// continuum or an extra photon energy falls on them too), each time with
+// the same values.
+TEST(ViewerRepeatedEnergies, SpaceResolvedSpectraOnAGridWithRepeatedEnergiesAreRead)
+{
+    const fs::path run = RunDirectoryOf(SphereDiskFiltersRun());
+    ASSERT_FALSE(run.empty());
+    const FileRead<Spectrum> spectrum = ReadIntegratedSpectrum(Q(StepFile(run, 1, ".sis")));
+    EXPECT_EQ(spectrum.problem, "");
+    const std::vector<double>& energies = spectrum.data.energies;
+    std::vector<double> distinct = energies;
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    ASSERT_LT(distinct.size(), energies.size()) << "the grid repeats energies";
+    EXPECT_EQ(energies.front(), energies[1]) << "the first energy is one of them";
+    for (const char* extension : {".srh", ".srv"}) {
+        SCOPED_TRACE(extension);
+        const FileRead<ResolvedSpectrum> resolved = ReadResolvedSpectrum(Q(StepFile(run, 1, extension)));
+        EXPECT_EQ(resolved.problem, "");
+        EXPECT_EQ(resolved.data.energies, energies);
+        ASSERT_EQ(resolved.data.positions.size(), 13u);
+        EXPECT_TRUE(std::is_sorted(resolved.data.positions.begin(), resolved.data.positions.end(), std::greater<>()) ||
+                    std::is_sorted(resolved.data.positions.begin(), resolved.data.positions.end()));
+        // The strips of one energy agree to the file's six digits, and
+        // the distinct energies carry their mean.
+        const ResolvedSpectrum merged = WithDistinctEnergies(resolved.data);
+        EXPECT_EQ(merged.energies, distinct);
+        EXPECT_EQ(merged.positions, resolved.data.positions);
+        for (std::size_t e = 0, d = 0; e < energies.size(); ++e) {
+            d += e > 0 && energies[e] != energies[e - 1] ? 1 : 0;
+            for (std::size_t p = 0; p < 13; ++p)
+                ASSERT_NEAR(merged.Value(d, p), resolved.data.Value(e, p), 1e-5 * resolved.data.Value(e, p))
+                    << e << " " << p;
+        }
+        const std::size_t second = 1;  // the first energy's second line
+        EXPECT_DOUBLE_EQ(merged.Value(0, 2), (resolved.data.Value(0, 2) + resolved.data.Value(second, 2) +
+                                              resolved.data.Value(2, 2)) / 3);
+    }
+}
+
+// Equal neighbouring energies are accepted; an energy below the one before
+// it ends what is read, with a message.
+TEST(ViewerRepeatedEnergies, OnlyADecreasingEnergyIsRefused)
+{
+    TempDir directory;
+    const fs::path sis = directory.path() / "r_0001.sis";
+    WriteFileText(sis, " 1.00000E+02 1.0E+10\n 1.00000E+02 1.0E+10\n 1.10000E+02 2.0E+10\n 1.05000E+02 3.0E+10\n");
+    const FileRead<Spectrum> spectrum = ReadIntegratedSpectrum(Q(sis));
+    EXPECT_EQ(spectrum.data.energies, (std::vector<double>{100, 100, 110}));
+    EXPECT_EQ(spectrum.problem,
+              "r_0001.sis: the photon energy of line 4 is below the one before it. The lines before it are shown.");
+
+    // Two strips; 100 eV three times, then 110 eV, then 105 eV.
+    const fs::path srh = directory.path() / "r_0001.srh";
+    std::string strips;
+    for (const char* energy : {"1.00000E+02", "1.00000E+02", "1.00000E+02", "1.10000E+02", "1.05000E+02"})
+        for (const char* position : {"-1.0E-03", "1.0E-03"})
+            strips += std::string(" ") + energy + "  " + position + "  1.0E+09\n";
+    WriteFileText(srh, strips);
+    const FileRead<ResolvedSpectrum> resolved = ReadResolvedSpectrum(Q(srh));
+    EXPECT_EQ(resolved.data.positions, (std::vector<double>{-1e-3, 1e-3}));
+    EXPECT_EQ(resolved.data.energies, (std::vector<double>{100, 100, 100, 110}));
+    EXPECT_EQ(resolved.problem, "r_0001.srh: the photon energy of line 9 is below the one before it. The energies "
+                                "before it are shown.");
+    EXPECT_EQ(WithDistinctEnergies(resolved.data).energies, (std::vector<double>{100, 110}));
 }
 
 // ---- The run an argument names

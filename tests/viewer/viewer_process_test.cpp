@@ -72,18 +72,12 @@ TEST(ViewerCommandLine, APlatformWithoutOpenGLIsRefusedBeforeAnyWindow)
     }
 }
 
-// The set-up application starts bin/Dodazud below its installation
-// directory, the parent of its own: for build/didevod the build links this
-// build's viewer there.
-TEST(ViewerCommandLine, TheSetUpApplicationOfThisBuildFindsTheViewer)
+// The set-up application of a build tree, which has no bin/ of its own,
+// finds the viewer beside itself.
+TEST(ViewerCommandLine, TheViewerLiesBesideTheProgramOfItsBuild)
 {
     namespace fs = std::filesystem;
-    const fs::path link(DIDEVOD_VIEWER_LINK);
-    if (link.empty())
-        GTEST_SKIP() << "only the build directory build/ of the source tree links its viewer";
-    EXPECT_EQ(link, fs::path(DIDEVOD_EXECUTABLE).parent_path().parent_path() / "bin" / "Dodazud");
-    ASSERT_TRUE(fs::exists(link));
-    EXPECT_EQ(fs::canonical(link), fs::canonical(DIDEVOD_VIEWER_EXECUTABLE));
+    EXPECT_EQ(fs::path(DIDEVOD_VIEWER_EXECUTABLE).parent_path(), fs::path(DIDEVOD_EXECUTABLE).parent_path());
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Pictures of the viewer on engine-written runs, written for review by eye:
 // the spectrum of the single-cell example, the image of the EXODUS cylinder
-// with its line-outs through the middle and on a disk detector, and the
-// slab's space-resolved spectrum. Runs on a (virtual) X display.
+// with its line-outs through the middle and on a disk detector, the slab's
+// space-resolved spectrum, and at the size the window opens with on the
+// display's screen: the space-resolved spectrum of a photon grid that
+// repeats energies, the populations of a time-dependent run and the
+// heating and cooling rates of a non-local one. Runs on a (virtual) X
+// display.
 
 #include "plot/contour_plot.h"
 #include "plot/graph_layer.h"
@@ -118,6 +122,46 @@ TEST_F(ViewerScreenshots, TheSlabsSpaceResolvedSpectrum)
     window.resize(1000, 650);
     Saved(window, "viewer_space_resolved.png");
     EXPECT_NE(window.CurrentGraph(), nullptr);
+}
+
+// The window at the size it opens with, on each new view.
+TEST_F(ViewerScreenshots, TheKineticsAndRepeatedEnergyViewsAtTheScreensSize)
+{
+    const struct {
+        const ExampleRun& (*run)();
+        QStringList entry;  // below the first step, or a run's entry
+        const char* file;
+    } views[] = {
+        {SphereDiskFiltersRun, {"Space-resolved spectrum, horizontal"}, "viewer_repeated_energies_srh.png"},
+        {HeatedTimeDependentRun, {"Populations (.pop)", "Level populations"}, "viewer_level_populations.png"},
+        {HeatedTimeDependentRun, {"Populations (.pop)", "Ion-stage fractions"}, "viewer_stage_fractions.png"},
+        {HeatedTimeDependentRun, {}, "viewer_stage_fractions_against_time.png"},
+        {SphereNonlocalRun, {"Heating and cooling rates (.hcr)", "Per volume"}, "viewer_heating_cooling.png"},
+    };
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.file);
+        ViewerWindow shown;
+        const fs::path directory = RunDirectoryOf(view.run());
+        ASSERT_TRUE(!directory.empty() && shown.OpenRun(Q(directory)));
+        shown.WaitUntilStepsRead();
+        QTreeWidgetItem* item = nullptr;
+        if (view.entry.isEmpty()) {
+            for (int i = 0; i < shown.RunTree()->topLevelItemCount(); ++i)
+                if (shown.RunTree()->topLevelItem(i)->text(0) == "Ion-stage fractions against time")
+                    item = shown.RunTree()->topLevelItem(i);
+        } else {
+            item = StepEntry(shown, 1);
+            item->setExpanded(true);
+            for (const QString& label : view.entry) {
+                item = Entry(item, label);
+                item->setExpanded(true);
+            }
+        }
+        ASSERT_NE(item, nullptr);
+        shown.RunTree()->setCurrentItem(item);
+        Saved(shown, view.file);
+        EXPECT_NE(shown.CurrentGraph(), nullptr);
+    }
 }
 
 }  // namespace

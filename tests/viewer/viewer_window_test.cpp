@@ -94,6 +94,8 @@ TEST_F(ViewerWindowOnRuns, TheListHoldsEveryTimeStepWithItsResults)
 {
     ASSERT_TRUE(window.OpenRun(Q(slab / "slab.swc")));
     EXPECT_EQ(window.windowTitle(), "Dodazud - slab");
+    EXPECT_EQ(window.RunTree()->topLevelItemCount(), 5) << "the steps are listed before they are read";
+    window.WaitUntilStepsRead();
     EXPECT_EQ(TopLabels(*window.RunTree()),
               (QStringList{"Space-integrated spectra", "Detector signals against time", "Levels and transitions (.etd)",
                            "t0001  (0 s)", "t0002  (1e-09 s)"}));
@@ -216,7 +218,7 @@ TEST_F(ViewerWindowOnRuns, SummariesAndLogsShowAsText)
     auto* text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->toPlainText().toStdString(), ReadFileText(StepFile(slab, 1, ".sim")));
-    EXPECT_TRUE(window.menuBar()->actions().size() == 1) << "no graph, no graph menus";
+    EXPECT_EQ(MenuTitles(*window.menuBar()), (QStringList{"&File", "&Help"})) << "no graph, no graph menus";
     Select(Child(Top(3), "Main output (.log)"));
     text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
     ASSERT_NE(text, nullptr);
@@ -260,7 +262,11 @@ TEST_F(ViewerWindowOnRuns, DamagedFilesAreMarkedAndTheRestStillShows)
     WriteFileText(StepFile(run, 2, ".dti"), image.substr(0, image.size() - 30));
 
     ASSERT_TRUE(window.OpenRun(Q(run / "slab.swc")));
-    EXPECT_EQ(ChildLabels(Top(0)), (QStringList{"t0002  (1e-09 s)"})) << "the spectrum that was written";
+    window.WaitUntilStepsRead();
+    // Both steps wrote a spectrum file; the empty one is marked.
+    EXPECT_EQ(ChildLabels(Top(0)), (QStringList{"t0001  (0 s)", "t0002  (1e-09 s)"}));
+    EXPECT_FALSE(Top(0)->child(0)->icon(0).isNull());
+    EXPECT_TRUE(Top(0)->child(1)->icon(0).isNull());
     QTreeWidgetItem* empty = Child(Top(3), "Spectrum");
     EXPECT_FALSE(empty->icon(0).isNull());
     EXPECT_FALSE(Top(3)->icon(0).isNull()) << "the step shows it holds a damaged file";
