@@ -117,6 +117,38 @@ TEST_F(ImagePlaneDrawing, ANewImageStartsEmptyOnTheSameCells)
     EXPECT_TRUE(plane.GetLegend()->isVisible());
 }
 
+// A square detector of 60 x 60 pixels in a graph area three times as high
+// as wide (the progress window's frame beside its colour scale) is drawn
+// square, centred in the area.
+TEST(ImagePlaneShape, ASquareDetectorIsDrawnSquareInATallArea)
+{
+    PlotTestApplication();
+    ImagePlanePlotWgt plane(nullptr);
+    plane.SetGraphOffset(VVector3D(10, 10, 0));
+    plane.SetGraphSize(VVector3D(80, 80, 0));
+    plane.resize(150, 450);
+    plane.SetDetector(DetectorImageDescription{0, 0, 60, 60, 0.1, 0.1});
+    plane.SetNumPixels(3600);
+    plane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plane));
+    plane.SetPixelPositions(RectanglePositions(60, 60));
+    plane.SetValueBuffer(std::vector<double>(3600, 1.0));
+    const QImage drawn = plane.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    QRect cells;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            // Cells are coloured; the background white and the axis lines grey or black.
+            if (c.saturation() > 100) {
+                cells |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    ASSERT_GT(cells.width(), 80);
+    EXPECT_NEAR(cells.width(), cells.height(), 2);
+    EXPECT_NEAR(cells.center().y(), plane.height() / 2, 3);
+}
+
 TEST(PlotWindowOnScreen, GoesToTheLeftOfAParentWithoutRoomOnItsRight)
 {
     PlotTestApplication();
