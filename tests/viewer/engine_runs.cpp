@@ -117,4 +117,16 @@ const ExampleRun& CylinderDiskRun()
     return run;
 }
 
+const ExampleRun& CrystalRun()
+{
+    static const ExampleRun run{"crystal_imaging", "crystal_imaging", {}};
+    return run;
+}
+
+const ExampleRun& SphereDiskRun()
+{
+    static const ExampleRun run{"sphere_disk_filters", "sphere_disk_filters", {}};
+    return run;
+}
+
 }  // namespace didevod::test

@@ -43,5 +43,10 @@ const ExampleRun& SingleCellRun();
 const ExampleRun& CylinderRun();
 // exodus_rz seen on a disk of 3 radii and 4 angles.
 const ExampleRun& CylinderDiskRun();
+// crystal_imaging as it is shipped: a strip of 15 x 1 pixels through a
+// spherical crystal, an absorber off the axis.
+const ExampleRun& CrystalRun();
+// sphere_disk_filters as it is shipped: a sphere on a disk of 7 radii and 4 angles.
+const ExampleRun& SphereDiskRun();
 
 }  // namespace didevod::test
