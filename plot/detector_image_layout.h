@@ -27,6 +27,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <span>
 #include <utility>
 #include <vector>
