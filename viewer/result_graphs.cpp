@@ -137,12 +137,13 @@ VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles,
     return graph;
 }
 
-VGLGraphWidget* MakeDiskContourGraph(QWidget* parent, const GraphTitles& titles, const DiskProfile& disk,
+VGLGraphWidget* MakeMeshContourGraph(QWidget* parent, const GraphTitles& titles, const MeshCells& cells,
                                      const QString& valueName)
 {
     VGLGraphWidget* graph = NewGraph(parent, titles, kContourLayer);
-    auto* plot = new VContourPlot(valueName, kColorMap, DoubleArray(disk.radii), DoubleArray(disk.values), graph,
-                                  disk.angles, DiskProfile::kFirstAngle, 0);
+    auto* plot = new VContourPlot(valueName, kColorMap, DoubleArray(cells.coordinates), cells.cornerCounts,
+                                  DoubleArray(cells.values), cells.connectivity, graph, false);
+    plot->SetShadeModel(VContourPlot::kFlat);
     ShowContour(graph, plot, valueName, false);
     return graph;
 }

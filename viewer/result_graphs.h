@@ -41,9 +41,9 @@ PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, bool logY);
 VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles, const CellGrid& cells,
                                      const QString& valueName, bool logValues);
 
-// A disk image as the library's polar profile, colours blending between
-// the pixels.
-VGLGraphWidget* MakeDiskContourGraph(QWidget* parent, const GraphTitles& titles, const DiskProfile& disk,
+// A contour plot of mesh cells, one flat colour per cell, named valueName
+// in its colour legend.
+VGLGraphWidget* MakeMeshContourGraph(QWidget* parent, const GraphTitles& titles, const MeshCells& cells,
                                      const QString& valueName);
 
 // A unit for a title: "g/cm^2" becomes "g/cm<sup>2</sup>".

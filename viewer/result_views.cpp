@@ -2,6 +2,7 @@
 
 #include "plot/graph_widget.h"
 #include "viewer/kinetics_views.h"
+#include "viewer/image_graph_shape.h"
 #include "viewer/result_graphs.h"
 
 #include <QFile>
@@ -149,12 +150,17 @@ QWidget* MakeImageView(QWidget* parent, const ImagePlaneFile& image, std::size_t
                              QStringLiteral("Horizontal position (cm)"), QStringLiteral("Vertical position (cm)")};
     const QString valueName = WithUnit(quantity.name, quantity.unit);
     QString problem;
+    VGLGraphWidget* graph = nullptr;
     if (image.grid.disk) {
-        const std::optional<DiskProfile> disk = DiskImageProfile(image, q, &problem);
-        return disk ? MakeDiskContourGraph(parent, titles, *disk, valueName) : MakeMessageView(parent, problem);
+        if (const std::optional<MeshCells> cells = DiskImageCells(image, q, &problem))
+            graph = MakeMeshContourGraph(parent, titles, *cells, valueName);
+    } else if (const std::optional<CellGrid> cells = RectangleImageCells(image, q, &problem)) {
+        graph = MakeCellContourGraph(parent, titles, *cells, valueName, false);
     }
-    const std::optional<CellGrid> cells = RectangleImageCells(image, q, &problem);
-    return cells ? MakeCellContourGraph(parent, titles, *cells, valueName, false) : MakeMessageView(parent, problem);
+    if (graph == nullptr)
+        return MakeMessageView(parent, problem);
+    KeepImageShape(graph);
+    return graph;
 }
 
 bool HasQuantitiesOrProblem(const std::optional<FileRead<ImagePlaneFile>>& header)
@@ -193,17 +199,16 @@ struct SpectrumMap {
     QString label;
     QString extension;
     FileRead<ResolvedSpectrum> (*read)(const QString&);
-    bool mirrored;  // positions on the image's horizontal axis
     QString positionTitle;
     QString valueName;
 };
 
 const SpectrumMap kSpectrumMaps[] = {
-    {QStringLiteral("Space-resolved spectrum, horizontal strips"), QStringLiteral(".srh"), ReadResolvedSpectrum, true,
+    {QStringLiteral("Space-resolved spectrum, horizontal strips"), QStringLiteral(".srh"), ReadResolvedSpectrum,
      QStringLiteral("Horizontal position (cm)"), kSpectralFlux},
-    {QStringLiteral("Space-resolved spectrum, vertical strips"), QStringLiteral(".srv"), ReadResolvedSpectrum, false,
+    {QStringLiteral("Space-resolved spectrum, vertical strips"), QStringLiteral(".srv"), ReadResolvedSpectrum,
      QStringLiteral("Vertical position (cm)"), kSpectralFlux},
-    {QStringLiteral("Spectra of every pixel"), QStringLiteral(".sra"), ReadPixelSpectra, false,
+    {QStringLiteral("Spectra of every pixel"), QStringLiteral(".sra"), ReadPixelSpectra,
      QStringLiteral("Pixel (line of sight)"), QStringLiteral("Intensity (erg/cm<sup>2</sup>/s/sr/eV)")},
 };
 
@@ -216,8 +221,7 @@ ResultView SpectrumMapEntry(const Results& results, std::size_t s, const Spectru
         *problem = read.problem;
         if (read.data.energies.empty())
             return MakeMessageView(parent, read.problem);
-        const std::optional<CellGrid> cells =
-            ResolvedSpectrumCells(WithDistinctEnergies(read.data), map.mirrored, problem);
+        const std::optional<CellGrid> cells = ResolvedSpectrumCells(WithDistinctEnergies(read.data), problem);
         if (!cells)
             return MakeMessageView(parent, *problem);
         const GraphTitles titles{map.label + QStringLiteral(", ") + results->steps[s].Caption(), kPhotonEnergy,

@@ -117,6 +117,12 @@ const ExampleRun& CylinderDiskRun()
     return run;
 }
 
+const ExampleRun& CrystalRun()
+{
+    static const ExampleRun run{"crystal_imaging", "crystal_imaging", {}};
+    return run;
+}
+
 const ExampleRun& SphereDiskFiltersRun()
 {
     static const ExampleRun run{"sphere_disk_filters", "sphere_disk_filters", {}};

@@ -50,5 +50,8 @@ const ExampleRun& CylinderDiskRun();
 const ExampleRun& SphereDiskFiltersRun();
 const ExampleRun& HeatedTimeDependentRun();
 const ExampleRun& SphereNonlocalRun();
+// crystal_imaging as it is shipped: a strip of 15 x 1 pixels through a
+// spherical crystal, an absorber off the axis.
+const ExampleRun& CrystalRun();
 
 }  // namespace didevod::test
