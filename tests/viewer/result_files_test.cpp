@@ -478,6 +478,7 @@ TEST(ViewerTextView, ALongLineIsFoldedIntoLinesAViewCanLayOut)
                                    QString(4095, 'a') + QString::fromUtf8("\xF0\x9F\x93\x88"), QString(10, 'b') + "\r",
                                    "last", ""}));
     EXPECT_EQ(WithLongLinesFolded("short\nlines\n"), "short\nlines\n");
+}
 
 // ---- Photon energies that the grid holds more than once
 

@@ -238,6 +238,7 @@ TEST_F(ViewerWindowOnRuns, ALongLineShowsInFoldedLinesAndIsQuotedInPart)
     WriteFileText(StepFile(run, 1, ".sim"), summary);
 
     ASSERT_TRUE(window.OpenRun(Q(run)));
+    window.WaitUntilStepsRead();
     QTreeWidgetItem* damaged = Child(Top(3), "Summary (.sim)");
     EXPECT_TRUE(damaged->toolTip(0).startsWith("slab_0001.sim: the X-ray diode line \"xrd001 = (777"));
     EXPECT_LT(damaged->toolTip(0).size(), 300);
