@@ -19,15 +19,22 @@ bool IsPartOfAnInput(const QWidget& widget)
            qobject_cast<const QAbstractSpinBox*>(parent) != nullptr;
 }
 
+// The texts and check marks of an item and the items below it, one row each.
+void AddItemRows(const QTreeWidgetItem& item, QStringList& rows)
+{
+    QStringList cells;
+    for (int column = 0; column < item.columnCount(); ++column)
+        cells << item.text(column) << QString::number(item.checkState(column));
+    rows << cells.join(QLatin1Char('\t'));
+    for (int i = 0; i < item.childCount(); ++i)
+        AddItemRows(*item.child(i), rows);
+}
+
 QString TreeText(const QTreeWidget& tree)
 {
     QStringList rows;
-    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tree)); *it != nullptr; ++it) {
-        QStringList cells;
-        for (int column = 0; column < (*it)->columnCount(); ++column)
-            cells << (*it)->text(column) << QString::number((*it)->checkState(column));
-        rows << cells.join(QLatin1Char('\t'));
-    }
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        AddItemRows(*tree.topLevelItem(i), rows);
     return rows.join(QLatin1Char('\n'));
 }
 
@@ -44,7 +51,7 @@ QString TableText(const QTableWidget& table)
            QLatin1Char(':') + cells.join(QLatin1Char('\t'));
 }
 
-// The value of one input; empty for a widget that is no input.
+// The value of one input; a null text for a widget that is no input.
 QString InputValue(const QWidget& widget)
 {
     if (const auto* edit = qobject_cast<const QLineEdit*>(&widget))

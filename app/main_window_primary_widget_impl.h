@@ -68,7 +68,7 @@ public slots:
 
 private:
     // A click on the page's button: hides the display windows and switches.
-    // Only what a page stores can mark the workspace modified.
+    // Showing a page marks nothing modified.
     void ClickPageButton(SetupPageId page);
     // Commits the page shown and shows `page`, marking `button`.
     void SwitchTo(SetupPageId page, QPushButton* button);
