@@ -76,16 +76,22 @@ TEST_P(ShippedExampleSavedElsewhere, CopyInASiblingASubfolderAndAnUnrelatedFolde
         {"subfolder", root / "examples" / "saved"},
         {"unrelated", unrelated.path()},
     };
-    // Each copy is saved from the one before, reopened.
+    const auto visitEveryPage = [&] {
+        for (const PageButton button : kPageButtons)
+            std::invoke(button, *example.window->PrimaryWidget());
+    };
+    // Each copy is saved from the one before, reopened. The page shown at
+    // the Save As, and every page after it, stores the names of the copy.
     for (const auto& copy : copies) {
         SCOPED_TRACE(copy.name);
         fs::create_directories(copy.folder);
         const fs::path saved = copy.folder / GetParam();
         example.dialogs.WillChoose(Q(saved));
         ASSERT_EQ(example.window->FileMenu().SaveWorkspaceFileAs(), 0);
+        visitEveryPage();
+        example.window->SaveWorkspace();
         ASSERT_EQ(example.window->FileMenu().LoadWorkspace(Q(saved)), 0);
-        for (const PageButton button : kPageButtons)
-            std::invoke(button, *example.window->PrimaryWidget());
+        visitEveryPage();
         ASSERT_TRUE(example.dialogs.messages.empty()) << example.dialogs.Texts().front().toStdString();
 
         TempDir out;
