@@ -27,11 +27,13 @@ constexpr const char* kExamplesNamingFiles[] = {
     "opaque_emitter.spw", "single_cell_regrouped.spw",  "sphere_disk_filters.spw",
 };
 
-// A folder in the working directory of the test, not among the temporary
-// folders: unrelated to the folder of the example. Removed at the end.
+// A folder in the build tree beside the program, not among the temporary
+// folders: unrelated to the folder of the example. (Not in the current
+// directory, which a run in the window may have moved.) Removed at the end.
 class ScratchDir {
 public:
-    ScratchDir() : path_(fs::current_path() / ("saved-elsewhere-" + std::to_string(getpid())))
+    ScratchDir()
+        : path_(fs::path(DIDEVOD_EXECUTABLE).parent_path() / ("saved-elsewhere-" + std::to_string(getpid())))
     {
         fs::create_directories(path_);
     }
