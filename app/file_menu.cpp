@@ -187,6 +187,8 @@ int MWFileMenu::LoadWorkspace(const QString& path)
     if (MainWindowPrimaryWidgetImpl* host = mainWindow_.PrimaryWidget())
         host->ShowSimTypePage();
     AddRecentWorkspace(recentWorkspaces_, file.filePath());
+    // Nothing of it has been changed yet, whatever happened to the workspace before.
+    mainWindow_.SetWorkspaceModified(false);
     return 0;
 }
 
@@ -234,12 +236,19 @@ int MWFileMenu::ChooseAndWriteWorkspace()
     const QString name = WithWorkspaceExtension(chosen);
     if (QFileInfo::exists(name) && !AskOverwrite(name))
         return 1;
-    if (const int result = WriteWorkspace(name); result != 0)
-        return result;
     const QFileInfo file(QFileInfo(name).absoluteFilePath());
+    // In another folder the relative file names are renamed to name the
+    // same files from there.
+    if (const int result = mainWindow_.Workspace().SaveWorkspaceAs(file.filePath()); result != 0)
+        return result;
+    mainWindow_.SetWorkspaceModified(false);
     AddRecentWorkspace(recentWorkspaces_, file.filePath());
+    const bool folderChanged = file.absolutePath() != mainWindow_.GetWorkspaceDir();
     mainWindow_.SetWorkspaceDir(file.absolutePath());
     mainWindow_.SetWorkspaceName(file.fileName());
+    MainWindowPrimaryWidgetImpl* host = mainWindow_.PrimaryWidget();
+    if (folderChanged && host != nullptr)
+        host->ReloadCurrentPage();
     return 0;
 }
 

@@ -139,7 +139,6 @@ void TSMainWindow::InitData()
     tableCopyBuffer_ = std::make_unique<TableCopyBuffer>();
     hydroFileData_ = parts_.makeHydroFileData(*guardedQueries_);
     hydroFileRead_ = false;
-    workspaceModified_ = false;
     workspaceName_.clear();
     workspaceDir_.clear();
     workspace_->SetMainWindow(this);
@@ -153,6 +152,7 @@ void TSMainWindow::InitData()
     progressController_ = std::make_unique<ProgressController>(*this, *engine_);
     SetApplicationName(productName_);
     SetNoGuiMode(batch_);
+    SetWorkspaceModified(false);
 }
 
 void TSMainWindow::InitGui()
@@ -166,7 +166,7 @@ void TSMainWindow::InitGui()
     QCoreApplication::processEvents();
     if (preferences_->ReadPreferencesFile() != 0)
         ShowPreferencesReadError();
-    workspaceModified_ = false;
+    SetWorkspaceModified(false);
 }
 
 void TSMainWindow::ShowPreferencesReadError() const
@@ -439,6 +439,22 @@ int TSMainWindow::ReadHydroFile(bool useReadSet)
     if (!batch_ && pageHost_ != nullptr)
         pageHost_->RefreshCurrentPage();
     return 0;
+}
+
+bool TSMainWindow::IsWorkspaceModified() const
+{
+    return workspaceModified_ || workspace_->CurrentDiffersFromSaved() ||
+           (pageHost_ != nullptr && pageHost_->ShownPageEdited());
+}
+
+void TSMainWindow::SetWorkspaceModified(bool modified)
+{
+    workspaceModified_ = modified;
+    if (modified)
+        return;
+    workspace_->KeepCurrentAsSaved();
+    if (pageHost_ != nullptr)
+        pageHost_->KeepShownInputs();
 }
 
 void TSMainWindow::SetSingleCellMode()

@@ -100,8 +100,8 @@ public:
     void CloseHydroFile() override;
     void SetSingleCellMode() override;
     void SetHydroFileMode() override;
-    bool IsWorkspaceModified() const override { return workspaceModified_; }
-    void SetWorkspaceModified(bool modified) override { workspaceModified_ = modified; }
+    bool IsWorkspaceModified() const override;
+    void SetWorkspaceModified(bool modified) override;
     bool IsRunActive() const override;
     void ShowHelpPage(const QString& page) override;
     QString ChooseOpenFile(const QString& caption, const QString& startDirectory, const QString& filter) override;

@@ -1,6 +1,7 @@
 #include "app/main_window_primary_widget_impl.h"
 
 #include "app/main_window.h"
+#include "app/main_window_page_inputs.h"
 #include "app/run_dialog.h"
 #include "setup/setup_page.h"
 #include "workspace/workspace_data.h"
@@ -108,7 +109,6 @@ void MainWindowPrimaryWidgetImpl::OnSimulationTimesBtn() { ClickPageButton(Setup
 void MainWindowPrimaryWidgetImpl::OnPlasmaParamsBtn()
 {
     mainWindow_.HideDisplayWindows();
-    mainWindow_.SetWorkspaceModified(true);
     const SimTypeRunParams& simType = mainWindow_.Workspace().current().simType;
     const std::optional<SetupPageId> page = PlasmaPage(simType.hydroModelId, simType.fileFormatId);
     if (!page) {
@@ -138,8 +138,6 @@ void MainWindowPrimaryWidgetImpl::OnRunSimulationBtn()
 void MainWindowPrimaryWidgetImpl::ClickPageButton(SetupPageId page)
 {
     mainWindow_.HideDisplayWindows();
-    if (page != SetupPageId::SimType)
-        mainWindow_.SetWorkspaceModified(true);
     SwitchTo(page, ButtonOf(page));
 }
 
@@ -161,6 +159,7 @@ void MainWindowPrimaryWidgetImpl::SwitchTo(SetupPageId page, QPushButton* button
     }
     SelectPageButton(button);
     ShowOnlyCurrentPage();
+    KeepShownInputs();
 }
 
 int MainWindowPrimaryWidgetImpl::StoreCurrentPage(bool hide, bool checkHydroFile)
@@ -205,6 +204,15 @@ void MainWindowPrimaryWidgetImpl::RefreshCurrentPage()
     }
     current_->ShowPage();
     ShowOnlyCurrentPage();
+    KeepShownInputs();
+}
+
+void MainWindowPrimaryWidgetImpl::ReloadCurrentPage()
+{
+    if (current_ == nullptr)
+        return;
+    current_->ShowPage();
+    KeepShownInputs();
 }
 
 void MainWindowPrimaryWidgetImpl::ShowSimTypePage()
@@ -215,6 +223,7 @@ void MainWindowPrimaryWidgetImpl::ShowSimTypePage()
     SelectPageButton(m_simTypeButton);
     current_->ShowPage();
     ShowOnlyCurrentPage();
+    KeepShownInputs();
 }
 
 void MainWindowPrimaryWidgetImpl::EnableModeButtons(bool singleCell)
@@ -222,6 +231,16 @@ void MainWindowPrimaryWidgetImpl::EnableModeButtons(bool singleCell)
     for (QPushButton* button : {m_geometryButton, m_extRadSourceButton, m_detectorButton, m_simulationTimesButton})
         button->setEnabled(!singleCell);
     m_plasmaPropsButton->setEnabled(true);
+}
+
+bool MainWindowPrimaryWidgetImpl::ShownPageEdited() const
+{
+    return current_ != nullptr && PageInputState(*current_->PageWidget()) != shownInputs_;
+}
+
+void MainWindowPrimaryWidgetImpl::KeepShownInputs()
+{
+    shownInputs_ = current_ != nullptr ? PageInputState(*current_->PageWidget()) : QStringList();
 }
 
 void MainWindowPrimaryWidgetImpl::ShowOnlyCurrentPage()

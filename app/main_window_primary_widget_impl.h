@@ -39,10 +39,18 @@ public:
     // After the simulation file was read: the mode buttons by the file, and
     // the page shown again, or the page that fits the file in its place.
     void RefreshCurrentPage();
+    // Shows the current page again from the current parameter set, as after
+    // a Save As into another folder has renamed its files.
+    void ReloadCurrentPage();
     // Leaves the current page without committing it for the Simulation Type page.
     void ShowSimTypePage();
     // Enables the page buttons of single-cell or of simulation-file mode.
     void EnableModeButtons(bool singleCell);
+    // Whether the user has changed an input of the page shown since it was
+    // shown or the workspace saved (KeepShownInputs): edits the page has not
+    // stored yet.
+    bool ShownPageEdited() const;
+    void KeepShownInputs();
 
 public slots:
     void OnGeometryBtn() override;
@@ -59,8 +67,8 @@ public slots:
     void OnSimulationTimesBtn() override;
 
 private:
-    // A click on the page's button: hides the display windows, raises the
-    // workspace-modified flag (not for Simulation Type) and switches.
+    // A click on the page's button: hides the display windows and switches.
+    // Showing a page marks nothing modified.
     void ClickPageButton(SetupPageId page);
     // Commits the page shown and shows `page`, marking `button`.
     void SwitchTo(SetupPageId page, QPushButton* button);
@@ -70,4 +78,5 @@ private:
     TSMainWindow& mainWindow_;
     SetupPage* current_ = nullptr;
     SetupPageSet pages_;
+    QStringList shownInputs_;
 };

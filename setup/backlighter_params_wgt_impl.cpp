@@ -73,6 +73,8 @@ BacklighterParamsWgtImpl::BacklighterParamsWgtImpl(QWidget* parent, MainWindowSe
     OnNoneRadio();
     LoadPageParams();
     LoadWidgets();
+    // Only the user's choice replaces the boundary that was loaded.
+    connect(m_extRadSourceCombo, &QComboBox::activated, this, [this] { extRadSourceBoundary_ = BoundaryShown(); });
 }
 
 void BacklighterParamsWgtImpl::SetUpTimeStepList()
@@ -362,6 +364,16 @@ int BacklighterParamsWgtImpl::ReadUniformSpot()
     return 0;
 }
 
+int BacklighterParamsWgtImpl::BoundaryShown() const
+{
+    // An empty combo box has no current item (-1): it counts as its first.
+    if (m_extRadSourceCombo->currentIndex() > 0)
+        return BacklighterRunParams::kPlanarMax;
+    if (mainWindow_.Workspace().current().geometry.geometryType == GeometryRunParams::kPlanar1D)
+        return BacklighterRunParams::kMinBoundary;
+    return BacklighterRunParams::kOuterBoundary;
+}
+
 int BacklighterParamsWgtImpl::CheckedSpectralType() const
 {
     for (const int type : {Type::kLine, Type::kContinuum, Type::kLineAndContinuum, Type::kExternalRadSource,
@@ -379,13 +391,10 @@ int BacklighterParamsWgtImpl::StorePageParams(bool)
     WorkspaceRunParams& workspace = mainWindow_.Workspace().current();
     BacklighterRunParams& params = workspace.backlighter;
     params.spectralType = CheckedSpectralType();
-    // An empty combo box has no current item (-1): it counts as its first.
-    if (m_extRadSourceCombo->currentIndex() > 0)
-        params.extRadSourceBoundary = BacklighterRunParams::kPlanarMax;
-    else if (workspace.geometry.geometryType == GeometryRunParams::kPlanar1D)
-        params.extRadSourceBoundary = BacklighterRunParams::kMinBoundary;
-    else
-        params.extRadSourceBoundary = BacklighterRunParams::kOuterBoundary;
+    // A source used as the backlighter is the one the page shows; for any
+    // other type the boundary is kept as loaded or chosen.
+    params.extRadSourceBoundary =
+        params.spectralType == Type::kExternalRadSource ? BoundaryShown() : extRadSourceBoundary_;
     params.filePhotonEnergyUnits = m_filePhotEnergyUnitsCombo->currentIndex();
     params.fileIntensityUnits = 0;
     CopyListItems(params.timeSteps, timeSteps_);

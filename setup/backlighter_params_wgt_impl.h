@@ -66,6 +66,8 @@ private:
     void ApplySpectralType(int spectralType);
     QRadioButton* SpectralTypeButton(int spectralType) const;
     int CheckedSpectralType() const;
+    // The boundary code of the source the boundary combo box shows.
+    int BoundaryShown() const;
     int CheckTimeSteps() const;
     int ReadDistributedSpot();
     int ReadUniformSpot();

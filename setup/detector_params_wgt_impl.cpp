@@ -142,14 +142,14 @@ void DetectorParamsWgtImpl::LoadWidgets()
 {
     LoadPositionWidgets();
     LoadImageWidgets();
-    m_braggAngleLineEdit->setText(DisplayedNumber(working_.braggAngle));
-    m_crystalRadiusLineEdit->setText(DisplayedNumber(working_.crystalRadius));
+    ShowNumber(m_braggAngleLineEdit, working_.braggAngle);
+    ShowNumber(m_crystalRadiusLineEdit, working_.crystalRadius);
     SelectListedItem(m_crystalDirectionComboBox, working_.crystalOrientation);
     FillResponseFnListView(m_framingCameraListView, working_.framingCameraFiles);
     FillResponseFnListView(m_xrdListView, working_.xrdFiles);
     m_schlierenCheckBox->setChecked(working_.computeSchlierenImage == 1);
     m_shadowgraphyCheckBox->setChecked(working_.computeShadowgraphy == 1);
-    m_schLaserWavelengthEdit->setText(DisplayedNumber(working_.laserWavelength));
+    ShowNumber(m_schLaserWavelengthEdit, working_.laserWavelength);
     m_schAlignSlitWithCombo->setCurrentIndex(working_.schlierenImageAlignment != 0 ? 1 : 0);
     UpdateElecDensityControls();
 }
@@ -166,8 +166,8 @@ void DetectorParamsWgtImpl::LoadPositionWidgets()
     QLineEdit* const detector[] = {m_detectorPos1Edit, m_detectorPos2Edit, m_detectorPos3Edit};
     QLineEdit* const center[] = {m_centerOfProjPos1Edit, m_centerOfProjPos2Edit, m_centerOfProjPos3Edit};
     for (std::size_t i = 0; i < 3; ++i) {
-        detector[i]->setText(DisplayedNumber(working_.detectorPos[i]));
-        center[i]->setText(DisplayedNumber(working_.centerOfProjPos[i]));
+        ShowNumber(detector[i], working_.detectorPos[i]);
+        ShowNumber(center[i], working_.centerOfProjPos[i]);
     }
     const int projection = working_.projectionGeometry;
     if (projection == 0)
@@ -185,11 +185,11 @@ void DetectorParamsWgtImpl::LoadImageWidgets()
 {
     m_horizLOSCountEdit->setText(QString::number(working_.pixelCountHoriz));
     m_vertLOSCountEdit->setText(QString::number(working_.pixelCountVert));
-    m_imageWidthEdit->setText(DisplayedNumber(working_.detectorWidth));
-    m_imageHeightEdit->setText(DisplayedNumber(working_.detectorHeight));
+    ShowNumber(m_imageWidthEdit, working_.detectorWidth);
+    ShowNumber(m_imageHeightEdit, working_.detectorHeight);
     m_radialLOSCountEdit->setText(QString::number(working_.pixelCountRadial));
     m_angleLOSCountEdit->setText(QString::number(working_.pixelCountAngular));
-    m_detectorRadiusEdit->setText(DisplayedNumber(working_.detectorRadius));
+    ShowNumber(m_detectorRadiusEdit, working_.detectorRadius);
     SelectListedItem(m_spatiallyResolveCombo, working_.spatialResolvedSpect);
     m_spectrumPerLOSCheckBox->setChecked(working_.spectrumPerPixel == 1);
     const bool rectangle = working_.detectorShape == DetectorRunParams::kRectangle;

@@ -166,6 +166,10 @@ void KineticsModelParamsWgtImpl::LoadPageParams()
             fields_.angles1 = 2;
         if (fields_.angles2 == 0 && (g == GeometryRunParams::kCylindrical1D || g == GeometryRunParams::kSpherical1D))
             fields_.angles2 = 5;
+        storedAngles_[0] = params.numAnglesRR1;
+        storedAngles_[1] = params.numAnglesRR2;
+        shownAngles_[0] = fields_.angles1;
+        shownAngles_[1] = fields_.angles2;
     }
     if (!m_angleSettings2DGroupBox->isHidden())
         fields_.rzAngleModel = params.rzAngleModel;
@@ -330,6 +334,12 @@ int KineticsModelParamsWgtImpl::ReadAngles()
     return ok ? 0 : 1;
 }
 
+int KineticsModelParamsWgtImpl::AngleCountToStore(int index, int read) const
+{
+    const bool used = fields_.photonProcessesModel == KineticsModelRunParams::kLongCharacteristics;
+    return used || read != shownAngles_[index] ? read : storedAngles_[index];
+}
+
 int KineticsModelParamsWgtImpl::StorePageParams(bool)
 {
     if (const int errors = ReadWidgets(); errors > 0)
@@ -349,8 +359,8 @@ int KineticsModelParamsWgtImpl::StorePageParams(bool)
     params.writeHeatCoolRates = fields_.writeHeatCool;
     // Counts of a hidden group were not loaded for this workspace: they stay as stored.
     if (!m_angleSettingsGroupBox->isHidden()) {
-        params.numAnglesRR1 = fields_.angles1;
-        params.numAnglesRR2 = fields_.angles2;
+        params.numAnglesRR1 = AngleCountToStore(0, fields_.angles1);
+        params.numAnglesRR2 = AngleCountToStore(1, fields_.angles2);
     }
     if (!m_angleSettings2DGroupBox->isHidden())
         params.rzAngleModel = fields_.rzAngleModel;

@@ -68,6 +68,10 @@ private:
     void LoadAngleWidgets();
     int ReadWidgets();
     int ReadAngles();
+    // The angle count `index` (0 or 1) to store: the stored one while the
+    // user has not changed what the page showed for it and the photon model
+    // does not use it, otherwise the one the page holds.
+    int AngleCountToStore(int index, int read) const;
     void ShowAdvancedTabs();
     void HideAdvancedTabs();
     void EnableModelTabs(bool enabled);
@@ -86,4 +90,8 @@ private:
     QIntValidator* pointsValidator_;
     QIntValidator* cellsValidator_;
     Fields fields_;
+    // The angle counts as the workspace holds them and as the page showed
+    // them: a count left at 0 is shown with its usual value.
+    int storedAngles_[2] = {};
+    int shownAngles_[2] = {};
 };

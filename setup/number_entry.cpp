@@ -79,6 +79,12 @@ QString DisplayedNumber(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
+void ShowNumber(QLineEdit* edit, double value)
+{
+    edit->setText(DisplayedNumber(value));
+    edit->setCursorPosition(0);
+}
+
 double GetLineEditDouble(const QLineEdit* edit, const QString& label, double min, double max, bool* ok,
                          bool show)
 {

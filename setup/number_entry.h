@@ -19,6 +19,9 @@ class QLineEdit;
 // A double as the pages show it: the shortest text that reads back as the
 // same double, so a value shown and stored again is the value that was read.
 QString DisplayedNumber(double value);
+// Puts DisplayedNumber(value) into the edit, scrolled to its start: a
+// number wider than its field shows its sign and leading digits.
+void ShowNumber(QLineEdit* edit, double value);
 
 // The range text is built from the bounds: "[ 0 , 1e+06 ]".
 double GetLineEditDouble(const QLineEdit* edit, const QString& label, double min, double max, bool* ok,

@@ -2,6 +2,7 @@
 
 #include "workspace/line_readers.h"
 #include "workspace/line_writers.h"
+#include "workspace/saved_copy_paths.h"
 #include "workspace/workspace_messages.h"
 
 #include <QFile>
@@ -51,6 +52,18 @@ void WriteSectionEnd(std::ostream& out, const std::string& name)
     out << "[End " << name << " Data]\n\n";
 }
 
+// The sections of the components, in file order; throws UnwritableTextError.
+std::string SectionsText(WorkspaceRunParams& set, bool runCopy)
+{
+    std::ostringstream out;
+    for (RunParamsComponent* component : ComponentsInFileOrder(set)) {
+        WriteSectionStart(out, component->SectionName(), component->FormatId());
+        component->Write(out, component->FormatId(), runCopy);
+        WriteSectionEnd(out, component->SectionName());
+    }
+    return out.str();
+}
+
 std::string WorkspaceText(WorkspaceRunParams& set, const QString& productName,
                           const QString& programVersion, int formatId, bool runCopy)
 {
@@ -60,11 +73,7 @@ std::string WorkspaceText(WorkspaceRunParams& set, const QString& productName,
     out << "   Format ID = " << kHeaderFormatId << '\n';
     out << "   " << Latin1Bytes(productName) << " Version_" << Latin1Bytes(programVersion) << '\n';
     out << "[End Header Data]\n\n";
-    for (RunParamsComponent* component : ComponentsInFileOrder(set)) {
-        WriteSectionStart(out, component->SectionName(), component->FormatId());
-        component->Write(out, component->FormatId(), runCopy);
-        WriteSectionEnd(out, component->SectionName());
-    }
+    out << SectionsText(set, runCopy);
     WriteSectionStart(out, kDialogSettings, kDialogSettingsFormatId);
     WriteSectionEnd(out, kDialogSettings);
     out << "\n[End of Workspace File]\n\n";
@@ -161,7 +170,22 @@ WorkspaceData::WorkspaceData()
 
 int WorkspaceData::WriteWorkspace(const QString& path, bool runCopy, bool fromReadBuffer)
 {
-    WorkspaceRunParams& set = fromReadBuffer ? readBuffer_ : current_;
+    return WriteSet(path, fromReadBuffer ? readBuffer_ : current_, runCopy);
+}
+
+int WorkspaceData::SaveWorkspaceAs(const QString& path)
+{
+    WorkspaceRunParams moved;
+    moved = current_;
+    MoveWorkspacePaths(moved, QFileInfo(path).absolutePath());
+    if (const int result = WriteSet(path, moved, false); result != 0)
+        return result;
+    current_ = moved;
+    return 0;
+}
+
+int WorkspaceData::WriteSet(const QString& path, WorkspaceRunParams& set, bool runCopy)
+{
     const QString failure = QStringLiteral("Unable to write workspace file.\n\n");
     std::string text;
     try {
@@ -183,6 +207,26 @@ int WorkspaceData::WriteWorkspace(const QString& path, bool runCopy, bool fromRe
     return 0;
 }
 
+void WorkspaceData::KeepCurrentAsSaved()
+{
+    savedSections_ = CurrentSections();
+}
+
+bool WorkspaceData::CurrentDiffersFromSaved()
+{
+    const std::optional<std::string> sections = CurrentSections();
+    return !sections || sections != savedSections_;
+}
+
+std::optional<std::string> WorkspaceData::CurrentSections()
+{
+    try {
+        return SectionsText(current_, false);
+    } catch (const UnwritableTextError&) {
+        return std::nullopt;
+    }
+}
+
 int WorkspaceData::ReadWorkspace(QFile& file, bool copyToCurrent)
 {
     fileVersion_.clear();
@@ -196,8 +240,22 @@ int WorkspaceData::ReadWorkspace(QFile& file, bool copyToCurrent)
     if (mainWindow_ != nullptr)
         workspace_messages::ShowStatusText(QStringLiteral("Reading workspace..."), 0);
     workspace_messages::ProcessPendingEvents();
-    readBuffer_.SetDefaults();
+    const int result = ReadIntoReadBuffer(file);
+    if (result != 0) {
+        // The read is over: its notice must not stay as if it went on.
+        if (mainWindow_ != nullptr)
+            workspace_messages::ShowStatusText(QString(), 0);
+        return result;
+    }
+    if (copyToCurrent)
+        current_ = readBuffer_;
+    ReportReadSuccess();
+    return 0;
+}
 
+int WorkspaceData::ReadIntoReadBuffer(QFile& file)
+{
+    readBuffer_.SetDefaults();
     // An unreadable file reads as an empty one: its header check fails.
     std::istringstream in(ReadAllBytes(file));
     int workspaceFormatId = 1;
@@ -211,19 +269,13 @@ int WorkspaceData::ReadWorkspace(QFile& file, bool copyToCurrent)
     } else if (ReadLine(in) == "{ configuration") {
         return kOldStyleWorkspace;
     }
-
-    if (workspaceFormatId > 0) {
-        QString failedSection;
-        const int result = ReadSections(in, &failedSection);
-        if (result != 0) {
-            workspace_messages::ShowWarning(ReadErrorText(failedSection));
-            return result;
-        }
-    }
-    if (copyToCurrent)
-        current_ = readBuffer_;
-    ReportReadSuccess();
-    return 0;
+    if (workspaceFormatId <= 0)
+        return 0;
+    QString failedSection;
+    const int result = ReadSections(in, &failedSection);
+    if (result != 0)
+        workspace_messages::ShowWarning(ReadErrorText(failedSection));
+    return result;
 }
 
 int WorkspaceData::ReadSections(std::istream& in, QString* failedSection)

@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <iosfwd>
+#include <optional>
+#include <string>
 
 class QFile;
 class QObject;
@@ -45,6 +47,17 @@ public:
     // relative file paths are written absolute. 0 when the file was written
     // completely; otherwise a warning and 1.
     int WriteWorkspace(const QString& path, bool runCopy, bool fromReadBuffer);
+    // Writes the current set to `path` as a workspace of the folder that
+    // holds `path`: each relative file name names the same file from there
+    // (MoveWorkspacePaths). Once written, the current set holds those names
+    // and that folder; otherwise it is unchanged. Results as WriteWorkspace.
+    int SaveWorkspaceAs(const QString& path);
+
+    // What the current set writes, the header aside, is kept as the saved
+    // state; the current set differs from it once a value that the file
+    // holds has changed (and when the set cannot be written at all).
+    void KeepCurrentAsSaved();
+    bool CurrentDiffersFromSaved();
 
     // Reads the file into the read buffer and, when it reads completely and
     // copyToCurrent is set, copies it into the current set. 0 when read,
@@ -54,6 +67,12 @@ public:
     int ReadWorkspace(QFile& file, bool copyToCurrent);
 
 private:
+    int WriteSet(const QString& path, WorkspaceRunParams& set, bool runCopy);
+    // Empty when a text of the set cannot be written.
+    std::optional<std::string> CurrentSections();
+    // The file's header and sections into the read buffer: 0, or the
+    // failure, shown unless it is the old style.
+    int ReadIntoReadBuffer(QFile& file);
     int ReadSections(std::istream& in, QString* failedSection);
     int ReadHeader(std::istream& in);
     void CheckFileVersion();
@@ -66,4 +85,5 @@ private:
     WorkspaceRunParams current_;
     int formatID_ = 1;
     WorkspaceRunParams readBuffer_;
+    std::optional<std::string> savedSections_;
 };

@@ -8,6 +8,18 @@
 
 namespace didevod::test {
 
+// The page buttons in the order the window lays them out, the Plasma
+// button opening the page of the example's kind of plasma.
+using PageButton = void (MainWindowPrimaryWidgetImpl::*)();
+constexpr PageButton kPageButtons[] = {
+    &MainWindowPrimaryWidgetImpl::OnSimTypeBtn,       &MainWindowPrimaryWidgetImpl::OnGeometryBtn,
+    &MainWindowPrimaryWidgetImpl::OnPlasmaParamsBtn,  &MainWindowPrimaryWidgetImpl::OnMaterialsBtn,
+    &MainWindowPrimaryWidgetImpl::OnAtomicDataBtn,    &MainWindowPrimaryWidgetImpl::OnKineticsModelBtn,
+    &MainWindowPrimaryWidgetImpl::OnExtRadSourceBtn,  &MainWindowPrimaryWidgetImpl::OnBacklighterBtn,
+    &MainWindowPrimaryWidgetImpl::OnDetectorBtn,      &MainWindowPrimaryWidgetImpl::OnSpectralGridBtn,
+    &MainWindowPrimaryWidgetImpl::OnSimulationTimesBtn,
+};
+
 inline void Visit(MainWindowPrimaryWidgetImpl& host, SetupPageId page)
 {
     switch (page) {

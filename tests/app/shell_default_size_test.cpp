@@ -28,7 +28,9 @@
 #include "tests/setup/page_input.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,39 @@ TEST(ShellDefaultSize, EveryControlOfEveryPageIsWithinReach)
         }
     }
     EXPECT_EQ(visited.size(), std::size_t(kSetupPageCount));
+}
+
+// Help, Back and Next of every page lie in view at the default size with
+// nothing scrolled: the page's content scrolls above them.
+TEST(ShellDefaultSize, PageButtonsAreInViewWithoutScrolling)
+{
+    for (const char* example : {"exodus_1d.spw", "exodus_rz.spw", "single_cell_lte.spw"}) {
+        SCOPED_TRACE(example);
+        TempDir workspaceDir;
+        ShellWindow shell(CopyExample(workspaceDir.path(), example), ShellPages::ApplicationReadingFiles);
+        TSMainWindow& window = *shell.window;
+        auto* scrollArea = window.findChild<QScrollArea*>(QStringLiteral("page scroll area"));
+        ASSERT_NE(scrollArea, nullptr);
+        for (int i = 0; i < kSetupPageCount; ++i) {
+            const SetupPageId id = PageAt(i);
+            SetupPage* page = window.GetPage(id);
+            Visit(shell.Host(), id);
+            QApplication::processEvents();
+            if (shell.Host().CurrentPage() != page)
+                continue;
+            QWidget* widget = page->PageWidget();
+            SCOPED_TRACE(widget->objectName().toStdString());
+            EXPECT_EQ(scrollArea->verticalScrollBar()->maximum(), 0) << "the window does not scroll the page";
+            auto* help = widget->findChild<QPushButton*>(QStringLiteral("m_helpButton"));
+            ASSERT_NE(help, nullptr);
+            for (auto* button : help->parentWidget()->findChildren<QPushButton*>()) {
+                if (!button->isVisibleTo(&window))
+                    continue;
+                const QRect inView(button->mapTo(scrollArea->viewport(), QPoint(0, 0)), button->size());
+                EXPECT_TRUE(scrollArea->viewport()->rect().contains(inView)) << button->text().toStdString();
+            }
+        }
+    }
 }
 
 // Each dialog the pages and menus open, at the size it opens with: every

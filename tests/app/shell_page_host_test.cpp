@@ -3,6 +3,7 @@
 #include "tests/app/shell_support.h"
 
 #include <QAction>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ TEST(ShellPageHost, AClickCommitsThePageShownAndShowsTheButtonsPage)
             if (outcome == Outcome::ShownPageHasErrors)
                 on = b.page == SetupPageId::SimType ? QStringList{} : QStringList{"Simulation Type"};
             EXPECT_EQ(shell.ButtonsOn(), on);
-            EXPECT_EQ(shell.window->IsWorkspaceModified(), b.page != SetupPageId::SimType);
+            EXPECT_FALSE(shell.window->IsWorkspaceModified()) << "a page shown is no change";
             EXPECT_TRUE(shell.DisplayWindowHidden());
         }
     }
@@ -127,13 +128,14 @@ TEST(ShellPageHost, PlasmaPicksThePageOfTheKindAndFormat)
             ShellWindow shell;
             shell.Params().simType.hydroModelId = c.kind;
             shell.Params().simType.fileFormatId = c.format;
+            shell.window->SetWorkspaceModified(false);  // as opened
             if (c.page)
                 shell.Page(*c.page).showResult = cannotShow ? 1 : 0;
             shell.log.clear();
 
             ButtonNamed(shell, "Plasma")->click();
 
-            EXPECT_TRUE(shell.window->IsWorkspaceModified());
+            EXPECT_FALSE(shell.window->IsWorkspaceModified());
             ExpectOnlyCurrentVisible(shell);
             if (!c.page) {
                 EXPECT_EQ(shell.log, Log{});
@@ -298,8 +300,7 @@ TEST(ShellPageHost, ErrorCodesTurnToTheFailingGroupsPage)
         ExpectOnlyCurrentVisible(shell);
         EXPECT_EQ(shell.ButtonsOn(), QStringList{c.page ? c.button : "Atomic Data"});
         EXPECT_EQ(shell.log.empty(), !c.page);
-        const bool click = c.asAClick && c.page != SetupPageId::SimType;
-        EXPECT_EQ(shell.window->IsWorkspaceModified(), click);
+        EXPECT_FALSE(shell.window->IsWorkspaceModified());
         EXPECT_EQ(shell.DisplayWindowHidden(), c.asAClick);
     }
 }
@@ -335,6 +336,37 @@ TEST(ShellPageHost, RunSimulationCommitsThePageShownAndOpensTheRunDialog)
             EXPECT_TRUE(shell.DisplayWindowHidden());
         }
     }
+}
+
+// The workspace counts as modified once a value its file holds has changed,
+// or the page shown holds an edit it has not stored yet; an edit put back
+// before it is stored counts as none, and a save or an open starts afresh.
+TEST(ShellPageHost, OnlyAChangeMarksTheWorkspaceModified)
+{
+    didevod::test::TempDir dir;
+    ShellWindow shell(didevod::test::CopyExample(dir.path(), "exodus_1d.spw"),
+                      didevod::test::ShellPages::ApplicationReadingFiles);
+    TSMainWindow& window = *shell.window;
+    shell.Host().OnSpectralGridBtn();
+    auto* minimum = shell.ApplicationPage(SetupPageId::SpectralGrid)->findChild<QLineEdit*>("m_minPhotonEnergyEdit");
+    ASSERT_NE(minimum, nullptr);
+    const QString shipped = minimum->text();
+    EXPECT_FALSE(window.IsWorkspaceModified());
+
+    minimum->setText(QStringLiteral("150"));
+    EXPECT_TRUE(window.IsWorkspaceModified()) << "typed, not yet stored";
+    minimum->setText(shipped);
+    EXPECT_FALSE(window.IsWorkspaceModified()) << "put back";
+
+    minimum->setText(QStringLiteral("150"));
+    shell.Host().OnDetectorBtn();
+    EXPECT_TRUE(window.IsWorkspaceModified()) << "stored";
+    EXPECT_EQ(shell.Params().spectralGrid.minPhotonEnergy, 150.0);
+
+    window.SetWorkspaceModified(false);
+    EXPECT_FALSE(window.IsWorkspaceModified()) << "saved";
+    shell.Params().spectralGrid.minPhotonEnergy = 100.0;
+    EXPECT_TRUE(window.IsWorkspaceModified()) << "a value changed outside the pages";
 }
 
 }  // namespace

@@ -21,14 +21,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace didevod::test {
 
 // The shipped examples that read an EXODUS-II file.
 inline constexpr const char* kShippedExodusExamples[] = {"exodus_1d.spw", "exodus_rz.spw", "exodus_1d_nonlocal.spw"};
+
+// The names of the example workspaces, as the folder holds them.
+inline std::vector<const char*> ShippedExampleNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(DIDEVOD_SOURCE_DIR) / "examples"))
+            if (entry.path().extension() == ".spw")
+                found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }();
+    std::vector<const char*> examples;
+    for (const std::string& name : names)
+        examples.push_back(name.c_str());
+    return examples;
+}
 
 // A test's name for the example it runs on: the workspace's name.
 inline std::string ExampleName(const testing::TestParamInfo<const char*>& info)
@@ -62,8 +81,13 @@ inline QAction* StartItem(const TSMainWindow& window)
 
 class ShippedExampleWindow {
 public:
-    explicit ShippedExampleWindow(const char* example) : workspace(CopyExample(dir.path(), example))
+    // The example and its data are copied into `folder` of the test's own
+    // directory `dir`.
+    explicit ShippedExampleWindow(const char* example, const char* folder = ".")
+        : workspace((dir.path() / folder).lexically_normal() / example)
     {
+        std::filesystem::create_directories(workspace.parent_path());
+        CopyExample(workspace.parent_path(), example);
         TestApplication();
         CommandLineOptions options;
         options.workspace = workspace.string();

@@ -17,24 +17,6 @@
 namespace didevod::test {
 namespace {
 
-// The names of the example workspaces, as the folder holds them.
-std::vector<const char*> ShippedWorkspaces()
-{
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(fs::path(DIDEVOD_SOURCE_DIR) / "examples")) {
-            if (entry.path().extension() == ".spw")
-                found.push_back(entry.path().filename().string());
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }();
-    std::vector<const char*> workspaces;
-    for (const std::string& name : names)
-        workspaces.push_back(name.c_str());
-    return workspaces;
-}
-
 class ShippedExampleRunFromWindow : public testing::TestWithParam<const char*> {
 protected:
     ShippedExampleWindow example{GetParam()};
@@ -59,7 +41,7 @@ TEST_P(ShippedExampleRunFromWindow, GivesTheRunCopyAndResultsOfTheBatchRun)
     EXPECT_GT(ExpectSameResults(batchOut.path(), windowOut.path(), "run"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ShippedExampleRunFromWindow, testing::ValuesIn(ShippedWorkspaces()), ExampleName);
+INSTANTIATE_TEST_SUITE_P(Examples, ShippedExampleRunFromWindow, testing::ValuesIn(ShippedExampleNames()), ExampleName);
 
 }  // namespace
 }  // namespace didevod::test

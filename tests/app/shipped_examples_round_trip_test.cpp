@@ -6,9 +6,13 @@
 // folder, with the data-library variables naming empty folders: each also
 // shows that such a copy runs.
 
+#include "app/file_menu.h"
 #include "app/main_window_primary_widget_impl.h"
 #include "tests/app/batch_results.h"
+#include "tests/app/page_visits.h"
 #include "tests/app/shipped_example_window.h"
+#include "tests/app/widget_reach.h"
+#include "tests/support/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,35 +23,6 @@
 
 namespace didevod::test {
 namespace {
-
-// The workspaces of examples/, by name.
-std::vector<const char*> ShippedExamples()
-{
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(fs::path(DIDEVOD_SOURCE_DIR) / "examples"))
-            if (entry.path().extension() == ".spw")
-                found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }();
-    std::vector<const char*> examples;
-    for (const std::string& name : names)
-        examples.push_back(name.c_str());
-    return examples;
-}
-
-// The page buttons in the order the window lays them out, the Plasma
-// button opening the page of the example's kind of plasma.
-using PageButton = void (MainWindowPrimaryWidgetImpl::*)();
-constexpr PageButton kPageButtons[] = {
-    &MainWindowPrimaryWidgetImpl::OnSimTypeBtn,       &MainWindowPrimaryWidgetImpl::OnGeometryBtn,
-    &MainWindowPrimaryWidgetImpl::OnPlasmaParamsBtn,  &MainWindowPrimaryWidgetImpl::OnMaterialsBtn,
-    &MainWindowPrimaryWidgetImpl::OnAtomicDataBtn,    &MainWindowPrimaryWidgetImpl::OnKineticsModelBtn,
-    &MainWindowPrimaryWidgetImpl::OnExtRadSourceBtn,  &MainWindowPrimaryWidgetImpl::OnBacklighterBtn,
-    &MainWindowPrimaryWidgetImpl::OnDetectorBtn,      &MainWindowPrimaryWidgetImpl::OnSpectralGridBtn,
-    &MainWindowPrimaryWidgetImpl::OnSimulationTimesBtn,
-};
 
 class ShippedExampleRoundTrip : public testing::TestWithParam<const char*> {
 protected:
@@ -78,7 +53,53 @@ TEST_P(ShippedExampleRoundTrip, EveryPageVisitedAndSavedRunsToTheShippedResults)
     EXPECT_GT(ExpectSameResults(shippedOut.path(), savedOut.path(), "run"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ShippedExampleRoundTrip, testing::ValuesIn(ShippedExamples()), ExampleName);
+// The lines of a workspace file but its version line, which every save renews.
+std::vector<std::string> LinesButTheVersion(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitLines(text)) {
+        if (line.find(" Version_") == std::string::npos)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// Expects the same lines, naming each line that differs.
+void ExpectSameLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
+}
+
+// Looking is not changing: every page shown with each of its tabs and
+// stacked pages leaves the workspace unmodified, so that opening another asks
+// nothing, and saved it is the shipped file but for the version.
+TEST_P(ShippedExampleRoundTrip, EveryPageAndTabShownLeavesTheWorkspaceUnmodifiedAndAsShipped)
+{
+    MainWindowPrimaryWidgetImpl& pages = *example.window->PrimaryWidget();
+    EXPECT_FALSE(example.window->IsWorkspaceModified()) << "as opened";
+    std::string left = "as opened";
+    for (const PageButton button : kPageButtons) {
+        std::invoke(button, pages);
+        EXPECT_FALSE(example.window->IsWorkspaceModified()) << "stored by " << left;
+        SetupPage* shown = pages.CurrentPage();
+        ASSERT_NE(shown, nullptr);
+        left = shown->PageWidget()->objectName().toStdString();
+        ForEachContainerPage(*shown->PageWidget(), [](const std::string&) {});
+        ASSERT_TRUE(example.dialogs.messages.empty()) << example.dialogs.Texts().front().toStdString();
+    }
+    // Open, its chooser cancelled: no question about saving comes first.
+    example.dialogs.WillChoose(QString());
+    example.window->FileMenu().OpenWorkspace();
+    EXPECT_TRUE(example.dialogs.messages.empty()) << example.dialogs.Texts().front().toStdString();
+
+    example.window->SaveWorkspace();
+    const std::string shipped = ReadFileText(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / GetParam());
+    ExpectSameLines(LinesButTheVersion(ReadFileText(example.workspace)), LinesButTheVersion(shipped));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ShippedExampleRoundTrip, testing::ValuesIn(ShippedExampleNames()), ExampleName);
 
 }  // namespace
 }  // namespace didevod::test

@@ -73,9 +73,34 @@ void ReportCutTitles(const QAbstractItemView& view, const Report& report)
     }
 }
 
+// The widget a scroll area scrolls, which is larger than its view by design.
+inline bool IsScrolledWidget(const QWidget& widget)
+{
+    const QWidget* viewport = widget.parentWidget();
+    const auto* area = viewport != nullptr ? qobject_cast<const QScrollArea*>(viewport->parentWidget()) : nullptr;
+    return area != nullptr && area->widget() == &widget;
+}
+
+// Scrolls each scroll area inside `content` that holds the widget to it,
+// the innermost first; false when the widget is larger than one's view.
+inline bool ScrollInnerAreasTo(QWidget* widget, const QWidget& content)
+{
+    for (QWidget* parent = widget->parentWidget(); parent != nullptr && parent != &content;
+         parent = parent->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(parent);
+        if (area == nullptr || area->widget() == nullptr || !area->widget()->isAncestorOf(widget))
+            continue;
+        if (widget->width() > area->viewport()->width() || widget->height() > area->viewport()->height())
+            return false;
+        area->ensureWidgetVisible(widget, 0, 0);
+    }
+    return true;
+}
+
 // The problems of the controls of `content` that `window` shows, each as
 // "object name (class): what is wrong". `scrollArea`, when given, holds
-// `content` and is scrolled to each control in turn.
+// `content` and is scrolled to each control in turn, as is every scroll
+// area inside `content`.
 inline std::vector<std::string> UnreachableControls(QWidget& window, QWidget& content, QScrollArea* scrollArea)
 {
     std::vector<std::string> problems;
@@ -93,8 +118,10 @@ inline std::vector<std::string> UnreachableControls(QWidget& window, QWidget& co
         if (IsSqueezed(*widget))
             report(widget, "squeezed below its least size");
         if (const QWidget* parent = widget->parentWidget();
-            parent != &window && !parent->rect().contains(widget->geometry()))
+            parent != &window && !IsScrolledWidget(*widget) && !parent->rect().contains(widget->geometry()))
             report(widget, "cut off by its parent");
+        if (!ScrollInnerAreasTo(widget, content))
+            continue;  // larger than the view: its parts are checked on their own
         if (scrollArea != nullptr) {
             if (widget->width() > scrollArea->viewport()->width() || widget->height() > scrollArea->viewport()->height())
                 continue;  // larger than the view: its parts are checked on their own

@@ -443,8 +443,10 @@ TEST_F(SetupBacklighterBoundary, TheGeometryDecidesTheSourceBoundaries)
         {"planar, x max", 1, 1, 0, Type::kExternalRadSource, 0, "X max", {"X min", "X max"}, "X min", true, 1},
         {"planar, x min", 1, 1, 0, Type::kExternalRadSource, 1, "X min", {"X min", "X max"}, "X max", true, 0},
         {"spherical", 3, 1, 0, Type::kExternalRadSource, 2, nullptr, {"R max"}, "R max", true, 2},
-        {"x max of a spherical workspace", 3, 1, 0, Type::kNone, 1, nullptr, {"R max"}, "R max", true, 2},
-        {"cylindrical", 2, 1, 0, Type::kNone, 0, nullptr, {}, "", true, 2},
+        // Without the source as backlighter the boundary is not the page's to change.
+        {"x max of a spherical workspace", 3, 1, 0, Type::kNone, 1, nullptr, {"R max"}, "R max", true, 1},
+        {"cylindrical", 2, 1, 0, Type::kNone, 0, nullptr, {}, "", true, 0},
+        {"cylindrical, the source as backlighter", 2, 1, 0, Type::kExternalRadSource, 0, nullptr, {}, "", true, 2},
         {"two dimensions", 5, 2, 0, Type::kExternalRadSource, 2, nullptr, {}, "", false, 2},
         {"a single cell", 1, 1, 1, Type::kNone, 1, nullptr, {"X min", "X max"}, "X max", false, 1},
     };
@@ -465,8 +467,10 @@ TEST_F(SetupBacklighterBoundary, TheGeometryDecidesTheSourceBoundaries)
         const bool typeFour = c.storedType == Type::kExternalRadSource;
         EXPECT_EQ(page.m_useExtRadSrcButton->isChecked(), typeFour);
         EXPECT_EQ(page.m_extRadSourceCombo->isEnabled(), typeFour) << "the type's slot decides";
-        if (c.chosen != nullptr)
+        if (c.chosen != nullptr) {
             page.m_extRadSourceCombo->setCurrentText(QString::fromLatin1(c.chosen));
+            emit page.m_extRadSourceCombo->activated(page.m_extRadSourceCombo->currentIndex());
+        }
         ASSERT_EQ(page.StorePageParams(false), 0);
         EXPECT_EQ(Backlighter().extRadSourceBoundary, c.boundary);
         EXPECT_EQ(Backlighter().spectralType, c.storedType);

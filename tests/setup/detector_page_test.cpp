@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -487,6 +488,23 @@ void FillFixture(DetectorRunParams& detector)
     detector.projectionGeometry = 3;
     detector.braggAngle = 80;
     detector.crystalRadius = 25;
+}
+
+// A number wider than its field shows its start: the sign and the leading
+// digits, never only the last digits.
+TEST_F(DetectorPageTest, ANumberLongerThanItsFieldShowsItsStart)
+{
+    Stored().detectorPos[0] = -8.190778623577248;
+    Stored().centerOfProjPos[1] = 10.260604299770065;
+    Show();
+    for (const char* name : {"m_detectorPos1Edit", "m_centerOfProjPos2Edit"}) {
+        SCOPED_TRACE(name);
+        auto* edit = Page()->findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->cursorPosition(), 0);
+    }
+    EXPECT_EQ(Page()->findChild<QLineEdit*>(QStringLiteral("m_detectorPos1Edit"))->text(),
+              QStringLiteral("-8.190778623577248"));
 }
 
 TEST_F(DetectorPageTest, AVisitWithoutEditsKeepsTheDetector)

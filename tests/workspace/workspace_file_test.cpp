@@ -369,6 +369,43 @@ TEST_F(WorkspaceFileTest, SuccessIsPrintedWithoutAMainWindowAndShownInItsStatusB
     EXPECT_EQ(sink.statusTimeouts, (QList<int>{0, 3000, 3000}));
 }
 
+TEST_F(WorkspaceFileTest, FailedReadTakesItsNoticeOutOfTheStatusBar)
+{
+    const std::string written = WriteCurrent("good.spw");
+    QObject mainWindow;
+    workspace->SetMainWindow(&mainWindow);
+    const struct {
+        const char* name;
+        fs::path file;
+        int result;
+    } cases[] = {
+        {"damaged", Path("damaged.spw"), 1},
+        {"old style", fs::path(DIDEVOD_TEST_DATA_DIR) / "workspace" / "old_style.spw", 11},
+    };
+    SaveFile(Path("damaged.spw"), Replace(written, "[End Geometry Data]\n", ""));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.statusTexts.clear();
+        EXPECT_EQ(Read(c.file), c.result);
+        EXPECT_EQ(sink.statusTexts, (QStringList{QStringLiteral("Reading workspace..."), QString()}));
+    }
+}
+
+TEST_F(WorkspaceFileTest, CurrentSetDiffersFromTheSavedOneOnlyWhileAValueOfTheFileDiffers)
+{
+    FillCoreSet(workspace->current());
+    workspace->KeepCurrentAsSaved();
+    EXPECT_FALSE(workspace->CurrentDiffersFromSaved());
+    workspace->readBuffer().geometry.bound2Max = 8.0;
+    EXPECT_FALSE(workspace->CurrentDiffersFromSaved()) << "the read buffer is not the workspace";
+    workspace->current().geometry.bound2Max = 7.5;
+    EXPECT_TRUE(workspace->CurrentDiffersFromSaved());
+    workspace->current().geometry.bound2Max = 7.0;
+    EXPECT_FALSE(workspace->CurrentDiffersFromSaved()) << "a value put back is no change";
+    workspace->current().simType.hydroFileName = QStringLiteral("data/run\u20ac.exo");
+    EXPECT_TRUE(workspace->CurrentDiffersFromSaved()) << "a set that cannot be saved is not saved";
+}
+
 TEST_F(WorkspaceFileTest, NewerFileVersionWarnsAndReadingGoesOn)
 {
     const QString warning = QStringLiteral(

@@ -1,0 +1,110 @@
+// A shipped example saved with File > Save As into another folder, as a
+// user keeps a copy of it: reopened, the copy finds every file it names,
+// and it runs to the results of the example itself.
+
+#include "app/file_menu.h"
+#include "tests/app/batch_results.h"
+#include "tests/app/page_visits.h"
+#include "tests/app/shipped_example_window.h"
+#include "tests/support/file_text.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include <unistd.h>
+
+namespace didevod::test {
+namespace {
+
+// Examples that name, between them, a file of every kind a workspace names:
+// a simulation file and an atomic model, an incident-flux file, a
+// backlighter spectrum, an opaque emitter's spectrum, opacity tables and
+// filter response functions.
+constexpr const char* kExamplesNamingFiles[] = {
+    "exodus_rz.spw",      "cylinder_incident_flux.spw", "foil_spot_file_backlighter.spw",
+    "opaque_emitter.spw", "single_cell_regrouped.spw",  "sphere_disk_filters.spw",
+};
+
+// A folder in the build tree beside the program, not among the temporary
+// folders: unrelated to the folder of the example. (Not in the current
+// directory, which a run in the window may have moved.) Removed at the end.
+class ScratchDir {
+public:
+    ScratchDir()
+        : path_(fs::path(DIDEVOD_EXECUTABLE).parent_path() / ("saved-elsewhere-" + std::to_string(getpid())))
+    {
+        fs::create_directories(path_);
+    }
+    ~ScratchDir()
+    {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+QString Q(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+class ShippedExampleSavedElsewhere : public testing::TestWithParam<const char*> {
+protected:
+    ShippedExampleWindow example{GetParam(), "examples"};
+    TempDir originalOut;
+};
+
+TEST_P(ShippedExampleSavedElsewhere, CopyInASiblingASubfolderAndAnUnrelatedFolderRunsToTheSameResults)
+{
+    const fs::path home = example.user.home.Path();
+    const batch_outcome original = run_batch(example.workspace, "run", originalOut.path(), home);
+    ASSERT_EQ(original.status, 0) << original.out;
+
+    ScratchDir unrelated;
+    const fs::path root = example.dir.path();
+    const struct {
+        const char* name;
+        fs::path folder;
+    } copies[] = {
+        {"sibling", root / "copies"},
+        {"subfolder", root / "examples" / "saved"},
+        {"unrelated", unrelated.path()},
+    };
+    const auto visitEveryPage = [&] {
+        for (const PageButton button : kPageButtons)
+            std::invoke(button, *example.window->PrimaryWidget());
+    };
+    // Each copy is saved from the one before, reopened. The page shown at
+    // the Save As, and every page after it, stores the names of the copy.
+    for (const auto& copy : copies) {
+        SCOPED_TRACE(copy.name);
+        fs::create_directories(copy.folder);
+        const fs::path saved = copy.folder / GetParam();
+        example.dialogs.WillChoose(Q(saved));
+        ASSERT_EQ(example.window->FileMenu().SaveWorkspaceFileAs(), 0);
+        visitEveryPage();
+        example.window->SaveWorkspace();
+        ASSERT_EQ(example.window->FileMenu().LoadWorkspace(Q(saved)), 0);
+        visitEveryPage();
+        ASSERT_TRUE(example.dialogs.messages.empty()) << example.dialogs.Texts().front().toStdString();
+
+        TempDir out;
+        const batch_outcome run = run_batch(saved, "run", out.path(), home);
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_GT(ExpectSameResults(originalOut.path(), out.path(), "run"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ShippedExampleSavedElsewhere, testing::ValuesIn(kExamplesNamingFiles),
+                         ExampleName);
+
+}  // namespace
+}  // namespace didevod::test

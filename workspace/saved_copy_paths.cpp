@@ -1,0 +1,69 @@
+#include "workspace/saved_copy_paths.h"
+
+#include "workspace/file_helpers.h"
+#include "workspace/workspace_run_params.h"
+
+#include <QDir>
+
+namespace {
+
+// The first folder below the root of a clean absolute path ("/work" of
+// "/work/a/b", "C:/Users" of "C:/Users/a"); empty for the root itself.
+QString TopFolder(const QString& absolutePath)
+{
+    const qsizetype belowRoot = absolutePath.indexOf(QLatin1Char('/')) + 1;
+    if (belowRoot <= 0 || belowRoot >= absolutePath.size())
+        return {};
+    return absolutePath.left(absolutePath.indexOf(QLatin1Char('/'), belowRoot));
+}
+
+void Move(QString& path, const QString& fromDir, const QString& toDir)
+{
+    path = PathSeenFromFolder(path, fromDir, toDir);
+}
+
+template <typename Item, typename Rename>
+void ForEachItem(const LinkedList<Item>& list, const Rename& rename)
+{
+    for (Item* item = list.head(); item != nullptr; item = item->next)
+        rename(*item);
+}
+
+}  // namespace
+
+QString PathSeenFromFolder(const QString& path, const QString& fromDir, const QString& toDir)
+{
+    if (path.isEmpty() || QDir::isAbsolutePath(path) || fromDir.isEmpty() || toDir.isEmpty())
+        return path;
+    const QString from = QDir::cleanPath(fromDir);
+    const QString to = QDir::cleanPath(toDir);
+    if (from == to)
+        return path;
+    const QString file = MakeAbsoluteWorkspacePath(path, from, false);
+    const QString top = TopFolder(to);
+    if (top.isEmpty() || TopFolder(file) != top)
+        return file;
+    return QDir(to).relativeFilePath(file);
+}
+
+void MoveWorkspacePaths(WorkspaceRunParams& set, const QString& toDir)
+{
+    const QString fromDir = set.workspaceDir();
+    Move(set.simType.hydroFileName, fromDir, toDir);
+    ForEachItem(set.materials.materials, [&](MaterialRecord& material) {
+        if (material.opacityLocator == MaterialRecord::kUserPath)
+            Move(material.opacityFile, fromDir, toDir);
+        Move(material.opaqueEmitterFile, fromDir, toDir);
+        ForEachItem(material.elements,
+                    [&](AtomicElementRecord& element) { Move(element.customModelFile, fromDir, toDir); });
+    });
+    ForEachItem(set.atomicData.elements,
+                [&](AtomicElementRecord& element) { Move(element.customModelFile, fromDir, toDir); });
+    Move(set.radSource.rminVovuroFile, fromDir, toDir);
+    Move(set.radSource.rmaxVovuroFile, fromDir, toDir);
+    ForEachItem(set.backlighter.timeSteps,
+                [&](BacklighterTimeRecord& step) { Move(step.filePath, fromDir, toDir); });
+    for (const LinkedList<FilterRespFnRecord>* files : {&set.detector.framingCameraFiles, &set.detector.xrdFiles})
+        ForEachItem(*files, [&](FilterRespFnRecord& filter) { Move(filter.filePath, fromDir, toDir); });
+    set.SetWorkspaceDir(toDir);
+}
