@@ -81,19 +81,20 @@ didevod_check_threads() {
       done
     done
   done
-  local i failed=0
+  local i failed=()
   for i in "${!pids[@]}"; do
-    wait "${pids[$i]}" && continue
-    failed=1
-    echo "thread sanitizer: FAILED $(basename "${runs[$i]}" .log), output in ${runs[$i]}:"
-    grep -E -A40 '^WARNING: ThreadSanitizer|^\[  FAILED  \]' "${runs[$i]}" | head -120 || tail -40 "${runs[$i]}"
+    wait "${pids[$i]}" || failed+=("${runs[$i]}")
   done
   for threads in 2 8; do
     for exe in "${DIDEVOD_THREADED_TESTS[@]}"; do
-      echo "thread sanitizer: $(basename "$exe") at $threads threads:" \
-        "$(cat "$logs/$(basename "$exe")-$threads-threads-shard-"*.log |
-          awk '/^\[  PASSED  \]/ { passed += $4 } END { print passed + 0 }') tests passed"
+      local prefix="$logs/$(basename "$exe")-$threads-threads-shard-"
+      local outcome="$(cat "$prefix"*.log | awk '/^\[  PASSED  \]/ { passed += $4 } END { print passed + 0 }') tests passed"
+      [[ " ${failed[*]} " == *" $prefix"* ]] && outcome="FAILED (a data race or a failed test)"
+      echo "thread sanitizer: $(basename "$exe") at $threads threads: $outcome"
     done
   done
-  return $failed
+  [ ${#failed[@]} -eq 0 ] && return 0
+  echo "thread sanitizer: ${#failed[@]} runs failed (their output is in $logs/); the first, ${failed[0]}:"
+  grep -m1 -A60 -E '^WARNING: ThreadSanitizer|^\[  FAILED  \]' "${failed[0]}" || tail -40 "${failed[0]}"
+  return 1
 }
