@@ -19,6 +19,8 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -247,6 +249,7 @@ TEST(EngineWorkersWithoutThreads, ATeamAndTheLoopsInsideItRunAloneWhenNoWorkerSt
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers map the address space their own way";
 #endif
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto run_without_room_for_threads = [] {
         std::ifstream statm("/proc/self/statm");
@@ -256,6 +259,11 @@ TEST(EngineWorkersWithoutThreads, ATeamAndTheLoopsInsideItRunAloneWhenNoWorkerSt
         const rlim_t bytes = pages_in_use * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{2} << 20);
         const rlimit limit{bytes, bytes};
         setrlimit(RLIMIT_AS, &limit);
+        try {
+            std::thread([] {}).join();
+            std::exit(2);  // the limit leaves room for a thread: nothing is shown
+        } catch (const std::system_error&) {
+        }
         set_engine_thread_count(4);
         const std::thread::id caller = std::this_thread::get_id();
         int outer = 0, inner = 0;
@@ -271,6 +279,7 @@ TEST(EngineWorkersWithoutThreads, ATeamAndTheLoopsInsideItRunAloneWhenNoWorkerSt
         std::exit(outer == 1 && inner == 1 && alone ? 0 : 1);
     };
     EXPECT_EXIT(run_without_room_for_threads(), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 double process_cpu_seconds()
