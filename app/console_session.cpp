@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <cerrno>
 #include <csignal>
 #include <initializer_list>
 
@@ -14,10 +15,14 @@ namespace {
 // The write end of the pipe through which the signal handler wakes the event loop.
 int terminationPipeWrite = -1;
 
+// The interrupted code may be about to read errno: the handler leaves it as
+// it found it.
 void OnTerminationSignal(int)
 {
+    const int interruptedErrno = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(terminationPipeWrite, &byte, 1);
+    errno = interruptedErrno;
 }
 
 // Turns the signals into calls of `handle` in the event loop of `context`'s

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -23,9 +24,9 @@ std::atomic<bool> split_every_loop{false};
 // A worker's seat: the coordinating thread calls the worker by setting
 // `state` to called and bumping `calls`, on which the worker sleeps; the
 // worker takes the call by moving called to running, and leaves it idle
-// again when its part is done. A call the worker has not taken when the
-// coordinating thread has finished its own part is taken back (called to
-// idle): its part is left out rather than waited for.
+// again when its part is done. The calls the workers have not taken when the
+// coordinating thread has finished its own part are taken back (called to
+// idle): their parts are left out rather than waited for.
 enum seat_state : std::uint32_t { idle, called, running };
 
 struct alignas(cache_line_bytes) worker_seat {
@@ -39,11 +40,13 @@ public:
 
 private:
     std::int32_t start_workers(std::int32_t team);
-    void serve(std::int32_t slot);
-    void end_call(worker_seat& seat);
+    void serve(std::int32_t slot, worker_seat& seat);
+    void end_calls(std::int32_t team);
 
     std::mutex running_;  // held by the thread whose team runs
-    // Slot s >= 2 sits in seat s - 2; seats never move once made.
+    // Slot s >= 2 sits in seat s - 2; seats never move once made. Only the
+    // thread holding running_ touches these vectors: a worker is handed its
+    // own seat when it is made and never looks into them.
     std::vector<std::unique_ptr<worker_seat>> seats_;
     std::vector<std::thread> threads_;
     // The team in progress, written before its seats are called.
@@ -60,6 +63,16 @@ worker_pool& pool()
 }
 
 void run_alone(const std::function<void(std::int32_t)>& task) { task(1); }
+
+// Marks the calling thread as running a team's task while it lives: a team
+// asked for inside the task runs on this thread alone.
+class team_task_scope {
+public:
+    team_task_scope() { inside_team = true; }
+    ~team_task_scope() { inside_team = false; }
+    team_task_scope(const team_task_scope&) = delete;
+    team_task_scope& operator=(const team_task_scope&) = delete;
+};
 
 // The items of one loop, taken in order by the members of its team.
 class shared_items {
@@ -81,7 +94,13 @@ void worker_pool::run(std::int32_t team, const std::function<void(std::int32_t)>
     std::unique_lock<std::mutex> lock(running_, std::try_to_lock);
     if (!lock.owns_lock()) return run_alone(task);
     team = start_workers(team);
-    if (team < 2) return run_alone(task);
+    if (team < 2) {
+        // Not one worker could be started: the task runs alone, and so do the
+        // loops it asks for, without coming back to the pool.
+        lock.unlock();
+        const team_task_scope alone;
+        return task(1);
+    }
     task_ = &task;
     thrown_.assign(static_cast<std::size_t>(team), nullptr);
     for (std::int32_t slot = 2; slot <= team; ++slot) {
@@ -90,28 +109,31 @@ void worker_pool::run(std::int32_t team, const std::function<void(std::int32_t)>
         seat.calls.fetch_add(1, std::memory_order_release);
         seat.calls.notify_one();
     }
-    inside_team = true;
     try {
+        const team_task_scope first_slot;
         task(1);
     } catch (...) {
         thrown_[0] = std::current_exception();
     }
-    inside_team = false;
-    for (std::int32_t slot = 2; slot <= team; ++slot) end_call(*seats_[static_cast<std::size_t>(slot - 2)]);
+    end_calls(team);
     task_ = nullptr;
     for (const std::exception_ptr& thrown : thrown_)
         if (thrown) std::rethrow_exception(thrown);
 }
 
-// Takes back a call not yet taken, or waits until the worker is done.
-void worker_pool::end_call(worker_seat& seat)
+// Takes back every call of the team not yet taken, then waits until the
+// workers that took theirs are done.
+void worker_pool::end_calls(std::int32_t team)
 {
-    std::uint32_t state = called;
-    if (seat.state.compare_exchange_strong(state, idle, std::memory_order_acq_rel)) return;
-    while (state == running) {
-        seat.state.wait(running, std::memory_order_acquire);
-        state = seat.state.load(std::memory_order_acquire);
+    const auto seats = std::span(seats_).first(static_cast<std::size_t>(team - 1));
+    for (const std::unique_ptr<worker_seat>& seat : seats) {
+        std::uint32_t state = called;
+        seat->state.compare_exchange_strong(state, idle, std::memory_order_acq_rel);
     }
+    for (const std::unique_ptr<worker_seat>& seat : seats)
+        for (std::uint32_t state = seat->state.load(std::memory_order_acquire); state == running;
+             state = seat->state.load(std::memory_order_acquire))
+            seat->state.wait(running, std::memory_order_acquire);
 }
 
 // Workers for slots 2..team; returns the team they allow.
@@ -121,7 +143,8 @@ std::int32_t worker_pool::start_workers(std::int32_t team)
         const auto slot = static_cast<std::int32_t>(threads_.size()) + 2;
         try {
             seats_.push_back(std::make_unique<worker_seat>());
-            threads_.emplace_back([this, slot] { serve(slot); });
+            worker_seat& seat = *seats_.back();
+            threads_.emplace_back([this, slot, &seat] { serve(slot, seat); });
         } catch (const std::exception&) {  // no thread, or no memory for one
             if (seats_.size() > threads_.size()) seats_.pop_back();
             return static_cast<std::int32_t>(threads_.size()) + 1;
@@ -130,10 +153,9 @@ std::int32_t worker_pool::start_workers(std::int32_t team)
     return team;
 }
 
-void worker_pool::serve(std::int32_t slot)
+void worker_pool::serve(std::int32_t slot, worker_seat& seat)
 {
     inside_team = true;
-    worker_seat& seat = *seats_[static_cast<std::size_t>(slot - 2)];
     std::uint32_t answered = 0;
     for (;;) {
         seat.calls.wait(answered, std::memory_order_acquire);

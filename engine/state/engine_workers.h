@@ -4,14 +4,16 @@
 // run_engine_team(team, task): task(slot) for slots 1..n at the same time,
 //   n = team clamped to 1..engine_thread_count(). Slot 1 runs on the calling
 //   thread and always runs; a worker slot runs only when its worker starts
-//   it before slot 1 has returned (on a loaded machine a worker may not get
-//   a processor in time: its part is then left out rather than waited for),
+//   it before slot 1 has returned: the calling thread then takes back at
+//   once every slot not yet started (on a loaded machine a worker may not
+//   get a processor in time: its part is left out rather than waited for),
 //   so a task must not count on the other slots unless slot 1 waits for
 //   them. Returns when slot 1 and every slot that started have returned; an
 //   exception a task throws is rethrown then (that of the lowest slot).
-//   A call made inside a task, or while another thread's team runs, runs
-//   task(1) alone on the calling thread: a loop must give the same results
-//   for any team.
+//   A call made inside a task, while another thread's team runs, or when no
+//   worker can be started, runs task(1) alone on the calling thread (and a
+//   call inside that task runs alone too): a loop must give the same
+//   results for any team.
 // for_each_item(count, team, body): body(item, slot) for item = 0 ..
 //   count - 1 on a team, each item once; a member takes the next item when
 //   it has finished its last, so uneven items keep every member busy.
@@ -29,7 +31,8 @@
 //   compare thread counts on problems too small to be split otherwise.
 //
 // Workers start when a team first needs them and stay for the life of the
-// process (a worker that cannot be started makes the team smaller). Between
+// process (a worker that cannot be started makes the team smaller); each is
+// given its seat as it is made, while the later ones are still being made. Between
 // teams, and inside a team whenever they wait, they sleep in the kernel:
 // they never spin, so a loaded machine gives their processors to the
 // threads that have work.

@@ -6,15 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <latch>
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -65,6 +71,42 @@ TEST_F(EngineWorkers, ATeamRunsItsSlotsAtOnceWithTheFirstOnTheCallingThread)
     EXPECT_EQ(slots, (std::set<std::int32_t>{1, 2, 3, 4}));
     EXPECT_EQ(threads.size(), 4u);
     EXPECT_EQ(first, std::this_thread::get_id());
+}
+
+// Every slot of the team ran once, all at the same time, each on a thread
+// of its own, the first on the calling thread.
+void expect_whole_team_on_own_threads(std::int32_t team)
+{
+    std::vector<std::atomic<int>> runs(static_cast<std::size_t>(team));
+    std::vector<std::thread::id> threads(static_cast<std::size_t>(team));
+    std::latch all_in(team);
+    run_engine_team(team, [&](std::int32_t slot) {
+        const auto at = static_cast<std::size_t>(slot - 1);
+        runs[at].fetch_add(1);
+        threads[at] = std::this_thread::get_id();
+        all_in.arrive_and_wait();
+    });
+    for (const std::atomic<int>& r : runs) EXPECT_EQ(r.load(), 1);
+    EXPECT_EQ(threads.front(), std::this_thread::get_id());
+    EXPECT_EQ(std::set<std::thread::id>(threads.begin(), threads.end()).size(), threads.size());
+}
+
+// Workers start while the ones made before them are already running: the
+// first large team makes many at once, and the small teams after it use the
+// first seats again.
+TEST_F(EngineWorkers, ALargeTeamStartedAtOnceThenManySmallTeamsRunEverySlot)
+{
+    constexpr std::int32_t large = 64;
+    set_engine_thread_count(large);
+    {
+        SCOPED_TRACE("the large team");
+        expect_whole_team_on_own_threads(large);
+    }
+    for (int round = 0; round < 50; ++round) {
+        const std::int32_t team = 2 + round % 3;
+        SCOPED_TRACE(testing::Message() << "round " << round << ", team " << team);
+        expect_whole_team_on_own_threads(team);
+    }
 }
 
 TEST_F(EngineWorkers, TheTeamIsNoLargerThanTheEngineThreadCount)
@@ -196,6 +238,48 @@ TEST_F(EngineWorkers, ThreadsShareALoopOnlyWhereEachGetsItsLeastWork)
     EXPECT_EQ(team_for_work(20, 100), 8);
     split_loops_regardless_of_work(false);
     EXPECT_EQ(team_for_work(20, 100), 1);
+}
+
+// With no room left in the address space for a thread's stack, not one
+// worker starts: the team runs on the calling thread alone, and so does a
+// loop asked for inside it. The check runs in a fresh process (a death-test
+// child re-executing this test), whose pool has no worker yet.
+TEST(EngineWorkersWithoutThreads, ATeamAndTheLoopsInsideItRunAloneWhenNoWorkerStarts)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers map the address space their own way";
+#endif
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run_without_room_for_threads = [] {
+        std::ifstream statm("/proc/self/statm");
+        rlim_t pages_in_use = 0;
+        statm >> pages_in_use;
+        // Room for the heap to grow a little, not for an 8 MB stack.
+        const rlim_t bytes = pages_in_use * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{2} << 20);
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_AS, &limit);
+        try {
+            std::thread([] {}).join();
+            std::exit(2);  // the limit leaves room for a thread: nothing is shown
+        } catch (const std::system_error&) {
+        }
+        set_engine_thread_count(4);
+        const std::thread::id caller = std::this_thread::get_id();
+        int outer = 0, inner = 0;
+        bool alone = true;
+        run_engine_team(4, [&](std::int32_t slot) {
+            ++outer;
+            alone = alone && slot == 1 && std::this_thread::get_id() == caller;
+            run_engine_team(4, [&](std::int32_t inner_slot) {
+                ++inner;
+                alone = alone && inner_slot == 1 && std::this_thread::get_id() == caller;
+            });
+        });
+        std::exit(outer == 1 && inner == 1 && alone ? 0 : 1);
+    };
+    EXPECT_EXIT(run_without_room_for_threads(), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 double process_cpu_seconds()
