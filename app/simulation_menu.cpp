@@ -1,6 +1,7 @@
 #include "app/simulation_menu.h"
 
 #include "app/batch_status.h"
+#include "app/hydro_file_check.h"
 #include "app/main_window.h"
 #include "app/main_window_primary_widget_impl.h"
 #include "app/message_helpers.h"
@@ -34,6 +35,18 @@ int ValidateBacklighter(WorkspaceRunParams& params)
     default:
         return 6;
     }
+}
+
+// A netCDF-4 hydro file that would crash the reader is refused before the run.
+int CheckHydroFileIntact(const WorkspaceRunParams& params)
+{
+    if (!IsSimulationFileRun(params) || params.simType.fileFormatId != SimTypeRunParams::kExodus)
+        return 0;
+    const QString refusal = HydroFileRefusal(params.simType.ResolvedFileName());
+    if (refusal.isEmpty())
+        return 0;
+    ShowWarning(refusal);
+    return 9;
 }
 
 }  // namespace
@@ -130,6 +143,8 @@ void MWSimulationMenu::StartSimulation()
     if (const int code = ValidateRunParams(workspace.readBuffer()); code > 0)
         return Refuse(code);
     if (const int code = CheckRunFiles(workspace.readBuffer()); code > 0)
+        return Refuse(code);
+    if (const int code = CheckHydroFileIntact(workspace.readBuffer()); code > 0)
         return Refuse(code);
     mainWindow_.SetRunStartDirectory(QDir::currentPath());
     if (PrepareRunDirectory() > 0)
