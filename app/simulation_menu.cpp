@@ -7,6 +7,7 @@
 #include "app/message_helpers.h"
 #include "app/progress_controller.h"
 #include "app/run_directory.h"
+#include "app/run_output_estimate.h"
 #include "app/user_dialogs.h"
 #include "app/workspace_file_read.h"
 #include "workspace/file_helpers.h"
@@ -47,6 +48,17 @@ int CheckHydroFileIntact(const WorkspaceRunParams& params)
         return 0;
     ShowWarning(refusal);
     return 9;
+}
+
+// A run whose per-pixel spectra alone would fill its file system is refused
+// before anything is written.
+int CheckOutputSpace(const WorkspaceRunParams& params, const QString& runDirectory)
+{
+    const QString refusal = RunOutputSpaceRefusal(params, runDirectory);
+    if (refusal.isEmpty())
+        return 0;
+    ShowWarning(refusal);
+    return 7;
 }
 
 }  // namespace
@@ -145,6 +157,9 @@ void MWSimulationMenu::StartSimulation()
     if (const int code = CheckRunFiles(workspace.readBuffer()); code > 0)
         return Refuse(code);
     if (const int code = CheckHydroFileIntact(workspace.readBuffer()); code > 0)
+        return Refuse(code);
+    if (const int code = CheckOutputSpace(workspace.readBuffer(), workspace.current().runTimes.runDirectory);
+        code > 0)
         return Refuse(code);
     mainWindow_.SetRunStartDirectory(QDir::currentPath());
     if (PrepareRunDirectory() > 0)
