@@ -3,6 +3,7 @@
 // walls. Everything here is const: the walk writes only to its own line.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/los/grid_failure.h"
@@ -44,17 +45,18 @@ std::string CrossingLimitText(int lineOfSight)
 GridLineTrace VolumeElementDataset::TraceLine(const GridLineQuery& query) const
 {
     GridLineTrace trace;
-    Line line(Line::kUnboundedLine, query.start, query.end);
+    std::optional<Line> line;  // built inside: a line without length throws
     try {
-        TraceLineOrThrow(query, line, trace);
+        line.emplace(Line::kUnboundedLine, query.start, query.end);
+        TraceLineOrThrow(query, *line, trace);
     } catch (const ReportedGridFailure& failure) {
         trace.code = kGeometryFailureCode;
         trace.message = failure.text;
         trace.report = failure.report;
     } catch (const char* text) {
         trace.code = kGeometryFailureCode;
-        trace.message = line.GetNumIntersectionPts() >= Line::kMaxNumIntersectionPts ? CrossingLimitText(query.zone)
-                                                                                      : std::string(text);
+        const bool full = line && line->GetNumIntersectionPts() >= Line::kMaxNumIntersectionPts;
+        trace.message = full ? CrossingLimitText(query.zone) : std::string(text);
     }
     if (trace.code != 0)
         trace.crossings.clear();
