@@ -176,6 +176,9 @@ int MaterialRunParams::Validate()
     for (MaterialRecord* material = materials.head(); material != nullptr; material = material->next) {
         if (CheckIntegersInRange({{"Material type", material->materialType, MaterialRecord::kDca,
                                    MaterialRecord::kOpacityTable}}) != 0 ||
+            (material->materialType == MaterialRecord::kOpacityTable &&
+             CheckIntegersInRange({{"Opacity locator ID", material->opacityLocator, MaterialRecord::kInOpacityDirectory,
+                                    MaterialRecord::kUserPath}}) != 0) ||
             material->ValidateComposition() != 0)
             return 1;
     }

@@ -83,6 +83,11 @@ TEST(WorkspaceCodeFieldsTest, CodesOutsideTheirSetsAreRefusedNamingFieldAndAllow
         set.radSource.rmaxSourceModel = v;
         return set.radSource.Validate();
     };
+    const auto schlierenAlignment = [](WorkspaceRunParams& set, int v) {
+        set.detector.computeSchlierenImage = 1;
+        set.detector.schlierenImageAlignment = v;
+        return set.detector.Validate();
+    };
     const CodeCase cases[] = {
         {"Population model", 3, "[ 0 , 2 ]", population},
         {"Population model", 7, "[ 0 , 2 ]", population},
@@ -103,6 +108,8 @@ TEST(WorkspaceCodeFieldsTest, CodesOutsideTheirSetsAreRefusedNamingFieldAndAllow
         {"Backlighter spectral type", 6, "[ 0 , 5 ]", spectralType},
         {"File photon en. units", 3, "[ 0 , 2 ]", filePhotonUnits},
         {"Rad source model at Rmax", 0, "[ 1 , 3 ]", sourceModel},
+        {"Schlieren image alignment", 2, "[ 0 , 1 ]", schlierenAlignment},
+        {"Schlieren image alignment", 1, nullptr, schlierenAlignment},
     };
     for (const CodeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.label << " = " << c.value);
