@@ -13,6 +13,7 @@
 #include "app/user_dialogs.h"
 #include "workspace/engine_input_record.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -264,12 +265,17 @@ void ProgressController::AskToLaunchViewer() const
         LaunchViewer();
 }
 
+// The viewer below the installation directory. A build tree has no bin/ of
+// its own (the build writes nothing into the sources): there the viewer lies
+// beside the program.
 QString ProgressController::GetViewerPath() const
 {
     QString dir = host_.GetApplicationDir();
     if (!dir.endsWith(QLatin1Char('/')) && !dir.endsWith(QLatin1Char('\\')))
         dir += QLatin1Char('/');
-    return dir + QStringLiteral("bin/Dodazud");
+    const QString installed = dir + QStringLiteral("bin/Dodazud");
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/Dodazud");
+    return !QFileInfo(installed).isFile() && QFileInfo(beside).isFile() ? beside : installed;
 }
 
 bool ProgressController::LaunchViewer() const

@@ -17,6 +17,9 @@
 
 namespace {
 
+// Pixels each way the detector image's frame takes at least.
+constexpr int kLeastImageFrameSide = 250;
+
 QLabel* UnitLabel(QWidget* parent, const char* name)
 {
     QLabel* label = Named(new QLabel(parent), name);
@@ -73,6 +76,8 @@ QGroupBox* ProgressWgt::BuildImageGroup()
     expanding.setHorizontalStretch(1);
     expanding.setVerticalStretch(4);
     m_LOSImageFrame->setSizePolicy(expanding);
+    // Room for a square image beside its colour scale.
+    m_LOSImageFrame->setMinimumSize(kLeastImageFrameSide, kLeastImageFrameSide);
     grid->addWidget(m_LOSImageFrame, 0, 0);
     return m_imageGroupBox;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
-// The cells of a detector image: one polygon per pixel of a rectangular
-// detector, or the central polygon and the ring cells of a disk, with their
-// vertices normalised to the square [-0.5, 0.5]^2 in which the image-plane
-// graph draws.
+// The cells of a detector image as the image-plane graph draws them: the
+// polygons of the shared image layout (plot/detector_image_layout.h), each
+// pixel drawn where the run places it, their vertices scaled so that the
+// image fills the square [-0.5, 0.5]^2 of the graph's layer. The graph keeps
+// the image's shape by drawing that square as a box of AspectRatio().
+
+#include "plot/detector_image_layout.h"
 
 #include <span>
+#include <utility>
 #include <vector>
 
 // The detector as a run describes it.
@@ -19,12 +23,8 @@ struct ImagePlaneDetector {
 
     bool IsDisk() const { return shape == 1; }
     bool IsSymmetricDisk() const { return shape == 1 && symmetric == 1; }
-};
-
-// A pixel's position on the image plane, as the graph shows it.
-struct ImagePlanePoint {
-    double x = 0.0;
-    double y = 0.0;
+    // The grid of the shared layout: a symmetric disk has one pixel a ring.
+    DetectorImageGrid Grid() const;
 };
 
 class ImagePlaneCells {
@@ -32,30 +32,27 @@ public:
     // No cells.
     ImagePlaneCells() = default;
 
-    // The cells of the detector for the pixel positions; none (with a
-    // warning naming the numbers) when the counts, the spacings or the
-    // positions give no extent to draw in.
+    // The cells of the detector's pixels at their image-plane positions;
+    // none (with a warning giving the reason) when the layout has none.
     static ImagePlaneCells Build(const ImagePlaneDetector& detector, std::span<const ImagePlanePoint> positions);
 
-    int CellCount() const { return cellCount_; }
-    bool IsEmpty() const { return cellCount_ == 0; }
+    // Cells are the layout's convex polygons; a pixel has one or more.
+    int CellCount() const { return layout_.PolygonCount(); }
+    bool IsEmpty() const { return layout_.IsEmpty(); }
+    int PixelCount() const { return layout_.PixelCount(); }
+    // The cells of pixel k (0-based): first .. last - 1.
+    std::pair<int, int> CellsOfPixel(int pixel) const { return layout_.PolygonsOf(pixel); }
     // x, y, z per vertex.
     const std::vector<double>& Vertices() const { return vertices_; }
-    const std::vector<unsigned>& Indices() const { return indices_; }
     // The vertex indices of cell k's polygon, counter-clockwise.
-    std::span<const unsigned> Polygon(int cell) const;
+    std::span<const unsigned> Polygon(int cell) const { return layout_.Polygon(cell); }
     // The area of cell k in normalised units.
     double Area(int cell) const;
+    // Width / height of the box the square is drawn as.
+    double AspectRatio() const { return aspectRatio_; }
 
 private:
-    void BuildRectangle(const ImagePlaneDetector& detector, std::span<const ImagePlanePoint> positions);
-    void BuildDisk(const ImagePlaneDetector& detector, double ringSpacing);
-    void BuildBands(int radii, double ringSpacing);
-    void AddVertex(double x, double y);
-
+    DetectorImageCells layout_;
     std::vector<double> vertices_;
-    std::vector<unsigned> indices_;
-    int cellCount_ = 0;
-    // Corners of cell 0: the central polygon of a disk, else 4.
-    int firstCellCorners_ = 4;
+    double aspectRatio_ = 1.0;
 };

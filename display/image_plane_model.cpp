@@ -47,22 +47,14 @@ void ImagePlaneModel::SetPixelCount(int count)
     pixelCount_ = std::max(count, 0);
 }
 
-void ImagePlaneModel::SetPixelPositions(std::span<const ImagePlanePoint> pq)
+void ImagePlaneModel::SetPixelPositions(std::span<const ImagePlanePoint> positions)
 {
-    positions_.resize(pq.size());
-    std::transform(pq.begin(), pq.end(), positions_.begin(),
-                   [](const ImagePlanePoint& p) { return ImagePlanePoint{-p.x, p.y}; });
-    if (detector_.IsSymmetricDisk()) {
-        detector_.count2 = kSymmetricDiskAngles;
-    }
+    positions_.assign(positions.begin(), positions.end());
     cells_ = ImagePlaneCells::Build(detector_, positions_);
-    // The cells every pixel of the run needs: one a pixel, or a ring a
-    // radius beyond the centre.
-    const long long needed =
-        detector_.IsSymmetricDisk() ? kSymmetricDiskAngles * (pixelCount_ - 1LL) + 1 : pixelCount_;
-    if (cells_.CellCount() < needed) {
-        qWarning("Image plane: %d cells (from %zu positions) do not cover the %d pixels; the others are not drawn",
-                 cells_.CellCount(), pq.size(), pixelCount_);
+    if (cells_.PixelCount() < pixelCount_) {
+        qWarning("Image plane: cells for %d pixels (from %zu positions) do not cover the %d pixels; the others are "
+                 "not drawn",
+                 cells_.PixelCount(), positions.size(), pixelCount_);
     }
     positionsSet_ = true;
     Reset();
@@ -87,19 +79,10 @@ void ImagePlaneModel::AllocateBuffers()
 
 ImagePlaneFill ImagePlaneModel::CellsOfPixel(int index) const
 {
+    const auto [first, last] = cells_.CellsOfPixel(index - 1);
     ImagePlaneFill fill;
-    if (detector_.IsSymmetricDisk() && index > 1) {
-        // Pixel k is radius k - 1: the ring of cells 1 + 30 (k - 2) ..
-        // 30 (k - 1).
-        fill.first = 1 + kSymmetricDiskAngles * (index - 2);
-        fill.last = fill.first + kSymmetricDiskAngles;
-    } else {
-        fill.first = index - 1;
-        fill.last = index;
-    }
-    if (fill.last > cells_.CellCount()) {
-        return {};
-    }
+    fill.first = first;
+    fill.last = last;
     return fill;
 }
 
@@ -160,21 +143,21 @@ bool ImagePlaneModel::TakeIntoRange(double value)
     return widened;
 }
 
-void ImagePlaneModel::SetValues(std::vector<double> values)
+void ImagePlaneModel::SetValues(const std::vector<double>& values)
 {
-    if (values.size() != values_.size()) {
-        qWarning("Image plane: %zu values for %zu cells; ignored", values.size(), values_.size());
+    if (static_cast<int>(values.size()) != cells_.PixelCount() || values.empty()) {
+        qWarning("Image plane: %zu values for %d pixels; ignored", values.size(), cells_.PixelCount());
         return;
     }
     ResetRange();
-    for (double& value : values) {
+    for (std::size_t pixel = 0; pixel < values.size(); ++pixel) {
+        const double value = values[pixel];
         if (std::isfinite(value)) {
             TakeIntoRange(value);
-        } else {
-            value = kNaN;
         }
+        const auto [first, last] = cells_.CellsOfPixel(static_cast<int>(pixel));
+        std::fill(values_.begin() + first, values_.begin() + last, std::isfinite(value) ? value : kNaN);
     }
-    values_ = std::move(values);
     std::fill(filled_.begin(), filled_.end(), 1);
     received_ = cells_.CellCount();
     colorsStale_ = true;

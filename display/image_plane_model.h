@@ -33,8 +33,6 @@ struct ImagePlaneFill {
 
 class ImagePlaneModel {
 public:
-    // The symmetric disk's ring of cells stands for one radius.
-    static constexpr int kSymmetricDiskAngles = 30;
     // The range a first value x opens: x (1 -+ kFirstRangeWidth).
     static constexpr double kFirstRangeWidth = 1e-6;
 
@@ -46,9 +44,9 @@ public:
     // N, the number of pixels of the run.
     void SetPixelCount(int count);
     int GetPixelCount() const { return pixelCount_; }
-    // The pixels' image-plane coordinates (p, q); the plot shows x = -p,
-    // y = q. Builds the cells and the empty buffers.
-    void SetPixelPositions(std::span<const ImagePlanePoint> pq);
+    // The pixels' image-plane coordinates, shown where they lie: x to the
+    // right, y up. Builds the cells and the empty buffers.
+    void SetPixelPositions(std::span<const ImagePlanePoint> positions);
     bool ArePositionsSet() const { return positionsSet_; }
     // A new image on the same cells: no values, the range reset.
     void Reset();
@@ -56,9 +54,10 @@ public:
     // Pixel index (1 .. N) has the value; the repaint hook runs when a cell
     // changed.
     ImagePlaneFill AddPixelValue(int index, double value);
-    // Replaces the values of all cells (one per cell); refused with a
-    // warning when the count differs. Every cell counts as filled.
-    void SetValues(std::vector<double> values);
+    // Replaces the values of all pixels (one per pixel, in pixel order);
+    // refused with a warning when the count differs. Every cell counts as
+    // filled.
+    void SetValues(const std::vector<double>& values);
     void SetRepaintHook(std::function<void()> hook) { repaintHook_ = std::move(hook); }
 
     // The range; least above greatest while no finite value has arrived.

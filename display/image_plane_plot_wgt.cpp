@@ -143,18 +143,18 @@ void ImagePlanePlotWgt::TakeRecords(std::span<const LosDisplayWords> records)
 {
     // Each record holds the two doubles p and q.
     static_assert(sizeof(LosDisplayWords) == 2 * sizeof(double));
-    std::vector<ImagePlanePoint> pq(records.size());
+    std::vector<ImagePlanePoint> positions(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         double values[2];
         std::memcpy(values, records[i].data(), sizeof values);
-        pq[i] = {values[0], values[1]};
+        positions[i] = {values[0], values[1]};
     }
-    SetPixelPositions(pq);
+    SetPixelPositions(positions);
 }
 
-void ImagePlanePlotWgt::SetPixelPositions(std::span<const ImagePlanePoint> pq)
+void ImagePlanePlotWgt::SetPixelPositions(std::span<const ImagePlanePoint> positions)
 {
-    model_.SetPixelPositions(pq);
+    model_.SetPixelPositions(positions);
     pendingFills_.clear();
     redrawAllCells_ = true;
     update();
@@ -250,6 +250,7 @@ void ImagePlanePlotWgt::paintGL()
     BeginLayerPass(pixels);
     // A line plot dropped onto the complete image lies over it.
     DrawLayerPlots(GetActiveLayer());
+    ScaleToImageBox(pixels);
     DrawAxisLines();
     glFlush();
 }
@@ -265,6 +266,24 @@ void ImagePlanePlotWgt::BeginLayerPass(const QSize& pixels)
     glLoadIdentity();
 }
 
+void ImagePlanePlotWgt::ScaleToImageBox(const QSize& pixels)
+{
+    const VVector3D box = ImageBoxShare(pixels);
+    glScaled(box.x(), box.y(), 1.0);
+}
+
+VVector3D ImagePlanePlotWgt::ImageBoxShare(const QSize& pixels) const
+{
+    const double areaWidth = GetGraphSize().x() * pixels.width();
+    const double areaHeight = GetGraphSize().y() * pixels.height();
+    if (!(areaWidth > 0.0) || !(areaHeight > 0.0) || model_.Cells().IsEmpty()) {
+        return VVector3D(1.0, 1.0, 1.0);
+    }
+    const double image = model_.Cells().AspectRatio();
+    const double area = areaWidth / areaHeight;
+    return image > area ? VVector3D(1.0, area / image, 1.0) : VVector3D(image / area, 1.0, 1.0);
+}
+
 void ImagePlanePlotWgt::UpdateCellImage(const QSize& pixels)
 {
     const bool fresh = cellImage_ == nullptr || cellImage_->size() != pixels;
@@ -277,6 +296,7 @@ void ImagePlanePlotWgt::UpdateCellImage(const QSize& pixels)
     }
     cellImage_->bind();
     BeginLayerPass(pixels);
+    ScaleToImageBox(pixels);
     if (all) {
         glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);

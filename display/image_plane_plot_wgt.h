@@ -7,6 +7,10 @@
 // lines; the image cannot be zoomed, picked or edited, and takes a dropped
 // line plot only once the image is complete.
 //
+// Shape: the image keeps its own width to height (a strip no thinner than
+// the shared layout allows), as large as the graph area allows and centred
+// in it; the two axis lines frame the image.
+//
 // Drawing: the cells are drawn into an image kept between repaints; a
 // repaint draws only the cells filled since the last one, unless the range
 // widened, and repaints asked for in quick succession are served by one.
@@ -50,7 +54,7 @@ public slots:
     // Replaces the values of all cells.
     void SetValueBuffer(const std::vector<double>& values);
     void SetColorBarId(int id);
-    void SetPixelPositions(std::span<const ImagePlanePoint> pq);
+    void SetPixelPositions(std::span<const ImagePlanePoint> positions);
     void AddPixelValue(int index, double value);
     void GetValueRange(double& least, double& greatest) const;
     // Sizes the legend to its text and places it.
@@ -75,6 +79,12 @@ private:
     // Plain GL state, the whole target as viewport and the layer's
     // projection, for a target of that many pixels.
     void BeginLayerPass(const QSize& pixels);
+    // The share of the graph area's width and height that the image takes
+    // for a target of that many pixels: the image's own shape, as large as
+    // the area allows, centred in it.
+    VVector3D ImageBoxShare(const QSize& pixels) const;
+    // Makes the layer's square that box in the current modelview matrix.
+    void ScaleToImageBox(const QSize& pixels);
     // Brings the kept cell image up to date: all cells or the new ones.
     void UpdateCellImage(const QSize& pixels);
     // Cells first .. last - 1 that hold a value, in the current projection.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <numeric>
+#include <span>
 
 namespace {
 
@@ -98,25 +99,39 @@ std::vector<double> CellGrid::NodeMeans() const
     return means;
 }
 
+DetectorImageGrid LayoutGridOf(const ImagePlaneGrid& grid)
+{
+    return DetectorImageGrid{grid.disk, grid.count1, grid.count2, grid.spacing1, grid.spacing2};
+}
+
 std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem)
 {
-    const std::size_t columns = static_cast<std::size_t>(image.grid.count1);
-    const std::size_t rows = static_cast<std::size_t>(image.grid.count2);
-    const auto pixel = [&](std::size_t i, std::size_t j) -> const ImagePixel& { return image.pixels[i * rows + j]; };
-    std::vector<double> xCentres;
-    std::vector<double> yCentres;
-    for (std::size_t i = 0; i < columns; ++i)
-        xCentres.push_back(-pixel(i, 0).x);
-    for (std::size_t j = 0; j < rows; ++j)
-        yCentres.push_back(pixel(0, j).y);
-    bool aligned = image.pixels.size() == columns * rows;
-    for (std::size_t i = 0; aligned && i < columns; ++i)
-        for (std::size_t j = 0; aligned && j < rows; ++j)
-            aligned = -pixel(i, j).x == xCentres[i] && pixel(i, j).y == yCentres[j];
+    const DetectorImageGrid layout = LayoutGridOf(image.grid);
+    const std::size_t columns = static_cast<std::size_t>(std::max(layout.count1, 0));
+    const std::size_t rows = static_cast<std::size_t>(std::max(layout.count2, 0));
+    const auto placeOf = [&](std::size_t k) { return RectanglePlaceOf(layout, static_cast<int>(k)); };
+    std::vector<double> xCentres(columns);
+    std::vector<double> yCentres(rows);
+    // The pixel at column i and row j: pixelAt[i * rows + j].
+    std::vector<std::size_t> pixelAt(columns * rows);
+    bool aligned = image.pixels.size() == columns * rows && !image.pixels.empty();
+    for (std::size_t k = 0; aligned && k < image.pixels.size(); ++k) {
+        const RectanglePlace place = placeOf(k);
+        pixelAt[static_cast<std::size_t>(place.column) * rows + static_cast<std::size_t>(place.row)] = k;
+        if (place.row == 0)
+            xCentres[static_cast<std::size_t>(place.column)] = image.pixels[k].x;
+        if (place.column == 0)
+            yCentres[static_cast<std::size_t>(place.row)] = image.pixels[k].y;
+    }
+    for (std::size_t k = 0; aligned && k < image.pixels.size(); ++k) {
+        const RectanglePlace place = placeOf(k);
+        aligned = image.pixels[k].x == xCentres[static_cast<std::size_t>(place.column)] &&
+                  image.pixels[k].y == yCentres[static_cast<std::size_t>(place.row)];
+    }
     std::optional<CellGrid> grid;
     if (aligned)
-        grid = GridOf(xCentres, yCentres, HalfWidthOr(image.grid.spacing1), HalfWidthOr(image.grid.spacing2),
-                      [&](std::size_t i, std::size_t j) { return pixel(i, j).values[quantity]; });
+        grid = GridOf(xCentres, yCentres, HalfWidthOr(layout.spacing1), HalfWidthOr(layout.spacing2),
+                      [&](std::size_t i, std::size_t j) { return image.pixels[pixelAt[i * rows + j]].values[quantity]; });
     if (!grid)
         *problem = QStringLiteral("The pixel positions do not form the image's grid of %1 x %2 pixels.")
                        .arg(columns)
@@ -124,46 +139,33 @@ std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::si
     return grid;
 }
 
-std::optional<DiskProfile> DiskImageProfile(const ImagePlaneFile& image, std::size_t quantity, QString* problem)
+std::optional<MeshCells> DiskImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem)
 {
-    const std::size_t rings = static_cast<std::size_t>(image.grid.count1);
-    const std::size_t angles = static_cast<std::size_t>(image.grid.count2);
-    const std::vector<double> values = image.Values(quantity);
-    // The first pixel of each ring: the centre, then one per ring.
-    const auto first = [angles](std::size_t ring) -> std::size_t {
-        return ring == 0 || angles == 1 ? ring : 1 + (ring - 1) * angles;
-    };
-    DiskProfile profile;
-    profile.angles = static_cast<int>(angles);
-    for (std::size_t ring = 0; ring < rings; ++ring) {
-        const ImagePixel& p = image.pixels[first(ring)];
-        profile.radii.push_back(std::hypot(p.x, p.y));
-    }
-    const bool outward =
-        std::adjacent_find(profile.radii.begin(), profile.radii.end(), std::greater_equal<>()) == profile.radii.end();
-    if (rings < 2 || profile.radii[0] != 0.0 || !outward) {
-        *problem = QStringLiteral("The pixel positions do not form the rings of a disk image of %1 radii.").arg(rings);
+    std::vector<ImagePlanePoint> positions;
+    positions.reserve(image.pixels.size());
+    for (const ImagePixel& pixel : image.pixels)
+        positions.push_back({pixel.x, pixel.y});
+    const DetectorImageCells layout = DetectorImageCells::Build(LayoutGridOf(image.grid), positions, problem);
+    if (layout.IsEmpty())
         return std::nullopt;
+    MeshCells mesh;
+    for (const ImagePlanePoint& vertex : layout.Vertices())
+        mesh.coordinates.insert(mesh.coordinates.end(), {vertex.x, vertex.y, 0.0});
+    for (int pixel = 0; pixel < layout.PixelCount(); ++pixel) {
+        const auto [first, last] = layout.PolygonsOf(pixel);
+        for (int p = first; p < last; ++p) {
+            const std::span<const unsigned> polygon = layout.Polygon(p);
+            mesh.cornerCounts.push_back(static_cast<int>(polygon.size()));
+            mesh.connectivity.insert(mesh.connectivity.end(), polygon.begin(), polygon.end());
+            mesh.values.push_back(image.pixels[static_cast<std::size_t>(pixel)].values[quantity]);
+        }
     }
-    if (angles == 1) {
-        profile.values = values;
-        return profile;
-    }
-    profile.values.assign(values.size(), 0.0);
-    profile.values[0] = values[0];
-    for (std::size_t m = 0; m < angles; ++m)
-        for (std::size_t ring = 1; ring < rings; ++ring)
-            profile.values[1 + m * (rings - 1) + (ring - 1)] = values[first(ring) + m];
-    return profile;
+    return mesh;
 }
 
-std::optional<CellGrid> ResolvedSpectrumCells(const ResolvedSpectrum& spectrum, bool mirrored, QString* problem)
+std::optional<CellGrid> ResolvedSpectrumCells(const ResolvedSpectrum& spectrum, QString* problem)
 {
-    std::vector<double> positions = spectrum.positions;
-    if (mirrored)
-        for (double& position : positions)
-            position = -position;
-    std::optional<CellGrid> grid = GridOf(spectrum.energies, positions, kLoneHalfWidth, kLoneHalfWidth,
+    std::optional<CellGrid> grid = GridOf(spectrum.energies, spectrum.positions, kLoneHalfWidth, kLoneHalfWidth,
                                           [&](std::size_t e, std::size_t p) { return spectrum.Value(e, p); });
     if (!grid)
         *problem = QStringLiteral("The photon energies or positions are not in order.");

@@ -5,11 +5,11 @@
 // the value's position, so that a line-out through the plot reads the file's
 // own values.
 //
-// Images are shown as the run's progress monitor shows them, seen from the
-// front of the detector: the horizontal image-plane coordinate of the files
-// is mirrored. The horizontal space-resolved spectrum takes the same
-// mirrored position, so that its strips line up with the image.
+// Images are shown where their files place them: the pixel at the file's
+// (x, y) lies at (x, y) of the graph's axes, its cell that of the shared
+// image layout (plot/detector_image_layout.h).
 
+#include "plot/detector_image_layout.h"
 #include "viewer/image_plane_files.h"
 #include "viewer/spectrum_files.h"
 
@@ -36,19 +36,21 @@ struct CellGrid {
 // when the pixel positions do not form the grid that the header gives.
 std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem);
 
-// A disk detector's image of one quantity as the plotting library's polar
-// profile: the ring radii (cm) from the centre out, and the values per angle
-// (the centre first, then per angle from the top the values of ring 1, 2,
-// ...), with the number of angles (1 when one value stands for a ring).
-struct DiskProfile {
-    std::vector<double> radii;
-    std::vector<double> values;
-    int angles = 1;
-    // The angle (radians) of the first angle's pixels on the shown image.
-    static constexpr double kFirstAngle = 1.5707963268;
+// A disk detector's image of one quantity as mesh cells: the convex
+// polygons of the shared image layout (ring sectors and the central disc),
+// each with the value of its pixel; nullopt, with a message, when the pixel
+// positions are not those of the disk's pixel order.
+struct MeshCells {
+    std::vector<double> coordinates;  // cm: x, y, z per node
+    std::vector<int> cornerCounts;    // per cell
+    std::vector<int> connectivity;    // the cells' nodes, cell after cell
+    std::vector<double> values;       // per cell
 };
-std::optional<DiskProfile> DiskImageProfile(const ImagePlaneFile& image, std::size_t quantity, QString* problem);
+std::optional<MeshCells> DiskImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem);
 
-// Photon energy (x) against position (y); the positions of horizontal
-// strips are mirrored as the image's are.
-std::optional<CellGrid> ResolvedSpectrumCells(const ResolvedSpectrum& spectrum, bool mirrored, QString* problem);
+// The layout grid the file's header describes.
+DetectorImageGrid LayoutGridOf(const ImagePlaneGrid& grid);
+
+// Photon energy (x) against position (y), the positions as the file gives
+// them, like the image's.
+std::optional<CellGrid> ResolvedSpectrumCells(const ResolvedSpectrum& spectrum, QString* problem);

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -30,23 +31,20 @@ struct Header {
     int isoSurfaceCount = 0;
     std::vector<double> plotEnergies;
     std::vector<double> isoSurfaceDepths;
+    QString problem;  // the first line that does not read as it should
 };
 
-// The whole number after the label on the line, or nullopt.
-std::optional<int> CountAfter(const QString& line, QLatin1String label)
+// The text after the label on the line, or nullopt when the label is not on it.
+std::optional<QStringView> TextAfter(const QString& line, QLatin1String label)
 {
     const qsizetype at = line.indexOf(label);
-    if (at < 0)
-        return std::nullopt;
-    bool ok = false;
-    const int value = line.mid(at + label.size()).trimmed().toInt(&ok);
-    return ok && value >= 0 ? std::optional<int>(value) : std::nullopt;
+    return at < 0 ? std::nullopt : std::optional<QStringView>(QStringView(line).mid(at + label.size()));
 }
 
 std::optional<double> NumberAfter(const QString& line, QLatin1String label)
 {
-    const qsizetype at = line.indexOf(label);
-    return at < 0 ? std::nullopt : ParseResultNumber(QStringView(line).mid(at + label.size()).trimmed());
+    const std::optional<QStringView> text = TextAfter(line, label);
+    return text ? ParseResultNumber(text->trimmed()) : std::nullopt;
 }
 
 // "N[x] = 5  N[y] = 3", "D[r] (cm) = ...", the two numbers of a grid line.
@@ -94,8 +92,13 @@ void ReadHeaderLine(const QString& line, Header& header)
                   {"Number of plot photon energies:", &Header::plotEnergyCount},
                   {"Number of optical depth iso-surfs:", &Header::isoSurfaceCount}};
     for (const auto& entry : counts) {
-        if (const std::optional<int> value = CountAfter(line, QLatin1String(entry.label))) {
-            header.*entry.count = *value;
+        if (const std::optional<QStringView> text = TextAfter(line, QLatin1String(entry.label))) {
+            bool ok = false;
+            const int value = text->trimmed().toInt(&ok);
+            if (ok && value >= 0)
+                header.*entry.count = value;
+            else if (header.problem.isEmpty())
+                header.problem = QStringLiteral("the header line \"%1\" gives no count.").arg(QuotedLine(line));
             return;
         }
     }
@@ -135,6 +138,13 @@ std::vector<ImageQuantity> DetectorImageQuantities(const Header& header)
     return quantities;
 }
 
+std::int64_t DetectorImageQuantityCount(const Header& header)
+{
+    const auto energies = static_cast<std::int64_t>(header.plotEnergies.size());
+    return 2 + std::int64_t{header.ffc} + header.xrd + 2 * energies + (header.schlieren > 0 ? 1 : 0) +
+        (header.shadowgraphy > 0 ? 1 : 0);
+}
+
 std::vector<ImageQuantity> IsoSurfaceQuantities(const Header& header)
 {
     std::vector<ImageQuantity> quantities;
@@ -146,11 +156,19 @@ std::vector<ImageQuantity> IsoSurfaceQuantities(const Header& header)
     return quantities;
 }
 
+std::int64_t IsoSurfaceQuantityCount(const Header& header)
+{
+    return static_cast<std::int64_t>(header.plotEnergies.size()) *
+        static_cast<std::int64_t>(header.isoSurfaceDepths.size());
+}
+
 // The header's promises that the files' own lists must keep.
 QString HeaderProblem(const Header& header, int formatType)
 {
     if (header.formatType != formatType)
         return QStringLiteral("the header does not give file format type %1.").arg(formatType);
+    if (!header.problem.isEmpty())
+        return header.problem;
     if (!header.gridFound)
         return QStringLiteral("the header gives no image-plane grid with pixels in it.");
     if (header.grid.PixelCount() == 0)
@@ -166,6 +184,32 @@ QString HeaderProblem(const Header& header, int formatType)
             .arg(header.isoSurfaceCount)
             .arg(header.isoSurfaceDepths.size());
     return QString();
+}
+
+// The bytes of the file after its first `headerLines` lines, taken as
+// ending in one byte each.
+qint64 BytesAfterHeader(const ResultText& text, qsizetype headerLines)
+{
+    qint64 header = 0;
+    for (qsizetype i = 0; i < headerLines; ++i)
+        header += text.lines[i].size() + 1;
+    return std::max<qint64>(0, text.fileSize - header);
+}
+
+// Whether the bytes after the header can hold the records it announces:
+// each number of a record takes two bytes at least, a digit and the blank
+// or line end after it. A file that cannot is damaged, and no list is made
+// to the header's word.
+QString CapacityProblem(const ImagePlaneGrid& grid, std::int64_t numbersPerRecord, qint64 bytesAfterHeader)
+{
+    const std::int64_t pixels = grid.PixelCount();
+    if (numbersPerRecord <= bytesAfterHeader / 2 / pixels)
+        return QString();
+    return QStringLiteral("the header announces %1 pixels of %2 numbers each, more than the %3 bytes after it "
+                          "can hold.")
+        .arg(pixels)
+        .arg(numbersPerRecord)
+        .arg(bytesAfterHeader);
 }
 
 bool StartsWithBlanks(const QString& line, qsizetype count)
@@ -227,13 +271,20 @@ struct FileKind {
     int formatType;
     RecordLayout layout;
     std::vector<ImageQuantity> (*quantitiesOf)(const Header&);
+    std::int64_t (*quantityCountOf)(const Header&);  // the size of quantitiesOf's list, made or not
+
+    // The numbers of a pixel's record, its lead fields and its value list.
+    std::int64_t NumbersPerRecord(const Header& header) const
+    {
+        return layout.leadFields + quantityCountOf(header) - static_cast<std::int64_t>(layout.keptLead.size());
+    }
 };
 
 // x, y, the image-point value, the pixel index; values continue 43 blanks in.
-const FileKind kDetectorImages{kDetectorImageFormat, {4, {2}, 43}, DetectorImageQuantities};
+const FileKind kDetectorImages{kDetectorImageFormat, {4, {2}, 43}, DetectorImageQuantities, DetectorImageQuantityCount};
 // x, y, the two end points of the line of sight, the pixel index; values
 // continue 118 blanks in.
-const FileKind kIsoSurfaces{kIsoSurfaceFormat, {9, {}, 118}, IsoSurfaceQuantities};
+const FileKind kIsoSurfaces{kIsoSurfaceFormat, {9, {}, 118}, IsoSurfaceQuantities, IsoSurfaceQuantityCount};
 
 FileRead<ImagePlaneFile> ReadImagePlaneFile(const QString& path, const FileKind& kind, ResultPart part)
 {
@@ -253,7 +304,11 @@ FileRead<ImagePlaneFile> ReadImagePlaneFile(const QString& path, const FileKind&
     qsizetype first = 0;
     for (; first < text.lines.size() && text.lines[first].startsWith(QLatin1Char('#')); ++first)
         ReadHeaderLine(text.lines[first], header);
-    if (const QString problem = HeaderProblem(header, kind.formatType); !problem.isEmpty()) {
+    const std::int64_t numbers = kind.NumbersPerRecord(header);
+    QString problem = HeaderProblem(header, kind.formatType);
+    if (problem.isEmpty())
+        problem = CapacityProblem(header.grid, numbers, BytesAfterHeader(text, first));
+    if (!problem.isEmpty()) {
         read.problem = FileProblem(path, problem);
         return read;
     }
@@ -261,7 +316,7 @@ FileRead<ImagePlaneFile> ReadImagePlaneFile(const QString& path, const FileKind&
     read.data.quantities = kind.quantitiesOf(header);
     if (part == ResultPart::HeaderLines)
         return read;
-    const std::size_t listed = read.data.quantities.size() - kind.layout.keptLead.size();
+    const auto listed = static_cast<std::size_t>(numbers - kind.layout.leadFields);
     std::vector<ImagePixel> pixels = ReadRecords(path, text.lines, first, kind.layout, listed, read.problem);
     const std::size_t expected = static_cast<std::size_t>(header.grid.PixelCount());
     if (read.problem.isEmpty() && text.cutShort)

@@ -3,11 +3,12 @@
 //
 //   Dodazud [RUN.swc | RUN_DIRECTORY]
 
-#include "plot/graph_widget.h"
+#include "viewer/viewer_application.h"
 #include "viewer/viewer_window.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 
 #include <cstdio>
 #include <string>
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int kUsageError = 255;
+constexpr int kNoOpenGL = 1;
 
 void PrintUsage(std::FILE* stream)
 {
@@ -23,14 +25,19 @@ void PrintUsage(std::FILE* stream)
                stream);
 }
 
-// The folder of the manual's pages: below VUV_DIDEVOD_DIR when it is set,
-// else below the installation directory, the parent of the program's own.
-QString ManualFolder()
+// The graphs are OpenGL widgets that the platform composes into their
+// windows. A platform that cannot make an OpenGL context current (minimal,
+// offscreen without a display server) cannot draw them, and the offscreen
+// platform cannot compose them even when it makes one; either way Qt would
+// fail only when the first graph is put on the screen.
+bool PlatformShowsOpenGLWidgets()
 {
-    QString root = qEnvironmentVariable("VUV_DIDEVOD_DIR");
-    if (root.isEmpty())
-        root = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(".."));
-    return QDir::cleanPath(root + QStringLiteral("/doc/html"));
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return false;
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    return context.create() && context.makeCurrent(&surface);
 }
 
 }  // namespace
@@ -48,9 +55,14 @@ int main(int argc, char** argv)
         return kUsageError;
     }
     QApplication application(argc, argv);
-    application.setApplicationName(QStringLiteral("Dodazud"));
-    VGLGraphWidget::SetApplicationName(QStringLiteral("Dodazud"));
-    VGLGraphWidget::SetPlotHelpPath(ManualFolder());
+    PrepareViewerApplication();
+    if (!PlatformShowsOpenGLWidgets()) {
+        std::fprintf(stderr,
+                     "Dodazud needs a display with OpenGL to show its graphs; the display platform \"%s\" has "
+                     "none.\n",
+                     qPrintable(QGuiApplication::platformName()));
+        return kNoOpenGL;
+    }
     ViewerWindow window;
     if (argc == 2)
         window.OpenRun(QString::fromLocal8Bit(argv[1]));

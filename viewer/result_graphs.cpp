@@ -3,6 +3,7 @@
 #include "plot/axis.h"
 #include "plot/contour_data_set.h"
 #include "plot/contour_plot.h"
+#include "plot/data_column.h"
 #include "plot/double_array.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_text_box.h"
@@ -12,6 +13,8 @@
 #include "plot/vector3d.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +62,35 @@ void ShowContour(VGLGraphWidget* graph, VContourPlot* plot, const QString& value
     graph->UpdateAll();
 }
 
+// A title without its rich-text markup: "cm<sup>2</sup>" becomes "cm2".
+QString PlainTitle(const QString& title)
+{
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+    return QString(title).remove(markup);
+}
+
+bool AllPositive(const std::vector<double>& values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return v > 0.0; });
+}
+
+// The curve as a line plot of the graph's layer; null when the library
+// refuses it.
+VPlotData* AddLinePlot(VGLGraphWidget* graph, const Curve& curve)
+{
+    VGraphLayer* layer = graph->GetActiveLayer();
+    auto* plot = new VPlotData(curve.name, DoubleArray(curve.x), DoubleArray(curve.y), graph);
+    if (!plot->IsValid() || !layer->AddLinePlot(plot, VGraphLayer::NoLineColor(), false, false, false, true)) {
+        graph->RemovePlot(plot, true);
+        return nullptr;
+    }
+    // The data table, which Copy Graph and data export write, heads its x
+    // column with the axis title.
+    if (DataColumn* x = plot->GetColumn(plot->GetXColumnId()))
+        x->SetName(PlainTitle(layer->GetAxisTitles().value(0)));
+    return plot;
+}
+
 }  // namespace
 
 VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const std::vector<Curve>& curves, bool logY)
@@ -66,15 +98,9 @@ VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const 
     VGLGraphWidget* graph = NewGraph(parent, titles, kLineLayer);
     VGraphLayer* layer = graph->GetActiveLayer();
     bool positive = true;
-    for (const Curve& curve : curves) {
-        auto* plot = new VPlotData(curve.name, DoubleArray(curve.x), DoubleArray(curve.y), graph);
-        if (!plot->IsValid() || !layer->AddLinePlot(plot, VGraphLayer::NoLineColor(), false, false, false, true)) {
-            graph->RemovePlot(plot, true);
-            continue;
-        }
-        for (double y : curve.y)
-            positive = positive && y > 0.0;
-    }
+    for (const Curve& curve : curves)
+        if (AddLinePlot(graph, curve))
+            positive = positive && AllPositive(curve.y);
     // A logarithmic axis needs the plots' positive range: set after them,
     // then the rescale gives it its ticks.
     if (logY && positive && !layer->IsEmpty())
@@ -82,6 +108,18 @@ VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const 
     layer->RescaleAll(true);
     graph->UpdateAll();
     return graph;
+}
+
+PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, bool logY)
+{
+    VGraphLayer* layer = graph->GetActiveLayer();
+    const bool first = layer->IsEmpty();
+    VPlotData* plot = AddLinePlot(graph, curve);
+    if (plot != nullptr && first && logY && AllPositive(curve.y))
+        layer->GetAxis(1)->SetScaleType(kLogScale, false);
+    layer->RescaleAll(true);
+    graph->UpdateAll();
+    return plot;
 }
 
 VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles, const CellGrid& cells,
@@ -99,12 +137,13 @@ VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles,
     return graph;
 }
 
-VGLGraphWidget* MakeDiskContourGraph(QWidget* parent, const GraphTitles& titles, const DiskProfile& disk,
+VGLGraphWidget* MakeMeshContourGraph(QWidget* parent, const GraphTitles& titles, const MeshCells& cells,
                                      const QString& valueName)
 {
     VGLGraphWidget* graph = NewGraph(parent, titles, kContourLayer);
-    auto* plot = new VContourPlot(valueName, kColorMap, DoubleArray(disk.radii), DoubleArray(disk.values), graph,
-                                  disk.angles, DiskProfile::kFirstAngle, 0);
+    auto* plot = new VContourPlot(valueName, kColorMap, DoubleArray(cells.coordinates), cells.cornerCounts,
+                                  DoubleArray(cells.values), cells.connectivity, graph, false);
+    plot->SetShadeModel(VContourPlot::kFlat);
     ShowContour(graph, plot, valueName, false);
     return graph;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QWidget;
+class PlotDataBase;
 class VGLGraphWidget;
 
 struct GraphTitles {
@@ -30,14 +31,19 @@ struct Curve {
 // One line plot per curve, in order; a logarithmic y axis when asked.
 VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const std::vector<Curve>& curves, bool logY);
 
+// Adds the curve to a line graph, its y axis made logarithmic when asked,
+// the graph had no curve yet and the curve's values allow; null when the
+// library refuses the curve.
+PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, bool logY);
+
 // A contour plot of the cells, one flat colour per cell, named valueName in
 // its colour legend; logarithmic colours when asked and the values allow.
 VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles, const CellGrid& cells,
                                      const QString& valueName, bool logValues);
 
-// A disk image as the library's polar profile, colours blending between
-// the pixels.
-VGLGraphWidget* MakeDiskContourGraph(QWidget* parent, const GraphTitles& titles, const DiskProfile& disk,
+// A contour plot of mesh cells, one flat colour per cell, named valueName
+// in its colour legend.
+VGLGraphWidget* MakeMeshContourGraph(QWidget* parent, const GraphTitles& titles, const MeshCells& cells,
                                      const QString& valueName);
 
 // A unit for a title: "g/cm^2" becomes "g/cm<sup>2</sup>".

@@ -9,6 +9,9 @@
 
 namespace {
 
+constexpr qsizetype kQuotedLineLength = 200;  // characters of a line a message quotes
+constexpr qsizetype kFoldedLineLength = 4096;  // characters of a text view's line, more than the engine writes
+
 // The position of the sign of an exponent written without its letter
 // (the "-" of 1.234-100), or npos.
 std::size_t LetterlessExponentSign(const std::string& text)
@@ -27,6 +30,31 @@ bool IsBlank(QChar c)
 }
 
 }  // namespace
+
+QString QuotedLine(const QString& line)
+{
+    const QString trimmed = line.trimmed();
+    if (trimmed.size() <= kQuotedLineLength)
+        return trimmed;
+    return trimmed.left(kQuotedLineLength) + QStringLiteral("... (%1 characters)").arg(trimmed.size());
+}
+
+QString WithLongLinesFolded(const QString& text)
+{
+    QString folded;
+    folded.reserve(text.size() + text.size() / kFoldedLineLength);
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\n')) {
+            lineStart = i + 1;
+        } else if (i - lineStart >= kFoldedLineLength && !text[i].isLowSurrogate()) {
+            folded.append(QLatin1Char('\n'));
+            lineStart = i;
+        }
+        folded.append(text[i]);
+    }
+    return folded;
+}
 
 QString FileProblem(const QString& path, const QString& what)
 {
@@ -52,6 +80,7 @@ ResultText ReadResultText(const QString& path, ResultPart part)
         text.problem = FileProblem(path, QStringLiteral("the file cannot be read (%1).").arg(file.errorString()));
         return text;
     }
+    text.fileSize = file.size();
     while (!file.atEnd()) {
         QByteArray line = file.readLine();
         if (!line.endsWith('\n')) {

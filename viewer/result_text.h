@@ -27,6 +27,7 @@ struct FileRead {
 struct ResultText {
     QStringList lines;      // the complete lines, without their line ends (LF or CR LF)
     bool cutShort = false;  // the file ends inside a line, which is not in lines
+    qint64 fileSize = 0;    // bytes, the whole file's even when only its header is read
     QString problem;        // why the file could not be read; empty when it was
 };
 
@@ -44,6 +45,15 @@ ResultText ReadResultText(const QString& path, ResultPart part = ResultPart::Who
 std::optional<double> ParseResultNumber(QStringView field);
 // Every field of the text as a number; nullopt when one is not.
 std::optional<std::vector<double>> ParseResultNumbers(QStringView text);
+
+// A line as a message quotes it: without its surrounding blanks, and only
+// its beginning when it is longer than a message can show.
+QString QuotedLine(const QString& line);
+
+// The text for a text view: a line longer than a view can lay out at once
+// (a damaged file may hold a line of megabytes, which Qt lays out whole
+// before it shows any of it) is shown as lines of that length, in order.
+QString WithLongLinesFolded(const QString& text);
 
 // "<file name>: <what>", the form of every reader message.
 QString FileProblem(const QString& path, const QString& what);

@@ -1,6 +1,8 @@
 #include "viewer/result_views.h"
 
 #include "plot/graph_widget.h"
+#include "viewer/kinetics_views.h"
+#include "viewer/image_graph_shape.h"
 #include "viewer/result_graphs.h"
 
 #include <QFile>
@@ -26,50 +28,47 @@ QString WithUnit(const QString& name, const QString& unit)
     return unit.isEmpty() ? name : name + QStringLiteral(" (") + RichUnit(unit) + QLatin1Char(')');
 }
 
-QWidget* MessageView(QWidget* parent, const QString& text)
+// The step's spectrum as a curve; nullopt, with the message, when the step
+// wrote none or its file holds none.
+std::optional<Curve> SpectrumCurve(const StepResults& step, QString* problem)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QStringLiteral("view message"));
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMargin(20);
-    return label;
+    const std::optional<FileRead<Spectrum>>& read = step.IntegratedSpectrum();
+    if (!read)
+        return std::nullopt;
+    *problem = read->problem;
+    if (read->data.energies.empty())
+        return std::nullopt;
+    return Curve{step.Caption(), read->data.energies, read->data.values};
 }
 
-Curve SpectrumCurve(const StepResults& step)
+QString SpectrumProblem(const StepResults& step)
 {
-    const Spectrum& spectrum = step.spectrum->data;
-    return {step.Caption(), spectrum.energies, spectrum.values};
+    return step.IntegratedSpectrum() ? step.IntegratedSpectrum()->problem : QString();
 }
 
-bool HasSpectrum(const StepResults& step)
-{
-    return step.spectrum && !step.spectrum->data.energies.empty();
-}
-
+// The graph holds the spectra of the steps switched on below it, each
+// read when it is first switched on.
 ResultView SpectraOfAllSteps(const Results& results)
 {
     ResultView view{QStringLiteral("Space-integrated spectra")};
-    std::vector<std::size_t> steps;
-    for (std::size_t s = 0; s < results->steps.size(); ++s)
-        if (HasSpectrum(results->steps[s]))
-            steps.push_back(s);
-    if (steps.empty())
-        return view;
-    view.make = [results, steps](QWidget* parent, QString*) -> QWidget* {
-        std::vector<Curve> curves;
-        for (std::size_t s : steps)
-            curves.push_back(SpectrumCurve(results->steps[s]));
-        const GraphTitles titles{QStringLiteral("Space-integrated spectra of run ") + results->run.runName,
-                                 kPhotonEnergy, kSpectralFlux};
-        return MakeLineGraph(parent, titles, curves, true);
-    };
-    for (std::size_t k = 0; k < steps.size(); ++k) {
-        ResultView entry{results->steps[steps[k]].Caption()};
-        entry.curve = static_cast<int>(k);
-        entry.curveShown = k < kInitiallyShownSpectra;
+    for (std::size_t s = 0; s < results->steps.size(); ++s) {
+        if (results->steps[s].WrittenFile(QStringLiteral(".sis")).isEmpty())
+            continue;
+        ResultView entry{results->steps[s].CaptionSoFar()};
+        entry.makeCurve = [results, s](QString* problem) { return SpectrumCurve(results->steps[s], problem); };
+        entry.curveShown = view.children.size() < kInitiallyShownSpectra;
+        entry.step = static_cast<int>(s);
+        entry.captioned = true;
+        entry.problemOf = SpectrumProblem;
         view.children.push_back(entry);
     }
+    if (view.children.empty())
+        return view;
+    view.make = [results](QWidget* parent, QString*) -> QWidget* {
+        const GraphTitles titles{QStringLiteral("Space-integrated spectra of run ") + results->run.runName,
+                                 kPhotonEnergy, kSpectralFlux};
+        return MakeLineGraph(parent, titles, {}, true);
+    };
     return view;
 }
 
@@ -89,25 +88,33 @@ std::vector<Curve> SignalCurves(const RunResults& results)
         const std::optional<double> time = step.Time();
         if (!time)
             continue;
-        for (const FilterSignal& signal : step.summary->data.xrd)
+        for (const FilterSignal& signal : step.Summary()->data.xrd)
             add(signal, *time);
-        if (step.framingCameras)
-            for (const FilterSignal& signal : step.framingCameras->data)
+        if (step.FramingCameras())
+            for (const FilterSignal& signal : step.FramingCameras()->data)
                 add(signal, *time);
     }
     return curves;
 }
 
+// Offered when a step wrote a summary; the summaries are read when the
+// view is first shown.
 ResultView SignalsAgainstTime(const Results& results)
 {
     ResultView view{QStringLiteral("Detector signals against time")};
-    if (SignalCurves(*results).empty())
+    const bool summarised = std::any_of(results->steps.begin(), results->steps.end(), [](const StepResults& step) {
+        return !step.WrittenFile(QStringLiteral(".sim")).isEmpty();
+    });
+    if (!summarised)
         return view;
     view.make = [results](QWidget* parent, QString*) -> QWidget* {
+        const std::vector<Curve> curves = SignalCurves(*results);
+        if (curves.empty())
+            return MakeMessageView(parent, QStringLiteral("The run's summaries give no detector signals."));
         const GraphTitles titles{QStringLiteral("Filtered detector signals of run ") + results->run.runName,
                                  QStringLiteral("Simulation time (s)"),
                                  QStringLiteral("Signal (erg/cm<sup>2</sup>/s)")};
-        return MakeLineGraph(parent, titles, SignalCurves(*results), false);
+        return MakeLineGraph(parent, titles, curves, false);
     };
     return view;
 }
@@ -121,15 +128,18 @@ ResultView TextEntry(const QString& label, const QString& path)
 
 ResultView StepSpectrum(const Results& results, std::size_t s)
 {
-    const StepResults& step = results->steps[s];
-    ResultView view{QStringLiteral("Spectrum"), step.spectrum->problem};
-    if (HasSpectrum(step))
-        view.make = [results, s](QWidget* parent, QString*) -> QWidget* {
-            const StepResults& step = results->steps[s];
-            const GraphTitles titles{QStringLiteral("Space-integrated spectrum, ") + step.Caption(), kPhotonEnergy,
-                                     kSpectralFlux};
-            return MakeLineGraph(parent, titles, {SpectrumCurve(step)}, true);
-        };
+    ResultView view{QStringLiteral("Spectrum")};
+    view.step = static_cast<int>(s);
+    view.problemOf = SpectrumProblem;
+    view.make = [results, s](QWidget* parent, QString* problem) -> QWidget* {
+        const StepResults& step = results->steps[s];
+        const std::optional<Curve> curve = SpectrumCurve(step, problem);
+        if (!curve)
+            return MakeMessageView(parent, *problem);
+        const GraphTitles titles{QStringLiteral("Space-integrated spectrum, ") + step.Caption(), kPhotonEnergy,
+                                 kSpectralFlux};
+        return MakeLineGraph(parent, titles, {*curve}, true);
+    };
     return view;
 }
 
@@ -140,12 +150,17 @@ QWidget* MakeImageView(QWidget* parent, const ImagePlaneFile& image, std::size_t
                              QStringLiteral("Horizontal position (cm)"), QStringLiteral("Vertical position (cm)")};
     const QString valueName = WithUnit(quantity.name, quantity.unit);
     QString problem;
+    VGLGraphWidget* graph = nullptr;
     if (image.grid.disk) {
-        const std::optional<DiskProfile> disk = DiskImageProfile(image, q, &problem);
-        return disk ? MakeDiskContourGraph(parent, titles, *disk, valueName) : MessageView(parent, problem);
+        if (const std::optional<MeshCells> cells = DiskImageCells(image, q, &problem))
+            graph = MakeMeshContourGraph(parent, titles, *cells, valueName);
+    } else if (const std::optional<CellGrid> cells = RectangleImageCells(image, q, &problem)) {
+        graph = MakeCellContourGraph(parent, titles, *cells, valueName, false);
     }
-    const std::optional<CellGrid> cells = RectangleImageCells(image, q, &problem);
-    return cells ? MakeCellContourGraph(parent, titles, *cells, valueName, false) : MessageView(parent, problem);
+    if (graph == nullptr)
+        return MakeMessageView(parent, problem);
+    KeepImageShape(graph);
+    return graph;
 }
 
 bool HasQuantitiesOrProblem(const std::optional<FileRead<ImagePlaneFile>>& header)
@@ -171,7 +186,7 @@ ResultView ImageEntry(const Results& results, std::size_t s, const QString& labe
             *problem = (*file)->problem;
             const ImagePlaneFile& image = (*file)->data;
             if (image.pixels.empty())
-                return MessageView(parent, *problem);
+                return MakeMessageView(parent, *problem);
             return MakeImageView(parent, image, q, results->steps[s].Caption());
         };
         view.children.push_back(entry);
@@ -184,17 +199,16 @@ struct SpectrumMap {
     QString label;
     QString extension;
     FileRead<ResolvedSpectrum> (*read)(const QString&);
-    bool mirrored;  // positions on the image's horizontal axis
     QString positionTitle;
     QString valueName;
 };
 
 const SpectrumMap kSpectrumMaps[] = {
-    {QStringLiteral("Space-resolved spectrum, horizontal strips"), QStringLiteral(".srh"), ReadResolvedSpectrum, true,
+    {QStringLiteral("Space-resolved spectrum, horizontal strips"), QStringLiteral(".srh"), ReadResolvedSpectrum,
      QStringLiteral("Horizontal position (cm)"), kSpectralFlux},
-    {QStringLiteral("Space-resolved spectrum, vertical strips"), QStringLiteral(".srv"), ReadResolvedSpectrum, false,
+    {QStringLiteral("Space-resolved spectrum, vertical strips"), QStringLiteral(".srv"), ReadResolvedSpectrum,
      QStringLiteral("Vertical position (cm)"), kSpectralFlux},
-    {QStringLiteral("Spectra of every pixel"), QStringLiteral(".sra"), ReadPixelSpectra, false,
+    {QStringLiteral("Spectra of every pixel"), QStringLiteral(".sra"), ReadPixelSpectra,
      QStringLiteral("Pixel (line of sight)"), QStringLiteral("Intensity (erg/cm<sup>2</sup>/s/sr/eV)")},
 };
 
@@ -206,10 +220,10 @@ ResultView SpectrumMapEntry(const Results& results, std::size_t s, const Spectru
         const FileRead<ResolvedSpectrum> read = map.read(path);
         *problem = read.problem;
         if (read.data.energies.empty())
-            return MessageView(parent, read.problem);
-        const std::optional<CellGrid> cells = ResolvedSpectrumCells(read.data, map.mirrored, problem);
+            return MakeMessageView(parent, read.problem);
+        const std::optional<CellGrid> cells = ResolvedSpectrumCells(WithDistinctEnergies(read.data), problem);
         if (!cells)
-            return MessageView(parent, *problem);
+            return MakeMessageView(parent, *problem);
         const GraphTitles titles{map.label + QStringLiteral(", ") + results->steps[s].Caption(), kPhotonEnergy,
                                  map.positionTitle};
         return MakeCellContourGraph(parent, titles, *cells, map.valueName, true);
@@ -217,11 +231,24 @@ ResultView SpectrumMapEntry(const Results& results, std::size_t s, const Spectru
     return view;
 }
 
+// A text view of the step's file, whose message comes with the step's
+// summaries.
+ResultView StepTextEntry(const StepResults& step, std::size_t s, const QString& label, const QString& extension,
+                         std::function<QString(const StepResults&)> problemOf)
+{
+    ResultView view = TextEntry(label, step.WrittenFile(extension));
+    view.step = static_cast<int>(s);
+    view.problemOf = std::move(problemOf);
+    return view;
+}
+
 ResultView StepEntry(const Results& results, std::size_t s)
 {
     const StepResults& step = results->steps[s];
-    ResultView view{step.Caption()};
-    if (step.spectrum)
+    ResultView view{step.CaptionSoFar()};
+    view.step = static_cast<int>(s);
+    view.captioned = true;
+    if (!step.WrittenFile(QStringLiteral(".sis")).isEmpty())
         view.children.push_back(StepSpectrum(results, s));
     if (step.detectorImage)
         view.children.push_back(ImageEntry(results, s, QStringLiteral("Detector image"), *step.detectorImage,
@@ -233,16 +260,15 @@ ResultView StepEntry(const Results& results, std::size_t s)
     for (const SpectrumMap& map : kSpectrumMaps)
         if (const QString path = step.WrittenFile(map.extension); !path.isEmpty())
             view.children.push_back(SpectrumMapEntry(results, s, map, path));
-    if (step.summary) {
-        ResultView summary = TextEntry(QStringLiteral("Summary (.sim)"), step.WrittenFile(QStringLiteral(".sim")));
-        summary.problem = step.summary->problem;
-        view.children.push_back(summary);
-    }
-    if (step.framingCameras) {
-        ResultView log = TextEntry(QStringLiteral("Main output (.log)"), step.WrittenFile(QStringLiteral(".log")));
-        log.problem = step.framingCameras->problem;
-        view.children.push_back(log);
-    }
+    AddStepKineticsEntries(results, s, view.children);
+    if (!step.WrittenFile(QStringLiteral(".sim")).isEmpty())
+        view.children.push_back(
+            StepTextEntry(step, s, QStringLiteral("Summary (.sim)"), QStringLiteral(".sim"),
+                          [](const StepResults& read) { return read.Summary()->problem; }));
+    if (!step.WrittenFile(QStringLiteral(".log")).isEmpty())
+        view.children.push_back(
+            StepTextEntry(step, s, QStringLiteral("Main output (.log)"), QStringLiteral(".log"),
+                          [](const StepResults& read) { return read.FramingCameras()->problem; }));
     if (view.children.empty())
         view.problem = step.step.label + QStringLiteral(": the time step wrote no result files.");
     return view;
@@ -259,6 +285,9 @@ std::vector<ResultView> ResultViewsOf(std::shared_ptr<const RunResults> results)
     ResultView signalCurves = SignalsAgainstTime(results);
     if (signalCurves.make)
         views.push_back(signalCurves);
+    ResultView fractions = StageFractionsAgainstTime(results);
+    if (fractions.make)
+        views.push_back(fractions);
     if (!results->etdPath.isEmpty())
         views.push_back(TextEntry(QStringLiteral("Levels and transitions (.etd)"), results->etdPath));
     for (std::size_t s = 0; s < results->steps.size(); ++s)
@@ -270,7 +299,7 @@ QWidget* MakeTextView(QWidget* parent, const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return MessageView(
+        return MakeMessageView(
             parent,
             FileProblem(path, QStringLiteral("the file cannot be read (") + file.errorString() + QStringLiteral(").")));
     auto* text = new QPlainTextEdit(parent);
@@ -278,6 +307,16 @@ QWidget* MakeTextView(QWidget* parent, const QString& path)
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    text->setPlainText(QString::fromLocal8Bit(file.readAll()));
+    text->setPlainText(WithLongLinesFolded(QString::fromLocal8Bit(file.readAll())));
     return text;
+}
+
+QWidget* MakeMessageView(QWidget* parent, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("view message"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMargin(20);
+    return label;
 }

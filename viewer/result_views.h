@@ -1,19 +1,22 @@
 #pragma once
 
 // What the viewer shows of a run, as the entries of its list: the spectra
-// of all time steps together, the detector signals against time, the level
-// and transition tables, and per time step its spectrum, detector images,
-// iso-surfaces, space-resolved spectra, summary and main output. Each entry
+// of all time steps together, the detector signals and the ion-stage
+// fractions against time, the level and transition tables, and per time
+// step its spectrum, detector images, iso-surfaces, space-resolved spectra,
+// populations, heating and cooling rates, summary and main output. Each entry
 // knows how to make its view (a graph of the plotting library, or a text)
 // and carries the message of a damaged file; the files read only when
 // their view is made report then.
 
+#include "viewer/result_graphs.h"
 #include "viewer/run_results.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,10 +33,18 @@ struct ResultView {
     // then is damaged; null for an entry that only holds others.
     std::function<QWidget*(QWidget* parent, QString* problem)> make;
     std::vector<ResultView> children;
-    // For the entries under the spectra of all time steps: the index of the
-    // curve they switch on and off in their parent's graph; -1 otherwise.
-    int curve = -1;
+    // For the entries under the spectra of all time steps: makes the curve
+    // they switch on and off in their parent's graph, when it is first
+    // switched on (nullopt, with *problem set, when there is none); null for
+    // other entries.
+    std::function<std::optional<Curve>(QString* problem)> makeCurve;
     bool curveShown = false;
+    // The time step whose summaries and spectrum the entry shows, -1 for
+    // none. Once they are read, a captioned entry takes the step's caption
+    // as its label, and problemOf (when set) gives the entry's message.
+    int step = -1;
+    bool captioned = false;
+    std::function<QString(const StepResults&)> problemOf;
 };
 
 // The run's entries, in the order of the list.
@@ -42,3 +53,6 @@ std::vector<ResultView> ResultViewsOf(std::shared_ptr<const RunResults> results)
 // The text of a file as a read-only view in a fixed-width font; its message
 // when it cannot be read.
 QWidget* MakeTextView(QWidget* parent, const QString& path);
+
+// A message in place of a view that cannot be shown.
+QWidget* MakeMessageView(QWidget* parent, const QString& text);

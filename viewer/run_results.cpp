@@ -9,14 +9,12 @@ QString PathIfExists(const QString& path)
     return QFileInfo::exists(path) ? path : QString();
 }
 
-// The reader's result for the step's file, or nullopt when the step did not
-// write it. The files a step opens are created even when nothing is written
-// into them, so an empty file is read (and reported) like any other.
+// The reader's result for the file, or nullopt when the step did not write
+// it. The files a step opens are created even when nothing is written into
+// them, so an empty file is read (and reported) like any other.
 template <class Reader>
-auto ReadIfWritten(const StepResults& step, const QString& extension, Reader read)
-    -> std::optional<decltype(read(QString()))>
+auto ReadIfWritten(const QString& path, Reader read) -> std::optional<decltype(read(QString()))>
 {
-    const QString path = step.WrittenFile(extension);
     if (path.isEmpty())
         return std::nullopt;
     return read(path);
@@ -32,15 +30,61 @@ FileRead<ImagePlaneFile> IsoSurfaceHeader(const QString& path)
     return ReadIsoSurfaceFile(path, ResultPart::HeaderLines);
 }
 
+// The value, read under the lock the first time it is asked for.
+template <class Value, class Reader>
+const Value& ReadOnce(std::mutex& mutex, bool& read, Value& value, Reader reader)
+{
+    const std::lock_guard lock(mutex);
+    if (!read) {
+        value = reader();
+        read = true;
+    }
+    return value;
+}
+
 }  // namespace
+
+StepResults::StepResults(const RunLocation& run, const StepDirectory& directory)
+    : step(directory), fileStem(directory.FilePath(run, QString()))
+{
+    detectorImage = ReadIfWritten(WrittenFile(QStringLiteral(".dti")), DetectorImageHeader);
+    isoSurfaces = ReadIfWritten(WrittenFile(QStringLiteral(".ods")), IsoSurfaceHeader);
+}
 
 QString StepResults::WrittenFile(const QString& extension) const
 {
     return PathIfExists(fileStem + extension);
 }
 
+const std::optional<FileRead<StepSummary>>& StepResults::Summary() const
+{
+    return ReadOnce(mutex_, summaryRead_, summary_,
+                    [this] { return ReadIfWritten(WrittenFile(QStringLiteral(".sim")), ReadSimulationSummary); });
+}
+
+const std::optional<FileRead<std::vector<FilterSignal>>>& StepResults::FramingCameras() const
+{
+    return ReadOnce(mutex_, camerasRead_, framingCameras_,
+                    [this] { return ReadIfWritten(WrittenFile(QStringLiteral(".log")), ReadFramingCameraSignals); });
+}
+
+const std::optional<FileRead<Spectrum>>& StepResults::IntegratedSpectrum() const
+{
+    return ReadOnce(mutex_, spectrumRead_, spectrum_,
+                    [this] { return ReadIfWritten(WrittenFile(QStringLiteral(".sis")), ReadIntegratedSpectrum); });
+}
+
+void StepResults::ReadSummariesAndSpectrum() const
+{
+    Summary();
+    FramingCameras();
+    IntegratedSpectrum();
+    read_ = true;
+}
+
 std::optional<double> StepResults::Time() const
 {
+    const std::optional<FileRead<StepSummary>>& summary = Summary();
     return summary ? summary->data.time : std::nullopt;
 }
 
@@ -50,19 +94,15 @@ QString StepResults::Caption() const
     return time ? QStringLiteral("%1  (%2 s)").arg(step.label, QString::number(*time, 'g', 6)) : step.label;
 }
 
+QString StepResults::CaptionSoFar() const
+{
+    return SummariesAndSpectrumRead() ? Caption() : step.label;
+}
+
 RunResults ReadRunResults(const RunLocation& run)
 {
     RunResults results{run, {}, PathIfExists(run.directory + QLatin1Char('/') + run.runName + QStringLiteral(".etd"))};
-    for (const StepDirectory& step : ListSteps(run)) {
-        StepResults s;
-        s.step = step;
-        s.fileStem = step.FilePath(run, QString());
-        s.summary = ReadIfWritten(s, QStringLiteral(".sim"), ReadSimulationSummary);
-        s.framingCameras = ReadIfWritten(s, QStringLiteral(".log"), ReadFramingCameraSignals);
-        s.spectrum = ReadIfWritten(s, QStringLiteral(".sis"), ReadIntegratedSpectrum);
-        s.detectorImage = ReadIfWritten(s, QStringLiteral(".dti"), DetectorImageHeader);
-        s.isoSurfaces = ReadIfWritten(s, QStringLiteral(".ods"), IsoSurfaceHeader);
-        results.steps.push_back(std::move(s));
-    }
+    for (const StepDirectory& step : ListSteps(run))
+        results.steps.emplace_back(run, step);
     return results;
 }

@@ -2,12 +2,22 @@
 
 namespace {
 
+// Equal neighbouring photon energies are accepted; a decrease is not.
+QString DecreasingEnergyProblem(const QString& path, qsizetype index, const QString& shown)
+{
+    return FileProblem(path,
+                       QStringLiteral("the photon energy of line %1 is below the one before it. The %2 before it "
+                                      "are shown.")
+                           .arg(index + 1)
+                           .arg(shown));
+}
+
 QString LineProblem(const QString& path, qsizetype index, const QString& expected, const QString& line)
 {
     return FileProblem(path,
                        QStringLiteral("line %1 should hold %2 but reads \"%3\". The lines before it are shown.")
                            .arg(index + 1)
-                           .arg(expected, line.trimmed()));
+                           .arg(expected, QuotedLine(line)));
 }
 
 // The lines' numbers, `count` to a line, up to the first line that has not
@@ -37,14 +47,21 @@ ResolvedSpectrum BlocksOfRows(const QString& path, const std::vector<std::vector
     ResolvedSpectrum spectrum;
     if (rows.empty())
         return spectrum;
+    // The photon grid may hold an energy more than once: the strips end
+    // where the first position comes round again, not only where the
+    // energy changes.
     for (const std::vector<double>& row : rows) {
-        if (row[0] != rows.front()[0])
+        if (row[0] != rows.front()[0] || (!spectrum.positions.empty() && row[1] == rows.front()[1]))
             break;
         spectrum.positions.push_back(row[1]);
     }
     const std::size_t strips = spectrum.positions.size();
     for (std::size_t start = 0; start + strips <= rows.size(); start += strips) {
         const double energy = rows[start][0];
+        if (!spectrum.energies.empty() && energy < spectrum.energies.back()) {
+            problem = DecreasingEnergyProblem(path, static_cast<qsizetype>(start), QStringLiteral("energies"));
+            return spectrum;
+        }
         for (std::size_t t = 0; t < strips; ++t) {
             const std::vector<double>& row = rows[start + t];
             if (row[0] != energy || row[1] != spectrum.positions[t]) {
@@ -100,6 +117,10 @@ std::optional<Spectrum> PixelBlock(const QString& path, const QStringList& lines
             problem = LineProblem(path, i, QStringLiteral("a photon energy and an intensity"), lines[i]);
             return std::nullopt;
         }
+        if (!spectrum.energies.empty() && (*numbers)[0] < spectrum.energies.back()) {
+            problem = DecreasingEnergyProblem(path, i, QStringLiteral("pixels"));
+            return std::nullopt;
+        }
         spectrum.energies.push_back((*numbers)[0]);
         spectrum.values.push_back((*numbers)[1]);
     }
@@ -114,10 +135,15 @@ FileRead<Spectrum> ReadIntegratedSpectrum(const QString& path)
     FileRead<Spectrum> read;
     const ResultText text = ReadResultText(path);
     read.problem = text.problem;
-    for (const std::vector<double>& row :
-         NumberRows(path, text, 2, QStringLiteral("a photon energy and a spectral flux"), read.problem)) {
-        read.data.energies.push_back(row[0]);
-        read.data.values.push_back(row[1]);
+    const std::vector<std::vector<double>> rows =
+        NumberRows(path, text, 2, QStringLiteral("a photon energy and a spectral flux"), read.problem);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0 && rows[i][0] < rows[i - 1][0]) {
+            read.problem = DecreasingEnergyProblem(path, static_cast<qsizetype>(i), QStringLiteral("lines"));
+            break;
+        }
+        read.data.energies.push_back(rows[i][0]);
+        read.data.values.push_back(rows[i][1]);
     }
     if (read.data.energies.empty() && read.problem.isEmpty())
         read.problem = EmptyProblem(path, QStringLiteral("spectrum"));
@@ -174,4 +200,24 @@ FileRead<ResolvedSpectrum> ReadPixelSpectra(const QString& path)
         for (const Spectrum& pixel : pixels)
             read.data.values.push_back(pixel.values[e]);
     return read;
+}
+
+ResolvedSpectrum WithDistinctEnergies(const ResolvedSpectrum& spectrum)
+{
+    const std::size_t strips = spectrum.positions.size();
+    ResolvedSpectrum distinct{{}, spectrum.positions, {}};
+    for (std::size_t e = 0; e < spectrum.energies.size();) {
+        std::size_t end = e + 1;
+        while (end < spectrum.energies.size() && spectrum.energies[end] == spectrum.energies[e])
+            ++end;
+        distinct.energies.push_back(spectrum.energies[e]);
+        for (std::size_t p = 0; p < strips; ++p) {
+            double sum = 0.0;
+            for (std::size_t r = e; r < end; ++r)
+                sum += spectrum.Value(r, p);
+            distinct.values.push_back(sum / static_cast<double>(end - e));
+        }
+        e = end;
+    }
+    return distinct;
 }

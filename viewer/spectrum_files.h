@@ -13,8 +13,13 @@
 // line, the pixel's image-plane position, a "#" line, then one line per
 // photon energy: energy (eV) and intensity (erg/cm^2/s/sr/eV).
 //
-// A file that is cut short or damaged keeps the points before the fault,
-// with a message.
+// The photon energies of a file never decrease, but one energy may stand
+// on two or three lines in a row: the run's photon grid keeps every point
+// of some kinds (continuum, response functions, extra energies, line
+// centres) even where they meet, and the files' six digits make points
+// closer than that look equal; the values of such lines agree to about
+// those digits. A file that is cut short or damaged, or whose photon
+// energy decreases, keeps the points before the fault, with a message.
 
 #include "viewer/result_text.h"
 
@@ -45,3 +50,8 @@ FileRead<ResolvedSpectrum> ReadResolvedSpectrum(const QString& path);
 // The spectra of every pixel as a resolved spectrum whose positions are the
 // pixel numbers 1, 2, ...; only whole pixels are kept.
 FileRead<ResolvedSpectrum> ReadPixelSpectra(const QString& path);
+
+// The spectrum with each run of equal photon energies as one energy whose
+// values are the mean of the run's: the cells of a contour need distinct
+// energies.
+ResolvedSpectrum WithDistinctEnergies(const ResolvedSpectrum& spectrum);

@@ -54,7 +54,7 @@ FileRead<StepSummary> ReadSimulationSummary(const QString& path)
             const std::optional<FilterSignal> signal = XrdSignal(line);
             if (!signal) {
                 read.problem = FileProblem(
-                    path, QStringLiteral("the X-ray diode line \"%1\" cannot be read.").arg(line.trimmed()));
+                    path, QStringLiteral("the X-ray diode line \"%1\" cannot be read.").arg(QuotedLine(line)));
                 return read;
             }
             read.data.xrd.push_back(*signal);

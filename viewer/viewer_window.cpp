@@ -6,11 +6,17 @@
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
 #include "plot/plot_data_base.h"
+#include "viewer/result_graphs.h"
+#include "viewer/viewer_application.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -21,6 +27,9 @@
 namespace {
 
 const QString kProductName = QStringLiteral("Dodazud");
+// The window's size where the screen leaves room for it.
+const QSize kPreferredSize(1150, 720);
+constexpr int kFrameMargin = 60;  // pixels of the screen left for the window manager's frame
 
 // The first entry at or below the item that has a view of its own.
 QTreeWidgetItem* FirstViewable(QTreeWidgetItem* item, const std::map<QTreeWidgetItem*, ResultView>& entries)
@@ -39,7 +48,7 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("viewer window"));
     setWindowTitle(kProductName);
-    resize(1150, 720);
+    FitIntoScreen();
     auto* splitter = new QSplitter(this);
     tree_ = new QTreeWidget(splitter);
     tree_->setObjectName(QStringLiteral("run tree"));
@@ -53,7 +62,7 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
     message_->setMargin(20);
     stack_->addWidget(message_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({300, 850});
+    splitter->setSizes({width() / 4, width() - width() / 4});
     setCentralWidget(splitter);
     CreateMenus();
     statusBar();
@@ -67,6 +76,21 @@ ViewerWindow::~ViewerWindow()
     Clear();
 }
 
+void ViewerWindow::FitIntoScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(kPreferredSize);
+        return;
+    }
+    // The frame that a window manager adds is not known before the window
+    // shows: leave it a margin.
+    const QRect available = screen->availableGeometry();
+    const QSize room = available.size() - QSize(kFrameMargin, kFrameMargin);
+    resize(kPreferredSize.boundedTo(room));
+    move(available.center() - rect().center());
+}
+
 void ViewerWindow::CreateMenus()
 {
     fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
@@ -76,6 +100,10 @@ void ViewerWindow::CreateMenus()
     exportData_ = fileMenu_->addAction(QStringLiteral("Export &Data..."), this, &ViewerWindow::OnExportData);
     fileMenu_->addSeparator();
     fileMenu_->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &QWidget::close);
+    helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
+    helpMenu_->setObjectName(QStringLiteral("help menu"));
+    helpMenu_->addAction(QStringLiteral("Dodazud &Manual"), QKeySequence::HelpContents, this,
+                         [this] { OpenPlotHelp(ViewerManualPage(), this); });
 }
 
 bool ViewerWindow::OpenRun(const QString& argument)
@@ -95,6 +123,7 @@ bool ViewerWindow::OpenRun(const QString& argument)
                         .arg(run->runName, QDir::toNativeSeparators(run->directory + QStringLiteral("/results"))));
         return true;
     }
+    results_ = results;
     std::vector<ResultView> entries = ResultViewsOf(results);
     tree_->blockSignals(true);
     AddEntries(nullptr, entries);
@@ -102,7 +131,45 @@ bool ViewerWindow::OpenRun(const QString& argument)
     QTreeWidgetItem* first = tree_->topLevelItem(0);
     tree_->setCurrentItem(first);
     first->setExpanded(true);
+    StartReadingSteps();
     return true;
+}
+
+void ViewerWindow::StartReadingSteps()
+{
+    const int run = ++openedRuns_;
+    stepReader_ = std::make_unique<StepReader>(results_, [this, run](std::size_t step) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, run, step] {
+                if (run == openedRuns_)
+                    OnStepRead(step);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ViewerWindow::WaitUntilStepsRead()
+{
+    if (stepReader_)
+        stepReader_->Wait();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void ViewerWindow::OnStepRead(std::size_t step)
+{
+    const StepResults& read = results_->steps[step];
+    const QSignalBlocker quiet(tree_);
+    const auto [first, last] = stepItems_.equal_range(step);
+    for (auto it = first; it != last; ++it) {
+        QTreeWidgetItem* item = it->second;
+        const ResultView& entry = entries_.at(item);
+        if (entry.captioned)
+            item->setText(0, read.Caption());
+        if (entry.problemOf)
+            if (const QString problem = entry.problemOf(read); !problem.isEmpty())
+                MarkProblem(item, problem);
+    }
 }
 
 void ViewerWindow::AddEntries(QTreeWidgetItem* parent, std::vector<ResultView>& entries)
@@ -115,10 +182,12 @@ void ViewerWindow::AddEntry(QTreeWidgetItem* parent, ResultView& entry)
 {
     auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
     item->setText(0, entry.label);
-    if (entry.curve >= 0) {
+    if (entry.makeCurve) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, entry.curveShown ? Qt::Checked : Qt::Unchecked);
     }
+    if (entry.step >= 0)
+        stepItems_.emplace(static_cast<std::size_t>(entry.step), item);
     const QString problem = entry.problem;
     std::vector<ResultView> children = std::move(entry.children);
     entries_[item] = std::move(entry);
@@ -129,6 +198,8 @@ void ViewerWindow::AddEntry(QTreeWidgetItem* parent, ResultView& entry)
 
 void ViewerWindow::MarkProblem(QTreeWidgetItem* item, const QString& problem)
 {
+    // Only a check switches a curve: the marks are no change of the entry.
+    const QSignalBlocker quiet(tree_);
     entries_.at(item).problem = problem;
     item->setToolTip(0, problem);
     // The entry and everything it lies in show that something is wrong.
@@ -142,7 +213,7 @@ void ViewerWindow::OnCurrentItemChanged(QTreeWidgetItem* current)
         return;
     const ResultView& entry = entries_.at(current);
     // A curve's entry shows the graph that holds the curve.
-    QTreeWidgetItem* shown = entry.curve >= 0 ? current->parent() : FirstViewable(current, entries_);
+    QTreeWidgetItem* shown = entry.makeCurve ? current->parent() : FirstViewable(current, entries_);
     if (shown == nullptr) {
         statusBar()->showMessage(entry.problem);
         ShowMessage(entry.problem.isEmpty() ? QStringLiteral("There is nothing to show here.") : entry.problem);
@@ -163,7 +234,7 @@ QWidget* ViewerWindow::ViewOf(QTreeWidgetItem* item)
     stack_->addWidget(view);
     views_[item] = view;
     for (int i = 0; i < item->childCount(); ++i)
-        if (entries_.at(item->child(i)).curve >= 0)
+        if (entries_.at(item->child(i)).makeCurve)
             ApplyCurveCheck(item->child(i));
     return view;
 }
@@ -182,10 +253,8 @@ void ViewerWindow::ShowMessage(const QString& text)
 
 void ViewerWindow::PlaceGraphControls(VGLGraphWidget* graph)
 {
-    for (QAction* action : graphMenuActions_) {
-        menuBar()->removeAction(action);
-        delete action;
-    }
+    for (QAction* action : graphMenuActions_)
+        delete action;  // which takes it out of its menu bar or menu
     graphMenuActions_.clear();
     // Tool bars go back to the graph that owns them, hidden.
     for (QToolBar* bar : graphToolBars_) {
@@ -199,16 +268,22 @@ void ViewerWindow::PlaceGraphControls(VGLGraphWidget* graph)
     exportData_->setEnabled(graph != nullptr);
     if (graph == nullptr)
         return;
+    // The graph's menus go between File and Help; its help pages, those of
+    // the plotting library, into Help.
     const std::pair<QMenu*, const char*> menus[] = {
-        {graph->GetMenuFile(), "&Plot"},    {graph->GetMenuEdit(), "&Edit"}, {graph->GetMenuView(), "&View"},
-        {graph->GetMenuAxes(), "&Axes"},    {graph->GetMenuText(), "&Text"}, {graph->GetMenuGraph(), "&Graph"},
-        {graph->GetMenuLayer(), "&Layers"}, {graph->GetMenuHelp(), "&Help"}};
+        {graph->GetMenuFile(), "&Plot"}, {graph->GetMenuEdit(), "&Edit"},   {graph->GetMenuView(), "&View"},
+        {graph->GetMenuAxes(), "&Axes"}, {graph->GetMenuText(), "&Text"},   {graph->GetMenuGraph(), "&Graph"},
+        {graph->GetMenuLayer(), "&Layers"}};
     for (const auto& [menu, title] : menus) {
         auto* action = new QAction(QString::fromLatin1(title), this);
         action->setMenu(menu);
-        menuBar()->addAction(action);
+        menuBar()->insertAction(helpMenu_->menuAction(), action);
         graphMenuActions_.push_back(action);
     }
+    auto* libraryHelp = new QAction(QStringLiteral("&Plotting Library"), this);
+    libraryHelp->setMenu(graph->GetMenuHelp());
+    helpMenu_->addAction(libraryHelp);
+    graphMenuActions_.push_back(libraryHelp);
     std::vector<QToolBar*> bars{graph->GetToolBarGraph(), graph->GetToolBarLayer()};
     if (graph->GetActiveLayer() != nullptr && graph->GetActiveLayer()->GetLayerType() == 4)
         bars.push_back(graph->GetToolBarContour());
@@ -221,7 +296,7 @@ void ViewerWindow::PlaceGraphControls(VGLGraphWidget* graph)
 
 void ViewerWindow::OnItemChanged(QTreeWidgetItem* item)
 {
-    if (entries_.at(item).curve >= 0)
+    if (entries_.at(item).makeCurve)
         ApplyCurveCheck(item);
 }
 
@@ -231,10 +306,23 @@ void ViewerWindow::ApplyCurveCheck(QTreeWidgetItem* item)
     auto* graph = view != views_.end() ? qobject_cast<VGLGraphWidget*>(view->second) : nullptr;
     if (graph == nullptr)
         return;
-    if (PlotDataBase* plot = graph->GetPlots().value(entries_.at(item).curve)) {
-        plot->SetVisible(item->checkState(0) == Qt::Checked, false);
+    const bool shown = item->checkState(0) == Qt::Checked;
+    const auto made = curves_.find(item);
+    if (made != curves_.end()) {
+        made->second->SetVisible(shown, false);
         graph->UpdateAll();
+        return;
     }
+    if (!shown)
+        return;
+    // A curve is made when it is first switched on.
+    QString problem;
+    const std::optional<Curve> curve = entries_.at(item).makeCurve(&problem);
+    if (!problem.isEmpty())
+        MarkProblem(item, problem);
+    if (curve)
+        if (PlotDataBase* plot = AddCurve(graph, *curve, true))
+            curves_[item] = plot;
 }
 
 QWidget* ViewerWindow::CurrentView() const
@@ -276,6 +364,9 @@ void ViewerWindow::closeEvent(QCloseEvent* event)
 
 void ViewerWindow::Clear()
 {
+    stepReader_.reset();
+    stepItems_.clear();
+    curves_.clear();
     PlaceGraphControls(nullptr);
     stack_->setCurrentWidget(message_);
     for (const auto& [item, view] : views_)

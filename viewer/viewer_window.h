@@ -4,7 +4,12 @@
 // spectra of all time steps, the detector signals, then each time step with
 // the files it wrote), the chosen result on the right. A graph brings the
 // plotting library's menus and tool bars into the window; File offers Open
-// Run..., the library's image and data export, and Close.
+// Run..., the library's image and data export, and Close; Help the
+// viewer's page of the manual and, with a graph, the library's pages.
+//
+// The list shows as soon as a run is opened; the steps' summaries and
+// spectra are read in the background, and each step's entries take its
+// time and messages when it has been read.
 //
 // A missing or damaged file is marked in the list (an image or a
 // space-resolved spectrum once it is first shown, when it is read) and its
@@ -12,6 +17,7 @@
 // it can be shown; the other results show as usual.
 
 #include "viewer/result_views.h"
+#include "viewer/step_reader.h"
 
 #include <QMainWindow>
 
@@ -26,6 +32,7 @@ class QStackedWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class PlotDataBase;
 class VGLGraphWidget;
 
 class ViewerWindow : public QMainWindow {
@@ -39,6 +46,10 @@ public:
     // directory) and lists its results, showing the first; false, with the
     // message in the window, when it names no run.
     bool OpenRun(const QString& argument);
+
+    // Waits until the steps' summaries and spectra have been read and their
+    // entries show the times and messages.
+    void WaitUntilStepsRead();
 
     QTreeWidget* RunTree() const { return tree_; }
     // The view shown now: a graph, a text, or a message.
@@ -60,6 +71,8 @@ private slots:
     void OnItemChanged(QTreeWidgetItem* item);
 
 private:
+    // The preferred size, bounded by the screen's available area, centred.
+    void FitIntoScreen();
     void CreateMenus();
     void ShowMessage(const QString& text);
     void AddEntries(QTreeWidgetItem* parent, std::vector<ResultView>& entries);
@@ -71,13 +84,19 @@ private:
     void ShowView(QWidget* view);
     // The graph's menus after File, its tool bars at the top.
     void PlaceGraphControls(VGLGraphWidget* graph);
+    // Shows or hides the entry's curve in its parent's graph, making it
+    // when it is first shown.
     void ApplyCurveCheck(QTreeWidgetItem* item);
+    // Reads the steps in the background; each step read updates its entries.
+    void StartReadingSteps();
+    void OnStepRead(std::size_t step);
     void Clear();
 
     QTreeWidget* tree_;
     QStackedWidget* stack_;
     QLabel* message_;
     QMenu* fileMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
     QAction* exportImage_ = nullptr;
     QAction* exportData_ = nullptr;
     std::vector<QAction*> graphMenuActions_;
@@ -85,4 +104,9 @@ private:
     VGLGraphWidget* controlledGraph_ = nullptr;  // the graph whose menus and tool bars the window shows
     std::map<QTreeWidgetItem*, ResultView> entries_;
     std::map<QTreeWidgetItem*, QWidget*> views_;
+    std::map<QTreeWidgetItem*, PlotDataBase*> curves_;  // the curves made for the entries that switch them
+    std::multimap<std::size_t, QTreeWidgetItem*> stepItems_;  // by step, the entries that its reading updates
+    std::shared_ptr<const RunResults> results_;
+    std::unique_ptr<StepReader> stepReader_;
+    int openedRuns_ = 0;  // tells a step read for an earlier run from one of this run
 };

@@ -6,10 +6,18 @@
 #include "app/main_window.h"
 #include "app/message_helpers.h"
 #include "app/shell_parts.h"
+#include "app/simulation_params_dlg_impl.h"
 #include "tests/app/scripted_dialogs.h"
 #include "tests/app/shell_support.h"
 #include "tests/app/test_application.h"
 #include "tests/app/user_environment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +35,29 @@ inline std::string ExampleName(const testing::TestParamInfo<const char*>& info)
 {
     const std::string name = info.param;
     return name.substr(0, name.find('.'));
+}
+
+// Fills in the run dialog the Simulation menu opens and presses its Run.
+inline void AnswerRunDialog(const std::filesystem::path& workingDir, const QString& runName)
+{
+    QTimer::singleShot(0, [workingDir, runName] {
+        auto* dialog = qobject_cast<SimulationParamsDlgImpl*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no run dialog";
+        dialog->m_workingDirEditBox->setText(QString::fromStdString(workingDir.string()));
+        dialog->m_runNameEditBox->setText(runName);
+        dialog->m_runButton->click();
+    });
+}
+
+// The Simulation menu's Start item.
+inline QAction* StartItem(const TSMainWindow& window)
+{
+    auto* menu = window.findChild<QMenu*>(QStringLiteral("simulation menu"));
+    for (QAction* action : menu != nullptr ? menu->actions() : QList<QAction*>()) {
+        if (action->text() == QStringLiteral("&Start..."))
+            return action;
+    }
+    return nullptr;
 }
 
 class ShippedExampleWindow {

@@ -2,18 +2,11 @@
 // Simulation menu, as a user runs it: the run copy holds the workspace's
 // settings and the run gives the results of the batch run of the same file.
 
-#include "app/simulation_params_dlg_impl.h"
 #include "tests/app/batch_results.h"
 #include "tests/app/shipped_example_window.h"
 #include "tests/support/file_text.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QDir>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,29 +33,6 @@ std::vector<const char*> ShippedWorkspaces()
     for (const std::string& name : names)
         workspaces.push_back(name.c_str());
     return workspaces;
-}
-
-// Fills in the run dialog the Simulation menu opens and presses its Run.
-void AnswerRunDialog(const fs::path& workingDir, const QString& runName)
-{
-    QTimer::singleShot(0, [workingDir, runName] {
-        auto* dialog = qobject_cast<SimulationParamsDlgImpl*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr) << "no run dialog";
-        dialog->m_workingDirEditBox->setText(QString::fromStdString(workingDir.string()));
-        dialog->m_runNameEditBox->setText(runName);
-        dialog->m_runButton->click();
-    });
-}
-
-// The Simulation menu's Start item.
-QAction* StartItem(const TSMainWindow& window)
-{
-    auto* menu = window.findChild<QMenu*>(QStringLiteral("simulation menu"));
-    for (QAction* action : menu != nullptr ? menu->actions() : QList<QAction*>()) {
-        if (action->text() == QStringLiteral("&Start..."))
-            return action;
-    }
-    return nullptr;
 }
 
 class ShippedExampleRunFromWindow : public testing::TestWithParam<const char*> {

@@ -54,9 +54,9 @@ TEST_F(ImagePlaneMonitor, ARunTakesItsRecordsOnceAndEachTimeIndexStartsANewImage
     EXPECT_TRUE(display.RecordsTaken());
     const ImagePlaneCells& cells = plane.GetModel().Cells();
     ASSERT_EQ(cells.CellCount(), 6);
-    // p = 0 is shown at x = 0, the image's left edge: pixel 1 is the bottom left cell.
-    EXPECT_DOUBLE_EQ(cells.Vertices()[0], -0.5);
-    EXPECT_DOUBLE_EQ(cells.Vertices()[1], -0.5);
+    // Pixel 1 at x = 0, the largest x of the positions, is the bottom right cell.
+    EXPECT_DOUBLE_EQ(cells.Vertices()[3 * 1], 0.5);
+    EXPECT_DOUBLE_EQ(cells.Vertices()[3 * 1 + 1], -0.5);
 
     for (int index = 1; index <= 6; ++index) {
         display.ShowPixel(index, index);

@@ -6,12 +6,14 @@
 #include "display/image_plane_cells.h"
 #include "display/image_plane_model.h"
 
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace didevod::test {
 
-// A rectangle of columns x rows pixels with spacings 1, row by row; the
-// plot shows x = -p.
+// A rectangle of columns x rows pixels with spacings 1, row by row, the
+// first pixel at the largest x as a run places it.
 inline std::vector<ImagePlanePoint> RectanglePositions(int columns, int rows)
 {
     std::vector<ImagePlanePoint> pq;
@@ -28,18 +30,32 @@ inline ImagePlaneDetector Rectangle(int columns, int rows)
     return ImagePlaneDetector{columns, rows, 1.0, 1.0, 0, 0};
 }
 
-// A disk of `radii` radial and `angles` angular pixels, radial spacing 0.5;
-// the run lists the centre first and the first ring's pixel above it.
+// A disk of `radii` radial and `angles` angular pixels, radial spacing 0.5.
 inline ImagePlaneDetector Disk(int radii, int angles, int symmetric = 0)
 {
     return ImagePlaneDetector{radii, angles, 0.5, 0.1, 1, symmetric};
 }
 
+// A symmetric disk's pixels: the centre, then one a ring straight above it.
 inline std::vector<ImagePlanePoint> DiskPositions(int count)
 {
     std::vector<ImagePlanePoint> pq;
     for (int k = 0; k < count; ++k) {
         pq.push_back({0.0, 0.5 * k});
+    }
+    return pq;
+}
+
+// A whole disk's pixels as a run lists them: the centre, then ring by ring
+// from the top anticlockwise.
+inline std::vector<ImagePlanePoint> WholeDiskPositions(int radii, int angles)
+{
+    std::vector<ImagePlanePoint> pq{{0.0, 0.0}};
+    for (int ring = 1; ring < radii; ++ring) {
+        for (int m = 0; m < angles; ++m) {
+            const double angle = std::numbers::pi / 2 + 2 * std::numbers::pi * m / angles;
+            pq.push_back({0.5 * ring * std::cos(angle), 0.5 * ring * std::sin(angle)});
+        }
     }
     return pq;
 }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace didevod::test {
 namespace {
 
@@ -35,13 +37,22 @@ protected:
 
     QImage Grab() { return plane.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    // The pixel at the centre of cell k of the 3 x 2 image, which fills the
-    // graph area (10 % to 90 % of the widget) row by row from the bottom.
-    static QPoint CellCentre(int cell)
+    // The pixel at the centre of cell k of the 3 x 2 image: pixel 1 at the
+    // largest x, the rows from the bottom; the image half as wide again as
+    // high, as large as the graph area allows and centred in it.
+    QPoint CellCentre(int cell) const
     {
-        const double nx = (cell % 3 + 0.5) / 3.0;
+        const double nx = (2 - cell % 3 + 0.5) / 3.0;
         const double ny = (cell / 3 + 0.5) / 2.0;
-        return QPoint(int(kSide * (0.1 + 0.8 * nx)), int(kSide - kSide * (0.1 + 0.8 * ny)));
+        const VVector3D offset = plane.GetGraphOffset();
+        const VVector3D size = plane.GetGraphSize();
+        const double areaWidth = size.x() / 100 * kSide;
+        const double areaHeight = size.y() / 100 * kSide;
+        const double imageWidth = std::min(areaWidth, 1.5 * areaHeight);
+        const double imageHeight = imageWidth / 1.5;
+        const double centreX = (offset.x() + size.x() / 2) / 100 * kSide;
+        const double centreY = (offset.y() + size.y() / 2) / 100 * kSide;
+        return QPoint(int(centreX + (nx - 0.5) * imageWidth), int(kSide - centreY - (ny - 0.5) * imageHeight));
     }
 
     QColor MapColor(double value) const
@@ -84,7 +95,7 @@ TEST_F(ImagePlaneDrawing, TheImageGrowsACellPerValue)
     // Right of the image, whole inside the widget.
     const QRect legend = plane.GetLegend()->geometry();
     EXPECT_TRUE(plane.rect().contains(legend)) << legend.x() << ", " << legend.width();
-    EXPECT_GT(legend.center().x(), CellCentre(2).x());
+    EXPECT_GT(legend.center().x(), CellCentre(0).x());
     QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR));
     Grab().save(QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/display_image_plane.png"));
 }
@@ -104,6 +115,38 @@ TEST_F(ImagePlaneDrawing, ANewImageStartsEmptyOnTheSameCells)
     plane.AddPixelValue(2, 2.0);
     ExpectCells(Grab(), 2, "two values of the next image");
     EXPECT_TRUE(plane.GetLegend()->isVisible());
+}
+
+// A square detector of 60 x 60 pixels in a graph area three times as high
+// as wide (the progress window's frame beside its colour scale) is drawn
+// square, centred in the area.
+TEST(ImagePlaneShape, ASquareDetectorIsDrawnSquareInATallArea)
+{
+    PlotTestApplication();
+    ImagePlanePlotWgt plane(nullptr);
+    plane.SetGraphOffset(VVector3D(10, 10, 0));
+    plane.SetGraphSize(VVector3D(80, 80, 0));
+    plane.resize(150, 450);
+    plane.SetDetector(DetectorImageDescription{0, 0, 60, 60, 0.1, 0.1});
+    plane.SetNumPixels(3600);
+    plane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plane));
+    plane.SetPixelPositions(RectanglePositions(60, 60));
+    plane.SetValueBuffer(std::vector<double>(3600, 1.0));
+    const QImage drawn = plane.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    QRect cells;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            // Cells are coloured; the background white and the axis lines grey or black.
+            if (c.saturation() > 100) {
+                cells |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    ASSERT_GT(cells.width(), 80);
+    EXPECT_NEAR(cells.width(), cells.height(), 2);
+    EXPECT_NEAR(cells.center().y(), plane.height() / 2, 3);
 }
 
 TEST(PlotWindowOnScreen, GoesToTheLeftOfAParentWithoutRoomOnItsRight)

@@ -29,14 +29,9 @@ double TotalArea(const ImagePlaneCells& cells)
     return total;
 }
 
-TEST(ImagePlaneCells, ARectangleOfThreeByTwoTilesTheSquareExactly)
+TEST(ImagePlaneCells, ARectangleOfThreeByTwoTilesTheSquareWherePixelsLie)
 {
-    // The cells take the positions as the plot shows them, x = -p.
-    std::vector<ImagePlanePoint> shown = RectanglePositions(3, 2);
-    for (ImagePlanePoint& point : shown) {
-        point.x = -point.x;
-    }
-    const ImagePlaneCells cells = ImagePlaneCells::Build(Rectangle(3, 2), shown);
+    const ImagePlaneCells cells = ImagePlaneCells::Build(Rectangle(3, 2), RectanglePositions(3, 2));
     ASSERT_EQ(cells.CellCount(), 6);
     EXPECT_DOUBLE_EQ(TotalArea(cells), 1.0);
     // Every cell a sixth, inside the square; with the total that leaves no
@@ -51,47 +46,41 @@ TEST(ImagePlaneCells, ARectangleOfThreeByTwoTilesTheSquareExactly)
         EXPECT_GE(cells.Vertices()[i + 1], -0.5);
         EXPECT_LE(cells.Vertices()[i + 1], 0.5);
     }
-    // The first pixel (x = 0, y = 0) is the bottom left cell.
-    EXPECT_DOUBLE_EQ(cells.Vertices()[0], -0.5);
-    EXPECT_DOUBLE_EQ(cells.Vertices()[1], -0.5);
+    // The first pixel (x = 0, y = 0, the largest x) is the bottom right
+    // cell; the third (x = -2) the bottom left.
+    EXPECT_DOUBLE_EQ(cells.Vertices()[3 * 1], 0.5);
+    EXPECT_DOUBLE_EQ(cells.Vertices()[3 * 1 + 1], -0.5);
+    EXPECT_DOUBLE_EQ(cells.Vertices()[3 * 8], -0.5);
+    // Three pixels across, two up: drawn half as wide again as high.
+    EXPECT_DOUBLE_EQ(cells.AspectRatio(), 1.5);
 }
 
-TEST(ImagePlaneCells, DisksAndBandsHaveTheirCellsAndCornerOrder)
+TEST(ImagePlaneCells, ADiskFillsARoundSquareWithRingSectorsPerPixel)
 {
-    // The outer polygon of c corners at radius 0.5 has area c/2 r^2 sin(2 pi / c).
-    const auto polygonArea = [](int corners) {
-        return corners / 2.0 * 0.25 * std::sin(2 * std::numbers::pi / corners);
-    };
     struct Case {
         const char* what;
         ImagePlaneDetector detector;
-        int cells;
-        std::vector<unsigned> cell0;
-        std::vector<unsigned> cell1;
-        std::vector<unsigned> cell2;
-        double area;
+        std::vector<ImagePlanePoint> positions;
+        int pixels;
     } cases[] = {
-        // Central polygon 3, 2, 1, 0; ring 1 wraps to the ring's last corners.
-        {"disk 3 x 4", Disk(3, 4), 9, {3, 2, 1, 0}, {0, 4, 7, 3}, {1, 5, 4, 0}, polygonArea(4)},
-        // A central band, then per radius an upper and a lower band.
-        {"bands of 3", Disk(3, 2), 5, {6, 7, 1, 0}, {0, 1, 3, 2}, {8, 9, 7, 6}, 1.0},
-        {"disk 10 x 30", Disk(10, 30), 271, {}, {0, 30, 59, 29}, {1, 31, 30, 0}, polygonArea(30)},
+        {"disk 3 x 4", Disk(3, 4), WholeDiskPositions(3, 4), 9},
+        {"two angles", Disk(3, 2), WholeDiskPositions(3, 2), 5},
+        {"disk 10 x 30", Disk(10, 30), WholeDiskPositions(10, 30), 271},
+        {"symmetric disk of 10 radii", Disk(10, 30, 1), DiskPositions(10), 10},
     };
     for (const Case& c : cases) {
-        const ImagePlaneCells cells = ImagePlaneCells::Build(c.detector, DiskPositions(2));
-        ASSERT_EQ(cells.CellCount(), c.cells) << c.what;
-        if (!c.cell0.empty()) {
-            EXPECT_EQ(PolygonOf(cells, 0), c.cell0) << c.what;
-        } else {
-            EXPECT_EQ(PolygonOf(cells, 0).size(), std::size_t(c.detector.count2)) << c.what;
-        }
-        EXPECT_EQ(PolygonOf(cells, 1), c.cell1) << c.what;
-        EXPECT_EQ(PolygonOf(cells, 2), c.cell2) << c.what;
-        // Counter-clockwise cells that cover the outline once.
+        const ImagePlaneCells cells = ImagePlaneCells::Build(c.detector, c.positions);
+        ASSERT_EQ(cells.PixelCount(), c.pixels) << c.what;
+        EXPECT_DOUBLE_EQ(cells.AspectRatio(), 1.0) << c.what;
+        // Counter-clockwise cells that cover the disc inscribed in the square once.
         for (int cell = 0; cell < cells.CellCount(); ++cell) {
             EXPECT_GT(cells.Area(cell), 0.0) << c.what << " cell " << cell;
         }
-        EXPECT_NEAR(TotalArea(cells), c.area, 1e-12) << c.what;
+        EXPECT_NEAR(TotalArea(cells), std::numbers::pi / 4, 1e-3) << c.what;
+        // Every pixel's cells follow each other.
+        for (int pixel = 1; pixel < c.pixels; ++pixel) {
+            EXPECT_EQ(cells.CellsOfPixel(pixel).first, cells.CellsOfPixel(pixel - 1).second) << c.what;
+        }
     }
 }
 
@@ -104,13 +93,14 @@ TEST(ImagePlaneCells, DescriptionsWithoutExtentBuildNoCells)
     } cases[] = {
         {"no columns", Rectangle(0, 2), RectanglePositions(1, 2)},
         {"negative rows", Rectangle(3, -1), RectanglePositions(3, 1)},
+        {"more positions than pixels", Rectangle(2, 1), RectanglePositions(3, 1)},
         {"one pixel of no size", ImagePlaneDetector{1, 1, 0.0, 0.0, 0, 0}, RectanglePositions(1, 1)},
         {"no positions", Rectangle(3, 2), {}},
-        {"ring spacing 0", Disk(3, 4), {{0, 0}, {0, 0}}},
-        {"rings inward", Disk(3, 4), {{0, 0.5}, {0, 0}}},
+        {"ring spacing 0", ImagePlaneDetector{3, 4, 0.0, 0.1, 1, 0}, std::vector<ImagePlanePoint>(9)},
+        {"rings inward", Disk(3, 1, 1), {{0, 1.0}, {0, 0.5}, {0, 0}}},
         {"one position for rings", Disk(3, 4), {{0, 0}}},
         {"not a number", Rectangle(1, 1), {{std::nan(""), 0}}},
-        {"counts beyond any detector", Rectangle(1 << 20, 1 << 20), RectanglePositions(1, 1)},
+        {"counts beyond any detector", Disk(1 << 20, 1 << 20), RectanglePositions(1, 1)},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(ImagePlaneCells::Build(c.detector, c.pq).IsEmpty()) << c.what;
@@ -194,25 +184,35 @@ TEST_F(ImagePlaneValues, AWiderRangeRecoloursEveryCellFromTheMap)
 TEST_F(ImagePlaneValues, ASymmetricDiskFillsARingPerRadiusInAnyOrder)
 {
     Prepare(model, Disk(10, 1, 1), 10, DiskPositions(10));
-    EXPECT_EQ(model.GetDetector().count2, ImagePlaneModel::kSymmetricDiskAngles);
-    ASSERT_EQ(model.Cells().CellCount(), 271);
+    const ImagePlaneCells& cells = model.Cells();
+    ASSERT_EQ(cells.PixelCount(), 10);
+    const auto [ring2First, ring2Last] = cells.CellsOfPixel(2);
+    const auto [ring1First, ring1Last] = cells.CellsOfPixel(1);
     // Radius 3 before radius 2: each fills its own ring.
     const ImagePlaneFill ring2 = model.AddPixelValue(3, 7.0);
-    EXPECT_EQ(ring2.first, 31);
-    EXPECT_EQ(ring2.last, 61);
-    EXPECT_EQ(model.Received(), 61);
+    EXPECT_EQ(ring2.first, ring2First);
+    EXPECT_EQ(ring2.last, ring2Last);
+    EXPECT_EQ(model.Received(), ring2Last);
     const ImagePlaneFill ring1 = model.AddPixelValue(2, 6.0);
-    EXPECT_EQ(ring1.first, 1);
-    EXPECT_EQ(ring1.last, 31);
-    EXPECT_EQ(model.Received(), 61);
+    EXPECT_EQ(ring1.first, ring1First);
+    EXPECT_EQ(ring1.last, ring1Last);
+    EXPECT_EQ(ring1Last, ring2First);
+    EXPECT_EQ(model.Received(), ring2Last);
     EXPECT_FALSE(model.IsFilled(0));
-    for (int cell = 1; cell <= 60; ++cell) {
+    // A whole ring of cells round the centre, whatever its pieces.
+    double ring1Area = 0.0;
+    for (int cell = ring1First; cell < ring2Last; ++cell) {
         EXPECT_TRUE(model.IsFilled(cell)) << cell;
-        EXPECT_EQ(model.Values()[cell], cell <= 30 ? 6.0 : 7.0) << cell;
+        EXPECT_EQ(model.Values()[cell], cell < ring1Last ? 6.0 : 7.0) << cell;
+        if (cell < ring1Last) {
+            ring1Area += cells.Area(cell);
+        }
     }
-    EXPECT_FALSE(model.IsFilled(61));
+    // Radii 0.25 .. 0.75 of a disk 9.5 spacings across.
+    EXPECT_NEAR(ring1Area, std::numbers::pi * (0.75 * 0.75 - 0.25 * 0.25) / (9.5 * 9.5), 1e-4);
+    EXPECT_FALSE(model.IsFilled(ring2Last));
     model.AddPixelValue(10, 1.0);
-    EXPECT_TRUE(model.IsFilled(270));
+    EXPECT_TRUE(model.IsFilled(cells.CellCount() - 1));
     EXPECT_TRUE(model.IsComplete());
 }
 
@@ -231,7 +231,7 @@ TEST_F(ImagePlaneValues, ValuesTheCellsCannotTakeAreIgnored)
         {"negative index", true, Rectangle(3, 2), 6, -3},
         // Three positions for six pixels: pixel 5 has no cell.
         {"beyond the cells built", true, Rectangle(3, 2), 6, 5},
-        // A disk of 1 + 4 cells reported with 9 pixels.
+        // A disk of 1 + 4 pixels reported with 9 pixels.
         {"beyond the disk's cells", true, Disk(2, 4), 9, 6},
         {"ring beyond the symmetric disk", true, Disk(3, 1, 1), 5, 4},
     };
@@ -239,7 +239,10 @@ TEST_F(ImagePlaneValues, ValuesTheCellsCannotTakeAreIgnored)
         model.SetDetector(c.detector);
         model.SetPixelCount(c.pixels);
         if (c.positions) {
-            model.SetPixelPositions(c.detector.IsDisk() ? DiskPositions(c.pixels) : RectanglePositions(3, 1));
+            const ImagePlaneDetector& d = c.detector;
+            model.SetPixelPositions(d.IsSymmetricDisk() ? DiskPositions(d.count1)
+                                    : d.IsDisk()        ? WholeDiskPositions(d.count1, d.count2)
+                                                        : RectanglePositions(3, 1));
         }
         repaints = 0;
         EXPECT_TRUE(model.AddPixelValue(c.index, 1.0).IsEmpty()) << c.what;

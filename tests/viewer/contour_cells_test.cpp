@@ -1,13 +1,15 @@
 // The cells in which the viewer hands engine-written images and
 // space-resolved spectra to the contour plot: every value lands in the cell
-// around its own (mirrored) position.
+// around its own position, as the file gives it.
 
 #include "tests/viewer/engine_runs.h"
 #include "viewer/contour_cells.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace didevod::test {
 namespace {
@@ -32,7 +34,7 @@ ImagePlaneFile ImageOf(const ExampleRun& run)
     return read.data;
 }
 
-TEST(ViewerContourCells, EveryPixelOfARectangleFillsTheCellAroundItsMirroredPosition)
+TEST(ViewerContourCells, EveryPixelOfARectangleFillsTheCellAroundItsPosition)
 {
     const ImagePlaneFile image = ImageOf(CylinderRun());
     ASSERT_EQ(image.pixels.size(), 24u * 12u);
@@ -47,7 +49,7 @@ TEST(ViewerContourCells, EveryPixelOfARectangleFillsTheCellAroundItsMirroredPosi
     EXPECT_NEAR(cells->xEdges.front(), -0.004 - dx / 2, 1e-7);
     EXPECT_NEAR(cells->xEdges.back(), 0.004 + dx / 2, 1e-7);
     for (const ImagePixel& pixel : image.pixels) {
-        const std::size_t i = CellOf(cells->xEdges, -pixel.x);
+        const std::size_t i = CellOf(cells->xEdges, pixel.x);
         const std::size_t j = CellOf(cells->yEdges, pixel.y);
         EXPECT_EQ(cells->values[j * 24 + i], pixel.values[0]);
     }
@@ -56,54 +58,104 @@ TEST(ViewerContourCells, EveryPixelOfARectangleFillsTheCellAroundItsMirroredPosi
     EXPECT_LT(cells->values[6 * 24 + 0], cells->values[6 * 24 + 12]);
 }
 
-// Pixel k of ring r lies at the angle pi/2 + k pi/2 of the image plane; the
-// shown image mirrors it to pi/2 - k pi/2, the library's angle of sector k.
-TEST(ViewerContourCells, EveryPixelOfADiskFillsTheNodeAtItsMirroredPosition)
+// The crystal example's absorber darkens the pixels its file places at
+// x = -0.010 and -0.015 cm: their cells lie there, left of the centre.
+TEST(ViewerContourCells, TheCrystalsAbsorberLiesAtNegativeX)
 {
-    const ImagePlaneFile image = ImageOf(CylinderDiskRun());
-    ASSERT_EQ(image.pixels.size(), 9u);
+    const ImagePlaneFile image = ImageOf(CrystalRun());
+    ASSERT_EQ(image.pixels.size(), 15u);
     QString problem;
-    const std::optional<DiskProfile> disk = DiskImageProfile(image, 0, &problem);
-    ASSERT_TRUE(disk) << problem.toStdString();
-    EXPECT_EQ(disk->angles, 4);
-    ASSERT_EQ(disk->radii.size(), 3u);
-    EXPECT_NEAR(disk->radii[1], 0.002, 1e-12);
-    EXPECT_NEAR(disk->radii[2], 0.004, 1e-12);
-    ASSERT_EQ(disk->values.size(), 9u);
-    EXPECT_EQ(disk->values[0], image.pixels[0].values[0]);
-    for (std::size_t node = 1; node < 9; ++node) {
-        const std::size_t sector = (node - 1) / 2;
-        const double radius = disk->radii[1 + (node - 1) % 2];
-        const double angle = DiskProfile::kFirstAngle - static_cast<double>(sector) * 1.5707963268;
-        const double x = radius * std::cos(angle);
-        const double y = radius * std::sin(angle);
-        int matches = 0;
-        for (const ImagePixel& pixel : image.pixels) {
-            if (std::abs(-pixel.x - x) < 1e-9 && std::abs(pixel.y - y) < 1e-9) {
-                ++matches;
-                EXPECT_EQ(disk->values[node], pixel.values[0]) << node;
+    const std::optional<CellGrid> cells = RectangleImageCells(image, 0, &problem);
+    ASSERT_TRUE(cells) << problem.toStdString();
+    ASSERT_EQ(cells->Columns(), 15u);
+    const double darkest = *std::min_element(cells->values.begin(), cells->values.end());
+    std::vector<double> darkestCentres;
+    for (std::size_t i = 0; i < cells->Columns(); ++i)
+        if (cells->values[i] == darkest)
+            darkestCentres.push_back((cells->xEdges[i] + cells->xEdges[i + 1]) / 2);
+    ASSERT_EQ(darkestCentres.size(), 2u);
+    EXPECT_NEAR(darkestCentres[0], -0.015, 1e-9);
+    EXPECT_NEAR(darkestCentres[1], -0.010, 1e-9);
+    // Far darker than the rest: the absorber, not a rounding.
+    EXPECT_LT(darkest, 0.1 * cells->values[7]);
+}
+
+// Each cell of a disk lies in the ring sector of the pixel whose value it
+// carries: within half a ring spacing of that pixel's radius and half its
+// angle of the pixel's direction, as the file places the pixel.
+TEST(ViewerContourCells, EveryPixelOfADiskFillsTheRingSectorAroundItsPosition)
+{
+    for (const ExampleRun* run : {&CylinderDiskRun(), &SphereDiskFiltersRun()}) {
+        SCOPED_TRACE(run->name);
+        const ImagePlaneFile image = ImageOf(*run);
+        const double spacing = image.grid.spacing1;
+        const int angles = image.grid.count2;
+        ASSERT_EQ(image.pixels.size(), std::size_t(1 + (image.grid.count1 - 1) * angles));
+        QString problem;
+        const std::optional<MeshCells> mesh = DiskImageCells(image, 0, &problem);
+        ASSERT_TRUE(mesh) << problem.toStdString();
+        ASSERT_EQ(mesh->cornerCounts.size(), mesh->values.size());
+        std::size_t first = 0;
+        for (std::size_t cell = 0; cell < mesh->values.size(); ++cell) {
+            double x = 0.0;
+            double y = 0.0;
+            const int corners = mesh->cornerCounts[cell];
+            for (int c = 0; c < corners; ++c) {
+                const std::size_t node = std::size_t(mesh->connectivity[first + std::size_t(c)]);
+                x += mesh->coordinates[3 * node] / corners;
+                y += mesh->coordinates[3 * node + 1] / corners;
             }
+            first += std::size_t(corners);
+            int owners = 0;
+            for (const ImagePixel& pixel : image.pixels) {
+                const double radius = std::hypot(pixel.x, pixel.y);
+                const bool centre = radius < 0.5 * spacing;
+                const double turn = std::remainder(std::atan2(y, x) - std::atan2(pixel.y, pixel.x), 2 * std::numbers::pi);
+                const bool inRing = std::abs(std::hypot(x, y) - radius) < 0.5 * spacing;
+                if (centre ? std::hypot(x, y) < 0.5 * spacing : inRing && std::abs(turn) < std::numbers::pi / angles) {
+                    ++owners;
+                    EXPECT_EQ(mesh->values[cell], pixel.values[0]) << "cell " << cell;
+                }
+            }
+            EXPECT_EQ(owners, 1) << "cell " << cell << " at " << x << ", " << y;
         }
-        EXPECT_EQ(matches, 1) << "node " << node;
     }
 }
 
-TEST(ViewerContourCells, TheHorizontalStripsTakeTheImagesMirroredPositions)
+// The one layout of the display and the viewer places every pixel where the
+// engine writes it, for the shipped examples and the test runs alike.
+TEST(ViewerContourCells, TheSharedLayoutPlacesPixelsWhereTheEngineWritesThem)
+{
+    for (const ExampleRun* run : {&CrystalRun(), &SphereDiskFiltersRun(), &CylinderRun(), &CylinderDiskRun()}) {
+        SCOPED_TRACE(run->name);
+        const ImagePlaneFile image = ImageOf(*run);
+        const DetectorImageGrid grid = LayoutGridOf(image.grid);
+        ASSERT_EQ(grid.PixelCount(), static_cast<long long>(image.pixels.size()));
+        // Four digits of the file's E12.4 of the largest coordinate.
+        const double digits = 1e-4 * std::max(image.grid.length1, image.grid.length2);
+        for (std::size_t k = 0; k < image.pixels.size(); ++k) {
+            const ImagePlanePoint centre = NominalPixelCentre(grid, static_cast<int>(k));
+            EXPECT_NEAR(centre.x, image.pixels[k].x, digits) << "pixel " << k + 1;
+            EXPECT_NEAR(centre.y, image.pixels[k].y, digits) << "pixel " << k + 1;
+        }
+    }
+}
+
+TEST(ViewerContourCells, TheStripsTakeTheirPositionsAsTheFileGivesThem)
 {
     const fs::path directory = RunDirectoryOf(SlabRun());
-    for (const auto& [extension, horizontal] : {std::pair{".srh", true}, std::pair{".srv", false}}) {
+    for (const char* extension : {".srh", ".srv"}) {
         SCOPED_TRACE(extension);
         const FileRead<ResolvedSpectrum> read = ReadResolvedSpectrum(Q(StepFile(directory, 1, extension)));
         const ResolvedSpectrum& spectrum = read.data;
         QString problem;
-        const std::optional<CellGrid> cells = ResolvedSpectrumCells(spectrum, horizontal, &problem);
+        const std::optional<CellGrid> cells = ResolvedSpectrumCells(spectrum, &problem);
         ASSERT_TRUE(cells) << problem.toStdString();
         ASSERT_EQ(cells->Columns(), spectrum.energies.size());
         ASSERT_EQ(cells->Rows(), 3u);
         for (std::size_t e = 0; e < spectrum.energies.size(); ++e) {
             for (std::size_t t = 0; t < 3; ++t) {
-                const double position = horizontal ? -spectrum.positions[t] : spectrum.positions[t];
-                const std::size_t row = CellOf(cells->yEdges, position);
+                const std::size_t row = CellOf(cells->yEdges, spectrum.positions[t]);
                 ASSERT_EQ(cells->values[row * cells->Columns() + e], spectrum.Value(e, t)) << e << " " << t;
             }
         }

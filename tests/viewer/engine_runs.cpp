@@ -117,4 +117,28 @@ const ExampleRun& CylinderDiskRun()
     return run;
 }
 
+const ExampleRun& CrystalRun()
+{
+    static const ExampleRun run{"crystal_imaging", "crystal_imaging", {}};
+    return run;
+}
+
+const ExampleRun& SphereDiskFiltersRun()
+{
+    static const ExampleRun run{"sphere_disk_filters", "sphere_disk_filters", {}};
+    return run;
+}
+
+const ExampleRun& HeatedTimeDependentRun()
+{
+    static const ExampleRun run{"heated_time_dependent", "heated_time_dependent", {}};
+    return run;
+}
+
+const ExampleRun& SphereNonlocalRun()
+{
+    static const ExampleRun run{"sphere_nonlocal", "sphere_nonlocal", {}};
+    return run;
+}
+
 }  // namespace didevod::test

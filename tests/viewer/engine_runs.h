@@ -43,5 +43,15 @@ const ExampleRun& SingleCellRun();
 const ExampleRun& CylinderRun();
 // exodus_rz seen on a disk of 3 radii and 4 angles.
 const ExampleRun& CylinderDiskRun();
+// The examples as they are shipped: space-resolved spectra on a photon grid
+// that holds energies more than once; time-dependent populations of three
+// zones at six steps; non-local populations with heating and cooling rates
+// of five zones.
+const ExampleRun& SphereDiskFiltersRun();
+const ExampleRun& HeatedTimeDependentRun();
+const ExampleRun& SphereNonlocalRun();
+// crystal_imaging as it is shipped: a strip of 15 x 1 pixels through a
+// spherical crystal, an absorber off the axis.
+const ExampleRun& CrystalRun();
 
 }  // namespace didevod::test

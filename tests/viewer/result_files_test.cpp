@@ -7,6 +7,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
 #include "viewer/image_plane_files.h"
+#include "viewer/result_text.h"
 #include "viewer/run_results.h"
 #include "viewer/spectrum_files.h"
 #include "viewer/summary_files.h"
@@ -156,13 +157,20 @@ TEST_F(ViewerSlabFiles, TheRunListsItsStepsWithTheirTimesAndFiles)
 {
     const RunResults results = ReadRunResults(RunLocation{Q(run), QStringLiteral("slab")});
     ASSERT_EQ(results.steps.size(), 2u);
+    EXPECT_EQ(results.steps[0].CaptionSoFar(), "t0001") << "the summaries are not read when the run opens";
+    EXPECT_FALSE(results.steps[0].SummariesAndSpectrumRead());
     EXPECT_EQ(results.steps[0].Caption(), "t0001  (0 s)");
     EXPECT_EQ(results.steps[1].Caption(), "t0002  (1e-09 s)");
     EXPECT_FALSE(results.etdPath.isEmpty());
     for (const StepResults& step : results.steps) {
         SCOPED_TRACE(step.step.label.toStdString());
-        for (const QString& problem : {step.summary->problem, step.framingCameras->problem, step.spectrum->problem,
-                                       step.detectorImage->problem, step.isoSurfaces->problem})
+        step.ReadSummariesAndSpectrum();
+        EXPECT_EQ(step.CaptionSoFar(), step.Caption());
+        EXPECT_EQ(step.IntegratedSpectrum()->data.energies.size(),
+                  ReadIntegratedSpectrum(Q(StepFile(run, step.step.index, ".sis"))).data.energies.size());
+        for (const QString& problem : {step.Summary()->problem, step.FramingCameras()->problem,
+                                       step.IntegratedSpectrum()->problem, step.detectorImage->problem,
+                                       step.isoSurfaces->problem})
             EXPECT_EQ(problem, "");
         EXPECT_EQ(step.detectorImage->data.quantities.size(), 6u);
         EXPECT_TRUE(step.detectorImage->data.pixels.empty()) << "pixels are read when the image is shown";
@@ -276,6 +284,269 @@ TEST_F(ViewerSlabFiles, AnImageCutShortOrGarbledIsNotShown)
     EXPECT_TRUE(bad.data.pixels.empty());
     EXPECT_TRUE(bad.problem.startsWith("slab_0002.dti: line ")) << bad.problem.toStdString();
     EXPECT_NE(bad.problem.indexOf("is not the record of pixel 9."), -1) << bad.problem.toStdString();
+}
+
+// ---- Header counts the file cannot hold
+
+// The text with the first `from` replaced by `to`; fails the test when
+// there is none.
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The bytes after the "#" lines that open the text.
+std::size_t BytesAfterHeader(const std::string& text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == '#')
+        at = text.find('\n', at) + 1;
+    return text.size() - at;
+}
+
+// What one reading of a file gave: its message, and how many entries its
+// lists (quantities, pixels, signals) hold.
+struct Reading {
+    QString problem;
+    std::size_t entries = 0;
+};
+
+std::vector<Reading> ReadingsOfImage(FileRead<ImagePlaneFile> (*read)(const QString&, ResultPart),
+                                     const QString& path)
+{
+    std::vector<Reading> readings;
+    for (ResultPart part : {ResultPart::HeaderLines, ResultPart::WholeFile}) {
+        const FileRead<ImagePlaneFile> file = read(path, part);
+        readings.push_back({file.problem, file.data.quantities.size() + file.data.pixels.size()});
+    }
+    return readings;
+}
+
+// The optical-depth iso-surfaces of the slab, `count` of them listed.
+std::string IsoSurfaces(int count)
+{
+    std::string lines;
+    for (int k = 1; k <= count; ++k)
+        lines += "#    Optical depth iso-surf[" + std::to_string(k) + "]:    1.0000E+00\n";
+    return lines;
+}
+
+// A count that the engine wrote, raised beyond what the rest of the file
+// holds: every reader that takes the count marks the file damaged, whether
+// it reads the header (when the run opens) or the whole file, and makes no
+// list to the count's size. The spectra (.sis, .srh, .srv, .sra) and the
+// main output carry no counts: their lists grow with the lines read.
+TEST(ViewerInflatedCounts, ACountTheFileCannotHoldMarksItDamaged)
+{
+    const auto image = [](const QString& path) { return ReadingsOfImage(ReadDetectorImageFile, path); };
+    const auto surfaces = [](const QString& path) { return ReadingsOfImage(ReadIsoSurfaceFile, path); };
+    const auto summary = [](const QString& path) {
+        const FileRead<StepSummary> file = ReadSimulationSummary(path);
+        return std::vector<Reading>{{file.problem, file.data.xrd.size()}};
+    };
+    // {bytes} stands for the bytes after the changed file's header. The
+    // cylinder's image has 24 x 12 pixels, each record the position, the
+    // image-point value and the pixel index, then the filters' values, the
+    // areal density and two values at its one plot photon energy.
+    const struct {
+        const ExampleRun& run;
+        const char* extension;
+        std::function<std::string(const std::string&)> inflate;
+        std::function<std::vector<Reading>(const QString&)> read;
+        std::size_t entries;  // the most a reading may keep
+        std::string expected;
+    } cases[] = {
+        {CylinderRun(), ".dti",
+         [](const std::string& t) {
+             return Replaced(t, "Number of XRD Filter Response Fns:   0", "Number of XRD Filter Response Fns: 1000000");
+         },
+         image, 0,
+         "cylinder_0001.dti: the header announces 288 pixels of 1000007 numbers each, more than the {bytes} bytes "
+         "after it can hold."},
+        {CylinderRun(), ".dti",
+         [](const std::string& t) {
+             return Replaced(t, "Number of FFC Filter Response Fns:   0",
+                             "Number of FFC Filter Response Fns: 100000000");
+         },
+         image, 0,
+         "cylinder_0001.dti: the header announces 288 pixels of 100000007 numbers each, more than the {bytes} "
+         "bytes after it can hold."},
+        {CylinderRun(), ".dti", [](const std::string& t) { return Replaced(t, "N[x] =      24", "N[x] = 2400000"); },
+         image, 0,
+         "cylinder_0001.dti: the header announces 28800000 pixels of 7 numbers each, more than the {bytes} bytes "
+         "after it can hold."},
+        {CylinderRun(), ".dti",
+         [](const std::string& t) {
+             return Replaced(t, "Number of XRD Filter Response Fns:   0",
+                             "Number of XRD Filter Response Fns: 3000000000");
+         },
+         image, 0,
+         "cylinder_0001.dti: the header line \"#    Number of XRD Filter Response Fns: 3000000000\" gives no "
+         "count."},
+        {CylinderRun(), ".dti",
+         [](const std::string& t) {
+             return Replaced(t, "Number of FFC Filter Response Fns:   0", "Number of FFC Filter Response Fns:  -1");
+         },
+         image, 0,
+         "cylinder_0001.dti: the header line \"#    Number of FFC Filter Response Fns:  -1\" gives no count."},
+        {SlabRun(), ".ods",
+         [](const std::string& t) {
+             const std::string counted =
+                 Replaced(t, "Number of optical depth iso-surfs:   1", "Number of optical depth iso-surfs:5000");
+             return Replaced(counted, "#    Optical depth iso-surf[001]:    1.0000E+00\n", IsoSurfaces(5000));
+         },
+         surfaces, 0,
+         "slab_0001.ods: the header announces 9 pixels of 5009 numbers each, more than the {bytes} bytes after "
+         "it can hold."},
+        {SlabRun(), ".sim", [](const std::string& t) { return Replaced(t, "count_xrd = 1", "count_xrd = 1000000"); },
+         summary, 1, "slab_0001.sim: the summary announces 1000000 X-ray diode signals and gives 1."},
+    };
+    TempDir directory;
+    for (const auto& c : cases) {
+        const fs::path run = RunDirectoryOf(c.run);
+        ASSERT_FALSE(run.empty());
+        const fs::path file = StepFile(run, 1, c.extension);
+        const std::string changed = c.inflate(ReadFileText(file));
+        const fs::path copy = directory.path() / file.filename();
+        WriteFileText(copy, changed);
+        std::string expected = c.expected;
+        if (const std::size_t at = expected.find("{bytes}"); at != std::string::npos)
+            expected.replace(at, 7, std::to_string(BytesAfterHeader(changed)));
+        for (const Reading& reading : c.read(Q(copy))) {
+            EXPECT_EQ(reading.problem.toStdString(), expected);
+            EXPECT_LE(reading.entries, c.entries) << expected;
+        }
+    }
+}
+
+// ---- Lines of any length
+
+// A line of megabytes (a damaged file) is read whole with the others, and a
+// message that quotes it quotes its beginning and says how long it is.
+TEST_F(ViewerSlabFiles, ALongLineIsReadWholeAndQuotedInPart)
+{
+    const std::string megabytes(3'000'000, '7');
+    // {length} stands for the length of the changed file's longest line.
+    const struct {
+        const char* extension;
+        std::string from, to;
+        std::function<FileRead<Spectrum>(const QString&)> read;
+        std::string expected;
+        std::size_t kept;  // spectrum points read
+    } cases[] = {
+        {".sim", "# Simulation properties\n", "# Simulation properties\n" + megabytes + "\n",
+         [](const QString& p) { return FileRead<Spectrum>{{}, ReadSimulationSummary(p).problem}; }, "", 0},
+        {".sim", "xrd001 = (", "xrd001 = (" + megabytes,
+         [](const QString& p) { return FileRead<Spectrum>{{}, ReadSimulationSummary(p).problem}; },
+         "slab_0001.sim: the X-ray diode line \"xrd001 = (" + std::string(190, '7') +
+             "... ({length} characters)\" cannot be read.",
+         0},
+        {".sis", "\n", "\n1.0" + std::string(3'000'000, ' ') + "x\n", ReadIntegratedSpectrum,
+         "slab_0001.sis: line 2 should hold a photon energy and a spectral flux but reads \"1.0" +
+             std::string(197, ' ') + "... ({length} characters)\". The lines before it are shown.",
+         1},
+    };
+    TempDir directory;
+    for (const auto& c : cases) {
+        const fs::path file = StepFile(run, 1, c.extension);
+        const fs::path copy = directory.path() / file.filename();
+        const std::string changed = Replaced(ReadFileText(file), c.from, c.to);
+        WriteFileText(copy, changed);
+        std::size_t longest = 0;
+        for (const std::string& line : SplitLines(changed))
+            longest = std::max(longest, line.size());
+        std::string expected = c.expected;
+        if (const std::size_t at = expected.find("{length}"); at != std::string::npos)
+            expected.replace(at, 8, std::to_string(longest));
+        const FileRead<Spectrum> read = c.read(Q(copy));
+        EXPECT_EQ(read.problem.toStdString(), expected);
+        EXPECT_EQ(read.data.energies.size(), c.kept);
+    }
+}
+
+// A text view lays out each of its lines whole before it shows any of it:
+// a long line is shown as lines it can lay out at once, every character in
+// its place, and the pair of halves of a character beyond U+FFFF together.
+TEST(ViewerTextView, ALongLineIsFoldedIntoLinesAViewCanLayOut)
+{
+    const QString line = QString(3 * 4096 - 1, 'a') + QString::fromUtf8("\xF0\x9F\x93\x88") + QString(10, 'b');
+    const QString text = "time = 1.0\n" + line + "\r\nlast\n";
+    const QStringList folded = WithLongLinesFolded(text).split('\n');
+    EXPECT_EQ(folded, (QStringList{"time = 1.0", QString(4096, 'a'), QString(4096, 'a'),
+                                   QString(4095, 'a') + QString::fromUtf8("\xF0\x9F\x93\x88"), QString(10, 'b') + "\r",
+                                   "last", ""}));
+    EXPECT_EQ(WithLongLinesFolded("short\nlines\n"), "short\nlines\n");
+}
+
+// ---- Photon energies that the grid holds more than once
+
+// The shipped sphere_disk_filters run: two filters tabulated on the same
+// photon energies give the grid many energies twice (three times where the
+// continuum or an extra photon energy falls on them too), each time with
+// the same values.
+TEST(ViewerRepeatedEnergies, SpaceResolvedSpectraOnAGridWithRepeatedEnergiesAreRead)
+{
+    const fs::path run = RunDirectoryOf(SphereDiskFiltersRun());
+    ASSERT_FALSE(run.empty());
+    const FileRead<Spectrum> spectrum = ReadIntegratedSpectrum(Q(StepFile(run, 1, ".sis")));
+    EXPECT_EQ(spectrum.problem, "");
+    const std::vector<double>& energies = spectrum.data.energies;
+    std::vector<double> distinct = energies;
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    ASSERT_LT(distinct.size(), energies.size()) << "the grid repeats energies";
+    EXPECT_EQ(energies.front(), energies[1]) << "the first energy is one of them";
+    for (const char* extension : {".srh", ".srv"}) {
+        SCOPED_TRACE(extension);
+        const FileRead<ResolvedSpectrum> resolved = ReadResolvedSpectrum(Q(StepFile(run, 1, extension)));
+        EXPECT_EQ(resolved.problem, "");
+        EXPECT_EQ(resolved.data.energies, energies);
+        ASSERT_EQ(resolved.data.positions.size(), 13u);
+        EXPECT_TRUE(std::is_sorted(resolved.data.positions.begin(), resolved.data.positions.end(), std::greater<>()) ||
+                    std::is_sorted(resolved.data.positions.begin(), resolved.data.positions.end()));
+        // The strips of one energy agree to the file's six digits, and
+        // the distinct energies carry their mean.
+        const ResolvedSpectrum merged = WithDistinctEnergies(resolved.data);
+        EXPECT_EQ(merged.energies, distinct);
+        EXPECT_EQ(merged.positions, resolved.data.positions);
+        for (std::size_t e = 0, d = 0; e < energies.size(); ++e) {
+            d += e > 0 && energies[e] != energies[e - 1] ? 1 : 0;
+            for (std::size_t p = 0; p < 13; ++p)
+                ASSERT_NEAR(merged.Value(d, p), resolved.data.Value(e, p), 1e-5 * resolved.data.Value(e, p))
+                    << e << " " << p;
+        }
+        const std::size_t second = 1;  // the first energy's second line
+        EXPECT_DOUBLE_EQ(merged.Value(0, 2), (resolved.data.Value(0, 2) + resolved.data.Value(second, 2) +
+                                              resolved.data.Value(2, 2)) / 3);
+    }
+}
+
+// Equal neighbouring energies are accepted; an energy below the one before
+// it ends what is read, with a message.
+TEST(ViewerRepeatedEnergies, OnlyADecreasingEnergyIsRefused)
+{
+    TempDir directory;
+    const fs::path sis = directory.path() / "r_0001.sis";
+    WriteFileText(sis, " 1.00000E+02 1.0E+10\n 1.00000E+02 1.0E+10\n 1.10000E+02 2.0E+10\n 1.05000E+02 3.0E+10\n");
+    const FileRead<Spectrum> spectrum = ReadIntegratedSpectrum(Q(sis));
+    EXPECT_EQ(spectrum.data.energies, (std::vector<double>{100, 100, 110}));
+    EXPECT_EQ(spectrum.problem,
+              "r_0001.sis: the photon energy of line 4 is below the one before it. The lines before it are shown.");
+
+    // Two strips; 100 eV three times, then 110 eV, then 105 eV.
+    const fs::path srh = directory.path() / "r_0001.srh";
+    std::string strips;
+    for (const char* energy : {"1.00000E+02", "1.00000E+02", "1.00000E+02", "1.10000E+02", "1.05000E+02"})
+        for (const char* position : {"-1.0E-03", "1.0E-03"})
+            strips += std::string(" ") + energy + "  " + position + "  1.0E+09\n";
+    WriteFileText(srh, strips);
+    const FileRead<ResolvedSpectrum> resolved = ReadResolvedSpectrum(Q(srh));
+    EXPECT_EQ(resolved.data.positions, (std::vector<double>{-1e-3, 1e-3}));
+    EXPECT_EQ(resolved.data.energies, (std::vector<double>{100, 100, 100, 110}));
+    EXPECT_EQ(resolved.problem, "r_0001.srh: the photon energy of line 9 is below the one before it. The energies "
+                                "before it are shown.");
+    EXPECT_EQ(WithDistinctEnergies(resolved.data).energies, (std::vector<double>{100, 110}));
 }
 
 // ---- The run an argument names

@@ -1,5 +1,8 @@
-// The viewer's command line, one optional argument, the run to show; and
-// the place where the set-up application of the same build starts it.
+// The viewer's command line, one optional argument, the run to show; the
+// platforms it refuses; and the place where the set-up application of the
+// same build starts it.
+
+#include "tests/viewer/engine_runs.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -11,20 +14,22 @@
 namespace {
 
 struct Outcome {
+    bool crashed = false;
     int status = -1;
     QString out;
     QString err;
 };
 
-Outcome RunViewer(const QStringList& arguments)
+Outcome RunViewer(const QStringList& arguments, const QString& platform = QStringLiteral("offscreen"))
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(DIDEVOD_VIEWER_EXECUTABLE), arguments);
     EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+    return {process.exitStatus() == QProcess::CrashExit, process.exitCode(),
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
@@ -49,18 +54,30 @@ TEST(ViewerCommandLine, HelpAndMisuseSayHowToStartIt)
     }
 }
 
-// The set-up application starts bin/Dodazud below its installation
-// directory, the parent of its own: for build/didevod the build links this
-// build's viewer there.
-TEST(ViewerCommandLine, TheSetUpApplicationOfThisBuildFindsTheViewer)
+// The graphs are OpenGL widgets: on a platform that cannot show them the
+// viewer says so before it opens a window, whether or not a display server
+// is at hand, instead of failing inside Qt.
+TEST(ViewerCommandLine, APlatformWithoutOpenGLIsRefusedBeforeAnyWindow)
+{
+    const std::filesystem::path run = didevod::test::RunDirectoryOf(didevod::test::SingleCellRun());
+    ASSERT_FALSE(run.empty());
+    for (const QString platform : {"offscreen", "minimal"}) {
+        const Outcome outcome = RunViewer({didevod::test::Q(run)}, platform);
+        EXPECT_FALSE(outcome.crashed) << platform.toStdString();
+        EXPECT_EQ(outcome.status, 1) << platform.toStdString();
+        EXPECT_TRUE(outcome.err.contains("Dodazud needs a display with OpenGL to show its graphs; the display "
+                                         "platform \"" +
+                                         platform + "\" has none.\n"))
+            << outcome.err.toStdString();
+    }
+}
+
+// The set-up application of a build tree, which has no bin/ of its own,
+// finds the viewer beside itself.
+TEST(ViewerCommandLine, TheViewerLiesBesideTheProgramOfItsBuild)
 {
     namespace fs = std::filesystem;
-    const fs::path link(DIDEVOD_VIEWER_LINK);
-    if (link.empty())
-        GTEST_SKIP() << "only the build directory build/ of the source tree links its viewer";
-    EXPECT_EQ(link, fs::path(DIDEVOD_EXECUTABLE).parent_path().parent_path() / "bin" / "Dodazud");
-    ASSERT_TRUE(fs::exists(link));
-    EXPECT_EQ(fs::canonical(link), fs::canonical(DIDEVOD_VIEWER_EXECUTABLE));
+    EXPECT_EQ(fs::path(DIDEVOD_VIEWER_EXECUTABLE).parent_path(), fs::path(DIDEVOD_EXECUTABLE).parent_path());
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 // Pictures of the viewer on engine-written runs, written for review by eye:
 // the spectrum of the single-cell example, the image of the EXODUS cylinder
-// with its line-outs through the middle and on a disk detector, and the
-// slab's space-resolved spectrum. Runs on a (virtual) X display.
+// with its line-outs through the middle and on a disk detector, the slab's
+// space-resolved spectrum, and at the size the window opens with on the
+// display's screen: the space-resolved spectrum of a photon grid that
+// repeats energies, the populations of a time-dependent run and the
+// heating and cooling rates of a non-local one. Runs on a (virtual) X
+// display.
 
+#include "plot/axis.h"
+#include "plot/color_bar.h"
 #include "plot/contour_plot.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_tool_bars.h"
@@ -18,6 +24,9 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
 
 namespace didevod::test {
 namespace {
@@ -52,6 +61,53 @@ QImage Saved(QWidget& widget, const char* name)
     const QImage image = widget.grab().toImage();
     EXPECT_TRUE(image.save(QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/") + QString::fromLatin1(name))) << name;
     return image;
+}
+
+// Where a graph's pixels lie on its active layer's axes: the axes box from
+// the graph's offset and size, the values from the axes' ranges.
+class AxesPixels {
+public:
+    explicit AxesPixels(const VGLGraphWidget& graph)
+    {
+        const VVector3D offset = graph.GetGraphOffset();
+        const VVector3D size = graph.GetGraphSize();
+        box_ = QRectF(offset.x() / 100 * graph.width(), (1 - (offset.y() + size.y()) / 100) * graph.height(),
+                      size.x() / 100 * graph.width(), size.y() / 100 * graph.height());
+        const AxisData& x = graph.GetActiveLayer()->GetAxis(0)->GetAxisData();
+        const AxisData& y = graph.GetActiveLayer()->GetAxis(1)->GetAxisData();
+        x_ = {x.GetMin(), x.GetMax()};
+        y_ = {y.GetMin(), y.GetMax()};
+    }
+
+    const QRectF& Box() const { return box_; }
+    QPointF DataAt(const QPoint& pixel) const
+    {
+        return {x_.first + (pixel.x() + 0.5 - box_.left()) / box_.width() * (x_.second - x_.first),
+                y_.second - (pixel.y() + 0.5 - box_.top()) / box_.height() * (y_.second - y_.first)};
+    }
+    // Centimetres a pixel across and up.
+    double XPerPixel() const { return (x_.second - x_.first) / box_.width(); }
+    double YPerPixel() const { return (y_.second - y_.first) / box_.height(); }
+
+private:
+    QRectF box_;
+    std::pair<double, double> x_;
+    std::pair<double, double> y_;
+};
+
+QColor LowestColour(const VGLGraphWidget& graph)
+{
+    auto* plot = qobject_cast<VContourPlot*>(graph.GetActiveLayer()->GetFirstPlot());
+    const double t = 0.0;
+    float rgba[4];
+    GetColorBar(plot->GetColorMapId())->MapValues(&t, 1, rgba, false);
+    return QColor::fromRgbF(rgba[0], rgba[1], rgba[2]);
+}
+
+bool Near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+           std::abs(a.blue() - b.blue()) <= 3;
 }
 
 class ViewerScreenshots : public testing::Test {
@@ -118,6 +174,118 @@ TEST_F(ViewerScreenshots, TheSlabsSpaceResolvedSpectrum)
     window.resize(1000, 650);
     Saved(window, "viewer_space_resolved.png");
     EXPECT_NE(window.CurrentGraph(), nullptr);
+}
+
+// The window at the size it opens with, on each new view.
+TEST_F(ViewerScreenshots, TheKineticsAndRepeatedEnergyViewsAtTheScreensSize)
+{
+    const struct {
+        const ExampleRun& (*run)();
+        QStringList entry;  // below the first step, or a run's entry
+        const char* file;
+    } views[] = {
+        {SphereDiskFiltersRun, {"Space-resolved spectrum, horizontal"}, "viewer_repeated_energies_srh.png"},
+        {HeatedTimeDependentRun, {"Populations (.pop)", "Level populations"}, "viewer_level_populations.png"},
+        {HeatedTimeDependentRun, {"Populations (.pop)", "Ion-stage fractions"}, "viewer_stage_fractions.png"},
+        {HeatedTimeDependentRun, {}, "viewer_stage_fractions_against_time.png"},
+        {SphereNonlocalRun, {"Heating and cooling rates (.hcr)", "Per volume"}, "viewer_heating_cooling.png"},
+    };
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.file);
+        ViewerWindow shown;
+        const fs::path directory = RunDirectoryOf(view.run());
+        ASSERT_TRUE(!directory.empty() && shown.OpenRun(Q(directory)));
+        shown.WaitUntilStepsRead();
+        QTreeWidgetItem* item = nullptr;
+        if (view.entry.isEmpty()) {
+            for (int i = 0; i < shown.RunTree()->topLevelItemCount(); ++i)
+                if (shown.RunTree()->topLevelItem(i)->text(0) == "Ion-stage fractions against time")
+                    item = shown.RunTree()->topLevelItem(i);
+        } else {
+            item = StepEntry(shown, 1);
+            item->setExpanded(true);
+            for (const QString& label : view.entry) {
+                item = Entry(item, label);
+                item->setExpanded(true);
+            }
+        }
+        ASSERT_NE(item, nullptr);
+        shown.RunTree()->setCurrentItem(item);
+        Saved(shown, view.file);
+        EXPECT_NE(shown.CurrentGraph(), nullptr);
+    }
+}
+
+// The crystal example's absorber, which its file places at x = -0.010 and
+// -0.015 cm, is drawn there: the darkest colour lies between -0.0175 and
+// -0.0075 cm of the x axis.
+TEST_F(ViewerScreenshots, TheCrystalsAbsorberIsDrawnAtNegativeX)
+{
+    ASSERT_TRUE(Open(CrystalRun()));
+    window.RunTree()->setCurrentItem(Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
+    window.resize(1000, 650);
+    Saved(window, "viewer_crystal_image.png");
+    VGLGraphWidget* graph = window.CurrentGraph();
+    ASSERT_NE(graph, nullptr);
+    const QImage drawn = graph->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    const AxesPixels axes(*graph);
+    const QColor darkest = LowestColour(*graph);
+    const QRect inside = axes.Box().toRect().adjusted(3, 3, -3, -3);
+    int found = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (Near(drawn.pixelColor(x, y), darkest)) {
+                ++found;
+                const double at = axes.DataAt(QPoint(x, y)).x();
+                ASSERT_GT(at, -0.0175 - 2 * axes.XPerPixel()) << x << ", " << y;
+                ASSERT_LT(at, -0.0075 + 2 * axes.XPerPixel()) << x << ", " << y;
+            }
+    EXPECT_GT(found, 50) << "the absorber drawn";
+}
+
+// The sphere example's disk of 7 radii, 0.001 cm apart, drawn round: a
+// centimetre as long across as up, the sphere's pixels (rings out to
+// 0.0045 cm) in the colours of their values and the empty outer rings (to
+// 0.0065 cm) in the lowest colour, at every angle.
+TEST_F(ViewerScreenshots, TheSpheresDiskIsDrawnRound)
+{
+    ASSERT_TRUE(Open(SphereDiskFiltersRun()));
+    window.RunTree()->setCurrentItem(Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
+    window.resize(1000, 650);
+    Saved(window, "viewer_sphere_disk_image.png");
+    VGLGraphWidget* graph = window.CurrentGraph();
+    ASSERT_NE(graph, nullptr);
+    const QImage drawn = graph->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    const AxesPixels axes(*graph);
+    EXPECT_NEAR(axes.XPerPixel(), axes.YPerPixel(), 0.01 * axes.XPerPixel());
+    const QColor nothing = LowestColour(*graph);
+    const double a = 0.001;
+    const double margin = 0.15 * a + 2 * axes.XPerPixel();
+    // Clear of the axes' ticks, which stand inside the box.
+    const QRect inside = axes.Box().toRect().adjusted(12, 12, -12, -12);
+    int sphere = 0;
+    int wrong = 0;
+    std::string wrongPlaces;
+    const auto note = [&](bool bad, const QPointF& at) {
+        if (bad && ++wrong <= 5)
+            wrongPlaces += " (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")";
+    };
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QPointF at = axes.DataAt(QPoint(x, y));
+            const double r = std::hypot(at.x(), at.y());
+            const QColor colour = drawn.pixelColor(x, y);
+            if (r < 4.5 * a - margin) {
+                ++sphere;
+                note(Near(colour, nothing) || colour == QColor(Qt::white), at);
+            } else if (r > 4.5 * a + margin && r < 6.5 * a - margin) {
+                note(!Near(colour, nothing), at);
+            } else if (r > 6.5 * a + margin) {
+                note(Near(colour, nothing), at);
+            }
+        }
+    EXPECT_GT(sphere, 2000);
+    EXPECT_EQ(wrong, 0) << "first at" << wrongPlaces;
 }
 
 }  // namespace

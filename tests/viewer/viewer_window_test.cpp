@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -92,6 +94,8 @@ TEST_F(ViewerWindowOnRuns, TheListHoldsEveryTimeStepWithItsResults)
 {
     ASSERT_TRUE(window.OpenRun(Q(slab / "slab.swc")));
     EXPECT_EQ(window.windowTitle(), "Dodazud - slab");
+    EXPECT_EQ(window.RunTree()->topLevelItemCount(), 5) << "the steps are listed before they are read";
+    window.WaitUntilStepsRead();
     EXPECT_EQ(TopLabels(*window.RunTree()),
               (QStringList{"Space-integrated spectra", "Detector signals against time", "Levels and transitions (.etd)",
                            "t0001  (0 s)", "t0002  (1e-09 s)"}));
@@ -214,11 +218,39 @@ TEST_F(ViewerWindowOnRuns, SummariesAndLogsShowAsText)
     auto* text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->toPlainText().toStdString(), ReadFileText(StepFile(slab, 1, ".sim")));
-    EXPECT_TRUE(window.menuBar()->actions().size() == 1) << "no graph, no graph menus";
+    EXPECT_EQ(MenuTitles(*window.menuBar()), (QStringList{"&File", "&Help"})) << "no graph, no graph menus";
     Select(Child(Top(3), "Main output (.log)"));
     text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->toPlainText().contains("TOTAL FLUX AT DETECTOR"));
+}
+
+// A summary damaged into a line of megabytes shows every character, in lines
+// the text view lays out one screen at a time, and the message about a
+// damaged line quotes only its beginning.
+TEST_F(ViewerWindowOnRuns, ALongLineShowsInFoldedLinesAndIsQuotedInPart)
+{
+    TempDir copy;
+    fs::copy(slab, copy.path() / "slab", fs::copy_options::recursive);
+    const fs::path run = copy.path() / "slab";
+    std::string summary = ReadFileText(StepFile(run, 1, ".sim"));
+    summary.insert(summary.find("xrd001 = (") + 10, std::string(1'000'000, '7'));
+    WriteFileText(StepFile(run, 1, ".sim"), summary);
+
+    ASSERT_TRUE(window.OpenRun(Q(run)));
+    window.WaitUntilStepsRead();
+    QTreeWidgetItem* damaged = Child(Top(3), "Summary (.sim)");
+    EXPECT_TRUE(damaged->toolTip(0).startsWith("slab_0001.sim: the X-ray diode line \"xrd001 = (777"));
+    EXPECT_LT(damaged->toolTip(0).size(), 300);
+    Select(damaged);
+    auto* text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
+    ASSERT_NE(text, nullptr);
+    int longest = 0;
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+        longest = std::max(longest, block.length());
+    EXPECT_LE(longest, 4097);
+    EXPECT_EQ(text->toPlainText().remove('\n').toStdString(),
+              QString::fromStdString(summary).remove('\n').toStdString());
 }
 
 TEST_F(ViewerWindowOnRuns, DamagedFilesAreMarkedAndTheRestStillShows)
@@ -231,7 +263,11 @@ TEST_F(ViewerWindowOnRuns, DamagedFilesAreMarkedAndTheRestStillShows)
     WriteFileText(StepFile(run, 2, ".dti"), image.substr(0, image.size() - 30));
 
     ASSERT_TRUE(window.OpenRun(Q(run / "slab.swc")));
-    EXPECT_EQ(ChildLabels(Top(0)), (QStringList{"t0002  (1e-09 s)"})) << "the spectrum that was written";
+    window.WaitUntilStepsRead();
+    // Both steps wrote a spectrum file; the empty one is marked.
+    EXPECT_EQ(ChildLabels(Top(0)), (QStringList{"t0001  (0 s)", "t0002  (1e-09 s)"}));
+    EXPECT_FALSE(Top(0)->child(0)->icon(0).isNull());
+    EXPECT_TRUE(Top(0)->child(1)->icon(0).isNull());
     QTreeWidgetItem* empty = Child(Top(3), "Spectrum");
     EXPECT_FALSE(empty->icon(0).isNull());
     EXPECT_FALSE(Top(3)->icon(0).isNull()) << "the step shows it holds a damaged file";

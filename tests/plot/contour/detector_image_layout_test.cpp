@@ -1,0 +1,204 @@
+// The shared layout of detector images: pixel order, the cells around each
+// pixel (boxes, ring sectors, the central disc) and the drawn shape.
+
+#include "plot/detector_image_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace didevod::test {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// The pixels of a disk as a run reports them: the centre, then per ring of
+// radius ring * spacing the pixels from the top anticlockwise.
+std::vector<ImagePlanePoint> RunDiskPositions(int radii, int angles, double spacing)
+{
+    std::vector<ImagePlanePoint> positions{{0.0, 0.0}};
+    for (int ring = 1; ring < radii; ++ring)
+        for (int m = 0; m < angles; ++m) {
+            const double angle = kPi / 2 + 2 * kPi * m / angles;
+            positions.push_back({ring * spacing * std::cos(angle), ring * spacing * std::sin(angle)});
+        }
+    return positions;
+}
+
+double PolygonArea(const DetectorImageCells& cells, int polygon)
+{
+    const std::span<const unsigned> corners = cells.Polygon(polygon);
+    double twice = 0.0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const ImagePlanePoint& a = cells.Vertices()[corners[i]];
+        const ImagePlanePoint& b = cells.Vertices()[corners[(i + 1) % corners.size()]];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return twice / 2;
+}
+
+// The angle of (x, y) within [from, from + 2 pi).
+double AngleFrom(double from, double x, double y)
+{
+    double angle = std::atan2(y, x);
+    while (angle < from - 1e-9)
+        angle += 2 * kPi;
+    while (angle >= from + 2 * kPi - 1e-9)
+        angle -= 2 * kPi;
+    return angle;
+}
+
+TEST(DetectorImageLayout, PixelsFollowTheRunsOrder)
+{
+    // 3 columns x 2 rows, 0.5 and 0.25 cm apart: column 1 at the largest x,
+    // the row running fastest.
+    const DetectorImageGrid rectangle{false, 3, 2, 0.5, 0.25};
+    // 3 radii x 4 angles, 0.1 cm apart: the centre, then each ring from the top anticlockwise.
+    const DetectorImageGrid disk{true, 3, 4, 0.1, 0.0};
+    const struct {
+        const char* what;
+        const DetectorImageGrid& grid;
+        int index;
+        double x;
+        double y;
+    } cases[] = {
+        {"first pixel", rectangle, 0, 0.5, -0.125},       {"second pixel: next row", rectangle, 1, 0.5, 0.125},
+        {"third pixel: next column", rectangle, 2, 0.0, -0.125}, {"last pixel", rectangle, 5, -0.5, 0.125},
+        {"centre", disk, 0, 0.0, 0.0},                    {"ring 1 top", disk, 1, 0.0, 0.1},
+        {"ring 1 left", disk, 2, -0.1, 0.0},              {"ring 1 right", disk, 4, 0.1, 0.0},
+        {"ring 2 top", disk, 5, 0.0, 0.2},                {"ring 2 bottom", disk, 7, 0.0, -0.2},
+    };
+    for (const auto& c : cases) {
+        const ImagePlanePoint centre = NominalPixelCentre(c.grid, c.index);
+        EXPECT_NEAR(centre.x, c.x, 1e-15) << c.what;
+        EXPECT_NEAR(centre.y, c.y, 1e-15) << c.what;
+    }
+    EXPECT_EQ(rectangle.PixelCount(), 6);
+    EXPECT_EQ(disk.PixelCount(), 9);
+    EXPECT_EQ((DetectorImageGrid{true, 7, 1, 0.1, 0.0}.PixelCount()), 7);
+    EXPECT_EQ((DetectorImageGrid{false, 1 << 13, 1 << 13, 1.0, 1.0}.PixelCount()), 0);
+}
+
+TEST(DetectorImageLayout, ARectanglesPixelsCoverBoxesAroundTheirOwnPositions)
+{
+    // A 2 x 1 strip of a crystal image, its pixels 0.005 x 0.001 cm.
+    const DetectorImageGrid grid{false, 2, 1, 0.005, 0.001};
+    const std::vector<ImagePlanePoint> positions{{0.0025, 0.0}, {-0.0025, 0.0}};
+    QString problem;
+    const DetectorImageCells cells = DetectorImageCells::Build(grid, positions, &problem);
+    ASSERT_EQ(cells.PixelCount(), 2) << problem.toStdString();
+    ASSERT_EQ(cells.PolygonCount(), 2);
+    const ImagePlanePoint expected[] = {{0.0, -0.0005}, {0.005, -0.0005}, {0.005, 0.0005}, {0.0, 0.0005}};
+    const std::span<const unsigned> first = cells.Polygon(cells.PolygonsOf(0).first);
+    ASSERT_EQ(first.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(cells.Vertices()[first[i]].x, expected[i].x, 1e-15) << i;
+        EXPECT_NEAR(cells.Vertices()[first[i]].y, expected[i].y, 1e-15) << i;
+    }
+    EXPECT_NEAR(cells.Bounds().xLeast, -0.005, 1e-15);
+    EXPECT_NEAR(cells.Bounds().xMost, 0.005, 1e-15);
+    EXPECT_NEAR(cells.Bounds().Height(), 0.001, 1e-15);
+}
+
+// Ring i of a disk with spacing a reaches from (i - 1/2) a to (i + 1/2) a;
+// its pixel m spans the angles pi/2 + (2m -+ 1) pi / A around its position.
+TEST(DetectorImageLayout, ADisksPixelsAreRingSectorsAroundTheirPositions)
+{
+    for (const int angles : {1, 2, 4, 30}) {
+        SCOPED_TRACE(angles);
+        const double a = 0.001;
+        const DetectorImageGrid grid{true, 7, angles, a, 0.0};
+        QString problem;
+        const DetectorImageCells cells = DetectorImageCells::Build(grid, RunDiskPositions(7, angles, a), &problem);
+        ASSERT_EQ(cells.PixelCount(), 1 + 6 * angles) << problem.toStdString();
+        for (int pixel = 1; pixel < cells.PixelCount(); ++pixel) {
+            const int ring = 1 + (pixel - 1) / angles;
+            const int m = (pixel - 1) % angles;
+            const double from = kPi / 2 + (2 * m - 1) * kPi / angles;
+            double sectorArea = 0.0;
+            bool onFirstEdge = false;
+            bool onLastEdge = false;
+            const auto [first, last] = cells.PolygonsOf(pixel);
+            for (int polygon = first; polygon < last; ++polygon) {
+                sectorArea += PolygonArea(cells, polygon);
+                ASSERT_GT(PolygonArea(cells, polygon), 0.0) << "anticlockwise, pixel " << pixel;
+                for (const unsigned corner : cells.Polygon(polygon)) {
+                    const ImagePlanePoint& v = cells.Vertices()[corner];
+                    const double radius = std::hypot(v.x, v.y);
+                    const bool inner = std::abs(radius - (ring - 0.5) * a) < 1e-12;
+                    const bool outer = std::abs(radius - (ring + 0.5) * a) < 1e-12;
+                    EXPECT_TRUE(inner || outer) << "pixel " << pixel << " radius " << radius;
+                    const double angle = AngleFrom(from, v.x, v.y);
+                    EXPECT_LE(angle, from + 2 * kPi / angles + 1e-9) << "pixel " << pixel;
+                    onFirstEdge = onFirstEdge || std::abs(angle - from) < 1e-9;
+                    onLastEdge = onLastEdge || std::abs(angle - (from + 2 * kPi / angles)) < 1e-9 ||
+                                 (angles == 1 && std::abs(angle - from) < 1e-9);
+                }
+            }
+            EXPECT_TRUE(onFirstEdge && onLastEdge) << "pixel " << pixel << " spans its whole angle";
+            // The arcs are drawn with at least 96 pieces a turn: within 0.1 % of the sector.
+            const double exact = kPi * (std::pow((ring + 0.5) * a, 2) - std::pow((ring - 0.5) * a, 2)) / angles;
+            EXPECT_NEAR(sectorArea, exact, 1e-3 * exact) << "pixel " << pixel;
+        }
+        // The centre: the disc of half a spacing, around the origin.
+        const auto [centreFirst, centreLast] = cells.PolygonsOf(0);
+        ASSERT_EQ(centreLast - centreFirst, 1);
+        EXPECT_NEAR(PolygonArea(cells, centreFirst), kPi * a * a / 4, 1e-3 * kPi * a * a / 4);
+        // A round image: as wide as high, 6.5 spacings from the centre.
+        EXPECT_NEAR(cells.Bounds().Width(), 13 * a, 1e-3 * a);
+        EXPECT_NEAR(cells.Bounds().Height(), 13 * a, 1e-3 * a);
+    }
+}
+
+TEST(DetectorImageLayout, PositionsThatAreNotTheDisksOrderAreRefused)
+{
+    const DetectorImageGrid grid{true, 3, 4, 0.1, 0.0};
+    std::vector<ImagePlanePoint> clockwise = RunDiskPositions(3, 4, 0.1);
+    std::swap(clockwise[2], clockwise[4]);
+    std::vector<ImagePlanePoint> mirrored = RunDiskPositions(3, 4, 0.1);
+    for (ImagePlanePoint& p : mirrored)
+        p.x = -p.x;
+    std::vector<ImagePlanePoint> tooFew = RunDiskPositions(3, 4, 0.1);
+    tooFew.pop_back();
+    const struct {
+        const char* what;
+        DetectorImageGrid grid;
+        std::vector<ImagePlanePoint> positions;
+    } cases[] = {
+        {"turning clockwise", grid, clockwise},
+        {"mirrored", grid, mirrored},
+        {"a pixel short", grid, tooFew},
+        {"no ring spacing", DetectorImageGrid{true, 3, 4, 0.0, 0.0}, RunDiskPositions(3, 4, 0.0)},
+        {"rectangle without height", DetectorImageGrid{false, 2, 1, 0.1, 0.0}, {{0.05, 0}, {-0.05, 0}}},
+        {"no positions", DetectorImageGrid{false, 2, 1, 0.1, 0.1}, {}},
+        {"not a number", DetectorImageGrid{false, 1, 1, 0.1, 0.1}, {{std::nan(""), 0.0}}},
+    };
+    for (const auto& c : cases) {
+        QString problem;
+        EXPECT_TRUE(DetectorImageCells::Build(c.grid, c.positions, &problem).IsEmpty()) << c.what;
+        EXPECT_FALSE(problem.isEmpty()) << c.what;
+    }
+}
+
+TEST(DetectorImageLayout, ImagesAreDrawnInTheirOwnShapeButNoThinnerThanATenth)
+{
+    const struct {
+        double width;
+        double height;
+        double drawn;
+    } cases[] = {
+        {0.006, 0.006, 1.0},    // a square detector, 60 x 60 pixels or 1 x 1
+        {0.0045, 0.001, 4.5},   // a strip of three pixels
+        {0.001, 0.005, 0.2},    // a column of five
+        {0.075, 0.001, 10.0},   // the crystal's strip of fifteen, drawn a tenth as high as wide
+        {0.001, 0.075, 0.1},
+        {0.0, 0.001, 1.0},      // no extent
+        {std::nan(""), 1.0, 1.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(DrawnAspectRatio(c.width, c.height), c.drawn) << c.width << " x " << c.height;
+}
+
+}  // namespace
+}  // namespace didevod::test

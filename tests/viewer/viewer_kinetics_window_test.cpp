@@ -1,0 +1,210 @@
+// The viewer's window on the shipped examples' batch runs: the space-resolved
+// spectrum of a photon grid that repeats energies, the populations and the
+// heating and cooling rates plotted with the values of their files, the
+// Help menu and the window's size.
+
+#include "plot/blocking_calls.h"
+#include "plot/contour_plot.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_menus.h"
+#include "plot/graph_widget.h"
+#include "plot/plot_data.h"
+#include "tests/plot/plot_test_support.h"
+#include "tests/support/file_text.h"
+#include "tests/viewer/engine_runs.h"
+#include "viewer/heating_cooling_files.h"
+#include "viewer/population_files.h"
+#include "viewer/viewer_application.h"
+#include "viewer/viewer_window.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace didevod::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+QTreeWidgetItem* Find(QTreeWidgetItem* parent, const QString& label)
+{
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->child(i)->text(0) == label)
+            return parent->child(i);
+    ADD_FAILURE() << "no entry " << label.toStdString() << " under " << parent->text(0).toStdString();
+    return parent;
+}
+
+QTreeWidgetItem* Top(const ViewerWindow& window, const QString& label)
+{
+    QTreeWidget* tree = window.RunTree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0).startsWith(label))
+            return tree->topLevelItem(i);
+    ADD_FAILURE() << "no entry " << label.toStdString();
+    return tree->topLevelItem(0);
+}
+
+std::vector<VPlotData*> LinePlots(const VGLGraphWidget& graph)
+{
+    std::vector<VPlotData*> lines;
+    for (PlotDataBase* plot : graph.GetPlots())
+        if (auto* line = qobject_cast<VPlotData*>(plot))
+            lines.push_back(line);
+    return lines;
+}
+
+class ViewerKineticsWindow : public testing::Test {
+protected:
+    void SetUp() override { PrepareViewerApplication(); }
+    void Select(QTreeWidgetItem* item) { window.RunTree()->setCurrentItem(item); }
+
+    QApplication& application = PlotTestApplication();
+    RecordingPlotMessages messages;
+    ViewerWindow window;
+};
+
+TEST_F(ViewerKineticsWindow, TheSpaceResolvedSpectraOfARepeatingPhotonGridShow)
+{
+    const fs::path run = RunDirectoryOf(SphereDiskFiltersRun());
+    ASSERT_FALSE(run.empty());
+    ASSERT_TRUE(window.OpenRun(Q(run)));
+    QTreeWidgetItem* step = Top(window, "t0001");
+    for (const char* label :
+         {"Space-resolved spectrum, horizontal strips", "Space-resolved spectrum, vertical strips"}) {
+        SCOPED_TRACE(label);
+        QTreeWidgetItem* entry = Find(step, label);
+        Select(entry);
+        VGLGraphWidget* graph = window.CurrentGraph();
+        ASSERT_NE(graph, nullptr);
+        auto* plot = qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot());
+        ASSERT_NE(plot, nullptr);
+        EXPECT_TRUE(entry->icon(0).isNull());
+        EXPECT_EQ(entry->toolTip(0), "");
+        EXPECT_EQ(window.menuBar()->actions().size(), 9) << "File, the graph's seven menus, Help";
+    }
+    Select(Find(step, "Spectrum"));
+    ASSERT_NE(window.CurrentGraph(), nullptr);
+    const std::vector<VPlotData*> lines = LinePlots(*window.CurrentGraph());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->GetXValues().Values().size(), 683u) << "every line of the file, repeated energies too";
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
+}
+
+TEST_F(ViewerKineticsWindow, ThePopulationsOfEveryStepAndAgainstTimeShowTheFilesValues)
+{
+    const fs::path run = RunDirectoryOf(HeatedTimeDependentRun());
+    ASSERT_FALSE(run.empty());
+    ASSERT_TRUE(window.OpenRun(Q(run)));
+    for (int index : {1, 6}) {
+        SCOPED_TRACE(index);
+        const FileRead<PopulationFile> file = ReadPopulationFile(Q(StepFile(run, index, ".pop")));
+        ASSERT_EQ(file.data.zones.size(), 3u);
+        QTreeWidgetItem* populations = Find(Top(window, QStringLiteral("t000%1").arg(index)), "Populations (.pop)");
+        Select(Find(populations, "Level populations"));
+        VGLGraphWidget* graph = window.CurrentGraph();
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(graph->GetActiveLayer()->GetAxisTitles().mid(0, 2),
+                  (QStringList{"Group (a level or a bundle of levels)", "Fraction of the element in the group"}));
+        std::vector<VPlotData*> lines = LinePlots(*graph);
+        ASSERT_EQ(lines.size(), 3u);
+        for (std::size_t z = 0; z < 3; ++z) {
+            EXPECT_EQ(lines[z]->GetLegendText(), QStringLiteral("Zone %1").arg(z + 1));
+            EXPECT_EQ(lines[z]->GetXValues().Values(), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+            EXPECT_EQ(lines[z]->GetYValues().Values(), file.data.zones[z].populations);
+        }
+        Select(Find(populations, "Ion-stage fractions"));
+        graph = window.CurrentGraph();
+        ASSERT_NE(graph, nullptr);
+        lines = LinePlots(*graph);
+        ASSERT_EQ(lines.size(), 3u);
+        const std::vector<double>& p = file.data.zones[0].populations;
+        EXPECT_EQ(lines[0]->GetXValues().Values(), (std::vector<double>{4, 5, 6, 7}));
+        const std::vector<double> y = lines[0]->GetYValues().Values();
+        const double sum = p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6] + p[7] + p[8] + p[9];
+        EXPECT_DOUBLE_EQ(y[0], p[0] / sum);
+        EXPECT_DOUBLE_EQ(y[1], (p[1] + p[2] + p[3] + p[4]) / sum);
+        EXPECT_DOUBLE_EQ(y[3], p[9] / sum);
+    }
+
+    // Against time: each curve a zone's stage at the six steps' times.
+    Select(Top(window, "Ion-stage fractions against time"));
+    VGLGraphWidget* graph = window.CurrentGraph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetActiveLayer()->GetAxisTitles().mid(0, 2),
+              (QStringList{"Simulation time (s)", "Ion-stage fraction"}));
+    const std::vector<VPlotData*> lines = LinePlots(*graph);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0]->GetLegendText(), "Zone 1: Z=6, stage 4");
+    EXPECT_EQ(lines[0]->GetXValues().Values(), (std::vector<double>{0, 2.5e-11, 5e-11, 1e-10, 2e-10, 4e-10}));
+    const FileRead<PopulationFile> last = ReadPopulationFile(Q(StepFile(run, 6, ".pop")));
+    EXPECT_DOUBLE_EQ(lines[0]->GetYValues().Values().back(), last.data.StageFraction(last.data.zones[0], 6, 4));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
+}
+
+TEST_F(ViewerKineticsWindow, TheHeatingAndCoolingRatesShowAgainstZoneWithUnits)
+{
+    const fs::path run = RunDirectoryOf(SphereNonlocalRun());
+    ASSERT_FALSE(run.empty());
+    ASSERT_TRUE(window.OpenRun(Q(run)));
+    const FileRead<HeatingCoolingRates> file = ReadHeatingCoolingRates(Q(StepFile(run, 1, ".hcr")));
+    ASSERT_EQ(file.data.zones.size(), 5u);
+    QTreeWidgetItem* rates = Find(Top(window, "t0001"), "Heating and cooling rates (.hcr)");
+    const struct {
+        const char* entry;
+        const char* unit;
+        double ZoneRates::*heating;
+        double ZoneRates::*cooling;
+    } cases[] = {
+        {"Per volume", "Rate (eV/cm<sup>3</sup>/s)", &ZoneRates::heatingPerVolume, &ZoneRates::coolingPerVolume},
+        {"Per mass", "Rate (J/g/s)", &ZoneRates::heatingPerMass, &ZoneRates::coolingPerMass},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        Select(Find(rates, c.entry));
+        VGLGraphWidget* graph = window.CurrentGraph();
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(graph->GetActiveLayer()->GetAxisTitles().mid(0, 2), (QStringList{"Zone index", c.unit}));
+        const std::vector<VPlotData*> lines = LinePlots(*graph);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0]->GetLegendText(), "Radiative heating");
+        EXPECT_EQ(lines[1]->GetLegendText(), "Radiative cooling");
+        for (std::size_t z = 0; z < 5; ++z) {
+            EXPECT_EQ(lines[0]->GetXValues().Values()[z], static_cast<double>(z + 1));
+            EXPECT_EQ(lines[0]->GetYValues().Values()[z], file.data.zones[z].*c.heating);
+            EXPECT_EQ(lines[1]->GetYValues().Values()[z], file.data.zones[z].*c.cooling);
+        }
+    }
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
+}
+
+TEST_F(ViewerKineticsWindow, HelpOpensTheViewersPageOfTheManual)
+{
+    QStringList opened;
+    SetPlotHelpLauncher([&opened](const QString& url, QWidget*) { opened.append(url); });
+    QMenu* help = window.findChild<QMenu*>(QStringLiteral("help menu"));
+    ASSERT_NE(help, nullptr);
+    help->actions().front()->trigger();
+    SetPlotHelpLauncher(nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith("/doc/html/running_sims/viewer.html")) << opened[0].toStdString();
+    EXPECT_TRUE(fs::exists(fs::path(DIDEVOD_SOURCE_DIR) / "doc/html/running_sims/viewer.html"));
+    QStringList titles;
+    for (const QAction* action : window.menuBar()->actions())
+        titles.append(action->text());
+    EXPECT_EQ(titles, (QStringList{"&File", "&Help"})) << "one File menu";
+}
+
+TEST_F(ViewerKineticsWindow, TheWindowOpensWithinTheScreen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(window.width(), available.width());
+    EXPECT_LE(window.height(), available.height());
+    EXPECT_TRUE(available.contains(window.geometry())) << "placed inside the available area";
+}
+
+}  // namespace
+}  // namespace didevod::test

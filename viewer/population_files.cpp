@@ -1,0 +1,239 @@
+#include "viewer/population_files.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+const QString kLevelTable = QStringLiteral("# Energy Levels From ATM Files (");
+const QString kGroupTable = QStringLiteral("# Energy Levels, collapsed     (");
+const QString kLevelToGroup = QStringLiteral("# Level to Group Mapping");
+const QString kZoneBlock = QStringLiteral("# DCA zone index = ");
+
+// A field at fixed columns (counted from 1) as a number.
+std::optional<double> NumberAt(const QString& line, int firstColumn, int width)
+{
+    return ParseResultNumber(QStringView(line).mid(firstColumn - 1, width).trimmed());
+}
+
+// Reads the file line by line; the first fault ends the reading with its
+// message, and what was read before it stays.
+class PopulationReader {
+public:
+    PopulationReader(const QString& path, const ResultText& text) : path_(path), lines_(text.lines) {}
+
+    PopulationFile Read(QString& problem);
+
+private:
+    bool Fail(const QString& what)
+    {
+        problem_ = FileProblem(path_, what);
+        return false;
+    }
+    // Moves to the line that starts with `prefix`; false at the end.
+    bool Find(const QString& prefix);
+    // The count a table's heading gives in columns 33-38.
+    std::optional<std::size_t> HeadingCount(const QString& table);
+    // Moves past the "#" lines to the table's first row and checks that the
+    // file holds `rows` rows there.
+    bool ReachRows(std::size_t rows, const QString& table);
+    bool ReadGroups(std::size_t groups, PopulationFile& file);
+    bool ReadZone(PopulationFile& file);
+    // The level table, the groups and the level-to-group map; the number of
+    // levels in `levels`.
+    bool ReadTables(PopulationFile& file, std::size_t& levels);
+    // Moves to the next zone block's heading; false at the end of the file
+    // or at a line that belongs to no block.
+    bool NextZoneBlock();
+
+    const QString& path_;
+    const QStringList& lines_;
+    qsizetype at_ = 0;
+    QString problem_;
+};
+
+bool PopulationReader::Find(const QString& prefix)
+{
+    while (at_ < lines_.size() && !lines_[at_].startsWith(prefix))
+        ++at_;
+    return at_ < lines_.size();
+}
+
+std::optional<std::size_t> PopulationReader::HeadingCount(const QString& table)
+{
+    const std::optional<double> count = NumberAt(lines_[at_], 33, 6);
+    if (!count || *count < 0 || *count != static_cast<double>(static_cast<long long>(*count))) {
+        Fail(QStringLiteral("line %1 should give the number of %2 but reads \"%3\".")
+                 .arg(at_ + 1)
+                 .arg(table, lines_[at_].trimmed()));
+        return std::nullopt;
+    }
+    ++at_;
+    return static_cast<std::size_t>(*count);
+}
+
+bool PopulationReader::ReachRows(std::size_t rows, const QString& table)
+{
+    while (at_ < lines_.size() && lines_[at_].startsWith(QLatin1Char('#')))
+        ++at_;
+    qsizetype held = 0;
+    while (at_ + held < lines_.size() && static_cast<std::size_t>(held) < rows &&
+           !lines_[at_ + held].startsWith(QLatin1Char('#')))
+        ++held;
+    if (static_cast<std::size_t>(held) == rows)
+        return true;
+    return Fail(QStringLiteral("the %1 should have %2 lines and the file holds %3 of them.")
+                    .arg(table)
+                    .arg(rows)
+                    .arg(held));
+}
+
+bool PopulationReader::ReadGroups(std::size_t groups, PopulationFile& file)
+{
+    if (!ReachRows(groups, QStringLiteral("table of groups")))
+        return false;
+    for (std::size_t g = 1; g <= groups; ++g, ++at_) {
+        const QString& line = lines_[at_];
+        const std::optional<double> index = NumberAt(line, 1, 6);
+        const std::optional<double> atomicNumber = NumberAt(line, 13, 2);
+        const std::optional<double> stage = NumberAt(line, 25, 2);
+        const std::optional<double> energy = NumberAt(line, 37, 10);
+        if (!index || *index != static_cast<double>(g) || !atomicNumber || *atomicNumber < 1 || !stage ||
+            *stage < 1 || !energy)
+            return Fail(QStringLiteral("line %1 should describe group %2 but reads \"%3\".")
+                            .arg(at_ + 1)
+                            .arg(g)
+                            .arg(line.trimmed()));
+        file.groups.push_back({static_cast<int>(*atomicNumber), static_cast<int>(*stage), *energy,
+                               line.mid(72).trimmed()});
+    }
+    return true;
+}
+
+bool PopulationReader::ReadZone(PopulationFile& file)
+{
+    const QString& heading = lines_[at_];
+    ZonePopulations zone;
+    const std::optional<double> hydroZone = NumberAt(heading, 52, 6);
+    if (!hydroZone || *hydroZone < 1)
+        return Fail(QStringLiteral("line %1 should name a zone but reads \"%2\".").arg(at_ + 1).arg(heading.trimmed()));
+    zone.hydroZone = static_cast<int>(*hydroZone);
+    if (heading.size() > 79) {
+        zone.electronDensity = NumberAt(heading, 80, 12);
+        if (!zone.electronDensity)
+            return Fail(QStringLiteral("line %1 should give the zone's electron density but reads \"%2\".")
+                            .arg(at_ + 1)
+                            .arg(heading.trimmed()));
+    }
+    ++at_;
+    const std::size_t groups = file.groups.size();
+    if (!ReachRows(groups, QStringLiteral("block of zone %1").arg(zone.hydroZone)))
+        return false;
+    for (std::size_t g = 1; g <= groups; ++g, ++at_) {
+        const std::optional<std::vector<double>> numbers = ParseResultNumbers(lines_[at_]);
+        if (!numbers || numbers->size() != 2 || (*numbers)[0] != static_cast<double>(g))
+            return Fail(QStringLiteral("line %1 should give the population of group %2 but reads \"%3\".")
+                            .arg(at_ + 1)
+                            .arg(g)
+                            .arg(lines_[at_].trimmed()));
+        zone.populations.push_back((*numbers)[1]);
+    }
+    file.zones.push_back(std::move(zone));
+    return true;
+}
+
+bool PopulationReader::ReadTables(PopulationFile& file, std::size_t& levels)
+{
+    const std::optional<std::size_t> levelCount = HeadingCount(QStringLiteral("levels"));
+    if (!levelCount || !ReachRows(*levelCount, QStringLiteral("table of levels")))
+        return false;
+    levels = *levelCount;
+    if (!Find(kGroupTable))
+        return Fail(QStringLiteral("the table of groups is missing."));
+    const std::optional<std::size_t> groups = HeadingCount(QStringLiteral("groups"));
+    if (!groups || !ReadGroups(*groups, file))
+        return false;
+    if (!Find(kLevelToGroup))
+        return Fail(QStringLiteral("the level-to-group map is missing."));
+    if (!ReachRows(levels, QStringLiteral("level-to-group map")))
+        return false;
+    at_ += static_cast<qsizetype>(levels);
+    return true;
+}
+
+bool PopulationReader::NextZoneBlock()
+{
+    // Between the blocks lie only comment lines.
+    for (; at_ < lines_.size() && !lines_[at_].startsWith(kZoneBlock); ++at_)
+        if (!lines_[at_].startsWith(QLatin1Char('#')))
+            return Fail(QStringLiteral("line %1 lies outside the tables and the zone blocks: \"%2\". The zones "
+                                       "before it are shown.")
+                            .arg(at_ + 1)
+                            .arg(lines_[at_].trimmed()));
+    return at_ < lines_.size();
+}
+
+PopulationFile PopulationReader::Read(QString& problem)
+{
+    PopulationFile file;
+    std::size_t levels = 0;
+    // A file of an atomic model without levels ends after its preamble.
+    if (Find(kLevelTable) && ReadTables(file, levels))
+        while (NextZoneBlock() && ReadZone(file)) {
+        }
+    problem = problem_;
+    return file;
+}
+
+}  // namespace
+
+std::vector<int> PopulationFile::Elements() const
+{
+    std::set<int> elements;
+    for (const PopulationGroup& group : groups)
+        elements.insert(group.atomicNumber);
+    return {elements.begin(), elements.end()};
+}
+
+std::vector<int> PopulationFile::IonStages(int atomicNumber) const
+{
+    std::set<int> stages;
+    for (const PopulationGroup& group : groups)
+        if (group.atomicNumber == atomicNumber)
+            stages.insert(group.ionStage);
+    return {stages.begin(), stages.end()};
+}
+
+double PopulationFile::StageFraction(const ZonePopulations& zone, int atomicNumber, int ionStage) const
+{
+    double stage = 0.0;
+    double element = 0.0;
+    for (std::size_t g = 0; g < groups.size() && g < zone.populations.size(); ++g) {
+        if (groups[g].atomicNumber != atomicNumber)
+            continue;
+        element += zone.populations[g];
+        if (groups[g].ionStage == ionStage)
+            stage += zone.populations[g];
+    }
+    return element > 0.0 ? stage / element : 0.0;
+}
+
+FileRead<PopulationFile> ReadPopulationFile(const QString& path)
+{
+    FileRead<PopulationFile> read;
+    const ResultText text = ReadResultText(path);
+    read.problem = text.problem;
+    if (!read.problem.isEmpty())
+        return read;
+    QString problem;
+    read.data = PopulationReader(path, text).Read(problem);
+    read.problem = problem;
+    if (text.cutShort && read.problem.isEmpty())
+        read.problem = CutShortProblem(path) + QStringLiteral(" The zones before it are shown.");
+    if (text.lines.isEmpty() && read.problem.isEmpty())
+        read.problem = FileProblem(path, QStringLiteral("the file is empty: the step wrote no populations (did it "
+                                                        "fail or was it stopped?)."));
+    if (read.data.zones.empty() && read.problem.isEmpty())
+        read.problem = FileProblem(path, QStringLiteral("the file holds the populations of no zone."));
+    return read;
+}
