@@ -24,8 +24,18 @@ struct CheckedFile {
     bool passed = false;
 };
 
-std::mutex verdictsMutex;
-QHash<QString, CheckedFile> verdicts;
+// Never destroyed: a simulation thread may still ask while the process exits.
+std::mutex& VerdictsMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+QHash<QString, CheckedFile>& Verdicts()
+{
+    static auto* verdicts = new QHash<QString, CheckedFile>;
+    return *verdicts;
+}
 
 // Time the child is given: a minute, and a second for each 10 MB it reads.
 int ChildTimeLimitMs(qint64 bytes)
@@ -66,16 +76,16 @@ bool PassesCheck(const QString& program, const QString& path)
     const QString key = file.absoluteFilePath();
     const CheckedFile now{file.size(), file.lastModified(), false};
     {
-        const std::lock_guard lock(verdictsMutex);
-        const auto known = verdicts.constFind(key);
-        if (known != verdicts.constEnd() && known->size == now.size && known->modified == now.modified)
+        const std::lock_guard lock(VerdictsMutex());
+        const auto known = Verdicts().constFind(key);
+        if (known != Verdicts().constEnd() && known->size == now.size && known->modified == now.modified)
             return known->passed;
     }
     const std::optional<bool> passed = ChildReadsFile(program, key, now.size);
     if (!passed)
         return false;  // not remembered: the next open tries again
-    const std::lock_guard lock(verdictsMutex);
-    verdicts.insert(key, {now.size, now.modified, *passed});
+    const std::lock_guard lock(VerdictsMutex());
+    Verdicts().insert(key, {now.size, now.modified, *passed});
     return *passed;
 }
 

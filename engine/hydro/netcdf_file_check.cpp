@@ -14,8 +14,17 @@ namespace didevod::hydro {
 
 namespace {
 
-std::mutex check_mutex;
-netcdf_file_check registered_check;
+// The registered check and its lock; never destroyed, as a reading thread
+// may still ask while the process exits.
+struct registered_check_slot {
+    std::mutex mutex;
+    netcdf_file_check check;
+};
+
+registered_check_slot& check_slot() {
+    static auto* slot = new registered_check_slot;
+    return *slot;
+}
 
 // The most bytes one read asks for: larger variables are read in pieces.
 constexpr std::size_t largest_read_bytes = std::size_t{16} << 20;
@@ -142,16 +151,18 @@ bool read_group(int ncid) {
 }  // namespace
 
 void register_netcdf_file_check(netcdf_file_check check) {
-    const std::lock_guard lock(check_mutex);
-    registered_check = std::move(check);
+    registered_check_slot& slot = check_slot();
+    const std::lock_guard lock(slot.mutex);
+    slot.check = std::move(check);
 }
 
 bool netcdf_file_passes_check(const std::string& path) {
     if (is_classic_netcdf_file(path)) return true;
     netcdf_file_check check;
     {
-        const std::lock_guard lock(check_mutex);
-        check = registered_check;
+        registered_check_slot& slot = check_slot();
+        const std::lock_guard lock(slot.mutex);
+        check = slot.check;
     }
     return !check || check(path);
 }
