@@ -1,6 +1,7 @@
 #include "app/application_run.h"
 
 #include "app/console_session.h"
+#include "app/hydro_file_check.h"
 #include "app/main_window.h"
 #include "app/message_helpers.h"
 #include "plot/graph_control.h"
@@ -50,6 +51,7 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
 {
     ChooseHeadlessEnvironment(options);
     QApplication application(argc, argv);
+    RegisterNetcdfFileCheck(QCoreApplication::applicationFilePath());
     if (options.parallel) {
         // A headless batch cannot show a box: the refusal goes to standard output there.
         SetNoGuiMode(options.batch);
@@ -68,5 +70,6 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
     QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
     application.exec();
     delete window;
+    RegisterNetcdfFileCheck({});
     return 0;
 }

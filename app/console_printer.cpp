@@ -77,6 +77,18 @@ void ConsolePrinter::PrintInformation(const InformationEvent& event)
     }
 }
 
+bool IsTimeStepIndex(int runningIndex)
+{
+    return runningIndex >= 1;
+}
+
+QString StepAbortedText(int runningIndex)
+{
+    if (!IsTimeStepIndex(runningIndex))
+        return QStringLiteral("Simulation aborted before its first time step");
+    return QStringLiteral("Simulation aborted for time index ") + Number(runningIndex);
+}
+
 void ConsolePrinter::PrintControl(const ControlEvent& event, int runningIndex)
 {
     switch (event.Code()) {
@@ -86,9 +98,10 @@ void ConsolePrinter::PrintControl(const ControlEvent& event, int runningIndex)
         EndLine();
         break;
     case control_step_aborted:
-        Write(QStringLiteral("Simulation aborted for time index ") + Number(runningIndex));
+        Write(StepAbortedText(runningIndex));
         EndLine();
-        AddIncompleteTimeStep(runningIndex);
+        if (IsTimeStepIndex(runningIndex))
+            AddIncompleteTimeStep(runningIndex);
         break;
     case control_abort_message:
         Write(event.Text());

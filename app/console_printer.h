@@ -10,6 +10,12 @@ class ControlEvent;
 // The note at the end of a run that reported warnings.
 QString RunWarningsNote();
 
+// The log line of a step that was aborted. Time indices and steps count
+// from 1: a lower index is the set-up of a run (a time-dependent run's
+// initialisation) that failed before its first step.
+bool IsTimeStepIndex(int runningIndex);
+QString StepAbortedText(int runningIndex);
+
 // The console form of a run's events (batch mode, and control events that
 // arrive when no run is active). Engine texts are printed as data.
 class ConsolePrinter {

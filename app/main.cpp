@@ -1,12 +1,19 @@
 #include "app/application_run.h"
 #include "app/command_line.h"
 #include "app/exception_report.h"
+#include "app/hydro_file_check.h"
 #include "engine/state/address_space.h"
 #include "engine/state/engine_threads.h"
 #include "engine/state/lapack_routines.h"
 
+#include <cstring>
+
 int main(int argc, char** argv)
 {
+    // The child that reads a netCDF-4 file for its parent: a crash must end
+    // it as a crash, so no failure handler is installed.
+    if (argc == 3 && std::strcmp(argv[1], kCheckNetcdfFileOption) == 0)
+        return RunNetcdfFileCheck(argv[2]);
     InstallFailureHandlers();
     bound_malloc_arenas();  // before any thread starts
     CommandLineOptions options;

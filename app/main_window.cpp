@@ -8,6 +8,7 @@
 #include "app/edit_menu.h"
 #include "app/file_menu.h"
 #include "app/help_menu.h"
+#include "app/hydro_file_check.h"
 #include "app/main_window_primary_widget_impl.h"
 #include "app/manual_pages.h"
 #include "app/message_helpers.h"
@@ -426,6 +427,12 @@ int TSMainWindow::ReadHydroFile(bool useReadSet)
     const QString fileName = ResolveWorkspacePath(simType.hydroFileName, useReadSet
                                                                              ? workspace_->readBuffer().workspaceDir()
                                                                              : workspace_->current().workspaceDir());
+    if (const QString refusal = simType.fileFormatId == SimTypeRunParams::kExodus ? HydroFileRefusal(fileName)
+                                                                                 : QString();
+        !refusal.isEmpty()) {
+        ShowWarning(refusal);
+        return 1;
+    }
     const int result = hydroFileData_->ReadFile(fileName, simType.fileFormatId);
     if (result != 0) {
         ShowWarning(QStringLiteral("Unable to read the hydro file \n") + simType.hydroFileName);

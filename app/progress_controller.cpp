@@ -84,11 +84,11 @@ bool ProgressController::StartSimulation(const SimulationRunInfo& info)
         return false;
     idle_ = false;
     runActive_ = true;
-    aborted_ = completedArrived_ = failureArrived_ = false;
+    aborted_ = completedArrived_ = failureArrived_ = hydroFileUnread_ = false;
     completedSteps_ = 0;
     printer_.Reset();
     runInfo_ = info;
-    host_.ReadHydroFile(true);
+    hydroFileUnread_ = host_.ReadHydroFile(true) != 0;
 
     thread_.reset();  // the previous run's thread has ended: its kind 23 was handled
     thread_ = std::make_unique<SimulationThread>(this, engine_, *channel_, ResultsDirectory(info));
@@ -231,7 +231,8 @@ void ProgressController::OnRunFinished()
     idle_ = true;
     if (host_.IsBatch()) {
         printer_.PrintRunSummary();
-        host_.EndBatch(EveryStepCompleted() && !aborted_ ? kBatchCompleted : kBatchStepFailed);
+        const bool succeeded = EveryStepCompleted() && !aborted_ && !hydroFileUnread_;
+        host_.EndBatch(succeeded ? kBatchCompleted : kBatchStepFailed);
         return;
     }
     ShowRunEndInMonitor();

@@ -94,5 +94,8 @@ private:
     bool aborted_ = false;
     bool completedArrived_ = false;
     bool failureArrived_ = false;
+    // The start could not read the hydro file (its times, its sizes): the
+    // run goes on, each step reading for itself, but it is no success.
+    bool hydroFileUnread_ = false;
     int completedSteps_ = 0;
 };

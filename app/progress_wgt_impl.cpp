@@ -1,5 +1,6 @@
 #include "app/progress_wgt_impl.h"
 
+#include "app/console_printer.h"
 #include "app/engine_events.h"
 #include "app/information_kinds.h"
 #include "app/progress_controller.h"
@@ -230,10 +231,12 @@ void ProgressWgtImpl::DisplayControlEvent(const ControlEvent& event, int running
         if (!reported_) {
             // The engine's value may be a hint such as 9000, not the index.
             const int timeIndex = runningIndex >= 0 ? runningIndex : event.Value();
-            AppendLog(QStringLiteral("Simulation aborted for time index ") + Number(timeIndex));
+            AppendLog(StepAbortedText(timeIndex));
             reported_ = true;
-            FinishTimeIndex(timeIndex);
-            controller_.AddIncompleteTimeStep(timeIndex);
+            if (IsTimeStepIndex(timeIndex)) {
+                FinishTimeIndex(timeIndex);
+                controller_.AddIncompleteTimeStep(timeIndex);
+            }
         }
         break;
     case control_user_step_abort:

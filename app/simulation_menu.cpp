@@ -1,11 +1,13 @@
 #include "app/simulation_menu.h"
 
 #include "app/batch_status.h"
+#include "app/hydro_file_check.h"
 #include "app/main_window.h"
 #include "app/main_window_primary_widget_impl.h"
 #include "app/message_helpers.h"
 #include "app/progress_controller.h"
 #include "app/run_directory.h"
+#include "app/run_output_estimate.h"
 #include "app/user_dialogs.h"
 #include "app/workspace_file_read.h"
 #include "workspace/file_helpers.h"
@@ -34,6 +36,29 @@ int ValidateBacklighter(WorkspaceRunParams& params)
     default:
         return 6;
     }
+}
+
+// A netCDF-4 hydro file that would crash the reader is refused before the run.
+int CheckHydroFileIntact(const WorkspaceRunParams& params)
+{
+    if (!IsSimulationFileRun(params) || params.simType.fileFormatId != SimTypeRunParams::kExodus)
+        return 0;
+    const QString refusal = HydroFileRefusal(params.simType.ResolvedFileName());
+    if (refusal.isEmpty())
+        return 0;
+    ShowWarning(refusal);
+    return 9;
+}
+
+// A run whose per-pixel spectra alone would fill its file system is refused
+// before anything is written.
+int CheckOutputSpace(const WorkspaceRunParams& params, const QString& runDirectory)
+{
+    const QString refusal = RunOutputSpaceRefusal(params, runDirectory);
+    if (refusal.isEmpty())
+        return 0;
+    ShowWarning(refusal);
+    return 7;
 }
 
 }  // namespace
@@ -130,6 +155,11 @@ void MWSimulationMenu::StartSimulation()
     if (const int code = ValidateRunParams(workspace.readBuffer()); code > 0)
         return Refuse(code);
     if (const int code = CheckRunFiles(workspace.readBuffer()); code > 0)
+        return Refuse(code);
+    if (const int code = CheckHydroFileIntact(workspace.readBuffer()); code > 0)
+        return Refuse(code);
+    if (const int code = CheckOutputSpace(workspace.readBuffer(), workspace.current().runTimes.runDirectory);
+        code > 0)
         return Refuse(code);
     mainWindow_.SetRunStartDirectory(QDir::currentPath());
     if (PrepareRunDirectory() > 0)

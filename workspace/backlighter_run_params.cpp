@@ -8,6 +8,7 @@
 #include "workspace/record_limits.h"
 #include "workspace/workspace_messages.h"
 #include "workspace/workspace_run_params.h"
+#include "workspace/value_ranges.h"
 
 #include <QDir>
 
@@ -125,11 +126,25 @@ int BacklighterRunParams::Read(std::istream& in, int formatId)
 
 int BacklighterRunParams::Validate()
 {
+    if (ValidateCodes() != 0)
+        return 1;
     if (spectralType == kExternalRadSource)
         return ValidateRadSourceBacklighter();
     if (spectralType == kFile && ValidateFileNames() != 0)
         return 1;
     return CheckTimeStepsFit();
+}
+
+int BacklighterRunParams::ValidateCodes() const
+{
+    if (CheckIntegersInRange({{"Backlighter spectral type", spectralType, kNone, kFile}}) != 0)
+        return 1;
+    if (spectralType == kExternalRadSource)
+        return CheckIntegersInRange({{"Ext. rad. source bd. ID", extRadSourceBoundary, kMinBoundary, kOuterBoundary}});
+    if (spectralType == kFile)
+        return CheckIntegersInRange({{"File photon en. units", filePhotonEnergyUnits, 0, 2},
+                                     {"File intensity units", fileIntensityUnits, 0, 0}});
+    return 0;
 }
 
 int BacklighterRunParams::ValidateRadSourceBacklighter() const

@@ -53,6 +53,8 @@ public:
 
 private:
     QString WorkspaceDir() const;
+    // The spectral type and the unit and boundary codes its kind uses.
+    int ValidateCodes() const;
     int ValidateRadSourceBacklighter() const;
     int ValidateFileNames() const;
     // The time steps fit the record: their number and their file paths.

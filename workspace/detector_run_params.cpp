@@ -435,6 +435,9 @@ int DetectorRunParams::ValidateBacklighterForProjection() const
 
 int DetectorRunParams::ValidateSchlieren() const
 {
+    if (computeSchlierenImage == 1 &&
+        CheckIntegersInRange({{"Schlieren image alignment", schlierenImageAlignment, 0, 1}}) != 0)
+        return 1;
     if (computeSchlierenImage != 1 || owner() == nullptr ||
         owner()->geometry.geometryType != GeometryRunParams::kCartesianXY)
         return 0;

@@ -5,10 +5,12 @@
 #include "workspace/line_writers.h"
 #include "workspace/workspace_messages.h"
 #include "workspace/workspace_run_params.h"
+#include "workspace/value_ranges.h"
 
 #include <QString>
 
 #include <ostream>
+#include <limits>
 
 namespace {
 
@@ -78,10 +80,14 @@ int GeometryRunParams::Read(std::istream& in, int)
 
 int GeometryRunParams::Validate()
 {
-    if (geometryType != 0)
-        return 0;
-    workspace_messages::ShowWarning(QStringLiteral("No geometry type set."));
-    return 1;
+    if (geometryType == 0) {
+        workspace_messages::ShowWarning(QStringLiteral("No geometry type set."));
+        return 1;
+    }
+    constexpr int kLastChoice = static_cast<int>(sizeof kGeometryCodes / sizeof kGeometryCodes[0]) - 1;
+    return CheckIntegersInRange({{"Geometry type", geometryType, 1, kLastChoice},
+                                 {"Number of repeating sectors", numRepeatingSectors, 1,
+                                  std::numeric_limits<int>::max()}});
 }
 
 int GeometryRunParams::EngineGeometryType() const

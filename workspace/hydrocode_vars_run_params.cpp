@@ -7,6 +7,7 @@
 #include "workspace/unit_names.h"
 #include "workspace/workspace_messages.h"
 #include "workspace/workspace_run_params.h"
+#include "workspace/value_ranges.h"
 
 #include <istream>
 #include <ostream>
@@ -135,7 +136,9 @@ int HydrocodeVarsRunParams::ValidateEngineCodes() const
         workspace_messages::ShowWarning(kBadMaterialModel);
         return 1;
     }
-    return 0;
+    return CheckIntegersInRange({{"Temperature unit", temperatureUnit, 0, 2},
+                                 {"Total density unit", densityUnit, 0, 2},
+                                 {"Position unit", positionUnit, 0, 1}});
 }
 
 int HydrocodeVarsRunParams::ValidateNameLengths() const

@@ -183,6 +183,13 @@ int KineticsModelRunParams::Read(std::istream& in, int formatId)
     return in ? 0 : 1;
 }
 
+int KineticsModelRunParams::ValidateCodes() const
+{
+    return CheckIntegersInRange(
+        {{"Population model", populationModel, kLte, kLastPopulationModel},
+         {"Photon processes model", photonProcessesModel, kNoPhotonProcesses, kLongCharacteristics}});
+}
+
 int KineticsModelRunParams::ValidateGeometry() const
 {
     const int g = owner() != nullptr ? owner()->geometry.geometryType : 0;
@@ -280,7 +287,7 @@ int KineticsModelRunParams::Validate()
             "A time dependent simulation should have Collisional-Radiative modeling."));
         result = 1;
     }
-    if (ValidateGeometry() != 0 || ValidateRanges() != 0)
+    if (ValidateCodes() != 0 || ValidateGeometry() != 0 || ValidateRanges() != 0)
         return 1;
     // Requests the engine would refuse in every time step are refused
     // before the run starts.
@@ -302,18 +309,15 @@ void KineticsModelRunParams::ExportPhotonModel(EngineInputRecord& record) const
         int ionisation;
     };
     static constexpr PhotoTypes kTypes[] = {{0, 0}, {1, 0}, {3, 3}, {2, 101}};
-    if (photonProcessesModel < kNoPhotonProcesses || photonProcessesModel > kLongCharacteristics)
-        return;
     record.material.dca_photo_exc_type = kTypes[photonProcessesModel].excitation;
     record.material.dca_photo_ion_type = kTypes[photonProcessesModel].ionisation;
 }
 
 int KineticsModelRunParams::LoadRunParamsToStruct(EngineInputRecord& record)
 {
-    if (lineWidths->LoadRunParamsToStruct(record) != 0)
+    if (ValidateCodes() != 0 || lineWidths->LoadRunParamsToStruct(record) != 0)
         return 1;
-    if (populationModel >= 0 && populationModel <= 2)
-        record.material.population_model = populationModel;
+    record.material.population_model = populationModel;
     ExportPhotonModel(record);
     AtomicModelInput& input = record.atomic_model;
     input.num_cells_short_char =

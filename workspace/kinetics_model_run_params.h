@@ -14,7 +14,8 @@
 
 class KineticsModelRunParams : public RunParamsComponent {
 public:
-    enum PopulationModel { kLte = 0, kCollisionalRadiative = 1 };
+    // 2 is no choice of the page, but a stored 2 goes to the engine as it is.
+    enum PopulationModel { kLte = 0, kCollisionalRadiative = 1, kLastPopulationModel = 2 };
     enum PhotonProcessesModel {
         kNoPhotonProcesses = 0,
         kLocalEscapeProbability = 1,
@@ -64,6 +65,8 @@ public:
 private:
     void ReadOldPhotonModel(std::istream& in);
     void SetAnglesFromGeometry();
+    // The population and photon processes models are among their codes.
+    int ValidateCodes() const;
     int ValidateGeometry() const;
     // The rate multipliers, the points of the kinetics grid and the cells of
     // the short characteristics lie in the ranges the kinetics page allows.
@@ -74,5 +77,6 @@ private:
     // one-dimensional transfer has no directions for; empty when fine.
     QString HeatCoolRefusal() const;
     QString PolarAnglesRefusal() const;
+    // For a photon processes model that ValidateCodes passes.
     void ExportPhotonModel(EngineInputRecord& record) const;
 };

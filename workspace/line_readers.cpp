@@ -6,6 +6,8 @@
 #include <charconv>
 #include <istream>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -38,6 +40,28 @@ bool ParseLeadingNumber(const std::string& word, Number* value)
     const auto result = std::from_chars(first, last, *value);
     return result.ec == std::errc() && result.ptr != first;
 }
+
+// Parses the whole text as an integer: an optional sign and digits only.
+bool ParseWholeInteger(std::string_view text, int* value)
+{
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+' && last - first > 1 && first[1] != '-')
+        ++first;
+    const auto result = std::from_chars(first, last, *value);
+    return result.ec == std::errc() && result.ptr == last && first != last;
+}
+
+std::string_view WithoutBlanks(std::string_view text)
+{
+    constexpr std::string_view kBlanks = " \t";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+thread_local std::optional<RejectedInteger> firstRejectedInteger;
 
 template <typename Number>
 bool ExtractNumber(std::istream& in, Number* value)
@@ -87,12 +111,23 @@ bool ExtractDouble(std::istream& in, double* value)
 
 int ReadIntValue(std::istream& in)
 {
-    SkipThrough(in, '=');
-    int value = 0;
-    if (!ExtractInt(in, &value))
+    std::string label;
+    std::getline(in, label, '=');
+    if (!in)
         return 0;
-    SkipRestOfLine(in);
-    return value;
+    const std::string rest = ReadLine(in);
+    int value = 0;
+    if (ParseWholeInteger(WithoutBlanks(rest), &value))
+        return value;
+    if (!firstRejectedInteger)
+        firstRejectedInteger = RejectedInteger{std::string(WithoutBlanks(label)), std::string(WithoutBlanks(rest))};
+    in.setstate(std::ios::failbit);
+    return 0;
+}
+
+std::optional<RejectedInteger> TakeRejectedInteger()
+{
+    return std::exchange(firstRejectedInteger, std::nullopt);
 }
 
 double ReadDoubleValue(std::istream& in)

@@ -9,6 +9,7 @@
 #include "workspace/record_limits.h"
 #include "workspace/workspace_messages.h"
 #include "workspace/workspace_run_params.h"
+#include "workspace/value_ranges.h"
 
 #include <istream>
 #include <ostream>
@@ -173,7 +174,12 @@ int MaterialRunParams::Validate()
     if ((singleCell ? ValidateSingleCellFractions() : ValidateVariables()) != 0)
         return 1;
     for (MaterialRecord* material = materials.head(); material != nullptr; material = material->next) {
-        if (material->ValidateComposition() != 0)
+        if (CheckIntegersInRange({{"Material type", material->materialType, MaterialRecord::kDca,
+                                   MaterialRecord::kOpacityTable}}) != 0 ||
+            (material->materialType == MaterialRecord::kOpacityTable &&
+             CheckIntegersInRange({{"Opacity locator ID", material->opacityLocator, MaterialRecord::kInOpacityDirectory,
+                                    MaterialRecord::kUserPath}}) != 0) ||
+            material->ValidateComposition() != 0)
             return 1;
     }
     if (CheckRecordCount(materials.count(), record_capacity::materials, kMaterialItems) != 0)

@@ -8,6 +8,7 @@
 #include "workspace/run_copy_path.h"
 #include "workspace/workspace_messages.h"
 #include "workspace/workspace_run_params.h"
+#include "workspace/value_ranges.h"
 
 #include <QStringList>
 
@@ -149,6 +150,11 @@ int RadSourceRunParams::CheckVovuroFile(const Source& source) const
 
 int RadSourceRunParams::Validate()
 {
+    if ((rminSourceOn == 1 &&
+         CheckIntegersInRange({{"Rad source model at Rmin", rminSourceModel, kOneTemperatureTable, kVovuroFile}}) != 0) ||
+        (rmaxSourceOn == 1 &&
+         CheckIntegersInRange({{"Rad source model at Rmax", rmaxSourceModel, kOneTemperatureTable, kVovuroFile}}) != 0))
+        return 1;
     if (rminSourceOn == 1 && CheckSource(kRmin) != 0)
         return 1;
     if (rmaxSourceOn == 1 && CheckSource(kRmax) != 0)

@@ -7,6 +7,7 @@
 #include "workspace/record_limits.h"
 #include "workspace/workspace_messages.h"
 #include "workspace/workspace_run_params.h"
+#include "workspace/value_ranges.h"
 
 #include <QDir>
 
@@ -57,6 +58,10 @@ int SimTypeRunParams::Read(std::istream& in, int)
 
 int SimTypeRunParams::Validate()
 {
+    if (CheckIntegersInRange({{"Coll-Rad Model ID", collRadModelId, kSteadyState, kTimeDependent},
+                              {"Hydro model ID", hydroModelId, kSimulationFile, kSingleCell},
+                              {"File format ID", fileFormatId, kExodus, kLsp2}}) != 0)
+        return 1;
     int errors = 0;
     if (hydroModelId == kSimulationFile && fileFormatId == kPdb &&
         collRadModelId == kTimeDependent) {

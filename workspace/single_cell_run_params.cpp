@@ -5,6 +5,7 @@
 #include "workspace/line_writers.h"
 #include "workspace/unit_names.h"
 #include "workspace/workspace_messages.h"
+#include "workspace/value_ranges.h"
 
 #include <QString>
 
@@ -53,6 +54,10 @@ int SingleCellRunParams::Read(std::istream& in, int)
 
 int SingleCellRunParams::Validate()
 {
+    if (CheckIntegersInRange({{"Uniform Temperature Units", temperatureUnit, 0, 2},
+                              {"Uniform Density Units", densityUnit, 0, 2},
+                              {"Size Units", sizeUnit, 0, 2}}) != 0)
+        return 1;
     const char* problem = nullptr;
     if (!(uniformTemperature > 0.0))
         problem = "The plasma temperature is <= 0.";

@@ -150,10 +150,21 @@ int ReadDialogSettings(std::istream& in)
     return 0;
 }
 
+QString Latin1Text(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The section that failed and, when an integer field failed it, the field
+// and its text.
 QString ReadErrorText(const QString& section)
 {
-    return QStringLiteral("Problem occurred reading workspace file.\n\nComponent being read:  <") +
-           section + QStringLiteral(">.");
+    QString text = QStringLiteral("Problem occurred reading workspace file.\n\nComponent being read:  <") + section +
+                   QStringLiteral(">.");
+    if (const std::optional<RejectedInteger> rejected = TakeRejectedInteger())
+        text += QStringLiteral("\n\nProblem Converting Value to a Integer\n\nAt Label:  ") +
+                Latin1Text(rejected->label) + QStringLiteral("\n\nText read:  ") + Latin1Text(rejected->text);
+    return text;
 }
 
 }  // namespace
@@ -256,6 +267,7 @@ int WorkspaceData::ReadWorkspace(QFile& file, bool copyToCurrent)
 int WorkspaceData::ReadIntoReadBuffer(QFile& file)
 {
     readBuffer_.SetDefaults();
+    TakeRejectedInteger();  // one left by an earlier reader is not this file's
     // An unreadable file reads as an empty one: its header check fails.
     std::istringstream in(ReadAllBytes(file));
     int workspaceFormatId = 1;

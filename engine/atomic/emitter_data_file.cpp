@@ -27,7 +27,7 @@ constexpr std::string_view thrown_here = "   [Exception thrown in -read_emitter_
 
 struct emitter_pair {
     double wavelength = 0.0;  // Angstrom
-    double intensity = 0.0;   // engine unit per Angstrom
+    double intensity = 0.0;   // as the file gives it, per Angstrom
 };
 
 std::string_view trimmed(std::string_view text)
@@ -70,7 +70,7 @@ record_kind read_pair(const std::string& line, emitter_pair& pair)
     double wavelength = 0.0, intensity = 0.0;
     if (fortran::read_list(line, {wavelength, intensity}) != 0) return record_kind::not_numbers;
     if (!std::isfinite(wavelength) || !std::isfinite(intensity)) return record_kind::bad_number;
-    pair = {wavelength, intensity * intensity_scale};
+    pair = {wavelength, intensity};
     return record_kind::pair;
 }
 
@@ -79,7 +79,9 @@ bool read_pairs(std::ifstream& file, std::string_view path, std::vector<emitter_
 {
     std::string line;
     bool data_seen = false;
+    std::int64_t line_number = 0;
     while (std::getline(file, line)) {
+        ++line_number;
         line = without_line_end(std::move(line));
         if (!data_seen && !line.empty() && line.front() == '#') continue;
         if (!data_seen) data_seen = true;
@@ -89,6 +91,12 @@ bool read_pairs(std::ifstream& file, std::string_view path, std::vector<emitter_
         if (kind == record_kind::not_numbers) break;
         if (kind == record_kind::bad_number) {
             fail_and_log(path_failure("Problem reading emitter data file", path));
+            return false;
+        }
+        if (pair.intensity < 0.0) {
+            fail_and_log("FATAL ERROR:  " +
+                         negative_intensity_text("emitter data", trimmed(path), line_number, pair.intensity) +
+                         std::string(thrown_here));
             return false;
         }
         if (static_cast<std::int32_t>(pairs.size()) == max_emitter_points) {
@@ -134,7 +142,7 @@ void store_table(const std::vector<emitter_pair>& pairs, std::int32_t emitter)
     for (std::int32_t j = 1; j <= n; ++j) {
         const emitter_pair& pair = pairs[static_cast<std::size_t>(n - j)];
         p.opaque_emit_hv_from_file(j, emitter) = photon_energy_per_inverse_angstrom / pair.wavelength;
-        p.opaque_emit_intens_from_file(j, emitter) = pair.intensity * pair.wavelength * pair.wavelength / speed_of_light;
+        p.opaque_emit_intens_from_file(j, emitter) = pair.intensity * intensity_scale * pair.wavelength * pair.wavelength / speed_of_light;
     }
 }
 

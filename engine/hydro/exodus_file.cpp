@@ -2,6 +2,7 @@
 
 #include "engine/hydro/hdf5_error_printing.h"
 #include "engine/hydro/netcdf_classic_check.h"
+#include "engine/hydro/netcdf_file_check.h"
 #include "engine/state/regular_file.h"
 
 #include <netcdf.h>
@@ -18,6 +19,7 @@ int exodus_file::open(const std::string& path) {
     close();
     if (!is_regular_file(path)) return NC_ENOTNC;
     if (const int damage = check_classic_netcdf_file(path); damage != NC_NOERR) return damage;
+    if (!netcdf_file_passes_check(path)) return NC_ENOTNC;
     quiet_hdf5_errors_in_this_thread();
     int id = -1;
     const int status = nc_open(path.c_str(), NC_NOWRITE, &id);

@@ -3,6 +3,8 @@
 // walls. Everything here is const: the walk writes only to its own line.
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "engine/los/grid_failure.h"
 #include "engine/los/line.h"
@@ -28,21 +30,33 @@ const VolumeElement& AsVolElem(const VolumeElementInterface* element)
     return static_cast<const VolumeElement&>(*element);
 }
 
+// A line of sight whose crossings of zone walls fill its list: the limit
+// said in the terms of the run rather than of the list.
+std::string CrossingLimitText(int lineOfSight)
+{
+    const std::string limit = std::to_string(Line::kMaxNumIntersectionPts);
+    return "Exception thrown in TraceLine:  line of sight " + std::to_string(lineOfSight) +
+           " crosses zone walls more than " + limit + " times; a line of sight can hold at most " + limit +
+           " crossings.";
+}
+
 }  // namespace
 
 GridLineTrace VolumeElementDataset::TraceLine(const GridLineQuery& query) const
 {
     GridLineTrace trace;
+    std::optional<Line> line;  // built inside: a line without length throws
     try {
-        Line line(Line::kUnboundedLine, query.start, query.end);
-        TraceLineOrThrow(query, line, trace);
+        line.emplace(Line::kUnboundedLine, query.start, query.end);
+        TraceLineOrThrow(query, *line, trace);
     } catch (const ReportedGridFailure& failure) {
         trace.code = kGeometryFailureCode;
         trace.message = failure.text;
         trace.report = failure.report;
     } catch (const char* text) {
         trace.code = kGeometryFailureCode;
-        trace.message = text;
+        const bool full = line && line->GetNumIntersectionPts() >= Line::kMaxNumIntersectionPts;
+        trace.message = full ? CrossingLimitText(query.zone) : std::string(text);
     }
     if (trace.code != 0)
         trace.crossings.clear();

@@ -8,6 +8,7 @@
 #include "engine/radtrans/boundary_sources.h"
 #include "engine/radtrans/source_models.h"
 #include "engine/radtrans/source_text_file.h"
+#include "engine/runtime/error_messages.h"
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
@@ -112,6 +113,12 @@ bool read_points(source_text_file& file, std::string_view path, std::int32_t& co
         double intensity = 0.0;
         if (line.starts_with('#') || !read_point(line, coordinate, intensity)) {
             raise_read_error(path);
+            return false;
+        }
+        if (intensity < 0.0) {
+            raise_fatal(negative_intensity_text("backlighter data", path_for_message(path, path.size()),
+                                                file.line_number(), intensity) +
+                        reader_tag);
             return false;
         }
         if (!photon_energy_in_ev(coordinate, path, energies[count])) return false;

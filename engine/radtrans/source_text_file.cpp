@@ -11,6 +11,7 @@ bool source_text_file::open(const std::string& path)
 bool source_text_file::next_line(std::string& line)
 {
     if (!std::getline(stream_, line)) return false;
+    ++line_number_;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     line.resize(record_columns, ' ');
     return true;
@@ -20,6 +21,7 @@ void source_text_file::rewind()
 {
     stream_.clear();
     stream_.seekg(0);
+    line_number_ = 0;
 }
 
 std::string path_for_message(std::string_view path, std::size_t limit)

@@ -5,6 +5,7 @@
 // ends, lines of any length, of which the first record_columns characters
 // are kept, blank-padded to that width. Opened read-only; never created.
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -18,9 +19,12 @@ public:
     // The next record into line; false at the end of the file.
     bool next_line(std::string& line);
     void rewind();
+    // The 1-based number of the line last read (0 before the first).
+    std::int64_t line_number() const { return line_number_; }
 
 private:
     std::ifstream stream_;
+    std::int64_t line_number_ = 0;
 };
 
 // The path without trailing blanks, cut to at most limit characters, as

@@ -9,6 +9,7 @@
 
 #include "engine/radtrans/source_models.h"
 #include "engine/radtrans/source_text_file.h"
+#include "engine/runtime/error_messages.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
@@ -115,8 +116,20 @@ bool read_data_point(source_text_file& file, double& energy, double& flux)
            std::isfinite(energy) && std::isfinite(flux);
 }
 
+// False after raising the error of a negative flux on the line last read.
+bool flux_not_negative(const source_text_file& file, const std::string& path, double flux)
+{
+    if (!(flux < 0.0)) return true;
+    raise_engine_error(engine_error_code_phase,
+                       "FATAL ERROR:  " + negative_intensity_text("Vovuro incident flux", path, file.line_number(),
+                                                                  flux) +
+                           message_tag);
+    return false;
+}
+
 // The n points of the block whose header time equals time, rewound after.
-bool read_vovuro_radbc_data(source_text_file& file, double time, std::int32_t n, double* energies, double* fluxes)
+bool read_vovuro_radbc_data(source_text_file& file, const std::string& path, double time, std::int32_t n,
+                            double* energies, double* fluxes)
 {
     for (std::int32_t i = 0; i < n; ++i) energies[i] = fluxes[i] = 0.0;
     bool readable = skip_lines(file, 2);
@@ -125,7 +138,13 @@ bool read_vovuro_radbc_data(source_text_file& file, double time, std::int32_t n,
         return false;
     }
     readable = readable && skip_lines(file, heading_lines);
-    for (std::int32_t i = 0; readable && i < n; ++i) readable = read_data_point(file, energies[i], fluxes[i]);
+    for (std::int32_t i = 0; readable && i < n; ++i) {
+        readable = read_data_point(file, energies[i], fluxes[i]);
+        if (readable && !flux_not_negative(file, path, fluxes[i])) {
+            file.rewind();
+            return false;
+        }
+    }
     readable = readable && first_out_of_order_energy(energies, n) == 0;
     file.rewind();
     if (!readable) raise_read_error();
@@ -201,9 +220,9 @@ void set_vovuro_radbc_intensities(std::int32_t record, double time, std::int32_t
     }
     work_arrays work;
     if (!allocate_work(work, n, bracket.two_blocks)) return;
-    if (!read_vovuro_radbc_data(file, bracket.t_earlier, n, work.energies.data(), work.earlier_flux.data())) return;
+    if (!read_vovuro_radbc_data(file, path, bracket.t_earlier, n, work.energies.data(), work.earlier_flux.data())) return;
     if (bracket.two_blocks &&
-        !read_vovuro_radbc_data(file, bracket.t_later, n, work.energies.data(), work.later_flux.data()))
+        !read_vovuro_radbc_data(file, path, bracket.t_later, n, work.energies.data(), work.later_flux.data()))
         return;
     const double w = bracket.two_blocks ? (bracket.t_later - time) / (bracket.t_later - bracket.t_earlier) : 1.0;
     for (std::int32_t i = 0; i < n_grid; ++i) {

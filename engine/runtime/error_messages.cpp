@@ -4,6 +4,7 @@
 #include "engine/state/fortran_io.h"
 
 #include <array>
+#include <charconv>
 #include <string>
 
 namespace {
@@ -30,4 +31,12 @@ void raise_not_connected(std::string_view routine)
 {
     raise_engine_error(engine_error_code_exception,
                        "Exception thrown in -" + std::string(routine) + "-:  not connected");
+}
+
+std::string negative_intensity_text(std::string_view kind, std::string_view path, std::int64_t line, double value)
+{
+    std::array<char, 32> number{};
+    const auto written = std::to_chars(number.data(), number.data() + number.size(), value);
+    return "Negative intensity in " + std::string(kind) + " file:  filepath:  " + std::string(path) +
+           ",  line " + std::to_string(line) + ":  " + std::string(number.data(), written.ptr);
 }

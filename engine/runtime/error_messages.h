@@ -9,13 +9,18 @@
 //                  not connected": a routine of a higher subsystem that a
 //                  lower one calls through a registered call was never
 //                  registered.
+//   negative_intensity_text  the text of a spectrum file that holds a
+//                  negative intensity: "Negative intensity in <kind> file:
+//                  filepath:  <path>,  line <n>:  <value>".
 
 #include "engine/state/fortran_items.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 void raise_message_error(std::int32_t code, std::initializer_list<didevod::fortran::OutItem> pieces);
 void raise_bad_value(std::string_view routine, std::string_view name);
 void raise_not_connected(std::string_view routine);
+std::string negative_intensity_text(std::string_view kind, std::string_view path, std::int64_t line, double value);

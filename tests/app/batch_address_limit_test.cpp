@@ -131,5 +131,27 @@ TEST(BatchAddressLimit, UnderTooSmallALimitEveryExampleEndsWithinAMinuteAndFails
     }
 }
 
+// The time-dependent example fails in its initialisation, before step 1:
+// the log says so and lists no step as incomplete.
+TEST(BatchAddressLimit, AnAbortBeforeTheFirstStepSaysSo)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory alone is larger than the limit";
+#endif
+    TempDir examples, home, out;
+    const fs::path source = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
+    fs::copy(source / "atomic_data", examples.path() / "atomic_data", fs::copy_options::recursive);
+    fs::copy(source / "data", examples.path() / "data", fs::copy_options::recursive);
+    const fs::path workspace = examples.path() / "heated_time_dependent.spw";
+    fs::copy_file(source / "heated_time_dependent.spw", workspace);
+    const limited_outcome outcome = run_limited(workspace, out.path(), home.path(), 300000, 60000);
+    ASSERT_TRUE(outcome.ended) << outcome.out;
+    EXPECT_EQ(outcome.status, 3) << outcome.out;
+    EXPECT_NE(outcome.out.find("Simulation aborted before its first time step\n"), std::string::npos)
+        << outcome.out;
+    EXPECT_EQ(outcome.out.find("time index 0"), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.find("Incomplete timesteps"), std::string::npos) << outcome.out;
+}
+
 }  // namespace
 }  // namespace didevod::test

@@ -105,4 +105,17 @@ TEST(RunControlPrinter, TheSummaryListsWarningsAndEachIncompleteIndexOnce)
     EXPECT_TRUE(printer.IncompleteTimeSteps().isEmpty());
 }
 
+TEST(RunControlPrinter, AnAbortBeforeTheFirstStepSaysSoAndListsNoStep)
+{
+    // A time-dependent run's initialisation runs before step 1: its index is 0.
+    ConsolePrinter printer;
+    EXPECT_EQ(Print({Control{2, "Timestep Aborted.", 9000}}, 0, &printer),
+              "Simulation aborted before its first time step\n");
+    EXPECT_TRUE(printer.IncompleteTimeSteps().isEmpty());
+    CapturedStream out;
+    printer.SetOutput(out.get());
+    printer.PrintRunSummary();
+    EXPECT_EQ(out.Text(), "");
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <regex>
 #include <string>
@@ -106,12 +107,115 @@ std::string out_of_range(const std::string& label, const std::string& range)
     return "Value out of range.\n\nAt Label:  " + label + "\n\nAllowable range =  " + range;
 }
 
+// The line of a data file that starts with `line_start` becomes `line`.
+std::function<std::string(const std::string&, const fs::path&)> data_line(std::string file, std::string line_start,
+                                                                          std::string line)
+{
+    return [file, line_start, line](const std::string& text, const fs::path& dir) {
+        const fs::path path = dir / "data" / file;
+        std::string data = ReadFileText(path);
+        const std::size_t at = data.find("\n" + line_start);
+        EXPECT_NE(at, std::string::npos) << line_start;
+        if (at != std::string::npos)
+            data.replace(at + 1, data.find('\n', at + 1) - at - 1, line);
+        WriteFileText(path, data);
+        return text;
+    };
+}
+
+std::string not_an_integer(const std::string& label, const std::string& text)
+{
+    return "Problem Converting Value to a Integer\n\nAt Label:  " + label + "\n\nText read:  " + text;
+}
+
+// Runs each case on a copy of its example and checks status and message; a
+// run that succeeds must show only finite numbers.
+void run_hostile_cases(const std::vector<hostile_case>& cases)
+{
+    const fs::path source = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
+    for (const hostile_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir, out, home;
+        fs::copy(source / "atomic_data", dir.path() / "atomic_data", fs::copy_options::recursive);
+        fs::copy(source / "data", dir.path() / "data", fs::copy_options::recursive);
+        const fs::path workspace = dir.path() / (std::string(c.example) + ".spw");
+        WriteFileText(workspace, c.change(ReadFileText(source / (std::string(c.example) + ".spw")), dir.path()));
+        const batch_outcome outcome = run_batch(QStringLiteral(DIDEVOD_EXECUTABLE), {}, workspace, "r", out.path(),
+                                                home.path());
+        EXPECT_EQ(outcome.status, c.status) << outcome.out << outcome.err;
+        EXPECT_NE(outcome.out.find(c.says), std::string::npos) << outcome.out;
+        if (outcome.status == 0) {
+            EXPECT_EQ(files_showing_non_finite(out.path() / "r"), std::vector<std::string>{});
+        }
+    }
+}
+
+TEST(HostileInputBatch, CodesOutsideTheirSetsAndNumbersThatAreNoIntegersAreRefusedBeforeTheRun)
+{
+    const std::string population = out_of_range("Population model", "[ 0 , 2 ]");
+    const std::string photon = out_of_range("Photon processes model", "[ 0 , 3 ]");
+    const std::string sectors = out_of_range("Number of repeating sectors", "[ 1 , 2147483647 ]");
+    run_hostile_cases({
+        {"population model 3", "heated_time_dependent", set_value("Population model", "3"), 2, population},
+        {"population model 7", "heated_time_dependent", set_value("Population model", "7"), 2, population},
+        {"population model INT_MIN", "heated_time_dependent", set_value("Population model", "-2147483648"), 2,
+         population},
+        {"photon processes model 99", "heated_time_dependent", set_value("Photon processes model", "99"), 2,
+         photon},
+        {"repeating sectors 0", "pie_short_characteristics", set_value("Number of repeating sectors", "0"), 2,
+         sectors},
+        {"repeating sectors -1", "pie_short_characteristics", set_value("Number of repeating sectors", "-1"), 2,
+         sectors},
+        {"pixels 1e2", "single_cell_lte", set_value("Pixel count horiz.", "1e2"), 2,
+         not_an_integer("Pixel count horiz.", "1e2")},
+        {"pixels 2.9", "single_cell_lte", set_value("Pixel count horiz.", "2.9"), 2,
+         not_an_integer("Pixel count horiz.", "2.9")},
+        {"density unit 1e300", "exodus_1d", set_value("Total density unit", "1e300"), 2,
+         not_an_integer("Total density unit", "1e300")},
+        {"portion 1e300", "single_cell_lte", set_value("Portion to compute ID", "1e300"), 2,
+         not_an_integer("Portion to compute ID", "1e300")},
+        {"pixels +3 with blanks", "single_cell_lte", set_value("Pixel count horiz.", " +3 \t"), 0, ""},
+    });
+}
+
+TEST(HostileInputBatch, ARunWhosePixelSpectraCannotFitItsFileSystemIsRefusedBeforeItStarts)
+{
+    const auto huge_spectra = [](const std::string& text, const fs::path&) {
+        std::string changed = with_value(text, "Spectrum per pixel", "1");
+        changed = with_value(changed, "Pixel count horiz.", "10000");
+        changed = with_value(changed, "Pixel count vert.", "10000");
+        return with_value(changed, "Num pts in continuum      = 500", "10000");
+    };
+    run_hostile_cases({
+        {"10000 x 10000 spectra of 10000 points", "single_cell_lte", huge_spectra, 2,
+         "The run would write at least 25.0 TB (the spectrum of every pixel), more than the "},
+    });
+}
+
+TEST(HostileInputBatch, NegativeIntensitiesOfSpectrumFilesAreRefusedNamingFileLineAndValue)
+{
+    run_hostile_cases({
+        {"backlighter -1e308", "foil_spot_file_backlighter",
+         data_line("backlighter_falling.txt", "200.0 ", "200.0 -1e308"), 3,
+         "backlighter_falling.txt,  line 8:  -1e+308"},
+        {"backlighter -1", "foil_spot_file_backlighter", data_line("backlighter_falling.txt", "200.0 ", "200.0 -1"),
+         3, "backlighter_falling.txt,  line 8:  -1   [Exception thrown in -read_backlighter_data_file-]"},
+        {"backlighter 0", "foil_spot_file_backlighter", data_line("backlighter_falling.txt", "200.0 ", "200.0 0"), 0,
+         ""},
+        {"incident flux -1e308", "cylinder_incident_flux",
+         data_line("vovuro_hohlraum.txt", "1.200000e+01 ", "1.200000e+01 -1e308"), 3,
+         "vovuro_hohlraum.txt,  line 10:  -1e+308"},
+        {"emitter -1", "opaque_emitter", data_line("emitter_planck_150ev.txt", "5.0 ", "5.0 -1"), 3,
+         "emitter_planck_150ev.txt,  line 3:  -1"},
+    });
+}
+
 TEST(HostileInputBatch, EachValueIsRefusedNamingItsFieldOrComputesFiniteResults)
 {
     const std::string continuum_range = out_of_range("Num pts in continuum", "[ 2 , 10000 ]");
     const std::string filter_range = "Photon energy or response out of range (photon energy 0 to 1E+10 eV, response "
                                      "0 to 1E+10) in XRD Filter Response Function file";
-    const hostile_case cases[] = {
+    run_hostile_cases({
         {"max photon energy inf", "single_cell_lte", set_value("Max photon energy", "inf"), 2,
          out_of_range("Max photon energy", "[ 0.0001 , 1e+10 ]")},
         {"max photon energy 1e4", "single_cell_lte", set_value("Max photon energy", "1e4"), 0, ""},
@@ -163,23 +267,7 @@ TEST(HostileInputBatch, EachValueIsRefusedNamingItsFieldOrComputesFiniteResults)
              return text;
          },
          3, "simulation time of data set 2 is not a finite number"},
-    };
-    const fs::path source = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
-    for (const hostile_case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir, out, home;
-        fs::copy(source / "atomic_data", dir.path() / "atomic_data", fs::copy_options::recursive);
-        fs::copy(source / "data", dir.path() / "data", fs::copy_options::recursive);
-        const fs::path workspace = dir.path() / (std::string(c.example) + ".spw");
-        WriteFileText(workspace, c.change(ReadFileText(source / (std::string(c.example) + ".spw")), dir.path()));
-        const batch_outcome outcome = run_batch(QStringLiteral(DIDEVOD_EXECUTABLE), {}, workspace, "r", out.path(),
-                                                home.path());
-        EXPECT_EQ(outcome.status, c.status) << outcome.out << outcome.err;
-        EXPECT_NE(outcome.out.find(c.says), std::string::npos) << outcome.out;
-        if (outcome.status == 0) {
-            EXPECT_EQ(files_showing_non_finite(out.path() / "r"), std::vector<std::string>{});
-        }
-    }
+    });
 }
 
 TEST(HostileInputBatch, AFileWhoseTimesCannotBeListedIsNotReadEither)
@@ -201,6 +289,63 @@ TEST(HostileInputBatch, AFileWhoseTimesCannotBeListedIsNotReadEither)
     EXPECT_NE(outcome.out.find("Unable to read the hydro file"), std::string::npos) << outcome.out;
     EXPECT_EQ(outcome.out.find("Simulation completed for time index"), std::string::npos) << outcome.out;
     EXPECT_TRUE(outcome.out.ends_with("\nIncomplete timesteps: 1 2 \n")) << outcome.out;
+}
+
+// An example run on its mesh written again by ncgen in another container
+// kind, with some bytes of the written file changed.
+struct rewritten_mesh_case {
+    const char* name;
+    const char* example;
+    const char* mesh;  // the example's mesh, without extension
+    const char* kind;  // ncgen's -k
+    std::function<void(std::string& bytes)> damage;
+    int status;
+};
+
+TEST(HostileInputBatch, ANetcdf4FileThatCrashesOrCannotBeOpenedIsRefusedBeforeTheRun)
+{
+    const auto set_bytes = [](std::size_t offset, std::string replacement) {
+        return [offset, replacement](std::string& bytes) { bytes.replace(offset, replacement.size(), replacement); };
+    };
+    const auto flip_byte = [](std::size_t offset) {
+        return [offset](std::string& bytes) { bytes[offset] = static_cast<char>(~bytes[offset]); };
+    };
+    const auto as_written = [](std::string&) {};
+    const rewritten_mesh_case cases[] = {
+        {"netCDF-4 with a garbage pointer", "sphere_nonlocal", "tenuous_sphere_1d", "nc4",
+         set_bytes(4021, std::string("\x00\x01", 2)), 2},
+        {"netCDF-4 classic whose times cannot be listed", "foil_point_backlighter", "foil_1d", "nc7",
+         flip_byte(13601), 2},
+        {"netCDF-4 as written", "sphere_nonlocal", "tenuous_sphere_1d", "nc4", as_written, 0},
+        {"netCDF-4 classic as written", "foil_point_backlighter", "foil_1d", "nc7", as_written, 0},
+    };
+    const fs::path source = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
+    for (const rewritten_mesh_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir, out, home;
+        fs::copy(source / "atomic_data", dir.path() / "atomic_data", fs::copy_options::recursive);
+        fs::copy(source / "data", dir.path() / "data", fs::copy_options::recursive);
+        const fs::path mesh = dir.path() / "data" / (std::string(c.mesh) + ".exo");
+        const std::string command = std::string("\"") + DIDEVOD_NCGEN + "\" -k " + c.kind + " -o \"" +
+                                    mesh.string() + "\" \"" +
+                                    (source / "data" / (std::string(c.mesh) + ".cdl")).string() + "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::string bytes = ReadFileText(mesh);
+        c.damage(bytes);
+        WriteFileText(mesh, bytes);
+        const fs::path workspace = dir.path() / (std::string(c.example) + ".spw");
+        fs::copy_file(source / (std::string(c.example) + ".spw"), workspace);
+        const batch_outcome outcome = run_batch(workspace, "r", out.path(), home.path());
+        EXPECT_EQ(outcome.status, c.status) << outcome.out << outcome.err;
+        const std::string refusal = std::string(c.mesh) + ".exo is damaged or not a netCDF file";
+        if (c.status == 2) {
+            EXPECT_NE(outcome.out.find(refusal), std::string::npos) << outcome.out;
+            EXPECT_EQ(outcome.out.find("Simulation started"), std::string::npos) << outcome.out;
+            EXPECT_FALSE(fs::exists(out.path() / "r")) << "refused before the run directory is made";
+        } else {
+            EXPECT_EQ(outcome.out.find(refusal), std::string::npos) << outcome.out;
+        }
+    }
 }
 
 }  // namespace

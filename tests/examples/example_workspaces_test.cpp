@@ -188,6 +188,22 @@ TEST_F(ExamplesWorkspaces, LibraryDirectoryResolvesTheDefaultModelsByElement)
     }
 }
 
+// The stricter reading of integer fields reads every workspace the program
+// writes: each example reads, and saves back to the very same text.
+TEST_F(ExamplesWorkspaces, EveryExampleSavesBackToItsOwnText)
+{
+    workspace.SetProductName(QStringLiteral("DIDEVOD"));
+    workspace.SetProgramVersion(QStringLiteral("6.2.1"));
+    for (const char* name : ExampleFiles()) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Read(name), 0);
+        const fs::path saved = tmp_.path() / name;
+        ASSERT_EQ(workspace.WriteWorkspace(QString::fromStdString(saved.string()), false, false), 0);
+        EXPECT_EQ(ReadFileText(saved), ReadFileText(kExamples / name));
+    }
+    EXPECT_TRUE(sink.warnings.isEmpty()) << sink.warnings.join(QStringLiteral("\n")).toStdString();
+}
+
 TEST_F(ExamplesWorkspaces, WriterReproducesTheCheckedInWorkspaces)
 {
     const std::string command = std::string("\"") + DIDEVOD_MAKE_EXAMPLE_WORKSPACES + "\" \"" +

@@ -195,7 +195,7 @@ TEST_F(WorkspaceBacklighterTest, RadiationSourceBacklighterNeedsItsSourceSwitche
         {1, 1, 2, QStringLiteral("No external radiation source at x max. ") + turnOn},
         {2, 3, 2, QStringLiteral("No external radiation source at r max. ") + turnOn},
         {2, 2, 2, QStringLiteral("No external radiation source at x max. ") + turnOn},
-        {5, 1, 0, QString()},
+        {5, 1, 1, didevod::test::OutOfRangeWarning("Ext. rad. source bd. ID", "[ 0 , 2 ]")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "boundary " << c.boundary << ", geometry " << c.geometry);

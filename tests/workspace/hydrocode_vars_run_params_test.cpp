@@ -156,6 +156,10 @@ TEST(WorkspaceHydrocodeVarsTest, ExportFillsTheSimulationFileFields)
         vars.positionUnit = 1;
         auto record = std::make_unique<EngineInputRecord>();
         record->simulation_file.input_data_type = c.inputDataType;
+        if (c.temperatureUnit > 2) {
+            EXPECT_EQ(vars.LoadRunParamsToStruct(*record), 1) << "a unit code outside the list is refused";
+            continue;
+        }
         ASSERT_EQ(vars.LoadRunParamsToStruct(*record), 0);
         const SimulationFileInput& input = record->simulation_file;
         EXPECT_STREQ(input.temperature_units, c.temperatureUnits);

@@ -177,7 +177,8 @@ TEST(WorkspaceKineticsTest, PhotonModelSetsTheEnginePhotoTypesAndCells)
         int ionisation;
         int cells;
     };
-    const Case cases[] = {{0, 0, 0, 1}, {1, 1, 0, 1}, {2, 3, 3, 5}, {3, 2, 101, 1}, {4, -7, -7, 1}, {-1, -7, -7, 1}};
+    // A model outside the four stops the export with a message; the record keeps its values.
+    const Case cases[] = {{0, 0, 0, 1}, {1, 1, 0, 1}, {2, 3, 3, 5}, {3, 2, 101, 1}, {4, -7, -7, 0}, {-1, -7, -7, 0}};
     auto set = std::make_unique<WorkspaceRunParams>();
     set->kineticsModel.numCellsShortChar = 5;
     for (const Case& c : cases) {
@@ -186,7 +187,9 @@ TEST(WorkspaceKineticsTest, PhotonModelSetsTheEnginePhotoTypesAndCells)
         auto record = std::make_unique<EngineInputRecord>();
         record->material.dca_photo_exc_type = -7;
         record->material.dca_photo_ion_type = -7;
-        ASSERT_EQ(set->kineticsModel.LoadRunParamsToStruct(*record), 0);
+        record->atomic_model.num_cells_short_char = 0;
+        const bool known = c.model >= 0 && c.model <= 3;
+        ASSERT_EQ(set->kineticsModel.LoadRunParamsToStruct(*record), known ? 0 : 1);
         EXPECT_EQ(record->material.dca_photo_exc_type, c.excitation);
         EXPECT_EQ(record->material.dca_photo_ion_type, c.ionisation);
         EXPECT_EQ(record->atomic_model.num_cells_short_char, c.cells);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -14,7 +15,7 @@ namespace {
 
 TEST(WorkspaceLineReadersTest, IntLineGivesItsValueAndLeavesTheStreamAtTheNextLine)
 {
-    std::istringstream in("label = 3\nnext = 4\r\nlast = -17 trailing words\n");
+    std::istringstream in("label = 3\nnext = 4\r\nlast = \t-17 \t\n");
     EXPECT_EQ(ReadIntValue(in), 3);
     EXPECT_EQ(ReadIntValue(in), 4);
     EXPECT_EQ(ReadIntValue(in), -17);
@@ -83,11 +84,44 @@ TEST(WorkspaceLineReadersTest, EveryWrittenDoubleReadsBackToTheSameDouble)
 
 TEST(WorkspaceLineReadersTest, HandWrittenNumbersReadAsStreamExtractionWould)
 {
-    std::istringstream in("a = +5\nb = 1.0E+06\nc =  2.5e-3 cm\nd = 3.9\n");
+    TakeRejectedInteger();  // one left by an earlier test
+    std::istringstream in("a = +5\nb = 1.0E+06\nc =  2.5e-3 cm\nd = -0\n");
     EXPECT_EQ(ReadIntValue(in), 5);
     EXPECT_EQ(ReadDoubleValue(in), 1.0e6);
     EXPECT_EQ(ReadDoubleValue(in), 2.5e-3);
-    EXPECT_EQ(ReadIntValue(in), 3);
+    EXPECT_EQ(ReadIntValue(in), 0);
+    EXPECT_FALSE(TakeRejectedInteger().has_value());
+}
+
+TEST(WorkspaceLineReadersTest, IntegerFieldRefusesAnyTextButSignAndDigits)
+{
+    struct Case {
+        const char* line;
+        const char* text;  // as the refusal names it
+    };
+    const Case cases[] = {
+        {"   Pixel count horiz. = 1e2\n", "1e2"},
+        {"   Pixel count horiz. = 2.9\n", "2.9"},
+        {"   Total density unit = 1e300\n", "1e300"},
+        {"   Portion to compute ID = 3 cm\r\n", "3 cm"},
+        {"   Population model = +-3\n", "+-3"},
+        {"   Population model = 0x10\n", "0x10"},
+        {"   Population model = 2147483648\n", "2147483648"},
+        {"   Population model = \n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::istringstream in(std::string(c.line) + "next = 4\n");
+        EXPECT_EQ(ReadIntValue(in), 0);
+        EXPECT_FALSE(in);
+        EXPECT_EQ(ReadIntValue(in), 0) << "a refused value fails every later read";
+        const std::optional<RejectedInteger> rejected = TakeRejectedInteger();
+        ASSERT_TRUE(rejected.has_value());
+        const std::string line(c.line);
+        EXPECT_EQ(rejected->label, line.substr(3, line.find(" =") - 3));
+        EXPECT_EQ(rejected->text, c.text);
+        EXPECT_FALSE(TakeRejectedInteger().has_value()) << "taken once";
+    }
 }
 
 TEST(WorkspaceLineWritersTest, TextsThatWouldChangeOnDiskAreRefused)

@@ -12,6 +12,7 @@
 
 namespace {
 
+using didevod::test::OutOfRangeWarning;
 using didevod::test::CapturingSink;
 using didevod::test::ReadSection;
 using didevod::test::SectionText;
@@ -169,8 +170,15 @@ TEST_F(WorkspaceRadSourceTest, SourceChecksNameTheBoundaryAndWhatIsMissing)
         EXPECT_EQ(sources().CheckSource(c.which), c.message.isEmpty() ? 0 : 1);
         EXPECT_EQ(sink.warnings, expected);
         sink.warnings.clear();
-        EXPECT_EQ(sources().Validate(), c.message.isEmpty() ? 0 : 1);
-        EXPECT_EQ(sink.warnings, expected);
+        // Validation refuses a model outside the three first.
+        const bool knownModel = c.model >= RadSourceRunParams::kOneTemperatureTable &&
+                                c.model <= RadSourceRunParams::kVovuroFile;
+        const QStringList validation =
+            knownModel ? expected
+                       : QStringList{OutOfRangeWarning(rmin ? "Rad source model at Rmin" : "Rad source model at Rmax",
+                                                       "[ 1 , 3 ]")};
+        EXPECT_EQ(sources().Validate(), validation.isEmpty() ? 0 : 1);
+        EXPECT_EQ(sink.warnings, validation);
     }
 }
 

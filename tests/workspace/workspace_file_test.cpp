@@ -61,6 +61,13 @@ QString ReadErrorText(const char* section)
            QString::fromLatin1(section) + QStringLiteral(">.");
 }
 
+// The read error of a section whose integer field holds a text that is no integer.
+QString IntegerReadErrorText(const char* section, const char* label, const char* text)
+{
+    return ReadErrorText(section) + QStringLiteral("\n\nProblem Converting Value to a Integer\n\nAt Label:  ") +
+           QString::fromLatin1(label) + QStringLiteral("\n\nText read:  ") + QString::fromLatin1(text);
+}
+
 class WorkspaceFileTest : public ::testing::Test {
 protected:
     WorkspaceFileTest() : workspace(MakeWorkspace()) {}
@@ -278,6 +285,8 @@ TEST_F(WorkspaceFileTest, ReadResultsAndMessages)
         std::function<std::string()> text;
         int result;
         const char* section;  // nullptr: no message
+        const char* rejectedLabel = nullptr;  // an integer field that failed the section
+        const char* rejectedText = nullptr;
     };
     const Case cases[] = {
         {"cut after the spectral grid", [&] { return afterSpectral; }, 1, "TVN Run Data"},
@@ -289,11 +298,11 @@ TEST_F(WorkspaceFileTest, ReadResultsAndMessages)
          [&] { return Replace(written, "[End Dialog Settings Data]", "[End]"); }, 1, "Dialog Settings"},
         {"bad number inside a section",
          [&] { return Replace(written, "Hydro model ID                = 0", "Hydro model ID = zero"); },
-         1, "Simulation Type Data"},
+         1, "Simulation Type Data", "Hydro model ID", "zero"},
         {"empty file", [] { return std::string(); }, 1, "Header Data"},
         {"unreadable format ID",
          [&] { return Replace(written, "Workspace Format ID  = 1", "Workspace Format ID  = one"); }, 1,
-         "Header Data"},
+         "Header Data", "Workspace Format ID", "one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +310,10 @@ TEST_F(WorkspaceFileTest, ReadResultsAndMessages)
         workspace->current().SetDefaults();
         workspace->current().geometry.geometryType = 8;
         EXPECT_EQ(ReadText(c.text()), c.result);
-        EXPECT_EQ(sink.warnings, QStringList{ReadErrorText(c.section)});
+        const QString expected = c.rejectedLabel == nullptr
+                                     ? ReadErrorText(c.section)
+                                     : IntegerReadErrorText(c.section, c.rejectedLabel, c.rejectedText);
+        EXPECT_EQ(sink.warnings, QStringList{expected});
         EXPECT_EQ(workspace->current().geometry.geometryType, 8) << "the current set is left alone";
     }
 }
