@@ -417,6 +417,9 @@ bool PlotParamsWindowImpl::PlotWindowAtTime(TVNSPlotWindow* window, int t, int x
         window->setWindowTitle(previous);
         return false;
     }
+    // New values: the axes follow them, save where the user fixed a range.
+    VGraphLayer* layer = window->GetGraphWidget()->GetActiveLayer();
+    layer->FollowData(true, true, true);
     window->SetTimeIndex(t);
     return true;
 }

@@ -85,7 +85,8 @@ void TVNSPlotWindow::HideChildWindows()
 void TVNSPlotWindow::RescaleChildWindows()
 {
     for (TVNSPlotWindow* child : childWindows_) {
-        child->GetGraphWidget()->GetActiveLayer()->RescaleVisible();
+        VGraphLayer* layer = child->GetGraphWidget()->GetActiveLayer();
+        layer->FollowData(true, true, true);
     }
 }
 

@@ -41,6 +41,7 @@ public:
     virtual QAction* GetEnergyAction() const { return energyAction_; }
     virtual const QList<TVNSPlotWindow*>& GetChildWindows() const { return childWindows_; }
     virtual void HideChildWindows();
+    // The children's axes follow their data, keeping the ends the user fixed.
     virtual void RescaleChildWindows();
     // After this window moved to the time: every child's caption takes the
     // time text after ", t = ", and a child at another time index shows the

@@ -194,10 +194,17 @@ public:
     virtual void AutoScaleAxes();
     virtual void AutoScaleAxis(VAxis* axis);
     virtual void ResetAxis(VAxis* axis, int index);
+    // One axis of FollowData.
+    virtual void FollowAxisData(VAxis* axis, int index);
     virtual void Rescale(bool allPlots, bool x, bool y, bool z, bool updateAll);
     virtual void RescaleAxes(bool x, bool y, bool z);
     virtual void RescaleAll(bool allPlots);
     virtual void RescaleVisible();
+    // After the plots changed their data (another time or variable): each
+    // requested axis takes the range of the visible plots, except for the
+    // ends the user fixed (Axes Properties, a zoom or a template), which
+    // stay. The scale type and a step the user gave are kept while they fit.
+    virtual void FollowData(bool x, bool y, bool z);
     virtual void ClearZoomHistory();
     // Zooms both axes to the rectangle between two widget pixels (any
     // corner order); a rectangle beside the axes box is ignored.
