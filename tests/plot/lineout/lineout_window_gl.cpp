@@ -274,6 +274,23 @@ TEST_F(LineoutWindowGL, ASecondLineOutShowsTheSameWindow)
     EXPECT_TRUE(window->m_lineoutAction->isChecked());
 }
 
+TEST_F(LineoutWindowGL, TheWindowOpensInFrontOfItsGraphAndComesForwardAgain)
+{
+    ShowRegion(MakeR1());
+    source->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(source->window()));
+    source->GetToolBarContour()->DoLineOut();
+    window = VLineoutWindow::FindWindowOf(plot);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.data()));
+    EXPECT_GE(window->x(), source->window()->frameGeometry().right()) << "beside the graph";
+
+    source->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(source->window()));
+    source->GetToolBarContour()->DoLineOut();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.data()));
+}
+
 TEST_F(LineoutWindowGL, DestroyingTheSourceGraphDeletesTheWindowAndLeavesThePlotToItsOwner)
 {
     ShowRegion(MakeR1());
