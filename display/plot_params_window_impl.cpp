@@ -8,6 +8,7 @@
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
 #include "plot/lineout_window.h"
+#include "plot/on_screen_placement.h"
 #include "plot/plot_data.h"
 #include "setup/engine_queries.h"
 #include "setup/hydrocode_file_data.h"
@@ -58,7 +59,7 @@ void PlotParamsWindowImpl::ShowWindow()
     LoadGridInfo();
     FillLists();
     ResetPlottedTime();
-    show();
+    ShowOnScreen(*this, parentWidget());
     raise();
     ShowFirstVariableAndTime();
 }

@@ -49,7 +49,8 @@ public:
     virtual void UpdateChildTimes(const QString& timeText);
     // No variable, pick mode off, zone, energy bin and time index -1.
     virtual void Reset();
-    // 400 x 400 beside the parent window on the parent's screen.
+    // 400 x 400 beside the parent window, wholly on the free area of the
+    // parent's screen.
     virtual void PlaceWindow();
 
     VGMenuBar* GetMenuBar() const { return menuBar_; }
