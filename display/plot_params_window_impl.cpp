@@ -443,9 +443,11 @@ TVNSPlotWindow* PlotParamsWindowImpl::OpenPlotWindow(const QString& variable, co
     VGLGraphWidget* graph = window->GetGraphWidget();
     VGraphLayer* layer = graph->GetActiveLayer();
     layer->SetLayerType(layerType);
+    // The plot's area leaves room for the widest tick label and the axis
+    // titles, which the values of each time may change.
+    graph->SetAreaKeptClear(true);
     if (layerType == kContourCacheLayer) {
         // The colour scale stands beside the plot, never over it.
-        graph->SetAreaKeptClear(true);
         layer->SetLegendOffset(QPoint(25, -40));
         window->addToolBar(Qt::TopToolBarArea, graph->GetToolBarContour());
         graph->GetToolBarContour()->show();
