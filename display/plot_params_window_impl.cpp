@@ -447,8 +447,10 @@ TVNSPlotWindow* PlotParamsWindowImpl::OpenPlotWindow(const QString& variable, co
     // titles, which the values of each time may change.
     graph->SetAreaKeptClear(true);
     if (layerType == kContourCacheLayer) {
-        // The colour scale stands beside the plot, never over it.
+        // The colour scale stands beside the plot, never over it, in the
+        // variable's unit.
         layer->SetLegendOffset(QPoint(25, -40));
+        layer->SetValueUnits(GetVariableUnits());
         window->addToolBar(Qt::TopToolBarArea, graph->GetToolBarContour());
         graph->GetToolBarContour()->show();
     }

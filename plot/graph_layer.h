@@ -290,6 +290,10 @@ public:
     QPoint GetLegendOffset() const { return legendOffset_; }
     // Pixels between the legend and the corner its placement names.
     void SetLegendOffset(const QPoint& offset) { legendOffset_ = offset; }
+    // The unit of the values a contour legend's colour scale stands for
+    // ("eV"); empty when not known.
+    void SetValueUnits(const QString& units) { valueUnits_ = units; }
+    const QString& GetValueUnits() const { return valueUnits_; }
     bool GetAutoscaleIntensity() const { return autoscaleIntensity_; }
     void SetAutoscaleIntensity(bool on);
 
@@ -364,6 +368,7 @@ private:
     VVector3D dataMax_;
     VVector3D origin_;
     QPoint legendOffset_{-2, -2};
+    QString valueUnits_;
     std::unique_ptr<CostLimitedCache<LinePlotCache>> linePlotCache_;
     std::unique_ptr<CostLimitedCache<ContourCacheEntry>> contourCache_;
     QPointer<VPlotData> currentCachedPlot_;
