@@ -3,6 +3,7 @@
 #include "display/image_contour_plot.h"
 #include "display/target_view_geometry.h"
 #include "plot/data_set_registry.h"
+#include "plot/gl_text_service.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_text_box.h"
 #include "setup/detector_geometry.h"
@@ -15,6 +16,7 @@
 #include "workspace/workspace_messages.h"
 
 #include <QOpenGLContext>
+#include <QPainter>
 
 #include <cmath>
 #include <utility>
@@ -329,9 +331,14 @@ void Image3DWgt::paintGL()
     const QColor& background = SharedView3DSettings().background;
     glClearColor(background.redF(), background.greenF(), background.blueF(), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The labels' painter of the last frame may have turned it off.
+    glEnable(GL_DEPTH_TEST);
+    GetTextService().BeginPass(kDrawRender, nullptr);
     if (loaded_) {
         DrawScene(kDrawRender);
     }
+    QPainter painter(this);
+    GetTextService().Paint(painter);
 }
 
 void Image3DWgt::BuildDisplayLists()
@@ -431,6 +438,7 @@ void Image3DWgt::DrawScene(DrawMode mode)
         return;
     }
     BeginScene(-90.0);
+    DrawAxesOfFile();
     BeginTranslucent();
     DrawTarget();
     DrawDetector();

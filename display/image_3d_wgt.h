@@ -154,6 +154,13 @@ protected:
     // The translation that centres the detector, lines, backlighter and
     // viewing volume on the drawn target; it stays for the rest of the scene.
     virtual void CentreOnTarget();
+    // Three axes along the target box from its lower corner, in the frame of
+    // the file (after CentreOnTarget), labelled with the box's corner and
+    // ends in centimetres.
+    virtual void DrawAxes();
+    // DrawAxes in the frame CentreOnTarget sets, leaving the matrix as it was.
+    void DrawAxesOfFile();
+
     // False, after the warning, when the target box has no extent.
     virtual bool CheckTargetSize();
     // The computed fractions (a0, a1) along the columns and (b0, b1) along

@@ -155,6 +155,7 @@ void Image3DWgtSphericalXstal::DrawScene(DrawMode mode)
         return;
     }
     BeginScene(0.0);
+    DrawAxesOfFile();
     DrawRowlandCircle();
     DrawCrystalList();
     DrawLinesOfSight();
