@@ -32,12 +32,8 @@ double globalFactor = 2.0;
 
 // The layer type of the geometry views' 3-D layer.
 constexpr int kGeometryLayerType = 10;
-// Perspective of the view: field of view in degrees, near and far planes.
-constexpr double kFieldOfView = 28.0;
-constexpr double kNearPlane = 4.0;
+// The far plane of the perspective.
 constexpr double kFarPlane = 100.0;
-// Distance of the camera from the scene along -z, in view units.
-constexpr double kCameraDistance = 10.0;
 // Subdivisions of the drawn spheres and cylinders.
 constexpr int kSubdivisions = 32;
 // Opacity of the translucent target, detector and backlighter.

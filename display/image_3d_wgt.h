@@ -122,6 +122,12 @@ public:
     void ApplyViewSettings(const LOSDetectorDlgImpl& dialog) override;
 
 protected:
+    // The perspective: field of view in degrees and the near plane; the
+    // camera's distance from the scene along -z; all in view units.
+    static constexpr double kFieldOfView = 28.0;
+    static constexpr double kNearPlane = 4.0;
+    static constexpr double kCameraDistance = 10.0;
+
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
