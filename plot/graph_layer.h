@@ -86,7 +86,8 @@ public:
     virtual void ShowAxisTitle(int kind, bool show);
     // Whether the last box of the kind would be visible; false without one.
     virtual bool IsTextBoxShown(int kind) const;
-    // Every box lays itself out again for the graph's size.
+    // Every box lays itself out again for the graph's size; a graph that
+    // keeps its area clear fits the area to the tick labels first.
     virtual void UpdateTextBoxes();
     // The axis-title placements of the template, when it carries them.
     virtual void ApplyAxisTitleSettings();

@@ -316,7 +316,6 @@ TEST_F(LineoutWindowGL, TickLabelsStandWholeBesideTheAxisTitlesOfEveryGraph)
             axis->SetDefaultTicks();
         }
         graph->GetActiveLayer()->UpdateTextBoxes();
-        graph->LayoutTextBoxes(graph->width(), graph->height());
         QTest::qWait(50);
         SCOPED_TRACE(graph->GetActiveLayer()->GetAxis(0)->CurrentTickLabels().join(" ").toStdString() + " / " +
                      graph->GetActiveLayer()->GetAxis(1)->CurrentTickLabels().join(" ").toStdString());
