@@ -3,6 +3,7 @@
 #include "display/image_contour_plot.h"
 #include "display/target_view_geometry.h"
 #include "plot/data_set_registry.h"
+#include "plot/gl_text_service.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_text_box.h"
 #include "setup/detector_geometry.h"
@@ -15,6 +16,7 @@
 #include "workspace/workspace_messages.h"
 
 #include <QOpenGLContext>
+#include <QPainter>
 
 #include <cmath>
 #include <utility>
@@ -30,12 +32,8 @@ double globalFactor = 2.0;
 
 // The layer type of the geometry views' 3-D layer.
 constexpr int kGeometryLayerType = 10;
-// Perspective of the view: field of view in degrees, near and far planes.
-constexpr double kFieldOfView = 28.0;
-constexpr double kNearPlane = 4.0;
+// The far plane of the perspective.
 constexpr double kFarPlane = 100.0;
-// Distance of the camera from the scene along -z, in view units.
-constexpr double kCameraDistance = 10.0;
 // Subdivisions of the drawn spheres and cylinders.
 constexpr int kSubdivisions = 32;
 // Opacity of the translucent target, detector and backlighter.
@@ -329,9 +327,14 @@ void Image3DWgt::paintGL()
     const QColor& background = SharedView3DSettings().background;
     glClearColor(background.redF(), background.greenF(), background.blueF(), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The labels' painter of the last frame may have turned it off.
+    glEnable(GL_DEPTH_TEST);
+    GetTextService().BeginPass(kDrawRender, nullptr);
     if (loaded_) {
         DrawScene(kDrawRender);
     }
+    QPainter painter(this);
+    GetTextService().Paint(painter);
 }
 
 void Image3DWgt::BuildDisplayLists()
@@ -431,6 +434,7 @@ void Image3DWgt::DrawScene(DrawMode mode)
         return;
     }
     BeginScene(-90.0);
+    DrawAxesOfFile();
     BeginTranslucent();
     DrawTarget();
     DrawDetector();

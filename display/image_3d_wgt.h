@@ -122,6 +122,12 @@ public:
     void ApplyViewSettings(const LOSDetectorDlgImpl& dialog) override;
 
 protected:
+    // The perspective: field of view in degrees and the near plane; the
+    // camera's distance from the scene along -z; all in view units.
+    static constexpr double kFieldOfView = 28.0;
+    static constexpr double kNearPlane = 4.0;
+    static constexpr double kCameraDistance = 10.0;
+
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
@@ -154,6 +160,13 @@ protected:
     // The translation that centres the detector, lines, backlighter and
     // viewing volume on the drawn target; it stays for the rest of the scene.
     virtual void CentreOnTarget();
+    // Three axes along the target box from its lower corner, in the frame of
+    // the file (after CentreOnTarget), labelled with the box's corner and
+    // ends in centimetres.
+    virtual void DrawAxes();
+    // DrawAxes in the frame CentreOnTarget sets, leaving the matrix as it was.
+    void DrawAxesOfFile();
+
     // False, after the warning, when the target box has no extent.
     virtual bool CheckTargetSize();
     // The computed fractions (a0, a1) along the columns and (b0, b1) along

@@ -80,6 +80,8 @@ void Image3DWgtSphericalXstal::InitMovement()
     view.keyMode = GetView().keyMode;
     view.rotation = {0.0, 0.0, 0.0};
     SetView(view);
+    // The next drawing fits the view to its scene again.
+    fittedScene_.clear();
 }
 
 double Image3DWgtSphericalXstal::BraggAngle() const
@@ -154,7 +156,9 @@ void Image3DWgtSphericalXstal::DrawScene(DrawMode mode)
     if (mode != kDrawRender) {
         return;
     }
+    FitViewToScene();
     BeginScene(0.0);
+    DrawAxesOfFile();
     DrawRowlandCircle();
     DrawCrystalList();
     DrawLinesOfSight();

@@ -13,6 +13,7 @@
 #include "display/image_3d_wgt.h"
 
 #include <array>
+#include <vector>
 
 class Image3DWgtSphericalXstal : public Image3DWgt {
     Q_OBJECT
@@ -45,7 +46,8 @@ public:
     double BacklighterSphereRadius() const override;
 
 public slots:
-    // Eye (0, 0, 2), up (0, 1, 0), no pan, no turn, scales 1.
+    // Eye (0, 0, 2), up (0, 1, 0), no pan, no turn, scales 1; the next
+    // drawing fits the zoom and pan to the scene (FitViewToScene).
     void InitMovement() override;
 
 protected:
@@ -66,6 +68,15 @@ protected:
     virtual void PlaceTarget();
 
 private:
+    // The Rowland circle's extremes, the target box's corners, the source,
+    // the reflection point, the detector's edges and the ends of the chosen
+    // lines of sight, as the scene draws them turned by the view (the GL
+    // context current).
+    std::vector<VVector3D> TurnedScenePoints();
+    // A new scene, or the first: zoom and pan so that all of it shows (the
+    // target far along the rays included); the user's zoom and pan stay
+    // while the scene is the same.
+    void FitViewToScene();
     double BraggAngle() const;
     double CrystalRadius() const;
     void DrawRowlandCircle();
@@ -75,4 +86,6 @@ private:
     Point curvatureCentre_{};
     Point sourcePoint_{};
     unsigned crystalList_ = 0;
+    // The scene points the view was last fitted to.
+    std::vector<double> fittedScene_;
 };

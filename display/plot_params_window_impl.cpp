@@ -8,6 +8,7 @@
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
 #include "plot/lineout_window.h"
+#include "plot/on_screen_placement.h"
 #include "plot/plot_data.h"
 #include "setup/engine_queries.h"
 #include "setup/hydrocode_file_data.h"
@@ -58,7 +59,7 @@ void PlotParamsWindowImpl::ShowWindow()
     LoadGridInfo();
     FillLists();
     ResetPlottedTime();
-    show();
+    ShowOnScreen(*this, parentWidget());
     raise();
     ShowFirstVariableAndTime();
 }
@@ -417,6 +418,9 @@ bool PlotParamsWindowImpl::PlotWindowAtTime(TVNSPlotWindow* window, int t, int x
         window->setWindowTitle(previous);
         return false;
     }
+    // New values: the axes follow them, save where the user fixed a range.
+    VGraphLayer* layer = window->GetGraphWidget()->GetActiveLayer();
+    layer->FollowData(true, true, true);
     window->SetTimeIndex(t);
     return true;
 }
@@ -439,10 +443,14 @@ TVNSPlotWindow* PlotParamsWindowImpl::OpenPlotWindow(const QString& variable, co
     VGLGraphWidget* graph = window->GetGraphWidget();
     VGraphLayer* layer = graph->GetActiveLayer();
     layer->SetLayerType(layerType);
+    // The plot's area leaves room for the widest tick label and the axis
+    // titles, which the values of each time may change.
+    graph->SetAreaKeptClear(true);
     if (layerType == kContourCacheLayer) {
-        // The colour scale stands beside the plot, never over it.
-        graph->SetAreaKeptClear(true);
+        // The colour scale stands beside the plot, never over it, in the
+        // variable's unit.
         layer->SetLegendOffset(QPoint(25, -40));
+        layer->SetValueUnits(GetVariableUnits());
         window->addToolBar(Qt::TopToolBarArea, graph->GetToolBarContour());
         graph->GetToolBarContour()->show();
     }

@@ -3,6 +3,7 @@
 #include "display/vg_menu_bar.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
+#include "plot/on_screen_placement.h"
 #include "plot/plot_data.h"
 
 #include <QMainWindow>
@@ -48,7 +49,7 @@ public:
         }
         layer->RescaleAll(true);
         graph->UpdateAll();
-        window_->show();
+        ShowOnScreen(*window_, window_->parentWidget());
         window_->raise();
     }
 

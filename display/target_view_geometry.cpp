@@ -1,5 +1,6 @@
 #include "display/target_view_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -92,4 +93,41 @@ double DrawnSphereRadius(double radius, double scale, double minimumDivisor)
 {
     const double minimum = 1.0 / (minimumDivisor * scale);
     return radius * scale < 1.0 / minimumDivisor ? minimum : radius;
+}
+
+namespace {
+
+// Each try zooms out by this factor.
+constexpr double kZoomStep = 0.8;
+constexpr double kSmallestZoom = 1e-6;
+constexpr double kFilledShare = 0.9;
+
+}  // namespace
+
+FittedView FitPointsInView(const std::vector<VVector3D>& points, double distance, double halfHeight, double nearest)
+{
+    for (double zoom = 1.0; zoom >= kSmallestZoom && !points.empty(); zoom *= kZoomStep) {
+        double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+        bool first = true;
+        bool inFront = true;
+        for (const VVector3D& p : points) {
+            const double depth = distance - zoom * p.z();
+            if (depth < nearest) {
+                inFront = false;
+                break;
+            }
+            // Where the point shows at the depth of the scene's centre.
+            const double x = zoom * p.x() * distance / depth;
+            const double y = zoom * p.y() * distance / depth;
+            minX = first ? x : std::min(minX, x);
+            maxX = first ? x : std::max(maxX, x);
+            minY = first ? y : std::min(minY, y);
+            maxY = first ? y : std::max(maxY, y);
+            first = false;
+        }
+        if (inFront && std::max(maxX - minX, maxY - minY) <= 2.0 * kFilledShare * halfHeight) {
+            return {zoom, -0.5 * (minX + maxX), -0.5 * (minY + maxY)};
+        }
+    }
+    return {};
 }

@@ -7,6 +7,7 @@
 #include "plot/vector3d.h"
 
 #include <array>
+#include <vector>
 
 // Geometry kinds: 1 planar, 2 cylindrical, 3 spherical (one-dimensional),
 // 4 Cartesian XY, 5 cylindrical RZ. The radial kinds (2, 3, 5) take the
@@ -51,3 +52,18 @@ double SpotTenthRadius(double spotMicrons, double exponent);
 // no smaller than 1 / (minimumDivisor s): 15 for the backlighter of the
 // plain view, 50 for the source of the crystal view.
 double DrawnSphereRadius(double radius, double scale, double minimumDivisor);
+
+// A camera's zoom and pan (view units, after the zoom) that show a scene.
+struct FittedView {
+    double zoom = 1.0;
+    double panX = 0.0;
+    double panY = 0.0;
+};
+// The largest zoom, 1 at most and no less than 1e-6, and the pan that show
+// every point of a scene through a perspective camera: points in the
+// camera's turned frame (z toward the camera) before the zoom; the camera
+// `distance` from the scene's centre, seeing `halfHeight` up and down at
+// that depth, and nothing nearer than `nearest`. The scene then fills at
+// most nine tenths of the half-height. The unfitted view (zoom 1, no pan)
+// for an empty scene or one no zoom fits.
+FittedView FitPointsInView(const std::vector<VVector3D>& points, double distance, double halfHeight, double nearest);

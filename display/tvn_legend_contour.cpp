@@ -3,6 +3,7 @@
 #include "display/image_plane_plot_wgt.h"
 #include "plot/color_bar.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -30,7 +31,16 @@ QRect TVNLegendContour::GetTextRect() const
 {
     double least = 0.0, greatest = 0.0;
     plane_->GetValueRange(least, greatest);
-    return QRect(0, 0, ValueColumnWidth(least, greatest), 2 * LineAdvance() + kBarAllowance);
+    const int unitsWidth = units_.isEmpty() ? 0 : QFontMetrics(font()).horizontalAdvance(units_) + kValueIndent;
+    const int unitsHeight = units_.isEmpty() ? 0 : LineAdvance();
+    return QRect(0, 0, std::max(ScaledBarWidth(least, greatest, false), unitsWidth),
+                 2 * LineAdvance() + kBarAllowance + unitsHeight);
+}
+
+void TVNLegendContour::SetUnits(const QString& units)
+{
+    units_ = units;
+    update();
 }
 
 void TVNLegendContour::Relayout(int width, int height)
@@ -63,10 +73,15 @@ void TVNLegendContour::drawContents(QPainter* painter)
     const int h = LineAdvance();
     painter->save();
     painter->setFont(font());
-    painter->drawText(kValueIndent, h, QString::number(greatest, 'g', 3));
-    painter->drawPixmap(kValueIndent, h + kBarGap,
-                        GetColorBar(plane_->GetModel().GetColorMapId())->MakePixmap(kBarWidth, kBarHeight, true, false));
-    UpdateToolTips(kValueIndent, h + kBarGap);
-    painter->drawText(kValueIndent, 2 * h + kBarHeight + kBarGap, QString::number(least, 'g', 3));
+    int top = 0;
+    if (!units_.isEmpty()) {
+        painter->drawText(kValueIndent, h, units_);
+        top = h;
+    }
+    // Half a line above and below the bar for its end values.
+    const int barTop = top + h / 2 + kBarGap;
+    const QPixmap bar = GetColorBar(plane_->GetModel().GetColorMapId())->MakePixmap(kBarWidth, kBarHeight, true, false);
+    DrawScaledBar(*painter, kValueIndent, barTop, bar, least, greatest, false);
+    UpdateToolTips(kValueIndent, barTop);
     painter->restore();
 }

@@ -8,6 +8,7 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
+#include "plot/on_screen_placement.h"
 #include "plot/plot_cache_entries.h"
 #include "plot/plot_data.h"
 #include "plot/selected_item.h"
@@ -85,7 +86,8 @@ void TVNSPlotWindow::HideChildWindows()
 void TVNSPlotWindow::RescaleChildWindows()
 {
     for (TVNSPlotWindow* child : childWindows_) {
-        child->GetGraphWidget()->GetActiveLayer()->RescaleVisible();
+        VGraphLayer* layer = child->GetGraphWidget()->GetActiveLayer();
+        layer->FollowData(true, true, true);
     }
 }
 
@@ -106,9 +108,14 @@ void TVNSPlotWindow::PlaceWindow()
     }
     QPoint position(5, 5);
     if (const QScreen* screen = parent->screen()) {
-        position = PlotWindowPosition(screen->geometry(), parent->frameGeometry(), parent->geometry());
+        position = PlotWindowPosition(screen->availableGeometry(), parent->frameGeometry(), parent->geometry());
     }
-    setGeometry(position.x(), position.y(), kPlotWindowSide, kPlotWindowSide);
+    // The position is the frame's, so that the title bar stays on the
+    // screen, and the tool bars may ask for more than the side: the window
+    // is then kept within the screen's free area.
+    resize(kPlotWindowSide, kPlotWindowSide);
+    move(position);
+    KeepOnScreen(*this, parent);
 }
 
 void TVNSPlotWindow::OnCursorModeChanged(int mode)

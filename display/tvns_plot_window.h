@@ -41,6 +41,7 @@ public:
     virtual QAction* GetEnergyAction() const { return energyAction_; }
     virtual const QList<TVNSPlotWindow*>& GetChildWindows() const { return childWindows_; }
     virtual void HideChildWindows();
+    // The children's axes follow their data, keeping the ends the user fixed.
     virtual void RescaleChildWindows();
     // After this window moved to the time: every child's caption takes the
     // time text after ", t = ", and a child at another time index shows the
@@ -48,7 +49,8 @@ public:
     virtual void UpdateChildTimes(const QString& timeText);
     // No variable, pick mode off, zone, energy bin and time index -1.
     virtual void Reset();
-    // 400 x 400 beside the parent window on the parent's screen.
+    // 400 x 400 beside the parent window, wholly on the free area of the
+    // parent's screen.
     virtual void PlaceWindow();
 
     VGMenuBar* GetMenuBar() const { return menuBar_; }

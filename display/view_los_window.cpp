@@ -45,7 +45,9 @@ ViewLOSWindow::ViewLOSWindow(QWidget* parent, const char* name, Qt::WindowFlags 
 
     grid->addLayout(MakeListsColumn(central), 0, 0);
     grid->addWidget(m_plotFrame, 0, 1, 1, 2);
-    grid->addItem(new QSpacerItem(445, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 0, 1, 2);
+    // The spacer pushes the group to the right; it may shrink, so that the
+    // window fits a screen 800 pixels wide.
+    grid->addItem(new QSpacerItem(445, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0, 1, 2);
     grid->addWidget(MakeLosGroup(central), 1, 2);
     grid->addWidget(MakeButtonFrame(central), 2, 0, 1, 3);
     setCentralWidget(central);

@@ -7,6 +7,7 @@
 #include "display/image_contour_plot.h"
 #include "display/simulation_file_lists.h"
 #include "plot/color_bar.h"
+#include "plot/on_screen_placement.h"
 #include "setup/engine_queries.h"
 #include "setup/hydrocode_file_data.h"
 #include "setup/main_window_services.h"
@@ -90,7 +91,7 @@ void ViewLOSWindowImpl::ShowWindow()
     currentView_->ResetLayers();
     SetupMeshArrays();
     FillLists();
-    show();
+    ShowOnScreen(*this, parentWidget());
     raise();
     activateWindow();
 }

@@ -12,14 +12,14 @@
 #include <QPainter>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int kLegendFrame = QFrame::Box | QFrame::Plain;
 constexpr int kTitleIndent = 5;
-// Narrowest value column, and the room beside it.
-constexpr int kMinValueWidth = 20;
+// Room right of the scale's values.
 constexpr int kValueMargin = 8;
 const QSize kBlankSize(10, 10);
 
@@ -27,6 +27,13 @@ QString ValueText(double value)
 {
     return QString::number(value, 'g', 6);
 }
+
+// The scale labels every other band edge: six values.
+constexpr int kScaleStep = 2;
+constexpr int kScaleDigits = 4;
+// A scale tick, and the gap between it and its value, in pixels.
+constexpr int kScaleTickLength = 4;
+constexpr int kScaleGap = 2;
 
 }  // namespace
 
@@ -55,15 +62,59 @@ QRect LegendContour::GetTextRect() const
     double max = 0.0, min = 0.0;
     plot->GetDataRange(plot->GetShadeModel(), max, min);
     const int e = LineAdvance();
-    return QRect(0, 0, std::max(ValueColumnWidth(max, min), text.width()), int(2.5 * e + kBarAllowance) + text.height());
+    const QString& units = GetLayer()->GetValueUnits();
+    const int unitsWidth = units.isEmpty() ? 0 : QFontMetrics(font()).horizontalAdvance(units) + kTitleIndent;
+    const int unitsHeight = units.isEmpty() ? 0 : e;
+    return QRect(0, 0, std::max({ScaledBarWidth(min, max, IsLogRange(*plot, min, max)), text.width(), unitsWidth}),
+                 int(2.5 * e + kBarAllowance) + text.height() + unitsHeight);
 }
 
-int LegendContour::ValueColumnWidth(double first, double second) const
+bool LegendContour::IsLogRange(const VContourPlot& plot, double lo, double hi)
+{
+    // A log range needs a positive lower end; otherwise the bands are linear.
+    return plot.IsLogScale() && lo > 0.0 && hi > 0.0;
+}
+
+QList<double> LegendContour::ScaleValues(double lo, double hi, bool log)
+{
+    QList<double> values;
+    for (int band = 0; band <= kBandCount; band += kScaleStep) {
+        const double f = double(band) / kBandCount;
+        values.append(log ? std::pow(10.0, std::log10(lo) + f * (std::log10(hi) - std::log10(lo)))
+                          : lo + f * (hi - lo));
+    }
+    return values;
+}
+
+QString LegendContour::ScaleText(double value)
+{
+    return QString::number(value, 'g', kScaleDigits);
+}
+
+int LegendContour::ScaledBarWidth(double lo, double hi, bool log) const
 {
     const QFontMetrics metrics(font());
-    return std::max({metrics.horizontalAdvance(ValueText(first)), metrics.horizontalAdvance(ValueText(second)),
-                     kMinValueWidth}) +
-           kValueMargin;
+    int widest = 0;
+    for (double value : ScaleValues(lo, hi, log)) {
+        widest = std::max(widest, metrics.horizontalAdvance(ScaleText(value)));
+    }
+    return kValueIndent + kBarWidth + kScaleTickLength + kScaleGap + widest + kValueMargin;
+}
+
+void LegendContour::DrawScaledBar(QPainter& painter, int x, int y, const QPixmap& bar, double lo, double hi,
+                                  bool log) const
+{
+    painter.drawPixmap(x, y, bar);
+    const QFontMetrics metrics(font());
+    // Half the digits' height below a band edge puts the value level with it.
+    const int centring = (metrics.ascent() - metrics.descent()) / 2;
+    const QList<double> values = ScaleValues(lo, hi, log);
+    const int right = x + kBarWidth;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const int level = y + kBarHeight - int(i) * kBarHeight / int(values.size() - 1);
+        painter.drawLine(right, level, right + kScaleTickLength - 1, level);
+        painter.drawText(right + kScaleTickLength + kScaleGap, level + centring, ScaleText(values[i]));
+    }
 }
 
 int LegendContour::LineAdvance() const
@@ -76,8 +127,7 @@ void LegendContour::SetStepToolTips(int x, int y, const VContourPlot& plot)
 {
     double hi = 0.0, lo = 0.0;
     plot.GetDataRange(plot.GetShadeModel(), hi, lo);
-    // A log range needs a positive lower end; otherwise the bands are linear.
-    SetBandToolTips(x, y, lo, hi, plot.IsLogScale() && lo > 0.0 && hi > 0.0);
+    SetBandToolTips(x, y, lo, hi, IsLogRange(plot, lo, hi));
 }
 
 void LegendContour::SetBandToolTips(int x, int y, double lo, double hi, bool log)
@@ -103,19 +153,21 @@ void LegendContour::drawContents(QPainter* painter)
         DrawRichText(*painter, line, font(), kTitleIndent, top);
         top += RichTextSize(line, font()).height();
     }
-    const int s = int(top);
     const int e = LineAdvance();
-    double max = 0.0, min = 0.0;
-    plot->GetDataRange(plot->GetShadeModel(), max, min);
     painter->save();
     painter->setFont(font());
-    painter->drawText(kValueIndent, s + e, ValueText(max));
-    const int barTop = int(0.5 * e + s + e);
-    painter->drawPixmap(kValueIndent, barTop,
-                        GetColorBar(plot->GetColorMapId())->MakePixmap(kBarWidth, kBarHeight, true,
-                                                                      plot->IsReversedColors()));
+    const QString& units = GetLayer()->GetValueUnits();
+    if (!units.isEmpty()) {
+        painter->drawText(kTitleIndent, int(top) + e, units);
+        top += e;
+    }
+    const int barTop = int(0.5 * e + top + e);
+    double max = 0.0, min = 0.0;
+    plot->GetDataRange(plot->GetShadeModel(), max, min);
+    const QPixmap bar =
+        GetColorBar(plot->GetColorMapId())->MakePixmap(kBarWidth, kBarHeight, true, plot->IsReversedColors());
+    DrawScaledBar(*painter, kValueIndent, barTop, bar, min, max, IsLogRange(*plot, min, max));
     SetStepToolTips(kValueIndent, barTop, *plot);
-    painter->drawText(kValueIndent, barTop + e + kBarHeight, ValueText(min));
     painter->restore();
 }
 

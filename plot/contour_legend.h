@@ -1,13 +1,16 @@
 #pragma once
 
-// The legend of a contour layer: a title (the plot's name), the upper value
-// of the plot's colour range, a vertical colour bar of ten bands from the
-// plot's colour map, and the lower value. Each band carries a tool tip with
-// the value range it stands for. The legend describes the layer's first
-// plot; without a contour plot there it is blank and 10 x 10 pixels.
+// The legend of a contour layer: a title (the plot's name), the unit of the
+// values when the layer knows it, and a vertical colour bar of ten bands
+// from the plot's colour map with a scale beside it: the values at every
+// other band edge, the lower end of the plot's colour range at the bottom,
+// the upper end at the top. Each band carries a tool tip with the value
+// range it stands for. The legend describes the layer's first plot; without
+// a contour plot there it is blank and 10 x 10 pixels.
 
 #include "plot/graph_text_box.h"
 
+class QPixmap;
 class VContourPlot;
 
 class LegendContour : public VGraphTextBox {
@@ -19,6 +22,11 @@ public:
     QRect GetTextRect() const override;
     // Replaces the band tool tips for a bar whose top left corner is (x, y).
     void SetStepToolTips(int x, int y, const VContourPlot& plot);
+    // The scale's values, bottom first: the edges of bands 0, 2, ..., 10 of
+    // lo .. hi (of its logarithm with log).
+    static QList<double> ScaleValues(double lo, double hi, bool log);
+    // A scale value as the legend writes it: four significant digits.
+    static QString ScaleText(double value);
 
 protected:
     // The bar: ten bands of 15 pixels, 3 pixels from the box's left edge.
@@ -34,12 +42,18 @@ protected:
     // Replaces the band tool tips: the range lo .. hi in ten steps (of its
     // logarithm with log) for a bar whose top left corner is (x, y).
     void SetBandToolTips(int x, int y, double lo, double hi, bool log);
-    // The wider of the two values as written, at least 20 pixels, plus 8.
-    int ValueColumnWidth(double first, double second) const;
+    // The bar, its tick marks and its widest scale label, plus 8: the width
+    // of a box that shows the bar with its scale.
+    int ScaledBarWidth(double lo, double hi, bool log) const;
+    // The bar with its top left corner at (x, y) and the scale to its right,
+    // each value level with its band edge.
+    void DrawScaledBar(QPainter& painter, int x, int y, const QPixmap& bar, double lo, double hi, bool log) const;
     // Leading plus height of the box font: the advance of one line of values.
     int LineAdvance() const;
 
 private:
+    // Whether the plot's colours follow the logarithm of its values.
+    static bool IsLogRange(const VContourPlot& plot, double lo, double hi);
     // The layer's first plot when it is a contour plot, or null.
     VContourPlot* FirstContourPlot() const;
     void EditTitle();

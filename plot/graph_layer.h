@@ -86,7 +86,8 @@ public:
     virtual void ShowAxisTitle(int kind, bool show);
     // Whether the last box of the kind would be visible; false without one.
     virtual bool IsTextBoxShown(int kind) const;
-    // Every box lays itself out again for the graph's size.
+    // Every box lays itself out again for the graph's size; a graph that
+    // keeps its area clear fits the area to the tick labels first.
     virtual void UpdateTextBoxes();
     // The axis-title placements of the template, when it carries them.
     virtual void ApplyAxisTitleSettings();
@@ -194,10 +195,17 @@ public:
     virtual void AutoScaleAxes();
     virtual void AutoScaleAxis(VAxis* axis);
     virtual void ResetAxis(VAxis* axis, int index);
+    // One axis of FollowData.
+    virtual void FollowAxisData(VAxis* axis, int index);
     virtual void Rescale(bool allPlots, bool x, bool y, bool z, bool updateAll);
     virtual void RescaleAxes(bool x, bool y, bool z);
     virtual void RescaleAll(bool allPlots);
     virtual void RescaleVisible();
+    // After the plots changed their data (another time or variable): each
+    // requested axis takes the range of the visible plots, except for the
+    // ends the user fixed (Axes Properties, a zoom or a template), which
+    // stay. The scale type and a step the user gave are kept while they fit.
+    virtual void FollowData(bool x, bool y, bool z);
     virtual void ClearZoomHistory();
     // Zooms both axes to the rectangle between two widget pixels (any
     // corner order); a rectangle beside the axes box is ignored.
@@ -283,6 +291,10 @@ public:
     QPoint GetLegendOffset() const { return legendOffset_; }
     // Pixels between the legend and the corner its placement names.
     void SetLegendOffset(const QPoint& offset) { legendOffset_ = offset; }
+    // The unit of the values a contour legend's colour scale stands for
+    // ("eV"); empty when not known.
+    void SetValueUnits(const QString& units) { valueUnits_ = units; }
+    const QString& GetValueUnits() const { return valueUnits_; }
     bool GetAutoscaleIntensity() const { return autoscaleIntensity_; }
     void SetAutoscaleIntensity(bool on);
 
@@ -357,6 +369,7 @@ private:
     VVector3D dataMax_;
     VVector3D origin_;
     QPoint legendOffset_{-2, -2};
+    QString valueUnits_;
     std::unique_ptr<CostLimitedCache<LinePlotCache>> linePlotCache_;
     std::unique_ptr<CostLimitedCache<ContourCacheEntry>> contourCache_;
     QPointer<VPlotData> currentCachedPlot_;

@@ -137,6 +137,25 @@ void VGraphLayer::ResetAxis(VAxis* axis, int index)
     graph_->SetCrowdedWarning(true);
 }
 
+void VGraphLayer::FollowAxisData(VAxis* axis, int index)
+{
+    if (axis == nullptr) {
+        return;
+    }
+    AxisData& data = axis->GetAxisData();
+    if (data.IsMinFixed() && data.IsMaxFixed()) {
+        return;
+    }
+    data.SetMin(data.IsMinFixed() ? data.GetFixedMin() : dataMin_.Component(index));
+    data.SetMax(data.IsMaxFixed() ? data.GetFixedMax() : dataMax_.Component(index));
+    axis->SetScaleType(data.GetScaleType(), false);
+    if (data.IsFixedTickSpacing()) {
+        axis->SetMajorTickSpacing(data.GetRequestedTickSpacing());
+    } else {
+        axis->SetDefaultTicks();
+    }
+}
+
 VGraphLayer* VGraphLayer::LinkLayerOf(int index) const
 {
     return index == 0 ? xLinkLayer_.data() : index == 1 ? yLinkLayer_.data() : zLinkLayer_.data();
@@ -187,6 +206,28 @@ void VGraphLayer::RescaleAll(bool allPlots)
 void VGraphLayer::RescaleVisible()
 {
     RescaleAll(false);
+}
+
+void VGraphLayer::FollowData(bool x, bool y, bool z)
+{
+    if (cascade_ != nullptr) {
+        return;  // a cascade spaces its plots over ranges of its own
+    }
+    emit AboutToChangeAxisData();
+    ComputeDataRange(false);
+    const bool requested[3] = {x, y, z};
+    for (int index = 0; index < 3; ++index) {
+        // The layer that owns shared axis data follows for both.
+        if (requested[index] && !IsLinkedWithinGraph(index)) {
+            FollowAxisData(GetAxis(index), index);
+        }
+    }
+    UpdateTextBoxes();
+    if (x) {
+        UpdateTools();
+    }
+    emit AxisDataChanged();
+    VGLGraphWidget::UpdateAllVisibleGraphs();
 }
 
 void VGraphLayer::ClearZoomHistory()

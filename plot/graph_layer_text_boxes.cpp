@@ -203,6 +203,12 @@ bool VGraphLayer::IsTextBoxShown(int kind) const
 
 void VGraphLayer::UpdateTextBoxes()
 {
+    // New ranges give tick labels of other widths: a graph that keeps its
+    // area clear of them makes room again, and places every box anew.
+    if (graph_->IsAreaKeptClear()) {
+        graph_->LayoutTextBoxes(graph_->width(), graph_->height());
+        return;
+    }
     for (VGraphTextBox* box : textBoxes_) {
         box->Relayout(graph_->width(), graph_->height());
     }

@@ -53,6 +53,19 @@ QStringList ImageFilters()
     return filters;
 }
 
+// The format whose extension ends the name, in lower or upper case as the
+// user may type it; null when the name ends in no image extension.
+const ImageFormat* FormatNamedBy(const QString& path)
+{
+    for (const ImageFormat& format : kImageFormats) {
+        const QString extension = QString::fromLatin1(format.extension);
+        if (path.endsWith(extension) || path.endsWith(extension.toUpper())) {
+            return &format;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 VMenuFile::VMenuFile(VGLGraphWidget* graph, const char* name)
@@ -191,11 +204,13 @@ void VMenuFile::ExportGraphImage()
     if (selected.isEmpty()) {
         return;
     }
-    const ImageFormat& format = kImageFormats[index];
-    const QString extension = QString::fromLatin1(format.extension);
+    // A name typed with an image extension is written as typed, in the
+    // format it names; any other name takes the chosen format's extension.
     QString path = selected;
-    if (!path.endsWith(extension) && !path.endsWith(extension.toUpper())) {
-        path += extension;
+    const ImageFormat* named = FormatNamedBy(path);
+    const ImageFormat& format = named != nullptr ? *named : kImageFormats[index];
+    if (named == nullptr) {
+        path += QString::fromLatin1(format.extension);
         if (QFileInfo::exists(path) && !AskOverwriteFile(this, path)) {
             return;
         }

@@ -449,6 +449,9 @@ void VToolBarContour::DoLineOut()
         window->SetPlotWindowIcon(icon);
         PlaceBesideOnScreen(*window, *graph_);
     }
+    // In front of the graph it was asked from, with the keyboard.
     window->showNormal();
+    window->raise();
+    window->activateWindow();
     window->m_lineoutAction->trigger();
 }

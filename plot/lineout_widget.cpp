@@ -34,6 +34,9 @@ VLineoutWidget::VLineoutWidget(VLineoutWindow* owner, QWidget* parent, const QSt
 {
     TrimMenus(layerType);
     lineStyle_.SetLineShown(false);
+    // The graphs are small: the area leaves room for the widest tick label
+    // beside the axis title, so that no label loses its sign or first digit.
+    SetAreaKeptClear(true);
 }
 
 void VLineoutWidget::TrimMenus(int layerType)

@@ -4,6 +4,7 @@
 
 #include "display/exodus_plot_wgt_impl.h"
 #include "display/tvns_plot_window.h"
+#include "plot/axis.h"
 #include "plot/contour_plot.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
@@ -150,6 +151,30 @@ TEST_F(ExodusWindow, PlotsMadeBeforeKeepTheirXValues)
     window.m_timesListView->setCurrentItem(TimeItem(window.m_timesListView, 2));
     EXPECT_EQ(Values(first), (std::vector<double>{0.5, 1.5, 2.5, 3.5}));
     EXPECT_EQ(Values(ShownLinePlot("TEMP")->GetXValues()), (std::vector<double>{1, 3, 5, 11}));
+}
+
+TEST_F(ExodusWindow, TheAxesFollowEachTimesValuesUnlessTheUserFixedTheRange)
+{
+    // TEMP reaches 100 eV times the time index: 100, 200, 300.
+    main.bridge.exodusValue = [](int time, int, int zone) { return 25.0 * time * (zone + 1); };
+    window.ShowWindow();
+    Select("TEMP(electron temperature)", 1);
+    const AxisData& y = PlotWindow("TEMP")->GetGraphWidget()->GetActiveLayer()->GetAxis(1)->GetAxisData();
+    EXPECT_LT(y.GetMax(), 200);
+    for (int time : {3, 2, 3}) {  // the last one a revisit, from the cache
+        window.m_timesListView->setCurrentItem(TimeItem(window.m_timesListView, time));
+        EXPECT_GE(y.GetMax(), 100.0 * time) << time;
+        EXPECT_LT(y.GetMax(), 100.0 * time + 100) << time;
+        EXPECT_LE(y.GetMin(), 25.0 * time) << time;
+    }
+
+    // A maximum the user typed stays; the minimum still follows.
+    VAxis* axis = PlotWindow("TEMP")->GetGraphWidget()->GetActiveLayer()->GetAxis(1);
+    axis->GetAxisData().SetMaxFixed(true);
+    axis->GetAxisData().SetFixedMax(250);
+    window.m_timesListView->setCurrentItem(TimeItem(window.m_timesListView, 1));
+    EXPECT_DOUBLE_EQ(y.GetMax(), 250);
+    EXPECT_LE(y.GetMin(), 25);
 }
 
 TEST_F(ExodusWindow, ContourPlotsComeFromTheCacheOnARevisit)

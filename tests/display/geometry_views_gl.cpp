@@ -4,6 +4,7 @@
 // another window. The checks are pixel probes; each picture is saved under
 // the screenshot directory for review.
 
+#include "plot/gl_text_service.h"
 #include "plot/missing_value.h"
 #include "setup/view3d_settings.h"
 #include "tests/display/geometry_view_fixtures.h"
@@ -114,6 +115,40 @@ protected:
     WorkspaceRunParams& params = mainWindow.Params();
     PageMessages messages;
 };
+
+// A view that keeps the texts of its last frame.
+class LabelledView : public Image3DWgt {
+public:
+    using Image3DWgt::Image3DWgt;
+    QStringList texts;
+
+protected:
+    void DrawScene(DrawMode mode) override
+    {
+        Image3DWgt::DrawScene(mode);
+        texts.clear();
+        for (const GLTextService::QueuedText& text : GetTextService().GetQueue())
+            texts << text.text;
+    }
+};
+
+TEST_F(GeometryViewDrawing, TheViewLabelsTheAxesOfTheFileAtTheTarget)
+{
+    LabelledView view(nullptr, mainWindow, "image wgt");
+    Show(view);
+    // x 0 .. 2, y -1 .. 3, z 0 .. 1 cm.
+    ASSERT_TRUE(PrepareScene(view, params, XYTarget(1), 0, 1));
+    const QImage image = Render(view);
+    SaveScreenshot(image, QStringLiteral("geometry_view_axes"));
+    EXPECT_EQ(view.texts, (QStringList{"x = 2 cm", "y = 3 cm", "z = 1 cm", "(0, -1, 0) cm"}));
+    // The labels are painted: white ink on the black background beyond the
+    // target's grey and the volume's blue.
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            white += image.pixelColor(x, y).lightness() > 240;
+    EXPECT_GT(white, 20);
+}
 
 TEST_F(GeometryViewDrawing, EveryTargetKindShowsTheColoursOfItsProjection)
 {

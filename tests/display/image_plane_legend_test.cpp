@@ -3,6 +3,7 @@
 
 #include "display/image_plane_plot_wgt.h"
 #include "display/tvn_legend_contour.h"
+#include "plot/contour_legend.h"
 #include "tests/display/image_plane_fixtures.h"
 #include "tests/plot/plot_test_support.h"
 
@@ -77,22 +78,38 @@ TEST_F(ImagePlaneLegend, AConstantFieldGivesTenBandsOfTheSameValue)
     EXPECT_EQ(BandTips(), QStringList(10, QStringLiteral("5 to 5")));
 }
 
-TEST_F(ImagePlaneLegend, TheBoxFitsTheWiderValueAndTheBar)
+TEST_F(ImagePlaneLegend, TheBoxFitsTheBarWithItsScaleOfSixValuesAndTheUnit)
 {
     const struct {
         std::vector<double> values;
-    } cases[] = {{{5.0}}, {{-123456.0, 0.000123457}}, {{1.0, 2.0}}};
+        QStringList scale;  // bottom first
+    } cases[] = {
+        {{5.0}, QStringList(6, "5")},
+        {{-123456.0, 0.000123457}, {"-1.235e+05", "-9.876e+04", "-7.407e+04", "-4.938e+04", "-2.469e+04", "0.0001235"}},
+        {{1.0, 2.0}, {"1", "1.2", "1.4", "1.6", "1.8", "2"}},
+    };
+    const QFontMetrics metrics(legend().font());
+    const int line = metrics.leading() + metrics.height();
     for (const auto& c : cases) {
         Feed(c.values);
         double least = 0, greatest = 0;
         plane.GetValueRange(least, greatest);
-        const QFontMetrics metrics(legend().font());
-        const int widest = std::max({metrics.horizontalAdvance(QString::number(least, 'g', 6)),
-                                     metrics.horizontalAdvance(QString::number(greatest, 'g', 6)), 20});
-        const QRect box = legend().GetTextRect();
-        EXPECT_EQ(box.height(), 2 * (metrics.leading() + metrics.height()) + 158);
-        EXPECT_EQ(box.width(), widest + 8);
-        EXPECT_GE(box.width(), 28);
+        QStringList scale;
+        int widest = 0;
+        for (double value : LegendContour::ScaleValues(least, greatest, false)) {
+            scale << LegendContour::ScaleText(value);
+            widest = std::max(widest, metrics.horizontalAdvance(scale.last()));
+        }
+        EXPECT_EQ(scale, c.scale);
+        legend().SetUnits(QString());
+        QRect box = legend().GetTextRect();
+        EXPECT_EQ(box.height(), 2 * line + 158);
+        // Indent, bar, tick, gap, the widest value and the margin.
+        EXPECT_EQ(box.width(), 3 + 20 + 4 + 2 + widest + 8);
+        legend().SetUnits(QStringLiteral("erg/cm2/s/sr/eV"));
+        box = legend().GetTextRect();
+        EXPECT_EQ(box.height(), 3 * line + 158) << "a line for the unit";
+        EXPECT_GE(box.width(), metrics.horizontalAdvance(QStringLiteral("erg/cm2/s/sr/eV")));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,17 @@ TEST_F(LosWindow, ShowListsVariablesAndTimesAndDrawsTheFirstTime)
     EXPECT_TRUE(View()->IsLoaded()) << "the view opens drawn, not as a black panel";
     EXPECT_NE(View()->GetImagePlot(), nullptr);
     EXPECT_EQ(main.bridge.Count("GetHydroGridData"), 1);
+}
+
+TEST_F(LosWindow, OpensWhollyOnTheFreeAreaOfAScreenSmallerThanItsSize)
+{
+    const QRect area = window.screen()->availableGeometry();
+    window.resize(area.size() + QSize(100, 100));
+    window.move(area.topLeft() + QPoint(50, 50));
+    window.ShowWindow();
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << area.width() << "x" << area.height() << " holds " << window.frameGeometry().width() << "x"
+        << window.frameGeometry().height() << "+" << window.x() << "+" << window.y();
 }
 
 TEST_F(LosWindow, LineOfSightButtonsReleaseWhatIsDrawnAndSetTheViewsMode)

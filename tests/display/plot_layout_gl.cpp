@@ -58,6 +58,34 @@ TEST_F(ContourWindowLayout, TheColourScaleAndTheTitlesStandBesideThePlotAndItsTi
     ExpectTextsClearOfDataAndEachOther(*plot->GetGraphWidget(), 11);
 }
 
+TEST_F(ContourWindowLayout, LongTickLabelsOfALineWindowStandWholeBesideItsTitles)
+{
+    // Values whose labels are long and begin with a sign or a lone digit:
+    // TEMP (variable 2) small and negative, RHO (variable 4) large.
+    main.bridge.exodusValue = [](int, int variable, int zone) {
+        return (variable == 2 ? -1e-4 : 2e19) * (zone + 1);
+    };
+    window.ShowWindow();
+    for (const auto& [item, variable, sign] : {std::tuple{"TEMP(electron temperature)", "TEMP", "-"},
+                                               std::tuple{"RHO(total density)", "RHO", ""}}) {
+        SCOPED_TRACE(variable);
+        Select(item, 1);
+        TVNSPlotWindow* plot = PlotWindow(variable);
+        ASSERT_NE(plot, nullptr);
+        plot->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
+        SaveScreenshot(*plot, QStringLiteral("display_line_window_") + QString::fromLatin1(variable));
+        const VGraphLayer* layer = plot->GetGraphWidget()->GetActiveLayer();
+        const QStringList labels = layer->GetAxis(1)->CurrentTickLabels();
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_TRUE(labels.first().startsWith(QString::fromLatin1(sign))) << labels.first().toStdString();
+        // Two axis titles, the x and the y tick labels.
+        const int texts = 2 + int(layer->GetAxis(0)->ComputeLabelPlacements().size()) +
+                          int(layer->GetAxis(1)->ComputeLabelPlacements().size());
+        ExpectTextsClearOfDataAndEachOther(*plot->GetGraphWidget(), texts);
+    }
+}
+
 TEST_F(ContourWindowLayout, CopyGraphLeavesThePictureAndTheCellValuesOnTheClipboard)
 {
     const DWORD control = RegisterGraphControl();

@@ -18,6 +18,7 @@
 
 #include <QCloseEvent>
 #include <QMainWindow>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -283,7 +284,9 @@ TEST(TablePlotWindow, ShowsTheLinesWithTheGraphMenus)
         auto* plotWindow = editor.findChild<QMainWindow*>("plot window");
         ASSERT_NE(plotWindow, nullptr);
         EXPECT_TRUE(plotWindow->isVisible());
-        EXPECT_EQ(plotWindow->geometry(), QRect(400, 300, 450, 400));
+        EXPECT_EQ(plotWindow->size(), QSize(450, 400));
+        EXPECT_TRUE(plotWindow->screen()->availableGeometry().contains(plotWindow->frameGeometry()))
+            << "wholly on the screen";
         EXPECT_EQ(plotWindow->menuBar()->objectName(), "Table plot menu");
         auto* graph = qobject_cast<VGLGraphWidget*>(plotWindow->centralWidget());
         ASSERT_NE(graph, nullptr);

@@ -115,5 +115,44 @@ TEST(TargetViewGeometry, DrawnSpheresHaveAMinimumOnScreen)
     EXPECT_DOUBLE_EQ(DrawnSphereRadius(0.5, 1.0, 15.0), 0.5);
 }
 
+TEST(TargetViewGeometry, AFittedViewShowsEveryPointOfTheScene)
+{
+    // Camera 12 units from the centre, seeing 3 up and down there, nothing
+    // nearer than 4.
+    const double distance = 12.0;
+    const double halfHeight = 3.0;
+    const auto shows = [&](const std::vector<VVector3D>& points, const FittedView& view) {
+        for (const VVector3D& p : points) {
+            const double depth = distance - view.zoom * p.z();
+            if (depth < 4.0)
+                return false;
+            const double x = view.zoom * p.x() * distance / depth + view.panX;
+            const double y = view.zoom * p.y() * distance / depth + view.panY;
+            if (std::abs(x) > halfHeight || std::abs(y) > halfHeight)
+                return false;
+        }
+        return true;
+    };
+    const struct {
+        const char* what;
+        std::vector<VVector3D> points;
+        double zoom;  // expected; 0 for any below 1
+    } cases[] = {
+        {"a scene that fits stays unzoomed, centred", {VVector3D(-2, -1, 0), VVector3D(2, 2, 0)}, 1.0},
+        {"a ray's far end off to one side", {VVector3D(-2, -2, 0), VVector3D(2, 2, 0), VVector3D(0, -40, 0)}, 0.0},
+        {"a point towards the camera", {VVector3D(-1, -1, 0), VVector3D(1, 1, 0), VVector3D(0.5, 0, 30)}, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FittedView view = FitPointsInView(c.points, distance, halfHeight, 4.0);
+        if (c.zoom > 0)
+            EXPECT_EQ(view.zoom, c.zoom);
+        else
+            EXPECT_LT(view.zoom, 1.0);
+        EXPECT_TRUE(shows(c.points, view));
+    }
+    EXPECT_EQ(FitPointsInView({}, distance, halfHeight, 4.0).zoom, 1.0) << "an empty scene keeps the view";
+}
+
 }  // namespace
 }  // namespace didevod::test

@@ -2,6 +2,8 @@
 
 #include <QSignalSpy>
 
+#include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -195,6 +197,80 @@ TEST_F(AxesFixture, AClonedSettingsBlockLeavesTheAxisTypeAndZoomHistoryBehind)
     EXPECT_EQ(clone.GetZoomDepth(), 0);
     clone.SetMin(-3);
     EXPECT_NEAR(XData().GetMin(), 2.5, 1e-9);
+}
+
+// The y axis of a temperature profile after the plotted time moved on: the
+// profile reaching 350 eV gives way to one reaching 600 eV.
+struct FollowCase {
+    const char* name;
+    std::function<void(VGraphLayer&)> userAction;
+    // Expected y range after the change; NaN: the end follows the data.
+    double min;
+    double max;
+};
+
+TEST_F(AxesFixture, NewDataAreFollowedSaveWhereTheUserFixedTheRange)
+{
+    const double follows = std::nan("");
+    const std::vector<FollowCase> cases = {
+        {"untouched", [](VGraphLayer&) {}, follows, follows},
+        {"maximum typed",
+         [](VGraphLayer& layer) {
+             AxisData& data = layer.GetAxis(1)->GetAxisData();
+             data.SetMaxFixed(true);
+             data.SetFixedMax(380);
+             data.SetMax(380);
+         },
+         follows, 380},
+        {"zoomed", [](VGraphLayer& layer) { layer.ApplyZoom(layer.GetAxis(1), -0.25, 0.25); }, 100, 300},
+        {"zoomed then defaults", [](VGraphLayer& layer) {
+             layer.ApplyZoom(layer.GetAxis(1), -0.25, 0.25);
+             layer.RescaleVisible();
+         },
+         follows, follows},
+    };
+    for (const FollowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AxesGraph graph;
+        VPlotData* first = graph.AddLinePoints(DoubleArray{0, 1, 2}, DoubleArray{50, 350, 120});
+        graph.Layer()->RescaleVisible();
+        c.userAction(*graph.Layer());
+        first->SetVisible(false, false);
+        graph.AddLinePoints(DoubleArray{0, 1, 2}, DoubleArray{60, 600, 140});
+        graph.Layer()->FollowData(true, true, true);
+
+        const AxisData& y = graph.Y()->GetAxisData();
+        if (std::isnan(c.min)) {
+            EXPECT_LE(y.GetMin(), 60);
+        } else {
+            EXPECT_DOUBLE_EQ(y.GetMin(), c.min);
+        }
+        if (std::isnan(c.max)) {
+            EXPECT_GE(y.GetMax(), 600);
+            EXPECT_LT(y.GetMax(), 800) << "not wider than the automatic ticks make it";
+        } else {
+            EXPECT_DOUBLE_EQ(y.GetMax(), c.max);
+        }
+        EXPECT_LE(graph.X()->GetAxisData().GetMin(), 0);
+        EXPECT_GE(graph.X()->GetAxisData().GetMax(), 2);
+    }
+}
+
+TEST_F(AxesFixture, FollowingNewDataKeepsALogarithmicScaleAndAGivenStep)
+{
+    VPlotData* first = AddLinePoints(DoubleArray{1, 2, 3}, DoubleArray{1, 10, 100});
+    Layer()->RescaleVisible();
+    Y()->SetScaleType(1, false);
+    XData().SetFixedTickSpacing(true);
+    X()->SetMajorTickSpacing(0.5);
+    first->SetVisible(false, false);
+    AddLinePoints(DoubleArray{1, 2, 4}, DoubleArray{1, 10, 1e4});
+    Layer()->FollowData(true, true, true);
+    const AxisData& y = Y()->GetAxisData();
+    EXPECT_TRUE(y.IsLogarithmic());
+    EXPECT_GE(y.GetMax(), 1e4);
+    EXPECT_DOUBLE_EQ(XData().GetMajorTickSpacing(), 0.5);
+    EXPECT_GE(XData().GetMax(), 4);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QTextEdit>
 
@@ -105,6 +106,43 @@ TEST_F(ContourLegends, RedrawingReplacesTheTipsAndTheBarShowsTheMap)
     const QRect bottom = legend->GetRectToolTips().first().first;
     EXPECT_EQ(first.pixelColor(bottom.center() + legend->contentsRect().topLeft()), QColor(0, 0, 255));
     EXPECT_GE(legend->GetTextRect().width(), 28);
+}
+
+TEST_F(ContourLegends, TheScaleWritesEveryOtherBandEdgeAndTheLayersUnit)
+{
+    EXPECT_EQ(LegendContour::ScaleValues(1, 1e5, true).size(), 6);
+    QStringList texts;
+    for (double value : LegendContour::ScaleValues(1, 1e5, true))
+        texts << LegendContour::ScaleText(value);
+    EXPECT_EQ(texts, (QStringList{"1", "10", "100", "1000", "1e+04", "1e+05"}));
+    texts.clear();
+    for (double value : LegendContour::ScaleValues(-0.0005, 0.0005, false))
+        texts << LegendContour::ScaleText(value);
+    EXPECT_EQ(texts, (QStringList{"-0.0005", "-0.0003", "-0.0001", "0.0001", "0.0003", "0.0005"}));
+
+    Show(DoubleArray{0, 1, 0.5, 0.25});
+    LegendContour* legend = TheLegend();
+    const QRect withoutUnit = legend->GetTextRect();
+    graph->GetActiveLayer()->SetValueUnits(QStringLiteral("g/cm^3"));
+    const QRect withUnit = legend->GetTextRect();
+    const QFontMetrics metrics(legend->font());
+    EXPECT_EQ(withUnit.height(), withoutUnit.height() + metrics.leading() + metrics.height());
+    EXPECT_GE(withUnit.width(), metrics.horizontalAdvance(QStringLiteral("g/cm^3")));
+
+    // Ink beside the bar level with each band edge the scale writes.
+    legend->resize(withUnit.size() + QSize(2 * legend->frameWidth(), 2 * legend->frameWidth()));
+    const QImage image = legend->grab().toImage();
+    const QRect bar = legend->GetRectToolTips().last().first.united(legend->GetRectToolTips().first().first);
+    const QPoint origin = legend->contentsRect().topLeft();
+    for (int band = 0; band <= 10; band += 2) {
+        const int level = bar.bottom() + 1 - band * bar.height() / 10;
+        int ink = 0;
+        for (int x = bar.right() + 6; x < withUnit.width(); ++x) {
+            for (int y = level - 3; y <= level + 3; ++y)
+                ink += qGray(image.pixel(QPoint(x, y) + origin)) < 128 ? 1 : 0;
+        }
+        EXPECT_GT(ink, 0) << "band edge " << band;
+    }
 }
 
 TEST_F(ContourLegends, ALayerWithoutAContourPlotGivesABlankSmallLegend)

@@ -3,6 +3,7 @@
 
 #include "plot/graph_menus.h"
 #include "tests/plot/lineout/lineout_fixture.h"
+#include "tests/plot/text_layout_checks.h"
 
 #include <QActionGroup>
 #include <QKeyEvent>
@@ -272,6 +273,64 @@ TEST_F(LineoutWindowGL, ASecondLineOutShowsTheSameWindow)
     EXPECT_EQ(VLineoutWindow::FindWindowOf(plot), window.data());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->m_lineoutAction->isChecked());
+}
+
+TEST_F(LineoutWindowGL, TheWindowOpensInFrontOfItsGraphAndComesForwardAgain)
+{
+    ShowRegion(MakeR1());
+    source->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(source->window()));
+    source->GetToolBarContour()->DoLineOut();
+    window = VLineoutWindow::FindWindowOf(plot);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.data()));
+    EXPECT_GE(window->x(), source->window()->frameGeometry().right()) << "beside the graph";
+
+    source->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(source->window()));
+    source->GetToolBarContour()->DoLineOut();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.data()));
+}
+
+TEST_F(LineoutWindowGL, TickLabelsStandWholeBesideTheAxisTitlesOfEveryGraph)
+{
+    // Positions a little either side of zero and values of a dense plasma:
+    // labels with a sign and with an exponent.
+    ShowRegion(MakeR1());
+    OpenWindow();
+    CrossHairAt(1.5, 15);
+    window->resize(560, 470);  // as it opens beside a plot window
+    QTest::qWait(100);
+    for (VLineoutWidget* graph : {contour, horizontal, vertical}) {
+        for (int index = 0; index < 2; ++index) {
+            VAxis* axis = graph->GetActiveLayer()->GetAxis(index);
+            const double min = index == 0 ? -0.0015 : 2e19;
+            const double max = index == 0 ? 0.0005 : 8e19;
+            AxisData& data = axis->GetAxisData();
+            data.SetMinFixed(true);
+            data.SetFixedMin(min);
+            data.SetMin(min);
+            data.SetMaxFixed(true);
+            data.SetFixedMax(max);
+            data.SetMax(max);
+            axis->SetDefaultTicks();
+        }
+        graph->GetActiveLayer()->UpdateTextBoxes();
+        QTest::qWait(50);
+        SCOPED_TRACE(graph->GetActiveLayer()->GetAxis(0)->CurrentTickLabels().join(" ").toStdString() + " / " +
+                     graph->GetActiveLayer()->GetAxis(1)->CurrentTickLabels().join(" ").toStdString());
+        const int texts = [graph] {
+            int count = 0;
+            for (const VGraphTextBox* box : graph->GetActiveLayer()->GetTextBoxes())
+                count += box->isVisibleTo(graph) ? 1 : 0;
+            for (const VGraphTextBox* box : graph->GetTextBoxes())
+                count += box->isVisibleTo(graph) ? 1 : 0;
+            for (int index = 0; index < 2; ++index)
+                count += int(graph->GetActiveLayer()->GetAxis(index)->ComputeLabelPlacements().size());
+            return count;
+        }();
+        ExpectTextsClearOfDataAndEachOther(*graph, texts);
+    }
 }
 
 TEST_F(LineoutWindowGL, DestroyingTheSourceGraphDeletesTheWindowAndLeavesThePlotToItsOwner)

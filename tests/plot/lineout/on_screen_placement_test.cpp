@@ -43,4 +43,32 @@ TEST(OnScreenPlacement, ANewWindowOpensBesideItsOwnerWhollyOnTheScreen)
     }
 }
 
+TEST(OnScreenPlacement, AWindowIsKeptWhollyOnTheFreeAreaOfItsScreen)
+{
+    didevod::test::PlotTestApplication();
+    QWidget probe;
+    const QRect area = probe.screen()->availableGeometry();
+    const struct {
+        const char* name;
+        QRect geometry;
+        QRect expected;
+    } cases[] = {
+        {"inside stays", {area.topLeft() + QPoint(20, 30), QSize(200, 150)},
+         {area.topLeft() + QPoint(20, 30), QSize(200, 150)}},
+        {"below and right of the area", {area.bottomRight() - QPoint(50, 40), QSize(200, 150)},
+         {area.bottomRight() - QPoint(199, 149), QSize(200, 150)}},
+        {"above and left of the area", {area.topLeft() - QPoint(60, 70), QSize(200, 150)},
+         {area.topLeft(), QSize(200, 150)}},
+        {"taller than the area", {area.topLeft() + QPoint(10, 10), QSize(200, area.height() + 45)},
+         {area.topLeft() + QPoint(10, 0), QSize(200, area.height())}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.setGeometry(c.geometry);
+        KeepOnScreen(window, nullptr);
+        EXPECT_EQ(window.geometry(), c.expected);
+    }
+}
+
 }  // namespace

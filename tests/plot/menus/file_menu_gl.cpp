@@ -162,6 +162,35 @@ TEST_F(FileMenu, EveryImageFormatWritesAnImageOfTheGraphsSize)
     EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255)) << "the white background";
 }
 
+TEST_F(FileMenu, ANameTypedWithAnImageExtensionIsWrittenAsTypedInTheFormatItNames)
+{
+    struct Case {
+        const char* filter;
+        const char* name;
+        QByteArray format;  // as the image reader recognises the written file
+    };
+    const Case cases[] = {
+        {"BMP (*.bmp)", "spec.png", "png"},
+        {"PNG (*.png)", "spec.jpg", "jpeg"},
+        {"PNG (*.png)", "spec.BMP", "bmp"},
+        {"BMP (*.bmp)", "spec.txt", "bmp"},  // not an image extension: ".bmp" is added
+    };
+    for (const Case& c : cases) {
+        dialogs.nameFilter = c.filter;
+        dialogs.fileName = Path(c.name);
+        Menu()->FindItem(4501)->trigger();
+        const QString written = QString::fromLatin1(c.name) + (QByteArray(c.name).endsWith(".txt") ? ".bmp" : "");
+        QImageReader reader(Path(written));
+        EXPECT_EQ(reader.format(), c.format) << c.name;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).filter(QString::fromLatin1(c.name)),
+                  QStringList{written})
+            << "no second extension";
+        QFile::remove(Path(written));
+    }
+    EXPECT_EQ(VGLGraphWidget::GetImageFormatIndex(), 0) << "the chosen filter is remembered";
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
 TEST_F(FileMenu, AnImageThatCannotBeWrittenIsReported)
 {
     dialogs.nameFilter = "PNG (*.png)";
