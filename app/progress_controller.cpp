@@ -11,12 +11,14 @@
 #include "app/run_input.h"
 #include "app/simulation_thread.h"
 #include "app/user_dialogs.h"
+#include "plot/on_screen_placement.h"
 #include "workspace/engine_input_record.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScreen>
 
 namespace {
 
@@ -74,7 +76,13 @@ void ProgressController::ShowProgressWindow()
 {
     if (!window_)
         return;
-    window_->show();
+    if (const QScreen* screen = window_->screen()) {
+        // Before the first show the window manager's frame is not known; a
+        // title bar's height stands in for it.
+        const QSize frame = window_->isVisible() ? window_->frameGeometry().size() - window_->size() : QSize(0, 32);
+        widget_->FitMinimumWithin(screen->availableGeometry().size() - frame);
+    }
+    ShowOnScreen(*window_, nullptr);
     window_->raise();
 }
 

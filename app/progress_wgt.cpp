@@ -44,7 +44,14 @@ QLineEdit* IntensityEdit(QWidget* parent, const char* name)
     return edit;
 }
 
+constexpr QSize kUsualMinimumSize(661, 660);
+
 }  // namespace
+
+void ProgressWgt::FitMinimumWithin(const QSize& room)
+{
+    setMinimumSize(kUsualMinimumSize.boundedTo(room));
+}
 
 ProgressWgt::ProgressWgt(QWidget* parent, const QString& name, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
@@ -58,7 +65,7 @@ ProgressWgt::ProgressWgt(QWidget* parent, const QString& name, Qt::WindowFlags f
     layout->addWidget(BuildButtonFrame(), 2, 0, 1, 2);
 
     languageChange();
-    setMinimumSize(661, 660);
+    setMinimumSize(kUsualMinimumSize);
     resize(minimumSize().expandedTo(sizeHint()));
     connect(m_abortAllBtn, &QPushButton::clicked, this, &ProgressWgt::OnAbortAllBtn);
     connect(m_abortCurrentBtn, &QPushButton::clicked, this, &ProgressWgt::OnAbortCurrentBtn);

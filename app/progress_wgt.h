@@ -20,6 +20,11 @@ class ProgressWgt : public QWidget {
 public:
     explicit ProgressWgt(QWidget* parent = nullptr, const QString& name = QString(), Qt::WindowFlags flags = {});
 
+    // The panel's minimum size, bounded by the room a screen gives it: on a
+    // screen smaller than the usual minimum the image and log shrink instead
+    // of the panel leaving the screen.
+    void FitMinimumWithin(const QSize& room);
+
     QGroupBox* m_imageGroupBox;
     QFrame* m_LOSImageFrame;
     QGroupBox* groupBox3;

@@ -89,6 +89,8 @@ void ImagePlanePlotWgt::Init()
     legend_->setGeometry(QRect(QPoint(0, 0), QPoint(9, 9)));
     legend_->SetBoxRect(legend_->geometry());
     legend_->Relayout(width(), height());
+    // Each pixel shows its line of sight's window-integrated intensity.
+    legend_->SetUnits(QStringLiteral("erg/cm^2/s/sr"));
     legend_->hide();
     // The legend stands beside the image, never over it.
     AddTextBox(legend_);

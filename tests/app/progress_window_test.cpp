@@ -8,6 +8,7 @@
 #include "workspace/engine_input_record.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -301,6 +302,24 @@ TEST_F(ProgressWindow, YesStartsTheViewerAndDoneHidesTheMonitor)
     EXPECT_FALSE(monitor->window()->isVisible());
     controller->ShowProgressWindow();
     EXPECT_TRUE(monitor->window()->isVisible());
+}
+
+// A screen lower than the panel's usual minimum height keeps the whole
+// window on it: the panel gives up the difference; a large one keeps it.
+TEST_F(ProgressWindow, ItsPanelFitsTheRoomOfAScreenLowerThanItsUsualMinimum)
+{
+    MakeController();
+    QWidget* window = monitor->window();
+    monitor->FitMinimumWithin(QSize(780, 540));
+    window->layout()->activate();
+    window->resize(780, 540);
+    EXPECT_EQ(window->size(), QSize(780, 540));
+
+    monitor->FitMinimumWithin(QSize(2000, 2000));
+    window->layout()->activate();
+    window->resize(100, 100);
+    EXPECT_GE(window->width(), 661);
+    EXPECT_GE(window->height(), 660);
 }
 
 // The detector image through its interface, fed directly.

@@ -80,6 +80,7 @@ TEST_F(ImagePlaneLegend, AConstantFieldGivesTenBandsOfTheSameValue)
 
 TEST_F(ImagePlaneLegend, TheBoxFitsTheBarWithItsScaleOfSixValuesAndTheUnit)
 {
+    EXPECT_EQ(legend().GetUnits(), "erg/cm^2/s/sr") << "the image-point value's unit, as its file's viewer names it";
     const struct {
         std::vector<double> values;
         QStringList scale;  // bottom first
