@@ -51,7 +51,8 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
 {
     ChooseHeadlessEnvironment(options);
     QApplication application(argc, argv);
-    RegisterNetcdfFileCheck(QCoreApplication::applicationFilePath());
+    // The running program itself, even when its file has been moved or removed.
+    RegisterNetcdfFileCheck(QStringLiteral("/proc/self/exe"));
     if (options.parallel) {
         // A headless batch cannot show a box: the refusal goes to standard output there.
         SetNoGuiMode(options.batch);
@@ -61,15 +62,22 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
     }
     // Copy Graph hands the graphs of every window to this program's own control.
     RegisterGraphControl();
-    // A batch run ends the process from inside the window's run.
-    QPointer<TSMainWindow> window = new TSMainWindow(options);
+    // A batch run ends the process from inside the window's run. It starts
+    // while the window is made, so a termination request is answered from
+    // before then: it ends a check of the hydro file that runs now, and the run.
+    QPointer<TSMainWindow> window;
     if (options.batch)
-        StopOnTerminationRequest(window, [window] { window->StopBatchRun(); });
-    else
+        StopOnTerminationRequest(&application, [&window] {
+            CancelNetcdfFileChecks();
+            if (window)
+                window->StopBatchRun();
+        });
+    window = new TSMainWindow(options);
+    if (!options.batch)
         CloseOnTerminationRequest(window);
     QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
     application.exec();
     delete window;
-    RegisterNetcdfFileCheck({});
+    UnregisterNetcdfFileCheck();
     return 0;
 }

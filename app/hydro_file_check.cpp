@@ -1,118 +1,258 @@
 #include "app/hydro_file_check.h"
 
+#include "app/netcdf_check_process.h"
 #include "engine/hydro/netcdf_file_check.h"
+#include "engine/runtime/engine_callbacks.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QProcess>
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <mutex>
-#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
-// A verdict holds for the file as it was when it was read.
-struct CheckedFile {
-    qint64 size = 0;
-    QDateTime modified;
-    bool passed = false;
+using didevod::hydro::netcdf_check_result;
+using didevod::hydro::netcdf_field_read;
+using didevod::hydro::netcdf_walk_result;
+using Verdict = netcdf_check_result::verdict_kind;
+
+// The file as it is on disk: a file replaced or rewritten in place differs
+// in one of these, even with its size and modification time restored.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileIdentity& other) const
+    {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return device == other.device && inode == other.inode && size == other.size &&
+               same(modified, other.modified) && same(changed, other.changed);
+    }
+};
+
+// What has been read of one file without harm.
+struct FileVerdicts {
+    FileIdentity identity;
+    bool damaged = false;
+    bool meshPassed = false;
+    std::set<netcdf_field_read> passedFields;
+};
+
+struct CheckState {
+    std::mutex mutex;
+    QString program;
+    std::map<std::string, FileVerdicts> verdicts;
 };
 
 // Never destroyed: a simulation thread may still ask while the process exits.
-std::mutex& VerdictsMutex()
+CheckState& State()
 {
-    static auto* mutex = new std::mutex;
-    return *mutex;
+    static auto* state = new CheckState;
+    return *state;
 }
 
-QHash<QString, CheckedFile>& Verdicts()
+void SetProgram(const QString& program)
 {
-    static auto* verdicts = new QHash<QString, CheckedFile>;
-    return *verdicts;
+    CheckState& state = State();
+    const std::lock_guard lock(state.mutex);
+    state.program = program;
 }
 
-// Time the child is given: a minute, and a second for each 10 MB it reads.
-int ChildTimeLimitMs(qint64 bytes)
+// Raised by CancelNetcdfFileChecks: a check that started before it ends.
+std::atomic<unsigned> cancelGeneration{0};
+
+// Time the child is given: a minute, and a second for each 10 MB of the file.
+qint64 ChildTimeLimitMs(qint64 bytes)
 {
     constexpr qint64 kBaseMs = 60000;
     constexpr qint64 kBytesPerSecond = 10 << 20;
-    constexpr qint64 kLongestMs = std::numeric_limits<int>::max();
-    return static_cast<int>(std::min(kLongestMs, kBaseMs + bytes / kBytesPerSecond * 1000));
+    return kBaseMs + bytes / kBytesPerSecond * 1000;
 }
 
-// Runs the child on the file: true when it ended by itself with a status
-// other than "cannot open"; nullopt when it could not be started at all.
-std::optional<bool> ChildReadsFile(const QString& program, const QString& path, qint64 bytes)
+// A field read as one argument of the child: "e<data set>:<name>" for an
+// element variable, "n<data set>:<name>" for a nodal one.
+QString FieldArgument(const netcdf_field_read& field)
 {
-    QProcess child;
-    child.setStandardInputFile(QProcess::nullDevice());
-    child.setStandardOutputFile(QProcess::nullDevice());
-    child.setStandardErrorFile(QProcess::nullDevice());
-    child.start(program, {QString::fromLatin1(kCheckNetcdfFileOption), path});
-    if (!child.waitForStarted())
-        return std::nullopt;
-    if (!child.waitForFinished(ChildTimeLimitMs(bytes))) {
-        child.kill();
-        child.waitForFinished();
+    const char kind = field.kind == netcdf_field_read::variable_kind::nodal ? 'n' : 'e';
+    return QStringLiteral("%1%2:").arg(QLatin1Char(kind)).arg(field.data_set) + QString::fromStdString(field.name);
+}
+
+bool ParseFieldArgument(const std::string& argument, netcdf_field_read& field)
+{
+    const std::size_t colon = argument.find(':');
+    if (argument.size() < 3 || (argument[0] != 'e' && argument[0] != 'n') || colon == std::string::npos)
         return false;
-    }
-    const int status = child.exitCode();
-    return child.exitStatus() == QProcess::NormalExit &&
-           status != static_cast<int>(didevod::hydro::netcdf_walk_result::cannot_open) && status >= 0 &&
-           status <= static_cast<int>(didevod::hydro::netcdf_walk_result::parts_unreadable);
+    const QString number = QString::fromStdString(argument.substr(1, colon - 1));
+    bool ok = false;
+    const int dataSet = number.toInt(&ok);
+    if (!ok || dataSet < 1)
+        return false;
+    field.kind = argument[0] == 'n' ? netcdf_field_read::variable_kind::nodal
+                                    : netcdf_field_read::variable_kind::element;
+    field.data_set = dataSet;
+    field.name = argument.substr(colon + 1);
+    return true;
 }
 
-bool PassesCheck(const QString& program, const QString& path)
+netcdf_check_result NotChecked(const QString& why)
 {
-    const QFileInfo file(path);
-    if (!file.isFile())
-        return true;  // the reader itself refuses what is not a regular file
-    const QString key = file.absoluteFilePath();
-    const CheckedFile now{file.size(), file.lastModified(), false};
-    {
-        const std::lock_guard lock(VerdictsMutex());
-        const auto known = Verdicts().constFind(key);
-        if (known != Verdicts().constEnd() && known->size == now.size && known->modified == now.modified)
-            return known->passed;
+    return {Verdict::not_checked, why.toStdString()};
+}
+
+// The child's verdict on the file, or why there is none.
+netcdf_check_result ChildVerdict(const QString& program, const QString& path, qint64 size,
+                                 const std::vector<netcdf_field_read>& fields,
+                                 const std::function<bool()>& cancelled)
+{
+    QStringList arguments{QString::fromLatin1(kCheckNetcdfFileOption), path};
+    for (const netcdf_field_read& field : fields)
+        arguments << FieldArgument(field);
+    const qint64 limitMs = ChildTimeLimitMs(size);
+    const CheckProcessEnd end = RunCheckProcess(program, arguments, limitMs, cancelled);
+    switch (end.kind) {
+    case CheckProcessEnd::Kind::not_started:
+        return NotChecked(QStringLiteral("the checking process did not start (%1)").arg(end.why));
+    case CheckProcessEnd::Kind::timed_out:
+        return NotChecked(QStringLiteral("the check did not end within %1 s").arg(limitMs / 1000));
+    case CheckProcessEnd::Kind::cancelled:
+        return NotChecked(QStringLiteral("the check was cancelled"));
+    case CheckProcessEnd::Kind::crashed:
+        return {Verdict::damaged, {}};
+    case CheckProcessEnd::Kind::exited:
+        break;
     }
-    const std::optional<bool> passed = ChildReadsFile(program, key, now.size);
-    if (!passed)
-        return false;  // not remembered: the next open tries again
-    const std::lock_guard lock(VerdictsMutex());
-    Verdicts().insert(key, {now.size, now.modified, *passed});
-    return *passed;
+    const bool opened = end.exitCode == static_cast<int>(netcdf_walk_result::readable) ||
+                        end.exitCode == static_cast<int>(netcdf_walk_result::parts_unreadable);
+    return {opened ? Verdict::passed : Verdict::damaged, {}};
+}
+
+// The fields of `fields` that no check of the file has read yet.
+std::vector<netcdf_field_read> UncheckedFields(const FileVerdicts& known, const std::vector<netcdf_field_read>& fields)
+{
+    std::vector<netcdf_field_read> missing;
+    for (const netcdf_field_read& field : fields)
+        if (!known.passedFields.contains(field))
+            missing.push_back(field);
+    return missing;
+}
+
+void Remember(const std::string& key, const FileIdentity& identity, const std::vector<netcdf_field_read>& fields,
+              Verdict verdict)
+{
+    CheckState& state = State();
+    const std::lock_guard lock(state.mutex);
+    FileVerdicts& known = state.verdicts[key];
+    if (!(known.identity == identity))
+        known = FileVerdicts{identity, false, false, {}};
+    if (verdict == Verdict::damaged) {
+        known.damaged = true;
+        return;
+    }
+    known.meshPassed = true;
+    known.passedFields.insert(fields.begin(), fields.end());
+}
+
+netcdf_check_result CheckFile(const std::string& path, const std::vector<netcdf_field_read>& fields,
+                              const std::atomic<bool>* cancel)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};  // the reader itself refuses what is not a regular file
+    const FileIdentity identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    std::vector<netcdf_field_read> unchecked = fields;
+    QString program;
+    {
+        CheckState& state = State();
+        const std::lock_guard lock(state.mutex);
+        program = state.program;
+        const auto known = state.verdicts.find(path);
+        if (known != state.verdicts.end() && known->second.identity == identity) {
+            if (known->second.damaged)
+                return {Verdict::damaged, {}};
+            unchecked = UncheckedFields(known->second, fields);
+            if (known->second.meshPassed && unchecked.empty())
+                return {};
+        }
+    }
+    if (program.isEmpty())
+        return {};  // no check registered: files open as they are
+    const unsigned generation = cancelGeneration.load();
+    const auto cancelled = [generation, cancel] {
+        std::int32_t abortRequest = 0;
+        GetAbortFlag(abortRequest);
+        return cancelGeneration.load() != generation || (cancel != nullptr && cancel->load()) || abortRequest > 0;
+    };
+    const netcdf_check_result result =
+        ChildVerdict(program, QFile::decodeName(QByteArray::fromStdString(path)), info.st_size, unchecked, cancelled);
+    if (result.verdict != Verdict::not_checked)
+        Remember(path, identity, unchecked, result.verdict);
+    return result;
 }
 
 }  // namespace
 
-int RunNetcdfFileCheck(const char* path)
+int RunNetcdfFileCheck(int argc, char** arguments)
 {
     // A file that crashes the child leaves no core file behind.
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-    return static_cast<int>(didevod::hydro::read_every_part_of_netcdf_file(path));
+    if (argc < 1)
+        return static_cast<int>(netcdf_walk_result::cannot_open);
+    std::vector<netcdf_field_read> fields;
+    for (int k = 1; k < argc; ++k) {
+        netcdf_field_read field;
+        if (ParseFieldArgument(arguments[k], field))
+            fields.push_back(field);
+    }
+    return static_cast<int>(didevod::hydro::read_as_the_run_reads(arguments[0], fields));
 }
 
 void RegisterNetcdfFileCheck(const QString& program)
 {
-    if (program.isEmpty()) {
-        didevod::hydro::register_netcdf_file_check(nullptr);
-        return;
-    }
-    didevod::hydro::register_netcdf_file_check([program](const std::string& path) {
-        return PassesCheck(program, QFile::decodeName(QByteArray::fromStdString(path)));
-    });
+    SetProgram(program);
+    didevod::hydro::register_netcdf_file_check(
+        [](const std::string& path, const std::vector<netcdf_field_read>& fields) {
+            return CheckFile(path, fields, nullptr);
+        });
 }
 
-QString HydroFileRefusal(const QString& path)
+void UnregisterNetcdfFileCheck()
 {
-    if (didevod::hydro::netcdf_file_passes_check(QFile::encodeName(path).toStdString()))
+    didevod::hydro::register_netcdf_file_check(nullptr);
+    SetProgram({});
+}
+
+void CancelNetcdfFileChecks()
+{
+    ++cancelGeneration;
+}
+
+QString HydroFileRefusal(const QString& path, const std::atomic<bool>* cancel)
+{
+    const std::string file = QFile::encodeName(path).toStdString();
+    if (didevod::hydro::is_classic_netcdf_file(file))
         return {};
-    return path + QStringLiteral(" is damaged or not a netCDF file");
+    const netcdf_check_result result = CheckFile(file, {}, cancel);
+    switch (result.verdict) {
+    case Verdict::passed:
+        return {};
+    case Verdict::damaged:
+        return path + QStringLiteral(" is damaged or not a netCDF file");
+    case Verdict::not_checked:
+        break;
+    }
+    return QStringLiteral("could not check %1: %2").arg(path, QString::fromStdString(result.why));
 }

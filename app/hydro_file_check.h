@@ -1,24 +1,39 @@
 #pragma once
 
-// netCDF-4 hydro files are read once in a child process before this process
-// opens them (see engine/hydro/netcdf_file_check.h): the child is this
-// program, started with kCheckNetcdfFileOption and the file's path. A file
-// that crashes the child, or that the child cannot open, is refused. The
-// verdict is kept per file, size and modification time, so a file is read
-// again only when it changes.
+// netCDF-4 hydro files are read in a child process before this process reads
+// them (see engine/hydro/netcdf_file_check.h): the child is this program,
+// started through /proc/self/exe (so a moved or removed program file still
+// serves) with kCheckNetcdfFileOption, the file's path and the variables to
+// read. A file that crashes the child, or that the child cannot open, is
+// refused. Verdicts are kept per file (device, inode, size, modification
+// and change times), so a part of a file is read again only when the file
+// changes. A check that cannot run, times out or is cancelled refuses the
+// file for that read only and is never remembered.
 
 #include <QString>
 
+#include <atomic>
+
 inline constexpr char kCheckNetcdfFileOption[] = "-check-netcdf-file";
 
-// The child's side: reads the whole file and returns the process status
-// (0 readable, 1 not openable, 2 opened with parts that do not read).
-int RunNetcdfFileCheck(const char* path);
+// The child's side: `arguments` are those after the option. Reads what the
+// parent asked for and returns the process status (0 readable, 1 not
+// openable, 2 opened with parts that do not read).
+int RunNetcdfFileCheck(int argc, char** arguments);
 
-// Registers the child-process check with the engine; `program` is this
-// program's executable. An empty program removes the check.
+// Registers the child-process check with the engine; `program` is the
+// executable to start (this program: "/proc/self/exe").
 void RegisterNetcdfFileCheck(const QString& program);
+// Removes it again: files then open unchecked (and HydroFileRefusal refuses
+// none), as in the checking child itself.
+void UnregisterNetcdfFileCheck();
 
-// Empty when the file at `path` may be opened; otherwise the refusal
-// "<path> is damaged or not a netCDF file".
-QString HydroFileRefusal(const QString& path);
+// Ends every check that runs now, in any thread: each reports itself
+// cancelled at once (a termination request of the process).
+void CancelNetcdfFileChecks();
+
+// Empty when the file at `path` may be opened; otherwise the refusal,
+// "<path> is damaged or not a netCDF file", or "could not check <path>: why"
+// when the check could not run, ran out of time or was cancelled through
+// `cancel` (or CancelNetcdfFileChecks).
+QString HydroFileRefusal(const QString& path, const std::atomic<bool>* cancel = nullptr);

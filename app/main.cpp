@@ -12,8 +12,8 @@ int main(int argc, char** argv)
 {
     // The child that reads a netCDF-4 file for its parent: a crash must end
     // it as a crash, so no failure handler is installed.
-    if (argc == 3 && std::strcmp(argv[1], kCheckNetcdfFileOption) == 0)
-        return RunNetcdfFileCheck(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], kCheckNetcdfFileOption) == 0)
+        return RunNetcdfFileCheck(argc - 2, argv + 2);
     InstallFailureHandlers();
     bound_malloc_arenas();  // before any thread starts
     CommandLineOptions options;

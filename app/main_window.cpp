@@ -8,7 +8,7 @@
 #include "app/edit_menu.h"
 #include "app/file_menu.h"
 #include "app/help_menu.h"
-#include "app/hydro_file_check.h"
+#include "app/hydro_file_check_wait.h"
 #include "app/main_window_primary_widget_impl.h"
 #include "app/manual_pages.h"
 #include "app/message_helpers.h"
@@ -427,7 +427,7 @@ int TSMainWindow::ReadHydroFile(bool useReadSet)
     const QString fileName = ResolveWorkspacePath(simType.hydroFileName, useReadSet
                                                                              ? workspace_->readBuffer().workspaceDir()
                                                                              : workspace_->current().workspaceDir());
-    if (const QString refusal = simType.fileFormatId == SimTypeRunParams::kExodus ? HydroFileRefusal(fileName)
+    if (const QString refusal = simType.fileFormatId == SimTypeRunParams::kExodus ? HydroFileRefusalWhileWaiting(fileName, this)
                                                                                  : QString();
         !refusal.isEmpty()) {
         ShowWarning(refusal);

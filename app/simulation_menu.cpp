@@ -1,7 +1,7 @@
 #include "app/simulation_menu.h"
 
 #include "app/batch_status.h"
-#include "app/hydro_file_check.h"
+#include "app/hydro_file_check_wait.h"
 #include "app/main_window.h"
 #include "app/main_window_primary_widget_impl.h"
 #include "app/message_helpers.h"
@@ -39,11 +39,11 @@ int ValidateBacklighter(WorkspaceRunParams& params)
 }
 
 // A netCDF-4 hydro file that would crash the reader is refused before the run.
-int CheckHydroFileIntact(const WorkspaceRunParams& params)
+int CheckHydroFileIntact(const WorkspaceRunParams& params, QWidget* window)
 {
     if (!IsSimulationFileRun(params) || params.simType.fileFormatId != SimTypeRunParams::kExodus)
         return 0;
-    const QString refusal = HydroFileRefusal(params.simType.ResolvedFileName());
+    const QString refusal = HydroFileRefusalWhileWaiting(params.simType.ResolvedFileName(), window);
     if (refusal.isEmpty())
         return 0;
     ShowWarning(refusal);
@@ -156,7 +156,7 @@ void MWSimulationMenu::StartSimulation()
         return Refuse(code);
     if (const int code = CheckRunFiles(workspace.readBuffer()); code > 0)
         return Refuse(code);
-    if (const int code = CheckHydroFileIntact(workspace.readBuffer()); code > 0)
+    if (const int code = CheckHydroFileIntact(workspace.readBuffer(), &mainWindow_); code > 0)
         return Refuse(code);
     if (const int code = CheckOutputSpace(workspace.readBuffer(), workspace.current().runTimes.runDirectory);
         code > 0)

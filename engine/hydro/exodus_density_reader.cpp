@@ -4,6 +4,7 @@
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/exodus_reader_support.h"
 #include "engine/hydro/hydro_text.h"
+#include "engine/hydro/netcdf_file_check.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_allocation.h"
@@ -17,6 +18,7 @@
 #include <vector>
 
 using didevod::hydro::exodus_file;
+using didevod::hydro::netcdf_field_read;
 
 namespace {
 
@@ -58,16 +60,26 @@ void warn_density_mismatch(std::int32_t block, std::int32_t element, std::int32_
                                       {block, element, materials, total, sum, rho});
 }
 
+// The total density and the first `materials` material variables at t.
+std::vector<netcdf_field_read> density_reads(std::int32_t t, const std::string& total_name,
+                                             const engine_text_array& material_names, std::int32_t materials) {
+    std::vector<netcdf_field_read> reads{{netcdf_field_read::variable_kind::element, total_name, t}};
+    for (std::int32_t m = 1; m <= std::min(materials, material_names.extent()); ++m)
+        reads.push_back({netcdf_field_read::variable_kind::element, std::string(material_names(m)), t});
+    return field_reads_at(t, reads);
+}
+
 }  // namespace
 
 std::int32_t density_warning_count() { return density_warnings; }
 
 void get_hydro_den(const std::string& path, std::int32_t t, const std::string& total_name,
                    const engine_text_array& material_names, std::int32_t mode) {
-    exodus_file file;
-    if (!open_exodus_file(file, path, open_failure_text)) return;
-    auto& density = plasma_material_density();
     const std::int32_t materials = plasma_num_materials();
+    exodus_file file;
+    if (!open_exodus_file(file, path, open_failure_text, 200, density_reads(t, total_name, material_names, materials)))
+        return;
+    auto& density = plasma_material_density();
     allocate_r4_2d(density, "material_density", "get_hydro_den", materials, plasma_num_zones(), 0.0);
     if (engine_error_state.error_flag || !check_data_set_index(file, t, "get_hydro_den", path)) return;
 

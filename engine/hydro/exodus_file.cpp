@@ -15,11 +15,15 @@ namespace didevod::hydro {
 
 exodus_file::~exodus_file() { close(); }
 
-int exodus_file::open(const std::string& path) {
+int exodus_file::open(const std::string& path, const std::vector<netcdf_field_read>& fields) {
     close();
     if (!is_regular_file(path)) return NC_ENOTNC;
     if (const int damage = check_classic_netcdf_file(path); damage != NC_NOERR) return damage;
-    if (!netcdf_file_passes_check(path)) return NC_ENOTNC;
+    switch (check_netcdf_file(path, fields).verdict) {
+        case netcdf_check_result::verdict_kind::passed: break;
+        case netcdf_check_result::verdict_kind::damaged: return NC_ENOTNC;
+        case netcdf_check_result::verdict_kind::not_checked: return netcdf_file_not_checked;
+    }
     quiet_hdf5_errors_in_this_thread();
     int id = -1;
     const int status = nc_open(path.c_str(), NC_NOWRITE, &id);
@@ -126,7 +130,9 @@ int exodus_file::read_attribute_text(int varid, const char* name, std::string& t
                            text.data());
 }
 
-std::string netcdf_status_text(int status) { return nc_strerror(status); }
+std::string netcdf_status_text(int status) {
+    return status == netcdf_file_not_checked ? "the file could not be checked before it is read" : nc_strerror(status);
+}
 
 std::vector<std::string> split_name_table(const std::string& text, std::size_t entries,
                                           std::size_t width, std::size_t field) {

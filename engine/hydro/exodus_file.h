@@ -7,6 +7,8 @@
 // the readers tell apart). Sizes are queried before anything is read, so no
 // read can overrun the buffer it fills.
 
+#include "engine/hydro/netcdf_file_check.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@ namespace didevod::hydro {
 
 inline constexpr int netcdf_no_such_dimension = -46;
 inline constexpr int netcdf_no_such_variable = -49;
+// The file was not opened because the check of netCDF-4 files could not run
+// (see netcdf_file_check.h); outside the library's own statuses.
+inline constexpr int netcdf_file_not_checked = -1000;
 
 class exodus_file {
 public:
@@ -23,7 +28,9 @@ public:
     exodus_file(const exodus_file&) = delete;
     exodus_file& operator=(const exodus_file&) = delete;
 
-    int open(const std::string& path);
+    // Opens the file for reading the mesh and `fields`; a damaged
+    // netCDF-4 file is refused as not a netCDF file (NC_ENOTNC).
+    int open(const std::string& path, const std::vector<netcdf_field_read>& fields = {});
     bool is_open() const { return ncid_ >= 0; }
     int close();
 

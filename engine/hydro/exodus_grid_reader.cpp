@@ -5,6 +5,7 @@
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/exodus_reader_support.h"
 #include "engine/hydro/hydro_text.h"
+#include "engine/hydro/netcdf_file_check.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_allocation.h"
@@ -17,6 +18,7 @@
 
 using didevod::hydro::exodus_file;
 using didevod::hydro::exodus_node_layout;
+using didevod::hydro::netcdf_field_read;
 using didevod::hydro::netcdf_no_such_variable;
 
 namespace {
@@ -93,8 +95,11 @@ int variable_or_missing(const exodus_file& file, const char* name, int& varid, b
 
 void get_hydro_grid(const std::string& path, std::int32_t t, std::int32_t mode,
                     exodus_name_triple& coordinate_names, exodus_name_triple& nodal_names) {
+    std::vector<netcdf_field_read> reads;
+    if (mode > 0)
+        for (const std::string& name : nodal_names) reads.push_back({netcdf_field_read::variable_kind::nodal, name, t});
     exodus_file file;
-    if (!open_exodus_file(file, path, open_failure_text)) return;
+    if (!open_exodus_file(file, path, open_failure_text, 200, field_reads_at(t, reads))) return;
     const exodus_node_layout layout(file);
     int coord_names_id = -1, nodal_names_id = -1;
     int status = layout.coordinates_status();

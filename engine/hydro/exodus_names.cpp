@@ -3,6 +3,7 @@
 #include "engine/hydro/exodus_reader_support.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_text.h"
+#include "engine/hydro/netcdf_file_check.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
@@ -13,6 +14,7 @@
 #include <vector>
 
 using didevod::hydro::exodus_file;
+using didevod::hydro::netcdf_field_read;
 using didevod::hydro::netcdf_no_such_variable;
 
 bool allocate_name_tables(const char* owner) {
@@ -52,8 +54,12 @@ void get_exodus_coord_nodal_names() {
 
 void get_exodus_data(std::int32_t t, std::int32_t v) {
     const std::string& path = hydro_input_settings().datafile_name;
+    const auto& reader = exodus_reader();
+    std::vector<netcdf_field_read> reads;
+    if (v >= 1 && v <= reader.num_elem_var_len && v <= reader.name_elem_var.extent())
+        reads.push_back({netcdf_field_read::variable_kind::element, std::string(reader.name_elem_var(v)), t});
     exodus_file file;
-    if (!open_exodus_file(file, path, open_failure_text)) return;
+    if (!open_exodus_file(file, path, open_failure_text, 200, field_reads_at(t, reads))) return;
     auto& temperature = plasma_elec_temperature();
     allocate_r4_1d(temperature, "elec_temperature", "get_exodus_data", plasma_num_zones(), 0.0);
     if (engine_error_state.error_flag) return;

@@ -2,23 +2,50 @@
 
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_reader.h"
+#include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_text.h"
+#include "engine/hydro/netcdf_file_check.h"
 #include "engine/state/engine_array.h"
 #include "engine/state/engine_error.h"
 
 #include <netcdf.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
 using didevod::hydro::exodus_file;
+using didevod::hydro::netcdf_field_read;
 
 bool open_exodus_file(exodus_file& file, const std::string& path, const char* failure_text,
-                      std::size_t buffer_length) {
-    if (file.open(clean_name(path)) == NC_NOERR) return true;
-    raise_engine_error(1, free_format_message({failure_text, " datafile_name =  ", clean_name(path)},
-                                              buffer_length));
+                      std::size_t buffer_length, const std::vector<netcdf_field_read>& fields) {
+    const int status = file.open(clean_name(path), fields);
+    if (status == NC_NOERR) return true;
+    // A refusal of the check itself says so; the library's statuses keep the reader's own text.
+    const std::string unchecked =
+        status == didevod::hydro::netcdf_file_not_checked ? " " + didevod::hydro::netcdf_status_text(status) : "";
+    raise_engine_error(
+        1, free_format_message({failure_text, unchecked, " datafile_name =  ", clean_name(path)}, buffer_length));
     return false;
+}
+
+std::vector<netcdf_field_read> field_reads_at(std::int32_t t, const std::vector<netcdf_field_read>& own) {
+    const auto& settings = hydro_input_settings();
+    std::vector<netcdf_field_read> reads;
+    const auto add = [&](netcdf_field_read::variable_kind kind, std::string_view name) {
+        if (!is_blank_name(name)) reads.push_back({kind, clean_name(name), t});
+    };
+    for (const netcdf_field_read& read : own) add(read.kind, read.name);
+    constexpr auto element = netcdf_field_read::variable_kind::element;
+    for (const std::string* name : {&settings.kw_elec_temperature, &settings.kw_ion_temperature,
+                                    &settings.kw_rad_temperature, &settings.kw_total_density})
+        add(element, *name);
+    for (std::int32_t m = 1; m <= settings.kw_volume_fraction.extent(); ++m) add(element, settings.kw_volume_fraction(m));
+    if (settings.node_position_read_mode > 0)
+        for (const std::string& name : settings.kw_displ) add(netcdf_field_read::variable_kind::nodal, name);
+    std::sort(reads.begin(), reads.end());
+    reads.erase(std::unique(reads.begin(), reads.end()), reads.end());
+    return reads;
 }
 
 void raise_netcdf_failure(const std::string& fixed_text, int status, std::size_t buffer_length) {

@@ -2,6 +2,8 @@
 // Shared steps of the EXODUS-II operations: opening with the reader's open
 // failure, composing reading failures, and checking counts read from a file.
 
+#include "engine/hydro/netcdf_file_check.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,10 +17,19 @@ class exodus_file;
 inline constexpr const char* open_failure_text =
     "Exception reported in -get_exodus_hydro_data- opening NetCDF file: ";
 
-// Opens `path`; on failure raises code 1 with `failure_text`, " datafile_name =  "
-// and the path, in a message of `buffer_length` characters.
+// Opens `path` for reading the mesh and `fields`; on failure raises code 1
+// with `failure_text`, " datafile_name =  " and the path, in a message of
+// `buffer_length` characters.
 bool open_exodus_file(didevod::hydro::exodus_file& file, const std::string& path,
-                      const char* failure_text, std::size_t buffer_length = 200);
+                      const char* failure_text, std::size_t buffer_length = 200,
+                      const std::vector<didevod::hydro::netcdf_field_read>& fields = {});
+
+// What a reader of data set t declares it reads: `own` and the variables the
+// run names (temperatures, densities, displacements), blank names left
+// out, so that the file check
+// covers a data set once for every reader of it.
+std::vector<didevod::hydro::netcdf_field_read> field_reads_at(
+    std::int32_t t, const std::vector<didevod::hydro::netcdf_field_read>& own = {});
 
 // Code 1: `fixed_text`, "nf_strerror =  " and the library's text for `status`.
 void raise_netcdf_failure(const std::string& fixed_text, int status, std::size_t buffer_length);

@@ -1,43 +1,71 @@
 #pragma once
 
 // A netCDF-4 file is an HDF5 file, and a damaged one can crash the HDF5
-// library inside nc_open or a read, where no status is ever returned. Such a
-// file is therefore read once by another process before this one opens it:
-// the application registers the check (it starts that process and remembers
-// the verdict per file and modification time). Classic files (classic,
-// 64-bit offset and 64-bit data, told by their magic bytes) are checked in
-// process against their own size instead and never reach the registered
-// check. Without a registered check every file opens as it is.
+// library inside nc_open or a read, where no status is ever returned. What a
+// reader is about to read of such a file is therefore read first by another
+// process: the application registers the check (it starts that process and
+// remembers the verdicts per file). Classic files (classic, 64-bit offset and
+// 64-bit data, told by their magic bytes) are checked in process against
+// their own size instead and never reach the registered check. Without a
+// registered check every file opens as it is.
+//
+// A check covers the file's structure and mesh (every dimension, attribute
+// and variable description; the EXODUS-II sizes, names, maps, connectivity,
+// times and coordinates) and the time-dependent variables the reader names,
+// each at one data set; it never reads the data of any other variable.
 
+#include <compare>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace didevod::hydro {
 
-// True when the file is to be opened; false refuses it as damaged.
-using netcdf_file_check = std::function<bool(const std::string& path)>;
+// One time-dependent variable a reader takes from an EXODUS-II file: an
+// element or a nodal variable by its name in the file's name table, at data
+// set `data_set` (from 1).
+struct netcdf_field_read {
+    enum class variable_kind { element, nodal };
+    variable_kind kind = variable_kind::element;
+    std::string name;
+    std::int32_t data_set = 1;
+    auto operator<=>(const netcdf_field_read&) const = default;
+};
+
+// What a check found: the file may be opened; it is damaged; or the check
+// itself could not run, `why` saying what stopped it.
+struct netcdf_check_result {
+    enum class verdict_kind { passed, damaged, not_checked };
+    verdict_kind verdict = verdict_kind::passed;
+    std::string why;
+};
+
+using netcdf_file_check =
+    std::function<netcdf_check_result(const std::string& path, const std::vector<netcdf_field_read>& fields)>;
 
 // An empty function removes the check. Registered before any thread reads
 // a file; the check itself must be safe to call from several threads.
 void register_netcdf_file_check(netcdf_file_check check);
 
-// True for a classic file, when no check is registered, or when the
-// registered check passes the file.
-bool netcdf_file_passes_check(const std::string& path);
+// Passed for a classic file or when no check is registered; otherwise the
+// registered check's result for the structure, the mesh and `fields`.
+netcdf_check_result check_netcdf_file(const std::string& path, const std::vector<netcdf_field_read>& fields = {});
 
 // True when the file starts with the magic bytes of a classic format.
 bool is_classic_netcdf_file(const std::string& path);
 
-// Results of read_every_part_of_netcdf_file.
+// Results of read_as_the_run_reads, the checking process's status.
 enum class netcdf_walk_result {
-    readable = 0,         // every dimension, attribute and variable was read
+    readable = 0,         // everything asked for was read
     cannot_open = 1,      // the library refused to open the file
-    parts_unreadable = 2  // opened, but some part did not read
+    parts_unreadable = 2  // opened, but some part did not read (the reader reports it itself)
 };
 
-// What the checking process does: opens the file and reads every dimension,
-// attribute and variable (one record at a time), so that a file that would
-// crash the library crashes that process and not the one that runs.
-netcdf_walk_result read_every_part_of_netcdf_file(const std::string& path);
+// What the checking process does: opens the file and reads what a reader
+// will read of it (see above), so that a file that would crash the library
+// crashes that process and not the one that runs. A part that fails to read
+// ends the reading, as it ends the reader's.
+netcdf_walk_result read_as_the_run_reads(const std::string& path, const std::vector<netcdf_field_read>& fields);
 
 }  // namespace didevod::hydro

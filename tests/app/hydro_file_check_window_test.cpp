@@ -1,10 +1,16 @@
 // In the set-up application a netCDF-4 hydro file is read by a child process
 // before the window's reader opens it: a file that crashes the child is
-// refused with a warning naming it and never reaches the reader.
+// refused with a warning naming it and never reaches the reader. The window
+// answers while it waits, the check can be cancelled, and only a verdict of
+// the child is remembered, for the file exactly as it was.
 
 #include "app/hydro_file_check.h"
 #include "tests/app/shell_support.h"
 #include "tests/support/temp_dir.h"
+
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +20,9 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -37,9 +46,30 @@ fs::path Netcdf4Sphere(const fs::path& mesh, std::size_t offset, const std::stri
 }
 
 struct RegisteredCheck {
-    RegisteredCheck() { RegisterNetcdfFileCheck(QStringLiteral(DIDEVOD_EXECUTABLE)); }
-    ~RegisteredCheck() { RegisterNetcdfFileCheck({}); }
+    explicit RegisteredCheck(const QString& program = QStringLiteral(DIDEVOD_EXECUTABLE))
+    {
+        RegisterNetcdfFileCheck(program);
+    }
+    ~RegisteredCheck() { UnregisterNetcdfFileCheck(); }
 };
+
+// A window whose hydro file is the netCDF-4 file `mesh`.
+void ChooseExodusFile(ShellWindow& shell, const QString& mesh)
+{
+    WorkspaceRunParams& params = shell.Params();
+    params.simType.hydroModelId = SimTypeRunParams::kSimulationFile;
+    params.simType.fileFormatId = SimTypeRunParams::kExodus;
+    params.simType.hydroFileName = mesh;
+}
+
+// True while process `pid` exists and has not ended.
+bool ProcessAlive(const std::string& pid)
+{
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && text.size() > close + 2 && text[close + 2] != 'Z';
+}
 
 TEST(HydroFileCheckWindow, ADamagedNetcdf4FileIsRefusedWithAWarningBeforeTheReaderOpensIt)
 {
@@ -58,10 +88,7 @@ TEST(HydroFileCheckWindow, ADamagedNetcdf4FileIsRefusedWithAWarningBeforeTheRead
         SCOPED_TRACE(c.name);
         const QString mesh = QString::fromStdString(Netcdf4Sphere(dir.path() / c.file, 4021, c.patch).string());
         ShellWindow shell;
-        WorkspaceRunParams& params = shell.Params();
-        params.simType.hydroModelId = SimTypeRunParams::kSimulationFile;
-        params.simType.fileFormatId = SimTypeRunParams::kExodus;
-        params.simType.hydroFileName = mesh;
+        ChooseExodusFile(shell, mesh);
         EXPECT_EQ(shell.window->ReadHydroFile(false), c.refused ? 1 : 0);
         EXPECT_EQ(shell.hydroFile.reads, c.refused ? 0 : 1);
         const std::vector<QString> warnings =
@@ -69,6 +96,86 @@ TEST(HydroFileCheckWindow, ADamagedNetcdf4FileIsRefusedWithAWarningBeforeTheRead
                       : std::vector<QString>{};
         EXPECT_EQ(shell.dialogs.Texts(), warnings);
     }
+}
+
+TEST(HydroFileCheckWindow, TheWindowAnswersDuringAHeldCheckAndCancelEndsItUnremembered)
+{
+    didevod::test::TempDir dir;
+    const QString mesh = QString::fromStdString(Netcdf4Sphere(dir.path() / "sphere.exo", 0, "").string());
+    // A checking program that waits until it is ended, telling its process id.
+    const fs::path pidFile = dir.path() / "check.pid";
+    const fs::path held = dir.path() / "held_check";
+    std::ofstream(held) << "#!/bin/sh\necho $$ > '" << pidFile.string() << "'\nexec sleep 600\n";
+    fs::permissions(held, fs::perms::owner_all);
+    ShellWindow shell;
+    ChooseExodusFile(shell, mesh);
+    int timerTicks = 0;
+    std::string checkPid;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        ++timerTicks;  // the window's events go on while the check waits
+        auto* dialog = shell.window->findChild<QProgressDialog*>(QStringLiteral("hydroFileCheckDialog"));
+        std::ifstream pid(pidFile);
+        if (dialog == nullptr || !dialog->isVisible() || !(pid >> checkPid))
+            return;
+        watcher.stop();
+        dialog->findChild<QPushButton*>()->click();
+    });
+    watcher.start(10);
+    {
+        const RegisteredCheck check(QString::fromStdString(held.string()));
+        EXPECT_EQ(shell.window->ReadHydroFile(false), 1);
+    }
+    EXPECT_GT(timerTicks, 0);
+    ASSERT_FALSE(checkPid.empty());
+    EXPECT_FALSE(ProcessAlive(checkPid)) << "the cancelled check is ended";
+    EXPECT_EQ(shell.hydroFile.reads, 0);
+    EXPECT_EQ(shell.dialogs.Texts(), std::vector<QString>{QStringLiteral("could not check ") + mesh +
+                                                          QStringLiteral(": the check was cancelled")});
+    // Nothing was remembered: the real check now passes the file.
+    const RegisteredCheck check;
+    EXPECT_EQ(shell.window->ReadHydroFile(false), 0);
+    EXPECT_EQ(shell.hydroFile.reads, 1);
+}
+
+TEST(HydroFileCheckWindow, ACheckThatCannotStartSaysSoAndIsNotRemembered)
+{
+    didevod::test::TempDir dir;
+    const QString mesh = QString::fromStdString(Netcdf4Sphere(dir.path() / "sphere.exo", 0, "").string());
+    {
+        const RegisteredCheck check(QString::fromStdString((dir.path() / "no_such_program").string()));
+        const QString refusal = HydroFileRefusal(mesh);
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("could not check ") + mesh +
+                                       QStringLiteral(": the checking process did not start (")))
+            << refusal.toStdString();
+    }
+    const RegisteredCheck check;
+    EXPECT_EQ(HydroFileRefusal(mesh), QString());
+}
+
+TEST(HydroFileCheckWindow, AVerdictIsNotReusedForAFileRewrittenInPlaceWithItsTimesRestored)
+{
+    const RegisteredCheck check;
+    didevod::test::TempDir dir;
+    const fs::path intact = Netcdf4Sphere(dir.path() / "intact.exo", 0, "");
+    const fs::path damaged = Netcdf4Sphere(dir.path() / "damaged.exo", 4021, std::string("\x00\x01", 2));
+    const QString mesh = QString::fromStdString(intact.string());
+    ASSERT_EQ(HydroFileRefusal(mesh), QString());
+    struct stat before {};
+    ASSERT_EQ(stat(intact.c_str(), &before), 0);
+    // The same inode, size and modification time, other bytes: only the
+    // change time tells. The rewrite is repeated until the clock has moved.
+    struct stat after {};
+    do {
+        std::ifstream in(damaged, std::ios::binary);
+        std::ofstream(intact, std::ios::binary | std::ios::in | std::ios::out) << in.rdbuf();
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, intact.c_str(), times, 0), 0);
+        ASSERT_EQ(stat(intact.c_str(), &after), 0);
+    } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(HydroFileRefusal(mesh), mesh + QStringLiteral(" is damaged or not a netCDF file"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A registered check guards the opening of every netCDF file that is not in
-// a classic format; the checking read opens a file and reads all of it.
+// a classic format; the checking read opens a file and reads what a run
+// reads of it, and nothing else.
 
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/netcdf_file_check.h"
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,16 +19,38 @@ namespace {
 
 namespace fs = std::filesystem;
 using didevod::hydro::exodus_file;
+using didevod::hydro::netcdf_check_result;
+using didevod::hydro::netcdf_field_read;
 using didevod::hydro::netcdf_walk_result;
+using Verdict = netcdf_check_result::verdict_kind;
+
+// `cdl` written by ncgen in the container `kind` as `name`.
+fs::path Written(const fs::path& dir, const std::string& kind, const fs::path& cdl, const std::string& name)
+{
+    const fs::path mesh = dir / name;
+    const std::string command =
+        std::string("\"") + DIDEVOD_NCGEN + "\" -k " + kind + " -o \"" + mesh.string() + "\" \"" + cdl.string() + "\"";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return mesh;
+}
 
 // The small test mesh written by ncgen in the container `kind`.
 fs::path WrittenMesh(const fs::path& dir, const std::string& kind)
 {
-    const fs::path mesh = dir / (kind + ".exo");
-    const std::string command = std::string("\"") + DIDEVOD_NCGEN + "\" -k " + kind + " -o \"" + mesh.string() +
-                                "\" \"" + DIDEVOD_SOURCE_DIR + "/tests/data/hydro/small.cdl\"";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return mesh;
+    return Written(dir, kind, fs::path(DIDEVOD_SOURCE_DIR) / "tests/data/hydro/small.cdl", kind + ".exo");
+}
+
+// The 1-D example's mesh with one more variable, of 8 TB, that no reader
+// reads and no data of which is written: the file stays small.
+fs::path MeshWithUnreadHugeVariable(const fs::path& dir)
+{
+    std::ifstream in(fs::path(DIDEVOD_SOURCE_DIR) / "examples/data/exodus_1d.cdl");
+    std::string cdl((std::istreambuf_iterator<char>(in)), {});
+    cdl.replace(cdl.find("dimensions:"), 11, "dimensions:\n\tbig = 1000000 ;");
+    cdl.replace(cdl.find("variables:"), 10, "variables:\n\tdouble unused_extra(big, big) ;");
+    const fs::path text = dir / "huge.cdl";
+    std::ofstream(text) << cdl;
+    return Written(dir, "nc4", text, "huge.exo");
 }
 
 // Removes the check however the test ends.
@@ -46,44 +70,67 @@ TEST(HydroNetcdfFileCheck, OnlyFilesOutsideTheClassicFormatsReachTheCheck)
     } cases[] = {{"classic", true}, {"64-bit-offset", true}, {"cdf5", true}, {"nc4", false}, {"nc7", false}};
     didevod::test::TempDir dir;
     std::vector<std::string> checked;
-    bool verdict = false;
-    const RegisteredCheck registered([&](const std::string& path) {
+    std::vector<netcdf_field_read> fieldsAsked;
+    Verdict verdict = Verdict::passed;
+    const RegisteredCheck registered([&](const std::string& path, const std::vector<netcdf_field_read>& fields) {
         checked.push_back(path);
-        return verdict;
+        fieldsAsked = fields;
+        return netcdf_check_result{verdict, "why"};
     });
+    const struct {
+        Verdict verdict;
+        int status;  // of the open of a file outside the classic formats
+    } verdicts[] = {{Verdict::passed, 0},
+                    {Verdict::damaged, -51},  // refused as not a netCDF file
+                    {Verdict::not_checked, didevod::hydro::netcdf_file_not_checked}};
+    const std::vector<netcdf_field_read> fields{{netcdf_field_read::variable_kind::nodal, "dx", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         const std::string mesh = WrittenMesh(dir.path(), c.kind).string();
         EXPECT_EQ(didevod::hydro::is_classic_netcdf_file(mesh), c.classic);
-        for (const bool passes : {false, true}) {
+        for (const auto& v : verdicts) {
             checked.clear();
-            verdict = passes;
+            verdict = v.verdict;
             exodus_file file;
-            const bool opens = c.classic || passes;
-            EXPECT_EQ(file.open(mesh), opens ? 0 : -51) << "refused as not a netCDF file";
+            EXPECT_EQ(file.open(mesh, fields), c.classic ? 0 : v.status);
             EXPECT_EQ(checked, c.classic ? std::vector<std::string>{} : std::vector<std::string>{mesh});
+            if (!c.classic) {
+                EXPECT_EQ(fieldsAsked, fields);
+            }
         }
     }
 }
 
-TEST(HydroNetcdfFileCheck, TheCheckingReadOpensAFileAndReadsEveryPart)
+TEST(HydroNetcdfFileCheck, TheCheckingReadOpensAFileAndReadsWhatTheRunReads)
 {
     didevod::test::TempDir dir;
     const fs::path text = dir.path() / "mesh.exo";
     std::ofstream(text) << "netcdf small {\n}\n";
+    const fs::path example = Written(dir.path(), "nc4", fs::path(DIDEVOD_SOURCE_DIR) / "examples/data/exodus_1d.cdl",
+                                     "exodus_1d.exo");
+    constexpr auto element = netcdf_field_read::variable_kind::element;
     const struct {
         const char* name;
         fs::path file;
+        std::vector<netcdf_field_read> fields;
         netcdf_walk_result result;
     } cases[] = {
-        {"netCDF-4", WrittenMesh(dir.path(), "nc4"), netcdf_walk_result::readable},
-        {"netCDF-4 classic model", WrittenMesh(dir.path(), "nc7"), netcdf_walk_result::readable},
-        {"classic", WrittenMesh(dir.path(), "classic"), netcdf_walk_result::readable},
-        {"text", text, netcdf_walk_result::cannot_open},
-        {"missing", dir.path() / "none.exo", netcdf_walk_result::cannot_open},
+        {"netCDF-4", WrittenMesh(dir.path(), "nc4"), {}, netcdf_walk_result::readable},
+        {"netCDF-4 classic model", WrittenMesh(dir.path(), "nc7"), {}, netcdf_walk_result::readable},
+        {"classic", WrittenMesh(dir.path(), "classic"), {}, netcdf_walk_result::readable},
+        {"an element variable at both data sets", example, {{element, "te", 1}, {element, "rho_ch", 2}},
+         netcdf_walk_result::readable},
+        {"a name the file does not hold (the reader refuses it)", example, {{element, "ti", 1}},
+         netcdf_walk_result::readable},
+        {"a data set the file does not hold", example, {{element, "te", 3}}, netcdf_walk_result::parts_unreadable},
+        // Reading the unread variable whole would take hours.
+        {"an 8 TB variable no reader reads", MeshWithUnreadHugeVariable(dir.path()), {{element, "te", 2}},
+         netcdf_walk_result::readable},
+        {"text", text, {}, netcdf_walk_result::cannot_open},
+        {"missing", dir.path() / "none.exo", {}, netcdf_walk_result::cannot_open},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(didevod::hydro::read_every_part_of_netcdf_file(c.file.string()), c.result) << c.name;
+        EXPECT_EQ(didevod::hydro::read_as_the_run_reads(c.file.string(), c.fields), c.result) << c.name;
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#include "app/hydro_file_check_wait.h"
+
+#include "app/hydro_file_check.h"
+#include "app/message_helpers.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// How long a check may take before its dialog shows.
+constexpr int kQuietWaitMs = 300;
+
+}  // namespace
+
+QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent)
+{
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    QString refusal;
+    QEventLoop loop;
+    std::thread worker([&] {
+        refusal = HydroFileRefusal(path, &cancel);
+        done = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    if (IsNoGuiMode()) {
+        loop.exec();
+    } else {
+        // A quick check shows nothing; the window takes no input meanwhile.
+        QTimer::singleShot(kQuietWaitMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!done) {
+            QProgressDialog dialog(QStringLiteral("Checking %1 ...").arg(QFileInfo(path).fileName()),
+                                   QStringLiteral("Cancel"), 0, 0, parent);
+            dialog.setObjectName(QStringLiteral("hydroFileCheckDialog"));
+            dialog.setWindowTitle(QStringLiteral("Checking the hydro file"));
+            dialog.setWindowModality(Qt::WindowModal);
+            dialog.setMinimumDuration(0);
+            QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&cancel] { cancel = true; });
+            dialog.show();
+            if (!done)
+                loop.exec();
+        }
+    }
+    worker.join();
+    return refusal;
+}

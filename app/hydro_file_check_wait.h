@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// HydroFileRefusal with the check run on another thread while this thread's
+// events go on. In a window a busy dialog over `parent` shows, after a short
+// moment, with a Cancel button (a cancelled check refuses the file for this
+// read only); until it shows, user input waits. In batch mode no dialog
+// shows and the event loop still answers a termination request.
+QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent);

@@ -1,0 +1,205 @@
+#include "engine/hydro/netcdf_file_check.h"
+
+#include "engine/hydro/exodus_file.h"
+#include "engine/hydro/exodus_node_layout.h"
+#include "engine/hydro/exodus_reader.h"
+#include "engine/hydro/exodus_reader_support.h"
+#include "engine/hydro/hdf5_error_printing.h"
+#include "engine/hydro/hydro_text.h"
+#include "engine/state/engine_error.h"
+
+#include <netcdf.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+// The checking process's read. It uses the readers' own routines, so that it
+// reads the mesh and the variables as a run reads them, and it reads nothing
+// else: a variable the run never reads can be of any size.
+
+namespace didevod::hydro {
+
+namespace {
+
+bool is_readable_type(nc_type type) { return type >= NC_BYTE && type <= NC_STRING; }
+
+// Reads one attribute; strings are handed back to the library.
+bool read_attribute(int ncid, int varid, int index) {
+    std::array<char, NC_MAX_NAME + 1> name{};
+    nc_type type = NC_NAT;
+    std::size_t length = 0;
+    if (nc_inq_attname(ncid, varid, index, name.data()) != NC_NOERR ||
+        nc_inq_att(ncid, varid, name.data(), &type, &length) != NC_NOERR)
+        return false;
+    if (!is_readable_type(type) || length == 0) return true;
+    if (type == NC_STRING) {
+        std::vector<char*> texts(length, nullptr);
+        const int status = nc_get_att_string(ncid, varid, name.data(), texts.data());
+        if (status == NC_NOERR) nc_free_string(length, texts.data());
+        return status == NC_NOERR;
+    }
+    std::size_t size = 0;
+    if (nc_inq_type(ncid, type, nullptr, &size) != NC_NOERR) return false;
+    std::vector<unsigned char> values(length * size);
+    return nc_get_att(ncid, varid, name.data(), values.data()) == NC_NOERR;
+}
+
+bool read_attributes(int ncid, int varid, int count) {
+    bool readable = true;
+    for (int a = 0; a < count; ++a) readable = read_attribute(ncid, varid, a) && readable;
+    return readable;
+}
+
+// Every variable's description and attributes; no data.
+bool describe_variables(int ncid) {
+    int variables = 0;
+    if (nc_inq_nvars(ncid, &variables) != NC_NOERR) return false;
+    bool readable = true;
+    for (int varid = 0; varid < variables; ++varid) {
+        int rank = 0;
+        int attributes = 0;
+        if (nc_inq_var(ncid, varid, nullptr, nullptr, &rank, nullptr, &attributes) != NC_NOERR || rank < 0 ||
+            rank > NC_MAX_VAR_DIMS)
+            return false;
+        std::vector<int> dimids(static_cast<std::size_t>(rank));
+        if (nc_inq_vardimid(ncid, varid, dimids.data()) != NC_NOERR) return false;
+        for (const int dimid : dimids) {
+            std::size_t length = 0;
+            if (nc_inq_dimlen(ncid, dimid, &length) != NC_NOERR) return false;
+        }
+        readable = read_attributes(ncid, varid, attributes) && readable;
+    }
+    return readable;
+}
+
+// The group's dimensions, attributes and variable descriptions, then its
+// subgroups.
+bool describe_group(int ncid) {
+    int dimensions = 0;
+    int attributes = 0;
+    if (nc_inq(ncid, &dimensions, nullptr, &attributes, nullptr) != NC_NOERR) return false;
+    std::vector<int> dimids(static_cast<std::size_t>(std::max(dimensions, 0)));
+    if (nc_inq_dimids(ncid, &dimensions, dimids.data(), 0) != NC_NOERR) return false;
+    bool readable = true;
+    for (const int dimid : dimids) {
+        std::size_t length = 0;
+        readable = nc_inq_dimlen(ncid, dimid, &length) == NC_NOERR && readable;
+    }
+    readable = read_attributes(ncid, NC_GLOBAL, attributes) && readable;
+    readable = describe_variables(ncid) && readable;
+    int groups = 0;
+    if (nc_inq_grps(ncid, &groups, nullptr) != NC_NOERR) return false;
+    std::vector<int> groupids(static_cast<std::size_t>(std::max(groups, 0)));
+    if (groups > 0 && nc_inq_grps(ncid, nullptr, groupids.data()) != NC_NOERR) return false;
+    for (const int group : groupids) readable = describe_group(group) && readable;
+    return readable;
+}
+
+// Opens the file and reads its description; `opened` tells whether the
+// library opened it at all.
+bool structure_reads(const std::string& path, bool& opened) {
+    quiet_hdf5_errors_in_this_thread();
+    int ncid = -1;
+    opened = nc_open(path.c_str(), NC_NOWRITE, &ncid) == NC_NOERR;
+    if (!opened) return false;
+    const bool readable = describe_group(ncid);
+    return nc_close(ncid) == NC_NOERR && readable;
+}
+
+constexpr const char* check_routine = "check_netcdf_file";
+
+// Clears what a failed read left, so that the next part is read afresh.
+bool read_succeeded() {
+    const bool succeeded = !engine_error_state.error_flag;
+    engine_error_state.error_flag = false;
+    return succeeded;
+}
+
+// The coordinate and nodal-variable names and every coordinate.
+bool coordinates_read(const std::string& path) {
+    exodus_file file;
+    if (!open_exodus_file(file, path, open_failure_text)) return false;
+    auto& reader = exodus_reader();
+    if (!allocate_name_tables(check_routine)) return false;
+    int names = -1;
+    if (file.variable_id("coor_names", names) != NC_NOERR ||
+        read_name_table(file, names, reader.num_dim_len, reader.coor_names) != NC_NOERR)
+        return false;
+    if (file.variable_id("name_nod_var", names) == NC_NOERR &&
+        read_name_table(file, names, reader.num_nod_var_len, reader.name_nod_var) != NC_NOERR)
+        return false;
+    const exodus_node_layout layout(file);
+    std::vector<float> values;
+    for (std::int32_t j = 1; j <= reader.num_dim_len; ++j)
+        if (layout.read_coordinate(j, static_cast<std::size_t>(reader.num_nodes_len), values) != NC_NOERR)
+            return false;
+    return true;
+}
+
+// The sizes, names, maps, connectivity, times and coordinates. False when
+// the sizes and names themselves do not read: nothing else can be found
+// without them.
+bool mesh_reads(const std::string& path, bool& complete) {
+    get_exodus_file_info(path);
+    if (!read_succeeded()) return false;
+    get_exodus_connectivity(path);
+    complete = read_succeeded();
+    get_exodus_dataset_times(path);
+    complete = read_succeeded() && complete;
+    const bool coordinates = coordinates_read(path);
+    complete = read_succeeded() && coordinates && complete;
+    return true;
+}
+
+// Nodal variable `name` of data set t as get_hydro_grid finds and reads it;
+// a name the file does not hold is not read (the reader refuses it).
+bool nodal_variable_reads(const exodus_file& file, std::int32_t t, const std::string& name) {
+    const auto& reader = exodus_reader();
+    const exodus_node_layout layout(file);
+    std::vector<float> values;
+    const std::string wanted = clean_name(name);
+    for (std::int32_t j = 1; j <= reader.num_nod_var_len && j <= reader.name_nod_var.extent(); ++j)
+        if (clean_name(reader.name_nod_var(j)) == wanted &&
+            layout.read_nodal_variable(t, j, static_cast<std::size_t>(reader.num_nodes_len), values) != NC_NOERR)
+            return false;
+    return true;
+}
+
+// One element or nodal variable at its data set.
+bool field_reads(const exodus_file& file, const std::string& path, const netcdf_field_read& field) {
+    if (!check_data_set_index(file, field.data_set, check_routine, path)) return false;
+    if (field.kind == netcdf_field_read::variable_kind::nodal)
+        return nodal_variable_reads(file, field.data_set, field.name);
+    const auto& reader = exodus_reader();
+    const std::int32_t v = find_name(reader.name_elem_var, reader.num_elem_var_len, field.name);
+    std::vector<float> values;
+    return v == 0 || read_element_variable(file, field.data_set, v, check_routine,
+                                           undefined_block::reads_as_zero, values);
+}
+
+bool fields_read(const std::string& path, const std::vector<netcdf_field_read>& fields) {
+    exodus_file file;
+    const bool opened = open_exodus_file(file, path, open_failure_text);
+    if (!read_succeeded() || !opened) return false;
+    bool complete = true;
+    for (const netcdf_field_read& field : fields) {
+        const bool read = field_reads(file, path, field);
+        complete = read_succeeded() && read && complete;
+    }
+    return complete;
+}
+
+}  // namespace
+
+netcdf_walk_result read_as_the_run_reads(const std::string& path, const std::vector<netcdf_field_read>& fields) {
+    bool opened = false;
+    const bool described = structure_reads(path, opened);
+    if (!opened) return netcdf_walk_result::cannot_open;
+    bool complete = described;
+    if (!mesh_reads(path, complete)) return netcdf_walk_result::parts_unreadable;
+    complete = fields_read(path, fields) && complete;
+    return complete ? netcdf_walk_result::readable : netcdf_walk_result::parts_unreadable;
+}
+
+}  // namespace didevod::hydro
