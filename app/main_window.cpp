@@ -427,8 +427,9 @@ int TSMainWindow::ReadHydroFile(bool useReadSet)
     const QString fileName = ResolveWorkspacePath(simType.hydroFileName, useReadSet
                                                                              ? workspace_->readBuffer().workspaceDir()
                                                                              : workspace_->current().workspaceDir());
-    if (const QString refusal = simType.fileFormatId == SimTypeRunParams::kExodus ? HydroFileRefusalWhileWaiting(fileName, this)
-                                                                                 : QString();
+    if (const QString refusal = simType.fileFormatId == SimTypeRunParams::kExodus
+                                    ? HydroFileRefusalWhileWaiting(fileName, this)
+                                    : QString();
         !refusal.isEmpty()) {
         ShowWarning(refusal);
         return 1;

@@ -40,7 +40,8 @@ std::vector<netcdf_field_read> field_reads_at(std::int32_t t, const std::vector<
     for (const std::string* name : {&settings.kw_elec_temperature, &settings.kw_ion_temperature,
                                     &settings.kw_rad_temperature, &settings.kw_total_density})
         add(element, *name);
-    for (std::int32_t m = 1; m <= settings.kw_volume_fraction.extent(); ++m) add(element, settings.kw_volume_fraction(m));
+    for (std::int32_t m = 1; m <= settings.kw_volume_fraction.extent(); ++m)
+        add(element, settings.kw_volume_fraction(m));
     if (settings.node_position_read_mode > 0)
         for (const std::string& name : settings.kw_displ) add(netcdf_field_read::variable_kind::nodal, name);
     std::sort(reads.begin(), reads.end());

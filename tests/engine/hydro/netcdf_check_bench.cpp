@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <netcdf.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -58,6 +59,7 @@ void write_mesh(const std::string& path) {
     const int names = defined(ncid, "name_elem_var", NC_CHAR, {num_elem_var, len_string});
     const int te = defined(ncid, "vals_elem_var1eb1", NC_FLOAT, {time_step, in_blk});
     const int rho = defined(ncid, "vals_elem_var2eb1", NC_FLOAT, {time_step, in_blk});
+    must(nc_put_att_text(ncid, connect, "elem_type", 4, "BAR2"));
     must(nc_put_att_text(ncid, NC_GLOBAL, "title", 5, "bench"));
     must(nc_enddef(ncid));
     std::vector<char> name_text(2 * 33, '\0');
@@ -70,7 +72,10 @@ void write_mesh(const std::string& path) {
     for (std::size_t n = 0; n <= zones; ++n) x[n] = 1.0e-6f * static_cast<float>(n);  // cm
     must(nc_put_var_float(ncid, coord, x.data()));
     std::vector<int> nodes(2 * zones);
-    for (std::size_t z = 0; z < zones; ++z) nodes[2 * z] = static_cast<int>(z + 1), nodes[2 * z + 1] = static_cast<int>(z + 2);
+    for (std::size_t z = 0; z < zones; ++z) {
+        nodes[2 * z] = static_cast<int>(z + 1);
+        nodes[2 * z + 1] = static_cast<int>(z + 2);
+    }
     must(nc_put_var_int(ncid, connect, nodes.data()));
     std::vector<float> temperature(zones), density(zones, 0.01f);  // eV, g/cm^3
     for (std::size_t t = 0; t < data_sets; ++t) {
@@ -121,7 +126,10 @@ void run_reads(std::int32_t t) {
     get_exodus_hydro_data(s.datafile_name, t, s.node_position_read_mode, s.density_lookup_mode, s.kw_coord,
                           s.kw_displ, s.kw_elec_temperature, s.kw_ion_temperature, s.kw_rad_temperature,
                           s.kw_total_density, s.kw_volume_fraction, time);
-    if (engine_error_state.error_flag) std::abort();
+    if (engine_error_state.error_flag) {
+        std::fprintf(stderr, "%s\n", std::string(engine_error_state.trimmed_message()).c_str());
+        std::abort();
+    }
 }
 
 // The checking process's read before the run's load of data set t.
