@@ -2,7 +2,10 @@
 // a classic format; the checking read opens a file and reads what a run
 // reads of it, and nothing else.
 
+#include "hydro_test_fixture.h"
+
 #include "engine/hydro/exodus_file.h"
+#include "engine/hydro/exodus_loader.h"
 #include "engine/hydro/netcdf_file_check.h"
 #include "tests/support/temp_dir.h"
 
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,6 +120,8 @@ TEST(HydroNetcdfFileCheck, TheCheckingReadOpensAFileAndReadsWhatTheRunReads)
         netcdf_walk_result result;
     } cases[] = {
         {"netCDF-4", WrittenMesh(dir.path(), "nc4"), {}, netcdf_walk_result::readable},
+        {"netCDF-4 with a nodal variable", WrittenMesh(dir.path(), "nc4"),
+         {{netcdf_field_read::variable_kind::nodal, "zn", 3}}, netcdf_walk_result::readable},
         {"netCDF-4 classic model", WrittenMesh(dir.path(), "nc7"), {}, netcdf_walk_result::readable},
         {"classic", WrittenMesh(dir.path(), "classic"), {}, netcdf_walk_result::readable},
         {"an element variable at both data sets", example, {{element, "te", 1}, {element, "rho_ch", 2}},
@@ -131,6 +137,48 @@ TEST(HydroNetcdfFileCheck, TheCheckingReadOpensAFileAndReadsWhatTheRunReads)
     };
     for (const auto& c : cases)
         EXPECT_EQ(didevod::hydro::read_as_the_run_reads(c.file.string(), c.fields), c.result) << c.name;
+}
+
+// The readers declare what they read of a data set: the variables the run
+// names, at that data set, and nothing else.
+class HydroNetcdfFileCheckReads : public HydroTest {};
+
+TEST_F(HydroNetcdfFileCheckReads, ALoadDeclaresTheNamedVariablesAtItsDataSet)
+{
+    didevod::test::TempDir dir;
+    auto& settings = hydro_input_settings();
+    settings.datafile_name = WrittenMesh(dir.path(), "nc4").string();
+    std::set<netcdf_field_read> declared;
+    const RegisteredCheck registered([&](const std::string&, const std::vector<netcdf_field_read>& fields) {
+        declared.insert(fields.begin(), fields.end());
+        return netcdf_check_result{};
+    });
+    constexpr auto element = netcdf_field_read::variable_kind::element;
+    constexpr auto nodal = netcdf_field_read::variable_kind::nodal;
+    const struct {
+        const char* name;
+        std::int32_t read_mode;  // node positions
+        std::set<netcdf_field_read> declared;
+    } cases[] = {
+        {"coordinates", 0,
+         {{element, "rho", 2}, {element, "te", 2}, {element, "ti", 2}, {element, "vf1", 2}, {element, "vf2", 2}}},
+        {"coordinates and displacements", 1,
+         {{element, "rho", 2}, {element, "te", 2}, {element, "ti", 2}, {element, "vf1", 2}, {element, "vf2", 2},
+          {nodal, "rn", 2}, {nodal, "zn", 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        declared.clear();
+        clear_error();
+        settings.node_position_read_mode = c.read_mode;
+        double time = 0.0;
+        get_exodus_hydro_data(settings.datafile_name, 2, settings.node_position_read_mode, settings.density_lookup_mode,
+                              settings.kw_coord, settings.kw_displ, settings.kw_elec_temperature,
+                              settings.kw_ion_temperature, settings.kw_rad_temperature, settings.kw_total_density,
+                              settings.kw_volume_fraction, time);
+        EXPECT_FALSE(engine_error_state.error_flag) << message();
+        EXPECT_EQ(declared, c.declared);
+    }
 }
 
 }  // namespace
