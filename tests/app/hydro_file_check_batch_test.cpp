@@ -101,22 +101,33 @@ TEST(HydroFileCheckBatch, AHugeVariableThatNoReaderReadsDoesNotHoldTheRunBack)
 
 TEST(HydroFileCheckBatch, TheCheckProtectsTheRunWhenTheProgramFileIsRemoved)
 {
-    TempDir dir, out, home, bin;
-    const fs::path workspace = PreparedExample(
-        dir.path(), "sphere_nonlocal", "tenuous_sphere_1d", [](std::string&) {},
-        [](std::string& bytes) { bytes.replace(4021, 2, std::string("\x00\x01", 2)); });
-    const fs::path program = bin.path() / "didevod";
-    fs::copy_file(DIDEVOD_EXECUTABLE, program);
-    QProcess process;
-    start_batch(process, QString::fromStdString(program.string()), {}, workspace, "r", out.path(), home.path());
-    ASSERT_TRUE(process.waitForStarted());
-    fs::remove(program);
-    ASSERT_TRUE(process.waitForFinished(300000));
-    const std::string output = process.readAllStandardOutput().toStdString();
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 2) << output;
-    EXPECT_NE(output.find("tenuous_sphere_1d.exo is damaged or not a netCDF file"), std::string::npos) << output;
-    EXPECT_FALSE(fs::exists(out.path() / "r")) << "refused before the run directory is made";
+    const struct {
+        const char* name;
+        std::function<void(std::string& bytes)> damage;
+        int status;
+    } cases[] = {
+        {"a garbage pointer", [](std::string& bytes) { bytes.replace(4021, 2, std::string("\x00\x01", 2)); }, 2},
+        {"as written", [](std::string&) {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir, out, home, bin;
+        const fs::path workspace =
+            PreparedExample(dir.path(), "sphere_nonlocal", "tenuous_sphere_1d", [](std::string&) {}, c.damage);
+        const fs::path program = bin.path() / "didevod";
+        fs::copy_file(DIDEVOD_EXECUTABLE, program);
+        QProcess process;
+        start_batch(process, QString::fromStdString(program.string()), {}, workspace, "r", out.path(), home.path());
+        ASSERT_TRUE(process.waitForStarted());
+        fs::remove(program);
+        ASSERT_TRUE(process.waitForFinished(300000));
+        const std::string output = process.readAllStandardOutput().toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.status) << output;
+        const bool refused = output.find("tenuous_sphere_1d.exo is damaged or not a netCDF file") != std::string::npos;
+        EXPECT_EQ(refused, c.status == 2) << output;
+        EXPECT_EQ(output.find("could not check"), std::string::npos) << output;
+    }
 }
 
 TEST(HydroFileCheckBatch, ATerminationRequestDuringTheCheckEndsItWithTheRun)
