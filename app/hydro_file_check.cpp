@@ -82,29 +82,49 @@ qint64 ChildTimeLimitMs(qint64 bytes)
     return kBaseMs + bytes / kBytesPerSecond * 1000;
 }
 
-// A field read as one argument of the child: "e<data set>:<name>" for an
-// element variable, "n<data set>:<name>" for a nodal one.
-QString FieldArgument(const netcdf_field_read& field)
+// The fields as arguments of the child, a variable's run of consecutive data
+// sets in one: "e<data set>:<name>" or "e<first>-<last>:<name>" for an
+// element variable, the same with "n" for a nodal one. A run over thousands
+// of data sets thus stays far below the system's limit on arguments.
+QStringList FieldArguments(std::vector<netcdf_field_read> fields)
 {
-    const char kind = field.kind == netcdf_field_read::variable_kind::nodal ? 'n' : 'e';
-    return QStringLiteral("%1%2:").arg(QLatin1Char(kind)).arg(field.data_set) + QString::fromStdString(field.name);
+    std::sort(fields.begin(), fields.end());
+    fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    QStringList arguments;
+    for (std::size_t first = 0, last = 0; first < fields.size(); first = last + 1) {
+        last = first;
+        while (last + 1 < fields.size() && fields[last + 1].kind == fields[first].kind &&
+               fields[last + 1].name == fields[first].name &&
+               fields[last + 1].data_set == fields[last].data_set + 1)
+            ++last;
+        const netcdf_field_read& field = fields[first];
+        const char kind = field.kind == netcdf_field_read::variable_kind::nodal ? 'n' : 'e';
+        QString dataSets = QString::number(field.data_set);
+        if (last > first)
+            dataSets += QLatin1Char('-') + QString::number(fields[last].data_set);
+        arguments << QStringLiteral("%1%2:").arg(QLatin1Char(kind)).arg(dataSets) + QString::fromStdString(field.name);
+    }
+    return arguments;
 }
 
-bool ParseFieldArgument(const std::string& argument, netcdf_field_read& field)
+// Appends the fields of one argument of FieldArguments; an argument that is
+// not one adds nothing.
+void ParseFieldArgument(const std::string& argument, std::vector<netcdf_field_read>& fields)
 {
     const std::size_t colon = argument.find(':');
     if (argument.size() < 3 || (argument[0] != 'e' && argument[0] != 'n') || colon == std::string::npos)
-        return false;
-    const QString number = QString::fromStdString(argument.substr(1, colon - 1));
-    bool ok = false;
-    const int dataSet = number.toInt(&ok);
-    if (!ok || dataSet < 1)
-        return false;
-    field.kind = argument[0] == 'n' ? netcdf_field_read::variable_kind::nodal
-                                    : netcdf_field_read::variable_kind::element;
-    field.data_set = dataSet;
-    field.name = argument.substr(colon + 1);
-    return true;
+        return;
+    const QStringList range = QString::fromStdString(argument.substr(1, colon - 1)).split(QLatin1Char('-'));
+    bool firstOk = false;
+    bool lastOk = false;
+    const int first = range.front().toInt(&firstOk);
+    const int last = range.size() == 2 ? range.back().toInt(&lastOk) : first;
+    if (!firstOk || (range.size() == 2 && !lastOk) || range.size() > 2 || first < 1 || last < first)
+        return;
+    const auto kind =
+        argument[0] == 'n' ? netcdf_field_read::variable_kind::nodal : netcdf_field_read::variable_kind::element;
+    for (int t = first; t <= last; ++t)
+        fields.push_back({kind, argument.substr(colon + 1), t});
 }
 
 netcdf_check_result NotChecked(const QString& why)
@@ -117,9 +137,8 @@ netcdf_check_result ChildVerdict(const QString& program, const QString& path, qi
                                  const std::vector<netcdf_field_read>& fields,
                                  const std::function<bool()>& cancelled)
 {
-    QStringList arguments{QString::fromLatin1(kCheckNetcdfFileOption), path};
-    for (const netcdf_field_read& field : fields)
-        arguments << FieldArgument(field);
+    const QStringList arguments =
+        QStringList{QString::fromLatin1(kCheckNetcdfFileOption), path} + FieldArguments(fields);
     const qint64 limitMs = ChildTimeLimitMs(size);
     const CheckProcessEnd end = RunCheckProcess(program, arguments, limitMs, cancelled);
     switch (end.kind) {
@@ -212,11 +231,8 @@ int RunNetcdfFileCheck(int argc, char** arguments)
     if (argc < 1)
         return static_cast<int>(netcdf_walk_result::cannot_open);
     std::vector<netcdf_field_read> fields;
-    for (int k = 1; k < argc; ++k) {
-        netcdf_field_read field;
-        if (ParseFieldArgument(arguments[k], field))
-            fields.push_back(field);
-    }
+    for (int k = 1; k < argc; ++k)
+        ParseFieldArgument(arguments[k], fields);
     return static_cast<int>(didevod::hydro::read_as_the_run_reads(arguments[0], fields));
 }
 

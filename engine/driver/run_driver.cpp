@@ -3,6 +3,7 @@
 #include "engine/driver/atomic_data_phase.h"
 #include "engine/driver/end_of_step.h"
 #include "engine/driver/etd_file.h"
+#include "engine/driver/hydro_reads_of_run.h"
 #include "engine/driver/intersected_zones.h"
 #include "engine/driver/population_phases.h"
 #include "engine/driver/run_parameters.h"
@@ -287,6 +288,9 @@ void initialize_simulation(std::int32_t time_index, std::int32_t& status)
         PostControlEvent(control_run_aborted, "Exception thrown in -store_workspace_input-", time_index);
         return;
     }
+    // The run's reads of a netCDF-4 hydro file are checked together, by one
+    // checking process, rather than one process for each data set read.
+    check_hydro_file_reads_of_run();
     if (!read_run_data(time_index))
         return;
     status = 0;

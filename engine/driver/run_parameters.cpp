@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -213,26 +214,48 @@ data_set_bracket bracket_data_set_time(const double* times, std::int32_t n, doub
     return {j, j + 1, weight};
 }
 
-void setup_tdep_temp_dens(std::int32_t step)
+namespace {
+
+std::int32_t num_grid_steps()
 {
     const engine_array<double, 1>& grid = hydro_input_settings().time_dependent_sim_times;
-    const std::int32_t num_steps = grid.allocated() ? grid.extent(1) : 0;
-    if (step < 1 || step > num_steps) {
+    return grid.allocated() ? grid.extent(1) : 0;
+}
+
+std::int32_t num_known_data_sets()
+{
+    const module_hydro_times& times = hydro_times_module();
+    return times.hydro_sim_times.allocated() ? std::min(times.num_hydro_sim_times, times.hydro_sim_times.extent(1))
+                                             : 0;
+}
+
+}  // namespace
+
+std::optional<data_set_bracket> step_data_set_bracket(std::int32_t step)
+{
+    const std::int32_t num_data_sets = num_known_data_sets();
+    if (step < 1 || step > num_grid_steps() || num_data_sets < 1)
+        return std::nullopt;
+    const engine_array<double, 1>& grid = hydro_input_settings().time_dependent_sim_times;
+    const double t = step == 1 ? grid(1) : 0.5 * (grid(step) + grid(step - 1));
+    return bracket_data_set_time(hydro_times_module().hydro_sim_times.data(), num_data_sets, t);
+}
+
+void setup_tdep_temp_dens(std::int32_t step)
+{
+    if (step < 1 || step > num_grid_steps()) {
         raise_bad_value("setup_tdep_temp_dens", "step");
         return;
     }
-    module_hydro_times& times = hydro_times_module();
-    const std::int32_t num_data_sets =
-        times.hydro_sim_times.allocated() ? std::min(times.num_hydro_sim_times, times.hydro_sim_times.extent(1)) : 0;
-    if (num_data_sets < 1) {
+    const std::optional<data_set_bracket> bracket = step_data_set_bracket(step);
+    if (!bracket) {
         raise_bad_value("setup_tdep_temp_dens", "num_data_sets");
         return;
     }
-    const double t = step == 1 ? grid(1) : 0.5 * (grid(step) + grid(step - 1));
-    data_set_bracket bracket = bracket_data_set_time(times.hydro_sim_times.data(), num_data_sets, t);
-    times.time_index = bracket.lower;
+    module_hydro_times& times = hydro_times_module();
+    times.time_index = bracket->lower;
     if (enter_service("interpolate_hydro_data"))
-        interpolate_hydro_data(bracket.lower, bracket.upper, bracket.weight);
+        interpolate_hydro_data(bracket->lower, bracket->upper, bracket->weight);
     if (engine_error_state.error_flag) {
         fortran::write_line(main_output_unit, "");
         fortran::write_line(main_output_unit, "Exception reported in -setup_tdep_temp_dens-: ");

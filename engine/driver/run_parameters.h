@@ -13,6 +13,7 @@
 //   init2                        detector distances and solid angles.
 
 #include <cstdint>
+#include <optional>
 
 void set_run_parameters();
 void input_hydro_and_atomic_data();
@@ -29,3 +30,9 @@ struct data_set_bracket {
     double weight;
 };
 data_set_bracket bracket_data_set_time(const double* times, std::int32_t n, double t);
+
+// The data sets time-dependent step `step` interpolates between, at the
+// step's time: the first time of the run's time grid, else the middle of the
+// step's interval. None when the step is outside the grid or no data-set
+// times are known.
+std::optional<data_set_bracket> step_data_set_bracket(std::int32_t step);
