@@ -3,7 +3,8 @@
 // electron temperature and a density at 250 data sets. The file is written
 // once into the temporary directory and removed when the benchmarks end.
 // A one-data-set load is what a steady-state run reads; every data set is
-// what a time-dependent run over the whole file reads.
+// what a time-dependent run over the whole file reads. The run checks all
+// the data sets it loads in one checking process, started once.
 
 #include "engine/hydro/exodus_loader.h"
 #include "engine/hydro/exodus_reader_support.h"
@@ -132,11 +133,22 @@ void run_reads(std::int32_t t) {
     }
 }
 
-// The checking process's read before the run's load of data set t.
-void check_reads(std::int32_t t) {
-    if (didevod::hydro::read_as_the_run_reads(mesh_path(), field_reads_at(t)) !=
-        didevod::hydro::netcdf_walk_result::readable)
+// The checking process's read before a run that loads `data_sets`: the
+// fields of all of them in one read, as the run's one check asks for.
+void check_reads(const std::vector<std::int32_t>& data_sets) {
+    std::vector<didevod::hydro::netcdf_field_read> fields;
+    for (const std::int32_t t : data_sets) {
+        const auto reads = field_reads_at(t);
+        fields.insert(fields.end(), reads.begin(), reads.end());
+    }
+    if (didevod::hydro::read_as_the_run_reads(mesh_path(), fields) != didevod::hydro::netcdf_walk_result::readable)
         std::abort();
+}
+
+std::vector<std::int32_t> every_data_set() {
+    std::vector<std::int32_t> all(data_sets);
+    for (std::size_t t = 0; t < data_sets; ++t) all[t] = static_cast<std::int32_t>(t + 1);
+    return all;
 }
 
 void BM_RunReadOfOneDataSet(benchmark::State& state) {
@@ -147,7 +159,7 @@ BENCHMARK(BM_RunReadOfOneDataSet)->Unit(benchmark::kMillisecond);
 
 void BM_CheckOfOneDataSet(benchmark::State& state) {
     prepare_run();
-    for (auto _ : state) check_reads(125);
+    for (auto _ : state) check_reads({125});
 }
 BENCHMARK(BM_CheckOfOneDataSet)->Unit(benchmark::kMillisecond);
 
@@ -160,8 +172,7 @@ BENCHMARK(BM_RunReadOfEveryDataSet)->Unit(benchmark::kMillisecond)->Iterations(1
 
 void BM_CheckOfEveryDataSet(benchmark::State& state) {
     prepare_run();
-    for (auto _ : state)
-        for (std::int32_t t = 1; t <= static_cast<std::int32_t>(data_sets); ++t) check_reads(t);
+    for (auto _ : state) check_reads(every_data_set());
 }
 BENCHMARK(BM_CheckOfEveryDataSet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
