@@ -6,7 +6,6 @@
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/netcdf_file_check.h"
 #include "engine/runtime/engine_input.h"
-#include "engine/state/module_hydro.h"
 #include "workspace/engine_input_record.h"
 
 #include <algorithm>
