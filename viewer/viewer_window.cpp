@@ -42,6 +42,15 @@ QTreeWidgetItem* FirstViewable(QTreeWidgetItem* item, const std::map<QTreeWidget
     return nullptr;
 }
 
+// The graph a view shows: the view itself, or the graph it holds under
+// controls of its own; null for a text or a message.
+VGLGraphWidget* GraphOf(QWidget* view)
+{
+    if (auto* graph = qobject_cast<VGLGraphWidget*>(view))
+        return graph;
+    return view != nullptr ? view->findChild<VGLGraphWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 }  // namespace
 
 ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
@@ -242,7 +251,7 @@ QWidget* ViewerWindow::ViewOf(QTreeWidgetItem* item)
 void ViewerWindow::ShowView(QWidget* view)
 {
     stack_->setCurrentWidget(view);
-    PlaceGraphControls(qobject_cast<VGLGraphWidget*>(view));
+    PlaceGraphControls(GraphOf(view));
 }
 
 void ViewerWindow::ShowMessage(const QString& text)
@@ -332,7 +341,7 @@ QWidget* ViewerWindow::CurrentView() const
 
 VGLGraphWidget* ViewerWindow::CurrentGraph() const
 {
-    return qobject_cast<VGLGraphWidget*>(stack_->currentWidget());
+    return GraphOf(stack_->currentWidget());
 }
 
 void ViewerWindow::OnOpenRun()
