@@ -79,7 +79,6 @@ PopulationView::PopulationView(QWidget* parent, const GraphTitles& titles, const
     choiceLabel_->setBuddy(choicePicker_);
     picks->addWidget(zoneLabel_);
     picks->addWidget(zonePicker_);
-    picks->addSpacing(12);
     picks->addWidget(choiceLabel_);
     picks->addWidget(choicePicker_);
     picks->addStretch(1);
@@ -133,6 +132,8 @@ void PopulationView::Show(const std::shared_ptr<const PopulationSeries>& series)
         const QSignalBlocker quietChoice(choicePicker_);
         static_cast<ZoneSpinBox*>(zonePicker_)->SetZones(series->zones);
         choiceLabel_->setText(series->choiceLabel + QLatin1Char(':'));
+    // Apart from the zone's picker when there is one.
+    choiceLabel_->setContentsMargins(series->zones.empty() ? 0 : 12, 0, 0, 0);
         choicePicker_->addItems(series->choices);
         choicePicker_->setEnabled(series->choices.size() > 1);
     }
@@ -143,6 +144,8 @@ void PopulationView::Show(const std::shared_ptr<const PopulationSeries>& series)
     // With nothing to show, the message is the view.
     graph_->setVisible(static_cast<bool>(series->curves));
     ShowPicked();
+    if (!series->problem.isEmpty())
+        emit ProblemFound(series->problem);
 }
 
 void PopulationView::ShowPicked()

@@ -64,6 +64,10 @@ public:
     // Waits until the data have been read and shown.
     void WaitUntilShown();
 
+signals:
+    // The data are read and a file is damaged or missing.
+    void ProblemFound(const QString& problem);
+
 private:
     void Show(const std::shared_ptr<const PopulationSeries>& series);
     void ShowPicked();

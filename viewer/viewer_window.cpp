@@ -6,6 +6,7 @@
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
 #include "plot/plot_data_base.h"
+#include "viewer/population_view.h"
 #include "viewer/result_graphs.h"
 #include "viewer/viewer_application.h"
 
@@ -240,6 +241,13 @@ QWidget* ViewerWindow::ViewOf(QTreeWidgetItem* item)
     QWidget* view = entries_.at(item).make(stack_, &problem);
     if (!problem.isEmpty())
         MarkProblem(item, problem);
+    // A view that reads its files on a thread of its own tells later.
+    if (auto* population = qobject_cast<PopulationView*>(view))
+        connect(population, &PopulationView::ProblemFound, this, [this, item, population](const QString& found) {
+            MarkProblem(item, found);
+            if (CurrentView() == population)
+                statusBar()->showMessage(found);
+        });
     stack_->addWidget(view);
     views_[item] = view;
     for (int i = 0; i < item->childCount(); ++i)

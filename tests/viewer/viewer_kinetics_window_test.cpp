@@ -11,7 +11,9 @@
 #include "plot/plot_data.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
+#include "tests/viewer/generated_populations.h"
 #include "viewer/heating_cooling_files.h"
 #include "viewer/population_files.h"
 #include "viewer/population_view.h"
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -265,6 +268,56 @@ TEST_F(ViewerKineticsWindow, ASingleCellShowsItsOneZone)
     }
     EXPECT_NEAR(sum, 1.0, 1e-3) << "the stages shown hold nearly all the aluminium";
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
+}
+
+// A population file read on the view's thread that turns out damaged
+// marks its entry and says why above what it holds; one that holds no zone
+// shows only the message.
+TEST_F(ViewerKineticsWindow, ADamagedPopulationFileIsMarkedOnceRead)
+{
+    const fs::path shipped = RunDirectoryOf(SphereNonlocalRun());
+    ASSERT_FALSE(shipped.empty());
+    TempDir place;
+    const fs::path run = ManyZoneRun(shipped, 2, 4, place.path());
+    WriteFileText(StepFile(run, 1, ".pop"), "");
+    const std::string text = ReadFileText(StepFile(run, 2, ".pop"));
+    WriteFileText(StepFile(run, 2, ".pop"), text.substr(0, text.rfind("# DCA zone index") + 40));
+    const QString cut = "sphere_nonlocal_0002.pop: the file ends inside a line: it was cut short while it was "
+                        "written (was the run stopped?). The zones before it are shown.";
+    const QString empty = "sphere_nonlocal_0001.pop: the file is empty: the step wrote no populations (did it fail or "
+                          "was it stopped?).";
+    ASSERT_TRUE(window.OpenRun(Q(run)));
+
+    QTreeWidgetItem* entry = Find(Find(Top(window, "t0002"), "Populations (.pop)"), "Ion-stage fractions against zone");
+    Select(entry);
+    auto* view = qobject_cast<PopulationView*>(window.CurrentView());
+    ASSERT_NE(view, nullptr);
+    view->WaitUntilShown();
+    EXPECT_EQ(view->Message(), cut);
+    EXPECT_EQ(entry->toolTip(0), cut);
+    EXPECT_FALSE(entry->icon(0).isNull());
+    EXPECT_EQ(window.statusBar()->currentMessage(), cut);
+    ASSERT_FALSE(LinePlots(*view->Graph()).empty());
+    EXPECT_EQ(LinePlots(*view->Graph())[0]->GetXValues().Values(), (std::vector<double>{1, 2, 3}))
+        << "the zones before the cut";
+
+    entry = Find(Find(Top(window, "t0001"), "Populations (.pop)"), "Level populations");
+    Select(entry);
+    view = qobject_cast<PopulationView*>(window.CurrentView());
+    ASSERT_NE(view, nullptr);
+    view->WaitUntilShown();
+    EXPECT_EQ(view->Message(), empty);
+    EXPECT_TRUE(view->Graph()->isHidden()) << "the message in place of the graph";
+    EXPECT_EQ(entry->toolTip(0), empty);
+
+    // Against time: the first damaged file's message, and the steps that can be read.
+    Select(Top(window, "Ion-stage fractions against time"));
+    view = qobject_cast<PopulationView*>(window.CurrentView());
+    ASSERT_NE(view, nullptr);
+    view->WaitUntilShown();
+    EXPECT_EQ(view->Message(), empty);
+    ASSERT_FALSE(LinePlots(*view->Graph()).empty());
+    EXPECT_EQ(LinePlots(*view->Graph())[0]->GetXValues().Values(), std::vector<double>{1e-11});
 }
 
 TEST_F(ViewerKineticsWindow, TheHeatingAndCoolingRatesShowAgainstZoneWithUnits)
