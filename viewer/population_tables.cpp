@@ -1,6 +1,23 @@
 #include "viewer/population_tables.h"
 
 #include <algorithm>
+#include <numeric>
+
+namespace {
+
+// The zones' positions in the file in ascending hydro zone index, in which
+// the curves against zone run (the zones of a line of sight come in the
+// order it crosses them).
+std::vector<std::size_t> MeshOrder(const std::vector<int>& hydroZones)
+{
+    std::vector<std::size_t> order(hydroZones.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&hydroZones](std::size_t a, std::size_t b) { return hydroZones[a] < hydroZones[b]; });
+    return order;
+}
+
+}  // namespace
 
 std::vector<int> StageFractions::Elements() const
 {
@@ -91,6 +108,10 @@ Curve LevelPopulationCurve(const PopulationFile& file, std::size_t zone)
 
 std::vector<Curve> LevelPopulationCurvesAgainstZone(const PopulationFile& file, const ElementStage& stage)
 {
+    std::vector<int> hydroZones;
+    for (const ZonePopulations& zone : file.zones)
+        hydroZones.push_back(zone.hydroZone);
+    const std::vector<std::size_t> order = MeshOrder(hydroZones);
     std::vector<Curve> curves;
     for (std::size_t g = 0; g < file.groups.size(); ++g) {
         const PopulationGroup& group = file.groups[g];
@@ -99,8 +120,8 @@ std::vector<Curve> LevelPopulationCurvesAgainstZone(const PopulationFile& file, 
         Curve curve{QStringLiteral("Group %1").arg(g + 1), {}, {}};
         if (!group.configuration.isEmpty())
             curve.name += QStringLiteral(": ") + group.configuration;
-        for (const ZonePopulations& zone : file.zones)
-            if (g < zone.populations.size()) {
+        for (std::size_t z : order)
+            if (const ZonePopulations& zone = file.zones[z]; g < zone.populations.size()) {
                 curve.x.push_back(zone.hydroZone);
                 curve.y.push_back(zone.populations[g]);
             }
@@ -130,11 +151,12 @@ std::vector<Curve> StageFractionCurves(const StageFractions& fractions, std::siz
 std::vector<Curve> StageFractionCurvesAgainstZone(const StageFractions& fractions, int atomicNumber)
 {
     std::vector<Curve> curves;
+    const std::vector<std::size_t> order = MeshOrder(fractions.hydroZones);
     const auto [first, last] = fractions.StagesOf(atomicNumber);
     for (std::size_t s = first; s < last; ++s) {
         Curve curve{StageName(fractions.stages[s]), {}, {}};
         double largest = 0.0;
-        for (std::size_t z = 0; z < fractions.hydroZones.size(); ++z) {
+        for (std::size_t z : order) {
             curve.x.push_back(fractions.hydroZones[z]);
             curve.y.push_back(fractions.At(z, s));
             largest = std::max(largest, curve.y.back());

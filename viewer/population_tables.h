@@ -40,12 +40,13 @@ QString ZoneName(int hydroZone);
 
 // The group populations of the zone (its position in the file) against group.
 Curve LevelPopulationCurve(const PopulationFile& file, std::size_t zone);
-// The populations of every group of the ion stage against hydro zone.
+// The populations of every group of the ion stage against hydro zone, in
+// ascending hydro zone index.
 std::vector<Curve> LevelPopulationCurvesAgainstZone(const PopulationFile& file, const ElementStage& stage);
 // Per element, the zone's fraction in each ion stage against ion stage.
 std::vector<Curve> StageFractionCurves(const StageFractions& fractions, std::size_t zone);
 // Per ion stage of the element that reaches kShownStageFraction in some
-// zone, its fraction against hydro zone.
+// zone, its fraction against hydro zone, in ascending hydro zone index.
 std::vector<Curve> StageFractionCurvesAgainstZone(const StageFractions& fractions, int atomicNumber);
 
 // A stage whose fraction never reaches this is left out of the graphs

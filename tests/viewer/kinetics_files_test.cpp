@@ -133,6 +133,26 @@ TEST(StageFractionTables, HoldEveryZonesFractionsOfEveryElement)
     }
 }
 
+// A local file lists the zones in the order a line of sight crosses them;
+// the curves against zone run in the mesh's order, each value with its zone.
+TEST(StageFractionTables, CurvesAgainstZoneRunInHydroZoneOrder)
+{
+    PopulationFile file;
+    file.groups = {{1, 1, -13.6, "1s(1)"}, {1, 1, -3.4, "2p(1)"}, {1, 2, 0.0, ""}};
+    file.zones = {{3, 1e20, {0.25, 0.25, 0.5}}, {1, 1e20, {0.75, 0.125, 0.125}}, {2, 1e20, {0.5, 0.25, 0.25}}};
+    const std::vector<Curve> stages = StageFractionCurvesAgainstZone(StageFractionsOf(file), 1);
+    ASSERT_EQ(stages.size(), 2u);
+    EXPECT_EQ(stages[0].name, "Z=1, stage 1");
+    EXPECT_EQ(stages[0].x, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(stages[0].y, (std::vector<double>{0.875, 0.75, 0.5}));
+    EXPECT_EQ(stages[1].y, (std::vector<double>{0.125, 0.25, 0.5}));
+    const std::vector<Curve> levels = LevelPopulationCurvesAgainstZone(file, {1, 1});
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[1].name, "Group 2: 2p(1)");
+    EXPECT_EQ(levels[1].x, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(levels[1].y, (std::vector<double>{0.125, 0.25, 0.25}));
+}
+
 TEST_F(HeatedTimeDependentPopulations, ADamagedFileKeepsTheZonesBeforeTheFault)
 {
     TempDir directory;
