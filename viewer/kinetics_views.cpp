@@ -272,10 +272,10 @@ ResultView StageFractionsAgainstTime(const Results& results)
         return view;
     view.make = [results, steps](QWidget* parent, QString*) -> QWidget* {
         const GraphTitles axes{{}, QStringLiteral("Simulation time (s)"), kStageFraction};
-        return new PopulationView(parent, axes, QStringLiteral("Reading the population files of %1 steps ...").arg(steps),
-                                  [results](const std::atomic<bool>& stop) {
-                                      return StageFractionsAgainstTimeOf(*results, stop);
-                                  });
+        const QString reading = QStringLiteral("Reading the population files of %1 steps ...").arg(steps);
+        return new PopulationView(parent, axes, reading, [results](const std::atomic<bool>& stop) {
+            return StageFractionsAgainstTimeOf(*results, stop);
+        });
     };
     return view;
 }

@@ -132,8 +132,8 @@ void PopulationView::Show(const std::shared_ptr<const PopulationSeries>& series)
         const QSignalBlocker quietChoice(choicePicker_);
         static_cast<ZoneSpinBox*>(zonePicker_)->SetZones(series->zones);
         choiceLabel_->setText(series->choiceLabel + QLatin1Char(':'));
-    // Apart from the zone's picker when there is one.
-    choiceLabel_->setContentsMargins(series->zones.empty() ? 0 : 12, 0, 0, 0);
+        // Apart from the zone's picker when there is one.
+        choiceLabel_->setContentsMargins(series->zones.empty() ? 0 : 12, 0, 0, 0);
         choicePicker_->addItems(series->choices);
         choicePicker_->setEnabled(series->choices.size() > 1);
     }

@@ -33,7 +33,8 @@ std::string TablesOf(const std::string& text, std::vector<Group>& groups)
     for (int skipped = 0; skipped < 3; ++skipped)
         std::getline(lines, line);
     for (int g = 0; g < count && std::getline(lines, line); ++g)
-        groups.push_back({std::stoi(line.substr(12, 2)), std::stoi(line.substr(24, 2)), std::stod(line.substr(36, 10))});
+        groups.push_back(
+            {std::stoi(line.substr(12, 2)), std::stoi(line.substr(24, 2)), std::stod(line.substr(36, 10))});
     const std::size_t firstBlock = text.find("# DCA zone index");
     const std::size_t end = text.rfind("#\n# ---", firstBlock);
     return text.substr(0, end == std::string::npos ? text.size() : end);
@@ -112,9 +113,9 @@ fs::path ManyZoneRun(const fs::path& run, int steps, int zones, const fs::path& 
         const fs::path stem = step / (name + "_" + digits);
         char time[64];
         std::snprintf(time, sizeof time, "time = %.8E\n", (index - 1) * 1e-11);
-        WriteFileText(stem.string() + ".sim", std::string("#  File format type:   1\n#\nDomain decomposition used:   0\n"
-                                                          "# Simulation properties\n") +
-                                                  time + "# xrd filter results space-integrated\ncount_xrd = 0\n");
+        WriteFileText(stem.string() + ".sim",
+                      std::string("#  File format type:   1\n#\nDomain decomposition used:   0\n# Simulation properties\n") +
+                          time + "# xrd filter results space-integrated\ncount_xrd = 0\n");
         WriteManyZonePopulations(tables, stem.string() + ".pop", zones, 0.5 * (index - 1) / std::max(steps - 1, 1));
     }
     return copy;

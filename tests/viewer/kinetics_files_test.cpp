@@ -124,7 +124,8 @@ TEST(StageFractionTables, HoldEveryZonesFractionsOfEveryElement)
             std::map<int, double> sums;
             for (std::size_t s = 0; s < table.stages.size(); ++s) {
                 const ElementStage& stage = table.stages[s];
-                EXPECT_EQ(table.At(z, s), read.data.StageFraction(read.data.zones[z], stage.atomicNumber, stage.ionStage));
+                EXPECT_EQ(table.At(z, s),
+                          read.data.StageFraction(read.data.zones[z], stage.atomicNumber, stage.ionStage));
                 sums[stage.atomicNumber] += table.At(z, s);
             }
             for (const auto& [element, sum] : sums)
