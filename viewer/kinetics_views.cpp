@@ -3,9 +3,15 @@
 #include "plot/graph_widget.h"
 #include "viewer/heating_cooling_files.h"
 #include "viewer/population_files.h"
+#include "viewer/population_tables.h"
+#include "viewer/population_view.h"
 #include "viewer/result_graphs.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -13,23 +19,9 @@ using Results = std::shared_ptr<const RunResults>;
 
 const QString kPopulations = QStringLiteral(".pop");
 const QString kRates = QStringLiteral(".hcr");
-const QString kZone = QStringLiteral("Zone");
+const QString kHydroZone = QStringLiteral("Hydro zone index");
 const QString kStageFraction = QStringLiteral("Ion-stage fraction");
-
-// A stage whose fraction never reaches this is left out of the graphs
-// against zone and time, which would otherwise hold a curve for every
-// stage of every element.
-constexpr double kShownStageFraction = 1e-4;
-
-QString StageName(int atomicNumber, int ionStage)
-{
-    return QStringLiteral("Z=%1, stage %2").arg(atomicNumber).arg(ionStage);
-}
-
-QString ZoneName(const ZonePopulations& zone)
-{
-    return QStringLiteral("Zone %1").arg(zone.hydroZone);
-}
+const QString kGroupPopulation = QStringLiteral("Fraction of the element in the group");
 
 // The graph the file's data make, or a message in its place when the file
 // holds nothing to show; *problem carries the file's message either way.
@@ -41,50 +33,85 @@ QWidget* GraphOrMessage(QWidget* parent, const FileRead<Data>& read, bool hasDat
     return hasData ? graph() : MakeMessageView(parent, read.problem);
 }
 
-QWidget* LevelPopulationsGraph(QWidget* parent, const PopulationFile& file, const QString& caption)
+using File = std::shared_ptr<const PopulationFile>;
+
+// What a view of one step's populations shows of its file.
+using StepSeries = PopulationSeries (*)(const File& file, const QString& caption);
+
+PopulationSeries LevelPopulations(const File& file, const QString& caption)
 {
-    std::vector<Curve> curves;
-    for (const ZonePopulations& zone : file.zones) {
-        Curve curve{ZoneName(zone), {}, zone.populations};
-        for (std::size_t g = 1; g <= zone.populations.size(); ++g)
-            curve.x.push_back(static_cast<double>(g));
-        curves.push_back(std::move(curve));
-    }
-    const GraphTitles titles{QStringLiteral("Level populations, ") + caption,
-                             QStringLiteral("Group (a level or a bundle of levels)"),
-                             QStringLiteral("Fraction of the element in the group")};
-    return MakeLineGraph(parent, titles, curves, true);
+    PopulationSeries series;
+    for (const ZonePopulations& zone : file->zones)
+        series.zones.push_back(zone.hydroZone);
+    series.curves = [file, caption](std::size_t zone, std::size_t) {
+        return PickedCurves{QStringLiteral("Level populations of zone %1, ").arg(file->zones[zone].hydroZone) + caption,
+                            {LevelPopulationCurve(*file, zone)}};
+    };
+    return series;
 }
 
-// One curve per zone and element: the fraction of each ion stage.
-QWidget* StageFractionsGraph(QWidget* parent, const PopulationFile& file, const QString& caption)
+PopulationSeries LevelPopulationsAgainstZone(const File& file, const QString& caption)
 {
-    const std::vector<int> elements = file.Elements();
-    std::vector<Curve> curves;
-    for (const ZonePopulations& zone : file.zones)
-        for (int element : elements) {
-            Curve curve{elements.size() > 1 ? ZoneName(zone) + QStringLiteral(", Z=%1").arg(element) : ZoneName(zone),
-                        {}, {}};
-            for (int stage : file.IonStages(element)) {
-                curve.x.push_back(stage);
-                curve.y.push_back(file.StageFraction(zone, element, stage));
-            }
-            curves.push_back(std::move(curve));
-        }
-    const GraphTitles titles{QStringLiteral("Ion-stage fractions, ") + caption,
-                             QStringLiteral("Ion stage (1 the neutral atom)"), kStageFraction};
-    return MakeLineGraph(parent, titles, curves, true);
+    PopulationSeries series;
+    series.choiceLabel = QStringLiteral("Ion stage");
+    const std::vector<ElementStage> stages = IonStagesOf(*file);
+    for (const ElementStage& stage : stages)
+        series.choices.append(StageName(stage));
+    series.curves = [file, caption, stages](std::size_t, std::size_t choice) {
+        return PickedCurves{QStringLiteral("Level populations of %1, ").arg(StageName(stages[choice])) + caption,
+                            LevelPopulationCurvesAgainstZone(*file, stages[choice])};
+    };
+    return series;
 }
 
-ResultView PopulationEntry(const Results& results, std::size_t s, const QString& label,
-                           QWidget* (*graph)(QWidget*, const PopulationFile&, const QString&))
+PopulationSeries StageFractionsOfZone(const File& file, const QString& caption)
+{
+    PopulationSeries series;
+    auto fractions = std::make_shared<const StageFractions>(StageFractionsOf(*file));
+    series.zones = fractions->hydroZones;
+    series.curves = [fractions, caption](std::size_t zone, std::size_t) {
+        return PickedCurves{
+            QStringLiteral("Ion-stage fractions of zone %1, ").arg(fractions->hydroZones[zone]) + caption,
+            StageFractionCurves(*fractions, zone)};
+    };
+    return series;
+}
+
+PopulationSeries StageFractionsAgainstZone(const File& file, const QString& caption)
+{
+    PopulationSeries series;
+    auto fractions = std::make_shared<const StageFractions>(StageFractionsOf(*file));
+    const std::vector<int> elements = fractions->Elements();
+    series.choiceLabel = QStringLiteral("Element");
+    for (int element : elements)
+        series.choices.append(ElementName(element));
+    series.curves = [fractions, caption, elements](std::size_t, std::size_t choice) {
+        return PickedCurves{QStringLiteral("Ion-stage fractions of %1, ").arg(ElementName(elements[choice])) + caption,
+                            StageFractionCurvesAgainstZone(*fractions, elements[choice])};
+    };
+    return series;
+}
+
+QString ReadingMessage(const QString& path)
+{
+    return QStringLiteral("Reading %1 ...").arg(QFileInfo(path).fileName());
+}
+
+ResultView PopulationEntry(const Results& results, std::size_t s, const QString& label, const GraphTitles& axes,
+                           StepSeries seriesOf)
 {
     ResultView view{label};
-    view.make = [results, s, graph](QWidget* parent, QString* problem) -> QWidget* {
-        const StepResults& step = results->steps[s];
-        const FileRead<PopulationFile> read = ReadPopulationFile(step.WrittenFile(kPopulations));
-        return GraphOrMessage(parent, read, !read.data.zones.empty(), problem,
-                              [&] { return graph(parent, read.data, step.Caption()); });
+    view.make = [results, s, axes, seriesOf](QWidget* parent, QString*) -> QWidget* {
+        const QString path = results->steps[s].WrittenFile(kPopulations);
+        return new PopulationView(parent, axes, ReadingMessage(path), [results, s, path, seriesOf](const auto&) {
+            const StepResults& step = results->steps[s];
+            FileRead<PopulationFile> read = ReadPopulationFile(path);
+            PopulationSeries series;
+            if (!read.data.zones.empty())
+                series = seriesOf(std::make_shared<const PopulationFile>(std::move(read.data)), step.Caption());
+            series.problem = read.problem;
+            return series;
+        });
     };
     return view;
 }
@@ -117,36 +144,94 @@ ResultView RatesEntry(const Results& results, std::size_t s, bool perMass)
     return view;
 }
 
-// Per zone and ion stage that matters, its fraction at every step that
-// gives the time; the first damaged file's message in *problem.
-std::vector<Curve> StageFractionCurves(const RunResults& results, QString* problem)
+// The ion-stage fractions of the steps that wrote populations and give
+// their time, in step order.
+struct StageFractionsInTime {
+    std::vector<double> times;             // s
+    std::vector<StageFractions> fractions;  // per step
+    std::vector<int> zones;                // every hydro zone of a step, ascending
+    std::vector<int> elements;             // ascending
+
+    // Per ion stage of the element that reaches kShownStageFraction in the
+    // zone, its fraction at every step that holds the zone.
+    std::vector<Curve> Curves(int hydroZone, int atomicNumber) const;
+};
+
+std::vector<Curve> StageFractionsInTime::Curves(int hydroZone, int atomicNumber) const
 {
-    std::map<std::pair<int, std::pair<int, int>>, Curve> curves;  // by zone, element, stage
-    std::map<std::pair<int, std::pair<int, int>>, double> largest;
-    for (const StepResults& step : results.steps) {
-        const QString path = step.WrittenFile(kPopulations);
-        const std::optional<double> time = step.Time();
-        if (path.isEmpty() || !time)
+    std::map<int, Curve> byStage;
+    std::map<int, double> largest;
+    for (std::size_t s = 0; s < times.size(); ++s) {
+        const StageFractions& step = fractions[s];
+        const auto row = std::find(step.hydroZones.begin(), step.hydroZones.end(), hydroZone);
+        if (row == step.hydroZones.end())
             continue;
-        const FileRead<PopulationFile> read = ReadPopulationFile(path);
-        if (problem->isEmpty())
-            *problem = read.problem;
-        for (const ZonePopulations& zone : read.data.zones)
-            for (int element : read.data.Elements())
-                for (int stage : read.data.IonStages(element)) {
-                    const auto key = std::make_pair(zone.hydroZone, std::make_pair(element, stage));
-                    Curve& curve = curves[key];
-                    curve.name = ZoneName(zone) + QStringLiteral(": ") + StageName(element, stage);
-                    curve.x.push_back(*time);
-                    curve.y.push_back(read.data.StageFraction(zone, element, stage));
-                    largest[key] = std::max(largest[key], curve.y.back());
-                }
+        const std::size_t z = static_cast<std::size_t>(row - step.hydroZones.begin());
+        const auto [first, last] = step.StagesOf(atomicNumber);
+        for (std::size_t k = first; k < last; ++k) {
+            Curve& curve = byStage[step.stages[k].ionStage];
+            curve.name = ZoneName(hydroZone) + QStringLiteral(": ") + StageName(step.stages[k]);
+            curve.x.push_back(times[s]);
+            curve.y.push_back(step.At(z, k));
+            largest[step.stages[k].ionStage] = std::max(largest[step.stages[k].ionStage], curve.y.back());
+        }
     }
     std::vector<Curve> shown;
-    for (auto& [key, curve] : curves)
-        if (largest[key] >= kShownStageFraction)
+    for (auto& [stage, curve] : byStage)
+        if (largest[stage] >= kShownStageFraction)
             shown.push_back(std::move(curve));
     return shown;
+}
+
+// Reads the population file of every step that gives its time; the first
+// damaged file's message in the series.
+PopulationSeries StageFractionsAgainstTimeOf(const RunResults& results, const std::atomic<bool>& stop)
+{
+    auto inTime = std::make_shared<StageFractionsInTime>();
+    PopulationSeries series;
+    std::set<int> zones;
+    std::set<int> elements;
+    for (const StepResults& step : results.steps) {
+        if (stop)
+            return series;
+        const QString path = step.WrittenFile(kPopulations);
+        const std::optional<double> time = path.isEmpty() ? std::nullopt : step.Time();
+        if (!time)
+            continue;
+        const FileRead<PopulationFile> read = ReadPopulationFile(path);
+        if (series.problem.isEmpty())
+            series.problem = read.problem;
+        if (read.data.zones.empty())
+            continue;
+        StageFractions fractions = StageFractionsOf(read.data);
+        zones.insert(fractions.hydroZones.begin(), fractions.hydroZones.end());
+        for (int element : fractions.Elements())
+            elements.insert(element);
+        inTime->times.push_back(*time);
+        inTime->fractions.push_back(std::move(fractions));
+    }
+    if (inTime->times.empty()) {
+        if (series.problem.isEmpty())
+            series.problem = QStringLiteral("The population files give no simulation time.");
+        return series;
+    }
+    inTime->zones.assign(zones.begin(), zones.end());
+    inTime->elements.assign(elements.begin(), elements.end());
+    series.zones = inTime->zones;
+    series.choiceLabel = QStringLiteral("Element");
+    for (int element : inTime->elements)
+        series.choices.append(ElementName(element));
+    const QString run = results.run.runName;
+    series.curves = [inTime, run](std::size_t zone, std::size_t element) {
+        const int hydroZone = inTime->zones[zone];
+        const int atomicNumber = inTime->elements[element];
+        return PickedCurves{QStringLiteral("Ion-stage fractions of %1 in zone %2, run ")
+                                    .arg(ElementName(atomicNumber))
+                                    .arg(hydroZone) +
+                                run,
+                            inTime->Curves(hydroZone, atomicNumber)};
+    };
+    return series;
 }
 
 }  // namespace
@@ -155,11 +240,18 @@ void AddStepKineticsEntries(const Results& results, std::size_t s, std::vector<R
 {
     const StepResults& step = results->steps[s];
     if (!step.WrittenFile(kPopulations).isEmpty()) {
+        const QString group = QStringLiteral("Group (a level or a bundle of levels)");
+        const QString stage = QStringLiteral("Ion stage (1 the neutral atom)");
         ResultView populations{QStringLiteral("Populations (.pop)")};
         populations.children.push_back(PopulationEntry(results, s, QStringLiteral("Level populations"),
-                                                       LevelPopulationsGraph));
+                                                       {{}, group, kGroupPopulation}, LevelPopulations));
+        populations.children.push_back(PopulationEntry(results, s, QStringLiteral("Level populations against zone"),
+                                                       {{}, kHydroZone, kGroupPopulation},
+                                                       LevelPopulationsAgainstZone));
         populations.children.push_back(PopulationEntry(results, s, QStringLiteral("Ion-stage fractions"),
-                                                       StageFractionsGraph));
+                                                       {{}, stage, kStageFraction}, StageFractionsOfZone));
+        populations.children.push_back(PopulationEntry(results, s, QStringLiteral("Ion-stage fractions against zone"),
+                                                       {{}, kHydroZone, kStageFraction}, StageFractionsAgainstZone));
         entries.push_back(std::move(populations));
     }
     if (!step.WrittenFile(kRates).isEmpty()) {
@@ -178,15 +270,12 @@ ResultView StageFractionsAgainstTime(const Results& results)
         steps += step.WrittenFile(kPopulations).isEmpty() ? 0 : 1;
     if (steps < 2)
         return view;
-    view.make = [results](QWidget* parent, QString* problem) -> QWidget* {
-        const std::vector<Curve> curves = StageFractionCurves(*results, problem);
-        if (curves.empty())
-            return MakeMessageView(parent, problem->isEmpty()
-                                               ? QStringLiteral("The population files give no simulation time.")
-                                               : *problem);
-        const GraphTitles titles{QStringLiteral("Ion-stage fractions of run ") + results->run.runName,
-                                 QStringLiteral("Simulation time (s)"), kStageFraction};
-        return MakeLineGraph(parent, titles, curves, true);
+    view.make = [results, steps](QWidget* parent, QString*) -> QWidget* {
+        const GraphTitles axes{{}, QStringLiteral("Simulation time (s)"), kStageFraction};
+        const QString reading = QStringLiteral("Reading the population files of %1 steps ...").arg(steps);
+        return new PopulationView(parent, axes, reading, [results](const std::atomic<bool>& stop) {
+            return StageFractionsAgainstTimeOf(*results, stop);
+        });
     };
     return view;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 // The entries of the atomic kinetics' results: per time step the level
-// populations and ion-stage fractions of every zone (.pop) and the
-// radiative heating and cooling rates against zone (.hcr); for a run with
-// populations at several steps, the ion-stage fractions against time.
-// Every file is read when its view is first shown.
+// populations and ion-stage fractions (.pop), each of a zone picked or
+// against zone for an ion stage or element picked, and the radiative
+// heating and cooling rates against zone (.hcr); for a run with
+// populations at several steps, the ion-stage fractions of a zone and
+// element picked against time. Every file is read when its view is first
+// shown, the population files on the view's own thread.
 
 #include "viewer/result_views.h"
 
@@ -12,6 +14,6 @@
 void AddStepKineticsEntries(const std::shared_ptr<const RunResults>& results, std::size_t step,
                             std::vector<ResultView>& entries);
 
-// The ion-stage fractions of every zone against time, when at least two
-// steps wrote populations; an entry without a view otherwise.
+// The ion-stage fractions against time, when at least two steps wrote
+// populations; an entry without a view otherwise.
 ResultView StageFractionsAgainstTime(const std::shared_ptr<const RunResults>& results);

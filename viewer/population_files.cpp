@@ -1,6 +1,8 @@
 #include "viewer/population_files.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 
 namespace {
@@ -14,6 +16,17 @@ const QString kZoneBlock = QStringLiteral("# DCA zone index = ");
 std::optional<double> NumberAt(const QString& line, int firstColumn, int width)
 {
     return ParseResultNumber(QStringView(line).mid(firstColumn - 1, width).trimmed());
+}
+
+// A field at fixed columns as a whole number of at least `least`; nullopt
+// for anything else, a number too large for an int included ("1e+300" fits
+// the six columns of a count or a zone index).
+std::optional<int> IntegerAt(const QString& line, int firstColumn, int width, int least)
+{
+    const std::optional<double> number = NumberAt(line, firstColumn, width);
+    if (!number || *number < least || *number > std::numeric_limits<int>::max() || std::trunc(*number) != *number)
+        return std::nullopt;
+    return static_cast<int>(*number);
 }
 
 // Reads the file line by line; the first fault ends the reading with its
@@ -61,8 +74,8 @@ bool PopulationReader::Find(const QString& prefix)
 
 std::optional<std::size_t> PopulationReader::HeadingCount(const QString& table)
 {
-    const std::optional<double> count = NumberAt(lines_[at_], 33, 6);
-    if (!count || *count < 0 || *count != static_cast<double>(static_cast<long long>(*count))) {
+    const std::optional<int> count = IntegerAt(lines_[at_], 33, 6, 0);
+    if (!count) {
         Fail(QStringLiteral("line %1 should give the number of %2 but reads \"%3\".")
                  .arg(at_ + 1)
                  .arg(table, lines_[at_].trimmed()));
@@ -94,18 +107,16 @@ bool PopulationReader::ReadGroups(std::size_t groups, PopulationFile& file)
         return false;
     for (std::size_t g = 1; g <= groups; ++g, ++at_) {
         const QString& line = lines_[at_];
-        const std::optional<double> index = NumberAt(line, 1, 6);
-        const std::optional<double> atomicNumber = NumberAt(line, 13, 2);
-        const std::optional<double> stage = NumberAt(line, 25, 2);
+        const std::optional<int> index = IntegerAt(line, 1, 6, 1);
+        const std::optional<int> atomicNumber = IntegerAt(line, 13, 2, 1);
+        const std::optional<int> stage = IntegerAt(line, 25, 2, 1);
         const std::optional<double> energy = NumberAt(line, 37, 10);
-        if (!index || *index != static_cast<double>(g) || !atomicNumber || *atomicNumber < 1 || !stage ||
-            *stage < 1 || !energy)
+        if (!index || static_cast<std::size_t>(*index) != g || !atomicNumber || !stage || !energy)
             return Fail(QStringLiteral("line %1 should describe group %2 but reads \"%3\".")
                             .arg(at_ + 1)
                             .arg(g)
                             .arg(line.trimmed()));
-        file.groups.push_back({static_cast<int>(*atomicNumber), static_cast<int>(*stage), *energy,
-                               line.mid(72).trimmed()});
+        file.groups.push_back({*atomicNumber, *stage, *energy, line.mid(72).trimmed()});
     }
     return true;
 }
@@ -114,10 +125,10 @@ bool PopulationReader::ReadZone(PopulationFile& file)
 {
     const QString& heading = lines_[at_];
     ZonePopulations zone;
-    const std::optional<double> hydroZone = NumberAt(heading, 52, 6);
-    if (!hydroZone || *hydroZone < 1)
+    const std::optional<int> hydroZone = IntegerAt(heading, 52, 6, 1);
+    if (!hydroZone)
         return Fail(QStringLiteral("line %1 should name a zone but reads \"%2\".").arg(at_ + 1).arg(heading.trimmed()));
-    zone.hydroZone = static_cast<int>(*hydroZone);
+    zone.hydroZone = *hydroZone;
     if (heading.size() > 79) {
         zone.electronDensity = NumberAt(heading, 80, 12);
         if (!zone.electronDensity)

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kLineLayer = 1;
 constexpr int kContourLayer = 4;
+constexpr int kLinearScale = 0;
 constexpr int kLogScale = 1;
 const QString kColorMap = QStringLiteral("Default");
 
@@ -96,18 +97,23 @@ VPlotData* AddLinePlot(VGLGraphWidget* graph, const Curve& curve)
 VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const std::vector<Curve>& curves, bool logY)
 {
     VGLGraphWidget* graph = NewGraph(parent, titles, kLineLayer);
+    SetCurves(graph, curves, logY);
+    return graph;
+}
+
+void SetCurves(VGLGraphWidget* graph, const std::vector<Curve>& curves, bool logY)
+{
     VGraphLayer* layer = graph->GetActiveLayer();
+    layer->RemovePlots(false, false, false, true, true, false, false);
     bool positive = true;
     for (const Curve& curve : curves)
         if (AddLinePlot(graph, curve))
             positive = positive && AllPositive(curve.y);
     // A logarithmic axis needs the plots' positive range: set after them,
     // then the rescale gives it its ticks.
-    if (logY && positive && !layer->IsEmpty())
-        layer->GetAxis(1)->SetScaleType(kLogScale, false);
+    layer->GetAxis(1)->SetScaleType(logY && positive && !layer->IsEmpty() ? kLogScale : kLinearScale, false);
     layer->RescaleAll(true);
     graph->UpdateAll();
-    return graph;
 }
 
 PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, bool logY)

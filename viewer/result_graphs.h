@@ -31,6 +31,10 @@ struct Curve {
 // One line plot per curve, in order; a logarithmic y axis when asked.
 VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const std::vector<Curve>& curves, bool logY);
 
+// The line graph's curves replaced by these, one line plot each, in order;
+// a logarithmic y axis when asked and the values allow.
+void SetCurves(VGLGraphWidget* graph, const std::vector<Curve>& curves, bool logY);
+
 // Adds the curve to a line graph, its y axis made logarithmic when asked,
 // the graph had no curve yet and the curve's values allow; null when the
 // library refuses the curve.

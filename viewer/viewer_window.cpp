@@ -6,6 +6,7 @@
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
 #include "plot/plot_data_base.h"
+#include "viewer/population_view.h"
 #include "viewer/result_graphs.h"
 #include "viewer/viewer_application.h"
 
@@ -40,6 +41,15 @@ QTreeWidgetItem* FirstViewable(QTreeWidgetItem* item, const std::map<QTreeWidget
         if (QTreeWidgetItem* found = FirstViewable(item->child(i), entries))
             return found;
     return nullptr;
+}
+
+// The graph a view shows: the view itself, or the graph it holds under
+// controls of its own; null for a text or a message.
+VGLGraphWidget* GraphOf(QWidget* view)
+{
+    if (auto* graph = qobject_cast<VGLGraphWidget*>(view))
+        return graph;
+    return view != nullptr ? view->findChild<VGLGraphWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 }  // namespace
@@ -231,6 +241,13 @@ QWidget* ViewerWindow::ViewOf(QTreeWidgetItem* item)
     QWidget* view = entries_.at(item).make(stack_, &problem);
     if (!problem.isEmpty())
         MarkProblem(item, problem);
+    // A view that reads its files on a thread of its own tells later.
+    if (auto* population = qobject_cast<PopulationView*>(view))
+        connect(population, &PopulationView::ProblemFound, this, [this, item, population](const QString& found) {
+            MarkProblem(item, found);
+            if (CurrentView() == population)
+                statusBar()->showMessage(found);
+        });
     stack_->addWidget(view);
     views_[item] = view;
     for (int i = 0; i < item->childCount(); ++i)
@@ -242,7 +259,7 @@ QWidget* ViewerWindow::ViewOf(QTreeWidgetItem* item)
 void ViewerWindow::ShowView(QWidget* view)
 {
     stack_->setCurrentWidget(view);
-    PlaceGraphControls(qobject_cast<VGLGraphWidget*>(view));
+    PlaceGraphControls(GraphOf(view));
 }
 
 void ViewerWindow::ShowMessage(const QString& text)
@@ -332,7 +349,7 @@ QWidget* ViewerWindow::CurrentView() const
 
 VGLGraphWidget* ViewerWindow::CurrentGraph() const
 {
-    return qobject_cast<VGLGraphWidget*>(stack_->currentWidget());
+    return GraphOf(stack_->currentWidget());
 }
 
 void ViewerWindow::OnOpenRun()

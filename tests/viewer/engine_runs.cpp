@@ -95,6 +95,12 @@ const ExampleRun& SingleCellRun()
     return run;
 }
 
+const ExampleRun& SingleCellCrRun()
+{
+    static const ExampleRun run{"single_cell_cr", "single_cell_cr", {}};
+    return run;
+}
+
 const ExampleRun& CylinderRun()
 {
     static const ExampleRun run{"exodus_rz", "cylinder", [](WorkspaceRunParams& set) {

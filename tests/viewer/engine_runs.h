@@ -39,6 +39,8 @@ std::filesystem::path StepFile(const std::filesystem::path& runDirectory, int in
 const ExampleRun& SlabRun();
 // single_cell_lte as it is shipped.
 const ExampleRun& SingleCellRun();
+// single_cell_cr as it is shipped: the populations of one zone of aluminium.
+const ExampleRun& SingleCellCrRun();
 // exodus_rz seen on a rectangle of 24 x 12 pixels, 0.008 x 0.004 cm.
 const ExampleRun& CylinderRun();
 // exodus_rz seen on a disk of 3 radii and 4 angles.

@@ -9,10 +9,12 @@
 #include "tests/viewer/engine_runs.h"
 #include "viewer/heating_cooling_files.h"
 #include "viewer/population_files.h"
+#include "viewer/population_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numeric>
 #include <sstream>
 
@@ -93,6 +95,65 @@ TEST_F(HeatedTimeDependentPopulations, EveryStepsZonesHoldTheFilesPopulations)
     }
 }
 
+// The table of every zone's ion-stage fractions, made in one pass, holds
+// what each zone's own sums give, and each element's stages sum to 1; on
+// one zone of aluminium, three zones of carbon and five of hydrogen and
+// carbon.
+TEST(StageFractionTables, HoldEveryZonesFractionsOfEveryElement)
+{
+    const struct {
+        const ExampleRun& (*run)();
+        std::size_t zones;
+        std::vector<ElementStage> stages;
+    } cases[] = {
+        {SingleCellCrRun, 1, {{13, 11}, {13, 12}, {13, 13}, {13, 14}}},
+        {HeatedTimeDependentRun, 3, {{6, 4}, {6, 5}, {6, 6}, {6, 7}}},
+        {SphereNonlocalRun, 5, {{1, 1}, {1, 2}, {6, 4}, {6, 5}, {6, 6}, {6, 7}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.run().name);
+        const fs::path run = RunDirectoryOf(c.run());
+        ASSERT_FALSE(run.empty());
+        const FileRead<PopulationFile> read = ReadPopulationFile(Q(StepFile(run, 1, ".pop")));
+        ASSERT_EQ(read.problem, "");
+        const StageFractions table = StageFractionsOf(read.data);
+        EXPECT_EQ(table.stages, c.stages);
+        ASSERT_EQ(table.hydroZones.size(), c.zones);
+        for (std::size_t z = 0; z < c.zones; ++z) {
+            EXPECT_EQ(table.hydroZones[z], read.data.zones[z].hydroZone);
+            std::map<int, double> sums;
+            for (std::size_t s = 0; s < table.stages.size(); ++s) {
+                const ElementStage& stage = table.stages[s];
+                EXPECT_EQ(table.At(z, s),
+                          read.data.StageFraction(read.data.zones[z], stage.atomicNumber, stage.ionStage));
+                sums[stage.atomicNumber] += table.At(z, s);
+            }
+            for (const auto& [element, sum] : sums)
+                EXPECT_NEAR(sum, 1.0, 1e-12) << "Z=" << element;
+        }
+    }
+}
+
+// A local file lists the zones in the order a line of sight crosses them;
+// the curves against zone run in the mesh's order, each value with its zone.
+TEST(StageFractionTables, CurvesAgainstZoneRunInHydroZoneOrder)
+{
+    PopulationFile file;
+    file.groups = {{1, 1, -13.6, "1s(1)"}, {1, 1, -3.4, "2p(1)"}, {1, 2, 0.0, ""}};
+    file.zones = {{3, 1e20, {0.25, 0.25, 0.5}}, {1, 1e20, {0.75, 0.125, 0.125}}, {2, 1e20, {0.5, 0.25, 0.25}}};
+    const std::vector<Curve> stages = StageFractionCurvesAgainstZone(StageFractionsOf(file), 1);
+    ASSERT_EQ(stages.size(), 2u);
+    EXPECT_EQ(stages[0].name, "Z=1, stage 1");
+    EXPECT_EQ(stages[0].x, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(stages[0].y, (std::vector<double>{0.875, 0.75, 0.5}));
+    EXPECT_EQ(stages[1].y, (std::vector<double>{0.125, 0.25, 0.5}));
+    const std::vector<Curve> levels = LevelPopulationCurvesAgainstZone(file, {1, 1});
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[1].name, "Group 2: 2p(1)");
+    EXPECT_EQ(levels[1].x, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(levels[1].y, (std::vector<double>{0.125, 0.25, 0.25}));
+}
+
 TEST_F(HeatedTimeDependentPopulations, ADamagedFileKeepsTheZonesBeforeTheFault)
 {
     TempDir directory;
@@ -103,6 +164,10 @@ TEST_F(HeatedTimeDependentPopulations, ADamagedFileKeepsTheZonesBeforeTheFault)
     garbled.replace(text.find("     3        ", lastBlock), 14, "     3    xx  ");
     std::string wrongCount = text;
     wrongCount.replace(text.find("(    10 groups)"), 15, "(    99 groups)");
+    std::string hugeZone = text;
+    hugeZone.replace(text.find("Hydro zone index =      3", lastBlock), 25, "Hydro zone index = 1e+300");
+    std::string hugeCount = text;
+    hugeCount.replace(text.find("(    10 groups)"), 15, "(1e+300 groups)");
     std::string strayLine = text;
     strayLine.insert(lastBlock, "    11        1.0000E-01\n");
     const std::string preamble = text.substr(0, text.find("# Energy Levels From ATM Files"));
@@ -118,6 +183,12 @@ TEST_F(HeatedTimeDependentPopulations, ADamagedFileKeepsTheZonesBeforeTheFault)
          "heated_time_dependent_0002.pop: line 91 should give the population of group 3 but reads \"3    xx  "},
         {"more groups than lines", wrongCount, 0,
          "heated_time_dependent_0002.pop: the table of groups should have 99 lines and the file holds 10 of them."},
+        {"a hydro zone beyond any integer", hugeZone, 2,
+         "heated_time_dependent_0002.pop: line 86 should name a zone but reads \"# DCA zone index =      3       "
+         "Hydro zone index = 1e+300"},
+        {"a count beyond any integer", hugeCount, 0,
+         "heated_time_dependent_0002.pop: line 24 should give the number of groups but reads \"# Energy Levels, "
+         "collapsed     (1e+300 groups)\"."},
         {"a line outside the blocks", strayLine, 2,
          "heated_time_dependent_0002.pop: line 86 lies outside the tables and the zone blocks: \"11        "
          "1.0000E-01\". The zones before it are shown."},

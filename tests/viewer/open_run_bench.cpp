@@ -6,6 +6,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/tests/viewer/viewer_bench
 
+#include "tests/plot/plot_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
 #include "viewer/viewer_window.h"
@@ -44,18 +45,9 @@ fs::path ManyStepRun(const fs::path& run, int steps, const fs::path& where)
     return copy;
 }
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "viewer_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
-}
-
 void TimeToFirstWindow(benchmark::State& state)
 {
-    Application();
+    PlotTestApplication();
     const fs::path shipped = RunDirectoryOf(SphereDiskFiltersRun());
     TempDir place;
     const fs::path run = ManyStepRun(shipped, static_cast<int>(state.range(0)), place.path());

@@ -11,15 +11,21 @@
 #include "plot/plot_data.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
+#include "tests/viewer/generated_populations.h"
 #include "viewer/heating_cooling_files.h"
 #include "viewer/population_files.h"
+#include "viewer/population_view.h"
 #include "viewer/viewer_application.h"
 #include "viewer/viewer_window.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QComboBox>
 #include <QScreen>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -61,6 +67,18 @@ class ViewerKineticsWindow : public testing::Test {
 protected:
     void SetUp() override { PrepareViewerApplication(); }
     void Select(QTreeWidgetItem* item) { window.RunTree()->setCurrentItem(item); }
+    // Selects the entry and waits until its population view shows its
+    // data; null when it shows no population view.
+    PopulationView* Show(QTreeWidgetItem* item)
+    {
+        Select(item);
+        auto* view = qobject_cast<PopulationView*>(window.CurrentView());
+        if (view != nullptr) {
+            view->WaitUntilShown();
+            EXPECT_EQ(view->Message(), "");
+        }
+        return view;
+    }
 
     QApplication& application = PlotTestApplication();
     RecordingPlotMessages messages;
@@ -94,6 +112,8 @@ TEST_F(ViewerKineticsWindow, TheSpaceResolvedSpectraOfARepeatingPhotonGridShow)
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
 }
 
+// The population views pick a zone, an element or an ion stage and show
+// the file's values for it; against zone and time, every zone's.
 TEST_F(ViewerKineticsWindow, ThePopulationsOfEveryStepAndAgainstTimeShowTheFilesValues)
 {
     const fs::path run = RunDirectoryOf(HeatedTimeDependentRun());
@@ -104,45 +124,200 @@ TEST_F(ViewerKineticsWindow, ThePopulationsOfEveryStepAndAgainstTimeShowTheFiles
         const FileRead<PopulationFile> file = ReadPopulationFile(Q(StepFile(run, index, ".pop")));
         ASSERT_EQ(file.data.zones.size(), 3u);
         QTreeWidgetItem* populations = Find(Top(window, QStringLiteral("t000%1").arg(index)), "Populations (.pop)");
-        Select(Find(populations, "Level populations"));
-        VGLGraphWidget* graph = window.CurrentGraph();
-        ASSERT_NE(graph, nullptr);
-        EXPECT_EQ(graph->GetActiveLayer()->GetAxisTitles().mid(0, 2),
+        PopulationView* view = Show(Find(populations, "Level populations"));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(window.CurrentGraph(), view->Graph()) << "the window offers the graph's menus";
+        EXPECT_EQ(view->Graph()->GetActiveLayer()->GetAxisTitles().mid(0, 2),
                   (QStringList{"Group (a level or a bundle of levels)", "Fraction of the element in the group"}));
-        std::vector<VPlotData*> lines = LinePlots(*graph);
-        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(view->ZonePicker()->maximum(), 2) << "three zones to pick";
         for (std::size_t z = 0; z < 3; ++z) {
-            EXPECT_EQ(lines[z]->GetLegendText(), QStringLiteral("Zone %1").arg(z + 1));
-            EXPECT_EQ(lines[z]->GetXValues().Values(), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-            EXPECT_EQ(lines[z]->GetYValues().Values(), file.data.zones[z].populations);
+            view->ZonePicker()->setValue(static_cast<int>(z));
+            EXPECT_EQ(view->ZonePicker()->text(), QString::number(z + 1)) << "the hydro zone index";
+            const std::vector<VPlotData*> lines = LinePlots(*view->Graph());
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0]->GetLegendText(), QStringLiteral("Zone %1").arg(z + 1));
+            EXPECT_EQ(lines[0]->GetXValues().Values(), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+            EXPECT_EQ(lines[0]->GetYValues().Values(), file.data.zones[z].populations);
         }
-        Select(Find(populations, "Ion-stage fractions"));
-        graph = window.CurrentGraph();
-        ASSERT_NE(graph, nullptr);
-        lines = LinePlots(*graph);
-        ASSERT_EQ(lines.size(), 3u);
-        const std::vector<double>& p = file.data.zones[0].populations;
-        EXPECT_EQ(lines[0]->GetXValues().Values(), (std::vector<double>{4, 5, 6, 7}));
-        const std::vector<double> y = lines[0]->GetYValues().Values();
-        const double sum = p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6] + p[7] + p[8] + p[9];
-        EXPECT_DOUBLE_EQ(y[0], p[0] / sum);
-        EXPECT_DOUBLE_EQ(y[1], (p[1] + p[2] + p[3] + p[4]) / sum);
-        EXPECT_DOUBLE_EQ(y[3], p[9] / sum);
+
+        view = Show(Find(populations, "Ion-stage fractions"));
+        ASSERT_NE(view, nullptr);
+        for (std::size_t z = 0; z < 3; ++z) {
+            view->ZonePicker()->setValue(static_cast<int>(z));
+            const std::vector<VPlotData*> lines = LinePlots(*view->Graph());
+            ASSERT_EQ(lines.size(), 1u);
+            const std::vector<double>& p = file.data.zones[z].populations;
+            EXPECT_EQ(lines[0]->GetXValues().Values(), (std::vector<double>{4, 5, 6, 7}));
+            const std::vector<double> y = lines[0]->GetYValues().Values();
+            const double sum = p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6] + p[7] + p[8] + p[9];
+            EXPECT_DOUBLE_EQ(y[0], p[0] / sum);
+            EXPECT_DOUBLE_EQ(y[1], (p[1] + p[2] + p[3] + p[4]) / sum);
+            EXPECT_DOUBLE_EQ(y[2], (p[5] + p[6] + p[7] + p[8]) / sum);
+            EXPECT_DOUBLE_EQ(y[3], p[9] / sum);
+        }
+
+        // Against zone: per stage that matters, its fraction in every zone.
+        view = Show(Find(populations, "Ion-stage fractions against zone"));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->ChoicePicker()->count(), 1);
+        EXPECT_EQ(view->ChoicePicker()->currentText(), "Z=6");
+        for (const VPlotData* line : LinePlots(*view->Graph())) {
+            const int stage = line->GetLegendText().section(' ', -1).toInt();
+            EXPECT_EQ(line->GetLegendText(), QStringLiteral("Z=6, stage %1").arg(stage));
+            EXPECT_EQ(line->GetXValues().Values(), (std::vector<double>{1, 2, 3}));
+            for (std::size_t z = 0; z < 3; ++z)
+                EXPECT_DOUBLE_EQ(line->GetYValues().Values()[z], file.data.StageFraction(file.data.zones[z], 6, stage));
+        }
+        EXPECT_FALSE(LinePlots(*view->Graph()).empty());
+
+        // The He-like stage's four groups, each in every zone.
+        view = Show(Find(populations, "Level populations against zone"));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->ChoicePicker()->count(), 4);
+        view->ChoicePicker()->setCurrentText("Z=6, stage 5");
+        const std::vector<VPlotData*> lines = LinePlots(*view->Graph());
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[1]->GetLegendText(), "Group 3: 1s(1)2p(1)");
+        for (std::size_t g = 0; g < 4; ++g)
+            for (std::size_t z = 0; z < 3; ++z)
+                EXPECT_EQ(lines[g]->GetYValues().Values()[z], file.data.zones[z].populations[g + 1]);
     }
 
-    // Against time: each curve a zone's stage at the six steps' times.
-    Select(Top(window, "Ion-stage fractions against time"));
-    VGLGraphWidget* graph = window.CurrentGraph();
-    ASSERT_NE(graph, nullptr);
-    EXPECT_EQ(graph->GetActiveLayer()->GetAxisTitles().mid(0, 2),
+    // Against time: each curve a stage of the zone picked at the six steps' times.
+    PopulationView* view = Show(Top(window, "Ion-stage fractions against time"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(window.CurrentGraph()->GetActiveLayer()->GetAxisTitles().mid(0, 2),
               (QStringList{"Simulation time (s)", "Ion-stage fraction"}));
-    const std::vector<VPlotData*> lines = LinePlots(*graph);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0]->GetLegendText(), "Zone 1: Z=6, stage 4");
-    EXPECT_EQ(lines[0]->GetXValues().Values(), (std::vector<double>{0, 2.5e-11, 5e-11, 1e-10, 2e-10, 4e-10}));
     const FileRead<PopulationFile> last = ReadPopulationFile(Q(StepFile(run, 6, ".pop")));
-    EXPECT_DOUBLE_EQ(lines[0]->GetYValues().Values().back(), last.data.StageFraction(last.data.zones[0], 6, 4));
+    for (std::size_t z : {0u, 2u}) {
+        view->ZonePicker()->setValue(static_cast<int>(z));
+        const std::vector<VPlotData*> lines = LinePlots(*view->Graph());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0]->GetLegendText(), QStringLiteral("Zone %1: Z=6, stage 4").arg(z + 1));
+        EXPECT_EQ(lines[0]->GetXValues().Values(), (std::vector<double>{0, 2.5e-11, 5e-11, 1e-10, 2e-10, 4e-10}));
+        EXPECT_DOUBLE_EQ(lines[0]->GetYValues().Values().back(), last.data.StageFraction(last.data.zones[z], 6, 4));
+    }
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
+}
+
+// Two elements: the hydrogen and carbon of the non-local sphere, each
+// picked against zone and both shown for a zone.
+TEST_F(ViewerKineticsWindow, TheElementsOfANonlocalRunArePickedApart)
+{
+    const fs::path run = RunDirectoryOf(SphereNonlocalRun());
+    ASSERT_FALSE(run.empty());
+    ASSERT_TRUE(window.OpenRun(Q(run)));
+    const FileRead<PopulationFile> file = ReadPopulationFile(Q(StepFile(run, 1, ".pop")));
+    ASSERT_EQ(file.data.zones.size(), 5u);
+    QTreeWidgetItem* populations = Find(Top(window, "t0001"), "Populations (.pop)");
+    PopulationView* view = Show(Find(populations, "Ion-stage fractions against zone"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->ChoicePicker()->count(), 2);
+    for (const auto& [element, name] : {std::pair{1, "Z=1"}, std::pair{6, "Z=6"}}) {
+        view->ChoicePicker()->setCurrentText(name);
+        const std::vector<VPlotData*> lines = LinePlots(*view->Graph());
+        ASSERT_FALSE(lines.empty()) << name;
+        for (const VPlotData* line : lines) {
+            ASSERT_TRUE(line->GetLegendText().startsWith(QStringLiteral("%1, stage ").arg(name)));
+            const int stage = line->GetLegendText().section(' ', -1).toInt();
+            for (std::size_t z = 0; z < 5; ++z)
+                EXPECT_DOUBLE_EQ(line->GetYValues().Values()[z],
+                                 file.data.StageFraction(file.data.zones[z], element, stage));
+        }
+    }
+    view = Show(Find(populations, "Ion-stage fractions"));
+    ASSERT_NE(view, nullptr);
+    view->ZonePicker()->setValue(4);
+    const std::vector<VPlotData*> lines = LinePlots(*view->Graph());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->GetLegendText(), "Zone 5, Z=1");
+    EXPECT_EQ(lines[0]->GetXValues().Values(), (std::vector<double>{1, 2}));
+    EXPECT_EQ(lines[1]->GetLegendText(), "Zone 5, Z=6");
+    EXPECT_EQ(lines[1]->GetXValues().Values(), (std::vector<double>{4, 5, 6, 7}));
+    EXPECT_DOUBLE_EQ(lines[1]->GetYValues().Values()[3], file.data.StageFraction(file.data.zones[4], 6, 7));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
+}
+
+// One zone of aluminium: nothing to pick but the one zone and the one
+// element, and the views show its values.
+TEST_F(ViewerKineticsWindow, ASingleCellShowsItsOneZone)
+{
+    const fs::path run = RunDirectoryOf(SingleCellCrRun());
+    ASSERT_FALSE(run.empty());
+    ASSERT_TRUE(window.OpenRun(Q(run)));
+    const FileRead<PopulationFile> file = ReadPopulationFile(Q(StepFile(run, 1, ".pop")));
+    ASSERT_EQ(file.data.zones.size(), 1u);
+    QTreeWidgetItem* populations = Find(Top(window, "t0001"), "Populations (.pop)");
+    PopulationView* view = Show(Find(populations, "Level populations"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->ZonePicker()->maximum(), 0);
+    std::vector<VPlotData*> lines = LinePlots(*view->Graph());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->GetYValues().Values(), file.data.zones[0].populations);
+    view = Show(Find(populations, "Ion-stage fractions against zone"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->ChoicePicker()->isEnabled()) << "one element";
+    lines = LinePlots(*view->Graph());
+    ASSERT_FALSE(lines.empty());
+    double sum = 0.0;
+    for (const VPlotData* line : lines) {
+        EXPECT_EQ(line->GetXValues().Values(), std::vector<double>{1});
+        const int stage = line->GetLegendText().section(' ', -1).toInt();
+        EXPECT_DOUBLE_EQ(line->GetYValues().Values()[0], file.data.StageFraction(file.data.zones[0], 13, stage));
+        sum += line->GetYValues().Values()[0];
+    }
+    EXPECT_NEAR(sum, 1.0, 1e-3) << "the stages shown hold nearly all the aluminium";
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
+}
+
+// A population file read on the view's thread that turns out damaged
+// marks its entry and says why above what it holds; one that holds no zone
+// shows only the message.
+TEST_F(ViewerKineticsWindow, ADamagedPopulationFileIsMarkedOnceRead)
+{
+    const fs::path shipped = RunDirectoryOf(SphereNonlocalRun());
+    ASSERT_FALSE(shipped.empty());
+    TempDir place;
+    const fs::path run = ManyZoneRun(shipped, 2, 4, place.path());
+    WriteFileText(StepFile(run, 1, ".pop"), "");
+    const std::string text = ReadFileText(StepFile(run, 2, ".pop"));
+    WriteFileText(StepFile(run, 2, ".pop"), text.substr(0, text.rfind("# DCA zone index") + 40));
+    const QString cut = "sphere_nonlocal_0002.pop: the file ends inside a line: it was cut short while it was "
+                        "written (was the run stopped?). The zones before it are shown.";
+    const QString empty = "sphere_nonlocal_0001.pop: the file is empty: the step wrote no populations (did it fail or "
+                          "was it stopped?).";
+    ASSERT_TRUE(window.OpenRun(Q(run)));
+
+    QTreeWidgetItem* entry = Find(Find(Top(window, "t0002"), "Populations (.pop)"), "Ion-stage fractions against zone");
+    Select(entry);
+    auto* view = qobject_cast<PopulationView*>(window.CurrentView());
+    ASSERT_NE(view, nullptr);
+    view->WaitUntilShown();
+    EXPECT_EQ(view->Message(), cut);
+    EXPECT_EQ(entry->toolTip(0), cut);
+    EXPECT_FALSE(entry->icon(0).isNull());
+    EXPECT_EQ(window.statusBar()->currentMessage(), cut);
+    ASSERT_FALSE(LinePlots(*view->Graph()).empty());
+    EXPECT_EQ(LinePlots(*view->Graph())[0]->GetXValues().Values(), (std::vector<double>{1, 2, 3}))
+        << "the zones before the cut";
+
+    entry = Find(Find(Top(window, "t0001"), "Populations (.pop)"), "Level populations");
+    Select(entry);
+    view = qobject_cast<PopulationView*>(window.CurrentView());
+    ASSERT_NE(view, nullptr);
+    view->WaitUntilShown();
+    EXPECT_EQ(view->Message(), empty);
+    EXPECT_TRUE(view->Graph()->isHidden()) << "the message in place of the graph";
+    EXPECT_EQ(entry->toolTip(0), empty);
+
+    // Against time: the first damaged file's message, and the steps that can be read.
+    Select(Top(window, "Ion-stage fractions against time"));
+    view = qobject_cast<PopulationView*>(window.CurrentView());
+    ASSERT_NE(view, nullptr);
+    view->WaitUntilShown();
+    EXPECT_EQ(view->Message(), empty);
+    ASSERT_FALSE(LinePlots(*view->Graph()).empty());
+    EXPECT_EQ(LinePlots(*view->Graph())[0]->GetXValues().Values(), std::vector<double>{1e-11});
 }
 
 TEST_F(ViewerKineticsWindow, TheHeatingAndCoolingRatesShowAgainstZoneWithUnits)

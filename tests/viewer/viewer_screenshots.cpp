@@ -3,9 +3,9 @@
 // with its line-outs through the middle and on a disk detector, the slab's
 // space-resolved spectrum, and at the size the window opens with on the
 // display's screen: the space-resolved spectrum of a photon grid that
-// repeats energies, the populations of a time-dependent run and the
-// heating and cooling rates of a non-local one. Runs on a (virtual) X
-// display.
+// repeats energies, the populations of a time-dependent run, those of a
+// non-local one against zone and its heating and cooling rates. Runs on a
+// (virtual) X display.
 
 #include "plot/axis.h"
 #include "plot/color_bar.h"
@@ -17,6 +17,7 @@
 #include "tests/plot/image_probes.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/viewer/engine_runs.h"
+#include "viewer/population_view.h"
 #include "viewer/viewer_window.h"
 
 #include <QDir>
@@ -187,6 +188,10 @@ TEST_F(ViewerScreenshots, TheKineticsAndRepeatedEnergyViewsAtTheScreensSize)
         {SphereDiskFiltersRun, {"Space-resolved spectrum, horizontal"}, "viewer_repeated_energies_srh.png"},
         {HeatedTimeDependentRun, {"Populations (.pop)", "Level populations"}, "viewer_level_populations.png"},
         {HeatedTimeDependentRun, {"Populations (.pop)", "Ion-stage fractions"}, "viewer_stage_fractions.png"},
+        {SphereNonlocalRun, {"Populations (.pop)", "Level populations against zone"},
+         "viewer_level_populations_against_zone.png"},
+        {SphereNonlocalRun, {"Populations (.pop)", "Ion-stage fractions against zone"},
+         "viewer_stage_fractions_against_zone.png"},
         {HeatedTimeDependentRun, {}, "viewer_stage_fractions_against_time.png"},
         {SphereNonlocalRun, {"Heating and cooling rates (.hcr)", "Per volume"}, "viewer_heating_cooling.png"},
     };
@@ -211,6 +216,8 @@ TEST_F(ViewerScreenshots, TheKineticsAndRepeatedEnergyViewsAtTheScreensSize)
         }
         ASSERT_NE(item, nullptr);
         shown.RunTree()->setCurrentItem(item);
+        if (auto* populations = qobject_cast<PopulationView*>(shown.CurrentView()))
+            populations->WaitUntilShown();
         Saved(shown, view.file);
         EXPECT_NE(shown.CurrentGraph(), nullptr);
     }
