@@ -110,9 +110,17 @@ int MWFileMenu::AskSaveWorkspace()
     return AskQuestion(question);
 }
 
+bool MWFileMenu::HoldsUnsavedEdits()
+{
+    MainWindowPrimaryWidgetImpl* host = mainWindow_.PrimaryWidget();
+    if (host != nullptr && host->StoreCurrentPageBeforeLeaving() > 0)
+        return true;
+    return mainWindow_.IsWorkspaceModified();
+}
+
 MWFileMenu::Leave MWFileMenu::SaveBeforeLeaving()
 {
-    if (!mainWindow_.IsWorkspaceModified())
+    if (!HoldsUnsavedEdits())
         return Leave::WithoutSaving;
     switch (AskSaveWorkspace()) {
     case 0: return SaveWorkspaceFile() == 0 ? Leave::AfterSaving : Leave::Stop;
@@ -188,7 +196,7 @@ int MWFileMenu::LoadWorkspace(const QString& path)
         host->ShowSimTypePage();
     AddRecentWorkspace(recentWorkspaces_, file.filePath());
     // Nothing of it has been changed yet, whatever happened to the workspace before.
-    mainWindow_.SetWorkspaceModified(false);
+    mainWindow_.KeepWorkspaceAsSaved();
     return 0;
 }
 
@@ -214,7 +222,7 @@ int MWFileMenu::WriteWorkspace(const QString& path)
     if (const int result = mainWindow_.Workspace().WriteWorkspace(path, false, false); result != 0)
         return result;
     // What is on disk is what the window holds: leaving asks nothing more.
-    mainWindow_.SetWorkspaceModified(false);
+    mainWindow_.KeepWorkspaceAsSaved();
     return 0;
 }
 
@@ -241,7 +249,7 @@ int MWFileMenu::ChooseAndWriteWorkspace()
     // same files from there.
     if (const int result = mainWindow_.Workspace().SaveWorkspaceAs(file.filePath()); result != 0)
         return result;
-    mainWindow_.SetWorkspaceModified(false);
+    mainWindow_.KeepWorkspaceAsSaved();
     AddRecentWorkspace(recentWorkspaces_, file.filePath());
     const bool folderChanged = file.absolutePath() != mainWindow_.GetWorkspaceDir();
     mainWindow_.SetWorkspaceDir(file.absolutePath());

@@ -44,6 +44,11 @@ public:
     int SaveWorkspaceFileAs();
     // 0 Yes (save), 1 No, 2 Cancel.
     int AskSaveWorkspace();
+    // Stores the page shown, as leaving it for another page does, and tells
+    // whether the workspace then differs from the one made new, opened or
+    // last saved. A page that cannot be stored holds edits the workspace
+    // lacks: that counts as a difference.
+    bool HoldsUnsavedEdits();
 
     QStringList& RecentWorkspaces() { return recentWorkspaces_; }
 
@@ -53,7 +58,8 @@ private:
     // Lists the recent workspaces in the submenu as it opens.
     void AboutToShow();
     bool RefuseWhileRunActive() const;
-    // Asks about saving a modified workspace and saves it when told to.
+    // Asks about saving a workspace that holds unsaved edits and saves it
+    // when told to.
     Leave SaveBeforeLeaving();
     void ChooseAndLoadWorkspace();
     // The save chooser, the overwrite question and the write.

@@ -153,7 +153,7 @@ void TSMainWindow::InitData()
     progressController_ = std::make_unique<ProgressController>(*this, *engine_);
     SetApplicationName(productName_);
     SetNoGuiMode(batch_);
-    SetWorkspaceModified(false);
+    KeepWorkspaceAsSaved();
 }
 
 void TSMainWindow::InitGui()
@@ -167,7 +167,7 @@ void TSMainWindow::InitGui()
     QCoreApplication::processEvents();
     if (preferences_->ReadPreferencesFile() != 0)
         ShowPreferencesReadError();
-    SetWorkspaceModified(false);
+    KeepWorkspaceAsSaved();
 }
 
 void TSMainWindow::ShowPreferencesReadError() const
@@ -451,18 +451,12 @@ int TSMainWindow::ReadHydroFile(bool useReadSet)
 
 bool TSMainWindow::IsWorkspaceModified() const
 {
-    return workspaceModified_ || workspace_->CurrentDiffersFromSaved() ||
-           (pageHost_ != nullptr && pageHost_->ShownPageEdited());
+    return workspace_->CurrentDiffersFromSaved();
 }
 
-void TSMainWindow::SetWorkspaceModified(bool modified)
+void TSMainWindow::KeepWorkspaceAsSaved()
 {
-    workspaceModified_ = modified;
-    if (modified)
-        return;
     workspace_->KeepCurrentAsSaved();
-    if (pageHost_ != nullptr)
-        pageHost_->KeepShownInputs();
 }
 
 void TSMainWindow::SetSingleCellMode()

@@ -100,8 +100,13 @@ public:
     void CloseHydroFile() override;
     void SetSingleCellMode() override;
     void SetHydroFileMode() override;
-    bool IsWorkspaceModified() const override;
-    void SetWorkspaceModified(bool modified) override;
+    // Whether a value that the workspace file holds differs from the
+    // workspace as made new, opened or last saved. Edits that the page
+    // shown has not stored yet are not in it: the File menu stores the page
+    // before it asks (MWFileMenu::HoldsUnsavedEdits).
+    bool IsWorkspaceModified() const;
+    // Takes the workspace as it is now for the one saved.
+    void KeepWorkspaceAsSaved();
     bool IsRunActive() const override;
     void ShowHelpPage(const QString& page) override;
     QString ChooseOpenFile(const QString& caption, const QString& startDirectory, const QString& filter) override;
@@ -158,7 +163,6 @@ private:
     bool batch_;
     bool overwrite_ = false;
     bool hydroFileRead_ = false;
-    bool workspaceModified_ = false;
     QString workspaceDir_;
     QString workspaceName_;
     QString runStartDirectory_;

@@ -1,7 +1,6 @@
 #include "app/main_window_primary_widget_impl.h"
 
 #include "app/main_window.h"
-#include "app/main_window_page_inputs.h"
 #include "app/run_dialog.h"
 #include "setup/setup_page.h"
 #include "workspace/workspace_data.h"
@@ -159,7 +158,6 @@ void MainWindowPrimaryWidgetImpl::SwitchTo(SetupPageId page, QPushButton* button
     }
     SelectPageButton(button);
     ShowOnlyCurrentPage();
-    KeepShownInputs();
 }
 
 int MainWindowPrimaryWidgetImpl::StoreCurrentPage(bool hide, bool checkHydroFile)
@@ -204,7 +202,6 @@ void MainWindowPrimaryWidgetImpl::RefreshCurrentPage()
     }
     current_->ShowPage();
     ShowOnlyCurrentPage();
-    KeepShownInputs();
 }
 
 void MainWindowPrimaryWidgetImpl::ReloadCurrentPage()
@@ -212,7 +209,6 @@ void MainWindowPrimaryWidgetImpl::ReloadCurrentPage()
     if (current_ == nullptr)
         return;
     current_->ShowPage();
-    KeepShownInputs();
 }
 
 void MainWindowPrimaryWidgetImpl::ShowSimTypePage()
@@ -223,7 +219,6 @@ void MainWindowPrimaryWidgetImpl::ShowSimTypePage()
     SelectPageButton(m_simTypeButton);
     current_->ShowPage();
     ShowOnlyCurrentPage();
-    KeepShownInputs();
 }
 
 void MainWindowPrimaryWidgetImpl::EnableModeButtons(bool singleCell)
@@ -233,14 +228,9 @@ void MainWindowPrimaryWidgetImpl::EnableModeButtons(bool singleCell)
     m_plasmaPropsButton->setEnabled(true);
 }
 
-bool MainWindowPrimaryWidgetImpl::ShownPageEdited() const
+int MainWindowPrimaryWidgetImpl::StoreCurrentPageBeforeLeaving()
 {
-    return current_ != nullptr && PageInputState(*current_->PageWidget()) != shownInputs_;
-}
-
-void MainWindowPrimaryWidgetImpl::KeepShownInputs()
-{
-    shownInputs_ = current_ != nullptr ? PageInputState(*current_->PageWidget()) : QStringList();
+    return current_ != nullptr ? current_->StorePageBeforeLeaving() : 0;
 }
 
 void MainWindowPrimaryWidgetImpl::ShowOnlyCurrentPage()

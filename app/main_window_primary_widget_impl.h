@@ -46,11 +46,9 @@ public:
     void ShowSimTypePage();
     // Enables the page buttons of single-cell or of simulation-file mode.
     void EnableModeButtons(bool singleCell);
-    // Whether the user has changed an input of the page shown since it was
-    // shown or the workspace saved (KeepShownInputs): edits the page has not
-    // stored yet.
-    bool ShownPageEdited() const;
-    void KeepShownInputs();
+    // Stores the current page, which stays shown, before the workspace is
+    // compared with the one saved: the error count of its store.
+    int StoreCurrentPageBeforeLeaving();
 
 public slots:
     void OnGeometryBtn() override;
@@ -68,7 +66,6 @@ public slots:
 
 private:
     // A click on the page's button: hides the display windows and switches.
-    // Showing a page marks nothing modified.
     void ClickPageButton(SetupPageId page);
     // Commits the page shown and shows `page`, marking `button`.
     void SwitchTo(SetupPageId page, QPushButton* button);
@@ -78,5 +75,4 @@ private:
     TSMainWindow& mainWindow_;
     SetupPage* current_ = nullptr;
     SetupPageSet pages_;
-    QStringList shownInputs_;
 };

@@ -156,16 +156,10 @@ void KineticsModelParamsWgtImpl::LoadPageParams()
     fields_.accelConvergence = params.accelConvergence;
     fields_.noContinuumLowering = params.noContinuumLowering;
     fields_.writeHeatCool = params.writeHeatCoolRates;
-    const int g = GeometryType();
     if (!m_angleSettingsGroupBox->isHidden()) {
-        fields_.angles1 = params.numAnglesRR1;
-        fields_.angles2 = params.numAnglesRR2;
-        if (fields_.angles1 == 0 && g == GeometryRunParams::kPlanar1D)
-            fields_.angles1 = 5;
-        if (fields_.angles1 == 0 && g == GeometryRunParams::kCylindrical1D)
-            fields_.angles1 = 2;
-        if (fields_.angles2 == 0 && (g == GeometryRunParams::kCylindrical1D || g == GeometryRunParams::kSpherical1D))
-            fields_.angles2 = 5;
+        // The page shows what a run uses: a stored 0 as its geometry's count.
+        fields_.angles1 = params.AnglesRR1ToRun();
+        fields_.angles2 = params.AnglesRR2ToRun();
         storedAngles_[0] = params.numAnglesRR1;
         storedAngles_[1] = params.numAnglesRR2;
         shownAngles_[0] = fields_.angles1;
@@ -336,8 +330,7 @@ int KineticsModelParamsWgtImpl::ReadAngles()
 
 int KineticsModelParamsWgtImpl::AngleCountToStore(int index, int read) const
 {
-    const bool used = fields_.photonProcessesModel == KineticsModelRunParams::kLongCharacteristics;
-    return used || read != shownAngles_[index] ? read : storedAngles_[index];
+    return read != shownAngles_[index] ? read : storedAngles_[index];
 }
 
 int KineticsModelParamsWgtImpl::StorePageParams(bool)

@@ -69,8 +69,8 @@ private:
     int ReadWidgets();
     int ReadAngles();
     // The angle count `index` (0 or 1) to store: the stored one while the
-    // user has not changed what the page showed for it and the photon model
-    // does not use it, otherwise the one the page holds.
+    // user has not changed what the page showed for it (a run reads a stored
+    // 0 as the count shown), otherwise the one the page holds.
     int AngleCountToStore(int index, int read) const;
     void ShowAdvancedTabs();
     void HideAdvancedTabs();

@@ -66,14 +66,6 @@ public:
     virtual void SetHydroFileMode() = 0;
     virtual void HideDisplayWindows() = 0;
 
-    // Whether the workspace holds changes not yet saved: a value that its
-    // file holds differs from the workspace as created, opened or last saved,
-    // the page shown holds edits it has not stored yet, or the Simulation
-    // Type page was edited. Lowering the flag takes the workspace as it is
-    // now for the saved one. The File menu asks about saving while it is
-    // raised; showing a page never raises it.
-    virtual bool IsWorkspaceModified() const = 0;
-    virtual void SetWorkspaceModified(bool modified) = 0;
     // True from the start of a run until its end has been handled.
     virtual bool IsRunActive() const = 0;
 

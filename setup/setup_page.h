@@ -18,4 +18,8 @@ public:
     // `nextNeedsFile` tells whether the page shown next needs the simulation
     // file; only the Simulation Type page looks at it.
     virtual int StorePageParams(bool nextNeedsFile) = 0;
+    // Stores the page before the workspace is compared with the one last
+    // opened, made or saved (New, Open, Exit): as a store for a page that
+    // needs no file, without asking the user anything.
+    virtual int StorePageBeforeLeaving() { return StorePageParams(false); }
 };

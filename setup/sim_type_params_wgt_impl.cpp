@@ -85,11 +85,8 @@ void SimTypeParamsWgtImpl::LoadWidgets()
 
 int SimTypeParamsWgtImpl::ShowPage()
 {
-    // Loading the file box runs its edit slot when the text changes.
-    const bool modified = mainWindow_.IsWorkspaceModified();
     LoadPageParams();
     LoadWidgets();
-    mainWindow_.SetWorkspaceModified(modified);
     if (hydroModelId_ == SimTypeRunParams::kSimulationFile)
         mainWindow_.SetHydroFileMode();
     else
@@ -103,15 +100,15 @@ QString SimTypeParamsWgtImpl::FileBoxName() const
     return m_hydroFileEdit->text().trimmed();
 }
 
-QString SimTypeParamsWgtImpl::FileBoxPath(const QString& name) const
+QString SimTypeParamsWgtImpl::FileBoxPath(const QString& name, bool warn) const
 {
     if (name.isEmpty())
         return name;
-    const QString absolute = MakeAbsoluteWorkspacePath(name, mainWindow_.GetWorkspaceDir(), true);
+    const QString absolute = MakeAbsoluteWorkspacePath(name, mainWindow_.GetWorkspaceDir(), warn);
     return absolute.isEmpty() ? name : absolute;
 }
 
-int SimTypeParamsWgtImpl::CheckPageParams(bool nextNeedsFile)
+int SimTypeParamsWgtImpl::CheckPageParams(MissingFile missing)
 {
     fileFormatId_ = m_hydrocodeFormatCombo->currentIndex();
     if (!m_hydroOutputRadio->isChecked())
@@ -119,7 +116,7 @@ int SimTypeParamsWgtImpl::CheckPageParams(bool nextNeedsFile)
     // A relative name stays relative in the workspace, so that a workspace
     // and its data can move together; the file is looked for beside it.
     const QString name = FileBoxName();
-    const QString path = FileBoxPath(name);
+    const QString path = FileBoxPath(name, missing != MissingFile::kKept);
     if (IsExistingFile(path)) {
         if (path != ResolveWorkspacePath(hydroFileName_, mainWindow_.GetWorkspaceDir())) {
             mainWindow_.CloseHydroFile();
@@ -129,13 +126,14 @@ int SimTypeParamsWgtImpl::CheckPageParams(bool nextNeedsFile)
         hydroFileName_ = name;
         return kCheckPassed;
     }
-    if (nextNeedsFile) {
+    if (missing == MissingFile::kRefused) {
         workspace_messages::ShowWarning(kMissingFileText + QStringLiteral("\n  Hydro file:  ") + path +
                                         QStringLiteral("\n\nTo run Didevod, either select the Single Cell "
                                                        "option, or\nspecify a valid hydro data file.\n"));
         return kCheckFailed;
     }
-    if (workspace_messages::AskWarningYesNo(kMissingFileText + QStringLiteral("Browse for file? "))) {
+    if (missing == MissingFile::kAskToBrowse &&
+        workspace_messages::AskWarningYesNo(kMissingFileText + QStringLiteral("Browse for file? "))) {
         OnBrowseButton();
         return kCheckAgain;
     }
@@ -145,9 +143,19 @@ int SimTypeParamsWgtImpl::CheckPageParams(bool nextNeedsFile)
 
 int SimTypeParamsWgtImpl::StorePageParams(bool nextNeedsFile)
 {
+    return Store(nextNeedsFile ? MissingFile::kRefused : MissingFile::kAskToBrowse);
+}
+
+int SimTypeParamsWgtImpl::StorePageBeforeLeaving()
+{
+    return Store(MissingFile::kKept);
+}
+
+int SimTypeParamsWgtImpl::Store(MissingFile missing)
+{
     int result = kCheckAgain;
     while (result == kCheckAgain)
-        result = CheckPageParams(nextNeedsFile);
+        result = CheckPageParams(missing);
     if (result > 0)
         return result;
     SimTypeRunParams& params = Params();
@@ -164,16 +172,9 @@ int SimTypeParamsWgtImpl::StorePageParams(bool nextNeedsFile)
     return 0;
 }
 
-void SimTypeParamsWgtImpl::MarkEdited()
-{
-    mainWindow_.SetWorkspaceModified(true);
-    mainWindow_.HideDisplayWindows();
-}
-
 void SimTypeParamsWgtImpl::OnHydrocodeOutputButton()
 {
     mainWindow_.SetHydroFileMode();
-    mainWindow_.SetWorkspaceModified(true);
     m_fileGroupBox->setEnabled(true);
     m_timeDepRadio->setEnabled(true);
 }
@@ -181,7 +182,7 @@ void SimTypeParamsWgtImpl::OnHydrocodeOutputButton()
 void SimTypeParamsWgtImpl::OnSingleCellButton()
 {
     mainWindow_.SetSingleCellMode();
-    MarkEdited();
+    mainWindow_.HideDisplayWindows();
     m_fileGroupBox->setEnabled(false);
     m_steadyStateRadio->setChecked(true);
     m_timeDepRadio->setEnabled(false);
@@ -189,7 +190,7 @@ void SimTypeParamsWgtImpl::OnSingleCellButton()
 
 void SimTypeParamsWgtImpl::OnHydrocodeFormatItemChanged(int index)
 {
-    MarkEdited();
+    mainWindow_.HideDisplayWindows();
     fileFormatId_ = index;
     Params().fileFormatId = index;
 }
@@ -198,13 +199,11 @@ void SimTypeParamsWgtImpl::OnHydrocodeFileTextChanged(const QString& text)
 {
     Params().hydroFileName = text;
     mainWindow_.ClearHydroFileRead();
-    MarkEdited();
+    mainWindow_.HideDisplayWindows();
 }
 
-void SimTypeParamsWgtImpl::OnCRButtonGroup(int)
-{
-    mainWindow_.SetWorkspaceModified(true);
-}
+// The type is taken from the radio buttons when the page is stored.
+void SimTypeParamsWgtImpl::OnCRButtonGroup(int) {}
 
 void SimTypeParamsWgtImpl::OnBrowseButton()
 {

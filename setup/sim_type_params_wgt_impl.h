@@ -23,16 +23,24 @@ public:
                          Qt::WindowFlags flags = {});
 
     QWidget* PageWidget() override { return this; }
+    // What the check does when the file box names no existing file.
+    enum class MissingFile {
+        kRefused,      // a warning and kCheckFailed: the next page needs the file
+        kAskToBrowse,  // the user browses for it (kCheckAgain) or keeps the name
+        kKept,         // the name is kept without a question or warning
+    };
+
     // Loads the page, applies the mode of the page buttons for the loaded
-    // simulation kind and shows the page; the workspace-modified flag is
-    // left as it was. Reads no simulation file; always 0.
+    // simulation kind and shows the page. Reads no simulation file; always 0.
     int ShowPage() override;
     // Checks the page (again after each browse) and stores it: 0, or 1 when
     // the simulation file is missing and the next page needs it.
     int StorePageParams(bool nextNeedsFile) override;
+    // Stores the page keeping a missing file's name: 0.
+    int StorePageBeforeLeaving() override;
     // Takes the format and the file name into the working copy: kCheckPassed,
     // kCheckFailed, or kCheckAgain after the user browsed for the missing file.
-    int CheckPageParams(bool nextNeedsFile);
+    int CheckPageParams(MissingFile missing);
 
 public slots:
     void OnHelpButton() override;
@@ -49,14 +57,13 @@ private:
     void LoadPageParams();
     void LoadWidgets();
     SimTypeRunParams& Params() const;
+    int Store(MissingFile missing);
     // The file box's text stripped: the name the workspace keeps.
     QString FileBoxName() const;
     // That name absolute against the workspace directory, where the file is
-    // looked for; a relative name stays as typed while the workspace has none.
-    QString FileBoxPath(const QString& name) const;
-    // A user's edit: the workspace-modified flag raised and the display
-    // windows hidden.
-    void MarkEdited();
+    // looked for; a relative name stays as typed while the workspace has
+    // none, with a warning when `warn` is set.
+    QString FileBoxPath(const QString& name, bool warn) const;
 
     MainWindowServices& mainWindow_;
     // The working copy of the page's members of SimTypeRunParams.

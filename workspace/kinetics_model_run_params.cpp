@@ -125,21 +125,50 @@ void KineticsModelRunParams::ReadOldPhotonModel(std::istream& in)
         photonProcessesModel = kLongCharacteristics;
 }
 
+int KineticsModelRunParams::DefaultAnglesRR1(int geometryType)
+{
+    switch (geometryType) {
+    case Geometry::kPlanar1D: return 5;
+    case Geometry::kCylindrical1D: return 2;
+    default: return 0;
+    }
+}
+
+int KineticsModelRunParams::DefaultAnglesRR2(int geometryType)
+{
+    return geometryType == Geometry::kCylindrical1D || geometryType == Geometry::kSpherical1D ? 5 : 0;
+}
+
+int KineticsModelRunParams::AnglesRR1ToRun() const
+{
+    if (IsSingleCellRun())
+        return kSingleCellAnglesRR1;
+    return numAnglesRR1 != 0 ? numAnglesRR1 : DefaultAnglesRR1(GeometryType());
+}
+
+int KineticsModelRunParams::AnglesRR2ToRun() const
+{
+    if (IsSingleCellRun())
+        return kSingleCellAnglesRR2;
+    return numAnglesRR2 != 0 ? numAnglesRR2 : DefaultAnglesRR2(GeometryType());
+}
+
+int KineticsModelRunParams::GeometryType() const
+{
+    return owner() != nullptr ? owner()->geometry.geometryType : 0;
+}
+
+bool KineticsModelRunParams::IsSingleCellRun() const
+{
+    return owner() != nullptr && owner()->simType.IsSingleCell();
+}
+
 // Layouts before 5 did not store the ray-angle counts: they follow from the
 // one-dimensional geometry.
 void KineticsModelRunParams::SetAnglesFromGeometry()
 {
-    const int geometry = owner() != nullptr ? owner()->geometry.geometryType : 0;
-    numAnglesRR1 = 0;
-    numAnglesRR2 = 0;
-    if (geometry == Geometry::kPlanar1D) {
-        numAnglesRR1 = 5;
-    } else if (geometry == Geometry::kCylindrical1D) {
-        numAnglesRR1 = 2;
-        numAnglesRR2 = 5;
-    } else if (geometry == Geometry::kSpherical1D) {
-        numAnglesRR2 = 5;
-    }
+    numAnglesRR1 = DefaultAnglesRR1(GeometryType());
+    numAnglesRR2 = DefaultAnglesRR2(GeometryType());
 }
 
 int KineticsModelRunParams::Read(std::istream& in, int formatId)
@@ -192,7 +221,7 @@ int KineticsModelRunParams::ValidateCodes() const
 
 int KineticsModelRunParams::ValidateGeometry() const
 {
-    const int g = owner() != nullptr ? owner()->geometry.geometryType : 0;
+    const int g = GeometryType();
     const char* problem = nullptr;
     if (g == Geometry::kCartesian3D && photonProcessesModel != kNoPhotonProcesses)
         problem = "Collisional-Radiative modeling not yet available for 3D geometry";
@@ -268,11 +297,12 @@ QString KineticsModelRunParams::PolarAnglesRefusal() const
         lowest = 2;
         highest = 6;
     }
-    if (lowest == 0 || (numAnglesRR1 >= lowest && numAnglesRR1 <= highest))
+    const int polarAngles = AnglesRR1ToRun();
+    if (lowest == 0 || (polarAngles >= lowest && polarAngles <= highest))
         return {};
     return QStringLiteral("The number of polar angles is %1: the radiation transfer of this geometry needs "
                           "%2 to %3.\n\nEnter it under \"Angle Grid Parameters\".")
-        .arg(numAnglesRR1)
+        .arg(polarAngles)
         .arg(lowest)
         .arg(highest);
 }
@@ -335,9 +365,8 @@ int KineticsModelRunParams::LoadRunParamsToStruct(EngineInputRecord& record)
     input.kin_num_pts_continuum = numPtsContinuum;
     input.kin_num_pts_per_bb = numPtsPerBB;
     input.doubly_excited_trans = doublyExcitedTrans;
-    const bool singleCell = owner() != nullptr && owner()->simType.IsSingleCell();
-    input.num_angles_rr1 = singleCell ? kSingleCellAnglesRR1 : numAnglesRR1;
-    input.num_angles_rr2 = singleCell ? kSingleCellAnglesRR2 : numAnglesRR2;
+    input.num_angles_rr1 = AnglesRR1ToRun();
+    input.num_angles_rr2 = AnglesRR2ToRun();
     input.rz_angle_model = rzAngleModel;
     input.accel_convergence = accelConvergence;
     input.no_continuum_lowering = noContinuumLowering;

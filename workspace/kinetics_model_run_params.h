@@ -40,6 +40,13 @@ public:
     // 1e-12, here and in the record.
     int LoadRunParamsToStruct(EngineInputRecord& record) override;
 
+    // The ray-angle counts a run uses, and the kinetics page shows: those of
+    // a single cell, or the stored ones with a stored 0 read as the
+    // geometry's usual count. A 0 stays in the file, so that a workspace
+    // reads and writes back as it was.
+    int AnglesRR1ToRun() const;
+    int AnglesRR2ToRun() const;
+
     int populationModel = kLte;
     int photonProcessesModel = kNoPhotonProcesses;
     double collExcMultiplier = 1.0;
@@ -64,7 +71,15 @@ public:
 
 private:
     void ReadOldPhotonModel(std::istream& in);
+    // The ray-angle counts that a stored 0 stands for in a geometry: polar
+    // angles of the planar and cylindrical transfer (RR1), azimuthal angles
+    // of the cylinder and polar angles of the sphere (RR2); 0 where the
+    // geometry has none.
+    static int DefaultAnglesRR1(int geometryType);
+    static int DefaultAnglesRR2(int geometryType);
     void SetAnglesFromGeometry();
+    int GeometryType() const;
+    bool IsSingleCellRun() const;
     // The population and photon processes models are among their codes.
     int ValidateCodes() const;
     int ValidateGeometry() const;

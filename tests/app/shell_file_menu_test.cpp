@@ -188,8 +188,7 @@ TEST_F(ShellFileMenu, OpenTakesTheFileAndThePreferencesDataDirectories)
         WriteFileText(shell->Home().PreferencesFile(), PreferencesFileText(settings, {}).toStdString());
         ASSERT_EQ(shell->window->GetPreferencesDialog().ReadPreferencesFile(), 0);
         shell->Host().OnGeometryBtn();
-        shell->Page(SetupPageId::Geometry).storeResult = 1;  // would keep a commit from leaving
-        shell->window->SetWorkspaceModified(false);
+        shell->window->KeepWorkspaceAsSaved();
         shell->log.clear();
         shell->dialogs.choosers.clear();
         shell->dialogs.WillChoose(a);
@@ -201,7 +200,7 @@ TEST_F(ShellFileMenu, OpenTakesTheFileAndThePreferencesDataDirectories)
                                useDefault == 1 ? QStringLiteral("/last") : QStringLiteral("/mine"));
         EXPECT_EQ(shell->window->windowTitle(), QStringLiteral("DIDEVOD:  a.spw"));
         EXPECT_EQ(shell->window->GetWorkspaceDir(), Q(ws.path()));
-        EXPECT_EQ(shell->log, Log{"0 show"});
+        EXPECT_EQ(shell->log, (Log{"1 store 0", "0 show"})) << "the page shown is stored before the question";
         EXPECT_EQ(shell->Host().CurrentPage(), &shell->Page(SetupPageId::SimType));
         EXPECT_EQ(shell->ButtonsOn(), QStringList{"Simulation Type"});
         const WorkspaceRunParams& params = shell->Params();
@@ -273,7 +272,7 @@ TEST_F(ShellFileMenu, SaveAsAsksBeforeItOverwrites)
         shell->dialogs.messages.clear();
         shell->dialogs.WillChoose(Q(ws.path() / "b"));
         shell->dialogs.WillAnswer(QString::fromLatin1(answer));
-        shell->window->SetWorkspaceModified(true);
+        shell->EditWorkspace();
         const int result = FileMenu().SaveWorkspaceFileAs();
         ASSERT_EQ(shell->dialogs.messages.size(), 1u);
         const MessageRequest& question = shell->dialogs.messages[0];
@@ -297,7 +296,7 @@ TEST_F(ShellFileMenu, SaveWritesTheWorkspacesOwnFile)
 {
     const QString a = Workspace("a.spw");
     ASSERT_EQ(FileMenu().LoadWorkspace(a), 0);
-    shell->window->SetWorkspaceModified(true);
+    shell->EditWorkspace();
     WriteFileText(ws.path() / "a.spw", "stale");
     shell->window->findChild<QToolButton*>(QStringLiteral("save file"))->click();
     EXPECT_NE(ReadFileText(ws.path() / "a.spw"), "stale");
@@ -317,8 +316,9 @@ TEST_F(ShellFileMenu, SaveWritesTheWorkspacesOwnFile)
     EXPECT_TRUE(shell->dialogs.messages.empty());
 }
 
-// New, Open and Exit against the modified flag and the answer to the save
-// question. The workspace a.spw is open; its file reads "stale" until saved.
+// New, Open and Exit against a modified workspace and the answer to the
+// save question. The workspace a.spw is open; its file reads "stale" until
+// saved. A page shown that cannot be stored holds edits the workspace lacks.
 TEST_F(ShellFileMenu, TheSaveQuestionGuardsEveryWayOut)
 {
     enum class Way { New, Open, Exit };
@@ -342,6 +342,8 @@ TEST_F(ShellFileMenu, TheSaveQuestionGuardsEveryWayOut)
         {"open, no", Way::Open, true, "No", 0, false, true},
         {"open, yes", Way::Open, true, "Yes", 0, true, true},
         {"exit, unmodified", Way::Exit, false, nullptr, 0, false, true},
+        {"exit, page with errors, no", Way::Exit, false, "No", 2, false, true},
+        {"open, page with errors, cancel", Way::Open, false, "Cancel", 2, false, false},
         {"exit, cancel", Way::Exit, true, "Cancel", 0, false, false},
         {"exit, no", Way::Exit, true, "No", 0, false, true},
         {"exit, yes", Way::Exit, true, "Yes", 0, true, true},
@@ -353,7 +355,8 @@ TEST_F(ShellFileMenu, TheSaveQuestionGuardsEveryWayOut)
         TSMainWindow& window = *shell->window;
         WriteFileText(ws.path() / "a.spw", "stale");
         fs::remove(shell->Home().PreferencesFile());
-        window.SetWorkspaceModified(c.modified);
+        if (c.modified)
+            shell->EditWorkspace();
         shell->Page(SetupPageId::SimType).storeResult = c.pageErrors;
         if (c.answer != nullptr)
             shell->dialogs.WillAnswer(QString::fromLatin1(c.answer));
@@ -404,7 +407,7 @@ TEST_F(ShellFileMenu, TheRecentListSurvivesNewAndASaveAsOnExit)
     EXPECT_EQ(Recent(), QStringList{a});
     EXPECT_EQ(shell->window->windowTitle(), QStringLiteral("DIDEVOD"));
 
-    shell->window->SetWorkspaceModified(true);
+    shell->EditWorkspace();
     shell->dialogs.WillAnswer(QStringLiteral("Yes"));
     shell->dialogs.WillChoose(Q(ws.path() / "b"));
     ASSERT_EQ(CloseInEventLoop(*shell->window), 0);
@@ -421,7 +424,7 @@ TEST_F(ShellFileMenu, ARunningSimulationKeepsTheWorkspace)
     ASSERT_EQ(FileMenu().LoadWorkspace(a), 0);
     const didevod::test::HeldRun run(*shell);
     ASSERT_TRUE(shell->window->IsRunActive());
-    shell->window->SetWorkspaceModified(true);
+    shell->EditWorkspace();
 
     const std::vector<std::function<void()>> refused = {
         [&] { FileMenu().NewWorkspace(); },

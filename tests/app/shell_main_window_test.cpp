@@ -256,7 +256,7 @@ TEST(ShellMainWindow, ANewWorkspaceRenewsThePagesAndDialogs)
     QPointer<StubPage> oldPage = &shell.Page(SetupPageId::SimType);
     QPointer<PreferencesDialogImpl> oldPreferences = &window.GetPreferencesDialog();
     WorkspaceData* oldWorkspace = &window.Workspace();
-    window.SetWorkspaceModified(true);
+    shell.EditWorkspace();
     shell.Host().OnGeometryBtn();
 
     window.InitData();

@@ -1,3 +1,4 @@
+#include "app/file_menu.h"
 #include "app/simulation_menu.h"
 #include "tests/app/page_visits.h"
 #include "tests/app/shell_support.h"
@@ -128,7 +129,7 @@ TEST(ShellPageHost, PlasmaPicksThePageOfTheKindAndFormat)
             ShellWindow shell;
             shell.Params().simType.hydroModelId = c.kind;
             shell.Params().simType.fileFormatId = c.format;
-            shell.window->SetWorkspaceModified(false);  // as opened
+            shell.window->KeepWorkspaceAsSaved();  // as opened
             if (c.page)
                 shell.Page(*c.page).showResult = cannotShow ? 1 : 0;
             shell.log.clear();
@@ -289,7 +290,7 @@ TEST(ShellPageHost, ErrorCodesTurnToTheFailingGroupsPage)
         SCOPED_TRACE(c.code);
         ShellWindow shell;
         shell.Host().OnAtomicDataBtn();
-        shell.window->SetWorkspaceModified(false);
+        shell.window->KeepWorkspaceAsSaved();
         shell.ShowDisplayWindow();
         shell.log.clear();
 
@@ -319,7 +320,7 @@ TEST(ShellPageHost, RunSimulationCommitsThePageShownAndOpensTheRunDialog)
             SCOPED_TRACE(std::string(fromMenu ? "menu" : "button") + " errors " + std::to_string(errors));
             ShellWindow shell;
             shell.Host().OnBacklighterBtn();
-            shell.window->SetWorkspaceModified(false);
+            shell.window->KeepWorkspaceAsSaved();
             shell.Page(SetupPageId::Backlighter).storeResult = errors;
             shell.ShowDisplayWindow();
             shell.log.clear();
@@ -338,9 +339,10 @@ TEST(ShellPageHost, RunSimulationCommitsThePageShownAndOpensTheRunDialog)
     }
 }
 
-// The workspace counts as modified once a value its file holds has changed,
-// or the page shown holds an edit it has not stored yet; an edit put back
-// before it is stored counts as none, and a save or an open starts afresh.
+// The workspace counts as modified once a value its file holds has changed;
+// before it leaves the workspace the File menu stores the page shown, so an
+// edit not yet stored counts and one put back counts as none, and a save or
+// an open starts afresh.
 TEST(ShellPageHost, OnlyAChangeMarksTheWorkspaceModified)
 {
     didevod::test::TempDir dir;
@@ -354,16 +356,18 @@ TEST(ShellPageHost, OnlyAChangeMarksTheWorkspaceModified)
     EXPECT_FALSE(window.IsWorkspaceModified());
 
     minimum->setText(QStringLiteral("150"));
-    EXPECT_TRUE(window.IsWorkspaceModified()) << "typed, not yet stored";
+    EXPECT_FALSE(window.IsWorkspaceModified()) << "typed, not yet stored";
+    EXPECT_TRUE(window.FileMenu().HoldsUnsavedEdits()) << "stored before leaving";
     minimum->setText(shipped);
-    EXPECT_FALSE(window.IsWorkspaceModified()) << "put back";
+    EXPECT_TRUE(window.IsWorkspaceModified());
+    EXPECT_FALSE(window.FileMenu().HoldsUnsavedEdits()) << "put back";
 
     minimum->setText(QStringLiteral("150"));
     shell.Host().OnDetectorBtn();
     EXPECT_TRUE(window.IsWorkspaceModified()) << "stored";
     EXPECT_EQ(shell.Params().spectralGrid.minPhotonEnergy, 150.0);
 
-    window.SetWorkspaceModified(false);
+    window.KeepWorkspaceAsSaved();
     EXPECT_FALSE(window.IsWorkspaceModified()) << "saved";
     shell.Params().spectralGrid.minPhotonEnergy = 100.0;
     EXPECT_TRUE(window.IsWorkspaceModified()) << "a value changed outside the pages";

@@ -174,6 +174,9 @@ public:
     // A page of a window built with the application's pages.
     QWidget* ApplicationPage(SetupPageId id) const { return window->GetPage(id)->PageWidget(); }
     WorkspaceRunParams& Params() const { return window->Workspace().current(); }
+    // Changes a value that the workspace file holds, as a page's store of an
+    // edit does: the workspace then differs from the one saved.
+    void EditWorkspace() const { Params().spectralGrid.minPhotonEnergy += 1.0; }
 
     // The pages whose widgets are visible within the page frame.
     std::vector<SetupPageId> VisiblePages() const

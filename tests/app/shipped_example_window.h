@@ -96,7 +96,6 @@ public:
 
     ~ShippedExampleWindow()
     {
-        window->SetWorkspaceModified(false);
         window.reset();
         SetNoGuiMode(false);
     }

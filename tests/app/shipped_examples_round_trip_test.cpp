@@ -14,9 +14,12 @@
 #include "tests/app/widget_reach.h"
 #include "tests/support/file_text.h"
 
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -92,6 +95,56 @@ TEST_P(ShippedExampleRoundTrip, EveryPageAndTabShownLeavesTheWorkspaceUnmodified
     // Open, its chooser cancelled: no question about saving comes first.
     example.dialogs.WillChoose(QString());
     example.window->FileMenu().OpenWorkspace();
+    EXPECT_TRUE(example.dialogs.messages.empty()) << example.dialogs.Texts().front().toStdString();
+
+    example.window->SaveWorkspace();
+    const std::string shipped = ReadFileText(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / GetParam());
+    ExpectSameLines(LinesButTheVersion(ReadFileText(example.workspace)), LinesButTheVersion(shipped));
+}
+
+// The page buttons in an order that puts every page after every page, itself
+// included, and ends on Simulation Type: the de Bruijn sequence of the
+// buttons taken two at a time (the Lyndon words of one and two buttons in
+// order: 0, 0 1, 0 2, ..., 1, 1 2, ...), closed by its first button.
+std::vector<int> EveryPageAfterEveryPage()
+{
+    constexpr int n = static_cast<int>(std::size(kPageButtons));
+    std::vector<int> order;
+    for (int first = 0; first < n; ++first) {
+        order.push_back(first);
+        for (int second = first + 1; second < n; ++second) {
+            order.push_back(first);
+            order.push_back(second);
+        }
+    }
+    order.push_back(order.front());
+    return order;
+}
+
+// Revisits change nothing: after each page, in an order that leaves every
+// page for every page, with the tabs of each shown and the advanced part of
+// the kinetics page opened and closed by turns, leaving the workspace (which
+// stores the page shown first) finds nothing to save, and File > Exit on
+// Simulation Type asks nothing. Saved, it is the shipped file.
+TEST_P(ShippedExampleRoundTrip, PagesRevisitedInAnyOrderLeaveNothingToSave)
+{
+    MainWindowPrimaryWidgetImpl& pages = *example.window->PrimaryWidget();
+    std::string left = "as opened";
+    for (const int button : EveryPageAfterEveryPage()) {
+        std::invoke(kPageButtons[button], pages);
+        SetupPage* shown = pages.CurrentPage();
+        ASSERT_NE(shown, nullptr);
+        const std::string name = shown->PageWidget()->objectName().toStdString();
+        if (auto* advanced = shown->PageWidget()->findChild<QPushButton*>(QStringLiteral("m_advancedButton")))
+            advanced->click();
+        ForEachContainerPage(*shown->PageWidget(), [](const std::string&) {});
+        ASSERT_FALSE(example.window->FileMenu().HoldsUnsavedEdits()) << left << " then " << name;
+        ASSERT_TRUE(example.dialogs.messages.empty()) << example.dialogs.Texts().front().toStdString();
+        left = name;
+    }
+    ASSERT_EQ(pages.CurrentPage(), example.window->GetPage(SetupPageId::SimType));
+    // Asked, the save question would fail the test: the scripted dialogs have no answer.
+    EXPECT_EQ(CloseInEventLoop(*example.window), 0) << "File > Exit after Simulation Type";
     EXPECT_TRUE(example.dialogs.messages.empty()) << example.dialogs.Texts().front().toStdString();
 
     example.window->SaveWorkspace();

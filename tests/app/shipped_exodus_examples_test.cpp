@@ -2,18 +2,27 @@
 // their coordinates but hold no nodal variables: visiting the Plasma page
 // keeps the workspace's node positions, and a save and a run give the
 // results of the example as shipped, also once the saved folder has moved.
+// Edits of the lists of the Plasma page are kept as every other edit is,
+// and what the kinetics page shows of exodus_1d is what runs.
 
+#include "app/file_menu.h"
 #include "app/main_window_primary_widget_impl.h"
 #include "setup/hydrocode_vars_params_wgt_impl.h"
 #include "tests/app/batch_results.h"
 #include "tests/app/shipped_example_window.h"
 #include "tests/setup/page_input.h"
+#include "tests/support/file_text.h"
 #include "workspace/workspace_data.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 
 namespace didevod::test {
@@ -66,6 +75,97 @@ TEST_P(ShippedExodusExample, VisitingPlasmaThenSavingKeepsThePositionsAndTheRuns
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ShippedExodusExample, testing::ValuesIn(kShippedExodusExamples), ExampleName);
+
+QStringList ListTexts(const QListWidget& list)
+{
+    QStringList texts;
+    for (int row = 0; row < list.count(); ++row)
+        texts << list.item(row)->text();
+    return texts;
+}
+
+// A variable moved into the material-fraction list and not yet stored is an
+// edit like any other: New, Open and Exit ask about saving it, and Cancel
+// keeps the workspace and the page as they are.
+TEST(ShippedExodus1d, AMaterialFractionMovedMakesNewOpenAndExitAsk)
+{
+    enum class Way { New, Open, Exit };
+    for (const Way way : {Way::New, Way::Open, Way::Exit}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        ShippedExampleWindow example("exodus_1d.spw");
+        TSMainWindow& window = *example.window;
+        window.PrimaryWidget()->OnPlasmaParamsBtn();
+        QWidget* page = window.GetPage(SetupPageId::HydroVars)->PageWidget();
+        auto* variables = Child<QListWidget>(page, "m_varNamesListBox");
+        auto* fractions = Child<QListWidget>(page, "m_materialFracsListBox");
+        ASSERT_GT(variables->count(), 0);
+        const QString moved = variables->item(0)->text();
+        variables->setCurrentRow(0);
+        Click(page, "m_addButton");
+        const QStringList edited = ListTexts(*fractions);
+        ASSERT_TRUE(edited.contains(moved));
+
+        example.dialogs.WillAnswer(QStringLiteral("Cancel"));
+        switch (way) {
+        case Way::New: window.FileMenu().NewWorkspace(); break;
+        case Way::Open: window.FileMenu().OpenWorkspace(); break;
+        case Way::Exit: EXPECT_EQ(CloseInEventLoop(window), 7) << "the window stays"; break;
+        }
+        EXPECT_EQ(example.dialogs.Texts(), std::vector<QString>{QStringLiteral("Save Workspace File ?")});
+        EXPECT_TRUE(example.dialogs.choosers.empty());
+        EXPECT_EQ(window.GetWorkspaceName(), QStringLiteral("exodus_1d.spw"));
+        EXPECT_EQ(window.PrimaryWidget()->CurrentPage(), window.GetPage(SetupPageId::HydroVars));
+        EXPECT_EQ(ListTexts(*fractions), edited);
+        EXPECT_EQ(window.Workspace().current().hydrocodeVars.materialFracVariables, edited)
+            << "stored before the question, as a page switch stores it";
+    }
+}
+
+// The lines of a workspace text but its version line, which every save renews.
+std::vector<std::string> LinesButTheVersion(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitLines(text)) {
+        if (line.find(" Version_") == std::string::npos)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// exodus_1d stores no polar-angle count, and its kinetics page shows the
+// planar transfer's usual 5. Heating and cooling rates ticked there and
+// saved change that one line of the file, and the run uses the 5 shown: it
+// writes the rates of every time step.
+TEST(ShippedExodus1d, HeatingAndCoolingRatesTickedOnThePageRunWithTheAnglesShown)
+{
+    ShippedExampleWindow example("exodus_1d.spw");
+    TempDir out;
+    TSMainWindow& window = *example.window;
+    window.PrimaryWidget()->OnKineticsModelBtn();
+    QWidget* page = window.GetPage(SetupPageId::KineticsModel)->PageWidget();
+    EXPECT_EQ(Child<QLineEdit>(page, "m_numPolarAnglesLineEdit")->text(), QStringLiteral("5"));
+    Click(page, "m_advancedButton");
+    Child<QCheckBox>(page, "m_writeHeatCoolCheckBox")->click();
+    window.SaveWorkspace();
+    ASSERT_TRUE(example.dialogs.messages.empty()) << example.dialogs.Texts().front().toStdString();
+
+    std::string expected = ReadFileText(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "exodus_1d.spw");
+    const std::string request = "   Write heat/cool rates     = ";
+    const std::size_t line = expected.find(request + "0\n");
+    ASSERT_NE(line, std::string::npos);
+    expected.replace(line + request.size(), 1, "1");
+    EXPECT_EQ(LinesButTheVersion(ReadFileText(example.workspace)), LinesButTheVersion(expected));
+
+    const batch_outcome run = run_batch(example.workspace, "run", out.path(), example.user.home.Path());
+    ASSERT_EQ(run.status, 0) << run.out;
+    int steps = 0;
+    for (int index = 1; fs::exists(step_of(out.path(), "run", index).directory); ++index) {
+        SCOPED_TRACE(index);
+        ++steps;
+        EXPECT_FALSE(step_of(out.path(), "run", index).text(".hcr").empty());
+    }
+    EXPECT_GT(steps, 0);
+}
 
 }  // namespace
 }  // namespace didevod::test

@@ -288,6 +288,44 @@ TEST(SetupKineticsAngles, AcceptedCountsAreStoredInTheirFields)
     EXPECT_EQ(spherical.Stored().numAnglesRR1, 9);
 }
 
+// A stored 0 is shown as the count a run uses for it and stays 0 while the
+// shown count is left as it is, whatever the photon model: the workspace
+// then runs with the count shown. A count the user changes is stored.
+TEST(SetupKineticsAngles, AStoredZeroIsShownAsTheCountItRunsWithAndKeptUntilChanged)
+{
+    const struct Case {
+        const char* name;
+        int g;
+        int model;
+        const char* shown;
+        const char* typed;  // nullptr: left as shown
+        int storedRR1, storedRR2;
+    } cases[] = {
+        {"planar", 1, KineticsModelRunParams::kNoPhotonProcesses, "5", nullptr, 0, 0},
+        {"planar, long characteristics", 1, KineticsModelRunParams::kLongCharacteristics, "5", nullptr, 0, 0},
+        {"planar, changed", 1, KineticsModelRunParams::kNoPhotonProcesses, "5", "3", 3, 0},
+        {"planar, typed as shown", 1, KineticsModelRunParams::kNoPhotonProcesses, "5", "5", 0, 0},
+        {"cylinder", 2, KineticsModelRunParams::kLongCharacteristics, "2", nullptr, 0, 0},
+        {"sphere", 3, KineticsModelRunParams::kLongCharacteristics, "5", nullptr, 0, 0},
+        {"sphere, changed", 3, KineticsModelRunParams::kNoPhotonProcesses, "5", "7", 0, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KineticsFixture f(c.g);
+        f.Stored().populationModel = KineticsModelRunParams::kCollisionalRadiative;
+        f.Stored().photonProcessesModel = c.model;
+        ASSERT_EQ(f.Show(), 0);
+        auto* polar = Child<QLineEdit>(&f.page, "m_numPolarAnglesLineEdit");
+        EXPECT_EQ(polar->text(), QString::fromLatin1(c.shown));
+        if (c.typed != nullptr)
+            polar->setText(QString::fromLatin1(c.typed));
+        ASSERT_EQ(f.Store(), 0);
+        EXPECT_EQ(f.Stored().numAnglesRR1, c.storedRR1);
+        EXPECT_EQ(f.Stored().numAnglesRR2, c.storedRR2);
+        EXPECT_TRUE(f.messages.texts.isEmpty());
+    }
+}
+
 TEST(SetupKineticsAngles, AFileThatCannotBeReadLeavesThePageHidden)
 {
     KineticsFixture f(2);

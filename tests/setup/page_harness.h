@@ -294,8 +294,6 @@ public:
     }
     void HideDisplayWindows() override { calls.push_back("HideDisplayWindows"); }
 
-    bool IsWorkspaceModified() const override { return workspaceModified; }
-    void SetWorkspaceModified(bool modified) override { workspaceModified = modified; }
     bool IsRunActive() const override { return runActive; }
     void ShowHelpPage(const QString& page) override { calls.push_back("help " + page.toStdString()); }
 
@@ -369,7 +367,6 @@ public:
     bool startProcesses = false;
     bool processStartResult = true;
     bool hydroFileRead = false;
-    bool workspaceModified = false;
     bool runActive = false;
     QString workspaceDir;
 

@@ -72,7 +72,6 @@ TEST_F(SetupSimTypePage, TheKindButtonsSwitchTheModeAtTheClick)
     auto* fileGroup = Child<QGroupBox>(&page, "m_fileGroupBox");
     auto* timeDependent = Child<QRadioButton>(&page, "m_timeDepRadio");
     Click(&page, "m_timeDepRadio");
-    mainWindow.workspaceModified = false;
     mainWindow.calls.clear();
 
     Click(&page, "m_singleCellRadio");
@@ -81,42 +80,42 @@ TEST_F(SetupSimTypePage, TheKindButtonsSwitchTheModeAtTheClick)
     EXPECT_FALSE(fileGroup->isEnabled());
     EXPECT_TRUE(Child<QRadioButton>(&page, "m_steadyStateRadio")->isChecked());
     EXPECT_FALSE(timeDependent->isEnabled());
-    EXPECT_TRUE(mainWindow.workspaceModified);
     // Next follows the kind the click set, before the page is stored.
     mainWindow.calls.clear();
     Click(&page, "m_nextButton");
     EXPECT_EQ(mainWindow.calls, std::vector<std::string>{"OnPlasmaParamsBtn"});
 
-    mainWindow.workspaceModified = false;
     mainWindow.calls.clear();
     Click(&page, "m_hydroOutputRadio");
     EXPECT_EQ(mainWindow.calls, std::vector<std::string>{"SetHydroFileMode"});
     EXPECT_EQ(mainWindow.Params().simType.hydroModelId, SimTypeRunParams::kSimulationFile);
     EXPECT_TRUE(fileGroup->isEnabled());
     EXPECT_TRUE(timeDependent->isEnabled());
-    EXPECT_TRUE(mainWindow.workspaceModified);
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST_F(SetupSimTypePage, ShowingTheStoredSetKeepsTheModifiedFlagAndTheTimeDependentButton)
+TEST_F(SetupSimTypePage, ShowingTheStoredSetChangesNothingInItAndKeepsTheTimeDependentButton)
 {
     const struct {
-        bool modified;
         const char* storedName;  // differs from the box's text: the box's edit slot runs
-    } cases[] = {{false, ""}, {true, ""}, {false, "/data/cell.exo"}, {true, "/data/cell.exo"}};
+    } cases[] = {{""}, {"/data/cell.exo"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.storedName) + (c.modified ? " modified" : " unmodified"));
+        SCOPED_TRACE(c.storedName);
         SimTypeRunParams& simType = mainWindow.Params().simType;
         simType.hydroModelId = SimTypeRunParams::kSingleCell;
         simType.collRadModelId = SimTypeRunParams::kTimeDependent;
         simType.hydroFileName = QString::fromLatin1(c.storedName);
-        mainWindow.workspaceModified = c.modified;
         mainWindow.calls.clear();
 
         EXPECT_EQ(mainWindow.ShowAsHost(page), 0);
         EXPECT_TRUE(page.isVisible());
-        EXPECT_EQ(mainWindow.workspaceModified, c.modified);
-        EXPECT_EQ(mainWindow.Count("SetSingleCellMode"), 1);
+        // Shown again and stored, the set stays as it was shown.
+        mainWindow.workspace.KeepCurrentAsSaved();
+        ASSERT_EQ(page.StorePageParams(false), 0);
+        EXPECT_EQ(mainWindow.ShowAsHost(page), 0);
+        ASSERT_EQ(page.StorePageParams(false), 0);
+        EXPECT_FALSE(mainWindow.workspace.CurrentDiffersFromSaved());
+        EXPECT_EQ(mainWindow.Count("SetSingleCellMode"), 2);
         EXPECT_TRUE(Child<QRadioButton>(&page, "m_singleCellRadio")->isChecked());
         EXPECT_FALSE(Child<QGroupBox>(&page, "m_fileGroupBox")->isEnabled());
         EXPECT_TRUE(Child<QRadioButton>(&page, "m_timeDepRadio")->isChecked());
@@ -135,18 +134,13 @@ TEST_F(SetupSimTypePage, EditsOfTheFileAndFormatActOnTheParameterSetAtOnce)
     QTest::keyClick(Child<QComboBox>(&page, "m_hydrocodeFormatCombo"), Qt::Key_Down);
     EXPECT_EQ(mainWindow.Params().simType.fileFormatId, SimTypeRunParams::kPdb);
     EXPECT_TRUE(mainWindow.hydroFileRead) << "a new format alone does not read the file again";
-    EXPECT_TRUE(mainWindow.workspaceModified);
     EXPECT_EQ(mainWindow.Count("HideDisplayWindows"), 1);
 
-    mainWindow.workspaceModified = false;
     QTest::keyClicks(Child<QLineEdit>(&page, "m_hydroFileEdit"), QStringLiteral(" a.pdb "));
     EXPECT_EQ(mainWindow.Params().simType.hydroFileName, QStringLiteral(" a.pdb "));
     EXPECT_FALSE(mainWindow.hydroFileRead);
-    EXPECT_TRUE(mainWindow.workspaceModified);
 
-    mainWindow.workspaceModified = false;
     Click(&page, "m_timeDepRadio");
-    EXPECT_TRUE(mainWindow.workspaceModified);
     EXPECT_EQ(mainWindow.Params().simType.collRadModelId, SimTypeRunParams::kSteadyState)
         << "the type is taken when the page is stored";
 }
@@ -191,17 +185,18 @@ TEST_F(SetupSimTypePage, BrowseStartsWhereThePreferencesSayWithTheFormatsFilter)
 // Every outcome of the check when the page is stored. Each case starts from
 // a shown page of a file set whose stored name is `loadedName`, types its
 // text into the file box, chooses "Time-dependent", sets the file-read mark
-// and stores with its needs-file flag.
+// and stores: for a page that needs the file (Refused), for one that does
+// not (AskToBrowse), or before New, Open or Exit (Kept).
 TEST(SetupSimTypeCheck, StoringChecksThatTheSimulationFileExists)
 {
-    const struct Case {
+    struct Case {
         const char* name;
         bool singleCell;
         bool saved;          // the workspace has the directory $T/ws
         bool makeFile;       // $T/ws/plasma.exo exists
         const char* loadedName;
         const char* typed;   // nullptr: the box keeps the loaded name
-        bool nextNeedsFile;
+        SimTypeParamsWgtImpl::MissingFile missing;
         std::vector<bool> answers;
         std::vector<const char*> choices;  // "" cancels the file dialog
         int result;
@@ -210,34 +205,45 @@ TEST(SetupSimTypeCheck, StoringChecksThatTheSimulationFileExists)
         bool markKept;
         int closes;  // CloseHydroFile during the store
         int hides;   // HideDisplayWindows during the store
-    } cases[] = {
-        {"single cell ignores the box", true, true, false, "$T/ws/gone.exo", nullptr, true, {}, {}, 0, {},
+    };
+    constexpr auto kRefused = SimTypeParamsWgtImpl::MissingFile::kRefused;
+    constexpr auto kAskToBrowse = SimTypeParamsWgtImpl::MissingFile::kAskToBrowse;
+    constexpr auto kKept = SimTypeParamsWgtImpl::MissingFile::kKept;
+    const Case cases[] = {
+        {"single cell ignores the box", true, true, false, "$T/ws/gone.exo", nullptr, kRefused, {}, {}, 0, {},
          "$T/ws/gone.exo", true, 0, 0},
-        {"existing file, new name", false, true, true, "", "$T/ws/plasma.exo", true, {}, {}, 0, {},
+        {"existing file, new name", false, true, true, "", "$T/ws/plasma.exo", kRefused, {}, {}, 0, {},
          "$T/ws/plasma.exo", false, 1, 1},
-        {"existing file, name unchanged", false, true, true, "$T/ws/plasma.exo", nullptr, true, {}, {}, 0, {},
+        {"existing file, name unchanged", false, true, true, "$T/ws/plasma.exo", nullptr, kRefused, {}, {}, 0, {},
          "$T/ws/plasma.exo", true, 0, 0},
-        {"relative name in a saved workspace stays relative", false, true, true, "", "  plasma.exo ", true, {}, {},
+        {"relative name in a saved workspace stays relative", false, true, true, "", "  plasma.exo ", kRefused, {}, {},
          0, {}, "plasma.exo", false, 1, 1},
-        {"relative name of the file stored", false, true, true, "$T/ws/plasma.exo", "../ws/plasma.exo", true, {},
+        {"relative name of the file stored", false, true, true, "$T/ws/plasma.exo", "../ws/plasma.exo", kRefused, {},
          {}, 0, {}, "../ws/plasma.exo", true, 0, 0},
-        {"absolute name of the relative one stored", false, true, true, "plasma.exo", "$T/ws/plasma.exo", true, {},
+        {"absolute name of the relative one stored", false, true, true, "plasma.exo", "$T/ws/plasma.exo", kRefused, {},
          {}, 0, {}, "$T/ws/plasma.exo", true, 0, 0},
-        {"missing file, next page needs it", false, true, false, "", "plasma.exo", true, {}, {}, 1,
+        {"missing file, next page needs it", false, true, false, "", "plasma.exo", kRefused, {}, {}, 1,
          {kMissingWithTarget.arg("$T/ws/plasma.exo")}, "plasma.exo", true, 0, 0},
-        {"missing file, No", false, true, false, "", "plasma.exo", false, {false}, {}, 0, {kBrowseQuestion},
+        {"missing file, No", false, true, false, "", "plasma.exo", kAskToBrowse, {false}, {}, 0, {kBrowseQuestion},
          "plasma.exo", true, 0, 0},
-        {"missing file, Yes, Cancel, No", false, true, false, "", "plasma.exo", false, {true, false}, {""}, 0,
+        {"missing file, Yes, Cancel, No", false, true, false, "", "plasma.exo", kAskToBrowse, {true, false}, {""}, 0,
          {kBrowseQuestion, kBrowseQuestion}, "plasma.exo", true, 0, 0},
-        {"missing file, Yes and a file chosen", false, true, true, "", "other.exo", false, {true},
+        {"missing file, Yes and a file chosen", false, true, true, "", "other.exo", kAskToBrowse, {true},
          {"$T/ws/plasma.exo"}, 0, {kBrowseQuestion}, "$T/ws/plasma.exo", false, 1, 2},
-        {"relative name, never saved, No", false, false, true, "", "plasma.exo", false, {false}, {}, 0,
+        {"relative name, never saved, No", false, false, true, "", "plasma.exo", kAskToBrowse, {false}, {}, 0,
          {kRelativeWarning, kBrowseQuestion}, "plasma.exo", true, 0, 0},
-        {"relative name, never saved, next page needs it", false, false, true, "", "plasma.exo", true, {}, {}, 1,
+        {"relative name, never saved, next page needs it", false, false, true, "", "plasma.exo", kRefused, {}, {}, 1,
          {kRelativeWarning, kMissingWithTarget.arg("plasma.exo")}, "plasma.exo", true, 0, 0},
-        {"a directory is no file", false, true, false, "", "$T/ws", true, {}, {}, 1,
+        {"a directory is no file", false, true, false, "", "$T/ws", kRefused, {}, {}, 1,
          {kMissingWithTarget.arg("$T/ws")}, "$T/ws", true, 0, 0},
-        {"empty name", false, true, false, "", "", true, {}, {}, 1, {kMissingWithTarget.arg("")}, "", true, 0, 0},
+        {"empty name", false, true, false, "", "", kRefused, {}, {}, 1, {kMissingWithTarget.arg("")}, "", true, 0, 0},
+        {"missing file, leaving", false, true, false, "", "plasma.exo", kKept, {}, {}, 0, {}, "plasma.exo", true, 0,
+         0},
+        {"relative name, never saved, leaving", false, false, true, "", "plasma.exo", kKept, {}, {}, 0, {},
+         "plasma.exo", true, 0, 0},
+        {"empty name, leaving", false, true, false, "", "", kKept, {}, {}, 0, {}, "", true, 0, 0},
+        {"existing file, new name, leaving", false, true, true, "", "$T/ws/plasma.exo", kKept, {}, {}, 0, {},
+         "$T/ws/plasma.exo", false, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,7 +272,9 @@ TEST(SetupSimTypeCheck, StoringChecksThatTheSimulationFileExists)
         window.hydroFileRead = true;
         window.calls.clear();
 
-        EXPECT_EQ(simType.StorePageParams(c.nextNeedsFile), c.result);
+        const int result = c.missing == kKept ? simType.StorePageBeforeLeaving()
+                                              : simType.StorePageParams(c.missing == kRefused);
+        EXPECT_EQ(result, c.result);
         QStringList expectedMessages;
         for (const QString& text : c.messages)
             expectedMessages << expand(text);

@@ -281,6 +281,36 @@ TEST(WorkspaceKineticsTest, SingleCellAlwaysUsesItsOwnRayAngles)
     EXPECT_EQ(cellRun->atomic_model.num_angles_rr2, 0);
 }
 
+// A stored 0 runs as the count the kinetics page shows for it, so that what
+// the page shows is what runs; the 0 itself stays in the set.
+TEST(WorkspaceKineticsTest, AStoredZeroRunsAsTheGeometrysUsualRayAngles)
+{
+    const struct Case {
+        const char* name;
+        int geometryType, storedRR1, storedRR2, runRR1, runRR2;
+    } cases[] = {
+        {"planar", GeometryRunParams::kPlanar1D, 0, 0, 5, 0},
+        {"cylinder", GeometryRunParams::kCylindrical1D, 0, 0, 2, 5},
+        {"sphere", GeometryRunParams::kSpherical1D, 0, 0, 0, 5},
+        {"R-Z", GeometryRunParams::kCylindricalRZ, 0, 0, 0, 0},
+        {"planar, counts given", GeometryRunParams::kPlanar1D, 3, 4, 3, 4},
+        {"cylinder, polar count given", GeometryRunParams::kCylindrical1D, 4, 0, 4, 5},
+        {"sphere, count given", GeometryRunParams::kSpherical1D, 0, 12, 0, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto set = std::make_unique<WorkspaceRunParams>();
+        set->geometry.geometryType = c.geometryType;
+        set->kineticsModel.numAnglesRR1 = c.storedRR1;
+        set->kineticsModel.numAnglesRR2 = c.storedRR2;
+        const auto record = Export(*set);
+        EXPECT_EQ(record->atomic_model.num_angles_rr1, c.runRR1);
+        EXPECT_EQ(record->atomic_model.num_angles_rr2, c.runRR2);
+        EXPECT_EQ(set->kineticsModel.numAnglesRR1, c.storedRR1);
+        EXPECT_EQ(set->kineticsModel.numAnglesRR2, c.storedRR2);
+    }
+}
+
 TEST(WorkspaceKineticsTest, ValidateAcceptsTransferMethodsOnlyWhereTheyRun)
 {
     const QString shortText = QStringLiteral("Short characteristics modeling not yet available for this geometry");
@@ -399,7 +429,8 @@ TEST(WorkspaceKineticsTest, ValidateRefusesWhatTheEngineRefusesInEveryStep)
         {"LTE, X-Y in pie slices", kLte, 0, 4, 6, 0, true, false, pieSlices},
         {"LTE, X-Y of one sector", kLte, 0, 4, 1, 0, true, false, {}},
         {"LTE, 3D", kLte, 0, 8, 1, 0, true, false, threeD},
-        {"LTE, planar, no polar angles", kLte, 0, 1, 1, 0, true, false, angles(0, 1, 5)},
+        {"LTE, planar, polar angles left at 0", kLte, 0, 1, 1, 0, true, false, {}},
+        {"LTE, planar, negative polar angles", kLte, 0, 1, 1, -1, true, false, angles(-1, 1, 5)},
         {"LTE, planar, six polar angles", kLte, 0, 1, 1, 6, true, false, angles(6, 1, 5)},
         {"LTE, planar, five polar angles", kLte, 0, 1, 1, 5, true, false, {}},
         {"LTE, planar, single cell", kLte, 0, 1, 1, 0, true, true, {}},
@@ -407,7 +438,8 @@ TEST(WorkspaceKineticsTest, ValidateRefusesWhatTheEngineRefusesInEveryStep)
         {"LTE, cylinder, one polar angle", kLte, 0, 2, 1, 1, true, false, angles(1, 2, 6)},
         {"LTE, cylinder, two polar angles", kLte, 0, 2, 1, 2, true, false, {}},
         {"LTE, sphere, no polar angles", kLte, 0, 3, 1, 0, true, false, {}},
-        {"CR, long characteristics, planar, no polar angles", kCr, 3, 1, 1, 0, false, false, angles(0, 1, 5)},
+        {"CR, long characteristics, planar, polar angles left at 0", kCr, 3, 1, 1, 0, false, false, {}},
+        {"LTE, cylinder, polar angles left at 0", kLte, 0, 2, 1, 0, true, false, {}},
         {"CR, long characteristics, cylinder, one polar angle", kCr, 3, 2, 1, 1, false, false, angles(1, 2, 6)},
     };
     for (const Case& c : cases) {
