@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -37,18 +36,17 @@ QString CannotBeRead(const QString& path, const QString& reason)
 
 RegularFile::RegularFile(const QString& path) : path_(path)
 {
-    ended_ = true;
     // O_NONBLOCK: opening a FIFO returns at once (it means nothing to a
     // regular file once opened).
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         problem_ = errno == ENOENT ? FileProblem(path, QStringLiteral("the file does not exist."))
-                                   : CannotBeRead(path, QString::fromLocal8Bit(std::strerror(errno)));
+                                   : CannotBeRead(path, qt_error_string(errno));
         return;
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
-        problem_ = CannotBeRead(path, QString::fromLocal8Bit(std::strerror(errno)));
+        problem_ = CannotBeRead(path, qt_error_string(errno));
         ::close(fd);
         return;
     }

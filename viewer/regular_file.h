@@ -40,6 +40,6 @@ private:
     QFile file_;
     qint64 size_ = 0;
     qint64 read_ = 0;
-    bool ended_ = false;
+    bool ended_ = true;  // until the file is opened
     QString problem_;
 };
