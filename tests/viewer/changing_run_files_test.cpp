@@ -100,8 +100,7 @@ const NoRegularFile kNoRegularFiles[] = {
 
 TEST(ViewerChangingRunFiles, NoRegularFileInPlaceOfAResultFileIsNamedInItsEntry)
 {
-    QApplication& application = PlotTestApplication();
-    (void)application;
+    PlotTestApplication();
     RunCopy slab(SlabRun());
     RunCopy nonlocal(SphereNonlocalRun());
     ASSERT_TRUE(fs::exists(slab.Run()));
@@ -110,8 +109,8 @@ TEST(ViewerChangingRunFiles, NoRegularFileInPlaceOfAResultFileIsNamedInItsEntry)
         const RunCopy& run;
         std::string extension;
     } files[] = {
-        {slab, ".sis"}, {slab, ".sim"}, {slab, ".log"},      {slab, ".dti"},     {slab, ".ods"},     {slab, ".srh"},
-        {slab, ".srv"}, {slab, ".sra"}, {slab, ".etd"},      {nonlocal, ".pop"}, {nonlocal, ".hcr"},
+        {slab, ".sis"}, {slab, ".sim"}, {slab, ".log"}, {slab, ".dti"},     {slab, ".ods"},     {slab, ".srh"},
+        {slab, ".srv"}, {slab, ".sra"}, {slab, ".etd"}, {nonlocal, ".pop"}, {nonlocal, ".hcr"},
     };
     for (const auto& file : files)
         for (const NoRegularFile& replacement : kNoRegularFiles) {
@@ -143,8 +142,7 @@ TEST(ViewerChangingRunFiles, NoRegularFileInPlaceOfAResultFileIsNamedInItsEntry)
 // listed and before they are read.
 TEST(ViewerChangingRunFiles, AStepsFilesDeletedWhileTheRunIsReadSayTheyNoLongerExist)
 {
-    QApplication& application = PlotTestApplication();
-    (void)application;
+    PlotTestApplication();
     RunCopy slab(SlabRun());
     ASSERT_TRUE(fs::exists(slab.Run()));
     auto results = std::make_shared<const RunResults>(ReadRunResults(RunLocation{Q(slab.Run()), "slab"}));
@@ -183,8 +181,7 @@ TEST(ViewerChangingRunFiles, AStepsFilesDeletedWhileTheRunIsReadSayTheyNoLongerE
 // header that the new one does not hold say so, the others show it.
 TEST(ViewerChangingRunFiles, AnImageReplacedByOneOfOtherQuantitiesSaysSo)
 {
-    QApplication& application = PlotTestApplication();
-    (void)application;
+    PlotTestApplication();
     RunCopy disk(SphereDiskFiltersRun());
     const fs::path slabImage = StepFile(RunDirectoryOf(SlabRun()), 1, ".dti");
     ASSERT_TRUE(fs::exists(disk.Run()));
@@ -217,8 +214,7 @@ TEST(ViewerChangingRunFiles, AnImageReplacedByOneOfOtherQuantitiesSaysSo)
 // step to the end at once, and closing the window, which stops it, returns.
 TEST(ViewerChangingRunFiles, FifosInPlaceOfTheStepsSummariesNeitherHoldTheReaderNorTheWindow)
 {
-    QApplication& application = PlotTestApplication();
-    (void)application;
+    PlotTestApplication();
     RunCopy slab(SlabRun());
     ASSERT_TRUE(fs::exists(slab.Run()));
     for (int index : {1, 2})
@@ -234,7 +230,8 @@ TEST(ViewerChangingRunFiles, FifosInPlaceOfTheStepsSummariesNeitherHoldTheReader
     for (const StepResults& step : results->steps) {
         ASSERT_TRUE(step.SummariesAndSpectrumRead());
         const QString stem = "slab_" + step.step.label.mid(1);
-        EXPECT_EQ(step.Summary()->problem, stem + ".sim: the file is not a regular file (it is a FIFO) and is not read.");
+        EXPECT_EQ(step.Summary()->problem,
+                  stem + ".sim: the file is not a regular file (it is a FIFO) and is not read.");
         EXPECT_EQ(step.FramingCameras()->problem,
                   stem + ".log: the file is not a regular file (it is a FIFO) and is not read.");
         EXPECT_EQ(step.IntegratedSpectrum()->problem,
