@@ -1,6 +1,7 @@
 #include "viewer/result_text.h"
 
-#include <QFile>
+#include "viewer/regular_file.h"
+
 #include <QFileInfo>
 
 #include <charconv>
@@ -71,18 +72,12 @@ QString CutShortProblem(const QString& path)
 ResultText ReadResultText(const QString& path, ResultPart part)
 {
     ResultText text;
-    QFile file(path);
-    if (!file.exists()) {
-        text.problem = FileProblem(path, QStringLiteral("the file does not exist."));
-        return text;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        text.problem = FileProblem(path, QStringLiteral("the file cannot be read (%1).").arg(file.errorString()));
-        return text;
-    }
-    text.fileSize = file.size();
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
+    RegularFile file(path);
+    text.fileSize = file.Size();
+    while (!file.AtEnd()) {
+        QByteArray line = file.ReadLine();
+        if (line.isEmpty())  // the file shrank after it was opened
+            break;
         if (!line.endsWith('\n')) {
             text.cutShort = true;
             break;
@@ -92,8 +87,7 @@ ResultText ReadResultText(const QString& path, ResultPart part)
             break;
         text.lines.append(QString::fromLatin1(line));
     }
-    if (file.error() != QFileDevice::NoError)
-        text.problem = FileProblem(path, QStringLiteral("the file cannot be read (%1).").arg(file.errorString()));
+    text.problem = file.Problem();
     return text;
 }
 

@@ -38,7 +38,8 @@ enum class ResultPart {
 
 // The lines of the file, or of its header. A file that ends inside a line
 // was cut while it was written (a run stopped, a full disk): its last,
-// partial line is left out.
+// partial line is left out. Only a regular file is read, and only as far
+// as it reached when it was opened (RegularFile).
 ResultText ReadResultText(const QString& path, ResultPart part = ResultPart::WholeFile);
 
 // One field as a finite number; nullopt for anything else.

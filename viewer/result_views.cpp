@@ -1,11 +1,11 @@
 #include "viewer/result_views.h"
 
 #include "plot/graph_widget.h"
-#include "viewer/kinetics_views.h"
 #include "viewer/image_graph_shape.h"
+#include "viewer/kinetics_views.h"
+#include "viewer/regular_file.h"
 #include "viewer/result_graphs.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -41,9 +41,16 @@ std::optional<Curve> SpectrumCurve(const StepResults& step, QString* problem)
     return Curve{step.Caption(), read->data.energies, read->data.values};
 }
 
+// The message of a step's file; none when the step did not write it.
+template <class Data>
+QString ProblemOf(const std::optional<FileRead<Data>>& read)
+{
+    return read ? read->problem : QString();
+}
+
 QString SpectrumProblem(const StepResults& step)
 {
-    return step.IntegratedSpectrum() ? step.IntegratedSpectrum()->problem : QString();
+    return ProblemOf(step.IntegratedSpectrum());
 }
 
 // The graph holds the spectra of the steps switched on below it, each
@@ -122,7 +129,7 @@ ResultView SignalsAgainstTime(const Results& results)
 ResultView TextEntry(const QString& label, const QString& path)
 {
     ResultView view{label};
-    view.make = [path](QWidget* parent, QString*) { return MakeTextView(parent, path); };
+    view.make = [path](QWidget* parent, QString* problem) { return MakeTextView(parent, path, problem); };
     return view;
 }
 
@@ -179,14 +186,22 @@ ResultView ImageEntry(const Results& results, std::size_t s, const QString& labe
         return view;
     auto file = std::make_shared<std::optional<FileRead<ImagePlaneFile>>>();
     for (std::size_t q = 0; q < header.data.quantities.size(); ++q) {
-        ResultView entry{header.data.quantities[q].name};
-        entry.make = [results, s, path, read, file, q](QWidget* parent, QString* problem) -> QWidget* {
+        const QString name = header.data.quantities[q].name;
+        ResultView entry{name};
+        entry.make = [results, s, path, read, file, q, name](QWidget* parent, QString* problem) -> QWidget* {
             if (!*file)
                 *file = read(path, ResultPart::WholeFile);
             *problem = (*file)->problem;
             const ImagePlaneFile& image = (*file)->data;
             if (image.pixels.empty())
                 return MakeMessageView(parent, *problem);
+            // The file read now need not be the one whose header was listed.
+            if (q >= image.quantities.size() || image.quantities[q].name != name) {
+                *problem = FileProblem(path, QStringLiteral("the file no longer holds \"%1\": it was replaced after "
+                                                            "the run was opened.")
+                                                 .arg(name));
+                return MakeMessageView(parent, *problem);
+            }
             return MakeImageView(parent, image, q, results->steps[s].Caption());
         };
         view.children.push_back(entry);
@@ -264,11 +279,11 @@ ResultView StepEntry(const Results& results, std::size_t s)
     if (!step.WrittenFile(QStringLiteral(".sim")).isEmpty())
         view.children.push_back(
             StepTextEntry(step, s, QStringLiteral("Summary (.sim)"), QStringLiteral(".sim"),
-                          [](const StepResults& read) { return read.Summary()->problem; }));
+                          [](const StepResults& read) { return ProblemOf(read.Summary()); }));
     if (!step.WrittenFile(QStringLiteral(".log")).isEmpty())
         view.children.push_back(
             StepTextEntry(step, s, QStringLiteral("Main output (.log)"), QStringLiteral(".log"),
-                          [](const StepResults& read) { return read.FramingCameras()->problem; }));
+                          [](const StepResults& read) { return ProblemOf(read.FramingCameras()); }));
     if (view.children.empty())
         view.problem = step.step.label + QStringLiteral(": the time step wrote no result files.");
     return view;
@@ -295,19 +310,20 @@ std::vector<ResultView> ResultViewsOf(std::shared_ptr<const RunResults> results)
     return views;
 }
 
-QWidget* MakeTextView(QWidget* parent, const QString& path)
+QWidget* MakeTextView(QWidget* parent, const QString& path, QString* problem)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return MakeMessageView(
-            parent,
-            FileProblem(path, QStringLiteral("the file cannot be read (") + file.errorString() + QStringLiteral(").")));
+    RegularFile file(path);
+    const QByteArray bytes = file.ReadAll();
+    if (!file.Problem().isEmpty()) {
+        *problem = file.Problem();
+        return MakeMessageView(parent, *problem);
+    }
     auto* text = new QPlainTextEdit(parent);
     text->setObjectName(QStringLiteral("text view"));
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    text->setPlainText(WithLongLinesFolded(QString::fromLocal8Bit(file.readAll())));
+    text->setPlainText(WithLongLinesFolded(QString::fromLocal8Bit(bytes)));
     return text;
 }
 

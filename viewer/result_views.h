@@ -50,9 +50,9 @@ struct ResultView {
 // The run's entries, in the order of the list.
 std::vector<ResultView> ResultViewsOf(std::shared_ptr<const RunResults> results);
 
-// The text of a file as a read-only view in a fixed-width font; its message
-// when it cannot be read.
-QWidget* MakeTextView(QWidget* parent, const QString& path);
+// The text of a file as a read-only view in a fixed-width font; its message,
+// also in *problem, when it cannot be read.
+QWidget* MakeTextView(QWidget* parent, const QString& path, QString* problem);
 
 // A message in place of a view that cannot be shown.
 QWidget* MakeMessageView(QWidget* parent, const QString& text);

@@ -1,5 +1,6 @@
 #include "viewer/run_results.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -7,6 +8,13 @@ namespace {
 QString PathIfExists(const QString& path)
 {
     return QFileInfo::exists(path) ? path : QString();
+}
+
+// The names in the step's directory, whatever they are: a name that is no
+// regular file is offered like the others, and its reader says what it is.
+QStringList NamesIn(const QString& directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 // The reader's result for the file, or nullopt when the step did not write
@@ -45,7 +53,7 @@ const Value& ReadOnce(std::mutex& mutex, bool& read, Value& value, Reader reader
 }  // namespace
 
 StepResults::StepResults(const RunLocation& run, const StepDirectory& directory)
-    : step(directory), fileStem(directory.FilePath(run, QString()))
+    : step(directory), fileStem(directory.FilePath(run, QString())), listedNames_(NamesIn(directory.path))
 {
     detectorImage = ReadIfWritten(WrittenFile(QStringLiteral(".dti")), DetectorImageHeader);
     isoSurfaces = ReadIfWritten(WrittenFile(QStringLiteral(".ods")), IsoSurfaceHeader);
@@ -53,7 +61,8 @@ StepResults::StepResults(const RunLocation& run, const StepDirectory& directory)
 
 QString StepResults::WrittenFile(const QString& extension) const
 {
-    return PathIfExists(fileStem + extension);
+    const QString path = fileStem + extension;
+    return listedNames_.contains(QFileInfo(path).fileName()) ? path : QString();
 }
 
 const std::optional<FileRead<StepSummary>>& StepResults::Summary() const

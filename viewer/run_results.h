@@ -9,7 +9,9 @@
 // when they are shown.
 //
 // A file the step did not write is absent (nullopt, or an empty path); one
-// it wrote is read, and a damaged one carries its message.
+// it wrote is read, and a damaged one carries its message. What the step
+// wrote is what its directory held when the run was listed: a file that
+// disappears later is read like any other, and says it no longer exists.
 
 #include "viewer/image_plane_files.h"
 #include "viewer/run_location.h"
@@ -34,7 +36,7 @@ public:
     std::optional<FileRead<ImagePlaneFile>> isoSurfaces;    // .ods, header only
 
     // The path of the step's file with the extension (".srh", ...); empty
-    // when the step did not write it.
+    // when the step did not write it (it was not there when the run was listed).
     QString WrittenFile(const QString& extension) const;
 
     // Read on first use; safe to call from any thread.
@@ -55,6 +57,7 @@ public:
     QString CaptionSoFar() const;
 
 private:
+    QStringList listedNames_;  // the step directory's entries when the run was listed
     mutable std::mutex mutex_;
     mutable bool summaryRead_ = false;
     mutable bool camerasRead_ = false;

@@ -81,7 +81,7 @@ FileRead<std::vector<FilterSignal>> ReadFramingCameraSignals(const QString& path
 {
     FileRead<std::vector<FilterSignal>> read;
     const ResultText text = ReadResultText(path);
-    read.problem = text.cutShort ? CutShortProblem(path) : text.problem;
+    read.problem = text.cutShort && text.problem.isEmpty() ? CutShortProblem(path) : text.problem;
     const qsizetype block = text.lines.indexOf(kFramingCameraBlock);
     if (block < 0)
         return read;
