@@ -8,6 +8,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
 #include "viewer/image_plane_files.h"
+#include "viewer/population_view.h"
 #include "viewer/result_views.h"
 #include "viewer/run_results.h"
 #include "viewer/step_reader.h"
@@ -70,8 +71,13 @@ void CollectProblems(const RunResults& results, const std::vector<ResultView>& v
 QStringList MarkedProblems(ViewerWindow& window)
 {
     QTreeWidget* tree = window.RunTree();
-    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
         tree->setCurrentItem(*it);
+        // A population view reads its file on a thread of its own and marks
+        // its entry once read.
+        if (auto* population = qobject_cast<PopulationView*>(window.CurrentView()))
+            population->WaitUntilShown();
+    }
     QStringList problems;
     for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
         problems.append((*it)->toolTip(0));
