@@ -11,6 +11,7 @@
 #include "app/run_input.h"
 #include "app/simulation_thread.h"
 #include "app/user_dialogs.h"
+#include "app/viewer_program.h"
 #include "plot/on_screen_placement.h"
 #include "workspace/engine_input_record.h"
 
@@ -64,6 +65,8 @@ void ProgressController::CreateProgressWindow()
     window_ = std::make_unique<ProgressWindowImpl>(host_.GetApplicationIcon());
     widget_ = new ProgressWgtImpl(window_.get(), *this, host_);
     window_->setCentralWidget(widget_);
+    // The frame carries the monitor's caption.
+    window_->setWindowTitle(widget_->windowTitle());
     window_->hide();
 }
 
@@ -273,17 +276,9 @@ void ProgressController::AskToLaunchViewer() const
         LaunchViewer();
 }
 
-// The viewer below the installation directory. A build tree has no bin/ of
-// its own (the build writes nothing into the sources): there the viewer lies
-// beside the program.
 QString ProgressController::GetViewerPath() const
 {
-    QString dir = host_.GetApplicationDir();
-    if (!dir.endsWith(QLatin1Char('/')) && !dir.endsWith(QLatin1Char('\\')))
-        dir += QLatin1Char('/');
-    const QString installed = dir + QStringLiteral("bin/Dodazud");
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/Dodazud");
-    return !QFileInfo(installed).isFile() && QFileInfo(beside).isFile() ? beside : installed;
+    return ViewerProgramPath(QCoreApplication::applicationDirPath(), host_.GetApplicationDir());
 }
 
 bool ProgressController::LaunchViewer() const

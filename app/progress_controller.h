@@ -60,6 +60,7 @@ public:
     QWidget* ProgressWindow() const;
     void ShowProgressWindow();
 
+    // The viewer of this program's build or installation (viewer_program.h).
     QString GetViewerPath() const;
     // Starts the viewer on the run's workspace copy; false (with a warning)
     // when it is missing or does not start.

@@ -3,6 +3,7 @@
 #include "display/hydro_mesh.h"
 #include "plot/missing_value.h"
 #include "plot/point_in_polygon.h"
+#include "workspace/count_limits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,6 +145,11 @@ bool ElementPolygonHolds(const HydroMesh& mesh, std::span<const double> vertices
 }
 
 }  // namespace
+
+int DrawnSectorCount(int sectors)
+{
+    return std::clamp(sectors, count_limits::kRepeatingSectors.min, count_limits::kRepeatingSectors.max);
+}
 
 int CoarseCellBudget(int elementCount, int sectors)
 {

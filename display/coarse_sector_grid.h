@@ -21,6 +21,13 @@ struct HydroMesh;
 // The most cells the line-of-sight window paints.
 constexpr int kMaxPaintedCells = 30000;
 
+// The sectors the views draw for a workspace's count: at most as many as the
+// geometry page lets the user enter (1000, wedges of about a pixel around
+// the ring in the window, more than could be told apart), at least one. No
+// page or workspace file lets a larger count through; the bound keeps the
+// views' work within it all the same.
+int DrawnSectorCount(int sectors);
+
 // The cells each coarse image may use: ceil((30000 - E) / (2S - 1)) for
 // E elements and S sectors; 0 for fewer than two sectors or when the mesh
 // uses the whole budget.

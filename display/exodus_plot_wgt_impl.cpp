@@ -159,7 +159,7 @@ void ExodusPlotWgtImpl::PlotSelection()
     }
     lastXMode_ = xMode_;
     RescaleChildWindows();
-    shown->show();
+    ShowPlotWindow(shown);
 }
 
 std::optional<std::vector<double>> ExodusPlotWgtImpl::ReadVariableValues(int t, const QString& variable,

@@ -1,5 +1,6 @@
 #include "display/image_3d_wgt.h"
 
+#include "display/coarse_sector_grid.h"
 #include "display/image_contour_plot.h"
 #include "display/target_view_geometry.h"
 #include "plot/data_set_registry.h"
@@ -348,7 +349,7 @@ void Image3DWgt::BuildDisplayLists()
     }
     makeCurrent();
     const double g = globalFactor;
-    const int sectors = CurrentParams().geometry.numRepeatingSectors;
+    const int sectors = DrawnSectorCount(CurrentParams().geometry.numRepeatingSectors);
     const int faces = projection_ == 3 ? 3 : 0;
     DeleteList(targetList_);
     targetList_ = glGenLists(1);

@@ -156,7 +156,7 @@ void LSPPlotWgtImpl::PlotSelection()
             window->UpdateChildTimes(TimeText(t));
     }
     RescaleChildWindows();
-    shown->show();
+    ShowPlotWindow(shown);
 }
 
 bool LSPPlotWgtImpl::SpeciesOfListPosition(int position, int& species, int& quantity) const

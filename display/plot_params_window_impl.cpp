@@ -434,6 +434,12 @@ TVNSPlotWindow* PlotParamsWindowImpl::FindPlotWindow(const QString& variable) co
     return nullptr;
 }
 
+void PlotParamsWindowImpl::ShowPlotWindow(TVNSPlotWindow* window)
+{
+    window->show();
+    window->raise();
+}
+
 TVNSPlotWindow* PlotParamsWindowImpl::OpenPlotWindow(const QString& variable, const QString& caption, int layerType)
 {
     auto* window = new TVNSPlotWindow(this, &mainWindow_, nullptr, Qt::Window);

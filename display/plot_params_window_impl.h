@@ -112,6 +112,9 @@ protected:
     // A new top-level plot window of the variable with the caption and the
     // active layer type, appended to the plot windows.
     TVNSPlotWindow* OpenPlotWindow(const QString& variable, const QString& caption, int layerType);
+    // Shows the plot of the selection above this window: the click that
+    // chose it may have raised this window over the plot.
+    static void ShowPlotWindow(TVNSPlotWindow* window);
     // The file's times, 1 .. N from the top.
     void FillTimesList();
     QTreeWidgetItem* SelectedTimeItem() const;

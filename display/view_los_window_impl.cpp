@@ -285,7 +285,7 @@ bool ViewLOSWindowImpl::LoadNodeCoordinates(const std::vector<double>& positions
     if (!target_)
         return false;
     currentView_->SetTargetBox(Corner(target_->upper), Corner(target_->lower));
-    const int sectors = params.geometry.numRepeatingSectors;
+    const int sectors = DrawnSectorCount(params.geometry.numRepeatingSectors);
     if (currentView_->GetGeometryKind() == kCartesianXYKind && sectors > 1 && paintedMesh_) {
         const TargetPlane box{target_->lower[0], target_->upper[0], target_->lower[1], target_->upper[1]};
         coarseGrid_ = BuildCoarseGrid(*paintedMesh_, target_->vertices, box, sectors);

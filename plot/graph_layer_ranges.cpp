@@ -143,17 +143,29 @@ void VGraphLayer::FollowAxisData(VAxis* axis, int index)
         return;
     }
     AxisData& data = axis->GetAxisData();
-    if (data.IsMinFixed() && data.IsMaxFixed()) {
+    const bool minFixed = data.IsMinFixed();
+    const bool maxFixed = data.IsMaxFixed();
+    if (minFixed && maxFixed) {
         return;
     }
-    data.SetMin(data.IsMinFixed() ? data.GetFixedMin() : dataMin_.Component(index));
-    data.SetMax(data.IsMaxFixed() ? data.GetFixedMax() : dataMax_.Component(index));
+    const double dataMin = dataMin_.Component(index);
+    const double dataMax = dataMax_.Component(index);
+    // A fixed end that the data lie wholly beyond would invert the axis (or
+    // leave it without width): it is released for this fit, which then
+    // follows the data at both ends, and holds again for data that reach
+    // past it.
+    data.SetMinFixed(minFixed && data.GetFixedMin() < dataMax);
+    data.SetMaxFixed(maxFixed && data.GetFixedMax() > dataMin);
+    data.SetMin(data.IsMinFixed() ? data.GetFixedMin() : dataMin);
+    data.SetMax(data.IsMaxFixed() ? data.GetFixedMax() : dataMax);
     axis->SetScaleType(data.GetScaleType(), false);
     if (data.IsFixedTickSpacing()) {
         axis->SetMajorTickSpacing(data.GetRequestedTickSpacing());
     } else {
         axis->SetDefaultTicks();
     }
+    data.SetMinFixed(minFixed);
+    data.SetMaxFixed(maxFixed);
 }
 
 VGraphLayer* VGraphLayer::LinkLayerOf(int index) const

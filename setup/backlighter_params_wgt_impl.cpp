@@ -6,6 +6,7 @@
 #include "setup/main_window_services.h"
 #include "setup/number_entry.h"
 #include "setup/page_navigation.h"
+#include "workspace/count_limits.h"
 #include "workspace/list_items_copy.h"
 #include "workspace/workspace_data.h"
 #include "workspace/workspace_messages.h"
@@ -332,11 +333,14 @@ int BacklighterParamsWgtImpl::ReadDistributedSpot()
     const double radius = GetLabeledLineEditDouble(m_spotRadiuslLneEdit, m_spotRadiusTextLabel, 0.001, 1e7, &ok, true);
     if (!ok)
         return 1;
-    const int radialPoints = GetLabeledLineEditInt(m_numRadialPointsLineEdit, m_radialPtsTextLabel, 2, 20, &ok, true);
+    const int radialPoints =
+        GetLabeledLineEditInt(m_numRadialPointsLineEdit, m_radialPtsTextLabel, count_limits::kSpotRadialPoints.min,
+                              count_limits::kSpotRadialPoints.max, &ok, true);
     if (!ok)
         return 1;
     const int azimuthalPoints =
-        GetLabeledLineEditInt(m_numAzimuthPointsLineEdit, m_azimuthPtsTextLabel, 2, 12, &ok, true);
+        GetLabeledLineEditInt(m_numAzimuthPointsLineEdit, m_azimuthPtsTextLabel, count_limits::kSpotAzimuthalPoints.min,
+                              count_limits::kSpotAzimuthalPoints.max, &ok, true);
     if (!ok)
         return 1;
     const double exponent = GetLabeledLineEditDouble(m_superGaussExpLineEdit, m_superGTextLabel, 0, 1000, &ok, true);

@@ -6,6 +6,7 @@
 #include "setup/main_window_services.h"
 #include "setup/number_entry.h"
 #include "setup/page_navigation.h"
+#include "workspace/count_limits.h"
 #include "workspace/geometry_run_params.h"
 #include "workspace/list_items_copy.h"
 #include "workspace/workspace_data.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr int kMaxPixelCount = 10000;
+constexpr int kMaxPixelCount = count_limits::kDetectorPixels.max;
 constexpr double kMaxMagnitude = 1e20;
 const QColor kSelectedFace(150, 150, 150);
 

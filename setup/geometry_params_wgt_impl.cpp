@@ -5,6 +5,7 @@
 #include "setup/number_entry.h"
 #include "setup/page_file_read.h"
 #include "setup/page_navigation.h"
+#include "workspace/count_limits.h"
 #include "workspace/workspace_data.h"
 #include "workspace/workspace_messages.h"
 
@@ -21,8 +22,8 @@ const QString kNone = QStringLiteral("None");
 const QString kRepeatSector = QStringLiteral("Repeat disk sector about z-axis");
 const QString kReduceRz = QStringLiteral("Reduce 2-D cylindrical R-Z to 1-D spherical");
 
-constexpr int kMinSectors = 1;
-constexpr int kMaxSectors = 1000;
+constexpr int kMinSectors = count_limits::kRepeatingSectors.min;
+constexpr int kMaxSectors = count_limits::kRepeatingSectors.max;
 constexpr double kBoundLimit = 1e20;
 
 bool HasTransformation(int code)

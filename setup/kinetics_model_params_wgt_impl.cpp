@@ -6,6 +6,7 @@
 #include "setup/number_entry.h"
 #include "setup/page_file_read.h"
 #include "setup/page_navigation.h"
+#include "workspace/count_limits.h"
 #include "workspace/workspace_data.h"
 
 #include <QCheckBox>
@@ -26,7 +27,7 @@ namespace {
 
 constexpr int kMultiplierCount = 7;
 constexpr double kMaxMultiplier = 1e10;
-constexpr int kMaxShortCharCells = 100000;
+constexpr int kMaxShortCharCells = count_limits::kShortCharCells.max;
 constexpr int kMaxPolarAngles = 5;
 // A cylinder's transfer has polar direction sets of 2 to 6 directions only.
 constexpr int kMinCylinderPolarAngles = 2;
@@ -280,11 +281,13 @@ int KineticsModelParamsWgtImpl::ReadWidgets()
             return 1;
     }
     const double continuum =
-        GetLabeledLineEditDouble(m_continuumPointsEdit, m_continuumPointsLabel, 2.0, 10000.0, &ok, true);
+        GetLabeledLineEditDouble(m_continuumPointsEdit, m_continuumPointsLabel, count_limits::kContinuumPoints.min,
+                                 count_limits::kContinuumPoints.max, &ok, true);
     if (!ok)
         return 1;
     fields_.numPtsContinuum = static_cast<int>(std::trunc(continuum));
-    const double perLine = GetLabeledLineEditDouble(m_linePointsEdit, m_linePointsLabel, 1.0, 50.0, &ok, true);
+    const double perLine = GetLabeledLineEditDouble(m_linePointsEdit, m_linePointsLabel, count_limits::kPointsPerLine.min,
+                                                    count_limits::kPointsPerLine.max, &ok, true);
     if (!ok)
         return 1;
     fields_.numPtsPerBB = static_cast<int>(std::trunc(perLine));

@@ -4,6 +4,7 @@
 #include "setup/list_edit_guard.h"
 #include "setup/main_window_services.h"
 #include "setup/number_entry.h"
+#include "workspace/count_limits.h"
 #include "workspace/photon_energy_range.h"
 #include "setup/page_navigation.h"
 #include "setup/simple_add_items_dlg_impl.h"
@@ -82,10 +83,13 @@ int SpectralParamsWgtImpl::CheckPageParams()
         return 1;
     // Point counts may be typed as reals; the fraction is dropped.
     const double continuumPoints =
-        GetLabeledLineEditDouble(m_numContinuumPointsEdit, m_numContinuumPointsLabel, 2, 10000, &ok, true);
+        GetLabeledLineEditDouble(m_numContinuumPointsEdit, m_numContinuumPointsLabel, count_limits::kContinuumPoints.min,
+                                 count_limits::kContinuumPoints.max, &ok, true);
     if (!ok)
         return 1;
-    const double pointsPerLine = GetLabeledLineEditDouble(m_numPtsPerLineEdit, m_numPtsPerLineLabel, 1, 50, &ok, true);
+    const double pointsPerLine = GetLabeledLineEditDouble(m_numPtsPerLineEdit, m_numPtsPerLineLabel,
+                                                          count_limits::kPointsPerLine.min,
+                                                          count_limits::kPointsPerLine.max, &ok, true);
     if (!ok)
         return 1;
     minPhotonEnergy_ = minEnergy;

@@ -126,13 +126,20 @@ int BacklighterRunParams::Read(std::istream& in, int formatId)
 
 int BacklighterRunParams::Validate()
 {
-    if (ValidateCodes() != 0)
+    if (ValidateCodes() != 0 || ReportOutOfRange(CountOutOfRange()) != 0)
         return 1;
     if (spectralType == kExternalRadSource)
         return ValidateRadSourceBacklighter();
     if (spectralType == kFile && ValidateFileNames() != 0)
         return 1;
     return CheckTimeStepsFit();
+}
+
+QString BacklighterRunParams::CountOutOfRange() const
+{
+    using namespace count_limits;
+    return IntegersOutOfRange({CountCheck("Number radial points", numRadialPoints, kSpotRadialPoints),
+                               CountCheck("Number azimuthal points", numAzimuthalPoints, kSpotAzimuthalPoints)});
 }
 
 int BacklighterRunParams::ValidateCodes() const

@@ -35,6 +35,7 @@ public:
     int Read(std::istream& in, int formatId) override;
     // 0; 1 for an unusable setting; 2 when the radiation source it uses is
     // switched off.
+    QString CountOutOfRange() const override;
     int Validate() override;
     int CheckFiles(int mode) override;
     int LoadRunParamsToStruct(EngineInputRecord& record) override;

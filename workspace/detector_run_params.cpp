@@ -31,7 +31,6 @@ constexpr int kFiniteSpotProjections[] = {2, 3};
 // Two pi, as the engine's detector set-up expects it.
 constexpr double kFullAngle = 2.0 * 3.1415926536;
 // Most pixels along either direction of the image.
-constexpr int kMostPixels = 10000;
 // Largest magnitude of a position or size, cm, as the detector page allows.
 constexpr double kLargestLength = 1e20;
 // Smallest size of the image plane, cm: a plane of no extent has no image.
@@ -336,11 +335,18 @@ void DetectorRunParams::ReadShape(std::istream& in, int formatId)
 
 int DetectorRunParams::ValidatePixelCounts() const
 {
+    return ReportOutOfRange(CountOutOfRange());
+}
+
+// The counts of the shape in use: the other pair is not used.
+QString DetectorRunParams::CountOutOfRange() const
+{
+    using count_limits::kDetectorPixels;
     if (detectorShape == kRectangle)
-        return CheckIntegersInRange({{"Pixel Count - Horizontal", pixelCountHoriz, 1, kMostPixels},
-                                     {"Pixel Count - Vertical", pixelCountVert, 1, kMostPixels}});
-    return CheckIntegersInRange({{"Pixel Count - Radial", pixelCountRadial, 1, kMostPixels},
-                                 {"Pixel Count - Angular", pixelCountAngular, 1, kMostPixels}});
+        return IntegersOutOfRange({CountCheck("Pixel Count - Horizontal", pixelCountHoriz, kDetectorPixels),
+                                   CountCheck("Pixel Count - Vertical", pixelCountVert, kDetectorPixels)});
+    return IntegersOutOfRange({CountCheck("Pixel Count - Radial", pixelCountRadial, kDetectorPixels),
+                               CountCheck("Pixel Count - Angular", pixelCountAngular, kDetectorPixels)});
 }
 
 int DetectorRunParams::ValidateImagePlane() const

@@ -32,6 +32,7 @@ public:
     void SetSingleCellDefaults();
     void Write(std::ostream& out, int formatId, bool runCopy) const override;
     int Read(std::istream& in, int formatId) override;
+    QString CountOutOfRange() const override;
     int Validate() override;
     // The pixel counts of the detector's shape lie in [1, 10000], as the
     // detector page allows.

@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <ostream>
-#include <limits>
 
 namespace {
 
@@ -85,9 +84,15 @@ int GeometryRunParams::Validate()
         return 1;
     }
     constexpr int kLastChoice = static_cast<int>(sizeof kGeometryCodes / sizeof kGeometryCodes[0]) - 1;
-    return CheckIntegersInRange({{"Geometry type", geometryType, 1, kLastChoice},
-                                 {"Number of repeating sectors", numRepeatingSectors, 1,
-                                  std::numeric_limits<int>::max()}});
+    if (CheckIntegersInRange({{"Geometry type", geometryType, 1, kLastChoice}}) != 0)
+        return 1;
+    return ReportOutOfRange(CountOutOfRange());
+}
+
+QString GeometryRunParams::CountOutOfRange() const
+{
+    return IntegersOutOfRange(
+        {CountCheck("Number of repeating sectors", numRepeatingSectors, count_limits::kRepeatingSectors)});
 }
 
 int GeometryRunParams::EngineGeometryType() const

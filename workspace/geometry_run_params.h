@@ -26,6 +26,7 @@ public:
     void SetDefaults(WorkspaceRunParams* owner) override;
     void Write(std::ostream& out, int formatId, bool runCopy) const override;
     int Read(std::istream& in, int formatId) override;
+    QString CountOutOfRange() const override;
     int Validate() override;
     int CheckFiles(int) override { return 0; }
     int LoadRunParamsToStruct(EngineInputRecord& record) override;

@@ -21,9 +21,6 @@ constexpr double kMinOscStrengthFloor = 1e-12;
 
 // The ranges the kinetics page allows.
 constexpr double kLargestMultiplier = 1e10;
-constexpr int kMostContinuumPoints = 10000;
-constexpr int kMostPointsPerLine = 50;
-constexpr int kMostShortCharCells = 100000;
 
 // Ray-angle counts a single cell always uses.
 constexpr int kSingleCellAnglesRR1 = 5;
@@ -247,12 +244,19 @@ int KineticsModelRunParams::ValidateRanges() const
                            {"Radiative rec mult.", radRecMultiplier, 0, kLargestMultiplier},
                            {"Autoiz/Diel rec mult.", autoizDielRecMultiplier, 0, kLargestMultiplier}}) != 0)
         return 1;
-    if (CheckIntegersInRange({{"Num pts in continuum", numPtsContinuum, 2, kMostContinuumPoints},
-                              {"Num pts per BB transition", numPtsPerBB, 1, kMostPointsPerLine}}) != 0)
-        return 1;
-    if (photonProcessesModel != kShortCharacteristics)
-        return 0;
-    return CheckIntegersInRange({{"Num. cells short char.", numCellsShortChar, 1, kMostShortCharCells}});
+    return ReportOutOfRange(CountOutOfRange());
+}
+
+// The cell count only counts for short characteristics, the one model
+// whose page shows it.
+QString KineticsModelRunParams::CountOutOfRange() const
+{
+    using namespace count_limits;
+    const QString points = IntegersOutOfRange({CountCheck("Num pts in continuum", numPtsContinuum, kContinuumPoints),
+                                               CountCheck("Num pts per BB transition", numPtsPerBB, kPointsPerLine)});
+    if (!points.isEmpty() || photonProcessesModel != kShortCharacteristics)
+        return points;
+    return IntegersOutOfRange({CountCheck("Num. cells short char.", numCellsShortChar, kShortCharCells)});
 }
 
 bool KineticsModelRunParams::NonlocalPhotonProcesses() const

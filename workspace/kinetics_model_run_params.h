@@ -34,6 +34,7 @@ public:
     void Write(std::ostream& out, int formatId, bool runCopy) const override;
     // Reads every older layout by its format ID.
     int Read(std::istream& in, int formatId) override;
+    QString CountOutOfRange() const override;
     int Validate() override;
     int CheckFiles(int) override { return 0; }
     // Raises a minimum oscillator strength below 1e-12 (or not a number) to

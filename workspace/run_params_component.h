@@ -6,6 +6,8 @@
 // component knows the set that holds it (its owner), through which it reaches
 // its sibling components and the workspace directory.
 
+#include <QString>
+
 #include <iosfwd>
 
 class WorkspaceRunParams;
@@ -30,6 +32,11 @@ public:
     virtual void Write(std::ostream& out, int formatId, bool runCopy) const = 0;
     // The section's lines before the closing "#"; 0, or an error code > 0.
     virtual int Read(std::istream& in, int formatId) = 0;
+    // The warning for the first count or size of the component that lies
+    // outside the range in which the set-up pages let it be entered
+    // (count_limits.h); empty when all lie within. A workspace is refused
+    // on it when it is read, and Validate refuses it too.
+    virtual QString CountOutOfRange() const { return {}; }
     // Number of errors found; each was shown to the user.
     virtual int Validate() = 0;
     // Number of files that are missing (after the user was offered to

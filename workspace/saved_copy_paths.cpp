@@ -4,6 +4,7 @@
 #include "workspace/workspace_run_params.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -15,6 +16,26 @@ QString TopFolder(const QString& absolutePath)
     if (belowRoot <= 0 || belowRoot >= absolutePath.size())
         return {};
     return absolutePath.left(absolutePath.indexOf(QLatin1Char('/'), belowRoot));
+}
+
+// The path with every symbolic link resolved, for a path whose last parts
+// need not exist yet: the deepest existing folder is resolved and the rest
+// appended as it stands.
+QString PhysicalPath(const QString& absolutePath)
+{
+    QString existing = absolutePath;
+    QString rest;
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing)
+            return absolutePath;
+        rest = QFileInfo(existing).fileName() + (rest.isEmpty() ? QString() : QLatin1Char('/') + rest);
+        existing = parent;
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty())
+        return absolutePath;
+    return rest.isEmpty() ? canonical : QDir::cleanPath(canonical + QLatin1Char('/') + rest);
 }
 
 void Move(QString& path, const QString& fromDir, const QString& toDir)
@@ -40,10 +61,20 @@ QString PathSeenFromFolder(const QString& path, const QString& fromDir, const QS
     if (from == to)
         return path;
     const QString file = MakeAbsoluteWorkspacePath(path, from, false);
-    const QString top = TopFolder(to);
-    if (top.isEmpty() || TopFolder(file) != top)
+    // The name is worked out between the folders as they lie on disk: a run
+    // started inside the copy's folder sees it under its physical path.
+    const QString physicalTo = PhysicalPath(to);
+    const QString physicalFile = PhysicalPath(file);
+    const QString top = TopFolder(physicalTo);
+    if (top.isEmpty() || TopFolder(physicalFile) != top)
         return file;
-    return QDir(to).relativeFilePath(file);
+    const QString relative = QDir(physicalTo).relativeFilePath(physicalFile);
+    // Above a folder reached through a link, ".." may lead elsewhere from
+    // the link's path than from the folder's own: a name that does not
+    // name the file from both is absolute.
+    if (PhysicalPath(QDir::cleanPath(to + QLatin1Char('/') + relative)) != physicalFile)
+        return file;
+    return relative;
 }
 
 void MoveWorkspacePaths(WorkspaceRunParams& set, const QString& toDir)

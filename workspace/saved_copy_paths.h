@@ -18,7 +18,11 @@ class WorkspaceRunParams;
 // below the root of the file system (a sibling, a subfolder or a parent of
 // the workspace's folder), and absolute when they do not (an unrelated
 // folder such as the temporary one), where a relative name would climb to
-// the root and break when either tree moves.
+// the root and break when either tree moves. Relative names are worked out
+// between the folders as they lie on disk, symbolic links resolved, so that
+// they name the file from the physical folder as from the path given; where
+// ".." above a folder reached through a link would lead elsewhere from the
+// link's path, the name is absolute.
 QString PathSeenFromFolder(const QString& path, const QString& fromDir, const QString& toDir);
 
 // Renames every relative file name of the set as PathSeenFromFolder gives

@@ -20,8 +20,6 @@ constexpr int kFirstFormatWithLineStrength = 2;
 constexpr double kLowestPhotonEnergy = 0.0001;  // eV
 constexpr double kHighestPhotonEnergy = 1e10;   // eV
 constexpr double kHighestMinLineStrength = 1e10;
-constexpr int kMostContinuumPoints = 10000;
-constexpr int kMostPointsPerLine = 50;
 constexpr double kDeepestIsoSurface = 1e20;
 
 // Every value of the list in [min, max]; 0, or 1 after the warning.
@@ -148,12 +146,18 @@ int SpectralRunParams::Validate()
         WarnMaximumNotAboveMinimum();
         return 1;
     }
-    if (CheckIntegersInRange({{"Num pts in continuum", numPtsContinuum, 2, kMostContinuumPoints},
-                              {"Num pts per BB transition", numPtsPerBBTransition, 1, kMostPointsPerLine}}) != 0)
+    if (ReportOutOfRange(CountOutOfRange()) != 0)
         return 1;
     if (CheckListInRange(extraPhotonEnergies, "Extra photon energy", kLowestPhotonEnergy, kHighestPhotonEnergy) != 0)
         return 1;
     return CheckListInRange(isoSurfaceOpticalDepths, "Optical Depth Iso-Surf", 0, kDeepestIsoSurface);
+}
+
+QString SpectralRunParams::CountOutOfRange() const
+{
+    using namespace count_limits;
+    return IntegersOutOfRange({CountCheck("Num pts in continuum", numPtsContinuum, kContinuumPoints),
+                               CountCheck("Num pts per BB transition", numPtsPerBBTransition, kPointsPerLine)});
 }
 
 int SpectralRunParams::LoadRunParamsToStruct(EngineInputRecord& record)

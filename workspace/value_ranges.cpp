@@ -6,23 +6,39 @@
 
 namespace {
 
+QString OutOfRangeText(const char* label, const QString& min, const QString& max)
+{
+    return QStringLiteral("Value out of range.\n\nAt Label:  %1\n\nAllowable range =  [ %2 , %3 ]")
+        .arg(QLatin1String(label), min, max);
+}
+
 void WarnOutOfRange(const char* label, const QString& min, const QString& max)
 {
-    workspace_messages::ShowWarning(QStringLiteral("Value out of range.\n\nAt Label:  %1\n\nAllowable range =  [ %2 , %3 ]")
-                                        .arg(QLatin1String(label), min, max));
+    workspace_messages::ShowWarning(OutOfRangeText(label, min, max));
 }
 
 }  // namespace
 
 int CheckIntegersInRange(std::initializer_list<IntRangeCheck> checks)
 {
+    return ReportOutOfRange(IntegersOutOfRange(checks));
+}
+
+QString IntegersOutOfRange(std::initializer_list<IntRangeCheck> checks)
+{
     for (const IntRangeCheck& check : checks) {
-        if (check.value >= check.min && check.value <= check.max)
-            continue;
-        WarnOutOfRange(check.label, QString::number(check.min), QString::number(check.max));
-        return 1;
+        if (check.value < check.min || check.value > check.max)
+            return OutOfRangeText(check.label, QString::number(check.min), QString::number(check.max));
     }
-    return 0;
+    return {};
+}
+
+int ReportOutOfRange(const QString& warning)
+{
+    if (warning.isEmpty())
+        return 0;
+    workspace_messages::ShowWarning(warning);
+    return 1;
 }
 
 int CheckRealsInRange(std::initializer_list<RealRangeCheck> checks)

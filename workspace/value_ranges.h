@@ -6,6 +6,10 @@
 // "Value out of range.\n\nAt Label:  <label>\n\nAllowable range =  [ <min> , <max> ]",
 // the bounds of a real written as the pages write them (6 significant digits).
 
+#include "workspace/count_limits.h"
+
+#include <QString>
+
 #include <initializer_list>
 
 struct IntRangeCheck {
@@ -14,6 +18,12 @@ struct IntRangeCheck {
     int min;
     int max;
 };
+
+// A count checked against the range in which the pages let it be entered.
+constexpr IntRangeCheck CountCheck(const char* label, int value, CountRange range)
+{
+    return {label, value, range.min, range.max};
+}
 
 struct RealRangeCheck {
     const char* label;
@@ -25,4 +35,9 @@ struct RealRangeCheck {
 // 0 when every value lies in its range (both bounds allowed); otherwise the
 // warning for the first that does not, and 1.
 int CheckIntegersInRange(std::initializer_list<IntRangeCheck> checks);
+// The warning for the first value outside its range; empty when every value
+// lies in its range.
+QString IntegersOutOfRange(std::initializer_list<IntRangeCheck> checks);
+// Shows a warning that is not empty: 1 then, else 0.
+int ReportOutOfRange(const QString& warning);
 int CheckRealsInRange(std::initializer_list<RealRangeCheck> checks);

@@ -283,30 +283,37 @@ int WorkspaceData::ReadIntoReadBuffer(QFile& file)
     }
     if (workspaceFormatId <= 0)
         return 0;
-    QString failedSection;
-    const int result = ReadSections(in, &failedSection);
+    QString failure;
+    const int result = ReadSections(in, &failure);
     if (result != 0)
-        workspace_messages::ShowWarning(ReadErrorText(failedSection));
+        workspace_messages::ShowWarning(failure);
     return result;
 }
 
-int WorkspaceData::ReadSections(std::istream& in, QString* failedSection)
+int WorkspaceData::ReadSections(std::istream& in, QString* failure)
 {
     int result = ReadHeader(in);
     if (result != 0) {
-        *failedSection = QStringLiteral("Header Data");
+        *failure = ReadErrorText(QStringLiteral("Header Data"));
         return result;
     }
     for (RunParamsComponent* component : ComponentsInFileOrder(readBuffer_)) {
+        const QString section = QString::fromLatin1(component->SectionName()) + QStringLiteral(" Data");
         result = ReadComponentSection(in, *component);
         if (result != 0) {
-            *failedSection = QString::fromLatin1(component->SectionName()) + QStringLiteral(" Data");
+            *failure = ReadErrorText(section);
             return result;
+        }
+        // A count beyond what the pages allow is refused here, before any
+        // page or display window works with it.
+        if (const QString outOfRange = component->CountOutOfRange(); !outOfRange.isEmpty()) {
+            *failure = ReadErrorText(section) + QStringLiteral("\n\n") + outOfRange;
+            return kCountOutOfRange;
         }
     }
     result = ReadDialogSettings(in);
     if (result != 0)
-        *failedSection = QString::fromLatin1(kDialogSettings);
+        *failure = ReadErrorText(QString::fromLatin1(kDialogSettings));
     return result;
 }
 

@@ -25,6 +25,8 @@ public:
     static constexpr int kFileNotFound = -1;
     static constexpr int kFrameError = 1;
     static constexpr int kOldStyleWorkspace = 11;
+    // A count or size outside the range the set-up pages allow.
+    static constexpr int kCountOutOfRange = 12;
 
     WorkspaceData();
     WorkspaceData(const WorkspaceData&) = delete;
@@ -73,7 +75,8 @@ private:
     // The file's header and sections into the read buffer: 0, or the
     // failure, shown unless it is the old style.
     int ReadIntoReadBuffer(QFile& file);
-    int ReadSections(std::istream& in, QString* failedSection);
+    // 0, or the reader's code with the message that says why in `failure`.
+    int ReadSections(std::istream& in, QString* failure);
     int ReadHeader(std::istream& in);
     void CheckFileVersion();
     void ReportReadSuccess() const;

@@ -240,7 +240,9 @@ TEST_F(RunControlBatch, RefusedStartsCreateNothing)
                              "Number of hydro simulation times    = 0\n"),
          {"-o", "r1"}, "No hydro simulation times chosen.\n"},
         {"too many pixels", Replaced(workspaceText, "Pixel count horiz.        = 1", "Pixel count horiz.        = 2147483647"),
-         {"-o", "r1"}, "Value out of range.\n\nAt Label:  Pixel Count - Horizontal\n\nAllowable range =  [ 1 , 10000 ]\n"},
+         {"-o", "r1"},
+         "Problem occurred reading workspace file.\n\nComponent being read:  <Detector Data>.\n\n"
+         "Value out of range.\n\nAt Label:  Pixel Count - Horizontal\n\nAllowable range =  [ 1 , 10000 ]\n"},
         {"no size", Replaced(workspaceText, "Characteristic Size       = 1e-04", "Characteristic Size       = 0"),
          {"-o", "r1"}, "The characteristic size is <= 0 or not finite.\n"},
         {"heating rates of a local CR model",

@@ -154,7 +154,7 @@ TEST(HostileInputBatch, CodesOutsideTheirSetsAndNumbersThatAreNoIntegersAreRefus
 {
     const std::string population = out_of_range("Population model", "[ 0 , 2 ]");
     const std::string photon = out_of_range("Photon processes model", "[ 0 , 3 ]");
-    const std::string sectors = out_of_range("Number of repeating sectors", "[ 1 , 2147483647 ]");
+    const std::string sectors = out_of_range("Number of repeating sectors", "[ 1 , 1000 ]");
     run_hostile_cases({
         {"population model 3", "heated_time_dependent", set_value("Population model", "3"), 2, population},
         {"population model 7", "heated_time_dependent", set_value("Population model", "7"), 2, population},
@@ -166,6 +166,9 @@ TEST(HostileInputBatch, CodesOutsideTheirSetsAndNumbersThatAreNoIntegersAreRefus
          sectors},
         {"repeating sectors -1", "pie_short_characteristics", set_value("Number of repeating sectors", "-1"), 2,
          sectors},
+        {"repeating sectors 1e8", "xy_short_characteristics",
+         set_value("Number of repeating sectors", "100000000"), 2,
+         "Component being read:  <Geometry Data>.\n\n" + sectors},
         {"pixels 1e2", "single_cell_lte", set_value("Pixel count horiz.", "1e2"), 2,
          not_an_integer("Pixel count horiz.", "1e2")},
         {"pixels 2.9", "single_cell_lte", set_value("Pixel count horiz.", "2.9"), 2,

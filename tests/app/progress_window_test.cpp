@@ -304,6 +304,12 @@ TEST_F(ProgressWindow, YesStartsTheViewerAndDoneHidesTheMonitor)
     EXPECT_TRUE(monitor->window()->isVisible());
 }
 
+TEST_F(ProgressWindow, ItsFrameIsTitledWithTheMonitorsCaption)
+{
+    MakeController();
+    EXPECT_EQ(controller->ProgressWindow()->windowTitle(), QStringLiteral("Progress Monitor"));
+}
+
 // A screen lower than the panel's usual minimum height keeps the whole
 // window on it: the panel gives up the difference; a large one keeps it.
 TEST_F(ProgressWindow, ItsPanelFitsTheRoomOfAScreenLowerThanItsUsualMinimum)

@@ -1,6 +1,7 @@
 // A shipped example saved with File > Save As into another folder, as a
 // user keeps a copy of it: reopened, the copy finds every file it names,
-// and it runs to the results of the example itself.
+// and it runs, started from inside its folder, to the results of the
+// example itself.
 
 #include "app/file_menu.h"
 #include "tests/app/batch_results.h"
@@ -62,7 +63,7 @@ protected:
     TempDir originalOut;
 };
 
-TEST_P(ShippedExampleSavedElsewhere, CopyInASiblingASubfolderAndAnUnrelatedFolderRunsToTheSameResults)
+TEST_P(ShippedExampleSavedElsewhere, CopyInASiblingASubfolderALinkedAndAnUnrelatedFolderRunsToTheSameResults)
 {
     const fs::path home = example.user.home.Path();
     const batch_outcome original = run_batch(example.workspace, "run", originalOut.path(), home);
@@ -70,12 +71,17 @@ TEST_P(ShippedExampleSavedElsewhere, CopyInASiblingASubfolderAndAnUnrelatedFolde
 
     ScratchDir unrelated;
     const fs::path root = example.dir.path();
+    // A folder reached through a link: a run started inside it sees the
+    // folder under its physical path.
+    fs::create_directories(root / "deep" / "real");
+    fs::create_directory_symlink(root / "deep" / "real", root / "linked");
     const struct {
         const char* name;
         fs::path folder;
     } copies[] = {
         {"sibling", root / "copies"},
         {"subfolder", root / "examples" / "saved"},
+        {"through a link", root / "linked"},
         {"unrelated", unrelated.path()},
     };
     const auto visitEveryPage = [&] {
@@ -96,8 +102,14 @@ TEST_P(ShippedExampleSavedElsewhere, CopyInASiblingASubfolderAndAnUnrelatedFolde
         visitEveryPage();
         ASSERT_TRUE(example.dialogs.messages.empty()) << example.dialogs.Texts().front().toStdString();
 
+        // Run from inside the copy's folder, named relative to it.
         TempDir out;
-        const batch_outcome run = run_batch(saved, "run", out.path(), home);
+        const std::string inside = fs::canonical(copy.folder).string();
+        const batch_outcome run = run_batch(QStringLiteral(DIDEVOD_EXECUTABLE), {}, fs::path(GetParam()), "run",
+                                            out.path(), home, [&inside] {
+                                                if (chdir(inside.c_str()) != 0)
+                                                    _exit(125);
+                                            });
         ASSERT_EQ(run.status, 0) << run.out;
         EXPECT_GT(ExpectSameResults(originalOut.path(), out.path(), "run"), 0);
     }

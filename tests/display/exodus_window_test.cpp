@@ -142,6 +142,37 @@ TEST_F(ExodusWindow, LinePlotsOrderZonesByCentreWithDistanceOrZoneOnX)
     EXPECT_TRUE(plotMessages.Texts().isEmpty());
 }
 
+// Counts the times a window is raised.
+class RaiseCounter : public QObject {
+public:
+    int raises = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        raises += event->type() == QEvent::ZOrderChange ? 1 : 0;
+        return false;
+    }
+};
+
+// The click on a time may raise this window over the plot: each selection
+// brings the plot it drew above it again.
+TEST_F(ExodusWindow, EachSelectionRaisesItsPlotWindow)
+{
+    window.ShowWindow();
+    Select("TEMP(electron temperature)", 1);
+    TVNSPlotWindow* temperature = PlotWindow("TEMP");
+    ASSERT_NE(temperature, nullptr);
+    EXPECT_EQ(temperature->parentWidget(), &window);
+    RaiseCounter counter;
+    temperature->installEventFilter(&counter);
+    Select("TEMP(electron temperature)", 2);
+    EXPECT_EQ(counter.raises, 1);
+    Button("m_nextTimeButton")->click();
+    EXPECT_EQ(counter.raises, 2);
+    EXPECT_TRUE(temperature->isVisible());
+}
+
 TEST_F(ExodusWindow, PlotsMadeBeforeKeepTheirXValues)
 {
     window.ShowWindow();

@@ -264,6 +264,35 @@ TEST_F(LosWindow, EachTargetKindGetsItsBoxAndImage)
     }
 }
 
+// The mesh and the coarse copies of the other sectors stay within the
+// painted-cell budget however many sectors the workspace holds: a count
+// beyond what the geometry page allows is drawn as that many.
+TEST_F(LosWindow, ManySectorsArePaintedWithinTheCellBudget)
+{
+    constexpr int kElements = 4;
+    const struct {
+        int sectors;
+        int drawn;
+    } cases[] = {{1000, 1000}, {100000000, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sectors);
+        UseTarget(4, QuadFileMesh(), QuadFilePositions(), c.sectors);
+        main.Params().geometry.numDimensions = 2;
+        window.ShowWindow();
+        Choose("TEMP(electron temperature)", 1);
+        ASSERT_TRUE(View()->IsLoaded());
+        ASSERT_TRUE(window.GetCoarseGrid().has_value());
+        EXPECT_EQ(DrawnSectorCount(c.sectors), c.drawn);
+        // The coarse copies share the budget of the sectors drawn.
+        const CoarseGrid& grid = *window.GetCoarseGrid();
+        const int cells = grid.rows * grid.columns;
+        EXPECT_GE(cells, CoarseCellBudget(kElements, c.drawn));
+        EXPECT_LE(cells, CoarseCellBudget(kElements, c.drawn) + grid.rows - 1);
+        EXPECT_EQ(grid.cellElements.size(), static_cast<std::size_t>(cells));
+        EXPECT_LE(kElements + (c.drawn - 1) * cells, kMaxPaintedCells);
+    }
+}
+
 TEST_F(LosWindow, TooManyZonesWarnOncePerShowAndLeaveTheTargetUnpainted)
 {
     UseTarget(1, LongLine(30001), LongLinePositions(30001));

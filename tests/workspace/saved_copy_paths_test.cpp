@@ -6,6 +6,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/capturing_sink.h"
 #include "tests/workspace/workspace_round_trip.h"
+#include "workspace/file_helpers.h"
 #include "workspace/saved_copy_paths.h"
 #include "workspace/workspace_data.h"
 
@@ -49,6 +50,48 @@ TEST(SavedCopyPaths, RelativeNameIsRenamedForTheNewFolder)
         EXPECT_EQ(PathSeenFromFolder(QString::fromLatin1(c.path), QString::fromLatin1(c.from),
                                      QString::fromLatin1(c.to)),
                   QString::fromLatin1(c.expected));
+    }
+}
+
+// Folders reached through symbolic links: the name the copy gets names the
+// file from the folder's path as given and from the folder as it lies on
+// disk (the current directory of a run started inside it).
+TEST(SavedCopyPaths, ANameSavedThroughALinkNamesTheFileFromThePhysicalFolderToo)
+{
+    didevod::test::TempDir tmp;
+    const fs::path root = fs::canonical(tmp.path());
+    for (const fs::path& folder : {root / "ws" / "data", root / "deep" / "real" / "data", root / "copies"})
+        fs::create_directories(folder);
+    for (const fs::path& file : {root / "ws" / "data" / "x.exo", root / "deep" / "real" / "data" / "y.exo"})
+        didevod::test::WriteFileText(file, "x\n");
+    fs::create_directory_symlink(root / "deep" / "real", root / "link");
+    fs::create_directory_symlink(root, root / "alias");
+
+    const struct {
+        const char* what;
+        const char* path;
+        fs::path from;
+        fs::path to;
+        QString expected;
+    } cases[] = {
+        {"climbing out of a linked folder", "data/x.exo", root / "ws", root / "link", Q(root / "ws" / "data" / "x.exo")},
+        {"inside a linked folder", "../deep/real/data/y.exo", root / "ws", root / "link", "data/y.exo"},
+        {"a tree reached through a link", "data/x.exo", root / "alias" / "ws", root / "alias" / "copies",
+         "../ws/data/x.exo"},
+        {"from a linked folder", "../ws/data/x.exo", root / "link", root / "copies", "../ws/data/x.exo"},
+        {"into a subfolder of a linked folder", "data/y.exo", root / "link", root / "link" / "data",
+         "y.exo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = PathSeenFromFolder(QString::fromLatin1(c.path), Q(c.from), Q(c.to));
+        EXPECT_EQ(name, c.expected);
+        const QString original = MakeAbsoluteWorkspacePath(QString::fromLatin1(c.path), Q(c.from), false);
+        const fs::path named = fs::canonical(original.toStdString());
+        for (const fs::path& seenFrom : {c.to, fs::canonical(c.to)}) {
+            const QString resolved = MakeAbsoluteWorkspacePath(name, Q(seenFrom), false);
+            EXPECT_EQ(fs::canonical(resolved.toStdString()), named) << "from " << seenFrom;
+        }
     }
 }
 

@@ -318,6 +318,61 @@ TEST_F(WorkspaceFileTest, ReadResultsAndMessages)
     }
 }
 
+// The value of the line that carries `label` inside the section `section`.
+std::string WithValueInSection(const std::string& text, const std::string& section, const std::string& label,
+                               const std::string& value)
+{
+    const std::size_t start = text.find("[" + section + "]");
+    const std::size_t at = text.find(label, start);
+    EXPECT_NE(start, std::string::npos) << section;
+    EXPECT_NE(at, std::string::npos) << label;
+    const std::size_t valueBegin = text.find("= ", at) + 2;
+    return text.substr(0, valueBegin) + value + text.substr(text.find('\n', valueBegin));
+}
+
+// A count that the pages would refuse is refused when the file is read,
+// naming the field and its range; at the ends of the range it is read.
+TEST_F(WorkspaceFileTest, CountsBeyondWhatThePagesAllowAreRefusedAtReading)
+{
+    FillCoreSet(workspace->current());
+    workspace->current().kineticsModel.photonProcessesModel = KineticsModelRunParams::kShortCharacteristics;
+    const std::string written = WriteCurrent("good.spw");
+    const struct {
+        const char* section;
+        const char* line;
+        const char* value;
+        const char* label;  // nullptr: read
+        const char* range;
+    } cases[] = {
+        {"Geometry Data", "Number of repeating sectors", "100000000", "Number of repeating sectors", "[ 1 , 1000 ]"},
+        {"Geometry Data", "Number of repeating sectors", "0", "Number of repeating sectors", "[ 1 , 1000 ]"},
+        {"Geometry Data", "Number of repeating sectors", "1000", nullptr, nullptr},
+        {"Detector Data", "Pixel count horiz.", "10001", "Pixel Count - Horizontal", "[ 1 , 10000 ]"},
+        {"Kinetics Model Data", "Num pts in continuum", "1", "Num pts in continuum", "[ 2 , 10000 ]"},
+        {"Kinetics Model Data", "Num. cells short char.", "100001", "Num. cells short char.", "[ 1 , 100000 ]"},
+        {"Spectral Grid Data", "Num pts per BB transition", "51", "Num pts per BB transition", "[ 1 , 50 ]"},
+        {"Backlighter Data", "Number radial points", "21", "Number radial points", "[ 2 , 20 ]"},
+        {"Backlighter Data", "Number azimuthal points", "12", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " = " + c.value);
+        sink.warnings.clear();
+        workspace->current().SetDefaults();
+        const int result = ReadText(WithValueInSection(written, c.section, c.line, c.value));
+        if (c.label == nullptr) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(sink.warnings, QStringList{});
+            continue;
+        }
+        EXPECT_EQ(result, WorkspaceData::kCountOutOfRange);
+        EXPECT_EQ(sink.warnings, QStringList{ReadErrorText(c.section) +
+                                             QStringLiteral("\n\nValue out of range.\n\nAt Label:  %1\n\n"
+                                                            "Allowable range =  %2")
+                                                 .arg(QLatin1String(c.label), QLatin1String(c.range))});
+        EXPECT_EQ(workspace->current().geometry.numRepeatingSectors, 1) << "the current set is left alone";
+    }
+}
+
 TEST_F(WorkspaceFileTest, MissingFileIsReportedWithTheProductCaption)
 {
     // A file that is no regular file is not read either.

@@ -256,6 +256,57 @@ TEST_F(AxesFixture, NewDataAreFollowedSaveWhereTheUserFixedTheRange)
     }
 }
 
+// One end of the y axis fixed, then data that lie wholly beyond that end.
+struct FixedEndBeyondDataCase {
+    const char* name;
+    int scaleType;
+    bool fixMin;
+    double fixedValue;
+    double dataLow;
+    double dataHigh;
+};
+
+TEST_F(AxesFixture, AFixedEndTheDataLieWhollyBeyondNeverInvertsTheAxis)
+{
+    const std::vector<FixedEndBeyondDataCase> cases = {
+        {"minimum above linear data", 0, true, 500, 120, 380},
+        {"maximum below linear data", 0, false, 380, 500, 900},
+        {"minimum at the data's maximum", 0, true, 380, 120, 380},
+        {"minimum above logarithmic data", 1, true, 500, 2, 380},
+        {"maximum below logarithmic data", 1, false, 380, 500, 9000},
+    };
+    for (const FixedEndBeyondDataCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AxesGraph graph;
+        VPlotData* first = graph.AddLinePoints(DoubleArray{0, 1, 2}, DoubleArray{50, 350, 700});
+        graph.Layer()->RescaleVisible();
+        VAxis* yAxis = graph.Y();
+        yAxis->SetScaleType(c.scaleType, false);
+        AxisData& y = yAxis->GetAxisData();
+        if (c.fixMin) {
+            y.SetMinFixed(true);
+            y.SetFixedMin(c.fixedValue);
+        } else {
+            y.SetMaxFixed(true);
+            y.SetFixedMax(c.fixedValue);
+        }
+        first->SetVisible(false, false);
+        VPlotData* next = graph.AddLinePoints(DoubleArray{0, 1, 2}, DoubleArray{c.dataLow, c.dataHigh, c.dataLow});
+        graph.Layer()->FollowData(true, true, true);
+
+        EXPECT_LT(y.GetMin(), y.GetMax());
+        EXPECT_LE(y.GetMin(), c.dataLow);
+        EXPECT_GE(y.GetMax(), c.dataHigh);
+        EXPECT_EQ(y.IsLogarithmic(), c.scaleType == 1);
+
+        // Data that reach past the end again meet it where the user put it.
+        next->SetVisible(false, false);
+        graph.AddLinePoints(DoubleArray{0, 1, 2}, DoubleArray{20, 1000, 20});
+        graph.Layer()->FollowData(true, true, true);
+        EXPECT_DOUBLE_EQ(c.fixMin ? y.GetMin() : y.GetMax(), c.fixedValue);
+    }
+}
+
 TEST_F(AxesFixture, FollowingNewDataKeepsALogarithmicScaleAndAGivenStep)
 {
     VPlotData* first = AddLinePoints(DoubleArray{1, 2, 3}, DoubleArray{1, 10, 100});

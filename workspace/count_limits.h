@@ -1,0 +1,23 @@
+#pragma once
+
+// The ranges in which the set-up pages let the user enter the counts and
+// sizes a workspace holds. A workspace file is held to the same ranges when
+// it is read and again before a run, so that no file asks a run or a display
+// window for more work than the pages allow.
+
+struct CountRange {
+    int min;
+    int max;
+};
+
+namespace count_limits {
+
+inline constexpr CountRange kRepeatingSectors{1, 1000};
+inline constexpr CountRange kDetectorPixels{1, 10000};
+inline constexpr CountRange kContinuumPoints{2, 10000};
+inline constexpr CountRange kPointsPerLine{1, 50};
+inline constexpr CountRange kShortCharCells{1, 100000};
+inline constexpr CountRange kSpotRadialPoints{2, 20};
+inline constexpr CountRange kSpotAzimuthalPoints{2, 12};
+
+}  // namespace count_limits
