@@ -329,9 +329,9 @@ FileRead<ImagePlaneFile> ReadImagePlaneFile(const QString& path, const FileKind&
     const std::int64_t numbers = kind.NumbersPerRecord(header);
     QString problem = HeaderProblem(header, kind.formatType);
     if (problem.isEmpty())
-        problem = RecordLengthProblem(kind, numbers);
-    if (problem.isEmpty())
         problem = CapacityProblem(header.grid, numbers, BytesAfterHeader(text, first));
+    if (problem.isEmpty())
+        problem = RecordLengthProblem(kind, numbers);
     if (!problem.isEmpty()) {
         read.problem = FileProblem(path, problem);
         return read;
