@@ -33,6 +33,22 @@ bool InWindow(double fraction)
     return fraction >= kWindowLow && fraction <= kWindowHigh;
 }
 
+// Whether a logarithmic axis from min to max labels 1, 2, ..., 9 times each
+// decade: when it spans less than kDenseLogRatio, or when fewer than two
+// powers of ten lie on it (2.6e15 to 3.9e16 would otherwise show the one
+// label 1e+16).
+bool LabelsEveryDigit(double min, double max)
+{
+    if (max / min < kDenseLogRatio) {
+        return true;
+    }
+    // Powers of ten this close to a limit count as on the axis.
+    constexpr double kDecadeSlack = 1e-9;
+    const double lowest = std::ceil(std::log10(min) - kDecadeSlack);
+    const double highest = std::floor(std::log10(max) + kDecadeSlack);
+    return highest - lowest < 1.0;
+}
+
 // A usable logarithmic limit: positive and not the missing-value mark.
 bool IsPositiveValue(double v)
 {
@@ -223,7 +239,7 @@ QStringList VAxis::CurrentTickLabels() const
 {
     const double max = data_.GetMax();
     const bool linear = !data_.IsLogarithmic();
-    const bool dense = !linear && max / data_.GetMin() < kDenseLogRatio;
+    const bool dense = !linear && LabelsEveryDigit(data_.GetMin(), max);
     return formatter_->Format(data_.GetFirstTick(), max, data_.GetMajorTickSpacing(), linear, dense);
 }
 
@@ -283,7 +299,7 @@ int VAxis::LabelSkip() const
 {
     const double min = data_.GetMin();
     const double max = data_.GetMax();
-    if (!data_.IsLogarithmic() || max / min < kDenseLogRatio) {
+    if (!data_.IsLogarithmic() || LabelsEveryDigit(min, max)) {
         return 1;
     }
     const double skip = std::trunc((std::log10(max) - std::log10(min)) * 0.1 + 1.0);
@@ -294,7 +310,7 @@ QList<VAxis::PlacedLabel> VAxis::ComputeLabelPlacements() const
 {
     const double max = data_.GetMax();
     const bool linear = !data_.IsLogarithmic();
-    const bool dense = !linear && max / data_.GetMin() < kDenseLogRatio;
+    const bool dense = !linear && LabelsEveryDigit(data_.GetMin(), max);
     const QStringList labels = CurrentTickLabels();
     const QList<double> values =
         TickValues(data_.GetFirstTick(), max, data_.GetMajorTickSpacing(), TickSpacingOf(linear, dense));

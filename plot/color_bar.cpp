@@ -215,15 +215,18 @@ std::vector<double> VColorBar::NormalizeValues(const double* values, int n, doub
     const double lo = log ? std::log10(min) : min;
     const double hi = log ? std::log10(max) : max;
     const double range = hi - lo;
-    if (range == 0.0) {
-        return t;
-    }
     for (int i = 0; i < n; ++i) {
         double value = 0.0;
-        if (!log) {
-            value = (values[i] - lo) / range;
-        } else if (values[i] > 0.0) {
-            value = (std::log10(values[i]) - lo) / range;
+        const bool defined = !log || values[i] > 0.0;
+        const double x = log && defined ? std::log10(values[i]) : values[i];
+        if (!defined) {
+            value = 0.0;
+        } else if (range == 0.0) {
+            // A range of one value (a uniform image) shows that value in the
+            // middle colour, neither low nor high; others lie beyond it.
+            value = x < lo ? 0.0 : (x > hi ? 1.0 : 0.5);
+        } else {
+            value = (x - lo) / range;
         }
         // An undefined t (a log range reaching 0 or below) takes the lowest
         // colour, like the values at or below 0.

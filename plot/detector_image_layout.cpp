@@ -8,11 +8,19 @@ namespace {
 
 // More pixels than any detector has; a larger count is a corrupt description.
 constexpr long long kMostPixels = 1LL << 24;
+// More polygons than a drawing holds in reasonable memory (some 40 bytes
+// each here, a few times that in a plot of them); an image that needs more
+// is refused rather than drawn.
+constexpr long long kMostPolygons = 1LL << 22;
 // Straight pieces a whole turn of a ring's arc is drawn with, at least.
 constexpr int kArcSegmentsPerTurn = 96;
 // A disk pixel may lie this share of the distance to its nearest neighbour
-// away from its place in the pixel order (the files round the positions).
+// away from its place in the pixel order ...
 constexpr double kDiskPositionTolerance = 0.1;
+// ... and further by the rounding of positions printed to five significant
+// digits (half a unit of the fifth digit is 5e-5 of the value; each of the
+// two coordinates may be off by that much).
+constexpr double kPrintedRelativePrecision = 1e-4;
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
@@ -44,12 +52,62 @@ ImagePlanePoint Polar(double radius, double angle)
     return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 
-// The distance from a disk pixel to its nearest neighbour in the order.
-double NearestNeighbourDistance(const DetectorImageGrid& grid)
+// The distance from a pixel of the ring to its nearest neighbour in the
+// order: the next ring, or the next pixel of its own ring.
+double NearestNeighbourDistance(const DetectorImageGrid& grid, int ring)
 {
-    if (grid.count2 < 2)
+    if (grid.count2 < 2 || ring == 0)
         return grid.spacing1;
-    return std::min(grid.spacing1, 2 * grid.spacing1 * std::sin(std::numbers::pi / grid.count2));
+    return std::min(grid.spacing1, 2 * ring * grid.spacing1 * std::sin(std::numbers::pi / grid.count2));
+}
+
+// Whether a drawing holds that many polygons; if not, says so.
+bool FitsInDrawing(long long polygons, QString* problem)
+{
+    if (polygons <= kMostPolygons)
+        return true;
+    *problem = QStringLiteral("The image needs %1 cells to draw, more than the %2 a drawing holds.")
+                   .arg(polygons)
+                   .arg(kMostPolygons);
+    return false;
+}
+
+int RingOf(const DetectorImageGrid& grid, std::size_t index)
+{
+    return index == 0 ? 0 : 1 + static_cast<int>((index - 1) / static_cast<std::size_t>(grid.count2));
+}
+
+// The ring spacing the positions give: the least-squares fit of each
+// pixel's distance from the centre to its ring number. Positions printed to
+// a few digits give it more exactly than a printed spacing does; a disk of
+// the centre alone keeps the grid's spacing.
+double FittedRingSpacing(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions)
+{
+    if (grid.count1 < 2)
+        return grid.spacing1;
+    double ringTimesRadius = 0.0;
+    double ringSquared = 0.0;
+    for (std::size_t k = 1; k < positions.size(); ++k) {
+        const double ring = RingOf(grid, k);
+        ringTimesRadius += ring * std::hypot(positions[k].x, positions[k].y);
+        ringSquared += ring * ring;
+    }
+    return ringTimesRadius / ringSquared;
+}
+
+// Whether every position is that of its pixel in the disk's order, within
+// the tolerance above.
+bool FollowsDiskOrder(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions)
+{
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        const int ring = RingOf(grid, k);
+        const ImagePlanePoint nominal = NominalPixelCentre(grid, static_cast<int>(k));
+        const double tolerance = kDiskPositionTolerance * NearestNeighbourDistance(grid, ring) +
+            kPrintedRelativePrecision * ring * grid.spacing1;
+        if (!(std::hypot(positions[k].x - nominal.x, positions[k].y - nominal.y) <= tolerance))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -152,8 +210,11 @@ bool DetectorImageCells::BuildRectangle(const DetectorImageGrid& grid, std::span
                        .arg(grid.spacing2);
         return false;
     }
+    if (!FitsInDrawing(static_cast<long long>(positions.size()), problem))
+        return false;
     const double w = grid.spacing1 / 2;
     const double h = grid.spacing2 / 2;
+    vertices_.reserve(4 * positions.size());
     for (const ImagePlanePoint& p : positions) {
         AddPolygon({{p.x - w, p.y - h}, {p.x + w, p.y - h}, {p.x + w, p.y + h}, {p.x - w, p.y + h}});
         EndPixel();
@@ -169,47 +230,60 @@ bool DetectorImageCells::BuildDisk(const DetectorImageGrid& grid, std::span<cons
                        .arg(grid.count1);
         return false;
     };
-    if (grid.PixelCount() != static_cast<long long>(positions.size()) || !IsPositiveLength(grid.spacing1))
+    if (grid.PixelCount() != static_cast<long long>(positions.size()))
         return refuse();
-    const double tolerance = kDiskPositionTolerance * NearestNeighbourDistance(grid);
-    for (std::size_t k = 0; k < positions.size(); ++k) {
-        const ImagePlanePoint nominal = NominalPixelCentre(grid, static_cast<int>(k));
-        if (std::hypot(positions[k].x - nominal.x, positions[k].y - nominal.y) > tolerance)
-            return refuse();
-    }
-    const double a = grid.spacing1;
-    const double sector = kTwoPi / grid.count2;
+    DetectorImageGrid fitted = grid;
+    fitted.spacing1 = FittedRingSpacing(grid, positions);
+    if (!IsPositiveLength(fitted.spacing1) || !FollowsDiskOrder(fitted, positions))
+        return refuse();
     const int segments = SegmentsPerSector(grid.count2);
-    AddCentreDisc(a / 2, grid.count2);
-    for (int ring = 1; ring < grid.count1; ++ring) {
-        for (int angle = 0; angle < grid.count2; ++angle) {
-            const double start = FirstSectorStart(grid.count2) + angle * sector;
-            AddSector((ring - 0.5) * a, (ring + 0.5) * a, start, start + sector, segments);
-        }
-    }
+    const long long polygons = 1 + (grid.count1 - 1LL) * grid.count2 * segments;
+    if (!FitsInDrawing(polygons, problem))
+        return false;
+    corners_.reserve(4 * static_cast<std::size_t>(polygons));
+    polygonStarts_.reserve(static_cast<std::size_t>(polygons) + 1);
+    pixelStarts_.reserve(positions.size() + 1);
+    AddRingBoundaries(fitted.spacing1, grid.count1, grid.count2 * segments, FirstSectorStart(grid.count2));
+    AddCentreDisc(grid.count2 * segments);
+    for (int ring = 1; ring < grid.count1; ++ring)
+        for (int angle = 0; angle < grid.count2; ++angle)
+            AddSector(ring, angle * segments, segments, grid.count2 * segments);
     return true;
 }
 
-// One polygon on the circle, its corners where the first ring's sectors
-// have theirs, so that the two meet without gaps.
-void DetectorImageCells::AddCentreDisc(double radius, int angles)
+// The vertices every ring shares with its neighbours: on each boundary
+// circle, at radius (b + 1/2) spacing for b = 0 .. boundaries - 1, the same
+// `perTurn` points from `firstAngle` on, anticlockwise.
+void DetectorImageCells::AddRingBoundaries(double spacing, int boundaries, int perTurn, double firstAngle)
 {
-    const int corners = angles * SegmentsPerSector(angles);
-    for (int k = 0; k < corners; ++k) {
-        corners_.push_back(static_cast<unsigned>(vertices_.size()));
-        vertices_.push_back(Polar(radius, FirstSectorStart(angles) + kTwoPi * k / corners));
-    }
+    vertices_.reserve(static_cast<std::size_t>(boundaries) * static_cast<std::size_t>(perTurn));
+    for (int b = 0; b < boundaries; ++b)
+        for (int k = 0; k < perTurn; ++k)
+            vertices_.push_back(Polar((b + 0.5) * spacing, firstAngle + kTwoPi * k / perTurn));
+}
+
+// One polygon on the innermost boundary, where the first ring's sectors
+// have their inner corners, so that the two meet without gaps.
+void DetectorImageCells::AddCentreDisc(int perTurn)
+{
+    for (int k = 0; k < perTurn; ++k)
+        corners_.push_back(static_cast<unsigned>(k));
     polygonStarts_.push_back(static_cast<unsigned>(corners_.size()));
     EndPixel();
 }
 
-void DetectorImageCells::AddSector(double inner, double outer, double firstAngle, double lastAngle, int segments)
+// The pixel of the ring whose sector starts at boundary point `first`: a
+// quadrilateral between the ring's inner and outer boundary per piece of
+// its arcs.
+void DetectorImageCells::AddSector(int ring, int first, int segments, int perTurn)
 {
-    const double step = (lastAngle - firstAngle) / segments;
-    for (int s = 0; s < segments; ++s) {
-        const double from = firstAngle + s * step;
-        const double to = from + step;
-        AddPolygon({Polar(inner, from), Polar(outer, from), Polar(outer, to), Polar(inner, to)});
+    const auto vertex = [perTurn](int boundary, int k) {
+        return static_cast<unsigned>(static_cast<long long>(boundary) * perTurn + k % perTurn);
+    };
+    for (int k = first; k < first + segments; ++k) {
+        corners_.insert(corners_.end(),
+                        {vertex(ring - 1, k), vertex(ring, k), vertex(ring, k + 1), vertex(ring - 1, k + 1)});
+        polygonStarts_.push_back(static_cast<unsigned>(corners_.size()));
     }
     EndPixel();
 }

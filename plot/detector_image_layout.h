@@ -23,7 +23,13 @@
 // either way; the centre covers the disc of half a ring spacing. Every cell
 // is drawn as convex polygons (what OpenGL polygons and the plotting
 // library's mesh cells need): a box as one, a sector as quadrilaterals
-// along its arcs, the centre as one polygon on its circle.
+// along its arcs, the centre as one polygon on its circle. The sectors of a
+// disk share their corners: the points on the circles between its rings.
+//
+// A disk's ring spacing is the one its positions give (a file prints them
+// to more digits than the spacing); its positions must lie where its pixel
+// order puts them, within a tenth of the distance between neighbouring
+// pixels and the rounding of a five-digit print.
 
 #include <QString>
 
@@ -85,8 +91,9 @@ public:
     // line-of-sight order). None, with the reason in problem, when the
     // spacings give no extent, when a position is not finite, when a
     // rectangle has more positions than pixels (a part of the image may
-    // have fewer), or when the positions of a disk are not those of its
-    // pixel order.
+    // have fewer), when the positions of a disk are not those of its
+    // pixel order, or when the image needs more polygons than a drawing
+    // holds in reasonable memory.
     static DetectorImageCells Build(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions,
                                     QString* problem);
 
@@ -105,8 +112,9 @@ public:
 private:
     bool BuildRectangle(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions, QString* problem);
     bool BuildDisk(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions, QString* problem);
-    void AddCentreDisc(double radius, int angles);
-    void AddSector(double inner, double outer, double firstAngle, double lastAngle, int segments);
+    void AddRingBoundaries(double spacing, int boundaries, int perTurn, double firstAngle);
+    void AddCentreDisc(int perTurn);
+    void AddSector(int ring, int first, int segments, int perTurn);
     void AddPolygon(std::initializer_list<ImagePlanePoint> corners);
     void EndPixel() { pixelStarts_.push_back(PolygonCount()); }
     void FindBounds();

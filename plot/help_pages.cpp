@@ -32,6 +32,27 @@ QSize DesktopSize()
     return screen != nullptr ? screen->availableSize() : QSize();
 }
 
+// Room kept on the screen for the frame the window manager adds around a
+// window (a title bar above, borders), which is not known before it shows.
+constexpr int kTitleBarAllowance = 30;
+constexpr int kBorderAllowance = 5;
+
+// The window wholly on the screen: no larger than the screen's free area
+// less a frame, and centred in it.
+void PlaceOnScreen(QWidget* window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area(screen != nullptr ? screen->availableGeometry().topLeft() : QPoint(0, 0), DesktopSize());
+    const QRect room = area.adjusted(kBorderAllowance, kTitleBarAllowance, -kBorderAllowance, -kBorderAllowance);
+    if (room.isEmpty()) {
+        return;
+    }
+    window->resize(window->size().boundedTo(room.size()));
+    QRect placed(QPoint(0, 0), window->size());
+    placed.moveCenter(room.center());
+    window->move(placed.topLeft());
+}
+
 bool IsStartableProgram(const QString& program)
 {
     const QFileInfo info(program);
@@ -69,6 +90,7 @@ void OpenHelpPage(const QString& page)
     }
     const QSize desktop = DesktopSize();
     if (desktop.width() > 400 && desktop.height() > 500) {
+        PlaceOnScreen(window);
         window->show();
     } else {
         window->showMaximized();

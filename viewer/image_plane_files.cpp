@@ -11,11 +11,18 @@ namespace {
 constexpr int kDetectorImageFormat = 3;
 constexpr int kIsoSurfaceFormat = 1;
 
+// A record continues on at most this many lines.
+constexpr int kMostContinuationLines = 100;
+
 // How a file's records are laid out.
 struct RecordLayout {
     int leadFields = 0;                // fields before the value list, the pixel index the last of them
     std::vector<int> keptLead;         // lead fields that are values of the pixel, in front of the list
     qsizetype continuationIndent = 0;  // blanks that open a line continuing a record
+    int valuesPerLine = 0;             // of the list, on the first line and on each continuation line
+
+    // The longest value list a record holds.
+    std::int64_t MostListed() const { return std::int64_t{valuesPerLine} * (1 + kMostContinuationLines); }
 };
 
 // What the header lines say.
@@ -280,11 +287,26 @@ struct FileKind {
     }
 };
 
-// x, y, the image-point value, the pixel index; values continue 43 blanks in.
-const FileKind kDetectorImages{kDetectorImageFormat, {4, {2}, 43}, DetectorImageQuantities, DetectorImageQuantityCount};
-// x, y, the two end points of the line of sight, the pixel index; values
-// continue 118 blanks in.
-const FileKind kIsoSurfaces{kIsoSurfaceFormat, {9, {}, 118}, IsoSurfaceQuantities, IsoSurfaceQuantityCount};
+// x, y, the image-point value, the pixel index; 90 values a line, continuing
+// 43 blanks in.
+const FileKind kDetectorImages{kDetectorImageFormat, {4, {2}, 43, 90}, DetectorImageQuantities,
+                               DetectorImageQuantityCount};
+// x, y, the two end points of the line of sight, the pixel index; 50 values
+// a line, continuing 118 blanks in.
+const FileKind kIsoSurfaces{kIsoSurfaceFormat, {9, {}, 118, 50}, IsoSurfaceQuantities, IsoSurfaceQuantityCount};
+
+// Whether a record can hold the values the header announces: a header
+// that announces more (filters, photon energies, iso-surfaces) is damaged,
+// and no quantity is made to its word.
+QString RecordLengthProblem(const FileKind& kind, std::int64_t numbersPerRecord)
+{
+    const std::int64_t listed = numbersPerRecord - kind.layout.leadFields;
+    if (listed <= kind.layout.MostListed())
+        return QString();
+    return QStringLiteral("the header announces %1 values a pixel, more than the %2 a record holds.")
+        .arg(listed)
+        .arg(kind.layout.MostListed());
+}
 
 FileRead<ImagePlaneFile> ReadImagePlaneFile(const QString& path, const FileKind& kind, ResultPart part)
 {
@@ -308,6 +330,8 @@ FileRead<ImagePlaneFile> ReadImagePlaneFile(const QString& path, const FileKind&
     QString problem = HeaderProblem(header, kind.formatType);
     if (problem.isEmpty())
         problem = CapacityProblem(header.grid, numbers, BytesAfterHeader(text, first));
+    if (problem.isEmpty())
+        problem = RecordLengthProblem(kind, numbers);
     if (!problem.isEmpty()) {
         read.problem = FileProblem(path, problem);
         return read;

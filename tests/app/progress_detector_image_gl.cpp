@@ -7,6 +7,7 @@
 #include "display/image_plane_plot_wgt.h"
 #include "plot/color_bar.h"
 #include "tests/app/shipped_example_window.h"
+#include "workspace/workspace_data.h"
 
 #include <QDir>
 #include <QTest>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <numbers>
 
 namespace didevod::test {
@@ -22,11 +25,14 @@ namespace {
 // The example run from its window; the progress window's image afterwards.
 class ProgressDetectorImage : public testing::Test {
 protected:
-    ImagePlanePlotWgt* RunExample(const char* workspace)
+    ImagePlanePlotWgt* RunExample(const char* workspace, const std::function<void(WorkspaceRunParams&)>& change = {})
     {
+        example.reset();  // the previous run's window and its scripted answers first
         example = std::make_unique<ShippedExampleWindow>(workspace);
+        if (change)
+            change(example->window->Workspace().current());
         const QString startDir = QDir::currentPath();
-        AnswerRunDialog(out.path(), QStringLiteral("run"));
+        AnswerRunDialog(out.path(), QStringLiteral("run%1").arg(++runs));
         example->dialogs.WillAnswer(QStringLiteral("No"));  // the viewer offered at the end of the run
         QAction* start = StartItem(*example->window);
         EXPECT_NE(start, nullptr);
@@ -90,6 +96,7 @@ protected:
     }
 
     TempDir out;
+    int runs = 0;  // each run of a test its own name
     std::unique_ptr<ShippedExampleWindow> example;
 };
 
@@ -148,6 +155,35 @@ TEST_F(ProgressDetectorImage, TheSpheresDiskIsRound)
         EXPECT_TRUE(Near(at(4.8), nothing)) << "outside the sphere";
         EXPECT_TRUE(Near(at(6.1), nothing)) << "inside the disk";
         EXPECT_TRUE(Near(at(6.8), Qt::white)) << "outside the disk";
+    }
+}
+
+// Fine disks as users choose them, one more ring or angle than the image's
+// printed digits can place exactly: each is drawn, round, every pixel a cell.
+TEST_F(ProgressDetectorImage, FineDisksAreDrawnWhole)
+{
+    const struct {
+        int radii;
+        int angles;
+        double radius;  // cm
+    } grids[] = {{18, 90, 0.2}, {30, 180, 0.2}, {12, 60, 0.006}, {40, 36, 0.006}};
+    for (const auto& grid : grids) {
+        SCOPED_TRACE(std::to_string(grid.radii) + " x " + std::to_string(grid.angles));
+        ImagePlanePlotWgt* image = RunExample("sphere_disk_filters.spw", [&grid](WorkspaceRunParams& set) {
+            set.detector.pixelCountRadial = grid.radii;
+            set.detector.pixelCountAngular = grid.angles;
+            set.detector.detectorRadius = grid.radius;
+        });
+        ASSERT_NE(image, nullptr);
+        const std::string name = "progress_disk_" + std::to_string(grid.radii) + "x" + std::to_string(grid.angles);
+        SaveScreenshot(*image, (name + ".png").c_str());
+        const int pixels = 1 + (grid.radii - 1) * grid.angles;
+        EXPECT_EQ(image->GetModel().GetPixelCount(), pixels);
+        EXPECT_EQ(image->GetModel().Cells().PixelCount(), pixels) << "the layout refused the positions";
+        const QImage drawn = image->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        const QRect box = ImageBox(drawn, *image);
+        EXPECT_GT(box.width(), 50);
+        EXPECT_NEAR(box.width(), box.height(), 3) << "a disk as wide as high";
     }
 }
 

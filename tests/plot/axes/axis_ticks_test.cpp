@@ -154,6 +154,19 @@ TEST_F(AxesFixture, ShortLogarithmicAxesLabelEveryUnitOfTheDecade)
               (QStringList{"2e+0", "3e+0", "4e+0", "5e+0", "6e+0", "7e+0", "8e+0", "9e+0", "1e+1", "2e+1"}));
 }
 
+// An axis that reaches across one power of ten only, however wide, labels
+// the digits of its decades too: never one label alone.
+TEST_F(AxesFixture, LogarithmicAxesAcrossOnePowerOfTenLabelEveryUnitOfTheDecade)
+{
+    UseLayer(LayerKind::Contour, 2.6e15, 3.9e16);
+    X()->SetScaleType(1, true);
+    X()->SetDefaultTicks();
+    const QStringList drawn = TextsOf(X()->ComputeLabelPlacements());
+    EXPECT_EQ(drawn.size(), 10) << drawn.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(drawn.contains(QStringLiteral("1e+16")));
+    EXPECT_EQ(X()->LabelSkip(), 1);
+}
+
 struct ScaleCase {
     const char* situation;
     LayerKind kind;

@@ -82,7 +82,9 @@ TEST(ColorBarNormalizing, KeepsEveryValueInRangeAndDefined)
     };
     const Case cases[] = {
         {"linear", {0.0, 2.5, 10.0, -3.0, 20.0}, 10.0, 0.0, false, {0.0, 0.25, 1.0, 0.0, 1.0}},
-        {"equal bounds", {1.0, 5.0, -2.0}, 5.0, 5.0, false, {0.0, 0.0, 0.0}},
+        // A uniform image: its value in the middle colour.
+        {"equal bounds", {1.0, 5.0, -2.0, 8.0}, 5.0, 5.0, false, {0.0, 0.5, 0.0, 1.0}},
+        {"equal log bounds", {10.0, 0.0, 100.0}, 10.0, 10.0, true, {0.5, 0.0, 1.0}},
         {"log", {1.0, 10.0, 100.0, 0.0, -4.0}, 100.0, 1.0, true, {0.0, 0.5, 1.0, 0.0, 0.0}},
         {"log from zero", {0.0, 1.0, 50.0}, 100.0, 0.0, true, {0.0, 0.0, 0.0}},
         {"log from below zero", {-1.0, 3.0}, 100.0, -5.0, true, {0.0, 0.0}},

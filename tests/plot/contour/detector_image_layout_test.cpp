@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <numbers>
 
 namespace didevod::test {
@@ -179,6 +182,60 @@ TEST(DetectorImageLayout, PositionsThatAreNotTheDisksOrderAreRefused)
         EXPECT_TRUE(DetectorImageCells::Build(c.grid, c.positions, &problem).IsEmpty()) << c.what;
         EXPECT_FALSE(problem.isEmpty()) << c.what;
     }
+}
+
+// A coordinate as an image file prints it: 1P E12.4, five significant digits.
+double Printed(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4E", value);
+    return std::strtod(text, nullptr);
+}
+
+// Fine disks as a file gives them, positions to five digits: every grid is
+// drawn, its rings as far apart as the positions say, and the sectors of
+// neighbouring rings share their corners.
+TEST(DetectorImageLayout, FineDisksPrintedToFiveDigitsAreDrawnWithSharedCorners)
+{
+    const struct {
+        int radii;
+        int angles;
+        double radius;  // cm
+    } cases[] = {{18, 90, 0.2}, {30, 180, 0.2}, {12, 60, 0.05}, {40, 36, 0.006}, {1000, 1, 0.3}, {200, 400, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.radii) + " x " + std::to_string(c.angles));
+        const double spacing = c.radius / (c.radii - 1);
+        std::vector<ImagePlanePoint> positions = RunDiskPositions(c.radii, c.angles, spacing);
+        for (ImagePlanePoint& p : positions)
+            p = {Printed(p.x), Printed(p.y)};
+        // The spacing as the header prints it, 1P E11.3: four digits.
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3E", spacing);
+        const DetectorImageGrid grid{true, c.radii, c.angles, std::strtod(text, nullptr), 0.0};
+        QString problem;
+        const DetectorImageCells cells = DetectorImageCells::Build(grid, positions, &problem);
+        ASSERT_EQ(cells.PixelCount(), static_cast<int>(positions.size())) << problem.toStdString();
+        // The outermost circle half a spacing beyond the last ring, to the
+        // digits of the positions (the header's spacing has fewer).
+        const ImagePlanePoint& outermost = cells.Vertices().back();
+        EXPECT_NEAR(std::hypot(outermost.x, outermost.y), (c.radii - 0.5) * spacing, 1e-5 * c.radius);
+        // One circle of points between rings, at least 96 points a turn:
+        // no more vertices than that, however many pixels.
+        const std::size_t perTurn = static_cast<std::size_t>(c.angles) * ((96 + c.angles - 1) / c.angles);
+        EXPECT_EQ(cells.Vertices().size(), static_cast<std::size_t>(c.radii) * perTurn);
+    }
+}
+
+TEST(DetectorImageLayout, ADiskOfMoreCellsThanADrawingHoldsIsRefusedNotBuilt)
+{
+    // A million rings of one pixel each: 96 quadrilaterals a ring.
+    const int radii = 1'000'000;
+    const DetectorImageGrid grid{true, radii, 1, 1e-4, 0.0};
+    const std::vector<ImagePlanePoint> positions = RunDiskPositions(radii, 1, 1e-4);
+    QString problem;
+    const DetectorImageCells cells = DetectorImageCells::Build(grid, positions, &problem);
+    EXPECT_TRUE(cells.IsEmpty());
+    EXPECT_TRUE(problem.contains(QStringLiteral("cells to draw"))) << problem.toStdString();
 }
 
 TEST(DetectorImageLayout, ImagesAreDrawnInTheirOwnShapeButNoThinnerThanATenth)

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextBrowser>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -183,6 +185,24 @@ TEST_F(LibraryHelpPages, AHelpWindowOpenedFromAModalDialogCanBeRead)
     EXPECT_EQ(QApplication::activeModalWidget(), OpenHelpWindows()[0]);
     delete OpenHelpWindows()[0];
     EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+}
+
+// The help window opens wholly on the screen, its frame included, on a
+// screen of 1280 x 1024 as on one lower than the window's own height.
+TEST_F(LibraryHelpPages, AHelpWindowOpensWhollyOnTheScreen)
+{
+    for (const QSize screen : {QSize(1280, 1024), QSize(800, 600)}) {
+        SCOPED_TRACE(screen.height());
+        SetPlotScreenSizeSource([screen] { return screen; });
+        OpenHelpPage(HelpDataDir() + QStringLiteral("/VeltarPlot/index.html"));
+        ASSERT_EQ(OpenHelpWindows().size(), 1);
+        VHelpWindow* window = OpenHelpWindows()[0];
+        const QRect area(QGuiApplication::primaryScreen()->availableGeometry().topLeft(), screen);
+        const QRect framed = window->frameGeometry();
+        EXPECT_TRUE(area.contains(framed)) << "window " << framed.width() << " x " << framed.height() << " at "
+                                           << framed.x() << ", " << framed.y();
+        delete window;
+    }
 }
 
 TEST_F(LibraryHelpPages, TheGraphOpensTheHelpWindowOnTheManual)

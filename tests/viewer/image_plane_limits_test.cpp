@@ -1,0 +1,112 @@
+// Image-plane files whose headers announce more values a pixel than a
+// record of the format holds (90 values on a record's first line and on each
+// of at most 100 continuation lines of a detector image, 50 of an
+// iso-surface file): marked damaged at opening, with no quantity made for
+// each value announced, however many bytes the file has to back them.
+
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer/engine_runs.h"
+#include "viewer/image_plane_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace didevod::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kGridOfOnePixel =
+    "#  Image Plane Grid Parameters:  N[x] =       1            N[y] =       1\n"
+    "#                                D[x] (cm) =  1.000E-02    D[y] (cm) =  1.000E-02\n"
+    "#                                L[x] (cm) =  1.000E-02    L[y] (cm) =  1.000E-02\n"
+    "#\n";
+
+std::string Opening(int formatType)
+{
+    return "#  File format type:   " + std::to_string(formatType) +
+        "\n#\n#  DIDEVOD Image Plane Output File.  RUN NAME:  limits\n#\n" + kGridOfOnePixel;
+}
+
+// `count` values "1" after the record's lead, `perLine` a line, each
+// continuation line opened by `indent` blanks.
+std::string ValueList(std::size_t count, std::size_t perLine, std::size_t indent)
+{
+    std::string text;
+    text.reserve(2 * count + count / perLine * (indent + 1) + 1);
+    for (std::size_t v = 0; v < count; ++v) {
+        if (v > 0 && v % perLine == 0)
+            text += "\n" + std::string(indent, ' ');
+        text += " 1";
+    }
+    return text + "\n";
+}
+
+// The detector image of one pixel with `filters` framing cameras: its record
+// lists their values and the areal density.
+std::string DetectorImage(std::size_t filters)
+{
+    std::string text = Opening(3) + "#  Total Number of Filter Response Fns: " + std::to_string(filters) +
+        "\n#    Number of FFC Filter Response Fns: " + std::to_string(filters) +
+        "\n#    Number of XRD Filter Response Fns:   0\n#\n#    Number of Schlieren images:          0\n"
+        "#    Number of Shadowgraphy images:       0\n#\n#    Number of plot photon energies:      0\n#\n#\n#\n";
+    return text + "  0.0000E+00  0.0000E+00  1.000E+00       1" + ValueList(filters + 1, 90, 43);
+}
+
+// The iso-surface file of one pixel with `energies` x `depths` positions.
+std::string IsoSurfaces(int energies, int depths)
+{
+    std::string text = Opening(1) + "#    Number of plot photon energies:    " + std::to_string(energies) +
+        "\n#    Number of optical depth iso-surfs: " + std::to_string(depths) + "\n#\n#\n";
+    for (int n = 1; n <= energies; ++n)
+        text += "#    Plot photon energy[" + std::to_string(n) + "]:    " + std::to_string(100 * n) + ".0\n";
+    text += "#\n";
+    for (int k = 1; k <= depths; ++k)
+        text += "#    Optical depth iso-surf[" + std::to_string(k) + "]:    " + std::to_string(k) + ".0\n";
+    text += "#\n   0.0000E+00   0.0000E+00  0.0  0.0  0.0  0.0  0.0  1.0       1";
+    return text + ValueList(std::size_t(energies) * std::size_t(depths), 50, 118);
+}
+
+TEST(ViewerImagePlaneLimits, RecordsLongerThanTheFormatHoldsMarkTheFileDamaged)
+{
+    const struct {
+        const char* what;
+        const char* name;
+        std::string text;
+        FileRead<ImagePlaneFile> (*read)(const QString&, ResultPart);
+        std::string expected;  // empty: read whole
+    } cases[] = {
+        {"as long as a record holds", "full.dti", DetectorImage(9089), ReadDetectorImageFile, ""},
+        {"a value more", "over.dti", DetectorImage(9090), ReadDetectorImageFile,
+         "over.dti: the header announces 9091 values a pixel, more than the 9090 a record holds."},
+        // Some 6 MB, every value backed by two bytes of the file.
+        {"three million filters", "filters.dti", DetectorImage(3'000'000), ReadDetectorImageFile,
+         "filters.dti: the header announces 3000001 values a pixel, more than the 9090 a record holds."},
+        {"fifty energies of a hundred iso-surfaces", "fifty.ods", IsoSurfaces(50, 100), ReadIsoSurfaceFile, ""},
+        {"a hundred energies of a hundred iso-surfaces", "surfaces.ods", IsoSurfaces(100, 100),
+         ReadIsoSurfaceFile,
+         "surfaces.ods: the header announces 10000 values a pixel, more than the 5050 a record holds."},
+    };
+    TempDir directory;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = directory.path() / c.name;
+        WriteFileText(file, c.text);
+        for (ResultPart part : {ResultPart::HeaderLines, ResultPart::WholeFile}) {
+            const FileRead<ImagePlaneFile> read = c.read(Q(file), part);
+            EXPECT_EQ(read.problem.toStdString(), c.expected);
+            if (!c.expected.empty()) {
+                EXPECT_TRUE(read.data.quantities.empty());
+                EXPECT_TRUE(read.data.pixels.empty());
+            } else if (part == ResultPart::WholeFile) {
+                ASSERT_EQ(read.data.pixels.size(), 1u);
+                EXPECT_EQ(read.data.pixels[0].values.size(), read.data.quantities.size());
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace didevod::test
