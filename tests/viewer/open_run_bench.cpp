@@ -8,9 +8,11 @@
 //   through the run, on heated_time_dependent (spectrum, populations,
 //   heating and cooling rates, summary and main output per step): time and
 //   the peak resident memory of the walk ("peak_MB");
-// - switching the spectra of all steps on one by one: the time per switch
-//   ("per_switch") stays the same however many are on when the cost is
-//   linear.
+// - switching the spectra of all steps on one by one, the graph drawn
+//   after each switch (second argument 1) or once at the end (0): the time
+//   per switch ("per_switch"); without drawing it stays the same however
+//   many curves are on when the work of a switch does not grow with them,
+//   while drawing after each switch draws every curve shown.
 //
 // The graphs draw with OpenGL, whose memory counts: run on an X display,
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/tests/viewer/viewer_bench
@@ -145,6 +147,7 @@ void SwitchSpectraOn(benchmark::State& state)
     const fs::path shipped = RunDirectoryOf(SphereDiskFiltersRun());
     TempDir place;
     const int steps = static_cast<int>(state.range(0));
+    const bool drawEach = state.range(1) != 0;
     const fs::path run = ManyStepRun(shipped, steps, place.path());
     for (auto _ : state) {
         state.PauseTiming();
@@ -163,8 +166,10 @@ void SwitchSpectraOn(benchmark::State& state)
         state.ResumeTiming();
         for (int i = 0; i < steps; ++i) {
             spectra->child(i)->setCheckState(0, Qt::Checked);
-            QCoreApplication::processEvents();
+            if (drawEach)
+                QCoreApplication::processEvents();
         }
+        QCoreApplication::processEvents();
         state.PauseTiming();
         window.close();
         QCoreApplication::processEvents();
@@ -173,7 +178,7 @@ void SwitchSpectraOn(benchmark::State& state)
     state.counters["per_switch"] =
         benchmark::Counter(steps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(SwitchSpectraOn)->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(SwitchSpectraOn)->ArgsProduct({{150, 300, 600}, {0, 1}})->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
