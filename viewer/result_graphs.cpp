@@ -112,6 +112,8 @@ VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const 
 
 PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, bool logY)
 {
+    // Switching on a curve after the others draws only it, while the axes stay.
+    const VGLGraphWidget::PlotAppending appending(graph);
     VGraphLayer* layer = graph->GetActiveLayer();
     const bool first = layer->IsEmpty();
     VPlotData* plot = AddLinePlot(graph, curve);
