@@ -36,6 +36,10 @@ constexpr double kOverlayDepth = -0.1;
 // the plots.
 constexpr GLdouble kXRangeColour[3] = {0.0, 0.35, 0.85};
 constexpr double kXRangeBandAlpha = 0.15;
+// The selected item's kind when a line plot is picked, and the type of a
+// layer of line plots.
+constexpr int kPickedLine = 3;
+constexpr int kLineLayer = 1;
 
 bool IsAxisPick(const SelectedItem& item, int axis)
 {
@@ -147,12 +151,12 @@ void VGLGraphWidget::RenderSceneImage(const QSize& pixels)
 
 bool VGLGraphWidget::KeepsPlotsApart() const
 {
-    if (!plotsKeptApart_ || !drawPlots_ || layers_.size() != 1 || selectedItem_->GetKind() == 3 ||
+    if (!plotsKeptApart_ || !drawPlots_ || layers_.size() != 1 || selectedItem_->GetKind() == kPickedLine ||
         cursorMode_ != 0) {
         return false;
     }
     const VGraphLayer* layer = layers_.constFirst();
-    if (!layer->IsShown() || layer->IsCascade() || layer->GetLayerType() != 1) {
+    if (!layer->IsShown() || layer->IsCascade() || layer->GetLayerType() != kLineLayer) {
         return false;
     }
     for (int id : layer->GetPlotIds()) {

@@ -10,9 +10,8 @@
 //   the peak resident memory of the walk ("peak_MB");
 // - switching the spectra of all steps on one by one, the graph drawn
 //   after each switch (second argument 1) or once at the end (0): the time
-//   per switch ("per_switch"); without drawing it stays the same however
-//   many curves are on when the work of a switch does not grow with them,
-//   while drawing after each switch draws every curve shown.
+//   per switch ("per_switch") stays nearly the same however many curves
+//   are on, as a curve switched on is drawn alone over those drawn before.
 //
 // The graphs draw with OpenGL, whose memory counts: run on an X display,
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/tests/viewer/viewer_bench
