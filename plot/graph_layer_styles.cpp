@@ -3,6 +3,11 @@
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
 
+#include <QHash>
+
+#include <set>
+#include <tuple>
+
 namespace {
 
 // Pen styles 1 to 5 of the default list take part in the search; 0 draws no
@@ -21,9 +26,24 @@ int StyleSymbolKind(const VPlotData* plot)
     return plot->GetSymbolsShown() ? plot->GetSymbolKind() : -1;
 }
 
-bool SameColor(const QColor& a, const QColor& b)
+// What tells two line plots' styles apart: the colour (its value and
+// whether it is valid), the pen style and the symbol kind.
+using LineStyle = std::tuple<QRgb, bool, int, int>;
+
+LineStyle StyleOf(const QColor& color, int penStyle, int symbolKind)
 {
-    return a.rgb() == b.rgb() && a.isValid() == b.isValid();
+    return {color.rgb(), color.isValid(), penStyle, symbolKind};
+}
+
+// The styles the plots have, gathered once so that a search for a free
+// style checks each candidate without going through the plots again.
+std::set<LineStyle> StylesOf(const QList<VPlotData*>& plots)
+{
+    std::set<LineStyle> styles;
+    for (const VPlotData* plot : plots) {
+        styles.insert(StyleOf(plot->GetColor(), plot->GetPenStyle(), StyleSymbolKind(plot)));
+    }
+    return styles;
 }
 
 // The first symbol kind a search may give the plot.
@@ -36,9 +56,13 @@ int FirstSymbolKind(const VPlotData* plot)
 
 QList<VPlotData*> VGraphLayer::OtherLinePlots(const VPlotData* plot) const
 {
+    QHash<int, PlotDataBase*> byId;
+    for (PlotDataBase* listed : graph_->GetPlots()) {
+        byId.insert(listed->GetId(), listed);
+    }
     QList<VPlotData*> others;
     for (int id : plotIds_) {
-        auto* other = qobject_cast<VPlotData*>(graph_->FindPlot(id));
+        auto* other = qobject_cast<VPlotData*>(byId.value(id));
         if (other != nullptr && other != plot) {
             others.append(other);
         }
@@ -48,13 +72,7 @@ QList<VPlotData*> VGraphLayer::OtherLinePlots(const VPlotData* plot) const
 
 bool VGraphLayer::IsStyleFree(const VPlotData* plot, const QColor& color, int penStyle, int symbolKind) const
 {
-    for (const VPlotData* other : OtherLinePlots(plot)) {
-        if (SameColor(other->GetColor(), color) && other->GetPenStyle() == penStyle &&
-            StyleSymbolKind(other) == symbolKind) {
-            return false;
-        }
-    }
-    return true;
+    return !StylesOf(OtherLinePlots(plot)).contains(StyleOf(color, penStyle, symbolKind));
 }
 
 void VGraphLayer::ShowSymbols(VPlotData* plot, int symbolKind)
@@ -87,10 +105,11 @@ void VGraphLayer::AssignLineStyle(VPlotData* plot, const QColor& color)
         ApplyStyle(plot, colors[0], Qt::SolidLine, -1);
         return;
     }
+    const std::set<LineStyle> used = StylesOf(OtherLinePlots(plot));
     for (int p = kFirstPenStyleIndex; p <= kLastPenStyleIndex; ++p) {
         for (int kind = FirstSymbolKind(plot); kind <= kLastSymbolKind; ++kind) {
             for (const QColor& candidate : colors) {
-                if (IsStyleFree(plot, candidate, penStyles[p], kind)) {
+                if (!used.contains(StyleOf(candidate, penStyles[p], kind))) {
                     ApplyStyle(plot, candidate, penStyles[p], kind);
                     return;
                 }
@@ -105,24 +124,26 @@ void VGraphLayer::ResolveLineStyleConflict(VPlotData* plot)
     const QColor color = plot->GetColor();
     const int penStyle = plot->GetPenStyle();
     const int symbolKind = StyleSymbolKind(plot);
-    if (IsStyleFree(plot, color, penStyle, symbolKind)) {
+    const std::set<LineStyle> used = StylesOf(OtherLinePlots(plot));
+    const auto isFree = [&used](const QColor& c, int pen, int kind) { return !used.contains(StyleOf(c, pen, kind)); };
+    if (isFree(color, penStyle, symbolKind)) {
         return;
     }
     for (const QColor& candidate : VGLGraphWidget::GetDefaultColorList()) {
-        if (IsStyleFree(plot, candidate, penStyle, symbolKind)) {
+        if (isFree(candidate, penStyle, symbolKind)) {
             plot->SetColor(candidate, false);
             return;
         }
     }
     for (int kind = FirstSymbolKind(plot); kind <= kLastSymbolKind; ++kind) {
-        if (kind != -1 && IsStyleFree(plot, color, penStyle, kind)) {
+        if (kind != -1 && isFree(color, penStyle, kind)) {
             ShowSymbols(plot, kind);
             return;
         }
     }
     const QList<int> penStyles = VGLGraphWidget::GetDefaultPenStyleList();
     for (int p = kFirstPenStyleIndex; p <= kLastPenStyleIndex; ++p) {
-        if (IsStyleFree(plot, color, penStyles[p], symbolKind)) {
+        if (isFree(color, penStyles[p], symbolKind)) {
             plot->SetPenStyle(penStyles[p], false);
             return;
         }

@@ -39,6 +39,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 class ContourDataSet;
 struct ContourDataSettings;
@@ -280,6 +281,25 @@ public:
     void SetAreaKeptClear(bool on);
     bool IsAreaKeptClear() const { return areaKeptClear_; }
 
+    // ---- Appending plots
+    // While one lives, the plots added to the graph change nothing else of
+    // its picture: a graph of one line layer then keeps its plots drawn
+    // apart from the axes, and its next repaint draws only the plots
+    // appended, over those drawn before, when the axes and the area are as
+    // they were. Any other change repaints every plot, as always.
+    class PlotAppending {
+    public:
+        explicit PlotAppending(VGLGraphWidget* graph);
+        ~PlotAppending();
+        PlotAppending(const PlotAppending&) = delete;
+        PlotAppending& operator=(const PlotAppending&) = delete;
+
+    private:
+        VGLGraphWidget* graph_;
+    };
+    // How many plots the last repaint of the scene drew.
+    int PlotsDrawnByLastRepaint() const { return plotsDrawnByLastRepaint_; }
+
     // ---- State
     virtual void SetDirectory(const QString& directory) { directory_ = directory; }
     QString GetDirectory() const { return directory_; }
@@ -426,6 +446,21 @@ protected:
 private:
     void DrawLayerAxes(VGraphLayer* layer, DrawMode mode, double labelScaleX, double labelScaleY);
     void RenderSceneImage(const QSize& pixels);
+    // The scene and its texts into the bound target, which is released.
+    void DrawSceneWithTexts(QOpenGLFramebufferObject& target);
+    // Whether the scene image is made of the kept plots image and the rest
+    // drawn over it: a graph that had plots appended, of one shown line
+    // layer, with no plot picked.
+    bool KeepsPlotsApart() const;
+    // Draws the plots into the kept plots image: only those appended when
+    // nothing else changed, else all of them over white.
+    void RenderPlotsImage(const QSize& pixels);
+    // The scene image: the plots image with the axes, the overlay and the
+    // texts drawn over it.
+    void ComposeSceneOverPlots();
+    // What places the plots of the layer in the image: its size, the graph
+    // area and the axes' ranges and scales.
+    std::vector<double> PlotsFrameOf(const VGraphLayer* layer, const QSize& pixels) const;
     // The cross-hairs and the rubber band over the scene image.
     void PaintOverlay();
     // Repaints the overlay over the kept scene image.
@@ -546,6 +581,19 @@ private:
     // overlay alone reuses the scene image unless one does.
     bool sceneStale_ = true;
     bool overlayRepaintAsked_ = false;
+    // The plots of a graph that keeps them apart, drawn over white, with
+    // the ids of those drawn, in order, and what placed them. Since the last
+    // repaint, plots may have been appended, and something else may have
+    // changed.
+    std::unique_ptr<QOpenGLFramebufferObject> plotsImage_;
+    std::vector<int> plotsInImage_;
+    std::vector<double> plotsFrame_;
+    bool plotsKeptApart_ = false;
+    int appendingPlots_ = 0;
+    bool plotsAppended_ = false;
+    bool plotsChanged_ = true;
+    int plotDraws_ = 0;  // every drawing of a plot in any pass, counted
+    int plotsDrawnByLastRepaint_ = 0;
     // Picks under the cross-hairs once the pointer rests.
     QTimer* crossHairPickTimer_ = nullptr;
 };

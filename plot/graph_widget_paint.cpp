@@ -7,6 +7,7 @@
 #include "plot/graph_gl_state.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_text_box.h"
+#include "plot/line_plot_vertices.h"
 #include "plot/plot_data.h"
 #include "plot/selected_item.h"
 #include "plot/shade_region_overlay.h"
@@ -35,6 +36,10 @@ constexpr double kOverlayDepth = -0.1;
 // the plots.
 constexpr GLdouble kXRangeColour[3] = {0.0, 0.35, 0.85};
 constexpr double kXRangeBandAlpha = 0.15;
+// The selected item's kind when a line plot is picked, and the type of a
+// layer of line plots.
+constexpr int kPickedLine = 3;
+constexpr int kLineLayer = 1;
 
 bool IsAxisPick(const SelectedItem& item, int axis)
 {
@@ -46,7 +51,23 @@ bool IsAxisPick(const SelectedItem& item, int axis)
 void VGLGraphWidget::update()
 {
     sceneStale_ = true;
+    if (appendingPlots_ == 0) {
+        plotsChanged_ = true;
+    }
     QOpenGLWidget::update();
+}
+
+VGLGraphWidget::PlotAppending::PlotAppending(VGLGraphWidget* graph) : graph_(graph)
+{
+    ++graph_->appendingPlots_;
+    graph_->plotsKeptApart_ = true;
+}
+
+VGLGraphWidget::PlotAppending::~PlotAppending()
+{
+    graph_->plotsAppended_ = true;
+    graph_->update();
+    --graph_->appendingPlots_;
 }
 
 void VGLGraphWidget::RequestOverlayRepaint()
@@ -76,9 +97,11 @@ void VGLGraphWidget::ReleaseGLResources()
     if (context() != nullptr) {
         makeCurrent();
         sceneImage_.reset();
+        plotsImage_.reset();
         doneCurrent();
     } else {
         sceneImage_.reset();
+        plotsImage_.reset();
     }
 }
 
@@ -113,7 +136,98 @@ void VGLGraphWidget::RenderSceneImage(const QSize& pixels)
         // With a depth buffer, for the scenes that hide what lies behind.
         sceneImage_ = std::make_unique<QOpenGLFramebufferObject>(pixels, QOpenGLFramebufferObject::CombinedDepthStencil);
     }
-    RenderSceneInto(*sceneImage_);
+    const int drawsBefore = plotDraws_;
+    if (KeepsPlotsApart()) {
+        RenderPlotsImage(pixels);
+        ComposeSceneOverPlots();
+    } else {
+        plotsImage_.reset();
+        RenderSceneInto(*sceneImage_);
+    }
+    plotsDrawnByLastRepaint_ = plotDraws_ - drawsBefore;
+    plotsAppended_ = false;
+    plotsChanged_ = false;
+}
+
+bool VGLGraphWidget::KeepsPlotsApart() const
+{
+    if (!plotsKeptApart_ || !drawPlots_ || layers_.size() != 1 || selectedItem_->GetKind() == kPickedLine ||
+        cursorMode_ != 0) {
+        return false;
+    }
+    const VGraphLayer* layer = layers_.constFirst();
+    if (!layer->IsShown() || layer->IsCascade() || layer->GetLayerType() != kLineLayer) {
+        return false;
+    }
+    for (int id : layer->GetPlotIds()) {
+        if (qobject_cast<VPlotData*>(FindPlot(id)) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<double> VGLGraphWidget::PlotsFrameOf(const VGraphLayer* layer, const QSize& pixels) const
+{
+    const VVector3D origin = layer->GetOrigin();
+    std::vector<double> frame{double(pixels.width()), double(pixels.height()), graphSize_.x(), graphSize_.y(),
+                              graphOffset_.x(), graphOffset_.y(), origin.x(), origin.y()};
+    for (int index : {0, 1}) {
+        const AxisFrame axis = AxisFrame::Of(*layer->GetAxis(index));
+        frame.insert(frame.end(), {axis.min, axis.max, axis.logarithmic ? 1.0 : 0.0});
+    }
+    return frame;
+}
+
+void VGLGraphWidget::RenderPlotsImage(const QSize& pixels)
+{
+    VGraphLayer* layer = layers_.constFirst();
+    std::vector<int> shown;
+    for (int id : layer->GetPlotIds()) {
+        if (FindPlot(id)->IsVisible()) {
+            shown.push_back(id);
+        }
+    }
+    const std::vector<double> frame = PlotsFrameOf(layer, pixels);
+    const bool onlyAppended = plotsImage_ != nullptr && plotsAppended_ && !plotsChanged_ && frame == plotsFrame_ &&
+                              shown.size() > plotsInImage_.size() &&
+                              std::equal(plotsInImage_.begin(), plotsInImage_.end(), shown.begin());
+    if (plotsImage_ == nullptr || plotsImage_->size() != pixels) {
+        plotsImage_ = std::make_unique<QOpenGLFramebufferObject>(pixels, QOpenGLFramebufferObject::CombinedDepthStencil);
+    }
+    plotsImage_->bind();
+    ResetFixedFunctionState();
+    glViewport(0, 0, pixels.width(), pixels.height());
+    if (!onlyAppended) {
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    drawMode_ = kDrawRender;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    SetLayerProjection(layer);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    for (std::size_t i = onlyAppended ? plotsInImage_.size() : 0; i < shown.size(); ++i) {
+        FindPlot(shown[i])->Draw(this, kDrawRender, false, false);
+        ++plotDraws_;
+    }
+    glFlush();
+    plotsImage_->release();
+    plotsInImage_ = std::move(shown);
+    plotsFrame_ = frame;
+}
+
+void VGLGraphWidget::ComposeSceneOverPlots()
+{
+    QOpenGLFramebufferObject::blitFramebuffer(sceneImage_.get(), plotsImage_.get());
+    sceneImage_->bind();
+    ResetFixedFunctionState();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // The plots are in the image already.
+    drawPlots_ = false;
+    DrawSceneWithTexts(*sceneImage_);
+    drawPlots_ = true;
 }
 
 void VGLGraphWidget::RenderSceneInto(QOpenGLFramebufferObject& target)
@@ -122,6 +236,11 @@ void VGLGraphWidget::RenderSceneInto(QOpenGLFramebufferObject& target)
     ResetFixedFunctionState();
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSceneWithTexts(target);
+}
+
+void VGLGraphWidget::DrawSceneWithTexts(QOpenGLFramebufferObject& target)
+{
     DrawScene(kDrawRender);
     QOpenGLPaintDevice device(target.size());
     device.setDevicePixelRatio(devicePixelRatioF());
@@ -204,6 +323,7 @@ void VGLGraphWidget::DrawLayerPlots(VGraphLayer* layer)
                 glPushName(GLuint(id));
             }
             plot->Draw(this, drawMode_, cursorMode_ == 3 && picked == id && active, false);
+            ++plotDraws_;
             if (naming) {
                 glPopName();
                 glPopName();

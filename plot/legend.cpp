@@ -59,10 +59,25 @@ QRect Legend::GetTextRect() const
     for (const VPlotData* plot : LinePlots()) {
         if (plot->IsVisible() && plot->GetLineShown()) {
             ++rows;
-            widest = std::max(widest, RichTextSize(NoBreak(plot->GetName()), font()).width());
+            widest = std::max(widest, NameWidth(plot->GetName()));
         }
     }
     return QRect(0, 0, sampleLength_ + margin_ + int(std::ceil(widest)), (rows + 1) * rowHeight);
+}
+
+double Legend::NameWidth(const QString& name) const
+{
+    if (nameWidthsFont_ != font()) {
+        nameWidths_.clear();
+        nameWidthsFont_ = font();
+    }
+    const auto found = nameWidths_.constFind(name);
+    if (found != nameWidths_.constEnd()) {
+        return *found;
+    }
+    const double width = RichTextSize(NoBreak(name), font()).width();
+    nameWidths_.insert(name, width);
+    return width;
 }
 
 void Legend::DrawSampleQt(double x, double y, QPainter* painter, int size, int symbolKind) const

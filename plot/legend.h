@@ -7,6 +7,8 @@
 
 #include "plot/graph_text_box.h"
 
+#include <QFont>
+#include <QHash>
 #include <QList>
 
 class VPlotData;
@@ -40,7 +42,13 @@ private:
     QList<VPlotData*> LinePlots() const;
     void DrawSample(QPainter* painter, const VPlotData& plot, double y, double scale) const;
     void EditLegend();
+    // The width of a plot's name as the legend lays it out. Kept per name
+    // and font: laying out rich text is costly, and the box is measured
+    // again whenever a plot is shown or hidden.
+    double NameWidth(const QString& name) const;
 
+    mutable QHash<QString, double> nameWidths_;
+    mutable QFont nameWidthsFont_;
     int margin_ = 2;
     int sampleLength_ = 40;
 };

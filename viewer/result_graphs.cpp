@@ -118,6 +118,8 @@ void SetCurves(VGLGraphWidget* graph, const std::vector<Curve>& curves, bool log
 
 PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, bool logY)
 {
+    // Switching on a curve after the others draws only it, while the axes stay.
+    const VGLGraphWidget::PlotAppending appending(graph);
     VGraphLayer* layer = graph->GetActiveLayer();
     const bool first = layer->IsEmpty();
     VPlotData* plot = AddLinePlot(graph, curve);

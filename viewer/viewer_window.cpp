@@ -1,10 +1,12 @@
 #include "viewer/viewer_window.h"
 
 #include "plot/blocking_calls.h"
+#include "plot/contour_plot.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_menus.h"
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
+#include "plot/lineout_window.h"
 #include "plot/plot_data_base.h"
 #include "viewer/population_view.h"
 #include "viewer/result_graphs.h"
@@ -50,6 +52,16 @@ VGLGraphWidget* GraphOf(QWidget* view)
     if (auto* graph = qobject_cast<VGLGraphWidget*>(view))
         return graph;
     return view != nullptr ? view->findChild<VGLGraphWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// A graph whose line-out window is open: deleting the graph would close it.
+bool HasOpenLineoutWindow(const QWidget* view)
+{
+    const VGLGraphWidget* graph = GraphOf(const_cast<QWidget*>(view));
+    const VGraphLayer* layer = graph != nullptr ? graph->GetActiveLayer() : nullptr;
+    const auto* plot = layer != nullptr ? qobject_cast<const VContourPlot*>(layer->GetFirstPlot()) : nullptr;
+    const VLineoutWindow* window = VLineoutWindow::FindWindowOf(plot);
+    return window != nullptr && window->isVisible();
 }
 
 }  // namespace
@@ -230,13 +242,14 @@ void ViewerWindow::OnCurrentItemChanged(QTreeWidgetItem* current)
         return;
     }
     ShowView(ViewOf(shown));
+    ReleaseStaleViews();
     statusBar()->showMessage(entries_.at(shown).problem.isEmpty() ? entry.problem : entries_.at(shown).problem);
 }
 
 QWidget* ViewerWindow::ViewOf(QTreeWidgetItem* item)
 {
-    if (const auto found = views_.find(item); found != views_.end())
-        return found->second;
+    if (QWidget* view = views_.Show(item))
+        return view;
     QString problem;
     QWidget* view = entries_.at(item).make(stack_, &problem);
     if (!problem.isEmpty())
@@ -249,7 +262,7 @@ QWidget* ViewerWindow::ViewOf(QTreeWidgetItem* item)
                 statusBar()->showMessage(found);
         });
     stack_->addWidget(view);
-    views_[item] = view;
+    views_.Add(item, view);
     for (int i = 0; i < item->childCount(); ++i)
         if (entries_.at(item->child(i)).makeCurve)
             ApplyCurveCheck(item->child(i));
@@ -260,6 +273,21 @@ void ViewerWindow::ShowView(QWidget* view)
 {
     stack_->setCurrentWidget(view);
     PlaceGraphControls(GraphOf(view));
+}
+
+void ViewerWindow::ReleaseStaleViews()
+{
+    for (const RecentViews::Entry& entry : views_.TakeStale(HasOpenLineoutWindow))
+        DeleteView(entry);
+}
+
+void ViewerWindow::DeleteView(const RecentViews::Entry& entry)
+{
+    const auto& [item, view] = entry;
+    for (int i = 0; i < item->childCount(); ++i)
+        curves_.erase(item->child(i));
+    stack_->removeWidget(view);
+    delete view;
 }
 
 void ViewerWindow::ShowMessage(const QString& text)
@@ -319,8 +347,7 @@ void ViewerWindow::OnItemChanged(QTreeWidgetItem* item)
 
 void ViewerWindow::ApplyCurveCheck(QTreeWidgetItem* item)
 {
-    const auto view = views_.find(item->parent());
-    auto* graph = view != views_.end() ? qobject_cast<VGLGraphWidget*>(view->second) : nullptr;
+    auto* graph = qobject_cast<VGLGraphWidget*>(views_.Find(item->parent()));
     if (graph == nullptr)
         return;
     const bool shown = item->checkState(0) == Qt::Checked;
@@ -386,9 +413,8 @@ void ViewerWindow::Clear()
     curves_.clear();
     PlaceGraphControls(nullptr);
     stack_->setCurrentWidget(message_);
-    for (const auto& [item, view] : views_)
-        delete view;
-    views_.clear();
+    for (const RecentViews::Entry& entry : views_.TakeAll())
+        DeleteView(entry);
     tree_->blockSignals(true);
     tree_->clear();
     tree_->blockSignals(false);

@@ -11,11 +11,16 @@
 // spectra are read in the background, and each step's entries take its
 // time and messages when it has been read.
 //
+// Only the views shown last are kept (a graph whose line-out window is open
+// stays with it); the others are deleted and made again when shown, with
+// the curves their entries switch on.
+//
 // A missing or damaged file is marked in the list (an image or a
 // space-resolved spectrum once it is first shown, when it is read) and its
 // message shows in the status bar, or in place of the view when nothing of
 // it can be shown; the other results show as usual.
 
+#include "viewer/recent_views.h"
 #include "viewer/result_views.h"
 #include "viewer/step_reader.h"
 
@@ -39,6 +44,9 @@ class ViewerWindow : public QMainWindow {
     Q_OBJECT
 
 public:
+    // How many views are kept, the one shown included.
+    static constexpr std::size_t kKeptViews = 8;
+
     explicit ViewerWindow(QWidget* parent = nullptr);
     ~ViewerWindow() override;
 
@@ -82,6 +90,9 @@ private:
     // The entry's view, made on first use.
     QWidget* ViewOf(QTreeWidgetItem* item);
     void ShowView(QWidget* view);
+    // Deletes the views beyond those kept, with the curves made in them.
+    void ReleaseStaleViews();
+    void DeleteView(const RecentViews::Entry& entry);
     // The graph's menus after File, its tool bars at the top.
     void PlaceGraphControls(VGLGraphWidget* graph);
     // Shows or hides the entry's curve in its parent's graph, making it
@@ -103,7 +114,7 @@ private:
     std::vector<QToolBar*> graphToolBars_;
     VGLGraphWidget* controlledGraph_ = nullptr;  // the graph whose menus and tool bars the window shows
     std::map<QTreeWidgetItem*, ResultView> entries_;
-    std::map<QTreeWidgetItem*, QWidget*> views_;
+    RecentViews views_{kKeptViews};
     std::map<QTreeWidgetItem*, PlotDataBase*> curves_;  // the curves made for the entries that switch them
     std::multimap<std::size_t, QTreeWidgetItem*> stepItems_;  // by step, the entries that its reading updates
     std::shared_ptr<const RunResults> results_;

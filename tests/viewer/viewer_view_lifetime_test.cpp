@@ -1,0 +1,168 @@
+// The viewer keeps only the views shown last: walking a run's entries
+// leaves a bounded number of graphs alive, and a view left and shown again
+// is made again with the same data and the same curves switched on.
+
+#include "plot/contour_data_set.h"
+#include "plot/contour_plot.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_tool_bars.h"
+#include "plot/graph_widget.h"
+#include "plot/lineout_window.h"
+#include "plot/plot_data.h"
+#include "plot/region_data.h"
+#include "tests/plot/plot_test_support.h"
+#include "tests/viewer/engine_runs.h"
+#include "viewer/viewer_window.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+namespace didevod::test {
+namespace {
+
+using Values = std::vector<std::vector<double>>;
+
+// What a graph shows: its title, the y values of each visible line plot and
+// the values of each contour plot.
+struct Shown {
+    QString title;
+    Values values;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown ShownBy(const VGLGraphWidget* graph)
+{
+    Shown shown{graph->GetTitle(), {}};
+    for (const PlotDataBase* plot : graph->GetPlots()) {
+        if (const auto* line = qobject_cast<const VPlotData*>(plot)) {
+            if (line->IsVisible())
+                shown.values.push_back(line->GetYValues().Values());
+        } else if (const auto* contour = qobject_cast<const VContourPlot*>(plot)) {
+            for (const RegionData* region : contour->GetContourDataSet()->GetRegions())
+                for (const DoubleArray& array : region->GetValueArrays())
+                    shown.values.push_back(array.Values());
+        }
+    }
+    return shown;
+}
+
+QTreeWidgetItem* Child(QTreeWidgetItem* item, const QString& label)
+{
+    for (int i = 0; i < item->childCount(); ++i)
+        if (item->child(i)->text(0) == label)
+            return item->child(i);
+    ADD_FAILURE() << "no entry " << label.toStdString() << " under " << item->text(0).toStdString();
+    return item;
+}
+
+class ViewLifetime : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path slab = RunDirectoryOf(SlabRun());
+        ASSERT_FALSE(slab.empty());
+        graphsBeforeRun = VGLGraphWidget::RegisteredWidgets().size();
+        ASSERT_TRUE(window.OpenRun(Q(slab)));
+        window.WaitUntilStepsRead();
+    }
+
+    QTreeWidgetItem* Top(int i) const { return window.RunTree()->topLevelItem(i); }
+    void Select(QTreeWidgetItem* item) { window.RunTree()->setCurrentItem(item); }
+    int ViewsInWindow() const { return window.findChild<QStackedWidget*>(QStringLiteral("result view"))->count(); }
+
+    // Selects every entry of the list in turn; after each, the graphs alive
+    // beyond those of graphsBefore, and the views the window holds (its
+    // message besides), are no more than are kept and held back.
+    void WalkEveryEntry(qsizetype graphsBefore, int heldBack = 0)
+    {
+        int entries = 0;
+        for (QTreeWidgetItemIterator it(window.RunTree()); *it; ++it, ++entries) {
+            Select(*it);
+            EXPECT_LE(VGLGraphWidget::RegisteredWidgets().size() - graphsBefore, int(ViewerWindow::kKeptViews))
+                << (*it)->text(0).toStdString();
+            EXPECT_LE(ViewsInWindow(), int(ViewerWindow::kKeptViews) + heldBack + 1) << (*it)->text(0).toStdString();
+        }
+        EXPECT_GT(entries, 3 * int(ViewerWindow::kKeptViews)) << "the walk shows more views than are kept";
+    }
+
+    QApplication& application = PlotTestApplication();
+    RecordingPlotMessages messages;
+    qsizetype graphsBeforeRun = 0;
+    ViewerWindow window;
+};
+
+TEST_F(ViewLifetime, WalkingEveryEntryKeepsOnlyTheViewsShownLast)
+{
+    WalkEveryEntry(graphsBeforeRun);
+    WalkEveryEntry(graphsBeforeRun);
+    window.close();
+    EXPECT_EQ(VGLGraphWidget::RegisteredWidgets().size(), graphsBeforeRun) << "closing the window gives back every graph";
+}
+
+// An image, a space-resolved spectrum, and the spectra of all steps with
+// one switched off and one switched on again: each shows again as it was.
+TEST_F(ViewLifetime, AViewLeftAndShownAgainShowsTheSameData)
+{
+    QTreeWidgetItem* spectra = Top(0);
+    Select(spectra);
+    spectra->child(0)->setCheckState(0, Qt::Unchecked);
+    spectra->child(1)->setCheckState(0, Qt::Unchecked);
+    spectra->child(1)->setCheckState(0, Qt::Checked);
+    QTreeWidgetItem* views[] = {spectra, Child(Child(Top(3), "Detector image"), "log10 of the intensity at 300 eV"),
+                                Child(Top(3), "Space-resolved spectrum, vertical strips"), Child(Top(3), "Spectrum")};
+    std::vector<Shown> first;
+    for (QTreeWidgetItem* item : views) {
+        Select(item);
+        ASSERT_NE(window.CurrentGraph(), nullptr) << item->text(0).toStdString();
+        first.push_back(ShownBy(window.CurrentGraph()));
+        EXPECT_FALSE(first.back().values.empty()) << item->text(0).toStdString();
+    }
+    EXPECT_EQ(first[0].values.size(), 1u) << "one of the two spectra is switched on";
+
+    std::vector<QPointer<VGLGraphWidget>> made;
+    for (QTreeWidgetItem* item : views) {
+        Select(item);
+        made.emplace_back(window.CurrentGraph());
+    }
+    WalkEveryEntry(VGLGraphWidget::RegisteredWidgets().size());
+    for (std::size_t i = 0; i < std::size(views); ++i) {
+        EXPECT_TRUE(made[i].isNull()) << "left behind: " << views[i]->text(0).toStdString();
+        Select(views[i]);
+        ASSERT_NE(window.CurrentGraph(), nullptr) << views[i]->text(0).toStdString();
+        EXPECT_EQ(ShownBy(window.CurrentGraph()), first[i]) << views[i]->text(0).toStdString();
+    }
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
+}
+
+// Deleting a graph would close its line-out window: the graph stays while
+// the window is open, and goes once it is closed and the graph left.
+TEST_F(ViewLifetime, AGraphWithItsLineOutWindowOpenStays)
+{
+    Select(Child(Child(Top(4), "Detector image"), "Image-point value"));
+    QPointer<VGLGraphWidget> graph = window.CurrentGraph();
+    ASSERT_FALSE(graph.isNull());
+    graph->GetToolBarContour()->DoLineOut();
+    const auto* plot = qobject_cast<const VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot());
+    QPointer<VLineoutWindow> lineouts = VLineoutWindow::FindWindowOf(plot);
+    ASSERT_FALSE(lineouts.isNull());
+    ASSERT_TRUE(lineouts->isVisible());
+
+    WalkEveryEntry(VGLGraphWidget::RegisteredWidgets().size(), 1);
+    EXPECT_FALSE(graph.isNull());
+    EXPECT_FALSE(lineouts.isNull());
+
+    lineouts->close();
+    Select(Top(0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(graph.isNull());
+    EXPECT_TRUE(lineouts.isNull()) << "the line-out window went with its graph";
+    WalkEveryEntry(graphsBeforeRun);
+}
+
+}  // namespace
+}  // namespace didevod::test

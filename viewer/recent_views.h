@@ -1,0 +1,42 @@
+#pragma once
+
+// The views made for the entries of the viewer's list, the most recently
+// shown first. A run of many steps has far more entries than a user looks
+// at together, and each graph holds its data and its OpenGL surface: only
+// the few views shown last are kept, the others are handed back to be
+// deleted and made again when their entry is shown next.
+
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <utility>
+#include <vector>
+
+class QTreeWidgetItem;
+class QWidget;
+
+class RecentViews {
+public:
+    using Entry = std::pair<QTreeWidgetItem*, QWidget*>;
+
+    explicit RecentViews(std::size_t kept) : kept_(kept) {}
+
+    // The entry's view, now the most recently shown; null when it has none.
+    QWidget* Show(const QTreeWidgetItem* item);
+    // The entry's view without changing the order; null when it has none.
+    QWidget* Find(const QTreeWidgetItem* item) const;
+    // The entry's new view, the most recently shown.
+    void Add(QTreeWidgetItem* item, QWidget* view);
+    // The views beyond the kept number, least recently shown first, that
+    // mustStay does not hold back; they leave the list.
+    std::vector<Entry> TakeStale(const std::function<bool(const QWidget*)>& mustStay);
+    // Every view; the list is empty afterwards.
+    std::vector<Entry> TakeAll();
+    std::size_t Count() const { return views_.size(); }
+
+private:
+    std::list<Entry>::const_iterator Position(const QTreeWidgetItem* item) const;
+
+    std::size_t kept_;
+    std::list<Entry> views_;  // most recently shown first
+};
