@@ -97,7 +97,7 @@ double PeakMemoryMegabytes()
 
 void WalkEveryEntry(benchmark::State& state)
 {
-    Application();
+    PlotTestApplication();
     const fs::path shipped = RunDirectoryOf(HeatedTimeDependentRun());
     TempDir place;
     const fs::path run = ManyStepRun(shipped, static_cast<int>(state.range(0)), place.path());
@@ -134,7 +134,7 @@ QTreeWidgetItem* SpectraOfAllSteps(QTreeWidget* tree)
 
 void SwitchSpectraOn(benchmark::State& state)
 {
-    Application();
+    PlotTestApplication();
     const fs::path shipped = RunDirectoryOf(SphereDiskFiltersRun());
     TempDir place;
     const int steps = static_cast<int>(state.range(0));
