@@ -11,6 +11,7 @@
 #include "tests/app/shell_support.h"
 #include "tests/app/test_application.h"
 #include "tests/app/user_environment.h"
+#include "tests/support/file_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,17 @@ namespace didevod::test {
 
 // The shipped examples that read an EXODUS-II file.
 inline constexpr const char* kShippedExodusExamples[] = {"exodus_1d.spw", "exodus_rz.spw", "exodus_1d_nonlocal.spw"};
+
+// The lines of a workspace text but its version line, which every save renews.
+inline std::vector<std::string> LinesButTheVersion(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitLines(text)) {
+        if (line.find(" Version_") == std::string::npos)
+            lines.push_back(line);
+    }
+    return lines;
+}
 
 // The names of the example workspaces, as the folder holds them.
 inline std::vector<const char*> ShippedExampleNames()

@@ -56,17 +56,6 @@ TEST_P(ShippedExampleRoundTrip, EveryPageVisitedAndSavedRunsToTheShippedResults)
     EXPECT_GT(ExpectSameResults(shippedOut.path(), savedOut.path(), "run"), 0);
 }
 
-// The lines of a workspace file but its version line, which every save renews.
-std::vector<std::string> LinesButTheVersion(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : SplitLines(text)) {
-        if (line.find(" Version_") == std::string::npos)
-            lines.push_back(line);
-    }
-    return lines;
-}
-
 // Expects the same lines, naming each line that differs.
 void ExpectSameLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected)
 {

@@ -121,17 +121,6 @@ TEST(ShippedExodus1d, AMaterialFractionMovedMakesNewOpenAndExitAsk)
     }
 }
 
-// The lines of a workspace text but its version line, which every save renews.
-std::vector<std::string> LinesButTheVersion(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : SplitLines(text)) {
-        if (line.find(" Version_") == std::string::npos)
-            lines.push_back(line);
-    }
-    return lines;
-}
-
 // exodus_1d stores no polar-angle count, and its kinetics page shows the
 // planar transfer's usual 5. Heating and cooling rates ticked there and
 // saved change that one line of the file, and the run uses the 5 shown: it

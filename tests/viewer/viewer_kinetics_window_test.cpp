@@ -14,6 +14,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
 #include "tests/viewer/generated_populations.h"
+#include "tests/viewer/run_tree.h"
 #include "viewer/heating_cooling_files.h"
 #include "viewer/population_files.h"
 #include "viewer/population_view.h"
@@ -34,15 +35,6 @@ namespace didevod::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-QTreeWidgetItem* Find(QTreeWidgetItem* parent, const QString& label)
-{
-    for (int i = 0; i < parent->childCount(); ++i)
-        if (parent->child(i)->text(0) == label)
-            return parent->child(i);
-    ADD_FAILURE() << "no entry " << label.toStdString() << " under " << parent->text(0).toStdString();
-    return parent;
-}
 
 QTreeWidgetItem* Top(const ViewerWindow& window, const QString& label)
 {
@@ -94,7 +86,7 @@ TEST_F(ViewerKineticsWindow, TheSpaceResolvedSpectraOfARepeatingPhotonGridShow)
     for (const char* label :
          {"Space-resolved spectrum, horizontal strips", "Space-resolved spectrum, vertical strips"}) {
         SCOPED_TRACE(label);
-        QTreeWidgetItem* entry = Find(step, label);
+        QTreeWidgetItem* entry = Child(step, label);
         Select(entry);
         VGLGraphWidget* graph = window.CurrentGraph();
         ASSERT_NE(graph, nullptr);
@@ -104,7 +96,7 @@ TEST_F(ViewerKineticsWindow, TheSpaceResolvedSpectraOfARepeatingPhotonGridShow)
         EXPECT_EQ(entry->toolTip(0), "");
         EXPECT_EQ(window.menuBar()->actions().size(), 9) << "File, the graph's seven menus, Help";
     }
-    Select(Find(step, "Spectrum"));
+    Select(Child(step, "Spectrum"));
     ASSERT_NE(window.CurrentGraph(), nullptr);
     const std::vector<VPlotData*> lines = LinePlots(*window.CurrentGraph());
     ASSERT_EQ(lines.size(), 1u);
@@ -123,8 +115,8 @@ TEST_F(ViewerKineticsWindow, ThePopulationsOfEveryStepAndAgainstTimeShowTheFiles
         SCOPED_TRACE(index);
         const FileRead<PopulationFile> file = ReadPopulationFile(Q(StepFile(run, index, ".pop")));
         ASSERT_EQ(file.data.zones.size(), 3u);
-        QTreeWidgetItem* populations = Find(Top(window, QStringLiteral("t000%1").arg(index)), "Populations (.pop)");
-        PopulationView* view = Show(Find(populations, "Level populations"));
+        QTreeWidgetItem* populations = Child(Top(window, QStringLiteral("t000%1").arg(index)), "Populations (.pop)");
+        PopulationView* view = Show(Child(populations, "Level populations"));
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(window.CurrentGraph(), view->Graph()) << "the window offers the graph's menus";
         EXPECT_EQ(view->Graph()->GetActiveLayer()->GetAxisTitles().mid(0, 2),
@@ -140,7 +132,7 @@ TEST_F(ViewerKineticsWindow, ThePopulationsOfEveryStepAndAgainstTimeShowTheFiles
             EXPECT_EQ(lines[0]->GetYValues().Values(), file.data.zones[z].populations);
         }
 
-        view = Show(Find(populations, "Ion-stage fractions"));
+        view = Show(Child(populations, "Ion-stage fractions"));
         ASSERT_NE(view, nullptr);
         for (std::size_t z = 0; z < 3; ++z) {
             view->ZonePicker()->setValue(static_cast<int>(z));
@@ -157,7 +149,7 @@ TEST_F(ViewerKineticsWindow, ThePopulationsOfEveryStepAndAgainstTimeShowTheFiles
         }
 
         // Against zone: per stage that matters, its fraction in every zone.
-        view = Show(Find(populations, "Ion-stage fractions against zone"));
+        view = Show(Child(populations, "Ion-stage fractions against zone"));
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->ChoicePicker()->count(), 1);
         EXPECT_EQ(view->ChoicePicker()->currentText(), "Z=6");
@@ -171,7 +163,7 @@ TEST_F(ViewerKineticsWindow, ThePopulationsOfEveryStepAndAgainstTimeShowTheFiles
         EXPECT_FALSE(LinePlots(*view->Graph()).empty());
 
         // The He-like stage's four groups, each in every zone.
-        view = Show(Find(populations, "Level populations against zone"));
+        view = Show(Child(populations, "Level populations against zone"));
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->ChoicePicker()->count(), 4);
         view->ChoicePicker()->setCurrentText("Z=6, stage 5");
@@ -209,8 +201,8 @@ TEST_F(ViewerKineticsWindow, TheElementsOfANonlocalRunArePickedApart)
     ASSERT_TRUE(window.OpenRun(Q(run)));
     const FileRead<PopulationFile> file = ReadPopulationFile(Q(StepFile(run, 1, ".pop")));
     ASSERT_EQ(file.data.zones.size(), 5u);
-    QTreeWidgetItem* populations = Find(Top(window, "t0001"), "Populations (.pop)");
-    PopulationView* view = Show(Find(populations, "Ion-stage fractions against zone"));
+    QTreeWidgetItem* populations = Child(Top(window, "t0001"), "Populations (.pop)");
+    PopulationView* view = Show(Child(populations, "Ion-stage fractions against zone"));
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->ChoicePicker()->count(), 2);
     for (const auto& [element, name] : {std::pair{1, "Z=1"}, std::pair{6, "Z=6"}}) {
@@ -225,7 +217,7 @@ TEST_F(ViewerKineticsWindow, TheElementsOfANonlocalRunArePickedApart)
                                  file.data.StageFraction(file.data.zones[z], element, stage));
         }
     }
-    view = Show(Find(populations, "Ion-stage fractions"));
+    view = Show(Child(populations, "Ion-stage fractions"));
     ASSERT_NE(view, nullptr);
     view->ZonePicker()->setValue(4);
     const std::vector<VPlotData*> lines = LinePlots(*view->Graph());
@@ -247,14 +239,14 @@ TEST_F(ViewerKineticsWindow, ASingleCellShowsItsOneZone)
     ASSERT_TRUE(window.OpenRun(Q(run)));
     const FileRead<PopulationFile> file = ReadPopulationFile(Q(StepFile(run, 1, ".pop")));
     ASSERT_EQ(file.data.zones.size(), 1u);
-    QTreeWidgetItem* populations = Find(Top(window, "t0001"), "Populations (.pop)");
-    PopulationView* view = Show(Find(populations, "Level populations"));
+    QTreeWidgetItem* populations = Child(Top(window, "t0001"), "Populations (.pop)");
+    PopulationView* view = Show(Child(populations, "Level populations"));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->ZonePicker()->maximum(), 0);
     std::vector<VPlotData*> lines = LinePlots(*view->Graph());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->GetYValues().Values(), file.data.zones[0].populations);
-    view = Show(Find(populations, "Ion-stage fractions against zone"));
+    view = Show(Child(populations, "Ion-stage fractions against zone"));
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->ChoicePicker()->isEnabled()) << "one element";
     lines = LinePlots(*view->Graph());
@@ -288,7 +280,7 @@ TEST_F(ViewerKineticsWindow, ADamagedPopulationFileIsMarkedOnceRead)
                           "was it stopped?).";
     ASSERT_TRUE(window.OpenRun(Q(run)));
 
-    QTreeWidgetItem* entry = Find(Find(Top(window, "t0002"), "Populations (.pop)"), "Ion-stage fractions against zone");
+    QTreeWidgetItem* entry = Child(Child(Top(window, "t0002"), "Populations (.pop)"), "Ion-stage fractions against zone");
     Select(entry);
     auto* view = qobject_cast<PopulationView*>(window.CurrentView());
     ASSERT_NE(view, nullptr);
@@ -301,7 +293,7 @@ TEST_F(ViewerKineticsWindow, ADamagedPopulationFileIsMarkedOnceRead)
     EXPECT_EQ(LinePlots(*view->Graph())[0]->GetXValues().Values(), (std::vector<double>{1, 2, 3}))
         << "the zones before the cut";
 
-    entry = Find(Find(Top(window, "t0001"), "Populations (.pop)"), "Level populations");
+    entry = Child(Child(Top(window, "t0001"), "Populations (.pop)"), "Level populations");
     Select(entry);
     view = qobject_cast<PopulationView*>(window.CurrentView());
     ASSERT_NE(view, nullptr);
@@ -327,7 +319,7 @@ TEST_F(ViewerKineticsWindow, TheHeatingAndCoolingRatesShowAgainstZoneWithUnits)
     ASSERT_TRUE(window.OpenRun(Q(run)));
     const FileRead<HeatingCoolingRates> file = ReadHeatingCoolingRates(Q(StepFile(run, 1, ".hcr")));
     ASSERT_EQ(file.data.zones.size(), 5u);
-    QTreeWidgetItem* rates = Find(Top(window, "t0001"), "Heating and cooling rates (.hcr)");
+    QTreeWidgetItem* rates = Child(Top(window, "t0001"), "Heating and cooling rates (.hcr)");
     const struct {
         const char* entry;
         const char* unit;
@@ -339,7 +331,7 @@ TEST_F(ViewerKineticsWindow, TheHeatingAndCoolingRatesShowAgainstZoneWithUnits)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
-        Select(Find(rates, c.entry));
+        Select(Child(rates, c.entry));
         VGLGraphWidget* graph = window.CurrentGraph();
         ASSERT_NE(graph, nullptr);
         EXPECT_EQ(graph->GetActiveLayer()->GetAxisTitles().mid(0, 2), (QStringList{"Zone index", c.unit}));

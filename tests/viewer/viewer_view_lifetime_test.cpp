@@ -12,6 +12,7 @@
 #include "plot/region_data.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/viewer/engine_runs.h"
+#include "tests/viewer/run_tree.h"
 #include "viewer/viewer_window.h"
 
 #include <QCoreApplication>
@@ -49,15 +50,6 @@ Shown ShownBy(const VGLGraphWidget* graph)
         }
     }
     return shown;
-}
-
-QTreeWidgetItem* Child(QTreeWidgetItem* item, const QString& label)
-{
-    for (int i = 0; i < item->childCount(); ++i)
-        if (item->child(i)->text(0) == label)
-            return item->child(i);
-    ADD_FAILURE() << "no entry " << label.toStdString() << " under " << item->text(0).toStdString();
-    return item;
 }
 
 class ViewLifetime : public testing::Test {

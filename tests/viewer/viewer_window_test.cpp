@@ -13,6 +13,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
+#include "tests/viewer/run_tree.h"
 #include "viewer/viewer_window.h"
 
 #include <QFileDialog>
@@ -54,15 +55,6 @@ QStringList ChildLabels(const QTreeWidgetItem* item)
     for (int i = 0; i < item->childCount(); ++i)
         items.append(item->child(i));
     return Labels(items);
-}
-
-QTreeWidgetItem* Child(QTreeWidgetItem* item, const QString& label)
-{
-    for (int i = 0; i < item->childCount(); ++i)
-        if (item->child(i)->text(0) == label)
-            return item->child(i);
-    ADD_FAILURE() << "no entry " << label.toStdString() << " under " << item->text(0).toStdString();
-    return item;
 }
 
 QStringList MenuTitles(const QMenuBar& bar)
