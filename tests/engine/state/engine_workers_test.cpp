@@ -290,8 +290,12 @@ double process_cpu_seconds()
 }
 
 // Workers that spun while waiting would spend processor time while the
-// calling thread sleeps; sleeping workers spend none.
-TEST_F(EngineWorkers, IdleWorkersSpendNoProcessorTime)
+// calling thread sleeps; sleeping workers spend none. A processor-time
+// budget: a timing test (its suite name ends in "Timing"), which the
+// thread-sanitizer step leaves out.
+using EngineWorkersTiming = EngineWorkers;
+
+TEST_F(EngineWorkersTiming, IdleWorkersSpendNoProcessorTime)
 {
     for_each_item(8000, 8, [](std::int64_t, std::int32_t) {});
     const double before = process_cpu_seconds();
