@@ -56,11 +56,11 @@ DIDEVOD_THREADED_TESTS=(
   tests/engine/los/engine_los_tests
 )
 
-# Tests whose outcome depends on timing (a processor-time or wall-clock
-# budget) have a suite name ending in "Timing". They run in the normal build
-# only: under the sanitizer every thread runs many times slower, and a budget
-# would fail by chance.
-DIDEVOD_TIMING_TESTS_FILTER='-*Timing.*'
+# Tests with a budget of processor time or memory have a suite name ending in
+# "Budget". They run in the normal build only: under the sanitizer every
+# thread runs many times slower and memory has a shadow, so a budget would
+# fail by chance.
+DIDEVOD_BUDGET_TESTS_FILTER='-*Budget.*'
 
 # The processors this process may use (its affinity mask); nproc alone would
 # also honour OMP_NUM_THREADS.
@@ -82,7 +82,7 @@ didevod_thread_check_counts() {
 # Builds only the threaded test executables under the thread sanitizer, in
 # build-tsan, and runs each at 2 and at 8 engine threads, capped by the usable
 # processors (OMP_NUM_THREADS caps the engine's default count, which the tests
-# that do not set their own use), leaving out the timing tests. Every run is
+# that do not set their own use), leaving out the budget tests. Every run is
 # split in shards, and as many shards run at once as half the usable
 # processors (at least one). Fails when a test fails or a data race is
 # reported; the output of each shard is in build-tsan/thread-check/.
@@ -108,7 +108,7 @@ didevod_check_threads() {
         done
         local log="$logs/$(basename "$exe")-$threads-threads-shard-$shard.log"
         (cd "build-tsan/$(dirname "$exe")" && OMP_NUM_THREADS=$threads GTEST_TOTAL_SHARDS=$shards \
-          GTEST_SHARD_INDEX=$shard GTEST_FILTER="$DIDEVOD_TIMING_TESTS_FILTER" "./$(basename "$exe")") >"$log" 2>&1 &
+          GTEST_SHARD_INDEX=$shard GTEST_FILTER="$DIDEVOD_BUDGET_TESTS_FILTER" "./$(basename "$exe")") >"$log" 2>&1 &
         log_of[$!]=$log
       done
     done

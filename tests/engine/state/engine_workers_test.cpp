@@ -291,11 +291,11 @@ double process_cpu_seconds()
 
 // Workers that spun while waiting would spend processor time while the
 // calling thread sleeps; sleeping workers spend none. A processor-time
-// budget: a timing test (its suite name ends in "Timing"), which the
-// thread-sanitizer step leaves out.
-using EngineWorkersTiming = EngineWorkers;
+// budget (its suite name ends in "Budget"), which the thread-sanitizer step
+// leaves out.
+using EngineWorkersBudget = EngineWorkers;
 
-TEST_F(EngineWorkersTiming, IdleWorkersSpendNoProcessorTime)
+TEST_F(EngineWorkersBudget, IdleWorkersSpendNoProcessorTime)
 {
     for_each_item(8000, 8, [](std::int64_t, std::int32_t) {});
     const double before = process_cpu_seconds();
