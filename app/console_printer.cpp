@@ -21,6 +21,7 @@ void ConsolePrinter::Reset()
 {
     transitionCountArmed_ = false;
     warnings_ = false;
+    counterLineOpen_ = false;
     incompleteTimeSteps_.clear();
 }
 
@@ -50,11 +51,7 @@ void ConsolePrinter::PrintInformation(const InformationEvent& event)
         break;
     case kInfoPopulationIteration:
     case kInfoPixelProgress:
-        // Ten counters a line.
-        if (value % 10 == 1)
-            Write(QStringLiteral("\n"));
-        Write(QStringLiteral("%1").arg(value, 6));
-        std::fflush(out_);
+        WriteCounter(value);
         break;
     case kInfoFrequencyPoints:
         Write(QStringLiteral("Number of frequency grid points: ") + Number(value));
@@ -136,12 +133,32 @@ void ConsolePrinter::PrintRunSummary()
 
 void ConsolePrinter::Write(const QString& text)
 {
+    // Text after progress counters starts on a line of its own.
+    if (counterLineOpen_ && !text.startsWith(QLatin1Char('\n')))
+        std::fputc('\n', out_);
+    counterLineOpen_ = false;
+    WriteText(text);
+}
+
+void ConsolePrinter::WriteText(const QString& text)
+{
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out_);
+}
+
+void ConsolePrinter::WriteCounter(int value)
+{
+    // Ten counters a line.
+    if (value % 10 == 1)
+        Write(QStringLiteral("\n"));
+    WriteText(QStringLiteral("%1").arg(value, 6));
+    counterLineOpen_ = true;
+    std::fflush(out_);
 }
 
 void ConsolePrinter::EndLine()
 {
     std::fputc('\n', out_);
+    counterLineOpen_ = false;
     std::fflush(out_);
 }

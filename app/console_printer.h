@@ -42,11 +42,15 @@ public:
     void PrintRunSummary();
 
 private:
+    // Text; after progress counters it starts a new line.
     void Write(const QString& text);
+    void WriteText(const QString& text);
+    void WriteCounter(int value);
     void EndLine();
 
     std::FILE* out_;
     bool transitionCountArmed_ = false;
     bool warnings_ = false;
+    bool counterLineOpen_ = false;  // progress counters end the last line written
     QString incompleteTimeSteps_;
 };

@@ -316,7 +316,10 @@ private:
 
     static int StoreRunInput(const EngineInputRecord& record, std::int32_t mode)
     {
+        // A query starts afresh: an error or an abort of the last run does
+        // not stop its set-up.
         engine_error_state.error_flag = false;
+        user_abort_state = 0;
         CopyRunInputToEngine(record);
         store_workspace_input(mode);
         return ReportedEngineStatus();

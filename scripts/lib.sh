@@ -56,36 +56,68 @@ DIDEVOD_THREADED_TESTS=(
   tests/engine/los/engine_los_tests
 )
 
+# Tests with a budget of processor time or memory have a suite name ending in
+# "Budget". They run in the normal build only: under the sanitizer every
+# thread runs many times slower and memory has a shadow, so a budget would
+# fail by chance.
+DIDEVOD_BUDGET_TESTS_FILTER='-*Budget.*'
+
+# The processors this process may use (its affinity mask); nproc alone would
+# also honour OMP_NUM_THREADS.
+didevod_usable_cpus() {
+  env -u OMP_NUM_THREADS -u OMP_THREAD_LIMIT nproc
+}
+
+# The engine thread counts the sanitizer step runs at: 2 and 8, each capped by
+# the usable processors as the engine caps its own count, without repeats.
+didevod_thread_check_counts() {
+  local cpus=$1 threads last=0
+  for threads in 2 8; do
+    ((threads > cpus)) && threads=$cpus
+    ((threads != last)) && echo "$threads"
+    last=$threads
+  done
+}
+
 # Builds only the threaded test executables under the thread sanitizer, in
-# build-tsan, and runs each at 2 and at 8 engine threads (OMP_NUM_THREADS caps
-# the engine's default count, which the tests that do not set their own use),
-# every run split in shards that all run at once. Fails when a test fails or
-# a data race is reported; the output of each shard is in
-# build-tsan/thread-check/.
+# build-tsan, and runs each at 2 and at 8 engine threads, capped by the usable
+# processors (OMP_NUM_THREADS caps the engine's default count, which the tests
+# that do not set their own use), leaving out the budget tests. Every run is
+# split in shards, and as many shards run at once as half the usable
+# processors (at least one). Fails when a test fails or a data race is
+# reported; the output of each shard is in build-tsan/thread-check/.
 didevod_check_threads() {
   didevod_configure build-tsan -DDIDEVOD_THREAD_SANITIZER=ON
   local exe targets=()
   for exe in "${DIDEVOD_THREADED_TESTS[@]}"; do targets+=("$(basename "$exe")"); done
   cmake --build build-tsan --parallel "$(nproc)" --target "${targets[@]}"
-  local logs=build-tsan/thread-check threads shard shards=4 runs=() pids=()
+  local cpus counts
+  cpus=$(didevod_usable_cpus)
+  mapfile -t counts < <(didevod_thread_check_counts "$cpus")
+  local logs=build-tsan/thread-check threads shard shards=4 jobs=$((cpus / 2 > 1 ? cpus / 2 : 1))
+  local -A log_of=()
+  local failed=() finished
   rm -rf "$logs"
   mkdir -p "$logs"
-  for threads in 2 8; do
+  for threads in "${counts[@]}"; do
     for exe in "${DIDEVOD_THREADED_TESTS[@]}"; do
       for ((shard = 0; shard < shards; ++shard)); do
+        while ((${#log_of[@]} >= jobs)); do
+          wait -n -p finished "${!log_of[@]}" || failed+=("${log_of[$finished]}")
+          unset "log_of[$finished]"
+        done
         local log="$logs/$(basename "$exe")-$threads-threads-shard-$shard.log"
         (cd "build-tsan/$(dirname "$exe")" && OMP_NUM_THREADS=$threads GTEST_TOTAL_SHARDS=$shards \
-          GTEST_SHARD_INDEX=$shard "./$(basename "$exe")") >"$log" 2>&1 &
-        pids+=($!)
-        runs+=("$log")
+          GTEST_SHARD_INDEX=$shard GTEST_FILTER="$DIDEVOD_BUDGET_TESTS_FILTER" "./$(basename "$exe")") >"$log" 2>&1 &
+        log_of[$!]=$log
       done
     done
   done
-  local i failed=()
-  for i in "${!pids[@]}"; do
-    wait "${pids[$i]}" || failed+=("${runs[$i]}")
+  while ((${#log_of[@]} > 0)); do
+    wait -n -p finished "${!log_of[@]}" || failed+=("${log_of[$finished]}")
+    unset "log_of[$finished]"
   done
-  for threads in 2 8; do
+  for threads in "${counts[@]}"; do
     for exe in "${DIDEVOD_THREADED_TESTS[@]}"; do
       local prefix="$logs/$(basename "$exe")-$threads-threads-shard-"
       local outcome="$(cat "$prefix"*.log | awk '/^\[  PASSED  \]/ { passed += $4 } END { print passed + 0 }') tests passed"

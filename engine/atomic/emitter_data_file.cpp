@@ -24,11 +24,21 @@ constexpr double photon_energy_per_inverse_angstrom = 12398.0;  // eV Angstrom
 constexpr double intensity_scale = 4.0 * 6.242e11;             // to the engine's intensity unit
 constexpr double speed_of_light = 2.9978364e18;                 // Angstrom/s
 constexpr std::string_view thrown_here = "   [Exception thrown in -read_emitter_data_file-]";
+// Largest intensity per unit frequency the table takes (eV s^-1 cm^-2 Hz^-1
+// sr^-1): a black body of 1 GeV stays below 1e36, and the transfer's
+// products of such values stay far from the largest double.
+constexpr double largest_table_intensity = 1e50;
 
 struct emitter_pair {
     double wavelength = 0.0;  // Angstrom
     double intensity = 0.0;   // as the file gives it, per Angstrom
 };
+
+// The pair's intensity per unit frequency, as the table holds it.
+double table_intensity(const emitter_pair& pair)
+{
+    return pair.intensity * intensity_scale * pair.wavelength * pair.wavelength / speed_of_light;
+}
 
 std::string_view trimmed(std::string_view text)
 {
@@ -99,6 +109,15 @@ bool read_pairs(std::ifstream& file, std::string_view path, std::vector<emitter_
                          std::string(thrown_here));
             return false;
         }
+        if (!(table_intensity(pair) <= largest_table_intensity)) {
+            fail_and_log("FATAL ERROR:  " +
+                         refused_value_text("Intensity beyond any source (above " +
+                                                shortest_number_text(largest_table_intensity) +
+                                                " per unit frequency at its wavelength)",
+                                            "emitter data", trimmed(path), line_number, pair.intensity) +
+                         std::string(thrown_here));
+            return false;
+        }
         if (static_cast<std::int32_t>(pairs.size()) == max_emitter_points) {
             fail_and_log(path_failure(
                 "Number of photon energy points exceeds maximum allowed in emitter data file", path));
@@ -142,7 +161,7 @@ void store_table(const std::vector<emitter_pair>& pairs, std::int32_t emitter)
     for (std::int32_t j = 1; j <= n; ++j) {
         const emitter_pair& pair = pairs[static_cast<std::size_t>(n - j)];
         p.opaque_emit_hv_from_file(j, emitter) = photon_energy_per_inverse_angstrom / pair.wavelength;
-        p.opaque_emit_intens_from_file(j, emitter) = pair.intensity * intensity_scale * pair.wavelength * pair.wavelength / speed_of_light;
+        p.opaque_emit_intens_from_file(j, emitter) = table_intensity(pair);
     }
 }
 

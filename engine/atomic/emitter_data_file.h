@@ -17,7 +17,9 @@
 // in -read_emitter_data_file-]" and, except the monotonic check's, written
 // to the main output as well: the file cannot be opened (path cut to 120
 // characters), no data after the comments or a number that is not finite
-// ("Problem reading"), a 10001st pair ("exceeds maximum"), wavelengths
+// ("Problem reading"), a negative intensity or one whose value per unit
+// frequency exceeds 1e50 (named with the file's line and value), a
+// 10001st pair ("exceeds maximum"), wavelengths
 // not strictly monotonic, a wavelength <= 0. Nothing is stored in the
 // tables after a failure, except the point count when one of the last two
 // checks fails.

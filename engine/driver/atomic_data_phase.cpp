@@ -9,6 +9,7 @@
 #include "engine/runtime/error_messages.h"
 #include "engine/runtime/run_state.h"
 #include "engine/runtime/service_seam.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/active_atomic_model.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
@@ -122,6 +123,8 @@ void setup_atomic_data_phase(std::int32_t model)
         export_engine_error();
         return;
     }
+    if (step_stopped())
+        return;
     run_set_up("init3", &init3);
     if (engine_error_state.error_flag)
         export_engine_error();

@@ -97,7 +97,7 @@ void find_all_intersected_zones()
         return;
     run_state().num_intersected_zones = 0;
     init2();
-    if (engine_error_state.error_flag)
+    if (step_stopped())
         return;
     const std::int32_t passes = number_of_passes();
     for (std::int32_t pass = 1; pass <= passes; ++pass) {

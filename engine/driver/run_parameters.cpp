@@ -13,6 +13,7 @@
 #include "engine/runtime/output_files.h"
 #include "engine/runtime/run_state.h"
 #include "engine/runtime/service_seam.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/blank_padded_text.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
@@ -126,11 +127,6 @@ bool atomic_weights_positive()
     return true;
 }
 
-bool reader_stopped()
-{
-    return engine_error_state.error_flag || user_abort_state != 0;
-}
-
 double distance(const los_point& a, const los_point& b)
 {
     return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
@@ -185,15 +181,15 @@ void input_hydro_and_atomic_data()
     std::int32_t mode = 0;
     if (enter_service("read_atomic_data"))
         read_atomic_data(mode);
-    if (reader_stopped())
+    if (step_stopped())
         return;
     if (enter_service("load_tabular_opacities"))
         load_tabular_opacities();
-    if (reader_stopped())
+    if (step_stopped())
         return;
     if (enter_service("read_opaque_emitter_tables"))
         read_opaque_emitter_tables();
-    if (reader_stopped())
+    if (step_stopped())
         return;
     const run_switches_type& switches = run_switches();
     if (switches.keep_local_populs && switches.tdep_populations)
@@ -267,11 +263,11 @@ void init2()
 {
     if (enter_service("set_los_grid_positions"))
         set_los_grid_positions();
-    if (engine_error_state.error_flag || !set_detector_distances())
+    if (step_stopped() || !set_detector_distances())
         return;
     if (enter_service("set_nonortho_los_scale_factor"))
         set_nonortho_los_scale_factor();
-    if (engine_error_state.error_flag)
+    if (step_stopped())
         return;
     const std::int32_t shape = detector_values().detector_shape;
     if (shape == 0 && enter_service("set_solid_angles_rect_det"))

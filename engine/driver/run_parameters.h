@@ -10,7 +10,9 @@
 //                                atomic data and the tables, once per run.
 //   setup_tdep_temp_dens(step)   interpolates the simulation data to the
 //                                time of a time-dependent step.
-//   init2                        detector distances and solid angles.
+//   init2                        detector distances and solid angles;
+//                                step_stopped() tells whether an error or
+//                                an abort request ended it.
 
 #include <cstdint>
 #include <optional>

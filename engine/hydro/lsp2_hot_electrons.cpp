@@ -76,6 +76,7 @@ void get_lsp2_hot_elec_dens(const std::string& path, std::int32_t index) {
     for (std::int64_t row = 1; row <= sizes.s3 - 3; ++row) {
         for (std::int64_t cell = 1; cell <= sizes.s1 - 3; ++cell, ++z) {
             if (!cursor->read_values(values)) return raise_lsp_wrong_format(path);
+            if (!lsp_hot_densities_in_range(*cursor, path, "LSP-2", values)) return;
             for (std::int32_t b = 1; b <= bins; ++b)
                 density(b, z) = static_cast<float>(values[static_cast<std::size_t>(b - 1)]);
         }
@@ -97,7 +98,8 @@ void get_lsp2_zone_hot_elec_dens(const std::string& path, std::int32_t index, st
     // Each row holds s1 - 3 zone cells and 3 guard cells, one line each.
     const std::int64_t cells_per_row = sizes.s1 - 3;
     const std::int64_t lines_before = (zone / cells_per_row) * sizes.s1 + zone % cells_per_row;
-    if (!pass_to_field_two(*cursor, sizes) || !cursor->pass_over_values(lines_before) ||
-        !cursor->read_values(values.first(static_cast<std::size_t>(sizes.bins))))
+    const std::span<double> cell = values.first(static_cast<std::size_t>(sizes.bins));
+    if (!pass_to_field_two(*cursor, sizes) || !cursor->pass_over_values(lines_before) || !cursor->read_values(cell))
         return raise_lsp_wrong_format(path);
+    lsp_hot_densities_in_range(*cursor, path, "LSP-2", cell);
 }

@@ -170,6 +170,16 @@ void convert_lsp_densities_to_mass(engine_array<float, 2>& density) {
             density(m, z) = static_cast<float>(density(m, z) * weight(m) / avogadro);
 }
 
+bool lsp_hot_densities_in_range(const lsp_cursor& cursor, const std::string& path, std::string_view kind,
+                                std::span<const double> values) {
+    for (std::size_t b = 0; b < values.size(); ++b) {
+        if (values[b] >= 0.0 && values[b] <= lsp_largest_hot_density) continue;
+        raise_lsp_bad_hot_density(path, kind, static_cast<std::int64_t>(cursor.line_of_value(b)) + 1, values[b]);
+        return false;
+    }
+    return true;
+}
+
 void set_lsp_hot_electron_model(std::int32_t bins) {
     constexpr std::int32_t densities_from_file = 3;
     plasma_hot_elec_model() = hydro_zone_module().include_hot_electrons ? densities_from_file : 0;

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 // LSP: what a line 1 that cannot be read is reported as.
 enum class lsp_line_one_failure { wrong_format, bad_data, cannot_open };
@@ -54,6 +56,12 @@ bool read_lsp2_sizes(didevod::hydro::lsp_cursor& cursor, const std::string& path
 // Number densities (cm^-3) of the run's materials to mass densities
 // (g/cm^3) with their atomic weights.
 void convert_lsp_densities_to_mass(engine_array<float, 2>& density);
+
+// False after raising: a hot-electron density just read with `cursor`
+// lies outside 0..lsp_largest_hot_density (named with its line; `kind`
+// "LSP" or "LSP-2").
+bool lsp_hot_densities_in_range(const didevod::hydro::lsp_cursor& cursor, const std::string& path,
+                                std::string_view kind, std::span<const double> values);
 
 // After a hot-electron density read: num_energy_bins, and hot_elec_model 3
 // when the run includes hot electrons, else 0.

@@ -23,19 +23,29 @@ constexpr double two_over_electron_mass = 3.517125411195925e15;
 // Zone counter of the density reader, kept between calls for its messages.
 std::int32_t hot_dens_zone_counter = 0;
 
-// Hands the densities of every hot-electron species of one zone to `add`;
-// other species' lines are passed over as `pass_over` says.
+// Reads the densities of every hot-electron species of one zone and hands
+// each to `add` (bin from 0, value, its line from 1); other species' lines
+// are passed over as `pass_over` says. False after raising: a line that
+// cannot be read is bad data at zone `zone`, a density out of range is
+// named with its line, and `add` raises its own failure.
 template <class PassOver, class Add>
-bool add_zone_hot_densities(lsp_cursor& cursor, std::span<double> work, PassOver pass_over, Add add) {
+bool add_zone_hot_densities(lsp_cursor& cursor, const std::string& path, std::int32_t zone, std::span<double> work,
+                            PassOver pass_over, Add add) {
     const auto& kinds = module_lsp().lsp_species_kind;
     for (std::int32_t s = 1; s <= kinds.extent(1); ++s) {
         if (kinds(s) != lsp_hot_electron) {
-            if (!pass_over()) return false;
-            continue;
+            if (pass_over()) continue;
+            raise_lsp_bad_data(path, zone);
+            return false;
         }
         std::fill(work.begin(), work.end(), 0.0);
-        if (!cursor.read_values(work)) return false;
-        for (std::size_t b = 0; b < work.size(); ++b) add(b, work[b]);
+        if (!cursor.read_values(work)) {
+            raise_lsp_bad_data(path, zone);
+            return false;
+        }
+        if (!lsp_hot_densities_in_range(cursor, path, "LSP", work)) return false;
+        for (std::size_t b = 0; b < work.size(); ++b)
+            if (!add(b, work[b], static_cast<std::int64_t>(cursor.line_of_value(b)) + 1)) return false;
     }
     return true;
 }
@@ -76,12 +86,22 @@ void get_lsp_hot_elec_dens(const std::string& path, std::int32_t index) {
     const std::span<double> values(work.data(), static_cast<std::size_t>(bins));
     hot_dens_zone_counter = 1;
     for (std::int32_t z = 1; z <= plasma_num_zones(); ++z, ++hot_dens_zone_counter) {
-        const auto add = [&](std::size_t b, double value) {
-            density(static_cast<std::int32_t>(b) + 1, z) += static_cast<float>(value);
+        // Two hot species of a zone add up bin by bin, within the range of
+        // one density.
+        const auto add = [&](std::size_t b, double value, std::int64_t line) {
+            float& stored = density(static_cast<std::int32_t>(b) + 1, z);
+            const double sum = double{stored} + value;
+            if (sum > lsp_largest_hot_density) {
+                raise_lsp_bad_hot_density_sum(path, line, sum);
+                return false;
+            }
+            stored = static_cast<float>(sum);
+            return true;
         };
-        if (!cursor->pass_over_values(1) ||
-            !add_zone_hot_densities(*cursor, values, [&] { return cursor->pass_over_values(1); }, add))
-            return raise_lsp_bad_data(path, hot_dens_zone_counter);
+        if (!cursor->pass_over_values(1)) return raise_lsp_bad_data(path, hot_dens_zone_counter);
+        if (!add_zone_hot_densities(*cursor, path, hot_dens_zone_counter, values,
+                                    [&] { return cursor->pass_over_values(1); }, add))
+            return;
     }
     if (!hydro_zone_module().include_hot_electrons)
         didevod::fortran::write_free(didevod::fortran::preconnected_output_unit,
@@ -102,7 +122,9 @@ void get_lsp_zone_hot_elec_dens(const std::string& path, std::int32_t index, std
         !cursor->pass_over_values(1))
         return raise_lsp_bad_data(path, zone);
     std::vector<double> work(static_cast<std::size_t>(bins));
-    const auto add = [&](std::size_t b, double value) { values[b] += value; };
-    if (!add_zone_hot_densities(*cursor, work, [&] { return cursor->pass_over_lines(1); }, add))
-        return raise_lsp_bad_data(path, zone);
+    const auto add = [&](std::size_t b, double value, std::int64_t) {
+        values[b] += value;
+        return true;
+    };
+    add_zone_hot_densities(*cursor, path, zone, work, [&] { return cursor->pass_over_lines(1); }, add);
 }

@@ -1,6 +1,8 @@
 #include "engine/hydro/lsp_messages.h"
 
 #include "engine/hydro/hydro_text.h"
+#include "engine/hydro/lsp_state.h"
+#include "engine/runtime/error_messages.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 
@@ -46,4 +48,23 @@ void raise_lsp_too_many_materials(const std::string& path, std::int32_t species,
 
 void raise_lsp_few_velocity_groups(const std::string& path) {
     raise_lsp_failure("Only one or fewer velocity groups in: " + lsp_message_path(path));
+}
+
+namespace {
+
+void raise_hot_density_failure(std::string_view what, const std::string& path, std::string_view kind,
+                               std::int64_t line, double value) {
+    raise_lsp_failure(refused_value_text(std::string(what) + " outside 0 to " +
+                                             shortest_number_text(lsp_largest_hot_density),
+                                         kind, lsp_message_path(path), line, value));
+}
+
+}  // namespace
+
+void raise_lsp_bad_hot_density(const std::string& path, std::string_view kind, std::int64_t line, double value) {
+    raise_hot_density_failure("Hot-electron density", path, kind, line, value);
+}
+
+void raise_lsp_bad_hot_density_sum(const std::string& path, std::int64_t line, double sum) {
+    raise_hot_density_failure("Hot-electron density of the species together", path, "LSP", line, sum);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 std::string lsp_message_path(const std::string& path);
 
@@ -17,3 +18,10 @@ void raise_lsp_no_data_set(const std::string& path, std::int32_t index);
 void raise_lsp_too_many_materials(const std::string& path, std::int32_t species,
                                   std::int32_t materials);
 void raise_lsp_few_velocity_groups(const std::string& path);
+// "Hot-electron density outside 0 to 3.4028235e+38 in <kind> file:
+// filepath:  <path>,  line <line>:  <value>", the line counted from 1.
+void raise_lsp_bad_hot_density(const std::string& path, std::string_view kind, std::int64_t line, double value);
+// The same for the sum of a bin over the hot species of a zone, named by
+// the line whose value it was reached with: "Hot-electron density of the
+// species together outside ...".
+void raise_lsp_bad_hot_density_sum(const std::string& path, std::int64_t line, double sum);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 // Limits of the counts read from a file (the file-information record holds
 // 20 species; an LSP-2 query adds one).
@@ -14,6 +15,11 @@ inline constexpr std::int32_t lsp2_max_species = lsp_max_species - 1;
 inline constexpr std::int64_t lsp_max_zones = 100000000;
 inline constexpr std::int32_t lsp_max_data_sets = 100000;
 inline constexpr std::int32_t lsp_max_energy_bins = 100000;
+// A hot-electron density per bin (per cm^3) is a count of electrons: never
+// negative, and kept in single precision, so no larger than that holds;
+// the kinetics' sums and products of such densities stay finite in double
+// precision.
+inline constexpr double lsp_largest_hot_density = std::numeric_limits<float>::max();
 
 // Species kinds of an LSP file.
 inline constexpr std::int32_t lsp_thermal_ion = 0;

@@ -185,10 +185,12 @@ bool lsp_cursor::pass_over_values(std::int64_t lines) {
 template <class Number>
 bool lsp_cursor::read_numbers(std::span<Number> values) {
     std::size_t filled = 0;
+    value_lines_.clear();
     while (filled < values.size()) {
         if (line_ >= text_->line_count()) return false;
         const std::string_view line = text_->line(line_++);
         std::size_t position = 0;
+        value_lines_.push_back({filled, line_ - 1});
         while (filled < values.size()) {
             const std::string_view token = next_token(line, position);
             if (token.empty()) break;
@@ -201,6 +203,12 @@ bool lsp_cursor::read_numbers(std::span<Number> values) {
 
 bool lsp_cursor::read_values(std::span<double> values) { return read_numbers(values); }
 bool lsp_cursor::read_values(std::span<std::int32_t> values) { return read_numbers(values); }
+
+std::size_t lsp_cursor::line_of_value(std::size_t k) const {
+    const auto after = std::upper_bound(value_lines_.begin(), value_lines_.end(), k,
+                                        [](std::size_t value, const values_line& l) { return value < l.first_value; });
+    return after == value_lines_.begin() ? line_ : std::prev(after)->line;
+}
 
 bool lsp_cursor::read_token(std::string& token) {
     const std::size_t first = text_->first_token_line_at(line_);

@@ -60,6 +60,8 @@ public:
     bool read_value(std::int32_t& value) { return read_values(std::span<std::int32_t>(&value, 1)); }
     // The first token of the next line that holds one, as text.
     bool read_token(std::string& token);
+    // The line (from 0) that held value k of the last read of values.
+    std::size_t line_of_value(std::size_t k) const;
 
 private:
     template <class Number>
@@ -67,6 +69,13 @@ private:
 
     std::shared_ptr<const lsp_text> text_;
     std::size_t line_ = 0;
+    // Of the last read of values: the index of the first value each line
+    // gave, and that line.
+    struct values_line {
+        std::size_t first_value;
+        std::size_t line;
+    };
+    std::vector<values_line> value_lines_;
 };
 
 }  // namespace didevod::hydro

@@ -107,9 +107,12 @@ bool mark_crossed_zones(std::string_view routine, engine_array<engine_logical, 1
     if (!allocate_crossing_buffers(routine))
         return false;
     const detector_values_type& detector = detector_values();
-    for (std::int32_t i = 1; i <= detector.num_los; ++i)
+    for (std::int32_t i = 1; i <= detector.num_los; ++i) {
+        if (abort_requested_at(i - 1))
+            return false;
         for (std::int32_t j = 1; j <= detector.num_rays_per_los; ++j)
             if (!mark_zones_of_line(routine, i, j, marks, newly_marked))
                 return false;
+    }
     return true;
 }

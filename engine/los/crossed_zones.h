@@ -14,7 +14,9 @@
 //     and text;
 //   - a crossing count outside 0..max_crossings_per_los raises 9999
 //     "Exception thrown in -<routine>-:  Bad value for <num_intersections>".
-//   False after an engine error.
+//   False after an engine error, or when an abort request (looked at every
+//   abort_poll_stride lines of sight) ended the pass; the request is then
+//   answered.
 
 
 #include "engine/state/engine_array.h"

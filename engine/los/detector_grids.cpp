@@ -2,6 +2,7 @@
 
 #include "engine/los/geometry_constants.h"
 #include "engine/los/los_messages.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 
@@ -23,16 +24,21 @@ bool starts_at_bottom_edge(std::int32_t portion)
     return portion == 0 || (portion >= 2 && portion <= 6);
 }
 
-void rectangle_points(std::vector<image_point>& points)
+// The pixels of a rectangle; false when an abort request ended the set-up.
+bool rectangle_points(std::vector<image_point>& points)
 {
     const detector_settings_type& d = detector_settings();
     const double u_start =
         starts_at_left_edge(d.image_portion_code) ? -(d.num_pixels_x - 1) * 0.5 * d.image_dx : 0.0;
     const double v_start =
         starts_at_bottom_edge(d.image_portion_code) ? -(d.num_pixels_y - 1) * 0.5 * d.image_dy : 0.0;
-    for (std::int32_t i = 1; i <= d.num_image_x_pts; ++i)
+    for (std::int32_t i = 1; i <= d.num_image_x_pts; ++i) {
+        if (abort_requested())
+            return false;
         for (std::int32_t j = 1; j <= d.num_image_y_pts; ++j)
             points.push_back({-u_start - (i - 1) * d.image_dx, v_start + (j - 1) * d.image_dy});
+    }
+    return true;
 }
 
 bool disk_points(std::vector<image_point>& points)
@@ -49,6 +55,8 @@ bool disk_points(std::vector<image_point>& points)
     const double step = geometry_two_pi / d.num_image_y_pts;
     points.push_back({0.0, 0.0});
     for (std::int32_t ring = 2; ring <= d.num_image_x_pts; ++ring) {
+        if (abort_requested())
+            return false;
         const double radius = (ring - 1) * d.image_dx;
         for (std::int32_t m = 0; m < d.num_image_y_pts; ++m) {
             const double angle = step * m + geometry_half_pi;
@@ -95,11 +103,8 @@ bool image_rotation(double& angle)
 bool setup_det_image_plane(std::vector<image_point>& points, double& angle)
 {
     points.clear();
-    if (detector_values().detector_shape == 0)
-        rectangle_points(points);
-    else if (!disk_points(points))
-        return false;
-    return image_rotation(angle);
+    const bool placed = detector_values().detector_shape == 0 ? rectangle_points(points) : disk_points(points);
+    return placed && image_rotation(angle);
 }
 
 bool setup_backlight_grid(std::vector<image_point>& points)

@@ -3,6 +3,7 @@
 #include "engine/los/detector_values.h"
 #include "engine/los/geometry_constants.h"
 #include "engine/los/los_messages.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/runtime/store_messages.h"
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_allocation.h"
@@ -83,6 +84,8 @@ void set_strip_areas(const disk_layout& disk)
         const double weight = holds_centre_line ? 2.0 : 1.0;
         double running = 0.0;
         for (std::int32_t p = 1; p <= num_los; ++p) {
+            if (abort_requested_at(p - 1))
+                return;
             const double r_out = disk.outer_radius(areas.disk_det_rad_index(p));
             const double inside =
                 (disk_segment_area(std::min(a, b), r_out) - disk_segment_area(std::max(a, b), r_out)) * weight;
@@ -154,6 +157,8 @@ void set_solid_angles_rect_det()
     }
     std::int32_t p = 0;
     for (std::int32_t i = 1; i <= d.num_image_x_pts; ++i) {
+        if (abort_requested())
+            return;
         const double w_h = edge_weight(i, d.num_image_x_pts, d.image_dx, halved_h);
         for (std::int32_t j = 1; j <= d.num_image_y_pts; ++j)
             areas(++p) = static_cast<float>(w_h * edge_weight(j, d.num_image_y_pts, d.image_dy, halved_v) * factor);
@@ -186,6 +191,8 @@ void set_solid_angles_disk_det()
     const double angle_step = geometry_two_pi / disk.angles;
     std::int32_t p = 1;
     for (std::int32_t ring = 2; ring <= disk.rings; ++ring) {
+        if (abort_requested())
+            return;
         const double r_in = disk.inner_radius(ring);
         const double r_out = disk.outer_radius(ring);
         for (std::int32_t m = 1; m <= disk.angles; ++m) {

@@ -8,6 +8,7 @@
 #include "engine/los/los_messages.h"
 #include "engine/los/spherical_crystal.h"
 #include "engine/runtime/engine_callbacks.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/engine_error.h"
 
 #include <cstring>
@@ -54,28 +55,34 @@ los_point plane_offset(const image_point& local, double rotation, const directio
 }
 
 // The spot's points, facing the detector centre (or the crystal), turned
-// by the image rotation.
-void place_backlighter_spot(const std::vector<image_point>& spot, double rotation)
+// by the image rotation; false when an abort request ended the set-up.
+bool place_backlighter_spot(const std::vector<image_point>& spot, double rotation)
 {
     detector_values_type& det = detector_values();
     const los_point& target =
         det.image_projection_type == crystal_projection ? det.crystal_point : det.detector_position;
     const direction_angles facing = get_direction_angles(det.backlighter_point, target);
     for (std::int32_t j = 2; j <= det.num_bl_source_pts; ++j) {
+        if (abort_requested_at(j - 2))
+            return false;
         // Points beyond a point backlighter's grid sit at its centre.
         const auto k = static_cast<std::size_t>(j - 1);
         const image_point local = k < spot.size() ? spot[k] : image_point{};
         set_column(det.pos_blt_grid, j, shifted(det.backlighter_point, plane_offset(local, rotation, facing)));
     }
+    return true;
 }
 
-void place_detector_pixels(const std::vector<image_point>& pixels, double rotation)
+// False when an abort request ended the set-up.
+bool place_detector_pixels(const std::vector<image_point>& pixels, double rotation)
 {
     detector_values_type& det = detector_values();
     const los_point& target =
         det.image_projection_type == crystal_projection ? det.crystal_point : det.backlighter_point;
     const direction_angles facing = get_direction_angles(det.detector_position, target);
     for (std::int32_t i = 1; i <= det.num_los; ++i) {
+        if (abort_requested_at(i - 1))
+            return false;
         const image_point& pixel = pixels[static_cast<std::size_t>(i - 1)];
         const los_point offset = plane_offset(pixel, rotation, facing);
         set_column(det.pos_det_grid, i, shifted(det.detector_position, offset));
@@ -84,6 +91,7 @@ void place_detector_pixels(const std::vector<image_point>& pixels, double rotati
         det.rimage(1, i) = pixel.u;
         det.rimage(2, i) = pixel.v;
     }
+    return true;
 }
 
 // The image-plane coordinates as records of two doubles, for the progress
@@ -129,11 +137,11 @@ void set_los_grid_positions()
     }
     det.image_rotation_angle = rotation;
     if (projection != parallel_rays) set_column(det.pos_blt_grid, 1, det.backlighter_point);
-    if (spot_projection) place_backlighter_spot(spot, rotation);
-    place_detector_pixels(pixels, rotation);
+    if ((spot_projection && !place_backlighter_spot(spot, rotation)) || !place_detector_pixels(pixels, rotation))
+        return;
     if (projection == crystal_projection) {
         set_sph_xtal_reflection_pts();
-        if (engine_error_state.error_flag) return;
+        if (step_stopped()) return;
     }
     if (aplication_name == setup_application) post_image_coordinates();
 }

@@ -4,6 +4,7 @@
 #include "engine/los/los_messages.h"
 #include "engine/runtime/output_files.h"
 #include "engine/runtime/stored_run_input.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/lapack_routines.h"
@@ -217,6 +218,8 @@ void set_sph_xtal_reflection_pts()
     }
     for (std::int32_t j = 1; j <= det.num_rays_per_los; ++j) {
         for (std::int32_t i = 1; i <= det.num_los; ++i) {
+            if (abort_requested_at(i - 1))
+                return;
             los_point p{};
             get_sph_xtal_relect_pt(j, i, p);
             if (engine_error_state.error_flag) return;

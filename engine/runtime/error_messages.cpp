@@ -33,10 +33,21 @@ void raise_not_connected(std::string_view routine)
                        "Exception thrown in -" + std::string(routine) + "-:  not connected");
 }
 
-std::string negative_intensity_text(std::string_view kind, std::string_view path, std::int64_t line, double value)
+std::string shortest_number_text(double value)
 {
     std::array<char, 32> number{};
     const auto written = std::to_chars(number.data(), number.data() + number.size(), value);
-    return "Negative intensity in " + std::string(kind) + " file:  filepath:  " + std::string(path) +
-           ",  line " + std::to_string(line) + ":  " + std::string(number.data(), written.ptr);
+    return std::string(number.data(), written.ptr);
+}
+
+std::string refused_value_text(std::string_view what, std::string_view kind, std::string_view path,
+                               std::int64_t line, double value)
+{
+    return std::string(what) + " in " + std::string(kind) + " file:  filepath:  " + std::string(path) + ",  line " +
+           std::to_string(line) + ":  " + shortest_number_text(value);
+}
+
+std::string negative_intensity_text(std::string_view kind, std::string_view path, std::int64_t line, double value)
+{
+    return refused_value_text("Negative intensity", kind, path, line, value);
 }

@@ -9,9 +9,12 @@
 //                  not connected": a routine of a higher subsystem that a
 //                  lower one calls through a registered call was never
 //                  registered.
-//   negative_intensity_text  the text of a spectrum file that holds a
-//                  negative intensity: "Negative intensity in <kind> file:
-//                  filepath:  <path>,  line <n>:  <value>".
+//   refused_value_text  the text of a data file's value that is refused:
+//                  "<what> in <kind> file:  filepath:  <path>,  line <n>:
+//                  <value>", the value in the shortest form that reads back.
+//   negative_intensity_text  that text for a negative intensity of a
+//                  spectrum file ("Negative intensity").
+//   shortest_number_text  a double in the shortest form that reads back.
 
 #include "engine/state/fortran_items.h"
 
@@ -23,4 +26,7 @@
 void raise_message_error(std::int32_t code, std::initializer_list<didevod::fortran::OutItem> pieces);
 void raise_bad_value(std::string_view routine, std::string_view name);
 void raise_not_connected(std::string_view routine);
+std::string shortest_number_text(double value);
+std::string refused_value_text(std::string_view what, std::string_view kind, std::string_view path,
+                               std::int64_t line, double value);
 std::string negative_intensity_text(std::string_view kind, std::string_view path, std::int64_t line, double value);

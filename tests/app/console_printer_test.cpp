@@ -88,6 +88,38 @@ TEST(RunControlPrinter, EachEventPrintsItsConsoleForm)
         EXPECT_EQ(Print(c.events, 4), c.expected) << c.name;
 }
 
+// A message after progress counters starts a line of its own; text that
+// starts with a line end of its own gets no second one.
+TEST(RunControlPrinter, TextAfterCountersStartsOnItsOwnLine)
+{
+    const auto after_counters = [](std::vector<Event> more) {
+        std::vector<Event> events = PixelCounters(2);
+        events.insert(events.end(), more.begin(), more.end());
+        return events;
+    };
+    const std::string counters = "\n     1     2";
+    const struct {
+        const char* name;
+        std::vector<Event> events;
+        std::string expected;
+    } cases[] = {
+        {"engine error",
+         after_counters({Control{6, "Exception thrown in -finish_time_step-:  The total flux", 4},
+                         Control{2, "Timestep Aborted.", 4}}),
+         counters + "\nException thrown in -finish_time_step-:  The total flux\nSimulation aborted for time index 4\n"},
+        {"warning", after_counters({Info{31, "Temperature below the table", -1}}),
+         counters + "\nTemperature below the table\n"},
+        {"step completed", after_counters({Info{5, "Simulation completed for time index ", 4}}),
+         counters + "\nSimulation completed for time index 4\n"},
+        {"run aborted by the user", after_counters({Control{5, "Simulation aborted by user.", -1}}),
+         counters + "\nSimulation aborted by user.\n"},
+        {"populations done", after_counters({Info{7, "", -1}, Info{1, "Next phase", -1}}),
+         counters + "\nNext phase\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Print(c.events, 4), c.expected) << c.name;
+}
+
 TEST(RunControlPrinter, TheSummaryListsWarningsAndEachIncompleteIndexOnce)
 {
     ConsolePrinter printer;

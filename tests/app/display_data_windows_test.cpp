@@ -13,6 +13,9 @@
 #include "plot/graph_widget.h"
 #include "tests/app/exodus_file_window.h"
 
+#include "engine/runtime/run_state.h"
+#include "engine/state/engine_error.h"
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -105,6 +108,32 @@ TEST_F(DisplayDataWindows, TheLineOfSightWindowPaintsTheTargetAndTheEngineHoldsI
     ASSERT_EQ(mainWindow.queries->GetEngineGridData(view->GetLineIndex(1), 1, start, end, unused), 0);
     EXPECT_NEAR(start[0], 10.0, 1e-9) << "the centre pixel lies on the detector";
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+}
+
+// The last run was aborted: the window's lines of sight are set up all the
+// same, to the end (the detector's distance follows the placing of the lines).
+TEST_F(DisplayDataWindows, TheLinesOfSightAreSetUpAfterAnAbortedRun)
+{
+    user_abort_state = 2;
+    run_state().distance_to_detector = 0.0;
+    WorkspaceRunParams& params = mainWindow.Params();
+    params.geometry.geometryType = 5;
+    params.detector.projectionGeometry = 1;
+    params.detector.pixelCountHoriz = 3;
+    params.detector.pixelCountVert = 3;
+    params.detector.detectorPos = {10.0, 0.0, 0.0};
+    ViewLOSWindowImpl window(nullptr, mainWindow);
+    window.ShowWindow();
+    window.m_variablesListBox->setCurrentRow(0);
+    window.m_timesListView->setCurrentItem(window.m_timesListView->topLevelItem(1));
+    Image3DWgt* view = window.GetCurrentView();
+    ASSERT_TRUE(view->IsLoaded());
+    EngineQueries::Vector3 start{};
+    EngineQueries::Vector3 end{};
+    EngineQueries::Vector3 unused{};
+    ASSERT_EQ(mainWindow.queries->GetEngineGridData(view->GetLineIndex(1), 1, start, end, unused), 0);
+    EXPECT_NEAR(start[0], 10.0, 1e-9) << "the centre pixel lies on the detector";
+    EXPECT_EQ(run_state().distance_to_detector, 10.0);
 }
 
 }  // namespace

@@ -213,6 +213,23 @@ TEST(HostileInputBatch, NegativeIntensitiesOfSpectrumFilesAreRefusedNamingFileLi
     });
 }
 
+TEST(HostileInputBatch, ExtremeHotElectronDensitiesAndEmitterIntensitiesAreRefusedWhereTheyAreRead)
+{
+    run_hostile_cases({
+        {"hot electrons 1e40", "lsp_hot_electrons",
+         data_line("carbon_hot_electrons.lsp", "1.600E+20 8.000E+19", "1.0E+40 8.000E+19 1.600E+19"), 3,
+         "carbon_hot_electrons.lsp,  line 33:  1e+40"},
+        {"hot electrons -1e22", "lsp_hot_electrons",
+         data_line("carbon_hot_electrons.lsp", "1.600E+20 8.000E+19", "-1.0E+22 8.000E+19 1.600E+19"), 3,
+         "Hot-electron density outside 0 to 3.4028234663852886e+38 in LSP file:  filepath:  "},
+        {"hot electrons 3.4e38", "lsp_hot_electrons",
+         data_line("carbon_hot_electrons.lsp", "1.600E+20 8.000E+19", "3.4E+38 8.000E+19 1.600E+19"), 0, ""},
+        {"emitter 1e300", "opaque_emitter", data_line("emitter_planck_150ev.txt", "20.0 ", "20.0 1e300"), 3,
+         "emitter_planck_150ev.txt,  line 33:  1e+300   [Exception thrown in -read_emitter_data_file-]"},
+        {"emitter 1e40", "opaque_emitter", data_line("emitter_planck_150ev.txt", "20.0 ", "20.0 1e40"), 0, ""},
+    });
+}
+
 TEST(HostileInputBatch, EachValueIsRefusedNamingItsFieldOrComputesFiniteResults)
 {
     const std::string continuum_range = out_of_range("Num pts in continuum", "[ 2 , 10000 ]");

@@ -225,13 +225,15 @@ TEST_F(TimeInterpolation, AFailedInterpolationIsReportedOnTheMainOutput)
     EXPECT_NE(unit6_.find("\nException reported in -setup_tdep_temp_dens-: \n\n"), std::string::npos) << unit6_;
 }
 
-// One pixel at the detector position, viewed by the given projection.
-void store_one_pixel_detector(std::int32_t projection, const los_point& detector, const los_point& viewing)
+// A square of side x side pixels at the detector position, viewed by the
+// given projection.
+void store_square_detector(std::int32_t projection, const los_point& detector, const los_point& viewing,
+                           std::int32_t side)
 {
     detector_settings_type& settings = detector_settings();
     settings = detector_settings_type{};
-    settings.num_pixels_x = settings.num_pixels_y = 1;
-    settings.num_image_x_pts = settings.num_image_y_pts = 1;
+    settings.num_pixels_x = settings.num_pixels_y = side;
+    settings.num_image_x_pts = settings.num_image_y_pts = side;
     settings.image_dx = settings.image_dy = 1.0;
     settings.vertical_of_image_aligns_with = -1;
     settings.bragg_angle_deg = 45.0;
@@ -245,6 +247,11 @@ void store_one_pixel_detector(std::int32_t projection, const los_point& detector
     det.detector_position = detector;
     det.center_of_projection = viewing;
     allocate_los_param_arrays();
+}
+
+void store_one_pixel_detector(std::int32_t projection, const los_point& detector, const los_point& viewing)
+{
+    store_square_detector(projection, detector, viewing, 1);
 }
 
 TEST(DetectorDistances, FollowTheProjection)
@@ -272,6 +279,41 @@ TEST(DetectorDistances, FollowTheProjection)
     ASSERT_TRUE(engine_error_state.error_flag);
     EXPECT_EQ(engine_error_state.trimmed_message(),
               "Exception thrown in -init2-:  Bad value for <image_projection_type>");
+}
+
+// An abort asked for as the lines of sight start to be placed ends the
+// set-up at its first look: the run is answered as aborted, no pixel is
+// placed and nothing after the placing runs.
+TEST(DetectorSetUp, AnAbortDuringThePlacingOfTheLinesOfSightEndsTheSetUp)
+{
+    reset_driver_state();
+    RecordingCallbacks receiver;
+    for (const auto& [request, code] : {std::pair{1, 4}, std::pair{2, 5}}) {
+        SCOPED_TRACE(request);
+        receiver.clear();
+        user_abort_state = 0;
+        SetAbortRequest(0);
+        store_square_detector(0, {3.0, 4.0, 0.0}, {0.0, 4.0, 0.0}, 64);
+        std::vector<std::string> entered;
+        set_service_observer([&, request = request](std::string_view service) {
+            entered.emplace_back(service);
+            if (service == "set_los_grid_positions")
+                SetAbortRequest(request);
+            return true;
+        });
+        init2();
+        set_service_observer(nullptr);
+        EXPECT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+        EXPECT_EQ(user_abort_state, request);
+        ASSERT_EQ(receiver.controls().size(), 1u);
+        EXPECT_EQ(receiver.controls().front().kind_or_code, code);
+        EXPECT_EQ(entered, std::vector<std::string>{"set_los_grid_positions"}) << "the set-up went on";
+        const detector_values_type& det = detector_values();
+        for (std::int32_t i = 1; i <= det.num_los; ++i)
+            ASSERT_EQ(det.pos_det_grid(1, i), 0.0) << "pixel " << i << " was placed";
+    }
+    SetAbortRequest(0);
+    user_abort_state = 0;
 }
 
 }  // namespace

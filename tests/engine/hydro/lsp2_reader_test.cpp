@@ -145,6 +145,20 @@ TEST_F(HydroLsp2Reader, RefusesWhatTheFormatDoesNotDescribe) {
     expect_refusal(missing, "Cannot open file " + missing);
 }
 
+TEST_F(HydroLsp2Reader, RefusesHotElectronDensitiesOutsideTheirRangeNamingLineAndValue) {
+    const std::pair<std::string, std::string> cases[] = {{"1.0E+17 1.0E+40", "1e+40"}, {"-1.0E+22 0", "-1e+22"}};
+    for (const auto& [replacement, value] : cases) {
+        SCOPED_TRACE(replacement);
+        const std::string path = variant("single_v1.lsp2", 68, {replacement});
+        expect_refusal(path, "Hot-electron density outside 0 to 3.4028234663852886e+38 in LSP-2 file:  filepath:  " +
+                                 path + ",  line 68:  " + value);
+        clear_error();
+        std::vector<double> values(2);
+        get_lsp2_zone_hot_elec_dens(path, 1, 1, values);
+        EXPECT_NE(message().find(",  line 68:  " + value), std::string::npos) << "the zone query: " << message();
+    }
+}
+
 TEST_F(HydroLsp2Reader, RefusesABlockOfAnUnknownVersion) {
     // Block 2 of the concatenated file claims version 3.
     const std::string path = variant("concat.lsp2", 90, {"3"});

@@ -5,6 +5,7 @@
 #include "engine/hydro/lsp_reader.h"
 #include "engine/hydro/particle_input.h"
 #include "engine/hydro/simulation_data_phase.h"
+#include "engine/runtime/error_messages.h"
 
 #include <cmath>
 #include <vector>
@@ -208,6 +209,45 @@ TEST_F(HydroLspReader, RefusesMalformedFilesNamingThem) {
     }
 }
 
+// A hot-electron density is a count per cm^3 kept in single precision: a
+// negative one, or one beyond what single precision holds, is refused where
+// it is read, by the loader and by the set-up application's zone query
+// alike, naming the file's line and value.
+TEST_F(HydroLspReader, RefusesHotElectronDensitiesOutsideTheirRangeNamingLineAndValue) {
+    struct density_case {
+        std::size_t line;
+        std::string replacement;
+        std::string value;  // as the message shows it; "" when the file loads
+    };
+    const density_case cases[] = {
+        {29, "1.0E+18 1.0E+40", "1e+40"},
+        {33, "-1.0E+22 5.0E+17", "-1e+22"},
+        {25, "3.5E+38 0", "3.5e+38"},
+        {25, "3.4E+38 0", ""},
+        {25, "0 0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replacement);
+        clear_error();
+        const std::string path = variant("run.lsp", c.line, {c.replacement});
+        load(1, path);
+        if (c.value.empty()) {
+            ASSERT_FALSE(engine_error_state.error_flag) << message();
+            continue;
+        }
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, 9999);
+        const std::string expected = "Hot-electron density outside 0 to 3.4028234663852886e+38 in LSP file:  filepath:  " +
+                                     path + ",  line " + std::to_string(c.line) + ":  " + c.value;
+        EXPECT_EQ(message(), expected);
+        clear_error();
+        std::vector<double> values(2);
+        const std::int32_t zone = (static_cast<std::int32_t>(c.line) - 22) / 4;  // from 0
+        get_lsp_zone_hot_elec_dens(path, 1, zone, values);
+        EXPECT_EQ(message(), expected) << "the zone query";
+    }
+}
+
 TEST_F(HydroLspReader, AFileWhoseTimeListCannotBeReadIsNotLoadedEither) {
     // A byte-order mark inside the value of "Time 2:": the first data set
     // would load by itself, but the file's times cannot be listed.
@@ -293,6 +333,28 @@ TEST_F(HydroLspReader, CombinesSpeciesByKind) {
         EXPECT_FLOAT_EQ(hydro_zone_module().hot_elec_density(1, 1), c.hot_bin1);
         EXPECT_EQ(plasma_material_density().extent(1), c.materials);
     }
+}
+
+// Two hot species whose densities of a bin add up beyond single precision:
+// the sum is refused, named by the line of the second.
+TEST_F(HydroLspReader, RefusesHotSpeciesWhoseSumLeavesTheRange) {
+    auto lines = read_lines(lsp_fixture("run.lsp"));
+    lines.resize(37);
+    lines[9] = " 4";
+    lines.insert(lines.begin() + 13, "       1.0000 -1 0");
+    lines[25] = "3.0E+38 0";  // zone 1's first hot species
+    lines.insert(lines.begin() + 26, "1.0E+38 0");
+    for (std::size_t zone_head = 27; zone_head < lines.size(); zone_head += 5)
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(zone_head) + 4, "0 0");
+    const std::string path = write_file("two_hot.lsp", lines);
+    set_particle_run(5, path, {carbon_weight});
+    get_lsp_info(path);
+    hydro_times_module().num_hydro_sim_times = 1;
+    get_lsp_hot_elec_dens(path, 1);
+    ASSERT_TRUE(engine_error_state.error_flag);
+    // The first density is kept in single precision before the second adds.
+    EXPECT_EQ(message(), "Hot-electron density of the species together outside 0 to 3.4028234663852886e+38 in LSP "
+                         "file:  filepath:  " + path + ",  line 27:  " + shortest_number_text(double{3.0e38f} + 1.0e38));
 }
 
 TEST_F(HydroLspReader, AllThermalSpeciesGiveNoHotElectrons) {

@@ -268,7 +268,11 @@ TEST_F(LosDetectorSpectrum, SpaceResolvedSpectraFollowTheDetectorShape)
     detector_values().detector_shape = 0;
 }
 
-TEST_F(LosDetectorSpectrum, ALargeImageWithoutPerPixelSpectraStaysSmall)
+// A memory budget of the whole process (its suite name ends in "Budget"),
+// which the thread-sanitizer step leaves out.
+using LosDetectorSpectrumBudget = LosDetectorSpectrum;
+
+TEST_F(LosDetectorSpectrumBudget, ALargeImageWithoutPerPixelSpectraStaysSmall)
 {
     std::vector<double> energies(10000);
     for (std::size_t i = 0; i < energies.size(); ++i) energies[i] = 1.0 + static_cast<double>(i);

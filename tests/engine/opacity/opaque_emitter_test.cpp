@@ -162,6 +162,47 @@ TEST_F(OpacityEmitterFile, RefusesBadFilesWithTheirMessage)
     }
 }
 
+// An intensity no source gives is refused where it is read, naming the
+// file's line and value: a negative one, and one whose value per unit
+// frequency (I lambda^2 times a constant) exceeds 1e50, which depends on its
+// wavelength.
+TEST_F(OpacityEmitterFile, RefusesIntensitiesNoSourceGivesNamingLineAndValue)
+{
+    struct Case {
+        std::string text;
+        std::string refusal;  // the message's start, "" when the file is taken
+        std::string where;    // ",  line <n>:  <value>"
+    };
+    const std::string negative = "Negative intensity";
+    const std::string too_large = "Intensity beyond any source (above 1e+50 per unit frequency at its wavelength)";
+    const Case cases[] = {
+        {"# spectrum\n1 1\n2 -1\n", negative, ",  line 3:  -1"},
+        {"1 1\n2 -1e-300\n", negative, ",  line 2:  -1e-300"},
+        {"5 1e300\n6 1\n", too_large, ",  line 1:  1e+300"},
+        {"1 1\n\n100 1e55\n", too_large, ",  line 3:  1e+55"},
+        {"1 1e55\n2 1\n", "", ""},
+        {"1 0\n2 1e50\n", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine_error_state = engine_error_record{};
+        unit6_.clear();
+        const std::string path = read_text(c.text);
+        if (c.refusal.empty()) {
+            EXPECT_FALSE(engine_error_state.error_flag) << message();
+            EXPECT_EQ(points(), 2);
+            continue;
+        }
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        const std::string expected = "FATAL ERROR:  " + c.refusal + " in emitter data file:  filepath:  " + path +
+                                     c.where + thrown_here;
+        EXPECT_EQ(message(), expected);
+        EXPECT_EQ(unit6_, expected + "\n");
+        EXPECT_EQ(energy(1), 0.0) << "nothing stored";
+    }
+}
+
 TEST_F(OpacityEmitterFile, HoldsAtMostTenThousandPairs)
 {
     read_text(pairs_text(10000));

@@ -290,8 +290,12 @@ double process_cpu_seconds()
 }
 
 // Workers that spun while waiting would spend processor time while the
-// calling thread sleeps; sleeping workers spend none.
-TEST_F(EngineWorkers, IdleWorkersSpendNoProcessorTime)
+// calling thread sleeps; sleeping workers spend none. A processor-time
+// budget (its suite name ends in "Budget"), which the thread-sanitizer step
+// leaves out.
+using EngineWorkersBudget = EngineWorkers;
+
+TEST_F(EngineWorkersBudget, IdleWorkersSpendNoProcessorTime)
 {
     for_each_item(8000, 8, [](std::int64_t, std::int32_t) {});
     const double before = process_cpu_seconds();
