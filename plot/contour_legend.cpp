@@ -63,7 +63,7 @@ QRect LegendContour::GetTextRect() const
     double max = 0.0, min = 0.0;
     plot->GetDataRange(plot->GetShadeModel(), max, min);
     const int scaleWidth = ScaledBarWidth(min, max, IsLogRange(*plot, min, max));
-    const double wrapWidth = TitleWrapWidth(GetGraph() == nullptr ? 0 : GetGraph()->width(), scaleWidth);
+    const double wrapWidth = TitleWrapWidth(scaleWidth);
     double titleWidth = 0.0;
     double titleHeight = 0.0;
     for (const QString& line : GetLines()) {
@@ -79,12 +79,13 @@ QRect LegendContour::GetTextRect() const
                  int(2.5 * e + kBarAllowance) + int(std::ceil(titleHeight)) + unitsHeight);
 }
 
-double LegendContour::TitleWrapWidth(int graphWidth, int scaleWidth) const
+double LegendContour::TitleWrapWidth(int scaleWidth) const
 {
     // A graph that keeps its area clear of the legend makes room for it.
-    if (GetGraph() == nullptr || GetGraph()->IsAreaKeptClear() || graphWidth <= 0) {
+    if (GetGraph() == nullptr || GetGraph()->IsAreaKeptClear() || GetGraph()->width() <= 0) {
         return 0.0;
     }
+    const int graphWidth = GetGraph()->width();
     // The box is kBoxWidthFactor times its text; the title stands indented.
     const double room = graphWidth - AxesRight(graphWidth) - 2 * kLegendRoomGap;
     return std::max(room / kBoxWidthFactor, double(scaleWidth)) - kTitleIndent;
@@ -187,8 +188,7 @@ void LegendContour::drawContents(QPainter* painter)
     }
     double max = 0.0, min = 0.0;
     plot->GetDataRange(plot->GetShadeModel(), max, min);
-    const double wrapWidth =
-        TitleWrapWidth(GetGraph() == nullptr ? 0 : GetGraph()->width(), ScaledBarWidth(min, max, IsLogRange(*plot, min, max)));
+    const double wrapWidth = TitleWrapWidth(ScaledBarWidth(min, max, IsLogRange(*plot, min, max)));
     double top = 0.0;
     for (const QString& line : GetLines()) {
         DrawRichText(*painter, line, font(), kTitleIndent, top, wrapWidth);

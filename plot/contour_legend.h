@@ -57,10 +57,10 @@ protected:
     int LineAdvance() const;
 
 private:
-    // The width the title's lines wrap to in a graph graphWidth pixels wide
-    // beside a scale scaleWidth pixels wide; 0 (no wrapping) outside a
-    // graph or in one whose area yields to the legend.
-    double TitleWrapWidth(int graphWidth, int scaleWidth) const;
+    // The width the title's lines wrap to in the graph, beside a scale
+    // scaleWidth pixels wide; 0 (no wrapping) outside a graph or in one
+    // whose area yields to the legend.
+    double TitleWrapWidth(int scaleWidth) const;
     // Whether the plot's colours follow the logarithm of its values.
     static bool IsLogRange(const VContourPlot& plot, double lo, double hi);
     // The layer's first plot when it is a contour plot, or null.
