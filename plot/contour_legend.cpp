@@ -21,6 +21,8 @@ constexpr int kLegendFrame = QFrame::Box | QFrame::Plain;
 constexpr int kTitleIndent = 5;
 // Room right of the scale's values.
 constexpr int kValueMargin = 8;
+// Room kept clear between the axes box and the legend, and right of it.
+constexpr int kLegendRoomGap = 12;
 const QSize kBlankSize(10, 10);
 
 QString ValueText(double value)
@@ -58,15 +60,51 @@ QRect LegendContour::GetTextRect() const
     if (plot == nullptr) {
         return QRect(QPoint(0, 0), kBlankSize);
     }
-    const QRect text = VGraphTextBox::GetTextRect();
     double max = 0.0, min = 0.0;
     plot->GetDataRange(plot->GetShadeModel(), max, min);
+    const int scaleWidth = ScaledBarWidth(min, max, IsLogRange(*plot, min, max));
+    const double wrapWidth = TitleWrapWidth(scaleWidth);
+    double titleWidth = 0.0;
+    double titleHeight = 0.0;
+    for (const QString& line : GetLines()) {
+        const QSizeF size = RichTextSize(line, font(), wrapWidth);
+        titleWidth = std::max(titleWidth, size.width());
+        titleHeight += size.height();
+    }
     const int e = LineAdvance();
     const QString& units = GetLayer()->GetValueUnits();
     const int unitsWidth = units.isEmpty() ? 0 : QFontMetrics(font()).horizontalAdvance(units) + kTitleIndent;
     const int unitsHeight = units.isEmpty() ? 0 : e;
-    return QRect(0, 0, std::max({ScaledBarWidth(min, max, IsLogRange(*plot, min, max)), text.width(), unitsWidth}),
-                 int(2.5 * e + kBarAllowance) + text.height() + unitsHeight);
+    return QRect(0, 0, std::max({scaleWidth, int(std::ceil(titleWidth)) + kTitleIndent, unitsWidth}),
+                 int(2.5 * e + kBarAllowance) + int(std::ceil(titleHeight)) + unitsHeight);
+}
+
+double LegendContour::TitleWrapWidth(int scaleWidth) const
+{
+    // A graph that keeps its area clear of the legend makes room for it.
+    if (GetGraph() == nullptr || GetGraph()->IsAreaKeptClear() || GetGraph()->width() <= 0) {
+        return 0.0;
+    }
+    const int graphWidth = GetGraph()->width();
+    // The box is kBoxWidthFactor times its text; the title stands indented.
+    const double room = graphWidth - AxesRight(graphWidth) - 2 * kLegendRoomGap;
+    return std::max(room / kBoxWidthFactor, double(scaleWidth)) - kTitleIndent;
+}
+
+void LegendContour::Relayout(int width, int height)
+{
+    if (!IsUserResized() && FirstContourPlot() != nullptr) {
+        const QRect text = GetTextRect();
+        const int boxWidth = int(text.width() * kBoxWidthFactor);
+        const int change = boxWidth - geometry().width();
+        if (change != 0 || text.height() != geometry().height()) {
+            setGeometry(x(), y(), boxWidth, text.height());
+            SetBoxRect(contentsRect());
+            // The offset places the box's right side: the left one stays.
+            GetLayer()->SetLegendOffset(GetLayer()->GetLegendOffset() + QPoint(change, 0));
+        }
+    }
+    VGraphTextBox::Relayout(width, height);
 }
 
 bool LegendContour::IsLogRange(const VContourPlot& plot, double lo, double hi)
@@ -148,10 +186,13 @@ void LegendContour::drawContents(QPainter* painter)
     if (!IsBoxShown() || plot == nullptr || !(plot->IsVisible() || plot->GetLegendWhenHidden())) {
         return;
     }
+    double max = 0.0, min = 0.0;
+    plot->GetDataRange(plot->GetShadeModel(), max, min);
+    const double wrapWidth = TitleWrapWidth(ScaledBarWidth(min, max, IsLogRange(*plot, min, max)));
     double top = 0.0;
     for (const QString& line : GetLines()) {
-        DrawRichText(*painter, line, font(), kTitleIndent, top);
-        top += RichTextSize(line, font()).height();
+        DrawRichText(*painter, line, font(), kTitleIndent, top, wrapWidth);
+        top += RichTextSize(line, font(), wrapWidth).height();
     }
     const int e = LineAdvance();
     painter->save();
@@ -162,8 +203,6 @@ void LegendContour::drawContents(QPainter* painter)
         top += e;
     }
     const int barTop = int(0.5 * e + top + e);
-    double max = 0.0, min = 0.0;
-    plot->GetDataRange(plot->GetShadeModel(), max, min);
     const QPixmap bar =
         GetColorBar(plot->GetColorMapId())->MakePixmap(kBarWidth, kBarHeight, true, plot->IsReversedColors());
     DrawScaledBar(*painter, kValueIndent, barTop, bar, min, max, IsLogRange(*plot, min, max));

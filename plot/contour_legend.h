@@ -5,7 +5,10 @@
 // from the plot's colour map with a scale beside it: the values at every
 // other band edge, the lower end of the plot's colour range at the bottom,
 // the upper end at the top. Each band carries a tool tip with the value
-// range it stands for. The legend describes the layer's first plot; without
+// range it stands for. The title wraps to the room between the axes box's
+// right side and the graph's right edge, never narrower than the scale
+// (unless the graph's area yields to the legend); a box that changes width
+// with the graph keeps its left side. The legend describes the layer's first plot; without
 // a contour plot there it is blank and 10 x 10 pixels.
 
 #include "plot/graph_text_box.h"
@@ -20,6 +23,8 @@ public:
     LegendContour(VGraphLayer* layer, QWidget* parent, const char* name = nullptr, Qt::WindowFlags flags = {});
 
     QRect GetTextRect() const override;
+    // Sizes the box to its text for the graph's width, then places it.
+    void Relayout(int width, int height) override;
     // Replaces the band tool tips for a bar whose top left corner is (x, y).
     void SetStepToolTips(int x, int y, const VContourPlot& plot);
     // The scale's values, bottom first: the edges of bands 0, 2, ..., 10 of
@@ -52,6 +57,10 @@ protected:
     int LineAdvance() const;
 
 private:
+    // The width the title's lines wrap to in the graph, beside a scale
+    // scaleWidth pixels wide; 0 (no wrapping) outside a graph or in one
+    // whose area yields to the legend.
+    double TitleWrapWidth(int scaleWidth) const;
     // Whether the plot's colours follow the logarithm of its values.
     static bool IsLogRange(const VContourPlot& plot, double lo, double hi);
     // The layer's first plot when it is a contour plot, or null.

@@ -15,8 +15,7 @@ namespace {
 
 // Background of a layer's text boxes, just off white.
 const QColor kTextBoxBackground(255, 255, 254);
-// Boxes are this much wider than their text.
-constexpr double kBoxWidthFactor = 1.2;
+constexpr double kBoxWidthFactor = VGraphTextBox::kBoxWidthFactor;
 constexpr double kTurnedTitle = 270.0;
 // Where a new contour legend goes, percent of the widget.
 const QPoint kContourLegendPlacement(97, 70);

@@ -92,6 +92,9 @@ public:
     void SetBoxRect(const QRect& rect) { boxRect_ = rect; }
     int GetMouseMode() const { return mouseMode_; }
 
+    // Boxes a layer sizes to their text are this much wider than it.
+    static constexpr double kBoxWidthFactor = 1.2;
+
     // The size of the lines: the widest plus 5 pixels by the sum of their
     // heights (5 x 0 without lines).
     virtual QRect GetTextRect() const;
@@ -157,6 +160,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
     // Selects the box with the frame style of a selected box.
     void MarkSelected();
+    // The x of the axes box's right side in a graph widget width pixels wide.
+    double AxesRight(int width) const;
 
 private:
     // The automatic or stored centre for the kind, in percent; false when

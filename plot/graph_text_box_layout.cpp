@@ -154,13 +154,21 @@ bool VGraphTextBox::PlaceAxisTitle(int width, int height, QPointF* centre) const
     return true;
 }
 
+double VGraphTextBox::AxesRight(int width) const
+{
+    const VVector3D offset = graph_->GetGraphOffset();
+    const VVector3D size = graph_->GetGraphSize();
+    const VVector3D origin = layer_->GetOrigin();
+    return width * (offset.x() + size.x() * (1.0 + origin.x() / 100.0)) / 100.0;
+}
+
 QPointF VGraphTextBox::LegendCentre(int width, int height) const
 {
     const VVector3D offset = graph_->GetGraphOffset();
     const VVector3D size = graph_->GetGraphSize();
     const VVector3D origin = layer_->GetOrigin();
     const QPoint legendOffset = layer_->GetLegendOffset();
-    const double cornerX = width * (offset.x() + size.x() * (1.0 + origin.x() / 100.0)) / 100.0;
+    const double cornerX = AxesRight(width);
     const double cornerY = height * (offset.y() + size.y() * (1.0 + origin.y() / 100.0)) / 100.0;
     const double centreX = cornerX + legendOffset.x() - boxRect_.width() / 2.0;
     const double centreY = cornerY + legendOffset.y() - boxRect_.height() / 2.0;

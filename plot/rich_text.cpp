@@ -7,11 +7,14 @@
 
 #include <cmath>
 
-SafeTextDocument::SafeTextDocument(const QString& line, const QFont& font)
+SafeTextDocument::SafeTextDocument(const QString& line, const QFont& font, double wrapWidth)
 {
     setDocumentMargin(0);
     setDefaultFont(font);
     setHtml(line);
+    if (wrapWidth > 0.0) {
+        setTextWidth(wrapWidth);
+    }
 }
 
 QVariant SafeTextDocument::loadResource(int, const QUrl&)
@@ -25,14 +28,18 @@ QString NoBreak(const QString& line)
                                                    : QStringLiteral("<nobr>") + line + QStringLiteral("</nobr>");
 }
 
-QSizeF RichTextSize(const QString& line, const QFont& font)
+QSizeF RichTextSize(const QString& line, const QFont& font, double wrapWidth)
 {
-    return SafeTextDocument(line, font).size();
+    SafeTextDocument document(line, font, wrapWidth);
+    // A wrapped document is as wide as its widest line, which is wider than
+    // the wrap width only for a word that does not fit.
+    const double width = wrapWidth > 0.0 ? document.idealWidth() : document.size().width();
+    return QSizeF(width, document.size().height());
 }
 
-void DrawRichText(QPainter& painter, const QString& line, const QFont& font, double x, double y)
+void DrawRichText(QPainter& painter, const QString& line, const QFont& font, double x, double y, double wrapWidth)
 {
-    SafeTextDocument document(line, font);
+    SafeTextDocument document(line, font, wrapWidth);
     painter.save();
     painter.translate(x, y);
     QAbstractTextDocumentLayout::PaintContext context;

@@ -16,8 +16,9 @@ class SafeTextDocument : public QTextDocument {
     Q_OBJECT
 
 public:
-    // A document of one rich-text line in font, without margin or wrapping.
-    SafeTextDocument(const QString& line, const QFont& font);
+    // A document of one rich-text line in font, without margin; it wraps
+    // at wrapWidth pixels when that is positive, and not at all otherwise.
+    SafeTextDocument(const QString& line, const QFont& font, double wrapWidth = 0.0);
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
@@ -26,11 +27,13 @@ protected:
 // The line wrapped in "<nobr>" ... "</nobr>" unless it already holds "<nobr>".
 QString NoBreak(const QString& line);
 
-// The laid-out size of one line.
-QSizeF RichTextSize(const QString& line, const QFont& font);
+// The laid-out size of one line (wrapped at a positive wrapWidth).
+QSizeF RichTextSize(const QString& line, const QFont& font, double wrapWidth = 0.0);
 
-// Draws one line with its top left corner at (x, y).
-void DrawRichText(QPainter& painter, const QString& line, const QFont& font, double x, double y);
+// Draws one line (wrapped at a positive wrapWidth) with its top left corner
+// at (x, y).
+void DrawRichText(QPainter& painter, const QString& line, const QFont& font, double x, double y,
+                  double wrapWidth = 0.0);
 
 // Every run of digits directly followed by "pt" (the expression
 // "\d+\d?(?=pt)") becomes the decimal text of trunc(n * factor): "12pt"

@@ -6,6 +6,8 @@
 #include "plot/contour_plot.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
+#include "plot/rich_text.h"
+#include "plot/vector3d.h"
 #include "plot/text_edit_dialog.h"
 #include "tests/plot/plot_test_support.h"
 
@@ -142,6 +144,46 @@ TEST_F(ContourLegends, TheScaleWritesEveryOtherBandEdgeAndTheLayersUnit)
                 ink += qGray(image.pixel(QPoint(x, y) + origin)) < 128 ? 1 : 0;
         }
         EXPECT_GT(ink, 0) << "band edge " << band;
+    }
+}
+
+// A legend placed 12 pixels right of an axes box of 55 % of the graph's
+// width, as image views place theirs, for a title longer than that room.
+TEST_F(ContourLegends, ALongTitleWrapsToTheRoomRightOfTheAxesAtEveryGraphWidth)
+{
+    const QString title =
+        QStringLiteral("Depth of optical depth 1 at 300 eV (log10 of the intensity (erg/cm<sup>2</sup>/s/sr) at the "
+                       "detector)");
+    VContourPlot* plot = Show(DoubleArray{1, 4, 2, 3});
+    plot->SetName(title, true);
+    graph->resize(1150, 800);
+    graph->SetGraphSize(VVector3D(55, 70, 70));
+    graph->UpdateAll();
+    constexpr int gap = 12;
+    LegendContour* legend = TheLegend();
+    graph->GetActiveLayer()->SetLegendOffset(QPoint(legend->width() + gap, -2));
+    // At 5000 pixels the title fits on one line.
+    auto layOut = [&](int width) {
+        graph->resize(width, 600);
+        graph->LayoutTextBoxes(width, 600);
+    };
+    layOut(5000);
+    const int oneLineHeight = legend->GetTextRect().height();
+    const int lineHeight = int(RichTextSize(title, legend->font()).height());
+    double lo = 0.0, hi = 0.0;
+    plot->GetDataRange(plot->GetShadeModel(), hi, lo);
+    const int scaleWidth = QFontMetrics(legend->font()).horizontalAdvance(LegendContour::ScaleText(hi)) + 20;
+    for (int width : {1150, 740, 1150}) {
+        layOut(width);
+        const double axesRight = width * (graph->GetGraphOffset().x() + graph->GetGraphSize().x()) / 100.0;
+        const QRect box = legend->geometry();
+        EXPECT_LE(box.right(), width - 1) << width;
+        // Left of the box stays where it was put (the frame adds 2 pixels).
+        EXPECT_NEAR(box.left(), axesRight + gap + 2, 1.5) << width;
+        // The whole title, on more lines than one, above the whole scale.
+        EXPECT_EQ(legend->GetLines(), QStringList{title}) << width;
+        EXPECT_GE(legend->GetTextRect().height(), oneLineHeight + lineHeight) << width;
+        EXPECT_GE(legend->GetTextRect().width(), scaleWidth) << width;
     }
 }
 
