@@ -78,12 +78,33 @@ std::vector<pid_t> ChildrenRunning(pid_t parent, const std::string& word)
     return children;
 }
 
-bool ProcessEnded(pid_t pid)
+// The state letter of a process (R, S, T, Z, ...); 0 when it is gone.
+char ProcessState(pid_t pid)
 {
     std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
     const std::string stat((std::istreambuf_iterator<char>(statFile)), {});
     const std::size_t close = stat.rfind(')');
-    return close == std::string::npos || stat.size() < close + 3 || stat[close + 2] == 'Z';
+    return close == std::string::npos || stat.size() < close + 3 ? 0 : stat[close + 2];
+}
+
+bool ProcessEnded(pid_t pid)
+{
+    const char state = ProcessState(pid);
+    return state == 0 || state == 'Z';
+}
+
+// Stops the process and tells whether it is held stopped, rather than ended
+// before the stop reached it.
+bool HeldStopped(pid_t pid)
+{
+    ::kill(pid, SIGSTOP);
+    for (;;) {
+        const char state = ProcessState(pid);
+        if (state == 'T' || state == 't')
+            return true;
+        if (state == 0 || state == 'Z')
+            return false;
+    }
 }
 
 TEST(HydroFileCheckBatch, AHugeVariableThatNoReaderReadsDoesNotHoldTheRunBack)
@@ -146,12 +167,15 @@ TEST(HydroFileCheckBatch, ATerminationRequestDuringTheCheckEndsItWithTheRun)
         start_batch(process, QStringLiteral(DIDEVOD_EXECUTABLE), {}, workspace, "r", out.path(), home.path());
         ASSERT_TRUE(process.waitForStarted());
         const auto batch = static_cast<pid_t>(process.processId());
-        std::vector<pid_t> checks;
-        while (checks.empty() && process.state() == QProcess::Running)
-            checks = ChildrenRunning(batch, "-check-netcdf-file");
-        ASSERT_EQ(checks.size(), 1U) << "the check was not seen running";
-        // Held where it is: the run's end, not the check's, must end it.
-        ::kill(checks[0], SIGSTOP);
+        // A check held where it is: the run's end, not the check's, must end
+        // it. A check that ends before it is held (the run checks the file's
+        // structure first, then what the run reads) is passed over.
+        pid_t check = 0;
+        while (check == 0 && process.state() == QProcess::Running)
+            for (const pid_t running : ChildrenRunning(batch, "-check-netcdf-file"))
+                if (check == 0 && HeldStopped(running))
+                    check = running;
+        ASSERT_NE(check, 0) << "the check was not seen running";
         ::kill(batch, signal);
         const bool ended = process.waitForFinished(60000);
         if (!ended)
@@ -162,9 +186,9 @@ TEST(HydroFileCheckBatch, ATerminationRequestDuringTheCheckEndsItWithTheRun)
         EXPECT_EQ(process.exitCode(), 2) << output;
         EXPECT_NE(output.find("exodus_1d.exo: the check was cancelled"), std::string::npos) << output;
         // The batch collects its check before it ends: nothing is left to wait for.
-        EXPECT_TRUE(ProcessEnded(checks[0]));
-        if (!ProcessEnded(checks[0]))
-            ::kill(checks[0], SIGKILL);
+        EXPECT_TRUE(ProcessEnded(check));
+        if (!ProcessEnded(check))
+            ::kill(check, SIGKILL);
     }
 }
 
