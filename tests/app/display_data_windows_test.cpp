@@ -39,6 +39,17 @@ protected:
         params.hydrocodeVars.position2Variable = QStringLiteral("z");
     }
 
+    // A detector of 3 x 3 pixels, 10 cm out along x.
+    void SetThreeByThreeDetector()
+    {
+        WorkspaceRunParams& params = mainWindow.Params();
+        params.geometry.geometryType = 5;
+        params.detector.projectionGeometry = 1;
+        params.detector.pixelCountHoriz = 3;
+        params.detector.pixelCountVert = 3;
+        params.detector.detectorPos = {10.0, 0.0, 0.0};
+    }
+
     PageMessages messages;
     ExodusFileWindow mainWindow;
 };
@@ -80,12 +91,7 @@ TEST_F(DisplayDataWindows, TheInformationDialogShowsTheMeshSizes)
 
 TEST_F(DisplayDataWindows, TheLineOfSightWindowPaintsTheTargetAndTheEngineHoldsItsLines)
 {
-    WorkspaceRunParams& params = mainWindow.Params();
-    params.geometry.geometryType = 5;
-    params.detector.projectionGeometry = 1;
-    params.detector.pixelCountHoriz = 3;
-    params.detector.pixelCountVert = 3;
-    params.detector.detectorPos = {10.0, 0.0, 0.0};
+    SetThreeByThreeDetector();
     ViewLOSWindowImpl window(nullptr, mainWindow);
     window.ShowWindow();
     ASSERT_TRUE(window.isVisible());
@@ -116,12 +122,7 @@ TEST_F(DisplayDataWindows, TheLinesOfSightAreSetUpAfterAnAbortedRun)
 {
     user_abort_state = 2;
     run_state().distance_to_detector = 0.0;
-    WorkspaceRunParams& params = mainWindow.Params();
-    params.geometry.geometryType = 5;
-    params.detector.projectionGeometry = 1;
-    params.detector.pixelCountHoriz = 3;
-    params.detector.pixelCountVert = 3;
-    params.detector.detectorPos = {10.0, 0.0, 0.0};
+    SetThreeByThreeDetector();
     ViewLOSWindowImpl window(nullptr, mainWindow);
     window.ShowWindow();
     window.m_variablesListBox->setCurrentRow(0);

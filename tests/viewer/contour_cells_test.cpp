@@ -2,6 +2,7 @@
 // space-resolved spectra to the contour plot: every value lands in the cell
 // around its own position, as the file gives it.
 
+#include "tests/viewer/cell_middles.h"
 #include "tests/viewer/engine_runs.h"
 #include "viewer/contour_cells.h"
 
@@ -95,17 +96,9 @@ TEST(ViewerContourCells, EveryPixelOfADiskFillsTheRingSectorAroundItsPosition)
         const std::optional<MeshCells> mesh = DiskImageCells(image, 0, &problem);
         ASSERT_TRUE(mesh) << problem.toStdString();
         ASSERT_EQ(mesh->cornerCounts.size(), mesh->values.size());
-        std::size_t first = 0;
+        const std::vector<std::array<double, 2>> middles = CellMiddles(*mesh);
         for (std::size_t cell = 0; cell < mesh->values.size(); ++cell) {
-            double x = 0.0;
-            double y = 0.0;
-            const int corners = mesh->cornerCounts[cell];
-            for (int c = 0; c < corners; ++c) {
-                const std::size_t node = std::size_t(mesh->connectivity[first + std::size_t(c)]);
-                x += mesh->coordinates[3 * node] / corners;
-                y += mesh->coordinates[3 * node + 1] / corners;
-            }
-            first += std::size_t(corners);
+            const auto [x, y] = middles[cell];
             int owners = 0;
             for (const ImagePixel& pixel : image.pixels) {
                 const double radius = std::hypot(pixel.x, pixel.y);

@@ -6,6 +6,7 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/viewer/cell_middles.h"
 #include "tests/viewer/engine_runs.h"
 #include "viewer/contour_cells.h"
 #include "viewer/viewer_window.h"
@@ -75,18 +76,10 @@ TEST(ViewerDiskGrids, EveryGridIsDrawnWithEachPixelInItsOwnSector)
         // spacing of the pixel's distance from the centre and half a sector
         // of its direction.
         const double spacing = grid.radius / (grid.radii - 1);
-        std::size_t first = 0;
         int misplaced = 0;
+        const std::vector<std::array<double, 2>> middles = CellMiddles(*mesh);
         for (std::size_t cell = 0; cell < mesh->values.size(); ++cell) {
-            double x = 0.0;
-            double y = 0.0;
-            const int corners = mesh->cornerCounts[cell];
-            for (int c = 0; c < corners; ++c) {
-                const std::size_t node = std::size_t(mesh->connectivity[first + std::size_t(c)]);
-                x += mesh->coordinates[3 * node] / corners;
-                y += mesh->coordinates[3 * node + 1] / corners;
-            }
-            first += std::size_t(corners);
+            const auto [x, y] = middles[cell];
             if (std::hypot(x, y) < spacing / 2)
                 continue;  // the central disc
             const int ring = int(std::lround(std::hypot(x, y) / spacing));
