@@ -5,13 +5,18 @@
 #include "engine/runtime/engine_callbacks.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/resource.h>
@@ -72,7 +77,9 @@ void SetProgram(const QString& program)
 }
 
 // Raised by CancelNetcdfFileChecks: a check that started before it ends.
+// Lock-free, so that a signal handler may raise it.
 std::atomic<unsigned> cancelGeneration{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free);
 
 // Time the child is given: a minute, and a second for each 10 MB of the file.
 qint64 ChildTimeLimitMs(qint64 bytes)
@@ -85,7 +92,10 @@ qint64 ChildTimeLimitMs(qint64 bytes)
 // The fields as arguments of the child, a variable's run of consecutive data
 // sets in one: "e<data set>:<name>" or "e<first>-<last>:<name>" for an
 // element variable, the same with "n" for a nodal one. A run over thousands
-// of data sets thus stays far below the system's limit on arguments.
+// of data sets thus stays far below the system's limit on arguments. Names
+// are Latin-1 bytes; they travel as the text they stand for (every byte but
+// NUL, which ends a name, is one character of it), so the child gets back
+// the very bytes.
 QStringList FieldArguments(std::vector<netcdf_field_read> fields)
 {
     std::sort(fields.begin(), fields.end());
@@ -102,29 +112,71 @@ QStringList FieldArguments(std::vector<netcdf_field_read> fields)
         QString dataSets = QString::number(field.data_set);
         if (last > first)
             dataSets += QLatin1Char('-') + QString::number(fields[last].data_set);
-        arguments << QStringLiteral("%1%2:").arg(QLatin1Char(kind)).arg(dataSets) + QString::fromStdString(field.name);
+        arguments << QStringLiteral("%1%2:").arg(QLatin1Char(kind)).arg(dataSets) +
+                         QString::fromLatin1(field.name.data(), static_cast<qsizetype>(field.name.size()));
     }
     return arguments;
 }
 
-// Appends the fields of one argument of FieldArguments; an argument that is
-// not one adds nothing.
-void ParseFieldArgument(const std::string& argument, std::vector<netcdf_field_read>& fields)
+// The Latin-1 bytes of a name as FieldArguments sends it; none when the
+// text is not UTF-8 or holds a character outside Latin-1.
+std::optional<std::string> Latin1Name(std::string_view text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    const QString name = decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (decoder.hasError() || std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() > 0xFF; }))
+        return std::nullopt;
+    return name.toLatin1().toStdString();
+}
+
+// Appends the fields of one argument of FieldArguments; false, adding
+// nothing, for an argument that is not one.
+bool ParseFieldArgument(std::string_view argument, std::vector<netcdf_field_read>& fields)
 {
     const std::size_t colon = argument.find(':');
-    if (argument.size() < 3 || (argument[0] != 'e' && argument[0] != 'n') || colon == std::string::npos)
-        return;
-    const QStringList range = QString::fromStdString(argument.substr(1, colon - 1)).split(QLatin1Char('-'));
+    if (argument.size() < 3 || (argument[0] != 'e' && argument[0] != 'n') || colon == std::string_view::npos)
+        return false;
+    const std::string_view dataSets = argument.substr(1, colon - 1);
+    const QStringList range =
+        QString::fromLatin1(dataSets.data(), static_cast<qsizetype>(dataSets.size())).split(QLatin1Char('-'));
     bool firstOk = false;
     bool lastOk = false;
     const int first = range.front().toInt(&firstOk);
     const int last = range.size() == 2 ? range.back().toInt(&lastOk) : first;
-    if (!firstOk || (range.size() == 2 && !lastOk) || range.size() > 2 || first < 1 || last < first)
-        return;
+    const std::optional<std::string> name = Latin1Name(argument.substr(colon + 1));
+    if (!firstOk || (range.size() == 2 && !lastOk) || range.size() > 2 || first < 1 || last < first || !name)
+        return false;
     const auto kind =
         argument[0] == 'n' ? netcdf_field_read::variable_kind::nodal : netcdf_field_read::variable_kind::element;
     for (int t = first; t <= last; ++t)
-        fields.push_back({kind, argument.substr(colon + 1), t});
+        fields.push_back({kind, *name, t});
+    return true;
+}
+
+// The child's side of a check it cannot make: why, on its standard output
+// for the parent, and the status that says so.
+int CheckNotMade(const QString& why)
+{
+    std::fputs(why.toUtf8().append('\n').constData(), stdout);
+    std::fflush(stdout);
+    return static_cast<int>(netcdf_walk_result::not_checked);
+}
+
+// What the child gave as the reason of a check it could not make.
+QString ReasonGiven(const QByteArray& output)
+{
+    const QString reason = QString::fromUtf8(output).section(QLatin1Char('\n'), 0, 0).trimmed();
+    return reason.isEmpty() ? QStringLiteral("the checking process gave no reason") : reason;
+}
+
+// A signal that the child's own reading raises when it fails inside the
+// library (a bad address, a failed assertion, a bad operation). Any other
+// signal came from outside: Ctrl-C, a termination request, the kernel's
+// out-of-memory killer. Only the first kind tells of the file.
+bool IsCrashOfItsOwn(int signal)
+{
+    return signal == SIGSEGV || signal == SIGBUS || signal == SIGABRT || signal == SIGFPE || signal == SIGILL;
 }
 
 netcdf_check_result NotChecked(const QString& why)
@@ -148,11 +200,15 @@ netcdf_check_result ChildVerdict(const QString& program, const QString& path, qi
         return NotChecked(QStringLiteral("the check did not end within %1 s").arg(limitMs / 1000));
     case CheckProcessEnd::Kind::cancelled:
         return NotChecked(QStringLiteral("the check was cancelled"));
-    case CheckProcessEnd::Kind::crashed:
-        return {Verdict::damaged, {}};
+    case CheckProcessEnd::Kind::signalled:
+        if (IsCrashOfItsOwn(end.signal))
+            return {Verdict::damaged, {}};
+        return NotChecked(QStringLiteral("the check was interrupted"));
     case CheckProcessEnd::Kind::exited:
         break;
     }
+    if (end.exitCode == static_cast<int>(netcdf_walk_result::not_checked))
+        return NotChecked(ReasonGiven(end.output));
     const bool opened = end.exitCode == static_cast<int>(netcdf_walk_result::readable) ||
                         end.exitCode == static_cast<int>(netcdf_walk_result::parts_unreadable);
     return {opened ? Verdict::passed : Verdict::damaged, {}};
@@ -232,8 +288,14 @@ int RunNetcdfFileCheck(int argc, char** arguments)
         return static_cast<int>(netcdf_walk_result::cannot_open);
     std::vector<netcdf_field_read> fields;
     for (int k = 1; k < argc; ++k)
-        ParseFieldArgument(arguments[k], fields);
-    return static_cast<int>(didevod::hydro::read_as_the_run_reads(arguments[0], fields));
+        if (!ParseFieldArgument(arguments[k], fields))
+            return CheckNotMade(QStringLiteral("the checking process could not read its argument \"%1\"")
+                                    .arg(QString::fromUtf8(arguments[k])));
+    std::string why;
+    const netcdf_walk_result result = didevod::hydro::read_as_the_run_reads(arguments[0], fields, why);
+    if (result == netcdf_walk_result::not_checked)
+        return CheckNotMade(QString::fromLatin1(why.data(), static_cast<qsizetype>(why.size())));
+    return static_cast<int>(result);
 }
 
 void RegisterNetcdfFileCheck(const QString& program)

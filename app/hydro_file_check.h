@@ -7,8 +7,10 @@
 // read. A file that crashes the child, or that the child cannot open, is
 // refused. Verdicts are kept per file (device, inode, size, modification
 // and change times), so a part of a file is read again only when the file
-// changes. A check that cannot run, times out or is cancelled refuses the
-// file for that read only and is never remembered.
+// changes. A check that cannot run, times out, is cancelled, is interrupted
+// (its child ended by a signal from outside, such as Ctrl-C or the
+// out-of-memory killer) or cannot read what it is asked for refuses the file
+// for that read only and is never remembered.
 
 #include <QString>
 
@@ -18,7 +20,9 @@ inline constexpr char kCheckNetcdfFileOption[] = "-check-netcdf-file";
 
 // The child's side: `arguments` are those after the option. Reads what the
 // parent asked for and returns the process status (0 readable, 1 not
-// openable, 2 opened with parts that do not read).
+// openable, 2 opened with parts that do not read, 3 not checked: an
+// argument it cannot read or a variable the file does not hold, the reason
+// written on standard output).
 int RunNetcdfFileCheck(int argc, char** arguments);
 
 // Registers the child-process check with the engine; `program` is the
@@ -29,11 +33,13 @@ void RegisterNetcdfFileCheck(const QString& program);
 void UnregisterNetcdfFileCheck();
 
 // Ends every check that runs now, in any thread: each reports itself
-// cancelled at once (a termination request of the process).
+// cancelled at once (a termination request of the process). Safe to call
+// from a signal handler.
 void CancelNetcdfFileChecks();
 
 // Empty when the file at `path` may be opened; otherwise the refusal,
 // "<path> is damaged or not a netCDF file", or "could not check <path>: why"
-// when the check could not run, ran out of time or was cancelled through
-// `cancel` (or CancelNetcdfFileChecks).
+// when the check could not run, ran out of time, was interrupted, could not
+// read what it was asked for or was cancelled through `cancel` (or
+// CancelNetcdfFileChecks).
 QString HydroFileRefusal(const QString& path, const std::atomic<bool>* cancel = nullptr);

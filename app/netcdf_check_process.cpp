@@ -12,11 +12,25 @@ namespace {
 
 constexpr int kPollMs = 50;
 
-// Ends the child and collects it, so that nothing is left behind.
-void KillAndCollect(QProcess& child)
+// How the child ended, once it has.
+CheckProcessEnd EndOf(QProcess& child)
+{
+    if (child.exitStatus() != QProcess::NormalExit)  // Qt gives the signal's number as the exit code
+        return {CheckProcessEnd::Kind::signalled, 0, child.exitCode(), {}, child.readAllStandardOutput()};
+    return {CheckProcessEnd::Kind::exited, child.exitCode(), 0, {}, child.readAllStandardOutput()};
+}
+
+// Ends the child and collects it, so that nothing is left behind. A child
+// that a signal of its own ended first (Ctrl-C reaches the whole process
+// group at once) keeps that end: the kernel keeps the first fatal signal.
+CheckProcessEnd KillAndCollect(QProcess& child, CheckProcessEnd::Kind kind)
 {
     child.kill();
     child.waitForFinished(-1);
+    const CheckProcessEnd end = EndOf(child);
+    if (end.kind == CheckProcessEnd::Kind::signalled && end.signal != SIGKILL)
+        return end;
+    return {kind, 0, 0, {}, {}};
 }
 
 }  // namespace
@@ -28,7 +42,6 @@ CheckProcessEnd RunCheckProcess(const QString& program, const QStringList& argum
     child.setProgram(program);
     child.setArguments(arguments);
     child.setStandardInputFile(QProcess::nullDevice());
-    child.setStandardOutputFile(QProcess::nullDevice());
     child.setStandardErrorFile(QProcess::nullDevice());
     const pid_t parent = getpid();
     child.setChildProcessModifier([parent] {
@@ -40,20 +53,14 @@ CheckProcessEnd RunCheckProcess(const QString& program, const QStringList& argum
     });
     child.start();
     if (!child.waitForStarted())
-        return {CheckProcessEnd::Kind::not_started, 0, child.errorString()};
+        return {CheckProcessEnd::Kind::not_started, 0, 0, child.errorString(), {}};
     QElapsedTimer clock;
     clock.start();
     while (!child.waitForFinished(kPollMs) && child.state() != QProcess::NotRunning) {
-        if (cancelled()) {
-            KillAndCollect(child);
-            return {CheckProcessEnd::Kind::cancelled, 0, {}};
-        }
-        if (clock.elapsed() >= timeLimitMs) {
-            KillAndCollect(child);
-            return {CheckProcessEnd::Kind::timed_out, 0, {}};
-        }
+        if (cancelled())
+            return KillAndCollect(child, CheckProcessEnd::Kind::cancelled);
+        if (clock.elapsed() >= timeLimitMs)
+            return KillAndCollect(child, CheckProcessEnd::Kind::timed_out);
     }
-    if (child.exitStatus() != QProcess::NormalExit)
-        return {CheckProcessEnd::Kind::crashed, 0, {}};
-    return {CheckProcessEnd::Kind::exited, child.exitCode(), {}};
+    return EndOf(child);
 }

@@ -25,12 +25,18 @@ std::string free_format_message(std::initializer_list<std::string_view> pieces,
     return message;
 }
 
-std::int32_t find_name(const engine_text_array& table, std::int32_t entries,
-                       std::string_view wanted) {
+std::vector<std::int32_t> find_names(const engine_text_array& table, std::int32_t entries,
+                                     std::string_view wanted) {
     const std::string target = clean_name(wanted);
-    std::int32_t found = 0;
+    std::vector<std::int32_t> found;
     for (std::int32_t j = 1; j <= entries && j <= table.extent(); ++j) {
-        if (clean_name(table(j)) == target) found = j;
+        if (clean_name(table(j)) == target) found.push_back(j);
     }
     return found;
+}
+
+std::int32_t find_name(const engine_text_array& table, std::int32_t entries,
+                       std::string_view wanted) {
+    const std::vector<std::int32_t> found = find_names(table, entries, wanted);
+    return found.empty() ? 0 : found.back();
 }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class engine_text_array;
 
@@ -23,8 +24,13 @@ std::string padded_text(std::string_view text, std::size_t length);
 std::string free_format_message(std::initializer_list<std::string_view> pieces,
                                 std::size_t buffer_length);
 
-// The position (from 1) of the last entry among the first `entries` of
-// `table` whose cleaned text equals the cleaned `wanted` name, case
-// included; 0 when none does.
+// The positions (from 1, ascending) of every entry among the first
+// `entries` of `table` whose cleaned text equals the cleaned `wanted` name,
+// case included. A file may give one name to several variables: whoever
+// reads one of them by name or by position reads one of these.
+std::vector<std::int32_t> find_names(const engine_text_array& table, std::int32_t entries,
+                                     std::string_view wanted);
+
+// The last of find_names; 0 when there is none.
 std::int32_t find_name(const engine_text_array& table, std::int32_t entries,
                        std::string_view wanted);

@@ -152,54 +152,70 @@ bool mesh_reads(const std::string& path, bool& complete) {
     return true;
 }
 
-// Nodal variable `name` of data set t as get_hydro_grid finds and reads it;
-// a name the file does not hold is not read (the reader refuses it).
-bool nodal_variable_reads(const exodus_file& file, std::int32_t t, const std::string& name) {
-    const auto& reader = exodus_reader();
-    const exodus_node_layout layout(file);
-    std::vector<float> values;
-    const std::string wanted = clean_name(name);
-    for (std::int32_t j = 1; j <= reader.num_nod_var_len && j <= reader.name_nod_var.extent(); ++j)
-        if (clean_name(reader.name_nod_var(j)) == wanted &&
-            layout.read_nodal_variable(t, j, static_cast<std::size_t>(reader.num_nodes_len), values) != NC_NOERR)
-            return false;
-    return true;
+// Why a field cannot be checked: the file holds no variable of its name.
+std::string missing_variable(const netcdf_field_read& field) {
+    const char* kind = field.kind == netcdf_field_read::variable_kind::nodal ? "nodal" : "element";
+    return std::string("the file holds no ") + kind + " variable named \"" + clean_name(field.name) + "\"";
 }
 
-// One element or nodal variable at its data set.
-bool field_reads(const exodus_file& file, const std::string& path, const netcdf_field_read& field) {
-    if (!check_data_set_index(file, field.data_set, check_routine, path)) return false;
+// The positions in the file's name table of every variable named as `field`.
+std::vector<std::int32_t> variables_named(const netcdf_field_read& field) {
+    const auto& reader = exodus_reader();
     if (field.kind == netcdf_field_read::variable_kind::nodal)
-        return nodal_variable_reads(file, field.data_set, field.name);
-    const auto& reader = exodus_reader();
-    const std::int32_t v = find_name(reader.name_elem_var, reader.num_elem_var_len, field.name);
-    std::vector<float> values;
-    return v == 0 || read_element_variable(file, field.data_set, v, check_routine,
-                                           undefined_block::reads_as_zero, values);
+        return find_names(reader.name_nod_var, reader.num_nod_var_len, field.name);
+    return find_names(reader.name_elem_var, reader.num_elem_var_len, field.name);
 }
 
-bool fields_read(const std::string& path, const std::vector<netcdf_field_read>& fields) {
+// Variable `v` of the field's kind at the field's data set.
+bool variable_reads(const exodus_file& file, const netcdf_field_read& field, std::int32_t v) {
+    std::vector<float> values;
+    if (field.kind == netcdf_field_read::variable_kind::nodal)
+        return exodus_node_layout(file).read_nodal_variable(
+                   field.data_set, v, static_cast<std::size_t>(exodus_reader().num_nodes_len), values) == NC_NOERR;
+    return read_element_variable(file, field.data_set, v, check_routine, undefined_block::reads_as_zero, values);
+}
+
+// Every variable of the field's name at its data set; `missing` tells that
+// the file holds none.
+bool field_reads(const exodus_file& file, const std::string& path, const netcdf_field_read& field, bool& missing) {
+    const std::vector<std::int32_t> variables = variables_named(field);
+    missing = variables.empty();
+    if (missing || !check_data_set_index(file, field.data_set, check_routine, path)) return false;
+    bool complete = true;
+    for (const std::int32_t v : variables) complete = variable_reads(file, field, v) && complete;
+    return complete;
+}
+
+netcdf_walk_result fields_read(const std::string& path, const std::vector<netcdf_field_read>& fields,
+                               std::string& why) {
     exodus_file file;
     const bool opened = open_exodus_file(file, path, open_failure_text);
-    if (!read_succeeded() || !opened) return false;
+    if (!read_succeeded() || !opened) return netcdf_walk_result::parts_unreadable;
     bool complete = true;
     for (const netcdf_field_read& field : fields) {
-        const bool read = field_reads(file, path, field);
+        bool missing = false;
+        const bool read = field_reads(file, path, field, missing);
         complete = read_succeeded() && read && complete;
+        if (missing) {
+            why = missing_variable(field);
+            return netcdf_walk_result::not_checked;
+        }
     }
-    return complete;
+    return complete ? netcdf_walk_result::readable : netcdf_walk_result::parts_unreadable;
 }
 
 }  // namespace
 
-netcdf_walk_result read_as_the_run_reads(const std::string& path, const std::vector<netcdf_field_read>& fields) {
+netcdf_walk_result read_as_the_run_reads(const std::string& path, const std::vector<netcdf_field_read>& fields,
+                                         std::string& why) {
     bool opened = false;
     const bool described = structure_reads(path, opened);
     if (!opened) return netcdf_walk_result::cannot_open;
     bool complete = described;
     if (!mesh_reads(path, complete)) return netcdf_walk_result::parts_unreadable;
-    complete = fields_read(path, fields) && complete;
-    return complete ? netcdf_walk_result::readable : netcdf_walk_result::parts_unreadable;
+    const netcdf_walk_result fields_result = fields_read(path, fields, why);
+    return fields_result == netcdf_walk_result::readable && !complete ? netcdf_walk_result::parts_unreadable
+                                                                       : fields_result;
 }
 
 }  // namespace didevod::hydro

@@ -12,7 +12,9 @@
 // A check covers the file's structure and mesh (every dimension, attribute
 // and variable description; the EXODUS-II sizes, names, maps, connectivity,
 // times and coordinates) and the time-dependent variables the reader names,
-// each at one data set; it never reads the data of any other variable.
+// each at one data set: every variable of the name, as a reader may take any
+// of them. It never reads the data of any other variable, and a name the
+// file does not hold fails the check: it never passes what it did not read.
 
 #include <compare>
 #include <cstdint>
@@ -57,15 +59,19 @@ bool is_classic_netcdf_file(const std::string& path);
 
 // Results of read_as_the_run_reads, the checking process's status.
 enum class netcdf_walk_result {
-    readable = 0,         // everything asked for was read
-    cannot_open = 1,      // the library refused to open the file
-    parts_unreadable = 2  // opened, but some part did not read (the reader reports it itself)
+    readable = 0,          // everything asked for was read
+    cannot_open = 1,       // the library refused to open the file
+    parts_unreadable = 2,  // opened, but some part did not read (the reader reports it itself)
+    not_checked = 3        // what was asked for could not be read as asked; `why` says what
 };
 
 // What the checking process does: opens the file and reads what a reader
 // will read of it (see above), so that a file that would crash the library
 // crashes that process and not the one that runs. A part that fails to read
-// ends the reading, as it ends the reader's.
-netcdf_walk_result read_as_the_run_reads(const std::string& path, const std::vector<netcdf_field_read>& fields);
+// ends the reading, as it ends the reader's. For not_checked, `why` receives
+// the reason ("the file holds no element variable named \"te\"", the name's
+// bytes as the file holds them).
+netcdf_walk_result read_as_the_run_reads(const std::string& path, const std::vector<netcdf_field_read>& fields,
+                                         std::string& why);
 
 }  // namespace didevod::hydro

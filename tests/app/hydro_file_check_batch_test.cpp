@@ -1,6 +1,7 @@
 // The check of a netCDF-4 hydro file in a batch run: it reads what the run
-// reads and nothing more, it runs when the program's own file is gone, and
-// it ends with the run when the run is asked to stop.
+// reads and nothing more, it runs when the program's own file is gone, it
+// ends with the run when the run is asked to stop, and Ctrl-C, which ends
+// the check with the run, does not make the file damaged.
 
 #include "tests/app/los_end_to_end_support.h"
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace didevod::test {
 namespace {
@@ -107,6 +109,32 @@ bool HeldStopped(pid_t pid)
     }
 }
 
+// The 1-D example with fifty million nodes whose coordinates are not
+// written: the check reads their fill values for a while.
+fs::path SlowToCheckExample(const fs::path& dir)
+{
+    return PreparedExample(dir, "exodus_1d", "exodus_1d", [](std::string& cdl) {
+        cdl.replace(cdl.find("num_nodes = 6 ;"), 15, "num_nodes = 50000000 ;");
+        const std::size_t coord = cdl.find(" coord = ");
+        cdl.erase(coord, cdl.find('\n', coord) + 1 - coord);
+    });
+}
+
+// A check of the batch `process` held where it is, so that what ends the
+// run, not the check, ends it; 0 when none was seen. A check that ends
+// before it is held (the run checks the file's structure first, then what
+// the run reads) is passed over.
+pid_t HeldCheckOf(const QProcess& process)
+{
+    const auto batch = static_cast<pid_t>(process.processId());
+    pid_t check = 0;
+    while (check == 0 && process.state() == QProcess::Running)
+        for (const pid_t running : ChildrenRunning(batch, "-check-netcdf-file"))
+            if (check == 0 && HeldStopped(running))
+                check = running;
+    return check;
+}
+
 TEST(HydroFileCheckBatch, AHugeVariableThatNoReaderReadsDoesNotHoldTheRunBack)
 {
     TempDir dir, out, home;
@@ -156,25 +184,12 @@ TEST(HydroFileCheckBatch, ATerminationRequestDuringTheCheckEndsItWithTheRun)
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
         TempDir dir, out, home;
-        // Fifty million nodes whose coordinates are not written: the check
-        // reads their fill values for a while.
-        const fs::path workspace = PreparedExample(dir.path(), "exodus_1d", "exodus_1d", [](std::string& cdl) {
-            cdl.replace(cdl.find("num_nodes = 6 ;"), 15, "num_nodes = 50000000 ;");
-            const std::size_t coord = cdl.find(" coord = ");
-            cdl.erase(coord, cdl.find('\n', coord) + 1 - coord);
-        });
+        const fs::path workspace = SlowToCheckExample(dir.path());
         QProcess process;
         start_batch(process, QStringLiteral(DIDEVOD_EXECUTABLE), {}, workspace, "r", out.path(), home.path());
         ASSERT_TRUE(process.waitForStarted());
         const auto batch = static_cast<pid_t>(process.processId());
-        // A check held where it is: the run's end, not the check's, must end
-        // it. A check that ends before it is held (the run checks the file's
-        // structure first, then what the run reads) is passed over.
-        pid_t check = 0;
-        while (check == 0 && process.state() == QProcess::Running)
-            for (const pid_t running : ChildrenRunning(batch, "-check-netcdf-file"))
-                if (check == 0 && HeldStopped(running))
-                    check = running;
+        const pid_t check = HeldCheckOf(process);
         ASSERT_NE(check, 0) << "the check was not seen running";
         ::kill(batch, signal);
         const bool ended = process.waitForFinished(60000);
@@ -190,6 +205,33 @@ TEST(HydroFileCheckBatch, ATerminationRequestDuringTheCheckEndsItWithTheRun)
         if (!ProcessEnded(check))
             ::kill(check, SIGKILL);
     }
+}
+
+TEST(HydroFileCheckBatch, CtrlCDuringTheCheckEndsTheRunWithTheCheckInterruptedNotTheFileDamaged)
+{
+    TempDir dir, out, home;
+    const fs::path workspace = SlowToCheckExample(dir.path());
+    QProcess process;
+    // A process group of its own, as a terminal gives a job it starts.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    start_batch(process, QStringLiteral(DIDEVOD_EXECUTABLE), {}, workspace, "r", out.path(), home.path());
+    ASSERT_TRUE(process.waitForStarted());
+    const auto batch = static_cast<pid_t>(process.processId());
+    const pid_t check = HeldCheckOf(process);
+    ASSERT_NE(check, 0) << "the check was not seen running";
+    // Ctrl-C reaches the whole group at once: the running check and the batch.
+    ::kill(check, SIGCONT);
+    ::kill(-batch, SIGINT);
+    const bool ended = process.waitForFinished(60000);
+    if (!ended)
+        process.kill();
+    ASSERT_TRUE(ended);
+    const std::string output = process.readAllStandardOutput().toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 2) << output;
+    EXPECT_NE(output.find("exodus_1d.exo: the check was interrupted"), std::string::npos) << output;
+    EXPECT_EQ(output.find("is damaged or not a netCDF file"), std::string::npos) << output;
+    EXPECT_TRUE(ProcessEnded(check));
 }
 
 }  // namespace

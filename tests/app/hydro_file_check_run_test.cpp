@@ -1,19 +1,24 @@
 // A run's reads of a netCDF-4 hydro file are checked together before it
 // reads: one checking process covers every data set the run uses, and the
-// run's own loads of those data sets start no further one.
+// run's own loads of those data sets start no further one. The checking
+// child reads every variable a reader may take for a name, gets the name's
+// very bytes, and fails a check it cannot make with the reason.
 
 #include "app/hydro_file_check.h"
 #include "engine/driver/hydro_reads_of_run.h"
 #include "engine/driver/run_parameters.h"
 #include "engine/hydro/exodus_loader.h"
 #include "engine/hydro/exodus_reader.h"
+#include "engine/hydro/hydro_file_queries.h"
 #include "engine/hydro/hydro_input_settings.h"
+#include "engine/hydro/netcdf_file_check.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/runtime/engine_input.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
 #include "tests/support/temp_dir.h"
+#include "tests/workspace/scoped_environment.h"
 #include "workspace/engine_input_record.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,15 +76,45 @@ data:
 }
 )";
 
-fs::path WrittenSlab(const fs::path& dir, const std::string& name)
+// The slab as netCDF-4, its CDL first changed by `change`.
+fs::path WrittenSlab(const fs::path& dir, const std::string& name,
+                     const std::function<void(std::string& cdl)>& change = {})
 {
+    std::string cdl = slab_cdl;
+    if (change)
+        change(cdl);
     const fs::path text = dir / (name + ".cdl");
-    std::ofstream(text) << slab_cdl;
+    std::ofstream(text) << cdl;
     const fs::path mesh = dir / (name + ".exo");
     const std::string command =
         std::string("\"") + DIDEVOD_NCGEN + "\" -k nc4 -o \"" + mesh.string() + "\" \"" + text.string() + "\"";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return mesh;
+}
+
+using didevod::hydro::netcdf_check_result;
+using didevod::hydro::netcdf_field_read;
+constexpr auto element = netcdf_field_read::variable_kind::element;
+
+// The real checking program, registered however the test ends.
+struct RegisteredCheck {
+    explicit RegisteredCheck(const QString& program = QStringLiteral(DIDEVOD_EXECUTABLE))
+    {
+        RegisterNetcdfFileCheck(program);
+    }
+    ~RegisteredCheck() { UnregisterNetcdfFileCheck(); }
+};
+
+// The slab's element variables renamed to `names` (as CDL writes them), the
+// first one written through a filter that crashes whoever reads it.
+std::function<void(std::string&)> CrashingFirstVariable(const std::string& names)
+{
+    return [names](std::string& cdl) {
+        const std::string table = "name_elem_var = \"te\", \"rho\" ;";
+        cdl.replace(cdl.find(table), table.size(), "name_elem_var = " + names + " ;");
+        const std::string first = "float vals_elem_var1eb1(time_step, num_el_in_blk1) ;";
+        cdl.replace(cdl.find(first), first.size(), first + "\n\t\tvals_elem_var1eb1:_Filter = \"256\" ;");
+    };
 }
 
 // The real checking program behind a script that counts its starts.
@@ -212,29 +248,119 @@ TEST(HydroFileCheckRun, OneCheckingProcessServesEveryDataSetOfARun)
     SetTimeGrid({});
 }
 
-TEST(HydroFileCheckRun, TheChildReadsEveryDataSetOfARangeOfThem)
+TEST(HydroFileCheckRun, TheChildReadsEveryDataSetOfARangeOfThemAndRefusesWhatItCannotRead)
 {
     didevod::test::TempDir dir;
     const std::string mesh = WrittenSlab(dir.path(), "slab").string();
+    const std::string unreadable = "the checking process could not read its argument ";
     const struct {
         std::vector<std::string> fields;
-        int status;  // 0 all read, 2 a data set the file does not hold
+        int status;          // 0 all read, 2 a data set the file does not hold, 3 not checked
+        std::string reason;  // what the child writes for status 3
     } cases[] = {
-        {{"e1-4:te"}, 0},
-        {{"e1-5:te"}, 2},
-        {{"e5:rho", "e1-4:te"}, 2},
-        {{"e2-4:rho", "n2-3:dx"}, 0},
-        // Not a field: nothing more is read.
-        {{"e5-1:te", "e0-2:te", "e1-2-5:te", "ex:te"}, 0},
+        {{"e1-4:te"}, 0, ""},
+        {{"e1-5:te"}, 2, ""},
+        {{"e5:rho", "e1-4:te"}, 2, ""},
+        {{"e2-4:rho", "n2-3:dx"}, 3, "the file holds no nodal variable named \"dx\""},
+        {{"e1:te", "e1:ti"}, 3, "the file holds no element variable named \"ti\""},
+        // Not a field: the check is not made.
+        {{"e1-4:te", "e5-1:te"}, 3, unreadable + "\"e5-1:te\""},
+        {{"e0-2:te"}, 3, unreadable + "\"e0-2:te\""},
+        {{"e1-2-5:te"}, 3, unreadable + "\"e1-2-5:te\""},
+        {{"ex:te"}, 3, unreadable + "\"ex:te\""},
+        {{"x1:te"}, 3, unreadable + "\"x1:te\""},
+        {{"e1te"}, 3, unreadable + "\"e1te\""},
+        // A name travels as UTF-8 text of Latin-1 characters.
+        {{"e1:t\xE9"}, 3, unreadable + "\"e1:t\xEF\xBF\xBD\""},
+        {{"e1:t\xE2\x82\xAC"}, 3, unreadable + "\"e1:t\xE2\x82\xAC\""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields.back());
         std::vector<std::string> arguments{mesh};
         arguments.insert(arguments.end(), c.fields.begin(), c.fields.end());
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
-        EXPECT_EQ(RunNetcdfFileCheck(static_cast<int>(argv.size()), argv.data()), c.status) << c.fields.front();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(RunNetcdfFileCheck(static_cast<int>(argv.size()), argv.data()), c.status);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.reason.empty() ? "" : c.reason + "\n");
     }
+}
+
+// A window's read of element variable 1 of the file, as the Hydro Data
+// window reads it: by its position in the file's name table.
+std::int32_t WindowReadOfFirstVariable(const fs::path& mesh)
+{
+    auto& settings = hydro_input_settings();
+    settings.grid.input_data_type = 1;
+    settings.datafile_name = mesh.string();
+    // No run names variables besides: the read declares only its own.
+    settings.node_position_read_mode = 0;
+    settings.kw_elec_temperature = settings.kw_ion_temperature = settings.kw_rad_temperature =
+        settings.kw_total_density = "";
+    allocate_char_1d(settings.kw_volume_fraction, 33, "kw_volume_fraction", "test", 1, " ");
+    engine_error_state.error_flag = false;
+    get_exodus_file_info(mesh.string());
+    EXPECT_FALSE(engine_error_state.error_flag) << EngineMessage();
+    std::vector<double> values(5);
+    std::int32_t status = 0;
+    get_hydro_data(1, 1, values, status);
+    return status;
+}
+
+TEST(HydroFileCheckRun, WhatAWindowReadsTheChildHasReadFirst)
+{
+    // The first element variable crashes whoever reads it: the check must
+    // read it, and refuse the file, before the window does.
+    const didevod::test::ScopedEnvironment plugins("HDF5_PLUGIN_PATH", DIDEVOD_CRASHING_FILTER_DIR);
+    const struct {
+        const char* name;
+        std::string names;  // of the element variables, as CDL writes them
+        std::string first;  // the first variable's name as the file holds it
+    } cases[] = {
+        // The run takes the last variable of a name.
+        {"the first of two variables of one name", "\"te\", \"te\"", "te"},
+        {"a name outside ASCII", "\"t\\351\", \"rho\"", "t\xE9"},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        didevod::test::TempDir dir;
+        const fs::path mesh = WrittenSlab(dir.path(), "slab" + std::to_string(++number), CrashingFirstVariable(c.names));
+        const RegisteredCheck check;
+        EXPECT_EQ(WindowReadOfFirstVariable(mesh), 1);
+        // The child's crash refused the file, and is remembered.
+        EXPECT_EQ(didevod::hydro::check_netcdf_file(mesh.string(), {{element, c.first, 1}}).verdict,
+                  netcdf_check_result::verdict_kind::damaged);
+    }
+}
+
+TEST(HydroFileCheckRun, ACheckThatCannotBeMadeSaysWhyAndIsNotRemembered)
+{
+    didevod::test::TempDir dir;
+    const fs::path mesh = WrittenSlab(dir.path(), "slab", [](std::string& cdl) {
+        cdl.replace(cdl.find("\"te\", \"rho\""), 4, "\"t\\351\"");
+    });
+    const QString path = QString::fromStdString(mesh.string());
+    {
+        const RegisteredCheck check;
+        const netcdf_check_result result = didevod::hydro::check_netcdf_file(mesh.string(), {{element, "t\xE8", 1}});
+        EXPECT_EQ(result.verdict, netcdf_check_result::verdict_kind::not_checked);
+        EXPECT_EQ(result.why, "the file holds no element variable named \"t\xC3\xA8\"");
+    }
+    {
+        const fs::path script = dir.path() / "check_with_a_bad_argument";
+        std::ofstream(script) << "#!/bin/sh\nexec '" << DIDEVOD_EXECUTABLE << "' \"$@\" 'ex:te'\n";
+        fs::permissions(script, fs::perms::owner_all);
+        const RegisteredCheck check(QString::fromStdString(script.string()));
+        EXPECT_EQ(HydroFileRefusal(path), QStringLiteral("could not check ") + path +
+                                              QStringLiteral(": the checking process could not read its argument "
+                                                             "\"ex:te\""));
+    }
+    const RegisteredCheck check;
+    EXPECT_EQ(HydroFileRefusal(path), QString());
+    EXPECT_EQ(didevod::hydro::check_netcdf_file(mesh.string(), {{element, "t\xE9", 1}}).verdict,
+              netcdf_check_result::verdict_kind::passed);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // before the window's reader opens it: a file that crashes the child is
 // refused with a warning naming it and never reaches the reader. The window
 // answers while it waits, the check can be cancelled, and only a verdict of
-// the child is remembered, for the file exactly as it was.
+// the child's own reading is remembered, for the file exactly as it was.
 
 #include "app/hydro_file_check.h"
 #include "tests/app/shell_support.h"
@@ -14,11 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -60,6 +64,25 @@ void ChooseExodusFile(ShellWindow& shell, const QString& mesh)
     params.simType.hydroModelId = SimTypeRunParams::kSimulationFile;
     params.simType.fileFormatId = SimTypeRunParams::kExodus;
     params.simType.hydroFileName = mesh;
+}
+
+// A checking program that tells its process id in `pidFile` and then waits,
+// for `seconds`, until it is ended; it passes every file when it is not.
+fs::path HeldCheck(const fs::path& dir, const fs::path& pidFile, int seconds)
+{
+    const fs::path held = dir / "held_check";
+    std::ofstream(held) << "#!/bin/sh\necho $$ > '" << pidFile.string() << "'\nexec sleep " << seconds << "\n";
+    fs::permissions(held, fs::perms::owner_all);
+    return held;
+}
+
+// The process id the held check told, once it has; empty until then.
+std::string ToldPid(const fs::path& pidFile)
+{
+    std::ifstream in(pidFile);
+    std::string pid;
+    in >> pid;
+    return pid;
 }
 
 // True while process `pid` exists and has not ended.
@@ -176,6 +199,53 @@ TEST(HydroFileCheckWindow, AVerdictIsNotReusedForAFileRewrittenInPlaceWithItsTim
     ASSERT_EQ(after.st_ino, before.st_ino);
     ASSERT_EQ(after.st_size, before.st_size);
     EXPECT_EQ(HydroFileRefusal(mesh), mesh + QStringLiteral(" is damaged or not a netCDF file"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HydroFileCheckWindow, OnlyACrashOfTheChildsOwnReadingMarksTheFileDamaged)
+{
+    didevod::test::TempDir dir;
+    const fs::path pidFile = dir.path() / "check.pid";
+    const QString held = QString::fromStdString(HeldCheck(dir.path(), pidFile, 600).string());
+    const struct {
+        const char* name;
+        int signal;  // that ends the child
+        bool damaged;
+    } cases[] = {
+        {"Ctrl-C", SIGINT, false},
+        {"a termination request", SIGTERM, false},
+        {"the out-of-memory killer", SIGKILL, false},
+        {"a bad address", SIGSEGV, true},
+        {"a bus error", SIGBUS, true},
+        {"a failed assertion", SIGABRT, true},
+        {"an arithmetic fault", SIGFPE, true},
+        {"an illegal instruction", SIGILL, true},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString mesh = QString::fromStdString(
+            Netcdf4Sphere(dir.path() / ("sphere" + std::to_string(++number) + ".exo"), 0, "").string());
+        const QString damaged = mesh + QStringLiteral(" is damaged or not a netCDF file");
+        fs::remove(pidFile);
+        {
+            const RegisteredCheck check(held);
+            std::future<QString> refusal = std::async(std::launch::async, [&mesh] { return HydroFileRefusal(mesh); });
+            std::string pid;
+            while ((pid = ToldPid(pidFile)).empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ASSERT_EQ(::kill(std::stoi(pid), c.signal), 0);
+            EXPECT_EQ(refusal.get(), c.damaged ? damaged
+                                               : QStringLiteral("could not check ") + mesh +
+                                                     QStringLiteral(": the check was interrupted"));
+        }
+        // An interrupted check is not remembered: the real one passes the file.
+        const RegisteredCheck check;
+        EXPECT_EQ(HydroFileRefusal(mesh), c.damaged ? damaged : QString());
+    }
 }
 
 }  // namespace

@@ -141,7 +141,8 @@ void check_reads(const std::vector<std::int32_t>& data_sets) {
         const auto reads = field_reads_at(t);
         fields.insert(fields.end(), reads.begin(), reads.end());
     }
-    if (didevod::hydro::read_as_the_run_reads(mesh_path(), fields) != didevod::hydro::netcdf_walk_result::readable)
+    std::string why;
+    if (didevod::hydro::read_as_the_run_reads(mesh_path(), fields, why) != didevod::hydro::netcdf_walk_result::readable)
         std::abort();
 }
 

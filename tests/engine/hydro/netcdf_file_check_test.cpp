@@ -57,6 +57,34 @@ fs::path MeshWithUnreadHugeVariable(const fs::path& dir)
     return Written(dir, "nc4", text, "huge.exo");
 }
 
+// The 1-D example's mesh with both element variables named "te", the first
+// one's data guarded by a checksum and then damaged: reading it fails.
+fs::path MeshWithTwoVariablesOfOneNameTheFirstDamaged(const fs::path& dir)
+{
+    std::ifstream in(fs::path(DIDEVOD_SOURCE_DIR) / "examples/data/exodus_1d.cdl");
+    std::string cdl((std::istreambuf_iterator<char>(in)), {});
+    cdl.replace(cdl.find("\"rho_ch\""), 8, "\"te\"");
+    const std::string first = "float vals_elem_var1eb1(time_step, num_el_in_blk1) ;";
+    cdl.replace(cdl.find(first), first.size(), first + "\n\t\tvals_elem_var1eb1:_Fletcher32 = \"true\" ;");
+    const fs::path text = dir / "two_te.cdl";
+    std::ofstream(text) << cdl;
+    const fs::path mesh = Written(dir, "nc4", text, "two_te.exo");
+    std::string bytes;
+    {
+        std::ifstream file(mesh, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    // The first data set's temperatures, 100 to 300 eV, as the file stores them.
+    const float temperatures[] = {100, 150, 200, 250, 300};
+    const std::string stored(reinterpret_cast<const char*>(temperatures), sizeof temperatures);
+    const std::size_t at = bytes.find(stored);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos)
+        bytes[at + 1] = static_cast<char>(bytes[at + 1] ^ 0xFF);
+    std::ofstream(mesh, std::ios::binary | std::ios::trunc) << bytes;
+    return mesh;
+}
+
 // Removes the check however the test ends.
 struct RegisteredCheck {
     explicit RegisteredCheck(didevod::hydro::netcdf_file_check check)
@@ -113,30 +141,44 @@ TEST(HydroNetcdfFileCheck, TheCheckingReadOpensAFileAndReadsWhatTheRunReads)
     const fs::path example = Written(dir.path(), "nc4", fs::path(DIDEVOD_SOURCE_DIR) / "examples/data/exodus_1d.cdl",
                                      "exodus_1d.exo");
     constexpr auto element = netcdf_field_read::variable_kind::element;
+    constexpr auto nodal = netcdf_field_read::variable_kind::nodal;
+    const fs::path twoOfOneName = MeshWithTwoVariablesOfOneNameTheFirstDamaged(dir.path());
     const struct {
         const char* name;
         fs::path file;
         std::vector<netcdf_field_read> fields;
         netcdf_walk_result result;
+        std::string why;
     } cases[] = {
-        {"netCDF-4", WrittenMesh(dir.path(), "nc4"), {}, netcdf_walk_result::readable},
-        {"netCDF-4 with a nodal variable", WrittenMesh(dir.path(), "nc4"),
-         {{netcdf_field_read::variable_kind::nodal, "zn", 3}}, netcdf_walk_result::readable},
-        {"netCDF-4 classic model", WrittenMesh(dir.path(), "nc7"), {}, netcdf_walk_result::readable},
-        {"classic", WrittenMesh(dir.path(), "classic"), {}, netcdf_walk_result::readable},
+        {"netCDF-4", WrittenMesh(dir.path(), "nc4"), {}, netcdf_walk_result::readable, ""},
+        {"netCDF-4 with a nodal variable", WrittenMesh(dir.path(), "nc4"), {{nodal, "zn", 3}},
+         netcdf_walk_result::readable, ""},
+        {"netCDF-4 classic model", WrittenMesh(dir.path(), "nc7"), {}, netcdf_walk_result::readable, ""},
+        {"classic", WrittenMesh(dir.path(), "classic"), {}, netcdf_walk_result::readable, ""},
         {"an element variable at both data sets", example, {{element, "te", 1}, {element, "rho_ch", 2}},
-         netcdf_walk_result::readable},
-        {"a name the file does not hold (the reader refuses it)", example, {{element, "ti", 1}},
-         netcdf_walk_result::readable},
-        {"a data set the file does not hold", example, {{element, "te", 3}}, netcdf_walk_result::parts_unreadable},
+         netcdf_walk_result::readable, ""},
+        {"a name the file does not hold", example, {{element, "te", 1}, {element, "ti", 1}},
+         netcdf_walk_result::not_checked, "the file holds no element variable named \"ti\""},
+        {"a nodal name the file does not hold", example, {{nodal, "dx", 1}}, netcdf_walk_result::not_checked,
+         "the file holds no nodal variable named \"dx\""},
+        // A reader may take either: the run the last of the name, a window the first.
+        {"two variables of one name, the first damaged", twoOfOneName, {{element, "te", 1}},
+         netcdf_walk_result::parts_unreadable, ""},
+        {"two variables of one name, the damage at another data set", twoOfOneName, {{element, "te", 2}},
+         netcdf_walk_result::readable, ""},
+        {"a data set the file does not hold", example, {{element, "te", 3}}, netcdf_walk_result::parts_unreadable, ""},
         // Reading the unread variable whole would take hours.
         {"an 8 TB variable no reader reads", MeshWithUnreadHugeVariable(dir.path()), {{element, "te", 2}},
-         netcdf_walk_result::readable},
-        {"text", text, {}, netcdf_walk_result::cannot_open},
-        {"missing", dir.path() / "none.exo", {}, netcdf_walk_result::cannot_open},
+         netcdf_walk_result::readable, ""},
+        {"text", text, {}, netcdf_walk_result::cannot_open, ""},
+        {"missing", dir.path() / "none.exo", {}, netcdf_walk_result::cannot_open, ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(didevod::hydro::read_as_the_run_reads(c.file.string(), c.fields), c.result) << c.name;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_EQ(didevod::hydro::read_as_the_run_reads(c.file.string(), c.fields, why), c.result);
+        EXPECT_EQ(why, c.why);
+    }
 }
 
 // The readers declare what they read of a data set: the variables the run
