@@ -73,8 +73,9 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
                 window->StopBatchRun();
         });
     window = new TSMainWindow(options);
+    // A check of the hydro file that the window waits for ends at once.
     if (!options.batch)
-        CloseOnTerminationRequest(window);
+        CloseOnTerminationRequest(window, CancelNetcdfFileChecks);
     QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
     application.exec();
     delete window;

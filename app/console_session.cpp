@@ -15,11 +15,16 @@ namespace {
 // The write end of the pipe through which the signal handler wakes the event loop.
 int terminationPipeWrite = -1;
 
+// Called by the signal handler itself, before the event loop hears of the signal.
+void (*terminationAtOnce)() = nullptr;
+
 // The interrupted code may be about to read errno: the handler leaves it as
 // it found it.
 void OnTerminationSignal(int)
 {
     const int interruptedErrno = errno;
+    if (terminationAtOnce != nullptr)
+        terminationAtOnce();
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(terminationPipeWrite, &byte, 1);
     errno = interruptedErrno;
@@ -57,8 +62,9 @@ void DetachFromConsole()
     std::signal(SIGHUP, SIG_IGN);
 }
 
-void CloseOnTerminationRequest(QWidget* window)
+void CloseOnTerminationRequest(QWidget* window, void (*atOnce)())
 {
+    terminationAtOnce = atOnce;
     HandleInEventLoop(window, {SIGTERM}, [window] { window->close(); });
 }
 

@@ -33,9 +33,13 @@ QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent)
         loop.exec();
     } else {
         // A quick check shows nothing; the window takes no input meanwhile.
-        QTimer::singleShot(kQuietWaitMs, &loop, &QEventLoop::quit);
+        bool quietWaitOver = false;
+        QTimer::singleShot(kQuietWaitMs, &loop, [&] {
+            quietWaitOver = true;
+            loop.quit();
+        });
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (!done) {
+        if (!done && quietWaitOver) {
             QProgressDialog dialog(QStringLiteral("Checking %1 ...").arg(QFileInfo(path).fileName()),
                                    QStringLiteral("Cancel"), 0, 0, parent);
             dialog.setObjectName(QStringLiteral("hydroFileCheckDialog"));
@@ -48,6 +52,10 @@ QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent)
                 loop.exec();
         }
     }
+    // A loop that ended before the check did was ended from outside: the
+    // application quits (its last window closed, or a quit), and the check
+    // ends with it rather than holding the program back.
+    cancel = true;
     worker.join();
     return refusal;
 }

@@ -1,9 +1,11 @@
 // In the set-up application a netCDF-4 hydro file is read by a child process
 // before the window's reader opens it: a file that crashes the child is
 // refused with a warning naming it and never reaches the reader. The window
-// answers while it waits, the check can be cancelled, and only a verdict of
-// the child's own reading is remembered, for the file exactly as it was.
+// answers while it waits, the check can be cancelled, a quit or a
+// termination request ends it, and only a verdict of the child's own
+// reading is remembered, for the file exactly as it was.
 
+#include "app/console_session.h"
 #include "app/hydro_file_check.h"
 #include "tests/app/shell_support.h"
 #include "tests/support/temp_dir.h"
@@ -246,6 +248,70 @@ TEST(HydroFileCheckWindow, OnlyACrashOfTheChildsOwnReadingMarksTheFileDamaged)
         const RegisteredCheck check;
         EXPECT_EQ(HydroFileRefusal(mesh), c.damaged ? damaged : QString());
     }
+}
+
+TEST(HydroFileCheckWindow, AQuitAWindowCloseOrATerminationRequestWhileTheWindowWaitsEndsTheCheck)
+{
+    didevod::test::TempDir dir;
+    const QString mesh = QString::fromStdString(Netcdf4Sphere(dir.path() / "sphere.exo", 0, "").string());
+    const fs::path pidFile = dir.path() / "check.pid";
+    // A wait that the end does not cancel lasts the held check's 10 s, and the
+    // window then reads the file.
+    const QString held = QString::fromStdString(HeldCheck(dir.path(), pidFile, 10).string());
+    enum class End { quit, windowClosed, terminationRequest };
+    const struct {
+        const char* name;
+        End end;
+    } cases[] = {
+        {"the application quits", End::quit},
+        {"the window is closed", End::windowClosed},
+        {"a termination request", End::terminationRequest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(pidFile);
+        ShellWindow shell;
+        ChooseExodusFile(shell, mesh);
+        if (c.end != End::quit)
+            shell.dialogs.WillAnswer(QStringLiteral("No"));  // to saving the workspace, when the window asks
+        if (c.end == End::terminationRequest)
+            CloseOnTerminationRequest(shell.window, CancelNetcdfFileChecks);  // as the application does
+        const RegisteredCheck check(held);
+        std::string checkPid;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if ((checkPid = ToldPid(pidFile)).empty())
+                return;
+            watcher.stop();
+            switch (c.end) {
+            case End::quit:
+                QCoreApplication::exit(0);
+                break;
+            case End::windowClosed:
+                shell.window->close();
+                break;
+            case End::terminationRequest:
+                ::kill(getpid(), SIGTERM);
+                break;
+            }
+        });
+        watcher.start(10);
+        int result = -1;
+        QTimer::singleShot(0, [&] {
+            result = shell.window->ReadHydroFile(false);
+            QCoreApplication::exit(0);
+        });
+        QCoreApplication::exec();
+        EXPECT_EQ(result, 1);
+        ASSERT_FALSE(checkPid.empty());
+        EXPECT_FALSE(ProcessAlive(checkPid)) << "the check is ended";
+        EXPECT_EQ(shell.hydroFile.reads, 0);
+        const std::vector<QString> texts = shell.dialogs.Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(),
+                            QStringLiteral("could not check ") + mesh + QStringLiteral(": the check was cancelled")),
+                  texts.end());
+    }
+    std::signal(SIGTERM, SIG_DFL);
 }
 
 }  // namespace
