@@ -79,51 +79,63 @@ didevod_thread_check_counts() {
   done
 }
 
+# The application's tests that run there too: those of the check of netCDF-4
+# hydro files, its worker thread and the window's and the batch's waits for
+# it. Only these suites, once, at the first thread count: the executable
+# holds many more, and the engine's thread count does not reach them.
+DIDEVOD_THREADED_APP_TESTS=tests/app/app_tests
+DIDEVOD_THREADED_APP_FILTER='HydroFileCheckWindow.*:HydroFileCheckRun.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*'
+
 # Builds only the threaded test executables under the thread sanitizer, in
 # build-tsan, and runs each at 2 and at 8 engine threads, capped by the usable
 # processors (OMP_NUM_THREADS caps the engine's default count, which the tests
-# that do not set their own use), leaving out the budget tests. Every run is
-# split in shards, and as many shards run at once as half the usable
-# processors (at least one). Fails when a test fails or a data race is
-# reported; the output of each shard is in build-tsan/thread-check/.
+# that do not set their own use), leaving out the budget tests; then the
+# application's tests of the file check. Every run is split in shards, and as
+# many shards run at once as half the usable processors (at least one). Fails
+# when a test fails or a data race is reported; the output of each shard is
+# in build-tsan/thread-check/.
 didevod_check_threads() {
   didevod_configure build-tsan -DDIDEVOD_THREAD_SANITIZER=ON
   local exe targets=()
-  for exe in "${DIDEVOD_THREADED_TESTS[@]}"; do targets+=("$(basename "$exe")"); done
+  for exe in "${DIDEVOD_THREADED_TESTS[@]}" "$DIDEVOD_THREADED_APP_TESTS"; do targets+=("$(basename "$exe")"); done
   cmake --build build-tsan --parallel "$(nproc)" --target "${targets[@]}"
   local cpus counts
   cpus=$(didevod_usable_cpus)
   mapfile -t counts < <(didevod_thread_check_counts "$cpus")
-  local logs=build-tsan/thread-check threads shard shards=4 jobs=$((cpus / 2 > 1 ? cpus / 2 : 1))
+  # One run an executable at a thread count with its filter: "exe|threads|filter".
+  local runs=() run threads filter
+  for threads in "${counts[@]}"; do
+    for exe in "${DIDEVOD_THREADED_TESTS[@]}"; do runs+=("$exe|$threads|$DIDEVOD_BUDGET_TESTS_FILTER"); done
+  done
+  runs+=("$DIDEVOD_THREADED_APP_TESTS|${counts[0]}|$DIDEVOD_THREADED_APP_FILTER$DIDEVOD_BUDGET_TESTS_FILTER")
+  local logs=build-tsan/thread-check shard shards=4 jobs=$((cpus / 2 > 1 ? cpus / 2 : 1))
   local -A log_of=()
   local failed=() finished
   rm -rf "$logs"
   mkdir -p "$logs"
-  for threads in "${counts[@]}"; do
-    for exe in "${DIDEVOD_THREADED_TESTS[@]}"; do
-      for ((shard = 0; shard < shards; ++shard)); do
-        while ((${#log_of[@]} >= jobs)); do
-          wait -n -p finished "${!log_of[@]}" || failed+=("${log_of[$finished]}")
-          unset "log_of[$finished]"
-        done
-        local log="$logs/$(basename "$exe")-$threads-threads-shard-$shard.log"
-        (cd "build-tsan/$(dirname "$exe")" && OMP_NUM_THREADS=$threads GTEST_TOTAL_SHARDS=$shards \
-          GTEST_SHARD_INDEX=$shard GTEST_FILTER="$DIDEVOD_BUDGET_TESTS_FILTER" "./$(basename "$exe")") >"$log" 2>&1 &
-        log_of[$!]=$log
+  for run in "${runs[@]}"; do
+    IFS='|' read -r exe threads filter <<<"$run"
+    for ((shard = 0; shard < shards; ++shard)); do
+      while ((${#log_of[@]} >= jobs)); do
+        wait -n -p finished "${!log_of[@]}" || failed+=("${log_of[$finished]}")
+        unset "log_of[$finished]"
       done
+      local log="$logs/$(basename "$exe")-$threads-threads-shard-$shard.log"
+      (cd "build-tsan/$(dirname "$exe")" && QT_QPA_PLATFORM=offscreen OMP_NUM_THREADS=$threads \
+        GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard GTEST_FILTER="$filter" "./$(basename "$exe")") >"$log" 2>&1 &
+      log_of[$!]=$log
     done
   done
   while ((${#log_of[@]} > 0)); do
     wait -n -p finished "${!log_of[@]}" || failed+=("${log_of[$finished]}")
     unset "log_of[$finished]"
   done
-  for threads in "${counts[@]}"; do
-    for exe in "${DIDEVOD_THREADED_TESTS[@]}"; do
-      local prefix="$logs/$(basename "$exe")-$threads-threads-shard-"
-      local outcome="$(cat "$prefix"*.log | awk '/^\[  PASSED  \]/ { passed += $4 } END { print passed + 0 }') tests passed"
-      [[ " ${failed[*]} " == *" $prefix"* ]] && outcome="FAILED (a data race or a failed test)"
-      echo "thread sanitizer: $(basename "$exe") at $threads threads: $outcome"
-    done
+  for run in "${runs[@]}"; do
+    IFS='|' read -r exe threads filter <<<"$run"
+    local prefix="$logs/$(basename "$exe")-$threads-threads-shard-"
+    local outcome="$(cat "$prefix"*.log | awk '/^\[  PASSED  \]/ { passed += $4 } END { print passed + 0 }') tests passed"
+    [[ " ${failed[*]} " == *" $prefix"* ]] && outcome="FAILED (a data race or a failed test)"
+    echo "thread sanitizer: $(basename "$exe") at $threads threads: $outcome"
   done
   [ ${#failed[@]} -eq 0 ] && return 0
   echo "thread sanitizer: ${#failed[@]} runs failed (their output is in $logs/); the first, ${failed[0]}:"
