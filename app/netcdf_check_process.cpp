@@ -21,8 +21,9 @@ CheckProcessEnd EndOf(QProcess& child)
 }
 
 // Ends the child and collects it, so that nothing is left behind. A child
-// that a signal of its own ended first (Ctrl-C reaches the whole process
-// group at once) keeps that end: the kernel keeps the first fatal signal.
+// that another signal had already ended (Ctrl-C reaches the whole process
+// group at once) keeps that end: the kernel keeps the first fatal signal a
+// process receives.
 CheckProcessEnd KillAndCollect(QProcess& child, CheckProcessEnd::Kind kind)
 {
     child.kill();
