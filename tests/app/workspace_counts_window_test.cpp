@@ -8,12 +8,16 @@
 #include "app/file_menu.h"
 #include "setup/page_host.h"
 #include "tests/app/batch_results.h"
+#include "tests/app/page_visits.h"
 #include "tests/app/shipped_example_window.h"
 #include "tests/support/file_text.h"
 #include "workspace/workspace_data.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace didevod::test {
@@ -58,8 +62,9 @@ TEST(WorkspaceCountsInTheWindow, ACopyWithTooManySectorsIsRefusedWithTheFieldsRa
 
 // The planar slab takes one sector whatever its count (an empty sectors
 // edit stores 0), and its orthographic projection a point backlighter
-// whatever the spot's points: each copy opens with its count as written and
-// runs to the results of the example itself.
+// whatever the spot's points: each copy opens with its count as written,
+// keeps it through the pages and a save, and runs to the results of the
+// example itself.
 TEST(WorkspaceCountsInTheWindow, CountsTheRunDoesNotUseOpenAsWrittenAndRunAsTheExample)
 {
     ShippedExampleWindow example("exodus_1d.spw");
@@ -71,7 +76,8 @@ TEST(WorkspaceCountsInTheWindow, CountsTheRunDoesNotUseOpenAsWrittenAndRunAsTheE
         int value;
         int (*opened)(const WorkspaceRunParams&);
     } cases[] = {
-        {"Number of repeating sectors", 0, [](const WorkspaceRunParams& set) { return set.geometry.numRepeatingSectors; }},
+        {"Number of repeating sectors", 0,
+         [](const WorkspaceRunParams& set) { return set.geometry.numRepeatingSectors; }},
         {"Number radial points", 1, [](const WorkspaceRunParams& set) { return set.backlighter.numRadialPoints; }},
     };
     for (const auto& c : cases) {
@@ -79,8 +85,16 @@ TEST(WorkspaceCountsInTheWindow, CountsTheRunDoesNotUseOpenAsWrittenAndRunAsTheE
         const fs::path copy = CopyWithValue(example, "counts.spw", c.label, std::to_string(c.value));
         example.dialogs.messages.clear();
         ASSERT_EQ(example.window->FileMenu().LoadWorkspace(QString::fromStdString(copy.string())), 0);
+        // Every page shown and stored, and the workspace saved: the count stays.
+        for (const PageButton button : kPageButtons)
+            std::invoke(button, *example.window->PrimaryWidget());
+        example.window->SaveWorkspace();
         EXPECT_TRUE(example.dialogs.messages.empty()) << example.dialogs.Texts().front().toStdString();
         EXPECT_EQ(c.opened(example.window->Workspace().current()), c.value);
+        WorkspaceData reread;
+        QFile saved(QString::fromStdString(copy.string()));
+        ASSERT_EQ(reread.ReadWorkspace(saved, true), 0);
+        EXPECT_EQ(c.opened(reread.current()), c.value);
 
         TempDir out;
         const batch_outcome run = run_batch(copy, "run", out.path(), home);

@@ -387,7 +387,9 @@ TEST_F(WorkspaceFileTest, CountsBeyondWhatThePagesAllowAreRefusedAtReading)
 // spot's points, and only short characteristics use their cell count.
 TEST_F(WorkspaceFileTest, CountsThatNoRunUsesAreReadAsWritten)
 {
-    const auto geometry = [](int code) { return [code](WorkspaceRunParams& set) { set.geometry.geometryType = code; }; };
+    const auto geometry = [](int code) {
+        return [code](WorkspaceRunParams& set) { set.geometry.geometryType = code; };
+    };
     const auto projection = [](int code) {
         return [code](WorkspaceRunParams& set) {
             set.geometry.geometryType = GeometryRunParams::kCartesianXY;
