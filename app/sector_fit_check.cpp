@@ -27,8 +27,8 @@ bool RepeatsXYMesh(const WorkspaceRunParams& params)
            params.geometry.geometryType == GeometryRunParams::kCartesianXY && params.geometry.numRepeatingSectors > 1;
 }
 
-// x, y, 0 per node of the mesh at the run's first time; nothing after a
-// warning when it cannot be read.
+// x, y, 0 per node of the mesh at the run's first time; nothing when it
+// cannot be read (a reader may have said why).
 std::optional<std::vector<double>> ReadNodeCoordinates(MainWindowServices& window, const WorkspaceRunParams& params,
                                                        const HydrocodeFileData& file)
 {
