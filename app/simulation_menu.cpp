@@ -8,6 +8,7 @@
 #include "app/progress_controller.h"
 #include "app/run_directory.h"
 #include "app/run_output_estimate.h"
+#include "app/sector_fit_check.h"
 #include "app/user_dialogs.h"
 #include "app/workspace_file_read.h"
 #include "workspace/file_helpers.h"
@@ -158,6 +159,10 @@ void MWSimulationMenu::StartSimulation()
         return Refuse(code);
     if (const int code = CheckHydroFileIntact(workspace.readBuffer(), &mainWindow_); code > 0)
         return Refuse(code);
+    // The mesh is read only once the file is known not to crash its reader;
+    // a count that does not fit it is mended on the geometry page.
+    if (CheckRepeatingSectorsFit(mainWindow_) != 0)
+        return Refuse(1);
     if (const int code = CheckOutputSpace(workspace.readBuffer(), workspace.current().runTimes.runDirectory);
         code > 0)
         return Refuse(code);

@@ -23,9 +23,11 @@ constexpr int kMaxPaintedCells = 30000;
 
 // The sectors the views draw for a workspace's count: at most as many as the
 // geometry page lets the user enter (1000, wedges of about a pixel around
-// the ring in the window, more than could be told apart), at least one. No
-// page or workspace file lets a larger count through; the bound keeps the
-// views' work within it all the same.
+// the ring in the window, more than could be told apart), at least one. A
+// workspace is held to that range only in the geometries whose run repeats
+// sectors; in the others (which the run takes as one sector) the count may
+// be anything, 0 for an empty sectors edit, and the bound keeps the views'
+// work within the range all the same.
 int DrawnSectorCount(int sectors);
 
 // The cells each coarse image may use: ceil((30000 - E) / (2S - 1)) for

@@ -7,8 +7,14 @@
 
 bool FillHydroEngineInput(MainWindowServices& mainWindow, EngineInputRecord& record)
 {
+    return FillHydroEngineInput(mainWindow.Workspace().current(), mainWindow.GetHydroFileData(), record);
+}
+
+bool FillHydroEngineInput(const WorkspaceRunParams& params, const HydrocodeFileData& file,
+                          EngineInputRecord& record)
+{
     QString problem;
-    switch (LoadHydroGridInput(mainWindow.Workspace().current(), mainWindow.GetHydroFileData(), record, &problem)) {
+    switch (LoadHydroGridInput(params, file, record, &problem)) {
     case kHydroGridInputFilled:
         return true;
     case kHydroGridNotExodus:

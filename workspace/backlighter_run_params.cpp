@@ -135,8 +135,12 @@ int BacklighterRunParams::Validate()
     return CheckTimeStepsFit();
 }
 
+// The spot's points count only for a distributed spot; with any other
+// projection the run keeps a point backlighter whatever they hold.
 QString BacklighterRunParams::CountOutOfRange() const
 {
+    if (owner() != nullptr && !owner()->detector.UsesDistributedSpot())
+        return {};
     using namespace count_limits;
     return IntegersOutOfRange({CountCheck("Number radial points", numRadialPoints, kSpotRadialPoints),
                                CountCheck("Number azimuthal points", numAzimuthalPoints, kSpotAzimuthalPoints)});

@@ -2,8 +2,10 @@
 
 // The ranges in which the set-up pages let the user enter the counts and
 // sizes a workspace holds. A workspace file is held to the same ranges when
-// it is read and again before a run, so that no file asks a run or a display
-// window for more work than the pages allow.
+// it is read and again before a run, wherever the run or a display window
+// uses the count, so that no file asks either for more work than the pages
+// allow. A count that nothing uses (the sectors of a geometry that repeats
+// none, the spot points of a point backlighter) keeps what the file holds.
 
 struct CountRange {
     int min;

@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <istream>
+#include <iterator>
 #include <ostream>
 
 namespace {
@@ -416,17 +418,21 @@ int DetectorRunParams::ValidateResponseFiles() const
     return ValidateListFiles(framingCameraFiles, kFramingCamera, workspaceDir);
 }
 
+bool DetectorRunParams::UsesDistributedSpot() const
+{
+    return std::find(std::begin(kFiniteSpotProjections), std::end(kFiniteSpotProjections), projectionGeometry) !=
+           std::end(kFiniteSpotProjections);
+}
+
 int DetectorRunParams::ValidateBacklighterForProjection() const
 {
     if (owner() == nullptr)
         return 0;
     const BacklighterRunParams& backlighter = owner()->backlighter;
-    for (const int projection : kFiniteSpotProjections) {
-        if (projectionGeometry == projection && !(backlighter.spotRadius > 0)) {
-            workspace_messages::ShowWarning(
-                QStringLiteral("The backlighter should have a finite size for this projection."));
-            return 1;
-        }
+    if (UsesDistributedSpot() && !(backlighter.spotRadius > 0)) {
+        workspace_messages::ShowWarning(
+            QStringLiteral("The backlighter should have a finite size for this projection."));
+        return 1;
     }
     if (projectionGeometry == kPointProjection &&
         backlighter.spectralType == BacklighterRunParams::kNone) {

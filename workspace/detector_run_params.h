@@ -47,6 +47,11 @@ public:
     int CheckFiles(int mode) override;
     int LoadRunParamsToStruct(EngineInputRecord& record) override;
 
+    // True for the projections whose lines of sight start on the points of
+    // a distributed backlighter spot: a point projection with a distributed
+    // backlighter, and the spherical crystal.
+    bool UsesDistributedSpot() const;
+
     int orientationGeometryID = 0;  // 0 Cartesian positions, 1 spherical
     std::array<double, 3> detectorPos{1, 1, 1};
     std::array<double, 3> centerOfProjPos{0, 0, 0};

@@ -89,10 +89,20 @@ int GeometryRunParams::Validate()
     return ReportOutOfRange(CountOutOfRange());
 }
 
+// Elsewhere the run takes one sector whatever the count, and a count the
+// page left empty is stored as 0.
 QString GeometryRunParams::CountOutOfRange() const
 {
+    if (!RepeatsSectors())
+        return {};
     return IntegersOutOfRange(
         {CountCheck("Number of repeating sectors", numRepeatingSectors, count_limits::kRepeatingSectors)});
+}
+
+bool GeometryRunParams::RepeatsSectors() const
+{
+    const bool singleCell = owner() != nullptr && owner()->simType.hydroModelId == SimTypeRunParams::kSingleCell;
+    return !singleCell && (geometryType == kCartesianXY || geometryType == kCartesian3D);
 }
 
 int GeometryRunParams::EngineGeometryType() const

@@ -31,6 +31,12 @@ public:
     int CheckFiles(int) override { return 0; }
     int LoadRunParamsToStruct(EngineInputRecord& record) override;
 
+    // True for the geometries of a simulation file for which the page
+    // offers a disk sector repeated about the z axis and the run takes the
+    // number of repeating sectors: Cartesian X-Y and X-Y-Z. The count is
+    // held to the page's range there only.
+    bool RepeatsSectors() const;
+
     // Ignores anything but 1, 2 or 3.
     void SetNumDimensions(int n);
 

@@ -34,8 +34,10 @@ public:
     virtual int Read(std::istream& in, int formatId) = 0;
     // The warning for the first count or size of the component that lies
     // outside the range in which the set-up pages let it be entered
-    // (count_limits.h); empty when all lie within. A workspace is refused
-    // on it when it is read, and Validate refuses it too.
+    // (count_limits.h), among those the run or a display window uses with
+    // the set's other settings; empty when all lie within. A workspace is
+    // refused on it when all its sections are read, and Validate refuses it
+    // too.
     virtual QString CountOutOfRange() const { return {}; }
     // Number of errors found; each was shown to the user.
     virtual int Validate() = 0;

@@ -38,6 +38,15 @@ QString PhysicalPath(const QString& absolutePath)
     return rest.isEmpty() ? canonical : QDir::cleanPath(canonical + QLatin1Char('/') + rest);
 }
 
+// The file's name in its physical folder: the links of the folders are
+// resolved, the file itself keeps its name even when it is a link, so that
+// re-pointing the link re-points every workspace that names it.
+QString PhysicalFolderPath(const QString& absoluteFile)
+{
+    const QFileInfo file(absoluteFile);
+    return QDir::cleanPath(PhysicalPath(file.path()) + QLatin1Char('/') + file.fileName());
+}
+
 void Move(QString& path, const QString& fromDir, const QString& toDir)
 {
     path = PathSeenFromFolder(path, fromDir, toDir);
@@ -64,7 +73,7 @@ QString PathSeenFromFolder(const QString& path, const QString& fromDir, const QS
     // The name is worked out between the folders as they lie on disk: a run
     // started inside the copy's folder sees it under its physical path.
     const QString physicalTo = PhysicalPath(to);
-    const QString physicalFile = PhysicalPath(file);
+    const QString physicalFile = PhysicalFolderPath(file);
     const QString top = TopFolder(physicalTo);
     if (top.isEmpty() || TopFolder(physicalFile) != top)
         return file;
@@ -72,7 +81,7 @@ QString PathSeenFromFolder(const QString& path, const QString& fromDir, const QS
     // Above a folder reached through a link, ".." may lead elsewhere from
     // the link's path than from the folder's own: a name that does not
     // name the file from both is absolute.
-    if (PhysicalPath(QDir::cleanPath(to + QLatin1Char('/') + relative)) != physicalFile)
+    if (PhysicalFolderPath(QDir::cleanPath(to + QLatin1Char('/') + relative)) != physicalFile)
         return file;
     return relative;
 }

@@ -19,8 +19,9 @@ class WorkspaceRunParams;
 // the workspace's folder), and absolute when they do not (an unrelated
 // folder such as the temporary one), where a relative name would climb to
 // the root and break when either tree moves. Relative names are worked out
-// between the folders as they lie on disk, symbolic links resolved, so that
-// they name the file from the physical folder as from the path given; where
+// between the folders as they lie on disk, the symbolic links of folders
+// resolved, so that they name the file from the physical folder as from the
+// path given; a file that is itself a link keeps its name. Where
 // ".." above a folder reached through a link would lead elsewhere from the
 // link's path, the name is absolute.
 QString PathSeenFromFolder(const QString& path, const QString& fromDir, const QString& toDir);

@@ -155,6 +155,12 @@ QString Latin1Text(const std::string& text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// "Geometry Data" of the component whose section is "[Geometry Data]:".
+QString SectionTitle(const RunParamsComponent& component)
+{
+    return QString::fromLatin1(component.SectionName()) + QStringLiteral(" Data");
+}
+
 // The section that failed and, when an integer field failed it, the field
 // and its text.
 QString ReadErrorText(const QString& section)
@@ -298,23 +304,33 @@ int WorkspaceData::ReadSections(std::istream& in, QString* failure)
         return result;
     }
     for (RunParamsComponent* component : ComponentsInFileOrder(readBuffer_)) {
-        const QString section = QString::fromLatin1(component->SectionName()) + QStringLiteral(" Data");
         result = ReadComponentSection(in, *component);
         if (result != 0) {
-            *failure = ReadErrorText(section);
+            *failure = ReadErrorText(SectionTitle(*component));
             return result;
-        }
-        // A count beyond what the pages allow is refused here, before any
-        // page or display window works with it.
-        if (const QString outOfRange = component->CountOutOfRange(); !outOfRange.isEmpty()) {
-            *failure = ReadErrorText(section) + QStringLiteral("\n\n") + outOfRange;
-            return kCountOutOfRange;
         }
     }
     result = ReadDialogSettings(in);
-    if (result != 0)
+    if (result != 0) {
         *failure = ReadErrorText(QString::fromLatin1(kDialogSettings));
-    return result;
+        return result;
+    }
+    return CheckCounts(failure);
+}
+
+// A count beyond what the pages allow, where the run or a display window
+// uses it, is refused here, before any page or window works with it. Whether
+// a count is used depends on other sections (the geometry, the projection),
+// so every section is read first.
+int WorkspaceData::CheckCounts(QString* failure)
+{
+    for (RunParamsComponent* component : ComponentsInFileOrder(readBuffer_)) {
+        if (const QString outOfRange = component->CountOutOfRange(); !outOfRange.isEmpty()) {
+            *failure = ReadErrorText(SectionTitle(*component)) + QStringLiteral("\n\n") + outOfRange;
+            return kCountOutOfRange;
+        }
+    }
+    return 0;
 }
 
 int WorkspaceData::ReadHeader(std::istream& in)

@@ -77,6 +77,8 @@ private:
     int ReadIntoReadBuffer(QFile& file);
     // 0, or the reader's code with the message that says why in `failure`.
     int ReadSections(std::istream& in, QString* failure);
+    // 0, or kCountOutOfRange with the message in `failure`.
+    int CheckCounts(QString* failure);
     int ReadHeader(std::istream& in);
     void CheckFileVersion();
     void ReportReadSuccess() const;

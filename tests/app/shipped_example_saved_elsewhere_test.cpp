@@ -118,5 +118,36 @@ TEST_P(ShippedExampleSavedElsewhere, CopyInASiblingASubfolderALinkedAndAnUnrelat
 INSTANTIATE_TEST_SUITE_P(Examples, ShippedExampleSavedElsewhere, testing::ValuesIn(kExamplesNamingFiles),
                          ExampleName);
 
+// A simulation file that is a link to a version kept elsewhere: the copy
+// saved in a sibling folder names the link, so that re-pointing the link to
+// another version re-points the copy, and runs with the version it points to.
+TEST(ShippedExampleSavedElsewhereWithLinks, ACopyNamesALinkedSimulationFileByTheLink)
+{
+    ShippedExampleWindow example("exodus_rz.spw", "examples");
+    const fs::path root = example.dir.path();
+    const fs::path mesh = root / "examples" / "data" / "exodus_rz.exo";
+    fs::create_directories(root / "store");
+    fs::rename(mesh, root / "store" / "exodus_rz_v3.exo");
+    fs::create_symlink(fs::path("..") / ".." / "store" / "exodus_rz_v3.exo", mesh);
+    ASSERT_EQ(example.window->FileMenu().LoadWorkspace(Q(example.workspace)), 0);
+
+    const fs::path saved = root / "copies" / "exodus_rz.spw";
+    fs::create_directories(saved.parent_path());
+    example.dialogs.WillChoose(Q(saved));
+    ASSERT_EQ(example.window->FileMenu().SaveWorkspaceFileAs(), 0);
+    EXPECT_EQ(example.window->Workspace().current().simType.hydroFileName,
+              QStringLiteral("../examples/data/exodus_rz.exo"));
+    EXPECT_NE(ReadFileText(saved).find("Hydro file name               = ../examples/data/exodus_rz.exo\n"),
+              std::string::npos);
+
+    fs::copy_file(root / "store" / "exodus_rz_v3.exo", root / "store" / "exodus_rz_v4.exo");
+    fs::remove(mesh);
+    fs::create_symlink(fs::path("..") / ".." / "store" / "exodus_rz_v4.exo", mesh);
+    fs::remove(root / "store" / "exodus_rz_v3.exo");
+    TempDir out;
+    const batch_outcome run = run_batch(saved, "run", out.path(), example.user.home.Path());
+    EXPECT_EQ(run.status, 0) << run.out;
+}
+
 }  // namespace
 }  // namespace didevod::test

@@ -95,6 +95,47 @@ TEST(SavedCopyPaths, ANameSavedThroughALinkNamesTheFileFromThePhysicalFolderToo)
     }
 }
 
+// A data file that is itself a link (data/mesh.exo to a versioned file kept
+// elsewhere) is named by the link in the copy, not by the link's target, so
+// that re-pointing the link re-points the copy too. Links of folders are
+// resolved as before.
+TEST(SavedCopyPaths, AFileThatIsItselfALinkKeepsItsName)
+{
+    didevod::test::TempDir tmp;
+    const fs::path root = fs::canonical(tmp.path());
+    for (const fs::path& folder : {root / "ws" / "data", root / "store", root / "sibling"})
+        fs::create_directories(folder);
+    for (const char* version : {"mesh_v3.exo", "mesh_v4.exo"})
+        didevod::test::WriteFileText(root / "store" / version, "x\n");
+    const fs::path link = root / "ws" / "data" / "mesh.exo";
+    fs::create_symlink(fs::path("..") / ".." / "store" / "mesh_v3.exo", link);
+    fs::create_directory_symlink(root, root / "alias");
+
+    const struct {
+        const char* what;
+        fs::path from;
+        fs::path to;
+        const char* expected;
+    } cases[] = {
+        {"into a sibling folder", root / "ws", root / "sibling", "../ws/data/mesh.exo"},
+        {"into a subfolder", root / "ws", root / "ws" / "data", "mesh.exo"},
+        {"through a linked folder", root / "alias" / "ws", root / "alias" / "sibling", "../ws/data/mesh.exo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(link);
+        fs::create_symlink(fs::path("..") / ".." / "store" / "mesh_v3.exo", link);
+        const QString name = PathSeenFromFolder(QStringLiteral("data/mesh.exo"), Q(c.from), Q(c.to));
+        EXPECT_EQ(name, QString::fromLatin1(c.expected));
+
+        fs::remove(link);
+        fs::create_symlink(fs::path("..") / ".." / "store" / "mesh_v4.exo", link);
+        const QString resolved = MakeAbsoluteWorkspacePath(name, Q(c.to), false);
+        EXPECT_EQ(fs::canonical(resolved.toStdString()), root / "store" / "mesh_v4.exo")
+            << "the copy follows the re-pointed link";
+    }
+}
+
 // A set that names a file in every place a workspace can, most of them
 // relative to the workspace's folder.
 void NameEveryFile(WorkspaceRunParams& set)

@@ -331,10 +331,15 @@ std::string WithValueInSection(const std::string& text, const std::string& secti
 }
 
 // A count that the pages would refuse is refused when the file is read,
-// naming the field and its range; at the ends of the range it is read.
+// naming the field and its range, where the run uses it: the sectors of an
+// X-Y mesh, the points of a distributed backlighter spot (its projection is
+// written after it), the cells of short characteristics. At the ends of the
+// range it is read.
 TEST_F(WorkspaceFileTest, CountsBeyondWhatThePagesAllowAreRefusedAtReading)
 {
     FillCoreSet(workspace->current());
+    workspace->current().geometry.geometryType = GeometryRunParams::kCartesianXY;
+    workspace->current().detector.projectionGeometry = 2;  // a point projection from a distributed spot
     workspace->current().kineticsModel.photonProcessesModel = KineticsModelRunParams::kShortCharacteristics;
     const std::string written = WriteCurrent("good.spw");
     const struct {
@@ -352,6 +357,7 @@ TEST_F(WorkspaceFileTest, CountsBeyondWhatThePagesAllowAreRefusedAtReading)
         {"Kinetics Model Data", "Num. cells short char.", "100001", "Num. cells short char.", "[ 1 , 100000 ]"},
         {"Spectral Grid Data", "Num pts per BB transition", "51", "Num pts per BB transition", "[ 1 , 50 ]"},
         {"Backlighter Data", "Number radial points", "21", "Number radial points", "[ 2 , 20 ]"},
+        {"Backlighter Data", "Number radial points", "1", "Number radial points", "[ 2 , 20 ]"},
         {"Backlighter Data", "Number azimuthal points", "12", nullptr, nullptr},
     };
     for (const auto& c : cases) {
@@ -370,6 +376,63 @@ TEST_F(WorkspaceFileTest, CountsBeyondWhatThePagesAllowAreRefusedAtReading)
                                                             "Allowable range =  %2")
                                                  .arg(QLatin1String(c.label), QLatin1String(c.range))});
         EXPECT_EQ(workspace->current().geometry.numRepeatingSectors, 1) << "the current set is left alone";
+    }
+}
+
+// Where neither the run nor a display window uses a count, the file is read
+// with the count as written, and the run takes it as the engine does: a
+// geometry without repeating sectors (or a single cell) has one sector
+// whatever the count (the geometry page stores 0 for an empty sectors edit),
+// a backlighter seen without a distributed spot is a point whatever the
+// spot's points, and only short characteristics use their cell count.
+TEST_F(WorkspaceFileTest, CountsThatNoRunUsesAreReadAsWritten)
+{
+    const auto geometry = [](int code) {
+        return [code](WorkspaceRunParams& set) { set.geometry.geometryType = code; };
+    };
+    const auto projection = [](int code) {
+        return [code](WorkspaceRunParams& set) {
+            set.geometry.geometryType = GeometryRunParams::kCartesianXY;
+            set.detector.projectionGeometry = code;
+        };
+    };
+    const auto singleCellXY = [](WorkspaceRunParams& set) {
+        set.geometry.geometryType = GeometryRunParams::kCartesianXY;
+        set.simType.hydroModelId = SimTypeRunParams::kSingleCell;
+    };
+    const struct {
+        const char* what;
+        std::function<void(WorkspaceRunParams&)> setting;
+        const char* section;
+        const char* line;
+        const char* value;
+    } cases[] = {
+        {"planar", geometry(GeometryRunParams::kPlanar1D), "Geometry Data", "Number of repeating sectors", "0"},
+        {"1-D spherical", geometry(GeometryRunParams::kSpherical1D), "Geometry Data", "Number of repeating sectors",
+         "-1"},
+        {"R-Z", geometry(GeometryRunParams::kCylindricalRZ), "Geometry Data", "Number of repeating sectors",
+         "100000000"},
+        {"single cell", singleCellXY, "Geometry Data", "Number of repeating sectors", "0"},
+        {"orthographic", projection(0), "Backlighter Data", "Number radial points", "1"},
+        {"point backlighter", projection(1), "Backlighter Data", "Number radial points", "0"},
+        {"point backlighter", projection(1), "Backlighter Data", "Number azimuthal points", "100"},
+        {"no photon transport", geometry(GeometryRunParams::kCartesianXY), "Kinetics Model Data",
+         "Num. cells short char.", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.line + " = " + c.value);
+        workspace->current().SetDefaults();
+        FillCoreSet(workspace->current());
+        c.setting(workspace->current());
+        const std::string text = WithValueInSection(WriteCurrent("as_written.spw"), c.section, c.line, c.value);
+        sink.warnings.clear();
+        workspace->current().SetDefaults();
+        EXPECT_EQ(ReadText(text), 0);
+        EXPECT_EQ(sink.warnings, QStringList{});
+        EXPECT_EQ(WriteCurrent("read.spw"), text) << "the count is kept as written";
+        WorkspaceRunParams& set = workspace->current();
+        EXPECT_EQ(set.geometry.Validate(), 0) << "nor is it refused before a run";
+        EXPECT_EQ(set.backlighter.Validate(), 0) << "nor is it refused before a run";
     }
 }
 

@@ -1,0 +1,161 @@
+// The slice of a ring that an X-Y mesh describes, and the number of its
+// copies about the z axis that close the ring: what a run of repeating
+// sectors needs of its count.
+
+#include "app/mesh_slice.h"
+#include "app/sector_fit_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+struct PlaneMesh {
+    HydroMesh mesh;
+    std::vector<double> coordinates;  // x, y, z per node
+
+    int AddNode(double x, double y)
+    {
+        coordinates.insert(coordinates.end(), {x, y, 0.0});
+        return mesh.numNodes++;
+    }
+    void AddElement(std::vector<int> nodes)
+    {
+        mesh.elementStart.push_back(static_cast<int>(mesh.connectivity.size()));
+        mesh.nodesPerElement.push_back(static_cast<int>(nodes.size()));
+        mesh.connectivity.insert(mesh.connectivity.end(), nodes.begin(), nodes.end());
+    }
+};
+
+// Quadrilaterals between the radii and the angles (degrees), angle by angle;
+// a first radius of 0 makes triangles with their tip on the axis.
+PlaneMesh Ring(const std::vector<double>& radii, const std::vector<double>& angles)
+{
+    PlaneMesh plane;
+    std::vector<std::vector<int>> nodes;
+    for (const double angle : angles) {
+        nodes.emplace_back();
+        for (const double r : radii)
+            nodes.back().push_back(plane.AddNode(r * std::cos(angle * kDegree), r * std::sin(angle * kDegree)));
+    }
+    for (std::size_t a = 0; a + 1 < angles.size(); ++a) {
+        for (std::size_t r = 0; r + 1 < radii.size(); ++r) {
+            if (radii[r] == 0.0)
+                plane.AddElement({nodes[a][r], nodes[a][r + 1], nodes[a + 1][r + 1]});
+            else
+                plane.AddElement({nodes[a][r], nodes[a][r + 1], nodes[a + 1][r + 1], nodes[a + 1][r]});
+        }
+    }
+    return plane;
+}
+
+TEST(MeshSlice, TheSliceIsTheAngleTheElementsCoverAboutTheAxis)
+{
+    PlaneMesh square;
+    for (const auto& [x, y] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {1.0, 1.0}, {-1.0, 1.0}})
+        square.AddNode(x, y);
+    square.AddElement({0, 1, 2, 3});
+    PlaneMesh apart = Ring({1, 2}, {0, 20});
+    const PlaneMesh far = Ring({1, 2}, {70, 90});
+    for (int node = 0; node < far.mesh.numNodes; ++node) {
+        const auto at = 3 * static_cast<std::size_t>(node);
+        apart.AddNode(far.coordinates[at], far.coordinates[at + 1]);
+    }
+    apart.AddElement({4, 5, 7, 6});
+
+    const struct {
+        const char* what;
+        PlaneMesh plane;
+        double degrees;
+    } cases[] = {
+        {"a quarter ring of two by two cells", Ring({0.5, 1.5, 3.0}, {0, 45, 90}), 90},
+        {"a wedge with its tip on the axis", Ring({0, 1, 2}, {0, 30, 60}), 60},
+        {"a slice across the x axis", Ring({1, 2}, {-30, 0, 30}), 60},
+        {"a slice across the negative x axis", Ring({1, 2}, {150, 180, 210}), 60},
+        {"a ring of four cells, each a quarter", Ring({1, 2}, {0, 90, 180, 270, 360}), 360},
+        {"a square around the axis", square, 360},
+        {"two cells with a gap between them", apart, 90},
+        {"a slice that no count closes", Ring({1, 2}, {0, 50, 100}), 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<double> slice = MeshSliceAngle(c.plane.mesh, c.plane.coordinates);
+        ASSERT_TRUE(slice.has_value());
+        EXPECT_NEAR(*slice / kDegree, c.degrees, 1e-9);
+    }
+}
+
+TEST(MeshSlice, AMeshWithoutANodeOffTheAxisOrWithoutItsCoordinatesHasNoSlice)
+{
+    PlaneMesh onAxis;
+    onAxis.AddNode(0, 0);
+    onAxis.AddNode(0, 0);
+    onAxis.AddElement({0, 1});
+    EXPECT_FALSE(MeshSliceAngle(onAxis.mesh, onAxis.coordinates).has_value());
+
+    const PlaneMesh quarter = Ring({1, 2}, {0, 90});
+    const std::vector<double> missing(quarter.coordinates.begin(), quarter.coordinates.end() - 1);
+    EXPECT_FALSE(MeshSliceAngle(quarter.mesh, missing).has_value());
+}
+
+// A thousandth of the turn is allowed for the closure, enough for
+// single-precision nodes of a thousand sectors, too little for a slice of a
+// few sectors to pass for another count.
+TEST(MeshSlice, TheSectorsThatCloseTheRingAreTheCountThatFits)
+{
+    const double turn = 2.0 * std::numbers::pi;
+    const struct {
+        double slice;
+        int closing;
+    } cases[] = {
+        {turn / 4, 4},
+        {turn, 1},
+        {turn / 1000, 1000},
+        {turn / 1000 * (1 + 1e-6), 1000},
+        {90.05 * kDegree, 4},
+        {91 * kDegree, 0},
+        {100 * kDegree, 0},
+        {0.0, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slice);
+        EXPECT_EQ(SectorsClosingRing(c.slice), c.closing);
+    }
+}
+
+TEST(MeshSlice, ACountThatDoesNotFitIsRefusedNamingTheFieldAndTheCountThatFits)
+{
+    const std::string opening = "Number of repeating sectors = ";
+    const struct {
+        int sectors;
+        double degrees;
+        std::string refusal;
+    } cases[] = {
+        {4, 90, ""},
+        {1000, 90,
+         opening + "1000 does not fit the mesh of the simulation file: its slice spans 90 degrees about the z axis, "
+                   "and 4 sectors close it into a ring.\n\nSet the number of repeating sectors to 4."},
+        {2, 360,
+         opening + "2 does not fit the mesh of the simulation file: its slice spans 360 degrees about the z axis, "
+                   "and it is a whole ring already.\n\nSet the number of repeating sectors to 1."},
+        {3, 100,
+         opening + "3 does not fit the mesh of the simulation file: its slice spans 100 degrees about the z axis, "
+                   "and no whole number of sectors closes it into a ring.\n\nSet the number of repeating sectors "
+                   "to 1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sectors);
+        EXPECT_EQ(SectorCountRefusal(c.sectors, c.degrees * kDegree).toStdString(), c.refusal);
+    }
+}
+
+}  // namespace
