@@ -4,6 +4,7 @@
 #include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/message_helpers.h"
+#include "plot/help_pages.h"
 #include "plot/plot_version.h"
 #include "workspace/workspace_data.h"
 
@@ -90,6 +91,7 @@ HelpWindow* MWHelpMenu::OpenHelpWindow(const HelpViewerFiles& files, const QUrl&
     // dialog; it takes the input itself until it is closed.
     if (QApplication::activeModalWidget() != nullptr)
         viewer->setWindowModality(Qt::ApplicationModal);
+    PlaceHelpWindowOnScreen(*viewer);
     viewer->show();
     viewers_.emplace_back(viewer);
     return viewer;

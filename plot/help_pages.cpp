@@ -37,22 +37,6 @@ QSize DesktopSize()
 constexpr int kTitleBarAllowance = 30;
 constexpr int kBorderAllowance = 5;
 
-// The window wholly on the screen: no larger than the screen's free area
-// less a frame, and centred in it.
-void PlaceOnScreen(QWidget* window)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area(screen != nullptr ? screen->availableGeometry().topLeft() : QPoint(0, 0), DesktopSize());
-    const QRect room = area.adjusted(kBorderAllowance, kTitleBarAllowance, -kBorderAllowance, -kBorderAllowance);
-    if (room.isEmpty()) {
-        return;
-    }
-    window->resize(window->size().boundedTo(room.size()));
-    QRect placed(QPoint(0, 0), window->size());
-    placed.moveCenter(room.center());
-    window->move(placed.topLeft());
-}
-
 bool IsStartableProgram(const QString& program)
 {
     const QFileInfo info(program);
@@ -60,6 +44,20 @@ bool IsStartableProgram(const QString& program)
 }
 
 }  // namespace
+
+void PlaceHelpWindowOnScreen(QWidget& window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area(screen != nullptr ? screen->availableGeometry().topLeft() : QPoint(0, 0), DesktopSize());
+    const QRect room = area.adjusted(kBorderAllowance, kTitleBarAllowance, -kBorderAllowance, -kBorderAllowance);
+    if (room.isEmpty()) {
+        return;
+    }
+    window.resize(window.size().boundedTo(room.size()));
+    QRect placed(QPoint(0, 0), window.size());
+    placed.moveCenter(room.center());
+    window.move(placed.topLeft());
+}
 
 void SetPlotBrowserProgram(const QString& program)
 {
@@ -90,7 +88,7 @@ void OpenHelpPage(const QString& page)
     }
     const QSize desktop = DesktopSize();
     if (desktop.width() > 400 && desktop.height() > 500) {
-        PlaceOnScreen(window);
+        PlaceHelpWindowOnScreen(*window);
         window->show();
     } else {
         window->showMaximized();

@@ -19,7 +19,13 @@ QString GetPlotBrowserProgram();
 using PlotScreenSize = std::function<QSize()>;
 void SetPlotScreenSizeSource(PlotScreenSize source);
 
+class QWidget;
 class VGLGraphWidget;
+
+// Places a help window, before it is shown, wholly on the desktop: no
+// larger than its free area less room for the window frame, and centred in
+// it. The application's manual window opens the same way.
+void PlaceHelpWindowOnScreen(QWidget& window);
 
 // Shows `page`, whether or not it exists.
 void OpenHelpPage(const QString& page);

@@ -51,8 +51,12 @@ void get_lsp2_elec_bin_bd(const std::string& path, std::int32_t index) {
     allocate_r8_1d(centres, "center_velocity_vals", "get_lsp2_elec_bin_bd", bins, 0.0);
     if (engine_error_state.error_flag) return;
     if (!cursor->pass_over_values(1)) return raise_lsp_wrong_format(path);
-    for (std::int32_t i = 1; i <= bins; ++i)
+    for (std::int32_t i = 1; i <= bins; ++i) {
         if (!cursor->read_value(centres(i))) return raise_lsp_wrong_format(path);
+        if (!(centres(i) >= 0.0 && centres(i) <= lsp2_largest_bin_centre))
+            return raise_lsp2_bad_bin_centre(path, static_cast<std::int64_t>(cursor->line_of_value(0)) + 1,
+                                             centres(i));
+    }
     auto& beta = zone.vel_elec_bin_bd;
     boundaries_from_centres(centres, beta);
     for (std::int32_t i = 1; i <= bins + 1; ++i) {

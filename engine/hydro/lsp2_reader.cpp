@@ -9,6 +9,7 @@
 #include "engine/state/module_hydro.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 using didevod::hydro::lsp_cursor;
@@ -95,22 +96,35 @@ bool read_common_header(lsp_cursor& cursor, const std::string& path, std::span<d
     return true;
 }
 
+// The values of one zone cell, the ion temperature and the species'
+// densities, of which the first `materials` are kept, into zone z; false
+// after raising the refusal of a value out of range.
+bool store_cell_values(const lsp_cursor& cursor, const std::string& path, std::span<const double> values,
+                       std::int32_t materials, std::int32_t z) {
+    if (!lsp_temperature_in_range(cursor, path, "LSP-2", 0, values[0])) return false;
+    plasma_ion_temperature()(z) = static_cast<float>(values[0]);
+    for (std::int32_t m = 1; m <= materials; ++m) {
+        const auto k = static_cast<std::size_t>(m);
+        if (!lsp_ion_density_in_range(cursor, path, "LSP-2", k, values[k])) return false;
+        plasma_material_density()(m, z) = static_cast<float>(values[k]);
+    }
+    return true;
+}
+
 // Field 1 of a block: per zone cell the ion temperature and the species'
-// densities; the first `materials` densities are kept.
-bool read_field_one(lsp_cursor& cursor, const lsp2_block_sizes& sizes, std::int32_t materials) {
+// densities. False after raising.
+bool read_field_one(lsp_cursor& cursor, const std::string& path, const lsp2_block_sizes& sizes,
+                    std::int32_t materials) {
     const std::int32_t species = module_lsp().lsp_num_species;
     std::vector<double> values(static_cast<std::size_t>(species) + 1);
-    auto& density = plasma_material_density();
-    auto& ions = plasma_ion_temperature();
-    if (!cursor.pass_over_values(1 + 2 * sizes.s1)) return false;
+    if (!cursor.pass_over_values(1 + 2 * sizes.s1)) return fail_wrong_format(path);
     std::int32_t z = 1;
     for (std::int64_t row = 1; row <= sizes.s3 - 3; ++row) {
         for (std::int64_t cell = 1; cell <= sizes.s1 - 3; ++cell, ++z) {
-            if (!cursor.read_values(values)) return false;
-            ions(z) = static_cast<float>(values[0]);
-            for (std::int32_t m = 1; m <= materials; ++m) density(m, z) = static_cast<float>(values[m]);
+            if (!cursor.read_values(values)) return fail_wrong_format(path);
+            if (!store_cell_values(cursor, path, values, materials, z)) return false;
         }
-        if (!cursor.pass_over_values(3)) return false;
+        if (!cursor.pass_over_values(3)) return fail_wrong_format(path);
     }
     return true;
 }
@@ -185,7 +199,7 @@ void get_lsp2_temp_dens(const std::string& path, std::int32_t index) {
     // Only the rows of the run's materials are kept: the rest of the engine
     // sizes its per-material tables by num_materials.
     if (!allocate_lsp_zone_arrays(materials)) return;
-    if (!read_field_one(*cursor, sizes, materials)) return raise_lsp_wrong_format(path);
+    if (!read_field_one(*cursor, path, sizes, materials)) return;
     const auto& ions = plasma_ion_temperature();
     std::copy(ions.begin(), ions.end(), plasma_elec_temperature().begin());
     convert_lsp_densities_to_mass(plasma_material_density());

@@ -163,11 +163,24 @@ bool pass_lsp2_coordinates(lsp_cursor& cursor, const lsp2_block_sizes& sizes) {
 }
 
 void convert_lsp_densities_to_mass(engine_array<float, 2>& density) {
-    constexpr double avogadro = 6.022e23;  // atoms per mole
     const auto& weight = plasma_module().material_atomic_weight;
     for (std::int32_t z = 1; z <= density.extent(2); ++z)
         for (std::int32_t m = 1; m <= density.extent(1); ++m)
-            density(m, z) = static_cast<float>(density(m, z) * weight(m) / avogadro);
+            density(m, z) = static_cast<float>(density(m, z) * weight(m) / lsp_avogadro);
+}
+
+bool lsp_ion_density_in_range(const lsp_cursor& cursor, const std::string& path, std::string_view kind,
+                              std::size_t k, double value) {
+    if (value >= 0.0 && value <= lsp_largest_ion_density) return true;
+    raise_lsp_bad_ion_density(path, kind, static_cast<std::int64_t>(cursor.line_of_value(k)) + 1, value);
+    return false;
+}
+
+bool lsp_temperature_in_range(const lsp_cursor& cursor, const std::string& path, std::string_view kind,
+                              std::size_t k, double value) {
+    if (value <= lsp_largest_temperature) return true;
+    raise_lsp_bad_temperature(path, kind, static_cast<std::int64_t>(cursor.line_of_value(k)) + 1, value);
+    return false;
 }
 
 bool lsp_hot_densities_in_range(const lsp_cursor& cursor, const std::string& path, std::string_view kind,

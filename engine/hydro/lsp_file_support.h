@@ -57,6 +57,14 @@ bool read_lsp2_sizes(didevod::hydro::lsp_cursor& cursor, const std::string& path
 // (g/cm^3) with their atomic weights.
 void convert_lsp_densities_to_mass(engine_array<float, 2>& density);
 
+// False after raising: value k of the last read with `cursor`, an ion
+// density (cm^-3) outside 0..lsp_largest_ion_density or a temperature above
+// lsp_largest_temperature, is named with its line (`kind` "LSP" or "LSP-2").
+bool lsp_ion_density_in_range(const didevod::hydro::lsp_cursor& cursor, const std::string& path,
+                              std::string_view kind, std::size_t k, double value);
+bool lsp_temperature_in_range(const didevod::hydro::lsp_cursor& cursor, const std::string& path,
+                              std::string_view kind, std::size_t k, double value);
+
 // False after raising: a hot-electron density just read with `cursor`
 // lies outside 0..lsp_largest_hot_density (named with its line; `kind`
 // "LSP" or "LSP-2").

@@ -68,3 +68,20 @@ void raise_lsp_bad_hot_density(const std::string& path, std::string_view kind, s
 void raise_lsp_bad_hot_density_sum(const std::string& path, std::int64_t line, double sum) {
     raise_hot_density_failure("Hot-electron density of the species together", path, "LSP", line, sum);
 }
+
+void raise_lsp_bad_ion_density(const std::string& path, std::string_view kind, std::int64_t line, double value) {
+    raise_lsp_failure(refused_value_text("Ion density outside 0 to " + shortest_number_text(lsp_largest_ion_density) +
+                                             " cm^-3",
+                                         kind, lsp_message_path(path), line, value));
+}
+
+void raise_lsp_bad_temperature(const std::string& path, std::string_view kind, std::int64_t line, double value) {
+    raise_lsp_failure(refused_value_text("Temperature above " + shortest_number_text(lsp_largest_temperature), kind,
+                                         lsp_message_path(path), line, value));
+}
+
+void raise_lsp2_bad_bin_centre(const std::string& path, std::int64_t line, double value) {
+    raise_lsp_failure(refused_value_text("Hot-electron bin centre outside 0 to " +
+                                             shortest_number_text(lsp2_largest_bin_centre),
+                                         "LSP-2", lsp_message_path(path), line, value));
+}

@@ -25,3 +25,11 @@ void raise_lsp_bad_hot_density(const std::string& path, std::string_view kind, s
 // the line whose value it was reached with: "Hot-electron density of the
 // species together outside ...".
 void raise_lsp_bad_hot_density_sum(const std::string& path, std::int64_t line, double sum);
+// "Ion density outside 0 to <largest> cm^-3 in <kind> file:  filepath:
+// <path>,  line <line>:  <value>", and "Temperature above <largest> ..."
+// for a zone temperature.
+void raise_lsp_bad_ion_density(const std::string& path, std::string_view kind, std::int64_t line, double value);
+void raise_lsp_bad_temperature(const std::string& path, std::string_view kind, std::int64_t line, double value);
+// "Hot-electron bin centre outside 0 to <largest> in LSP-2 file:  filepath:
+// <path>,  line <line>:  <value>".
+void raise_lsp2_bad_bin_centre(const std::string& path, std::int64_t line, double value);

@@ -155,33 +155,41 @@ bool read_node_coordinates(lsp_cursor& cursor, const used_axes& axes, engine_arr
     return read_axis(cursor, y);
 }
 
+// Zone counter of get_lsp_temp_dens: only messages show it, and a
+// failure before the zone section shows the value the last call left.
+std::int32_t temp_dens_zone_counter = 0;
+
 // The values of zone z, species after species: ion densities (the first
 // `materials` ion rows are kept) and temperatures, the electron
-// temperature; hot-electron lines are passed over.
-bool read_zone_values(lsp_cursor& cursor, std::int32_t z, std::int32_t materials, engine_array<float, 2>& density) {
-    if (!cursor.pass_over_values(1)) return false;
+// temperature; hot-electron lines are passed over. False after raising: a
+// line that cannot be read is bad data at the zone counter, a value out of
+// range is named with its line.
+bool read_zone_values(lsp_cursor& cursor, const std::string& path, std::int32_t z, std::int32_t materials,
+                      engine_array<float, 2>& density) {
+    const auto unreadable = [&] {
+        raise_lsp_bad_data(path, temp_dens_zone_counter);
+        return false;
+    };
+    if (!cursor.pass_over_values(1)) return unreadable();
     const auto& kinds = module_lsp().lsp_species_kind;
     std::int32_t row = 0;
     for (std::int32_t s = 1; s <= kinds.extent(1); ++s) {
         double values[2] = {};
         if (kinds(s) == lsp_hot_electron) {
-            if (!cursor.pass_over_values(1)) return false;
+            if (!cursor.pass_over_values(1)) return unreadable();
             continue;
         }
-        if (!cursor.read_values(values)) return false;
-        if (kinds(s) == lsp_thermal_electron) {
-            plasma_elec_temperature()(z) = static_cast<float>(values[1]);
-            continue;
-        }
-        if (++row <= materials) density(row, z) = static_cast<float>(values[0]);
-        plasma_ion_temperature()(z) = static_cast<float>(values[1]);
+        if (!cursor.read_values(values)) return unreadable();
+        const bool electrons = kinds(s) == lsp_thermal_electron;
+        const bool kept = !electrons && ++row <= materials;
+        if ((kept && !lsp_ion_density_in_range(cursor, path, "LSP", 0, values[0])) ||
+            !lsp_temperature_in_range(cursor, path, "LSP", 1, values[1]))
+            return false;
+        if (kept) density(row, z) = static_cast<float>(values[0]);
+        (electrons ? plasma_elec_temperature() : plasma_ion_temperature())(z) = static_cast<float>(values[1]);
     }
     return true;
 }
-
-// Zone counter of get_lsp_temp_dens: only messages show it, and a
-// failure before the zone section shows the value the last call left.
-std::int32_t temp_dens_zone_counter = 0;
 
 }  // namespace
 
@@ -322,6 +330,6 @@ void get_lsp_temp_dens(const std::string& path, std::int32_t index) {
     auto& density = plasma_material_density();
     temp_dens_zone_counter = 1;
     for (std::int32_t z = 1; z <= plasma_num_zones(); ++z, ++temp_dens_zone_counter)
-        if (!read_zone_values(*cursor, z, materials, density)) return raise_lsp_bad_data(path, temp_dens_zone_counter);
+        if (!read_zone_values(*cursor, path, z, materials, density)) return;
     convert_lsp_densities_to_mass(density);
 }

@@ -2,6 +2,7 @@
 // What the particle-in-cell header readers leave for the block readers of
 // the same file: species, grid cells and energy bins.
 
+#include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_array.h"
 
 #include <array>
@@ -20,6 +21,19 @@ inline constexpr std::int32_t lsp_max_energy_bins = 100000;
 // the kinetics' sums and products of such densities stay finite in double
 // precision.
 inline constexpr double lsp_largest_hot_density = std::numeric_limits<float>::max();
+inline constexpr double lsp_avogadro = 6.022e23;  // atoms per mole
+// An ion density per cm^3 above this would weigh more than the largest mass
+// density a zone may hold even for the lightest atoms (atomic weight 1).
+inline constexpr double lsp_largest_ion_density = double{largest_mass_density} * lsp_avogadro;
+// A zone temperature must fit the single-precision zone arrays; below their
+// floor the particle temperatures are raised anyway.
+inline constexpr double lsp_largest_temperature = std::numeric_limits<float>::max();
+
+// An LSP-2 bin centre is a momentum per electron rest mass and speed of
+// light (gamma beta): 1e4 is a kinetic energy of 5.1 GeV, far beyond any hot
+// electron of a laboratory plasma. Much larger centres make beta round to 1
+// and the bin energies infinite.
+inline constexpr double lsp2_largest_bin_centre = 1.0e4;
 
 // Species kinds of an LSP file.
 inline constexpr std::int32_t lsp_thermal_ion = 0;

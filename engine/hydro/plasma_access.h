@@ -8,6 +8,11 @@
 
 #include <cstdint>
 
+// Largest mass density of a material in a zone, g/cm^3: far beyond any
+// laboratory plasma, and small enough that the number densities and rates
+// made from it stay finite.
+inline constexpr float largest_mass_density = 1.0e6f;
+
 inline std::int32_t& plasma_num_zones() { return plasma_module().num_zones; }
 inline std::int32_t& plasma_num_materials() { return plasma_module().num_materials; }
 inline std::int32_t& plasma_num_opaque_emitters() { return plasma_module().num_opaque_emitters; }

@@ -7,6 +7,7 @@
 #include "engine/hydro/mesh_to_1d.h"
 #include "engine/hydro/particle_input.h"
 #include "engine/hydro/pdb_input.h"
+#include "engine/hydro/plasma_presence_check.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/hydro/spatial_grid.h"
 #include "engine/hydro/uniform_cell.h"
@@ -27,10 +28,6 @@ constexpr const char* phase_name = "setup_mesh_n_thermo_props";
 constexpr float lowest_temperature = 0.1f;         // eV
 constexpr float highest_temperature = 100000.0f;   // eV
 constexpr float particle_temperature_floor = 1.0f;  // eV, particle-in-cell data
-// Largest mass density of a material in a zone, g/cm^3: far beyond any
-// laboratory plasma, and small enough that the number densities and rates
-// made from it stay finite.
-constexpr float largest_mass_density = 1.0e6f;
 constexpr std::int32_t max_ray_nodes_per_element = 8;
 
 void raise_phase_error(const std::string& detail) {
@@ -304,7 +301,7 @@ void setup_mesh_n_thermo_props() {
     }
     if (!check_zone_data_present()) return;
     if (type == 5 || type == 6) raise_particle_temperatures();
-    if (!check_finite_values()) return;
+    if (!check_finite_values() || !check_plasma_present()) return;
     bound_temperatures();
     if (!check_mesh() || !fill_scratch_tables() || !hand_mesh_to_ray_geometry()) return;
     mark_opaque_zones();

@@ -1,7 +1,8 @@
 #pragma once
 // The phase "Getting simulation data" of a time step: loads (or, in a
 // time-dependent run, takes the interpolated) data set, converts to one
-// dimension when asked, bounds the zone temperatures to 0.1 .. 100000 eV,
+// dimension when asked, refuses values that are not finite and a data set
+// without plasma, bounds the zone temperatures to 0.1 .. 100000 eV,
 // checks the mesh against the geometry, hands it to the ray geometry and
 // marks the zones that hold an opaque-emitter material. Failures are in the
 // engine error state; a bounded temperature leaves code 3 with the flag clear.

@@ -160,6 +160,7 @@ void interpolate_exodus_data(std::int32_t j1, std::int32_t j2, double w) {
 
 void interpolate_hydro_data(std::int32_t j1, std::int32_t j2, double w) {
     hydro_times_module().interpolation_lower_data_set = j1;
+    hydro_times_module().interpolation_upper_data_set = j2;
     switch (hydro_input_settings().grid.input_data_type) {
         case 1: interpolate_exodus_data(j1, j2, w); break;
         // The uniform cell does not change in time: every step gets the cell itself.

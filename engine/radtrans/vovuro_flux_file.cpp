@@ -36,6 +36,8 @@ constexpr const char* message_tag = "   [Exception thrown in -read_vovuro_radbc_
 // isotropic intensity on the hemisphere) times hertz per eV.
 constexpr double ev_per_joule = 6.2415e18;
 constexpr double pi_hz_per_ev = 759637103640480.0;
+// The highest photon energy a run's photon grid may reach, eV.
+constexpr double largest_photon_energy = 1.0e10;
 
 void raise_read_error()
 {
@@ -116,6 +118,13 @@ bool read_data_point(source_text_file& file, double& energy, double& flux)
            std::isfinite(energy) && std::isfinite(flux);
 }
 
+void raise_refused_value(const std::string& what, const std::string& path, std::int64_t line, double value)
+{
+    raise_engine_error(engine_error_code_phase,
+                       "FATAL ERROR:  " + refused_value_text(what, "Vovuro incident flux", path, line, value) +
+                           message_tag);
+}
+
 // False after raising the error of a negative flux on the line last read.
 bool flux_not_negative(const source_text_file& file, const std::string& path, double flux)
 {
@@ -124,6 +133,28 @@ bool flux_not_negative(const source_text_file& file, const std::string& path, do
                        "FATAL ERROR:  " + negative_intensity_text("Vovuro incident flux", path, file.line_number(),
                                                                   flux) +
                            message_tag);
+    return false;
+}
+
+// False after raising: the photon energy on the line last read lies outside
+// 0 to largest_photon_energy eV.
+bool photon_energy_in_range(const source_text_file& file, const std::string& path, double energy)
+{
+    if (energy >= 0.0 && energy <= largest_photon_energy) return true;
+    raise_refused_value("Photon energy outside 0 to " + shortest_number_text(largest_photon_energy) + " eV", path,
+                        file.line_number(), energy);
+    return false;
+}
+
+// False after raising: the n energies, read from consecutive lines from
+// first_line on, must rise or fall strictly; the first one out of order
+// is named with its line.
+bool energies_in_order(const std::string& path, const double* energies, std::int32_t n, std::int64_t first_line)
+{
+    const int out_of_order = first_out_of_order_energy(energies, n);
+    if (out_of_order == 0) return true;
+    raise_refused_value("Photon energy out of order (the energies must rise or fall strictly)", path,
+                        first_line + out_of_order - 1, energies[out_of_order - 1]);
     return false;
 }
 
@@ -138,14 +169,19 @@ bool read_vovuro_radbc_data(source_text_file& file, const std::string& path, dou
         return false;
     }
     readable = readable && skip_lines(file, heading_lines);
+    const std::int64_t first_line = file.line_number() + 1;
     for (std::int32_t i = 0; readable && i < n; ++i) {
         readable = read_data_point(file, energies[i], fluxes[i]);
-        if (readable && !flux_not_negative(file, path, fluxes[i])) {
+        if (readable && (!photon_energy_in_range(file, path, energies[i]) ||
+                         !flux_not_negative(file, path, fluxes[i]))) {
             file.rewind();
             return false;
         }
     }
-    readable = readable && first_out_of_order_energy(energies, n) == 0;
+    if (readable && !energies_in_order(path, energies, n, first_line)) {
+        file.rewind();
+        return false;
+    }
     file.rewind();
     if (!readable) raise_read_error();
     return readable;

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <regex>
 #include <string>
 #include <vector>
@@ -311,6 +313,138 @@ TEST(HostileInputBatch, AFileWhoseTimesCannotBeListedIsNotReadEither)
     EXPECT_TRUE(outcome.out.ends_with("\nIncomplete timesteps: 1 2 \n")) << outcome.out;
 }
 
+TEST(HostileInputBatch, ParticleAndIncidentFluxValuesOutsideTheirRangeAreRefusedNamingFileAndLine)
+{
+    run_hostile_cases({
+        {"LSP ion density 3.5e38", "lsp_hot_electrons",
+         data_line("carbon_hot_electrons.lsp", "5.0E+20 100.0", "3.5E+38 100.0"), 3,
+         "carbon_hot_electrons.lsp,  line 23:  3.5e+38"},
+        {"LSP-2 bin centre 2147483648", "lsp2_hot_electrons", data_line("carbon_hot_electrons.lsp2", "0.6", "2147483648"),
+         3, "carbon_hot_electrons.lsp2,  line 30:  2147483648"},
+        {"incident photon energy -1", "cylinder_incident_flux",
+         data_line("vovuro_hohlraum.txt", "1.200000e+01 ", "-1 2.601183e+08"), 3,
+         "vovuro_hohlraum.txt,  line 10:  -1   [Exception thrown in -read_vovuro_radbc_intensities-]"},
+    });
+}
+
+// The mesh `mesh` (without extension) of the examples copied into dir/data,
+// written again by ncgen in container kind `kind`; its path.
+fs::path rewrite_mesh(const fs::path& dir, const std::string& mesh, const char* kind)
+{
+    const fs::path source = fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "data" / (mesh + ".cdl");
+    const fs::path written = dir / "data" / (mesh + ".exo");
+    const std::string command = std::string("\"") + DIDEVOD_NCGEN + "\" -k " + kind + " -o \"" + written.string() +
+                                "\" \"" + source.string() + "\"";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return written;
+}
+
+// The little-endian bytes of `values` single-precision numbers.
+std::string little_endian_floats(std::initializer_list<float> values)
+{
+    std::string bytes;
+    for (float value : values) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int k = 0; k < 4; ++k)
+            bytes += static_cast<char>(bits >> (8 * k) & 0xFF);
+    }
+    return bytes;
+}
+
+// Damages the chunk index of a netCDF-4 file as a few changed bits of a
+// chunk B-tree node do: the entry of the chunk of a two-dimensional
+// variable that starts at record `record` and holds `chunk` is pointed, by
+// one changed byte, at a run of zero bytes of the file. The library then
+// reads that chunk as zeros without reporting an error. False when the
+// entry or such a byte is not found.
+bool point_chunk_at_zeros(std::string& bytes, std::uint64_t record, const std::string& chunk)
+{
+    // An entry: chunk size and filter mask (4 bytes each), the chunk's
+    // offset in each dimension and in the element (8 bytes each), then the
+    // chunk's address (8 bytes), all little-endian.
+    std::string key;
+    const auto append = [&key](std::uint64_t value, int size) {
+        for (int k = 0; k < size; ++k)
+            key += static_cast<char>(value >> (8 * k) & 0xFF);
+    };
+    append(chunk.size(), 4);
+    append(0, 4);
+    append(record, 8);
+    append(0, 8);
+    append(0, 8);
+    for (std::size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
+        const std::size_t address_at = at + key.size();
+        std::uint64_t address = 0;
+        for (int k = 0; k < 8; ++k)
+            address |= std::uint64_t{static_cast<unsigned char>(bytes[address_at + k])} << (8 * k);
+        if (bytes.compare(address, chunk.size(), chunk) != 0)
+            continue;
+        const std::string zeros(chunk.size(), '\0');
+        for (int k = 0; k < 8; ++k) {
+            for (int value = 0; value < 256; ++value) {
+                const std::uint64_t changed =
+                    (address & ~(std::uint64_t{0xFF} << (8 * k))) | std::uint64_t(value) << (8 * k);
+                if (changed + chunk.size() <= bytes.size() && bytes.compare(changed, chunk.size(), zeros) == 0) {
+                    bytes[address_at + k] = static_cast<char>(value);
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// A data set whose every zone has zero density would run to a blank image
+// and spectrum: its step is refused naming the variable, the data set and
+// the file, in a run of local emission as in a non-local one, and for a
+// netCDF-4 file whose damaged chunk index the library reads as zeros.
+TEST(HostileInputBatch, ADataSetWithoutDensityIsRefusedNamingVariableDataSetAndFile)
+{
+    const auto vacuum = [](const fs::path& dir) {
+        replace_floats(dir / "data" / "exodus_1d.exo", float_0_01, 0, 10);
+    };
+    const auto damaged_chunk_index = [](const fs::path& dir) {
+        const fs::path mesh = rewrite_mesh(dir, "exodus_1d", "nc4");
+        std::string bytes = ReadFileText(mesh);
+        ASSERT_TRUE(point_chunk_at_zeros(bytes, 1, little_endian_floats({0.01f, 0.01f, 0.01f, 0.01f, 0.01f})));
+        WriteFileText(mesh, bytes);
+    };
+    const struct {
+        const char* name;
+        const char* example;
+        std::function<void(const fs::path&)> change;
+        std::vector<int> refused_data_sets;
+        const char* incomplete;
+    } cases[] = {
+        {"no density in either data set", "exodus_1d", vacuum, {1, 2}, "1 2 "},
+        {"no density, non-local populations", "exodus_1d_nonlocal", vacuum, {1}, "1 "},
+        {"netCDF-4 whose chunk index gives zeros for data set 2", "exodus_1d", damaged_chunk_index, {2}, "2 "},
+    };
+    const fs::path source = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir, out, home;
+        fs::copy(source / "atomic_data", dir.path() / "atomic_data", fs::copy_options::recursive);
+        fs::copy(source / "data", dir.path() / "data", fs::copy_options::recursive);
+        c.change(dir.path());
+        const fs::path workspace = dir.path() / (std::string(c.example) + ".spw");
+        fs::copy_file(source / (std::string(c.example) + ".spw"), workspace);
+        const batch_outcome outcome = run_batch(workspace, "r", out.path(), home.path());
+        EXPECT_EQ(outcome.status, 3) << outcome.out << outcome.err;
+        for (int data_set : c.refused_data_sets) {
+            const std::string refusal =
+                "Exception thrown in -setup_mesh_n_thermo_props-:  density is zero or negative in every zone: "
+                "variable rho_ch of data set " +
+                std::to_string(data_set) + " in file " + (dir.path() / "data" / "exodus_1d.exo").string();
+            EXPECT_NE(outcome.out.find(refusal), std::string::npos) << outcome.out;
+        }
+        EXPECT_EQ(outcome.out.find("photo_trans_index"), std::string::npos) << outcome.out;
+        EXPECT_TRUE(outcome.out.ends_with(std::string("\nIncomplete timesteps: ") + c.incomplete + "\n"))
+            << outcome.out;
+    }
+}
+
 // An example run on its mesh written again by ncgen in another container
 // kind, with some bytes of the written file changed.
 struct rewritten_mesh_case {
@@ -345,11 +479,7 @@ TEST(HostileInputBatch, ANetcdf4FileThatCrashesOrCannotBeOpenedIsRefusedBeforeTh
         TempDir dir, out, home;
         fs::copy(source / "atomic_data", dir.path() / "atomic_data", fs::copy_options::recursive);
         fs::copy(source / "data", dir.path() / "data", fs::copy_options::recursive);
-        const fs::path mesh = dir.path() / "data" / (std::string(c.mesh) + ".exo");
-        const std::string command = std::string("\"") + DIDEVOD_NCGEN + "\" -k " + c.kind + " -o \"" +
-                                    mesh.string() + "\" \"" +
-                                    (source / "data" / (std::string(c.mesh) + ".cdl")).string() + "\"";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const fs::path mesh = rewrite_mesh(dir.path(), c.mesh, c.kind);
         std::string bytes = ReadFileText(mesh);
         c.damage(bytes);
         WriteFileText(mesh, bytes);

@@ -1,5 +1,6 @@
 #include "app/help_menu.h"
 #include "app/help_window.h"
+#include "plot/help_pages.h"
 #include "tests/app/help_support.h"
 #include "tests/app/shell_support.h"
 #include "tests/app/user_environment.h"
@@ -8,9 +9,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -44,8 +48,20 @@ using didevod::test::ConfiguredUser;
 using didevod::test::TestHome;
 using didevod::test::WriteFileText;
 
+// The size of the desktop the viewers are placed on while the object lives.
+class ScopedDesktopSize {
+public:
+    explicit ScopedDesktopSize(QSize size) { Set(size); }
+    ~ScopedDesktopSize() { SetPlotScreenSizeSource(nullptr); }
+    static void Set(QSize size)
+    {
+        SetPlotScreenSizeSource([size] { return size; });
+    }
+};
+
 // The manual in $M, HOME in $H, the set-up window, and a desktop that
-// takes no URL, so that every page opens in the built-in viewer.
+// takes no URL, so that every page opens in the built-in viewer; the
+// desktop is larger than a viewer, which opens at its own size.
 class HelpSession {
 public:
     HelpSession() : root_("VUV_DIDEVOD_DIR", manual.Root()) { shell.dialogs.opensUrls = false; }
@@ -59,6 +75,7 @@ public:
 
 private:
     ScopedEnvironment root_;
+    ScopedDesktopSize desktop_{QSize(1280, 1024)};
 
 public:
     ConfiguredUser user;
@@ -183,6 +200,32 @@ TEST(ShellHelpViewer, AWalkThroughKeepsPathListHistoryAndBookmarks)
     next->BookmarksMenu()->actions().last()->trigger();
     EXPECT_EQ(next->Browser()->source(), session.manual.PageUrl(QStringLiteral("setup/geometry.html")));
     EXPECT_EQ(next->windowTitle(), QStringLiteral("Geometry"));
+}
+
+// The manual window opens wholly on the desktop's free area, its frame
+// included, and centred in it: at its own size on a large desktop, shrunk
+// to fit one of 800 x 600.
+TEST(ShellHelpViewer, OpensWhollyOnTheDesktopCentredAndNoLargerThanIt)
+{
+    HelpSession session;
+    const QPoint origin = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+    for (const QSize desktop : {QSize(1280, 1024), QSize(800, 600)}) {
+        SCOPED_TRACE(desktop.height());
+        ScopedDesktopSize::Set(desktop);
+        HelpWindow* viewer = session.Open();
+        ASSERT_NE(viewer, nullptr);
+        const QRect area(origin, desktop);
+        const QRect framed = viewer->frameGeometry();
+        EXPECT_TRUE(area.contains(framed)) << "window " << framed.width() << " x " << framed.height() << " at "
+                                           << framed.x() << ", " << framed.y();
+        // Centred, up to rounding and the room kept for a title bar above.
+        EXPECT_LE(std::abs(framed.center().x() - area.center().x()), 3);
+        EXPECT_LE(std::abs(framed.center().y() - area.center().y()), 16);
+        if (desktop.height() > 700) {
+            EXPECT_EQ(viewer->size(), QSize(640, 700));
+        }
+        CloseViewer(viewer);
+    }
 }
 
 TEST(ShellHelpViewer, TheHistoryMenuShowsTheLastTwentyPagesOfTheFile)

@@ -43,6 +43,13 @@ hydro_variant(small small_51_variables REGEX "num_elem_var = 5 " "num_elem_var =
 hydro_variant(small small_4_dimensions REGEX "num_dim = 2 " "num_dim = 4 ")
 hydro_variant(small small_28_node_elements REGEX "num_nod_per_el2 = 3 " "num_nod_per_el2 = 28 ")
 hydro_variant(small small_block_sum_mismatch REGEX "num_el_in_blk2 = 2 " "num_el_in_blk2 = 3 ")
+# Data set 2 without density ("rho") in any zone and with electrons ("te")
+# hot in zone 3 only; data set 3 with cold electrons in every zone.
+hydro_variant(small small_without_plasma
+  REGEX "vals_elem_var1eb1 = 100, 110, 120" "vals_elem_var1eb1 = 100, 0, 0"
+  REGEX "vals_elem_var1eb2 = 200, 300, 210, 310, 220, 320" "vals_elem_var1eb2 = 200, 300, 0, 310, -5, 0"
+  REGEX "vals_elem_var3eb1 = 0.1, 0.1, 0.05" "vals_elem_var3eb1 = 0.1, 0, 0.05"
+  REGEX "vals_elem_var3eb2 = 0.1, 0.1, 0.1, 0.1, 0.05, 0.05" "vals_elem_var3eb2 = 0.1, 0.1, 0, 0, 0.05, 0.05")
 # Material "vf1" present in zone 2 only, for the opaque-emitter marking.
 hydro_variant(small small_emitter_in_zone2
   REGEX "vals_elem_var4eb1 = 0.25, 0.25, 0.25" "vals_elem_var4eb1 = 0, 0, 0"

@@ -159,6 +159,40 @@ TEST_F(HydroLsp2Reader, RefusesHotElectronDensitiesOutsideTheirRangeNamingLineAn
     }
 }
 
+// A bin centre is a momentum per electron rest mass and speed of light:
+// one above 1e4 (5.1 GeV) would round beta to 1 and make the bin energy
+// infinite, a negative one is no magnitude. Zone values are bounded as in
+// LSP files. Each is refused where it is read, naming the line.
+TEST_F(HydroLsp2Reader, RefusesBinCentresAndZoneValuesOutsideTheirRangeNamingLineAndValue) {
+    const std::string centre_range = "Hot-electron bin centre outside 0 to 10000";
+    const std::string density_range = "Ion density outside 0 to 6.022e+29 cm^-3";
+    struct value_case {
+        std::size_t line;
+        std::string replacement;
+        std::string refusal;  // "" when the file loads
+        std::string value;
+    };
+    const value_case cases[] = {
+        {29, "2147483648", centre_range, "2147483648"},
+        {28, "-0.1", centre_range, "-0.1"},
+        {29, "10000", "", ""},
+        {42, "110.0 1.0E+22 3.5E+38", density_range, "3.5e+38"},
+        {42, "3.5E+38 1.0E+22 2.0E+21", "Temperature above 3.4028234663852886e+38", "3.5e+38"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replacement);
+        const std::string path = variant("single_v1.lsp2", c.line, {c.replacement});
+        if (c.refusal.empty()) {
+            clear_error();
+            load(1, path);
+            EXPECT_FALSE(engine_error_state.error_flag) << message();
+            continue;
+        }
+        expect_refusal(path, c.refusal + " in LSP-2 file:  filepath:  " + path + ",  line " + std::to_string(c.line) +
+                                 ":  " + c.value);
+    }
+}
+
 TEST_F(HydroLsp2Reader, RefusesABlockOfAnUnknownVersion) {
     // Block 2 of the concatenated file claims version 3.
     const std::string path = variant("concat.lsp2", 90, {"3"});

@@ -248,6 +248,41 @@ TEST_F(HydroLspReader, RefusesHotElectronDensitiesOutsideTheirRangeNamingLineAnd
     }
 }
 
+// An ion density per cm^3 beyond the largest mass density even of hydrogen,
+// a negative one, or a temperature beyond single precision is refused where
+// it is read, naming the file's line and value.
+TEST_F(HydroLspReader, RefusesZoneDensitiesAndTemperaturesOutsideTheirRangeNamingLineAndValue) {
+    const std::string density_range = "Ion density outside 0 to 6.022e+29 cm^-3";
+    const std::string temperature_range = "Temperature above 3.4028234663852886e+38";
+    struct zone_case {
+        std::size_t line;
+        std::string replacement;
+        std::string refusal;  // "" when the file loads
+        std::string value;
+    };
+    const zone_case cases[] = {
+        {27, "3.5E+38 160.0", density_range, "3.5e+38"},
+        {27, "-1.0E+21 160.0", density_range, "-1e+21"},
+        {27, "2.0E+21 1.0E+39", temperature_range, "1e+39"},
+        {28, "1.0E+22 3.5E+38", temperature_range, "3.5e+38"},
+        {27, "6.0E+29 160.0", "", ""},
+        {28, "1.0E+22 -3.5E+38", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replacement);
+        clear_error();
+        const std::string path = variant("run.lsp", c.line, {c.replacement});
+        load(1, path);
+        if (c.refusal.empty()) {
+            EXPECT_FALSE(engine_error_state.error_flag) << message();
+            continue;
+        }
+        EXPECT_EQ(engine_error_state.error_code, 9999);
+        EXPECT_EQ(message(), c.refusal + " in LSP file:  filepath:  " + path + ",  line " + std::to_string(c.line) +
+                                 ":  " + c.value);
+    }
+}
+
 TEST_F(HydroLspReader, AFileWhoseTimeListCannotBeReadIsNotLoadedEither) {
     // A byte-order mark inside the value of "Time 2:": the first data set
     // would load by itself, but the file's times cannot be listed.

@@ -137,6 +137,46 @@ TEST_F(SimulationDataPhase, BoundsColdFileTemperaturesAndWarns) {
     }
 }
 
+// A data set whose zones hold no density, or only cold electrons, would run
+// to a blank spectrum: it is refused naming the variables, the data set
+// and the file. One zone with plasma is enough.
+TEST_F(SimulationDataPhase, RefusesADataSetWithoutPlasmaNamingVariablesDataSetAndFile) {
+    struct Case {
+        std::int32_t data_set;
+        // One material read as a partial density, or none for the two
+        // volume fractions of "rho".
+        const char* partial_density;
+        std::string refusal;  // before " of data set"; "" when the data set runs
+    };
+    const Case cases[] = {
+        {2, nullptr, "density is zero or negative in every zone: variables rho, vf1, vf2"},
+        {2, "rho", "density is zero or negative in every zone: variable rho"},
+        {2, "vf1", ""},
+        {3, nullptr, "electron temperature is zero or negative in every zone: variable te"},
+        {1, nullptr, ""},
+    };
+    auto& settings = hydro_input_settings();
+    settings.datafile_name = hydro_fixture("small_without_plasma");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        clear_error();
+        current_time_index = c.data_set;
+        settings.density_lookup_mode = c.partial_density == nullptr ? 1 : 0;
+        if (c.partial_density == nullptr)
+            set_material_names({"vf1", "vf2"});
+        else
+            set_material_names({c.partial_density});
+        setup_mesh_n_thermo_props();
+        if (c.refusal.empty()) {
+            EXPECT_FALSE(engine_error_state.error_flag) << message();
+            continue;
+        }
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_EQ(message(), "Exception thrown in -setup_mesh_n_thermo_props-:  " + c.refusal + " of data set " +
+                                 std::to_string(c.data_set) + " in file " + settings.datafile_name);
+    }
+}
+
 TEST_F(SimulationDataPhase, MarksZonesHoldingAnOpaqueEmitter) {
     auto& settings = hydro_input_settings();
     settings.datafile_name = hydro_fixture("small_emitter_in_zone2");
@@ -221,6 +261,47 @@ TEST_F(InterpolatedStep, RefusesValuesThatAreNotFiniteNumbers) {
     setup_mesh_n_thermo_props();
     EXPECT_FALSE(engine_error_state.error_flag) << message();
     EXPECT_DOUBLE_EQ(hydro_times_module().hydro_sim_time, 1.0e-9);
+}
+
+// An interpolated step without plasma names the two data sets it comes
+// from; particle-in-cell temperatures are raised to their floor and pass.
+TEST_F(InterpolatedStep, RefusesAStepWithoutPlasmaNamingTheDataSetsItComesFrom) {
+    struct Case {
+        std::int32_t input_data_type;
+        float* value;
+        std::int32_t upper_data_set;
+        std::string refusal;  // "" when the step runs
+    };
+    const std::string file = " in file " + hydro_input_settings().datafile_name;
+    const Case cases[] = {
+        {1, &plasma_ion_temperature()(1), 2, "ion temperature is zero or negative in every zone: variable ti of data sets 1 and 2"},
+        {1, &plasma_elec_temperature()(1), 1, "electron temperature is zero or negative in every zone: variable te of data set 1"},
+        {5, &plasma_elec_temperature()(1), 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        clear_error();
+        auto& settings = hydro_input_settings();
+        settings.stored_grid.input_data_type = c.input_data_type;
+        hydro_zone_module().include_hot_electrons = false;
+        hydro_times_module().interpolation_lower_data_set = 1;
+        hydro_times_module().interpolation_upper_data_set = c.upper_data_set;
+        *c.value = 0.0f;
+        setup_mesh_n_thermo_props();
+        *c.value = 10.0f;
+        if (c.refusal.empty()) {
+            EXPECT_FALSE(engine_error_state.error_flag) << message();
+            continue;
+        }
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_EQ(message(), "Exception thrown in -setup_mesh_n_thermo_props-:  " + c.refusal + file);
+    }
+    // Without density, a particle-in-cell step names the ion densities.
+    plasma_material_density().fill(0.0f);
+    clear_error();
+    setup_mesh_n_thermo_props();
+    EXPECT_EQ(message(), "Exception thrown in -setup_mesh_n_thermo_props-:  density is zero or negative in every "
+                         "zone: the ion densities of data sets 1 and 2" + file);
 }
 
 }  // namespace

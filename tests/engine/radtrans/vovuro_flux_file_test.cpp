@@ -136,8 +136,6 @@ std::vector<bad_file> bad_files()
          0.0, 1, read_error},
         {"one number on a line", file_with(count_3, block("  1.0000E-09", "100.0 1.0\n1000.0\n10000.0 4.0\n")),
          0.0, 1, read_error},
-        {"energies out of order", file_with(count_3, block("  1.0000E-09", "100.0 1.0\n10000.0 2.0\n1000.0 4.0\n")),
-         0.0, 1, read_error},
         {"header time not a number", file_with(count_3, block("   soon     ", "100.0 1.0\n1000.0 2.0\n10000.0 4.0\n")),
          0.0, 1, read_error},
         {"1001 headers", file_with(count_3, thousand_and_one), 0.0, 1, read_error},
@@ -156,6 +154,41 @@ TEST_F(RadBcVovuroFile, MalformedFilesFailAndLeaveTheIntensities)
         EXPECT_EQ(engine_error_state.error_code, c.code);
         EXPECT_EQ(engine_error_state.trimmed_message(), c.message);
         EXPECT_EQ(out, (std::vector<double>{-1.0, -1.0}));
+    }
+}
+
+// A photon energy outside 0 to 1e10 eV, or one out of the order of those
+// before it, is refused naming the file, its line and its value.
+TEST_F(RadBcVovuroFile, PhotonEnergiesOutsideTheirRangeOrOrderAreRefusedNamingLineAndValue)
+{
+    const std::string range = "Photon energy outside 0 to 1e+10 eV";
+    const struct {
+        std::string points;  // on lines 9 to 11
+        std::string refusal;  // "" when the file is read
+        int line;
+        std::string value;
+    } cases[] = {
+        {"100.0 1.0\n-1 2.0\n10000.0 4.0\n", range, 10, "-1"},
+        {"-1 1.0\n1000.0 2.0\n10000.0 4.0\n", range, 9, "-1"},
+        {"100.0 1.0\n1000.0 2.0\n1e11 4.0\n", range, 11, "1e+11"},
+        {"100.0 1.0\n10000.0 2.0\n1000.0 4.0\n",
+         "Photon energy out of order (the energies must rise or fall strictly)", 11, "1000"},
+        {"0 1.0\n1000.0 2.0\n1e10 4.0\n", "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        engine_error_state = engine_error_record{};
+        const fs::path path = write("energies.dat", file_with(count_3, block("  1.0000E-09", c.points)));
+        const std::vector<double> out = evaluate(path, 0.0, {500.0});
+        if (c.refusal.empty()) {
+            EXPECT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+            continue;
+        }
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_EQ(engine_error_state.trimmed_message(),
+                  "FATAL ERROR:  " + c.refusal + " in Vovuro incident flux file:  filepath:  " + path.string() +
+                      ",  line " + std::to_string(c.line) + ":  " + c.value + tag);
+        EXPECT_EQ(out, (std::vector<double>{-1.0}));
     }
 }
 
