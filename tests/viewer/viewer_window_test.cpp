@@ -22,11 +22,15 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -314,6 +318,70 @@ TEST_F(ViewerWindowOnRuns, ATextViewOfALargeFileShowsItsHeadAndWhatIsLeftOut)
         EXPECT_EQ(entry->toolTip(0).toStdString(), c.problem);
         EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), c.problem);
     }
+}
+
+// How the list lays an entry out: its row, and the room its label and
+// warning take.
+QString LayoutOf(QTreeWidget& tree, QTreeWidgetItem* item)
+{
+    QModelIndex index;
+    QList<int> rows;
+    for (QTreeWidgetItem* at = item; at != nullptr; at = at->parent())
+        rows.prepend(at->parent() != nullptr ? at->parent()->indexOfChild(at) : tree.indexOfTopLevelItem(at));
+    for (int row : rows)
+        index = tree.model()->index(row, 0, index);
+    QStyleOptionViewItem option;
+    option.initFrom(&tree);
+    const int icon = tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree);
+    option.decorationSize = QSize(icon, icon);
+    const QRect row = tree.visualItemRect(item);
+    const QSize room = tree.itemDelegate()->sizeHint(option, index);
+    return QStringLiteral("%1: row %2,%3 %4x%5, room %6x%7")
+        .arg(item->text(0))
+        .arg(row.x())
+        .arg(row.y())
+        .arg(row.width())
+        .arg(row.height())
+        .arg(room.width())
+        .arg(room.height());
+}
+
+QStringList LayoutOfEveryEntry(QTreeWidget& tree)
+{
+    tree.verticalScrollBar()->setValue(0);
+    tree.horizontalScrollBar()->setValue(0);
+    QStringList layout;
+    for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it)
+        layout.append(LayoutOf(tree, *it));
+    return layout;
+}
+
+// Files that vanish after the run was listed mark their entries, and the
+// entries they lie in, with a warning when they are shown: every entry has
+// room for it from the start, and no row moves under the pointer.
+TEST_F(ViewerWindowOnRuns, MarkingEntriesMovesNoRow)
+{
+    TempDir copy;
+    fs::copy(slab, copy.path() / "slab", fs::copy_options::recursive);
+    const fs::path run = copy.path() / "slab";
+    ASSERT_TRUE(window.OpenRun(Q(run)));
+    window.show();
+    window.WaitUntilStepsRead();
+    QTreeWidget& tree = *window.RunTree();
+    tree.expandAll();
+    const QStringList before = LayoutOfEveryEntry(tree);
+
+    fs::remove(run / "slab.etd");
+    fs::remove(StepFile(run, 1, ".dti"));
+    Select(Top(2));
+    QTreeWidgetItem* image = Child(Top(3), "Detector image");
+    Select(Child(image, "Areal density"));
+    EXPECT_EQ(Top(2)->toolTip(0), "slab.etd: the file does not exist.");
+    for (QTreeWidgetItem* marked : {Top(2), Top(3), image})
+        EXPECT_FALSE(marked->icon(0).isNull()) << marked->text(0).toStdString();
+
+    const QStringList after = LayoutOfEveryEntry(tree);
+    EXPECT_EQ(after.join('\n').toStdString(), before.join('\n').toStdString());
 }
 
 TEST_F(ViewerWindowOnRuns, DamagedFilesAreMarkedAndTheRestStillShows)
