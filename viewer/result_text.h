@@ -38,8 +38,8 @@ enum class ResultPart {
 };
 
 // Bytes of a result file that a reader takes in at most unless it says
-// otherwise: far more than a view of a run's spectrum, rates or
-// populations shows, and little enough that the lines read and the numbers
+// otherwise: far more than the views of a run's spectra, images, rates or
+// populations show, and little enough that the lines read and the numbers
 // made of them fit in memory.
 constexpr qint64 kMostResultBytes = qint64{64} << 20;
 
