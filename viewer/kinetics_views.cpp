@@ -45,7 +45,7 @@ PopulationSeries LevelPopulations(const File& file, const QString& caption)
         series.zones.push_back(zone.hydroZone);
     series.curves = [file, caption](std::size_t zone, std::size_t) {
         return PickedCurves{QStringLiteral("Level populations of zone %1, ").arg(file->zones[zone].hydroZone) + caption,
-                            {LevelPopulationCurve(*file, zone)}};
+                            LevelPopulationCurves(*file, zone)};
     };
     return series;
 }
