@@ -49,7 +49,7 @@ public:
 
     // `reading` is shown until the data are read.
     PopulationView(QWidget* parent, const GraphTitles& titles, const QString& reading, Read read);
-    // Stops the reading and waits for it.
+    // Stops the reading, which ends within a block of lines, and waits for it.
     ~PopulationView() override;
     PopulationView(const PopulationView&) = delete;
     PopulationView& operator=(const PopulationView&) = delete;
