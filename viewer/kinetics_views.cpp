@@ -103,7 +103,8 @@ ResultView PopulationEntry(const Results& results, std::size_t s, const std::sha
                            const QString& label, const GraphTitles& axes, StepSeries seriesOf)
 {
     ResultView view{label};
-    view.make = [results, s, file, axes, seriesOf](QWidget* parent, QString*) -> QWidget* {
+    view.make = [results, s, file, axes, seriesOf, picks = std::make_shared<PopulationPicks>()](
+                    QWidget* parent, QString*) -> QWidget* {
         const auto seriesRead = [results, s, file, seriesOf](const std::atomic<bool>& stop) {
             const SharedPopulationRead::Read read = file->Get(stop);
             PopulationSeries series;
@@ -114,7 +115,7 @@ ResultView PopulationEntry(const Results& results, std::size_t s, const std::sha
             series.problem = read->problem;
             return series;
         };
-        return new PopulationView(parent, axes, ReadingMessage(file->Path()), seriesRead);
+        return new PopulationView(parent, axes, ReadingMessage(file->Path()), seriesRead, picks);
     };
     return view;
 }
@@ -282,12 +283,12 @@ ResultView StageFractionsAgainstTime(const Results& results)
         steps += step.WrittenFile(kPopulations).isEmpty() ? 0 : 1;
     if (steps < 2)
         return view;
-    view.make = [results, steps](QWidget* parent, QString*) -> QWidget* {
+    view.make = [results, steps, picks = std::make_shared<PopulationPicks>()](QWidget* parent, QString*) -> QWidget* {
         const GraphTitles axes{{}, QStringLiteral("Simulation time (s)"), kStageFraction};
         const QString reading = QStringLiteral("Reading the population files of %1 steps ...").arg(steps);
-        return new PopulationView(parent, axes, reading, [results](const std::atomic<bool>& stop) {
-            return StageFractionsAgainstTimeOf(*results, stop);
-        });
+        return new PopulationView(
+            parent, axes, reading,
+            [results](const std::atomic<bool>& stop) { return StageFractionsAgainstTimeOf(*results, stop); }, picks);
     };
     return view;
 }

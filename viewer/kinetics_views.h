@@ -7,7 +7,8 @@
 // populations at several steps, the ion-stage fractions of a zone and
 // element picked against time. Every file is read when its view is first
 // shown, the population files on the view's own thread; the population views
-// of one step share one reading of its file.
+// of one step share one reading of its file. A view made again shows the
+// zone, element or ion stage last picked in its entry.
 
 #include "viewer/result_views.h"
 

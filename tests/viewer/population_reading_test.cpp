@@ -17,9 +17,11 @@
 #include "viewer/run_results.h"
 #include "viewer/viewer_window.h"
 
+#include <QComboBox>
 #include <QPointer>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -32,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -143,6 +146,11 @@ struct Shown {
     std::vector<std::vector<double>> curves;
     bool operator==(const Shown&) const = default;
 };
+
+void PrintTo(const Shown& shown, std::ostream* out)
+{
+    *out << '"' << shown.title.toStdString() << "\" with " << shown.curves.size() << " curves";
+}
 
 Shown ShownBy(PopulationView& view)
 {
@@ -282,6 +290,69 @@ TEST_F(ViewerPopulationReading, AViewWaitingForAReadingThatStopsReadsTheFileItse
     EXPECT_EQ(waiting->Message(), "");
     EXPECT_FALSE(shown.curves.empty());
     EXPECT_EQ(opened.Count(), 2);
+}
+
+// A picker's choice is kept by its entry: after more views than the window
+// keeps, the view made again shows the zone, element or ion stage picked,
+// and the same curves.
+TEST(ViewerPopulationPicks, AViewMadeAgainShowsWhatWasPicked)
+{
+    PlotTestApplication();
+    const fs::path shipped = RunDirectoryOf(SphereNonlocalRun());
+    ASSERT_FALSE(shipped.empty());
+    TempDir place;
+    const fs::path run = ManyZoneRun(shipped, 3, 4, place.path());
+    ViewerWindow window;
+    ASSERT_TRUE(window.OpenRun(Q(run)));
+    window.WaitUntilStepsRead();
+    const struct {
+        const char* entry;  // under t0002's populations; else the fractions against time
+        int zone;           // the position of the zone to pick; -1 for none
+        const char* choice;  // null for none
+    } cases[] = {
+        {"Level populations", 2, nullptr},
+        {"Ion-stage fractions", 1, nullptr},
+        {"Ion-stage fractions against zone", -1, "Z=6"},
+        {"Level populations against zone", -1, "Z=6, stage 5"},
+        {nullptr, 3, "Z=6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry ? c.entry : "Ion-stage fractions against time");
+        QTreeWidgetItem* entry = c.entry ? StepPopulations(window, "t0002", c.entry)
+                                         : Top(window, "Ion-stage fractions against time");
+        window.RunTree()->setCurrentItem(entry);
+        QPointer<PopulationView> first = qobject_cast<PopulationView*>(window.CurrentView());
+        ASSERT_FALSE(first.isNull());
+        const Shown initially = ShownBy(*first);
+        if (c.zone >= 0)
+            first->ZonePicker()->setValue(c.zone);
+        if (c.choice)
+            first->ChoicePicker()->setCurrentText(c.choice);
+        const QString zone = first->ZonePicker()->text();
+        const QString choice = first->ChoicePicker()->currentText();
+        const Shown picked = ShownBy(*first);
+        ASSERT_NE(picked, initially) << "the pick changes the graph";
+
+        // Every other entry but the one above, which shows the same view.
+        int others = 0;
+        for (QTreeWidgetItemIterator item(window.RunTree()); *item != nullptr; ++item) {
+            if (*item == entry || *item == entry->parent())
+                continue;
+            window.RunTree()->setCurrentItem(*item);
+            if (auto* view = qobject_cast<PopulationView*>(window.CurrentView()))
+                view->WaitUntilShown();
+            ++others;
+        }
+        ASSERT_GT(others, int(ViewerWindow::kKeptViews));
+        ASSERT_TRUE(first.isNull()) << "the view was deleted to make room";
+
+        window.RunTree()->setCurrentItem(entry);
+        auto* again = qobject_cast<PopulationView*>(window.CurrentView());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(ShownBy(*again), picked);
+        EXPECT_EQ(again->ZonePicker()->text(), zone);
+        EXPECT_EQ(again->ChoicePicker()->currentText(), choice);
+    }
 }
 
 }  // namespace
