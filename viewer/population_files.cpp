@@ -34,8 +34,9 @@ std::optional<int> IntegerAt(const QString& line, int firstColumn, int width, in
 
 // The file's lines as the reader comes to them: each is read when the reader
 // first looks at it and dropped once it has passed, so that a file of many
-// zones is never held whole. Every block of lines read looks at the stop
-// flag first; once it is set, the file seems to end there.
+// zones is never held whole. The stop flag is looked at before each block
+// of kLinesBetweenStopChecks lines; once it is set, the file seems to end
+// there.
 class LineStream {
 public:
     LineStream(const QString& path, const std::atomic<bool>& stop) : file_(path), stop_(stop) {}
