@@ -62,6 +62,14 @@ DIDEVOD_THREADED_TESTS=(
 # fail by chance.
 DIDEVOD_BUDGET_TESTS_FILTER='-*Budget.*'
 
+# The viewer's tests whose readers run on threads of their own: the
+# population views' readings and the background reader of a run's steps.
+# Only these suites of its executable run under the sanitizer.
+DIDEVOD_THREADED_TESTS+=(tests/viewer/viewer_tests)
+declare -gA DIDEVOD_THREADED_TEST_SUITES=(
+  [viewer_tests]='ViewerPopulationReading.*:ViewerPopulationPicks.*:ViewerChangingRunFiles.*'
+)
+
 # The processors this process may use (its affinity mask); nproc alone would
 # also honour OMP_NUM_THREADS.
 didevod_usable_cpus() {
@@ -108,7 +116,9 @@ didevod_check_threads() {
         done
         local log="$logs/$(basename "$exe")-$threads-threads-shard-$shard.log"
         (cd "build-tsan/$(dirname "$exe")" && OMP_NUM_THREADS=$threads GTEST_TOTAL_SHARDS=$shards \
-          GTEST_SHARD_INDEX=$shard GTEST_FILTER="$DIDEVOD_BUDGET_TESTS_FILTER" "./$(basename "$exe")") >"$log" 2>&1 &
+          GTEST_SHARD_INDEX=$shard QT_QPA_PLATFORM=offscreen \
+          GTEST_FILTER="${DIDEVOD_THREADED_TEST_SUITES[$(basename "$exe")]:-*}$DIDEVOD_BUDGET_TESTS_FILTER" \
+          "./$(basename "$exe")") >"$log" 2>&1 &
         log_of[$!]=$log
       done
     done
