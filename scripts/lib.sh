@@ -79,25 +79,28 @@ didevod_thread_check_counts() {
   done
 }
 
-# The application's tests that run there too: those of the check of netCDF-4
-# hydro files, its worker thread and the window's and the batch's waits for
-# it. Only these suites, once, at the first thread count: the executable
-# holds many more, and the engine's thread count does not reach them.
-DIDEVOD_THREADED_APP_TESTS=tests/app/app_tests
-DIDEVOD_THREADED_APP_FILTER='HydroFileCheckWindow.*:HydroFileCheckRun.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*'
+# The tests of threads the engine's thread count does not reach, run there
+# too, once, at the first thread count, each executable with only the suites
+# named: the check of netCDF-4 hydro files, its worker thread and the
+# window's and the batch's waits for it; the viewer's population readings
+# and the background reader of a run's steps.
+declare -gA DIDEVOD_OWN_THREAD_TESTS=(
+  [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*'
+  [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerPopulationPicks.*:ViewerChangingRunFiles.*'
+)
 
 # Builds only the threaded test executables under the thread sanitizer, in
 # build-tsan, and runs each at 2 and at 8 engine threads, capped by the usable
 # processors (OMP_NUM_THREADS caps the engine's default count, which the tests
 # that do not set their own use), leaving out the budget tests; then the
-# application's tests of the file check. Every run is split in shards, and as
+# tests of the threads of their own. Every run is split in shards, and as
 # many shards run at once as half the usable processors (at least one). Fails
 # when a test fails or a data race is reported; the output of each shard is
 # in build-tsan/thread-check/.
 didevod_check_threads() {
   didevod_configure build-tsan -DDIDEVOD_THREAD_SANITIZER=ON
   local exe targets=()
-  for exe in "${DIDEVOD_THREADED_TESTS[@]}" "$DIDEVOD_THREADED_APP_TESTS"; do targets+=("$(basename "$exe")"); done
+  for exe in "${DIDEVOD_THREADED_TESTS[@]}" "${!DIDEVOD_OWN_THREAD_TESTS[@]}"; do targets+=("$(basename "$exe")"); done
   cmake --build build-tsan --parallel "$(nproc)" --target "${targets[@]}"
   local cpus counts
   cpus=$(didevod_usable_cpus)
@@ -107,7 +110,9 @@ didevod_check_threads() {
   for threads in "${counts[@]}"; do
     for exe in "${DIDEVOD_THREADED_TESTS[@]}"; do runs+=("$exe|$threads|$DIDEVOD_BUDGET_TESTS_FILTER"); done
   done
-  runs+=("$DIDEVOD_THREADED_APP_TESTS|${counts[0]}|$DIDEVOD_THREADED_APP_FILTER$DIDEVOD_BUDGET_TESTS_FILTER")
+  for exe in "${!DIDEVOD_OWN_THREAD_TESTS[@]}"; do
+    runs+=("$exe|${counts[0]}|${DIDEVOD_OWN_THREAD_TESTS[$exe]}$DIDEVOD_BUDGET_TESTS_FILTER")
+  done
   local logs=build-tsan/thread-check shard shards=4 jobs=$((cpus / 2 > 1 ? cpus / 2 : 1))
   local -A log_of=()
   local failed=() finished

@@ -6,6 +6,7 @@
 #include "viewer/population_tables.h"
 #include "viewer/population_view.h"
 #include "viewer/result_graphs.h"
+#include "viewer/shared_population_read.h"
 
 #include <QFileInfo>
 
@@ -45,7 +46,7 @@ PopulationSeries LevelPopulations(const File& file, const QString& caption)
         series.zones.push_back(zone.hydroZone);
     series.curves = [file, caption](std::size_t zone, std::size_t) {
         return PickedCurves{QStringLiteral("Level populations of zone %1, ").arg(file->zones[zone].hydroZone) + caption,
-                            {LevelPopulationCurve(*file, zone)}};
+                            LevelPopulationCurves(*file, zone)};
     };
     return series;
 }
@@ -97,21 +98,24 @@ QString ReadingMessage(const QString& path)
     return QStringLiteral("Reading %1 ...").arg(QFileInfo(path).fileName());
 }
 
-ResultView PopulationEntry(const Results& results, std::size_t s, const QString& label, const GraphTitles& axes,
-                           StepSeries seriesOf)
+// The views of one step share one reading of its population file.
+ResultView PopulationEntry(const Results& results, std::size_t s, const std::shared_ptr<SharedPopulationRead>& file,
+                           const QString& label, const GraphTitles& axes, StepSeries seriesOf)
 {
     ResultView view{label};
-    view.make = [results, s, axes, seriesOf](QWidget* parent, QString*) -> QWidget* {
-        const QString path = results->steps[s].WrittenFile(kPopulations);
-        return new PopulationView(parent, axes, ReadingMessage(path), [results, s, path, seriesOf](const auto&) {
-            const StepResults& step = results->steps[s];
-            FileRead<PopulationFile> read = ReadPopulationFile(path);
+    view.make = [results, s, file, axes, seriesOf, picks = std::make_shared<PopulationPicks>()](
+                    QWidget* parent, QString*) -> QWidget* {
+        const auto seriesRead = [results, s, file, seriesOf](const std::atomic<bool>& stop) {
+            const SharedPopulationRead::Read read = file->Get(stop);
             PopulationSeries series;
-            if (!read.data.zones.empty())
-                series = seriesOf(std::make_shared<const PopulationFile>(std::move(read.data)), step.Caption());
-            series.problem = read.problem;
+            if (read == nullptr)
+                return series;
+            if (!read->data.zones.empty())
+                series = seriesOf(File(read, &read->data), results->steps[s].Caption());
+            series.problem = read->problem;
             return series;
-        });
+        };
+        return new PopulationView(parent, axes, ReadingMessage(file->Path()), seriesRead, picks);
     };
     return view;
 }
@@ -198,7 +202,10 @@ PopulationSeries StageFractionsAgainstTimeOf(const RunResults& results, const st
         const std::optional<double> time = path.isEmpty() ? std::nullopt : step.Time();
         if (!time)
             continue;
-        const FileRead<PopulationFile> read = ReadPopulationFile(path);
+        const std::optional<FileRead<PopulationFile>> stepRead = ReadPopulationFile(path, stop);
+        if (!stepRead)
+            return series;
+        const FileRead<PopulationFile>& read = *stepRead;
         if (series.problem.isEmpty())
             series.problem = read.problem;
         if (read.data.zones.empty())
@@ -242,16 +249,22 @@ void AddStepKineticsEntries(const Results& results, std::size_t s, std::vector<R
     if (!step.WrittenFile(kPopulations).isEmpty()) {
         const QString group = QStringLiteral("Group (a level or a bundle of levels)");
         const QString stage = QStringLiteral("Ion stage (1 the neutral atom)");
+        const auto file = std::make_shared<SharedPopulationRead>(step.WrittenFile(kPopulations));
+        const struct {
+            QString label;
+            GraphTitles axes;
+            StepSeries seriesOf;
+        } views[] = {
+            {QStringLiteral("Level populations"), {{}, group, kGroupPopulation}, LevelPopulations},
+            {QStringLiteral("Level populations against zone"), {{}, kHydroZone, kGroupPopulation},
+             LevelPopulationsAgainstZone},
+            {QStringLiteral("Ion-stage fractions"), {{}, stage, kStageFraction}, StageFractionsOfZone},
+            {QStringLiteral("Ion-stage fractions against zone"), {{}, kHydroZone, kStageFraction},
+             StageFractionsAgainstZone},
+        };
         ResultView populations{QStringLiteral("Populations (.pop)")};
-        populations.children.push_back(PopulationEntry(results, s, QStringLiteral("Level populations"),
-                                                       {{}, group, kGroupPopulation}, LevelPopulations));
-        populations.children.push_back(PopulationEntry(results, s, QStringLiteral("Level populations against zone"),
-                                                       {{}, kHydroZone, kGroupPopulation},
-                                                       LevelPopulationsAgainstZone));
-        populations.children.push_back(PopulationEntry(results, s, QStringLiteral("Ion-stage fractions"),
-                                                       {{}, stage, kStageFraction}, StageFractionsOfZone));
-        populations.children.push_back(PopulationEntry(results, s, QStringLiteral("Ion-stage fractions against zone"),
-                                                       {{}, kHydroZone, kStageFraction}, StageFractionsAgainstZone));
+        for (const auto& view : views)
+            populations.children.push_back(PopulationEntry(results, s, file, view.label, view.axes, view.seriesOf));
         entries.push_back(std::move(populations));
     }
     if (!step.WrittenFile(kRates).isEmpty()) {
@@ -270,12 +283,12 @@ ResultView StageFractionsAgainstTime(const Results& results)
         steps += step.WrittenFile(kPopulations).isEmpty() ? 0 : 1;
     if (steps < 2)
         return view;
-    view.make = [results, steps](QWidget* parent, QString*) -> QWidget* {
+    view.make = [results, steps, picks = std::make_shared<PopulationPicks>()](QWidget* parent, QString*) -> QWidget* {
         const GraphTitles axes{{}, QStringLiteral("Simulation time (s)"), kStageFraction};
         const QString reading = QStringLiteral("Reading the population files of %1 steps ...").arg(steps);
-        return new PopulationView(parent, axes, reading, [results](const std::atomic<bool>& stop) {
-            return StageFractionsAgainstTimeOf(*results, stop);
-        });
+        return new PopulationView(
+            parent, axes, reading,
+            [results](const std::atomic<bool>& stop) { return StageFractionsAgainstTimeOf(*results, stop); }, picks);
     };
     return view;
 }

@@ -6,7 +6,9 @@
 // heating and cooling rates against zone (.hcr); for a run with
 // populations at several steps, the ion-stage fractions of a zone and
 // element picked against time. Every file is read when its view is first
-// shown, the population files on the view's own thread.
+// shown, the population files on the view's own thread; the population views
+// of one step share one reading of its file. A view made again shows the
+// zone, element or ion stage last picked in its entry.
 
 #include "viewer/result_views.h"
 

@@ -1,7 +1,10 @@
 #include "viewer/population_files.h"
 
+#include "viewer/regular_file.h"
+
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <set>
 
@@ -29,11 +32,81 @@ std::optional<int> IntegerAt(const QString& line, int firstColumn, int width, in
     return static_cast<int>(*number);
 }
 
+// The file's lines as the reader comes to them: each is read when the reader
+// first looks at it and dropped once it has passed, so that a file of many
+// zones is never held whole. The stop flag is looked at before each block
+// of kLinesBetweenStopChecks lines; once it is set, the file seems to end
+// there.
+class LineStream {
+public:
+    LineStream(const QString& path, const std::atomic<bool>& stop) : file_(path), stop_(stop) {}
+
+    // The line `ahead` lines past the current one; null past the end.
+    const QString* Line(qsizetype ahead = 0)
+    {
+        while (static_cast<qsizetype>(ahead_.size()) <= ahead)
+            if (!ReadLine())
+                return nullptr;
+        return &ahead_[static_cast<std::size_t>(ahead)];
+    }
+    // Moves past `lines` lines (those that are there).
+    void Advance(qsizetype lines = 1)
+    {
+        for (; lines > 0 && Line() != nullptr; --lines) {
+            ahead_.pop_front();
+            ++number_;
+        }
+    }
+    // The number of the current line, counted from 1.
+    qsizetype Number() const { return number_; }
+
+    bool Stopped() const { return stopped_; }
+    bool CutShort() const { return cutShort_; }
+    bool Empty() const { return linesRead_ == 0; }
+    const QString& Problem() const { return file_.Problem(); }
+
+private:
+    // Appends the next complete line; false at the end of the file, at a
+    // last line cut short (which is left out), or once stopped.
+    bool ReadLine();
+
+    static constexpr qsizetype kLinesBetweenStopChecks = 4096;
+
+    RegularFile file_;
+    const std::atomic<bool>& stop_;
+    std::deque<QString> ahead_;  // the current line and those read beyond it
+    qsizetype number_ = 1;
+    qsizetype linesRead_ = 0;
+    bool stopped_ = false;
+    bool cutShort_ = false;
+};
+
+bool LineStream::ReadLine()
+{
+    if (stopped_ || cutShort_ || file_.AtEnd())
+        return false;
+    if (linesRead_ % kLinesBetweenStopChecks == 0 && stop_) {
+        stopped_ = true;
+        return false;
+    }
+    QByteArray line = file_.ReadLine();
+    if (line.isEmpty())  // the file shrank after it was opened
+        return false;
+    if (!line.endsWith('\n')) {
+        cutShort_ = true;
+        return false;
+    }
+    line.chop(line.endsWith("\r\n") ? 2 : 1);
+    ahead_.push_back(QString::fromLatin1(line));
+    ++linesRead_;
+    return true;
+}
+
 // Reads the file line by line; the first fault ends the reading with its
 // message, and what was read before it stays.
 class PopulationReader {
 public:
-    PopulationReader(const QString& path, const ResultText& text) : path_(path), lines_(text.lines) {}
+    PopulationReader(const QString& path, LineStream& lines) : path_(path), lines_(lines) {}
 
     PopulationFile Read(QString& problem);
 
@@ -43,6 +116,8 @@ private:
         problem_ = FileProblem(path_, what);
         return false;
     }
+    // The current line; null at the end.
+    const QString* Current() { return lines_.Line(); }
     // Moves to the line that starts with `prefix`; false at the end.
     bool Find(const QString& prefix);
     // The count a table's heading gives in columns 33-38.
@@ -60,38 +135,38 @@ private:
     bool NextZoneBlock();
 
     const QString& path_;
-    const QStringList& lines_;
-    qsizetype at_ = 0;
+    LineStream& lines_;
     QString problem_;
 };
 
 bool PopulationReader::Find(const QString& prefix)
 {
-    while (at_ < lines_.size() && !lines_[at_].startsWith(prefix))
-        ++at_;
-    return at_ < lines_.size();
+    while (Current() != nullptr && !Current()->startsWith(prefix))
+        lines_.Advance();
+    return Current() != nullptr;
 }
 
 std::optional<std::size_t> PopulationReader::HeadingCount(const QString& table)
 {
-    const std::optional<int> count = IntegerAt(lines_[at_], 33, 6, 0);
+    const std::optional<int> count = IntegerAt(*Current(), 33, 6, 0);
     if (!count) {
         Fail(QStringLiteral("line %1 should give the number of %2 but reads \"%3\".")
-                 .arg(at_ + 1)
-                 .arg(table, lines_[at_].trimmed()));
+                 .arg(lines_.Number())
+                 .arg(table, Current()->trimmed()));
         return std::nullopt;
     }
-    ++at_;
+    lines_.Advance();
     return static_cast<std::size_t>(*count);
 }
 
 bool PopulationReader::ReachRows(std::size_t rows, const QString& table)
 {
-    while (at_ < lines_.size() && lines_[at_].startsWith(QLatin1Char('#')))
-        ++at_;
+    while (Current() != nullptr && Current()->startsWith(QLatin1Char('#')))
+        lines_.Advance();
     qsizetype held = 0;
-    while (at_ + held < lines_.size() && static_cast<std::size_t>(held) < rows &&
-           !lines_[at_ + held].startsWith(QLatin1Char('#')))
+    for (const QString* line = lines_.Line(held);
+         line != nullptr && static_cast<std::size_t>(held) < rows && !line->startsWith(QLatin1Char('#'));
+         line = lines_.Line(held))
         ++held;
     if (static_cast<std::size_t>(held) == rows)
         return true;
@@ -105,15 +180,15 @@ bool PopulationReader::ReadGroups(std::size_t groups, PopulationFile& file)
 {
     if (!ReachRows(groups, QStringLiteral("table of groups")))
         return false;
-    for (std::size_t g = 1; g <= groups; ++g, ++at_) {
-        const QString& line = lines_[at_];
+    for (std::size_t g = 1; g <= groups; ++g, lines_.Advance()) {
+        const QString& line = *Current();
         const std::optional<int> index = IntegerAt(line, 1, 6, 1);
         const std::optional<int> atomicNumber = IntegerAt(line, 13, 2, 1);
         const std::optional<int> stage = IntegerAt(line, 25, 2, 1);
         const std::optional<double> energy = NumberAt(line, 37, 10);
         if (!index || static_cast<std::size_t>(*index) != g || !atomicNumber || !stage || !energy)
             return Fail(QStringLiteral("line %1 should describe group %2 but reads \"%3\".")
-                            .arg(at_ + 1)
+                            .arg(lines_.Number())
                             .arg(g)
                             .arg(line.trimmed()));
         file.groups.push_back({*atomicNumber, *stage, *energy, line.mid(72).trimmed()});
@@ -123,30 +198,33 @@ bool PopulationReader::ReadGroups(std::size_t groups, PopulationFile& file)
 
 bool PopulationReader::ReadZone(PopulationFile& file)
 {
-    const QString& heading = lines_[at_];
+    const QString& heading = *Current();
     ZonePopulations zone;
     const std::optional<int> hydroZone = IntegerAt(heading, 52, 6, 1);
     if (!hydroZone)
-        return Fail(QStringLiteral("line %1 should name a zone but reads \"%2\".").arg(at_ + 1).arg(heading.trimmed()));
+        return Fail(QStringLiteral("line %1 should name a zone but reads \"%2\".")
+                        .arg(lines_.Number())
+                        .arg(heading.trimmed()));
     zone.hydroZone = *hydroZone;
     if (heading.size() > 79) {
         zone.electronDensity = NumberAt(heading, 80, 12);
         if (!zone.electronDensity)
             return Fail(QStringLiteral("line %1 should give the zone's electron density but reads \"%2\".")
-                            .arg(at_ + 1)
+                            .arg(lines_.Number())
                             .arg(heading.trimmed()));
     }
-    ++at_;
+    lines_.Advance();
     const std::size_t groups = file.groups.size();
     if (!ReachRows(groups, QStringLiteral("block of zone %1").arg(zone.hydroZone)))
         return false;
-    for (std::size_t g = 1; g <= groups; ++g, ++at_) {
-        const std::optional<std::vector<double>> numbers = ParseResultNumbers(lines_[at_]);
+    zone.populations.reserve(groups);
+    for (std::size_t g = 1; g <= groups; ++g, lines_.Advance()) {
+        const std::optional<std::vector<double>> numbers = ParseResultNumbers(*Current());
         if (!numbers || numbers->size() != 2 || (*numbers)[0] != static_cast<double>(g))
             return Fail(QStringLiteral("line %1 should give the population of group %2 but reads \"%3\".")
-                            .arg(at_ + 1)
+                            .arg(lines_.Number())
                             .arg(g)
-                            .arg(lines_[at_].trimmed()));
+                            .arg(Current()->trimmed()));
         zone.populations.push_back((*numbers)[1]);
     }
     file.zones.push_back(std::move(zone));
@@ -168,20 +246,20 @@ bool PopulationReader::ReadTables(PopulationFile& file, std::size_t& levels)
         return Fail(QStringLiteral("the level-to-group map is missing."));
     if (!ReachRows(levels, QStringLiteral("level-to-group map")))
         return false;
-    at_ += static_cast<qsizetype>(levels);
+    lines_.Advance(static_cast<qsizetype>(levels));
     return true;
 }
 
 bool PopulationReader::NextZoneBlock()
 {
     // Between the blocks lie only comment lines.
-    for (; at_ < lines_.size() && !lines_[at_].startsWith(kZoneBlock); ++at_)
-        if (!lines_[at_].startsWith(QLatin1Char('#')))
+    for (; Current() != nullptr && !Current()->startsWith(kZoneBlock); lines_.Advance())
+        if (!Current()->startsWith(QLatin1Char('#')))
             return Fail(QStringLiteral("line %1 lies outside the tables and the zone blocks: \"%2\". The zones "
                                        "before it are shown.")
-                            .arg(at_ + 1)
-                            .arg(lines_[at_].trimmed()));
-    return at_ < lines_.size();
+                            .arg(lines_.Number())
+                            .arg(Current()->trimmed()));
+    return Current() != nullptr;
 }
 
 PopulationFile PopulationReader::Read(QString& problem)
@@ -231,17 +309,26 @@ double PopulationFile::StageFraction(const ZonePopulations& zone, int atomicNumb
 
 FileRead<PopulationFile> ReadPopulationFile(const QString& path)
 {
+    static const std::atomic<bool> never = false;
+    return *ReadPopulationFile(path, never);
+}
+
+std::optional<FileRead<PopulationFile>> ReadPopulationFile(const QString& path, const std::atomic<bool>& stop)
+{
+    LineStream lines(path, stop);
     FileRead<PopulationFile> read;
-    const ResultText text = ReadResultText(path);
-    read.problem = text.problem;
+    read.problem = lines.Problem();
     if (!read.problem.isEmpty())
         return read;
     QString problem;
-    read.data = PopulationReader(path, text).Read(problem);
-    read.problem = problem;
-    if (text.cutShort && read.problem.isEmpty())
+    read.data = PopulationReader(path, lines).Read(problem);
+    if (lines.Stopped())
+        return std::nullopt;
+    // A failed read ends the lines where it failed: its reason comes first.
+    read.problem = lines.Problem().isEmpty() ? problem : lines.Problem();
+    if (lines.CutShort() && read.problem.isEmpty())
         read.problem = CutShortProblem(path) + QStringLiteral(" The zones before it are shown.");
-    if (text.lines.isEmpty() && read.problem.isEmpty())
+    if (lines.Empty() && read.problem.isEmpty())
         read.problem = FileProblem(path, QStringLiteral("the file is empty: the step wrote no populations (did it "
                                                         "fail or was it stopped?)."));
     if (read.data.zones.empty() && read.problem.isEmpty())

@@ -9,10 +9,12 @@
 //
 // The counts in the headers are checked against the lines the file holds;
 // a file cut short or damaged keeps the zones before the fault, with a
-// message.
+// message. The file is read a block of lines at a time, and a reading
+// that is no longer wanted ends between two blocks.
 
 #include "viewer/result_text.h"
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -43,3 +45,5 @@ struct PopulationFile {
 };
 
 FileRead<PopulationFile> ReadPopulationFile(const QString& path);
+// The same, ended early when `stop` is set: nullopt then.
+std::optional<FileRead<PopulationFile>> ReadPopulationFile(const QString& path, const std::atomic<bool>& stop);

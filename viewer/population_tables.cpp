@@ -97,13 +97,22 @@ QString ZoneName(int hydroZone)
     return QStringLiteral("Zone %1").arg(hydroZone);
 }
 
-Curve LevelPopulationCurve(const PopulationFile& file, std::size_t zone)
+std::vector<Curve> LevelPopulationCurves(const PopulationFile& file, std::size_t zone)
 {
     const ZonePopulations& populations = file.zones[zone];
-    Curve curve{ZoneName(populations.hydroZone), {}, populations.populations};
-    for (std::size_t g = 1; g <= populations.populations.size(); ++g)
-        curve.x.push_back(static_cast<double>(g));
-    return curve;
+    const bool severalElements = file.Elements().size() > 1;
+    std::vector<Curve> curves;
+    for (std::size_t g = 0; g < file.groups.size() && g < populations.populations.size(); ++g) {
+        const int element = file.groups[g].atomicNumber;
+        if (g == 0 || element != file.groups[g - 1].atomicNumber) {
+            curves.push_back({ZoneName(populations.hydroZone), {}, {}});
+            if (severalElements)
+                curves.back().name += QStringLiteral(", ") + ElementName(element);
+        }
+        curves.back().x.push_back(static_cast<double>(g + 1));
+        curves.back().y.push_back(populations.populations[g]);
+    }
+    return curves;
 }
 
 std::vector<Curve> LevelPopulationCurvesAgainstZone(const PopulationFile& file, const ElementStage& stage)

@@ -38,8 +38,10 @@ QString ElementName(int atomicNumber);
 QString StageName(const ElementStage& stage);
 QString ZoneName(int hydroZone);
 
-// The group populations of the zone (its position in the file) against group.
-Curve LevelPopulationCurve(const PopulationFile& file, std::size_t zone);
+// The group populations of the zone (its position in the file) against
+// group, a curve per element: each element's populations are fractions of
+// that element alone, and no line joins them to the next element's.
+std::vector<Curve> LevelPopulationCurves(const PopulationFile& file, std::size_t zone);
 // The populations of every group of the ion stage against hydro zone, in
 // ascending hydro zone index.
 std::vector<Curve> LevelPopulationCurvesAgainstZone(const PopulationFile& file, const ElementStage& stage);

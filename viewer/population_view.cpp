@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -65,8 +66,9 @@ private:
 
 }  // namespace
 
-PopulationView::PopulationView(QWidget* parent, const GraphTitles& titles, const QString& reading, Read read)
-    : QWidget(parent)
+PopulationView::PopulationView(QWidget* parent, const GraphTitles& titles, const QString& reading, Read read,
+                               std::shared_ptr<PopulationPicks> picked)
+    : QWidget(parent), picks_(std::move(picked))
 {
     setObjectName(QStringLiteral("population view"));
     auto* picks = new QHBoxLayout;
@@ -136,6 +138,7 @@ void PopulationView::Show(const std::shared_ptr<const PopulationSeries>& series)
         choiceLabel_->setContentsMargins(series->zones.empty() ? 0 : 12, 0, 0, 0);
         choicePicker_->addItems(series->choices);
         choicePicker_->setEnabled(series->choices.size() > 1);
+        RestorePicks();
     }
     zoneLabel_->setVisible(!series->zones.empty());
     zonePicker_->setVisible(!series->zones.empty());
@@ -148,12 +151,28 @@ void PopulationView::Show(const std::shared_ptr<const PopulationSeries>& series)
         emit ProblemFound(series->problem);
 }
 
+void PopulationView::RestorePicks()
+{
+    if (picks_->hydroZone) {
+        const auto zone = std::find(series_->zones.begin(), series_->zones.end(), *picks_->hydroZone);
+        if (zone != series_->zones.end())
+            zonePicker_->setValue(static_cast<int>(zone - series_->zones.begin()));
+    }
+    if (const int choice = choicePicker_->findText(picks_->choice); choice >= 0 && !picks_->choice.isEmpty())
+        choicePicker_->setCurrentIndex(choice);
+}
+
 void PopulationView::ShowPicked()
 {
     if (!series_ || !series_->curves)
         return;
-    const PickedCurves picked = series_->curves(static_cast<std::size_t>(zonePicker_->value()),
-                                                static_cast<std::size_t>(std::max(choicePicker_->currentIndex(), 0)));
+    const std::size_t zone = static_cast<std::size_t>(zonePicker_->value());
+    if (zone < series_->zones.size())
+        picks_->hydroZone = series_->zones[zone];
+    if (choicePicker_->currentIndex() >= 0)
+        picks_->choice = choicePicker_->currentText();
+    const PickedCurves picked =
+        series_->curves(zone, static_cast<std::size_t>(std::max(choicePicker_->currentIndex(), 0)));
     graph_->SetTitle(picked.title);
     SetCurves(graph_, picked.curves, true);
 }

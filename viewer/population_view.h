@@ -6,6 +6,9 @@
 // are read on a thread of the view's own, so that the window answers while
 // a file of many zones, or the files of many steps, are read; the graph
 // shows them once they are read, and the view says why when it cannot.
+// The choices of its pickers are kept by its entry, so that a view made
+// again (after it was deleted to make room) shows what the one before
+// showed.
 
 #include "viewer/result_graphs.h"
 
@@ -15,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -39,6 +43,13 @@ struct PopulationSeries {
     std::function<PickedCurves(std::size_t zone, std::size_t choice)> curves;
 };
 
+// The last choices of a view's pickers; a choice the data no longer offer
+// is passed over.
+struct PopulationPicks {
+    std::optional<int> hydroZone;
+    QString choice;  // the choice's text; empty when none was made
+};
+
 class PopulationView : public QWidget {
     Q_OBJECT
 
@@ -47,9 +58,11 @@ public:
     // reading may end early then.
     using Read = std::function<PopulationSeries(const std::atomic<bool>& stop)>;
 
-    // `reading` is shown until the data are read.
-    PopulationView(QWidget* parent, const GraphTitles& titles, const QString& reading, Read read);
-    // Stops the reading and waits for it.
+    // `reading` is shown until the data are read; the data show with the
+    // choices in `picked`, which keeps those made from then on.
+    PopulationView(QWidget* parent, const GraphTitles& titles, const QString& reading, Read read,
+                   std::shared_ptr<PopulationPicks> picked);
+    // Stops the reading, which ends within a block of lines, and waits for it.
     ~PopulationView() override;
     PopulationView(const PopulationView&) = delete;
     PopulationView& operator=(const PopulationView&) = delete;
@@ -70,6 +83,8 @@ signals:
 
 private:
     void Show(const std::shared_ptr<const PopulationSeries>& series);
+    // Sets the pickers to the choices kept, those the data offer.
+    void RestorePicks();
     void ShowPicked();
 
     QLabel* zoneLabel_;
@@ -79,6 +94,7 @@ private:
     QLabel* message_;
     VGLGraphWidget* graph_;
     std::shared_ptr<const PopulationSeries> series_;
+    std::shared_ptr<PopulationPicks> picks_;
     std::atomic<bool> stop_ = false;
     std::thread reader_;
 };

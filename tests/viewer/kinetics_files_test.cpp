@@ -154,6 +154,33 @@ TEST(StageFractionTables, CurvesAgainstZoneRunInHydroZoneOrder)
     EXPECT_EQ(levels[1].y, (std::vector<double>{0.125, 0.25, 0.25}));
 }
 
+// Each element's populations are fractions of that element alone: a zone's
+// level populations are a curve per element, and none runs on into the
+// next element's groups.
+TEST(StageFractionTables, AZonesLevelPopulationsAreACurvePerElement)
+{
+    PopulationFile file;
+    file.groups = {{1, 1, 0.0, "1s(1)"}, {1, 2, 13.6, ""}, {6, 5, 0.0, "1s(2)"}, {6, 5, 304.4, "1s(1)2p(1)"},
+                   {6, 6, 392.1, "1s(1)"}};
+    file.zones = {{7, std::nullopt, {0.25, 0.75, 0.5, 0.125, 0.375}}};
+    const std::vector<Curve> curves = LevelPopulationCurves(file, 0);
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ(curves[0].name, "Zone 7, Z=1");
+    EXPECT_EQ(curves[0].x, (std::vector<double>{1, 2}));
+    EXPECT_EQ(curves[0].y, (std::vector<double>{0.25, 0.75}));
+    EXPECT_EQ(curves[1].name, "Zone 7, Z=6");
+    EXPECT_EQ(curves[1].x, (std::vector<double>{3, 4, 5}));
+    EXPECT_EQ(curves[1].y, (std::vector<double>{0.5, 0.125, 0.375}));
+
+    // One element: one curve, named by its zone alone.
+    file.groups.resize(2);
+    file.zones[0].populations.resize(2);
+    const std::vector<Curve> hydrogen = LevelPopulationCurves(file, 0);
+    ASSERT_EQ(hydrogen.size(), 1u);
+    EXPECT_EQ(hydrogen[0].name, "Zone 7");
+    EXPECT_EQ(hydrogen[0].x, (std::vector<double>{1, 2}));
+}
+
 TEST_F(HeatedTimeDependentPopulations, ADamagedFileKeepsTheZonesBeforeTheFault)
 {
     TempDir directory;

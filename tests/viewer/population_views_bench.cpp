@@ -1,6 +1,7 @@
 // Population views of many zones: the time from choosing a view until its
 // graph shows the data, and the part of it the window's thread is busy
-// (the rest the view's own thread reads the files). The run is generated
+// (the rest the view's own thread reads the files); and the time until the
+// window is back when the views of a step go while they read. The run is generated
 // from a batch run of the shipped sphere_nonlocal example (hydrogen and
 // carbon, 15 groups): its population file's tables with as many zone
 // blocks, and steps, as asked.
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace didevod::test;
@@ -112,5 +114,38 @@ BENCHMARK(StageFractionsAgainstTimeOfManyZones)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
+
+// The four views of a step chosen one after the other while they read a
+// file of many zones, then left by closing the window or opening the run
+// again: the time until the window is back.
+void LeavingReadingPopulationViews(benchmark::State& state)
+{
+    PlotTestApplication();
+    TempDir place;
+    const fs::path run =
+        ManyZoneRun(RunDirectoryOf(SphereNonlocalRun()), 1, static_cast<int>(state.range(0)), place.path());
+    const bool openAgain = state.range(1) == 1;
+    state.SetLabel(openAgain ? "the run opened again" : "the window closed");
+    for (auto _ : state) {
+        state.PauseTiming();
+        ViewerWindow window;
+        window.OpenRun(Q(run));
+        window.WaitUntilStepsRead();
+        for (const char* view : kStepViews)
+            window.RunTree()->setCurrentItem(Below(Below(Top(window, "t0001"), "Populations (.pop)"), view));
+        // The readings under way.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        state.ResumeTiming();
+        if (openAgain)
+            window.OpenRun(Q(run));
+        else
+            window.close();
+    }
+}
+BENCHMARK(LeavingReadingPopulationViews)
+    ->ArgsProduct({{200000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace

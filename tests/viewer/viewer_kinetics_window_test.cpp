@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 namespace didevod::test {
 namespace {
 
@@ -220,13 +222,36 @@ TEST_F(ViewerKineticsWindow, TheElementsOfANonlocalRunArePickedApart)
     view = Show(Child(populations, "Ion-stage fractions"));
     ASSERT_NE(view, nullptr);
     view->ZonePicker()->setValue(4);
-    const std::vector<VPlotData*> lines = LinePlots(*view->Graph());
+    std::vector<VPlotData*> lines = LinePlots(*view->Graph());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]->GetLegendText(), "Zone 5, Z=1");
     EXPECT_EQ(lines[0]->GetXValues().Values(), (std::vector<double>{1, 2}));
     EXPECT_EQ(lines[1]->GetLegendText(), "Zone 5, Z=6");
     EXPECT_EQ(lines[1]->GetXValues().Values(), (std::vector<double>{4, 5, 6, 7}));
     EXPECT_DOUBLE_EQ(lines[1]->GetYValues().Values()[3], file.data.StageFraction(file.data.zones[4], 6, 7));
+
+    // The level populations of a zone: the hydrogen groups and the carbon
+    // groups each a curve of their own, together every group once.
+    view = Show(Child(populations, "Level populations"));
+    ASSERT_NE(view, nullptr);
+    view->ZonePicker()->setValue(4);
+    lines = LinePlots(*view->Graph());
+    ASSERT_EQ(lines.size(), 2u);
+    std::vector<double> groups;
+    std::vector<double> populationsShown;
+    for (const auto& [line, element] : {std::pair{lines[0], 1}, std::pair{lines[1], 6}}) {
+        EXPECT_EQ(line->GetLegendText(), QStringLiteral("Zone 5, Z=%1").arg(element));
+        for (double g : line->GetXValues().Values()) {
+            EXPECT_EQ(file.data.groups.at(static_cast<std::size_t>(g) - 1).atomicNumber, element) << "group " << g;
+            groups.push_back(g);
+        }
+        for (double p : line->GetYValues().Values())
+            populationsShown.push_back(p);
+    }
+    std::vector<double> everyGroup(file.data.groups.size());
+    std::iota(everyGroup.begin(), everyGroup.end(), 1.0);
+    EXPECT_EQ(groups, everyGroup);
+    EXPECT_EQ(populationsShown, file.data.zones[4].populations);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
 }
 
