@@ -2,10 +2,12 @@
 // into each of its executables so that a test behaves the same however it is
 // run: a failed allocation returns null, as the engine's allocation helpers,
 // which ask for memory without exceptions and report a failure themselves,
-// expect. Nothing is suppressed: any report makes the process end with a
-// failure status. The sanitizer runtime looks this function up by name.
+// expect. Any report makes the process end with a failure status, save the
+// hand-overs through Qt that tests/sanitizer_thread_suppressions.txt (its
+// path compiled in) lists. The sanitizer runtime looks this function up by
+// name.
 
 extern "C" const char* __tsan_default_options()
 {
-    return "allocator_may_return_null=1:second_deadlock_stack=1";
+    return "allocator_may_return_null=1:second_deadlock_stack=1:suppressions=" DIDEVOD_THREAD_SANITIZER_SUPPRESSIONS;
 }
