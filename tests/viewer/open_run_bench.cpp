@@ -19,6 +19,7 @@
 #include "tests/plot/plot_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
+#include "tests/viewer/peak_memory.h"
 #include "viewer/viewer_window.h"
 
 #include <QApplication>
@@ -29,7 +30,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -78,22 +78,6 @@ void TimeToFirstWindow(benchmark::State& state)
     }
 }
 BENCHMARK(TimeToFirstWindow)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-// The process's peak resident memory starts again from what it holds now.
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// The process's peak resident memory, in megabytes (VmHWM).
-double PeakMemoryMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0.0;
-}
 
 void WalkEveryEntry(benchmark::State& state)
 {

@@ -1,0 +1,31 @@
+#pragma once
+// The process's peak resident memory, for benchmarks that report it.
+
+#include <fstream>
+#include <string>
+
+namespace didevod::test {
+
+// The process's peak resident memory starts again from what it holds now.
+inline void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A line of the process's status in megabytes: "VmHWM:" its peak resident
+// memory, "VmRSS:" what it holds now.
+inline double StatusMegabytes(const std::string& label)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(label, 0) == 0)
+            return std::stod(line.substr(label.size())) / 1024.0;
+    return 0.0;
+}
+
+inline double PeakMemoryMegabytes()
+{
+    return StatusMegabytes("VmHWM:");
+}
+
+}  // namespace didevod::test
