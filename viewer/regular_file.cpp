@@ -81,26 +81,49 @@ void RegularFile::Consumed(qint64 n)
         problem_ = CannotBeRead(path_, file_.errorString());
 }
 
-QByteArray RegularFile::ReadLine()
+QByteArray RegularFile::ReadLine(qint64 mostBytes)
 {
     QByteArray line;
     char chunk[kLineChunk];
-    while (!AtEnd() && !line.endsWith('\n')) {
+    while (!AtEnd() && !line.endsWith('\n') && line.size() < mostBytes) {
+        const qint64 room = std::min({kLineChunk - 1, size_ - read_, mostBytes - line.size()});
         // readLine stores at most one byte less than it is given room for.
-        const qint64 n = file_.readLine(chunk, std::min(kLineChunk, size_ - read_ + 1));
+        const qint64 n = file_.readLine(chunk, room + 1);
         Consumed(n);
         if (n > 0)
             line.append(chunk, n);
     }
+    if (line.endsWith('\n')) {
+        ++lines_;
+    } else if (!AtEnd()) {
+        ended_ = true;
+        problem_ = FileProblem(path_, QStringLiteral("line %1 is longer than %2 bytes: the file is damaged and is "
+                                                     "read no further.")
+                                          .arg(lines_ + 1)
+                                          .arg(mostBytes));
+    }
     return line;
 }
 
-QByteArray RegularFile::ReadAll()
+QByteArray RegularFile::Read(qint64 mostBytes)
 {
-    QByteArray rest;
-    if (AtEnd())
-        return rest;
-    rest = file_.read(size_ - read_);
-    Consumed(rest.size());
-    return rest;
+    QByteArray bytes;
+    if (AtEnd() || mostBytes <= 0)
+        return bytes;
+    bytes = file_.read(std::min(mostBytes, size_ - read_));
+    Consumed(bytes.size());
+    return bytes;
+}
+
+void RegularFile::SkipToLast(qint64 bytes)
+{
+    const qint64 start = size_ - bytes;
+    if (AtEnd() || start <= read_)
+        return;
+    if (!file_.seek(start)) {
+        ended_ = true;
+        problem_ = CannotBeRead(path_, file_.errorString());
+        return;
+    }
+    read_ = start;
 }

@@ -7,7 +7,9 @@
 // opened, not by its path, which may name another file by then; it is read
 // no further than the size it had when it was opened, so that a file that
 // grows meanwhile cannot hold the reader either. A file that shrinks or
-// disappears after it was opened ends early.
+// disappears after it was opened ends early. Nothing is read in one piece
+// beyond a bound the caller sets: a damaged file may hold gigabytes without
+// a line end, and a file's size may be damaged too.
 
 #include <QByteArray>
 #include <QFile>
@@ -26,11 +28,20 @@ public:
     // file that shrank, or a failure (see Problem()).
     bool AtEnd() const;
 
+    // Bytes a line holds at most, its line end included: far more than any
+    // line a run writes, and little enough to hold in memory at once.
+    static constexpr qint64 kMostLineBytes = 65536;
+
     // The next line with its line end, "\n"; the rest of the file when
-    // no line end comes before the end.
-    QByteArray ReadLine();
-    // What is left of the file.
-    QByteArray ReadAll();
+    // no line end comes before the end. A line longer than mostBytes is
+    // refused: its first mostBytes bytes are returned, nothing more is read
+    // and Problem() names the line.
+    QByteArray ReadLine(qint64 mostBytes = kMostLineBytes);
+    // The next mostBytes bytes, or what is left of the file when that is less.
+    QByteArray Read(qint64 mostBytes);
+    // Passes over all but the last `bytes` bytes of the file, when it holds
+    // more, so that the next Read() gives its end.
+    void SkipToLast(qint64 bytes);
 
 private:
     // Counts the bytes read; n <= 0 ends the reading (and a failure says why).
@@ -40,6 +51,7 @@ private:
     QFile file_;
     qint64 size_ = 0;
     qint64 read_ = 0;
+    qint64 lines_ = 0;  // complete lines read
     bool ended_ = true;  // until the file is opened
     QString problem_;
 };

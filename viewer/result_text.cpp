@@ -3,6 +3,7 @@
 #include "viewer/regular_file.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 #include <charconv>
 #include <cmath>
@@ -28,6 +29,64 @@ std::size_t LetterlessExponentSign(const std::string& text)
 bool IsBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+QString TooLargeProblem(const QString& path, qint64 size, qint64 mostBytes)
+{
+    return FileProblem(path,
+                       QStringLiteral("the file is too large to show: it holds %1, and its view reads at most %2.")
+                           .arg(SizeText(size), SizeText(mostBytes)));
+}
+
+// Takes a line, with its line end, into the text; false when the reading
+// ends at it: at a line without its end, which the file ends inside (or
+// none at all: the file shrank after it was opened), or at the end of the
+// header.
+bool TakeLine(QByteArray line, ResultPart part, ResultText& text)
+{
+    if (!line.endsWith('\n')) {
+        text.cutShort = !line.isEmpty();
+        return false;
+    }
+    line.chop(line.endsWith("\r\n") ? 2 : 1);
+    if (part == ResultPart::HeaderLines && !line.startsWith('#'))
+        return false;
+    text.lines.append(QString::fromLatin1(line));
+    return true;
+}
+
+void TakeLines(RegularFile& file, ResultPart part, ResultText& text)
+{
+    while (!file.AtEnd()) {
+        const QByteArray line = file.ReadLine();
+        if (!file.Problem().isEmpty() || !TakeLine(line, part, text))
+            return;
+    }
+}
+
+// The lines of the file's last mostBytes; the first of them only when it
+// starts there.
+void TakeLastLines(RegularFile& file, qint64 mostBytes, ResultText& text)
+{
+    // One byte more: whether a line ends just before the last mostBytes.
+    const bool cut = file.Size() > mostBytes;
+    file.SkipToLast(mostBytes + 1);
+    const QByteArray end = file.Read(mostBytes + 1);
+    qsizetype start = 0;
+    if (cut) {
+        start = end.indexOf('\n') + 1;
+        if (start == 0) {
+            text.cutShort = !end.isEmpty();
+            return;
+        }
+    }
+    while (start < end.size()) {
+        const qsizetype lineEnd = end.indexOf('\n', start);
+        const qsizetype next = lineEnd < 0 ? end.size() : lineEnd + 1;
+        if (!TakeLine(end.mid(start, next - start), ResultPart::LastLines, text))
+            return;
+        start = next;
+    }
 }
 
 }  // namespace
@@ -69,25 +128,27 @@ QString CutShortProblem(const QString& path)
                                       "(was the run stopped?)."));
 }
 
-ResultText ReadResultText(const QString& path, ResultPart part)
+QString SizeText(qint64 bytes)
+{
+    const QString exact = QStringLiteral("%1 bytes").arg(bytes);
+    if (bytes < 1024)
+        return exact;
+    return exact + QStringLiteral(" (") + QLocale::c().formattedDataSize(bytes, 1) + QLatin1Char(')');
+}
+
+ResultText ReadResultText(const QString& path, ResultPart part, qint64 mostBytes)
 {
     ResultText text;
     RegularFile file(path);
     text.fileSize = file.Size();
-    while (!file.AtEnd()) {
-        QByteArray line = file.ReadLine();
-        if (line.isEmpty())  // the file shrank after it was opened
-            break;
-        if (!line.endsWith('\n')) {
-            text.cutShort = true;
-            break;
-        }
-        line.chop(line.endsWith("\r\n") ? 2 : 1);
-        if (part == ResultPart::HeaderLines && !line.startsWith('#'))
-            break;
-        text.lines.append(QString::fromLatin1(line));
-    }
-    text.problem = file.Problem();
+    if (part == ResultPart::LastLines)
+        TakeLastLines(file, mostBytes, text);
+    else if (file.Size() > mostBytes)
+        text.problem = TooLargeProblem(path, file.Size(), mostBytes);
+    else
+        TakeLines(file, part, text);
+    if (text.problem.isEmpty())
+        text.problem = file.Problem();
     return text;
 }
 

@@ -34,13 +34,27 @@ struct ResultText {
 enum class ResultPart {
     WholeFile,
     HeaderLines,  // the lines that open the file with "#"
+    LastLines,    // the complete lines of the file's end
 };
+
+// Bytes of a result file that a reader takes in at most unless it says
+// otherwise: far more than the views of a run's spectra, images, rates or
+// populations show, and little enough that the lines read and the numbers
+// made of them fit in memory.
+constexpr qint64 kMostResultBytes = qint64{64} << 20;
 
 // The lines of the file, or of its header. A file that ends inside a line
 // was cut while it was written (a run stopped, a full disk): its last,
 // partial line is left out. Only a regular file is read, and only as far
 // as it reached when it was opened (RegularFile).
-ResultText ReadResultText(const QString& path, ResultPart part = ResultPart::WholeFile);
+//
+// A file of more than mostBytes is not read, not even its header (which
+// tells what a view of the whole file would hold): its message gives its
+// size. Of LastLines, only the last mostBytes are read, whatever the
+// file's size. Read from its start, a file's line longer than
+// RegularFile::kMostLineBytes ends the reading with a message.
+ResultText ReadResultText(const QString& path, ResultPart part = ResultPart::WholeFile,
+                          qint64 mostBytes = kMostResultBytes);
 
 // One field as a finite number; nullopt for anything else.
 std::optional<double> ParseResultNumber(QStringView field);
@@ -58,5 +72,7 @@ QString WithLongLinesFolded(const QString& text);
 
 // "<file name>: <what>", the form of every reader message.
 QString FileProblem(const QString& path, const QString& what);
+// A size in bytes as a message gives it: "4294967296 bytes (4.0 GiB)".
+QString SizeText(qint64 bytes);
 // The message for a file that ends inside a line.
 QString CutShortProblem(const QString& path);

@@ -28,6 +28,15 @@ QString WithUnit(const QString& name, const QString& unit)
     return unit.isEmpty() ? name : name + QStringLiteral(" (") + RichUnit(unit) + QLatin1Char(')');
 }
 
+// The head of a file, without the line it ends inside when a line ends in
+// it: the view shows whole lines and whole characters.
+void EndAtLastLineEnd(QByteArray& head)
+{
+    const qsizetype lastLineEnd = head.lastIndexOf('\n');
+    if (lastLineEnd >= 0)
+        head.truncate(lastLineEnd + 1);
+}
+
 // The step's spectrum as a curve; nullopt, with the message, when the step
 // wrote none or its file holds none.
 std::optional<Curve> SpectrumCurve(const StepResults& step, QString* problem)
@@ -313,17 +322,26 @@ std::vector<ResultView> ResultViewsOf(std::shared_ptr<const RunResults> results)
 QWidget* MakeTextView(QWidget* parent, const QString& path, QString* problem)
 {
     RegularFile file(path);
-    const QByteArray bytes = file.ReadAll();
+    QByteArray head = file.Read(kTextViewBytes);
     if (!file.Problem().isEmpty()) {
         *problem = file.Problem();
         return MakeMessageView(parent, *problem);
+    }
+    QString leftOutNote;
+    if (file.Size() > kTextViewBytes) {
+        EndAtLastLineEnd(head);
+        const qint64 leftOut = file.Size() - head.size();
+        *problem = FileProblem(path, QStringLiteral("the file holds %1, more than a text view shows: the view shows "
+                                                    "its first %2.")
+                                         .arg(SizeText(file.Size()), SizeText(head.size())));
+        leftOutNote = QStringLiteral("\n[The other %1 of the file are left out.]").arg(SizeText(leftOut));
     }
     auto* text = new QPlainTextEdit(parent);
     text->setObjectName(QStringLiteral("text view"));
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    text->setPlainText(WithLongLinesFolded(QString::fromLocal8Bit(bytes)));
+    text->setPlainText(WithLongLinesFolded(QString::fromLocal8Bit(head)) + leftOutNote);
     return text;
 }
 

@@ -50,8 +50,14 @@ struct ResultView {
 // The run's entries, in the order of the list.
 std::vector<ResultView> ResultViewsOf(std::shared_ptr<const RunResults> results);
 
+// Bytes of a file a text view shows at most: many thousands of lines,
+// laid out at once.
+constexpr qint64 kTextViewBytes = qint64{4} << 20;
+
 // The text of a file as a read-only view in a fixed-width font; its message,
-// also in *problem, when it cannot be read.
+// also in *problem, when it cannot be read. Of a file of more than
+// kTextViewBytes, the view shows the lines that begin it, up to that size,
+// and a line that says how much is left out; *problem gives the file's size.
 QWidget* MakeTextView(QWidget* parent, const QString& path, QString* problem);
 
 // A message in place of a view that cannot be shown.

@@ -10,6 +10,13 @@ const QLatin1String kXrdCountLabel("count_xrd =");
 const QLatin1String kFramingCameraBlock("FFC Fluxes For Each Filter Response Function (erg/cm2/s)");
 const QLatin1String kBlockRule("--------");
 
+// A summary holds the step's time and at most 99 diode lines: a larger file
+// is damaged.
+constexpr qint64 kMostSummaryBytes = qint64{1} << 20;
+// The filter blocks close the main output, followed only by the step's
+// timing report: the end read for them, however long the output before it.
+constexpr qint64 kFilterBlockBytes = qint64{1} << 20;
+
 // "xrd001 = (  1.2345E+05 'filters/xrd1.dat')"
 std::optional<FilterSignal> XrdSignal(const QString& line)
 {
@@ -39,7 +46,7 @@ std::optional<double> ChannelValue(const QString& line, std::size_t channel)
 FileRead<StepSummary> ReadSimulationSummary(const QString& path)
 {
     FileRead<StepSummary> read;
-    const ResultText text = ReadResultText(path);
+    const ResultText text = ReadResultText(path, ResultPart::WholeFile, kMostSummaryBytes);
     if (!text.problem.isEmpty()) {
         read.problem = text.problem;
         return read;
@@ -80,7 +87,7 @@ FileRead<StepSummary> ReadSimulationSummary(const QString& path)
 FileRead<std::vector<FilterSignal>> ReadFramingCameraSignals(const QString& path)
 {
     FileRead<std::vector<FilterSignal>> read;
-    const ResultText text = ReadResultText(path);
+    const ResultText text = ReadResultText(path, ResultPart::LastLines, kFilterBlockBytes);
     read.problem = text.cutShort && text.problem.isEmpty() ? CutShortProblem(path) : text.problem;
     const qsizetype block = text.lines.indexOf(kFramingCameraBlock);
     if (block < 0)

@@ -24,5 +24,6 @@ struct StepSummary {
 FileRead<StepSummary> ReadSimulationSummary(const QString& path);
 
 // The framing-camera signals of the main output's filter block, named
-// "Framing camera 1", ...; none when the step wrote no block.
+// "Framing camera 1", ...; none when the step wrote no block. Only the
+// output's end, where the block stands, is read.
 FileRead<std::vector<FilterSignal>> ReadFramingCameraSignals(const QString& path);

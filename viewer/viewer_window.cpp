@@ -24,6 +24,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -64,6 +65,20 @@ bool HasOpenLineoutWindow(const QWidget* view)
     return window != nullptr && window->isVisible();
 }
 
+// Lays every entry out with room for the warning, so that an entry that
+// shows it later does not move the rows under the pointer.
+class WarningRoomDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::HasDecoration;
+    }
+};
+
 }  // namespace
 
 ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
@@ -75,6 +90,7 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
     tree_ = new QTreeWidget(splitter);
     tree_->setObjectName(QStringLiteral("run tree"));
     tree_->setHeaderHidden(true);
+    tree_->setItemDelegate(new WarningRoomDelegate(tree_));
     stack_ = new QStackedWidget(splitter);
     stack_->setObjectName(QStringLiteral("result view"));
     message_ = new QLabel(stack_);

@@ -1,7 +1,8 @@
 // A run whose files change after the viewer listed it (a run re-run or
 // cleaned while its viewer is open), or whose result files are no regular
-// files: every entry says what is wrong with its file, nothing crashes, and
-// nothing waits for a file that never ends.
+// files or larger than their views read: every entry says what is wrong
+// with its file, nothing crashes, and nothing waits for a file that never
+// ends.
 
 #include "plot/graph_widget.h"
 #include "tests/plot/plot_test_support.h"
@@ -141,6 +142,45 @@ TEST(ViewerChangingRunFiles, NoRegularFileInPlaceOfAResultFileIsNamedInItsEntry)
             fs::remove(path);
             fs::rename(aside, path);
         }
+}
+
+// A result file of 4 GiB (a sparse file, which stands for a long run's
+// output or a damaged size) in place of each of a run's files: the window
+// opens, every entry is shown, and the file's entry gives its size.
+TEST(ViewerChangingRunFiles, AResultFileTooLargeForItsViewIsMarkedWithItsSize)
+{
+    PlotTestApplication();
+    RunCopy slab(SlabRun());
+    RunCopy nonlocal(SphereNonlocalRun());
+    ASSERT_TRUE(fs::exists(slab.Run()));
+    ASSERT_TRUE(fs::exists(nonlocal.Run()));
+    const struct {
+        const RunCopy& run;
+        std::string extension;
+    } files[] = {
+        {slab, ".sis"}, {slab, ".sim"}, {slab, ".log"}, {slab, ".dti"},      {slab, ".ods"},
+        {slab, ".srh"}, {slab, ".srv"}, {slab, ".sra"}, {slab, ".etd"}, {nonlocal, ".hcr"},
+    };
+    for (const auto& file : files) {
+        const fs::path path = file.extension == ".etd" ? file.run.Run() / (file.run.name + ".etd")
+                                                      : file.run.File(1, file.extension);
+        SCOPED_TRACE(path.filename().string());
+        const std::uintmax_t size = fs::file_size(path);
+        fs::resize_file(path, std::uintmax_t{1} << 32);
+        {
+            ViewerWindow window;
+            ASSERT_TRUE(window.OpenRun(Q(file.run.Run())));
+            window.WaitUntilStepsRead();
+            const QStringList problems = MarkedProblems(window);
+            EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const QString& problem) {
+                return problem.contains(" holds 4294967296 bytes (4.0 GiB)");
+            })) << Joined(problems).toStdString();
+            for (const QString& problem : problems)
+                EXPECT_TRUE(problem.startsWith(Q(path.filename()))) << problem.toStdString();
+            window.close();
+        }
+        fs::resize_file(path, size);
+    }
 }
 
 // The background reader reads the steps in order; its report of the first

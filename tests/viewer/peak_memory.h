@@ -1,5 +1,6 @@
 #pragma once
-// The process's peak resident memory, for benchmarks that report it.
+// The process's peak resident memory, as the viewer's benchmarks report it,
+// and what it holds now.
 
 #include <fstream>
 #include <string>
@@ -23,6 +24,7 @@ inline double StatusMegabytes(const std::string& label)
     return 0.0;
 }
 
+// The process's peak resident memory, in megabytes (VmHWM).
 inline double PeakMemoryMegabytes()
 {
     return StatusMegabytes("VmHWM:");

@@ -1,6 +1,7 @@
 // Opening a result file: only a regular file is read, without blocking, and
 // no further than the size it had when it was opened; a file that shrinks,
 // disappears or is replaced after it was opened is read as it was opened.
+// No read takes in more than its caller asks for, however large the file.
 
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,7 +60,7 @@ TEST(ViewerRegularFile, WhatIsNoRegularFileIsNamedAndNotRead)
         EXPECT_TRUE(file.AtEnd());
         EXPECT_EQ(file.Size(), 0);
         EXPECT_TRUE(file.ReadLine().isEmpty());
-        EXPECT_TRUE(file.ReadAll().isEmpty());
+        EXPECT_TRUE(file.Read(100).isEmpty());
     }
 }
 
@@ -85,6 +87,87 @@ TEST(ViewerRegularFile, LinesAreReadWholeAndTheLastOneWithoutItsEnd)
     EXPECT_EQ(file.ReadLine().toStdString(), "last");
     EXPECT_TRUE(file.AtEnd());
     EXPECT_EQ(file.Problem(), "");
+}
+
+// A damaged file may hold gigabytes without a line end (a sparse file of
+// 4 GiB stands for one): a line longer than the most a line holds is
+// refused after that many bytes, and reading ends there.
+TEST(ViewerRegularFile, ALineLongerThanTheMostALineHoldsIsRefused)
+{
+    TempDir dir;
+    const qint64 most = RegularFile::kMostLineBytes;
+    const fs::path sparse = dir.path() / "run_0001.sis";
+    WriteFileText(sparse, "1 2\n");
+    fs::resize_file(sparse, std::uintmax_t{1} << 32);
+    const fs::path longLine = dir.path() / "run_0001.sim";
+    WriteFileText(longLine, "# head\n" + std::string(most, 'x') + "\n" + "after\n");
+    const fs::path longest = dir.path() / "run_0001.log";
+    WriteFileText(longest, std::string(most - 1, 'x') + "\nafter\n");
+    const struct {
+        fs::path path;
+        std::vector<qint64> lineSizes;  // of the lines read, the refused one's last
+        std::string problem;
+    } cases[] = {
+        {sparse, {4, most},
+         "run_0001.sis: line 2 is longer than 65536 bytes: the file is damaged and is read no further."},
+        {longLine, {7, most},
+         "run_0001.sim: line 2 is longer than 65536 bytes: the file is damaged and is read no further."},
+        {longest, {most, 6}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.filename().string());
+        RegularFile file(Q(c.path));
+        std::vector<qint64> sizes;
+        while (!file.AtEnd())
+            sizes.push_back(file.ReadLine().size());
+        EXPECT_EQ(sizes, c.lineSizes);
+        EXPECT_EQ(file.Problem().toStdString(), c.problem);
+        EXPECT_TRUE(file.ReadLine().isEmpty()) << "nothing is read after a refused line";
+    }
+
+    // The caller may hold a line to less.
+    WriteFileText(longLine, "123456789\n1234567890\n");
+    RegularFile file(Q(longLine));
+    EXPECT_EQ(file.ReadLine(10).toStdString(), "123456789\n") << "ten bytes with the line end";
+    EXPECT_EQ(file.ReadLine(10).toStdString(), "1234567890");
+    EXPECT_EQ(file.Problem().toStdString(),
+              "run_0001.sim: line 2 is longer than 10 bytes: the file is damaged and is read no further.");
+}
+
+// A read gives no more than it is asked for, from the start or from the
+// end of the file.
+TEST(ViewerRegularFile, AReadTakesAtMostWhatItIsAskedFor)
+{
+    TempDir dir;
+    const fs::path small = dir.path() / "run.etd";
+    WriteFileText(small, "0123456789");
+    RegularFile head(Q(small));
+    EXPECT_EQ(head.Read(4).toStdString(), "0123");
+    EXPECT_FALSE(head.AtEnd());
+    EXPECT_EQ(head.Read(100).toStdString(), "456789");
+    EXPECT_TRUE(head.AtEnd());
+
+    const struct {
+        qint64 last;
+        std::string end;
+    } ends[] = {{3, "789"}, {10, "0123456789"}, {11, "0123456789"}};
+    for (const auto& c : ends) {
+        RegularFile file(Q(small));
+        file.SkipToLast(c.last);
+        EXPECT_EQ(file.Read(100).toStdString(), c.end) << c.last;
+    }
+
+    // A file of 4 GiB is read in the few bytes asked for, at either end.
+    const fs::path large = dir.path() / "large.etd";
+    WriteFileText(large, "head\n");
+    fs::resize_file(large, std::uintmax_t{1} << 32);
+    std::ofstream(large, std::ios::app) << "tail\n";
+    RegularFile file(Q(large));
+    EXPECT_EQ(file.Size(), (qint64{1} << 32) + 5);
+    EXPECT_EQ(file.Read(5).toStdString(), "head\n");
+    file.SkipToLast(5);
+    EXPECT_EQ(file.Read(100).toStdString(), "tail\n");
+    EXPECT_TRUE(file.AtEnd());
 }
 
 // The engine may still be writing a step's file, a run may be re-run or
@@ -119,7 +202,7 @@ TEST(ViewerRegularFile, AFileThatChangesAfterOpeningIsReadAsOpened)
         std::unique_ptr<RegularFile> whole = std::make_unique<RegularFile>(Q(path));
         c.apply();
         EXPECT_EQ(ReadLines(*byLine), c.lines);
-        EXPECT_EQ(whole->ReadAll().toStdString(), c.all);
+        EXPECT_EQ(whole->Read(100).toStdString(), c.all);
         EXPECT_TRUE(byLine->AtEnd());
         EXPECT_EQ(byLine->Problem(), "");
         EXPECT_EQ(byLine->Size(), 8);

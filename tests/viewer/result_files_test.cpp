@@ -6,7 +6,9 @@
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
+#include "viewer/heating_cooling_files.h"
 #include "viewer/image_plane_files.h"
+#include "viewer/regular_file.h"
 #include "viewer/result_text.h"
 #include "viewer/run_results.h"
 #include "viewer/spectrum_files.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 
 namespace didevod::test {
@@ -421,13 +424,15 @@ TEST(ViewerInflatedCounts, ACountTheFileCannotHoldMarksItDamaged)
     }
 }
 
-// ---- Lines of any length
+// ---- Long lines and large files
 
-// A line of megabytes (a damaged file) is read whole with the others, and a
-// message that quotes it quotes its beginning and says how long it is.
+// A line of tens of kilobytes (a damaged file) is read whole with the
+// others, and a message that quotes it quotes its beginning and says how
+// long it is; a line longer than any a reader takes ends the reading there.
 TEST_F(ViewerSlabFiles, ALongLineIsReadWholeAndQuotedInPart)
 {
-    const std::string megabytes(3'000'000, '7');
+    const std::string longLine(60'000, '7');
+    const std::string tooLong(RegularFile::kMostLineBytes, '7');
     // {length} stands for the length of the changed file's longest line.
     const struct {
         const char* extension;
@@ -436,17 +441,22 @@ TEST_F(ViewerSlabFiles, ALongLineIsReadWholeAndQuotedInPart)
         std::string expected;
         std::size_t kept;  // spectrum points read
     } cases[] = {
-        {".sim", "# Simulation properties\n", "# Simulation properties\n" + megabytes + "\n",
+        {".sim", "# Simulation properties\n", "# Simulation properties\n" + longLine + "\n",
          [](const QString& p) { return FileRead<Spectrum>{{}, ReadSimulationSummary(p).problem}; }, "", 0},
-        {".sim", "xrd001 = (", "xrd001 = (" + megabytes,
+        {".sim", "xrd001 = (", "xrd001 = (" + longLine,
          [](const QString& p) { return FileRead<Spectrum>{{}, ReadSimulationSummary(p).problem}; },
          "slab_0001.sim: the X-ray diode line \"xrd001 = (" + std::string(190, '7') +
              "... ({length} characters)\" cannot be read.",
          0},
-        {".sis", "\n", "\n1.0" + std::string(3'000'000, ' ') + "x\n", ReadIntegratedSpectrum,
+        {".sis", "\n", "\n1.0" + std::string(60'000, ' ') + "x\n", ReadIntegratedSpectrum,
          "slab_0001.sis: line 2 should hold a photon energy and a spectral flux but reads \"1.0" +
              std::string(197, ' ') + "... ({length} characters)\". The lines before it are shown.",
          1},
+        {".sis", "\n", "\n" + tooLong + "\n", ReadIntegratedSpectrum,
+         "slab_0001.sis: line 2 is longer than 65536 bytes: the file is damaged and is read no further.", 1},
+        {".sim", "# Simulation properties\n", "# Simulation properties\n" + tooLong + "\n",
+         [](const QString& p) { return FileRead<Spectrum>{{}, ReadSimulationSummary(p).problem}; },
+         "slab_0001.sim: line 5 is longer than 65536 bytes: the file is damaged and is read no further.", 0},
     };
     TempDir directory;
     for (const auto& c : cases) {
@@ -463,6 +473,128 @@ TEST_F(ViewerSlabFiles, ALongLineIsReadWholeAndQuotedInPart)
         const FileRead<Spectrum> read = c.read(Q(copy));
         EXPECT_EQ(read.problem.toStdString(), expected);
         EXPECT_EQ(read.data.energies.size(), c.kept);
+    }
+}
+
+// A copy of the file grown to 4 GiB and a few bytes: a sparse file, which
+// stands for a long run's output or a damaged size. With `atEnd` the file's
+// text follows the gap, else the gap follows it.
+fs::path LargeCopy(const TempDir& directory, const fs::path& file, bool atEnd = false)
+{
+    const fs::path copy = directory.path() / file.filename();
+    const std::string text = ReadFileText(file);
+    WriteFileText(copy, atEnd ? std::string() : text);
+    fs::resize_file(copy, std::uintmax_t{1} << 32);
+    if (atEnd)
+        std::ofstream(copy, std::ios::app | std::ios::binary) << text;
+    return copy;
+}
+
+// Every reader reads no more than its view shows: a file beyond that is
+// not read, not even its header, and its message gives its size.
+TEST(ViewerLargeFiles, AFileLargerThanItsViewReadsIsRefusedWithItsSize)
+{
+    const fs::path slab = RunDirectoryOf(SlabRun());
+    const fs::path nonlocal = RunDirectoryOf(SphereNonlocalRun());
+    ASSERT_FALSE(slab.empty());
+    ASSERT_FALSE(nonlocal.empty());
+    // What a reader gave: its message and how many entries its lists hold.
+    const auto spectrum = [](const FileRead<Spectrum>& r) { return Reading{r.problem, r.data.energies.size()}; };
+    const auto resolved = [](const FileRead<ResolvedSpectrum>& r) { return Reading{r.problem, r.data.values.size()}; };
+    const auto image = [](const FileRead<ImagePlaneFile>& r) {
+        return Reading{r.problem, r.data.quantities.size() + r.data.pixels.size()};
+    };
+    const struct {
+        fs::path file;
+        std::function<Reading(const QString&)> read;
+        const char* most;  // what the view reads at most
+    } cases[] = {
+        {StepFile(slab, 1, ".sis"), [&](const QString& p) { return spectrum(ReadIntegratedSpectrum(p)); },
+         "67108864 bytes (64.0 MiB)"},
+        {StepFile(slab, 1, ".srh"), [&](const QString& p) { return resolved(ReadResolvedSpectrum(p)); },
+         "67108864 bytes (64.0 MiB)"},
+        {StepFile(slab, 1, ".sra"), [&](const QString& p) { return resolved(ReadPixelSpectra(p)); },
+         "67108864 bytes (64.0 MiB)"},
+        {StepFile(slab, 1, ".sim"),
+         [](const QString& p) {
+             const FileRead<StepSummary> r = ReadSimulationSummary(p);
+             return Reading{r.problem, r.data.xrd.size() + (r.data.time ? 1 : 0)};
+         },
+         "1048576 bytes (1.0 MiB)"},
+        {StepFile(slab, 1, ".dti"),
+         [&](const QString& p) { return image(ReadDetectorImageFile(p, ResultPart::HeaderLines)); },
+         "67108864 bytes (64.0 MiB)"},
+        {StepFile(slab, 1, ".dti"), [&](const QString& p) { return image(ReadDetectorImageFile(p)); },
+         "67108864 bytes (64.0 MiB)"},
+        {StepFile(slab, 1, ".ods"),
+         [&](const QString& p) { return image(ReadIsoSurfaceFile(p, ResultPart::HeaderLines)); },
+         "67108864 bytes (64.0 MiB)"},
+        {StepFile(nonlocal, 1, ".hcr"),
+         [](const QString& p) {
+             const FileRead<HeatingCoolingRates> r = ReadHeatingCoolingRates(p);
+             return Reading{r.problem, r.data.zones.size()};
+         },
+         "67108864 bytes (64.0 MiB)"},
+    };
+    TempDir directory;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.filename().string());
+        const Reading reading = c.read(Q(LargeCopy(directory, c.file)));
+        EXPECT_EQ(reading.problem.toStdString(),
+                  c.file.filename().string() +
+                      ": the file is too large to show: it holds 4294967296 bytes (4.0 GiB), and its view reads "
+                      "at most " + c.most + ".");
+        EXPECT_EQ(reading.entries, 0u);
+    }
+}
+
+// The framing cameras' block closes the main output: it is read from the
+// output's end, however long the output before it.
+TEST(ViewerLargeFiles, TheFilterBlockIsReadFromTheEndOfALargeOutput)
+{
+    const fs::path slab = RunDirectoryOf(SlabRun());
+    ASSERT_FALSE(slab.empty());
+    const fs::path log = StepFile(slab, 1, ".log");
+    const FileRead<std::vector<FilterSignal>> whole = ReadFramingCameraSignals(Q(log));
+    ASSERT_EQ(whole.data.size(), 1u);
+    TempDir directory;
+    const FileRead<std::vector<FilterSignal>> end = ReadFramingCameraSignals(Q(LargeCopy(directory, log, true)));
+    EXPECT_EQ(end.problem, "");
+    ASSERT_EQ(end.data.size(), 1u);
+    EXPECT_EQ(end.data[0].name, whole.data[0].name);
+    EXPECT_EQ(end.data[0].value, whole.data[0].value);
+
+    // Without its block, the end of a large output is all that is read.
+    const FileRead<std::vector<FilterSignal>> none = ReadFramingCameraSignals(Q(LargeCopy(directory, log)));
+    EXPECT_TRUE(none.data.empty());
+    EXPECT_EQ(none.problem, CutShortProblem(Q(log)));
+}
+
+// The complete lines of a file's end: the first only when it starts there.
+TEST(ViewerLargeFiles, TheLastLinesAreTheCompleteLinesOfTheEnd)
+{
+    const struct {
+        std::string text;
+        qint64 last;
+        QStringList lines;
+        bool cutShort;
+    } cases[] = {
+        {"a\nb\nc\n", 100, {"a", "b", "c"}, false},
+        {"a\nb\nc\n", 4, {"b", "c"}, false},
+        {"a\nb\nc\n", 3, {"c"}, false},
+        {"a\nb\r\nc", 4, {"b"}, true},
+        {"abcdef", 3, {}, true},
+        {"", 3, {}, false},
+    };
+    TempDir directory;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " " + std::to_string(c.last));
+        const fs::path file = directory.path() / "run_0001.log";
+        WriteFileText(file, c.text);
+        const ResultText text = ReadResultText(Q(file), ResultPart::LastLines, c.last);
+        EXPECT_EQ(text.lines, c.lines);
+        EXPECT_EQ(text.cutShort, c.cutShort);
+        EXPECT_EQ(text.problem, "");
     }
 }
 

@@ -14,17 +14,23 @@
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
 #include "tests/viewer/run_tree.h"
+#include "viewer/result_text.h"
+#include "viewer/result_views.h"
 #include "viewer/viewer_window.h"
 
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -217,32 +223,165 @@ TEST_F(ViewerWindowOnRuns, SummariesAndLogsShowAsText)
     EXPECT_TRUE(text->toPlainText().contains("TOTAL FLUX AT DETECTOR"));
 }
 
-// A summary damaged into a line of megabytes shows every character, in lines
-// the text view lays out one screen at a time, and the message about a
-// damaged line quotes only its beginning.
+// A summary damaged into a long line shows every character, in lines the
+// text view lays out one screen at a time. The message about a damaged line
+// quotes only its beginning; a line of megabytes, longer than any a reader
+// takes, is refused.
 TEST_F(ViewerWindowOnRuns, ALongLineShowsInFoldedLinesAndIsQuotedInPart)
+{
+    const struct {
+        std::size_t length;
+        const char* problem;  // how the entry's message begins
+    } cases[] = {
+        {60'000, "slab_0001.sim: the X-ray diode line \"xrd001 = (777"},
+        {1'000'000, "slab_0001.sim: line 8 is longer than 65536 bytes: the file is damaged and is read no further."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        TempDir copy;
+        fs::copy(slab, copy.path() / "slab", fs::copy_options::recursive);
+        const fs::path run = copy.path() / "slab";
+        std::string summary = ReadFileText(StepFile(run, 1, ".sim"));
+        summary.insert(summary.find("xrd001 = (") + 10, std::string(c.length, '7'));
+        WriteFileText(StepFile(run, 1, ".sim"), summary);
+
+        ASSERT_TRUE(window.OpenRun(Q(run)));
+        window.WaitUntilStepsRead();
+        QTreeWidgetItem* damaged = Child(Top(3), "Summary (.sim)");
+        EXPECT_TRUE(damaged->toolTip(0).startsWith(c.problem)) << damaged->toolTip(0).toStdString();
+        EXPECT_LT(damaged->toolTip(0).size(), 300);
+        Select(damaged);
+        auto* text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
+        ASSERT_NE(text, nullptr);
+        int longest = 0;
+        for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+            longest = std::max(longest, block.length());
+        EXPECT_LE(longest, 4097);
+        EXPECT_EQ(text->toPlainText().remove('\n').toStdString(),
+                  QString::fromStdString(summary).remove('\n').toStdString());
+    }
+}
+
+// A text view shows the lines that begin a large file, as far as a view
+// shows, and says how much is left out; the entry gives the file's size.
+TEST_F(ViewerWindowOnRuns, ATextViewOfALargeFileShowsItsHeadAndWhatIsLeftOut)
+{
+    TempDir copy;
+    fs::copy(slab, copy.path() / "slab", fs::copy_options::recursive);
+    const fs::path etd = copy.path() / "slab" / "slab.etd";
+    const std::string levels = ReadFileText(etd);
+    const auto lines = [](std::size_t count, std::size_t length) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i)
+            text += std::string(length - 1, char('a' + i % 26)) + "\n";
+        return text;
+    };
+    const std::string sixtyFours = lines(kTextViewBytes / 64 + 1, 64);
+    const std::string hundreds = lines(50'000, 100);
+    const std::uintmax_t large = std::uintmax_t{1} << 32;
+    const struct {
+        const char* name;
+        std::string text;
+        std::uintmax_t size;  // the file's, past its text a gap
+        std::string shown;
+        std::string leftOut;  // what the view's last line says is left out
+        std::string problem;
+    } cases[] = {
+        {"the run's", levels, levels.size(), levels, "", ""},
+        {"as large as a view shows", sixtyFours.substr(0, kTextViewBytes), kTextViewBytes,
+         sixtyFours.substr(0, kTextViewBytes), "", ""},
+        {"a line larger", sixtyFours, sixtyFours.size(), sixtyFours.substr(0, kTextViewBytes), "64 bytes",
+         "slab.etd: the file holds 4194368 bytes (4.0 MiB), more than a text view shows: the view shows its first "
+         "4194304 bytes (4.0 MiB)."},
+        {"in lines across the end of the view", hundreds, hundreds.size(), hundreds.substr(0, 4'194'300),
+         "805700 bytes (786.8 KiB)",
+         "slab.etd: the file holds 5000000 bytes (4.8 MiB), more than a text view shows: the view shows its first "
+         "4194300 bytes (4.0 MiB)."},
+        {"of 4 GiB", levels, large, levels, SizeText(large - levels.size()).toStdString(),
+         "slab.etd: the file holds 4294967296 bytes (4.0 GiB), more than a text view shows: the view shows its "
+         "first " + SizeText(levels.size()).toStdString() + "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileText(etd, c.text);
+        fs::resize_file(etd, c.size);
+        ASSERT_TRUE(window.OpenRun(Q(copy.path() / "slab")));
+        QTreeWidgetItem* entry = Top(2);
+        ASSERT_EQ(entry->text(0), "Levels and transitions (.etd)");
+        Select(entry);
+        auto* text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
+        ASSERT_NE(text, nullptr);
+        const std::string expected =
+            c.leftOut.empty() ? c.shown : c.shown + "\n[The other " + c.leftOut + " of the file are left out.]";
+        EXPECT_TRUE(text->toPlainText().toStdString() == expected) << "the view shows the file's first "
+                                                                   << text->toPlainText().size() << " characters";
+        EXPECT_EQ(entry->toolTip(0).toStdString(), c.problem);
+        EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), c.problem);
+    }
+}
+
+// How the list lays an entry out: its row, and the room its label and
+// warning take.
+QString LayoutOf(QTreeWidget& tree, QTreeWidgetItem* item)
+{
+    QModelIndex index;
+    QList<int> rows;
+    for (QTreeWidgetItem* at = item; at != nullptr; at = at->parent())
+        rows.prepend(at->parent() != nullptr ? at->parent()->indexOfChild(at) : tree.indexOfTopLevelItem(at));
+    for (int row : rows)
+        index = tree.model()->index(row, 0, index);
+    QStyleOptionViewItem option;
+    option.initFrom(&tree);
+    const int icon = tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree);
+    option.decorationSize = QSize(icon, icon);
+    const QRect row = tree.visualItemRect(item);
+    const QSize room = tree.itemDelegate()->sizeHint(option, index);
+    return QStringLiteral("%1: row %2,%3 %4x%5, room %6x%7")
+        .arg(item->text(0))
+        .arg(row.x())
+        .arg(row.y())
+        .arg(row.width())
+        .arg(row.height())
+        .arg(room.width())
+        .arg(room.height());
+}
+
+QStringList LayoutOfEveryEntry(QTreeWidget& tree)
+{
+    tree.verticalScrollBar()->setValue(0);
+    tree.horizontalScrollBar()->setValue(0);
+    QStringList layout;
+    for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it)
+        layout.append(LayoutOf(tree, *it));
+    return layout;
+}
+
+// Files that vanish after the run was listed mark their entries, and the
+// entries they lie in, with a warning when they are shown: every entry has
+// room for it from the start, and no row moves under the pointer.
+TEST_F(ViewerWindowOnRuns, MarkingEntriesMovesNoRow)
 {
     TempDir copy;
     fs::copy(slab, copy.path() / "slab", fs::copy_options::recursive);
     const fs::path run = copy.path() / "slab";
-    std::string summary = ReadFileText(StepFile(run, 1, ".sim"));
-    summary.insert(summary.find("xrd001 = (") + 10, std::string(1'000'000, '7'));
-    WriteFileText(StepFile(run, 1, ".sim"), summary);
-
     ASSERT_TRUE(window.OpenRun(Q(run)));
+    window.show();
     window.WaitUntilStepsRead();
-    QTreeWidgetItem* damaged = Child(Top(3), "Summary (.sim)");
-    EXPECT_TRUE(damaged->toolTip(0).startsWith("slab_0001.sim: the X-ray diode line \"xrd001 = (777"));
-    EXPECT_LT(damaged->toolTip(0).size(), 300);
-    Select(damaged);
-    auto* text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
-    ASSERT_NE(text, nullptr);
-    int longest = 0;
-    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
-        longest = std::max(longest, block.length());
-    EXPECT_LE(longest, 4097);
-    EXPECT_EQ(text->toPlainText().remove('\n').toStdString(),
-              QString::fromStdString(summary).remove('\n').toStdString());
+    QTreeWidget& tree = *window.RunTree();
+    tree.expandAll();
+    const QStringList before = LayoutOfEveryEntry(tree);
+
+    fs::remove(run / "slab.etd");
+    fs::remove(StepFile(run, 1, ".dti"));
+    Select(Top(2));
+    QTreeWidgetItem* image = Child(Top(3), "Detector image");
+    Select(Child(image, "Areal density"));
+    EXPECT_EQ(Top(2)->toolTip(0), "slab.etd: the file does not exist.");
+    for (QTreeWidgetItem* marked : {Top(2), Top(3), image})
+        EXPECT_FALSE(marked->icon(0).isNull()) << marked->text(0).toStdString();
+
+    const QStringList after = LayoutOfEveryEntry(tree);
+    EXPECT_EQ(after.join('\n').toStdString(), before.join('\n').toStdString());
 }
 
 TEST_F(ViewerWindowOnRuns, DamagedFilesAreMarkedAndTheRestStillShows)

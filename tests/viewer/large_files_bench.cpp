@@ -1,0 +1,105 @@
+// The viewer on a run one of whose result files is 4 GiB, a sparse file
+// that stands for a long run's output or a damaged size, one kind of file
+// at a time ("none": the run as written, for comparison): the time until
+// the window shows ("open_s"), until every entry has been shown once
+// ("walk_s"), until the closed window has ended its readers ("close_s"),
+// and the peak resident memory of it all ("peak_MB"). No reader takes in
+// more than its view shows, so the large file costs about what the run
+// costs without it. The .etd, .log, .sis, .sim and .dti are the slab's
+// (two steps), the .pop the shipped sphere_nonlocal run's.
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/tests/viewer/viewer_bench
+//       --benchmark_filter=LargeFile
+
+#include "tests/plot/plot_test_support.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer/engine_runs.h"
+#include "tests/viewer/peak_memory.h"
+#include "viewer/population_view.h"
+#include "viewer/viewer_window.h"
+
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace fs = std::filesystem;
+using namespace didevod::test;
+
+namespace {
+
+struct LargeFile {
+    const char* extension;  // empty: none
+    const ExampleRun& (*run)();
+};
+
+const LargeFile kLargeFiles[] = {
+    {"", SlabRun},     {".etd", SlabRun}, {".log", SlabRun},           {".sis", SlabRun},
+    {".sim", SlabRun}, {".dti", SlabRun}, {"", SphereNonlocalRun}, {".pop", SphereNonlocalRun},
+};
+
+// Seconds since `start`.
+double Since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Shows every entry once, as a user paging through the run; true when the
+// large file's entry is marked with its size.
+bool WalkEveryEntry(ViewerWindow& window)
+{
+    bool marked = false;
+    QTreeWidget* tree = window.RunTree();
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+        tree->setCurrentItem(*it);
+        if (auto* population = qobject_cast<PopulationView*>(window.CurrentView()))
+            population->WaitUntilShown();
+        QCoreApplication::processEvents();
+        marked = marked || (*it)->toolTip(0).contains(QStringLiteral(" 4294967296 bytes (4.0 GiB)"));
+    }
+    return marked;
+}
+
+void LargeFileInTheRun(benchmark::State& state)
+{
+    PlotTestApplication();
+    const LargeFile& large = kLargeFiles[state.range(0)];
+    const std::string extension = large.extension;
+    const ExampleRun& example = large.run();
+    state.SetLabel(example.name + ": " + (extension.empty() ? "none" : extension));
+    TempDir place;
+    const fs::path run = place.path() / example.name;
+    fs::copy(RunDirectoryOf(example), run, fs::copy_options::recursive);
+    if (!extension.empty())
+        fs::resize_file(extension == ".etd" ? run / (example.name + ".etd") : StepFile(run, 1, extension),
+                        std::uintmax_t{1} << 32);
+    double open = 0.0, walk = 0.0, close = 0.0;
+    for (auto _ : state) {
+        ResetPeakMemory();
+        auto start = std::chrono::steady_clock::now();
+        auto window = std::make_unique<ViewerWindow>();
+        window->OpenRun(Q(run));
+        window->show();
+        benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(window.get()));
+        open = Since(start);
+        start = std::chrono::steady_clock::now();
+        const bool marked = WalkEveryEntry(*window);
+        walk = Since(start);
+        start = std::chrono::steady_clock::now();
+        window->close();
+        window.reset();
+        close = Since(start);
+        if (marked == extension.empty())
+            state.SkipWithError("the large file's entry is not marked with its size, or another is");
+    }
+    state.counters["open_s"] = open;
+    state.counters["walk_s"] = walk;
+    state.counters["close_s"] = close;
+    state.counters["peak_MB"] = PeakMemoryMegabytes();
+}
+BENCHMARK(LargeFileInTheRun)->DenseRange(0, 7)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
