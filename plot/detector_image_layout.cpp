@@ -18,12 +18,13 @@ constexpr long long kMostPolygons = 1LL << 22;
 // What a drawing of a disk may take: an eighth of the 700 MB a gigabyte
 // leaves beside the results viewer's own 300, for the eight views it keeps.
 // What it takes, as measured there (the costliest drawing of an image): a
-// cell, what a view adds for it, shown and painted; a pixel, an eighth of
-// what a walk over the eight views of an image adds for it (its record as
-// read, each view's value), and what cutting the disk holds for it a while.
+// cell, what a view adds for it, shown and painted (800 to 870 bytes in
+// views of 10,000 to 144,000 cells); a pixel, an eighth of what a walk over
+// the eight views of an image adds for it (its record as read, each view's
+// value), and what cutting the disk holds for it a while.
 constexpr long long kMostDiskDrawingBytes = 88LL << 20;
 constexpr long long kDiskDrawingBytesPerPixel = 56;
-constexpr long long kDiskDrawingBytesPerCell = 600;
+constexpr long long kDiskDrawingBytesPerCell = 870;
 // A disk pixel may lie this share of the distance to its nearest neighbour
 // away from its place in the pixel order ...
 constexpr double kDiskPositionTolerance = 0.1;

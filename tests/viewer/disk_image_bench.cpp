@@ -6,6 +6,11 @@
 //   file written out to more rings, each ring the values of the nearest
 //   ring of the run (a disk's drawing depends on its rings, not on its
 //   values).
+// - Eight views of one disk, as the viewer keeps them, each shown and
+//   painted: the time to make them and the peak resident memory
+//   ("peak_MB"), up to the most rings the drawing cap accepts (a walk
+//   cannot reach it: the file of such a disk is larger than the viewer
+//   reads).
 // - The resident memory a view of a disk drawn in full adds, its graph
 //   shown and painted ("added_MB", for its "cells"; run one size a process,
 //   as a process reuses what an earlier view freed), and the cells a view
@@ -141,6 +146,7 @@ void WalkDiskImages(benchmark::State& state)
         }
         state.PauseTiming();
         state.counters["entries"] = entries;
+        state.counters["dti_MB"] = static_cast<double>(fs::file_size(StepFile(run, 1, ".dti"))) / (1 << 20);
         state.counters["peak_MB"] = PeakMemoryMegabytes();
         window.close();
         QCoreApplication::processEvents();
@@ -148,9 +154,9 @@ void WalkDiskImages(benchmark::State& state)
     }
 }
 // 10,000 rings: the most the set-up pages accept; 43,691: the most the
-// drawing cap accepted when a ring was drawn as 96 pieces at any size;
-// 1,384,437: the most it accepts now, a disk seen whole on 512 pixels.
-BENCHMARK(WalkDiskImages)->Arg(10'000)->Arg(43'691)->Arg(1'384'437)->Arg(1'384'438)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+// drawing cap accepted when every ring was cut into 96 pieces; 550,000: a
+// .dti file of 60 MB, near the 64 MiB the viewer reads of a result file.
+BENCHMARK(WalkDiskImages)->Arg(10'000)->Arg(43'691)->Arg(550'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 // A disk of that many rings and one angle, each pixel's value its ring.
 ImagePlaneFile RingDisk(int rings)
@@ -178,6 +184,44 @@ double ShownGraphMegabytes(const MeshCells& cells)
     QCoreApplication::processEvents();
     return StatusMegabytes("VmRSS:") - before;
 }
+
+void EightDiskViews(benchmark::State& state)
+{
+    PlotTestApplication();
+    const ImagePlaneFile image = RingDisk(static_cast<int>(state.range(0)));
+    std::size_t cells = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeakMemory();
+        state.ResumeTiming();
+        std::vector<std::unique_ptr<VGLGraphWidget>> views;
+        for (int view = 0; view < 8; ++view) {
+            QString problem;
+            const std::optional<MeshCells> mesh = DiskImageCells(image, 0, &problem);
+            if (!mesh) {
+                state.SkipWithError(problem.toStdString().c_str());
+                return;
+            }
+            cells = mesh->values.size();
+            views.emplace_back(MakeMeshContourGraph(
+                nullptr, {QStringLiteral("Disk"), QStringLiteral("x"), QStringLiteral("y")}, *mesh, QStringLiteral("Ring")));
+            views.back()->resize(600, 600);
+            views.back()->show();
+            benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(views.back().get()));
+            views.back()->repaint();
+            QCoreApplication::processEvents();
+        }
+        state.PauseTiming();
+        state.counters["peak_MB"] = PeakMemoryMegabytes();
+        views.clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = static_cast<double>(cells);
+}
+// 1,265,941 rings: the most the drawing cap accepts, the disk seen whole on
+// 512 pixels; one more is refused.
+BENCHMARK(EightDiskViews)->Arg(10'000)->Arg(1'265'941)->Arg(1'265'942)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 void DiskViewMemory(benchmark::State& state)
 {

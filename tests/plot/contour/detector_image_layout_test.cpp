@@ -259,7 +259,7 @@ double TurnFrom(double from, double x, double y)
 // ring alone would need 96.
 TEST(DetectorImageLayout, ADiskSeenWholeHoldsAboutWhatItsScreenShows)
 {
-    for (const int radii : {10'000, 43'691, 1'000'000}) {
+    for (const int radii : {10'000, 43'691, 800'000}) {
         SCOPED_TRACE(radii);
         const DetectorImageGrid grid{true, radii, 1, 1e-4, 0.0};
         QString problem;
