@@ -2,6 +2,18 @@
 
 #include <QtGlobal>
 
+namespace {
+
+// A disk seen whole on a screen of kImagePixelsAcross pixels; a rectangle
+// is drawn in full however it is seen.
+ImageView SeenWhole(const ImagePlaneDetector& detector)
+{
+    const double radius = (detector.count1 - 0.5) * detector.spacing1;
+    return {detector.IsDisk() ? 2 * radius / kImagePixelsAcross : 0.0, {-radius, radius, -radius, radius}};
+}
+
+}  // namespace
+
 DetectorImageGrid ImagePlaneDetector::Grid() const
 {
     return DetectorImageGrid{IsDisk(), count1, IsSymmetricDisk() ? 1 : count2, spacing1, IsDisk() ? 0.0 : spacing2};
@@ -11,7 +23,7 @@ ImagePlaneCells ImagePlaneCells::Build(const ImagePlaneDetector& detector, std::
 {
     ImagePlaneCells cells;
     QString problem;
-    cells.layout_ = DetectorImageCells::Build(detector.Grid(), positions, &problem);
+    cells.layout_ = DetectorImageCells::Build(detector.Grid(), positions, SeenWhole(detector), &problem);
     if (cells.layout_.IsEmpty()) {
         qWarning("Image plane: no cells: %s", qPrintable(problem));
         return cells;

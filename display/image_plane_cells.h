@@ -4,7 +4,10 @@
 // polygons of the shared image layout (plot/detector_image_layout.h), each
 // pixel drawn where the run places it, their vertices scaled so that the
 // image fills the square [-0.5, 0.5]^2 of the graph's layer. The graph keeps
-// the image's shape by drawing that square as a box of AspectRatio().
+// the image's shape by drawing that square as a box of AspectRatio(). The
+// image is never zoomed: a disk is cut as kImagePixelsAcross pixels of a
+// screen show it whole, so that a pixel narrower than that may be drawn by
+// another of its band or group and have no cell of its own.
 
 #include "plot/detector_image_layout.h"
 
@@ -27,6 +30,9 @@ struct ImagePlaneDetector {
     DetectorImageGrid Grid() const;
 };
 
+// About the pixels the graph's image spans in the progress window.
+constexpr double kImagePixelsAcross = 512;
+
 class ImagePlaneCells {
 public:
     // No cells.
@@ -40,7 +46,8 @@ public:
     int CellCount() const { return layout_.PolygonCount(); }
     bool IsEmpty() const { return layout_.IsEmpty(); }
     int PixelCount() const { return layout_.PixelCount(); }
-    // The cells of pixel k (0-based): first .. last - 1.
+    // The cells of pixel k (0-based): first .. last - 1; none for a pixel
+    // that another draws.
     std::pair<int, int> CellsOfPixel(int pixel) const { return layout_.PolygonsOf(pixel); }
     // x, y, z per vertex.
     const std::vector<double>& Vertices() const { return vertices_; }

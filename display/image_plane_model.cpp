@@ -96,19 +96,22 @@ ImagePlaneFill ImagePlaneModel::AddPixelValue(int index, double value)
         qWarning("Image plane: pixel index %d is outside 1 .. %d; ignored", index, pixelCount_);
         return {};
     }
-    ImagePlaneFill fill = CellsOfPixel(index);
-    if (fill.IsEmpty()) {
+    if (index > cells_.PixelCount()) {
         qWarning("Image plane: pixel %d has no cell among the %d built; ignored", index, cells_.CellCount());
         return {};
     }
+    // A pixel that another of its band or group draws has no cells, but
+    // its value counts in the range.
+    ImagePlaneFill fill = CellsOfPixel(index);
     const bool finite = std::isfinite(value);
     std::fill(values_.begin() + fill.first, values_.begin() + fill.last, finite ? value : kNaN);
     std::fill(filled_.begin() + fill.first, filled_.begin() + fill.last, 1);
-    received_ = std::max(received_, fill.last);
+    if (!fill.IsEmpty())
+        received_ = std::max(received_, fill.last);
     fill.rescaled = finite && TakeIntoRange(value);
     if (fill.rescaled) {
         colorsStale_ = true;
-    } else if (!colorsStale_) {
+    } else if (!colorsStale_ && !fill.IsEmpty()) {
         ColorCells(fill.first, fill.last);
     }
     if (index == pixelCount_) {

@@ -10,6 +10,8 @@
 
 #include <QDataStream>
 
+#include <utility>
+
 namespace {
 
 constexpr quint32 kContourDataSetTag = 0xE1E1E107;
@@ -71,6 +73,19 @@ void ContourDataSet::RenameRegion(RegionData* region, const QString& name)
     if (PLOT_POINTER_OK(region)) {
         region->SetName(UniqueRegionName(regions_, name, region));
     }
+}
+
+void ContourDataSet::ReplaceRegion(int index, RegionData* region)
+{
+    if (!PLOT_POINTER_OK(region)) {
+        return;
+    }
+    if (index < 0 || index >= regions_.size()) {
+        delete region;
+        return;
+    }
+    region->SetName(regions_[index]->GetName());
+    delete std::exchange(regions_[index], region);
 }
 
 qint64 ContourDataSet::GetDataSize() const

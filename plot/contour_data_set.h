@@ -23,6 +23,10 @@ public:
     virtual void AddCellRegion(RegionData* region);
     // Makes the name unique within the main list and gives it to the region.
     virtual void RenameRegion(RegionData* region, const QString& name);
+    // The region takes the place and the name of the main list's region at
+    // index, which is deleted; refused (the region deleted) for an index
+    // outside the list.
+    virtual void ReplaceRegion(int index, RegionData* region);
 
     // Tag 0xE1E1E107, version 102, the base's form, the split flag and the
     // showing graph's numbers, then the regions of both lists.

@@ -22,6 +22,8 @@ namespace {
 constexpr double kLargest = std::numeric_limits<double>::max();
 // A log scale over a range reaching 0 starts five decades below its maximum.
 constexpr double kLogFloorRatio = 100000.0;
+// The kind of a selected item that names a contour cell.
+constexpr int kContourCellKind = 4;
 
 }  // namespace
 
@@ -108,6 +110,28 @@ void VContourPlot::AddRegion(const QString& dataName, RegionData* region)
     TakeRangesFromData();
     SetDataName(dataName, false);
     RecolorAll();
+}
+
+bool VContourPlot::ReplaceMesh(const DoubleArray& coordinates, const std::vector<int>& cornerCounts,
+                               const DoubleArray& values, const std::vector<int>& connectivity)
+{
+    ContourDataSet* set = GetContourDataSet();
+    if (set == nullptr || set->GetRegions().size() != 1 || !set->GetCellRegions().isEmpty()) {
+        return false;
+    }
+    auto region = std::make_unique<RegionData>(coordinates, cornerCounts, values, connectivity, false, 0);
+    if (region->GetModelKind() == RegionData::Unusable || region->GetValueLocation() != RegionData::CellValues) {
+        return false;
+    }
+    drawCache_->regions.erase(set->GetRegions().front()->GetRegionId());
+    set->ReplaceRegion(0, region.release());
+    UpdateRange();
+    RecolorAll();
+    VGraphLayer* layer = GetLayer();
+    if (layer != nullptr && layer->GetGraph()->GetSelectedItem().GetKind() == kContourCellKind) {
+        layer->GetGraph()->ClearSelection();
+    }
+    return true;
 }
 
 ContourDataSet* VContourPlot::GetContourDataSet() const

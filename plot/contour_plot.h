@@ -101,6 +101,15 @@ public:
     // carries plot names. True when contour settings were found.
     virtual bool ApplyTemplate(VPTemplate& graphTemplate, VGLGraphWidget* widget);
 
+    // Replaces the plot's one region by a mesh with cell values (as the
+    // mesh constructor takes them), keeping the region's name, the plot's
+    // settings and its plotted value ranges, while its extent and data
+    // ranges only widen: the same picture cut into other cells. A marked
+    // cell of the plot is no longer marked. False, the plot unchanged, when
+    // the plot has other regions or the mesh is unusable.
+    virtual bool ReplaceMesh(const DoubleArray& coordinates, const std::vector<int>& cornerCounts,
+                             const DoubleArray& values, const std::vector<int>& connectivity);
+
     // Takes the other plot's mesh, shading, scale and colour-map settings
     // (and its value ranges when asked), as a contour cache layer passes
     // them from the plot it shows to the next.

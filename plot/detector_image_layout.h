@@ -22,9 +22,16 @@
 // ring sector reaching half a ring spacing in and out and half its angle
 // either way; the centre covers the disc of half a ring spacing. Every cell
 // is drawn as convex polygons (what OpenGL polygons and the plotting
-// library's mesh cells need): a box as one, a sector as quadrilaterals
-// along its arcs, the centre as one polygon on its circle. The sectors of a
-// disk share their corners: the points on the circles between its rings.
+// library's mesh cells need): a box as one, a sector as pieces along its
+// arcs, the centre as one polygon on its circle. The sectors of a disk
+// share their corners: the points on the circles between its rings.
+//
+// A drawing shows a disk at the resolution of its screen: rings and sectors
+// narrower than a pixel are drawn together, each band or group in the value
+// of one of its pixels, and only what is in view is built, so that what a
+// drawing holds grows with the screen, not with the disk; drawn again when
+// zoomed, every pixel shows once it is a pixel wide
+// (plot/disk_image_pieces.h).
 //
 // A disk's ring spacing is the one its positions give (a file prints them
 // to more digits than the spacing); its positions must lie where its pixel
@@ -34,6 +41,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -82,20 +90,39 @@ struct ImagePlaneBounds {
     double Height() const { return yMost - yLeast; }
 };
 
+// How finely a drawing shows an image: the length on the image plane of a
+// pixel of its screen, and the part of the plane in view. Without a pixel
+// length, every cell is drawn in full.
+struct ImageView {
+    double pixelLength = 0.0;  // cm
+    ImagePlaneBounds window;
+};
+
+// The disk's grid with the ring spacing its positions give (a file prints
+// them to more digits than the spacing); nullopt, with the reason in
+// problem, when the positions are not those of the disk's pixel order.
+std::optional<DetectorImageGrid> FittedDiskGrid(const DetectorImageGrid& grid,
+                                                std::span<const ImagePlanePoint> positions, QString* problem);
+
 class DetectorImageCells {
 public:
     // No cells.
     DetectorImageCells() = default;
 
     // The cells of the pixels at the positions (one per pixel, in
-    // line-of-sight order). None, with the reason in problem, when the
-    // spacings give no extent, when a position is not finite, when a
-    // rectangle has more positions than pixels (a part of the image may
-    // have fewer), when the positions of a disk are not those of its
-    // pixel order, or when the image needs more polygons than a drawing
-    // holds in reasonable memory.
+    // line-of-sight order), in full or as the view shows them. None, with
+    // the reason in problem, when the spacings give no extent, when a
+    // position is not finite, when a rectangle has more positions than
+    // pixels (a part of the image may have fewer), when the positions of a
+    // disk are not those of its pixel order, or when the drawing would take
+    // more memory than a drawing may.
     static DetectorImageCells Build(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions,
                                     QString* problem);
+    static DetectorImageCells Build(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions,
+                                    const ImageView& view, QString* problem);
+    // The cells of a disk whose grid FittedDiskGrid gave, as the view shows
+    // them: a pixel drawn by another of its band or group has none.
+    static DetectorImageCells BuildDisk(const DetectorImageGrid& fitted, const ImageView& view, QString* problem);
 
     bool IsEmpty() const { return pixelStarts_.size() < 2; }
     int PixelCount() const { return IsEmpty() ? 0 : static_cast<int>(pixelStarts_.size()) - 1; }
@@ -110,13 +137,14 @@ public:
     const ImagePlaneBounds& Bounds() const { return bounds_; }
 
 private:
+    class DiskPieceBuilder;
+
     bool BuildRectangle(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions, QString* problem);
-    bool BuildDisk(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions, QString* problem);
-    void AddRingBoundaries(double spacing, int boundaries, int perTurn, double firstAngle);
-    void AddCentreDisc(int perTurn);
-    void AddSector(int ring, int first, int segments, int perTurn);
     void AddPolygon(std::initializer_list<ImagePlanePoint> corners);
-    void EndPixel() { pixelStarts_.push_back(PolygonCount()); }
+    void EndPolygon() { polygonStarts_.push_back(static_cast<unsigned>(corners_.size())); }
+    // The polygons added next are pixel's; those between have none.
+    void StartPixel(int pixel);
+    void EndPixels(int pixels) { StartPixel(pixels); }
     void FindBounds();
 
     std::vector<ImagePlanePoint> vertices_;

@@ -1,5 +1,7 @@
 #include "viewer/contour_cells.h"
 
+#include "plot/disk_image_pieces.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -11,6 +13,19 @@ namespace {
 // A row or column that is alone in its direction and whose width the file
 // does not give is drawn one unit wide.
 constexpr double kLoneHalfWidth = 0.5;
+
+// A disk of at most this many cells in full (about what a view of it at
+// screen resolution holds) is drawn in full; a larger one is first drawn
+// whole on this many pixels of a screen, until its graph knows its own.
+constexpr long long kMostCellsDrawnInFull = 1 << 15;
+constexpr double kScreenPixelsAcross = 512;
+
+// The whole disk, seen on a screen of kScreenPixelsAcross pixels.
+ImageView WholeDiskOnScreen(const DetectorImageGrid& grid)
+{
+    const double radius = (grid.count1 - 0.5) * grid.spacing1;
+    return {2 * radius / kScreenPixelsAcross, {-radius, radius, -radius, radius}};
+}
 
 // The indices that put the centres in ascending order, when they are
 // strictly increasing or strictly decreasing.
@@ -145,10 +160,22 @@ std::optional<MeshCells> DiskImageCells(const ImagePlaneFile& image, std::size_t
     positions.reserve(image.pixels.size());
     for (const ImagePixel& pixel : image.pixels)
         positions.push_back({pixel.x, pixel.y});
-    const DetectorImageCells layout = DetectorImageCells::Build(LayoutGridOf(image.grid), positions, problem);
+    const std::optional<DetectorImageGrid> fitted = FittedDiskGrid(LayoutGridOf(image.grid), positions, problem);
+    if (!fitted)
+        return std::nullopt;
+    const auto disk = std::make_shared<const DiskImage>(DiskImage{*fitted, image.Values(quantity)});
+    const bool inFull = FullDetailPieceCount(*fitted) <= kMostCellsDrawnInFull;
+    return DiskImageCells(disk, inFull ? ImageView{} : WholeDiskOnScreen(*fitted), problem);
+}
+
+std::optional<MeshCells> DiskImageCells(const std::shared_ptr<const DiskImage>& disk, const ImageView& view,
+                                        QString* problem)
+{
+    const DetectorImageCells layout = DetectorImageCells::BuildDisk(disk->grid, view, problem);
     if (layout.IsEmpty())
         return std::nullopt;
     MeshCells mesh;
+    mesh.coordinates.reserve(3 * layout.Vertices().size());
     for (const ImagePlanePoint& vertex : layout.Vertices())
         mesh.coordinates.insert(mesh.coordinates.end(), {vertex.x, vertex.y, 0.0});
     for (int pixel = 0; pixel < layout.PixelCount(); ++pixel) {
@@ -157,9 +184,11 @@ std::optional<MeshCells> DiskImageCells(const ImagePlaneFile& image, std::size_t
             const std::span<const unsigned> polygon = layout.Polygon(p);
             mesh.cornerCounts.push_back(static_cast<int>(polygon.size()));
             mesh.connectivity.insert(mesh.connectivity.end(), polygon.begin(), polygon.end());
-            mesh.values.push_back(image.pixels[static_cast<std::size_t>(pixel)].values[quantity]);
+            mesh.values.push_back(disk->values[static_cast<std::size_t>(pixel)]);
         }
     }
+    if (view.pixelLength > 0.0)
+        mesh.disk = disk;
     return mesh;
 }
 

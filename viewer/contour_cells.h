@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,17 +37,34 @@ struct CellGrid {
 // when the pixel positions do not form the grid that the header gives.
 std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem);
 
+// A disk image as a graph draws it again at each resolution it is seen at:
+// its grid, with the ring spacing its positions give, and one quantity's
+// value per pixel.
+struct DiskImage {
+    DetectorImageGrid grid;
+    std::vector<double> values;
+};
+
 // A disk detector's image of one quantity as mesh cells: the convex
 // polygons of the shared image layout (ring sectors and the central disc),
 // each with the value of its pixel; nullopt, with a message, when the pixel
-// positions are not those of the disk's pixel order.
+// positions are not those of the disk's pixel order or the drawing would
+// take more memory than a drawing may. A disk of few cells is drawn in
+// full; a larger one as a screen shows it whole, its cells carrying the
+// disk so that its graph draws it again as it is zoomed.
 struct MeshCells {
     std::vector<double> coordinates;  // cm: x, y, z per node
     std::vector<int> cornerCounts;    // per cell
     std::vector<int> connectivity;    // the cells' nodes, cell after cell
     std::vector<double> values;       // per cell
+    // The disk the cells show at one resolution; null when drawn in full.
+    std::shared_ptr<const DiskImage> disk;
 };
 std::optional<MeshCells> DiskImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem);
+
+// The disk's mesh cells as the view shows them.
+std::optional<MeshCells> DiskImageCells(const std::shared_ptr<const DiskImage>& disk, const ImageView& view,
+                                        QString* problem);
 
 // The layout grid the file's header describes.
 DetectorImageGrid LayoutGridOf(const ImagePlaneGrid& grid);

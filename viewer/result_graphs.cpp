@@ -11,6 +11,7 @@
 #include "plot/plot_data.h"
 #include "plot/region_data.h"
 #include "plot/vector3d.h"
+#include "viewer/disk_image_resolution.h"
 
 #include <QRegularExpression>
 
@@ -152,6 +153,8 @@ VGLGraphWidget* MakeMeshContourGraph(QWidget* parent, const GraphTitles& titles,
     auto* plot = new VContourPlot(valueName, kColorMap, DoubleArray(cells.coordinates), cells.cornerCounts,
                                   DoubleArray(cells.values), cells.connectivity, graph, false);
     plot->SetShadeModel(VContourPlot::kFlat);
+    if (cells.disk != nullptr && plot->IsValid())
+        KeepDiskAtSeenResolution(graph, plot, cells.disk);
     ShowContour(graph, plot, valueName, false);
     return graph;
 }

@@ -46,7 +46,8 @@ VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles,
                                      const QString& valueName, bool logValues);
 
 // A contour plot of mesh cells, one flat colour per cell, named valueName
-// in its colour legend.
+// in its colour legend; the cells of a disk drawn at a resolution are cut
+// again as the graph is zoomed (viewer/disk_image_resolution.h).
 VGLGraphWidget* MakeMeshContourGraph(QWidget* parent, const GraphTitles& titles, const MeshCells& cells,
                                      const QString& valueName);
 

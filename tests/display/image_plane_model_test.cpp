@@ -216,6 +216,33 @@ TEST_F(ImagePlaneValues, ASymmetricDiskFillsARingPerRadiusInAnyOrder)
     EXPECT_TRUE(model.IsComplete());
 }
 
+// A disk of far more rings than the progress window's image spans pixels:
+// bands of rings, each drawn in the value of one of them, hold about what
+// the image shows; the values of the rings they do not draw count in the
+// range all the same, and the image is complete at the last ring.
+TEST_F(ImagePlaneValues, RingsNarrowerThanTheImagesPixelsAreDrawnInBands)
+{
+    const int rings = 20'000;
+    Prepare(model, Disk(rings, 1, 1), rings, DiskPositions(rings));
+    const ImagePlaneCells& cells = model.Cells();
+    ASSERT_EQ(cells.PixelCount(), rings);
+    EXPECT_LE(cells.CellCount(), 257 * 96 + 1);
+    int undrawn = 0;
+    while (undrawn < rings && cells.CellsOfPixel(undrawn).first != cells.CellsOfPixel(undrawn).second)
+        ++undrawn;
+    ASSERT_LT(undrawn, rings);
+    int drawn = 0;
+    for (int index = 1; index <= rings; ++index)
+        drawn += !model.AddPixelValue(index, index == undrawn + 1 ? -1.0 : 1.0 + index % 7).IsEmpty();
+    EXPECT_LE(drawn, 257);
+    double least = 0, greatest = 0;
+    model.GetValueRange(least, greatest);
+    EXPECT_EQ(least, -1.0);
+    EXPECT_EQ(greatest, 7.0);
+    EXPECT_TRUE(model.IsComplete());
+    EXPECT_TRUE(model.IsFilled(cells.CellCount() - 1));
+}
+
 TEST_F(ImagePlaneValues, ValuesTheCellsCannotTakeAreIgnored)
 {
     const struct {

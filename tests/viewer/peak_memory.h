@@ -1,5 +1,6 @@
 #pragma once
-// The process's peak resident memory, as the viewer's benchmarks report it.
+// The process's peak resident memory, as the viewer's benchmarks report it,
+// and what it holds now.
 
 #include <fstream>
 #include <string>
@@ -12,14 +13,21 @@ inline void ResetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// The process's peak resident memory, in megabytes (VmHWM).
-inline double PeakMemoryMegabytes()
+// A line of the process's status in megabytes: "VmHWM:" its peak resident
+// memory, "VmRSS:" what it holds now.
+inline double StatusMegabytes(const std::string& label)
 {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(label, 0) == 0)
+            return std::stod(line.substr(label.size())) / 1024.0;
     return 0.0;
+}
+
+// The process's peak resident memory, in megabytes (VmHWM).
+inline double PeakMemoryMegabytes()
+{
+    return StatusMegabytes("VmHWM:");
 }
 
 }  // namespace didevod::test

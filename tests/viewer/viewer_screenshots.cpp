@@ -2,7 +2,8 @@
 // the spectrum of the single-cell example, the image of the EXODUS cylinder
 // with its line-outs through the middle and on a disk detector, the slab's
 // space-resolved spectrum, and at the size the window opens with on the
-// display's screen: the space-resolved spectrum of a photon grid that
+// display's screen: a disk of many more rings than its graph has pixels
+// across, the space-resolved spectrum of a photon grid that
 // repeats energies, the populations of a time-dependent run, those of a
 // non-local one against zone and its heating and cooling rates. Runs on a
 // (virtual) X display.
@@ -17,6 +18,9 @@
 #include "tests/plot/image_probes.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/viewer/engine_runs.h"
+#include "viewer/contour_cells.h"
+#include "viewer/image_graph_shape.h"
+#include "viewer/result_graphs.h"
 #include "viewer/population_view.h"
 #include "viewer/viewer_window.h"
 
@@ -26,8 +30,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace didevod::test {
 namespace {
@@ -292,6 +299,70 @@ TEST_F(ViewerScreenshots, TheSpheresDiskIsDrawnRound)
             }
         }
     EXPECT_GT(sphere, 2000);
+    EXPECT_EQ(wrong, 0) << "first at" << wrongPlaces;
+}
+
+// A disk of 10,000 rings and one angle, each pixel's value its ring, is
+// drawn at the resolution of its graph, about 40 rings a pixel: still
+// round, every point within the disk in the colour of a ring within a few
+// pixels of its own, and nothing drawn outside it.
+TEST_F(ViewerScreenshots, AManyRingDiskIsDrawnRoundInTheColoursOfItsRings)
+{
+    const int rings = 10'000;
+    const double spacing = 1e-4;
+    ImagePlaneFile image;
+    image.grid = {true, rings, 1, spacing, 0.0, (rings - 1) * spacing, 0.0};
+    image.quantities = {{QStringLiteral("Ring"), QString()}};
+    for (int ring = 0; ring < rings; ++ring)
+        image.pixels.push_back({0.0, ring * spacing, {double(ring)}});
+    QString problem;
+    const std::optional<MeshCells> cells = DiskImageCells(image, 0, &problem);
+    ASSERT_TRUE(cells) << problem.toStdString();
+    std::unique_ptr<VGLGraphWidget> graph(MakeMeshContourGraph(
+        nullptr, {QStringLiteral("Rings"), QStringLiteral("x"), QStringLiteral("y")}, *cells, QStringLiteral("Ring")));
+    KeepImageShape(graph.get());
+    graph->resize(700, 700);
+    Saved(*graph, "viewer_many_ring_disk_image.png");
+    const QImage drawn = graph->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    const AxesPixels axes(*graph);
+    auto* plot = qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot());
+    ASSERT_NE(plot, nullptr);
+    std::vector<QColor> ringColours;
+    for (int ring = 0; ring < rings; ++ring) {
+        const double t = double(ring) / (rings - 1);
+        float rgba[4];
+        GetColorBar(plot->GetColorMapId())->MapValues(&t, 1, rgba, false);
+        ringColours.push_back(QColor::fromRgbF(rgba[0], rgba[1], rgba[2]));
+    }
+    const double radius = (rings - 0.5) * spacing;
+    const double pixel = std::max(axes.XPerPixel(), axes.YPerPixel());
+    const int ringsNear = int(std::ceil(3 * pixel / spacing));
+    // Clear of the axes' ticks, which stand inside the box; its corner lies
+    // outside the disk.
+    const QRect inside = axes.Box().toRect().adjusted(12, 12, -12, -12);
+    const QColor background = drawn.pixelColor(inside.topLeft());
+    int within = 0;
+    int wrong = 0;
+    std::string wrongPlaces;
+    for (int y = inside.top(); y <= inside.bottom(); y += 2)
+        for (int x = inside.left(); x <= inside.right(); x += 2) {
+            const QPointF at = axes.DataAt(QPoint(x, y));
+            const double r = std::hypot(at.x(), at.y());
+            const QColor colour = drawn.pixelColor(x, y);
+            bool bad = false;
+            if (r < radius - 2 * pixel) {
+                ++within;
+                const int ring = int(std::lround(r / spacing));
+                bad = std::none_of(ringColours.begin() + std::max(0, ring - ringsNear),
+                                   ringColours.begin() + std::min(rings, ring + ringsNear + 1),
+                                   [&](const QColor& c) { return Near(colour, c); });
+            } else if (r > radius + 2 * pixel) {
+                bad = colour != background;
+            }
+            if (bad && ++wrong <= 5)
+                wrongPlaces += " (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")";
+        }
+    EXPECT_GT(within, 10'000);
     EXPECT_EQ(wrong, 0) << "first at" << wrongPlaces;
 }
 

@@ -139,6 +139,47 @@ TEST_F(ContourPlots, AMeshWhoseValuesFitNothingGivesAnInvalidPlotWithoutRegions)
     EXPECT_TRUE(plot->GetContourDataSet()->GetRegions().isEmpty());
 }
 
+// The same picture cut into other cells (a disk drawn again as it is
+// zoomed): the plot keeps its region's name, its settings and its plotted
+// range, its extent only widens, and a marked cell of it is unmarked.
+TEST_F(ContourPlots, ReplacingTheMeshKeepsNameSettingsAndRangesAndUnmarksTheCell)
+{
+    auto* plot = new VContourPlot("strip", "Jet", DoubleArray{0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 1, 0, 1, 1, 0, 2, 1, 0},
+                                  {4, 4}, DoubleArray{1, 2}, {0, 1, 4, 3, 1, 2, 5, 4}, graph.get(), false);
+    ASSERT_TRUE(graph->GetActiveLayer()->AddContourPlot(plot, false, true, true));
+    plot->SetShadeModel(VContourPlot::kFlat);
+    ASSERT_TRUE(plot->SetColorBar(0, true));
+    ASSERT_TRUE(plot->SetValueRange(VContourPlot::kFlat, 10.0, 0.0, true));
+    const QString name = plot->DrawnRegions().first()->GetName();
+    SelectedItem marked;
+    marked.Set(4, 0, 1);
+    graph->SetSelectedItem(marked);
+
+    EXPECT_TRUE(plot->ReplaceMesh(DoubleArray{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {4}, DoubleArray{5}, {}));
+    ASSERT_EQ(plot->DrawnRegions().size(), 1);
+    const RegionData& region = *plot->DrawnRegions().first();
+    EXPECT_EQ(region.GetName(), name);
+    EXPECT_EQ(region.GetCellValues()[0].Values(), std::vector<double>{5.0});
+    double max = 0, min = 0;
+    plot->GetDataRange(VContourPlot::kFlat, max, min);
+    EXPECT_EQ(max, 10.0);
+    EXPECT_EQ(min, 0.0);
+    EXPECT_EQ(plot->GetColorMapId(), 0);
+    EXPECT_EQ(plot->GetShadeModel(), VContourPlot::kFlat);
+    // Coloured half-way up the kept range, not at the top of its own.
+    float middle[4];
+    double half = 0.5;
+    GetColorBar(0)->MapValues(&half, 1, middle, false);
+    EXPECT_THAT(region.GetCellColors()[0],
+                testing::Pointwise(testing::FloatNear(1e-5f), std::vector<float>(middle, middle + 4)));
+    EXPECT_EQ(plot->GetRangeMax().x(), 2.0);
+    EXPECT_EQ(graph->GetSelectedItem().GetKind(), 0);
+
+    // A mesh whose values fit none of its cells leaves the plot as it was.
+    EXPECT_FALSE(plot->ReplaceMesh(DoubleArray{0, 0, 0, 1, 0, 0, 1, 1, 0}, {3}, DoubleArray{1, 2}, {}));
+    EXPECT_EQ(plot->DrawnRegions().first()->GetCellValues()[0].Values(), std::vector<double>{5.0});
+}
+
 TEST_F(ContourPlots, SplitModeReadsCellsFromTheCellRegions)
 {
     // A profile with tag 2 carries cell values for the cell list.

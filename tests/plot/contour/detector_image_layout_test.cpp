@@ -3,8 +3,11 @@
 
 #include "plot/detector_image_layout.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -236,6 +239,175 @@ TEST(DetectorImageLayout, ADiskOfMoreCellsThanADrawingHoldsIsRefusedNotBuilt)
     const DetectorImageCells cells = DetectorImageCells::Build(grid, positions, &problem);
     EXPECT_TRUE(cells.IsEmpty());
     EXPECT_TRUE(problem.contains(QStringLiteral("cells to draw"))) << problem.toStdString();
+}
+
+// The view of a disk of that radius (cm) seen whole on a screen of that
+// many pixels across.
+ImageView SeenWhole(double radius, double pixels)
+{
+    return {2 * radius / pixels, {-radius, radius, -radius, radius}};
+}
+
+// How far the angle of (x, y) lies anticlockwise from `from`, in 0 .. 2 pi.
+double TurnFrom(double from, double x, double y)
+{
+    return AngleFrom(from, x, y) - from;
+}
+
+// A disk seen whole holds about what its screen shows, however many rings
+// it has: bands of rings a pixel wide, 96 pieces a turn each. In full, each
+// ring alone would need 96.
+TEST(DetectorImageLayout, ADiskSeenWholeHoldsAboutWhatItsScreenShows)
+{
+    for (const int radii : {10'000, 43'691, 800'000}) {
+        SCOPED_TRACE(radii);
+        const DetectorImageGrid grid{true, radii, 1, 1e-4, 0.0};
+        QString problem;
+        const DetectorImageCells cells =
+            DetectorImageCells::BuildDisk(grid, SeenWhole((radii - 0.5) * 1e-4, 1024), &problem);
+        ASSERT_FALSE(cells.IsEmpty()) << problem.toStdString();
+        EXPECT_EQ(cells.PixelCount(), radii);
+        // At most one band a pixel of the radius, and the centre.
+        EXPECT_LE(cells.PolygonCount(), 512 * 96 + 1);
+        EXPECT_LE(cells.Vertices().size(), 513u * 96);
+    }
+}
+
+// Seen at a resolution that makes rings or sectors narrower than a pixel,
+// a disk is still round and whole: its pieces fill the disk, each is a
+// convex polygon round the pixel whose value it shows, and no band is
+// wider than two pixels.
+TEST(DetectorImageLayout, ADiskSeenAtScreenResolutionStaysRoundAndWhole)
+{
+    const struct {
+        int radii;
+        int angles;
+        double pixels;  // across the screen
+    } cases[] = {{2000, 1, 256}, {300, 720, 256}, {1000, 3, 100}, {40, 36, 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.radii) + " x " + std::to_string(c.angles));
+        const double spacing = 1e-3;
+        const double radius = (c.radii - 0.5) * spacing;
+        const DetectorImageGrid grid{true, c.radii, c.angles, spacing, 0.0};
+        const ImageView view = SeenWhole(radius, c.pixels);
+        QString problem;
+        const DetectorImageCells cells = DetectorImageCells::BuildDisk(grid, view, &problem);
+        ASSERT_FALSE(cells.IsEmpty()) << problem.toStdString();
+        double area = 0.0;
+        int misplaced = 0;
+        int concave = 0;
+        for (int pixel = 0; pixel < cells.PixelCount(); ++pixel) {
+            const auto [first, last] = cells.PolygonsOf(pixel);
+            const ImagePlanePoint centre = NominalPixelCentre(grid, pixel);
+            for (int polygon = first; polygon < last; ++polygon) {
+                area += PolygonArea(cells, polygon);
+                const std::span<const unsigned> corners = cells.Polygon(polygon);
+                const auto at = [&](std::size_t i) { return cells.Vertices()[corners[i % corners.size()]]; };
+                double nearest = radius;
+                double farthest = 0.0;
+                for (std::size_t i = 0; i < corners.size(); ++i) {
+                    const ImagePlanePoint a = at(i), b = at(i + 1), d = at(i + 2);
+                    concave += (b.x - a.x) * (d.y - b.y) - (b.y - a.y) * (d.x - b.x) < -1e-12 * radius * radius;
+                    nearest = std::min(nearest, std::hypot(a.x, a.y));
+                    farthest = std::max(farthest, std::hypot(a.x, a.y));
+                }
+                if (pixel == 0)
+                    continue;
+                // The inner corners come first and last, the outer between.
+                // A piece lies within its pixel's sector, or spans a group
+                // of sectors round it.
+                const ImagePlanePoint from = at(0), to = at(corners.size() - 1);
+                const double start = std::atan2(from.y, from.x);
+                const double span = TurnFrom(start, to.x, to.y);
+                const double sector = 2 * kPi / c.angles;
+                const double sectorStart = std::atan2(centre.y, centre.x) - sector / 2;
+                const bool withinSector = TurnFrom(sectorStart, from.x, from.y) + span <= sector + 1e-9;
+                const bool roundIt = TurnFrom(start, centre.x, centre.y) <= span + 1e-9;
+                const double ringOf = std::hypot(centre.x, centre.y);
+                misplaced += ringOf < nearest || ringOf > farthest || (c.angles > 1 && !withinSector && !roundIt);
+                EXPECT_LE(farthest - nearest, 2 * view.pixelLength + 1e-12) << "pixel " << pixel;
+            }
+        }
+        EXPECT_EQ(misplaced, 0);
+        EXPECT_EQ(concave, 0);
+        EXPECT_NEAR(area, kPi * radius * radius, 2e-3 * kPi * radius * radius);
+    }
+}
+
+// Zoomed in on its edge, a disk of many rings shows every ring in view on
+// its own, within its own ring, its arcs no further from round than half a
+// pixel; and holds little more than the view shows.
+TEST(DetectorImageLayout, ZoomedInEveryRingInViewIsDrawnWithinItsOwnRing)
+{
+    const int radii = 10'000;
+    const double spacing = 1e-4;
+    const DetectorImageGrid grid{true, radii, 1, spacing, 0.0};
+    // A window 0.02 cm wide at the top of the disk, 512 pixels across.
+    const ImageView view{0.02 / 512, {-0.01, 0.01, 0.982, 1.002}};
+    QString problem;
+    const DetectorImageCells cells = DetectorImageCells::BuildDisk(grid, view, &problem);
+    ASSERT_FALSE(cells.IsEmpty()) << problem.toStdString();
+    int missing = 0;
+    int outside = 0;
+    int unround = 0;
+    for (int ring = 1; ring < radii; ++ring) {
+        const auto [first, last] = cells.PolygonsOf(ring);
+        // Rings from 0.982 cm out cross the window.
+        missing += (ring + 0.5) * spacing > 0.982 && first == last;
+        for (int polygon = first; polygon < last; ++polygon) {
+            const std::span<const unsigned> corners = cells.Polygon(polygon);
+            for (std::size_t i = 0; i < corners.size(); ++i) {
+                const ImagePlanePoint& a = cells.Vertices()[corners[i]];
+                const ImagePlanePoint& b = cells.Vertices()[corners[(i + 1) % corners.size()]];
+                const double r = std::hypot(a.x, a.y);
+                outside += std::abs(r - (ring - 0.5) * spacing) > 1e-12 && std::abs(r - (ring + 0.5) * spacing) > 1e-12;
+                // A chord between two points of one circle lies inside its arc by r (1 - cos(half its angle)).
+                if (std::abs(std::hypot(b.x, b.y) - r) < 1e-12) {
+                    const double half = std::abs(std::remainder(std::atan2(b.y, b.x) - std::atan2(a.y, a.x), 2 * kPi)) / 2;
+                    unround += r * (1 - std::cos(half)) > view.pixelLength / 2 + 1e-12;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(unround, 0);
+    // About 200 rings in view, a few pieces each.
+    EXPECT_LT(cells.PolygonCount(), 10'000);
+}
+
+// A disk whose rings and sectors are wider than two pixels of its screen
+// is drawn there as in full.
+TEST(DetectorImageLayout, SmallDisksOnAScreenAreDrawnAsInFull)
+{
+    for (const auto& [radii, angles] : {std::pair(7, 4), std::pair(12, 60), std::pair(7, 1)}) {
+        SCOPED_TRACE(std::to_string(radii) + " x " + std::to_string(angles));
+        const DetectorImageGrid grid{true, radii, angles, 0.01, 0.0};
+        QString problem;
+        const DetectorImageCells full = DetectorImageCells::BuildDisk(grid, ImageView{}, &problem);
+        const DetectorImageCells seen = DetectorImageCells::BuildDisk(grid, SeenWhole((radii - 0.5) * 0.01, 512), &problem);
+        ASSERT_EQ(seen.PolygonCount(), full.PolygonCount());
+        ASSERT_EQ(seen.Vertices().size(), full.Vertices().size());
+        for (std::size_t v = 0; v < full.Vertices().size(); ++v) {
+            EXPECT_EQ(seen.Vertices()[v].x, full.Vertices()[v].x);
+            EXPECT_EQ(seen.Vertices()[v].y, full.Vertices()[v].y);
+        }
+        for (int polygon = 0; polygon < full.PolygonCount(); ++polygon)
+            EXPECT_TRUE(std::ranges::equal(seen.Polygon(polygon), full.Polygon(polygon))) << polygon;
+    }
+}
+
+// However it is seen, a disk whose pixels alone take more than a drawing
+// may is refused, and the message says how much it would take.
+TEST(DetectorImageLayout, ADiskLargerThanADrawingMayTakeIsRefusedWithItsSize)
+{
+    const int radii = 8'000'000;
+    const DetectorImageGrid grid{true, radii, 1, 1e-6, 0.0};
+    QString problem;
+    const DetectorImageCells cells = DetectorImageCells::BuildDisk(grid, SeenWhole(radii * 1e-6, 1024), &problem);
+    EXPECT_TRUE(cells.IsEmpty());
+    static const QRegularExpression sizes(QStringLiteral(R"(needs .* about [\d.]+ [MG]B, more than the [\d.]+ MB)"));
+    EXPECT_TRUE(sizes.match(problem).hasMatch()) << problem.toStdString();
 }
 
 TEST(DetectorImageLayout, ImagesAreDrawnInTheirOwnShapeButNoThinnerThanATenth)

@@ -1,0 +1,247 @@
+// Disk images of many rings in the viewer.
+// - A walk that selects every entry of a sphere_disk_filters run seen on a
+//   disk of one angle and as many rings as asked, as a user paging through
+//   it: its time and the peak resident memory of the walk ("peak_MB"). The
+//   engine runs a disk of 200 rings; the disks of the walk are its image
+//   file written out to more rings, each ring the values of the nearest
+//   ring of the run (a disk's drawing depends on its rings, not on its
+//   values).
+// - Eight views of one disk, as the viewer keeps them, each shown and
+//   painted: the time to make them and the peak resident memory
+//   ("peak_MB"), up to the most rings the drawing cap accepts (a walk
+//   cannot reach it: the file of such a disk is larger than the viewer
+//   reads).
+// - The resident memory a view of a disk drawn in full adds, its graph
+//   shown and painted ("added_MB", for its "cells"; run one size a process,
+//   as a process reuses what an earlier view freed), and the cells a view
+//   of the same disk holds at the resolution of a screen ("cells_seen").
+//
+// The graphs draw with OpenGL, whose memory counts: run on an X display,
+//   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/tests/viewer/viewer_bench --benchmark_filter=Disk
+
+#include "plot/graph_widget.h"
+#include "tests/plot/plot_test_support.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer/engine_runs.h"
+#include "tests/viewer/peak_memory.h"
+#include "viewer/contour_cells.h"
+#include "viewer/result_graphs.h"
+#include "viewer/viewer_window.h"
+#include "workspace/workspace_run_params.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace didevod::test;
+
+namespace {
+
+constexpr int kEngineRings = 200;
+
+const ExampleRun& EngineDiskRun()
+{
+    static const ExampleRun run{"sphere_disk_filters", "disk_200x1", [](WorkspaceRunParams& set) {
+                                    set.detector.pixelCountRadial = kEngineRings;
+                                    set.detector.pixelCountAngular = 1;
+                                    set.detector.circularType = DetectorRunParams::kSector;
+                                }};
+    return run;
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> fields;
+    for (std::string field; in >> field;)
+        fields.push_back(field);
+    return fields;
+}
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6E", value);
+    return text;
+}
+
+// The image-plane file written out to `rings` rings of one pixel each: the
+// header's radial count and spacing changed, each record that of the
+// nearest ring of the run at its own position and index. `indexField` is
+// the record's field that holds the pixel index.
+void WriteRings(const fs::path& from, const fs::path& to, int rings, std::size_t indexField)
+{
+    std::ifstream in(from);
+    std::vector<std::string> header;
+    std::vector<std::string> records;
+    for (std::string line; std::getline(in, line);)
+        (line.rfind('#', 0) == 0 ? header : records).push_back(line);
+    double spacing = 0.0;
+    std::ofstream out(to);
+    for (std::string line : header) {
+        if (const std::size_t n = line.find("N[r] ="); n != std::string::npos)
+            line = line.substr(0, n) + "N[r] = " + std::to_string(rings) + "  N[t] = 1";
+        if (const std::size_t d = line.find("D[r] (cm) ="); d != std::string::npos) {
+            spacing = std::stod(Fields(line.substr(d + 11)).front()) * (kEngineRings - 1) / (rings - 1);
+            line = line.substr(0, d) + "D[r] (cm) = " + Number(spacing) + "  D[t] (cm) = 0.0";
+        }
+        out << line << '\n';
+    }
+    for (int ring = 0; ring < rings; ++ring) {
+        std::vector<std::string> fields =
+            Fields(records[static_cast<std::size_t>(static_cast<long long>(ring) * (kEngineRings - 1) / (rings - 1))]);
+        fields[0] = Number(0.0);
+        fields[1] = Number(ring * spacing);
+        fields[indexField] = std::to_string(ring + 1);
+        for (const std::string& field : fields)
+            out << ' ' << field;
+        out << '\n';
+    }
+}
+
+// A copy of the engine's run, without its space-resolved spectra, whose
+// image files have `rings` rings.
+fs::path RunOfRings(int rings, const fs::path& where)
+{
+    const fs::path engine = RunDirectoryOf(EngineDiskRun());
+    const fs::path copy = where / engine.filename();
+    fs::copy(engine, copy, fs::copy_options::recursive);
+    for (const char* spectra : {".srh", ".srv"})
+        fs::remove(StepFile(copy, 1, spectra));
+    for (const auto& [extension, indexField] : {std::pair(".dti", std::size_t{3}), std::pair(".ods", std::size_t{8})})
+        if (fs::exists(StepFile(engine, 1, extension)))
+            WriteRings(StepFile(engine, 1, extension), StepFile(copy, 1, extension), rings, indexField);
+    return copy;
+}
+
+void WalkDiskImages(benchmark::State& state)
+{
+    PlotTestApplication();
+    TempDir place;
+    const fs::path run = RunOfRings(static_cast<int>(state.range(0)), place.path());
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeakMemory();
+        state.ResumeTiming();
+        ViewerWindow window;
+        window.OpenRun(Q(run));
+        window.show();
+        benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(&window));
+        QTreeWidget* tree = window.RunTree();
+        int entries = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it, ++entries) {
+            tree->setCurrentItem(*it);
+            QCoreApplication::processEvents();
+        }
+        state.PauseTiming();
+        state.counters["entries"] = entries;
+        state.counters["dti_MB"] = static_cast<double>(fs::file_size(StepFile(run, 1, ".dti"))) / (1 << 20);
+        state.counters["peak_MB"] = PeakMemoryMegabytes();
+        window.close();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+// 10,000 rings: the most the set-up pages accept; 43,691: the most the
+// drawing cap accepted when every ring was cut into 96 pieces; 550,000: a
+// .dti file of 60 MB, near the 64 MiB the viewer reads of a result file.
+BENCHMARK(WalkDiskImages)->Arg(10'000)->Arg(43'691)->Arg(550'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// A disk of that many rings and one angle, each pixel's value its ring.
+ImagePlaneFile RingDisk(int rings)
+{
+    ImagePlaneFile image;
+    image.grid = {true, rings, 1, 1e-4, 0.0, (rings - 1) * 1e-4, 0.0};
+    image.quantities = {{QStringLiteral("Ring"), QString()}};
+    for (int ring = 0; ring < rings; ++ring)
+        image.pixels.push_back({0.0, ring * 1e-4, {double(ring)}});
+    return image;
+}
+
+// A graph of the cells shown and painted; the resident memory it adds, in
+// megabytes.
+double ShownGraphMegabytes(const MeshCells& cells)
+{
+    const double before = StatusMegabytes("VmRSS:");
+    std::unique_ptr<VGLGraphWidget> graph(
+        MakeMeshContourGraph(nullptr, {QStringLiteral("Disk"), QStringLiteral("x"), QStringLiteral("y")}, cells,
+                             QStringLiteral("Ring")));
+    graph->resize(800, 800);
+    graph->show();
+    benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(graph.get()));
+    graph->repaint();
+    QCoreApplication::processEvents();
+    return StatusMegabytes("VmRSS:") - before;
+}
+
+void EightDiskViews(benchmark::State& state)
+{
+    PlotTestApplication();
+    const ImagePlaneFile image = RingDisk(static_cast<int>(state.range(0)));
+    std::size_t cells = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeakMemory();
+        state.ResumeTiming();
+        std::vector<std::unique_ptr<VGLGraphWidget>> views;
+        for (int view = 0; view < 8; ++view) {
+            QString problem;
+            const std::optional<MeshCells> mesh = DiskImageCells(image, 0, &problem);
+            if (!mesh) {
+                state.SkipWithError(problem.toStdString().c_str());
+                return;
+            }
+            cells = mesh->values.size();
+            views.emplace_back(MakeMeshContourGraph(
+                nullptr, {QStringLiteral("Disk"), QStringLiteral("x"), QStringLiteral("y")}, *mesh, QStringLiteral("Ring")));
+            views.back()->resize(600, 600);
+            views.back()->show();
+            benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(views.back().get()));
+            views.back()->repaint();
+            QCoreApplication::processEvents();
+        }
+        state.PauseTiming();
+        state.counters["peak_MB"] = PeakMemoryMegabytes();
+        views.clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = static_cast<double>(cells);
+}
+// 1,265,941 rings: the most the drawing cap accepts, the disk seen whole on
+// 512 pixels; one more is refused.
+BENCHMARK(EightDiskViews)->Arg(10'000)->Arg(1'265'941)->Arg(1'265'942)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void DiskViewMemory(benchmark::State& state)
+{
+    PlotTestApplication();
+    const int rings = static_cast<int>(state.range(0));
+    QString problem;
+    const auto disk = std::make_shared<const DiskImage>(DiskImage{LayoutGridOf(RingDisk(rings).grid), std::vector<double>(rings)});
+    std::optional<MeshCells> full = DiskImageCells(disk, ImageView{}, &problem);
+    if (!full) {
+        state.SkipWithError(problem.toStdString().c_str());
+        return;
+    }
+    double megabytes = 0.0;
+    for (auto _ : state)
+        megabytes = ShownGraphMegabytes(*full);
+    state.counters["cells"] = static_cast<double>(full->values.size());
+    state.counters["added_MB"] = megabytes;
+    const std::optional<MeshCells> seen = DiskImageCells(RingDisk(rings), 0, &problem);
+    state.counters["cells_seen"] = seen ? static_cast<double>(seen->values.size()) : 0.0;
+}
+BENCHMARK(DiskViewMemory)->Arg(100)->Arg(300)->Arg(1'000)->Arg(1'500)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
