@@ -81,12 +81,14 @@ didevod_thread_check_counts() {
 
 # The tests of threads the engine's thread count does not reach, run there
 # too, once, at the first thread count, each executable with only the suites
-# named: the check of netCDF-4 hydro files, its worker thread and the
-# window's and the batch's waits for it; the viewer's population readings
-# and the background reader of a run's steps.
+# named, budget tests left out: the check of netCDF-4 hydro files, its worker
+# thread and the window's and the batch's waits for it; the viewer's
+# population readings and the background reader of a run's steps. The check of a variable whose
+# reading crashes is left out: its HDF5 filter, built with the sanitizer,
+# cannot load into the CDL writer that makes its file.
 declare -gA DIDEVOD_OWN_THREAD_TESTS=(
-  [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*'
-  [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerPopulationPicks.*:ViewerChangingRunFiles.*'
+  [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*-HydroFileCheckRun.WhatAWindowReadsTheChildHasReadFirst:*Budget.*'
+  [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerPopulationPicks.*:ViewerChangingRunFiles.*-*Budget.*'
 )
 
 # Builds only the threaded test executables under the thread sanitizer, in
@@ -111,7 +113,7 @@ didevod_check_threads() {
     for exe in "${DIDEVOD_THREADED_TESTS[@]}"; do runs+=("$exe|$threads|$DIDEVOD_BUDGET_TESTS_FILTER"); done
   done
   for exe in "${!DIDEVOD_OWN_THREAD_TESTS[@]}"; do
-    runs+=("$exe|${counts[0]}|${DIDEVOD_OWN_THREAD_TESTS[$exe]}$DIDEVOD_BUDGET_TESTS_FILTER")
+    runs+=("$exe|${counts[0]}|${DIDEVOD_OWN_THREAD_TESTS[$exe]}")
   done
   local logs=build-tsan/thread-check shard shards=4 jobs=$((cpus / 2 > 1 ? cpus / 2 : 1))
   local -A log_of=()
