@@ -24,6 +24,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
 #include "tests/viewer/peak_memory.h"
+#include "tests/viewer/run_tree.h"
 #include "viewer/contour_cells.h"
 #include "viewer/result_graphs.h"
 #include "viewer/viewer_window.h"
@@ -31,8 +32,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 #include <benchmark/benchmark.h>
 
@@ -138,12 +137,7 @@ void WalkDiskImages(benchmark::State& state)
         window.OpenRun(Q(run));
         window.show();
         benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(&window));
-        QTreeWidget* tree = window.RunTree();
-        int entries = 0;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it, ++entries) {
-            tree->setCurrentItem(*it);
-            QCoreApplication::processEvents();
-        }
+        const int entries = ShowEveryEntry(*window.RunTree());
         state.PauseTiming();
         state.counters["entries"] = entries;
         state.counters["dti_MB"] = static_cast<double>(fs::file_size(StepFile(run, 1, ".dti"))) / (1 << 20);

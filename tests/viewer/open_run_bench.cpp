@@ -20,12 +20,12 @@
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
 #include "tests/viewer/peak_memory.h"
+#include "tests/viewer/run_tree.h"
 #include "viewer/viewer_window.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 #include <benchmark/benchmark.h>
 
@@ -93,12 +93,7 @@ void WalkEveryEntry(benchmark::State& state)
         window.OpenRun(Q(run));
         window.show();
         benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(&window));
-        QTreeWidget* tree = window.RunTree();
-        int entries = 0;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it, ++entries) {
-            tree->setCurrentItem(*it);
-            QCoreApplication::processEvents();
-        }
+        const int entries = ShowEveryEntry(*window.RunTree());
         state.PauseTiming();
         state.counters["entries"] = entries;
         state.counters["peak_MB"] = PeakMemoryMegabytes();

@@ -125,19 +125,9 @@ private:
     int count_ = 0;
 };
 
-QTreeWidgetItem* Top(const ViewerWindow& window, const QString& label)
-{
-    QTreeWidget* tree = window.RunTree();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (tree->topLevelItem(i)->text(0).startsWith(label))
-            return tree->topLevelItem(i);
-    ADD_FAILURE() << "no entry " << label.toStdString();
-    return tree->topLevelItem(0);
-}
-
 QTreeWidgetItem* StepPopulations(const ViewerWindow& window, const QString& step, const QString& view)
 {
-    return Child(Child(Top(window, step), "Populations (.pop)"), view);
+    return Child(Child(Top(*window.RunTree(), step), "Populations (.pop)"), view);
 }
 
 // What a population view shows once read: its graph's title and curves.
@@ -185,10 +175,10 @@ protected:
 // window keeps, none of which reads the first step's file.
 std::vector<QTreeWidgetItem*> OtherViews(const ViewerWindow& window)
 {
-    std::vector<QTreeWidgetItem*> others{Top(window, "Detector signals against time"),
-                                         Child(Top(window, "t0001"), "Summary (.sim)"),
-                                         Child(Top(window, "t0002"), "Summary (.sim)"),
-                                         Child(Top(window, "t0003"), "Summary (.sim)")};
+    std::vector<QTreeWidgetItem*> others{Top(*window.RunTree(), "Detector signals against time"),
+                                         Child(Top(*window.RunTree(), "t0001"), "Summary (.sim)"),
+                                         Child(Top(*window.RunTree(), "t0002"), "Summary (.sim)"),
+                                         Child(Top(*window.RunTree(), "t0003"), "Summary (.sim)")};
     for (const char* view : {"Level populations", "Level populations against zone", "Ion-stage fractions",
                              "Ion-stage fractions against zone"})
         others.push_back(StepPopulations(window, "t0003", view));
@@ -227,7 +217,7 @@ TEST_F(ViewerPopulationReading, AViewThatGoesStopsItsReading)
             Select(other);
         const std::uint64_t before = BytesReadByProcess();
         QPointer<PopulationView> view = Select(c.entry ? StepPopulations(window, "t0001", c.entry)
-                                                       : Top(window, "Ion-stage fractions against time"));
+                                                       : Top(*window.RunTree(), "Ion-stage fractions against time"));
         ASSERT_FALSE(view.isNull());
         ASSERT_TRUE(ReadingUnderWay(before, size / 50));
         c.leave(window);
@@ -319,7 +309,7 @@ TEST(ViewerPopulationPicks, AViewMadeAgainShowsWhatWasPicked)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry ? c.entry : "Ion-stage fractions against time");
         QTreeWidgetItem* entry = c.entry ? StepPopulations(window, "t0002", c.entry)
-                                         : Top(window, "Ion-stage fractions against time");
+                                         : Top(*window.RunTree(), "Ion-stage fractions against time");
         window.RunTree()->setCurrentItem(entry);
         QPointer<PopulationView> first = qobject_cast<PopulationView*>(window.CurrentView());
         ASSERT_FALSE(first.isNull());

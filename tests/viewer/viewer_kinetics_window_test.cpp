@@ -38,16 +38,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QTreeWidgetItem* Top(const ViewerWindow& window, const QString& label)
-{
-    QTreeWidget* tree = window.RunTree();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (tree->topLevelItem(i)->text(0).startsWith(label))
-            return tree->topLevelItem(i);
-    ADD_FAILURE() << "no entry " << label.toStdString();
-    return tree->topLevelItem(0);
-}
-
 std::vector<VPlotData*> LinePlots(const VGLGraphWidget& graph)
 {
     std::vector<VPlotData*> lines;
@@ -84,7 +74,7 @@ TEST_F(ViewerKineticsWindow, TheSpaceResolvedSpectraOfARepeatingPhotonGridShow)
     const fs::path run = RunDirectoryOf(SphereDiskFiltersRun());
     ASSERT_FALSE(run.empty());
     ASSERT_TRUE(window.OpenRun(Q(run)));
-    QTreeWidgetItem* step = Top(window, "t0001");
+    QTreeWidgetItem* step = Top(*window.RunTree(), "t0001");
     for (const char* label :
          {"Space-resolved spectrum, horizontal strips", "Space-resolved spectrum, vertical strips"}) {
         SCOPED_TRACE(label);
@@ -117,7 +107,7 @@ TEST_F(ViewerKineticsWindow, ThePopulationsOfEveryStepAndAgainstTimeShowTheFiles
         SCOPED_TRACE(index);
         const FileRead<PopulationFile> file = ReadPopulationFile(Q(StepFile(run, index, ".pop")));
         ASSERT_EQ(file.data.zones.size(), 3u);
-        QTreeWidgetItem* populations = Child(Top(window, QStringLiteral("t000%1").arg(index)), "Populations (.pop)");
+        QTreeWidgetItem* populations = Child(Top(*window.RunTree(), QStringLiteral("t000%1").arg(index)), "Populations (.pop)");
         PopulationView* view = Show(Child(populations, "Level populations"));
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(window.CurrentGraph(), view->Graph()) << "the window offers the graph's menus";
@@ -178,7 +168,7 @@ TEST_F(ViewerKineticsWindow, ThePopulationsOfEveryStepAndAgainstTimeShowTheFiles
     }
 
     // Against time: each curve a stage of the zone picked at the six steps' times.
-    PopulationView* view = Show(Top(window, "Ion-stage fractions against time"));
+    PopulationView* view = Show(Top(*window.RunTree(), "Ion-stage fractions against time"));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(window.CurrentGraph()->GetActiveLayer()->GetAxisTitles().mid(0, 2),
               (QStringList{"Simulation time (s)", "Ion-stage fraction"}));
@@ -203,7 +193,7 @@ TEST_F(ViewerKineticsWindow, TheElementsOfANonlocalRunArePickedApart)
     ASSERT_TRUE(window.OpenRun(Q(run)));
     const FileRead<PopulationFile> file = ReadPopulationFile(Q(StepFile(run, 1, ".pop")));
     ASSERT_EQ(file.data.zones.size(), 5u);
-    QTreeWidgetItem* populations = Child(Top(window, "t0001"), "Populations (.pop)");
+    QTreeWidgetItem* populations = Child(Top(*window.RunTree(), "t0001"), "Populations (.pop)");
     PopulationView* view = Show(Child(populations, "Ion-stage fractions against zone"));
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->ChoicePicker()->count(), 2);
@@ -264,7 +254,7 @@ TEST_F(ViewerKineticsWindow, ASingleCellShowsItsOneZone)
     ASSERT_TRUE(window.OpenRun(Q(run)));
     const FileRead<PopulationFile> file = ReadPopulationFile(Q(StepFile(run, 1, ".pop")));
     ASSERT_EQ(file.data.zones.size(), 1u);
-    QTreeWidgetItem* populations = Child(Top(window, "t0001"), "Populations (.pop)");
+    QTreeWidgetItem* populations = Child(Top(*window.RunTree(), "t0001"), "Populations (.pop)");
     PopulationView* view = Show(Child(populations, "Level populations"));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->ZonePicker()->maximum(), 0);
@@ -305,7 +295,7 @@ TEST_F(ViewerKineticsWindow, ADamagedPopulationFileIsMarkedOnceRead)
                           "was it stopped?).";
     ASSERT_TRUE(window.OpenRun(Q(run)));
 
-    QTreeWidgetItem* entry = Child(Child(Top(window, "t0002"), "Populations (.pop)"), "Ion-stage fractions against zone");
+    QTreeWidgetItem* entry = Child(Child(Top(*window.RunTree(), "t0002"), "Populations (.pop)"), "Ion-stage fractions against zone");
     Select(entry);
     auto* view = qobject_cast<PopulationView*>(window.CurrentView());
     ASSERT_NE(view, nullptr);
@@ -318,7 +308,7 @@ TEST_F(ViewerKineticsWindow, ADamagedPopulationFileIsMarkedOnceRead)
     EXPECT_EQ(LinePlots(*view->Graph())[0]->GetXValues().Values(), (std::vector<double>{1, 2, 3}))
         << "the zones before the cut";
 
-    entry = Child(Child(Top(window, "t0001"), "Populations (.pop)"), "Level populations");
+    entry = Child(Child(Top(*window.RunTree(), "t0001"), "Populations (.pop)"), "Level populations");
     Select(entry);
     view = qobject_cast<PopulationView*>(window.CurrentView());
     ASSERT_NE(view, nullptr);
@@ -328,7 +318,7 @@ TEST_F(ViewerKineticsWindow, ADamagedPopulationFileIsMarkedOnceRead)
     EXPECT_EQ(entry->toolTip(0), empty);
 
     // Against time: the first damaged file's message, and the steps that can be read.
-    Select(Top(window, "Ion-stage fractions against time"));
+    Select(Top(*window.RunTree(), "Ion-stage fractions against time"));
     view = qobject_cast<PopulationView*>(window.CurrentView());
     ASSERT_NE(view, nullptr);
     view->WaitUntilShown();
@@ -344,7 +334,7 @@ TEST_F(ViewerKineticsWindow, TheHeatingAndCoolingRatesShowAgainstZoneWithUnits)
     ASSERT_TRUE(window.OpenRun(Q(run)));
     const FileRead<HeatingCoolingRates> file = ReadHeatingCoolingRates(Q(StepFile(run, 1, ".hcr")));
     ASSERT_EQ(file.data.zones.size(), 5u);
-    QTreeWidgetItem* rates = Child(Top(window, "t0001"), "Heating and cooling rates (.hcr)");
+    QTreeWidgetItem* rates = Child(Top(*window.RunTree(), "t0001"), "Heating and cooling rates (.hcr)");
     const struct {
         const char* entry;
         const char* unit;
