@@ -12,6 +12,9 @@
 //   step_aborted   as abort_requested; every output unit is also closed.
 //   abort_poll     for a long loop: looks at the request by the work the
 //                  loop has done, not by its items (see below).
+//   abort_request_pending  true while the request is above 0, without
+//                  answering it: worker threads ask it to leave the rest of
+//                  their items undone, the coordinating thread answers.
 //   step_stopped   true once the step is to end: an engine error was raised
 //                  or an abort request answered. A caller tests it after a
 //                  call whose loops look at the abort request.
@@ -26,6 +29,7 @@ inline bool last_call_failed()
 }
 
 bool abort_requested();
+bool abort_request_pending();
 bool step_error();
 bool step_aborted();
 
