@@ -34,10 +34,10 @@ bool step_error();
 bool step_aborted();
 
 // Units of work of a long loop between two looks at the abort request. A
-// unit is a point placed or a zone a line of sight crosses, each well under
-// a microsecond: a look (one atomic load) costs little against a thousand
-// of them, and a loop looks within a millisecond or so whatever its items
-// cost.
+// unit is a point placed or a zone a line of sight crosses, each a
+// microsecond or less: a look (one atomic load) costs little against a
+// thousand of them, and a loop looks about every millisecond, or after
+// every item when an item alone is longer.
 inline constexpr std::int64_t abort_poll_work = 1024;
 
 // The abort request as a long loop looks at it: requested() looks before
