@@ -6,10 +6,13 @@ default) in batch mode, sends SIGTERM at each of the given delays after the
 start, and prints the time from SIGTERM to the end of the process, with the
 exit status and the phase the run had reported last. With --zones Z it runs
 examples/exodus_1d.spw on a planar slab of Z zones instead, written for the
-run (ncgen makes the mesh), so that every line of sight crosses Z zones. Not
-run by CI; run it against a Release build on an idle machine:
+run (ncgen makes the mesh), so that every line of sight crosses Z zones; with
+--population-model 1 its populations are local ones, so that the lines of
+sight are set up while the run is "Getting simulation data". Not run by CI;
+run it against a Release build on an idle machine:
 
-    tests/app/sigterm_to_exit_bench.py build-rel/didevod [--pixels 3000] [--zones 10000] [--at 0.5 1 2 4 6]
+    tests/app/sigterm_to_exit_bench.py build-rel/didevod [--pixels 3000] [--zones 10000] [--population-model 1]
+        [--at 0.5 1 2 4 6]
 
 With --after TEXT the delays count from the first line of the run's output
 that holds TEXT (a phase, such as "Initializing the spectrum"), so that the
@@ -46,7 +49,7 @@ def write_planar_slab(directory, zones):
     subprocess.run(["ncgen", "-o", os.path.join(directory, "data", "exodus_1d.exo"), cdl], check=True)
 
 
-def workspace_with_pixels(directory, pixels, zones):
+def workspace_with_pixels(directory, pixels, zones, population_model):
     shutil.copytree(os.path.join(SOURCE, "atomic_data"), os.path.join(directory, "atomic_data"))
     example = "single_cell_lte.spw"
     if zones is not None:
@@ -56,6 +59,8 @@ def workspace_with_pixels(directory, pixels, zones):
         text = f.read()
     for label in ("Pixel count horiz.", "Pixel count vert."):
         text = re.sub(r"(" + re.escape(label) + r"\s*= ).*", r"\g<1>" + str(pixels), text)
+    if population_model is not None:
+        text = re.sub(r"(Population model\s*= ).*", r"\g<1>" + str(population_model), text)
     path = os.path.join(directory, "big.spw")
     with open(path, "w", encoding="latin-1") as f:
         f.write(text)
@@ -100,11 +105,12 @@ def main():
     parser.add_argument("exe")
     parser.add_argument("--pixels", type=int, default=3000)
     parser.add_argument("--zones", type=int, help="run a planar slab of this many zones")
+    parser.add_argument("--population-model", type=int, help="the workspace's population model (1: local)")
     parser.add_argument("--at", type=float, nargs="+", default=[0.2, 0.5, 1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0])
     parser.add_argument("--after", help="count the delays from the first output line holding this text")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as directory:
-        workspace = workspace_with_pixels(directory, args.pixels, args.zones)
+        workspace = workspace_with_pixels(directory, args.pixels, args.zones, args.population_model)
         worst = 0.0
         for delay in args.at:
             latency, status, phase = sigterm_to_exit(os.path.abspath(args.exe), workspace, directory, delay,
