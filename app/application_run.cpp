@@ -66,13 +66,19 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
     // while the window is made, so a termination request is answered from
     // before then: it ends a check of the hydro file that runs now, and the run.
     QPointer<TSMainWindow> window;
+    bool terminationRequested = false;
     if (options.batch)
-        StopOnTerminationRequest(&application, [&window] {
+        StopOnTerminationRequest(&application, [&window, &terminationRequested] {
             CancelNetcdfFileChecks();
+            terminationRequested = true;
             if (window)
                 window->StopBatchRun();
         });
     window = new TSMainWindow(options);
+    // A request answered while the window was made found no run to stop;
+    // the run started since is stopped now.
+    if (terminationRequested && window)
+        window->StopBatchRun();
     // A check of the hydro file that the window waits for ends at once.
     if (!options.batch)
         CloseOnTerminationRequest(window, CancelNetcdfFileChecks);

@@ -70,9 +70,10 @@ void SimulationThread::run()
     }
 }
 
+// An Abort All that came before the thread began stays in force: the thread
+// is made for one run, its flag starts clear.
 void SimulationThread::RunIndices()
 {
-    abortSimulation_.store(false);
     ClearStepAbort();
     channel_.RecordPostsOfThisThread();
     engine_.CopyInput(*runInput_);
@@ -122,7 +123,6 @@ void SimulationThread::RunSteadyStateLoop(int firstPosition, bool initialised)
 
 void SimulationThread::RunTimeDependent()
 {
-    abortSimulation_.store(false);
     ClearStepAbort();
     engine_.CopyInput(*runInput_);
     const EngineInputRecord& input = *runInput_;

@@ -52,9 +52,10 @@ void report_ray_geometry_failure(std::string_view routine, std::int32_t los)
     raise_engine_error(engine_message_buffer.code, engine_message_buffer.terminated_text());
 }
 
-// Marks the zones line of sight (i, j) crosses; false after an error.
+// Marks the zones line of sight (i, j) crosses and counts the line and its
+// crossings as the work done; false after an error.
 bool mark_zones_of_line(std::string_view routine, std::int32_t i, std::int32_t j,
-                        engine_array<engine_logical, 1>& marks, std::int32_t& newly_marked)
+                        engine_array<engine_logical, 1>& marks, std::int32_t& newly_marked, abort_poll& poll)
 {
     los_point start{};
     los_point end{};
@@ -78,6 +79,7 @@ bool mark_zones_of_line(std::string_view routine, std::int32_t i, std::int32_t j
         raise_bad_value(routine, "num_intersections");
         return false;
     }
+    poll.done(1 + count);
     const std::int32_t num_zones = marks.extent(1);
     for (std::int32_t k = 1; k <= count; ++k) {
         const std::int32_t zone = buffers.zones(k);
@@ -107,12 +109,10 @@ bool mark_crossed_zones(std::string_view routine, engine_array<engine_logical, 1
     if (!allocate_crossing_buffers(routine))
         return false;
     const detector_values_type& detector = detector_values();
-    for (std::int32_t i = 1; i <= detector.num_los; ++i) {
-        if (abort_requested_at(i - 1))
-            return false;
+    abort_poll poll;
+    for (std::int32_t i = 1; i <= detector.num_los; ++i)
         for (std::int32_t j = 1; j <= detector.num_rays_per_los; ++j)
-            if (!mark_zones_of_line(routine, i, j, marks, newly_marked))
+            if (poll.requested() || !mark_zones_of_line(routine, i, j, marks, newly_marked, poll))
                 return false;
-    }
     return true;
 }

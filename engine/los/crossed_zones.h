@@ -14,9 +14,10 @@
 //     and text;
 //   - a crossing count outside 0..max_crossings_per_los raises 9999
 //     "Exception thrown in -<routine>-:  Bad value for <num_intersections>".
-//   False after an engine error, or when an abort request (looked at every
-//   abort_poll_stride lines of sight) ended the pass; the request is then
-//   answered.
+//   False after an engine error, or when an abort request ended the pass;
+//   the request is then answered. It is looked at by the work done (a line
+//   and each zone it crosses, abort_poll in step_checks.h), so a pass of
+//   long lines looks at it before nearly every line.
 
 
 #include "engine/state/engine_array.h"

@@ -32,8 +32,9 @@ bool rectangle_points(std::vector<image_point>& points)
         starts_at_left_edge(d.image_portion_code) ? -(d.num_pixels_x - 1) * 0.5 * d.image_dx : 0.0;
     const double v_start =
         starts_at_bottom_edge(d.image_portion_code) ? -(d.num_pixels_y - 1) * 0.5 * d.image_dy : 0.0;
-    for (std::int32_t i = 1; i <= d.num_image_x_pts; ++i) {
-        if (abort_requested())
+    abort_poll poll;
+    for (std::int32_t i = 1; i <= d.num_image_x_pts; ++i, poll.done(d.num_image_y_pts)) {
+        if (poll.requested())
             return false;
         for (std::int32_t j = 1; j <= d.num_image_y_pts; ++j)
             points.push_back({-u_start - (i - 1) * d.image_dx, v_start + (j - 1) * d.image_dy});
@@ -54,8 +55,9 @@ bool disk_points(std::vector<image_point>& points)
     }
     const double step = geometry_two_pi / d.num_image_y_pts;
     points.push_back({0.0, 0.0});
-    for (std::int32_t ring = 2; ring <= d.num_image_x_pts; ++ring) {
-        if (abort_requested())
+    abort_poll poll;
+    for (std::int32_t ring = 2; ring <= d.num_image_x_pts; ++ring, poll.done(d.num_image_y_pts)) {
+        if (poll.requested())
             return false;
         const double radius = (ring - 1) * d.image_dx;
         for (std::int32_t m = 0; m < d.num_image_y_pts; ++m) {

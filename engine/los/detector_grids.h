@@ -11,7 +11,7 @@
 //   [Exception thrown in -setup_det_image_plane-]" (name
 //   num_image_y_pts, vertical_of_image_aligns_with, or that followed by
 //   " projection angle" for an axis along the line of view); false then,
-//   and false when an abort request, looked at row by row (ring by ring),
+//   and false when an abort request, looked at by the points made (abort_poll),
 //   ended the set-up (the request answered).
 // setup_backlight_grid(points): the spot's local (u, v) points, with
 //   bl_spatial_profile and bl_source_grid_area. A spot of fewer than 2

@@ -11,7 +11,7 @@
 //   Under the set-up application it posts rimage as information kind 25,
 //   one record of two doubles per line of sight. Failures are engine
 //   errors (9999 for arrays that do not fit the counts). Its loops look at
-//   the abort request (abort_requested_at) and end the set-up when it is
+//   the abort request (abort_poll, a point a unit) and end the set-up when it is
 //   set, leaving the later points unplaced; step_stopped() tells.
 // get_los_end_points(i, j, start, end) (grid_intersection.h): the two ends
 //   of ray j of line of sight i; indices outside 1..num_los and

@@ -74,6 +74,7 @@ void set_strip_areas(const disk_layout& disk)
 {
     detector_pixel_areas_type& areas = detector_pixel_areas();
     const std::int32_t num_los = detector_values().num_los;
+    abort_poll poll;
     for (std::int32_t s = 1; s <= 2 * disk.rings - 1; ++s) {
         const double centre = (s - 1) * disk.dr - disk.radius;
         const double lo = centre - disk.dr / 2;
@@ -83,8 +84,8 @@ void set_strip_areas(const disk_layout& disk)
         const double b = std::fabs(hi);
         const double weight = holds_centre_line ? 2.0 : 1.0;
         double running = 0.0;
-        for (std::int32_t p = 1; p <= num_los; ++p) {
-            if (abort_requested_at(p - 1))
+        for (std::int32_t p = 1; p <= num_los; ++p, poll.done(1)) {
+            if (poll.requested())
                 return;
             const double r_out = disk.outer_radius(areas.disk_det_rad_index(p));
             const double inside =
@@ -156,8 +157,9 @@ void set_solid_angles_rect_det()
         return;
     }
     std::int32_t p = 0;
-    for (std::int32_t i = 1; i <= d.num_image_x_pts; ++i) {
-        if (abort_requested())
+    abort_poll poll;
+    for (std::int32_t i = 1; i <= d.num_image_x_pts; ++i, poll.done(d.num_image_y_pts)) {
+        if (poll.requested())
             return;
         const double w_h = edge_weight(i, d.num_image_x_pts, d.image_dx, halved_h);
         for (std::int32_t j = 1; j <= d.num_image_y_pts; ++j)
@@ -190,8 +192,9 @@ void set_solid_angles_disk_det()
     areas.disk_det_pixel_area(1) = static_cast<float>(geometry_pi * r_centre * r_centre);
     const double angle_step = geometry_two_pi / disk.angles;
     std::int32_t p = 1;
-    for (std::int32_t ring = 2; ring <= disk.rings; ++ring) {
-        if (abort_requested())
+    abort_poll poll;
+    for (std::int32_t ring = 2; ring <= disk.rings; ++ring, poll.done(disk.angles)) {
+        if (poll.requested())
             return;
         const double r_in = disk.inner_radius(ring);
         const double r_out = disk.outer_radius(ring);

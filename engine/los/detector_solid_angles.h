@@ -20,8 +20,8 @@
 //   pixel. Otherwise the strip arrays hold no elements.
 // A pixel count other than num_los raises 9999 "FATAL ERROR:  Inconsistent
 // LOS grid count. [Exception thrown in -<routine>-]"; allocation failures
-// are 9000. Both look at the abort request (row by row, ring by ring, and
-// every abort_poll_stride pixels of a strip) and stop when it is set.
+// are 9000. Both look at the abort request by the pixels done (abort_poll,
+// a pixel a unit) and stop when it is set.
 // disk_segment_area(x, r): area of a disk of radius r beyond a chord at
 //   distance x from its centre (0 when x >= r).
 

@@ -15,6 +15,7 @@
 #include "engine/runtime/engine_status_channel.h"
 #include "engine/runtime/error_messages.h"
 #include "engine/runtime/output_files.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/engine_threads.h"
@@ -196,6 +197,8 @@ void trace_rays(std::vector<los_work>& block)
     const spatial_grid_settings& grid = hydro_input_settings().grid;
     const auto count = static_cast<std::int64_t>(rays.size());
     for_each_item(count, team_for_work(count, least_rays_per_thread), [&](std::int64_t k, std::int32_t) {
+        if (abort_request_pending())
+            return;
         auto [work, ray] = rays[static_cast<std::size_t>(k)];
         ray->trace = trace_line_of_sight(work->los, max_crossings_per_los, grid.input_data_type,
                                          grid.num_repeating_sectors, ray->start, ray->end);
@@ -227,7 +230,7 @@ void compute_zones_ahead(const std::vector<los_work>& block)
 
 // The zones of the line of sight's rays in the order the serial code meets
 // them; false at the first failure (a failed intersection is raised in
-// its turn, a failed zone is held).
+// its turn, a failed zone is held) and at a pending abort request.
 bool fill_zones(los_work& work)
 {
     const module_plasma& plasma = plasma_module();
@@ -243,6 +246,10 @@ bool fill_zones(los_work& work)
         ray.diagnostics.schlieren.assign(segments, 0.0);
         ray.diagnostics.shadowgraphy.assign(segments, 0.0);
         for (std::int32_t s = 1; s <= ray.trace.count - 1; ++s) {
+            if (abort_request_pending()) {
+                work.rays_ready = r - 1;
+                return false;
+            }
             const std::int32_t z = ray.trace.zones[static_cast<std::size_t>(s - 1)];
             if (z <= 0)
                 continue;
@@ -318,7 +325,7 @@ void keep_prime_ray(const ray_work& ray, const ray_spectra& spectra, kept_depths
 }
 
 // Worker-thread part of a line of sight: transfer and signals of its ready
-// rays. Reads engine state only.
+// rays, the rays after an abort request left undone. Reads engine state only.
 void compute_los(los_work& work)
 {
     const detector_values_type& detector = detector_values();
@@ -328,6 +335,8 @@ void compute_los(los_work& work)
     work.signals.flxffc.assign(static_cast<std::size_t>(detector.num_framing_camera_filter_files), 0.0);
     work.signals.intensity_ffc = work.signals.flxffc;
     for (std::int32_t r = 1; r <= work.rays_ready; ++r) {
+        if (abort_request_pending())
+            return;
         ray_work& ray = work.rays[static_cast<std::size_t>(r - 1)];
         ray_spectra spectra;
         kept_depths depths{r == 1 ? extra_energy_indices() : std::vector<std::int32_t>{}, {}};
@@ -340,12 +349,17 @@ void compute_los(los_work& work)
     }
 }
 
-// Prepares the lines of sight first .. of a block: end points and zones in
-// the simulation thread, intersections and transfer in the workers. The
-// block ends at the first line of sight that fails.
-void prepare_block(std::int32_t first)
+// Drops the block that an abort request left undone; false.
+bool drop_block(los_block& block)
 {
-    los_block& block = pending_block();
+    block.work.clear();
+    return false;
+}
+
+// The block of lines of sight from `first` with their end points, up to the
+// first line of sight whose end points failed.
+void find_block_end_points(los_block& block, std::int32_t first)
+{
     const int threads = engine_thread_count();
     const std::int32_t num_los = detector_values().num_los;
     const std::int32_t size = std::min<std::int64_t>(static_cast<std::int64_t>(threads) * block_per_thread.load(),
@@ -365,7 +379,11 @@ void prepare_block(std::int32_t first)
         }
     }
     block.work.resize(ends);
-    trace_rays(block.work);
+}
+
+// The zones of the block's lines of sight, up to the first that fails.
+void fill_block_zones(los_block& block)
+{
     compute_zones_ahead(block.work);
     for (std::size_t k = 0; k < block.work.size(); ++k) {
         if (!fill_zones(block.work[k])) {
@@ -374,6 +392,10 @@ void prepare_block(std::int32_t first)
         }
     }
     image_zone_properties().forget_ahead();
+}
+
+void transfer_block(los_block& block)
+{
     std::int64_t segments = 0;
     for (const los_work& work : block.work)
         for (std::int32_t r = 0; r < work.rays_ready; ++r)
@@ -381,6 +403,27 @@ void prepare_block(std::int32_t first)
     const std::int64_t work = segments * std::max(num_photon_energies, 1);
     for_each_item(static_cast<std::int64_t>(block.work.size()), team_for_work(work, least_segment_energies_per_thread),
                   [&](std::int64_t k, std::int32_t) { compute_los(block.work[static_cast<std::size_t>(k)]); });
+}
+
+// Prepares the lines of sight first .. of a block: end points and zones in
+// the simulation thread, intersections and transfer in the workers. The
+// block ends at the first line of sight that fails. False when an abort
+// request left it undone: once it is pending no thread begins another ray
+// or zone, and the block is dropped.
+bool prepare_block(std::int32_t first)
+{
+    los_block& block = pending_block();
+    find_block_end_points(block, first);
+    trace_rays(block.work);
+    if (abort_request_pending())
+        return drop_block(block);
+    fill_block_zones(block);
+    if (abort_request_pending())
+        return drop_block(block);
+    transfer_block(block);
+    if (abort_request_pending())
+        return drop_block(block);
+    return true;
 }
 
 void deliver_posts_at(los_work& work, std::int32_t ray, std::int32_t segment)
@@ -518,7 +561,10 @@ void calc_los_props(std::int32_t los, std::int32_t& num_prime_pts, double& pixel
             export_engine_error();
             return;
         }
-        prepare_block(los);
+        if (!prepare_block(los)) {
+            abort_requested();  // answers the request that left the block undone
+            return;
+        }
     }
     los_work& work = block.work[static_cast<std::size_t>(los - block.first)];
     block.next = los + 1;

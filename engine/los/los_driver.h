@@ -21,8 +21,10 @@
 // "<extra_photon_energy_index>" from -calc_los_props-; an intersection
 // failure stays raised; a zone's failure writes "Exception reported in
 // -getopc-:  ipt, mzon = " (2 I7) to the main output and is exported; an
-// abort request before a segment answers it and ends the line of sight.
-// Each ends the line of sight without records, totals or event 24.
+// abort request before a segment answers it and ends the line of sight; an
+// abort request while a block is computed ahead stops the worker threads
+// at their next ray or zone, drops the block, and is answered. Each ends
+// the line of sight without records, totals or event 24.
 //
 // Line of sight 1 starts the image phase of a step: the zones of the last
 // one are forgotten and zone_property_fills() counts from 0.

@@ -62,8 +62,9 @@ bool place_backlighter_spot(const std::vector<image_point>& spot, double rotatio
     const los_point& target =
         det.image_projection_type == crystal_projection ? det.crystal_point : det.detector_position;
     const direction_angles facing = get_direction_angles(det.backlighter_point, target);
-    for (std::int32_t j = 2; j <= det.num_bl_source_pts; ++j) {
-        if (abort_requested_at(j - 2))
+    abort_poll poll;
+    for (std::int32_t j = 2; j <= det.num_bl_source_pts; ++j, poll.done(1)) {
+        if (poll.requested())
             return false;
         // Points beyond a point backlighter's grid sit at its centre.
         const auto k = static_cast<std::size_t>(j - 1);
@@ -80,8 +81,9 @@ bool place_detector_pixels(const std::vector<image_point>& pixels, double rotati
     const los_point& target =
         det.image_projection_type == crystal_projection ? det.crystal_point : det.backlighter_point;
     const direction_angles facing = get_direction_angles(det.detector_position, target);
-    for (std::int32_t i = 1; i <= det.num_los; ++i) {
-        if (abort_requested_at(i - 1))
+    abort_poll poll;
+    for (std::int32_t i = 1; i <= det.num_los; ++i, poll.done(1)) {
+        if (poll.requested())
             return false;
         const image_point& pixel = pixels[static_cast<std::size_t>(i - 1)];
         const los_point offset = plane_offset(pixel, rotation, facing);

@@ -216,9 +216,10 @@ void set_sph_xtal_reflection_pts()
         raise_fatal_bad_value("<num_rays_per_los>", "set_sph_xtal_reflection_pts");
         return;
     }
+    abort_poll poll;
     for (std::int32_t j = 1; j <= det.num_rays_per_los; ++j) {
-        for (std::int32_t i = 1; i <= det.num_los; ++i) {
-            if (abort_requested_at(i - 1))
+        for (std::int32_t i = 1; i <= det.num_los; ++i, poll.done(1)) {
+            if (poll.requested())
                 return;
             los_point p{};
             get_sph_xtal_relect_pt(j, i, p);

@@ -15,7 +15,7 @@
 //   degrees) or "detector and crystal coincide." (same x and y).
 // set_sph_xtal_reflection_pts(): pos_refl_sph_xtal(:, i, j) for every
 //   source point j and line of sight i; stops at the first error or at an
-//   abort request (looked at every abort_poll_stride points).
+//   abort request (looked at by the points done, abort_poll).
 // get_sph_xtal_relect_pt(j, i, P): the point P of the crystal's sphere
 //   where a ray from source point j reflects into detector point i, by a
 //   Newton search from C projected onto the sphere after each step (at

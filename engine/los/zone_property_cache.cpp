@@ -3,6 +3,7 @@
 #include "engine/kinetics/zone_populations.h"
 #include "engine/opacity/zone_opacities.h"
 #include "engine/photon_mesh/photon_mesh.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/engine_workers.h"
 #include "engine/state/fortran_io.h"
@@ -150,6 +151,8 @@ void zone_property_cache::compute_ahead(const std::vector<std::int32_t>& zones)
     if (team < 2 || !copies.start(team))
         return;
     for_each_item(static_cast<std::int64_t>(computed.size()), team, [&](std::int64_t item, std::int32_t slot) {
+        if (abort_request_pending())
+            return;
         computed_zone& c = *computed[static_cast<std::size_t>(item)];
         const worker_slot_scope in_slot(slot);
         c.slot = slot;
@@ -157,9 +160,11 @@ void zone_property_cache::compute_ahead(const std::vector<std::int32_t>& zones)
         const held_item_effects::scope held(c.effects);
         installed_source(c.zone, c.properties);
     });
-    copies.adopt(computed.back()->slot);
+    if (!abort_request_pending())
+        copies.adopt(computed.back()->slot);
     for (std::unique_ptr<computed_zone>& c : computed)
-        m_ahead[static_cast<std::size_t>(c->zone)] = std::move(c);
+        if (c->slot != 0)
+            m_ahead[static_cast<std::size_t>(c->zone)] = std::move(c);
 }
 
 void zone_property_cache::forget_ahead()

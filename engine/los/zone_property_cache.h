@@ -22,7 +22,10 @@
 //   module arrays are left as the last listed zone's computation leaves
 //   them. fill() of such a zone then writes and raises them, in its turn,
 //   and holds the zone unless it raised an error: the output and the errors
-//   are those of computing the zones when they are filled.
+//   are those of computing the zones when they are filled. While an abort
+//   request is pending (abort_request_pending) the threads begin no more
+//   zones and the module arrays are left as they were: the step is ending,
+//   and the zones not computed are left to fill().
 //   forget_ahead() drops the zones computed ahead and never filled, giving
 //   them back the electron density they had before.
 // set_zone_property_caching(false) keeps each zone only for the ray that

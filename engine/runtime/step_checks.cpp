@@ -18,6 +18,13 @@ bool abort_requested()
     return true;
 }
 
+bool abort_request_pending()
+{
+    std::int32_t request = 0;
+    GetAbortFlag(request);
+    return request > 0;
+}
+
 bool step_error()
 {
     if (!last_call_failed())

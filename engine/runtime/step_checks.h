@@ -10,9 +10,11 @@
 //                  application side and every output unit is closed, so
 //                  the phase that asks only returns.
 //   step_aborted   as abort_requested; every output unit is also closed.
-//   abort_requested_at  for a long loop, as abort_requested at its item
-//                  `item` (from 0) when that is the first of a run of
-//                  abort_poll_stride items, else false without looking.
+//   abort_poll     for a long loop: looks at the request by the work the
+//                  loop has done, not by its items (see below).
+//   abort_request_pending  true while the request is above 0, without
+//                  answering it: worker threads ask it to leave the rest of
+//                  their items undone, the coordinating thread answers.
 //   step_stopped   true once the step is to end: an engine error was raised
 //                  or an abort request answered. A caller tests it after a
 //                  call whose loops look at the abort request.
@@ -27,17 +29,38 @@ inline bool last_call_failed()
 }
 
 bool abort_requested();
+bool abort_request_pending();
 bool step_error();
 bool step_aborted();
 
-// Items of a set-up loop between two looks at the abort request: a look
-// costs little against even the cheapest thousand items.
-inline constexpr std::int64_t abort_poll_stride = 1024;
+// Units of work of a long loop between two looks at the abort request. A
+// unit is a point placed or a zone a line of sight crosses, each a
+// microsecond or less: a look (one atomic load) costs little against a
+// thousand of them, and a loop looks about every millisecond, or after
+// every item when an item alone is longer.
+inline constexpr std::int64_t abort_poll_work = 1024;
 
-inline bool abort_requested_at(std::int64_t item)
-{
-    return item % abort_poll_stride == 0 && abort_requested();
-}
+// The abort request as a long loop looks at it: requested() looks before
+// the first item and then before the first item after every abort_poll_work
+// units of work, counted by done(units) after each item; it is true (the
+// request answered, as abort_requested) when the loop is to end. One item
+// is never cut short, so the work done after a request is at most
+// abort_poll_work units plus that of one item. For the thread that owns the
+// loop only: answering a request posts an event.
+class abort_poll {
+public:
+    bool requested()
+    {
+        if (m_work_since_look < abort_poll_work)
+            return false;
+        m_work_since_look = 0;
+        return abort_requested();
+    }
+    void done(std::int64_t units) { m_work_since_look += units; }
+
+private:
+    std::int64_t m_work_since_look = abort_poll_work;
+};
 
 inline bool step_stopped()
 {

@@ -287,6 +287,20 @@ TEST_F(RunControl, AnAbortAllThatArrivesAfterTheEnginePolledStillEndsTheRun)
     EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init 1", "step 1 in t0001"}));
 }
 
+// A batch run asked to stop as it starts (a signal while the window is made)
+// is aborted at once after the start, usually before the thread has begun.
+TEST_F(RunControl, AnAbortAllBeforeTheThreadBeginsStartsNoStep)
+{
+    const SimulationRunInfo info = WriteRunCopy(dir, [](WorkspaceRunParams& params) {
+        params.runTimes.hydroTimeIndices = {1, 2};
+    });
+    ASSERT_TRUE(controller.StartSimulation(info));
+    controller.AbortAll();
+    ASSERT_TRUE(RunUntilEnded(host));
+    EXPECT_EQ(host.endStatus.value_or(-1), 3);
+    EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init 1"}));
+}
+
 TEST_F(RunControl, ATimeDependentRunAsksForTheSpectrumWhereItsFlagIsSet)
 {
     const int status = Run([](WorkspaceRunParams& params) {

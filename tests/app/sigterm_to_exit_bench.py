@@ -4,10 +4,19 @@
 Runs examples/single_cell_lte.spw with an N x N-pixel detector (3000 by
 default) in batch mode, sends SIGTERM at each of the given delays after the
 start, and prints the time from SIGTERM to the end of the process, with the
-exit status and the phase the run had reported last. Not run by CI; run it
-against a Release build on an idle machine:
+exit status and the phase the run had reported last. With --zones Z it runs
+examples/exodus_1d.spw on a planar slab of Z zones instead, written for the
+run (ncgen makes the mesh), so that every line of sight crosses Z zones; with
+--population-model 1 its populations are local ones, so that the lines of
+sight are set up while the run is "Getting simulation data". Not run by CI;
+run it against a Release build on an idle machine:
 
-    tests/app/sigterm_to_exit_bench.py build-rel/didevod [--pixels 3000] [--at 0.5 1 2 4 6]
+    tests/app/sigterm_to_exit_bench.py build-rel/didevod [--pixels 3000] [--zones 10000] [--population-model 1]
+        [--at 0.5 1 2 4 6]
+
+With --after TEXT the delays count from the first line of the run's output
+that holds TEXT (a phase, such as "Initializing the spectrum"), so that the
+signal lands in that phase however fast the machine is.
 """
 import argparse
 import os
@@ -16,25 +25,49 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import sys
 import threading
 import time
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+sys.path.insert(0, os.path.join(SOURCE, "data"))
+from make_example_data import cdl_mesh, line_mesh  # noqa: E402
 
 
-def workspace_with_pixels(directory, pixels):
+def write_planar_slab(directory, zones):
+    """A 50-micron CH slab of `zones` zones at two times, as data/exodus_1d.exo in directory."""
+    edges = [0.005 * k / zones for k in range(zones + 1)]
+    coordinates, elements = line_mesh(edges)
+    temperatures = [100.0 + 200.0 * k / zones for k in range(zones)]
+    text = cdl_mesh("exodus_1d", ["Planar CH slab for the SIGTERM measurement."], "planar CH slab", ["x"],
+                    coordinates, elements, "BAR2", [0, 1e-9],
+                    [("te", [temperatures, [2 * t for t in temperatures]]), ("rho_ch", [[0.01] * zones] * 2)])
+    os.makedirs(os.path.join(directory, "data"))
+    cdl = os.path.join(directory, "data", "exodus_1d.cdl")
+    with open(cdl, "w", encoding="ascii") as f:
+        f.write(text)
+    subprocess.run(["ncgen", "-o", os.path.join(directory, "data", "exodus_1d.exo"), cdl], check=True)
+
+
+def workspace_with_pixels(directory, pixels, zones, population_model):
     shutil.copytree(os.path.join(SOURCE, "atomic_data"), os.path.join(directory, "atomic_data"))
-    with open(os.path.join(SOURCE, "single_cell_lte.spw"), encoding="latin-1") as f:
+    example = "single_cell_lte.spw"
+    if zones is not None:
+        write_planar_slab(directory, zones)
+        example = "exodus_1d.spw"
+    with open(os.path.join(SOURCE, example), encoding="latin-1") as f:
         text = f.read()
     for label in ("Pixel count horiz.", "Pixel count vert."):
         text = re.sub(r"(" + re.escape(label) + r"\s*= ).*", r"\g<1>" + str(pixels), text)
+    if population_model is not None:
+        text = re.sub(r"(Population model\s*= ).*", r"\g<1>" + str(population_model), text)
     path = os.path.join(directory, "big.spw")
     with open(path, "w", encoding="latin-1") as f:
         f.write(text)
     return path
 
 
-def sigterm_to_exit(exe, workspace, directory, delay):
+def sigterm_to_exit(exe, workspace, directory, delay, after):
     out = os.path.join(directory, "out")
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
@@ -43,17 +76,27 @@ def sigterm_to_exit(exe, workspace, directory, delay):
                                stderr=subprocess.STDOUT, env=env, text=True)
     phase = ["(none)"]
     sent = [None]
+    reached = threading.Event()
+    if not after:
+        reached.set()
 
     def terminate():
+        reached.wait()
         time.sleep(delay)
-        sent[0] = time.monotonic()
-        process.send_signal(signal.SIGTERM)
+        if process.poll() is None:
+            sent[0] = time.monotonic()
+            process.send_signal(signal.SIGTERM)
 
     threading.Thread(target=terminate, daemon=True).start()
     for line in process.stdout:
+        if after and after in line:
+            reached.set()
         if sent[0] is None and line.strip() and not line.strip()[0].isdigit():
             phase[0] = line.strip()
     status = process.wait()
+    reached.set()
+    if sent[0] is None:
+        return None, status, phase[0]
     return time.monotonic() - sent[0], status, phase[0]
 
 
@@ -61,15 +104,22 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("exe")
     parser.add_argument("--pixels", type=int, default=3000)
+    parser.add_argument("--zones", type=int, help="run a planar slab of this many zones")
+    parser.add_argument("--population-model", type=int, help="the workspace's population model (1: local)")
     parser.add_argument("--at", type=float, nargs="+", default=[0.2, 0.5, 1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0])
+    parser.add_argument("--after", help="count the delays from the first output line holding this text")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as directory:
-        workspace = workspace_with_pixels(directory, args.pixels)
+        workspace = workspace_with_pixels(directory, args.pixels, args.zones, args.population_model)
         worst = 0.0
         for delay in args.at:
-            latency, status, phase = sigterm_to_exit(os.path.abspath(args.exe), workspace, directory, delay)
+            latency, status, phase = sigterm_to_exit(os.path.abspath(args.exe), workspace, directory, delay,
+                                                     args.after)
+            if latency is None:
+                print(f"SIGTERM at {delay:5.2f} s: the run ended first, status {status}", flush=True)
+                continue
             worst = max(worst, latency)
-            print(f"SIGTERM at {delay:5.2f} s: ended {latency:6.3f} s later, status {status}, during \"{phase}\"",
+            print(f"SIGTERM at {delay:5.2f} s{' after ' + repr(args.after) if args.after else ''}: ended {latency:6.3f} s later, status {status}, during \"{phase}\"",
                   flush=True)
         print(f"longest: {worst:.3f} s")
 

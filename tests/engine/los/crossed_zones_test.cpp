@@ -7,18 +7,46 @@
 #include "engine/los/crossed_zones.h"
 #include "engine/los/grid_intersection.h"
 #include "engine/los/detector_values.h"
+#include "engine/runtime/engine_callbacks.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
 #include "tests/support/parallel_lines_of_sight.h"
+#include "tests/support/recording_callbacks.h"
 #include "tests/support/scripted_line_geometry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Lines that each cross the same number of zones, an abort request arriving
+// while one of them is traced.
+struct long_lines {
+    std::int32_t crossings_per_line = 0;
+    std::int32_t request_during_line = 0;
+    std::int32_t traced = 0;
+};
+long_lines lines_of_test;
+
+void trace_long_line(std::int32_t& /*los*/, std::int32_t& /*max_crossings*/, std::int32_t& /*input_data_type*/,
+                     std::int32_t& /*num_repeating_sectors*/, los_point& /*start*/, los_point& /*end*/,
+                     std::int32_t& /*option*/, std::int32_t& num_crossings, std::int32_t* zones,
+                     std::int32_t* second_indices, double* points)
+{
+    if (++lines_of_test.traced == lines_of_test.request_during_line)
+        SetAbortRequest(2);
+    num_crossings = lines_of_test.crossings_per_line;
+    for (std::int32_t k = 0; k < num_crossings; ++k) {
+        zones[k] = 1 + k % 4;
+        second_indices[k] = 0;
+        std::fill_n(points + 3 * k, 3, 0.0);
+    }
+}
 
 class CrossedZones : public ::testing::Test {
 protected:
@@ -114,6 +142,38 @@ TEST_F(CrossedZones, TheSimulationDataInputHandsItsMeshToTheRayGeometryOnceConne
     EXPECT_EQ(registered_spatial_grid_loader(), &LoadSpatialGrid);
     register_spatial_grid_loader(nullptr);
     register_crossed_zone_marker(nullptr);
+}
+
+// However many zones each line crosses, the pass ends after at most
+// abort_poll_work units of work (a line and each zone it crosses) past the
+// line during which the request arrived, not after a fixed number of lines.
+TEST_F(CrossedZones, AnAbortRequestEndsThePassWithinABoundedAmountOfWork)
+{
+    didevod::test::RecordingCallbacks receiver;
+    didevod::test::use_parallel_lines_of_sight(3000);
+    set_line_grid_intersector(&trace_long_line);
+    struct Case {
+        std::int32_t crossings_per_line;
+        std::int32_t request_during_line;
+    };
+    for (const Case c : {Case{0, 5}, Case{3, 300}, Case{600, 7}, Case{5000, 7}, Case{20000, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.crossings_per_line << " crossings a line, request during line "
+                                        << c.request_during_line);
+        lines_of_test = {c.crossings_per_line, c.request_during_line, 0};
+        SetAbortRequest(0);
+        user_abort_state = 0;
+        receiver.clear();
+        std::int32_t newly_marked = 0;
+        EXPECT_FALSE(mark_crossed_zones("save_max_iz_fracs_local", marks, newly_marked));
+        EXPECT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+        const std::int64_t lines_after_request = lines_of_test.traced - c.request_during_line;
+        EXPECT_GE(lines_after_request, 0);
+        EXPECT_LE(lines_after_request * (1 + c.crossings_per_line), abort_poll_work);
+        EXPECT_EQ(user_abort_state, 2);
+        ASSERT_EQ(receiver.controls().size(), 1u) << "the request is answered once";
+    }
+    SetAbortRequest(0);
+    user_abort_state = 0;
 }
 
 }  // namespace

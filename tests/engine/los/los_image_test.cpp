@@ -4,6 +4,7 @@
 #include "tests/engine/los/los_image_fixture.h"
 
 #include "engine/runtime/engine_callbacks.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/engine_threads.h"
 #include "engine/state/engine_workers.h"
 #include "engine/state/fortran_units.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 
 namespace didevod::test {
@@ -416,6 +418,90 @@ TEST_F(LosImageThreads, AZoneComputedAheadFailsAtItsSegmentAsInItsTurn)
     EXPECT_EQ(outcomes[1].posts, outcomes[0].posts);
     EXPECT_EQ(outcomes[1].error, outcomes[0].error);
     EXPECT_EQ(outcomes[1].log, outcomes[0].log);
+}
+
+// The zone computations of an image phase that asks for the abort of the
+// step at its request_at-th computation, and those begun once it was asked.
+struct zones_until_abort {
+    std::int32_t request_at = 0;
+    std::atomic<std::int32_t> computed{0};
+    std::atomic<std::int32_t> begun_after_request{0};
+};
+
+zones_until_abort& zone_computations()
+{
+    static zones_until_abort counts;
+    return counts;
+}
+
+void zone_properties_then_abort(std::int32_t zone, zone_radiative_properties& p)
+{
+    zones_until_abort& counts = zone_computations();
+    if (abort_request_pending())
+        ++counts.begun_after_request;
+    if (++counts.computed == counts.request_at)
+        SetAbortRequest(1);
+    scripted_zone_properties(zone, p);
+}
+
+// The fixture's slab cut into `zones` zones of its density.
+void load_slab_of(std::int32_t zones)
+{
+    grid_test::GridMesh mesh;
+    mesh.geometry = 111;
+    mesh.dimensions = 1;
+    mesh.inputType = 0;
+    for (std::int32_t k = 0; k <= zones; ++k)
+        mesh.nodes.push_back({0.01 * k / zones, 0, 0});
+    for (std::int32_t k = 1; k <= zones; ++k)
+        mesh.elements.push_back({k, k + 1});
+    mesh.limits = {-1e30, 1e30, -1, 1, -1, 1};
+    ASSERT_FALSE(grid_test::Load(mesh).error.raised);
+    module_plasma& plasma = plasma_module();
+    plasma.num_zones = zones;
+    allocate_r4_2d(plasma.material_density, "material_density", "test", 1, zones, 0.01f);
+    allocate_r4_1d(plasma.elec_density, "elec_density", "test", zones, 0.0f);
+}
+
+// An abort request that arrives while the zones of a block of lines of
+// sight are computed: no thread begins more than one zone after it, the
+// block is dropped before any of its lines of sight is reported, and the
+// request is answered.
+TEST_F(LosImageThreads, AnAbortWhileABlockIsComputedStopsEveryThreadWithinOneZone)
+{
+    constexpr std::int32_t zones = 200;
+    split_loops_regardless_of_work(true);
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        TearDown();
+        SetUp();
+        set_engine_thread_count(threads);
+        load_slab_of(zones);
+        scripted_zone_values() = {1e-6, 1e-3, 0};
+        zones_until_abort& counts = zone_computations();
+        counts.request_at = 5;
+        counts.computed = 0;
+        counts.begun_after_request = 0;
+        set_zone_property_source(&zone_properties_then_abort);
+        user_abort_state = 0;
+        RecordingCallbacks recorder;
+        std::int32_t points = -1;
+        double pixel = -1.0;
+        calc_los_props(1, points, pixel);
+        const std::int32_t answered = user_abort_state;
+        SetAbortRequest(0);
+        user_abort_state = 0;
+        EXPECT_LE(counts.begun_after_request.load(), threads);
+        EXPECT_LT(counts.computed.load(), zones);
+        EXPECT_TRUE(information_posts(recorder).empty());
+        EXPECT_EQ(answered, 1);
+        ASSERT_EQ(recorder.controls().size(), 1u);
+        EXPECT_EQ(recorder.controls().front().kind_or_code, 4);
+        EXPECT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+        EXPECT_TRUE(records(".dti").empty());
+    }
+    split_loops_regardless_of_work(false);
+    set_engine_thread_count(0);
 }
 
 }  // namespace
