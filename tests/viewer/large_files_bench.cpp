@@ -34,11 +34,21 @@ namespace {
 struct LargeFile {
     const char* extension;  // empty: none
     const ExampleRun& (*run)();
+    // How the large file's entry is marked. The population reader streams
+    // its file line by line whatever its size, so the file's sparse part, a
+    // line longer than a line may be, is what stops it.
+    const char* mark = " 4294967296 bytes (4.0 GiB)";
 };
 
 const LargeFile kLargeFiles[] = {
-    {"", SlabRun},     {".etd", SlabRun}, {".log", SlabRun},           {".sis", SlabRun},
-    {".sim", SlabRun}, {".dti", SlabRun}, {"", SphereNonlocalRun}, {".pop", SphereNonlocalRun},
+    {"", SlabRun},
+    {".etd", SlabRun},
+    {".log", SlabRun},
+    {".sis", SlabRun},
+    {".sim", SlabRun},
+    {".dti", SlabRun},
+    {"", SphereNonlocalRun},
+    {".pop", SphereNonlocalRun, "is longer than 65536 bytes: the file is damaged"},
 };
 
 // Seconds since `start`.
@@ -47,9 +57,9 @@ double Since(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Shows every entry once, as a user paging through the run; true when the
-// large file's entry is marked with its size.
-bool WalkEveryEntry(ViewerWindow& window)
+// Shows every entry once, as a user paging through the run; true when an
+// entry is marked with `mark`.
+bool WalkEveryEntry(ViewerWindow& window, const QString& mark)
 {
     bool marked = false;
     QTreeWidget* tree = window.RunTree();
@@ -58,7 +68,7 @@ bool WalkEveryEntry(ViewerWindow& window)
         if (auto* population = qobject_cast<PopulationView*>(window.CurrentView()))
             population->WaitUntilShown();
         QCoreApplication::processEvents();
-        marked = marked || (*it)->toolTip(0).contains(QStringLiteral(" 4294967296 bytes (4.0 GiB)"));
+        marked = marked || (*it)->toolTip(0).contains(mark);
     }
     return marked;
 }
@@ -86,14 +96,14 @@ void LargeFileInTheRun(benchmark::State& state)
         benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(window.get()));
         open = Since(start);
         start = std::chrono::steady_clock::now();
-        const bool marked = WalkEveryEntry(*window);
+        const bool marked = WalkEveryEntry(*window, QString::fromLatin1(large.mark));
         walk = Since(start);
         start = std::chrono::steady_clock::now();
         window->close();
         window.reset();
         close = Since(start);
         if (marked == extension.empty())
-            state.SkipWithError("the large file's entry is not marked with its size, or another is");
+            state.SkipWithError("the large file's entry is not marked, or another is");
     }
     state.counters["open_s"] = open;
     state.counters["walk_s"] = walk;
