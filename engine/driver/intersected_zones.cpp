@@ -29,16 +29,17 @@ bool mark_zones_of_all_lines(zone_marks& marks)
     return !last_call_failed();
 }
 
-// Moves the mesh to time `pass` of a time-dependent run; false after an error.
+// Moves the mesh to time `pass` of a time-dependent run; false after an
+// error or an answered abort request.
 bool load_mesh_of_grid_time(std::int32_t pass)
 {
     setup_tdep_temp_dens(pass);
-    if (engine_error_state.error_flag)
+    if (step_stopped())
         return false;
     current_time_index = pass;
     if (enter_service("setup_mesh_n_thermo_props"))
         setup_mesh_n_thermo_props();
-    return !engine_error_state.error_flag;
+    return !step_stopped();
 }
 
 std::int32_t number_of_passes()

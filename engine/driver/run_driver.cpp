@@ -229,7 +229,7 @@ bool read_run_data(std::int32_t time_index)
     current_time_index = 1;
     if (hydro_input_settings().time_dependent_run != 0)
         setup_tdep_temp_dens(1);
-    if (!engine_error_state.error_flag)
+    if (!step_stopped())
         input_hydro_and_atomic_data();
     if (user_abort_state != 0) {
         close_output_units();
@@ -345,7 +345,7 @@ void run_tdep_time_step(std::int32_t step, std::int32_t spectrum)
     PostInfoMessage(info_kind_log_line, "Getting simulation data");
     init_timers();
     setup_tdep_temp_dens(step);
-    if (step_error() || !simulation_data_phase())
+    if (!phase_completed() || !simulation_data_phase())
         return;
     set_tdep_pop_time_interval(grid_time(step == 1 ? 1 : step - 1), grid_time(step));
     if (step_error() || !atomic_data_phase())

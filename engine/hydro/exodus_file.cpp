@@ -1,5 +1,6 @@
 #include "engine/hydro/exodus_file.h"
 
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/hdf5_error_printing.h"
 #include "engine/hydro/netcdf_classic_check.h"
 #include "engine/hydro/netcdf_file_check.h"
@@ -65,30 +66,62 @@ int exodus_file::variable_shape(int varid, std::vector<std::size_t>& shape) cons
 
 namespace {
 
+std::size_t product(std::vector<std::size_t>::const_iterator begin, std::vector<std::size_t>::const_iterator end) {
+    return std::accumulate(begin, end, std::size_t{1}, std::multiplies<std::size_t>());
+}
+
 int element_count(const exodus_file& file, int varid, std::size_t& count) {
     std::vector<std::size_t> shape;
     const int status = file.variable_shape(varid, shape);
-    count = std::accumulate(shape.begin(), shape.end(), std::size_t{1},
-                            std::multiplies<std::size_t>());
+    count = product(shape.begin(), shape.end());
     return status;
+}
+
+// Reads the hyperslab (start, count) into `values` with `read` (a
+// nc_get_vara_ function), a piece of whole entries of its slowest dimension
+// of more than one entry at a time; under abort_polled_reads it looks at the
+// abort request before each piece and counts the values read as the work done.
+template <class T, class Read>
+int read_in_pieces(int ncid, int varid, std::vector<std::size_t> start, std::vector<std::size_t> count, T* values,
+                   Read read) {
+    if (count.empty()) return read(ncid, varid, start.data(), count.data(), values);
+    std::size_t split = 0;
+    while (split + 1 < count.size() && count[split] == 1) ++split;
+    const std::size_t per_entry = product(count.begin() + static_cast<std::ptrdiff_t>(split) + 1, count.end());
+    const std::size_t entries = count[split];
+    const std::size_t entries_per_piece = std::max<std::size_t>(1, values_per_read_piece / std::max<std::size_t>(per_entry, 1));
+    const std::size_t first = start[split];
+    abort_poll* poll = polled_reads();
+    for (std::size_t done = 0; done < entries; done += entries_per_piece) {
+        if (poll != nullptr && poll->requested()) return netcdf_read_stopped;
+        start[split] = first + done;
+        count[split] = std::min(entries_per_piece, entries - done);
+        const int status = read(ncid, varid, start.data(), count.data(), values + done * per_entry);
+        if (status != NC_NOERR) return status;
+        if (poll != nullptr) poll->done(static_cast<std::int64_t>(count[split] * per_entry));
+    }
+    return NC_NOERR;
+}
+
+// The whole variable, a piece at a time.
+template <class T, class Read>
+int read_whole(const exodus_file& file, int ncid, int varid, std::vector<T>& values, Read read) {
+    std::vector<std::size_t> shape;
+    const int status = file.variable_shape(varid, shape);
+    if (status != NC_NOERR) return status;
+    values.assign(product(shape.begin(), shape.end()), T{});
+    if (values.empty()) return NC_NOERR;
+    return read_in_pieces(ncid, varid, std::vector<std::size_t>(shape.size(), 0), shape, values.data(), read);
 }
 
 }  // namespace
 
 int exodus_file::read_ints(int varid, std::vector<int>& values) const {
-    std::size_t count = 0;
-    const int status = element_count(*this, varid, count);
-    if (status != NC_NOERR) return status;
-    values.assign(count, 0);
-    return count == 0 ? NC_NOERR : nc_get_var_int(ncid_, varid, values.data());
+    return read_whole(*this, ncid_, varid, values, &nc_get_vara_int);
 }
 
 int exodus_file::read_floats(int varid, std::vector<float>& values) const {
-    std::size_t count = 0;
-    const int status = element_count(*this, varid, count);
-    if (status != NC_NOERR) return status;
-    values.assign(count, 0.0f);
-    return count == 0 ? NC_NOERR : nc_get_var_float(ncid_, varid, values.data());
+    return read_whole(*this, ncid_, varid, values, &nc_get_vara_float);
 }
 
 int exodus_file::read_text(int varid, std::string& text) const {
@@ -113,7 +146,7 @@ int exodus_file::read_float_slice(int varid, const std::vector<std::size_t>& sta
     }
     values.assign(total, 0.0f);
     if (total == 0) return NC_NOERR;
-    return nc_get_vara_float(ncid_, varid, start.data(), count.data(), values.data());
+    return read_in_pieces(ncid_, varid, start, count, values.data(), &nc_get_vara_float);
 }
 
 int exodus_file::attribute_length(int varid, const char* name, std::size_t& length) const {

@@ -5,7 +5,10 @@
 // Every operation returns the netCDF status (0 = success, negative =
 // library error; NC_EBADDIM = -46 and NC_ENOTVAR = -49 are the two statuses
 // the readers tell apart). Sizes are queried before anything is read, so no
-// read can overrun the buffer it fills.
+// read can overrun the buffer it fills. Numbers are read in pieces of at
+// most values_per_read_piece values (whole entries of the slowest dimension
+// read), so that a read of a large mesh can look at the abort request
+// between them (abort_polled_reads.h).
 
 #include "engine/hydro/netcdf_file_check.h"
 
@@ -20,6 +23,11 @@ inline constexpr int netcdf_no_such_variable = -49;
 // The file was not opened because the check of netCDF-4 files could not run
 // (see netcdf_file_check.h); outside the library's own statuses.
 inline constexpr int netcdf_file_not_checked = -1000;
+// A read ended by the abort request (see abort_polled_reads.h); outside the
+// library's own statuses.
+inline constexpr int netcdf_read_stopped = -1001;
+
+inline constexpr std::size_t values_per_read_piece = std::size_t{1} << 18;
 
 class exodus_file {
 public:

@@ -6,6 +6,7 @@
 #include "engine/hydro/hydro_units.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/runtime/engine_warning.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_hydro.h"
@@ -14,7 +15,9 @@ namespace {
 
 constexpr const char* loader_name = "get_exodus_hydro_data";
 
+// A failure is reported; a load that an abort request ended is not.
 void report_load_failure() {
+    if (!last_call_failed()) return;
     write_main_output("");
     write_main_output("Exception reported in -get_exodus_hydro_data-");
     write_main_output("");
@@ -26,7 +29,7 @@ bool load_or_copy_temperature(const std::string& path, std::int32_t t, const std
                               const char* kind, engine_array<float, 1>& target) {
     if (!is_blank_name(name)) {
         get_hydro_temp(path, t, name, kind);
-        return !engine_error_state.error_flag;
+        return !step_stopped();
     }
     const auto& electrons = plasma_elec_temperature();
     allocate_r4_1d(target, std::string(target.name()), loader_name, plasma_num_zones(), 0.0);
@@ -76,7 +79,7 @@ bool load_fields(const std::string& path, std::int32_t t, std::int32_t read_mode
                  const std::string& kw_ion_temperature, const std::string& kw_rad_temperature,
                  const std::string& kw_total_density, const engine_text_array& kw_volume_fraction) {
     get_hydro_grid(path, t, read_mode, kw_coord, kw_displ);
-    if (engine_error_state.error_flag) return false;
+    if (step_stopped()) return false;
     // Without an electron temperature the ion and radiation copies would
     // have nothing to copy: refuse the load.
     if (is_blank_name(kw_elec_temperature)) {
@@ -86,12 +89,12 @@ bool load_fields(const std::string& path, std::int32_t t, std::int32_t read_mode
         return false;
     }
     get_hydro_temp(path, t, kw_elec_temperature, "elec");
-    if (engine_error_state.error_flag ||
+    if (step_stopped() ||
         !load_or_copy_temperature(path, t, kw_ion_temperature, "ion", plasma_ion_temperature()) ||
         !load_or_copy_temperature(path, t, kw_rad_temperature, "rad", plasma_rad_temperature()))
         return false;
     get_hydro_den(path, t, kw_total_density, kw_volume_fraction, lookup_mode);
-    return !engine_error_state.error_flag;
+    return !step_stopped();
 }
 
 }  // namespace
@@ -105,10 +108,9 @@ void get_exodus_hydro_data(const std::string& datafile_name, std::int32_t time_i
                            const std::string& kw_total_density,
                            const engine_text_array& kw_volume_fraction, double& hydro_sim_time) {
     get_exodus_file_info(datafile_name);
-    if (!engine_error_state.error_flag) get_exodus_connectivity(datafile_name);
-    if (!engine_error_state.error_flag)
-        get_exodus_dataset_time(datafile_name, time_index, hydro_sim_time);
-    if (engine_error_state.error_flag) return report_load_failure();
+    if (!step_stopped()) get_exodus_connectivity(datafile_name);
+    if (!step_stopped()) get_exodus_dataset_time(datafile_name, time_index, hydro_sim_time);
+    if (step_stopped()) return report_load_failure();
     if (exodus_reader().title.starts_with("Didudirad")) hydro_times_module().didudirad_mesh_flag = true;
     if (!load_fields(datafile_name, time_index, node_position_read_mode, density_lookup_mode,
                      kw_coord, kw_displ, kw_elec_temperature, kw_ion_temperature,

@@ -50,6 +50,9 @@ std::vector<netcdf_field_read> field_reads_at(std::int32_t t, const std::vector<
 }
 
 void raise_netcdf_failure(const std::string& fixed_text, int status, std::size_t buffer_length) {
+    // A read the abort request ended has answered the request: the step
+    // ends as aborted, not as failed.
+    if (status == didevod::hydro::netcdf_read_stopped) return;
     raise_engine_error(
         1, free_format_message({fixed_text, "nf_strerror =  ",
                                 padded_text(didevod::hydro::netcdf_status_text(status), 80)},

@@ -31,7 +31,8 @@ bool open_exodus_file(didevod::hydro::exodus_file& file, const std::string& path
 std::vector<didevod::hydro::netcdf_field_read> field_reads_at(
     std::int32_t t, const std::vector<didevod::hydro::netcdf_field_read>& own = {});
 
-// Code 1: `fixed_text`, "nf_strerror =  " and the library's text for `status`.
+// Code 1: `fixed_text`, "nf_strerror =  " and the library's text for
+// `status`; nothing for netcdf_read_stopped (abort_polled_reads.h).
 void raise_netcdf_failure(const std::string& fixed_text, int status, std::size_t buffer_length);
 
 // A length read from the file as a 32-bit count; code 1 when it does not fit.

@@ -2,6 +2,7 @@
 
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/plasma_access.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
@@ -57,8 +58,9 @@ struct working_arrays {
 };
 
 // Allocates and fills the working arrays; a failure raises the conversion's
-// error naming the array that could not be had.
-bool allocate_working_arrays(std::int32_t n, working_arrays& w) {
+// error naming the array that could not be had. False also when an abort
+// request ends it.
+bool allocate_working_arrays(std::int32_t n, working_arrays& w, abort_poll& poll) {
     const auto& grid = hydro_grid_module();
     const std::int32_t nodes = grid.num_nodes;
     if (!w.position_1d.allocate("node_position_1d", n)) {
@@ -79,25 +81,31 @@ bool allocate_working_arrays(std::int32_t n, working_arrays& w) {
         return false;
     }
     w.position_1d.fill(-1.0);
-    for (std::int32_t node = 1; node <= nodes; ++node)
+    for (std::int32_t node = 1; node <= nodes; ++node) {
+        if (poll.requested()) return false;
         for (std::int32_t d = 1; d <= 2; ++d) w.position_2d(node, d) = grid.node_position(node, d);
+        poll.done(1);
+    }
     w.index_1d.fill(0);
     w.zone_nodes_1d.fill(-1);
     return true;
 }
 
 // The 1-D node each 2-D node becomes (0 for none) and the kept positions;
-// false with the error raised when the nodes do not form one strip.
-bool number_axis_nodes(std::int32_t n, working_arrays& w) {
+// false with the error raised when the nodes do not form one strip, or when
+// an abort request ends it.
+bool number_axis_nodes(std::int32_t n, working_arrays& w, abort_poll& poll) {
     const std::int32_t nodes = hydro_grid_module().num_nodes;
     std::int32_t on_first = 0, on_second = 0, at_origin = 0;
     for (std::int32_t node = 1; node <= nodes; ++node) {
+        if (poll.requested()) return false;
         switch (place_of(w.position_2d(node, 1), w.position_2d(node, 2))) {
             case axis_place::first_axis: ++on_first; break;
             case axis_place::second_axis: ++on_second; break;
             case axis_place::origin: ++at_origin; break;
             case axis_place::off_axis: break;
         }
+        poll.done(1);
     }
     if (at_origin > 2) {
         raise_conversion_failure("FATAL ERROR:  Number of Nodes at Origin <", at_origin, " > invalid.   ");
@@ -117,6 +125,8 @@ bool number_axis_nodes(std::int32_t n, working_arrays& w) {
     std::int32_t k = 0;
     bool origin_taken = false;
     for (std::int32_t node = 1; node <= nodes; ++node) {
+        if (poll.requested()) return false;
+        poll.done(1);
         const axis_place place = place_of(w.position_2d(node, 1), w.position_2d(node, 2));
         const bool first_origin = place == axis_place::origin && !origin_taken;
         if (place != kept && !first_origin) continue;
@@ -132,10 +142,13 @@ bool number_axis_nodes(std::int32_t n, working_arrays& w) {
     return true;
 }
 
-// Each zone's two kept nodes, in the order of its 2-D nodes.
-bool connect_zones(working_arrays& w) {
+// Each zone's two kept nodes, in the order of its 2-D nodes; false with the
+// error raised when a zone has not two, or when an abort request ends it.
+bool connect_zones(working_arrays& w, abort_poll& poll) {
     auto& grid = hydro_grid_module();
     for (std::int32_t z = 1; z <= plasma_num_zones(); ++z) {
+        if (poll.requested()) return false;
+        poll.done(1);
         std::int32_t kept = 0;
         for (std::int32_t slot = 1; slot <= grid.num_nodes_for_element(z); ++slot) {
             const std::int32_t node = grid.node_indices_for_element(slot, z);
@@ -161,12 +174,13 @@ void convert_hydro_2d_to_1d(std::int32_t& /*flag: only the spherical conversion 
     auto& grid = hydro_grid_module();
     const std::int32_t n = grid.num_nodes / 2;
     working_arrays w;
-    if (!allocate_working_arrays(n, w) || !number_axis_nodes(n, w)) return;
+    abort_poll poll;
+    if (!allocate_working_arrays(n, w, poll) || !number_axis_nodes(n, w, poll)) return;
 
     grid.num_nodes = n;
     grid.num_dimensions = 1;
     hydro_input_settings().grid.geometry_type = 131;
-    if (!connect_zones(w)) return;
+    if (!connect_zones(w, poll)) return;
 
     grid.node_position.release();
     if (!grid.node_position.allocate("node_position", n, 1)) {
@@ -174,9 +188,15 @@ void convert_hydro_2d_to_1d(std::int32_t& /*flag: only the spherical conversion 
                               "[Exception thrown in -convert_hydro_2d_to_1d-]");
         return;
     }
-    for (std::int32_t k = 1; k <= n; ++k) grid.node_position(k, 1) = static_cast<float>(w.position_1d(k));
+    for (std::int32_t k = 1; k <= n; ++k) {
+        if (poll.requested()) return;
+        grid.node_position(k, 1) = static_cast<float>(w.position_1d(k));
+        poll.done(1);
+    }
     // Only two slots per zone stay meaningful; the rest hold the -1 filler.
     for (std::int32_t z = 1; z <= plasma_num_zones(); ++z) {
+        if (poll.requested()) return;
+        poll.done(1);
         for (std::int32_t slot = 1; slot <= grid.max_nodes_per_element; ++slot)
             grid.node_indices_for_element(slot, z) = slot <= 2 ? w.zone_nodes_1d(slot, z) : -1;
     }

@@ -1,5 +1,6 @@
 #include "engine/hydro/simulation_data_phase.h"
 
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/exodus_loader.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_text.h"
@@ -14,6 +15,7 @@
 #include "engine/runtime/engine_status_channel.h"
 #include "engine/runtime/engine_warning.h"
 #include "engine/runtime/output_files.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_io.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -50,8 +53,10 @@ void write_successful_read() {
     write_main_output("");
 }
 
-// Steady state: the loader of the input type; false when it failed.
+// Steady state: the loader of the input type; false when it failed or an
+// abort request ended it.
 bool load_data_set() {
+    const abort_polled_reads reads;
     auto& settings = hydro_input_settings();
     auto& times = hydro_times_module();
     const std::int32_t type = settings.grid.input_data_type;
@@ -81,7 +86,7 @@ bool load_data_set() {
         case 6: get_lsp2_hydro_data(settings.datafile_name, times.time_index, status, times.hydro_sim_time); break;
         default: break;
     }
-    if (engine_error_state.error_flag) return false;
+    if (step_stopped()) return false;
     if (!std::isfinite(times.hydro_sim_time)) {
         raise_phase_error("simulation time of data set " + std::to_string(times.time_index) +
                           " is not a finite number in file " + clean_name(settings.datafile_name));
@@ -216,32 +221,90 @@ bool check_mesh() {
     return true;
 }
 
-// The ray geometry's tables: 8 node slots per zone, the count of
-// non-negative slots as each zone's node count, positions widened.
-bool fill_scratch_tables() {
+// The nodes some zone lists, numbered from 1 in the order of the mesh's
+// numbers: the ray geometry is handed these alone.
+struct listed_nodes {
+    std::vector<std::int32_t> number;  // by mesh node (from 1); 0 for a node no zone lists
+    std::int32_t count = 0;
+};
+
+// False when an abort request ends it.
+bool number_listed_nodes(listed_nodes& listed, abort_poll& poll) {
+    const auto& grid = hydro_grid_module();
+    listed.number.assign(static_cast<std::size_t>(grid.num_nodes) + 1, 0);
+    for (std::int32_t z = 1; z <= plasma_num_zones(); ++z) {
+        if (poll.requested()) return false;
+        const std::int32_t slots = std::min(grid.num_nodes_for_element(z), grid.max_nodes_per_element);
+        for (std::int32_t k = 1; k <= slots; ++k) {
+            const std::int32_t node = grid.node_indices_for_element(k, z);
+            if (node >= 1 && node <= grid.num_nodes) listed.number[static_cast<std::size_t>(node)] = 1;
+        }
+        poll.done(1);
+    }
+    listed.count = 0;
+    for (std::int32_t n = 1; n <= grid.num_nodes; ++n) {
+        if (poll.requested()) return false;
+        std::int32_t& number = listed.number[static_cast<std::size_t>(n)];
+        if (number != 0) number = ++listed.count;
+        poll.done(1);
+    }
+    return true;
+}
+
+// Each zone's slots, its nodes renumbered (a slot outside the mesh's nodes
+// keeps its value, for the ray geometry to refuse), and the count of its
+// non-negative slots as its node count. False when an abort request ends it.
+bool fill_node_slots(const listed_nodes& listed, abort_poll& poll) {
     auto& scratch = simulation_data_scratch();
     auto& grid = hydro_grid_module();
-    const std::int32_t zones = plasma_num_zones();
-    allocate_i4_1d(scratch.num_nodes_per_element_in_block, "num_nodes_per_element_in_block", phase_name,
-                   grid.num_blocks, grid.max_nodes_per_element);
-    allocate_i4_2d(scratch.temp_node_indices_for_element, "temp_node_indices_for_element", phase_name,
-                   max_ray_nodes_per_element, zones, 0);
-    allocate_r8_2d(scratch.temp_node_position, "temp_node_position", phase_name, 3, grid.num_nodes, 0.0);
-    if (engine_error_state.error_flag) return false;
-    for (std::int32_t z = 1; z <= zones; ++z) {
+    for (std::int32_t z = 1; z <= plasma_num_zones(); ++z) {
+        if (poll.requested()) return false;
         std::int32_t used = 0;
         const std::int32_t slots = std::min(grid.num_nodes_for_element(z), grid.max_nodes_per_element);
         for (std::int32_t k = 1; k <= slots; ++k) {
             const std::int32_t node = grid.node_indices_for_element(k, z);
-            scratch.temp_node_indices_for_element(k, z) = node;
+            const bool in_mesh = node >= 1 && node <= grid.num_nodes;
+            scratch.temp_node_indices_for_element(k, z) =
+                in_mesh ? listed.number[static_cast<std::size_t>(node)] : node;
             if (node >= 0) ++used;
         }
         grid.num_nodes_for_element(z) = used;
+        poll.done(1);
     }
-    for (std::int32_t n = 1; n <= grid.num_nodes; ++n)
-        for (std::int32_t d = 1; d <= grid.num_dimensions; ++d)
-            scratch.temp_node_position(d, n) = grid.node_position(n, d);
     return true;
+}
+
+// The listed nodes' positions, widened. False when an abort request ends it.
+bool fill_listed_positions(const listed_nodes& listed, abort_poll& poll) {
+    auto& scratch = simulation_data_scratch();
+    const auto& grid = hydro_grid_module();
+    for (std::int32_t n = 1; n <= grid.num_nodes; ++n) {
+        if (poll.requested()) return false;
+        const std::int32_t handed = listed.number[static_cast<std::size_t>(n)];
+        if (handed != 0)
+            for (std::int32_t d = 1; d <= grid.num_dimensions; ++d)
+                scratch.temp_node_position(d, handed) = grid.node_position(n, d);
+        poll.done(1);
+    }
+    return true;
+}
+
+// The ray geometry's tables: 8 node slots per zone and the positions of the
+// nodes the zones list. A node no zone lists costs the ray geometry nothing,
+// so a mesh gives the same grid with or without such nodes. False after an
+// error or an abort request, looked at by the zones and nodes done.
+bool fill_scratch_tables() {
+    auto& scratch = simulation_data_scratch();
+    const auto& grid = hydro_grid_module();
+    abort_poll poll;
+    listed_nodes listed;
+    if (!number_listed_nodes(listed, poll)) return false;
+    allocate_i4_1d(scratch.num_nodes_per_element_in_block, "num_nodes_per_element_in_block", phase_name,
+                   grid.num_blocks, grid.max_nodes_per_element);
+    allocate_i4_2d(scratch.temp_node_indices_for_element, "temp_node_indices_for_element", phase_name,
+                   max_ray_nodes_per_element, plasma_num_zones(), 0);
+    allocate_r8_2d(scratch.temp_node_position, "temp_node_position", phase_name, 3, listed.count, 0.0);
+    return !engine_error_state.error_flag && fill_node_slots(listed, poll) && fill_listed_positions(listed, poll);
 }
 
 bool hand_mesh_to_ray_geometry() {
@@ -252,11 +315,12 @@ bool hand_mesh_to_ray_geometry() {
     const std::int32_t title_flag = hydro_times_module().didudirad_mesh_flag ? 1 : 0;
     registered_spatial_grid_loader()(
         debug, settings.grid.geometry_type, settings.grid.input_data_type, title_flag, grid.num_dimensions,
-        grid.num_blocks, plasma_num_zones(), grid.num_nodes, scratch.num_nodes_per_element_in_block.data(),
+        grid.num_blocks, plasma_num_zones(), scratch.temp_node_position.extent(2),
+        scratch.num_nodes_per_element_in_block.data(),
         grid.num_zones_in_block.data(), grid.num_nodes_for_element.data(),
         scratch.temp_node_indices_for_element.data(), scratch.temp_node_position.data(),
         settings.grid.grid_cutoffs.data(), scratch.characteristic_grid_size);
-    if (engine_message_buffer.code == 0) return true;
+    if (engine_message_buffer.code == 0) return !step_stopped();
     const std::string message = clean_name(engine_message_buffer.terminated_text());
     engine_error_state.error_flag = true;
     leave_engine_warning(engine_message_buffer.code, message);
@@ -297,7 +361,7 @@ void setup_mesh_n_thermo_props() {
     if (!(settings.time_dependent_run == 0 ? load_data_set() : take_interpolated_data_set())) return;
     if (settings.grid.convert_to_1d_flag >= 1) {
         convert_hydro_2d_to_1d(settings.grid.convert_to_1d_flag);
-        if (engine_error_state.error_flag) return;
+        if (step_stopped()) return;
     }
     if (!check_zone_data_present()) return;
     if (type == 5 || type == 6) raise_particle_temperatures();

@@ -6,6 +6,9 @@
 // checks the mesh against the geometry, hands it to the ray geometry and
 // marks the zones that hold an opaque-emitter material. Failures are in the
 // engine error state; a bounded temperature leaves code 3 with the flag clear.
+// Reading, converting and handing over look at the abort request by the
+// work done (values read, nodes and zones) and end the phase when it is set:
+// step_stopped() tells.
 
 #include "engine/state/engine_array.h"
 
@@ -15,7 +18,7 @@
 struct simulation_data_phase_scratch {
     engine_array<std::int32_t, 1> num_nodes_per_element_in_block{"num_nodes_per_element_in_block"};
     engine_array<std::int32_t, 2> temp_node_indices_for_element{"temp_node_indices_for_element"};  // 8 x zones
-    engine_array<double, 2> temp_node_position{"temp_node_position"};  // 3 x nodes
+    engine_array<double, 2> temp_node_position{"temp_node_position"};  // 3 x nodes the zones list
     double characteristic_grid_size = 0.0;
 };
 

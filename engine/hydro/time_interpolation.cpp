@@ -1,5 +1,6 @@
 #include "engine/hydro/time_interpolation.h"
 
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/exodus_loader.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/hydro_input_settings.h"
@@ -9,6 +10,7 @@
 #include "engine/hydro/plasma_access.h"
 #include "engine/hydro/uniform_cell.h"
 #include "engine/runtime/engine_warning.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_hydro.h"
@@ -19,7 +21,9 @@ namespace {
 
 constexpr const char* interpolation_name = "interpolate_exodus_data";
 
+// A failure is reported; an interpolation that an abort request ended is not.
 void report_interpolation_failure() {
+    if (!last_call_failed()) return;
     write_main_output("");
     write_main_output("Exception reported in -interpolate_exodus_data-");
     write_main_output("");
@@ -39,12 +43,12 @@ bool interpolate_temperature(std::int32_t j1, std::int32_t j2, double w, const s
         return true;
     }
     get_hydro_temp(path, j1, name, kind);
-    if (engine_error_state.error_flag) return false;
+    if (step_stopped()) return false;
     std::vector<double> t1(target.begin(), target.end());
     std::vector<double> t2 = t1;
     if (j2 != j1) {
         get_hydro_temp(path, j2, name, kind);
-        if (engine_error_state.error_flag) return false;
+        if (step_stopped()) return false;
         t2.assign(target.begin(), target.end());
     }
     for (std::size_t z = 0; z < t1.size(); ++z)
@@ -102,11 +106,11 @@ bool read_data_set(std::int32_t j, engine_array<double, 2>& density, engine_arra
     auto& settings = hydro_input_settings();
     get_hydro_den(settings.datafile_name, j, settings.kw_total_density, settings.kw_volume_fraction,
                   settings.density_lookup_mode);
-    if (engine_error_state.error_flag) return false;
+    if (step_stopped()) return false;
     widen_into(plasma_material_density(), density);
     get_hydro_grid(settings.datafile_name, j, settings.node_position_read_mode, settings.kw_coord,
                    settings.kw_displ);
-    if (engine_error_state.error_flag) return false;
+    if (step_stopped()) return false;
     widen_into(hydro_grid_module().node_position, position);
     return true;
 }
@@ -138,16 +142,17 @@ void interpolate_exodus_temperature(std::int32_t j1, std::int32_t j2, double w) 
 }
 
 void interpolate_exodus_data(std::int32_t j1, std::int32_t j2, double w) {
+    const abort_polled_reads reads;
     const std::string& path = hydro_input_settings().datafile_name;
     // The connectivity is read from the file at every call: after a step's
     // conversion to one dimension the engine's own is no longer the file's.
     get_exodus_file_info(path);
-    if (!engine_error_state.error_flag) get_exodus_connectivity(path);
-    if (engine_error_state.error_flag) return report_interpolation_failure();
+    if (!step_stopped()) get_exodus_connectivity(path);
+    if (step_stopped()) return report_interpolation_failure();
     data_set_pair pair;
     if (!allocate_pair(pair)) return;
     interpolate_exodus_temperature(j1, j2, w);
-    if (engine_error_state.error_flag || !read_pair(j1, j2, pair)) return report_interpolation_failure();
+    if (step_stopped() || !read_pair(j1, j2, pair)) return report_interpolation_failure();
     if (j2 != j1) {
         interpolate_zone_values(w, pair.density_time1, pair.density_time2, pair.node_position_time1,
                                 pair.node_position_time2);

@@ -11,6 +11,7 @@
 #include "engine/los/spatial_grid_mesh.h"
 #include "engine/los/volume_element_dataset.h"
 #include "engine/runtime/pass_error_to_engine.h"
+#include "engine/runtime/step_checks.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ void BuildGrid(VolumeElementDataset& grid, const SpatialGridMesh& mesh, int over
     grid.SetCoordinateLimits(mesh.coordinateLimits);
     grid.SetInputType(mesh.inputType);
     grid.SetCharacteristicSize(size);
-    grid.SetupGrid(mesh);
+    abort_poll poll;
+    grid.SetupGrid(mesh, poll);
 }
 
 GridLineQuery LineQuery(std::int32_t los, std::int32_t maxCrossings, std::int32_t inputType, std::int32_t copies,
@@ -102,6 +104,9 @@ void LoadSpatialGrid(const std::int32_t& debug, const std::int32_t& geometry_typ
         BuildGrid(*grid, mesh, overlapping_walls_flag, characteristic_grid_size);
     } catch (const char* text) {
         PassErrorToEngine(kGeometryFailureCode, text);
+    } catch (const GridSetupStopped&) {
+        // The request is answered and the step ends: nothing is left of the grid.
+        grid.reset();
     }
 }
 

@@ -13,12 +13,22 @@
 #include "engine/los/vol_elem_hex.h"
 #include "engine/los/vol_elem_sphere_shell.h"
 #include "engine/los/vol_elem_torus.h"
+#include "engine/runtime/step_checks.h"
 
 namespace {
 
 // Capacity of the grid's wall list.
 constexpr int kMaxNumWalls = 9999999;
 constexpr int kRZGeometry = 221;
+
+// Before each node, element or wall set up: ends the build when the abort
+// request is set.
+void StopIfRequested(abort_poll& poll)
+{
+    if (poll.requested())
+        throw GridSetupStopped{};
+    poll.done(1);
+}
 
 }  // namespace
 
@@ -99,18 +109,18 @@ VEWall* VolumeElementDataset::AddWall(std::unique_ptr<VEWall> wall)
     return added;
 }
 
-void VolumeElementDataset::SetupGrid(const SpatialGridMesh& mesh)
+void VolumeElementDataset::SetupGrid(const SpatialGridMesh& mesh, abort_poll& poll)
 {
     m_usable = false;
-    SetupNodes(mesh);
-    SetupElements(mesh);
-    FinishGridSetup();
+    SetupNodes(mesh, poll);
+    SetupElements(mesh, poll);
+    FinishGridSetup(poll);
     m_usable = true;
 }
 
 // Mesh node i becomes m grid nodes m i .. m i + m - 1: a line of four
 // (planar slabs), a pair of rings' ends or of prism ends, or itself.
-void VolumeElementDataset::SetupNodes(const SpatialGridMesh& mesh)
+void VolumeElementDataset::SetupNodes(const SpatialGridMesh& mesh, abort_poll& poll)
 {
     const int m = GridNodesPerMeshNode(mesh.geometryType);
     const double lo2 = m_coordinateLimits[2];
@@ -119,6 +129,7 @@ void VolumeElementDataset::SetupNodes(const SpatialGridMesh& mesh)
     const double hi3 = m_coordinateLimits[5];
     m_nodes.assign(static_cast<std::size_t>(m) * static_cast<std::size_t>(mesh.numNodes), VENode());
     for (int i = 0; i < mesh.numNodes; ++i) {
+        StopIfRequested(poll);
         const double* p = mesh.nodePositions + 3LL * i;
         std::vector<VEVector> positions;
         switch (mesh.geometryType) {
@@ -204,20 +215,25 @@ std::vector<int> VolumeElementDataset::GridNodesOfElement(const SpatialGridMesh&
     }
 }
 
-void VolumeElementDataset::SetupElements(const SpatialGridMesh& mesh)
+void VolumeElementDataset::SetupElements(const SpatialGridMesh& mesh, abort_poll& poll)
 {
     m_volElems.clear();
     m_volElems.reserve(static_cast<std::size_t>(mesh.numElements));
-    for (int e = 0; e < mesh.numElements; ++e)
+    for (int e = 0; e < mesh.numElements; ++e) {
+        StopIfRequested(poll);
         m_volElems.push_back(MakeVolElem(mesh, e));
-    for (int e = 0; e < mesh.numElements; ++e)
+    }
+    for (int e = 0; e < mesh.numElements; ++e) {
+        StopIfRequested(poll);
         m_volElems[static_cast<std::size_t>(e)]->SetNodes(e, GridNodesOfElement(mesh, e));
+    }
 }
 
-void VolumeElementDataset::FinishGridSetup()
+void VolumeElementDataset::FinishGridSetup(abort_poll& poll)
 {
     for (const VolumeElementBlock& block : m_blocks) {
         for (int e = block.GetMinVolElemIndex(); e <= block.GetMaxVolElemIndex(); ++e) {
+            StopIfRequested(poll);
             VolumeElement& element = *m_volElems[static_cast<std::size_t>(e)];
             element.SetBlockIndex(block.GetBlockIndex());
             element.SetupWalls();
@@ -228,7 +244,7 @@ void VolumeElementDataset::FinishGridSetup()
         WriteDebugSection(&VolumeElementDataset::DumpNodes);
         WriteDebugSection(&VolumeElementDataset::DumpVolElems);
     }
-    IdentifyBoundaryWalls();
+    IdentifyBoundaryWalls(poll);
     if (m_debug)
         WriteDebugSection(&VolumeElementDataset::DumpWalls);
     for (VolumeElementBlock& block : m_blocks)
@@ -240,12 +256,13 @@ void VolumeElementDataset::FinishGridSetup()
 // A one-sided wall bounds its block unless it lies on the axis or smaller
 // walls of the block cover it entirely (a T-junction); a wall between two
 // blocks bounds both.
-void VolumeElementDataset::IdentifyBoundaryWalls()
+void VolumeElementDataset::IdentifyBoundaryWalls(abort_poll& poll)
 {
     std::unique_ptr<OverlapCandidates> candidates;
     if (m_overlappingWalls)
         candidates = std::make_unique<OverlapCandidates>(m_walls, m_lengthTolerance);
     for (WallListItem* item = m_walls.head(); item != nullptr; item = item->next) {
+        StopIfRequested(poll);
         VEWall* wall = item->wall;
         if (wall == nullptr)
             throw "Exception thrown in VolumeElementDataset::IdentifyBoundaryWalls:  pWall = NULL";

@@ -8,7 +8,7 @@
 // SetupGrid); after SetupGrid returns the grid is usable and read-only:
 // TraceLine and the neighbour query are const and may run from several
 // threads at once. Failures while building are thrown as texts
-// (const char*).
+// (const char*); an abort request that ends the build, as GridSetupStopped.
 
 #include <array>
 #include <fstream>
@@ -24,7 +24,12 @@
 #include "engine/los/wall_list_item.h"
 
 class Line;
+class abort_poll;
 struct SpatialGridMesh;
+
+// Thrown by SetupGrid when the abort request ends the build (the request
+// answered); the grid is left unusable.
+struct GridSetupStopped {};
 
 // One line query: the line from start to end, with the element that holds
 // its start (1-based; negative when none is known).
@@ -80,8 +85,9 @@ public:
     void SetInputType(int inputType) { m_inputType = inputType; }
     void SetOverlappingWallsFlag(bool flag) { m_overlappingWalls = flag; }
     // Builds nodes, elements, walls and block boundaries from a checked
-    // mesh; the grid is usable when it returns.
-    void SetupGrid(const SpatialGridMesh& mesh);
+    // mesh; the grid is usable when it returns. Looks at the abort request
+    // by the nodes, elements and walls set up.
+    void SetupGrid(const SpatialGridMesh& mesh, abort_poll& poll);
     bool IsUsable() const { return m_usable; }
     // Lists a new wall (its index is the list position) and attaches it to
     // its nodes.
@@ -105,12 +111,12 @@ public:
     std::vector<int> GetAttachedVolElems(int volElemIndex) const;
 
 private:
-    void SetupNodes(const SpatialGridMesh& mesh);
-    void SetupElements(const SpatialGridMesh& mesh);
+    void SetupNodes(const SpatialGridMesh& mesh, abort_poll& poll);
+    void SetupElements(const SpatialGridMesh& mesh, abort_poll& poll);
     std::unique_ptr<VolumeElement> MakeVolElem(const SpatialGridMesh& mesh, int element);
     std::vector<int> GridNodesOfElement(const SpatialGridMesh& mesh, int element) const;
-    void FinishGridSetup();
-    void IdentifyBoundaryWalls();
+    void FinishGridSetup(abort_poll& poll);
+    void IdentifyBoundaryWalls(abort_poll& poll);
     bool WallIsFullyCovered(VEWall& wall, std::span<const VEWall* const> candidates) const;
     void WriteDebugSection(void (VolumeElementDataset::*writer)(std::ostream&) const);
     void DumpNodes(std::ostream& out) const;

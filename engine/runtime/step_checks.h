@@ -56,10 +56,22 @@ public:
         m_work_since_look = 0;
         return abort_requested();
     }
-    void done(std::int64_t units) { m_work_since_look += units; }
+    void done(std::int64_t units)
+    {
+        m_work_since_look += units;
+        if (s_work_meter != nullptr)
+            s_work_meter(units);
+    }
+
+    // For tests: told the units of every item any loop reports done, on the
+    // loop's thread (nullptr for none), so that a test can make a request
+    // after a given amount of work and measure the work done after it.
+    using work_meter = void (*)(std::int64_t units);
+    static void set_work_meter(work_meter meter) { s_work_meter = meter; }
 
 private:
     std::int64_t m_work_since_look = abort_poll_work;
+    static inline work_meter s_work_meter = nullptr;
 };
 
 inline bool step_stopped()

@@ -6,17 +6,24 @@ default) in batch mode, sends SIGTERM at each of the given delays after the
 start, and prints the time from SIGTERM to the end of the process, with the
 exit status and the phase the run had reported last. With --zones Z it runs
 examples/exodus_1d.spw on a planar slab of Z zones instead, written for the
-run (ncgen makes the mesh), so that every line of sight crosses Z zones; with
---population-model 1 its populations are local ones, so that the lines of
-sight are set up while the run is "Getting simulation data". Not run by CI;
-run it against a Release build on an idle machine:
+run (ncgen makes the mesh, as netCDF-4 with --netcdf4), so that every line of
+sight crosses Z zones; with --population-model 1 its populations are local
+ones, so that the lines of sight are set up while the run is "Getting
+simulation data". With --unused-nodes N it runs examples/exodus_1d.spw on a
+netCDF-4 copy of its mesh that declares N nodes, of which the five zones use
+the first six (the others hold the fill value). Not run by CI; run it
+against a Release build on an idle machine:
 
-    tests/app/sigterm_to_exit_bench.py build-rel/didevod [--pixels 3000] [--zones 10000] [--population-model 1]
-        [--at 0.5 1 2 4 6]
+    tests/app/sigterm_to_exit_bench.py build-rel/didevod [--pixels 3000] [--zones 10000 [--netcdf4]]
+        [--unused-nodes 5000000] [--population-model 1] [--at 0.5 1 2 4 6]
 
 With --after TEXT the delays count from the first line of the run's output
 that holds TEXT (a phase, such as "Initializing the spectrum"), so that the
 signal lands in that phase however fast the machine is.
+
+With --phase-cost it sends no SIGTERM during the run: it prints how long the
+phase "Getting simulation data" took (from its line to the next phase's)
+and the peak memory of the process by then, ending the run there.
 """
 import argparse
 import os
@@ -34,46 +41,71 @@ sys.path.insert(0, os.path.join(SOURCE, "data"))
 from make_example_data import cdl_mesh, line_mesh  # noqa: E402
 
 
-def write_planar_slab(directory, zones):
-    """A 50-micron CH slab of `zones` zones at two times, as data/exodus_1d.exo in directory."""
+def write_mesh(directory, cdl_text, netcdf4):
+    """Writes the mesh as data/exodus_1d.exo in directory (netCDF-4 or classic)."""
+    os.makedirs(os.path.join(directory, "data"))
+    cdl = os.path.join(directory, "data", "exodus_1d.cdl")
+    with open(cdl, "w", encoding="ascii") as f:
+        f.write(cdl_text)
+    kind = ["-k", "nc4"] if netcdf4 else []
+    subprocess.run(["ncgen", *kind, "-o", os.path.join(directory, "data", "exodus_1d.exo"), cdl], check=True)
+    os.remove(cdl)
+
+
+def write_planar_slab(directory, zones, netcdf4):
+    """A 50-micron CH slab of `zones` zones at two times."""
     edges = [0.005 * k / zones for k in range(zones + 1)]
     coordinates, elements = line_mesh(edges)
     temperatures = [100.0 + 200.0 * k / zones for k in range(zones)]
     text = cdl_mesh("exodus_1d", ["Planar CH slab for the SIGTERM measurement."], "planar CH slab", ["x"],
                     coordinates, elements, "BAR2", [0, 1e-9],
                     [("te", [temperatures, [2 * t for t in temperatures]]), ("rho_ch", [[0.01] * zones] * 2)])
-    os.makedirs(os.path.join(directory, "data"))
-    cdl = os.path.join(directory, "data", "exodus_1d.cdl")
-    with open(cdl, "w", encoding="ascii") as f:
-        f.write(text)
-    subprocess.run(["ncgen", "-o", os.path.join(directory, "data", "exodus_1d.exo"), cdl], check=True)
+    write_mesh(directory, text, netcdf4)
 
 
-def workspace_with_pixels(directory, pixels, zones, population_model):
+def write_mesh_with_unused_nodes(directory, nodes):
+    """The example's five-zone slab declaring `nodes` nodes, of which it uses the first six."""
+    with open(os.path.join(SOURCE, "data", "exodus_1d.cdl"), encoding="ascii") as f:
+        text = f.read()
+    write_mesh(directory, text.replace("num_nodes = 6 ;", "num_nodes = %d ;" % nodes), True)
+
+
+def workspace_with_pixels(directory, args):
     shutil.copytree(os.path.join(SOURCE, "atomic_data"), os.path.join(directory, "atomic_data"))
     example = "single_cell_lte.spw"
-    if zones is not None:
-        write_planar_slab(directory, zones)
+    if args.zones is not None:
+        write_planar_slab(directory, args.zones, args.netcdf4)
+        example = "exodus_1d.spw"
+    elif args.unused_nodes is not None:
+        write_mesh_with_unused_nodes(directory, args.unused_nodes)
         example = "exodus_1d.spw"
     with open(os.path.join(SOURCE, example), encoding="latin-1") as f:
         text = f.read()
     for label in ("Pixel count horiz.", "Pixel count vert."):
-        text = re.sub(r"(" + re.escape(label) + r"\s*= ).*", r"\g<1>" + str(pixels), text)
-    if population_model is not None:
-        text = re.sub(r"(Population model\s*= ).*", r"\g<1>" + str(population_model), text)
+        text = re.sub(r"(" + re.escape(label) + r"\s*= ).*", r"\g<1>" + str(args.pixels), text)
+    if args.population_model is not None:
+        text = re.sub(r"(Population model\s*= ).*", r"\g<1>" + str(args.population_model), text)
     path = os.path.join(directory, "big.spw")
     with open(path, "w", encoding="latin-1") as f:
         f.write(text)
     return path
 
 
-def sigterm_to_exit(exe, workspace, directory, delay, after):
+def start_run(exe, workspace, directory):
     out = os.path.join(directory, "out")
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
     env = dict(os.environ, VUV_ZOZEVUDATA_DIR=os.path.join(directory, "atomic_data"), QT_QPA_PLATFORM="offscreen")
-    process = subprocess.Popen([exe, "-b", "-i", workspace, "-o", "r", "-d", out], stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, env=env, text=True)
+    return subprocess.Popen([exe, "-b", "-i", workspace, "-o", "r", "-d", out], stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, env=env, text=True)
+
+
+def is_phase_line(line):
+    return line.strip() and not line.strip()[0].isdigit()
+
+
+def sigterm_to_exit(exe, workspace, directory, delay, after):
+    process = start_run(exe, workspace, directory)
     phase = ["(none)"]
     sent = [None]
     reached = threading.Event()
@@ -91,7 +123,7 @@ def sigterm_to_exit(exe, workspace, directory, delay, after):
     for line in process.stdout:
         if after and after in line:
             reached.set()
-        if sent[0] is None and line.strip() and not line.strip()[0].isdigit():
+        if sent[0] is None and is_phase_line(line):
             phase[0] = line.strip()
     status = process.wait()
     reached.set()
@@ -100,17 +132,46 @@ def sigterm_to_exit(exe, workspace, directory, delay, after):
     return time.monotonic() - sent[0], status, phase[0]
 
 
+PHASE = "Getting simulation data"
+
+
+def phase_cost(exe, workspace, directory):
+    """Seconds the phase took and the process's peak memory (MB) when it ended; None when it did not end."""
+    process = start_run(exe, workspace, directory)
+    started = ended = None
+    for line in process.stdout:
+        if started is None and PHASE in line:
+            started = time.monotonic()
+        elif started is not None and ended is None and is_phase_line(line):
+            ended = time.monotonic()
+            process.send_signal(signal.SIGTERM)
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if ended is None:
+        return None, usage.ru_maxrss / 1024
+    return ended - started, usage.ru_maxrss / 1024
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("exe")
     parser.add_argument("--pixels", type=int, default=3000)
     parser.add_argument("--zones", type=int, help="run a planar slab of this many zones")
+    parser.add_argument("--netcdf4", action="store_true", help="write the slab as netCDF-4")
+    parser.add_argument("--unused-nodes", type=int, help="run the five-zone slab declaring this many nodes")
     parser.add_argument("--population-model", type=int, help="the workspace's population model (1: local)")
+    parser.add_argument("--phase-cost", action="store_true",
+                        help="measure the time and peak memory of \"%s\" instead" % PHASE)
     parser.add_argument("--at", type=float, nargs="+", default=[0.2, 0.5, 1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0])
     parser.add_argument("--after", help="count the delays from the first output line holding this text")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as directory:
-        workspace = workspace_with_pixels(directory, args.pixels, args.zones, args.population_model)
+        workspace = workspace_with_pixels(directory, args)
+        if args.phase_cost:
+            seconds, peak = phase_cost(os.path.abspath(args.exe), workspace, directory)
+            took = "did not end" if seconds is None else f"took {seconds:.3f} s"
+            print(f"\"{PHASE}\" {took}; peak memory {peak:.0f} MB", flush=True)
+            return
         worst = 0.0
         for delay in args.at:
             latency, status, phase = sigterm_to_exit(os.path.abspath(args.exe), workspace, directory, delay,

@@ -263,6 +263,50 @@ TEST_F(InterpolatedStep, RefusesValuesThatAreNotFiniteNumbers) {
     EXPECT_DOUBLE_EQ(hydro_times_module().hydro_sim_time, 1.0e-9);
 }
 
+// The ray geometry gets only the nodes the zones list, numbered anew in the
+// order of their numbers; a slot naming no node of the mesh keeps its number,
+// for the ray geometry to refuse.
+TEST_F(InterpolatedStep, HandsTheRayGeometryOnlyTheNodesItsZonesList) {
+    struct Case {
+        std::vector<std::int32_t> slots;  // two per zone, of nodes at x = 9E36, 0, 9E36, 1, 2
+        std::vector<std::int32_t> handed_slots;
+        std::vector<double> handed_x;
+    };
+    const Case cases[] = {
+        {{2, 4, 4, 5}, {1, 2, 2, 3}, {0.0, 1.0, 2.0}},
+        {{5, 2, 2, 5}, {2, 1, 1, 2}, {0.0, 2.0}},
+        {{2, 4, 4, 9}, {1, 2, 2, 9}, {0.0, 1.0}},
+    };
+    auto& grid = hydro_grid_module();
+    grid.num_nodes = 5;
+    plasma_num_zones() = 2;
+    allocate_r4_2d(grid.node_position, "node_position", "test", 5, 1, 0.0);
+    const float fill_value = 9.96921e36f;  // what netCDF leaves in a float never written
+    const float x[] = {fill_value, 0.0f, fill_value, 1.0f, 2.0f};
+    std::copy(std::begin(x), std::end(x), grid.node_position.data());
+    allocate_i4_1d(grid.num_zones_in_block, "num_zones_in_block", "test", 1, 2);
+    allocate_r4_1d(plasma_elec_temperature(), "elec_temperature", "test", 2, 10.0);
+    allocate_r4_1d(plasma_ion_temperature(), "ion_temperature", "test", 2, 10.0);
+    allocate_r4_2d(plasma_material_density(), "material_density", "test", 2, 2, 1.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.slots));
+        clear_error();
+        allocate_i4_1d(grid.num_nodes_for_element, "num_nodes_for_element", "test", 2, 2);
+        allocate_i4_2d(grid.node_indices_for_element, "node_indices_for_element", "test", 2, 2, 0);
+        std::copy(c.slots.begin(), c.slots.end(), grid.node_indices_for_element.data());
+        setup_mesh_n_thermo_props();
+        ASSERT_FALSE(engine_error_state.error_flag) << message();
+        const recorded::spatial_grid_copy& handed = recorded::last_spatial_grid();
+        EXPECT_EQ(handed.num_nodes, static_cast<std::int32_t>(c.handed_x.size()));
+        EXPECT_EQ((std::vector<std::int32_t>{handed.node_indices[0], handed.node_indices[1], handed.node_indices[8],
+                                             handed.node_indices[9]}),
+                  c.handed_slots);
+        std::vector<double> handed_x;
+        for (std::size_t n = 0; n < handed.node_positions.size(); n += 3) handed_x.push_back(handed.node_positions[n]);
+        EXPECT_EQ(handed_x, c.handed_x);
+    }
+}
+
 // An interpolated step without plasma names the two data sets it comes
 // from; particle-in-cell temperatures are raised to their floor and pass.
 TEST_F(InterpolatedStep, RefusesAStepWithoutPlasmaNamingTheDataSetsItComesFrom) {

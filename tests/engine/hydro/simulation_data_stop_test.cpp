@@ -1,0 +1,176 @@
+// A stop while the simulation-data phase reads its mesh, converts it to one
+// dimension or fills the ray geometry's tables ends the phase soon after,
+// however large the mesh: its loops look at the abort request by the work
+// done, its reads by the values read.
+
+#include "hydro_test_fixture.h"
+
+#include "engine/hydro/abort_polled_reads.h"
+#include "engine/hydro/exodus_file.h"
+#include "engine/hydro/exodus_loader.h"
+#include "engine/hydro/exodus_reader.h"
+#include "engine/hydro/mesh_to_1d.h"
+#include "engine/hydro/simulation_data_phase.h"
+#include "tests/support/abort_after_work.h"
+#include "tests/support/recording_callbacks.h"
+#include "tests/support/temp_dir.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+
+namespace {
+
+// An R-Z strip of `zones` unit squares along the r axis at 100 eV and
+// 1 g/cm^3, one data set, written by ncgen: nodes 1 .. zones + 1 on the axis,
+// the others above them, so that it converts to one dimension.
+std::string strip_cdl(int zones) {
+    const int nodes = 2 * (zones + 1);
+    std::ostringstream cdl;
+    cdl << "netcdf long_strip {\ndimensions:\n\tlen_string = 33 ;\n\ttime_step = UNLIMITED ;\n\tnum_dim = 2 ;\n"
+        << "\tnum_nodes = " << nodes << " ;\n\tnum_elem = " << zones << " ;\n\tnum_el_blk = 1 ;\n"
+        << "\tnum_el_in_blk1 = " << zones << " ;\n\tnum_nod_per_el1 = 4 ;\n\tnum_elem_var = 2 ;\n"
+        << "variables:\n\tfloat time_whole(time_step) ;\n\tchar coor_names(num_dim, len_string) ;\n"
+        << "\tfloat coord(num_dim, num_nodes) ;\n\tint connect1(num_el_in_blk1, num_nod_per_el1) ;\n"
+        << "\t\tconnect1:elem_type = \"QUAD4\" ;\n\tchar name_elem_var(num_elem_var, len_string) ;\n"
+        << "\tfloat vals_elem_var1eb1(time_step, num_el_in_blk1) ;\n"
+        << "\tfloat vals_elem_var2eb1(time_step, num_el_in_blk1) ;\n"
+        << "\n\t:title = \"long strip\" ;\ndata:\n time_whole = 0 ;\n coor_names = \"r\", \"z\" ;\n coord = ";
+    for (int row = 0; row < 2; ++row)
+        for (int k = 0; k <= zones; ++k) cdl << k << ", ";
+    for (int row = 0; row < 2; ++row)
+        for (int k = 0; k <= zones; ++k) cdl << row << (row == 1 && k == zones ? " ;\n" : ", ");
+    cdl << " connect1 = ";
+    for (int z = 1; z <= zones; ++z)
+        cdl << z << ", " << z + 1 << ", " << z + zones + 2 << ", " << z + zones + 1 << (z == zones ? " ;\n" : ",\n");
+    cdl << " name_elem_var = \"te\", \"rho\" ;\n";
+    const std::pair<const char*, const char*> values[] = {{"vals_elem_var1eb1", "100"}, {"vals_elem_var2eb1", "1"}};
+    for (const auto& [variable, value] : values) {
+        cdl << " " << variable << " = ";
+        for (int z = 1; z <= zones; ++z) cdl << value << (z == zones ? " ;\n" : ", ");
+    }
+    cdl << "}\n";
+    return cdl.str();
+}
+
+// More values in the connectivity than one read takes, so that it is read in pieces.
+constexpr int strip_zones = 66000;
+
+class SimulationDataStop : public HydroTest {
+protected:
+    static void SetUpTestSuite() {
+        const std::filesystem::path cdl = files().path() / "long_strip.cdl";
+        std::ofstream(cdl) << strip_cdl(strip_zones);
+        const std::string command = std::string("\"") + DIDEVOD_NCGEN + "\" -o \"" + strip_path() + "\" \"" +
+                                    cdl.string() + "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    static const didevod::test::TempDir& files() {
+        static const didevod::test::TempDir dir;
+        return dir;
+    }
+    static std::string strip_path() { return (files().path() / "long_strip.exo").string(); }
+
+    void SetUp() override {
+        HydroTest::SetUp();
+        auto& settings = hydro_input_settings();
+        settings.datafile_name = strip_path();
+        settings.grid.convert_to_1d_flag = 3;
+        keep_spatial_grid_settings();
+        settings.kw_ion_temperature = "";
+        settings.density_lookup_mode = 0;
+        set_material_names({"rho"});
+        current_time_index = 1;
+    }
+
+    // The values the reading of the data set takes.
+    static std::int64_t work_of_reading() {
+        const didevod::test::abort_after_work meter;
+        const abort_polled_reads reads;
+        auto& s = hydro_input_settings();
+        get_exodus_hydro_data(s.datafile_name, 1, s.node_position_read_mode, s.density_lookup_mode, s.kw_coord,
+                              s.kw_displ, s.kw_elec_temperature, s.kw_ion_temperature, s.kw_rad_temperature,
+                              s.kw_total_density, s.kw_volume_fraction, hydro_times_module().hydro_sim_time);
+        EXPECT_FALSE(engine_error_state.error_flag) << message();
+        return meter.work_done();
+    }
+
+    // The nodes and zones the conversion of the data set just read goes through.
+    static std::int64_t work_of_conversion() {
+        const didevod::test::abort_after_work meter;
+        convert_hydro_2d_to_1d(hydro_input_settings().grid.convert_to_1d_flag);
+        EXPECT_FALSE(engine_error_state.error_flag) << message();
+        return meter.work_done();
+    }
+
+    static std::int64_t work_of_phase() {
+        const didevod::test::abort_after_work meter;
+        setup_mesh_n_thermo_props();
+        EXPECT_FALSE(engine_error_state.error_flag) << message();
+        EXPECT_EQ(recorded::last_spatial_grid().num_zones, strip_zones);
+        return meter.work_done();
+    }
+
+    didevod::test::RecordingCallbacks receiver;
+};
+
+// Reading looks before each piece it reads, so at most the values of one
+// piece follow the request; the loops of the conversion and of the tables
+// look by the nodes and zones done. Each stop ends the phase answered once,
+// without an error or its report, and hands nothing to the ray geometry.
+TEST_F(SimulationDataStop, AStopWhileReadingConvertingOrHandingOverEndsThePhaseWithinABoundedAmountOfWork) {
+    const std::int64_t reading = work_of_reading();
+    const std::int64_t conversion = work_of_conversion();
+    const std::int64_t whole = work_of_phase();
+    const std::int64_t tables = whole - reading - conversion;
+    ASSERT_GT(reading, static_cast<std::int64_t>(didevod::hydro::values_per_read_piece));
+    ASSERT_GT(conversion, 4 * strip_zones);
+    ASSERT_GT(tables, 2 * strip_zones);
+    struct Case {
+        const char* stage;
+        std::int64_t request_at;
+        std::int64_t largest_item;  // units of the longest item a loop of the stage does without looking
+    };
+    const std::int64_t piece = static_cast<std::int64_t>(didevod::hydro::values_per_read_piece);
+    const Case cases[] = {
+        {"reading, the first piece of the connectivity", 1, piece},
+        {"reading, the coordinates", reading / 2, piece},
+        {"reading, the last variable", reading - 10, piece},
+        {"converting", reading + conversion / 2, 1},
+        {"filling the ray geometry's tables", reading + conversion + tables / 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        clear_error();
+        output.clear();
+        receiver.clear();
+        recorded::last_spatial_grid() = {};
+        const didevod::test::abort_after_work stop(c.request_at);
+        setup_mesh_n_thermo_props();
+        ASSERT_TRUE(stop.request_made());
+        EXPECT_LE(stop.work_after_request(), abort_poll_work + c.largest_item);
+        EXPECT_FALSE(engine_error_state.error_flag) << message();
+        EXPECT_EQ(user_abort_state, 2);
+        EXPECT_EQ(receiver.controls().size(), 1u) << "the request is answered once";
+        EXPECT_EQ(recorded::last_spatial_grid().num_zones, 0) << "nothing was handed over";
+        EXPECT_EQ(output.find("Exception"), std::string::npos) << output;
+    }
+}
+
+// Reads outside the run's reading of a mesh (the checking process, the
+// display windows' queries) go to their end whatever the request, which
+// they leave unanswered.
+TEST_F(SimulationDataStop, ReadsOutsideTheRunsReadingOfAMeshIgnoreTheRequest) {
+    SetAbortRequest(2);
+    get_exodus_file_info(strip_path());
+    get_exodus_connectivity(strip_path());
+    SetAbortRequest(0);
+    EXPECT_FALSE(engine_error_state.error_flag) << message();
+    EXPECT_EQ(user_abort_state, 0);
+    EXPECT_TRUE(receiver.controls().empty());
+    EXPECT_EQ(hydro_grid_module().node_indices_for_element(3, strip_zones), 2 * strip_zones + 2);
+}
+
+}  // namespace
