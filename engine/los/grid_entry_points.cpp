@@ -17,10 +17,13 @@ namespace {
 
 constexpr int kGeometryFailureCode = 9999;
 
+// Never destroyed: a grid of millions of elements takes seconds to take
+// apart, which a process that ends need not spend (a stopped run ends
+// within a second).
 std::unique_ptr<VolumeElementDataset>& current_grid()
 {
-    static std::unique_ptr<VolumeElementDataset> grid;
-    return grid;
+    static auto* const grid = new std::unique_ptr<VolumeElementDataset>;
+    return *grid;
 }
 
 bool OverlappingWallsHonoured(int geometryType)
@@ -105,8 +108,8 @@ void LoadSpatialGrid(const std::int32_t& debug, const std::int32_t& geometry_typ
     } catch (const char* text) {
         PassErrorToEngine(kGeometryFailureCode, text);
     } catch (const GridSetupStopped&) {
-        // The request is answered and the step ends: nothing is left of the grid.
-        grid.reset();
+        // The request is answered and the step ends with the grid unusable;
+        // it is taken apart by the next load, not while the run ends.
     }
 }
 

@@ -13,8 +13,8 @@
 //   engine/hydro/spatial_grid.h. A mesh that cannot be built raises 9999
 //   through PassErrorToEngine; the grid is then unusable until the next
 //   successful load. The build looks at the abort request by the nodes,
-//   elements and walls set up; one it answers leaves no grid and no error
-//   (step_stopped() tells).
+//   elements and walls set up; one it answers leaves the grid unusable
+//   without an error (step_stopped() tells).
 // get_los_end_points(i, j, start, end): the end points of the line of sight
 //   from detector grid point i to backlighter grid point j.
 // GetIntersectionOfLineWithGrid(los, max, input_data_type, copies, start,

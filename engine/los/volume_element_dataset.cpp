@@ -127,7 +127,10 @@ void VolumeElementDataset::SetupNodes(const SpatialGridMesh& mesh, abort_poll& p
     const double hi2 = m_coordinateLimits[3];
     const double lo3 = m_coordinateLimits[4];
     const double hi3 = m_coordinateLimits[5];
-    m_nodes.assign(static_cast<std::size_t>(m) * static_cast<std::size_t>(mesh.numNodes), VENode());
+    // Made node by node, so that the abort request is looked at while a
+    // large grid's nodes are made.
+    m_nodes.clear();
+    m_nodes.reserve(static_cast<std::size_t>(m) * static_cast<std::size_t>(mesh.numNodes));
     for (int i = 0; i < mesh.numNodes; ++i) {
         StopIfRequested(poll);
         const double* p = mesh.nodePositions + 3LL * i;
@@ -154,7 +157,7 @@ void VolumeElementDataset::SetupNodes(const SpatialGridMesh& mesh, abort_poll& p
             break;
         }
         for (int k = 0; k < m; ++k) {
-            VENode& node = m_nodes[static_cast<std::size_t>(m * i + k)];
+            VENode& node = m_nodes.emplace_back();
             node.SetPosition(positions[static_cast<std::size_t>(k)]);
             node.Setup(m * i + k, mesh.geometryType);
         }

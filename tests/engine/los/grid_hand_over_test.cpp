@@ -152,7 +152,7 @@ TEST_F(LosGridHandOver, AMeshWithNodesNoZoneUsesGivesTheGridOfTheMeshWithout)
 // Wherever the request arrives, in the tables of the hand-over or in the
 // nodes, elements or walls of the grid, the phase ends after at most
 // abort_poll_work units past the item during which it arrived, answered
-// once, without an error and with no grid left to trace.
+// once, without an error and with no usable grid.
 TEST_F(LosGridHandOver, AStopWhileTheMeshIsHandedOverEndsItWithinABoundedAmountOfWork)
 {
     const planar_slab slab = slab_of(3000);
@@ -181,7 +181,8 @@ TEST_F(LosGridHandOver, AStopWhileTheMeshIsHandedOverEndsItWithinABoundedAmountO
         EXPECT_EQ(user_abort_state, 2);
         EXPECT_EQ(receiver.controls().size(), 1u) << "the request is answered once";
         if (c.while_the_grid_is_built) {
-            EXPECT_EQ(current_spatial_grid(), nullptr) << "a grid built in part is not kept";
+            ASSERT_NE(current_spatial_grid(), nullptr);
+            EXPECT_FALSE(current_spatial_grid()->IsUsable()) << "a grid built in part is not traced";
         }
     }
 }
