@@ -89,7 +89,8 @@ int read_in_pieces(int ncid, int varid, std::vector<std::size_t> start, std::vec
     while (split + 1 < count.size() && count[split] == 1) ++split;
     const std::size_t per_entry = product(count.begin() + static_cast<std::ptrdiff_t>(split) + 1, count.end());
     const std::size_t entries = count[split];
-    const std::size_t entries_per_piece = std::max<std::size_t>(1, values_per_read_piece / std::max<std::size_t>(per_entry, 1));
+    const std::size_t entries_per_piece =
+        std::max<std::size_t>(1, values_per_read_piece / std::max<std::size_t>(per_entry, 1));
     const std::size_t first = start[split];
     abort_poll* poll = polled_reads();
     for (std::size_t done = 0; done < entries; done += entries_per_piece) {

@@ -27,6 +27,7 @@ inline constexpr int netcdf_file_not_checked = -1000;
 // library's own statuses.
 inline constexpr int netcdf_read_stopped = -1001;
 
+// A piece of a read: a few milliseconds of reading, compressed or not.
 inline constexpr std::size_t values_per_read_piece = std::size_t{1} << 18;
 
 class exodus_file {
