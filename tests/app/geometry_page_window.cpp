@@ -5,16 +5,21 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 namespace {
 
 // Looks for the page button every 20 ms until it shows, then clicks it.
+// Only in the application's own event loop: the window handles events while
+// it is made and opens the workspace, which is opened once that loop runs.
 void AskForTheGeometryPageOnceTheWindowShows()
 {
     auto* poll = new QTimer(QCoreApplication::instance());
     QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        if (QThread::currentThread()->loopLevel() != 1)
+            return;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             auto* button = window->findChild<QPushButton*>(QStringLiteral("m_geometryButton"));
             if (button == nullptr || !button->isVisible())

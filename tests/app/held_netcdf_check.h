@@ -55,6 +55,18 @@ inline fs::path PreparedExample(const fs::path& dir, const std::string& example,
     return workspace;
 }
 
+// The first line of a file of /proc (all of a command line, whose words
+// NULs part); empty when its process has ended meanwhile. Read through the
+// stream, which reports the failed read of a vanished process's file as a
+// failure, where reading the buffer directly would throw.
+inline std::string ProcLine(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
 // The process ids of the children of `parent` whose command line holds `word`.
 inline std::vector<pid_t> ChildrenRunning(pid_t parent, const std::string& word)
 {
@@ -63,8 +75,7 @@ inline std::vector<pid_t> ChildrenRunning(pid_t parent, const std::string& word)
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::ifstream statFile(entry.path() / "stat");
-        const std::string stat((std::istreambuf_iterator<char>(statFile)), {});
+        const std::string stat = ProcLine(entry.path() / "stat");
         const std::size_t close = stat.rfind(')');
         if (close == std::string::npos)
             continue;
@@ -73,8 +84,7 @@ inline std::vector<pid_t> ChildrenRunning(pid_t parent, const std::string& word)
         std::istringstream(stat.substr(close + 2)) >> state >> ppid;
         if (ppid != parent || state == 'Z')
             continue;
-        std::ifstream cmdline(entry.path() / "cmdline");
-        const std::string command((std::istreambuf_iterator<char>(cmdline)), {});
+        const std::string command = ProcLine(entry.path() / "cmdline");
         if (command.find(word) != std::string::npos)
             children.push_back(static_cast<pid_t>(std::stol(name)));
     }
@@ -84,8 +94,7 @@ inline std::vector<pid_t> ChildrenRunning(pid_t parent, const std::string& word)
 // The state letter of a process (R, S, T, Z, ...); 0 when it is gone.
 inline char ProcessState(pid_t pid)
 {
-    std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(statFile)), {});
+    const std::string stat = ProcLine("/proc/" + std::to_string(pid) + "/stat");
     const std::size_t close = stat.rfind(')');
     return close == std::string::npos || stat.size() < close + 3 ? 0 : stat[close + 2];
 }

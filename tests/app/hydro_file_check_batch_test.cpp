@@ -9,13 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <dirent.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include <sys/types.h>
 #include <unistd.h>
 
 namespace didevod::test {
@@ -24,8 +20,6 @@ namespace {
 void AddToDeclarations(std::string& cdl, const std::string& section, const std::string& line)
 {
     cdl.replace(cdl.find(section), section.size(), section + "\n\t" + line);
-}
-
 }
 
 TEST(HydroFileCheckBatch, AHugeVariableThatNoReaderReadsDoesNotHoldTheRunBack)

@@ -280,6 +280,7 @@ TEST(HydroFileCheckWindow, AQuitAWindowCloseOrATerminationRequestWhileAPageWaits
         fs::remove(pidFile);
         ShellWindow shell(std::nullopt, didevod::test::ShellPages::Application);
         ChooseExodusFile(shell, mesh);
+        shell.Host().ShowSimTypePage();
         shell.window->KeepWorkspaceAsSaved();  // as opened from its file
         if (c.end == End::terminationRequest)
             CloseOnTerminationRequest(shell.window, CancelNetcdfFileChecks);  // as the application does
