@@ -12,8 +12,9 @@
 namespace {
 
 // Looks for the page button every 20 ms until it shows, then clicks it.
-// Only in the application's own event loop: the window handles events while
-// it is made and opens the workspace, which is opened once that loop runs.
+// Only in the application's own event loop, which runs once the window is
+// made and has opened the workspace: while it is made, the window handles
+// events before the workspace is open.
 void AskForTheGeometryPageOnceTheWindowShows()
 {
     auto* poll = new QTimer(QCoreApplication::instance());
