@@ -6,6 +6,7 @@
 
 #include "tests/support/file_text.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -131,14 +132,16 @@ inline fs::path SlowToCheckExample(const fs::path& dir)
 }
 
 // A check of `process` (a batch run or a window) held where it is, so that
-// what ends the process, not the check, ends it; 0 when none was seen. A
-// check that ends before it is held (a run checks the file's structure
-// first, then what the run reads) is passed over.
+// what ends the process, not the check, ends it; 0 when none was seen
+// within a minute. A check that ends before it is held (a run checks the
+// file's structure first, then what the run reads) is passed over.
 inline pid_t HeldCheckOf(const QProcess& process)
 {
     const auto parent = static_cast<pid_t>(process.processId());
+    QElapsedTimer looking;
+    looking.start();
     pid_t check = 0;
-    while (check == 0 && process.state() == QProcess::Running)
+    while (check == 0 && process.state() == QProcess::Running && looking.elapsed() < 60000)
         for (const pid_t running : ChildrenRunning(parent, "-check-netcdf-file"))
             if (check == 0 && HeldStopped(running))
                 check = running;
