@@ -50,8 +50,6 @@ public:
     // The cells that stand for pixel k (0-based), alone or with others:
     // first .. last - 1.
     std::pair<int, int> CellsOfPixel(int pixel) const { return layout_.PolygonsOf(pixel); }
-    // The pixels cell k stands for.
-    const PixelBlock& PixelsOfCell(int cell) const { return layout_.MembersOf(cell); }
     // x, y, z per vertex.
     const std::vector<double>& Vertices() const { return vertices_; }
     // The vertex indices of cell k's polygon, counter-clockwise.

@@ -57,6 +57,33 @@ std::vector<double> GroupEdges(const std::vector<double>& edges, const EdgeGroup
     return grouped;
 }
 
+// The values of the cells of the whole grid that group `column` of the
+// columns and group `row` of the rows draw as one.
+StandOutValue GroupValue(const CellGrid& whole, const EdgeGroups& columns, std::size_t column, const EdgeGroups& rows,
+                         std::size_t row)
+{
+    StandOutValue value;
+    const std::size_t lastRow = std::min((row + 1) * rows.asOne, whole.Rows());
+    const std::size_t lastColumn = std::min((column + 1) * columns.asOne, whole.Columns());
+    for (std::size_t j = row * rows.asOne; j < lastRow; ++j)
+        for (std::size_t i = column * columns.asOne; i < lastColumn; ++i)
+            value.Add(whole.values[j * whole.Columns() + i]);
+    return value;
+}
+
+ImagePlaneBounds ExtentOf(const CellGrid& grid)
+{
+    return {grid.xEdges.front(), grid.xEdges.back(), grid.yEdges.front(), grid.yEdges.back()};
+}
+
+// Whether the view draws every cell of the grid on its own.
+bool EveryCellAPixelWide(const CellGrid& grid, const ImageView& view)
+{
+    const ImagePlaneBounds& window = view.window;
+    return GroupsInView(grid.xEdges, view.pixelWidth, window.xLeast, window.xMost).asOne == 1 &&
+        GroupsInView(grid.yEdges, view.pixelHeight, window.yLeast, window.yMost).asOne == 1;
+}
+
 // The index of the cell between ascending edges that holds the value;
 // none outside them.
 std::optional<std::size_t> CellIndexAt(const std::vector<double>& edges, double value)
@@ -193,12 +220,10 @@ std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::si
                        .arg(rows);
         return grid;
     }
-    if (static_cast<long long>(grid->values.size()) <= kMostCellsDrawnInFull)
+    const ImageView seenWhole = ViewOfWhole(ExtentOf(*grid), kScreenPixelsAcross);
+    if (static_cast<long long>(grid->values.size()) <= kMostCellsDrawnInFull || EveryCellAPixelWide(*grid, seenWhole))
         return grid;
-    const auto whole = std::make_shared<const CellGrid>(std::move(*grid));
-    const ImagePlaneBounds extent{whole->xEdges.front(), whole->xEdges.back(), whole->yEdges.front(),
-                                  whole->yEdges.back()};
-    return RectangleImageCells(whole, ViewOfWhole(extent, kScreenPixelsAcross));
+    return RectangleImageCells(std::make_shared<const CellGrid>(std::move(*grid)), seenWhole);
 }
 
 CellGrid RectangleImageCells(const std::shared_ptr<const CellGrid>& image, const ImageView& view)
@@ -212,14 +237,8 @@ CellGrid RectangleImageCells(const std::shared_ptr<const CellGrid>& image, const
     CellGrid seen{GroupEdges(whole.xEdges, columns), GroupEdges(whole.yEdges, rows), {}, image};
     seen.values.reserve(columns.Count() * rows.Count());
     for (std::size_t row = rows.first; row < rows.last; ++row)
-        for (std::size_t column = columns.first; column < columns.last; ++column) {
-            StandOutValue value;
-            for (std::size_t j = row * rows.asOne; j < std::min((row + 1) * rows.asOne, whole.Rows()); ++j)
-                for (std::size_t i = column * columns.asOne; i < std::min((column + 1) * columns.asOne, whole.Columns());
-                     ++i)
-                    value.Add(whole.values[j * whole.Columns() + i]);
-            seen.values.push_back(value.Value(all.Mean()));
-        }
+        for (std::size_t column = columns.first; column < columns.last; ++column)
+            seen.values.push_back(GroupValue(whole, columns, column, rows, row).Value(all.Mean()));
     return seen;
 }
 

@@ -38,7 +38,8 @@ struct CellGrid {
 
 // A rectangular detector's image of one quantity; nullopt, with a message,
 // when the pixel positions do not form the grid that the header gives. An
-// image of few cells is drawn in full; a larger one as a screen shows it
+// image of few cells, or whose cells are a pixel wide each when a screen
+// shows it whole, is drawn in full; a larger one as a screen shows it
 // whole, its cells carrying the image so that its graph draws it again as
 // it is zoomed.
 std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem);
