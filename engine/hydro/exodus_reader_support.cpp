@@ -2,7 +2,6 @@
 
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_reader.h"
-#include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/netcdf_file_check.h"
 #include "engine/state/engine_array.h"
@@ -10,43 +9,43 @@
 
 #include <netcdf.h>
 
-#include <algorithm>
 #include <limits>
 #include <vector>
 
 using didevod::hydro::exodus_file;
 using didevod::hydro::netcdf_field_read;
 
+namespace {
+
+void raise_open_failure(const exodus_file& file, int status, const std::string& path, const char* failure_text,
+                        std::size_t buffer_length) {
+    // A refusal of the check itself says so and why, in as much of the
+    // engine's message as that takes; the library's statuses keep the
+    // reader's own text.
+    std::string unchecked;
+    if (status == didevod::hydro::netcdf_file_not_checked) {
+        unchecked = " " + didevod::hydro::netcdf_status_text(status) + ": " + file.unchecked_reason();
+        buffer_length = engine_message_length;
+    }
+    raise_engine_error(
+        1, free_format_message({failure_text, unchecked, " datafile_name =  ", clean_name(path)}, buffer_length));
+}
+
+}  // namespace
+
 bool open_exodus_file(exodus_file& file, const std::string& path, const char* failure_text,
                       std::size_t buffer_length, const std::vector<netcdf_field_read>& fields) {
     const int status = file.open(clean_name(path), fields);
     if (status == NC_NOERR) return true;
-    // A refusal of the check itself says so; the library's statuses keep the reader's own text.
-    const std::string unchecked =
-        status == didevod::hydro::netcdf_file_not_checked ? " " + didevod::hydro::netcdf_status_text(status) : "";
-    raise_engine_error(
-        1, free_format_message({failure_text, unchecked, " datafile_name =  ", clean_name(path)}, buffer_length));
+    raise_open_failure(file, status, path, failure_text, buffer_length);
     return false;
 }
 
-std::vector<netcdf_field_read> field_reads_at(std::int32_t t, const std::vector<netcdf_field_read>& own) {
-    const auto& settings = hydro_input_settings();
-    std::vector<netcdf_field_read> reads;
-    const auto add = [&](netcdf_field_read::variable_kind kind, std::string_view name) {
-        if (!is_blank_name(name)) reads.push_back({kind, clean_name(name), t});
-    };
-    for (const netcdf_field_read& read : own) add(read.kind, read.name);
-    constexpr auto element = netcdf_field_read::variable_kind::element;
-    for (const std::string* name : {&settings.kw_elec_temperature, &settings.kw_ion_temperature,
-                                    &settings.kw_rad_temperature, &settings.kw_total_density})
-        add(element, *name);
-    for (std::int32_t m = 1; m <= settings.kw_volume_fraction.extent(); ++m)
-        add(element, settings.kw_volume_fraction(m));
-    if (settings.node_position_read_mode > 0)
-        for (const std::string& name : settings.kw_displ) add(netcdf_field_read::variable_kind::nodal, name);
-    std::sort(reads.begin(), reads.end());
-    reads.erase(std::unique(reads.begin(), reads.end()), reads.end());
-    return reads;
+bool check_exodus_reads(exodus_file& file, const std::string& path, const std::vector<netcdf_field_read>& fields) {
+    const int status = file.check_reads(fields);
+    if (status == NC_NOERR) return true;
+    raise_open_failure(file, status, path, open_failure_text, 200);
+    return false;
 }
 
 void raise_netcdf_failure(const std::string& fixed_text, int status, std::size_t buffer_length) {

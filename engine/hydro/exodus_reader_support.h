@@ -19,17 +19,16 @@ inline constexpr const char* open_failure_text =
 
 // Opens `path` for reading the mesh and `fields`; on failure raises code 1
 // with `failure_text`, " datafile_name =  " and the path, in a message of
-// `buffer_length` characters.
+// `buffer_length` characters. A file the check could not be made of says
+// so and why between the two.
 bool open_exodus_file(didevod::hydro::exodus_file& file, const std::string& path,
                       const char* failure_text, std::size_t buffer_length = 200,
                       const std::vector<didevod::hydro::netcdf_field_read>& fields = {});
 
-// What a reader of data set t declares it reads: `own` and the variables the
-// run names (temperatures, densities, displacements), blank names left
-// out, so that the file check
-// covers a data set once for every reader of it.
-std::vector<didevod::hydro::netcdf_field_read> field_reads_at(
-    std::int32_t t, const std::vector<didevod::hydro::netcdf_field_read>& own = {});
+// Has the file that open_exodus_file opened checked for `fields` before
+// they are read; a refusal is raised as open_exodus_file raises it.
+bool check_exodus_reads(didevod::hydro::exodus_file& file, const std::string& path,
+                        const std::vector<didevod::hydro::netcdf_field_read>& fields);
 
 // Code 1: `fixed_text`, "nf_strerror =  " and the library's text for `status`.
 void raise_netcdf_failure(const std::string& fixed_text, int status, std::size_t buffer_length);
