@@ -142,31 +142,46 @@ int read_truth_table(const exodus_file& file, std::vector<int>& table) {
     return status == NC_NOERR ? file.read_ints(table_id, table) : status;
 }
 
-// The id of element variable v's array on each block, -1 where the file
-// does not define the variable: its truth table says so, or without a table
-// the array is missing. A failing netCDF call gives its status.
+// In place of the id of an element variable's array on a block: the truth
+// table leaves the variable out there, or the file has no table and no array.
+constexpr int left_out_by_table = -1;
+constexpr int array_missing = -2;
+
+// The id of element variable v's array on each block, or why there is none.
+// A failing netCDF call gives its status.
 int find_block_arrays(const exodus_file& file, std::int32_t v, std::vector<int>& varids) {
     std::vector<int> table;
     int status = read_truth_table(file, table);
     if (status != NC_NOERR) return status;
     const std::int32_t blocks = exodus_reader().num_el_in_blk_len.extent(1);
     const auto variables = static_cast<std::size_t>(exodus_reader().num_elem_var_len);
-    varids.assign(static_cast<std::size_t>(blocks), -1);
+    varids.assign(static_cast<std::size_t>(blocks), left_out_by_table);
     for (std::int32_t b = 1; b <= blocks; ++b) {
         const auto block = static_cast<std::size_t>(b - 1);
         if (!table.empty() && table[block * variables + static_cast<std::size_t>(v - 1)] == 0) continue;
         status = file.variable_id(element_variable_name(v, b).c_str(), varids[block]);
-        if (status == didevod::hydro::netcdf_no_such_variable && table.empty()) varids[block] = -1;
+        if (status == didevod::hydro::netcdf_no_such_variable && table.empty()) varids[block] = array_missing;
         else if (status != NC_NOERR) return status;
     }
     return NC_NOERR;
 }
 
-void refuse_undefined_block(const char* routine, std::int32_t v, std::int32_t b) {
-    raise_engine_error(1, free_format_message({"Exception thrown in -", routine, "-:  element variable ",
-                                               clean_name(exodus_reader().name_elem_var(v)),
-                                               " is not defined on element block ", std::to_string(b)},
-                                              200));
+// Refuses, before anything is read, a variable that a block lacks: always
+// where its array is missing from a file without a truth table, and where
+// the table leaves it out when `undefined` says so.
+bool refuse_undefined_blocks(const std::vector<int>& varids, const char* routine, std::int32_t v,
+                             undefined_block undefined) {
+    for (std::size_t block = 0; block < varids.size(); ++block) {
+        const int varid = varids[block];
+        if (varid != array_missing && (varid != left_out_by_table || undefined != undefined_block::is_refused))
+            continue;
+        raise_engine_error(1, free_format_message({"Exception thrown in -", routine, "-:  element variable ",
+                                                   clean_name(exodus_reader().name_elem_var(v)),
+                                                   " is not defined on element block ", std::to_string(block + 1)},
+                                                  200));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -180,16 +195,13 @@ bool read_element_variable(const exodus_file& file, std::int32_t t, std::int32_t
         raise_netcdf_failure(failure_text, status, 200);
         return false;
     }
+    if (refuse_undefined_blocks(varids, routine, v, undefined)) return false;
     values.clear();
     std::vector<float> block_values;
     for (std::int32_t b = 1; b <= reader.num_el_in_blk_len.extent(1); ++b) {
         const std::size_t elements = static_cast<std::size_t>(reader.num_el_in_blk_len(b));
         const int varid = varids[static_cast<std::size_t>(b - 1)];
-        if (varid < 0) {
-            if (undefined == undefined_block::is_refused) {
-                refuse_undefined_block(routine, v, b);
-                return false;
-            }
+        if (varid == left_out_by_table) {
             values.insert(values.end(), elements, 0.0f);
             continue;
         }

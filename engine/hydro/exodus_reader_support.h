@@ -54,10 +54,10 @@ std::string element_variable_name(std::int32_t v, std::int32_t b);
 int read_name_table(const didevod::hydro::exodus_file& file, int varid, std::int32_t entries,
                     engine_text_array& table);
 
-// What an element variable is on a block where the file does not define it
-// (its truth table "elem_var_tab" says 0 there, or the file has no table and
-// no array for the block): zero there, or a refusal naming the variable and
-// the block.
+// What an element variable is on a block that its truth table "elem_var_tab"
+// leaves it out of: zero there, or a refusal naming the variable and the
+// block. A file without a table must hold the variable's array on every
+// block: a missing one is always refused so.
 enum class undefined_block { reads_as_zero, is_refused };
 
 // Element variable v of data set t, block by block in zone order: values(z)

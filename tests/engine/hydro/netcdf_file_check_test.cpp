@@ -86,6 +86,24 @@ fs::path MeshWithTwoVariablesOfOneNameTheFirstDamaged(const fs::path& dir)
     return mesh;
 }
 
+// The small test mesh as netCDF-4 without the array of "rho" on block 2,
+// and without a truth table that would leave it out.
+fs::path MeshWithoutDensityOnBlock2(const fs::path& dir)
+{
+    std::ifstream in(fs::path(DIDEVOD_SOURCE_DIR) / "tests/data/hydro/small.cdl");
+    std::string cdl((std::istreambuf_iterator<char>(in)), {});
+    for (const std::string line : {"\tfloat vals_elem_var3eb2(time_step, num_el_in_blk2) ;\n",
+                                   " vals_elem_var3eb2 = 0.1, 0.1, 0.1, 0.1, 0.05, 0.05 ;\n"}) {
+        const std::size_t at = cdl.find(line);
+        EXPECT_NE(at, std::string::npos) << line;
+        if (at != std::string::npos)
+            cdl.erase(at, line.size());
+    }
+    const fs::path text = dir / "no_rho_on_block2.cdl";
+    std::ofstream(text) << cdl;
+    return Written(dir, "nc4", text, "no_rho_on_block2.exo");
+}
+
 // Removes the check however the test ends.
 struct RegisteredCheck {
     explicit RegisteredCheck(didevod::hydro::netcdf_file_check check)
@@ -168,6 +186,9 @@ TEST(HydroNetcdfFileCheck, TheCheckingReadOpensAFileAndReadsWhatTheRunReads)
         {"two variables of one name, the damage at another data set", twoOfOneName, {{element, "te", 2}},
          netcdf_walk_result::readable, ""},
         {"a data set the file does not hold", example, {{element, "te", 3}}, netcdf_walk_result::parts_unreadable, ""},
+        // As every reader refuses it, before reading any block.
+        {"an array a block lacks without a truth table", MeshWithoutDensityOnBlock2(dir.path()),
+         {{element, "rho", 1}}, netcdf_walk_result::parts_unreadable, ""},
         // Reading the unread variable whole would take hours.
         {"an 8 TB variable no reader reads", MeshWithUnreadHugeVariable(dir.path()), {{element, "te", 2}},
          netcdf_walk_result::readable, ""},
