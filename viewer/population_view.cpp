@@ -254,8 +254,8 @@ void PopulationView::Draw(const PickedCurves& picked)
 
 bool PopulationView::ReplacePoints(const std::vector<Curve>& curves)
 {
-    if (curves.size() != drawnPlots_.size() ||
-        std::any_of(drawnPlots_.begin(), drawnPlots_.end(), [](const QPointer<VPlotData>& plot) { return plot.isNull(); }))
+    const auto gone = [](const QPointer<VPlotData>& plot) { return plot.isNull(); };
+    if (curves.size() != drawnPlots_.size() || std::any_of(drawnPlots_.begin(), drawnPlots_.end(), gone))
         return false;
     for (std::size_t i = 0; i < curves.size(); ++i) {
         drawnPlots_[i]->SetXValues(DoubleArray(curves[i].x));
@@ -269,11 +269,11 @@ bool PopulationView::ReplacePoints(const std::vector<Curve>& curves)
 CurveResolution PopulationView::SeenResolution(bool whole) const
 {
     CurveResolution resolution;
-    const double pixels = graph_->devicePixelRatioF();
     // Not shown yet, and so not laid out: no wider than the screen.
-    double width = graph_->isVisible() || graph_->screen() == nullptr ? graph_->width() : graph_->screen()->size().width();
-    width *= graph_->GetGraphSize().x() / 100 * pixels;
-    resolution.columns = static_cast<int>(std::ceil(width));
+    const bool laidOut = graph_->isVisible() || graph_->screen() == nullptr;
+    const int width = laidOut ? graph_->width() : graph_->screen()->size().width();
+    const double axesBox = width * graph_->GetGraphSize().x() / 100;  // percent of the graph
+    resolution.columns = static_cast<int>(std::ceil(axesBox * graph_->devicePixelRatioF()));
     const AxisData& x = graph_->GetActiveLayer()->GetAxis(0)->GetAxisData();
     resolution.logarithmic = x.IsLogarithmic();
     if (!whole) {

@@ -40,7 +40,8 @@ std::map<long, ColumnEnvelope> Envelopes(const Curve& curve, const CurveResoluti
         const double p = position(curve.x[i]);
         if (p < from || p > to)
             continue;
-        const long column = std::min<long>(resolution.columns - 1, long(std::floor((p - from) / (to - from) * resolution.columns)));
+        const long column =
+            std::min<long>(resolution.columns - 1, long(std::floor((p - from) / (to - from) * resolution.columns)));
         auto [envelope, added] = envelopes.try_emplace(column);
         if (added)
             envelope->second.firstX = curve.x[i];
@@ -144,7 +145,8 @@ TEST(ViewerCurveResolution, ZoomedInToFewerPointsThanColumnsEveryPointInViewIsDr
     const Curve cut = CurveAtResolution(curve, {800, 1000.0, 1500.0, false});
     const auto inView = [](const Curve& of) {
         std::vector<double> x;
-        std::copy_if(of.x.begin(), of.x.end(), std::back_inserter(x), [](double v) { return v >= 1000.0 && v <= 1500.0; });
+        std::copy_if(of.x.begin(), of.x.end(), std::back_inserter(x),
+                     [](double v) { return v >= 1000.0 && v <= 1500.0; });
         return x;
     };
     EXPECT_EQ(inView(cut), inView(curve));

@@ -120,7 +120,8 @@ void WriteManyGroupTables(const fs::path& to, int groups)
     }
     char heading[128];
     std::string text = "#  File format type:   3\n#\n# ---\n#\n";
-    std::snprintf(heading, sizeof heading, "# Energy Levels From ATM Files (%6d levels)\n#\n# Level\n# index\n", groups);
+    std::snprintf(heading, sizeof heading, "# Energy Levels From ATM Files (%6d levels)\n#\n# Level\n# index\n",
+                  groups);
     text += heading;
     for (std::size_t g = 0; g < table.size(); ++g)
         text += TableRow(g + 1, table[g]);

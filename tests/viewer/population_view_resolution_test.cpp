@@ -103,10 +103,9 @@ TEST(ViewerPopulationResolution, CurvesAgainstZoneAreDrawnAtTheGraphsResolutionA
     Settle(*view);
     drawn = DrawnCurves(*view);
     ASSERT_EQ(drawn.size(), whole.size());
+    const auto inView = [](double zone) { return zone >= 10'000 && zone <= 10'100; };
     for (const Curve& curve : drawn)
-        EXPECT_EQ(std::count_if(curve.x.begin(), curve.x.end(), [](double zone) { return zone >= 10'000 && zone <= 10'100; }),
-                  101)
-            << curve.name.toStdString();
+        EXPECT_EQ(std::count_if(curve.x.begin(), curve.x.end(), inView), 101) << curve.name.toStdString();
 }
 
 }  // namespace
