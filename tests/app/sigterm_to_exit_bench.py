@@ -24,6 +24,9 @@ signal lands in that phase however fast the machine is.
 With --phase-cost it sends no SIGTERM during the run: it prints how long the
 phase "Getting simulation data" took (from its line to the next phase's)
 and the peak memory of the process by then, ending the run there.
+
+Abort All in the window during that phase is timed by the app_bench
+benchmarks BM_AbortAllWhileGetting* (tests/app/abort_all_bench.cpp).
 """
 import argparse
 import os
