@@ -11,9 +11,11 @@
 // should not have; their messages go to standard error).
 //
 // The runs take minutes and gigabytes of disk; the graphs draw with OpenGL,
-// whose memory counts. On the Release build, on an X display:
+// whose memory counts. A walk's peak counts what the process held before
+// it: run each walk in a process of its own. On the Release build, on an X
+// display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-release/tests/viewer/viewer_bench
-//       --benchmark_filter=RealSize
+//       --benchmark_filter='RealSizeRunWalked/0/'   (1 to 4, and RealSizeSquareImageWalked)
 
 #include "tests/plot/plot_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -113,12 +115,14 @@ const ExampleRun& NoIsoSurfaceRun()
     return run;
 }
 
-// sphere_disk_filters on a disk of 1001 radii and 1000 angles.
+// sphere_disk_filters on a disk of 1001 radii and 1000 angles, with a
+// continuum of 20 points.
 const ExampleRun& MegapixelDiskRun()
 {
     static const ExampleRun run{"sphere_disk_filters", "megapixel_disk", [](WorkspaceRunParams& set) {
                                     set.detector.pixelCountRadial = 1001;
                                     set.detector.pixelCountAngular = 1000;
+                                    set.spectralGrid.numPtsContinuum = 20;
                                 }};
     return run;
 }
