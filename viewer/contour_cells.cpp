@@ -129,24 +129,25 @@ std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::si
     std::vector<double> yCentres(rows);
     // The pixel at column i and row j: pixelAt[i * rows + j].
     std::vector<std::size_t> pixelAt(columns * rows);
-    bool aligned = image.pixels.size() == columns * rows && !image.pixels.empty();
-    for (std::size_t k = 0; aligned && k < image.pixels.size(); ++k) {
+    const std::vector<double>& values = image.values[quantity];
+    bool aligned = image.PixelCount() == columns * rows && values.size() == columns * rows && !values.empty();
+    for (std::size_t k = 0; aligned && k < image.PixelCount(); ++k) {
         const RectanglePlace place = placeOf(k);
         pixelAt[static_cast<std::size_t>(place.column) * rows + static_cast<std::size_t>(place.row)] = k;
         if (place.row == 0)
-            xCentres[static_cast<std::size_t>(place.column)] = image.pixels[k].x;
+            xCentres[static_cast<std::size_t>(place.column)] = image.x[k];
         if (place.column == 0)
-            yCentres[static_cast<std::size_t>(place.row)] = image.pixels[k].y;
+            yCentres[static_cast<std::size_t>(place.row)] = image.y[k];
     }
-    for (std::size_t k = 0; aligned && k < image.pixels.size(); ++k) {
+    for (std::size_t k = 0; aligned && k < image.PixelCount(); ++k) {
         const RectanglePlace place = placeOf(k);
-        aligned = image.pixels[k].x == xCentres[static_cast<std::size_t>(place.column)] &&
-                  image.pixels[k].y == yCentres[static_cast<std::size_t>(place.row)];
+        aligned = image.x[k] == xCentres[static_cast<std::size_t>(place.column)] &&
+                  image.y[k] == yCentres[static_cast<std::size_t>(place.row)];
     }
     std::optional<CellGrid> grid;
     if (aligned)
         grid = GridOf(xCentres, yCentres, HalfWidthOr(layout.spacing1), HalfWidthOr(layout.spacing2),
-                      [&](std::size_t i, std::size_t j) { return image.pixels[pixelAt[i * rows + j]].values[quantity]; });
+                      [&](std::size_t i, std::size_t j) { return values[pixelAt[i * rows + j]]; });
     if (!grid)
         *problem = QStringLiteral("The pixel positions do not form the image's grid of %1 x %2 pixels.")
                        .arg(columns)
@@ -157,13 +158,13 @@ std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::si
 std::optional<MeshCells> DiskImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem)
 {
     std::vector<ImagePlanePoint> positions;
-    positions.reserve(image.pixels.size());
-    for (const ImagePixel& pixel : image.pixels)
-        positions.push_back({pixel.x, pixel.y});
+    positions.reserve(image.PixelCount());
+    for (std::size_t k = 0; k < image.PixelCount(); ++k)
+        positions.push_back({image.x[k], image.y[k]});
     const std::optional<DetectorImageGrid> fitted = FittedDiskGrid(LayoutGridOf(image.grid), positions, problem);
     if (!fitted)
         return std::nullopt;
-    const auto disk = std::make_shared<const DiskImage>(DiskImage{*fitted, image.Values(quantity)});
+    const auto disk = std::make_shared<const DiskImage>(DiskImage{*fitted, image.values[quantity]});
     const bool inFull = FullDetailPieceCount(*fitted) <= kMostCellsDrawnInFull;
     return DiskImageCells(disk, inFull ? ImageView{} : WholeDiskOnScreen(*fitted), problem);
 }

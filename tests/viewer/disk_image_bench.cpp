@@ -137,7 +137,7 @@ void WalkDiskImages(benchmark::State& state)
         window.OpenRun(Q(run));
         window.show();
         benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(&window));
-        const int entries = ShowEveryEntry(*window.RunTree());
+        const int entries = ShowEveryEntry(window);
         state.PauseTiming();
         state.counters["entries"] = entries;
         state.counters["dti_MB"] = static_cast<double>(fs::file_size(StepFile(run, 1, ".dti"))) / (1 << 20);
@@ -158,8 +158,12 @@ ImagePlaneFile RingDisk(int rings)
     ImagePlaneFile image;
     image.grid = {true, rings, 1, 1e-4, 0.0, (rings - 1) * 1e-4, 0.0};
     image.quantities = {{QStringLiteral("Ring"), QString()}};
-    for (int ring = 0; ring < rings; ++ring)
-        image.pixels.push_back({0.0, ring * 1e-4, {double(ring)}});
+    image.values.resize(1);
+    for (int ring = 0; ring < rings; ++ring) {
+        image.x.push_back(0.0);
+        image.y.push_back(ring * 1e-4);
+        image.values[0].push_back(ring);
+    }
     return image;
 }
 

@@ -34,8 +34,12 @@ ImagePlaneFile ManyRingDisk()
     ImagePlaneFile image;
     image.grid = {true, kRings, 1, kSpacing, 0.0, (kRings - 1) * kSpacing, 0.0};
     image.quantities = {{QStringLiteral("Ring"), QString()}};
-    for (int ring = 0; ring < kRings; ++ring)
-        image.pixels.push_back({0.0, ring * kSpacing, {double(ring)}});
+    image.values.resize(1);
+    for (int ring = 0; ring < kRings; ++ring) {
+        image.x.push_back(0.0);
+        image.y.push_back(ring * kSpacing);
+        image.values[0].push_back(ring);
+    }
     return image;
 }
 

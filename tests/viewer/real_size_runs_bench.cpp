@@ -22,6 +22,7 @@
 #include "tests/viewer/engine_runs.h"
 #include "tests/viewer/peak_memory.h"
 #include "viewer/population_view.h"
+#include "viewer/reading_view.h"
 #include "viewer/viewer_window.h"
 #include "workspace/workspace_run_params.h"
 
@@ -190,6 +191,8 @@ void Hold(Walk& walk, Work work)
 // Whether the view is still reading its files.
 bool Reading(QWidget* view)
 {
+    if (auto* reading = qobject_cast<ReadingView*>(view))
+        return reading->Reading();
     if (auto* population = qobject_cast<PopulationView*>(view))
         return population->Message().startsWith(QLatin1String("Reading "));
     return false;

@@ -18,6 +18,7 @@
 #include "tests/plot/image_probes.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/viewer/engine_runs.h"
+#include "tests/viewer/run_tree.h"
 #include "viewer/contour_cells.h"
 #include "viewer/image_graph_shape.h"
 #include "viewer/result_graphs.h"
@@ -145,7 +146,7 @@ TEST_F(ViewerScreenshots, TheSingleCellSpectrum)
 TEST_F(ViewerScreenshots, TheCylindersImageWithItsLineOuts)
 {
     ASSERT_TRUE(Open(CylinderRun()));
-    window.RunTree()->setCurrentItem(Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
+    ShowEntry(window, Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
     window.resize(1000, 650);
     Saved(window, "viewer_exodus_image.png");
     VGLGraphWidget* graph = window.CurrentGraph();
@@ -169,7 +170,7 @@ TEST_F(ViewerScreenshots, TheCylindersImageWithItsLineOuts)
 TEST_F(ViewerScreenshots, TheCylindersImageOnADisk)
 {
     ASSERT_TRUE(Open(CylinderDiskRun()));
-    window.RunTree()->setCurrentItem(Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
+    ShowEntry(window, Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
     window.resize(1000, 650);
     Saved(window, "viewer_exodus_disk_image.png");
     EXPECT_NE(window.CurrentGraph(), nullptr);
@@ -178,7 +179,7 @@ TEST_F(ViewerScreenshots, TheCylindersImageOnADisk)
 TEST_F(ViewerScreenshots, TheSlabsSpaceResolvedSpectrum)
 {
     ASSERT_TRUE(Open(SlabRun()));
-    window.RunTree()->setCurrentItem(Entry(StepEntry(window, 2), "Space-resolved spectrum, horizontal"));
+    ShowEntry(window, Entry(StepEntry(window, 2), "Space-resolved spectrum, horizontal"));
     window.resize(1000, 650);
     Saved(window, "viewer_space_resolved.png");
     EXPECT_NE(window.CurrentGraph(), nullptr);
@@ -222,9 +223,7 @@ TEST_F(ViewerScreenshots, TheKineticsAndRepeatedEnergyViewsAtTheScreensSize)
             }
         }
         ASSERT_NE(item, nullptr);
-        shown.RunTree()->setCurrentItem(item);
-        if (auto* populations = qobject_cast<PopulationView*>(shown.CurrentView()))
-            populations->WaitUntilShown();
+        ShowEntry(shown, item);
         Saved(shown, view.file);
         EXPECT_NE(shown.CurrentGraph(), nullptr);
     }
@@ -236,7 +235,7 @@ TEST_F(ViewerScreenshots, TheKineticsAndRepeatedEnergyViewsAtTheScreensSize)
 TEST_F(ViewerScreenshots, TheCrystalsAbsorberIsDrawnAtNegativeX)
 {
     ASSERT_TRUE(Open(CrystalRun()));
-    window.RunTree()->setCurrentItem(Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
+    ShowEntry(window, Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
     window.resize(1000, 650);
     Saved(window, "viewer_crystal_image.png");
     VGLGraphWidget* graph = window.CurrentGraph();
@@ -264,7 +263,7 @@ TEST_F(ViewerScreenshots, TheCrystalsAbsorberIsDrawnAtNegativeX)
 TEST_F(ViewerScreenshots, TheSpheresDiskIsDrawnRound)
 {
     ASSERT_TRUE(Open(SphereDiskFiltersRun()));
-    window.RunTree()->setCurrentItem(Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
+    ShowEntry(window, Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
     window.resize(1000, 650);
     Saved(window, "viewer_sphere_disk_image.png");
     VGLGraphWidget* graph = window.CurrentGraph();
@@ -313,8 +312,12 @@ TEST_F(ViewerScreenshots, AManyRingDiskIsDrawnRoundInTheColoursOfItsRings)
     ImagePlaneFile image;
     image.grid = {true, rings, 1, spacing, 0.0, (rings - 1) * spacing, 0.0};
     image.quantities = {{QStringLiteral("Ring"), QString()}};
-    for (int ring = 0; ring < rings; ++ring)
-        image.pixels.push_back({0.0, ring * spacing, {double(ring)}});
+    image.values.resize(1);
+    for (int ring = 0; ring < rings; ++ring) {
+        image.x.push_back(0.0);
+        image.y.push_back(ring * spacing);
+        image.values[0].push_back(ring);
+    }
     QString problem;
     const std::optional<MeshCells> cells = DiskImageCells(image, 0, &problem);
     ASSERT_TRUE(cells) << problem.toStdString();
