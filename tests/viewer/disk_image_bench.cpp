@@ -149,7 +149,7 @@ void WalkDiskImages(benchmark::State& state)
 }
 // 10,000 rings: the most the set-up pages accept; 43,691: the most the
 // drawing cap accepted when every ring was cut into 96 pieces; 550,000: a
-// .dti file of 60 MB, near the 64 MiB the viewer reads of a result file.
+// .dti file of 60 MB, as large as an ordinary run's.
 BENCHMARK(WalkDiskImages)->Arg(10'000)->Arg(43'691)->Arg(550'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 // A disk of that many rings and one angle, each pixel's value its ring.

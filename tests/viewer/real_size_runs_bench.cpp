@@ -1,28 +1,35 @@
 // The viewer walking the results of runs of ordinary, real size, as a user
-// pages through them: batch runs of the examples with the counts below, and
-// a 3000 x 3000-pixel detector image written out in place of a run's.
-// Every entry is chosen in turn and the walk waits until its view shows
-// and is painted. Reported: the peak resident memory of the walk
-// ("peak_MB"), the longest the window's thread was held at once
-// ("longest_hold_s": choosing an entry, and every pass of its event loop
-// while the view reads and once it shows), the longest from choosing an
-// entry until its view is shown ("slowest_view_s"), the entries walked and
-// those marked with a message ("marked", which a run of ordinary results
-// should not have; their messages go to standard error).
+// pages through them: batch runs of the examples with the counts below, a
+// disk of 1001 x 1000 pixels and a 3000 x 3000-pixel detector image written
+// out from the engine's. Every entry is chosen in turn and the walk waits
+// until its view shows and is painted. Reported: the peak resident memory
+// of the walk ("peak_MB"); the longest the window's thread was held at once
+// ("longest_hold_s"), and of that while an entry is chosen and its view
+// reads ("reading_hold_s") and when the view shows what it read and is
+// painted ("showing_hold_s"); the longest from choosing an entry until its
+// view has read its file ("slowest_read_s") and until it is shown
+// ("slowest_view_s"); the entries walked and those marked with a message
+// ("marked", which a run of ordinary results should not have; their
+// messages go to standard error).
 //
 // The runs take minutes and gigabytes of disk; the graphs draw with OpenGL,
 // whose memory counts. A walk's peak counts what the process held before
 // it: run each walk in a process of its own. On the Release build, on an X
 // display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-release/tests/viewer/viewer_bench
-//       --benchmark_filter='RealSizeRunWalked/0/'   (1 to 4, and RealSizeSquareImageWalked)
+//       --benchmark_filter='RealSizeRunWalked/0/'   (and 1 to 5)
 
+#include "plot/detector_image_layout.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
 #include "tests/viewer/peak_memory.h"
+#include "viewer/contour_cells.h"
+#include "viewer/image_plane_files.h"
 #include "viewer/population_view.h"
 #include "viewer/reading_view.h"
+#include "viewer/result_lines.h"
+#include "viewer/spectrum_files.h"
 #include "viewer/viewer_window.h"
 #include "workspace/workspace_run_params.h"
 
@@ -36,8 +43,12 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace didevod::test;
@@ -116,16 +127,91 @@ const ExampleRun& NoIsoSurfaceRun()
     return run;
 }
 
-// sphere_disk_filters on a disk of 1001 radii and 1000 angles, with a
-// continuum of 20 points.
-const ExampleRun& MegapixelDiskRun()
+// sphere_disk_filters on a disk of 101 radii and 100 angles, with a
+// continuum of 20 points: its image files are written out to a disk of
+// 1001 x 1000 pixels, which the engine takes too long to make on a shared
+// machine (what the viewer does depends on the pixels, not their values).
+const ExampleRun& EngineDiskRun()
 {
-    static const ExampleRun run{"sphere_disk_filters", "megapixel_disk", [](WorkspaceRunParams& set) {
-                                    set.detector.pixelCountRadial = 1001;
-                                    set.detector.pixelCountAngular = 1000;
+    static const ExampleRun run{"sphere_disk_filters", "disk_101x100", [](WorkspaceRunParams& set) {
+                                    set.detector.pixelCountRadial = 101;
+                                    set.detector.pixelCountAngular = 100;
                                     set.spectralGrid.numPtsContinuum = 20;
                                 }};
     return run;
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> fields;
+    for (std::string field; in >> field;)
+        fields.push_back(field);
+    return fields;
+}
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6E", value);
+    return text;
+}
+
+// The engine's disk image-plane file written out to a disk of `radii` x
+// `angles` pixels: the header's counts and ring spacing changed, each
+// record that of the nearest pixel of the engine's disk, at its own position
+// and index. `indexField` is the record's field that holds the pixel index.
+void WriteDisk(const fs::path& from, const fs::path& to, int radii, int angles, std::size_t indexField)
+{
+    std::ifstream in(from);
+    std::vector<std::string> header;
+    std::vector<std::string> records;
+    for (std::string line; std::getline(in, line);)
+        (line.rfind('#', 0) == 0 ? header : records).push_back(line);
+    const DetectorImageGrid engine{true, 101, 100, 0.0, 0.0};
+    DetectorImageGrid grid{true, radii, angles, 0.0, 0.0};
+    std::ofstream out(to);
+    for (std::string line : header) {
+        if (const std::size_t n = line.find("N[r] ="); n != std::string::npos)
+            line = line.substr(0, n) + "N[r] = " + std::to_string(radii) + "  N[t] = " + std::to_string(angles);
+        if (const std::size_t d = line.find("D[r] (cm) ="); d != std::string::npos) {
+            grid.spacing1 = std::stod(Fields(line.substr(d + 11)).front()) * (engine.count1 - 1) / (radii - 1);
+            line = line.substr(0, d) + "D[r] (cm) = " + Number(grid.spacing1) + "  D[t] (cm) = 0.0";
+        }
+        out << line << '\n';
+    }
+    for (int k = 0; k < static_cast<int>(grid.PixelCount()); ++k) {
+        // Ring and angle of pixel k, and the engine's pixel nearest to it.
+        const int ring = k == 0 ? 0 : 1 + (k - 1) / angles;
+        const int angle = k == 0 ? 0 : (k - 1) % angles;
+        const int near = ring == 0 ? 0
+                                   : 1 + ((ring * (engine.count1 - 1) + radii / 2) / (radii - 1) - 1) * engine.count2 +
+                                         angle * engine.count2 / angles;
+        std::vector<std::string> fields = Fields(records[static_cast<std::size_t>(std::max(near, 0))]);
+        const ImagePlanePoint centre = NominalPixelCentre(grid, k);
+        fields[0] = Number(centre.x);
+        fields[1] = Number(centre.y);
+        fields[indexField] = std::to_string(k + 1);
+        for (const std::string& field : fields)
+            out << ' ' << field;
+        out << '\n';
+    }
+}
+
+// The engine's disk run, without its space-resolved spectra, its image
+// files written out to a disk of 1001 x 1000 pixels.
+fs::path MegapixelDiskRun(const fs::path& where)
+{
+    const fs::path engine = RunDirectoryOf(EngineDiskRun());
+    if (engine.empty())
+        return engine;
+    const fs::path copy = where / engine.filename();
+    fs::copy(engine, copy, fs::copy_options::recursive);
+    for (int index : {1, 2})
+        for (const auto& [extension, indexField] : {std::pair(".dti", std::size_t{3}), std::pair(".ods", std::size_t{8})})
+            if (fs::exists(StepFile(engine, index, extension)))
+                WriteDisk(StepFile(engine, index, extension), StepFile(copy, index, extension), 1001, 1000, indexField);
+    return copy;
 }
 
 // The detector image of a rectangle of n x n pixels, 1 um apart, without
@@ -174,18 +260,20 @@ fs::path SquareImageRun(int n, const fs::path& where)
 struct Walk {
     int entries = 0;
     QStringList marks;
-    double longestHold = 0.0;  // s
+    double readingHold = 0.0;  // s
+    double showingHold = 0.0;  // s
+    double slowestRead = 0.0;  // s
     double slowestView = 0.0;  // s
     double peakMegabytes = 0.0;
 };
 
-// Hands the window's thread one piece of work and times it.
+// Hands the window's thread one piece of work; how long it took.
 template <class Work>
-void Hold(Walk& walk, Work work)
+double Held(Work work)
 {
     const Clock::time_point start = Clock::now();
     work();
-    walk.longestHold = std::max(walk.longestHold, Since(start));
+    return Since(start);
 }
 
 // Whether the view is still reading its files.
@@ -204,14 +292,26 @@ Walk WalkEveryEntry(ViewerWindow& window)
 {
     Walk walk;
     QTreeWidget* tree = window.RunTree();
+    // As the window's event loop does, objects deleted later go too.
+    const auto processEvents = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
     for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it, ++walk.entries) {
         const Clock::time_point chosen = Clock::now();
-        Hold(walk, [&] { tree->setCurrentItem(*it); });
+        walk.readingHold = std::max(walk.readingHold, Held([&] { tree->setCurrentItem(*it); }));
+        // The pass that shows the view is the one after which it no longer
+        // reads; the view had read its file when that pass began.
+        double read = Since(chosen);
         while (Reading(window.CurrentView())) {
-            Hold(walk, [] { QCoreApplication::processEvents(); });
+            read = Since(chosen);
+            const double held = Held(processEvents);
+            double& hold = Reading(window.CurrentView()) ? walk.readingHold : walk.showingHold;
+            hold = std::max(hold, held);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        Hold(walk, [] { QCoreApplication::processEvents(); });
+        walk.slowestRead = std::max(walk.slowestRead, read);
+        walk.showingHold = std::max(walk.showingHold, Held(processEvents));
         walk.slowestView = std::max(walk.slowestView, Since(chosen));
     }
     for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
@@ -226,7 +326,10 @@ void Report(benchmark::State& state, const Walk& walk)
     state.counters["entries"] = walk.entries;
     state.counters["marked"] = static_cast<double>(walk.marks.size());
     state.counters["peak_MB"] = walk.peakMegabytes;
-    state.counters["longest_hold_s"] = walk.longestHold;
+    state.counters["longest_hold_s"] = std::max(walk.readingHold, walk.showingHold);
+    state.counters["reading_hold_s"] = walk.readingHold;
+    state.counters["showing_hold_s"] = walk.showingHold;
+    state.counters["slowest_read_s"] = walk.slowestRead;
     state.counters["slowest_view_s"] = walk.slowestView;
     for (const QString& mark : walk.marks)
         std::cerr << "  marked " << mark.toStdString() << "\n";
@@ -251,32 +354,118 @@ void WalkRun(benchmark::State& state, const fs::path& run)
     Report(state, walk);
 }
 
-const ExampleRun& (*const kRealSizeRuns[])() = {MegapixelRun, ManyQuantitiesRun, ResolvedSpectraRun, NoIsoSurfaceRun,
-                                                 MegapixelDiskRun};
+// The runs walked, each made in `where` or once for the program.
+const struct {
+    const char* name;
+    std::function<fs::path(const fs::path& where)> make;
+} kRealSizeRuns[] = {
+    {"megapixel", [](const fs::path&) { return RunDirectoryOf(MegapixelRun()); }},
+    {"many_quantities", [](const fs::path&) { return RunDirectoryOf(ManyQuantitiesRun()); }},
+    {"resolved_spectra", [](const fs::path&) { return RunDirectoryOf(ResolvedSpectraRun()); }},
+    {"no_iso_surface", [](const fs::path&) { return RunDirectoryOf(NoIsoSurfaceRun()); }},
+    {"megapixel_disk", MegapixelDiskRun},
+    {"3000 x 3000 pixels", [](const fs::path& where) { return SquareImageRun(3000, where); }},
+};
 
 void RealSizeRunWalked(benchmark::State& state)
 {
     PlotTestApplication();
-    const ExampleRun& example = kRealSizeRuns[state.range(0)]();
-    state.SetLabel(example.name);
-    const fs::path run = RunDirectoryOf(example);
+    const auto& real = kRealSizeRuns[state.range(0)];
+    state.SetLabel(real.name);
+    TempDir place;
+    const fs::path run = real.make(place.path());
     if (run.empty()) {
         state.SkipWithError("the batch run failed");
         return;
     }
     WalkRun(state, run);
 }
-BENCHMARK(RealSizeRunWalked)->DenseRange(0, 4)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(RealSizeRunWalked)->DenseRange(0, 5)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
-void RealSizeSquareImageWalked(benchmark::State& state)
+// What reading one view's file costs: its time and the memory it adds at
+// its peak.
+struct ViewRead {
+    double seconds = 0.0;
+    double addedMegabytes = 0.0;
+};
+
+// Does the work of a view's own thread once: reads and makes the cells.
+template <class Work>
+ViewRead TimedRead(Work work)
+{
+    const double before = StatusMegabytes("VmRSS:");
+    ResetPeakMemory();
+    const Clock::time_point start = Clock::now();
+    const bool shown = work();
+    ViewRead read{Since(start), PeakMemoryMegabytes() - before};
+    if (!shown)
+        read.seconds = -1.0;
+    return read;
+}
+
+// The image's quantity read, as its view reads it, and its cells made.
+bool ImageCellsMade(const fs::path& file, ImagePlaneKind kind, std::size_t quantity)
+{
+    const std::optional<FileRead<ImagePlaneFile>> read = ReadImageQuantity(Q(file), kind, quantity, NeverStopped());
+    if (!read || !read->problem.isEmpty())
+        return false;
+    QString problem;
+    return read->data.grid.disk ? DiskImageCells(read->data, quantity, &problem).has_value()
+                                : RectangleImageCells(read->data, quantity, &problem).has_value();
+}
+
+// The spectrum read, as its view reads it, and its cells made.
+bool SpectrumCellsMade(const fs::path& file)
+{
+    const FileRead<ResolvedSpectrum> read =
+        file.extension() == ".sra" ? ReadPixelSpectra(Q(file)) : ReadResolvedSpectrum(Q(file));
+    QString problem;
+    return read.problem.isEmpty() && ResolvedSpectrumCells(WithDistinctEnergies(read.data), &problem).has_value();
+}
+
+// The work of the views' own threads alone, without the graphs they make
+// of it: every quantity of the first step's images and each of its spectra
+// resolved in space or by pixel, read and made into cells, one at a time.
+// Reported: the slowest ("slowest_read_s"), the most memory one adds at
+// its peak ("read_added_MB"), and the views read ("views"; -1 when one
+// could not be made).
+void RealSizeFilesRead(benchmark::State& state)
 {
     PlotTestApplication();
+    const auto& real = kRealSizeRuns[state.range(0)];
+    state.SetLabel(real.name);
     TempDir place;
-    const int n = static_cast<int>(state.range(0));
-    const fs::path run = SquareImageRun(n, place.path());
-    state.SetLabel(std::to_string(n) + " x " + std::to_string(n) + " pixels");
-    WalkRun(state, run);
+    const fs::path run = real.make(place.path());
+    if (run.empty()) {
+        state.SkipWithError("the batch run failed");
+        return;
+    }
+    std::vector<std::function<bool()>> views;
+    for (const auto& [extension, kind] : {std::pair(".dti", ImagePlaneKind::DetectorImage),
+                                          std::pair(".ods", ImagePlaneKind::IsoSurfaces)}) {
+        const fs::path file = StepFile(run, 1, extension);
+        const FileRead<ImagePlaneFile> header = kind == ImagePlaneKind::DetectorImage
+                                                    ? ReadDetectorImageFile(Q(file), ResultPart::HeaderLines)
+                                                    : ReadIsoSurfaceFile(Q(file), ResultPart::HeaderLines);
+        for (std::size_t q = 0; q < header.data.quantities.size(); ++q)
+            views.push_back([file, kind, q] { return ImageCellsMade(file, kind, q); });
+    }
+    for (const char* extension : {".srh", ".srv", ".sra"})
+        if (const fs::path file = StepFile(run, 1, extension); fs::exists(file))
+            views.push_back([file] { return SpectrumCellsMade(file); });
+    ViewRead slowest, largest;
+    bool everyView = true;
+    for (auto _ : state)
+        for (const auto& view : views) {
+            const ViewRead read = TimedRead(view);
+            everyView = everyView && read.seconds >= 0.0;
+            slowest.seconds = std::max(slowest.seconds, read.seconds);
+            largest.addedMegabytes = std::max(largest.addedMegabytes, read.addedMegabytes);
+        }
+    state.counters["views"] = everyView ? static_cast<double>(views.size()) : -1.0;
+    state.counters["slowest_read_s"] = slowest.seconds;
+    state.counters["read_added_MB"] = largest.addedMegabytes;
 }
-BENCHMARK(RealSizeSquareImageWalked)->Arg(3000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(RealSizeFilesRead)->DenseRange(0, 5)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
