@@ -1,14 +1,13 @@
 // The viewer walking the results of runs of ordinary, real size, as a user
 // pages through them: batch runs of the examples with the counts below, a
 // disk of 1001 x 1000 pixels and a 3000 x 3000-pixel detector image written
-// out from the engine's. Every entry is chosen in turn and the walk waits
-// until its view shows and is painted. Reported: the peak resident memory
-// of the walk ("peak_MB"); the longest the window's thread was held at once
-// ("longest_hold_s"), and of that while an entry is chosen and its view
-// reads ("reading_hold_s") and when the view shows what it read and is
-// painted ("showing_hold_s"); the longest from choosing an entry until its
-// view has read its file ("slowest_read_s") and until it is shown
-// ("slowest_view_s"); the entries walked and those marked with a message
+// out from the engine's. Every entry is chosen in turn and the window's
+// event loop runs until its view shows and is painted. Reported: the peak
+// resident memory of the walk ("peak_MB"); the longest the window's thread
+// was held at once ("longest_hold_s", tests/viewer/window_thread_holds.h);
+// the longest from choosing an entry until its view is shown
+// ("slowest_view_s"); the entries walked, those whose view was not shown
+// within two minutes ("unshown") and those marked with a message
 // ("marked", which a run of ordinary results should not have; their
 // messages go to standard error).
 //
@@ -24,6 +23,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
 #include "tests/viewer/peak_memory.h"
+#include "tests/viewer/window_thread_holds.h"
 #include "viewer/contour_cells.h"
 #include "viewer/image_plane_files.h"
 #include "viewer/population_view.h"
@@ -47,7 +47,6 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -259,22 +258,12 @@ fs::path SquareImageRun(int n, const fs::path& where)
 // What a walk measures.
 struct Walk {
     int entries = 0;
+    int unshown = 0;  // entries whose view was not shown within the limit
     QStringList marks;
-    double readingHold = 0.0;  // s
-    double showingHold = 0.0;  // s
-    double slowestRead = 0.0;  // s
+    double longestHold = 0.0;  // s
     double slowestView = 0.0;  // s
     double peakMegabytes = 0.0;
 };
-
-// Hands the window's thread one piece of work; how long it took.
-template <class Work>
-double Held(Work work)
-{
-    const Clock::time_point start = Clock::now();
-    work();
-    return Since(start);
-}
 
 // Whether the view is still reading its files.
 bool Reading(QWidget* view)
@@ -286,33 +275,31 @@ bool Reading(QWidget* view)
     return false;
 }
 
-// Chooses every entry in turn and waits until its view shows and is
-// painted.
+// Chooses every entry in turn and runs the window's event loop until its
+// view shows and is painted.
 Walk WalkEveryEntry(ViewerWindow& window)
 {
+    constexpr auto kPaints = std::chrono::milliseconds(300);
+    constexpr auto kLimit = std::chrono::seconds(120);
     Walk walk;
     QTreeWidget* tree = window.RunTree();
-    // As the window's event loop does, objects deleted later go too.
-    const auto processEvents = [] {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
     for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it, ++walk.entries) {
         const Clock::time_point chosen = Clock::now();
-        walk.readingHold = std::max(walk.readingHold, Held([&] { tree->setCurrentItem(*it); }));
-        // The pass that shows the view is the one after which it no longer
-        // reads; the view had read its file when that pass began.
-        double read = Since(chosen);
-        while (Reading(window.CurrentView())) {
-            read = Since(chosen);
-            const double held = Held(processEvents);
-            double& hold = Reading(window.CurrentView()) ? walk.readingHold : walk.showingHold;
-            hold = std::max(hold, held);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        walk.slowestRead = std::max(walk.slowestRead, read);
-        walk.showingHold = std::max(walk.showingHold, Held(processEvents));
-        walk.slowestView = std::max(walk.slowestView, Since(chosen));
+        double shown = 0.0;
+        bool reached = false;
+        const double hold = LongestWindowThreadHold(
+            [&] { tree->setCurrentItem(*it); },
+            [&] {
+                if (Reading(window.CurrentView()))
+                    return false;
+                shown = Since(chosen);
+                return true;
+            },
+            kPaints, kLimit, &reached);
+        walk.longestHold = std::max(walk.longestHold, hold);
+        walk.slowestView = std::max(walk.slowestView, shown);
+        if (!reached)
+            ++walk.unshown;
     }
     for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
         if (!(*it)->toolTip(0).isEmpty())
@@ -326,10 +313,8 @@ void Report(benchmark::State& state, const Walk& walk)
     state.counters["entries"] = walk.entries;
     state.counters["marked"] = static_cast<double>(walk.marks.size());
     state.counters["peak_MB"] = walk.peakMegabytes;
-    state.counters["longest_hold_s"] = std::max(walk.readingHold, walk.showingHold);
-    state.counters["reading_hold_s"] = walk.readingHold;
-    state.counters["showing_hold_s"] = walk.showingHold;
-    state.counters["slowest_read_s"] = walk.slowestRead;
+    state.counters["unshown"] = walk.unshown;
+    state.counters["longest_hold_s"] = walk.longestHold;
     state.counters["slowest_view_s"] = walk.slowestView;
     for (const QString& mark : walk.marks)
         std::cerr << "  marked " << mark.toStdString() << "\n";
