@@ -160,6 +160,25 @@ std::optional<CellGrid> GridOf(const std::vector<double>& xCentres, const std::v
     return grid;
 }
 
+// The grid as a screen shows it whole (`seenWhole`): in full when it has
+// few cells, or when each of them is a pixel wide then; otherwise at that
+// resolution, the cells carrying the grid so that its graph draws it again
+// as it is zoomed.
+CellGrid SeenWhole(CellGrid grid, const ImageView& seenWhole)
+{
+    if (static_cast<long long>(grid.values.size()) <= kMostCellsDrawnInFull || EveryCellAPixelWide(grid, seenWhole))
+        return grid;
+    return RectangleImageCells(std::make_shared<const CellGrid>(std::move(grid)), seenWhole);
+}
+
+// A graph of two quantities fills its axes box whatever their ranges: the
+// whole grid, kScreenPixelsAcross pixels along each.
+ImageView FillingTheScreen(const CellGrid& grid)
+{
+    const ImagePlaneBounds extent = ExtentOf(grid);
+    return {extent.Width() / kScreenPixelsAcross, extent.Height() / kScreenPixelsAcross, extent};
+}
+
 }  // namespace
 
 std::vector<double> CellGrid::NodeMeans() const
@@ -222,9 +241,7 @@ std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::si
         return grid;
     }
     const ImageView seenWhole = ViewOfWhole(ExtentOf(*grid), kScreenPixelsAcross);
-    if (static_cast<long long>(grid->values.size()) <= kMostCellsDrawnInFull || EveryCellAPixelWide(*grid, seenWhole))
-        return grid;
-    return RectangleImageCells(std::make_shared<const CellGrid>(std::move(*grid)), seenWhole);
+    return SeenWhole(std::move(*grid), seenWhole);
 }
 
 CellGrid RectangleImageCells(const std::shared_ptr<const CellGrid>& image, const ImageView& view)
@@ -295,7 +312,10 @@ std::optional<CellGrid> ResolvedSpectrumCells(const ResolvedSpectrum& spectrum, 
 {
     std::optional<CellGrid> grid = GridOf(spectrum.energies, spectrum.positions, kLoneHalfWidth, kLoneHalfWidth,
                                           [&](std::size_t e, std::size_t p) { return spectrum.Value(e, p); });
-    if (!grid)
+    if (!grid) {
         *problem = QStringLiteral("The photon energies or positions are not in order.");
-    return grid;
+        return grid;
+    }
+    const ImageView seenWhole = FillingTheScreen(*grid);
+    return SeenWhole(std::move(*grid), seenWhole);
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace didevod::test {
 namespace {
@@ -153,6 +154,40 @@ TEST(ViewerContourCells, TheStripsTakeTheirPositionsAsTheFileGivesThem)
                 ASSERT_EQ(cells->values[row * cells->Columns() + e], spectrum.Value(e, t)) << e << " " << t;
             }
         }
+    }
+}
+
+// A map of more cells than a screen shows is drawn as a screen shows it
+// whole, along energy and position alike whatever their ranges, its cells
+// carrying the map to draw again as it is zoomed: a line one energy wide,
+// hot among cold or cold among hot, still shows all along its column.
+TEST(ViewerContourCells, AMapOfManyCellsIsCutAsAScreenShowsItWholeAndKeepsANarrowLine)
+{
+    constexpr std::size_t kEnergies = 3000;
+    constexpr std::size_t kPositions = 1000;
+    constexpr std::size_t kLine = 1234;
+    for (const auto& [usual, line] : {std::pair(1.0, 1000.0), std::pair(1000.0, 1.0)}) {
+        SCOPED_TRACE(line);
+        ResolvedSpectrum spectrum;
+        for (std::size_t e = 0; e < kEnergies; ++e)
+            spectrum.energies.push_back(10.0 + static_cast<double>(e));  // eV
+        for (std::size_t p = 0; p < kPositions; ++p)
+            spectrum.positions.push_back(1e-4 * static_cast<double>(p));  // cm
+        for (std::size_t e = 0; e < kEnergies; ++e)
+            spectrum.values.insert(spectrum.values.end(), kPositions, e == kLine ? line : usual);
+        QString problem;
+        const std::optional<CellGrid> cells = ResolvedSpectrumCells(spectrum, &problem);
+        ASSERT_TRUE(cells) << problem.toStdString();
+        ASSERT_NE(cells->whole, nullptr);
+        EXPECT_EQ(cells->whole->Columns(), kEnergies);
+        EXPECT_EQ(cells->whole->Rows(), kPositions);
+        EXPECT_GE(cells->Columns(), 256u);
+        EXPECT_LE(cells->Columns(), 512u);
+        EXPECT_GE(cells->Rows(), 256u);
+        EXPECT_LE(cells->Rows(), 512u);
+        const std::size_t column = CellOf(cells->xEdges, spectrum.energies[kLine]);
+        for (std::size_t row = 0; row < cells->Rows(); ++row)
+            ASSERT_EQ(cells->values[row * cells->Columns() + column], line) << row;
     }
 }
 

@@ -8,8 +8,9 @@
 // the longest from choosing an entry until its view is shown
 // ("slowest_view_s"); the entries walked, those whose view was not shown
 // within two minutes ("unshown") and those marked with a message
-// ("marked", which a run of ordinary results should not have; their
-// messages go to standard error).
+// ("marked", which a run of ordinary results should not have). The marks'
+// messages, and the entries whose view held the window's thread more than
+// 0.2 s, go to standard error.
 //
 // The runs take minutes and gigabytes of disk; the graphs draw with OpenGL,
 // whose memory counts. A walk's peak counts what the process held before
@@ -260,6 +261,7 @@ struct Walk {
     int entries = 0;
     int unshown = 0;  // entries whose view was not shown within the limit
     QStringList marks;
+    QStringList longHolds;  // the entries whose view held the window's thread over 0.2 s, and how long
     double longestHold = 0.0;  // s
     double slowestView = 0.0;  // s
     double peakMegabytes = 0.0;
@@ -273,6 +275,15 @@ bool Reading(QWidget* view)
     if (auto* population = qobject_cast<PopulationView*>(view))
         return population->Message().startsWith(QLatin1String("Reading "));
     return false;
+}
+
+// The entry's label under those of the entries above it.
+QString EntryPath(const QTreeWidgetItem* item)
+{
+    QString path = item->text(0);
+    for (item = item->parent(); item != nullptr; item = item->parent())
+        path = item->text(0) + QStringLiteral(" > ") + path;
+    return path;
 }
 
 // Chooses every entry in turn and runs the window's event loop until its
@@ -297,6 +308,8 @@ Walk WalkEveryEntry(ViewerWindow& window)
             },
             kPaints, kLimit, &reached);
         walk.longestHold = std::max(walk.longestHold, hold);
+        if (hold > 0.2)
+            walk.longHolds.append(EntryPath(*it) + QStringLiteral(": %1 s").arg(hold, 0, 'f', 3));
         walk.slowestView = std::max(walk.slowestView, shown);
         if (!reached)
             ++walk.unshown;
@@ -318,6 +331,8 @@ void Report(benchmark::State& state, const Walk& walk)
     state.counters["slowest_view_s"] = walk.slowestView;
     for (const QString& mark : walk.marks)
         std::cerr << "  marked " << mark.toStdString() << "\n";
+    for (const QString& hold : walk.longHolds)
+        std::cerr << "  held " << hold.toStdString() << "\n";
 }
 
 // Opens the run in a window as large as the screen allows and walks it.
