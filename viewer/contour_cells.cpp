@@ -160,6 +160,25 @@ std::optional<CellGrid> GridOf(const std::vector<double>& xCentres, const std::v
     return grid;
 }
 
+// The grid as a screen shows it whole (`seenWhole`): in full when it has
+// few cells, or when each of them is a pixel wide then; otherwise at that
+// resolution, the cells carrying the grid so that its graph draws it again
+// as it is zoomed.
+CellGrid SeenWhole(CellGrid grid, const ImageView& seenWhole)
+{
+    if (static_cast<long long>(grid.values.size()) <= kMostCellsDrawnInFull || EveryCellAPixelWide(grid, seenWhole))
+        return grid;
+    return RectangleImageCells(std::make_shared<const CellGrid>(std::move(grid)), seenWhole);
+}
+
+// A graph of two quantities fills its axes box whatever their ranges: the
+// whole grid, kScreenPixelsAcross pixels along each.
+ImageView FillingTheScreen(const CellGrid& grid)
+{
+    const ImagePlaneBounds extent = ExtentOf(grid);
+    return {extent.Width() / kScreenPixelsAcross, extent.Height() / kScreenPixelsAcross, extent};
+}
+
 }  // namespace
 
 std::vector<double> CellGrid::NodeMeans() const
@@ -196,24 +215,25 @@ std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::si
     std::vector<double> yCentres(rows);
     // The pixel at column i and row j: pixelAt[i * rows + j].
     std::vector<std::size_t> pixelAt(columns * rows);
-    bool aligned = image.pixels.size() == columns * rows && !image.pixels.empty();
-    for (std::size_t k = 0; aligned && k < image.pixels.size(); ++k) {
+    const std::vector<double>& values = image.values[quantity];
+    bool aligned = image.PixelCount() == columns * rows && values.size() == columns * rows && !values.empty();
+    for (std::size_t k = 0; aligned && k < image.PixelCount(); ++k) {
         const RectanglePlace place = placeOf(k);
         pixelAt[static_cast<std::size_t>(place.column) * rows + static_cast<std::size_t>(place.row)] = k;
         if (place.row == 0)
-            xCentres[static_cast<std::size_t>(place.column)] = image.pixels[k].x;
+            xCentres[static_cast<std::size_t>(place.column)] = image.x[k];
         if (place.column == 0)
-            yCentres[static_cast<std::size_t>(place.row)] = image.pixels[k].y;
+            yCentres[static_cast<std::size_t>(place.row)] = image.y[k];
     }
-    for (std::size_t k = 0; aligned && k < image.pixels.size(); ++k) {
+    for (std::size_t k = 0; aligned && k < image.PixelCount(); ++k) {
         const RectanglePlace place = placeOf(k);
-        aligned = image.pixels[k].x == xCentres[static_cast<std::size_t>(place.column)] &&
-                  image.pixels[k].y == yCentres[static_cast<std::size_t>(place.row)];
+        aligned = image.x[k] == xCentres[static_cast<std::size_t>(place.column)] &&
+                  image.y[k] == yCentres[static_cast<std::size_t>(place.row)];
     }
     std::optional<CellGrid> grid;
     if (aligned)
         grid = GridOf(xCentres, yCentres, HalfWidthOr(layout.spacing1), HalfWidthOr(layout.spacing2),
-                      [&](std::size_t i, std::size_t j) { return image.pixels[pixelAt[i * rows + j]].values[quantity]; });
+                      [&](std::size_t i, std::size_t j) { return values[pixelAt[i * rows + j]]; });
     if (!grid) {
         *problem = QStringLiteral("The pixel positions do not form the image's grid of %1 x %2 pixels.")
                        .arg(columns)
@@ -221,9 +241,7 @@ std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::si
         return grid;
     }
     const ImageView seenWhole = ViewOfWhole(ExtentOf(*grid), kScreenPixelsAcross);
-    if (static_cast<long long>(grid->values.size()) <= kMostCellsDrawnInFull || EveryCellAPixelWide(*grid, seenWhole))
-        return grid;
-    return RectangleImageCells(std::make_shared<const CellGrid>(std::move(*grid)), seenWhole);
+    return SeenWhole(std::move(*grid), seenWhole);
 }
 
 CellGrid RectangleImageCells(const std::shared_ptr<const CellGrid>& image, const ImageView& view)
@@ -257,13 +275,13 @@ bool CellAt(const CellGrid& image, double x, double y, double* centreX, double* 
 std::optional<MeshCells> DiskImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem)
 {
     std::vector<ImagePlanePoint> positions;
-    positions.reserve(image.pixels.size());
-    for (const ImagePixel& pixel : image.pixels)
-        positions.push_back({pixel.x, pixel.y});
+    positions.reserve(image.PixelCount());
+    for (std::size_t k = 0; k < image.PixelCount(); ++k)
+        positions.push_back({image.x[k], image.y[k]});
     const std::optional<DetectorImageGrid> fitted = FittedDiskGrid(LayoutGridOf(image.grid), positions, problem);
     if (!fitted)
         return std::nullopt;
-    const auto disk = std::make_shared<const DiskImage>(DiskImage{*fitted, image.Values(quantity)});
+    const auto disk = std::make_shared<const DiskImage>(DiskImage{*fitted, image.values[quantity]});
     const bool inFull = FullDetailPieceCount(*fitted) <= kMostCellsDrawnInFull;
     return DiskImageCells(disk, inFull ? ImageView{} : ViewOfWhole(NominalExtent(*fitted), kScreenPixelsAcross),
                           problem);
@@ -294,7 +312,10 @@ std::optional<CellGrid> ResolvedSpectrumCells(const ResolvedSpectrum& spectrum, 
 {
     std::optional<CellGrid> grid = GridOf(spectrum.energies, spectrum.positions, kLoneHalfWidth, kLoneHalfWidth,
                                           [&](std::size_t e, std::size_t p) { return spectrum.Value(e, p); });
-    if (!grid)
+    if (!grid) {
         *problem = QStringLiteral("The photon energies or positions are not in order.");
-    return grid;
+        return grid;
+    }
+    const ImageView seenWhole = FillingTheScreen(*grid);
+    return SeenWhole(std::move(*grid), seenWhole);
 }

@@ -88,5 +88,7 @@ std::optional<MeshCells> DiskImageCells(const std::shared_ptr<const DiskImage>& 
 DetectorImageGrid LayoutGridOf(const ImagePlaneGrid& grid);
 
 // Photon energy (x) against position (y), the positions as the file gives
-// them, like the image's.
+// them, like the image's. A map of many cells is drawn as a screen shows it
+// whole and again as it is zoomed, as an image is (its graph fills its axes
+// box, whatever the ranges of energy and position).
 std::optional<CellGrid> ResolvedSpectrumCells(const ResolvedSpectrum& spectrum, QString* problem);

@@ -1,5 +1,7 @@
 #include "viewer/heating_cooling_files.h"
 
+#include "viewer/result_lines.h"
+
 namespace {
 
 const QString kMinEnergy = QStringLiteral("# Minimum Photon Energy Considered (eV):");
@@ -18,15 +20,17 @@ std::optional<double> LabelledNumber(const QString& line, const QString& label)
 
 FileRead<HeatingCoolingRates> ReadHeatingCoolingRates(const QString& path)
 {
+    return *ReadHeatingCoolingRates(path, NeverStopped());
+}
+
+std::optional<FileRead<HeatingCoolingRates>> ReadHeatingCoolingRates(const QString& path,
+                                                                     const std::atomic<bool>& stop)
+{
     FileRead<HeatingCoolingRates> read;
-    const ResultText text = ReadResultText(path);
-    read.problem = text.problem;
-    if (!read.problem.isEmpty())
-        return read;
+    ResultLines lines(path, stop);
     std::optional<double> zoneCount;
-    qsizetype at = 0;
-    for (; at < text.lines.size() && text.lines[at].startsWith(QLatin1Char('#')); ++at) {
-        const QString& line = text.lines[at];
+    for (; lines.Line() != nullptr && lines.Line()->startsWith(QLatin1Char('#')); lines.Advance()) {
+        const QString& line = *lines.Line();
         if (const std::optional<double> e = LabelledNumber(line, kMinEnergy))
             read.data.minPhotonEnergy = *e;
         if (const std::optional<double> e = LabelledNumber(line, kMaxEnergy))
@@ -34,7 +38,13 @@ FileRead<HeatingCoolingRates> ReadHeatingCoolingRates(const QString& path)
         if (line.startsWith(kZoneCount))
             zoneCount = LabelledNumber(line, kZoneCount);
     }
-    if (text.lines.isEmpty()) {
+    if (lines.Stopped())
+        return std::nullopt;
+    if (!lines.Problem().isEmpty()) {
+        read.problem = lines.Problem();
+        return read;
+    }
+    if (lines.Empty()) {
         read.problem = FileProblem(path, QStringLiteral("the file is empty: the step wrote no heating and cooling "
                                                         "rates (did it fail or was it stopped?)."));
         return read;
@@ -43,21 +53,25 @@ FileRead<HeatingCoolingRates> ReadHeatingCoolingRates(const QString& path)
         read.problem = FileProblem(path, QStringLiteral("the header does not give the number of zones."));
         return read;
     }
-    for (; at < text.lines.size(); ++at) {
-        const std::optional<std::vector<double>> numbers = ParseResultNumbers(text.lines[at]);
+    std::vector<double> n;
+    for (; lines.Line() != nullptr; lines.Advance()) {
         const double expected = static_cast<double>(read.data.zones.size() + 1);
-        if (!numbers || numbers->size() != 6 || (*numbers)[0] != expected) {
+        n.clear();
+        if (!AppendResultNumbers(*lines.Line(), n) || n.size() != 6 || n[0] != expected) {
             read.problem = FileProblem(path, QStringLiteral("line %1 should hold the rates of zone %2 but reads "
                                                             "\"%3\". The zones before it are shown.")
-                                                 .arg(at + 1)
+                                                 .arg(lines.Number())
                                                  .arg(expected)
-                                                 .arg(text.lines[at].trimmed()));
+                                                 .arg(lines.Line()->trimmed()));
             return read;
         }
-        const std::vector<double>& n = *numbers;
         read.data.zones.push_back({static_cast<int>(n[0]), n[1], n[2], n[3], n[4], n[5]});
     }
-    if (text.cutShort)
+    if (lines.Stopped())
+        return std::nullopt;
+    if (!lines.Problem().isEmpty())
+        read.problem = lines.Problem() + QStringLiteral(" The zones before it are shown.");
+    else if (lines.CutShort())
         read.problem = CutShortProblem(path) + QStringLiteral(" The zones before it are shown.");
     else if (static_cast<double>(read.data.zones.size()) != *zoneCount)
         read.problem = FileProblem(path, QStringLiteral("the header gives %1 zones and the file holds %2 of them.")

@@ -8,9 +8,12 @@
 //
 // The number of zones is checked against the lines the file holds; a file
 // cut short or damaged keeps the zones before the fault, with a message.
+// The file is read line by line as it comes.
 
 #include "viewer/result_text.h"
 
+#include <atomic>
+#include <optional>
 #include <vector>
 
 struct ZoneRates {
@@ -29,3 +32,6 @@ struct HeatingCoolingRates {
 };
 
 FileRead<HeatingCoolingRates> ReadHeatingCoolingRates(const QString& path);
+// The same, ended early when `stop` is set: nullopt then.
+std::optional<FileRead<HeatingCoolingRates>> ReadHeatingCoolingRates(const QString& path,
+                                                                     const std::atomic<bool>& stop);

@@ -1,5 +1,7 @@
 #include "viewer/image_plane_files.h"
 
+#include "viewer/result_lines.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -178,10 +180,12 @@ QString HeaderProblem(const Header& header, int formatType)
         return header.problem;
     if (!header.gridFound)
         return QStringLiteral("the header gives no image-plane grid with pixels in it.");
-    if (header.grid.PixelCount() == 0)
-        return QStringLiteral("the image-plane grid of %1 x %2 pixels is too large to show.")
+    if (header.grid.PixelCount() == 0 || header.grid.PixelCount() > kMostImagePixels)
+        return QStringLiteral("the image-plane grid of %1 x %2 pixels holds more than the %3 pixels an image view "
+                              "holds.")
             .arg(header.grid.count1)
-            .arg(header.grid.count2);
+            .arg(header.grid.count2)
+            .arg(kMostImagePixels);
     if (static_cast<int>(header.plotEnergies.size()) != header.plotEnergyCount)
         return QStringLiteral("the header announces %1 plot photon energies and lists %2.")
             .arg(header.plotEnergyCount)
@@ -191,16 +195,6 @@ QString HeaderProblem(const Header& header, int formatType)
             .arg(header.isoSurfaceCount)
             .arg(header.isoSurfaceDepths.size());
     return QString();
-}
-
-// The bytes of the file after its first `headerLines` lines, taken as
-// ending in one byte each.
-qint64 BytesAfterHeader(const ResultText& text, qsizetype headerLines)
-{
-    qint64 header = 0;
-    for (qsizetype i = 0; i < headerLines; ++i)
-        header += text.lines[i].size() + 1;
-    return std::max<qint64>(0, text.fileSize - header);
 }
 
 // Whether the bytes after the header can hold the records it announces:
@@ -227,50 +221,6 @@ bool StartsWithBlanks(const QString& line, qsizetype count)
         if (line[i] != QLatin1Char(' '))
             return false;
     return true;
-}
-
-// The records from line `first` on, one per pixel in line-of-sight order,
-// each with `valueCount` values after its lead fields. Stops at the first
-// record that breaks the layout, with a message.
-std::vector<ImagePixel> ReadRecords(const QString& path, const QStringList& lines, qsizetype first,
-                                    const RecordLayout& layout, std::size_t valueCount, QString& problem)
-{
-    std::vector<ImagePixel> pixels;
-    const std::size_t lead = static_cast<std::size_t>(layout.leadFields);
-    qsizetype i = first;
-    while (i < lines.size()) {
-        const qsizetype start = i;
-        std::optional<std::vector<double>> fields = ParseResultNumbers(lines[i++]);
-        const double expectedIndex = static_cast<double>(pixels.size() + 1);
-        if (!fields || fields->size() < lead || (*fields)[lead - 1] != expectedIndex) {
-            problem = FileProblem(
-                path, QStringLiteral("line %1 is not the record of pixel %2.").arg(start + 1).arg(pixels.size() + 1));
-            return pixels;
-        }
-        while (fields->size() < lead + valueCount && i < lines.size() &&
-               StartsWithBlanks(lines[i], layout.continuationIndent)) {
-            const std::optional<std::vector<double>> more = ParseResultNumbers(lines[i++]);
-            if (!more)
-                break;
-            fields->insert(fields->end(), more->begin(), more->end());
-        }
-        if (fields->size() != lead + valueCount) {
-            problem = FileProblem(path,
-                                  QStringLiteral("the record of pixel %1 (line %2) holds %3 values where "
-                                                 "the header announces %4.")
-                                      .arg(pixels.size() + 1)
-                                      .arg(start + 1)
-                                      .arg(fields->size() - lead)
-                                      .arg(valueCount));
-            return pixels;
-        }
-        ImagePixel pixel{(*fields)[0], (*fields)[1], {}};
-        for (int k : layout.keptLead)
-            pixel.values.push_back((*fields)[static_cast<std::size_t>(k)]);
-        pixel.values.insert(pixel.values.end(), fields->begin() + static_cast<std::ptrdiff_t>(lead), fields->end());
-        pixels.push_back(std::move(pixel));
-    }
-    return pixels;
 }
 
 // How a kind of image-plane file is written.
@@ -308,53 +258,168 @@ QString RecordLengthProblem(const FileKind& kind, std::int64_t numbersPerRecord)
         .arg(kind.layout.MostListed());
 }
 
-FileRead<ImagePlaneFile> ReadImagePlaneFile(const QString& path, const FileKind& kind, ResultPart part)
+// Where in a record the value of each quantity stands: the lead fields
+// kept first, then the value list.
+std::vector<std::size_t> QuantityFields(const RecordLayout& layout, std::size_t quantities)
 {
-    FileRead<ImagePlaneFile> read;
-    const ResultText text = ReadResultText(path, part);
-    if (!text.problem.isEmpty()) {
-        read.problem = text.problem;
-        return read;
+    std::vector<std::size_t> fields;
+    for (int k : layout.keptLead)
+        fields.push_back(static_cast<std::size_t>(k));
+    for (std::size_t q = fields.size(); q < quantities; ++q)
+        fields.push_back(static_cast<std::size_t>(layout.leadFields) + q - layout.keptLead.size());
+    return fields;
+}
+
+// Reads the records from the current line on, one per pixel in
+// line-of-sight order, each with `valueCount` values after its lead fields,
+// into the image's positions and the values of `kept` (of every quantity
+// when none). Stops at the first record that breaks the layout, with a
+// message.
+void ReadRecords(const QString& path, ResultLines& lines, const RecordLayout& layout, std::size_t valueCount,
+                 std::optional<std::size_t> kept, ImagePlaneFile& image, QString& problem)
+{
+    const std::size_t lead = static_cast<std::size_t>(layout.leadFields);
+    const std::vector<std::size_t> fieldOf = QuantityFields(layout, image.values.size());
+    std::vector<double> fields;
+    for (const QString* line = lines.Line(); line != nullptr; line = lines.Line()) {
+        const qsizetype start = lines.Number();
+        const std::size_t pixel = image.PixelCount() + 1;
+        fields.clear();
+        const bool numbers = AppendResultNumbers(*line, fields);
+        lines.Advance();
+        if (!numbers || fields.size() < lead || fields[lead - 1] != static_cast<double>(pixel)) {
+            problem = FileProblem(path, QStringLiteral("line %1 is not the record of pixel %2.").arg(start).arg(pixel));
+            return;
+        }
+        for (line = lines.Line(); fields.size() < lead + valueCount && line != nullptr &&
+             StartsWithBlanks(*line, layout.continuationIndent);
+             line = lines.Line()) {
+            const std::size_t before = fields.size();
+            const bool more = AppendResultNumbers(*line, fields);
+            lines.Advance();
+            if (!more) {
+                fields.resize(before);
+                break;
+            }
+        }
+        if (fields.size() != lead + valueCount) {
+            problem = FileProblem(path,
+                                  QStringLiteral("the record of pixel %1 (line %2) holds %3 values where "
+                                                 "the header announces %4.")
+                                      .arg(pixel)
+                                      .arg(start)
+                                      .arg(fields.size() - lead)
+                                      .arg(valueCount));
+            return;
+        }
+        image.x.push_back(fields[0]);
+        image.y.push_back(fields[1]);
+        for (std::size_t q = 0; q < image.values.size(); ++q)
+            if (!kept || *kept == q)
+                image.values[q].push_back(fields[fieldOf[q]]);
     }
-    if (text.lines.isEmpty()) {
-        read.problem = FileProblem(path,
-                                   QStringLiteral("the file is empty: the step wrote no image (did it fail "
-                                                  "or was it stopped?)."));
-        return read;
-    }
+}
+
+// The header lines from the current line on; the bytes they take, each
+// taken as ending in one byte, in `bytes`.
+Header ReadHeader(ResultLines& lines, qint64& bytes)
+{
     Header header;
-    qsizetype first = 0;
-    for (; first < text.lines.size() && text.lines[first].startsWith(QLatin1Char('#')); ++first)
-        ReadHeaderLine(text.lines[first], header);
+    for (const QString* line = lines.Line(); line != nullptr && line->startsWith(QLatin1Char('#')); line = lines.Line()) {
+        ReadHeaderLine(*line, header);
+        bytes += line->size() + 1;
+        lines.Advance();
+    }
+    return header;
+}
+
+// Room for the pixels' positions and the values kept: those of `kept`, or
+// of every quantity.
+void MakeRoom(ImagePlaneFile& image, std::optional<std::size_t> kept)
+{
+    const auto pixels = static_cast<std::size_t>(image.grid.PixelCount());
+    image.x.reserve(pixels);
+    image.y.reserve(pixels);
+    image.values.resize(image.quantities.size());
+    for (std::size_t q = 0; q < image.values.size(); ++q)
+        if (!kept || *kept == q)
+            image.values[q].reserve(pixels);
+}
+
+// Reads the header into the image's grid and quantities; the message of a
+// header that is damaged or that the file cannot back, and then nothing
+// is kept.
+QString ReadCheckedHeader(const QString& path, ResultLines& lines, const FileKind& kind, ImagePlaneFile& image)
+{
+    qint64 headerBytes = 0;
+    const Header header = ReadHeader(lines, headerBytes);
+    if (!lines.Problem().isEmpty())
+        return lines.Problem();
+    if (lines.Empty())
+        return FileProblem(path,
+                           QStringLiteral("the file is empty: the step wrote no image (did it fail or was it "
+                                          "stopped?)."));
     const std::int64_t numbers = kind.NumbersPerRecord(header);
     QString problem = HeaderProblem(header, kind.formatType);
     if (problem.isEmpty())
-        problem = CapacityProblem(header.grid, numbers, BytesAfterHeader(text, first));
+        problem = CapacityProblem(header.grid, numbers, std::max<qint64>(0, lines.FileSize() - headerBytes));
     if (problem.isEmpty())
         problem = RecordLengthProblem(kind, numbers);
-    if (!problem.isEmpty()) {
-        read.problem = FileProblem(path, problem);
-        return read;
-    }
-    read.data.grid = header.grid;
-    read.data.quantities = kind.quantitiesOf(header);
-    if (part == ResultPart::HeaderLines)
-        return read;
-    const auto listed = static_cast<std::size_t>(numbers - kind.layout.leadFields);
-    std::vector<ImagePixel> pixels = ReadRecords(path, text.lines, first, kind.layout, listed, read.problem);
-    const std::size_t expected = static_cast<std::size_t>(header.grid.PixelCount());
-    if (read.problem.isEmpty() && text.cutShort)
-        read.problem = CutShortProblem(path);
-    if (pixels.size() == expected && read.problem.isEmpty()) {
-        read.data.pixels = std::move(pixels);
-        return read;
-    }
+    if (!problem.isEmpty())
+        return FileProblem(path, problem);
+    image.grid = header.grid;
+    image.quantities = kind.quantitiesOf(header);
+    return QString();
+}
+
+// Reads the records after the header into the image: the positions and the
+// values of `kept` (of every quantity when none). The message when the file
+// does not hold every pixel of the grid as it should, and then no pixel is
+// kept.
+QString ReadPixels(const QString& path, ResultLines& lines, const FileKind& kind, std::optional<std::size_t> kept,
+                   ImagePlaneFile& image)
+{
+    MakeRoom(image, kept);
+    const std::size_t listed = image.quantities.size() - kind.layout.keptLead.size();
+    QString problem;
+    ReadRecords(path, lines, kind.layout, listed, kept, image, problem);
+    if (problem.isEmpty())
+        problem = lines.Problem();
+    if (problem.isEmpty() && lines.CutShort())
+        problem = CutShortProblem(path);
+    const auto expected = static_cast<std::size_t>(image.grid.PixelCount());
+    const std::size_t held = image.PixelCount();
+    if (held == expected && problem.isEmpty())
+        return problem;
+    image.x = {};
+    image.y = {};
+    image.values = {};
     const QString counts = QStringLiteral("image has %1 pixels and the file holds %2 of them, so no image is shown.")
                                .arg(expected)
-                               .arg(pixels.size());
-    read.problem = read.problem.isEmpty() ? FileProblem(path, QStringLiteral("the ") + counts)
-                                          : read.problem + QStringLiteral(" The ") + counts;
+                               .arg(held);
+    return problem.isEmpty() ? FileProblem(path, QStringLiteral("the ") + counts)
+                             : problem + QStringLiteral(" The ") + counts;
+}
+
+// The file's header and, for the whole file, its pixels with the values of
+// `kept` (all when none); nullopt when `stop` is set before the end.
+std::optional<FileRead<ImagePlaneFile>> ReadImagePlaneFile(const QString& path, const FileKind& kind,
+                                                           ResultPart part, std::optional<std::size_t> kept,
+                                                           const std::atomic<bool>& stop)
+{
+    FileRead<ImagePlaneFile> read;
+    ResultLines lines(path, stop);
+    read.problem = ReadCheckedHeader(path, lines, kind, read.data);
+    if (read.problem.isEmpty() && part == ResultPart::WholeFile)
+        read.problem = ReadPixels(path, lines, kind, kept, read.data);
+    if (lines.Stopped())
+        return std::nullopt;
     return read;
+}
+
+const FileKind& KindOf(ImagePlaneKind kind)
+{
+    return kind == ImagePlaneKind::DetectorImage ? kDetectorImages : kIsoSurfaces;
 }
 
 }  // namespace
@@ -368,21 +433,18 @@ int ImagePlaneGrid::PixelCount() const
     return count <= INT_MAX ? static_cast<int>(count) : 0;
 }
 
-std::vector<double> ImagePlaneFile::Values(std::size_t q) const
-{
-    std::vector<double> values;
-    values.reserve(pixels.size());
-    for (const ImagePixel& pixel : pixels)
-        values.push_back(pixel.values[q]);
-    return values;
-}
-
 FileRead<ImagePlaneFile> ReadDetectorImageFile(const QString& path, ResultPart part)
 {
-    return ReadImagePlaneFile(path, kDetectorImages, part);
+    return *ReadImagePlaneFile(path, kDetectorImages, part, std::nullopt, NeverStopped());
 }
 
 FileRead<ImagePlaneFile> ReadIsoSurfaceFile(const QString& path, ResultPart part)
 {
-    return ReadImagePlaneFile(path, kIsoSurfaces, part);
+    return *ReadImagePlaneFile(path, kIsoSurfaces, part, std::nullopt, NeverStopped());
+}
+
+std::optional<FileRead<ImagePlaneFile>> ReadImageQuantity(const QString& path, ImagePlaneKind kind,
+                                                          std::size_t quantity, const std::atomic<bool>& stop)
+{
+    return ReadImagePlaneFile(path, KindOf(kind), ResultPart::WholeFile, quantity, stop);
 }

@@ -13,6 +13,9 @@
 
 #include "viewer/result_text.h"
 
+#include <atomic>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 struct ImagePlaneGrid {
@@ -34,30 +37,45 @@ struct ImageQuantity {
     QString unit;  // "g/cm^2"; empty for a pure number
 };
 
-struct ImagePixel {
-    double x = 0.0;              // cm, as the file gives the image-plane position
-    double y = 0.0;              // cm
-    std::vector<double> values;  // one per quantity of the file
-};
-
 struct ImagePlaneFile {
     ImagePlaneGrid grid;
     std::vector<ImageQuantity> quantities;
-    std::vector<ImagePixel> pixels;  // in line-of-sight order
+    // Per pixel in line-of-sight order, the image-plane position (cm) as
+    // the file gives it.
+    std::vector<double> x;
+    std::vector<double> y;
+    // Per quantity, every pixel's value in line-of-sight order; empty for a
+    // quantity that was not read.
+    std::vector<std::vector<double>> values;
 
-    // Every pixel's value of quantity q, in line-of-sight order.
-    std::vector<double> Values(std::size_t q) const;
+    std::size_t PixelCount() const { return x.size(); }
 };
 
-// The image-point value (window-integrated intensity), the framing-camera
-// and X-ray diode channels, the areal density, then per plot photon energy
-// the log10 of the emergent intensity and the optical depth, and the
-// schlieren and shadowgraphy values when present. Pixels are kept only
-// when every pixel of the grid was read; none are read from the header.
-FileRead<ImagePlaneFile> ReadDetectorImageFile(const QString& path, ResultPart part = ResultPart::WholeFile);
+// The pixels an image view holds at most: more than the set-up pages let a
+// detector have (10000 x 10000), and their positions and the values of one
+// quantity (24 bytes a pixel) fit a workstation's memory.
+constexpr std::int64_t kMostImagePixels = std::int64_t{1} << 27;
 
-// Per plot photon energy and iso-surface (the iso-surface running fastest),
-// where along the pixel's line of sight, as a fraction of its length from
-// the detector side, the optical depth seen from the detector reaches the
-// iso-surface's value; -1 where it never does.
+enum class ImagePlaneKind {
+    // The image-point value (window-integrated intensity), the framing-camera
+    // and X-ray diode channels, the areal density, then per plot photon
+    // energy the log10 of the emergent intensity and the optical depth, and
+    // the schlieren and shadowgraphy values when present.
+    DetectorImage,  // .dti
+    // Per plot photon energy and iso-surface (the iso-surface running
+    // fastest), where along the pixel's line of sight, as a fraction of its
+    // length from the detector side, the optical depth seen from the
+    // detector reaches the iso-surface's value; -1 where it never does.
+    IsoSurfaces,  // .ods
+};
+
+// The file's header and every value of its pixels, read line by line as
+// they come; none are read from the header. Pixels are kept only when every
+// pixel of the grid was read.
+FileRead<ImagePlaneFile> ReadDetectorImageFile(const QString& path, ResultPart part = ResultPart::WholeFile);
 FileRead<ImagePlaneFile> ReadIsoSurfaceFile(const QString& path, ResultPart part = ResultPart::WholeFile);
+
+// The same for a view of one quantity: the values of that quantity only
+// (when the file holds it), ended early when `stop` is set: nullopt then.
+std::optional<FileRead<ImagePlaneFile>> ReadImageQuantity(const QString& path, ImagePlaneKind kind,
+                                                          std::size_t quantity, const std::atomic<bool>& stop);

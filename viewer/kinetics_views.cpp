@@ -5,10 +5,10 @@
 #include "viewer/population_files.h"
 #include "viewer/population_tables.h"
 #include "viewer/population_view.h"
+#include "viewer/reading_view.h"
 #include "viewer/result_graphs.h"
 #include "viewer/shared_population_read.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 #include <map>
@@ -23,16 +23,6 @@ const QString kRates = QStringLiteral(".hcr");
 const QString kHydroZone = QStringLiteral("Hydro zone index");
 const QString kStageFraction = QStringLiteral("Ion-stage fraction");
 const QString kGroupPopulation = QStringLiteral("Fraction of the element in the group");
-
-// The graph the file's data make, or a message in its place when the file
-// holds nothing to show; *problem carries the file's message either way.
-template <class Data>
-QWidget* GraphOrMessage(QWidget* parent, const FileRead<Data>& read, bool hasData, QString* problem,
-                        const std::function<QWidget*()>& graph)
-{
-    *problem = read.problem;
-    return hasData ? graph() : MakeMessageView(parent, read.problem);
-}
 
 using File = std::shared_ptr<const PopulationFile>;
 
@@ -93,11 +83,6 @@ PopulationSeries StageFractionsAgainstZone(const File& file, const QString& capt
     return series;
 }
 
-QString ReadingMessage(const QString& path)
-{
-    return QStringLiteral("Reading %1 ...").arg(QFileInfo(path).fileName());
-}
-
 // The views of one step share one reading of its population file.
 ResultView PopulationEntry(const Results& results, std::size_t s, const std::shared_ptr<SharedPopulationRead>& file,
                            const QString& label, const GraphTitles& axes, StepSeries seriesOf)
@@ -120,30 +105,44 @@ ResultView PopulationEntry(const Results& results, std::size_t s, const std::sha
     return view;
 }
 
+// The rates of every zone against its index; nullopt when `stop` is set
+// before they are read.
+std::optional<ReadingView::Made> RatesView(const StepResults& step, bool perMass, const std::atomic<bool>& stop)
+{
+    const std::optional<FileRead<HeatingCoolingRates>> read = ReadHeatingCoolingRates(step.WrittenFile(kRates), stop);
+    if (!read || stop)
+        return std::nullopt;
+    ReadingView::Made made{read->problem, {}};
+    if (read->data.zones.empty())
+        return made;
+    auto curves = std::make_shared<std::vector<Curve>>(
+        std::vector<Curve>{{QStringLiteral("Radiative heating"), {}, {}}, {QStringLiteral("Radiative cooling"), {}, {}}});
+    Curve& heating = (*curves)[0];
+    Curve& cooling = (*curves)[1];
+    for (const ZoneRates& zone : read->data.zones) {
+        heating.x.push_back(zone.zone);
+        cooling.x.push_back(zone.zone);
+        heating.y.push_back(perMass ? zone.heatingPerMass : zone.heatingPerVolume);
+        cooling.y.push_back(perMass ? zone.coolingPerMass : zone.coolingPerVolume);
+    }
+    const GraphTitles titles{QStringLiteral("Radiative heating and cooling rates (%1 to %2 eV), ")
+                                     .arg(read->data.minPhotonEnergy, 0, 'g', 6)
+                                     .arg(read->data.maxPhotonEnergy, 0, 'g', 6) +
+                                 step.Caption(),
+                             QStringLiteral("Zone index"),
+                             perMass ? QStringLiteral("Rate (J/g/s)") : QStringLiteral("Rate (eV/cm<sup>3</sup>/s)")};
+    made.view = [titles, curves](QWidget* parent) { return MakeLineGraph(parent, titles, *curves, true); };
+    return made;
+}
+
 ResultView RatesEntry(const Results& results, std::size_t s, bool perMass)
 {
     ResultView view{perMass ? QStringLiteral("Per mass") : QStringLiteral("Per volume")};
-    view.make = [results, s, perMass](QWidget* parent, QString* problem) -> QWidget* {
-        const StepResults& step = results->steps[s];
-        const FileRead<HeatingCoolingRates> read = ReadHeatingCoolingRates(step.WrittenFile(kRates));
-        return GraphOrMessage(parent, read, !read.data.zones.empty(), problem, [&]() -> QWidget* {
-            Curve heating{QStringLiteral("Radiative heating"), {}, {}};
-            Curve cooling{QStringLiteral("Radiative cooling"), {}, {}};
-            for (const ZoneRates& zone : read.data.zones) {
-                heating.x.push_back(zone.zone);
-                cooling.x.push_back(zone.zone);
-                heating.y.push_back(perMass ? zone.heatingPerMass : zone.heatingPerVolume);
-                cooling.y.push_back(perMass ? zone.coolingPerMass : zone.coolingPerVolume);
-            }
-            const GraphTitles titles{
-                QStringLiteral("Radiative heating and cooling rates (%1 to %2 eV), ")
-                        .arg(read.data.minPhotonEnergy, 0, 'g', 6)
-                        .arg(read.data.maxPhotonEnergy, 0, 'g', 6) +
-                    step.Caption(),
-                QStringLiteral("Zone index"),
-                perMass ? QStringLiteral("Rate (J/g/s)") : QStringLiteral("Rate (eV/cm<sup>3</sup>/s)")};
-            return MakeLineGraph(parent, titles, {heating, cooling}, true);
-        });
+    view.make = [results, s, perMass](QWidget* parent, QString*) -> QWidget* {
+        return new ReadingView(parent, ReadingMessage(results->steps[s].WrittenFile(kRates)),
+                               [results, s, perMass](const std::atomic<bool>& stop) {
+                                   return RatesView(results->steps[s], perMass, stop);
+                               });
     };
     return view;
 }

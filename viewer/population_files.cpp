@@ -1,10 +1,9 @@
 #include "viewer/population_files.h"
 
-#include "viewer/regular_file.h"
+#include "viewer/result_lines.h"
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <set>
 
@@ -32,81 +31,11 @@ std::optional<int> IntegerAt(const QString& line, int firstColumn, int width, in
     return static_cast<int>(*number);
 }
 
-// The file's lines as the reader comes to them: each is read when the reader
-// first looks at it and dropped once it has passed, so that a file of many
-// zones is never held whole. The stop flag is looked at before each block
-// of kLinesBetweenStopChecks lines; once it is set, the file seems to end
-// there.
-class LineStream {
-public:
-    LineStream(const QString& path, const std::atomic<bool>& stop) : file_(path), stop_(stop) {}
-
-    // The line `ahead` lines past the current one; null past the end.
-    const QString* Line(qsizetype ahead = 0)
-    {
-        while (static_cast<qsizetype>(ahead_.size()) <= ahead)
-            if (!ReadLine())
-                return nullptr;
-        return &ahead_[static_cast<std::size_t>(ahead)];
-    }
-    // Moves past `lines` lines (those that are there).
-    void Advance(qsizetype lines = 1)
-    {
-        for (; lines > 0 && Line() != nullptr; --lines) {
-            ahead_.pop_front();
-            ++number_;
-        }
-    }
-    // The number of the current line, counted from 1.
-    qsizetype Number() const { return number_; }
-
-    bool Stopped() const { return stopped_; }
-    bool CutShort() const { return cutShort_; }
-    bool Empty() const { return linesRead_ == 0; }
-    const QString& Problem() const { return file_.Problem(); }
-
-private:
-    // Appends the next complete line; false at the end of the file, at a
-    // last line cut short (which is left out), or once stopped.
-    bool ReadLine();
-
-    static constexpr qsizetype kLinesBetweenStopChecks = 4096;
-
-    RegularFile file_;
-    const std::atomic<bool>& stop_;
-    std::deque<QString> ahead_;  // the current line and those read beyond it
-    qsizetype number_ = 1;
-    qsizetype linesRead_ = 0;
-    bool stopped_ = false;
-    bool cutShort_ = false;
-};
-
-bool LineStream::ReadLine()
-{
-    if (stopped_ || cutShort_ || file_.AtEnd())
-        return false;
-    if (linesRead_ % kLinesBetweenStopChecks == 0 && stop_) {
-        stopped_ = true;
-        return false;
-    }
-    QByteArray line = file_.ReadLine();
-    if (line.isEmpty())  // the file shrank after it was opened
-        return false;
-    if (!line.endsWith('\n')) {
-        cutShort_ = true;
-        return false;
-    }
-    line.chop(line.endsWith("\r\n") ? 2 : 1);
-    ahead_.push_back(QString::fromLatin1(line));
-    ++linesRead_;
-    return true;
-}
-
 // Reads the file line by line; the first fault ends the reading with its
 // message, and what was read before it stays.
 class PopulationReader {
 public:
-    PopulationReader(const QString& path, LineStream& lines) : path_(path), lines_(lines) {}
+    PopulationReader(const QString& path, ResultLines& lines) : path_(path), lines_(lines) {}
 
     PopulationFile Read(QString& problem);
 
@@ -135,7 +64,7 @@ private:
     bool NextZoneBlock();
 
     const QString& path_;
-    LineStream& lines_;
+    ResultLines& lines_;
     QString problem_;
 };
 
@@ -309,13 +238,12 @@ double PopulationFile::StageFraction(const ZonePopulations& zone, int atomicNumb
 
 FileRead<PopulationFile> ReadPopulationFile(const QString& path)
 {
-    static const std::atomic<bool> never = false;
-    return *ReadPopulationFile(path, never);
+    return *ReadPopulationFile(path, NeverStopped());
 }
 
 std::optional<FileRead<PopulationFile>> ReadPopulationFile(const QString& path, const std::atomic<bool>& stop)
 {
-    LineStream lines(path, stop);
+    ResultLines lines(path, stop);
     FileRead<PopulationFile> read;
     read.problem = lines.Problem();
     if (!read.problem.isEmpty())

@@ -65,8 +65,9 @@ void TakeLines(RegularFile& file, ResultPart part, ResultText& text)
 }
 
 // The lines of the file's last mostBytes; the first of them only when it
-// starts there.
-void TakeLastLines(RegularFile& file, qint64 mostBytes, ResultText& text)
+// starts there. A file whose last mostBytes hold no line end ends in a line
+// longer than any a run writes: it is damaged, not cut short.
+void TakeLastLines(const QString& path, RegularFile& file, qint64 mostBytes, ResultText& text)
 {
     // One byte more: whether a line ends just before the last mostBytes.
     const bool cut = file.Size() > mostBytes;
@@ -76,7 +77,9 @@ void TakeLastLines(RegularFile& file, qint64 mostBytes, ResultText& text)
     if (cut) {
         start = end.indexOf('\n') + 1;
         if (start == 0) {
-            text.cutShort = !end.isEmpty();
+            if (!end.isEmpty())
+                text.problem = FileProblem(path, QStringLiteral("its last %1 hold no line end: the file is damaged.")
+                                                     .arg(SizeText(mostBytes)));
             return;
         }
     }
@@ -140,9 +143,8 @@ ResultText ReadResultText(const QString& path, ResultPart part, qint64 mostBytes
 {
     ResultText text;
     RegularFile file(path);
-    text.fileSize = file.Size();
     if (part == ResultPart::LastLines)
-        TakeLastLines(file, mostBytes, text);
+        TakeLastLines(path, file, mostBytes, text);
     else if (file.Size() > mostBytes)
         text.problem = TooLargeProblem(path, file.Size(), mostBytes);
     else
@@ -154,7 +156,14 @@ ResultText ReadResultText(const QString& path, ResultPart part, qint64 mostBytes
 
 std::optional<double> ParseResultNumber(QStringView field)
 {
-    std::string text = field.toLatin1().toStdString();
+    // Built character by character: a field as short as the engine writes
+    // its numbers fits in the string itself, with nothing allocated.
+    std::string text;
+    for (QChar c : field) {
+        if (c.unicode() > 0x7f)
+            return std::nullopt;
+        text.push_back(static_cast<char>(c.unicode()));
+    }
     if (text.empty())
         return std::nullopt;
     const std::size_t sign = LetterlessExponentSign(text);
@@ -168,9 +177,8 @@ std::optional<double> ParseResultNumber(QStringView field)
     return value;
 }
 
-std::optional<std::vector<double>> ParseResultNumbers(QStringView text)
+bool AppendResultNumbers(QStringView text, std::vector<double>& numbers)
 {
-    std::vector<double> numbers;
     qsizetype i = 0;
     while (i < text.size()) {
         while (i < text.size() && IsBlank(text[i]))
@@ -182,8 +190,16 @@ std::optional<std::vector<double>> ParseResultNumbers(QStringView text)
             break;
         const std::optional<double> number = ParseResultNumber(text.mid(start, i - start));
         if (!number)
-            return std::nullopt;
+            return false;
         numbers.push_back(*number);
     }
+    return true;
+}
+
+std::optional<std::vector<double>> ParseResultNumbers(QStringView text)
+{
+    std::vector<double> numbers;
+    if (!AppendResultNumbers(text, numbers))
+        return std::nullopt;
     return numbers;
 }

@@ -27,7 +27,6 @@ struct FileRead {
 struct ResultText {
     QStringList lines;      // the complete lines, without their line ends (LF or CR LF)
     bool cutShort = false;  // the file ends inside a line, which is not in lines
-    qint64 fileSize = 0;    // bytes, the whole file's even when only its header is read
     QString problem;        // why the file could not be read; empty when it was
 };
 
@@ -37,29 +36,29 @@ enum class ResultPart {
     LastLines,    // the complete lines of the file's end
 };
 
-// Bytes of a result file that a reader takes in at most unless it says
-// otherwise: far more than the views of a run's spectra, images, rates or
-// populations show, and little enough that the lines read and the numbers
-// made of them fit in memory.
-constexpr qint64 kMostResultBytes = qint64{64} << 20;
-
-// The lines of the file, or of its header. A file that ends inside a line
-// was cut while it was written (a run stopped, a full disk): its last,
-// partial line is left out. Only a regular file is read, and only as far
-// as it reached when it was opened (RegularFile).
+// The lines of the file, or of its header: for the small files whose
+// readers look at their lines together (a step's summary, the end of its
+// main output); the others read their lines as they come (ResultLines). A
+// file that ends inside a line was cut while it was written (a run
+// stopped, a full disk): its last, partial line is left out. Only a regular
+// file is read, and only as far as it reached when it was opened
+// (RegularFile).
 //
-// A file of more than mostBytes is not read, not even its header (which
-// tells what a view of the whole file would hold): its message gives its
-// size. Of LastLines, only the last mostBytes are read, whatever the
-// file's size. Read from its start, a file's line longer than
-// RegularFile::kMostLineBytes ends the reading with a message.
-ResultText ReadResultText(const QString& path, ResultPart part = ResultPart::WholeFile,
-                          qint64 mostBytes = kMostResultBytes);
+// A file of more than mostBytes is not read, not even its header: its
+// message gives its size. Of LastLines, only the last mostBytes are read,
+// whatever the file's size; when no line ends in them, the file's last line
+// is longer than any a run writes, and the file is damaged. Read from its
+// start, a file's line longer than RegularFile::kMostLineBytes ends the
+// reading with a message.
+ResultText ReadResultText(const QString& path, ResultPart part, qint64 mostBytes);
 
 // One field as a finite number; nullopt for anything else.
 std::optional<double> ParseResultNumber(QStringView field);
 // Every field of the text as a number; nullopt when one is not.
 std::optional<std::vector<double>> ParseResultNumbers(QStringView text);
+// The same, appended to `numbers`; false when a field is not a number
+// (those before it are appended).
+bool AppendResultNumbers(QStringView text, std::vector<double>& numbers);
 
 // A line as a message quotes it: without its surrounding blanks, and only
 // its beginning when it is longer than a message can show.

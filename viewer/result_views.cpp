@@ -3,6 +3,7 @@
 #include "plot/graph_widget.h"
 #include "viewer/image_graph_shape.h"
 #include "viewer/kinetics_views.h"
+#include "viewer/reading_view.h"
 #include "viewer/regular_file.h"
 #include "viewer/result_graphs.h"
 
@@ -159,24 +160,59 @@ ResultView StepSpectrum(const Results& results, std::size_t s)
     return view;
 }
 
-QWidget* MakeImageView(QWidget* parent, const ImagePlaneFile& image, std::size_t q, const QString& stepCaption)
+using ViewMaker = std::function<QWidget*(QWidget* parent)>;
+
+// An image graph keeps its image's shape.
+QWidget* ShapedImage(VGLGraphWidget* graph)
+{
+    KeepImageShape(graph);
+    return graph;
+}
+
+// The view of the image's quantity, its cells made now; a message in its
+// place when the pixels make no cells.
+ViewMaker ImageViewMaker(const ImagePlaneFile& image, std::size_t q, const QString& stepCaption)
 {
     const ImageQuantity& quantity = image.quantities[q];
     const GraphTitles titles{quantity.name + QStringLiteral(", ") + stepCaption,
                              QStringLiteral("Horizontal position (cm)"), QStringLiteral("Vertical position (cm)")};
     const QString valueName = WithUnit(quantity.name, quantity.unit);
     QString problem;
-    VGLGraphWidget* graph = nullptr;
     if (image.grid.disk) {
-        if (const std::optional<MeshCells> cells = DiskImageCells(image, q, &problem))
-            graph = MakeMeshContourGraph(parent, titles, *cells, valueName);
-    } else if (const std::optional<CellGrid> cells = RectangleImageCells(image, q, &problem)) {
-        graph = MakeCellContourGraph(parent, titles, *cells, valueName, false);
+        if (std::optional<MeshCells> cells = DiskImageCells(image, q, &problem))
+            return [titles, valueName, cells = std::make_shared<const MeshCells>(std::move(*cells))](QWidget* parent) {
+                return ShapedImage(MakeMeshContourGraph(parent, titles, *cells, valueName));
+            };
+    } else if (std::optional<CellGrid> cells = RectangleImageCells(image, q, &problem)) {
+        return [titles, valueName, cells = std::make_shared<const CellGrid>(std::move(*cells))](QWidget* parent) {
+            return ShapedImage(MakeCellContourGraph(parent, titles, *cells, valueName, false));
+        };
     }
-    if (graph == nullptr)
-        return MakeMessageView(parent, problem);
-    KeepImageShape(graph);
-    return graph;
+    return [problem](QWidget* parent) { return MakeMessageView(parent, problem); };
+}
+
+// The view of quantity q, named `name`, of the image-plane file; nullopt
+// when `stop` is set before it is made.
+std::optional<ReadingView::Made> ImageQuantityView(const QString& path, ImagePlaneKind kind, std::size_t q,
+                                                   const QString& name, const StepResults& step,
+                                                   const std::atomic<bool>& stop)
+{
+    const std::optional<FileRead<ImagePlaneFile>> read = ReadImageQuantity(path, kind, q, stop);
+    if (!read || stop)
+        return std::nullopt;
+    ReadingView::Made made{read->problem, {}};
+    const ImagePlaneFile& image = read->data;
+    if (image.PixelCount() == 0)
+        return made;
+    // The file read now need not be the one whose header was listed.
+    if (q >= image.quantities.size() || image.quantities[q].name != name) {
+        made.problem = FileProblem(path, QStringLiteral("the file no longer holds \"%1\": it was replaced after "
+                                                        "the run was opened.")
+                                             .arg(name));
+        return made;
+    }
+    made.view = ImageViewMaker(image, q, step.Caption());
+    return made;
 }
 
 bool HasQuantitiesOrProblem(const std::optional<FileRead<ImagePlaneFile>>& header)
@@ -185,33 +221,21 @@ bool HasQuantitiesOrProblem(const std::optional<FileRead<ImagePlaneFile>>& heade
 }
 
 // The entry of an image-plane file, from its header: one child per
-// quantity, whose views share one reading of the whole file.
+// quantity, whose view reads the pixels' positions and the quantity's
+// values.
 ResultView ImageEntry(const Results& results, std::size_t s, const QString& label,
-                      const FileRead<ImagePlaneFile>& header, const QString& path,
-                      FileRead<ImagePlaneFile> (*read)(const QString&, ResultPart))
+                      const FileRead<ImagePlaneFile>& header, const QString& path, ImagePlaneKind kind)
 {
     ResultView view{label, header.problem};
     if (!header.problem.isEmpty())
         return view;
-    auto file = std::make_shared<std::optional<FileRead<ImagePlaneFile>>>();
     for (std::size_t q = 0; q < header.data.quantities.size(); ++q) {
         const QString name = header.data.quantities[q].name;
         ResultView entry{name};
-        entry.make = [results, s, path, read, file, q, name](QWidget* parent, QString* problem) -> QWidget* {
-            if (!*file)
-                *file = read(path, ResultPart::WholeFile);
-            *problem = (*file)->problem;
-            const ImagePlaneFile& image = (*file)->data;
-            if (image.pixels.empty())
-                return MakeMessageView(parent, *problem);
-            // The file read now need not be the one whose header was listed.
-            if (q >= image.quantities.size() || image.quantities[q].name != name) {
-                *problem = FileProblem(path, QStringLiteral("the file no longer holds \"%1\": it was replaced after "
-                                                            "the run was opened.")
-                                                 .arg(name));
-                return MakeMessageView(parent, *problem);
-            }
-            return MakeImageView(parent, image, q, results->steps[s].Caption());
+        entry.make = [results, s, path, kind, q, name](QWidget* parent, QString*) -> QWidget* {
+            return new ReadingView(parent, ReadingMessage(path), [results, s, path, kind, q, name](const auto& stop) {
+                return ImageQuantityView(path, kind, q, name, results->steps[s], stop);
+            });
         };
         view.children.push_back(entry);
     }
@@ -222,7 +246,7 @@ ResultView ImageEntry(const Results& results, std::size_t s, const QString& labe
 struct SpectrumMap {
     QString label;
     QString extension;
-    FileRead<ResolvedSpectrum> (*read)(const QString&);
+    std::optional<FileRead<ResolvedSpectrum>> (*read)(const QString&, const std::atomic<bool>&);
     QString positionTitle;
     QString valueName;
 };
@@ -236,21 +260,39 @@ const SpectrumMap kSpectrumMaps[] = {
      QStringLiteral("Pixel (line of sight)"), QStringLiteral("Intensity (erg/cm<sup>2</sup>/s/sr/eV)")},
 };
 
-// Photon energy against position as a contour, read when first shown.
+// Photon energy against position as a contour; nullopt when `stop` is set
+// before it is made.
+std::optional<ReadingView::Made> SpectrumMapView(const SpectrumMap& map, const QString& path, const StepResults& step,
+                                                 const std::atomic<bool>& stop)
+{
+    std::optional<CellGrid> cells;
+    ReadingView::Made made;
+    {
+        const std::optional<FileRead<ResolvedSpectrum>> read = map.read(path, stop);
+        if (!read || stop)
+            return std::nullopt;
+        made.problem = read->problem;
+        if (read->data.energies.empty())
+            return made;
+        cells = ResolvedSpectrumCells(WithDistinctEnergies(read->data), &made.problem);
+    }
+    if (!cells)
+        return made;
+    const GraphTitles titles{map.label + QStringLiteral(", ") + step.Caption(), kPhotonEnergy, map.positionTitle};
+    made.view = [titles, &map, cells = std::make_shared<const CellGrid>(std::move(*cells))](QWidget* parent) {
+        return MakeCellContourGraph(parent, titles, *cells, map.valueName, true);
+    };
+    return made;
+}
+
+// Read when first shown.
 ResultView SpectrumMapEntry(const Results& results, std::size_t s, const SpectrumMap& map, const QString& path)
 {
     ResultView view{map.label};
-    view.make = [results, s, &map, path](QWidget* parent, QString* problem) -> QWidget* {
-        const FileRead<ResolvedSpectrum> read = map.read(path);
-        *problem = read.problem;
-        if (read.data.energies.empty())
-            return MakeMessageView(parent, read.problem);
-        const std::optional<CellGrid> cells = ResolvedSpectrumCells(WithDistinctEnergies(read.data), problem);
-        if (!cells)
-            return MakeMessageView(parent, *problem);
-        const GraphTitles titles{map.label + QStringLiteral(", ") + results->steps[s].Caption(), kPhotonEnergy,
-                                 map.positionTitle};
-        return MakeCellContourGraph(parent, titles, *cells, map.valueName, true);
+    view.make = [results, s, &map, path](QWidget* parent, QString*) -> QWidget* {
+        return new ReadingView(parent, ReadingMessage(path), [results, s, &map, path](const auto& stop) {
+            return SpectrumMapView(map, path, results->steps[s], stop);
+        });
     };
     return view;
 }
@@ -276,11 +318,11 @@ ResultView StepEntry(const Results& results, std::size_t s)
         view.children.push_back(StepSpectrum(results, s));
     if (step.detectorImage)
         view.children.push_back(ImageEntry(results, s, QStringLiteral("Detector image"), *step.detectorImage,
-                                           step.WrittenFile(QStringLiteral(".dti")), ReadDetectorImageFile));
+                                           step.WrittenFile(QStringLiteral(".dti")), ImagePlaneKind::DetectorImage));
     // A run without plot photon energies or iso-surfaces has none to show.
     if (HasQuantitiesOrProblem(step.isoSurfaces))
         view.children.push_back(ImageEntry(results, s, QStringLiteral("Iso-surfaces"), *step.isoSurfaces,
-                                           step.WrittenFile(QStringLiteral(".ods")), ReadIsoSurfaceFile));
+                                           step.WrittenFile(QStringLiteral(".ods")), ImagePlaneKind::IsoSurfaces));
     for (const SpectrumMap& map : kSpectrumMaps)
         if (const QString path = step.WrittenFile(map.extension); !path.isEmpty())
             view.children.push_back(SpectrumMapEntry(results, s, map, path));
@@ -327,13 +369,12 @@ QWidget* MakeTextView(QWidget* parent, const QString& path, QString* problem)
         *problem = file.Problem();
         return MakeMessageView(parent, *problem);
     }
+    // A file longer than a view shows is no fault of the file: the view
+    // notes what it leaves out.
     QString leftOutNote;
     if (file.Size() > kTextViewBytes) {
         EndAtLastLineEnd(head);
         const qint64 leftOut = file.Size() - head.size();
-        *problem = FileProblem(path, QStringLiteral("the file holds %1, more than a text view shows: the view shows "
-                                                    "its first %2.")
-                                         .arg(SizeText(file.Size()), SizeText(head.size())));
         leftOutNote = QStringLiteral("\n[The other %1 of the file are left out.]").arg(SizeText(leftOut));
     }
     auto* text = new QPlainTextEdit(parent);

@@ -7,7 +7,8 @@
 // populations, heating and cooling rates, summary and main output. Each entry
 // knows how to make its view (a graph of the plotting library, or a text)
 // and carries the message of a damaged file; the files read only when
-// their view is made report then.
+// their view is made report then, or, read on the view's own thread
+// (images, space-resolved spectra, rates, populations), once read.
 
 #include "viewer/result_graphs.h"
 #include "viewer/run_results.h"
@@ -30,7 +31,8 @@ struct ResultView {
     QString label;
     QString problem;  // what is wrong with the file behind the entry; empty when nothing is
     // Makes the entry's view, and sets *problem when the file it reads
-    // then is damaged; null for an entry that only holds others.
+    // then is damaged (a view that reads on a thread of its own tells
+    // once it has read); null for an entry that only holds others.
     std::function<QWidget*(QWidget* parent, QString* problem)> make;
     std::vector<ResultView> children;
     // For the entries under the spectra of all time steps: makes the curve
@@ -57,7 +59,7 @@ constexpr qint64 kTextViewBytes = qint64{4} << 20;
 // The text of a file as a read-only view in a fixed-width font; its message,
 // also in *problem, when it cannot be read. Of a file of more than
 // kTextViewBytes, the view shows the lines that begin it, up to that size,
-// and a line that says how much is left out; *problem gives the file's size.
+// and a line that says how much is left out.
 QWidget* MakeTextView(QWidget* parent, const QString& path, QString* problem);
 
 // A message in place of a view that cannot be shown.

@@ -1,5 +1,7 @@
 #include "viewer/spectrum_files.h"
 
+#include "viewer/result_lines.h"
+
 namespace {
 
 // Equal neighbouring photon energies are accepted; a decrease is not.
@@ -20,70 +22,124 @@ QString LineProblem(const QString& path, qsizetype index, const QString& expecte
                            .arg(expected, QuotedLine(line)));
 }
 
-// The lines' numbers, `count` to a line, up to the first line that has not
-// exactly that many (whose message is set).
-std::vector<std::vector<double>> NumberRows(const QString& path, const ResultText& text, std::size_t count,
-                                            const QString& expected, QString& problem)
+// Whether the current line holds exactly `count` numbers, which are then in
+// `numbers`; when it does not, the message says so.
+bool NumbersOfLine(const QString& path, ResultLines& lines, std::size_t count, const QString& expected,
+                   std::vector<double>& numbers, QString& problem)
 {
-    std::vector<std::vector<double>> rows;
-    for (qsizetype i = 0; i < text.lines.size(); ++i) {
-        std::optional<std::vector<double>> numbers = ParseResultNumbers(text.lines[i]);
-        if (!numbers || numbers->size() != count) {
-            problem = LineProblem(path, i, expected, text.lines[i]);
-            return rows;
-        }
-        rows.push_back(std::move(*numbers));
-    }
-    if (text.cutShort)
-        problem = CutShortProblem(path) + QStringLiteral(" The lines before it are shown.");
-    return rows;
+    numbers.clear();
+    if (AppendResultNumbers(*lines.Line(), numbers) && numbers.size() == count)
+        return true;
+    problem = LineProblem(path, lines.Number() - 1, expected, *lines.Line());
+    return false;
 }
 
-// The rows as (energy, position, value) blocks of one energy each: the
-// strips are those of the first energy, and a later block that does not
-// repeat them ends the spectrum.
-ResolvedSpectrum BlocksOfRows(const QString& path, const std::vector<std::vector<double>>& rows, QString& problem)
+// The message of the lines' end, when it is one: a line too long, or a
+// file cut short (whose lines before it are shown).
+void EndProblem(const QString& path, const ResultLines& lines, const QString& shown, QString& problem)
 {
-    ResolvedSpectrum spectrum;
-    if (rows.empty())
-        return spectrum;
-    // The photon grid may hold an energy more than once: the strips end
-    // where the first position comes round again, not only where the
-    // energy changes.
-    for (const std::vector<double>& row : rows) {
-        if (row[0] != rows.front()[0] || (!spectrum.positions.empty() && row[1] == rows.front()[1]))
-            break;
-        spectrum.positions.push_back(row[1]);
+    if (!problem.isEmpty())
+        return;
+    if (!lines.Problem().isEmpty())
+        problem = lines.Problem();
+    else if (lines.CutShort())
+        problem = CutShortProblem(path) + QStringLiteral(" The ") + shown + QStringLiteral(" before it are shown.");
+}
+
+// The space-resolved spectrum as its rows (energy, position, value) come,
+// in blocks of one energy each: the strips are those of the first energy,
+// and a later block that does not repeat them ends the spectrum.
+class StripBlocks {
+public:
+    explicit StripBlocks(const QString& path) : path_(path) {}
+
+    // Takes the row of line `line` (counted from 0); false, with the
+    // message, when the block it completes breaks the order, and the
+    // spectrum ends before that block.
+    bool Take(const std::vector<double>& row, qsizetype line, QString& problem);
+    // The spectrum of the whole blocks; the message of a last block that is
+    // not whole when there is no other.
+    ResolvedSpectrum Finish(QString& problem);
+
+private:
+    struct Row {
+        double energy;
+        double position;
+        double value;
+    };
+
+    // Closes the first block, whose rows give the strips.
+    void TakeStrips();
+    // Adds the block of rows when it keeps the order; false, with the
+    // message, when it does not.
+    bool AddBlock(QString& problem);
+
+    const QString& path_;
+    ResolvedSpectrum spectrum_;
+    std::vector<Row> block_;   // the rows of the block being read
+    qsizetype blockLine_ = 0;  // the line that opens it
+    bool stripsKnown_ = false;
+};
+
+bool StripBlocks::Take(const std::vector<double>& row, qsizetype line, QString& problem)
+{
+    // The photon grid may hold an energy more than once: the first block's
+    // strips end where its first position comes round again, not only
+    // where the energy changes.
+    if (!stripsKnown_ && !block_.empty() &&
+        (row[0] != block_.front().energy || row[1] == block_.front().position))
+        TakeStrips();
+    if (block_.empty())
+        blockLine_ = line;
+    block_.push_back({row[0], row[1], row[2]});
+    if (stripsKnown_ && block_.size() == spectrum_.positions.size())
+        return AddBlock(problem);
+    return true;
+}
+
+void StripBlocks::TakeStrips()
+{
+    for (const Row& row : block_)
+        spectrum_.positions.push_back(row.position);
+    stripsKnown_ = true;
+    QString none;  // the first block is in order by its making
+    AddBlock(none);
+}
+
+bool StripBlocks::AddBlock(QString& problem)
+{
+    const double energy = block_.front().energy;
+    if (!spectrum_.energies.empty() && energy < spectrum_.energies.back()) {
+        problem = DecreasingEnergyProblem(path_, blockLine_, QStringLiteral("energies"));
+        return false;
     }
-    const std::size_t strips = spectrum.positions.size();
-    for (std::size_t start = 0; start + strips <= rows.size(); start += strips) {
-        const double energy = rows[start][0];
-        if (!spectrum.energies.empty() && energy < spectrum.energies.back()) {
-            problem = DecreasingEnergyProblem(path, static_cast<qsizetype>(start), QStringLiteral("energies"));
-            return spectrum;
+    for (std::size_t t = 0; t < block_.size(); ++t) {
+        if (block_[t].energy != energy || block_[t].position != spectrum_.positions[t]) {
+            problem = FileProblem(path_,
+                                  QStringLiteral("line %1 breaks the order of energies and strip "
+                                                 "positions. The energies before it are shown.")
+                                      .arg(blockLine_ + static_cast<qsizetype>(t) + 1));
+            return false;
         }
-        for (std::size_t t = 0; t < strips; ++t) {
-            const std::vector<double>& row = rows[start + t];
-            if (row[0] != energy || row[1] != spectrum.positions[t]) {
-                if (problem.isEmpty())
-                    problem = FileProblem(path,
-                                          QStringLiteral("line %1 breaks the order of energies and strip "
-                                                         "positions. The energies before it are shown.")
-                                              .arg(start + t + 1));
-                return spectrum;
-            }
-        }
-        spectrum.energies.push_back(energy);
-        for (std::size_t t = 0; t < strips; ++t)
-            spectrum.values.push_back(rows[start + t][2]);
     }
-    if (rows.size() % strips != 0 && problem.isEmpty())
-        problem = FileProblem(path,
+    spectrum_.energies.push_back(energy);
+    for (const Row& row : block_)
+        spectrum_.values.push_back(row.value);
+    block_.clear();
+    return true;
+}
+
+ResolvedSpectrum StripBlocks::Finish(QString& problem)
+{
+    if (!stripsKnown_ && !block_.empty())
+        TakeStrips();
+    if (!block_.empty() && problem.isEmpty())
+        problem = FileProblem(path_,
                               QStringLiteral("the last energy has only %1 of its %2 strips. The energies "
                                              "before it are shown.")
-                                  .arg(rows.size() % strips)
-                                  .arg(strips));
-    return spectrum;
+                                  .arg(block_.size())
+                                  .arg(spectrum_.positions.size()));
+    return std::move(spectrum_);
 }
 
 QString EmptyProblem(const QString& path, const QString& what)
@@ -93,39 +149,57 @@ QString EmptyProblem(const QString& path, const QString& what)
                            QStringLiteral(" (did it fail or was it stopped?)."));
 }
 
-// One pixel's block of the all-pixel file from line `first`: its spectrum
-// lines up to the next block; nullopt (with the message) when the block is
-// not laid out as written.
-std::optional<Spectrum> PixelBlock(const QString& path, const QStringList& lines, qsizetype& first, QString& problem)
+// Whether the current line opens the block of a pixel of the all-pixel file:
+// a "#" line, the pixel's position and a "#" line.
+bool OpensPixelBlock(ResultLines& lines)
 {
     // The position line holds two 12-character fields that may touch.
-    const bool opened = first + 2 < lines.size() && lines[first] == QLatin1String("#") &&
-        lines[first + 2] == QLatin1String("#") && lines[first + 1].size() == 24 &&
-        ParseResultNumber(lines[first + 1].left(12).trimmed()) && ParseResultNumber(lines[first + 1].mid(12).trimmed());
-    if (!opened) {
+    const QString* open = lines.Line();
+    const QString* position = lines.Line(1);
+    const QString* close = lines.Line(2);
+    return close != nullptr && *open == QLatin1String("#") && *close == QLatin1String("#") &&
+        position->size() == 24 && ParseResultNumber(position->left(12).trimmed()) &&
+        ParseResultNumber(position->mid(12).trimmed());
+}
+
+// One pixel's block of the all-pixel file from the current line: its
+// spectrum lines up to the next block; nullopt (with the message) when the
+// block is not laid out as written.
+std::optional<Spectrum> PixelBlock(const QString& path, ResultLines& lines, QString& problem)
+{
+    if (!OpensPixelBlock(lines)) {
         problem = FileProblem(path,
                               QStringLiteral("line %1 does not open the block of a pixel. The pixels before "
                                              "it are shown.")
-                                  .arg(first + 1));
+                                  .arg(lines.Number()));
         return std::nullopt;
     }
+    lines.Advance(3);
     Spectrum spectrum;
-    qsizetype i = first + 3;
-    for (; i < lines.size() && lines[i] != QLatin1String("#"); ++i) {
-        const std::optional<std::vector<double>> numbers = ParseResultNumbers(lines[i]);
-        if (!numbers || numbers->size() != 2) {
-            problem = LineProblem(path, i, QStringLiteral("a photon energy and an intensity"), lines[i]);
+    std::vector<double> numbers;
+    for (; lines.Line() != nullptr && *lines.Line() != QLatin1String("#"); lines.Advance()) {
+        if (!NumbersOfLine(path, lines, 2, QStringLiteral("a photon energy and an intensity"), numbers, problem))
+            return std::nullopt;
+        if (!spectrum.energies.empty() && numbers[0] < spectrum.energies.back()) {
+            problem = DecreasingEnergyProblem(path, lines.Number() - 1, QStringLiteral("pixels"));
             return std::nullopt;
         }
-        if (!spectrum.energies.empty() && (*numbers)[0] < spectrum.energies.back()) {
-            problem = DecreasingEnergyProblem(path, i, QStringLiteral("pixels"));
-            return std::nullopt;
-        }
-        spectrum.energies.push_back((*numbers)[0]);
-        spectrum.values.push_back((*numbers)[1]);
+        spectrum.energies.push_back(numbers[0]);
+        spectrum.values.push_back(numbers[1]);
     }
-    first = i;
     return spectrum;
+}
+
+// The pixels' values, pixel after pixel, as a resolved spectrum's, energy
+// after energy.
+std::vector<double> EnergyAfterEnergy(const std::vector<double>& byPixel, std::size_t energies)
+{
+    const std::size_t pixels = energies == 0 ? 0 : byPixel.size() / energies;
+    std::vector<double> values(pixels * energies);
+    for (std::size_t p = 0; p < pixels; ++p)
+        for (std::size_t e = 0; e < energies; ++e)
+            values[e * pixels + p] = byPixel[p * energies + e];
+    return values;
 }
 
 }  // namespace
@@ -133,18 +207,20 @@ std::optional<Spectrum> PixelBlock(const QString& path, const QStringList& lines
 FileRead<Spectrum> ReadIntegratedSpectrum(const QString& path)
 {
     FileRead<Spectrum> read;
-    const ResultText text = ReadResultText(path);
-    read.problem = text.problem;
-    const std::vector<std::vector<double>> rows =
-        NumberRows(path, text, 2, QStringLiteral("a photon energy and a spectral flux"), read.problem);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0 && rows[i][0] < rows[i - 1][0]) {
-            read.problem = DecreasingEnergyProblem(path, static_cast<qsizetype>(i), QStringLiteral("lines"));
+    ResultLines lines(path, NeverStopped());
+    std::vector<double> numbers;
+    for (; lines.Line() != nullptr; lines.Advance()) {
+        if (!NumbersOfLine(path, lines, 2, QStringLiteral("a photon energy and a spectral flux"), numbers,
+                           read.problem))
+            break;
+        if (!read.data.energies.empty() && numbers[0] < read.data.energies.back()) {
+            read.problem = DecreasingEnergyProblem(path, lines.Number() - 1, QStringLiteral("lines"));
             break;
         }
-        read.data.energies.push_back(rows[i][0]);
-        read.data.values.push_back(rows[i][1]);
+        read.data.energies.push_back(numbers[0]);
+        read.data.values.push_back(numbers[1]);
     }
+    EndProblem(path, lines, QStringLiteral("lines"), read.problem);
     if (read.data.energies.empty() && read.problem.isEmpty())
         read.problem = EmptyProblem(path, QStringLiteral("spectrum"));
     return read;
@@ -152,12 +228,24 @@ FileRead<Spectrum> ReadIntegratedSpectrum(const QString& path)
 
 FileRead<ResolvedSpectrum> ReadResolvedSpectrum(const QString& path)
 {
+    return *ReadResolvedSpectrum(path, NeverStopped());
+}
+
+std::optional<FileRead<ResolvedSpectrum>> ReadResolvedSpectrum(const QString& path, const std::atomic<bool>& stop)
+{
     FileRead<ResolvedSpectrum> read;
-    const ResultText text = ReadResultText(path);
-    read.problem = text.problem;
-    const std::vector<std::vector<double>> rows = NumberRows(
-        path, text, 3, QStringLiteral("a photon energy, a strip position and a spectral flux"), read.problem);
-    read.data = BlocksOfRows(path, rows, read.problem);
+    ResultLines lines(path, stop);
+    StripBlocks blocks(path);
+    std::vector<double> row;
+    for (; lines.Line() != nullptr; lines.Advance())
+        if (!NumbersOfLine(path, lines, 3, QStringLiteral("a photon energy, a strip position and a spectral flux"),
+                           row, read.problem) ||
+            !blocks.Take(row, lines.Number() - 1, read.problem))
+            break;
+    if (lines.Stopped())
+        return std::nullopt;
+    EndProblem(path, lines, QStringLiteral("lines"), read.problem);
+    read.data = blocks.Finish(read.problem);
     if (read.data.energies.empty() && read.problem.isEmpty())
         read.problem = EmptyProblem(path, QStringLiteral("space-resolved spectrum"));
     return read;
@@ -165,40 +253,51 @@ FileRead<ResolvedSpectrum> ReadResolvedSpectrum(const QString& path)
 
 FileRead<ResolvedSpectrum> ReadPixelSpectra(const QString& path)
 {
+    return *ReadPixelSpectra(path, NeverStopped());
+}
+
+std::optional<FileRead<ResolvedSpectrum>> ReadPixelSpectra(const QString& path, const std::atomic<bool>& stop)
+{
     FileRead<ResolvedSpectrum> read;
-    const ResultText text = ReadResultText(path);
-    read.problem = text.problem;
-    std::vector<Spectrum> pixels;
-    for (qsizetype i = 0; read.problem.isEmpty() && i < text.lines.size();) {
-        std::optional<Spectrum> pixel = PixelBlock(path, text.lines, i, read.problem);
+    ResultLines lines(path, stop);
+    std::vector<double> byPixel;  // pixel after pixel
+    std::size_t pixels = 0;
+    while (lines.Line() != nullptr) {
+        std::optional<Spectrum> pixel = PixelBlock(path, lines, read.problem);
         if (!pixel)
             break;
-        if (!pixels.empty() && pixel->energies != pixels.front().energies) {
+        if (pixels > 0 && pixel->energies != read.data.energies) {
             read.problem = FileProblem(path,
                                        QStringLiteral("pixel %1 has other photon energies than pixel 1. The "
                                                       "pixels before it are shown.")
-                                           .arg(pixels.size() + 1));
+                                           .arg(pixels + 1));
             break;
         }
-        pixels.push_back(std::move(*pixel));
+        if (pixels == 0)
+            read.data.energies = std::move(pixel->energies);
+        byPixel.insert(byPixel.end(), pixel->values.begin(), pixel->values.end());
+        ++pixels;
     }
+    if (lines.Stopped())
+        return std::nullopt;
     // The last block of a file cut short may lack energies.
-    if (text.cutShort && read.problem.isEmpty()) {
+    if (lines.CutShort() && read.problem.isEmpty()) {
         read.problem = CutShortProblem(path) + QStringLiteral(" The pixels before the last are shown.");
-        if (!pixels.empty())
-            pixels.pop_back();
+        if (pixels > 0) {
+            --pixels;
+            byPixel.resize(pixels * read.data.energies.size());
+        }
     }
-    if (pixels.empty()) {
+    EndProblem(path, lines, QStringLiteral("pixels"), read.problem);
+    if (pixels == 0) {
+        read.data.energies.clear();
         if (read.problem.isEmpty())
             read.problem = EmptyProblem(path, QStringLiteral("pixel spectra"));
         return read;
     }
-    read.data.energies = pixels.front().energies;
-    for (std::size_t p = 0; p < pixels.size(); ++p)
+    for (std::size_t p = 0; p < pixels; ++p)
         read.data.positions.push_back(static_cast<double>(p + 1));
-    for (std::size_t e = 0; e < read.data.energies.size(); ++e)
-        for (const Spectrum& pixel : pixels)
-            read.data.values.push_back(pixel.values[e]);
+    read.data.values = EnergyAfterEnergy(byPixel, read.data.energies.size());
     return read;
 }
 

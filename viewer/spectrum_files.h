@@ -20,9 +20,13 @@
 // closer than that look equal; the values of such lines agree to about
 // those digits. A file that is cut short or damaged, or whose photon
 // energy decreases, keeps the points before the fault, with a message.
+// The files are read line by line as they come, and only their numbers
+// are kept.
 
 #include "viewer/result_text.h"
 
+#include <atomic>
+#include <optional>
 #include <vector>
 
 struct Spectrum {
@@ -46,10 +50,14 @@ FileRead<Spectrum> ReadIntegratedSpectrum(const QString& path);
 // Only whole energies are kept: an energy whose strips are not all there
 // (a file cut short) is left out.
 FileRead<ResolvedSpectrum> ReadResolvedSpectrum(const QString& path);
+// The same, ended early when `stop` is set: nullopt then.
+std::optional<FileRead<ResolvedSpectrum>> ReadResolvedSpectrum(const QString& path, const std::atomic<bool>& stop);
 
 // The spectra of every pixel as a resolved spectrum whose positions are the
 // pixel numbers 1, 2, ...; only whole pixels are kept.
 FileRead<ResolvedSpectrum> ReadPixelSpectra(const QString& path);
+// The same, ended early when `stop` is set: nullopt then.
+std::optional<FileRead<ResolvedSpectrum>> ReadPixelSpectra(const QString& path, const std::atomic<bool>& stop);
 
 // The spectrum with each run of equal photon energies as one energy whose
 // values are the mean of the run's: the cells of a contour need distinct

@@ -9,6 +9,7 @@
 #include "plot/lineout_window.h"
 #include "plot/plot_data_base.h"
 #include "viewer/population_view.h"
+#include "viewer/reading_view.h"
 #include "viewer/result_graphs.h"
 #include "viewer/viewer_application.h"
 
@@ -277,12 +278,26 @@ QWidget* ViewerWindow::ViewOf(QTreeWidgetItem* item)
             if (CurrentView() == population)
                 statusBar()->showMessage(found);
         });
+    if (auto* reading = qobject_cast<ReadingView*>(view))
+        connect(reading, &ReadingView::ShownRead, this, [this, item, reading](const QString& found) {
+            if (!found.isEmpty())
+                MarkProblem(item, found);
+            if (CurrentView() == reading)
+                ShowRead(found);
+        });
     stack_->addWidget(view);
     views_.Add(item, view);
     for (int i = 0; i < item->childCount(); ++i)
         if (entries_.at(item->child(i)).makeCurve)
             ApplyCurveCheck(item->child(i));
     return view;
+}
+
+void ViewerWindow::ShowRead(const QString& problem)
+{
+    PlaceGraphControls(GraphOf(CurrentView()));
+    if (!problem.isEmpty())
+        statusBar()->showMessage(problem);
 }
 
 void ViewerWindow::ShowView(QWidget* view)

@@ -18,7 +18,9 @@
 // A missing or damaged file is marked in the list (an image or a
 // space-resolved spectrum once it is first shown, when it is read) and its
 // message shows in the status bar, or in place of the view when nothing of
-// it can be shown; the other results show as usual.
+// it can be shown; the other results show as usual. Images, spectra,
+// rates and populations are read on threads of their views' own while the
+// window answers.
 
 #include "viewer/recent_views.h"
 #include "viewer/result_views.h"
@@ -90,6 +92,9 @@ private:
     // The entry's view, made on first use.
     QWidget* ViewOf(QTreeWidgetItem* item);
     void ShowView(QWidget* view);
+    // The view shown has read its file: its graph's controls show, and the
+    // file's message when there is one.
+    void ShowRead(const QString& problem);
     // Deletes the views beyond those kept, with the curves made in them.
     void ReleaseStaleViews();
     void DeleteView(const RecentViews::Entry& entry);

@@ -8,8 +8,9 @@
 #include "tests/plot/plot_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
+#include "tests/viewer/run_tree.h"
 #include "viewer/image_plane_files.h"
-#include "viewer/population_view.h"
+#include "viewer/reading_view.h"
 #include "viewer/result_views.h"
 #include "viewer/run_results.h"
 #include "viewer/step_reader.h"
@@ -49,6 +50,18 @@ struct RunCopy {
     std::string name;
 };
 
+// The message of the entry's view once it is made and has read its file.
+QString ProblemOfView(const ResultView& entry)
+{
+    QString problem;
+    std::unique_ptr<QWidget> view(entry.make(nullptr, &problem));
+    if (auto* reading = qobject_cast<ReadingView*>(view.get())) {
+        reading->WaitUntilShown();
+        problem = reading->Message();
+    }
+    return problem;
+}
+
 // Every message the entries of a view show once each is made, as the
 // window shows them: the entry's own, its step's and its view's.
 void CollectProblems(const RunResults& results, const std::vector<ResultView>& views, QStringList& problems)
@@ -61,7 +74,7 @@ void CollectProblems(const RunResults& results, const std::vector<ResultView>& v
         if (entry.makeCurve)
             entry.makeCurve(&problem);
         else if (entry.make)
-            delete entry.make(nullptr, &problem);
+            problem = ProblemOfView(entry);
         problems.append(problem);
         CollectProblems(results, entry.children, problems);
     }
@@ -73,11 +86,9 @@ QStringList MarkedProblems(ViewerWindow& window)
 {
     QTreeWidget* tree = window.RunTree();
     for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
-        tree->setCurrentItem(*it);
-        // A population view reads its file on a thread of its own and marks
-        // its entry once read.
-        if (auto* population = qobject_cast<PopulationView*>(window.CurrentView()))
-            population->WaitUntilShown();
+        // A view that reads its file on a thread of its own marks its entry
+        // once read.
+        ShowEntry(window, *it);
     }
     QStringList problems;
     for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
@@ -144,22 +155,35 @@ TEST(ViewerChangingRunFiles, NoRegularFileInPlaceOfAResultFileIsNamedInItsEntry)
         }
 }
 
-// A result file of 4 GiB (a sparse file, which stands for a long run's
-// output or a damaged size) in place of each of a run's files: the window
-// opens, every entry is shown, and the file's entry gives its size.
-TEST(ViewerChangingRunFiles, AResultFileTooLargeForItsViewIsMarkedWithItsSize)
+// A result file grown to 4 GiB (a sparse file, which stands for a damaged
+// size: the run's text, then a gap of 4 GiB without a line end) in place of
+// each of a run's files: the window opens, every entry is shown, and the
+// file's entry says where it is damaged. No file is refused for its size
+// but a summary, which holds a few lines; a text longer than its view is
+// no damage.
+TEST(ViewerChangingRunFiles, AResultFileOfAGapOf4GiBIsMarkedWhereItIsDamaged)
 {
     PlotTestApplication();
     RunCopy slab(SlabRun());
     RunCopy nonlocal(SphereNonlocalRun());
     ASSERT_TRUE(fs::exists(slab.Run()));
     ASSERT_TRUE(fs::exists(nonlocal.Run()));
+    const QString longLine = " is longer than 65536 bytes: the file is damaged and is read no further.";
     const struct {
         const RunCopy& run;
         std::string extension;
+        QString mark;  // what the file's entry says; empty: no entry is marked
     } files[] = {
-        {slab, ".sis"}, {slab, ".sim"}, {slab, ".log"}, {slab, ".dti"},      {slab, ".ods"},
-        {slab, ".srh"}, {slab, ".srv"}, {slab, ".sra"}, {slab, ".etd"}, {nonlocal, ".hcr"},
+        {slab, ".sis", longLine},
+        {slab, ".sim", " holds 4294967296 bytes (4.0 GiB), and its view reads at most 1048576 bytes (1.0 MiB)."},
+        {slab, ".log", ": its last 1048576 bytes (1.0 MiB) hold no line end: the file is damaged."},
+        {slab, ".dti", longLine},
+        {slab, ".ods", longLine},
+        {slab, ".srh", longLine},
+        {slab, ".srv", longLine},
+        {slab, ".sra", longLine},
+        {slab, ".etd", ""},
+        {nonlocal, ".hcr", longLine},
     };
     for (const auto& file : files) {
         const fs::path path = file.extension == ".etd" ? file.run.Run() / (file.run.name + ".etd")
@@ -172,9 +196,12 @@ TEST(ViewerChangingRunFiles, AResultFileTooLargeForItsViewIsMarkedWithItsSize)
             ASSERT_TRUE(window.OpenRun(Q(file.run.Run())));
             window.WaitUntilStepsRead();
             const QStringList problems = MarkedProblems(window);
-            EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const QString& problem) {
-                return problem.contains(" holds 4294967296 bytes (4.0 GiB)");
-            })) << Joined(problems).toStdString();
+            if (file.mark.isEmpty())
+                EXPECT_TRUE(problems.isEmpty()) << Joined(problems).toStdString();
+            else
+                EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const QString& problem) {
+                    return problem.contains(file.mark);
+                })) << Joined(problems).toStdString();
             for (const QString& problem : problems)
                 EXPECT_TRUE(problem.startsWith(Q(path.filename()))) << problem.toStdString();
             window.close();
@@ -247,8 +274,7 @@ TEST(ViewerChangingRunFiles, AnImageReplacedByOneOfOtherQuantitiesSaysSo)
     for (std::size_t q = 0; q < image->children.size(); ++q) {
         const ResultView& quantity = image->children[q];
         SCOPED_TRACE(quantity.label.toStdString());
-        QString problem;
-        delete quantity.make(nullptr, &problem);
+        const QString problem = ProblemOfView(quantity);
         const bool held = q < replacing.size() && replacing[q].name == quantity.label;
         EXPECT_EQ(problem, held ? QString()
                                 : Q(disk.File(1, ".dti").filename()) + ": the file no longer holds \"" +

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace didevod::test {
 namespace {
@@ -38,7 +39,7 @@ ImagePlaneFile ImageOf(const ExampleRun& run)
 TEST(ViewerContourCells, EveryPixelOfARectangleFillsTheCellAroundItsPosition)
 {
     const ImagePlaneFile image = ImageOf(CylinderRun());
-    ASSERT_EQ(image.pixels.size(), 24u * 12u);
+    ASSERT_EQ(image.PixelCount(), 24u * 12u);
     QString problem;
     const std::optional<CellGrid> cells = RectangleImageCells(image, 0, &problem);
     ASSERT_TRUE(cells) << problem.toStdString();
@@ -49,10 +50,10 @@ TEST(ViewerContourCells, EveryPixelOfARectangleFillsTheCellAroundItsPosition)
     const double dx = 0.008 / 23;
     EXPECT_NEAR(cells->xEdges.front(), -0.004 - dx / 2, 1e-7);
     EXPECT_NEAR(cells->xEdges.back(), 0.004 + dx / 2, 1e-7);
-    for (const ImagePixel& pixel : image.pixels) {
-        const std::size_t i = CellOf(cells->xEdges, pixel.x);
-        const std::size_t j = CellOf(cells->yEdges, pixel.y);
-        EXPECT_EQ(cells->values[j * 24 + i], pixel.values[0]);
+    for (std::size_t k = 0; k < image.PixelCount(); ++k) {
+        const std::size_t i = CellOf(cells->xEdges, image.x[k]);
+        const std::size_t j = CellOf(cells->yEdges, image.y[k]);
+        EXPECT_EQ(cells->values[j * 24 + i], image.values[0][k]);
     }
     // The cylinder, 0.006 cm across, shows bright between dark edges.
     EXPECT_GT(cells->values[6 * 24 + 12], 0.0);
@@ -64,7 +65,7 @@ TEST(ViewerContourCells, EveryPixelOfARectangleFillsTheCellAroundItsPosition)
 TEST(ViewerContourCells, TheCrystalsAbsorberLiesAtNegativeX)
 {
     const ImagePlaneFile image = ImageOf(CrystalRun());
-    ASSERT_EQ(image.pixels.size(), 15u);
+    ASSERT_EQ(image.PixelCount(), 15u);
     QString problem;
     const std::optional<CellGrid> cells = RectangleImageCells(image, 0, &problem);
     ASSERT_TRUE(cells) << problem.toStdString();
@@ -91,7 +92,7 @@ TEST(ViewerContourCells, EveryPixelOfADiskFillsTheRingSectorAroundItsPosition)
         const ImagePlaneFile image = ImageOf(*run);
         const double spacing = image.grid.spacing1;
         const int angles = image.grid.count2;
-        ASSERT_EQ(image.pixels.size(), std::size_t(1 + (image.grid.count1 - 1) * angles));
+        ASSERT_EQ(image.PixelCount(), std::size_t(1 + (image.grid.count1 - 1) * angles));
         QString problem;
         const std::optional<MeshCells> mesh = DiskImageCells(image, 0, &problem);
         ASSERT_TRUE(mesh) << problem.toStdString();
@@ -100,14 +101,15 @@ TEST(ViewerContourCells, EveryPixelOfADiskFillsTheRingSectorAroundItsPosition)
         for (std::size_t cell = 0; cell < mesh->values.size(); ++cell) {
             const auto [x, y] = middles[cell];
             int owners = 0;
-            for (const ImagePixel& pixel : image.pixels) {
-                const double radius = std::hypot(pixel.x, pixel.y);
+            for (std::size_t k = 0; k < image.PixelCount(); ++k) {
+                const double radius = std::hypot(image.x[k], image.y[k]);
                 const bool centre = radius < 0.5 * spacing;
-                const double turn = std::remainder(std::atan2(y, x) - std::atan2(pixel.y, pixel.x), 2 * std::numbers::pi);
+                const double turn =
+                    std::remainder(std::atan2(y, x) - std::atan2(image.y[k], image.x[k]), 2 * std::numbers::pi);
                 const bool inRing = std::abs(std::hypot(x, y) - radius) < 0.5 * spacing;
                 if (centre ? std::hypot(x, y) < 0.5 * spacing : inRing && std::abs(turn) < std::numbers::pi / angles) {
                     ++owners;
-                    EXPECT_EQ(mesh->values[cell], pixel.values[0]) << "cell " << cell;
+                    EXPECT_EQ(mesh->values[cell], image.values[0][k]) << "cell " << cell;
                 }
             }
             EXPECT_EQ(owners, 1) << "cell " << cell << " at " << x << ", " << y;
@@ -123,13 +125,13 @@ TEST(ViewerContourCells, TheSharedLayoutPlacesPixelsWhereTheEngineWritesThem)
         SCOPED_TRACE(run->name);
         const ImagePlaneFile image = ImageOf(*run);
         const DetectorImageGrid grid = LayoutGridOf(image.grid);
-        ASSERT_EQ(grid.PixelCount(), static_cast<long long>(image.pixels.size()));
+        ASSERT_EQ(grid.PixelCount(), static_cast<long long>(image.PixelCount()));
         // Four digits of the file's E12.4 of the largest coordinate.
         const double digits = 1e-4 * std::max(image.grid.length1, image.grid.length2);
-        for (std::size_t k = 0; k < image.pixels.size(); ++k) {
+        for (std::size_t k = 0; k < image.PixelCount(); ++k) {
             const ImagePlanePoint centre = NominalPixelCentre(grid, static_cast<int>(k));
-            EXPECT_NEAR(centre.x, image.pixels[k].x, digits) << "pixel " << k + 1;
-            EXPECT_NEAR(centre.y, image.pixels[k].y, digits) << "pixel " << k + 1;
+            EXPECT_NEAR(centre.x, image.x[k], digits) << "pixel " << k + 1;
+            EXPECT_NEAR(centre.y, image.y[k], digits) << "pixel " << k + 1;
         }
     }
 }
@@ -152,6 +154,40 @@ TEST(ViewerContourCells, TheStripsTakeTheirPositionsAsTheFileGivesThem)
                 ASSERT_EQ(cells->values[row * cells->Columns() + e], spectrum.Value(e, t)) << e << " " << t;
             }
         }
+    }
+}
+
+// A map of more cells than a screen shows is drawn as a screen shows it
+// whole, along energy and position alike whatever their ranges, its cells
+// carrying the map to draw again as it is zoomed: a line one energy wide,
+// hot among cold or cold among hot, still shows all along its column.
+TEST(ViewerContourCells, AMapOfManyCellsIsCutAsAScreenShowsItWholeAndKeepsANarrowLine)
+{
+    constexpr std::size_t kEnergies = 3000;
+    constexpr std::size_t kPositions = 1000;
+    constexpr std::size_t kLine = 1234;
+    for (const auto& [usual, line] : {std::pair(1.0, 1000.0), std::pair(1000.0, 1.0)}) {
+        SCOPED_TRACE(line);
+        ResolvedSpectrum spectrum;
+        for (std::size_t e = 0; e < kEnergies; ++e)
+            spectrum.energies.push_back(10.0 + static_cast<double>(e));  // eV
+        for (std::size_t p = 0; p < kPositions; ++p)
+            spectrum.positions.push_back(1e-4 * static_cast<double>(p));  // cm
+        for (std::size_t e = 0; e < kEnergies; ++e)
+            spectrum.values.insert(spectrum.values.end(), kPositions, e == kLine ? line : usual);
+        QString problem;
+        const std::optional<CellGrid> cells = ResolvedSpectrumCells(spectrum, &problem);
+        ASSERT_TRUE(cells) << problem.toStdString();
+        ASSERT_NE(cells->whole, nullptr);
+        EXPECT_EQ(cells->whole->Columns(), kEnergies);
+        EXPECT_EQ(cells->whole->Rows(), kPositions);
+        EXPECT_GE(cells->Columns(), 256u);
+        EXPECT_LE(cells->Columns(), 512u);
+        EXPECT_GE(cells->Rows(), 256u);
+        EXPECT_LE(cells->Rows(), 512u);
+        const std::size_t column = CellOf(cells->xEdges, spectrum.energies[kLine]);
+        for (std::size_t row = 0; row < cells->Rows(); ++row)
+            ASSERT_EQ(cells->values[row * cells->Columns() + column], line) << row;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "tests/plot/plot_test_support.h"
 #include "tests/viewer/cell_middles.h"
 #include "tests/viewer/engine_runs.h"
+#include "tests/viewer/run_tree.h"
 #include "viewer/contour_cells.h"
 #include "viewer/viewer_window.h"
 #include "workspace/workspace_run_params.h"
@@ -68,7 +69,7 @@ TEST(ViewerDiskGrids, EveryGridIsDrawnWithEachPixelInItsOwnSector)
         const FileRead<ImagePlaneFile> read = ReadDetectorImageFile(Q(StepFile(directory, 1, ".dti")));
         ASSERT_EQ(read.problem, "");
         const ImagePlaneFile& image = read.data;
-        ASSERT_EQ(image.pixels.size(), std::size_t(1 + (grid.radii - 1) * grid.angles));
+        ASSERT_EQ(image.PixelCount(), std::size_t(1 + (grid.radii - 1) * grid.angles));
         QString problem;
         const std::optional<MeshCells> mesh = DiskImageCells(image, 0, &problem);
         ASSERT_TRUE(mesh) << problem.toStdString();
@@ -87,9 +88,9 @@ TEST(ViewerDiskGrids, EveryGridIsDrawnWithEachPixelInItsOwnSector)
             const double turn = std::atan2(y, x) - std::numbers::pi / 2;
             const int angle = int(std::lround(std::remainder(turn, 2 * std::numbers::pi) / sector + grid.angles)) %
                 grid.angles;
-            const ImagePixel& pixel = image.pixels[std::size_t(1 + (ring - 1) * grid.angles + angle)];
-            misplaced += mesh->values[cell] != pixel.values[0] ||
-                std::abs(std::hypot(pixel.x, pixel.y) - ring * spacing) > spacing / 2;
+            const std::size_t pixel = std::size_t(1 + (ring - 1) * grid.angles + angle);
+            misplaced += mesh->values[cell] != image.values[0][pixel] ||
+                std::abs(std::hypot(image.x[pixel], image.y[pixel]) - ring * spacing) > spacing / 2;
         }
         EXPECT_EQ(misplaced, 0);
     }
@@ -109,7 +110,7 @@ TEST(ViewerDiskGrids, TheViewersImageEntriesShowGraphsNotMessages)
         ASSERT_NE(image, nullptr);
         for (int q = 0; q < image->childCount(); ++q) {
             SCOPED_TRACE(image->child(q)->text(0).toStdString());
-            window.RunTree()->setCurrentItem(image->child(q));
+            ShowEntry(window, image->child(q));
             VGLGraphWidget* graph = window.CurrentGraph();
             ASSERT_NE(graph, nullptr) << "a message in place of the image";
             EXPECT_NE(qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot()), nullptr);

@@ -25,6 +25,7 @@
 #include "tests/plot/plot_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
+#include "tests/viewer/image_plane_pixels.h"
 #include "tests/viewer/peak_memory.h"
 #include "tests/viewer/run_tree.h"
 #include "viewer/contour_cells.h"
@@ -139,7 +140,7 @@ void WalkDiskImages(benchmark::State& state)
         window.OpenRun(Q(run));
         window.show();
         benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(&window));
-        const int entries = ShowEveryEntry(*window.RunTree());
+        const int entries = ShowEveryEntry(window);
         state.PauseTiming();
         state.counters["entries"] = entries;
         state.counters["dti_MB"] = static_cast<double>(fs::file_size(StepFile(run, 1, ".dti"))) / (1 << 20);
@@ -151,7 +152,7 @@ void WalkDiskImages(benchmark::State& state)
 }
 // 10,000 rings: the most the set-up pages accept; 43,691: the most the
 // drawing cap accepted when every ring was cut into 96 pieces; 550,000: a
-// .dti file of 60 MB, near the 64 MiB the viewer reads of a result file.
+// .dti file of 60 MB, as large as an ordinary run's.
 BENCHMARK(WalkDiskImages)->Arg(10'000)->Arg(43'691)->Arg(550'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 // A disk of that many radii and angles, each pixel's value its ring.
@@ -163,7 +164,7 @@ ImagePlaneFile Disk(int radii, int angles)
     const DetectorImageGrid layout = LayoutGridOf(image.grid);
     for (int k = 0; k < image.grid.PixelCount(); ++k) {
         const ImagePlanePoint at = NominalPixelCentre(layout, k);
-        image.pixels.push_back({at.x, at.y, {k == 0 ? 0.0 : double(1 + (k - 1) / angles)}});
+        AddPixel(image, at.x, at.y, {k == 0 ? 0.0 : double(1 + (k - 1) / angles)});
     }
     return image;
 }

@@ -99,10 +99,12 @@ TEST(ViewerImagePlaneLimits, RecordsLongerThanTheFormatHoldsMarkTheFileDamaged)
             EXPECT_EQ(read.problem.toStdString(), c.expected);
             if (!c.expected.empty()) {
                 EXPECT_TRUE(read.data.quantities.empty());
-                EXPECT_TRUE(read.data.pixels.empty());
+                EXPECT_EQ(read.data.PixelCount(), 0u);
             } else if (part == ResultPart::WholeFile) {
-                ASSERT_EQ(read.data.pixels.size(), 1u);
-                EXPECT_EQ(read.data.pixels[0].values.size(), read.data.quantities.size());
+                ASSERT_EQ(read.data.PixelCount(), 1u);
+                ASSERT_EQ(read.data.values.size(), read.data.quantities.size());
+                for (const std::vector<double>& values : read.data.values)
+                    EXPECT_EQ(values.size(), 1u);
             }
         }
     }

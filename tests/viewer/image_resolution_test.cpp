@@ -11,6 +11,7 @@
 #include "plot/region_data.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/viewer/cell_middles.h"
+#include "tests/viewer/image_plane_pixels.h"
 #include "viewer/contour_cells.h"
 #include "viewer/result_graphs.h"
 
@@ -37,7 +38,7 @@ ImagePlaneFile ManyRingDisk()
     image.grid = {true, kRings, 1, kSpacing, 0.0, (kRings - 1) * kSpacing, 0.0};
     image.quantities = {{QStringLiteral("Ring"), QString()}};
     for (int ring = 0; ring < kRings; ++ring)
-        image.pixels.push_back({0.0, ring * kSpacing, {double(ring)}});
+        AddPixel(image, 0.0, ring * kSpacing, {double(ring)});
     return image;
 }
 
@@ -159,7 +160,7 @@ ImagePlaneFile SquareWithAnOddRow(double usual, double odd)
     const DetectorImageGrid layout = LayoutGridOf(image.grid);
     for (int k = 0; k < kSide * kSide; ++k) {
         const ImagePlanePoint at = NominalPixelCentre(layout, k);
-        image.pixels.push_back({at.x, at.y, {RectanglePlaceOf(layout, k).row == kOddRow ? odd : usual}});
+        AddPixel(image, at.x, at.y, {RectanglePlaceOf(layout, k).row == kOddRow ? odd : usual});
     }
     return image;
 }
@@ -267,7 +268,7 @@ TEST(ViewerImageResolution, TheSphereDiskOfAMillionPixelsIsDrawn)
     const DetectorImageGrid layout = LayoutGridOf(image.grid);
     for (int k = 0; k < image.grid.PixelCount(); ++k) {
         const ImagePlanePoint at = NominalPixelCentre(layout, k);
-        image.pixels.push_back({at.x, at.y, {double(k % 7)}});
+        AddPixel(image, at.x, at.y, {double(k % 7)});
     }
     QString problem;
     const std::optional<MeshCells> cells = DiskImageCells(image, 0, &problem);

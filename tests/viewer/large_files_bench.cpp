@@ -3,9 +3,9 @@
 // at a time ("none": the run as written, for comparison): the time until
 // the window shows ("open_s"), until every entry has been shown once
 // ("walk_s"), until the closed window has ended its readers ("close_s"),
-// and the peak resident memory of it all ("peak_MB"). No reader takes in
-// more than its view shows, so the large file costs about what the run
-// costs without it. The .etd, .log, .sis, .sim and .dti are the slab's
+// and the peak resident memory of it all ("peak_MB"). No reader holds the
+// lines it reads nor reads past a line longer than any a run writes, so
+// the large file costs about what the run costs without it. The .etd, .log, .sis, .sim and .dti are the slab's
 // (two steps), the .pop the shipped sphere_nonlocal run's.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/tests/viewer/viewer_bench
@@ -15,7 +15,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
 #include "tests/viewer/peak_memory.h"
-#include "viewer/population_view.h"
+#include "tests/viewer/run_tree.h"
 #include "viewer/viewer_window.h"
 
 #include <QTest>
@@ -34,21 +34,22 @@ namespace {
 struct LargeFile {
     const char* extension;  // empty: none
     const ExampleRun& (*run)();
-    // How the large file's entry is marked. The population reader streams
-    // its file line by line whatever its size, so the file's sparse part, a
-    // line longer than a line may be, is what stops it.
-    const char* mark = " 4294967296 bytes (4.0 GiB)";
+    // How the large file's entry is marked. The readers turn lines into
+    // numbers as they read them, whatever the file's size: the file's gap,
+    // a line longer than a line may be, is what stops them. A summary is
+    // refused beyond its size; a text longer than its view is no damage.
+    const char* mark = "is longer than 65536 bytes: the file is damaged";
 };
 
 const LargeFile kLargeFiles[] = {
     {"", SlabRun},
-    {".etd", SlabRun},
-    {".log", SlabRun},
+    {".etd", SlabRun, ""},
+    {".log", SlabRun, "hold no line end: the file is damaged"},
     {".sis", SlabRun},
-    {".sim", SlabRun},
+    {".sim", SlabRun, " 4294967296 bytes (4.0 GiB)"},
     {".dti", SlabRun},
     {"", SphereNonlocalRun},
-    {".pop", SphereNonlocalRun, "is longer than 65536 bytes: the file is damaged"},
+    {".pop", SphereNonlocalRun},
 };
 
 // Seconds since `start`.
@@ -57,18 +58,17 @@ double Since(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Shows every entry once, as a user paging through the run; true when an
-// entry is marked with `mark`.
+// Shows every entry once, as a user paging through the run, each until it
+// has read its files; whether an entry is marked, with `mark` (any mark
+// when it is empty).
 bool WalkEveryEntry(ViewerWindow& window, const QString& mark)
 {
     bool marked = false;
     QTreeWidget* tree = window.RunTree();
     for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
-        tree->setCurrentItem(*it);
-        if (auto* population = qobject_cast<PopulationView*>(window.CurrentView()))
-            population->WaitUntilShown();
+        ShowEntry(window, *it);
         QCoreApplication::processEvents();
-        marked = marked || (*it)->toolTip(0).contains(mark);
+        marked = marked || (!(*it)->toolTip(0).isEmpty() && (*it)->toolTip(0).contains(mark));
     }
     return marked;
 }
@@ -102,8 +102,9 @@ void LargeFileInTheRun(benchmark::State& state)
         window->close();
         window.reset();
         close = Since(start);
-        if (marked == extension.empty())
-            state.SkipWithError("the large file's entry is not marked, or another is");
+        // A text longer than its view, and the run as written, mark nothing.
+        if (marked == (extension.empty() || std::string(large.mark).empty()))
+            state.SkipWithError("the large file's entry is not marked as it should be, or another is");
     }
     state.counters["open_s"] = open;
     state.counters["walk_s"] = walk;

@@ -93,7 +93,7 @@ void WalkEveryEntry(benchmark::State& state)
         window.OpenRun(Q(run));
         window.show();
         benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(&window));
-        const int entries = ShowEveryEntry(*window.RunTree());
+        const int entries = ShowEveryEntry(window);
         state.PauseTiming();
         state.counters["entries"] = entries;
         state.counters["peak_MB"] = PeakMemoryMegabytes();

@@ -13,6 +13,7 @@
 #include "plot/graph_widget.h"
 #include "plot/region_data.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/viewer/image_plane_pixels.h"
 #include "tests/viewer/peak_memory.h"
 #include "viewer/contour_cells.h"
 #include "viewer/image_graph_shape.h"
@@ -38,7 +39,7 @@ ImagePlaneFile SquareImage(int side)
     const DetectorImageGrid layout = LayoutGridOf(image.grid);
     for (int k = 0; k < side * side; ++k) {
         const ImagePlanePoint at = NominalPixelCentre(layout, k);
-        image.pixels.push_back({at.x, at.y, {double(k % 997)}});
+        AddPixel(image, at.x, at.y, {double(k % 997)});
     }
     return image;
 }

@@ -6,6 +6,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
+#include "tests/viewer/peak_memory.h"
 #include "viewer/heating_cooling_files.h"
 #include "viewer/image_plane_files.h"
 #include "viewer/regular_file.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 
@@ -128,15 +130,16 @@ TEST_F(ViewerSlabFiles, TheDetectorImageHoldsEveryPixelsValues)
     EXPECT_EQ(names,
               (std::vector<QString>{"Image-point value", "Framing camera 1", "X-ray diode 1", "Areal density",
                                     "log10 of the intensity at 300 eV", "Optical depth at 300 eV"}));
-    ASSERT_EQ(image.data.pixels.size(), 9u);
+    ASSERT_EQ(image.data.PixelCount(), 9u);
+    ASSERT_EQ(image.data.values.size(), 6u);
     for (std::size_t p = 0; p < 9; ++p) {
         SCOPED_TRACE(p);
-        const ImagePixel& pixel = image.data.pixels[p];
         // Column by column, the vertical index fastest; x decreases.
-        EXPECT_NEAR(pixel.x, 0.002 - 0.002 * static_cast<double>(p / 3), 1e-12);
-        EXPECT_NEAR(pixel.y, -0.002 + 0.002 * static_cast<double>(p % 3), 1e-12);
-        const std::vector<double>& v = pixel.values;
-        ASSERT_EQ(v.size(), 6u);
+        EXPECT_NEAR(image.data.x[p], 0.002 - 0.002 * static_cast<double>(p / 3), 1e-12);
+        EXPECT_NEAR(image.data.y[p], -0.002 + 0.002 * static_cast<double>(p % 3), 1e-12);
+        std::vector<double> v;
+        for (const std::vector<double>& values : image.data.values)
+            v.push_back(values.at(p));
         EXPECT_GT(v[0], 0.0);
         EXPECT_NEAR(v[1], v[0], 1e-3 * v[0]);
         EXPECT_NEAR(v[2], v[0], 1e-3 * v[0]);
@@ -151,8 +154,9 @@ TEST_F(ViewerSlabFiles, TheIsoSurfaceLiesOnEveryLineOfSightOrNowhere)
     EXPECT_EQ(surfaces.problem, "");
     ASSERT_EQ(surfaces.data.quantities.size(), 1u);
     EXPECT_EQ(surfaces.data.quantities[0].name, "Depth of optical depth 1 at 300 eV");
-    ASSERT_EQ(surfaces.data.pixels.size(), 9u);
-    for (double depth : surfaces.data.Values(0))
+    ASSERT_EQ(surfaces.data.PixelCount(), 9u);
+    ASSERT_EQ(surfaces.data.values.at(0).size(), 9u);
+    for (double depth : surfaces.data.values[0])
         EXPECT_TRUE(depth == -1.0 || (depth >= 0.0 && depth <= 1.0)) << depth;
 }
 
@@ -176,7 +180,7 @@ TEST_F(ViewerSlabFiles, TheRunListsItsStepsWithTheirTimesAndFiles)
                                        step.isoSurfaces->problem})
             EXPECT_EQ(problem, "");
         EXPECT_EQ(step.detectorImage->data.quantities.size(), 6u);
-        EXPECT_TRUE(step.detectorImage->data.pixels.empty()) << "pixels are read when the image is shown";
+        EXPECT_EQ(step.detectorImage->data.PixelCount(), 0u) << "pixels are read when the image is shown";
         for (const char* extension : {".srh", ".srv", ".log"})
             EXPECT_EQ(step.WrittenFile(extension), Q(StepFile(run, step.step.index, extension)));
         EXPECT_EQ(step.WrittenFile(".ilo"), Q(StepFile(run, step.step.index, ".ilo")));
@@ -267,13 +271,13 @@ TEST_F(ViewerSlabFiles, AnImageCutShortOrGarbledIsNotShown)
     const std::string text = ReadFileText(file);
     const std::size_t lastRecord = text.rfind('\n', text.size() - 2) + 1;
     const FileRead<ImagePlaneFile> eight = ReadDetectorImageFile(CutCopy(directory, file, lastRecord));
-    EXPECT_TRUE(eight.data.pixels.empty());
+    EXPECT_TRUE(eight.data.PixelCount() == 0);
     EXPECT_EQ(eight.problem,
               "slab_0002.dti: the image has 9 pixels and the file holds 8 of them, so no image is "
               "shown.");
 
     const FileRead<ImagePlaneFile> inside = ReadDetectorImageFile(CutCopy(directory, file, lastRecord + 20));
-    EXPECT_TRUE(inside.data.pixels.empty());
+    EXPECT_TRUE(inside.data.PixelCount() == 0);
     EXPECT_EQ(inside.problem,
               "slab_0002.dti: the file ends inside a line: it was cut short while it was written (was "
               "the run stopped?). The image has 9 pixels and the file holds 8 of them, so no image "
@@ -284,7 +288,7 @@ TEST_F(ViewerSlabFiles, AnImageCutShortOrGarbledIsNotShown)
     const fs::path copy = directory.path() / "garbled" / file.filename();
     WriteFileText(copy, garbled);
     const FileRead<ImagePlaneFile> bad = ReadDetectorImageFile(Q(copy));
-    EXPECT_TRUE(bad.data.pixels.empty());
+    EXPECT_TRUE(bad.data.PixelCount() == 0);
     EXPECT_TRUE(bad.problem.startsWith("slab_0002.dti: line ")) << bad.problem.toStdString();
     EXPECT_NE(bad.problem.indexOf("is not the record of pixel 9."), -1) << bad.problem.toStdString();
 }
@@ -322,7 +326,7 @@ std::vector<Reading> ReadingsOfImage(FileRead<ImagePlaneFile> (*read)(const QStr
     std::vector<Reading> readings;
     for (ResultPart part : {ResultPart::HeaderLines, ResultPart::WholeFile}) {
         const FileRead<ImagePlaneFile> file = read(path, part);
-        readings.push_back({file.problem, file.data.quantities.size() + file.data.pixels.size()});
+        readings.push_back({file.problem, file.data.quantities.size() + file.data.PixelCount()});
     }
     return readings;
 }
@@ -380,6 +384,10 @@ TEST(ViewerInflatedCounts, ACountTheFileCannotHoldMarksItDamaged)
          image, 0,
          "cylinder_0001.dti: the header announces 28800000 pixels of 7 numbers each, more than the {bytes} bytes "
          "after it can hold."},
+        {CylinderRun(), ".dti", [](const std::string& t) { return Replaced(t, "N[x] =      24", "N[x] =24000000"); },
+         image, 0,
+         "cylinder_0001.dti: the image-plane grid of 24000000 x 12 pixels holds more than the 134217728 pixels an "
+         "image view holds."},
         {CylinderRun(), ".dti",
          [](const std::string& t) {
              return Replaced(t, "Number of XRD Filter Response Fns:   0",
@@ -490,9 +498,14 @@ fs::path LargeCopy(const TempDir& directory, const fs::path& file, bool atEnd = 
     return copy;
 }
 
-// Every reader reads no more than its view shows: a file beyond that is
-// not read, not even its header, and its message gives its size.
-TEST(ViewerLargeFiles, AFileLargerThanItsViewReadsIsRefusedWithItsSize)
+// No reader refuses a file for its size, nor holds its lines: each turns
+// its lines into numbers as it reads them, and a large file is read as far
+// as its lines go. A gap of 4 GiB after the run's text (a damaged size) is
+// a line longer than any a run writes, where the reading ends with its
+// message; what was read before it stays, but an image needs every line.
+// Only a summary, which holds a time and a few signals, is refused beyond
+// its size.
+TEST(ViewerLargeFiles, AFileIsReadAsFarAsItsLinesGoWhateverItsSize)
 {
     const fs::path slab = RunDirectoryOf(SlabRun());
     const fs::path nonlocal = RunDirectoryOf(SphereNonlocalRun());
@@ -501,51 +514,84 @@ TEST(ViewerLargeFiles, AFileLargerThanItsViewReadsIsRefusedWithItsSize)
     // What a reader gave: its message and how many entries its lists hold.
     const auto spectrum = [](const FileRead<Spectrum>& r) { return Reading{r.problem, r.data.energies.size()}; };
     const auto resolved = [](const FileRead<ResolvedSpectrum>& r) { return Reading{r.problem, r.data.values.size()}; };
-    const auto image = [](const FileRead<ImagePlaneFile>& r) {
-        return Reading{r.problem, r.data.quantities.size() + r.data.pixels.size()};
-    };
+    const auto header = [](const FileRead<ImagePlaneFile>& r) { return Reading{r.problem, r.data.quantities.size()}; };
+    const auto pixels = [](const FileRead<ImagePlaneFile>& r) { return Reading{r.problem, r.data.PixelCount()}; };
+    const std::string gap = " is longer than 65536 bytes: the file is damaged and is read no further.";
     const struct {
         fs::path file;
         std::function<Reading(const QString&)> read;
-        const char* most;  // what the view reads at most
+        std::string problem;  // {line} stands for the line after the file's text
+        bool keeps;           // what was read before the gap
     } cases[] = {
         {StepFile(slab, 1, ".sis"), [&](const QString& p) { return spectrum(ReadIntegratedSpectrum(p)); },
-         "67108864 bytes (64.0 MiB)"},
+         "slab_0001.sis: line {line}" + gap, true},
         {StepFile(slab, 1, ".srh"), [&](const QString& p) { return resolved(ReadResolvedSpectrum(p)); },
-         "67108864 bytes (64.0 MiB)"},
+         "slab_0001.srh: line {line}" + gap, true},
         {StepFile(slab, 1, ".sra"), [&](const QString& p) { return resolved(ReadPixelSpectra(p)); },
-         "67108864 bytes (64.0 MiB)"},
-        {StepFile(slab, 1, ".sim"),
-         [](const QString& p) {
-             const FileRead<StepSummary> r = ReadSimulationSummary(p);
-             return Reading{r.problem, r.data.xrd.size() + (r.data.time ? 1 : 0)};
-         },
-         "1048576 bytes (1.0 MiB)"},
+         "slab_0001.sra: line {line}" + gap, true},
         {StepFile(slab, 1, ".dti"),
-         [&](const QString& p) { return image(ReadDetectorImageFile(p, ResultPart::HeaderLines)); },
-         "67108864 bytes (64.0 MiB)"},
-        {StepFile(slab, 1, ".dti"), [&](const QString& p) { return image(ReadDetectorImageFile(p)); },
-         "67108864 bytes (64.0 MiB)"},
+         [&](const QString& p) { return header(ReadDetectorImageFile(p, ResultPart::HeaderLines)); }, "", true},
+        {StepFile(slab, 1, ".dti"), [&](const QString& p) { return pixels(ReadDetectorImageFile(p)); },
+         "slab_0001.dti: line {line}" + gap +
+             " The image has 9 pixels and the file holds 9 of them, so no image is shown.",
+         false},
         {StepFile(slab, 1, ".ods"),
-         [&](const QString& p) { return image(ReadIsoSurfaceFile(p, ResultPart::HeaderLines)); },
-         "67108864 bytes (64.0 MiB)"},
+         [&](const QString& p) { return header(ReadIsoSurfaceFile(p, ResultPart::HeaderLines)); }, "", true},
         {StepFile(nonlocal, 1, ".hcr"),
          [](const QString& p) {
              const FileRead<HeatingCoolingRates> r = ReadHeatingCoolingRates(p);
              return Reading{r.problem, r.data.zones.size()};
          },
-         "67108864 bytes (64.0 MiB)"},
+         "sphere_nonlocal_0001.hcr: line {line}" + gap + " The zones before it are shown.", true},
+        {StepFile(slab, 1, ".sim"),
+         [](const QString& p) {
+             const FileRead<StepSummary> r = ReadSimulationSummary(p);
+             return Reading{r.problem, r.data.xrd.size() + (r.data.time ? 1 : 0)};
+         },
+         "slab_0001.sim: the file is too large to show: it holds 4294967296 bytes (4.0 GiB), and its view reads at "
+         "most 1048576 bytes (1.0 MiB).",
+         false},
     };
     TempDir directory;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.filename().string());
+        const Reading whole = c.read(Q(c.file));
+        ASSERT_EQ(whole.problem, "");
         const Reading reading = c.read(Q(LargeCopy(directory, c.file)));
-        EXPECT_EQ(reading.problem.toStdString(),
-                  c.file.filename().string() +
-                      ": the file is too large to show: it holds 4294967296 bytes (4.0 GiB), and its view reads "
-                      "at most " + c.most + ".");
-        EXPECT_EQ(reading.entries, 0u);
+        std::string expected = c.problem;
+        if (const std::size_t at = expected.find("{line}"); at != std::string::npos)
+            expected.replace(at, 6, std::to_string(SplitLines(ReadFileText(c.file)).size() + 1));
+        EXPECT_EQ(reading.problem.toStdString(), expected);
+        EXPECT_EQ(reading.entries, c.keeps ? whole.entries : 0u);
     }
+}
+
+// A file of many megabytes costs the numbers read of it, not its bytes:
+// the lines read are dropped as the reading passes them.
+TEST(ViewerLargeFilesBudget, ReadingAFileHoldsItsNumbersNotItsLines)
+{
+    // 1,000,000 lines of a strip's spectrum, three numbers on 40 bytes each:
+    // 40 MB of text, 8 MB of values kept.
+    TempDir directory;
+    const fs::path file = directory.path() / "run_0001.srh";
+    {
+        std::ofstream out(file);
+        char line[64];
+        for (int e = 0; e < 1000; ++e)
+            for (int strip = 0; strip < 1000; ++strip) {
+                std::snprintf(line, sizeof line, "  %11.5E  %11.4E  %11.4E\n", 100.0 + e, 1e-4 * strip, 1.0 + strip);
+                out << line;
+            }
+    }
+    ASSERT_GT(fs::file_size(file), 38'000'000u);
+    const double before = StatusMegabytes("VmRSS:");
+    ResetPeakMemory();
+    const FileRead<ResolvedSpectrum> read = ReadResolvedSpectrum(Q(file));
+    const double added = PeakMemoryMegabytes() - before;
+    EXPECT_EQ(read.problem, "");
+    ASSERT_EQ(read.data.values.size(), 1'000'000u);
+    // The values and the room their list grows into.
+    EXPECT_LT(added, 30.0);
 }
 
 // The framing cameras' block closes the main output: it is read from the
@@ -564,13 +610,16 @@ TEST(ViewerLargeFiles, TheFilterBlockIsReadFromTheEndOfALargeOutput)
     EXPECT_EQ(end.data[0].name, whole.data[0].name);
     EXPECT_EQ(end.data[0].value, whole.data[0].value);
 
-    // Without its block, the end of a large output is all that is read.
+    // Without its block, the end of a large output is all that is read: a
+    // gap without a line end, which marks the file damaged, not cut short.
     const FileRead<std::vector<FilterSignal>> none = ReadFramingCameraSignals(Q(LargeCopy(directory, log)));
     EXPECT_TRUE(none.data.empty());
-    EXPECT_EQ(none.problem, CutShortProblem(Q(log)));
+    EXPECT_EQ(none.problem, "slab_0001.log: its last 1048576 bytes (1.0 MiB) hold no line end: the file is damaged.");
 }
 
 // The complete lines of a file's end: the first only when it starts there.
+// An end without a line end is a line longer than any a run writes: the
+// file is damaged, and was not cut short.
 TEST(ViewerLargeFiles, TheLastLinesAreTheCompleteLinesOfTheEnd)
 {
     const struct {
@@ -578,13 +627,15 @@ TEST(ViewerLargeFiles, TheLastLinesAreTheCompleteLinesOfTheEnd)
         qint64 last;
         QStringList lines;
         bool cutShort;
+        std::string problem;
     } cases[] = {
-        {"a\nb\nc\n", 100, {"a", "b", "c"}, false},
-        {"a\nb\nc\n", 4, {"b", "c"}, false},
-        {"a\nb\nc\n", 3, {"c"}, false},
-        {"a\nb\r\nc", 4, {"b"}, true},
-        {"abcdef", 3, {}, true},
-        {"", 3, {}, false},
+        {"a\nb\nc\n", 100, {"a", "b", "c"}, false, ""},
+        {"a\nb\nc\n", 4, {"b", "c"}, false, ""},
+        {"a\nb\nc\n", 3, {"c"}, false, ""},
+        {"a\nb\r\nc", 4, {"b"}, true, ""},
+        {"abcdef", 10, {}, true, ""},
+        {"abcdef", 3, {}, false, "run_0001.log: its last 3 bytes hold no line end: the file is damaged."},
+        {"", 3, {}, false, ""},
     };
     TempDir directory;
     for (const auto& c : cases) {
@@ -594,7 +645,7 @@ TEST(ViewerLargeFiles, TheLastLinesAreTheCompleteLinesOfTheEnd)
         const ResultText text = ReadResultText(Q(file), ResultPart::LastLines, c.last);
         EXPECT_EQ(text.lines, c.lines);
         EXPECT_EQ(text.cutShort, c.cutShort);
-        EXPECT_EQ(text.problem, "");
+        EXPECT_EQ(text.problem.toStdString(), c.problem);
     }
 }
 

@@ -1,5 +1,10 @@
 #pragma once
-// Finding the entries of the viewer's run tree by their labels.
+// Finding the entries of the viewer's run tree by their labels, and showing
+// them as a user does.
+
+#include "viewer/population_view.h"
+#include "viewer/reading_view.h"
+#include "viewer/viewer_window.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -33,13 +38,31 @@ inline QTreeWidgetItem* Top(const QTreeWidget& tree, const QString& label)
     return tree.topLevelItem(0);
 }
 
-// Shows every entry once, as a user paging through the run, and gives their
-// number.
-inline int ShowEveryEntry(QTreeWidget& tree)
+// Waits until the view has read its files and shows what it read, when it
+// reads them on a thread of its own.
+inline void WaitUntilRead(QWidget* view)
+{
+    if (auto* reading = qobject_cast<ReadingView*>(view))
+        reading->WaitUntilShown();
+    else if (auto* population = qobject_cast<PopulationView*>(view))
+        population->WaitUntilShown();
+}
+
+// Shows the entry's view as a user's choice does, and waits until it has
+// read its files.
+inline void ShowEntry(ViewerWindow& window, QTreeWidgetItem* item)
+{
+    window.RunTree()->setCurrentItem(item);
+    WaitUntilRead(window.CurrentView());
+}
+
+// Shows every entry once, as a user paging through the run, each view
+// until it has read its files, and gives their number.
+inline int ShowEveryEntry(ViewerWindow& window)
 {
     int entries = 0;
-    for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it, ++entries) {
-        tree.setCurrentItem(*it);
+    for (QTreeWidgetItemIterator it(window.RunTree()); *it != nullptr; ++it, ++entries) {
+        ShowEntry(window, *it);
         QCoreApplication::processEvents();
     }
     return entries;

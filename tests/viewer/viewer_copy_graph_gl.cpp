@@ -7,6 +7,7 @@
 #include "plot/graph_widget.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/viewer/engine_runs.h"
+#include "tests/viewer/run_tree.h"
 #include "viewer/heating_cooling_files.h"
 #include "viewer/viewer_application.h"
 #include "viewer/viewer_window.h"
@@ -57,7 +58,7 @@ TEST(ViewerCopyGraph, TheClipboardHoldsTheGraphsPictureAndItsDataUnderAHeaderLin
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTreeWidgetItem* entry = Find(*window.RunTree(), {"t0001", "Heating and cooling rates (.hcr)", "Per volume"});
     ASSERT_NE(entry, nullptr);
-    window.RunTree()->setCurrentItem(entry);
+    ShowEntry(window, entry);
     VGLGraphWidget* graph = window.CurrentGraph();
     ASSERT_NE(graph, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(graph));

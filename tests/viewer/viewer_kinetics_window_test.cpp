@@ -50,7 +50,7 @@ std::vector<VPlotData*> LinePlots(const VGLGraphWidget& graph)
 class ViewerKineticsWindow : public testing::Test {
 protected:
     void SetUp() override { PrepareViewerApplication(); }
-    void Select(QTreeWidgetItem* item) { window.RunTree()->setCurrentItem(item); }
+    void Select(QTreeWidgetItem* item) { ShowEntry(window, item); }
     // Selects the entry and waits until its population view shows its
     // data; null when it shows no population view.
     PopulationView* Show(QTreeWidgetItem* item)

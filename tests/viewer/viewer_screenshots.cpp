@@ -20,6 +20,8 @@
 #include "tests/plot/plot_test_support.h"
 #include "tests/plot/render/line_graph_fixture.h"
 #include "tests/viewer/engine_runs.h"
+#include "tests/viewer/image_plane_pixels.h"
+#include "tests/viewer/run_tree.h"
 #include "viewer/contour_cells.h"
 #include "viewer/image_graph_shape.h"
 #include "viewer/result_graphs.h"
@@ -149,7 +151,7 @@ TEST_F(ViewerScreenshots, TheSingleCellSpectrum)
 TEST_F(ViewerScreenshots, TheCylindersImageWithItsLineOuts)
 {
     ASSERT_TRUE(Open(CylinderRun()));
-    window.RunTree()->setCurrentItem(Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
+    ShowEntry(window, Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
     window.resize(1000, 650);
     Saved(window, "viewer_exodus_image.png");
     VGLGraphWidget* graph = window.CurrentGraph();
@@ -173,7 +175,7 @@ TEST_F(ViewerScreenshots, TheCylindersImageWithItsLineOuts)
 TEST_F(ViewerScreenshots, TheCylindersImageOnADisk)
 {
     ASSERT_TRUE(Open(CylinderDiskRun()));
-    window.RunTree()->setCurrentItem(Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
+    ShowEntry(window, Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
     window.resize(1000, 650);
     Saved(window, "viewer_exodus_disk_image.png");
     EXPECT_NE(window.CurrentGraph(), nullptr);
@@ -182,7 +184,7 @@ TEST_F(ViewerScreenshots, TheCylindersImageOnADisk)
 TEST_F(ViewerScreenshots, TheSlabsSpaceResolvedSpectrum)
 {
     ASSERT_TRUE(Open(SlabRun()));
-    window.RunTree()->setCurrentItem(Entry(StepEntry(window, 2), "Space-resolved spectrum, horizontal"));
+    ShowEntry(window, Entry(StepEntry(window, 2), "Space-resolved spectrum, horizontal"));
     window.resize(1000, 650);
     Saved(window, "viewer_space_resolved.png");
     EXPECT_NE(window.CurrentGraph(), nullptr);
@@ -226,9 +228,7 @@ TEST_F(ViewerScreenshots, TheKineticsAndRepeatedEnergyViewsAtTheScreensSize)
             }
         }
         ASSERT_NE(item, nullptr);
-        shown.RunTree()->setCurrentItem(item);
-        if (auto* populations = qobject_cast<PopulationView*>(shown.CurrentView()))
-            populations->WaitUntilShown();
+        ShowEntry(shown, item);
         Saved(shown, view.file);
         EXPECT_NE(shown.CurrentGraph(), nullptr);
     }
@@ -240,7 +240,7 @@ TEST_F(ViewerScreenshots, TheKineticsAndRepeatedEnergyViewsAtTheScreensSize)
 TEST_F(ViewerScreenshots, TheCrystalsAbsorberIsDrawnAtNegativeX)
 {
     ASSERT_TRUE(Open(CrystalRun()));
-    window.RunTree()->setCurrentItem(Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
+    ShowEntry(window, Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
     window.resize(1000, 650);
     Saved(window, "viewer_crystal_image.png");
     VGLGraphWidget* graph = window.CurrentGraph();
@@ -268,7 +268,7 @@ TEST_F(ViewerScreenshots, TheCrystalsAbsorberIsDrawnAtNegativeX)
 TEST_F(ViewerScreenshots, TheSpheresDiskIsDrawnRound)
 {
     ASSERT_TRUE(Open(SphereDiskFiltersRun()));
-    window.RunTree()->setCurrentItem(Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
+    ShowEntry(window, Entry(Entry(StepEntry(window, 1), "Detector image"), "Image-point value"));
     window.resize(1000, 650);
     Saved(window, "viewer_sphere_disk_image.png");
     VGLGraphWidget* graph = window.CurrentGraph();
@@ -318,7 +318,7 @@ TEST_F(ViewerScreenshots, AManyRingDiskIsDrawnRoundInTheColoursOfItsRings)
     image.grid = {true, rings, 1, spacing, 0.0, (rings - 1) * spacing, 0.0};
     image.quantities = {{QStringLiteral("Ring"), QString()}};
     for (int ring = 0; ring < rings; ++ring)
-        image.pixels.push_back({0.0, ring * spacing, {double(ring)}});
+        AddPixel(image, 0.0, ring * spacing, {double(ring)});
     QString problem;
     const std::optional<MeshCells> cells = DiskImageCells(image, 0, &problem);
     ASSERT_TRUE(cells) << problem.toStdString();
@@ -389,7 +389,7 @@ OddImage OddRingDisk(double usual, double odd, const char* file)
     disk.image.grid = {true, rings, 1, spacing, 0.0, (rings - 1) * spacing, 0.0};
     disk.image.quantities = {{QStringLiteral("Intensity"), QString()}};
     for (int ring = 0; ring < rings; ++ring)
-        disk.image.pixels.push_back({0.0, ring * spacing, {ring == disk.odd ? odd : usual}});
+        AddPixel(disk.image, 0.0, ring * spacing, {ring == disk.odd ? odd : usual});
     return disk;
 }
 
@@ -405,8 +405,7 @@ OddImage OddRowRectangle(double usual, double odd, const char* file)
     const DetectorImageGrid layout = LayoutGridOf(rectangle.image.grid);
     for (int k = 0; k < columns * rows; ++k) {
         const ImagePlanePoint place = NominalPixelCentre(layout, k);
-        rectangle.image.pixels.push_back(
-            {place.x, place.y, {RectanglePlaceOf(layout, k).row == rectangle.odd ? odd : usual}});
+        AddPixel(rectangle.image, place.x, place.y, {RectanglePlaceOf(layout, k).row == rectangle.odd ? odd : usual});
     }
     return rectangle;
 }
@@ -423,7 +422,7 @@ TEST_F(ViewerScreenshots, AnOddRingOrRowShowsWhenTheImageIsSeenWhole)
         OddRowRectangle(1.0, 1000.0, "viewer_hot_row.png"), OddRowRectangle(1000.0, 1.0, "viewer_cold_row.png")};
     for (const OddImage& odd : images) {
         SCOPED_TRACE(odd.file);
-        const double usual = odd.image.pixels.front().values[0];
+        const double usual = odd.image.values[0].front();
         const double feature = usual == 1.0 ? 1000.0 : 1.0;
         QString problem;
         std::unique_ptr<VGLGraphWidget> graph;

@@ -64,7 +64,7 @@ protected:
     }
 
     QTreeWidgetItem* Top(int i) const { return window.RunTree()->topLevelItem(i); }
-    void Select(QTreeWidgetItem* item) { window.RunTree()->setCurrentItem(item); }
+    void Select(QTreeWidgetItem* item) { ShowEntry(window, item); }
     int ViewsInWindow() const { return window.findChild<QStackedWidget*>(QStringLiteral("result view"))->count(); }
 
     // Selects every entry of the list in turn; after each, the graphs alive

@@ -17,6 +17,7 @@
 #include "viewer/result_text.h"
 #include "viewer/result_views.h"
 #include "viewer/viewer_window.h"
+#include "workspace/workspace_run_params.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -80,7 +81,7 @@ protected:
     }
 
     QTreeWidgetItem* Top(int i) const { return window.RunTree()->topLevelItem(i); }
-    void Select(QTreeWidgetItem* item) { window.RunTree()->setCurrentItem(item); }
+    void Select(QTreeWidgetItem* item) { ShowEntry(window, item); }
 
     QApplication& application = PlotTestApplication();
     RecordingPlotMessages messages;
@@ -263,7 +264,8 @@ TEST_F(ViewerWindowOnRuns, ALongLineShowsInFoldedLinesAndIsQuotedInPart)
 }
 
 // A text view shows the lines that begin a large file, as far as a view
-// shows, and says how much is left out; the entry gives the file's size.
+// shows, and says how much is left out: a note in the view, as a file longer
+// than its view is no damaged file; its entry is not marked.
 TEST_F(ViewerWindowOnRuns, ATextViewOfALargeFileShowsItsHeadAndWhatIsLeftOut)
 {
     TempDir copy;
@@ -285,21 +287,14 @@ TEST_F(ViewerWindowOnRuns, ATextViewOfALargeFileShowsItsHeadAndWhatIsLeftOut)
         std::uintmax_t size;  // the file's, past its text a gap
         std::string shown;
         std::string leftOut;  // what the view's last line says is left out
-        std::string problem;
     } cases[] = {
-        {"the run's", levels, levels.size(), levels, "", ""},
+        {"the run's", levels, levels.size(), levels, ""},
         {"as large as a view shows", sixtyFours.substr(0, kTextViewBytes), kTextViewBytes,
-         sixtyFours.substr(0, kTextViewBytes), "", ""},
-        {"a line larger", sixtyFours, sixtyFours.size(), sixtyFours.substr(0, kTextViewBytes), "64 bytes",
-         "slab.etd: the file holds 4194368 bytes (4.0 MiB), more than a text view shows: the view shows its first "
-         "4194304 bytes (4.0 MiB)."},
+         sixtyFours.substr(0, kTextViewBytes), ""},
+        {"a line larger", sixtyFours, sixtyFours.size(), sixtyFours.substr(0, kTextViewBytes), "64 bytes"},
         {"in lines across the end of the view", hundreds, hundreds.size(), hundreds.substr(0, 4'194'300),
-         "805700 bytes (786.8 KiB)",
-         "slab.etd: the file holds 5000000 bytes (4.8 MiB), more than a text view shows: the view shows its first "
-         "4194300 bytes (4.0 MiB)."},
-        {"of 4 GiB", levels, large, levels, SizeText(large - levels.size()).toStdString(),
-         "slab.etd: the file holds 4294967296 bytes (4.0 GiB), more than a text view shows: the view shows its "
-         "first " + SizeText(levels.size()).toStdString() + "."},
+         "805700 bytes (786.8 KiB)"},
+        {"of 4 GiB", levels, large, levels, SizeText(large - levels.size()).toStdString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,8 +310,9 @@ TEST_F(ViewerWindowOnRuns, ATextViewOfALargeFileShowsItsHeadAndWhatIsLeftOut)
             c.leftOut.empty() ? c.shown : c.shown + "\n[The other " + c.leftOut + " of the file are left out.]";
         EXPECT_TRUE(text->toPlainText().toStdString() == expected) << "the view shows the file's first "
                                                                    << text->toPlainText().size() << " characters";
-        EXPECT_EQ(entry->toolTip(0).toStdString(), c.problem);
-        EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), c.problem);
+        EXPECT_EQ(entry->toolTip(0), "");
+        EXPECT_TRUE(entry->icon(0).isNull()) << "no problem mark";
+        EXPECT_EQ(window.statusBar()->currentMessage(), "");
     }
 }
 
@@ -418,12 +414,37 @@ TEST_F(ViewerWindowOnRuns, DamagedFilesAreMarkedAndTheRestStillShows)
     Select(cut);
     EXPECT_TRUE(window.statusBar()->currentMessage().startsWith("slab_0002.dti: the file ends inside a line"))
         << window.statusBar()->currentMessage().toStdString();
-    EXPECT_NE(qobject_cast<QLabel*>(window.CurrentView()), nullptr);
+    EXPECT_EQ(window.CurrentGraph(), nullptr) << "the message in place of the image";
     EXPECT_FALSE(cut->child(0)->icon(0).isNull());
     EXPECT_FALSE(Top(4)->icon(0).isNull());
     // The step's other results are there as ever.
     Select(Child(Top(4), "Iso-surfaces"));
     EXPECT_NE(window.CurrentGraph(), nullptr);
+}
+
+// A run without plot photon energies or iso-surfaces writes an iso-surface
+// file of records without values: the step offers no iso-surfaces, however
+// large the file, as its header says.
+TEST_F(ViewerWindowOnRuns, AnIsoSurfaceFileWithoutIsoSurfacesHasNoEntryWhateverItsSize)
+{
+    static const ExampleRun plain{"exodus_1d", "no_iso_surfaces", [](WorkspaceRunParams& set) {
+                                      set.spectralGrid.extraPhotonEnergies.RemoveAllItems();
+                                      set.spectralGrid.isoSurfaceOpticalDepths.RemoveAllItems();
+                                  }};
+    const fs::path written = RunDirectoryOf(plain);
+    ASSERT_FALSE(written.empty());
+    TempDir copy;
+    const fs::path run = copy.path() / "no_iso_surfaces";
+    fs::copy(written, run, fs::copy_options::recursive);
+    for (std::uintmax_t size : {fs::file_size(StepFile(run, 1, ".ods")), std::uintmax_t{1} << 32}) {
+        SCOPED_TRACE(size);
+        fs::resize_file(StepFile(run, 1, ".ods"), size);
+        ASSERT_TRUE(window.OpenRun(Q(run)));
+        QTreeWidgetItem* step = didevod::test::Top(*window.RunTree(), "t0001");
+        EXPECT_EQ(ChildLabels(step),
+                  (QStringList{"Spectrum", "Detector image", "Summary (.sim)", "Main output (.log)"}));
+        EXPECT_TRUE(step->icon(0).isNull()) << step->toolTip(0).toStdString();
+    }
 }
 
 TEST_F(ViewerWindowOnRuns, OpenRunReadsTheCopyChosenAndSaysWhenThereIsNone)

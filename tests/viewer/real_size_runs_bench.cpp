@@ -1,0 +1,471 @@
+// The viewer walking the results of runs of ordinary, real size, as a user
+// pages through them: batch runs of the examples with the counts below, a
+// disk of 1001 x 1000 pixels and a 3000 x 3000-pixel detector image written
+// out from the engine's. Every entry is chosen in turn and the window's
+// event loop runs until its view shows and is painted. Reported: the peak
+// resident memory of the walk ("peak_MB"); the longest the window's thread
+// was held at once ("longest_hold_s", tests/viewer/window_thread_holds.h);
+// the longest from choosing an entry until its view is shown
+// ("slowest_view_s"); the entries walked, those whose view was not shown
+// within two minutes ("unshown") and those marked with a message
+// ("marked", which a run of ordinary results should not have). The marks'
+// messages, and the entries whose view held the window's thread more than
+// 0.2 s, go to standard error.
+//
+// The runs take minutes and gigabytes of disk; the graphs draw with OpenGL,
+// whose memory counts. A walk's peak counts what the process held before
+// it: run each walk in a process of its own. On the Release build, on an X
+// display:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-release/tests/viewer/viewer_bench
+//       --benchmark_filter='RealSizeRunWalked/0/'   (and 1 to 5)
+
+#include "plot/detector_image_layout.h"
+#include "tests/plot/plot_test_support.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer/engine_runs.h"
+#include "tests/viewer/peak_memory.h"
+#include "tests/viewer/window_thread_holds.h"
+#include "viewer/contour_cells.h"
+#include "viewer/image_plane_files.h"
+#include "viewer/population_view.h"
+#include "viewer/reading_view.h"
+#include "viewer/result_lines.h"
+#include "viewer/spectrum_files.h"
+#include "viewer/viewer_window.h"
+#include "workspace/workspace_run_params.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace didevod::test;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void AddValues(DoubleList& list, std::initializer_list<double> values)
+{
+    for (double value : values)
+        list.AddNewItem()->value = value;
+}
+
+// exodus_1d on 1000 x 1000 pixels, with a continuum of 20 points.
+const ExampleRun& MegapixelRun()
+{
+    static const ExampleRun run{"exodus_1d", "megapixel", [](WorkspaceRunParams& set) {
+                                    set.detector.pixelCountHoriz = 1000;
+                                    set.detector.pixelCountVert = 1000;
+                                    set.spectralGrid.numPtsContinuum = 20;
+                                }};
+    return run;
+}
+
+// exodus_1d on 400 x 400 pixels, with 16 plot photon energies, Schlieren and
+// shadowgraphy images and two iso-surfaces.
+const ExampleRun& ManyQuantitiesRun()
+{
+    static const ExampleRun run{"exodus_1d", "many_quantities", [](WorkspaceRunParams& set) {
+                                    set.detector.pixelCountHoriz = 400;
+                                    set.detector.pixelCountVert = 400;
+                                    set.detector.computeSchlierenImage = 1;
+                                    set.detector.computeShadowgraphy = 1;
+                                    set.spectralGrid.numPtsContinuum = 20;
+                                    set.spectralGrid.extraPhotonEnergies.RemoveAllItems();
+                                    AddValues(set.spectralGrid.extraPhotonEnergies,
+                                              {150, 175, 200, 225, 250, 275, 300, 325, 350, 375, 400, 450, 500,
+                                               550, 600, 700});
+                                    set.spectralGrid.isoSurfaceOpticalDepths.RemoveAllItems();
+                                    AddValues(set.spectralGrid.isoSurfaceOpticalDepths, {0.1, 1.0});
+                                }};
+    return run;
+}
+
+// exodus_1d on a strip of 1000 x 1 pixels with both space-resolved spectra
+// and the spectrum of every pixel, on a continuum of 3000 points.
+const ExampleRun& ResolvedSpectraRun()
+{
+    static const ExampleRun run{"exodus_1d", "resolved_spectra", [](WorkspaceRunParams& set) {
+                                    set.detector.pixelCountHoriz = 1000;
+                                    set.detector.pixelCountVert = 1;
+                                    set.detector.spatialResolvedSpect = 3;
+                                    set.detector.spectrumPerPixel = 1;
+                                    set.spectralGrid.numPtsContinuum = 3000;
+                                }};
+    return run;
+}
+
+// exodus_1d on 800 x 800 pixels without plot photon energies or
+// iso-surfaces: an iso-surface file of records without values.
+const ExampleRun& NoIsoSurfaceRun()
+{
+    static const ExampleRun run{"exodus_1d", "no_iso_surface", [](WorkspaceRunParams& set) {
+                                    set.detector.pixelCountHoriz = 800;
+                                    set.detector.pixelCountVert = 800;
+                                    set.spectralGrid.numPtsContinuum = 20;
+                                    set.spectralGrid.extraPhotonEnergies.RemoveAllItems();
+                                    set.spectralGrid.isoSurfaceOpticalDepths.RemoveAllItems();
+                                }};
+    return run;
+}
+
+// sphere_disk_filters on a disk of 101 radii and 100 angles, with a
+// continuum of 20 points: its image files are written out to a disk of
+// 1001 x 1000 pixels, which the engine takes too long to make on a shared
+// machine (what the viewer does depends on the pixels, not their values).
+const ExampleRun& EngineDiskRun()
+{
+    static const ExampleRun run{"sphere_disk_filters", "disk_101x100", [](WorkspaceRunParams& set) {
+                                    set.detector.pixelCountRadial = 101;
+                                    set.detector.pixelCountAngular = 100;
+                                    set.spectralGrid.numPtsContinuum = 20;
+                                }};
+    return run;
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> fields;
+    for (std::string field; in >> field;)
+        fields.push_back(field);
+    return fields;
+}
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6E", value);
+    return text;
+}
+
+// The engine's disk image-plane file written out to a disk of `radii` x
+// `angles` pixels: the header's counts and ring spacing changed, each
+// record that of the nearest pixel of the engine's disk, at its own position
+// and index. `indexField` is the record's field that holds the pixel index.
+void WriteDisk(const fs::path& from, const fs::path& to, int radii, int angles, std::size_t indexField)
+{
+    std::ifstream in(from);
+    std::vector<std::string> header;
+    std::vector<std::string> records;
+    for (std::string line; std::getline(in, line);)
+        (line.rfind('#', 0) == 0 ? header : records).push_back(line);
+    const DetectorImageGrid engine{true, 101, 100, 0.0, 0.0};
+    DetectorImageGrid grid{true, radii, angles, 0.0, 0.0};
+    std::ofstream out(to);
+    for (std::string line : header) {
+        if (const std::size_t n = line.find("N[r] ="); n != std::string::npos)
+            line = line.substr(0, n) + "N[r] = " + std::to_string(radii) + "  N[t] = " + std::to_string(angles);
+        if (const std::size_t d = line.find("D[r] (cm) ="); d != std::string::npos) {
+            grid.spacing1 = std::stod(Fields(line.substr(d + 11)).front()) * (engine.count1 - 1) / (radii - 1);
+            line = line.substr(0, d) + "D[r] (cm) = " + Number(grid.spacing1) + "  D[t] (cm) = 0.0";
+        }
+        out << line << '\n';
+    }
+    for (int k = 0; k < static_cast<int>(grid.PixelCount()); ++k) {
+        // Ring and angle of pixel k, and the engine's pixel nearest to it.
+        const int ring = k == 0 ? 0 : 1 + (k - 1) / angles;
+        const int angle = k == 0 ? 0 : (k - 1) % angles;
+        const int near = ring == 0 ? 0
+                                   : 1 + ((ring * (engine.count1 - 1) + radii / 2) / (radii - 1) - 1) * engine.count2 +
+                                         angle * engine.count2 / angles;
+        std::vector<std::string> fields = Fields(records[static_cast<std::size_t>(std::max(near, 0))]);
+        const ImagePlanePoint centre = NominalPixelCentre(grid, k);
+        fields[0] = Number(centre.x);
+        fields[1] = Number(centre.y);
+        fields[indexField] = std::to_string(k + 1);
+        for (const std::string& field : fields)
+            out << ' ' << field;
+        out << '\n';
+    }
+}
+
+// The engine's disk run, without its space-resolved spectra, its image
+// files written out to a disk of 1001 x 1000 pixels.
+fs::path MegapixelDiskRun(const fs::path& where)
+{
+    const fs::path engine = RunDirectoryOf(EngineDiskRun());
+    if (engine.empty())
+        return engine;
+    const fs::path copy = where / engine.filename();
+    fs::copy(engine, copy, fs::copy_options::recursive);
+    for (int index : {1, 2})
+        for (const auto& [extension, indexField] : {std::pair(".dti", std::size_t{3}), std::pair(".ods", std::size_t{8})})
+            if (fs::exists(StepFile(engine, index, extension)))
+                WriteDisk(StepFile(engine, index, extension), StepFile(copy, index, extension), 1001, 1000, indexField);
+    return copy;
+}
+
+// The detector image of a rectangle of n x n pixels, 1 um apart, without
+// filters or plot photon energies: each record the pixel's position, its
+// image-point value, its index and its areal density.
+void WriteSquareImage(const fs::path& path, int n)
+{
+    std::ofstream out(path);
+    const double spacing = 1e-4;  // cm
+    out << "#  File format type:   3\n#\n#  DIDEVOD Image Plane Output File.  RUN NAME:  square\n#\n";
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "#  Image Plane Grid Parameters:  N[x] = %7d            N[y] = %7d\n"
+                  "#                                D[x] (cm) = %10.3E    D[y] (cm) = %10.3E\n"
+                  "#                                L[x] (cm) = %10.3E    L[y] (cm) = %10.3E\n#\n",
+                  n, n, spacing, spacing, n * spacing, n * spacing);
+    out << line;
+    out << "#  Total Number of Filter Response Fns:  0\n#    Number of FFC Filter Response Fns:   0\n"
+           "#    Number of XRD Filter Response Fns:   0\n#\n#    Number of Schlieren images:          0\n"
+           "#    Number of Shadowgraphy images:       0\n#\n#    Number of plot photon energies:      0\n#\n";
+    // Column by column, the vertical index running fastest.
+    long long index = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double x = (i - (n - 1) / 2.0) * spacing;
+            const double y = (j - (n - 1) / 2.0) * spacing;
+            const double value = 1e10 * (1.0 + 0.5 * ((i * 7 + j * 13) % 101) / 100.0);
+            std::snprintf(line, sizeof line, " %11.4E %11.4E %10.3E %7lld %10.3E\n", x, y, value, ++index,
+                          1e-3 * value / 1e10);
+            out << line;
+        }
+}
+
+// The slab's run with a square image of n x n pixels as its first step's
+// detector image.
+fs::path SquareImageRun(int n, const fs::path& where)
+{
+    const fs::path slab = RunDirectoryOf(SlabRun());
+    const fs::path copy = where / slab.filename();
+    fs::copy(slab, copy, fs::copy_options::recursive);
+    WriteSquareImage(StepFile(copy, 1, ".dti"), n);
+    return copy;
+}
+
+// What a walk measures.
+struct Walk {
+    int entries = 0;
+    int unshown = 0;  // entries whose view was not shown within the limit
+    QStringList marks;
+    QStringList longHolds;  // the entries whose view held the window's thread over 0.2 s, and how long
+    double longestHold = 0.0;  // s
+    double slowestView = 0.0;  // s
+    double peakMegabytes = 0.0;
+};
+
+// Whether the view is still reading its files.
+bool Reading(QWidget* view)
+{
+    if (auto* reading = qobject_cast<ReadingView*>(view))
+        return reading->Reading();
+    if (auto* population = qobject_cast<PopulationView*>(view))
+        return population->Message().startsWith(QLatin1String("Reading "));
+    return false;
+}
+
+// The entry's label under those of the entries above it.
+QString EntryPath(const QTreeWidgetItem* item)
+{
+    QString path = item->text(0);
+    for (item = item->parent(); item != nullptr; item = item->parent())
+        path = item->text(0) + QStringLiteral(" > ") + path;
+    return path;
+}
+
+// Chooses every entry in turn and runs the window's event loop until its
+// view shows and is painted.
+Walk WalkEveryEntry(ViewerWindow& window)
+{
+    constexpr auto kPaints = std::chrono::milliseconds(300);
+    constexpr auto kLimit = std::chrono::seconds(120);
+    Walk walk;
+    QTreeWidget* tree = window.RunTree();
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it, ++walk.entries) {
+        const Clock::time_point chosen = Clock::now();
+        double shown = 0.0;
+        bool reached = false;
+        const double hold = LongestWindowThreadHold(
+            [&] { tree->setCurrentItem(*it); },
+            [&] {
+                if (Reading(window.CurrentView()))
+                    return false;
+                shown = Since(chosen);
+                return true;
+            },
+            kPaints, kLimit, &reached);
+        walk.longestHold = std::max(walk.longestHold, hold);
+        if (hold > 0.2)
+            walk.longHolds.append(EntryPath(*it) + QStringLiteral(": %1 s").arg(hold, 0, 'f', 3));
+        walk.slowestView = std::max(walk.slowestView, shown);
+        if (!reached)
+            ++walk.unshown;
+    }
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+        if (!(*it)->toolTip(0).isEmpty())
+            walk.marks.append((*it)->text(0) + QStringLiteral(": ") + (*it)->toolTip(0));
+    walk.marks.removeDuplicates();
+    return walk;
+}
+
+void Report(benchmark::State& state, const Walk& walk)
+{
+    state.counters["entries"] = walk.entries;
+    state.counters["marked"] = static_cast<double>(walk.marks.size());
+    state.counters["peak_MB"] = walk.peakMegabytes;
+    state.counters["unshown"] = walk.unshown;
+    state.counters["longest_hold_s"] = walk.longestHold;
+    state.counters["slowest_view_s"] = walk.slowestView;
+    for (const QString& mark : walk.marks)
+        std::cerr << "  marked " << mark.toStdString() << "\n";
+    for (const QString& hold : walk.longHolds)
+        std::cerr << "  held " << hold.toStdString() << "\n";
+}
+
+// Opens the run in a window as large as the screen allows and walks it.
+void WalkRun(benchmark::State& state, const fs::path& run)
+{
+    Walk walk;
+    for (auto _ : state) {
+        ResetPeakMemory();
+        ViewerWindow window;
+        window.OpenRun(Q(run));
+        window.show();
+        benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(&window));
+        window.WaitUntilStepsRead();
+        walk = WalkEveryEntry(window);
+        walk.peakMegabytes = PeakMemoryMegabytes();
+        window.close();
+        QCoreApplication::processEvents();
+    }
+    Report(state, walk);
+}
+
+// The runs walked, each made in `where` or once for the program.
+const struct {
+    const char* name;
+    std::function<fs::path(const fs::path& where)> make;
+} kRealSizeRuns[] = {
+    {"megapixel", [](const fs::path&) { return RunDirectoryOf(MegapixelRun()); }},
+    {"many_quantities", [](const fs::path&) { return RunDirectoryOf(ManyQuantitiesRun()); }},
+    {"resolved_spectra", [](const fs::path&) { return RunDirectoryOf(ResolvedSpectraRun()); }},
+    {"no_iso_surface", [](const fs::path&) { return RunDirectoryOf(NoIsoSurfaceRun()); }},
+    {"megapixel_disk", MegapixelDiskRun},
+    {"3000 x 3000 pixels", [](const fs::path& where) { return SquareImageRun(3000, where); }},
+};
+
+void RealSizeRunWalked(benchmark::State& state)
+{
+    PlotTestApplication();
+    const auto& real = kRealSizeRuns[state.range(0)];
+    state.SetLabel(real.name);
+    TempDir place;
+    const fs::path run = real.make(place.path());
+    if (run.empty()) {
+        state.SkipWithError("the batch run failed");
+        return;
+    }
+    WalkRun(state, run);
+}
+BENCHMARK(RealSizeRunWalked)->DenseRange(0, 5)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// What reading one view's file costs: its time and the memory it adds at
+// its peak.
+struct ViewRead {
+    double seconds = 0.0;
+    double addedMegabytes = 0.0;
+};
+
+// Does the work of a view's own thread once: reads and makes the cells.
+template <class Work>
+ViewRead TimedRead(Work work)
+{
+    const double before = StatusMegabytes("VmRSS:");
+    ResetPeakMemory();
+    const Clock::time_point start = Clock::now();
+    const bool shown = work();
+    ViewRead read{Since(start), PeakMemoryMegabytes() - before};
+    if (!shown)
+        read.seconds = -1.0;
+    return read;
+}
+
+// The image's quantity read, as its view reads it, and its cells made.
+bool ImageCellsMade(const fs::path& file, ImagePlaneKind kind, std::size_t quantity)
+{
+    const std::optional<FileRead<ImagePlaneFile>> read = ReadImageQuantity(Q(file), kind, quantity, NeverStopped());
+    if (!read || !read->problem.isEmpty())
+        return false;
+    QString problem;
+    return read->data.grid.disk ? DiskImageCells(read->data, quantity, &problem).has_value()
+                                : RectangleImageCells(read->data, quantity, &problem).has_value();
+}
+
+// The spectrum read, as its view reads it, and its cells made.
+bool SpectrumCellsMade(const fs::path& file)
+{
+    const FileRead<ResolvedSpectrum> read =
+        file.extension() == ".sra" ? ReadPixelSpectra(Q(file)) : ReadResolvedSpectrum(Q(file));
+    QString problem;
+    return read.problem.isEmpty() && ResolvedSpectrumCells(WithDistinctEnergies(read.data), &problem).has_value();
+}
+
+// The work of the views' own threads alone, without the graphs they make
+// of it: every quantity of the first step's images and each of its spectra
+// resolved in space or by pixel, read and made into cells, one at a time.
+// Reported: the slowest ("slowest_read_s"), the most memory one adds at
+// its peak ("read_added_MB"), and the views read ("views"; -1 when one
+// could not be made).
+void RealSizeFilesRead(benchmark::State& state)
+{
+    PlotTestApplication();
+    const auto& real = kRealSizeRuns[state.range(0)];
+    state.SetLabel(real.name);
+    TempDir place;
+    const fs::path run = real.make(place.path());
+    if (run.empty()) {
+        state.SkipWithError("the batch run failed");
+        return;
+    }
+    std::vector<std::function<bool()>> views;
+    for (const auto& [extension, kind] : {std::pair(".dti", ImagePlaneKind::DetectorImage),
+                                          std::pair(".ods", ImagePlaneKind::IsoSurfaces)}) {
+        const fs::path file = StepFile(run, 1, extension);
+        const FileRead<ImagePlaneFile> header = kind == ImagePlaneKind::DetectorImage
+                                                    ? ReadDetectorImageFile(Q(file), ResultPart::HeaderLines)
+                                                    : ReadIsoSurfaceFile(Q(file), ResultPart::HeaderLines);
+        for (std::size_t q = 0; q < header.data.quantities.size(); ++q)
+            views.push_back([file, kind, q] { return ImageCellsMade(file, kind, q); });
+    }
+    for (const char* extension : {".srh", ".srv", ".sra"})
+        if (const fs::path file = StepFile(run, 1, extension); fs::exists(file))
+            views.push_back([file] { return SpectrumCellsMade(file); });
+    ViewRead slowest, largest;
+    bool everyView = true;
+    for (auto _ : state)
+        for (const auto& view : views) {
+            const ViewRead read = TimedRead(view);
+            everyView = everyView && read.seconds >= 0.0;
+            slowest.seconds = std::max(slowest.seconds, read.seconds);
+            largest.addedMegabytes = std::max(largest.addedMegabytes, read.addedMegabytes);
+        }
+    state.counters["views"] = everyView ? static_cast<double>(views.size()) : -1.0;
+    state.counters["slowest_read_s"] = slowest.seconds;
+    state.counters["read_added_MB"] = largest.addedMegabytes;
+}
+BENCHMARK(RealSizeFilesRead)->DenseRange(0, 5)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+}  // namespace

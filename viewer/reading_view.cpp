@@ -1,0 +1,107 @@
+#include "viewer/reading_view.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHideEvent>
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <memory>
+
+QString ReadingMessage(const QString& path)
+{
+    return QStringLiteral("Reading %1 ...").arg(QFileInfo(path).fileName());
+}
+
+ReadingView::ReadingView(QWidget* parent, const QString& reading, Read read)
+    : QWidget(parent), read_(std::move(read))
+{
+    setObjectName(QStringLiteral("reading view"));
+    reading_ = new QLabel(reading, this);
+    reading_->setObjectName(QStringLiteral("reading message"));
+    reading_->setWordWrap(true);
+    reading_->setAlignment(Qt::AlignCenter);
+    reading_->setMargin(20);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(reading_);
+    StartReading();
+}
+
+ReadingView::~ReadingView()
+{
+    StopReading();
+}
+
+void ReadingView::StartReading()
+{
+    stop_ = false;
+    reader_ = std::thread([this] {
+        std::optional<Made> made = read_(stop_);
+        if (!made || stop_)
+            return;
+        auto shown = std::make_shared<Made>(std::move(*made));
+        QMetaObject::invokeMethod(this, [this, shown] { Show(std::move(*shown)); }, Qt::QueuedConnection);
+    });
+}
+
+void ReadingView::StopReading()
+{
+    stop_ = true;
+    if (reader_.joinable())
+        reader_.join();
+}
+
+void ReadingView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (Reading() && stop_) {
+        StopReading();
+        StartReading();
+    }
+}
+
+void ReadingView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A window minimised or moved to another desktop is not left.
+    if (Reading() && !event->spontaneous())
+        stop_ = true;
+}
+
+QString ReadingView::Message() const
+{
+    return Reading() ? reading_->text() : problem_;
+}
+
+void ReadingView::WaitUntilShown()
+{
+    if (reader_.joinable())
+        reader_.join();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void ReadingView::Show(Made made)
+{
+    // A reading done as the view was left and shown again shows first; the
+    // one begun again then is not needed.
+    if (!Reading())
+        return;
+    stop_ = true;
+    problem_ = made.problem;
+    if (made.view) {
+        shown_ = made.view(this);
+        delete reading_;
+        reading_ = nullptr;
+        layout()->addWidget(shown_);
+        // At once: a layout shows a widget added to a shown one only once
+        // the window's thread is back in its event loop.
+        shown_->show();
+    } else {
+        // With nothing to show, the message is the view.
+        reading_->setText(problem_);
+        shown_ = reading_;
+    }
+    emit ShownRead(problem_);
+}
