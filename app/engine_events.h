@@ -39,6 +39,7 @@ public:
     InformationEvent(int kind, const QString& text, int value1, int value2, int value3, double realValue);
     // Kind 25: the event owns its copies of the records; consumers copy what they keep.
     InformationEvent(int kind, std::vector<los_display_record> records);
+    ~InformationEvent() override;
 
     int Kind() const { return kind_; }
     const QString& Text() const { return text_; }
@@ -67,6 +68,7 @@ public:
     static constexpr QEvent::Type EventType = static_cast<QEvent::Type>(1101);
 
     ControlEvent(int code, const QString& text, int value);
+    ~ControlEvent() override;
 
     int Code() const { return code_; }
     const QString& Text() const { return text_; }
@@ -109,6 +111,11 @@ private:
     std::shared_ptr<report_handshake> handshake_;
     std::atomic<bool> segmentProgressShown_{true};
 };
+
+// Posts a report to `receiver`, whose thread handles it and then destroys it.
+// The handler calls MarkHandOverReceived(report) before it reads the report;
+// an event destroyed unhandled does so itself.
+void PostReport(QObject* receiver, QEvent* report);
 
 // Makes `receiver` the object the engine's reports are posted to, as
 // InformationEvent and ControlEvent; nullptr stops the posts. The receiver's

@@ -2,6 +2,7 @@
 
 #include "app/hydro_file_check.h"
 #include "app/message_helpers.h"
+#include "engine/state/thread_handover.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent)
     std::thread worker([&] {
         refusal = HydroFileRefusal(path, &cancel);
         done = true;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&loop, HandedOverCall([&loop] { loop.quit(); }), Qt::QueuedConnection);
     });
     if (IsNoGuiMode()) {
         loop.exec();

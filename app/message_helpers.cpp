@@ -1,6 +1,7 @@
 #include "app/message_helpers.h"
 
 #include "app/user_dialogs.h"
+#include "engine/state/thread_handover.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -46,7 +47,12 @@ int Present(const MessageRequest& request)
         return show();
     // Dialogs belong to the GUI thread: wait there for the answer.
     int answer = 0;
-    QMetaObject::invokeMethod(application, [&] { answer = show(); }, Qt::BlockingQueuedConnection);
+    const auto ask = [&] {
+        answer = show();
+        MarkHandOverPosted(&answer);
+    };
+    QMetaObject::invokeMethod(application, HandedOverCall(ask), Qt::BlockingQueuedConnection);
+    MarkHandOverReceived(&answer);
     return answer;
 }
 

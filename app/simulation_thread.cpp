@@ -7,7 +7,6 @@
 #include "engine/runtime/engine_status_channel.h"
 #include "workspace/engine_input_record.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -184,7 +183,7 @@ void SimulationThread::ReportUnusableTimeDirectory()
 {
     abortSimulation_.store(true);
     const QString text = QStringLiteral("Unable to create time directory");
-    QCoreApplication::postEvent(receiver_, new ControlEvent(control_run_aborted, text, -1));
+    PostReport(receiver_, new ControlEvent(control_run_aborted, text, -1));
 }
 
 void SimulationThread::ClearStepAbort()
@@ -202,6 +201,6 @@ bool SimulationThread::RunAborted() const
 void SimulationThread::PostClosingEvents()
 {
     if (!RunAborted())
-        QCoreApplication::postEvent(receiver_, new InformationEvent(kInfoRunCompleted, QString(), -1, -1, -1, -1.0));
-    QCoreApplication::postEvent(receiver_, new InformationEvent(kInfoThreadFinished, QString(), -1, -1, -1, -1.0));
+        PostReport(receiver_, new InformationEvent(kInfoRunCompleted, QString(), -1, -1, -1, -1.0));
+    PostReport(receiver_, new InformationEvent(kInfoThreadFinished, QString(), -1, -1, -1, -1.0));
 }

@@ -1,5 +1,6 @@
 #include "viewer/population_view.h"
 
+#include "engine/state/thread_handover.h"
 #include "plot/graph_widget.h"
 
 #include <QComboBox>
@@ -101,7 +102,8 @@ PopulationView::PopulationView(QWidget* parent, const GraphTitles& titles, const
     reader_ = std::thread([this, read = std::move(read)] {
         auto series = std::make_shared<const PopulationSeries>(read(stop_));
         if (!stop_)
-            QMetaObject::invokeMethod(this, [this, series] { Show(series); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, HandedOverCall([this, series] { Show(series); }),
+                                      Qt::QueuedConnection);
     });
 }
 

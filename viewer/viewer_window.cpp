@@ -1,5 +1,6 @@
 #include "viewer/viewer_window.h"
 
+#include "engine/state/thread_handover.h"
 #include "plot/blocking_calls.h"
 #include "plot/contour_plot.h"
 #include "plot/graph_layer.h"
@@ -177,13 +178,11 @@ void ViewerWindow::StartReadingSteps()
 {
     const int run = ++openedRuns_;
     stepReader_ = std::make_unique<StepReader>(results_, [this, run](std::size_t step) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, run, step] {
-                if (run == openedRuns_)
-                    OnStepRead(step);
-            },
-            Qt::QueuedConnection);
+        const auto showStep = [this, run, step] {
+            if (run == openedRuns_)
+                OnStepRead(step);
+        };
+        QMetaObject::invokeMethod(this, HandedOverCall(showStep), Qt::QueuedConnection);
     });
 }
 
