@@ -149,7 +149,9 @@ void MainWindowPrimaryWidgetImpl::SwitchTo(SetupPageId page, QPushButton* button
     }
     SetupPage* target = pages_.Page(page);
     current_ = target;
+    currentPageLoading_ = true;
     const int result = target->ShowPage();
+    currentPageLoading_ = false;
     // A refresh inside ShowPage may have moved on to another page: that page stays.
     if (result > 0 && rule.fallback && current_ == target) {
         current_ = nullptr;
@@ -230,7 +232,7 @@ void MainWindowPrimaryWidgetImpl::EnableModeButtons(bool singleCell)
 
 int MainWindowPrimaryWidgetImpl::StoreCurrentPageBeforeLeaving()
 {
-    return current_ != nullptr ? current_->StorePageBeforeLeaving() : 0;
+    return current_ != nullptr && !currentPageLoading_ ? current_->StorePageBeforeLeaving() : 0;
 }
 
 void MainWindowPrimaryWidgetImpl::ShowOnlyCurrentPage()

@@ -47,7 +47,10 @@ public:
     // Enables the page buttons of single-cell or of simulation-file mode.
     void EnableModeButtons(bool singleCell);
     // Stores the current page, which stays shown, before the workspace is
-    // compared with the one saved: the error count of its store.
+    // compared with the one saved: the error count of its store. A page
+    // still being shown is not stored: until its simulation file has been
+    // read its widgets hold nothing, neither the parameter set nor an entry
+    // of the user's.
     int StoreCurrentPageBeforeLeaving();
 
 public slots:
@@ -74,5 +77,8 @@ private:
 
     TSMainWindow& mainWindow_;
     SetupPage* current_ = nullptr;
+    // True while the current page's ShowPage runs, which may wait for its
+    // simulation file to be read, and the application quit meanwhile.
+    bool currentPageLoading_ = false;
     SetupPageSet pages_;
 };

@@ -2,14 +2,19 @@
 
 #include <QtGlobal>
 
+#include <limits>
+
 namespace {
 
-// A disk seen whole on a screen of kImagePixelsAcross pixels; a rectangle
-// is drawn in full however it is seen.
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The detector seen whole on a screen of kImagePixelsAcross pixels; the
+// image is never zoomed, so none of it lies out of view.
 ImageView SeenWhole(const ImagePlaneDetector& detector)
 {
-    const double radius = (detector.count1 - 0.5) * detector.spacing1;
-    return {detector.IsDisk() ? 2 * radius / kImagePixelsAcross : 0.0, {-radius, radius, -radius, radius}};
+    ImageView view = ViewOfWhole(NominalExtent(detector.Grid()), kImagePixelsAcross);
+    view.window = {-kInfinity, kInfinity, -kInfinity, kInfinity};
+    return view;
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 // pixel drawn where the run places it, their vertices scaled so that the
 // image fills the square [-0.5, 0.5]^2 of the graph's layer. The graph keeps
 // the image's shape by drawing that square as a box of AspectRatio(). The
-// image is never zoomed: a disk is cut as kImagePixelsAcross pixels of a
-// screen show it whole, so that a pixel narrower than that may be drawn by
-// another of its band or group and have no cell of its own.
+// image is never zoomed: it is cut as kImagePixelsAcross pixels of a screen
+// show it whole, so that pixels narrower than that are drawn together, a
+// cell standing for a band, a group or a block of them.
 
 #include "plot/detector_image_layout.h"
 
@@ -42,12 +42,13 @@ public:
     // none (with a warning giving the reason) when the layout has none.
     static ImagePlaneCells Build(const ImagePlaneDetector& detector, std::span<const ImagePlanePoint> positions);
 
-    // Cells are the layout's convex polygons; a pixel has one or more.
+    // Cells are the layout's convex polygons; a pixel has one or more, and
+    // a cell may stand for several pixels.
     int CellCount() const { return layout_.PolygonCount(); }
     bool IsEmpty() const { return layout_.IsEmpty(); }
     int PixelCount() const { return layout_.PixelCount(); }
-    // The cells of pixel k (0-based): first .. last - 1; none for a pixel
-    // that another draws.
+    // The cells that stand for pixel k (0-based), alone or with others:
+    // first .. last - 1.
     std::pair<int, int> CellsOfPixel(int pixel) const { return layout_.PolygonsOf(pixel); }
     // x, y, z per vertex.
     const std::vector<double>& Vertices() const { return vertices_; }

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr double kLargest = std::numeric_limits<double>::max();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 int DefaultColorMapId()
 {
@@ -72,6 +71,8 @@ void ImagePlaneModel::Reset()
 void ImagePlaneModel::AllocateBuffers()
 {
     const std::size_t cells = static_cast<std::size_t>(cells_.CellCount());
+    standOut_.assign(cells, StandOutValue());
+    image_ = StandOutValue();
     values_.assign(cells, 0.0);
     colors_.assign(4 * cells, 0.0f);
     filled_.assign(cells, 0);
@@ -100,12 +101,9 @@ ImagePlaneFill ImagePlaneModel::AddPixelValue(int index, double value)
         qWarning("Image plane: pixel %d has no cell among the %d built; ignored", index, cells_.CellCount());
         return {};
     }
-    // A pixel that another of its band or group draws has no cells, but
-    // its value counts in the range.
     ImagePlaneFill fill = CellsOfPixel(index);
     const bool finite = std::isfinite(value);
-    std::fill(values_.begin() + fill.first, values_.begin() + fill.last, finite ? value : kNaN);
-    std::fill(filled_.begin() + fill.first, filled_.begin() + fill.last, 1);
+    FillCells(fill, value);
     if (!fill.IsEmpty())
         received_ = std::max(received_, fill.last);
     fill.rescaled = finite && TakeIntoRange(value);
@@ -121,6 +119,17 @@ ImagePlaneFill ImagePlaneModel::AddPixelValue(int index, double value)
         repaintHook_();
     }
     return fill;
+}
+
+void ImagePlaneModel::FillCells(const ImagePlaneFill& fill, double value)
+{
+    image_.Add(value);
+    for (int cell = fill.first; cell < fill.last; ++cell) {
+        const std::size_t c = static_cast<std::size_t>(cell);
+        standOut_[c].Add(value);
+        values_[c] = standOut_[c].Value(image_.Mean());
+        filled_[c] = 1;
+    }
 }
 
 bool ImagePlaneModel::TakeIntoRange(double value)
@@ -153,13 +162,14 @@ void ImagePlaneModel::SetValues(const std::vector<double>& values)
         return;
     }
     ResetRange();
+    standOut_.assign(standOut_.size(), StandOutValue());
+    image_ = StandOutValue();
     for (std::size_t pixel = 0; pixel < values.size(); ++pixel) {
         const double value = values[pixel];
         if (std::isfinite(value)) {
             TakeIntoRange(value);
         }
-        const auto [first, last] = cells_.CellsOfPixel(static_cast<int>(pixel));
-        std::fill(values_.begin() + first, values_.begin() + last, std::isfinite(value) ? value : kNaN);
+        FillCells(CellsOfPixel(static_cast<int>(pixel) + 1), value);
     }
     std::fill(filled_.begin(), filled_.end(), 1);
     received_ = cells_.CellCount();
@@ -199,15 +209,11 @@ const std::vector<float>& ImagePlaneModel::Colors()
 
 void ImagePlaneModel::ColorCells(int first, int last)
 {
-    // The cells of one pixel share its value; non-finite values (NaN) take
-    // the lowest colour.
+    // Non-finite values (NaN) take the lowest colour.
     const VColorBar* map = GetColorBar(colorMapId_);
-    const std::vector<double> t = map->NormalizeValues(&values_[static_cast<std::size_t>(first)], 1, greatest_, least_, false);
-    float rgba[4];
-    map->MapValues(t.data(), 1, rgba, false);
-    for (int cell = first; cell < last; ++cell) {
-        std::copy(rgba, rgba + 4, colors_.begin() + 4 * cell);
-    }
+    const std::vector<double> t =
+        map->NormalizeValues(&values_[static_cast<std::size_t>(first)], last - first, greatest_, least_, false);
+    map->MapValues(t.data(), last - first, &colors_[4 * static_cast<std::size_t>(first)], false);
 }
 
 void ImagePlaneModel::RecolorAll()

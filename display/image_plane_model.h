@@ -3,7 +3,9 @@
 // What the image-plane plot shows, without drawing it: the detector, its
 // cells, one value and one colour per cell, the value range and the
 // drawing counters. A run feeds it one pixel value at a time; the plot
-// draws the cells each value fills.
+// draws the cells each value fills. A cell that stands for several pixels
+// shows the one that stands out among those that have arrived, against the
+// mean of all so far (plot/stand_out_value.h).
 //
 // Cost: a value that widens the range only marks the colours stale; they
 // are recomputed once, when the plot next asks for them, so feeding N
@@ -15,13 +17,14 @@
 // leaves the range alone.
 
 #include "display/image_plane_cells.h"
+#include "plot/stand_out_value.h"
 
 #include <functional>
 #include <span>
 #include <vector>
 
-// The cells one value filled: first .. last - 1; empty when the value was
-// ignored.
+// The cells one value filled (those that stand for its pixel): first ..
+// last - 1; empty when the value was ignored.
 struct ImagePlaneFill {
     int first = 0;
     int last = 0;
@@ -84,6 +87,8 @@ private:
     ImagePlaneFill CellsOfPixel(int index) const;
     // Widens the range to the value; true when it was widened.
     bool TakeIntoRange(double value);
+    // The value counts in each cell of the fill.
+    void FillCells(const ImagePlaneFill& fill, double value);
     void ColorCells(int first, int last);
     void RecolorAll();
 
@@ -91,6 +96,8 @@ private:
     int pixelCount_ = 0;
     std::vector<ImagePlanePoint> positions_;
     ImagePlaneCells cells_;
+    std::vector<StandOutValue> standOut_;  // per cell, of the values of its pixels so far
+    StandOutValue image_;                  // of every value so far
     std::vector<double> values_;
     std::vector<float> colors_;
     std::vector<char> filled_;

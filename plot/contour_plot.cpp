@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -115,12 +116,42 @@ void VContourPlot::AddRegion(const QString& dataName, RegionData* region)
 bool VContourPlot::ReplaceMesh(const DoubleArray& coordinates, const std::vector<int>& cornerCounts,
                                const DoubleArray& values, const std::vector<int>& connectivity)
 {
+    return ReplaceRegion(std::make_unique<RegionData>(coordinates, cornerCounts, values, connectivity, false, 0),
+                         RegionData::CellValues);
+}
+
+bool VContourPlot::ReplaceGrid(const DoubleArray& xEdges, const DoubleArray& yEdges, const DoubleArray& cellValues,
+                               const DoubleArray& nodeValues)
+{
+    return ReplaceRegion(std::make_unique<RegionData>(RegionData::Arrays{xEdges}, RegionData::Arrays{yEdges},
+                                                      RegionData::Arrays{cellValues}, RegionData::Arrays{nodeValues}, 0),
+                         RegionData::BothValues);
+}
+
+bool VContourPlot::ReadPoint(double x, double y, double* cellX, double* cellY, double* value) const
+{
+    return pointReader_ && pointReader_(x, y, cellX, cellY, value);
+}
+
+void VContourPlot::ReadPointUnderPick(const VGraphLayer& layer, const QPoint& pixel, double* x, double* y, double* z)
+{
+    const auto* plot = qobject_cast<const VContourPlot*>(layer.GetFirstPlot());
+    if (plot == nullptr || !plot->pointReader_) {
+        return;
+    }
+    double pointX = std::nan("");
+    double pointY = std::nan("");
+    layer.PixelToData(pixel.x(), pixel.y(), &pointX, &pointY);
+    plot->ReadPoint(pointX, pointY, x, y, z);
+}
+
+bool VContourPlot::ReplaceRegion(std::unique_ptr<RegionData> region, int valueLocation)
+{
     ContourDataSet* set = GetContourDataSet();
     if (set == nullptr || set->GetRegions().size() != 1 || !set->GetCellRegions().isEmpty()) {
         return false;
     }
-    auto region = std::make_unique<RegionData>(coordinates, cornerCounts, values, connectivity, false, 0);
-    if (region->GetModelKind() == RegionData::Unusable || region->GetValueLocation() != RegionData::CellValues) {
+    if (region->GetModelKind() == RegionData::Unusable || region->GetValueLocation() != valueLocation) {
         return false;
     }
     drawCache_->regions.erase(set->GetRegions().front()->GetRegionId());

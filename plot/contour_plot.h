@@ -17,11 +17,13 @@
 
 #include <QList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 class ContourDataSet;
+class QPoint;
 class RegionData;
 class VGraphLayer;
 class VPTemplate;
@@ -109,6 +111,23 @@ public:
     // the plot has other regions or the mesh is unusable.
     virtual bool ReplaceMesh(const DoubleArray& coordinates, const std::vector<int>& cornerCounts,
                              const DoubleArray& values, const std::vector<int>& connectivity);
+    // The same for a grid of cells between the edges, with its cell values
+    // (x fastest) and node values.
+    virtual bool ReplaceGrid(const DoubleArray& xEdges, const DoubleArray& yEdges, const DoubleArray& cellValues,
+                             const DoubleArray& nodeValues);
+
+    // What a picked point reads when the plot's cells stand for finer ones
+    // (an image drawn at a screen's resolution): the finer cell at the data
+    // point (x, y), its centre and its value; false when none lies there.
+    using PointReader = std::function<bool(double x, double y, double* cellX, double* cellY, double* value)>;
+    void SetPointReader(PointReader reader) { pointReader_ = std::move(reader); }
+    // The finer cell at the point through the plot's reader; false, the
+    // outputs unchanged, without a reader or a cell there.
+    bool ReadPoint(double x, double y, double* cellX, double* cellY, double* value) const;
+    // A picked cell of the contour plot of the layer reads, when the plot
+    // has a reader, the finer cell under the widget pixel into x, y, z;
+    // else they stay as they are.
+    static void ReadPointUnderPick(const VGraphLayer& layer, const QPoint& pixel, double* x, double* y, double* z);
 
     // Takes the other plot's mesh, shading, scale and colour-map settings
     // (and its value ranges when asked), as a contour cache layer passes
@@ -141,6 +160,7 @@ private:
     void TakeRangesFromData();
     VGraphLayer* PlacingLayer(VGLGraphWidget* widget) const;
     void DrawRegion(VGLGraphWidget* widget, const RegionData& region, int strip, bool markCell, int markedCell);
+    bool ReplaceRegion(std::unique_ptr<RegionData> region, int valueLocation);
 
     int colorMapId_ = 0;
     bool reversedColors_ = false;
@@ -156,4 +176,5 @@ private:
     double cellDataMax_ = 0.0;
     VGraphLayer* lineoutLayer_ = nullptr;
     std::unique_ptr<ContourDrawCache> drawCache_;
+    PointReader pointReader_;
 };

@@ -1,11 +1,13 @@
 #include "plot/detector_image_layout.h"
 
 #include "plot/disk_image_pieces.h"
+#include "plot/stand_out_value.h"
 
 #include <QLocale>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -17,14 +19,15 @@ constexpr long long kMostPixels = 1LL << 24;
 constexpr long long kMostPolygons = 1LL << 22;
 // What a drawing of a disk may take: an eighth of the 700 MB a gigabyte
 // leaves beside the results viewer's own 300, for the eight views it keeps.
-// What it takes, as measured there (the costliest drawing of an image): a
-// cell, what a view adds for it, shown and painted (800 to 870 bytes in
-// views of 10,000 to 144,000 cells); a pixel, an eighth of what a walk over
-// the eight views of an image adds for it (its record as read, each view's
-// value), and what cutting the disk holds for it a while.
+// What a cell takes, as measured there (the costliest drawing of an
+// image): what a view adds for it, shown and painted (800 to 870 bytes in
+// views of 10,000 to 144,000 cells). The pixels' values are the reader's,
+// held once whatever is drawn.
 constexpr long long kMostDiskDrawingBytes = 88LL << 20;
-constexpr long long kDiskDrawingBytesPerPixel = 56;
 constexpr long long kDiskDrawingBytesPerCell = 870;
+// A view whose cells would take more is cut as a screen of half as many
+// pixels across would show it, at most this many times.
+constexpr int kMostCoarsenings = 16;
 // A disk pixel may lie this share of the distance to its nearest neighbour
 // away from its place in the pixel order ...
 constexpr double kDiskPositionTolerance = 0.1;
@@ -34,6 +37,7 @@ constexpr double kDiskPositionTolerance = 0.1;
 constexpr double kPrintedRelativePrecision = 1e-4;
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 bool IsPositiveLength(double length)
 {
@@ -76,19 +80,28 @@ QString ByteSize(long long bytes)
     return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
-// Whether a drawing of a disk of that many pixels and cells fits in what a
-// drawing may take; if not, says how much it would take.
-bool DiskFitsInDrawing(long long pixels, long long cells, QString* problem)
+bool DiskFitsInDrawing(long long cells)
 {
-    const long long bytes = pixels * kDiskDrawingBytesPerPixel + cells * kDiskDrawingBytesPerCell;
-    if (bytes <= kMostDiskDrawingBytes)
-        return true;
-    *problem = QStringLiteral("The image needs %1 cells to draw its %2 pixels, about %3, more than the %4 a "
-                              "drawing may take.")
+    return cells * kDiskDrawingBytesPerCell <= kMostDiskDrawingBytes;
+}
+
+// Says how much a drawing of a disk of that many cells would take.
+void RefuseDiskDrawing(long long cells, QString* problem)
+{
+    *problem = QStringLiteral("The image needs %1 cells to draw, about %2, more than the %3 a drawing may take.")
                    .arg(cells)
-                   .arg(pixels)
-                   .arg(ByteSize(bytes), ByteSize(kMostDiskDrawingBytes));
-    return false;
+                   .arg(ByteSize(cells * kDiskDrawingBytesPerCell), ByteSize(kMostDiskDrawingBytes));
+}
+
+// The same view as a screen of half as many pixels across shows it.
+ImageView Coarser(const ImageView& view)
+{
+    return {2 * view.pixelWidth, 2 * view.pixelHeight, view.window};
+}
+
+bool Overlap(const ImagePlaneBounds& a, const ImagePlaneBounds& b)
+{
+    return a.xLeast <= b.xMost && b.xLeast <= a.xMost && a.yLeast <= b.yMost && b.yLeast <= a.yMost;
 }
 
 int RingOf(const DetectorImageGrid& grid, std::size_t index)
@@ -166,6 +179,34 @@ double DrawnAspectRatio(double width, double height)
     return std::clamp(width / height, kThinnestImageShare, 1.0 / kThinnestImageShare);
 }
 
+ImagePlaneBounds NominalExtent(const DetectorImageGrid& grid)
+{
+    if (grid.disk) {
+        const double radius = (grid.count1 - 0.5) * grid.spacing1;
+        return {-radius, radius, -radius, radius};
+    }
+    const double halfWidth = grid.count1 * grid.spacing1 / 2;
+    const double halfHeight = grid.count2 * grid.spacing2 / 2;
+    return {-halfWidth, halfWidth, -halfHeight, halfHeight};
+}
+
+ImageView ViewOfWhole(const ImagePlaneBounds& extent, double pixels)
+{
+    const double shape = DrawnAspectRatio(extent.Width(), extent.Height());
+    const double across = shape >= 1.0 ? pixels : pixels * shape;
+    const double up = shape >= 1.0 ? pixels / shape : pixels;
+    if (!IsPositiveLength(extent.Width()) || !IsPositiveLength(extent.Height()))
+        return {0.0, 0.0, extent};
+    return {extent.Width() / across, extent.Height() / up, extent};
+}
+
+int PixelsDrawnAsOne(double pixel, double spacing, int count)
+{
+    if (!(pixel > 0.0) || !IsPositiveLength(spacing) || count < 1)
+        return 1;
+    return static_cast<int>(std::clamp(std::ceil(pixel / spacing), 1.0, static_cast<double>(count)));
+}
+
 DetectorImageCells DetectorImageCells::Build(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions,
                                              QString* problem)
 {
@@ -188,8 +229,7 @@ DetectorImageCells DetectorImageCells::Build(const DetectorImageGrid& grid, std:
         return fitted ? BuildDisk(*fitted, view, problem) : DetectorImageCells();
     }
     DetectorImageCells cells;
-    cells.polygonStarts_.push_back(0);
-    if (!cells.BuildRectangle(grid, positions, problem))
+    if (!cells.BuildRectangle(grid, positions, view, problem))
         return DetectorImageCells();
     cells.FindBounds();
     return cells;
@@ -204,30 +244,92 @@ std::span<const unsigned> DetectorImageCells::Polygon(int p) const
     return std::span<const unsigned>(corners_).subspan(first, last - first);
 }
 
+PixelBlock DetectorImageCells::PlaceOf(int pixel) const
+{
+    if (!grid_.disk) {
+        const RectanglePlace place = RectanglePlaceOf(grid_, pixel);
+        return {place.column, 1, place.row, 1};
+    }
+    if (pixel == 0)
+        return {0, 1, 0, 1};
+    return {1 + (pixel - 1) / grid_.count2, 1, (pixel - 1) % grid_.count2, 1};
+}
+
+// The polygons come in the order of the blocks they stand for: band after
+// band of rings (or columns), and within a band by sector (or row), so that
+// those of one pixel lie together. The centre of a disk is in every block
+// of ring 0: the central disc's and those of a band of rings drawn with it,
+// which come first.
 std::pair<int, int> DetectorImageCells::PolygonsOf(int pixel) const
 {
     if (pixel < 0 || pixel >= PixelCount())
         return {0, 0};
-    return {pixelStarts_[static_cast<std::size_t>(pixel)], pixelStarts_[static_cast<std::size_t>(pixel) + 1]};
+    const PixelBlock at = PlaceOf(pixel);
+    const auto begin = blocks_.begin();
+    if (grid_.disk && pixel == 0) {
+        const auto last = std::partition_point(begin, blocks_.end(), [](const PixelBlock& b) { return b.major == 0; });
+        return {0, static_cast<int>(last - begin)};
+    }
+    const auto first = std::partition_point(begin, blocks_.end(), [&](const PixelBlock& b) {
+        return b.major + b.majors <= at.major || (b.major <= at.major && b.minor + b.minors <= at.minor);
+    });
+    const auto last = std::partition_point(first, blocks_.end(), [&](const PixelBlock& b) {
+        return b.major <= at.major && b.minor <= at.minor;
+    });
+    return {static_cast<int>(first - begin), static_cast<int>(last - begin)};
 }
 
-void DetectorImageCells::AddPolygon(std::initializer_list<ImagePlanePoint> corners)
+std::vector<double> DetectorImageCells::PolygonValues(std::span<const double> pixelValues) const
 {
-    for (const ImagePlanePoint& corner : corners) {
+    const auto valueOf = [&](long long pixel, StandOutValue& value) {
+        if (pixel < static_cast<long long>(pixelValues.size()))
+            value.Add(pixelValues[static_cast<std::size_t>(pixel)]);
+    };
+    StandOutValue whole;
+    for (const double value : pixelValues)
+        whole.Add(value);
+    std::vector<double> values;
+    values.reserve(blocks_.size());
+    for (std::size_t p = 0; p < blocks_.size(); ++p) {
+        // The pieces of one sector stand for the same pixels.
+        if (p > 0 && blocks_[p] == blocks_[p - 1]) {
+            values.push_back(values.back());
+            continue;
+        }
+        const PixelBlock& b = blocks_[p];
+        StandOutValue value;
+        for (long long major = b.major; major < b.major + b.majors; ++major) {
+            if (grid_.disk && major == 0) {
+                valueOf(0, value);
+                continue;
+            }
+            const long long first = grid_.disk ? 1 + (major - 1) * grid_.count2 : major * grid_.count2;
+            for (long long minor = b.minor; minor < b.minor + b.minors; ++minor)
+                valueOf(first + minor, value);
+        }
+        values.push_back(value.Value(whole.Mean()));
+    }
+    return values;
+}
+
+void DetectorImageCells::AddBox(const ImagePlaneBounds& box, const PixelBlock& members)
+{
+    for (const ImagePlanePoint& corner : {ImagePlanePoint{box.xLeast, box.yLeast}, ImagePlanePoint{box.xMost, box.yLeast},
+                                          ImagePlanePoint{box.xMost, box.yMost}, ImagePlanePoint{box.xLeast, box.yMost}}) {
         corners_.push_back(static_cast<unsigned>(vertices_.size()));
         vertices_.push_back(corner);
     }
-    EndPolygon();
+    EndPolygon(members);
 }
 
-void DetectorImageCells::StartPixel(int pixel)
+void DetectorImageCells::EndPolygon(const PixelBlock& members)
 {
-    while (pixelStarts_.size() <= static_cast<std::size_t>(pixel))
-        pixelStarts_.push_back(PolygonCount());
+    polygonStarts_.push_back(static_cast<unsigned>(corners_.size()));
+    blocks_.push_back(members);
 }
 
 bool DetectorImageCells::BuildRectangle(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions,
-                                        QString* problem)
+                                        const ImageView& view, QString* problem)
 {
     if (static_cast<long long>(positions.size()) > grid.PixelCount()) {
         *problem = QStringLiteral("The image has %1 pixel positions for a grid of %2 x %3 pixels.")
@@ -242,17 +344,35 @@ bool DetectorImageCells::BuildRectangle(const DetectorImageGrid& grid, std::span
                        .arg(grid.spacing2);
         return false;
     }
-    if (!FitsInDrawing(static_cast<long long>(positions.size()), problem))
+    grid_ = grid;
+    pixelCount_ = static_cast<int>(positions.size());
+    const int columnsAsOne = PixelsDrawnAsOne(view.pixelWidth, grid.spacing1, grid.count1);
+    const int rowsAsOne = PixelsDrawnAsOne(view.pixelHeight, grid.spacing2, grid.count2);
+    const long long columns = (grid.count1 + columnsAsOne - 1) / columnsAsOne;
+    const long long rows = (grid.count2 + rowsAsOne - 1) / rowsAsOne;
+    if (!FitsInDrawing(std::min(columns * rows, static_cast<long long>(positions.size())), problem))
         return false;
     const double w = grid.spacing1 / 2;
     const double h = grid.spacing2 / 2;
-    vertices_.reserve(4 * positions.size());
-    for (std::size_t k = 0; k < positions.size(); ++k) {
-        const ImagePlanePoint& p = positions[k];
-        StartPixel(static_cast<int>(k));
-        AddPolygon({{p.x - w, p.y - h}, {p.x + w, p.y - h}, {p.x + w, p.y + h}, {p.x - w, p.y + h}});
-    }
-    EndPixels(static_cast<int>(positions.size()));
+    for (int column = 0; column < grid.count1; column += columnsAsOne)
+        for (int row = 0; row < grid.count2; row += rowsAsOne) {
+            const PixelBlock members{column, std::min(columnsAsOne, grid.count1 - column), row,
+                                     std::min(rowsAsOne, grid.count2 - row)};
+            // The boxes round the positions of the block's pixels that the
+            // image has.
+            ImagePlaneBounds box{kInfinity, -kInfinity, kInfinity, -kInfinity};
+            for (int c = members.major; c < members.major + members.majors; ++c)
+                for (int r = members.minor; r < members.minor + members.minors; ++r) {
+                    const std::size_t k = static_cast<std::size_t>(c) * static_cast<std::size_t>(grid.count2) +
+                        static_cast<std::size_t>(r);
+                    if (k >= positions.size())
+                        continue;
+                    box = {std::min(box.xLeast, positions[k].x - w), std::max(box.xMost, positions[k].x + w),
+                           std::min(box.yLeast, positions[k].y - h), std::max(box.yMost, positions[k].y + h)};
+                }
+            if (box.xLeast <= box.xMost && (!view.AtResolution() || Overlap(box, view.window)))
+                AddBox(box, members);
+        }
     return true;
 }
 
@@ -269,9 +389,24 @@ std::optional<DetectorImageGrid> FittedDiskGrid(const DetectorImageGrid& grid,
     return std::nullopt;
 }
 
+int DiskPixelAt(const DetectorImageGrid& fitted, const ImagePlanePoint& point)
+{
+    if (fitted.count1 < 1 || fitted.count2 < 1 || !IsPositiveLength(fitted.spacing1))
+        return -1;
+    const double ring = std::round(std::hypot(point.x, point.y) / fitted.spacing1);
+    if (!(ring < fitted.count1))
+        return -1;
+    if (ring == 0.0)
+        return 0;
+    // Sector m is centred on the angle pi/2 + 2 pi m / A.
+    const double turns = (std::atan2(point.y, point.x) - std::numbers::pi / 2) / kTwoPi;
+    const long long sector = std::llround((turns - std::floor(turns)) * fitted.count2) % fitted.count2;
+    return 1 + (static_cast<int>(ring) - 1) * fitted.count2 + static_cast<int>(sector);
+}
+
 // Builds the pieces of a plan into the cells: the points of each drawn
-// boundary once, then the central disc and band after band, each piece the
-// polygon of the pixel that shows its band's value there.
+// boundary once, then the central disc and band after band, each piece
+// standing for the pixels of its band's rings in its sector or group.
 class DetectorImageCells::DiskPieceBuilder {
 public:
     DiskPieceBuilder(DetectorImageCells& cells, const DetectorImageGrid& grid, const DiskPlan& plan)
@@ -283,6 +418,7 @@ public:
     {
         const long long pieces = PieceCount(plan_);
         cells_.polygonStarts_.reserve(static_cast<std::size_t>(pieces) + 1);
+        cells_.blocks_.reserve(static_cast<std::size_t>(pieces));
         cells_.corners_.reserve(4 * static_cast<std::size_t>(pieces));
         cells_.vertices_.reserve(static_cast<std::size_t>(pieces) + 1);
         const long long centreStep = plan_.bands.empty() ? 1 : plan_.bands.front().step;
@@ -349,14 +485,13 @@ private:
     // have their inner corners, so that the two meet without gaps.
     void AddCentre()
     {
-        cells_.StartPixel(0);
         const Boundary& boundary = boundaries_.front();
         for (long long point = 0; point < boundary.perTurn; ++point)
             cells_.corners_.push_back(boundary.base + static_cast<unsigned>(point));
-        cells_.EndPolygon();
+        cells_.EndPolygon(PixelBlock{});
     }
 
-    // The band's pieces in view, in the order of their pixels: those past
+    // The band's pieces in view, in the order of their sectors: those past
     // the end of the turn are its first.
     void AddBand(const DiskBand& band, const Boundary& inner, const Boundary& outer)
     {
@@ -372,22 +507,20 @@ private:
     {
         const long long from = PieceStart(plan_, band.step, piece);
         const long long to = PieceStart(plan_, band.step, piece + 1);
-        cells_.StartPixel(PixelOf(band, from % plan_.lattice));
         cells_.corners_.push_back(Vertex(inner, from));
         for (long long position = from; position < to; position += outer.step)
             cells_.corners_.push_back(Vertex(outer, position));
         cells_.corners_.push_back(Vertex(outer, to));
         cells_.corners_.push_back(Vertex(inner, to));
-        cells_.EndPolygon();
+        cells_.EndPolygon(MembersOf(band, from % plan_.lattice));
     }
 
-    // The pixel of the band's ring whose sector, or the middle sector of
-    // whose group, starts at that lattice position.
-    int PixelOf(const DiskBand& band, long long start) const
+    // The pixels of the band's rings in the sector, or the group of
+    // sectors, that starts at that lattice position.
+    PixelBlock MembersOf(const DiskBand& band, long long start) const
     {
         const int first = static_cast<int>(start / plan_.stepsPerSector);
-        const int sectors = std::min(band.sectors, grid_.count2 - first);
-        return 1 + (band.ring - 1) * grid_.count2 + first + (sectors - 1) / 2;
+        return {band.firstRing, band.outer - band.firstRing + 1, first, std::min(band.sectors, grid_.count2 - first)};
     }
 
     DetectorImageCells& cells_;
@@ -399,16 +532,25 @@ private:
 DetectorImageCells DetectorImageCells::BuildDisk(const DetectorImageGrid& fitted, const ImageView& view,
                                                  QString* problem)
 {
-    const long long pixels = fitted.PixelCount();
-    if (view.pixelLength <= 0.0 && !DiskFitsInDrawing(pixels, FullDetailPieceCount(fitted), problem))
+    if (!view.AtResolution() && !DiskFitsInDrawing(FullDetailPieceCount(fitted))) {
+        RefuseDiskDrawing(FullDetailPieceCount(fitted), problem);
         return DetectorImageCells();
-    const DiskPlan plan = PlanDiskPieces(fitted, view);
-    if (!DiskFitsInDrawing(pixels, PieceCount(plan), problem))
+    }
+    ImageView seen = view;
+    DiskPlan plan = PlanDiskPieces(fitted, seen);
+    for (int coarsened = 0; seen.AtResolution() && coarsened < kMostCoarsenings && !DiskFitsInDrawing(PieceCount(plan));
+         ++coarsened) {
+        seen = Coarser(seen);
+        plan = PlanDiskPieces(fitted, seen);
+    }
+    if (!DiskFitsInDrawing(PieceCount(plan))) {
+        RefuseDiskDrawing(PieceCount(plan), problem);
         return DetectorImageCells();
+    }
     DetectorImageCells cells;
-    cells.polygonStarts_.push_back(0);
+    cells.grid_ = fitted;
+    cells.pixelCount_ = static_cast<int>(fitted.PixelCount());
     DiskPieceBuilder(cells, fitted, plan).Build();
-    cells.EndPixels(static_cast<int>(pixels));
     cells.FindBounds();
     return cells;
 }

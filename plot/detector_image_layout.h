@@ -26,12 +26,15 @@
 // arcs, the centre as one polygon on its circle. The sectors of a disk
 // share their corners: the points on the circles between its rings.
 //
-// A drawing shows a disk at the resolution of its screen: rings and sectors
-// narrower than a pixel are drawn together, each band or group in the value
-// of one of its pixels, and only what is in view is built, so that what a
-// drawing holds grows with the screen, not with the disk; drawn again when
-// zoomed, every pixel shows once it is a pixel wide
-// (plot/disk_image_pieces.h).
+// A drawing shows an image at the resolution of its screen: rings and
+// sectors of a disk, columns and rows of a rectangle, that are narrower than
+// a pixel are drawn together, and only what is in view is built, so that
+// what a drawing holds grows with the screen, not with the image; drawn
+// again when zoomed, every pixel shows once it is a pixel wide
+// (plot/disk_image_pieces.h). A cell that stands for several pixels shows
+// the one that stands out among them (plot/stand_out_value.h), so that a
+// ring or a row unlike its neighbours stays in sight however the image is
+// seen.
 //
 // A disk's ring spacing is the one its positions give (a file prints them
 // to more digits than the spacing); its positions must lie where its pixel
@@ -40,7 +43,6 @@
 
 #include <QString>
 
-#include <initializer_list>
 #include <optional>
 #include <span>
 #include <utility>
@@ -90,12 +92,43 @@ struct ImagePlaneBounds {
     double Height() const { return yMost - yLeast; }
 };
 
-// How finely a drawing shows an image: the length on the image plane of a
-// pixel of its screen, and the part of the plane in view. Without a pixel
-// length, every cell is drawn in full.
+// How finely a drawing shows an image: the width and the height on the
+// image plane of a pixel of its screen, and the part of the plane in view.
+// Without a pixel size, every cell is drawn in full.
 struct ImageView {
-    double pixelLength = 0.0;  // cm
+    double pixelWidth = 0.0;   // cm
+    double pixelHeight = 0.0;  // cm
     ImagePlaneBounds window;
+
+    bool AtResolution() const { return pixelWidth > 0.0 && pixelHeight > 0.0; }
+    // The longer side of a screen pixel: a disk, drawn as long across as
+    // up, is cut at that.
+    double PixelLength() const { return pixelWidth > pixelHeight ? pixelWidth : pixelHeight; }
+};
+
+// The plane a whole image covers, centred on the origin: a rectangle's
+// pixel boxes, a disk's outermost ring; nothing when the grid has no extent.
+ImagePlaneBounds NominalExtent(const DetectorImageGrid& grid);
+
+// The whole of that extent as a screen shows it that draws it `pixels`
+// pixels along its longer side, in the shape DrawnAspectRatio gives it.
+ImageView ViewOfWhole(const ImagePlaneBounds& extent, double pixels);
+
+// How many neighbouring rows, columns or rings of that spacing a drawing at
+// that pixel size draws as one, so that each is a pixel wide at least: 1
+// without a pixel size, at most `count`.
+int PixelsDrawnAsOne(double pixel, double spacing, int count);
+
+// The pixels a drawn polygon stands for: of the rings (or columns) major ..
+// major + majors - 1, the sectors (or rows) minor .. minor + minors - 1. A
+// disk's ring 0 is its centre, one pixel whatever the sectors.
+struct PixelBlock {
+    int major = 0;
+    int majors = 1;
+    int minor = 0;
+    int minors = 1;
+
+    bool operator==(const PixelBlock&) const = default;
 };
 
 // The disk's grid with the ring spacing its positions give (a file prints
@@ -103,6 +136,10 @@ struct ImageView {
 // problem, when the positions are not those of the disk's pixel order.
 std::optional<DetectorImageGrid> FittedDiskGrid(const DetectorImageGrid& grid,
                                                 std::span<const ImagePlanePoint> positions, QString* problem);
+
+// The pixel of a disk whose grid FittedDiskGrid gave that covers the point;
+// -1 outside the disk.
+int DiskPixelAt(const DetectorImageGrid& fitted, const ImagePlanePoint& point);
 
 class DetectorImageCells {
 public:
@@ -115,41 +152,53 @@ public:
     // position is not finite, when a rectangle has more positions than
     // pixels (a part of the image may have fewer), when the positions of a
     // disk are not those of its pixel order, or when the drawing would take
-    // more memory than a drawing may.
+    // more memory than a drawing may. A view whose cells would take more is
+    // cut as a screen of half its pixels across would show it, or a quarter,
+    // and so on: any image is drawn at some resolution.
     static DetectorImageCells Build(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions,
                                     QString* problem);
     static DetectorImageCells Build(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions,
                                     const ImageView& view, QString* problem);
     // The cells of a disk whose grid FittedDiskGrid gave, as the view shows
-    // them: a pixel drawn by another of its band or group has none.
+    // them.
     static DetectorImageCells BuildDisk(const DetectorImageGrid& fitted, const ImageView& view, QString* problem);
 
-    bool IsEmpty() const { return pixelStarts_.size() < 2; }
-    int PixelCount() const { return IsEmpty() ? 0 : static_cast<int>(pixelStarts_.size()) - 1; }
-    int PolygonCount() const { return polygonStarts_.empty() ? 0 : static_cast<int>(polygonStarts_.size()) - 1; }
+    bool IsEmpty() const { return pixelCount_ == 0; }
+    // The pixels the cells were built for, in view or not.
+    int PixelCount() const { return pixelCount_; }
+    int PolygonCount() const { return static_cast<int>(blocks_.size()); }
     const std::vector<ImagePlanePoint>& Vertices() const { return vertices_; }
     // The vertex indices of polygon p, anticlockwise; empty outside 0 ..
     // PolygonCount() - 1.
     std::span<const unsigned> Polygon(int p) const;
-    // The polygons of pixel k: first .. last - 1; (0, 0) outside 0 ..
-    // PixelCount() - 1.
+    // The pixels polygon p stands for.
+    const PixelBlock& MembersOf(int p) const { return blocks_[static_cast<std::size_t>(p)]; }
+    // The polygons that stand for pixel k, alone or with others: first ..
+    // last - 1; none (first == last) for a pixel out of view, (0, 0) for
+    // one outside 0 .. PixelCount() - 1.
     std::pair<int, int> PolygonsOf(int pixel) const;
+    // The value each polygon shows, of the pixels' values (one per pixel,
+    // in line-of-sight order): the one that stands out among those it
+    // stands for, against the mean of them all (plot/stand_out_value.h).
+    std::vector<double> PolygonValues(std::span<const double> pixelValues) const;
     const ImagePlaneBounds& Bounds() const { return bounds_; }
 
 private:
     class DiskPieceBuilder;
 
-    bool BuildRectangle(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions, QString* problem);
-    void AddPolygon(std::initializer_list<ImagePlanePoint> corners);
-    void EndPolygon() { polygonStarts_.push_back(static_cast<unsigned>(corners_.size())); }
-    // The polygons added next are pixel's; those between have none.
-    void StartPixel(int pixel);
-    void EndPixels(int pixels) { StartPixel(pixels); }
+    bool BuildRectangle(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions,
+                        const ImageView& view, QString* problem);
+    void AddBox(const ImagePlaneBounds& box, const PixelBlock& members);
+    void EndPolygon(const PixelBlock& members);
+    // The pixel's ring and sector, or column and row.
+    PixelBlock PlaceOf(int pixel) const;
     void FindBounds();
 
+    DetectorImageGrid grid_;
+    int pixelCount_ = 0;
     std::vector<ImagePlanePoint> vertices_;
     std::vector<unsigned> corners_;
-    std::vector<unsigned> polygonStarts_;  // into corners_, one past the last polygon too
-    std::vector<int> pixelStarts_;         // into the polygons, one past the last pixel too
+    std::vector<unsigned> polygonStarts_{0};  // into corners_, one past the last polygon too
+    std::vector<PixelBlock> blocks_;          // per polygon
     ImagePlaneBounds bounds_;
 };

@@ -9,9 +9,8 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 // Straight pieces a whole turn of a ring's arc is drawn with, at least.
 constexpr int kArcSegmentsPerTurn = 96;
-// Screen pixels a band of rings spans at least, and the arc a group of
-// sectors spans at least at the band's outer boundary.
-constexpr double kLeastBandPixels = 1.0;
+// Screen pixels the arc a group of sectors spans at least at its band's
+// outer boundary.
 constexpr double kLeastGroupPixels = 2.0;
 // A group of sectors spans at most a quarter turn.
 constexpr int kLeastGroupsPerTurn = 4;
@@ -103,8 +102,8 @@ void PlanAngles(const ImagePlaneBounds& window, double nearest, double centreRad
 DiskPlan PlanDiskPieces(const DetectorImageGrid& grid, const ImageView& view)
 {
     DiskPlan plan;
-    const bool atResolution = view.pixelLength > 0.0;
-    const double pixel = view.pixelLength;
+    const bool atResolution = view.AtResolution();
+    const double pixel = view.PixelLength();
     const ImagePlaneBounds window = Widened(view.window, pixel);
     const auto [nearest, farthest] = DistancesOf(window);
     // The lattice of full detail, made finer for the farthest arc in view.
@@ -119,10 +118,7 @@ DiskPlan PlanDiskPieces(const DetectorImageGrid& grid, const ImageView& view)
     plan.firstAngle = std::numbers::pi / 2 - std::numbers::pi / grid.count2;
     if (atResolution)
         PlanAngles(window, nearest, BoundaryRadius(grid, 0), plan);
-    const int ringsPerBand =
-        atResolution ? static_cast<int>(std::clamp(std::ceil(kLeastBandPixels * pixel / grid.spacing1), 1.0,
-                                                   static_cast<double>(grid.count1)))
-                     : 1;
+    const int ringsPerBand = PixelsDrawnAsOne(atResolution ? pixel : 0.0, grid.spacing1, grid.count1);
     for (int inner = 0; inner < grid.count1 - 1; inner += ringsPerBand) {
         const int outer = std::min(inner + ringsPerBand, grid.count1 - 1);
         if (atResolution && (BoundaryRadius(grid, outer) < nearest || BoundaryRadius(grid, inner) > farthest))
@@ -130,7 +126,8 @@ DiskPlan PlanDiskPieces(const DetectorImageGrid& grid, const ImageView& view)
         DiskBand band;
         band.inner = inner;
         band.outer = outer;
-        band.ring = inner + (outer - inner + 1) / 2;
+        // A centre narrower than a pixel is drawn with the rings round it.
+        band.firstRing = inner == 0 && ringsPerBand > 1 ? 0 : inner + 1;
         band.sectors = atResolution ? SectorsPerPiece(grid, outer, pixel) : 1;
         band.step = band.sectors > 1 ? band.sectors * stepsPerSector : 1;
         band.perTurn = (plan.lattice + band.step - 1) / band.step;

@@ -16,12 +16,13 @@
 // In full detail every ring is a band and every sector is cut into the
 // pieces that keep its arcs round, at least 96 a turn. At a resolution,
 // rings narrower than a pixel of the screen are drawn together in bands a
-// pixel wide, and sectors whose arcs are shorter than two pixels in groups,
-// each band or group showing the value of its middle pixel; the lattice is
-// made finer until no chord of a step departs from its arc by more than
-// half a pixel; and only bands and pieces that reach into the window are
-// drawn. A disk whose rings and sectors are all wider than that is drawn
-// as in full detail wherever it is seen whole.
+// pixel wide, the innermost with the centre, and sectors whose arcs are
+// shorter than two pixels in groups, each piece standing for the pixels of
+// its band in its sector or group; the lattice is made finer until no chord
+// of a step departs from its arc by more than half a pixel; and only bands
+// and pieces that reach into the window are drawn. A disk whose rings and
+// sectors are all wider than that is drawn as in full detail wherever it is
+// seen whole.
 
 #include "plot/detector_image_layout.h"
 
@@ -31,7 +32,7 @@
 struct DiskBand {
     int inner = 0;         // the boundary inside the band
     int outer = 0;         // the boundary outside it
-    int ring = 0;          // the ring whose pixels the band shows
+    int firstRing = 1;     // the band stands for rings firstRing .. outer: inner + 1, or 0 with the centre
     int sectors = 1;       // sectors a piece spans; 1: a piece lies within one sector
     long long step = 1;    // lattice steps a piece spans
     long long perTurn = 1; // pieces a whole turn

@@ -1,5 +1,6 @@
 #include "plot/graph_widget.h"
 
+#include "plot/contour_plot.h"
 #include "plot/gl_text_service.h"
 #include "plot/graph_gl_state.h"
 #include "plot/graph_layer.h"
@@ -141,6 +142,9 @@ bool VGLGraphWidget::ShowSelectedValue()
     double y = std::nan("");
     double z = linePoint ? kMissingValue : std::nan("");
     activeLayer_->GetSelectedValue(&item, &x, &y, &z);
+    if (contourCell) {
+        VContourPlot::ReadPointUnderPick(*activeLayer_, pickPoint_, &x, &y, &z);
+    }
     if (std::isnan(x) || std::isnan(y) || std::isnan(z)) {
         return false;
     }

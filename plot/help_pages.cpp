@@ -49,14 +49,17 @@ void PlaceHelpWindowOnScreen(QWidget& window)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area(screen != nullptr ? screen->availableGeometry().topLeft() : QPoint(0, 0), DesktopSize());
-    const QRect room = area.adjusted(kBorderAllowance, kTitleBarAllowance, -kBorderAllowance, -kBorderAllowance);
+    const QSize frameAllowance(2 * kBorderAllowance, kTitleBarAllowance + kBorderAllowance);
+    const QSize room = area.size() - frameAllowance;
     if (room.isEmpty()) {
         return;
     }
-    window.resize(window.size().boundedTo(room.size()));
-    QRect placed(QPoint(0, 0), window.size());
-    placed.moveCenter(room.center());
-    window.move(placed.topLeft());
+    window.resize(window.size().boundedTo(room));
+    // A window not yet shown is moved by its frame's corner: the frame,
+    // title bar included, is what is centred.
+    QRect frame(QPoint(0, 0), window.size() + frameAllowance);
+    frame.moveCenter(area.center());
+    window.move(frame.topLeft());
 }
 
 void SetPlotBrowserProgram(const QString& program)

@@ -24,7 +24,7 @@ class VGLGraphWidget;
 
 // Places a help window, before it is shown, wholly on the desktop: no
 // larger than its free area less room for the window frame, and centred in
-// it. The application's manual window opens the same way.
+// it with that frame. The application's manual window opens the same way.
 void PlaceHelpWindowOnScreen(QWidget& window);
 
 // Shows `page`, whether or not it exists.

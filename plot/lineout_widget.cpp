@@ -100,6 +100,7 @@ bool VLineoutWidget::ShowSelectedValue()
     double y = kMissingValue;
     double z = kMissingValue;
     layer->GetSelectedValue(&item, &x, &y, &z);
+    VContourPlot::ReadPointUnderPick(*layer, GetPickPoint(), &x, &y, &z);
     owner_->ShowReadout(x, y, z);
     item.CopyTo(cellItem_);
     emit DataValueSelected(x, y, z);

@@ -24,6 +24,7 @@ const QString kReduceRz = QStringLiteral("Reduce 2-D cylindrical R-Z to 1-D sphe
 
 constexpr int kMinSectors = count_limits::kRepeatingSectors.min;
 constexpr int kMaxSectors = count_limits::kRepeatingSectors.max;
+constexpr int kLeastStoredSectors = count_limits::kStoredRepeatingSectors.min;
 constexpr double kBoundLimit = 1e20;
 
 bool HasTransformation(int code)
@@ -229,9 +230,14 @@ int GeometryParamsWgtImpl::CheckPageParams()
     // A repeated sector needs a count the engine can take; a hidden count
     // must not turn a plain mesh into repeated sectors.
     int sectors = HiddenSectorCount();
+    // An empty count stores 0, and a stored 0 shows as such: the run takes
+    // either as one sector.
     if (RepeatsSectors(CodeToStore()) && SectorsShown()) {
-        sectors = GetLabeledLineEditInt(m_numSectorsEdit, m_numDiskSectorsLabel, kMinSectors, kMaxSectors, &ok, true);
-        if (!ok)
+        const bool empty = m_numSectorsEdit->text().trimmed().isEmpty();
+        sectors = empty ? kLeastStoredSectors
+                        : GetLabeledLineEditInt(m_numSectorsEdit, m_numDiskSectorsLabel, kLeastStoredSectors,
+                                                kMaxSectors, &ok, true);
+        if (!empty && !ok)
             return 1;
     }
     yMin_ = yMin;

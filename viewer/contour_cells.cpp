@@ -1,6 +1,7 @@
 #include "viewer/contour_cells.h"
 
 #include "plot/disk_image_pieces.h"
+#include "plot/stand_out_value.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,17 +15,83 @@ namespace {
 // does not give is drawn one unit wide.
 constexpr double kLoneHalfWidth = 0.5;
 
-// A disk of at most this many cells in full (about what a view of it at
+// An image of at most this many cells in full (about what a view of it at
 // screen resolution holds) is drawn in full; a larger one is first drawn
 // whole on this many pixels of a screen, until its graph knows its own.
 constexpr long long kMostCellsDrawnInFull = 1 << 15;
 constexpr double kScreenPixelsAcross = 512;
 
-// The whole disk, seen on a screen of kScreenPixelsAcross pixels.
-ImageView WholeDiskOnScreen(const DetectorImageGrid& grid)
+// Which of the cells between ascending edges a view keeps, drawn `asOne`
+// together from the first: the groups first .. last - 1, those that reach
+// into least .. most.
+struct EdgeGroups {
+    std::size_t asOne = 1;
+    std::size_t first = 0;
+    std::size_t last = 0;
+
+    std::size_t Count() const { return last > first ? last - first : 0; }
+};
+
+EdgeGroups GroupsInView(const std::vector<double>& edges, double pixel, double least, double most)
 {
-    const double radius = (grid.count1 - 0.5) * grid.spacing1;
-    return {2 * radius / kScreenPixelsAcross, {-radius, radius, -radius, radius}};
+    const std::size_t cells = edges.size() - 1;
+    const double meanWidth = (edges.back() - edges.front()) / static_cast<double>(cells);
+    EdgeGroups groups;
+    groups.asOne = static_cast<std::size_t>(PixelsDrawnAsOne(pixel, meanWidth, static_cast<int>(cells)));
+    // A pixel more each way, so that rounding loses no cell at the edges.
+    const auto from = std::lower_bound(edges.begin() + 1, edges.end(), least - pixel);
+    const auto to = std::upper_bound(edges.begin(), edges.end() - 1, most + pixel);
+    if (from == edges.end() || to == edges.begin())
+        return groups;
+    groups.first = static_cast<std::size_t>(from - edges.begin() - 1) / groups.asOne;
+    groups.last = (static_cast<std::size_t>(to - edges.begin() - 1) / groups.asOne) + 1;
+    return groups;
+}
+
+// The edges of the groups.
+std::vector<double> GroupEdges(const std::vector<double>& edges, const EdgeGroups& groups)
+{
+    std::vector<double> grouped;
+    for (std::size_t g = groups.first; g <= groups.last && groups.Count() > 0; ++g)
+        grouped.push_back(edges[std::min(g * groups.asOne, edges.size() - 1)]);
+    return grouped;
+}
+
+// The values of the cells of the whole grid that group `column` of the
+// columns and group `row` of the rows draw as one.
+StandOutValue GroupValue(const CellGrid& whole, const EdgeGroups& columns, std::size_t column, const EdgeGroups& rows,
+                         std::size_t row)
+{
+    StandOutValue value;
+    const std::size_t lastRow = std::min((row + 1) * rows.asOne, whole.Rows());
+    const std::size_t lastColumn = std::min((column + 1) * columns.asOne, whole.Columns());
+    for (std::size_t j = row * rows.asOne; j < lastRow; ++j)
+        for (std::size_t i = column * columns.asOne; i < lastColumn; ++i)
+            value.Add(whole.values[j * whole.Columns() + i]);
+    return value;
+}
+
+ImagePlaneBounds ExtentOf(const CellGrid& grid)
+{
+    return {grid.xEdges.front(), grid.xEdges.back(), grid.yEdges.front(), grid.yEdges.back()};
+}
+
+// Whether the view draws every cell of the grid on its own.
+bool EveryCellAPixelWide(const CellGrid& grid, const ImageView& view)
+{
+    const ImagePlaneBounds& window = view.window;
+    return GroupsInView(grid.xEdges, view.pixelWidth, window.xLeast, window.xMost).asOne == 1 &&
+        GroupsInView(grid.yEdges, view.pixelHeight, window.yLeast, window.yMost).asOne == 1;
+}
+
+// The index of the cell between ascending edges that holds the value;
+// none outside them.
+std::optional<std::size_t> CellIndexAt(const std::vector<double>& edges, double value)
+{
+    if (!(value >= edges.front() && value <= edges.back()))
+        return std::nullopt;
+    const auto above = std::upper_bound(edges.begin(), edges.end() - 1, value);
+    return static_cast<std::size_t>(above - edges.begin()) - 1;
 }
 
 // The indices that put the centres in ascending order, when they are
@@ -147,11 +214,44 @@ std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::si
     if (aligned)
         grid = GridOf(xCentres, yCentres, HalfWidthOr(layout.spacing1), HalfWidthOr(layout.spacing2),
                       [&](std::size_t i, std::size_t j) { return image.pixels[pixelAt[i * rows + j]].values[quantity]; });
-    if (!grid)
+    if (!grid) {
         *problem = QStringLiteral("The pixel positions do not form the image's grid of %1 x %2 pixels.")
                        .arg(columns)
                        .arg(rows);
-    return grid;
+        return grid;
+    }
+    const ImageView seenWhole = ViewOfWhole(ExtentOf(*grid), kScreenPixelsAcross);
+    if (static_cast<long long>(grid->values.size()) <= kMostCellsDrawnInFull || EveryCellAPixelWide(*grid, seenWhole))
+        return grid;
+    return RectangleImageCells(std::make_shared<const CellGrid>(std::move(*grid)), seenWhole);
+}
+
+CellGrid RectangleImageCells(const std::shared_ptr<const CellGrid>& image, const ImageView& view)
+{
+    const CellGrid& whole = *image;
+    const EdgeGroups columns = GroupsInView(whole.xEdges, view.pixelWidth, view.window.xLeast, view.window.xMost);
+    const EdgeGroups rows = GroupsInView(whole.yEdges, view.pixelHeight, view.window.yLeast, view.window.yMost);
+    StandOutValue all;
+    for (const double value : whole.values)
+        all.Add(value);
+    CellGrid seen{GroupEdges(whole.xEdges, columns), GroupEdges(whole.yEdges, rows), {}, image};
+    seen.values.reserve(columns.Count() * rows.Count());
+    for (std::size_t row = rows.first; row < rows.last; ++row)
+        for (std::size_t column = columns.first; column < columns.last; ++column)
+            seen.values.push_back(GroupValue(whole, columns, column, rows, row).Value(all.Mean()));
+    return seen;
+}
+
+bool CellAt(const CellGrid& image, double x, double y, double* centreX, double* centreY, double* value)
+{
+    const std::optional<std::size_t> column = CellIndexAt(image.xEdges, x);
+    const std::optional<std::size_t> row = CellIndexAt(image.yEdges, y);
+    if (!column || !row)
+        return false;
+    *centreX = (image.xEdges[*column] + image.xEdges[*column + 1]) / 2;
+    *centreY = (image.yEdges[*row] + image.yEdges[*row + 1]) / 2;
+    *value = image.values[*row * image.Columns() + *column];
+    return true;
 }
 
 std::optional<MeshCells> DiskImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem)
@@ -165,7 +265,8 @@ std::optional<MeshCells> DiskImageCells(const ImagePlaneFile& image, std::size_t
         return std::nullopt;
     const auto disk = std::make_shared<const DiskImage>(DiskImage{*fitted, image.Values(quantity)});
     const bool inFull = FullDetailPieceCount(*fitted) <= kMostCellsDrawnInFull;
-    return DiskImageCells(disk, inFull ? ImageView{} : WholeDiskOnScreen(*fitted), problem);
+    return DiskImageCells(disk, inFull ? ImageView{} : ViewOfWhole(NominalExtent(*fitted), kScreenPixelsAcross),
+                          problem);
 }
 
 std::optional<MeshCells> DiskImageCells(const std::shared_ptr<const DiskImage>& disk, const ImageView& view,
@@ -178,16 +279,13 @@ std::optional<MeshCells> DiskImageCells(const std::shared_ptr<const DiskImage>& 
     mesh.coordinates.reserve(3 * layout.Vertices().size());
     for (const ImagePlanePoint& vertex : layout.Vertices())
         mesh.coordinates.insert(mesh.coordinates.end(), {vertex.x, vertex.y, 0.0});
-    for (int pixel = 0; pixel < layout.PixelCount(); ++pixel) {
-        const auto [first, last] = layout.PolygonsOf(pixel);
-        for (int p = first; p < last; ++p) {
-            const std::span<const unsigned> polygon = layout.Polygon(p);
-            mesh.cornerCounts.push_back(static_cast<int>(polygon.size()));
-            mesh.connectivity.insert(mesh.connectivity.end(), polygon.begin(), polygon.end());
-            mesh.values.push_back(disk->values[static_cast<std::size_t>(pixel)]);
-        }
+    for (int p = 0; p < layout.PolygonCount(); ++p) {
+        const std::span<const unsigned> polygon = layout.Polygon(p);
+        mesh.cornerCounts.push_back(static_cast<int>(polygon.size()));
+        mesh.connectivity.insert(mesh.connectivity.end(), polygon.begin(), polygon.end());
     }
-    if (view.pixelLength > 0.0)
+    mesh.values = layout.PolygonValues(disk->values);
+    if (view.AtResolution())
         mesh.disk = disk;
     return mesh;
 }

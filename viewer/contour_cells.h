@@ -25,6 +25,9 @@ struct CellGrid {
     std::vector<double> xEdges;
     std::vector<double> yEdges;
     std::vector<double> values;
+    // The image the cells show at one resolution, its graph drawing it again
+    // as it is zoomed; null when drawn in full.
+    std::shared_ptr<const CellGrid> whole = nullptr;
 
     std::size_t Columns() const { return xEdges.size() - 1; }
     std::size_t Rows() const { return yEdges.size() - 1; }
@@ -34,8 +37,22 @@ struct CellGrid {
 };
 
 // A rectangular detector's image of one quantity; nullopt, with a message,
-// when the pixel positions do not form the grid that the header gives.
+// when the pixel positions do not form the grid that the header gives. An
+// image of few cells, or whose cells are a pixel wide each when a screen
+// shows it whole, is drawn in full; a larger one as a screen shows it
+// whole, its cells carrying the image so that its graph draws it again as
+// it is zoomed.
 std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem);
+
+// The image's cells as the view shows them: columns and rows narrower than
+// a pixel drawn together, each cell showing the pixel that stands out among
+// those it stands for (plot/stand_out_value.h), and only the cells that
+// reach into the view; no cells when none does.
+CellGrid RectangleImageCells(const std::shared_ptr<const CellGrid>& image, const ImageView& view);
+
+// The cell of the image that covers the point: its centre and its value;
+// false outside the image.
+bool CellAt(const CellGrid& image, double x, double y, double* centreX, double* centreY, double* value);
 
 // A disk image as a graph draws it again at each resolution it is seen at:
 // its grid, with the ring spacing its positions give, and one quantity's
@@ -47,11 +64,12 @@ struct DiskImage {
 
 // A disk detector's image of one quantity as mesh cells: the convex
 // polygons of the shared image layout (ring sectors and the central disc),
-// each with the value of its pixel; nullopt, with a message, when the pixel
-// positions are not those of the disk's pixel order or the drawing would
-// take more memory than a drawing may. A disk of few cells is drawn in
-// full; a larger one as a screen shows it whole, its cells carrying the
-// disk so that its graph draws it again as it is zoomed.
+// each with the value of its pixel, or of the pixel that stands out among
+// those it stands for; nullopt, with a message, when the pixel positions
+// are not those of the disk's pixel order or the drawing would take more
+// memory than a drawing may. A disk of few cells is drawn in full; a larger
+// one as a screen shows it whole, its cells carrying the disk so that its
+// graph draws it again as it is zoomed.
 struct MeshCells {
     std::vector<double> coordinates;  // cm: x, y, z per node
     std::vector<int> cornerCounts;    // per cell

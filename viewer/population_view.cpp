@@ -1,17 +1,24 @@
 #include "viewer/population_view.h"
 
 #include "engine/state/thread_handover.h"
+#include "plot/axis.h"
+#include "plot/axis_data.h"
+#include "plot/double_array.h"
+#include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
+#include "plot/plot_data.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace {
@@ -99,19 +106,19 @@ PopulationView::PopulationView(QWidget* parent, const GraphTitles& titles, const
         pick->hide();
     connect(zonePicker_, &QSpinBox::valueChanged, this, &PopulationView::ShowPicked);
     connect(choicePicker_, &QComboBox::currentIndexChanged, this, &PopulationView::ShowPicked);
-    reader_ = std::thread([this, read = std::move(read)] {
-        auto series = std::make_shared<const PopulationSeries>(read(stop_));
-        if (!stop_)
-            QMetaObject::invokeMethod(this, HandedOverCall([this, series] { Show(series); }),
-                                      Qt::QueuedConnection);
+    cutAgain_.setSingleShot(true);
+    cutAgain_.setInterval(0);
+    connect(&cutAgain_, &QTimer::timeout, this, &PopulationView::CutAgain);
+    connect(graph_->GetActiveLayer(), &VGraphLayer::AxisDataChanged, &cutAgain_, qOverload<>(&QTimer::start));
+    graph_->installEventFilter(this);
+    thread_ = std::make_unique<PopulationThread>(std::move(read), [this] {
+        QMetaObject::invokeMethod(this, HandedOverCall([this] { TakeMade(); }), Qt::QueuedConnection);
     });
 }
 
 PopulationView::~PopulationView()
 {
-    stop_ = true;
-    if (reader_.joinable())
-        reader_.join();
+    thread_.reset();
 }
 
 QString PopulationView::Message() const
@@ -121,9 +128,26 @@ QString PopulationView::Message() const
 
 void PopulationView::WaitUntilShown()
 {
-    if (reader_.joinable())
-        reader_.join();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // What is shown may ask for more (the series, the curves of its pick).
+    while (series_ == nullptr || (series_->curves && shownAnswer_ != lastAsked_)) {
+        thread_->WaitUntilAnswered();
+        TakeMade();
+    }
+}
+
+void PopulationView::TakeMade()
+{
+    if (const std::shared_ptr<const PopulationSeries> series = thread_->TakeSeries())
+        Show(series);
+    if (const std::shared_ptr<const PopulationThread::Curves> curves = thread_->TakeCurves())
+        ShowCurves(curves);
+}
+
+bool PopulationView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == graph_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        cutAgain_.start();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PopulationView::Show(const std::shared_ptr<const PopulationSeries>& series)
@@ -173,8 +197,89 @@ void PopulationView::ShowPicked()
         picks_->hydroZone = series_->zones[zone];
     if (choicePicker_->currentIndex() >= 0)
         picks_->choice = choicePicker_->currentText();
-    const PickedCurves picked =
-        series_->curves(zone, static_cast<std::size_t>(std::max(choicePicker_->currentIndex(), 0)));
+    Ask(true, SeenResolution(true));
+}
+
+void PopulationView::CutAgain()
+{
+    if (!drawnPick_)
+        return;
+    const CurveResolution resolution = SeenResolution(false);
+    if (resolution.columns > 0 && !(resolution == drawnResolution_))
+        Ask(false, resolution);
+}
+
+void PopulationView::Ask(bool newPick, const CurveResolution& resolution)
+{
+    PopulationThread::Request request;
+    request.zone = static_cast<std::size_t>(zonePicker_->value());
+    request.choice = static_cast<std::size_t>(std::max(choicePicker_->currentIndex(), 0));
+    request.resolution = resolution;
+    request.newPick = newPick;
+    lastAsked_ = thread_->Ask(request);
+}
+
+void PopulationView::ShowCurves(const std::shared_ptr<const PopulationThread::Curves>& curves)
+{
+    // A later request is on its way.
+    if (curves->number != lastAsked_)
+        return;
+    shownAnswer_ = curves->number;
+    const PopulationThread::Request& request = curves->request;
+    const std::pair pick{request.zone, request.choice};
+    const bool samePick = !request.newPick && drawnPick_ == pick;
+    // Every point of the curves drawn already, at any resolution.
+    const bool nothingNew = samePick && drawnWhole_ && curves->whole;
+    if (!nothingNew && !(samePick && ReplacePoints(curves->picked.curves)))
+        Draw(curves->picked);
+    drawnPick_ = pick;
+    drawnResolution_ = request.resolution;
+    drawnWhole_ = curves->whole;
+}
+
+void PopulationView::Draw(const PickedCurves& picked)
+{
     graph_->SetTitle(picked.title);
     SetCurves(graph_, picked.curves, true);
+    // The library leaves out a curve it refuses.
+    drawnPlots_.clear();
+    QList<PlotDataBase*> plots = graph_->GetPlots();
+    for (const Curve& curve : picked.curves) {
+        auto* plot = plots.isEmpty() ? nullptr : qobject_cast<VPlotData*>(plots.front());
+        const bool drawn = plot != nullptr && plot->GetName() == curve.name;
+        drawnPlots_.emplace_back(drawn ? plot : nullptr);
+        if (drawn)
+            plots.removeFirst();
+    }
+}
+
+bool PopulationView::ReplacePoints(const std::vector<Curve>& curves)
+{
+    const auto gone = [](const QPointer<VPlotData>& plot) { return plot.isNull(); };
+    if (curves.size() != drawnPlots_.size() || std::any_of(drawnPlots_.begin(), drawnPlots_.end(), gone))
+        return false;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        drawnPlots_[i]->SetXValues(DoubleArray(curves[i].x));
+        drawnPlots_[i]->SetYValues(DoubleArray(curves[i].y));
+    }
+    graph_->GetActiveLayer()->UpdateDataRange();
+    graph_->UpdateAll();
+    return true;
+}
+
+CurveResolution PopulationView::SeenResolution(bool whole) const
+{
+    CurveResolution resolution;
+    // Not shown yet, and so not laid out: no wider than the screen.
+    const bool laidOut = graph_->isVisible() || graph_->screen() == nullptr;
+    const int width = laidOut ? graph_->width() : graph_->screen()->size().width();
+    const double axesBox = width * graph_->GetGraphSize().x() / 100;  // percent of the graph
+    resolution.columns = static_cast<int>(std::ceil(axesBox * graph_->devicePixelRatioF()));
+    const AxisData& x = graph_->GetActiveLayer()->GetAxis(0)->GetAxisData();
+    resolution.logarithmic = x.IsLogarithmic();
+    if (!whole) {
+        resolution.least = x.GetMin();
+        resolution.most = x.GetMax();
+    }
+    return resolution;
 }

@@ -3,45 +3,33 @@
 // A graph of populations under the controls that pick what it shows: a
 // zone, and an element or an ion stage. A run of many zones is shown a
 // zone or an element at a time rather than as a curve per zone. The data
-// are read on a thread of the view's own, so that the window answers while
-// a file of many zones, or the files of many steps, are read; the graph
-// shows them once they are read, and the view says why when it cannot.
-// The choices of its pickers are kept by its entry, so that a view made
-// again (after it was deleted to make room) shows what the one before
-// showed.
+// are read, and the curves of each pick made, on a thread of the view's own
+// (viewer/population_thread.h), so that the window answers while a file of
+// many zones, or the files of many steps, are read, and while the curves of
+// many zones are made; the graph shows them once they are made, at the
+// resolution it shows them at (a curve of more points than the graph has
+// pixels across is cut again as the graph is zoomed or resized), and the
+// view says why when it cannot. The choices of its pickers are kept by its
+// entry, so that a view made again (after it was deleted to make room)
+// shows what the one before showed.
 
-#include "viewer/result_graphs.h"
+#include "viewer/population_series.h"
+#include "viewer/population_thread.h"
 
-#include <QStringList>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
-#include <atomic>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 class QComboBox;
 class QLabel;
 class QSpinBox;
 class VGLGraphWidget;
-
-struct PickedCurves {
-    QString title;  // the graph's title for the pick
-    std::vector<Curve> curves;
-};
-
-// What a view shows, made on the reading thread.
-struct PopulationSeries {
-    QString problem;         // the message of a damaged file; empty when none
-    std::vector<int> zones;  // the hydro zones to pick from, in order; none: no zone is picked
-    QString choiceLabel;     // "Element", "Ion stage"; empty: nothing else is picked
-    QStringList choices;
-    // The curves of the zone (its position in `zones`, 0 when none is
-    // picked) and the choice (its position in `choices`, 0 likewise).
-    std::function<PickedCurves(std::size_t zone, std::size_t choice)> curves;
-};
+class VPlotData;
 
 // The last choices of a view's pickers; a choice the data no longer offer
 // is passed over.
@@ -56,13 +44,14 @@ class PopulationView : public QWidget {
 public:
     // Runs on the view's thread; `stop` is set when the view goes, and the
     // reading may end early then.
-    using Read = std::function<PopulationSeries(const std::atomic<bool>& stop)>;
+    using Read = PopulationThread::Read;
 
     // `reading` is shown until the data are read; the data show with the
     // choices in `picked`, which keeps those made from then on.
     PopulationView(QWidget* parent, const GraphTitles& titles, const QString& reading, Read read,
                    std::shared_ptr<PopulationPicks> picked);
-    // Stops the reading, which ends within a block of lines, and waits for it.
+    // Stops the reading, which ends within a block of lines, or the making
+    // of curves, and waits for it.
     ~PopulationView() override;
     PopulationView(const PopulationView&) = delete;
     PopulationView& operator=(const PopulationView&) = delete;
@@ -74,18 +63,37 @@ public:
     // nothing is wrong.
     QString Message() const;
 
-    // Waits until the data have been read and shown.
+    // Waits until the data have been read and the curves of the last pick
+    // shown.
     void WaitUntilShown();
 
 signals:
     // The data are read and a file is damaged or missing.
     void ProblemFound(const QString& problem);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Shows what the view's thread made since the last call.
+    void TakeMade();
     void Show(const std::shared_ptr<const PopulationSeries>& series);
     // Sets the pickers to the choices kept, those the data offer.
     void RestorePicks();
     void ShowPicked();
+    // Asks for the curves of the pick shown at the graph's resolution now,
+    // when it is not the one they are drawn at.
+    void CutAgain();
+    void Ask(bool newPick, const CurveResolution& resolution);
+    void ShowCurves(const std::shared_ptr<const PopulationThread::Curves>& curves);
+    // The picked curves in place of those drawn, fitted to the axes.
+    void Draw(const PickedCurves& picked);
+    // Puts the points of the curves in place of those of the plots drawn;
+    // false when a plot is gone.
+    bool ReplacePoints(const std::vector<Curve>& curves);
+    // The graph's pixel columns across its axes box, and the x range they
+    // show unless `whole`.
+    CurveResolution SeenResolution(bool whole) const;
 
     QLabel* zoneLabel_;
     QSpinBox* zonePicker_;
@@ -95,6 +103,15 @@ private:
     VGLGraphWidget* graph_;
     std::shared_ptr<const PopulationSeries> series_;
     std::shared_ptr<PopulationPicks> picks_;
-    std::atomic<bool> stop_ = false;
-    std::thread reader_;
+    std::uint64_t lastAsked_ = 0;
+    std::uint64_t shownAnswer_ = 0;  // the request whose curves the graph shows
+    // What the graph draws: the pick, its resolution, and the curves' plots.
+    std::optional<std::pair<std::size_t, std::size_t>> drawnPick_;
+    CurveResolution drawnResolution_;
+    bool drawnWhole_ = true;
+    std::vector<QPointer<VPlotData>> drawnPlots_;
+    // Changes of the axes and the size come in bursts (a rescale fits the
+    // box afterwards): the curves are cut again once they settle.
+    QTimer cutAgain_;
+    std::unique_ptr<PopulationThread> thread_;
 };

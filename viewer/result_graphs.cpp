@@ -11,7 +11,7 @@
 #include "plot/plot_data.h"
 #include "plot/region_data.h"
 #include "plot/vector3d.h"
-#include "viewer/disk_image_resolution.h"
+#include "viewer/image_resolution.h"
 
 #include <QRegularExpression>
 
@@ -142,6 +142,8 @@ VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles,
     set->AddRegion(region);
     auto* plot = new VContourPlot(set, kColorMap, graph, false);
     plot->SetShadeModel(VContourPlot::kFlat);
+    if (cells.whole != nullptr && plot->IsValid())
+        KeepRectangleAtSeenResolution(graph, plot, cells.whole);
     ShowContour(graph, plot, valueName, logValues);
     return graph;
 }

@@ -41,13 +41,15 @@ void SetCurves(VGLGraphWidget* graph, const std::vector<Curve>& curves, bool log
 PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, bool logY);
 
 // A contour plot of the cells, one flat colour per cell, named valueName in
-// its colour legend; logarithmic colours when asked and the values allow.
+// its colour legend; logarithmic colours when asked and the values allow;
+// the cells of an image drawn at a resolution are cut again as the graph is
+// zoomed (viewer/image_resolution.h).
 VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles, const CellGrid& cells,
                                      const QString& valueName, bool logValues);
 
 // A contour plot of mesh cells, one flat colour per cell, named valueName
 // in its colour legend; the cells of a disk drawn at a resolution are cut
-// again as the graph is zoomed (viewer/disk_image_resolution.h).
+// again as the graph is zoomed (viewer/image_resolution.h).
 VGLGraphWidget* MakeMeshContourGraph(QWidget* parent, const GraphTitles& titles, const MeshCells& cells,
                                      const QString& valueName);
 

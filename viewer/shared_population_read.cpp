@@ -1,19 +1,43 @@
 #include "viewer/shared_population_read.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
+SharedPopulationRead::FileIdentity SharedPopulationRead::FileIdentity::Of(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+bool SharedPopulationRead::FileIdentity::operator==(const FileIdentity& other) const
+{
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
 SharedPopulationRead::Read SharedPopulationRead::Get(const std::atomic<bool>& stop)
 {
+    const FileIdentity asked = FileIdentity::Of(path_);
     std::unique_lock lock(mutex_);
     while (!stop) {
-        if (Read read = read_.lock())
+        if (Read read = read_.lock(); read != nullptr && readFile_ == asked)
             return read;
         if (!reading_) {
             reading_ = true;
             lock.unlock();
+            // Taken before the file is opened: a file changed meanwhile
+            // makes the reading look older than it is, and the next view
+            // reads again rather than share a reading of another file.
+            const FileIdentity reading = FileIdentity::Of(path_);
             std::optional<FileRead<PopulationFile>> file = ReadPopulationFile(path_, stop);
             Read read = file ? std::make_shared<const FileRead<PopulationFile>>(std::move(*file)) : nullptr;
             lock.lock();
             reading_ = false;
             read_ = read;
+            readFile_ = reading;
             readingEnded_.notify_all();
             return read;
         }

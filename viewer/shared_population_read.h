@@ -5,12 +5,20 @@
 // wait for that reading; the data read stay shared while a view holds them.
 // A view that goes stops waiting at once. A reading whose view goes stops
 // as well, and a view still waiting then reads the file itself.
+//
+// A reading is shared only while the file is the one it read: a file
+// rewritten since (another run into the same directory, a copy over it) is
+// read again by the next view, while the views that showed the reading
+// before keep it.
 
 #include "viewer/population_files.h"
+
+#include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <memory>
 #include <mutex>
 
@@ -24,11 +32,23 @@ public:
 
     const QString& Path() const { return path_; }
 
-    // The file's data, read by this call or by another; null once `stop`
-    // is set. Called on the asking view's thread.
+    // The file's data as the file is when asked, read by this call or by
+    // another; null once `stop` is set. Called on the asking view's thread.
     Read Get(const std::atomic<bool>& stop);
 
 private:
+    // What tells one file at the path from another, or from itself changed:
+    // all zero when there is no file to stat.
+    struct FileIdentity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+
+        static FileIdentity Of(const QString& path);
+        bool operator==(const FileIdentity& other) const;
+    };
+
     // How often a waiting view looks at its stop flag: its going sets the
     // flag and wakes nothing.
     static constexpr std::chrono::milliseconds kStopLookInterval{10};
@@ -38,4 +58,5 @@ private:
     std::condition_variable readingEnded_;
     bool reading_ = false;
     std::weak_ptr<const FileRead<PopulationFile>> read_;  // the last complete reading
+    FileIdentity readFile_;                               // the file as it was before read_ was read
 };

@@ -15,6 +15,9 @@ struct CountRange {
 namespace count_limits {
 
 inline constexpr CountRange kRepeatingSectors{1, 1000};
+// A sector count the page stores: an empty field stores 0, which the run
+// takes as one sector, as it takes any count below 2.
+inline constexpr CountRange kStoredRepeatingSectors{0, 1000};
 inline constexpr CountRange kDetectorPixels{1, 10000};
 inline constexpr CountRange kContinuumPoints{2, 10000};
 inline constexpr CountRange kPointsPerLine{1, 50};

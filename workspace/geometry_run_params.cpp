@@ -89,14 +89,13 @@ int GeometryRunParams::Validate()
     return ReportOutOfRange(CountOutOfRange());
 }
 
-// Elsewhere the run takes one sector whatever the count, and a count the
-// page left empty is stored as 0.
+// Elsewhere the run takes one sector whatever the count.
 QString GeometryRunParams::CountOutOfRange() const
 {
     if (!RepeatsSectors())
         return {};
     return IntegersOutOfRange(
-        {CountCheck("Number of repeating sectors", numRepeatingSectors, count_limits::kRepeatingSectors)});
+        {CountCheck("Number of repeating sectors", numRepeatingSectors, count_limits::kStoredRepeatingSectors)});
 }
 
 bool GeometryRunParams::RepeatsSectors() const

@@ -4,6 +4,7 @@
 #include "workspace/line_readers.h"
 #include "workspace/line_writers.h"
 #include "workspace/record_limits.h"
+#include "workspace/value_ranges.h"
 #include "workspace/workspace_messages.h"
 #include "workspace/workspace_run_params.h"
 
@@ -11,6 +12,7 @@
 
 #include <iomanip>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 namespace {
@@ -116,6 +118,19 @@ int TVNRunParams::ReadSpectrumFlags(std::istream& in)
     return in ? 0 : 1;
 }
 
+QString TVNRunParams::CountOutOfRange() const
+{
+    if (IsTimeDependent())
+        return {};
+    for (const int index : hydroTimeIndices) {
+        const QString warning =
+            IntegersOutOfRange({{"Hydro Time index", index, 0, std::numeric_limits<int>::max()}});
+        if (!warning.isEmpty())
+            return warning;
+    }
+    return {};
+}
+
 int TVNRunParams::Validate()
 {
     if (!IsTimeDependent()) {
@@ -123,6 +138,8 @@ int TVNRunParams::Validate()
             workspace_messages::ShowWarning(QStringLiteral("No hydro simulation times chosen."));
             return 1;
         }
+        if (ReportOutOfRange(CountOutOfRange()) != 0)
+            return 1;
         return CheckRecordCount(numHydroTimes(), record_capacity::sim_times, kHydroTimesItems);
     }
     if (numTdepTimes < 2) {

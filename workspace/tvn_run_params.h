@@ -23,6 +23,9 @@ public:
     void SetDefaults(WorkspaceRunParams* owner) override;
     void Write(std::ostream& out, int formatId, bool runCopy) const override;
     int Read(std::istream& in, int formatId) override;
+    // A negative hydro time index of a steady-state run, which names no data
+    // set of any file (the file's own range is checked when it is read).
+    QString CountOutOfRange() const override;
     int Validate() override;
     int CheckFiles(int) override { return 0; }
     int LoadRunParamsToStruct(EngineInputRecord& record) override;

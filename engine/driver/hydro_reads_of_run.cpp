@@ -1,11 +1,13 @@
 #include "engine/driver/hydro_reads_of_run.h"
 
 #include "engine/driver/run_parameters.h"
-#include "engine/hydro/exodus_reader_support.h"
+#include "engine/hydro/exodus_field_reads.h"
+#include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/netcdf_file_check.h"
 #include "engine/runtime/engine_input.h"
+#include "engine/state/engine_error.h"
 #include "workspace/engine_input_record.h"
 
 #include <algorithm>
@@ -37,6 +39,20 @@ std::vector<std::int32_t> selected_time_indices()
     return {file.time_index, file.time_index + count};
 }
 
+// The file's name tables, from which the readers decide what they read,
+// read as the run's first load reads them: false when they cannot be, which
+// that load then reports.
+bool read_variable_names(const std::string& path)
+{
+    held_engine_errors left_to_the_load;
+    hold_engine_errors(&left_to_the_load);
+    get_exodus_file_info(path);
+    if (!engine_error_state.error_flag)
+        get_exodus_coord_nodal_names();
+    hold_engine_errors(nullptr);
+    return !left_to_the_load.raised;
+}
+
 }  // namespace
 
 std::vector<std::int32_t> data_sets_of_run()
@@ -53,10 +69,13 @@ void check_hydro_file_reads_of_run()
     const auto& settings = hydro_input_settings();
     if (settings.grid.input_data_type != 1)
         return;
+    const std::string path = clean_name(settings.datafile_name);
+    if (!read_variable_names(path))
+        return;
     std::vector<didevod::hydro::netcdf_field_read> fields;
     for (const std::int32_t t : data_sets_of_run()) {
         const auto reads = field_reads_at(t);
         fields.insert(fields.end(), reads.begin(), reads.end());
     }
-    didevod::hydro::check_netcdf_file(clean_name(settings.datafile_name), fields);
+    didevod::hydro::check_netcdf_file(path, fields);
 }

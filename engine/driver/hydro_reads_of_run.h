@@ -12,8 +12,9 @@
 // otherwise.
 std::vector<std::int32_t> data_sets_of_run();
 
-// Checks the structure of the run's hydro file and the variables the run
-// names at every data set of data_sets_of_run. Nothing is raised: a refusal
-// or a check that could not run is reported by the reader that opens the
-// file next.
+// Checks the structure of the run's hydro file and the variables the run's
+// readers will read of it at every data set of data_sets_of_run, which the
+// file's name tables decide (they are read into the reader's state first).
+// Nothing is raised: a refusal or a check that could not run is reported by
+// the reader that opens the file next.
 void check_hydro_file_reads_of_run();

@@ -1,10 +1,10 @@
 #include "engine/hydro/exodus_loader.h"
 
+#include "engine/hydro/exodus_field_reads.h"
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/exodus_reader_support.h"
 #include "engine/hydro/hydro_text.h"
-#include "engine/hydro/netcdf_file_check.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_allocation.h"
@@ -18,7 +18,6 @@
 #include <vector>
 
 using didevod::hydro::exodus_file;
-using didevod::hydro::netcdf_field_read;
 
 namespace {
 
@@ -60,15 +59,6 @@ void warn_density_mismatch(std::int32_t block, std::int32_t element, std::int32_
                                       {block, element, materials, total, sum, rho});
 }
 
-// The total density and the first `materials` material variables at t.
-std::vector<netcdf_field_read> density_reads(std::int32_t t, const std::string& total_name,
-                                             const engine_text_array& material_names, std::int32_t materials) {
-    std::vector<netcdf_field_read> reads{{netcdf_field_read::variable_kind::element, total_name, t}};
-    for (std::int32_t m = 1; m <= std::min(materials, material_names.extent()); ++m)
-        reads.push_back({netcdf_field_read::variable_kind::element, std::string(material_names(m)), t});
-    return field_reads_at(t, reads);
-}
-
 }  // namespace
 
 std::int32_t density_warning_count() { return density_warnings; }
@@ -85,7 +75,7 @@ void get_hydro_den(const std::string& path, std::int32_t t, const std::string& t
 
     const auto& reader = exodus_reader();
     std::vector<float> total;
-    const bool has_total = find_name(reader.name_elem_var, reader.num_elem_var_len, total_name) != 0;
+    const bool has_total = file_holds_element_variable(total_name);
     if (!has_total && mode == 1)
         return raise_density_failure("  No total density when density_lookup_mode =1. (volume fraction)");
     if (!has_total && mode != 0) return raise_density_failure("  Invalid density_lookup_mode.");

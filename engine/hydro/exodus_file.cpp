@@ -19,16 +19,24 @@ int exodus_file::open(const std::string& path, const std::vector<netcdf_field_re
     close();
     if (!is_regular_file(path)) return NC_ENOTNC;
     if (const int damage = check_classic_netcdf_file(path); damage != NC_NOERR) return damage;
-    switch (check_netcdf_file(path, fields).verdict) {
-        case netcdf_check_result::verdict_kind::passed: break;
-        case netcdf_check_result::verdict_kind::damaged: return NC_ENOTNC;
-        case netcdf_check_result::verdict_kind::not_checked: return netcdf_file_not_checked;
-    }
+    path_ = path;
+    if (const int refusal = check_reads(fields); refusal != NC_NOERR) return refusal;
     quiet_hdf5_errors_in_this_thread();
     int id = -1;
     const int status = nc_open(path.c_str(), NC_NOWRITE, &id);
     if (status == NC_NOERR) ncid_ = id;
     return status;
+}
+
+int exodus_file::check_reads(const std::vector<netcdf_field_read>& fields) {
+    const netcdf_check_result result = check_netcdf_file(path_, fields);
+    unchecked_reason_ = result.why;
+    switch (result.verdict) {
+        case netcdf_check_result::verdict_kind::passed: break;
+        case netcdf_check_result::verdict_kind::damaged: return NC_ENOTNC;
+        case netcdf_check_result::verdict_kind::not_checked: return netcdf_file_not_checked;
+    }
+    return NC_NOERR;
 }
 
 int exodus_file::close() {

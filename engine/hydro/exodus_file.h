@@ -31,8 +31,14 @@ public:
     // Opens the file for reading the mesh and `fields`; a damaged
     // netCDF-4 file is refused as not a netCDF file (NC_ENOTNC).
     int open(const std::string& path, const std::vector<netcdf_field_read>& fields = {});
+    // Has the open file checked for reading `fields` too, before they are
+    // read: for a reader that learns what it reads from the file's own
+    // tables. The statuses of open.
+    int check_reads(const std::vector<netcdf_field_read>& fields);
     bool is_open() const { return ncid_ >= 0; }
     int close();
+    // Why the last check could not be made, after netcdf_file_not_checked.
+    const std::string& unchecked_reason() const { return unchecked_reason_; }
 
     int dimension_id(const char* name, int& dimid) const;
     int dimension_length(int dimid, std::size_t& length) const;
@@ -56,6 +62,8 @@ public:
 
 private:
     int ncid_ = -1;
+    std::string path_;
+    std::string unchecked_reason_;
 };
 
 // The library's text for a status.

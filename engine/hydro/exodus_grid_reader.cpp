@@ -1,11 +1,11 @@
 #include "engine/hydro/exodus_loader.h"
 
+#include "engine/hydro/exodus_field_reads.h"
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_node_layout.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/exodus_reader_support.h"
 #include "engine/hydro/hydro_text.h"
-#include "engine/hydro/netcdf_file_check.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_allocation.h"
@@ -18,7 +18,6 @@
 
 using didevod::hydro::exodus_file;
 using didevod::hydro::exodus_node_layout;
-using didevod::hydro::netcdf_field_read;
 using didevod::hydro::netcdf_no_such_variable;
 
 namespace {
@@ -95,11 +94,8 @@ int variable_or_missing(const exodus_file& file, const char* name, int& varid, b
 
 void get_hydro_grid(const std::string& path, std::int32_t t, std::int32_t mode,
                     exodus_name_triple& coordinate_names, exodus_name_triple& nodal_names) {
-    std::vector<netcdf_field_read> reads;
-    if (mode > 0)
-        for (const std::string& name : nodal_names) reads.push_back({netcdf_field_read::variable_kind::nodal, name, t});
     exodus_file file;
-    if (!open_exodus_file(file, path, open_failure_text, 200, field_reads_at(t, reads))) return;
+    if (!open_exodus_file(file, path, open_failure_text, 200)) return;
     const exodus_node_layout layout(file);
     int coord_names_id = -1, nodal_names_id = -1;
     int status = layout.coordinates_status();
@@ -126,6 +122,8 @@ void get_hydro_grid(const std::string& path, std::int32_t t, std::int32_t mode,
         if (!check_data_set_index(file, t, "get_hydro_grid", path)) return;
         status = read_name_table(file, nodal_names_id, reader.num_nod_var_len, reader.name_nod_var);
         if (status != NC_NOERR) return raise_netcdf_failure(grid_failure, status, 200);
+        // Which nodal variables are read is known from the file's names only now.
+        if (!check_exodus_reads(file, path, position_reads(t, mode, nodal_names))) return;
         place_positions(layout, grid_source::nodal_variables, t, mode != 2, nodal_names, reader.name_nod_var,
                         reader.num_nod_var_len);
     }

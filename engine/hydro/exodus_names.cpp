@@ -57,9 +57,9 @@ void get_exodus_data(std::int32_t t, std::int32_t v) {
     const auto& reader = exodus_reader();
     std::vector<netcdf_field_read> reads;
     if (v >= 1 && v <= reader.num_elem_var_len && v <= reader.name_elem_var.extent())
-        reads.push_back({netcdf_field_read::variable_kind::element, std::string(reader.name_elem_var(v)), t});
+        reads.push_back({netcdf_field_read::variable_kind::element, clean_name(reader.name_elem_var(v)), t});
     exodus_file file;
-    if (!open_exodus_file(file, path, open_failure_text, 200, field_reads_at(t, reads))) return;
+    if (!open_exodus_file(file, path, open_failure_text, 200, reads)) return;
     auto& temperature = plasma_elec_temperature();
     allocate_r4_1d(temperature, "elec_temperature", "get_exodus_data", plasma_num_zones(), 0.0);
     if (engine_error_state.error_flag) return;

@@ -2,7 +2,6 @@
 
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_reader.h"
-#include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/netcdf_file_check.h"
 #include "engine/state/engine_array.h"
@@ -10,43 +9,43 @@
 
 #include <netcdf.h>
 
-#include <algorithm>
 #include <limits>
 #include <vector>
 
 using didevod::hydro::exodus_file;
 using didevod::hydro::netcdf_field_read;
 
+namespace {
+
+void raise_open_failure(const exodus_file& file, int status, const std::string& path, const char* failure_text,
+                        std::size_t buffer_length) {
+    // A refusal of the check itself says so and why, in as much of the
+    // engine's message as that takes; the library's statuses keep the
+    // reader's own text.
+    std::string unchecked;
+    if (status == didevod::hydro::netcdf_file_not_checked) {
+        unchecked = " " + didevod::hydro::netcdf_status_text(status) + ": " + file.unchecked_reason();
+        buffer_length = engine_message_length;
+    }
+    raise_engine_error(
+        1, free_format_message({failure_text, unchecked, " datafile_name =  ", clean_name(path)}, buffer_length));
+}
+
+}  // namespace
+
 bool open_exodus_file(exodus_file& file, const std::string& path, const char* failure_text,
                       std::size_t buffer_length, const std::vector<netcdf_field_read>& fields) {
     const int status = file.open(clean_name(path), fields);
     if (status == NC_NOERR) return true;
-    // A refusal of the check itself says so; the library's statuses keep the reader's own text.
-    const std::string unchecked =
-        status == didevod::hydro::netcdf_file_not_checked ? " " + didevod::hydro::netcdf_status_text(status) : "";
-    raise_engine_error(
-        1, free_format_message({failure_text, unchecked, " datafile_name =  ", clean_name(path)}, buffer_length));
+    raise_open_failure(file, status, path, failure_text, buffer_length);
     return false;
 }
 
-std::vector<netcdf_field_read> field_reads_at(std::int32_t t, const std::vector<netcdf_field_read>& own) {
-    const auto& settings = hydro_input_settings();
-    std::vector<netcdf_field_read> reads;
-    const auto add = [&](netcdf_field_read::variable_kind kind, std::string_view name) {
-        if (!is_blank_name(name)) reads.push_back({kind, clean_name(name), t});
-    };
-    for (const netcdf_field_read& read : own) add(read.kind, read.name);
-    constexpr auto element = netcdf_field_read::variable_kind::element;
-    for (const std::string* name : {&settings.kw_elec_temperature, &settings.kw_ion_temperature,
-                                    &settings.kw_rad_temperature, &settings.kw_total_density})
-        add(element, *name);
-    for (std::int32_t m = 1; m <= settings.kw_volume_fraction.extent(); ++m)
-        add(element, settings.kw_volume_fraction(m));
-    if (settings.node_position_read_mode > 0)
-        for (const std::string& name : settings.kw_displ) add(netcdf_field_read::variable_kind::nodal, name);
-    std::sort(reads.begin(), reads.end());
-    reads.erase(std::unique(reads.begin(), reads.end()), reads.end());
-    return reads;
+bool check_exodus_reads(exodus_file& file, const std::string& path, const std::vector<netcdf_field_read>& fields) {
+    const int status = file.check_reads(fields);
+    if (status == NC_NOERR) return true;
+    raise_open_failure(file, status, path, open_failure_text, 200);
+    return false;
 }
 
 void raise_netcdf_failure(const std::string& fixed_text, int status, std::size_t buffer_length) {
@@ -143,31 +142,46 @@ int read_truth_table(const exodus_file& file, std::vector<int>& table) {
     return status == NC_NOERR ? file.read_ints(table_id, table) : status;
 }
 
-// The id of element variable v's array on each block, -1 where the file
-// does not define the variable: its truth table says so, or without a table
-// the array is missing. A failing netCDF call gives its status.
+// In place of the id of an element variable's array on a block: the truth
+// table leaves the variable out there, or the file has no table and no array.
+constexpr int left_out_by_table = -1;
+constexpr int array_missing = -2;
+
+// The id of element variable v's array on each block, or why there is none.
+// A failing netCDF call gives its status.
 int find_block_arrays(const exodus_file& file, std::int32_t v, std::vector<int>& varids) {
     std::vector<int> table;
     int status = read_truth_table(file, table);
     if (status != NC_NOERR) return status;
     const std::int32_t blocks = exodus_reader().num_el_in_blk_len.extent(1);
     const auto variables = static_cast<std::size_t>(exodus_reader().num_elem_var_len);
-    varids.assign(static_cast<std::size_t>(blocks), -1);
+    varids.assign(static_cast<std::size_t>(blocks), left_out_by_table);
     for (std::int32_t b = 1; b <= blocks; ++b) {
         const auto block = static_cast<std::size_t>(b - 1);
         if (!table.empty() && table[block * variables + static_cast<std::size_t>(v - 1)] == 0) continue;
         status = file.variable_id(element_variable_name(v, b).c_str(), varids[block]);
-        if (status == didevod::hydro::netcdf_no_such_variable && table.empty()) varids[block] = -1;
+        if (status == didevod::hydro::netcdf_no_such_variable && table.empty()) varids[block] = array_missing;
         else if (status != NC_NOERR) return status;
     }
     return NC_NOERR;
 }
 
-void refuse_undefined_block(const char* routine, std::int32_t v, std::int32_t b) {
-    raise_engine_error(1, free_format_message({"Exception thrown in -", routine, "-:  element variable ",
-                                               clean_name(exodus_reader().name_elem_var(v)),
-                                               " is not defined on element block ", std::to_string(b)},
-                                              200));
+// Refuses, before anything is read, a variable that a block lacks: always
+// where its array is missing from a file without a truth table, and where
+// the table leaves it out when `undefined` says so.
+bool refuse_undefined_blocks(const std::vector<int>& varids, const char* routine, std::int32_t v,
+                             undefined_block undefined) {
+    for (std::size_t block = 0; block < varids.size(); ++block) {
+        const int varid = varids[block];
+        if (varid != array_missing && (varid != left_out_by_table || undefined != undefined_block::is_refused))
+            continue;
+        raise_engine_error(1, free_format_message({"Exception thrown in -", routine, "-:  element variable ",
+                                                   clean_name(exodus_reader().name_elem_var(v)),
+                                                   " is not defined on element block ", std::to_string(block + 1)},
+                                                  200));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -181,16 +195,13 @@ bool read_element_variable(const exodus_file& file, std::int32_t t, std::int32_t
         raise_netcdf_failure(failure_text, status, 200);
         return false;
     }
+    if (refuse_undefined_blocks(varids, routine, v, undefined)) return false;
     values.clear();
     std::vector<float> block_values;
     for (std::int32_t b = 1; b <= reader.num_el_in_blk_len.extent(1); ++b) {
         const std::size_t elements = static_cast<std::size_t>(reader.num_el_in_blk_len(b));
         const int varid = varids[static_cast<std::size_t>(b - 1)];
-        if (varid < 0) {
-            if (undefined == undefined_block::is_refused) {
-                refuse_undefined_block(routine, v, b);
-                return false;
-            }
+        if (varid == left_out_by_table) {
             values.insert(values.end(), elements, 0.0f);
             continue;
         }

@@ -19,17 +19,16 @@ inline constexpr const char* open_failure_text =
 
 // Opens `path` for reading the mesh and `fields`; on failure raises code 1
 // with `failure_text`, " datafile_name =  " and the path, in a message of
-// `buffer_length` characters.
+// `buffer_length` characters. A file the check could not be made of says
+// so and why between the two.
 bool open_exodus_file(didevod::hydro::exodus_file& file, const std::string& path,
                       const char* failure_text, std::size_t buffer_length = 200,
                       const std::vector<didevod::hydro::netcdf_field_read>& fields = {});
 
-// What a reader of data set t declares it reads: `own` and the variables the
-// run names (temperatures, densities, displacements), blank names left
-// out, so that the file check
-// covers a data set once for every reader of it.
-std::vector<didevod::hydro::netcdf_field_read> field_reads_at(
-    std::int32_t t, const std::vector<didevod::hydro::netcdf_field_read>& own = {});
+// Has the file that open_exodus_file opened checked for `fields` before
+// they are read; a refusal is raised as open_exodus_file raises it.
+bool check_exodus_reads(didevod::hydro::exodus_file& file, const std::string& path,
+                        const std::vector<didevod::hydro::netcdf_field_read>& fields);
 
 // Code 1: `fixed_text`, "nf_strerror =  " and the library's text for `status`.
 void raise_netcdf_failure(const std::string& fixed_text, int status, std::size_t buffer_length);
@@ -55,10 +54,10 @@ std::string element_variable_name(std::int32_t v, std::int32_t b);
 int read_name_table(const didevod::hydro::exodus_file& file, int varid, std::int32_t entries,
                     engine_text_array& table);
 
-// What an element variable is on a block where the file does not define it
-// (its truth table "elem_var_tab" says 0 there, or the file has no table and
-// no array for the block): zero there, or a refusal naming the variable and
-// the block.
+// What an element variable is on a block that its truth table "elem_var_tab"
+// leaves it out of: zero there, or a refusal naming the variable and the
+// block. A file without a table must hold the variable's array on every
+// block: a missing one is always refused so.
 enum class undefined_block { reads_as_zero, is_refused };
 
 // Element variable v of data set t, block by block in zone order: values(z)

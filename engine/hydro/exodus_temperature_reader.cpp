@@ -1,10 +1,10 @@
 #include "engine/hydro/exodus_loader.h"
 
+#include "engine/hydro/exodus_field_reads.h"
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/exodus_reader_support.h"
 #include "engine/hydro/hydro_text.h"
-#include "engine/hydro/netcdf_file_check.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
@@ -39,8 +39,7 @@ std::int32_t element_variable_number(const std::string& name, const char* routin
 void get_hydro_temp(const std::string& path, std::int32_t t, const std::string& name,
                     const std::string& kind) {
     exodus_file file;
-    const didevod::hydro::netcdf_field_read read{didevod::hydro::netcdf_field_read::variable_kind::element, name, t};
-    if (!open_exodus_file(file, path, open_failure_text, 200, field_reads_at(t, {read}))) return;
+    if (!open_exodus_file(file, path, open_failure_text, 200, temperature_reads(t, name))) return;
     engine_array<float, 1>* target = temperature_array(kind);
     if (target == nullptr)
         return raise_engine_error(1, free_format_message({"Exception throw in -get_hydro_temp-:",

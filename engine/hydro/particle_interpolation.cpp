@@ -8,6 +8,7 @@
 #include "engine/hydro/lsp_state.h"
 #include "engine/hydro/lsp_units.h"
 #include "engine/hydro/plasma_access.h"
+#include "engine/hydro/plasma_presence_check.h"
 #include "engine/hydro/time_interpolation.h"
 #include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_allocation.h"
@@ -73,11 +74,12 @@ void widen(const Source& source, Target& target) {
     std::copy_n(source.begin(), std::min<std::int64_t>(source.size(), target.size()), target.begin());
 }
 
-// Temperatures and densities of data set j into the work arrays of slot 1 or 2.
+// Temperatures and densities of data set j into the work arrays of slot 1 or
+// 2; a data set without density is refused.
 bool read_zone_state(const particle_format& format, std::int32_t j, engine_array<double, 1>& electrons,
                      engine_array<double, 1>& ions, engine_array<double, 2>& density) {
     format.read_temp_dens(hydro_input_settings().datafile_name, j);
-    if (engine_error_state.error_flag) return false;
+    if (engine_error_state.error_flag || !check_density_present(format.routine, j)) return false;
     widen(plasma_elec_temperature(), electrons);
     widen(plasma_ion_temperature(), ions);
     widen(plasma_material_density(), density);

@@ -4,10 +4,8 @@
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/state/engine_error.h"
-#include "engine/state/module_hydro.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,16 +17,11 @@ constexpr std::int32_t lsp2_input = 6;
 
 bool some_zone_has_density() {
     const auto& density = plasma_material_density();
-    for (std::int32_t z = 1; z <= plasma_num_zones(); ++z)
+    if (!density.allocated()) return true;  // no zone data at all is refused as such
+    for (std::int32_t z = 1; z <= std::min(plasma_num_zones(), density.extent(2)); ++z)
         for (std::int32_t m = 1; m <= density.extent(1); ++m)
-            if (density(m, z) > 0.0f) return true;
-    return false;
-}
-
-bool some_zone_is_above_zero(const engine_array<float, 1>& temperature) {
-    for (std::int32_t z = 1; z <= plasma_num_zones(); ++z)
-        if (temperature(z) > 0.0f) return true;
-    return false;
+            if (!(density(m, z) <= 0.0f)) return true;
+    return plasma_num_zones() < 1;
 }
 
 // "variable a" or "variables a, b": the names in order, each once.
@@ -54,42 +47,16 @@ std::string density_source() {
     return variables_text(names);
 }
 
-// The data set of the step, or the two a time-dependent step interpolates.
-std::string data_set_text() {
-    const auto& times = hydro_times_module();
-    if (hydro_input_settings().time_dependent_run == 0) return "data set " + std::to_string(times.time_index);
-    const std::int32_t lower = times.interpolation_lower_data_set;
-    const std::int32_t upper = times.interpolation_upper_data_set;
-    if (upper == lower) return "data set " + std::to_string(lower);
-    return "data sets " + std::to_string(lower) + " and " + std::to_string(upper);
-}
-
-void refuse(const std::string& quantity, const std::string& source) {
-    raise_engine_error(1, "Exception thrown in -setup_mesh_n_thermo_props-:  " + quantity +
-                              " is zero or negative in every zone: " + source + " of " + data_set_text() +
-                              " in file " + clean_name(hydro_input_settings().datafile_name));
-}
-
 }  // namespace
 
-bool check_plasma_present() {
+bool check_density_present(const char* routine, std::int32_t data_set) {
     const auto& settings = hydro_input_settings();
     const std::int32_t type = settings.grid.input_data_type;
-    // A uniform cell's density and temperature were checked in the workspace.
+    // A uniform cell's density was checked in the workspace.
     if (type != exodus_input && type != lsp_input && type != lsp2_input) return true;
-    if (!some_zone_has_density()) {
-        refuse("density", density_source());
-        return false;
-    }
-    if (!some_zone_is_above_zero(plasma_elec_temperature())) {
-        refuse("electron temperature", variables_text({clean_name(settings.kw_elec_temperature)}));
-        return false;
-    }
-    if (!some_zone_is_above_zero(plasma_ion_temperature())) {
-        // Reached with a named ion temperature only: without one the ions
-        // have the electron temperature.
-        refuse("ion temperature", variables_text({clean_name(settings.kw_ion_temperature)}));
-        return false;
-    }
-    return true;
+    if (some_zone_has_density()) return true;
+    raise_engine_error(1, std::string("Exception thrown in -") + routine +
+                              "-:  density is zero or negative in every zone: " + density_source() + " of data set " +
+                              std::to_string(data_set) + " in file " + clean_name(settings.datafile_name));
+    return false;
 }

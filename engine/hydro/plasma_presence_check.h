@@ -1,14 +1,18 @@
 #pragma once
-// A data set whose zones hold no plasma: every zone the run uses (after a
-// conversion to one dimension) with zero or negative density, or with zero
-// or negative electron or ion temperature. Nothing could emit or absorb in
-// it, and the step's results would be a blank spectrum reported as success;
-// a netCDF-4 file whose chunk index is damaged reads as such zeros without
-// any error from the library.
-//
-// check_plasma_present refuses such a data set with engine error 1 naming
-// the file, the variables the values came from and the data set, and
-// answers false; true when some zone holds plasma. Particle-in-cell
-// temperatures are raised to their floor before the check and so always pass.
+// A data set whose zones hold no density: every zone with zero or negative
+// density in every material. Nothing could emit or absorb in it, and a step
+// from it would be a blank spectrum reported as success; a netCDF-4 file
+// whose chunk index is damaged reads as such zeros without any error from
+// the library. A data set is checked as it is read, so that one that only
+// enters a time-dependent step's interpolation is refused too. (Cold zones
+// are no such fault: the simulation-data phase raises their temperatures to
+// its lower bound, with its warning.)
 
-bool check_plasma_present();
+#include <cstdint>
+
+// For the densities just read of data set `data_set` (in any unit): refuses
+// them with engine error 1, from `routine`, naming the file, the variables
+// they came from and the data set, and answers false; true when some zone
+// holds density, or holds a value that is not a finite number (which the
+// simulation-data phase refuses as such). Uniform cells always pass.
+bool check_density_present(const char* routine, std::int32_t data_set);

@@ -50,7 +50,8 @@ void write_successful_read() {
     write_main_output("");
 }
 
-// Steady state: the loader of the input type; false when it failed.
+// Steady state: the loader of the input type; false when it failed or the
+// data set it read holds no density.
 bool load_data_set() {
     auto& settings = hydro_input_settings();
     auto& times = hydro_times_module();
@@ -88,7 +89,7 @@ bool load_data_set() {
         return false;
     }
     if (type == 1 || type == 5 || type == 6) write_successful_read();
-    return true;
+    return check_density_present(phase_name, times.time_index);
 }
 
 // Time dependent: the interpolation has filled the zones; the hot-electron
@@ -301,7 +302,7 @@ void setup_mesh_n_thermo_props() {
     }
     if (!check_zone_data_present()) return;
     if (type == 5 || type == 6) raise_particle_temperatures();
-    if (!check_finite_values() || !check_plasma_present()) return;
+    if (!check_finite_values()) return;
     bound_temperatures();
     if (!check_mesh() || !fill_scratch_tables() || !hand_mesh_to_ray_geometry()) return;
     mark_opaque_zones();

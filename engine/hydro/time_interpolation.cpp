@@ -7,6 +7,7 @@
 #include "engine/hydro/hydro_units.h"
 #include "engine/hydro/particle_input.h"
 #include "engine/hydro/plasma_access.h"
+#include "engine/hydro/plasma_presence_check.h"
 #include "engine/hydro/uniform_cell.h"
 #include "engine/runtime/engine_warning.h"
 #include "engine/state/engine_allocation.h"
@@ -97,12 +98,13 @@ void widen_into(const Source& source, engine_array<double, 2>& target) {
     std::copy(source.begin(), source.end(), target.begin());
 }
 
-// Densities and positions of data set j, in the file's units, widened.
+// Densities and positions of data set j, in the file's units, widened; a
+// data set without density is refused.
 bool read_data_set(std::int32_t j, engine_array<double, 2>& density, engine_array<double, 2>& position) {
     auto& settings = hydro_input_settings();
     get_hydro_den(settings.datafile_name, j, settings.kw_total_density, settings.kw_volume_fraction,
                   settings.density_lookup_mode);
-    if (engine_error_state.error_flag) return false;
+    if (engine_error_state.error_flag || !check_density_present(interpolation_name, j)) return false;
     widen_into(plasma_material_density(), density);
     get_hydro_grid(settings.datafile_name, j, settings.node_position_read_mode, settings.kw_coord,
                    settings.kw_displ);

@@ -156,7 +156,7 @@ TEST(HostileInputBatch, CodesOutsideTheirSetsAndNumbersThatAreNoIntegersAreRefus
 {
     const std::string population = out_of_range("Population model", "[ 0 , 2 ]");
     const std::string photon = out_of_range("Photon processes model", "[ 0 , 3 ]");
-    const std::string sectors = out_of_range("Number of repeating sectors", "[ 1 , 1000 ]");
+    const std::string sectors = out_of_range("Number of repeating sectors", "[ 0 , 1000 ]");
     run_hostile_cases({
         {"population model 3", "heated_time_dependent", set_value("Population model", "3"), 2, population},
         {"population model 7", "heated_time_dependent", set_value("Population model", "7"), 2, population},
@@ -164,7 +164,8 @@ TEST(HostileInputBatch, CodesOutsideTheirSetsAndNumbersThatAreNoIntegersAreRefus
          population},
         {"photon processes model 99", "heated_time_dependent", set_value("Photon processes model", "99"), 2,
          photon},
-        {"repeating sectors 0", "pie_short_characteristics", set_value("Number of repeating sectors", "0"), 2,
+        // 0, which an empty sectors field stores, runs as one sector.
+        {"repeating sectors 1001", "pie_short_characteristics", set_value("Number of repeating sectors", "1001"), 2,
          sectors},
         {"repeating sectors -1", "pie_short_characteristics", set_value("Number of repeating sectors", "-1"), 2,
          sectors},

@@ -1,22 +1,28 @@
 // In the set-up application a netCDF-4 hydro file is read by a child process
 // before the window's reader opens it: a file that crashes the child is
 // refused with a warning naming it and never reaches the reader. The window
-// answers while it waits, the check can be cancelled, a quit or a
-// termination request ends it, and only a verdict of the child's own
-// reading is remembered, for the file exactly as it was.
+// answers while it waits, the check can be cancelled, a quit, a window
+// close or a termination request ends it and the program without a
+// question, and only a verdict of the child's own reading is remembered,
+// for the file exactly as it was.
 
 #include "app/console_session.h"
 #include "app/hydro_file_check.h"
+#include "tests/app/held_netcdf_check.h"
 #include "tests/app/shell_support.h"
+#include "tests/app/user_environment.h"
 #include "tests/support/temp_dir.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -250,7 +256,9 @@ TEST(HydroFileCheckWindow, OnlyACrashOfTheChildsOwnReadingMarksTheFileDamaged)
     }
 }
 
-TEST(HydroFileCheckWindow, AQuitAWindowCloseOrATerminationRequestWhileTheWindowWaitsEndsTheCheck)
+// The Geometry page waits for the check of its hydro file before it loads
+// its fields: leaving then reads no field and finds nothing edited.
+TEST(HydroFileCheckWindow, AQuitAWindowCloseOrATerminationRequestWhileAPageWaitsEndsTheCheckAndAsksNothing)
 {
     didevod::test::TempDir dir;
     const QString mesh = QString::fromStdString(Netcdf4Sphere(dir.path() / "sphere.exo", 0, "").string());
@@ -270,10 +278,10 @@ TEST(HydroFileCheckWindow, AQuitAWindowCloseOrATerminationRequestWhileTheWindowW
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(pidFile);
-        ShellWindow shell;
+        ShellWindow shell(std::nullopt, didevod::test::ShellPages::Application);
         ChooseExodusFile(shell, mesh);
-        if (c.end != End::quit)
-            shell.dialogs.WillAnswer(QStringLiteral("No"));  // to saving the workspace, when the window asks
+        shell.Host().ShowSimTypePage();
+        shell.window->KeepWorkspaceAsSaved();  // as opened from its file
         if (c.end == End::terminationRequest)
             CloseOnTerminationRequest(shell.window, CancelNetcdfFileChecks);  // as the application does
         const RegisteredCheck check(held);
@@ -296,22 +304,66 @@ TEST(HydroFileCheckWindow, AQuitAWindowCloseOrATerminationRequestWhileTheWindowW
             }
         });
         watcher.start(10);
-        int result = -1;
         QTimer::singleShot(0, [&] {
-            result = shell.window->ReadHydroFile(false);
+            shell.Host().m_geometryButton->click();
             QCoreApplication::exit(0);
         });
         QCoreApplication::exec();
-        EXPECT_EQ(result, 1);
         ASSERT_FALSE(checkPid.empty());
         EXPECT_FALSE(ProcessAlive(checkPid)) << "the check is ended";
         EXPECT_EQ(shell.hydroFile.reads, 0);
-        const std::vector<QString> texts = shell.dialogs.Texts();
-        EXPECT_NE(std::find(texts.begin(), texts.end(),
-                            QStringLiteral("could not check ") + mesh + QStringLiteral(": the check was cancelled")),
-                  texts.end());
+        EXPECT_EQ(shell.dialogs.Texts(), std::vector<QString>{QStringLiteral("could not check ") + mesh +
+                                                              QStringLiteral(": the check was cancelled")});
     }
     std::signal(SIGTERM, SIG_DFL);
+}
+
+// The set-up program as a user runs it, asked to end by a termination
+// request (a desktop session's logout) while its Geometry page waits for the
+// check of the workspace's hydro file: the program ends, and with it the
+// check. A question or a wait it did not end would hold the program, which
+// draws off screen here, until it is killed.
+TEST(HydroFileCheckWindow, ATerminationRequestWhileThePageWaitsEndsTheProgram)
+{
+    const struct {
+        const char* name;
+        int heldMs;  // after the check is seen running
+    } cases[] = {
+        {"while the window takes no input", 0},
+        {"with the check's dialog up", 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const didevod::test::ConfiguredUser user;  // the window opens without a message
+        didevod::test::TempDir dir;
+        const fs::path workspace = didevod::test::SlowToCheckExample(dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(user.home.Path().string()));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(DIDEVOD_GEOMETRY_PAGE_WINDOW), {QString::fromStdString(workspace.string())});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const pid_t check = didevod::test::HeldCheckOf(program);
+        ASSERT_NE(check, 0) << "the check was not seen running";
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.heldMs));
+        QElapsedTimer sinceRequest;
+        sinceRequest.start();
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        const bool ended = program.waitForFinished(30000);
+        const qint64 endedAfterMs = sinceRequest.elapsed();
+        if (!ended)
+            program.kill();
+        ASSERT_TRUE(ended) << "the program was held";
+        RecordProperty(std::string("endedAfterMs ") + c.name, static_cast<int>(endedAfterMs));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_TRUE(didevod::test::ProcessEnded(check));
+        if (!didevod::test::ProcessEnded(check))
+            ::kill(check, SIGKILL);
+    }
 }
 
 }  // namespace

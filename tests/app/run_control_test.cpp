@@ -348,11 +348,21 @@ TEST_F(RunControl, AnUnusableTimeDirectoryEndsTheRunWithoutCompletion)
     EXPECT_EQ(Output(), "\nUnable to create time directory\n");
 }
 
-TEST_F(RunControl, ANegativeTimeIndexOfADamagedCopyIsAnUnusableDirectory)
+// A negative index names no data set (nor a time directory): the copy is
+// refused as it is read, naming the field, and no thread starts.
+TEST_F(RunControl, ANegativeTimeIndexOfADamagedCopyIsRefusedAsTheCopyIsRead)
 {
-    EXPECT_EQ(RunIndices({-3}), 3);
-    EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init -3"}));
-    EXPECT_EQ(Output(), "\nUnable to create time directory\n");
+    const SimulationRunInfo info = WriteRunCopy(dir, [](WorkspaceRunParams& params) {
+        params.runTimes.hydroTimeIndices = {-3};
+    });
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(controller.StartSimulation(info));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(host.endStatus, 2);
+    EXPECT_TRUE(engine.Calls().empty());
+    EXPECT_NE(printed.find("At Label:  Hydro Time index\n\nAllowable range =  [ 0 , 2147483647 ]"),
+              std::string::npos)
+        << printed;
 }
 
 TEST_F(RunControl, ASecondStartIsRefusedUntilTheEndOfTheRunIsHandled)

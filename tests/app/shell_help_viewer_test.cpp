@@ -202,6 +202,16 @@ TEST(ShellHelpViewer, AWalkThroughKeepsPathListHistoryAndBookmarks)
     EXPECT_EQ(next->windowTitle(), QStringLiteral("Geometry"));
 }
 
+// The frame a window manager draws around `window` where the window was
+// asked to go, which is where its frame's corner goes: a title bar of 25
+// pixels above and borders of 1. Offscreen windows have no frame of their own.
+QRect DrawnFrame(const QWidget& window)
+{
+    constexpr int kTitleBar = 25;
+    constexpr int kBorder = 1;
+    return QRect(window.pos(), window.size() + QSize(2 * kBorder, kTitleBar + kBorder));
+}
+
 // The manual window opens wholly on the desktop's free area, its frame
 // included, and centred in it: at its own size on a large desktop, shrunk
 // to fit one of 800 x 600.
@@ -215,14 +225,17 @@ TEST(ShellHelpViewer, OpensWhollyOnTheDesktopCentredAndNoLargerThanIt)
         HelpWindow* viewer = session.Open();
         ASSERT_NE(viewer, nullptr);
         const QRect area(origin, desktop);
-        const QRect framed = viewer->frameGeometry();
-        EXPECT_TRUE(area.contains(framed)) << "window " << framed.width() << " x " << framed.height() << " at "
+        const QRect framed = DrawnFrame(*viewer);
+        EXPECT_TRUE(area.contains(framed)) << "frame " << framed.width() << " x " << framed.height() << " at "
                                            << framed.x() << ", " << framed.y();
-        // Centred, up to rounding and the room kept for a title bar above.
-        EXPECT_LE(std::abs(framed.center().x() - area.center().x()), 3);
-        EXPECT_LE(std::abs(framed.center().y() - area.center().y()), 16);
+        // Centred, up to rounding and the room kept for a larger frame.
+        EXPECT_LE(std::abs(framed.center().x() - area.center().x()), 5);
+        EXPECT_LE(std::abs(framed.center().y() - area.center().y()), 5);
         if (desktop.height() > 700) {
             EXPECT_EQ(viewer->size(), QSize(640, 700));
+        } else {
+            // No more shrunk than the room for a frame asks.
+            EXPECT_GE(viewer->height(), desktop.height() - 40);
         }
         CloseViewer(viewer);
     }

@@ -19,16 +19,18 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace didevod::test {
 namespace {
 
-// A copy of the example beside it, named `name`, with the value of the line
-// that carries `label` set to `value`.
+// A copy of the example (or of `from` beside it) beside it, named `name`,
+// with the value of the line that carries `label` set to `value`.
 fs::path CopyWithValue(const ShippedExampleWindow& example, const char* name, const std::string& label,
-                       const std::string& value)
+                       const std::string& value, const fs::path& from = {})
 {
-    std::string text = ReadFileText(example.workspace);
+    std::string text = ReadFileText(from.empty() ? example.workspace : from);
     const std::size_t at = text.find(label);
     EXPECT_NE(at, std::string::npos) << label;
     const std::size_t valueBegin = text.find("= ", at) + 2;
@@ -54,35 +56,43 @@ TEST(WorkspaceCountsInTheWindow, ACopyWithTooManySectorsIsRefusedWithTheFieldsRa
               WorkspaceData::kCountOutOfRange);
     ASSERT_EQ(example.dialogs.Texts().size(), 1u);
     EXPECT_TRUE(example.dialogs.Texts().front().endsWith(
-        "Value out of range.\n\nAt Label:  Number of repeating sectors\n\nAllowable range =  [ 1 , 1000 ]"))
+        "Value out of range.\n\nAt Label:  Number of repeating sectors\n\nAllowable range =  [ 0 , 1000 ]"))
         << example.dialogs.Texts().front().toStdString();
     EXPECT_EQ(example.window->Workspace().current().geometry.numRepeatingSectors, 1);
     EXPECT_EQ(example.window->GetWorkspaceName(), QStringLiteral("xy_short_characteristics.spw"));
 }
 
-// The planar slab takes one sector whatever its count (an empty sectors
-// edit stores 0), and its orthographic projection a point backlighter
-// whatever the spot's points: each copy opens with its count as written,
-// keeps it through the pages and a save, and runs to the results of the
-// example itself.
-TEST(WorkspaceCountsInTheWindow, CountsTheRunDoesNotUseOpenAsWrittenAndRunAsTheExample)
+// A count the run takes as one (sectors below 2) or does not use opens as
+// written: the planar slab takes one sector whatever its count, an X-Y
+// mesh one for a count of 0 (an empty sectors edit stores 0), even shown as
+// its repetition's count, and the slab's orthographic projection a point
+// backlighter whatever the spot's points. Each copy keeps its count
+// through the pages and a save, and runs to the results of the example
+// itself.
+TEST(WorkspaceCountsInTheWindow, CountsTheRunTakesAsOneOrDoesNotUseOpenAsWrittenAndRunAsTheExample)
 {
-    ShippedExampleWindow example("exodus_1d.spw");
-    const fs::path home = example.user.home.Path();
-    TempDir exampleOut;
-    ASSERT_EQ(run_batch(example.workspace, "run", exampleOut.path(), home).status, 0);
+    const auto sectors = [](const WorkspaceRunParams& set) { return set.geometry.numRepeatingSectors; };
     const struct {
-        const char* label;
-        int value;
+        const char* example;
+        std::vector<std::pair<std::string, std::string>> values;  // the count's line last
         int (*opened)(const WorkspaceRunParams&);
     } cases[] = {
-        {"Number of repeating sectors", 0,
-         [](const WorkspaceRunParams& set) { return set.geometry.numRepeatingSectors; }},
-        {"Number radial points", 1, [](const WorkspaceRunParams& set) { return set.backlighter.numRadialPoints; }},
+        {"exodus_1d.spw", {{"Number of repeating sectors", "0"}}, sectors},
+        {"exodus_1d.spw", {{"Number radial points", "1"}},
+         [](const WorkspaceRunParams& set) { return set.backlighter.numRadialPoints; }},
+        {"xy_short_characteristics.spw", {{"Number of repeating sectors", "0"}}, sectors},
+        {"xy_short_characteristics.spw", {{"Transformation ID", "1"}, {"Number of repeating sectors", "0"}}, sectors},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        const fs::path copy = CopyWithValue(example, "counts.spw", c.label, std::to_string(c.value));
+        SCOPED_TRACE(std::string(c.example) + ": " + c.values.back().first);
+        ShippedExampleWindow example(c.example);
+        const fs::path home = example.user.home.Path();
+        TempDir exampleOut;
+        ASSERT_EQ(run_batch(example.workspace, "run", exampleOut.path(), home).status, 0);
+        fs::path copy = example.workspace;
+        for (const auto& [label, value] : c.values)
+            copy = CopyWithValue(example, "counts.spw", label, value, copy);
+        const int count = std::stoi(c.values.back().second);
         example.dialogs.messages.clear();
         ASSERT_EQ(example.window->FileMenu().LoadWorkspace(QString::fromStdString(copy.string())), 0);
         // Every page shown and stored, and the workspace saved: the count stays.
@@ -90,11 +100,11 @@ TEST(WorkspaceCountsInTheWindow, CountsTheRunDoesNotUseOpenAsWrittenAndRunAsTheE
             std::invoke(button, *example.window->PrimaryWidget());
         example.window->SaveWorkspace();
         EXPECT_TRUE(example.dialogs.messages.empty()) << example.dialogs.Texts().front().toStdString();
-        EXPECT_EQ(c.opened(example.window->Workspace().current()), c.value);
+        EXPECT_EQ(c.opened(example.window->Workspace().current()), count);
         WorkspaceData reread;
         QFile saved(QString::fromStdString(copy.string()));
         ASSERT_EQ(reread.ReadWorkspace(saved, true), 0);
-        EXPECT_EQ(c.opened(reread.current()), c.value);
+        EXPECT_EQ(c.opened(reread.current()), count);
 
         TempDir out;
         const batch_outcome run = run_batch(copy, "run", out.path(), home);

@@ -2,8 +2,22 @@
 // each widening the range: it should grow linearly with the number of
 // pixels (the colours are recomputed at paint time, not per value). The
 // repaint requests are counted, not drawn.
+//
+// The progress window's image of the sphere example's disk at a million
+// pixels, 1001 radii and 1000 angles, its pixels' positions taken, every
+// value fed and the image shown and painted: the time, the peak resident
+// memory ("peak_MB") and the cells drawn ("cells", 0 when the image is
+// refused). It draws with OpenGL, whose memory counts: run on an X display,
+//   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/tests/display/display_bench
+//       --benchmark_filter=SphereDisk
 
 #include "display/image_plane_model.h"
+#include "display/image_plane_plot_wgt.h"
+#include "tests/display/image_plane_fixtures.h"
+#include "tests/plot/plot_test_support.h"
+#include "tests/viewer/peak_memory.h"
+
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -35,5 +49,40 @@ void BM_RisingValuesIntoTheModel(benchmark::State& state)
     state.SetComplexityN(pixels);
 }
 BENCHMARK(BM_RisingValuesIntoTheModel)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_SphereDiskInTheProgressWindow(benchmark::State& state)
+{
+    didevod::test::PlotTestApplication();
+    const int radii = 1001;
+    const int angles = 1000;
+    const std::vector<ImagePlanePoint> positions = didevod::test::WholeDiskPositions(radii, angles);
+    const int pixels = static_cast<int>(positions.size());
+    int cells = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        didevod::test::ResetPeakMemory();
+        state.ResumeTiming();
+        {
+            ImagePlanePlotWgt plane(nullptr);
+            plane.resize(600, 600);
+            plane.show();
+            benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(&plane));
+            plane.SetDetector(DetectorImageDescription{1, 0, radii, angles, 0.5, 0.1});
+            plane.SetNumPixels(pixels);
+            plane.SetPixelPositions(positions);
+            for (int k = 1; k <= pixels; ++k)
+                plane.AddPixelValue(k, double(k % 977));
+            plane.repaint();
+            QCoreApplication::processEvents();
+            cells = plane.GetModel().Cells().CellCount();
+            state.PauseTiming();
+            state.counters["peak_MB"] = didevod::test::PeakMemoryMegabytes();
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = cells;
+}
+BENCHMARK(BM_SphereDiskInTheProgressWindow)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

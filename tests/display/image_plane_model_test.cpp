@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace didevod::test {
 namespace {
@@ -216,31 +217,70 @@ TEST_F(ImagePlaneValues, ASymmetricDiskFillsARingPerRadiusInAnyOrder)
     EXPECT_TRUE(model.IsComplete());
 }
 
-// A disk of far more rings than the progress window's image spans pixels:
-// bands of rings, each drawn in the value of one of them, hold about what
-// the image shows; the values of the rings they do not draw count in the
-// range all the same, and the image is complete at the last ring.
-TEST_F(ImagePlaneValues, RingsNarrowerThanTheImagesPixelsAreDrawnInBands)
+// A disk of far more rings than the progress window's image spans pixels
+// is drawn in bands of rings that hold about what the image shows. Every
+// ring's value fills the cells of its band, which show one ring hotter than
+// all the others, and one colder than a hot disk; the image is complete at
+// the last ring.
+TEST_F(ImagePlaneValues, RingsNarrowerThanTheImagesPixelsAreDrawnInBandsThatKeepWhatStandsOut)
 {
     const int rings = 20'000;
-    Prepare(model, Disk(rings, 1, 1), rings, DiskPositions(rings));
-    const ImagePlaneCells& cells = model.Cells();
-    ASSERT_EQ(cells.PixelCount(), rings);
-    EXPECT_LE(cells.CellCount(), 257 * 96 + 1);
-    int undrawn = 0;
-    while (undrawn < rings && cells.CellsOfPixel(undrawn).first != cells.CellsOfPixel(undrawn).second)
-        ++undrawn;
-    ASSERT_LT(undrawn, rings);
-    int drawn = 0;
-    for (int index = 1; index <= rings; ++index)
-        drawn += !model.AddPixelValue(index, index == undrawn + 1 ? -1.0 : 1.0 + index % 7).IsEmpty();
-    EXPECT_LE(drawn, 257);
-    double least = 0, greatest = 0;
-    model.GetValueRange(least, greatest);
-    EXPECT_EQ(least, -1.0);
-    EXPECT_EQ(greatest, 7.0);
-    EXPECT_TRUE(model.IsComplete());
-    EXPECT_TRUE(model.IsFilled(cells.CellCount() - 1));
+    const int odd = 12'345;
+    for (const auto& [usual, feature] : {std::pair(1.0, 1000.0), std::pair(1000.0, 1.0)}) {
+        SCOPED_TRACE(feature);
+        Prepare(model, Disk(rings, 1, 1), rings, DiskPositions(rings));
+        const ImagePlaneCells& cells = model.Cells();
+        ASSERT_EQ(cells.PixelCount(), rings);
+        EXPECT_LE(cells.CellCount(), 257 * 96 + 1);
+        int unfilled = 0;
+        for (int index = 1; index <= rings; ++index)
+            unfilled += model.AddPixelValue(index, index == odd ? feature : usual).IsEmpty();
+        EXPECT_EQ(unfilled, 0);
+        const auto [first, last] = cells.CellsOfPixel(odd - 1);
+        ASSERT_LT(first, last);
+        int wrong = 0;
+        for (int cell = 0; cell < cells.CellCount(); ++cell)
+            wrong += model.Values()[cell] != (cell >= first && cell < last ? feature : usual);
+        EXPECT_EQ(wrong, 0);
+        ExpectColor(Rgb(first), MapColor(feature > usual ? 1.0 : 0.0), "the odd ring's band");
+        ExpectColor(Rgb(0), MapColor(feature > usual ? 0.0 : 1.0), "the centre");
+        EXPECT_TRUE(model.IsComplete());
+        EXPECT_TRUE(model.IsFilled(cells.CellCount() - 1));
+    }
+}
+
+// The pixels of a whole detector where its grid puts them, in the order of
+// the lines of sight.
+std::vector<ImagePlanePoint> NominalPositions(const ImagePlaneDetector& detector)
+{
+    std::vector<ImagePlanePoint> positions;
+    for (long long k = 0; k < detector.Grid().PixelCount(); ++k)
+        positions.push_back(NominalPixelCentre(detector.Grid(), static_cast<int>(k)));
+    return positions;
+}
+
+// The sphere example's disk at a million pixels, 1001 radii and 1000
+// angles, and a rectangle of more pixels than a drawing holds cells are
+// drawn at the image's resolution, every pixel in a cell.
+TEST(ImagePlaneCells, ImagesOfMillionsOfPixelsAreDrawnAtTheImagesResolution)
+{
+    const struct {
+        const char* what;
+        ImagePlaneDetector detector;
+        std::vector<ImagePlanePoint> positions;
+    } cases[] = {
+        {"disk of 1001 x 1000", Disk(1001, 1000), WholeDiskPositions(1001, 1000)},
+        {"rectangle of 2100 x 2000", Rectangle(2100, 2000), NominalPositions(Rectangle(2100, 2000))},
+    };
+    for (const auto& c : cases) {
+        const ImagePlaneCells cells = ImagePlaneCells::Build(c.detector, c.positions);
+        ASSERT_EQ(cells.PixelCount(), static_cast<int>(c.positions.size())) << c.what;
+        EXPECT_LE(cells.CellCount(), 512 * 512) << c.what;
+        int unseen = 0;
+        for (int pixel = 0; pixel < cells.PixelCount(); ++pixel)
+            unseen += cells.CellsOfPixel(pixel).first == cells.CellsOfPixel(pixel).second;
+        EXPECT_EQ(unseen, 0) << c.what;
+    }
 }
 
 TEST_F(ImagePlaneValues, ValuesTheCellsCannotTakeAreIgnored)

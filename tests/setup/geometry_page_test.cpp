@@ -197,8 +197,6 @@ TEST(SetupGeometryStore, ChoicesAndTextsAreCheckedAndStored)
         int code, transformation, sectors;
         double yMin, yMax, zMin, zMax;
     };
-    const char* const kSectorsNotInteger =
-        "Problem Converting Value to a Integer\n\nAt Label:  Total Number of Disk Sectors:";
     const struct Case {
         const char* name;
         int dimensions;
@@ -217,11 +215,14 @@ TEST(SetupGeometryStore, ChoicesAndTextsAreCheckedAndStored)
          "Repeat disk sector about z-axis|None", "8", {}, nullptr, {4, 0, 1, -100, 100, -100, 100}},
         {"a count stored beside None is kept", 2, 4, 24, nullptr, nullptr, nullptr, {}, nullptr,
          {4, 0, 24, -100, 100, -100, 100}},
+        // An empty count stores 0, and 0 is kept: the run takes it as one sector.
         {"an empty sector count", 2, 1, 1, "m_2dCartXYRadioButton", "Repeat disk sector about z-axis", "",
-         {}, kSectorsNotInteger, {1, 0, 1, -100, 100, -100, 100}},
-        {"no sectors", 3, 0, 1, "m_3dCartXYZRadioButton", "Repeat disk sector about z-axis", "0", {},
-         "Value out of range.\n\nAt Label:  Total Number of Disk Sectors:\n\nAllowable range =  [ 1 , 1000 ]",
-         {0, 0, 1, -100, 100, -100, 100}},
+         {}, nullptr, {4, 1, 0, -100, 100, -100, 100}},
+        {"no sectors", 3, 0, 1, "m_3dCartXYZRadioButton", "Repeat disk sector about z-axis", "0", {}, nullptr,
+         {8, 1, 0, -100, 100, -100, 100}},
+        {"a stored count of 0 shown with its repetition", 2, 4, 0, nullptr, "Repeat disk sector about z-axis",
+         nullptr, {}, nullptr, {4, 1, 0, -100, 100, -100, 100}},
+
         {"repeated 3-D sectors", 3, 0, 1, "m_3dCartXYZRadioButton", "Repeat disk sector about z-axis", "1000",
          {}, nullptr, {8, 1, 1000, -100, 100, -100, 100}},
         {"R-Z reduced to spherical keeps one sector", 2, 4, 5, "m_2dCylRZRadioButton",

@@ -8,9 +8,11 @@
 //   values).
 // - Eight views of one disk, as the viewer keeps them, each shown and
 //   painted: the time to make them and the peak resident memory
-//   ("peak_MB"), up to the most rings the drawing cap accepts (a walk
+//   ("peak_MB"), for disks of one angle up to 1,265,942 rings (the first
+//   the drawing refused while it charged every pixel of a disk; a walk
 //   cannot reach it: the file of such a disk is larger than the viewer
-//   reads).
+//   reads), and for the disk of 1001 radii and 1000 angles an ordinary
+//   run of the sphere_disk_filters example asks for.
 // - The resident memory a view of a disk drawn in full adds, its graph
 //   shown and painted ("added_MB", for its "cells"; run one size a process,
 //   as a process reuses what an earlier view freed), and the cells a view
@@ -152,14 +154,17 @@ void WalkDiskImages(benchmark::State& state)
 // .dti file of 60 MB, near the 64 MiB the viewer reads of a result file.
 BENCHMARK(WalkDiskImages)->Arg(10'000)->Arg(43'691)->Arg(550'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
-// A disk of that many rings and one angle, each pixel's value its ring.
-ImagePlaneFile RingDisk(int rings)
+// A disk of that many radii and angles, each pixel's value its ring.
+ImagePlaneFile Disk(int radii, int angles)
 {
     ImagePlaneFile image;
-    image.grid = {true, rings, 1, 1e-4, 0.0, (rings - 1) * 1e-4, 0.0};
+    image.grid = {true, radii, angles, 1e-4, 0.0, (radii - 1) * 1e-4, 0.0};
     image.quantities = {{QStringLiteral("Ring"), QString()}};
-    for (int ring = 0; ring < rings; ++ring)
-        image.pixels.push_back({0.0, ring * 1e-4, {double(ring)}});
+    const DetectorImageGrid layout = LayoutGridOf(image.grid);
+    for (int k = 0; k < image.grid.PixelCount(); ++k) {
+        const ImagePlanePoint at = NominalPixelCentre(layout, k);
+        image.pixels.push_back({at.x, at.y, {k == 0 ? 0.0 : double(1 + (k - 1) / angles)}});
+    }
     return image;
 }
 
@@ -182,7 +187,7 @@ double ShownGraphMegabytes(const MeshCells& cells)
 void EightDiskViews(benchmark::State& state)
 {
     PlotTestApplication();
-    const ImagePlaneFile image = RingDisk(static_cast<int>(state.range(0)));
+    const ImagePlaneFile image = Disk(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::size_t cells = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -213,16 +218,23 @@ void EightDiskViews(benchmark::State& state)
     }
     state.counters["cells"] = static_cast<double>(cells);
 }
-// 1,265,941 rings: the most the drawing cap accepts, the disk seen whole on
-// 512 pixels; one more is refused.
-BENCHMARK(EightDiskViews)->Arg(10'000)->Arg(1'265'941)->Arg(1'265'942)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+// 1,265,941 rings: the most the drawing cap accepted while it charged every
+// pixel of the disk, seen whole on 512 pixels; one more was refused.
+BENCHMARK(EightDiskViews)
+    ->Args({10'000, 1})
+    ->Args({1'265'941, 1})
+    ->Args({1'265'942, 1})
+    ->Args({1001, 1000})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 void DiskViewMemory(benchmark::State& state)
 {
     PlotTestApplication();
     const int rings = static_cast<int>(state.range(0));
     QString problem;
-    const auto disk = std::make_shared<const DiskImage>(DiskImage{LayoutGridOf(RingDisk(rings).grid), std::vector<double>(rings)});
+    const auto disk = std::make_shared<const DiskImage>(DiskImage{LayoutGridOf(Disk(rings, 1).grid), std::vector<double>(rings)});
     std::optional<MeshCells> full = DiskImageCells(disk, ImageView{}, &problem);
     if (!full) {
         state.SkipWithError(problem.toStdString().c_str());
@@ -233,7 +245,7 @@ void DiskViewMemory(benchmark::State& state)
         megabytes = ShownGraphMegabytes(*full);
     state.counters["cells"] = static_cast<double>(full->values.size());
     state.counters["added_MB"] = megabytes;
-    const std::optional<MeshCells> seen = DiskImageCells(RingDisk(rings), 0, &problem);
+    const std::optional<MeshCells> seen = DiskImageCells(Disk(rings, 1), 0, &problem);
     state.counters["cells_seen"] = seen ? static_cast<double>(seen->values.size()) : 0.0;
 }
 BENCHMARK(DiskViewMemory)->Arg(100)->Arg(300)->Arg(1'000)->Arg(1'500)->Unit(benchmark::kMillisecond)->Iterations(1);

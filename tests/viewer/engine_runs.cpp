@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace didevod::test {
 namespace {
@@ -56,6 +58,34 @@ void AddFlatFilter(LinkedList<FilterRespFnRecord>& list)
     list.AddNewItem()->filePath = QString::fromStdString((Place().examples.path() / "flat_response.dat").string());
 }
 
+// The batch run of the workspace, started from a thread of its own: under
+// the thread sanitizer, the thread that starts a child through Qt has its
+// locks go unseen from then on (the child shares the thread's state until
+// it execs), and the tests' main thread hands data to the viewer's threads
+// under locks. What the thread reads of the main thread's memory it reads
+// before a lock the main thread takes after it.
+batch_outcome RunBatchAside(const fs::path& workspace, const std::string& name)
+{
+    batch_outcome outcome;
+    std::mutex inputsRead;
+    std::thread([&] {
+        fs::path ownWorkspace;
+        std::string ownName;
+        fs::path out;
+        fs::path home;
+        {
+            const std::lock_guard lock(inputsRead);
+            ownWorkspace = workspace;
+            ownName = name;
+            out = Place().out.path();
+            home = Place().home.path();
+        }
+        outcome = run_batch(ownWorkspace, ownName, out, home);
+    }).join();
+    const std::lock_guard lock(inputsRead);
+    return outcome;
+}
+
 }  // namespace
 
 fs::path RunDirectoryOf(const ExampleRun& run)
@@ -63,7 +93,7 @@ fs::path RunDirectoryOf(const ExampleRun& run)
     RunPlace& place = Place();
     if (const auto found = place.done.find(run.name); found != place.done.end())
         return found->second;
-    const batch_outcome outcome = run_batch(ChangedWorkspace(run), run.name, place.out.path(), place.home.path());
+    const batch_outcome outcome = RunBatchAside(ChangedWorkspace(run), run.name);
     EXPECT_EQ(outcome.status, 0) << run.name << "\n" << outcome.out << outcome.err;
     const fs::path directory = outcome.status == 0 ? place.out.path() / run.name : fs::path();
     place.done[run.name] = directory;

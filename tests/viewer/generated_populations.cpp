@@ -69,6 +69,15 @@ std::vector<double> ZonePopulations(const std::vector<Group>& groups, double hea
     return p;
 }
 
+// A row of the level or the group table.
+std::string TableRow(std::size_t index, const Group& group)
+{
+    char row[128];
+    std::snprintf(row, sizeof row, "%6zu      %2d          %2d          %10.3E     1        1S          1s(1)\n", index,
+                  group.element, group.stage, group.energy);
+    return row;
+}
+
 std::string StepDigits(int index)
 {
     char digits[16];
@@ -99,13 +108,54 @@ void WriteManyZonePopulations(const fs::path& tables, const fs::path& to, int zo
     WriteFileText(to, text);
 }
 
-fs::path ManyZoneRun(const fs::path& run, int steps, int zones, const fs::path& where)
+void WriteManyGroupTables(const fs::path& to, int groups)
+{
+    constexpr int kCarbonStages = 7;
+    std::vector<Group> table{{1, 1, 0.0}, {1, 2, 13.6}};
+    const int carbon = groups - 2;
+    for (int level = 0; level < carbon; ++level) {
+        const int stage = 1 + level * kCarbonStages / carbon;
+        const int first = (stage - 1) * carbon / kCarbonStages;  // the stage's first level
+        table.push_back({6, stage, 40.0 * (stage - 1) + 2.0 * (level - first)});
+    }
+    char heading[128];
+    std::string text = "#  File format type:   3\n#\n# ---\n#\n";
+    std::snprintf(heading, sizeof heading, "# Energy Levels From ATM Files (%6d levels)\n#\n# Level\n# index\n",
+                  groups);
+    text += heading;
+    for (std::size_t g = 0; g < table.size(); ++g)
+        text += TableRow(g + 1, table[g]);
+    std::snprintf(heading, sizeof heading,
+                  "#\n# ---\n# Energy Levels, collapsed     (%6d groups)\n#\n# Group\n# index\n", groups);
+    text += heading;
+    for (std::size_t g = 0; g < table.size(); ++g)
+        text += TableRow(g + 1, table[g]);
+    text += "#\n# ---\n# Level to Group Mapping\n#\n# Level     Group\n# index     index\n";
+    for (int g = 1; g <= groups; ++g) {
+        std::snprintf(heading, sizeof heading, "%6d      %6d\n", g, g);
+        text += heading;
+    }
+    text += "#\n# ---\n# DCA zone index =      1       Hydro zone index =      1\n# Group     Group\n"
+            "# index     population\n";
+    const std::vector<double> p = ZonePopulations(table, 0.5);
+    for (std::size_t g = 0; g < p.size(); ++g) {
+        std::snprintf(heading, sizeof heading, "%6zu      %12.4E\n", g + 1, p[g]);
+        text += heading;
+    }
+    WriteFileText(to, text);
+}
+
+fs::path ManyZoneRun(const fs::path& run, int steps, int zones, const fs::path& where, std::optional<int> groups)
 {
     const std::string name = run.filename().string();
     const fs::path copy = where / name;
     fs::create_directories(copy / "results");
     fs::copy_file(run / (name + ".swc"), copy / (name + ".swc"), fs::copy_options::overwrite_existing);
-    const fs::path tables = StepFile(run, 1, ".pop");
+    fs::path tables = StepFile(run, 1, ".pop");
+    if (groups) {
+        tables = where / ("tables_of_" + std::to_string(*groups) + "_groups.pop");
+        WriteManyGroupTables(tables, *groups);
+    }
     for (int index = 1; index <= steps; ++index) {
         const std::string digits = StepDigits(index);
         const fs::path step = copy / "results" / ("t" + digits);

@@ -251,35 +251,100 @@ TEST_F(ViewerPopulationReading, TheViewsOfAStepShareOneReadingOfItsFile)
     EXPECT_LT(BytesReadByProcess() - before, 2 * fs::file_size(file)) << "the file's bytes read once";
 }
 
+// The children of the entry whose label begins with `label`.
+std::vector<ResultView> ChildrenOf(const std::vector<ResultView>& entries, const QString& label)
+{
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&label](const ResultView& entry) { return entry.label.startsWith(label); });
+    EXPECT_NE(found, entries.end()) << label.toStdString();
+    return found != entries.end() ? found->children : std::vector<ResultView>();
+}
+
+// The entries of the first step's population views of the run, made as
+// the window makes them when it opens the run: they share one reading.
+std::vector<ResultView> FirstStepPopulationViews(const fs::path& run)
+{
+    auto results = std::make_shared<const RunResults>(ReadRunResults(RunLocation{Q(run), "sphere_nonlocal"}));
+    return ChildrenOf(ChildrenOf(ResultViewsOf(results), "t0001"), "Populations (.pop)");
+}
+
+std::unique_ptr<PopulationView> MadeView(const ResultView& entry)
+{
+    QString problem;
+    return std::unique_ptr<PopulationView>(qobject_cast<PopulationView*>(entry.make(nullptr, &problem)));
+}
+
 // The view that reads goes while another view of the step waits: the one
 // waiting opens the file again and shows it.
 TEST_F(ViewerPopulationReading, AViewWaitingForAReadingThatStopsReadsTheFileItself)
 {
     const fs::path file = StepFile(ReadingRun(), 1, ".pop");
-    auto results = std::make_shared<const RunResults>(ReadRunResults(RunLocation{Q(ReadingRun()), "sphere_nonlocal"}));
-    const std::vector<ResultView> entries = ResultViewsOf(results);
-    const auto labelled = [](const std::vector<ResultView>& list, const QString& label) {
-        const auto found = std::find_if(list.begin(), list.end(),
-                                        [&label](const ResultView& entry) { return entry.label.startsWith(label); });
-        EXPECT_NE(found, list.end()) << label.toStdString();
-        return found != list.end() ? found->children : std::vector<ResultView>();
-    };
-    const std::vector<ResultView> views = labelled(labelled(entries, "t0001"), "Populations (.pop)");
+    const std::vector<ResultView> views = FirstStepPopulationViews(ReadingRun());
     ASSERT_EQ(views.size(), 4u);
 
     FileOpenings opened(file);
     const std::uint64_t before = BytesReadByProcess();
-    QString problem;
-    auto* reading = qobject_cast<PopulationView*>(views[0].make(nullptr, &problem));
+    std::unique_ptr<PopulationView> reading = MadeView(views[0]);
     ASSERT_NE(reading, nullptr);
     ASSERT_TRUE(ReadingUnderWay(before, fs::file_size(file) / 50));
-    std::unique_ptr<PopulationView> waiting(qobject_cast<PopulationView*>(views[3].make(nullptr, &problem)));
+    std::unique_ptr<PopulationView> waiting = MadeView(views[3]);
     ASSERT_NE(waiting, nullptr);
-    delete reading;
+    reading.reset();
     const Shown shown = ShownBy(*waiting);
     EXPECT_EQ(waiting->Message(), "");
     EXPECT_FALSE(shown.curves.empty());
     EXPECT_EQ(opened.Count(), 2);
+}
+
+// A step's file changed after a view showed it (rewritten in place, where
+// only its time tells, or replaced by another file): a view made afterwards
+// reads it again and shows what a fresh reading of the new file shows,
+// while the view made before keeps what it showed.
+TEST(ViewerPopulationRereading, AViewMadeAfterItsFileChangedReadsItAgain)
+{
+    PlotTestApplication();
+    const fs::path shipped = RunDirectoryOf(SphereNonlocalRun());
+    ASSERT_FALSE(shipped.empty());
+    const fs::path tables = StepFile(shipped, 1, ".pop");
+    const struct {
+        const char* how;
+        std::function<void(const fs::path& file)> change;
+    } cases[] = {
+        {"rewritten in place, as long as before",
+         [&tables](const fs::path& file) { WriteManyZonePopulations(tables, file, 4, 1.0); }},
+        {"replaced by a file of more zones",
+         [&tables](const fs::path& file) {
+             const fs::path other = file.string() + ".new";
+             WriteManyZonePopulations(tables, other, 7, 0.5);
+             fs::rename(other, file);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        TempDir place;
+        const fs::path run = ManyZoneRun(shipped, 1, 4, place.path());
+        const fs::path file = StepFile(run, 1, ".pop");
+        const std::vector<ResultView> views = FirstStepPopulationViews(run);
+        ASSERT_EQ(views.size(), 4u);
+        std::unique_ptr<PopulationView> before = MadeView(views[0]);
+        ASSERT_NE(before, nullptr);
+        const Shown shownBefore = ShownBy(*before);
+
+        const auto written = fs::last_write_time(file);
+        c.change(file);
+        ASSERT_NE(fs::last_write_time(file), written) << "the change is seen in the file's time";
+        FileOpenings opened(file);
+        std::unique_ptr<PopulationView> after = MadeView(views[0]);
+        ASSERT_NE(after, nullptr);
+        const Shown shownAfter = ShownBy(*after);
+        EXPECT_EQ(opened.Count(), 1);
+
+        std::unique_ptr<PopulationView> fresh = MadeView(FirstStepPopulationViews(run)[0]);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(shownAfter, ShownBy(*fresh));
+        EXPECT_NE(shownAfter, shownBefore);
+        EXPECT_EQ(ShownBy(*before), shownBefore);
+    }
 }
 
 // A picker's choice is kept by its entry: after more views than the window

@@ -116,6 +116,7 @@ TEST_F(ViewerKineticsWindow, ThePopulationsOfEveryStepAndAgainstTimeShowTheFiles
         EXPECT_EQ(view->ZonePicker()->maximum(), 2) << "three zones to pick";
         for (std::size_t z = 0; z < 3; ++z) {
             view->ZonePicker()->setValue(static_cast<int>(z));
+            view->WaitUntilShown();
             EXPECT_EQ(view->ZonePicker()->text(), QString::number(z + 1)) << "the hydro zone index";
             const std::vector<VPlotData*> lines = LinePlots(*view->Graph());
             ASSERT_EQ(lines.size(), 1u);
@@ -128,6 +129,7 @@ TEST_F(ViewerKineticsWindow, ThePopulationsOfEveryStepAndAgainstTimeShowTheFiles
         ASSERT_NE(view, nullptr);
         for (std::size_t z = 0; z < 3; ++z) {
             view->ZonePicker()->setValue(static_cast<int>(z));
+            view->WaitUntilShown();
             const std::vector<VPlotData*> lines = LinePlots(*view->Graph());
             ASSERT_EQ(lines.size(), 1u);
             const std::vector<double>& p = file.data.zones[z].populations;
@@ -159,6 +161,7 @@ TEST_F(ViewerKineticsWindow, ThePopulationsOfEveryStepAndAgainstTimeShowTheFiles
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->ChoicePicker()->count(), 4);
         view->ChoicePicker()->setCurrentText("Z=6, stage 5");
+        view->WaitUntilShown();
         const std::vector<VPlotData*> lines = LinePlots(*view->Graph());
         ASSERT_EQ(lines.size(), 4u);
         EXPECT_EQ(lines[1]->GetLegendText(), "Group 3: 1s(1)2p(1)");
@@ -175,6 +178,7 @@ TEST_F(ViewerKineticsWindow, ThePopulationsOfEveryStepAndAgainstTimeShowTheFiles
     const FileRead<PopulationFile> last = ReadPopulationFile(Q(StepFile(run, 6, ".pop")));
     for (std::size_t z : {0u, 2u}) {
         view->ZonePicker()->setValue(static_cast<int>(z));
+        view->WaitUntilShown();
         const std::vector<VPlotData*> lines = LinePlots(*view->Graph());
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines[0]->GetLegendText(), QStringLiteral("Zone %1: Z=6, stage 4").arg(z + 1));
@@ -199,6 +203,7 @@ TEST_F(ViewerKineticsWindow, TheElementsOfANonlocalRunArePickedApart)
     ASSERT_EQ(view->ChoicePicker()->count(), 2);
     for (const auto& [element, name] : {std::pair{1, "Z=1"}, std::pair{6, "Z=6"}}) {
         view->ChoicePicker()->setCurrentText(name);
+        view->WaitUntilShown();
         const std::vector<VPlotData*> lines = LinePlots(*view->Graph());
         ASSERT_FALSE(lines.empty()) << name;
         for (const VPlotData* line : lines) {
@@ -212,6 +217,7 @@ TEST_F(ViewerKineticsWindow, TheElementsOfANonlocalRunArePickedApart)
     view = Show(Child(populations, "Ion-stage fractions"));
     ASSERT_NE(view, nullptr);
     view->ZonePicker()->setValue(4);
+    view->WaitUntilShown();
     std::vector<VPlotData*> lines = LinePlots(*view->Graph());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]->GetLegendText(), "Zone 5, Z=1");
@@ -225,6 +231,7 @@ TEST_F(ViewerKineticsWindow, TheElementsOfANonlocalRunArePickedApart)
     view = Show(Child(populations, "Level populations"));
     ASSERT_NE(view, nullptr);
     view->ZonePicker()->setValue(4);
+    view->WaitUntilShown();
     lines = LinePlots(*view->Graph());
     ASSERT_EQ(lines.size(), 2u);
     std::vector<double> groups;

@@ -3,7 +3,8 @@
 // with its line-outs through the middle and on a disk detector, the slab's
 // space-resolved spectrum, and at the size the window opens with on the
 // display's screen: a disk of many more rings than its graph has pixels
-// across, the space-resolved spectrum of a photon grid that
+// across, a ring of such a disk and a row of such a rectangle unlike all
+// the others, the space-resolved spectrum of a photon grid that
 // repeats energies, the populations of a time-dependent run, those of a
 // non-local one against zone and its heating and cooling rates. Runs on a
 // (virtual) X display.
@@ -17,6 +18,7 @@
 #include "plot/lineout_window.h"
 #include "tests/plot/image_probes.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/plot/render/line_graph_fixture.h"
 #include "tests/viewer/engine_runs.h"
 #include "viewer/contour_cells.h"
 #include "viewer/image_graph_shape.h"
@@ -25,6 +27,7 @@
 #include "viewer/viewer_window.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -32,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -364,6 +368,118 @@ TEST_F(ViewerScreenshots, AManyRingDiskIsDrawnRoundInTheColoursOfItsRings)
         }
     EXPECT_GT(within, 10'000);
     EXPECT_EQ(wrong, 0) << "first at" << wrongPlaces;
+}
+
+// An image with one ring (of a disk) or one row (of a rectangle) unlike
+// all the others, each ring or row many to a pixel of its graph.
+struct OddImage {
+    const char* file;
+    ImagePlaneFile image;
+    // The ring or row of a point, and whether it is the odd one.
+    std::function<int(double x, double y)> at;
+    int odd;
+};
+
+OddImage OddRingDisk(double usual, double odd, const char* file)
+{
+    const int rings = 10'000;
+    const double spacing = 1e-4;
+    OddImage disk{file, {}, [spacing](double x, double y) { return int(std::lround(std::hypot(x, y) / spacing)); },
+                  6'789};
+    disk.image.grid = {true, rings, 1, spacing, 0.0, (rings - 1) * spacing, 0.0};
+    disk.image.quantities = {{QStringLiteral("Intensity"), QString()}};
+    for (int ring = 0; ring < rings; ++ring)
+        disk.image.pixels.push_back({0.0, ring * spacing, {ring == disk.odd ? odd : usual}});
+    return disk;
+}
+
+OddImage OddRowRectangle(double usual, double odd, const char* file)
+{
+    const int columns = 400;
+    const int rows = 1'500;
+    const double spacing = 1e-4;
+    const double lowest = -(rows - 1) / 2.0 * spacing;
+    OddImage rectangle{file, {}, [=](double, double y) { return int(std::lround((y - lowest) / spacing)); }, 1'111};
+    rectangle.image.grid = {false, columns, rows, spacing, spacing, (columns - 1) * spacing, (rows - 1) * spacing};
+    rectangle.image.quantities = {{QStringLiteral("Intensity"), QString()}};
+    const DetectorImageGrid layout = LayoutGridOf(rectangle.image.grid);
+    for (int k = 0; k < columns * rows; ++k) {
+        const ImagePlanePoint place = NominalPixelCentre(layout, k);
+        rectangle.image.pixels.push_back(
+            {place.x, place.y, {RectanglePlaceOf(layout, k).row == rectangle.odd ? odd : usual}});
+    }
+    return rectangle;
+}
+
+// Seen whole, one ring hotter than the 9,999 others of a disk shows all
+// round, where it lies, in its own colour; so does one colder than a hot
+// disk, and one row of a rectangle of 400 x 1500 pixels, hot on cold or
+// cold on hot. A point picked on it reads the pixel under the point: its
+// place and its own value.
+TEST_F(ViewerScreenshots, AnOddRingOrRowShowsWhenTheImageIsSeenWhole)
+{
+    OddImage images[] = {
+        OddRingDisk(1.0, 1000.0, "viewer_hot_ring.png"), OddRingDisk(1000.0, 1.0, "viewer_cold_ring.png"),
+        OddRowRectangle(1.0, 1000.0, "viewer_hot_row.png"), OddRowRectangle(1000.0, 1.0, "viewer_cold_row.png")};
+    for (const OddImage& odd : images) {
+        SCOPED_TRACE(odd.file);
+        const double usual = odd.image.pixels.front().values[0];
+        const double feature = usual == 1.0 ? 1000.0 : 1.0;
+        QString problem;
+        std::unique_ptr<VGLGraphWidget> graph;
+        const GraphTitles titles{QString::fromLatin1(odd.file), QStringLiteral("x"), QStringLiteral("y")};
+        if (odd.image.grid.disk) {
+            const std::optional<MeshCells> cells = DiskImageCells(odd.image, 0, &problem);
+            ASSERT_TRUE(cells) << problem.toStdString();
+            graph.reset(MakeMeshContourGraph(nullptr, titles, *cells, QStringLiteral("Intensity")));
+        } else {
+            const std::optional<CellGrid> cells = RectangleImageCells(odd.image, 0, &problem);
+            ASSERT_TRUE(cells) << problem.toStdString();
+            graph.reset(MakeCellContourGraph(nullptr, titles, *cells, QStringLiteral("Intensity"), false));
+        }
+        KeepImageShape(graph.get());
+        graph->resize(700, 700);
+        Saved(*graph, odd.file);
+        const QImage drawn = graph->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        const AxesPixels axes(*graph);
+        const double pixel = std::max(axes.XPerPixel(), axes.YPerPixel());
+        const double spacing = odd.image.grid.spacing1;
+        ASSERT_GT(pixel, 2.5 * spacing) << "several rings or rows a pixel";
+        auto* plot = qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot());
+        ASSERT_NE(plot, nullptr);
+        const double t = feature > usual ? 1.0 : 0.0;
+        float rgba[4];
+        GetColorBar(plot->GetColorMapId())->MapValues(&t, 1, rgba, false);
+        const QColor featureColour = QColor::fromRgbF(rgba[0], rgba[1], rgba[2]);
+        const QRect inside = axes.Box().toRect().adjusted(12, 12, -12, -12);
+        int shown = 0;
+        int misplaced = 0;
+        QPoint onFeature;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (Near(drawn.pixelColor(x, y), featureColour)) {
+                    const QPointF at = axes.DataAt(QPoint(x, y));
+                    const bool near = std::abs(odd.at(at.x(), at.y()) - odd.odd) * spacing <= 2 * pixel;
+                    misplaced += !near;
+                    shown += near;
+                    onFeature = near ? QPoint(x, y) : onFeature;
+                }
+        // All round the ring, some 130 pixels from the centre; all across
+        // the rectangle, some 130 pixels wide (less the margin left out).
+        EXPECT_GT(shown, odd.image.grid.disk ? 500 : 80);
+        EXPECT_EQ(misplaced, 0);
+        ASSERT_GT(shown, 0);
+        graph->SetCursorMode(3);
+        QSignalSpy readOut(graph.get(), &VGLGraphWidget::DataValueSelected);
+        PressAt(graph.get(), onFeature);
+        ReleaseAt(graph.get(), onFeature);
+        ASSERT_EQ(readOut.size(), 1);
+        const double x = readOut.first().at(0).toDouble();
+        const double y = readOut.first().at(1).toDouble();
+        const int under = odd.at(x, y);
+        EXPECT_LE(std::abs(under - odd.odd) * spacing, 2 * pixel) << "the pick at the odd ring or row";
+        EXPECT_EQ(readOut.first().at(2).toDouble(), under == odd.odd ? feature : usual) << "its own value";
+    }
 }
 
 }  // namespace

@@ -47,6 +47,11 @@ TEST(WorkspaceCodeFieldsTest, CodesOutsideTheirSetsAreRefusedNamingFieldAndAllow
         set.geometry.numRepeatingSectors = v;
         return set.geometry.Validate();
     };
+    const auto sectors3d = [](WorkspaceRunParams& set, int v) {
+        set.geometry.geometryType = GeometryRunParams::kCartesian3D;
+        set.geometry.numRepeatingSectors = v;
+        return set.geometry.Validate();
+    };
     const auto geometry = [](WorkspaceRunParams& set, int v) {
         set.geometry.geometryType = v;
         return set.geometry.Validate();
@@ -96,9 +101,12 @@ TEST(WorkspaceCodeFieldsTest, CodesOutsideTheirSetsAreRefusedNamingFieldAndAllow
         {"Photon processes model", 99, "[ 0 , 3 ]", photon},
         {"Photon processes model", -1, "[ 0 , 3 ]", photon},
         {"Photon processes model", 3, nullptr, photon},
-        {"Number of repeating sectors", 0, "[ 1 , 1000 ]", sectors},
-        {"Number of repeating sectors", -1, "[ 1 , 1000 ]", sectors},
-        {"Number of repeating sectors", 100000000, "[ 1 , 1000 ]", sectors},
+        // The page stores an empty count as 0, which runs as one sector.
+        {"Number of repeating sectors", 0, nullptr, sectors},
+        {"Number of repeating sectors", 0, nullptr, sectors3d},
+        {"Number of repeating sectors", -1, "[ 0 , 1000 ]", sectors},
+        {"Number of repeating sectors", -1, "[ 0 , 1000 ]", sectors3d},
+        {"Number of repeating sectors", 100000000, "[ 0 , 1000 ]", sectors},
         {"Number of repeating sectors", 1000, nullptr, sectors},
         {"Number of repeating sectors", 4, nullptr, sectors},
         {"Geometry type", 99, "[ 1 , 8 ]", geometry},

@@ -169,6 +169,38 @@ TEST_F(WorkspaceRunTimesTest, ValidationMessages)
     }
 }
 
+// A negative hydro time index names no data set of any file: a steady-state
+// run refuses it where the workspace is read and before a run, naming the
+// field. An index of 0 or past the file's times is refused when the file
+// is read, naming the file; a time-dependent run uses no index.
+TEST_F(WorkspaceRunTimesTest, ANegativeTimeIndexOfASteadyStateRunIsRefusedNamingTheField)
+{
+    const QString refusal =
+        QStringLiteral("Value out of range.\n\nAt Label:  Hydro Time index\n\nAllowable range =  [ 0 , 2147483647 ]");
+    const struct {
+        const char* what;
+        int collRadModel;
+        std::vector<int> indices;
+        bool refused;
+    } cases[] = {
+        {"the second index -1", SimTypeRunParams::kSteadyState, {2, -1}, true},
+        {"the lowest integer", SimTypeRunParams::kSteadyState, {-2147483647 - 1}, true},
+        {"index 0", SimTypeRunParams::kSteadyState, {0, 3}, false},
+        {"a time-dependent run", SimTypeRunParams::kTimeDependent, {-1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set->SetDefaults();
+        MakeTimeDependent(2);
+        set->simType.collRadModelId = c.collRadModel;
+        times().hydroTimeIndices = c.indices;
+        EXPECT_EQ(times().CountOutOfRange(), c.refused ? refusal : QString());
+        sink.warnings.clear();
+        EXPECT_EQ(times().Validate(), c.refused ? 1 : 0);
+        EXPECT_EQ(sink.warnings, c.refused ? QStringList{refusal} : QStringList());
+    }
+}
+
 TEST_F(WorkspaceRunTimesTest, SteadyStateExportsTheIndicesAndNoGrid)
 {
     MakeTimeDependent(4);

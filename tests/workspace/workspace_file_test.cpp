@@ -349,8 +349,9 @@ TEST_F(WorkspaceFileTest, CountsBeyondWhatThePagesAllowAreRefusedAtReading)
         const char* label;  // nullptr: read
         const char* range;
     } cases[] = {
-        {"Geometry Data", "Number of repeating sectors", "100000000", "Number of repeating sectors", "[ 1 , 1000 ]"},
-        {"Geometry Data", "Number of repeating sectors", "0", "Number of repeating sectors", "[ 1 , 1000 ]"},
+        {"Geometry Data", "Number of repeating sectors", "100000000", "Number of repeating sectors", "[ 0 , 1000 ]"},
+        {"Geometry Data", "Number of repeating sectors", "-1", "Number of repeating sectors", "[ 0 , 1000 ]"},
+        {"Geometry Data", "Number of repeating sectors", "0", nullptr, nullptr},
         {"Geometry Data", "Number of repeating sectors", "1000", nullptr, nullptr},
         {"Detector Data", "Pixel count horiz.", "10001", "Pixel Count - Horizontal", "[ 1 , 10000 ]"},
         {"Kinetics Model Data", "Num pts in continuum", "1", "Num pts in continuum", "[ 2 , 10000 ]"},

@@ -50,6 +50,10 @@ hydro_variant(small small_without_plasma
   REGEX "vals_elem_var1eb2 = 200, 300, 210, 310, 220, 320" "vals_elem_var1eb2 = 200, 300, 0, 310, -5, 0"
   REGEX "vals_elem_var3eb1 = 0.1, 0.1, 0.05" "vals_elem_var3eb1 = 0.1, 0, 0.05"
   REGEX "vals_elem_var3eb2 = 0.1, 0.1, 0.1, 0.1, 0.05, 0.05" "vals_elem_var3eb2 = 0.1, 0.1, 0, 0, 0.05, 0.05")
+# Block 2 without the array of "rho", in a file without a truth table.
+hydro_variant(small small_rho_missing_on_block2
+  REGEX "\tfloat vals_elem_var3eb2[^\n]*\n" ""
+  REGEX " vals_elem_var3eb2 = [^\n]*\n" "")
 # Material "vf1" present in zone 2 only, for the opaque-emitter marking.
 hydro_variant(small small_emitter_in_zone2
   REGEX "vals_elem_var4eb1 = 0.25, 0.25, 0.25" "vals_elem_var4eb1 = 0, 0, 0"

@@ -155,6 +155,30 @@ TEST_F(ExodusLoad, RefusesDataSetIndexOutsideTheFile) {
     }
 }
 
+// A file without a truth table holds every element variable on every
+// block: an array it lacks is refused by name and block wherever the
+// variable is read, a partial density and the display's read included.
+TEST_F(ExodusLoad, RefusesAnElementVariableWhoseArrayABlockLacks) {
+    auto& settings = hydro_input_settings();
+    settings.datafile_name = hydro_fixture("small_rho_missing_on_block2");
+    const std::string refusal = "-:  element variable rho is not defined on element block 2";
+    // The total density that volume fractions multiply.
+    load(2);
+    EXPECT_EQ(engine_error_state.error_code, 1);
+    EXPECT_EQ(message(), " Exception thrown in -get_hydro_den" + refusal);
+    // A partial density.
+    clear_error();
+    settings.density_lookup_mode = 0;
+    settings.kw_total_density = "";
+    set_material_names({"rho"});
+    load(2);
+    EXPECT_EQ(engine_error_state.error_code, 1);
+    EXPECT_EQ(message(), " Exception thrown in -get_hydro_den" + refusal);
+    clear_error();
+    get_exodus_data(2, 3);
+    EXPECT_EQ(message(), " Exception thrown in -get_exodus_data" + refusal);
+}
+
 TEST_F(ExodusLoad, WarnsWhenMaterialDensitiesMissTheTotal) {
     hydro_input_settings().datafile_name = hydro_fixture("small_density_mismatch");
     const std::int32_t before = density_warning_count();

@@ -116,6 +116,23 @@ TEST_F(HydroLspInterpolation, RefusedDensityUnitKeepsConvertedTemperaturesAndSki
     EXPECT_NE(output.find(" io_status, mass density units =    lb/ft^3"), std::string::npos) << output;
 }
 
+// Data set 2 with no carbon in any zone: refused as the interpolation
+// reads it, even with the smallest weight.
+TEST_F(HydroLspInterpolation, ADataSetWithoutDensityIsRefusedWhenItIsRead) {
+    const std::string path = variant("run.lsp", 53,
+                                     {"0.0 300.0", "1.0E+22 400.0", "2.0E+18 10.0E+17", "zone 2", "0.0 320.0",
+                                      "1.0E+22 420.0", "2.0E+18 10.0E+17", "zone 3", "0.0 340.0", "1.0E+22 440.0",
+                                      "2.0E+18 10.0E+17", "zone 4", "0.0 360.0"});
+    hydro_input_settings().datafile_name = path;
+    interpolate_hydro_data(1, 2, 1.0e-9);
+    ASSERT_TRUE(engine_error_state.error_flag);
+    EXPECT_EQ(message(), "Exception thrown in -interpolate_lsp_temp_dens-:  density is zero or negative in every "
+                         "zone: the ion densities of data set 2 in file " + path);
+    clear_error();
+    interpolate_hydro_data(1, 1, 0.0);
+    EXPECT_FALSE(engine_error_state.error_flag) << message();
+}
+
 TEST_F(HydroLspInterpolation, HeaderFailureEndsTheCallAtOnce) {
     const std::string missing = (directory.path() / "gone.lsp").string();
     hydro_input_settings().datafile_name = missing;

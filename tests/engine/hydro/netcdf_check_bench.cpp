@@ -7,7 +7,8 @@
 // the data sets it loads in one checking process, started once.
 
 #include "engine/hydro/exodus_loader.h"
-#include "engine/hydro/exodus_reader_support.h"
+#include "engine/hydro/exodus_field_reads.h"
+#include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/netcdf_file_check.h"
 #include "engine/hydro/plasma_access.h"
@@ -117,6 +118,8 @@ void prepare_run() {
     plasma_num_materials() = 1;
     allocate_char_1d(settings.kw_volume_fraction, 33, "kw_volume_fraction", "bench", 1, " ");
     settings.kw_volume_fraction.assign(1, "rho");
+    // The name tables decide which variables the readers read.
+    get_exodus_file_info(mesh_path());
 }
 
 // The run's load of data set t, as the simulation-data phase calls it.

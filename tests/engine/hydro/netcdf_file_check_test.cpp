@@ -6,6 +6,7 @@
 
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_loader.h"
+#include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/netcdf_file_check.h"
 #include "tests/support/temp_dir.h"
 
@@ -83,6 +84,24 @@ fs::path MeshWithTwoVariablesOfOneNameTheFirstDamaged(const fs::path& dir)
         bytes[at + 1] = static_cast<char>(bytes[at + 1] ^ 0xFF);
     std::ofstream(mesh, std::ios::binary | std::ios::trunc) << bytes;
     return mesh;
+}
+
+// The small test mesh as netCDF-4 without the array of "rho" on block 2,
+// and without a truth table that would leave it out.
+fs::path MeshWithoutDensityOnBlock2(const fs::path& dir)
+{
+    std::ifstream in(fs::path(DIDEVOD_SOURCE_DIR) / "tests/data/hydro/small.cdl");
+    std::string cdl((std::istreambuf_iterator<char>(in)), {});
+    for (const std::string line : {"\tfloat vals_elem_var3eb2(time_step, num_el_in_blk2) ;\n",
+                                   " vals_elem_var3eb2 = 0.1, 0.1, 0.1, 0.1, 0.05, 0.05 ;\n"}) {
+        const std::size_t at = cdl.find(line);
+        EXPECT_NE(at, std::string::npos) << line;
+        if (at != std::string::npos)
+            cdl.erase(at, line.size());
+    }
+    const fs::path text = dir / "no_rho_on_block2.cdl";
+    std::ofstream(text) << cdl;
+    return Written(dir, "nc4", text, "no_rho_on_block2.exo");
 }
 
 // Removes the check however the test ends.
@@ -167,6 +186,9 @@ TEST(HydroNetcdfFileCheck, TheCheckingReadOpensAFileAndReadsWhatTheRunReads)
         {"two variables of one name, the damage at another data set", twoOfOneName, {{element, "te", 2}},
          netcdf_walk_result::readable, ""},
         {"a data set the file does not hold", example, {{element, "te", 3}}, netcdf_walk_result::parts_unreadable, ""},
+        // As every reader refuses it, before reading any block.
+        {"an array a block lacks without a truth table", MeshWithoutDensityOnBlock2(dir.path()),
+         {{element, "rho", 1}}, netcdf_walk_result::parts_unreadable, ""},
         // Reading the unread variable whole would take hours.
         {"an 8 TB variable no reader reads", MeshWithUnreadHugeVariable(dir.path()), {{element, "te", 2}},
          netcdf_walk_result::readable, ""},
@@ -175,17 +197,21 @@ TEST(HydroNetcdfFileCheck, TheCheckingReadOpensAFileAndReadsWhatTheRunReads)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // The checking process starts without an engine error; so does each read here.
+        engine_error_state.error_flag = false;
         std::string why;
         EXPECT_EQ(didevod::hydro::read_as_the_run_reads(c.file.string(), c.fields, why), c.result);
         EXPECT_EQ(why, c.why);
     }
 }
 
-// The readers declare what they read of a data set: the variables the run
-// names, at that data set, and nothing else.
+// The readers declare what they read of a data set, at that data set: the
+// variables the run names that the file holds and the run reads, and
+// nothing else. A total density is read only when the file holds it; nodal
+// positions only for the mesh's dimensions.
 class HydroNetcdfFileCheckReads : public HydroTest {};
 
-TEST_F(HydroNetcdfFileCheckReads, ALoadDeclaresTheNamedVariablesAtItsDataSet)
+TEST_F(HydroNetcdfFileCheckReads, ALoadDeclaresTheVariablesItReadsAtItsDataSet)
 {
     didevod::test::TempDir dir;
     auto& settings = hydro_input_settings();
@@ -197,22 +223,32 @@ TEST_F(HydroNetcdfFileCheckReads, ALoadDeclaresTheNamedVariablesAtItsDataSet)
     });
     constexpr auto element = netcdf_field_read::variable_kind::element;
     constexpr auto nodal = netcdf_field_read::variable_kind::nodal;
+    const std::set<netcdf_field_read> elements{
+        {element, "rho", 2}, {element, "te", 2}, {element, "ti", 2}, {element, "vf1", 2}, {element, "vf2", 2}};
+    std::set<netcdf_field_read> positions = elements;
+    positions.insert({{nodal, "rn", 2}, {nodal, "zn", 2}});
     const struct {
         const char* name;
         std::int32_t read_mode;  // node positions
+        std::int32_t lookup_mode;
+        const char* total;
+        const char* third_position;  // the nodal name of a third dimension the mesh lacks
         std::set<netcdf_field_read> declared;
     } cases[] = {
-        {"coordinates", 0,
-         {{element, "rho", 2}, {element, "te", 2}, {element, "ti", 2}, {element, "vf1", 2}, {element, "vf2", 2}}},
-        {"coordinates and displacements", 1,
-         {{element, "rho", 2}, {element, "te", 2}, {element, "ti", 2}, {element, "vf1", 2}, {element, "vf2", 2},
-          {nodal, "rn", 2}, {nodal, "zn", 2}}},
+        {"coordinates", 0, 1, "rho", "", elements},
+        {"coordinates and displacements", 1, 1, "rho", "", positions},
+        {"absolute positions named for a third dimension too", 2, 1, "rho", "wn", positions},
+        {"partial densities named with a total the file lacks", 0, 0, "rho_total", "",
+         {{element, "te", 2}, {element, "ti", 2}, {element, "vf1", 2}, {element, "vf2", 2}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         declared.clear();
         clear_error();
         settings.node_position_read_mode = c.read_mode;
+        settings.density_lookup_mode = c.lookup_mode;
+        settings.kw_total_density = c.total;
+        settings.kw_displ[2] = c.third_position;
         double time = 0.0;
         get_exodus_hydro_data(settings.datafile_name, 2, settings.node_position_read_mode, settings.density_lookup_mode,
                               settings.kw_coord, settings.kw_displ, settings.kw_elec_temperature,
@@ -221,6 +257,30 @@ TEST_F(HydroNetcdfFileCheckReads, ALoadDeclaresTheNamedVariablesAtItsDataSet)
         EXPECT_FALSE(engine_error_state.error_flag) << message();
         EXPECT_EQ(declared, c.declared);
     }
+}
+
+// A check that could not be made refuses the read, saying why: for the
+// file's structure when a reader opens it, and for the variables a reader
+// learns from the file's names when it declares them.
+TEST_F(HydroNetcdfFileCheckReads, ARefusedCheckSaysWhyInTheReadersMessage)
+{
+    didevod::test::TempDir dir;
+    auto& settings = hydro_input_settings();
+    settings.datafile_name = WrittenMesh(dir.path(), "nc4").string();
+    get_exodus_file_info(settings.datafile_name);
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    const RegisteredCheck registered([](const std::string&, const std::vector<netcdf_field_read>& fields) {
+        return fields.empty() ? netcdf_check_result{}
+                              : netcdf_check_result{Verdict::not_checked, "the check was interrupted"};
+    });
+    const std::string refusal = " Exception reported in -get_exodus_hydro_data- opening NetCDF file:  the file could "
+                                "not be checked before it is read: the check was interrupted datafile_name =  " +
+                                settings.datafile_name;
+    get_hydro_temp(settings.datafile_name, 1, "te", "elec");
+    EXPECT_EQ(message(), refusal);
+    clear_error();
+    get_hydro_grid(settings.datafile_name, 1, 2, settings.kw_coord, settings.kw_displ);
+    EXPECT_EQ(message(), refusal);
 }
 
 }  // namespace

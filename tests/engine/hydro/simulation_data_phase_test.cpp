@@ -137,10 +137,11 @@ TEST_F(SimulationDataPhase, BoundsColdFileTemperaturesAndWarns) {
     }
 }
 
-// A data set whose zones hold no density, or only cold electrons, would run
-// to a blank spectrum: it is refused naming the variables, the data set
-// and the file. One zone with plasma is enough.
-TEST_F(SimulationDataPhase, RefusesADataSetWithoutPlasmaNamingVariablesDataSetAndFile) {
+// A data set whose zones hold no density would run to a blank spectrum:
+// it is refused naming the variables, the data set and the file. One zone
+// with density is enough. Cold electrons are no fault: their temperature
+// is raised to 0.1 eV with the warning.
+TEST_F(SimulationDataPhase, RefusesADataSetWithoutDensityNamingVariablesDataSetAndFile) {
     struct Case {
         std::int32_t data_set;
         // One material read as a partial density, or none for the two
@@ -152,7 +153,7 @@ TEST_F(SimulationDataPhase, RefusesADataSetWithoutPlasmaNamingVariablesDataSetAn
         {2, nullptr, "density is zero or negative in every zone: variables rho, vf1, vf2"},
         {2, "rho", "density is zero or negative in every zone: variable rho"},
         {2, "vf1", ""},
-        {3, nullptr, "electron temperature is zero or negative in every zone: variable te"},
+        {3, nullptr, ""},
         {1, nullptr, ""},
     };
     auto& settings = hydro_input_settings();
@@ -175,6 +176,18 @@ TEST_F(SimulationDataPhase, RefusesADataSetWithoutPlasmaNamingVariablesDataSetAn
         EXPECT_EQ(message(), "Exception thrown in -setup_mesh_n_thermo_props-:  " + c.refusal + " of data set " +
                                  std::to_string(c.data_set) + " in file " + settings.datafile_name);
     }
+}
+
+// Data set 3's electrons are at 0 eV and below in every zone: the step runs
+// on 0.1 eV, warning of the range it found.
+TEST_F(SimulationDataPhase, RaisesAColdDataSetToTheLowestTemperatureAndWarns) {
+    hydro_input_settings().datafile_name = hydro_fixture("small_without_plasma");
+    current_time_index = 3;
+    setup_mesh_n_thermo_props();
+    EXPECT_FALSE(engine_error_state.error_flag) << message();
+    EXPECT_EQ(engine_error_state.error_code, 3);
+    EXPECT_NE(message().find("range of -5.000E+00 eV to  8.000E+01 eV is outside"), std::string::npos) << message();
+    for (std::int32_t z = 1; z <= 3; ++z) EXPECT_FLOAT_EQ(plasma_elec_temperature()(z), 0.1f) << z;
 }
 
 TEST_F(SimulationDataPhase, MarksZonesHoldingAnOpaqueEmitter) {
@@ -263,45 +276,34 @@ TEST_F(InterpolatedStep, RefusesValuesThatAreNotFiniteNumbers) {
     EXPECT_DOUBLE_EQ(hydro_times_module().hydro_sim_time, 1.0e-9);
 }
 
-// An interpolated step without plasma names the two data sets it comes
-// from; particle-in-cell temperatures are raised to their floor and pass.
-TEST_F(InterpolatedStep, RefusesAStepWithoutPlasmaNamingTheDataSetsItComesFrom) {
+// An interpolated step whose electrons or ions are cold runs on 0.1 eV,
+// warning of the range; particle-in-cell temperatures are raised to their
+// floor of 1 eV first, which needs no warning. (A data set without density
+// is refused as the interpolation reads it.)
+TEST_F(InterpolatedStep, RaisesColdTemperaturesOfAStepAndWarns) {
     struct Case {
         std::int32_t input_data_type;
         float* value;
-        std::int32_t upper_data_set;
-        std::string refusal;  // "" when the step runs
+        float raised;  // eV
+        std::int32_t code;
     };
-    const std::string file = " in file " + hydro_input_settings().datafile_name;
     const Case cases[] = {
-        {1, &plasma_ion_temperature()(1), 2, "ion temperature is zero or negative in every zone: variable ti of data sets 1 and 2"},
-        {1, &plasma_elec_temperature()(1), 1, "electron temperature is zero or negative in every zone: variable te of data set 1"},
-        {5, &plasma_elec_temperature()(1), 2, ""},
+        {1, &plasma_ion_temperature()(1), 0.1f, 3},
+        {1, &plasma_elec_temperature()(1), 0.1f, 3},
+        {5, &plasma_elec_temperature()(1), 1.0f, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.refusal);
+        SCOPED_TRACE(c.input_data_type);
         clear_error();
-        auto& settings = hydro_input_settings();
-        settings.stored_grid.input_data_type = c.input_data_type;
+        hydro_input_settings().stored_grid.input_data_type = c.input_data_type;
         hydro_zone_module().include_hot_electrons = false;
-        hydro_times_module().interpolation_lower_data_set = 1;
-        hydro_times_module().interpolation_upper_data_set = c.upper_data_set;
         *c.value = 0.0f;
         setup_mesh_n_thermo_props();
+        EXPECT_FALSE(engine_error_state.error_flag) << message();
+        EXPECT_EQ(engine_error_state.error_code, c.code) << message();
+        EXPECT_FLOAT_EQ(*c.value, c.raised);
         *c.value = 10.0f;
-        if (c.refusal.empty()) {
-            EXPECT_FALSE(engine_error_state.error_flag) << message();
-            continue;
-        }
-        EXPECT_EQ(engine_error_state.error_code, 1);
-        EXPECT_EQ(message(), "Exception thrown in -setup_mesh_n_thermo_props-:  " + c.refusal + file);
     }
-    // Without density, a particle-in-cell step names the ion densities.
-    plasma_material_density().fill(0.0f);
-    clear_error();
-    setup_mesh_n_thermo_props();
-    EXPECT_EQ(message(), "Exception thrown in -setup_mesh_n_thermo_props-:  density is zero or negative in every "
-                         "zone: the ion densities of data sets 1 and 2" + file);
 }
 
 }  // namespace

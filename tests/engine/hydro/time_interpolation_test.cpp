@@ -194,4 +194,32 @@ TEST_F(TimeInterpolation, RefusesBlankElectronTemperatureName) {
     EXPECT_NE(output.find("Exception reported in -interpolate_exodus_data-"), std::string::npos);
 }
 
+// Data set 2 holds no density: it is refused as the interpolation reads
+// it, whatever weight it gets (a step at its own time gives the other data
+// set a weight of a few 1e-9), and the steps that do not read it run.
+TEST_F(TimeInterpolation, ADataSetWithoutDensityIsRefusedWheneverItIsRead) {
+    auto& settings = hydro_input_settings();
+    settings.datafile_name = hydro_fixture("small_without_plasma");
+    const struct {
+        std::int32_t j1, j2;
+        double w;
+        bool refused;
+    } cases[] = {
+        {1, 2, 1.0 - 1.3e-9, true}, {1, 2, 0.5, true}, {2, 3, 0.0, true}, {2, 2, 0.0, true},
+        {1, 1, 0.0, false},         {3, 3, 0.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.j1) + " " + std::to_string(c.j2) + " " + std::to_string(c.w));
+        clear_error();
+        interpolate_hydro_data(c.j1, c.j2, c.w);
+        if (!c.refused) {
+            EXPECT_FALSE(engine_error_state.error_flag) << message();
+            continue;
+        }
+        EXPECT_EQ(engine_error_state.error_code, 1);
+        EXPECT_EQ(message(), "Exception thrown in -interpolate_exodus_data-:  density is zero or negative in every "
+                             "zone: variable rho of data set 2 in file " + settings.datafile_name);
+    }
+}
+
 }  // namespace

@@ -17,6 +17,8 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace didevod::test;
@@ -162,6 +164,38 @@ TEST_F(ContourDrawing, APressPicksTheCellAndTheReadOutShowsItsCentreAndValue)
     EXPECT_DOUBLE_EQ(readOut.first().at(0).toDouble(), 2.5);
     EXPECT_DOUBLE_EQ(readOut.first().at(1).toDouble(), 0.5);
     EXPECT_DOUBLE_EQ(readOut.first().at(2).toDouble(), 1.0);
+}
+
+// A contour whose cells stand for finer ones (an image drawn at a screen's
+// resolution) reads the finer cell under the picked point, not the drawn
+// cell's centre and value; where its reader finds none, the drawn cell's.
+TEST_F(ContourDrawing, APickedCellThatStandsForFinerOnesReadsTheFinerOneUnderThePoint)
+{
+    ShowThreeCells(true);
+    // Finer cells a tenth wide, each the value of its own tenth.
+    plot->SetPointReader([](double x, double y, double* cellX, double* cellY, double* value) {
+        if (x > 2.5)
+            return false;
+        *cellX = (std::floor(x * 10) + 0.5) / 10;
+        *cellY = y;
+        *value = std::floor(x * 10);
+        return true;
+    });
+    graph->SetCursorMode(3);
+    QSignalSpy readOut(graph.get(), &VGLGraphWidget::DataValueSelected);
+    for (const double x : {0.33, 2.27, 2.75}) {
+        const QPoint at = PixelOf(x, 0.5);
+        PressAt(graph.get(), at);
+        ReleaseAt(graph.get(), at);
+    }
+    ASSERT_EQ(readOut.size(), 3);
+    // The point a pixel gives lies within a pixel of where it was asked.
+    EXPECT_DOUBLE_EQ(readOut[0].at(0).toDouble(), 0.35);
+    EXPECT_DOUBLE_EQ(readOut[0].at(2).toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(readOut[1].at(0).toDouble(), 2.25);
+    EXPECT_DOUBLE_EQ(readOut[1].at(2).toDouble(), 22.0);
+    EXPECT_DOUBLE_EQ(readOut[2].at(0).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(readOut[2].at(2).toDouble(), 1.0);
 }
 
 TEST_F(ContourDrawing, TheMarkedCellIsOutlinedInCyanAboveTheMeshAndTheLineWidthComesBack)

@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace didevod::test {
 namespace {
@@ -245,7 +247,7 @@ TEST(DetectorImageLayout, ADiskOfMoreCellsThanADrawingHoldsIsRefusedNotBuilt)
 // many pixels across.
 ImageView SeenWhole(double radius, double pixels)
 {
-    return {2 * radius / pixels, {-radius, radius, -radius, radius}};
+    return {2 * radius / pixels, 2 * radius / pixels, {-radius, radius, -radius, radius}};
 }
 
 // How far the angle of (x, y) lies anticlockwise from `from`, in 0 .. 2 pi.
@@ -275,8 +277,8 @@ TEST(DetectorImageLayout, ADiskSeenWholeHoldsAboutWhatItsScreenShows)
 
 // Seen at a resolution that makes rings or sectors narrower than a pixel,
 // a disk is still round and whole: its pieces fill the disk, each is a
-// convex polygon round the pixel whose value it shows, and no band is
-// wider than two pixels.
+// convex polygon within the rings and sectors of the pixels it stands for,
+// and no band is wider than two pixels.
 TEST(DetectorImageLayout, ADiskSeenAtScreenResolutionStaysRoundAndWhole)
 {
     const struct {
@@ -296,41 +298,215 @@ TEST(DetectorImageLayout, ADiskSeenAtScreenResolutionStaysRoundAndWhole)
         double area = 0.0;
         int misplaced = 0;
         int concave = 0;
-        for (int pixel = 0; pixel < cells.PixelCount(); ++pixel) {
-            const auto [first, last] = cells.PolygonsOf(pixel);
-            const ImagePlanePoint centre = NominalPixelCentre(grid, pixel);
-            for (int polygon = first; polygon < last; ++polygon) {
-                area += PolygonArea(cells, polygon);
-                const std::span<const unsigned> corners = cells.Polygon(polygon);
-                const auto at = [&](std::size_t i) { return cells.Vertices()[corners[i % corners.size()]]; };
-                double nearest = radius;
-                double farthest = 0.0;
-                for (std::size_t i = 0; i < corners.size(); ++i) {
-                    const ImagePlanePoint a = at(i), b = at(i + 1), d = at(i + 2);
-                    concave += (b.x - a.x) * (d.y - b.y) - (b.y - a.y) * (d.x - b.x) < -1e-12 * radius * radius;
-                    nearest = std::min(nearest, std::hypot(a.x, a.y));
-                    farthest = std::max(farthest, std::hypot(a.x, a.y));
-                }
-                if (pixel == 0)
-                    continue;
-                // The inner corners come first and last, the outer between.
-                // A piece lies within its pixel's sector, or spans a group
-                // of sectors round it.
-                const ImagePlanePoint from = at(0), to = at(corners.size() - 1);
-                const double start = std::atan2(from.y, from.x);
-                const double span = TurnFrom(start, to.x, to.y);
-                const double sector = 2 * kPi / c.angles;
-                const double sectorStart = std::atan2(centre.y, centre.x) - sector / 2;
-                const bool withinSector = TurnFrom(sectorStart, from.x, from.y) + span <= sector + 1e-9;
-                const bool roundIt = TurnFrom(start, centre.x, centre.y) <= span + 1e-9;
-                const double ringOf = std::hypot(centre.x, centre.y);
-                misplaced += ringOf < nearest || ringOf > farthest || (c.angles > 1 && !withinSector && !roundIt);
-                EXPECT_LE(farthest - nearest, 2 * view.pixelLength + 1e-12) << "pixel " << pixel;
+        for (int polygon = 0; polygon < cells.PolygonCount(); ++polygon) {
+            area += PolygonArea(cells, polygon);
+            const std::span<const unsigned> corners = cells.Polygon(polygon);
+            const auto at = [&](std::size_t i) { return cells.Vertices()[corners[i % corners.size()]]; };
+            double nearest = radius;
+            double farthest = 0.0;
+            for (std::size_t i = 0; i < corners.size(); ++i) {
+                const ImagePlanePoint a = at(i), b = at(i + 1), d = at(i + 2);
+                concave += (b.x - a.x) * (d.y - b.y) - (b.y - a.y) * (d.x - b.x) < -1e-12 * radius * radius;
+                nearest = std::min(nearest, std::hypot(a.x, a.y));
+                farthest = std::max(farthest, std::hypot(a.x, a.y));
             }
+            const PixelBlock& members = cells.MembersOf(polygon);
+            if (members == PixelBlock{})
+                continue;
+            // Within the rings it stands for (from the centre's disc for a
+            // band drawn with it) ...
+            const double innermost = std::max(members.major - 0.5, 0.5) * spacing;
+            const double outermost = (members.major + members.majors - 0.5) * spacing;
+            misplaced += nearest < innermost - 1e-12 || farthest > outermost + 1e-12;
+            // ... and, the inner corners first and last, the outer between,
+            // within the sectors it stands for.
+            const ImagePlanePoint from = at(0), to = at(corners.size() - 1);
+            const double span = TurnFrom(std::atan2(from.y, from.x), to.x, to.y);
+            const double sector = 2 * kPi / c.angles;
+            const double sectorsStart = kPi / 2 + (members.minor - 0.5) * sector;
+            misplaced += c.angles > 1 && TurnFrom(sectorsStart, from.x, from.y) + span > members.minors * sector + 1e-9;
+            EXPECT_LE(farthest - nearest, 2 * view.PixelLength() + 1e-12) << "polygon " << polygon;
         }
         EXPECT_EQ(misplaced, 0);
         EXPECT_EQ(concave, 0);
         EXPECT_NEAR(area, kPi * radius * radius, 2e-3 * kPi * radius * radius);
+    }
+}
+
+// The pixels of a whole image in line-of-sight order, where the grid puts
+// them.
+std::vector<ImagePlanePoint> NominalPositions(const DetectorImageGrid& grid)
+{
+    std::vector<ImagePlanePoint> positions;
+    for (long long k = 0; k < grid.PixelCount(); ++k)
+        positions.push_back(NominalPixelCentre(grid, static_cast<int>(k)));
+    return positions;
+}
+
+// The pixel at ring (or column) `major`, sector (or row) `minor`.
+int PixelIndex(const DetectorImageGrid& grid, int major, int minor)
+{
+    if (!grid.disk)
+        return major * grid.count2 + minor;
+    return major == 0 ? 0 : 1 + (major - 1) * grid.count2 + minor;
+}
+
+// For each pixel the cells that stand for it, found the long way: from the
+// pixels each cell stands for.
+std::vector<std::vector<int>> CellsOfEachPixel(const DetectorImageCells& cells, const DetectorImageGrid& grid)
+{
+    std::vector<std::vector<int>> cellsOf(static_cast<std::size_t>(cells.PixelCount()));
+    for (int polygon = 0; polygon < cells.PolygonCount(); ++polygon) {
+        const PixelBlock& b = cells.MembersOf(polygon);
+        for (int major = b.major; major < b.major + b.majors; ++major)
+            for (int minor = b.minor; minor < (grid.disk && major == 0 ? b.minor + 1 : b.minor + b.minors); ++minor)
+                cellsOf[static_cast<std::size_t>(PixelIndex(grid, major, minor))].push_back(polygon);
+    }
+    return cellsOf;
+}
+
+struct SeenImage {
+    const char* what;
+    DetectorImageGrid grid;
+    ImageView view;
+    bool whole;  // every pixel in view
+};
+
+// Images grouped in several ways: bands of rings with the centre, groups of
+// sectors, a part of a disk in view, blocks of a rectangle.
+std::vector<SeenImage> GroupedImages()
+{
+    const DetectorImageGrid rings{true, 2000, 1, 1e-3, 0.0};
+    const DetectorImageGrid sectors{true, 300, 72, 1e-3, 0.0};
+    const DetectorImageGrid rectangle{false, 600, 400, 1e-3, 2e-3};
+    return {
+        {"2000 rings on 256 pixels", rings, ViewOfWhole(NominalExtent(rings), 256), true},
+        {"300 rings of 72 sectors on 128 pixels", sectors, ViewOfWhole(NominalExtent(sectors), 128), true},
+        {"a corner of the 300 rings", sectors, {0.05 / 128, 0.05 / 128, {0.1, 0.15, 0.2, 0.25}}, false},
+        {"600 x 400 pixels on 128", rectangle, ViewOfWhole(NominalExtent(rectangle), 128), true},
+        {"a part of the 600 x 400 pixels", rectangle, {1e-3 / 3, 1e-3 / 3, {0.0, 0.05, -0.1, 0.1}}, false},
+        {"600 x 400 pixels in full", rectangle, ImageView{}, true},
+    };
+}
+
+// However a view groups them, the cells that stand for a pixel lie
+// together, and the layout finds every one of them: a value that arrives
+// for a pixel fills all the cells it counts in.
+TEST(DetectorImageLayout, TheCellsThatStandForAPixelLieTogetherAndAreFound)
+{
+    for (const SeenImage& image : GroupedImages()) {
+        SCOPED_TRACE(image.what);
+        QString problem;
+        const DetectorImageCells cells =
+            DetectorImageCells::Build(image.grid, NominalPositions(image.grid), image.view, &problem);
+        ASSERT_FALSE(cells.IsEmpty()) << problem.toStdString();
+        ASSERT_GT(cells.PolygonCount(), 0);
+        const std::vector<std::vector<int>> cellsOf = CellsOfEachPixel(cells, image.grid);
+        int wrong = 0;
+        int firstWrong = -1;
+        int unseen = 0;
+        for (int pixel = 0; pixel < cells.PixelCount(); ++pixel) {
+            const std::vector<int>& expected = cellsOf[static_cast<std::size_t>(pixel)];
+            const auto [first, last] = cells.PolygonsOf(pixel);
+            unseen += expected.empty();
+            const bool together = expected.empty() || expected.back() - expected.front() + 1 == int(expected.size());
+            const bool found = expected.empty() ? first == last : first == expected.front() && last == expected.back() + 1;
+            if (!together || !found) {
+                firstWrong = wrong == 0 ? pixel : firstWrong;
+                ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "first at pixel " << firstWrong;
+        if (image.whole)
+            EXPECT_EQ(unseen, 0);
+        else
+            EXPECT_GT(unseen, 0);
+        EXPECT_EQ(cells.PolygonsOf(cells.PixelCount()), std::make_pair(0, 0));
+    }
+}
+
+// Seen whole, a ring or a row unlike all the others stays in sight: the
+// cells that stand for it show its value, hot on a cold image or cold on a
+// hot one, and the others the image's own.
+TEST(DetectorImageLayout, ACellShowsTheRingOrRowThatStandsOutAmongItsPixels)
+{
+    for (const SeenImage& image : GroupedImages()) {
+        SCOPED_TRACE(image.what);
+        QString problem;
+        const DetectorImageCells cells =
+            DetectorImageCells::Build(image.grid, NominalPositions(image.grid), image.view, &problem);
+        ASSERT_FALSE(cells.IsEmpty()) << problem.toStdString();
+        // A ring (or row) in view.
+        int odd = -1;
+        for (int polygon = cells.PolygonCount() / 2; odd < 0; ++polygon)
+            odd = image.grid.disk ? cells.MembersOf(polygon).major + cells.MembersOf(polygon).majors - 1
+                                  : cells.MembersOf(polygon).minor;
+        for (const auto& [usual, feature] : {std::pair(1.0, 1000.0), std::pair(1000.0, 1.0)}) {
+            std::vector<double> values;
+            for (int pixel = 0; pixel < cells.PixelCount(); ++pixel) {
+                const int at = image.grid.disk ? (pixel == 0 ? 0 : 1 + (pixel - 1) / image.grid.count2)
+                                               : RectanglePlaceOf(image.grid, pixel).row;
+                values.push_back(at == odd ? feature : usual);
+            }
+            const std::vector<double> shown = cells.PolygonValues(values);
+            ASSERT_EQ(shown.size(), static_cast<std::size_t>(cells.PolygonCount()));
+            int withFeature = 0;
+            int wrong = 0;
+            for (int polygon = 0; polygon < cells.PolygonCount(); ++polygon) {
+                const PixelBlock& b = cells.MembersOf(polygon);
+                const bool holds = image.grid.disk ? b.major <= odd && odd < b.major + b.majors
+                                                   : b.minor <= odd && odd < b.minor + b.minors;
+                withFeature += holds;
+                wrong += shown[static_cast<std::size_t>(polygon)] != (holds ? feature : usual);
+            }
+            EXPECT_GT(withFeature, 0) << usual << " with " << feature;
+            EXPECT_EQ(wrong, 0) << usual << " with " << feature;
+        }
+    }
+}
+
+// A rectangle larger than its screen is drawn in blocks of columns and rows
+// a pixel wide each way, a strip as finely across as along it, and seen in
+// part only the blocks in view: the blocks cover the image once.
+TEST(DetectorImageLayout, ARectangleLargerThanItsScreenIsDrawnInBlocksAPixelWide)
+{
+    const DetectorImageGrid strip{false, 3000, 10, 1e-3, 1e-3};
+    const DetectorImageGrid square{false, 1200, 900, 1e-3, 1e-3};
+    const struct {
+        const char* what;
+        DetectorImageGrid grid;
+        ImageView view;
+        int columnsAsOne;
+        int rowsAsOne;
+        int blocks;
+    } cases[] = {
+        // Drawn ten times as wide as high, 600 x 60 pixels.
+        {"a strip of 3000 x 10 pixels", strip, ViewOfWhole(NominalExtent(strip), 600), 5, 1, 600 * 10},
+        {"1200 x 900 pixels on 300 x 225", square, ViewOfWhole(NominalExtent(square), 300), 4, 4, 300 * 225},
+        // 0.05 cm by 0.05 on 500 pixels: every pixel in view alone.
+        {"a corner zoomed in", square, {1e-4, 1e-4, {0.0002, 0.0502, 0.0002, 0.0502}}, 1, 1, 51 * 51},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString problem;
+        const DetectorImageCells cells = DetectorImageCells::Build(c.grid, NominalPositions(c.grid), c.view, &problem);
+        ASSERT_FALSE(cells.IsEmpty()) << problem.toStdString();
+        EXPECT_EQ(cells.PixelCount(), c.grid.count1 * c.grid.count2);
+        EXPECT_EQ(cells.PolygonCount(), c.blocks);
+        double area = 0.0;
+        int misshapen = 0;
+        for (int polygon = 0; polygon < cells.PolygonCount(); ++polygon) {
+            const PixelBlock& b = cells.MembersOf(polygon);
+            const double width = b.majors * c.grid.spacing1;
+            const double height = b.minors * c.grid.spacing2;
+            misshapen += std::abs(PolygonArea(cells, polygon) - width * height) > 1e-9 * width * height ||
+                         b.majors > c.columnsAsOne || b.minors > c.rowsAsOne;
+            area += PolygonArea(cells, polygon);
+        }
+        EXPECT_EQ(misshapen, 0);
+        if (c.view.window.Width() > c.grid.count1 * c.grid.spacing1 / 2) {
+            EXPECT_NEAR(area, NominalExtent(c.grid).Width() * NominalExtent(c.grid).Height(), 1e-9);
+        }
     }
 }
 
@@ -343,7 +519,7 @@ TEST(DetectorImageLayout, ZoomedInEveryRingInViewIsDrawnWithinItsOwnRing)
     const double spacing = 1e-4;
     const DetectorImageGrid grid{true, radii, 1, spacing, 0.0};
     // A window 0.02 cm wide at the top of the disk, 512 pixels across.
-    const ImageView view{0.02 / 512, {-0.01, 0.01, 0.982, 1.002}};
+    const ImageView view{0.02 / 512, 0.02 / 512, {-0.01, 0.01, 0.982, 1.002}};
     QString problem;
     const DetectorImageCells cells = DetectorImageCells::BuildDisk(grid, view, &problem);
     ASSERT_FALSE(cells.IsEmpty()) << problem.toStdString();
@@ -364,7 +540,7 @@ TEST(DetectorImageLayout, ZoomedInEveryRingInViewIsDrawnWithinItsOwnRing)
                 // A chord between two points of one circle lies inside its arc by r (1 - cos(half its angle)).
                 if (std::abs(std::hypot(b.x, b.y) - r) < 1e-12) {
                     const double half = std::abs(std::remainder(std::atan2(b.y, b.x) - std::atan2(a.y, a.x), 2 * kPi)) / 2;
-                    unround += r * (1 - std::cos(half)) > view.pixelLength / 2 + 1e-12;
+                    unround += r * (1 - std::cos(half)) > view.PixelLength() / 2 + 1e-12;
                 }
             }
         }
@@ -397,15 +573,34 @@ TEST(DetectorImageLayout, SmallDisksOnAScreenAreDrawnAsInFull)
     }
 }
 
-// However it is seen, a disk whose pixels alone take more than a drawing
-// may is refused, and the message says how much it would take.
-TEST(DetectorImageLayout, ADiskLargerThanADrawingMayTakeIsRefusedWithItsSize)
+// A drawing costs what it draws: a disk of any number of pixels is drawn
+// at the resolution of a screen, however large the screen, in no more
+// cells than a drawing may hold (about 106,000); in full detail, a disk of
+// more is refused, and the message says how much it would take.
+TEST(DetectorImageLayout, ADiskOfAnySizeIsDrawnAtAScreensResolutionWithinWhatADrawingMayTake)
 {
-    const int radii = 8'000'000;
-    const DetectorImageGrid grid{true, radii, 1, 1e-6, 0.0};
+    const struct {
+        int radii;
+        int angles;
+        double pixels;  // across the screen
+    } cases[] = {{8'000'000, 1, 1024}, {1001, 1000, 512}, {1001, 1000, 4096}, {3000, 3000, 2048}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.radii) + " x " + std::to_string(c.angles) + " on " + std::to_string(c.pixels));
+        const DetectorImageGrid grid{true, c.radii, c.angles, 1e-6, 0.0};
+        QString problem;
+        const DetectorImageCells cells =
+            DetectorImageCells::BuildDisk(grid, SeenWhole((c.radii - 0.5) * 1e-6, c.pixels), &problem);
+        ASSERT_FALSE(cells.IsEmpty()) << problem.toStdString();
+        EXPECT_EQ(cells.PixelCount(), grid.PixelCount());
+        EXPECT_LE(cells.PolygonCount(), (88 << 20) / 870);
+        // Every pixel is drawn: the cells that stand for the outermost
+        // ring's last one.
+        const auto [first, last] = cells.PolygonsOf(static_cast<int>(grid.PixelCount()) - 1);
+        EXPECT_LT(first, last);
+    }
+    const DetectorImageGrid grid{true, 8'000'000, 1, 1e-6, 0.0};
     QString problem;
-    const DetectorImageCells cells = DetectorImageCells::BuildDisk(grid, SeenWhole(radii * 1e-6, 1024), &problem);
-    EXPECT_TRUE(cells.IsEmpty());
+    EXPECT_TRUE(DetectorImageCells::BuildDisk(grid, ImageView{}, &problem).IsEmpty());
     static const QRegularExpression sizes(QStringLiteral(R"(needs .* about [\d.]+ [MG]B, more than the [\d.]+ MB)"));
     EXPECT_TRUE(sizes.match(problem).hasMatch()) << problem.toStdString();
 }

@@ -1,0 +1,86 @@
+// A rectangle image larger than a screen in the viewer: an image of side x
+// side pixels, one value a pixel, as its file gives it, shown in a view as
+// the viewer makes it (the image's own shape, 1000 x 650 pixels) and
+// painted: the time to make and paint it, the peak resident memory
+// ("peak_MB", of which the image as read takes its part, "image_MB") and
+// the cells its graph holds ("cells").
+//
+// The graph draws with OpenGL, whose memory counts: run on an X display,
+//   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/tests/viewer/viewer_bench --benchmark_filter=Rectangle
+
+#include "plot/contour_plot.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_widget.h"
+#include "plot/region_data.h"
+#include "tests/plot/plot_test_support.h"
+#include "tests/viewer/peak_memory.h"
+#include "viewer/contour_cells.h"
+#include "viewer/image_graph_shape.h"
+#include "viewer/result_graphs.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace didevod::test;
+
+namespace {
+
+// Values that change from pixel to pixel, as an image's do.
+ImagePlaneFile SquareImage(int side)
+{
+    ImagePlaneFile image;
+    image.grid = {false, side, side, 1e-4, 1e-4, (side - 1) * 1e-4, (side - 1) * 1e-4};
+    image.quantities = {{QStringLiteral("Intensity"), QString()}};
+    const DetectorImageGrid layout = LayoutGridOf(image.grid);
+    for (int k = 0; k < side * side; ++k) {
+        const ImagePlanePoint at = NominalPixelCentre(layout, k);
+        image.pixels.push_back({at.x, at.y, {double(k % 997)}});
+    }
+    return image;
+}
+
+void RectangleImageView(benchmark::State& state)
+{
+    PlotTestApplication();
+    const double unread = StatusMegabytes("VmRSS:");
+    const ImagePlaneFile image = SquareImage(static_cast<int>(state.range(0)));
+    state.counters["image_MB"] = StatusMegabytes("VmRSS:") - unread;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeakMemory();
+        state.ResumeTiming();
+        QString problem;
+        const std::optional<CellGrid> cells = RectangleImageCells(image, 0, &problem);
+        if (!cells) {
+            state.SkipWithError(problem.toStdString().c_str());
+            return;
+        }
+        std::unique_ptr<VGLGraphWidget> graph(MakeCellContourGraph(
+            nullptr, {QStringLiteral("Image"), QStringLiteral("x"), QStringLiteral("y")}, *cells,
+            QStringLiteral("Intensity"), false));
+        KeepImageShape(graph.get());
+        graph->resize(1000, 650);
+        graph->show();
+        benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(graph.get()));
+        QCoreApplication::processEvents();
+        graph->repaint();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        state.counters["peak_MB"] = PeakMemoryMegabytes();
+        const auto* plot = qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot());
+        const RegionData* drawn = plot == nullptr ? nullptr : plot->DrawnRegions().front();
+        state.counters["cells"] = drawn == nullptr ? 0.0 : double(drawn->GetRowCount()) * drawn->GetColumnCount();
+        graph.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+// 400: drawn in full as before; 1000: an ordinary run's; 3000: the most a
+// synthetic file of one value a pixel holds that the viewer is to show.
+BENCHMARK(RectangleImageView)->Arg(400)->Arg(1000)->Arg(3000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
