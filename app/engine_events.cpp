@@ -2,9 +2,8 @@
 
 #include "app/information_kinds.h"
 #include "engine/runtime/report_handshake.h"
-#include "engine/state/thread_handover.h"
+#include "plot/thread_handover.h"
 
-#include <QCoreApplication>
 #include <QObject>
 
 EngineEventAcknowledgement::EngineEventAcknowledgement(std::shared_ptr<report_handshake> handshake,
@@ -102,13 +101,7 @@ void EventPostingCallbacks::Post(Event* event)
         delete event;  // acknowledges: nobody will handle it
         return;
     }
-    PostReport(receiver, event);
-}
-
-void PostReport(QObject* receiver, QEvent* report)
-{
-    MarkHandOverPosted(report);
-    QCoreApplication::postEvent(receiver, report);
+    PostHandedOver(receiver, event);
 }
 
 namespace {

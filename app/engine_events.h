@@ -112,11 +112,6 @@ private:
     std::atomic<bool> segmentProgressShown_{true};
 };
 
-// Posts a report to `receiver`, whose thread handles it and then destroys it.
-// The handler calls MarkHandOverReceived(report) before it reads the report;
-// an event destroyed unhandled does so itself.
-void PostReport(QObject* receiver, QEvent* report);
-
 // Makes `receiver` the object the engine's reports are posted to, as
 // InformationEvent and ControlEvent; nullptr stops the posts. The receiver's
 // thread handles them; the engine's waits end when an event has been handled.

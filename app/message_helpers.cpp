@@ -1,10 +1,9 @@
 #include "app/message_helpers.h"
 
 #include "app/user_dialogs.h"
-#include "engine/state/thread_handover.h"
+#include "plot/thread_handover.h"
 
 #include <QApplication>
-#include <QMetaObject>
 #include <QPixmap>
 #include <QTextDocumentFragment>
 #include <QThread>
@@ -47,12 +46,7 @@ int Present(const MessageRequest& request)
         return show();
     // Dialogs belong to the GUI thread: wait there for the answer.
     int answer = 0;
-    const auto ask = [&] {
-        answer = show();
-        MarkHandOverPosted(&answer);
-    };
-    QMetaObject::invokeMethod(application, HandedOverCall(ask), Qt::BlockingQueuedConnection);
-    MarkHandOverReceived(&answer);
+    CallHandedOverAndWait(application, [&] { answer = show(); });
     return answer;
 }
 

@@ -12,8 +12,8 @@
 #include "app/simulation_thread.h"
 #include "app/user_dialogs.h"
 #include "app/viewer_program.h"
-#include "engine/state/thread_handover.h"
 #include "plot/on_screen_placement.h"
+#include "plot/thread_handover.h"
 #include "workspace/engine_input_record.h"
 
 #include <QCoreApplication>

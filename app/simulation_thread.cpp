@@ -5,6 +5,7 @@
 #include "app/run_engine.h"
 #include "app/run_event_channel.h"
 #include "engine/runtime/engine_status_channel.h"
+#include "plot/thread_handover.h"
 #include "workspace/engine_input_record.h"
 
 #include <QDir>
@@ -183,7 +184,7 @@ void SimulationThread::ReportUnusableTimeDirectory()
 {
     abortSimulation_.store(true);
     const QString text = QStringLiteral("Unable to create time directory");
-    PostReport(receiver_, new ControlEvent(control_run_aborted, text, -1));
+    PostHandedOver(receiver_, new ControlEvent(control_run_aborted, text, -1));
 }
 
 void SimulationThread::ClearStepAbort()
@@ -201,6 +202,6 @@ bool SimulationThread::RunAborted() const
 void SimulationThread::PostClosingEvents()
 {
     if (!RunAborted())
-        PostReport(receiver_, new InformationEvent(kInfoRunCompleted, QString(), -1, -1, -1, -1.0));
-    PostReport(receiver_, new InformationEvent(kInfoThreadFinished, QString(), -1, -1, -1, -1.0));
+        PostHandedOver(receiver_, new InformationEvent(kInfoRunCompleted, QString(), -1, -1, -1, -1.0));
+    PostHandedOver(receiver_, new InformationEvent(kInfoThreadFinished, QString(), -1, -1, -1, -1.0));
 }

@@ -1,6 +1,5 @@
 #include "viewer/viewer_window.h"
 
-#include "engine/state/thread_handover.h"
 #include "plot/blocking_calls.h"
 #include "plot/contour_plot.h"
 #include "plot/graph_layer.h"
@@ -9,6 +8,7 @@
 #include "plot/graph_widget.h"
 #include "plot/lineout_window.h"
 #include "plot/plot_data_base.h"
+#include "plot/thread_handover.h"
 #include "viewer/population_view.h"
 #include "viewer/result_graphs.h"
 #include "viewer/viewer_application.h"
@@ -182,7 +182,7 @@ void ViewerWindow::StartReadingSteps()
             if (run == openedRuns_)
                 OnStepRead(step);
         };
-        QMetaObject::invokeMethod(this, HandedOverCall(showStep), Qt::QueuedConnection);
+        QueueHandedOver(this, showStep);
     });
 }
 

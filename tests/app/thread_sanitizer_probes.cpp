@@ -13,7 +13,7 @@
 #include "app/engine_events.h"
 #include "app/information_kinds.h"
 #include "engine/runtime/report_handshake.h"
-#include "engine/state/thread_handover.h"
+#include "plot/thread_handover.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -28,12 +28,11 @@
 
 namespace {
 
-// Counts the calls queued to it. The poster counts too, unsynchronised.
+// Counts the calls queued to it. The poster counts too, after the post.
 class QueuedSlotProbe : public QObject {
 public:
     void CountQueuedCall()
     {
-        MarkHandOverReceived(this);
         ++counted;
         QCoreApplication::quit();
     }
@@ -45,8 +44,7 @@ int RaceInQueuedSlot()
 {
     QueuedSlotProbe probe;
     std::thread poster([&probe] {
-        MarkHandOverPosted(&probe);
-        QMetaObject::invokeMethod(&probe, &QueuedSlotProbe::CountQueuedCall, Qt::QueuedConnection);
+        QueueHandedOver(&probe, [&probe] { probe.CountQueuedCall(); });
         ++probe.counted;
     });
     QCoreApplication::exec();
@@ -78,7 +76,7 @@ int RaceUnderReportDestructor()
         auto* report = new InformationEvent(kInfoLogLine, QStringLiteral("probe"), -1, -1, -1, -1.0);
         report->SetAcknowledgement(std::shared_ptr<report_handshake>(handshake.get(), [](report_handshake*) {}),
                                    handshake->issue());
-        PostReport(&receiver, report);
+        PostHandedOver(&receiver, report);
         handshake.reset();
         posted.store(true, std::memory_order_relaxed);
         while (!acknowledged.load(std::memory_order_relaxed))

@@ -3,10 +3,11 @@
 // global pool, handing each piece over under locks of its own, which the
 // thread sanitizer cannot see (Qt is not built with it): all that work looks
 // unsynchronised, and Qt's unexported functions leave no name to list it by.
-// Those threads run Qt's code only. In the thread-sanitizer build the test
-// application starts them all at once, each told to ignore its own memory
-// accesses, and keeps them for good, so that the pool never makes another;
-// races of every other thread stay reported.
+// Those threads run Qt's code only: no code of ours starts work on a Qt
+// pool (the test qt_pool_left_to_qt fails if any does). In the
+// thread-sanitizer build the test application starts them all at once, each
+// told to ignore its own memory accesses, and keeps them for good, so that
+// the pool never makes another; races of every other thread stay reported.
 
 #if defined(__SANITIZE_THREAD__)
 #include <QThreadPool>
