@@ -2,8 +2,8 @@
 
 #include "app/information_kinds.h"
 #include "engine/runtime/report_handshake.h"
+#include "plot/thread_handover.h"
 
-#include <QCoreApplication>
 #include <QObject>
 
 EngineEventAcknowledgement::EngineEventAcknowledgement(std::shared_ptr<report_handshake> handshake,
@@ -30,6 +30,13 @@ InformationEvent::InformationEvent(int kind, std::vector<los_display_record> rec
 {
 }
 
+// Handled or not (its receiver gone first), an event is destroyed on the
+// receiver's thread, which takes over what the posting thread wrote.
+InformationEvent::~InformationEvent()
+{
+    MarkHandOverReceived(this);
+}
+
 void InformationEvent::SetAcknowledgement(std::shared_ptr<report_handshake> handshake, std::uint64_t sequence)
 {
     acknowledgement_ = std::make_unique<EngineEventAcknowledgement>(std::move(handshake), sequence);
@@ -38,6 +45,11 @@ void InformationEvent::SetAcknowledgement(std::shared_ptr<report_handshake> hand
 ControlEvent::ControlEvent(int code, const QString& text, int value)
     : QEvent(EventType), code_(code), text_(text), value_(value)
 {
+}
+
+ControlEvent::~ControlEvent()
+{
+    MarkHandOverReceived(this);
 }
 
 void ControlEvent::SetAcknowledgement(std::shared_ptr<report_handshake> handshake, std::uint64_t sequence)
@@ -89,7 +101,7 @@ void EventPostingCallbacks::Post(Event* event)
         delete event;  // acknowledges: nobody will handle it
         return;
     }
-    QCoreApplication::postEvent(receiver, event);
+    PostHandedOver(receiver, event);
 }
 
 namespace {

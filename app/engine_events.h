@@ -39,6 +39,7 @@ public:
     InformationEvent(int kind, const QString& text, int value1, int value2, int value3, double realValue);
     // Kind 25: the event owns its copies of the records; consumers copy what they keep.
     InformationEvent(int kind, std::vector<los_display_record> records);
+    ~InformationEvent() override;
 
     int Kind() const { return kind_; }
     const QString& Text() const { return text_; }
@@ -67,6 +68,7 @@ public:
     static constexpr QEvent::Type EventType = static_cast<QEvent::Type>(1101);
 
     ControlEvent(int code, const QString& text, int value);
+    ~ControlEvent() override;
 
     int Code() const { return code_; }
     const QString& Text() const { return text_; }

@@ -2,6 +2,7 @@
 
 #include "app/hydro_file_check.h"
 #include "app/message_helpers.h"
+#include "plot/thread_handover.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent)
     std::thread worker([&] {
         refusal = HydroFileRefusal(path, &cancel);
         done = true;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QueueHandedOver(&loop, [&loop] { loop.quit(); });
     });
     if (IsNoGuiMode()) {
         loop.exec();

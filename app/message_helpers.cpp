@@ -1,9 +1,9 @@
 #include "app/message_helpers.h"
 
 #include "app/user_dialogs.h"
+#include "plot/thread_handover.h"
 
 #include <QApplication>
-#include <QMetaObject>
 #include <QPixmap>
 #include <QTextDocumentFragment>
 #include <QThread>
@@ -46,7 +46,7 @@ int Present(const MessageRequest& request)
         return show();
     // Dialogs belong to the GUI thread: wait there for the answer.
     int answer = 0;
-    QMetaObject::invokeMethod(application, [&] { answer = show(); }, Qt::BlockingQueuedConnection);
+    CallHandedOverAndWait(application, [&] { answer = show(); });
     return answer;
 }
 

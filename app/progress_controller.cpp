@@ -13,6 +13,7 @@
 #include "app/user_dialogs.h"
 #include "app/viewer_program.h"
 #include "plot/on_screen_placement.h"
+#include "plot/thread_handover.h"
 #include "workspace/engine_input_record.h"
 
 #include <QCoreApplication>
@@ -157,6 +158,7 @@ void ProgressController::AbortCurrent()
 
 void ProgressController::customEvent(QEvent* event)
 {
+    MarkHandOverReceived(event);
     if (event->type() == InformationEvent::EventType)
         HandleInformation(*static_cast<InformationEvent*>(event));
     else if (event->type() == ControlEvent::EventType)

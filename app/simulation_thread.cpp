@@ -5,9 +5,9 @@
 #include "app/run_engine.h"
 #include "app/run_event_channel.h"
 #include "engine/runtime/engine_status_channel.h"
+#include "plot/thread_handover.h"
 #include "workspace/engine_input_record.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -184,7 +184,7 @@ void SimulationThread::ReportUnusableTimeDirectory()
 {
     abortSimulation_.store(true);
     const QString text = QStringLiteral("Unable to create time directory");
-    QCoreApplication::postEvent(receiver_, new ControlEvent(control_run_aborted, text, -1));
+    PostHandedOver(receiver_, new ControlEvent(control_run_aborted, text, -1));
 }
 
 void SimulationThread::ClearStepAbort()
@@ -202,6 +202,6 @@ bool SimulationThread::RunAborted() const
 void SimulationThread::PostClosingEvents()
 {
     if (!RunAborted())
-        QCoreApplication::postEvent(receiver_, new InformationEvent(kInfoRunCompleted, QString(), -1, -1, -1, -1.0));
-    QCoreApplication::postEvent(receiver_, new InformationEvent(kInfoThreadFinished, QString(), -1, -1, -1, -1.0));
+        PostHandedOver(receiver_, new InformationEvent(kInfoRunCompleted, QString(), -1, -1, -1, -1.0));
+    PostHandedOver(receiver_, new InformationEvent(kInfoThreadFinished, QString(), -1, -1, -1, -1.0));
 }

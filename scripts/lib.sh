@@ -92,18 +92,51 @@ declare -gA DIDEVOD_OWN_THREAD_TESTS=(
   [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerChangingRunFiles.*-*Budget.*'
 )
 
+# Races of our own that the thread sanitizer must report however the hand-overs
+# through Qt are suppressed or marked: each probe of the executable, and a
+# function of ours that its report names. A slot that Qt calls through a
+# queued connection; our thread reading a buffer that Qt reallocates; a
+# report's acknowledgement, under its destructor, to a freed handshake.
+DIDEVOD_THREAD_PROBES_EXE=tests/app/thread_sanitizer_probes
+declare -gA DIDEVOD_THREAD_PROBES=(
+  [queued-slot]='CountQueuedCall'
+  [reallocated-buffer]='RaceWithReallocatedBuffer'
+  [report-destructor]='~EngineEventAcknowledgement'
+)
+
+# Runs each probe of the thread-sanitizer build alone; fails unless every one
+# ends with the sanitizer's failure status and a report that names its
+# function. The output of each is in $1/probe-NAME.log.
+didevod_check_thread_probes() {
+  local logs=$1 probe log status unreported=0
+  for probe in "${!DIDEVOD_THREAD_PROBES[@]}"; do
+    log="$logs/probe-$probe.log"
+    status=0
+    "build-tsan/$DIDEVOD_THREAD_PROBES_EXE" "$probe" >"$log" 2>&1 || status=$?
+    if ((status == 66)) && grep -q '^WARNING: ThreadSanitizer' "$log" && grep -qF "${DIDEVOD_THREAD_PROBES[$probe]}" "$log"; then
+      echo "thread sanitizer: the probe $probe is reported"
+    else
+      echo "thread sanitizer: the probe $probe went unreported (exit status $status): a suppression or a mark of a hand-over hides a race of our own; its output is in $log"
+      unreported=1
+    fi
+  done
+  return $unreported
+}
+
 # Builds only the threaded test executables under the thread sanitizer, in
 # build-tsan, and runs each at 2 and at 8 engine threads, capped by the usable
 # processors (OMP_NUM_THREADS caps the engine's default count, which the tests
 # that do not set their own use), leaving out the budget tests; then the
 # tests of the threads of their own. Every run is split in shards, and as
 # many shards run at once as half the usable processors (at least one). Fails
-# when a test fails or a data race is reported; the output of each shard is
-# in build-tsan/thread-check/.
+# when a test fails or a data race is reported, or when a probe's race is
+# not; the output of each shard and probe is in build-tsan/thread-check/.
 didevod_check_threads() {
   didevod_configure build-tsan -DDIDEVOD_THREAD_SANITIZER=ON
   local exe targets=()
-  for exe in "${DIDEVOD_THREADED_TESTS[@]}" "${!DIDEVOD_OWN_THREAD_TESTS[@]}"; do targets+=("$(basename "$exe")"); done
+  for exe in "${DIDEVOD_THREADED_TESTS[@]}" "${!DIDEVOD_OWN_THREAD_TESTS[@]}" "$DIDEVOD_THREAD_PROBES_EXE"; do
+    targets+=("$(basename "$exe")")
+  done
   cmake --build build-tsan --parallel "$(nproc)" --target "${targets[@]}"
   local cpus counts
   cpus=$(didevod_usable_cpus)
@@ -145,7 +178,9 @@ didevod_check_threads() {
     [[ " ${failed[*]} " == *" $prefix"* ]] && outcome="FAILED (a data race or a failed test)"
     echo "thread sanitizer: $(basename "$exe") at $threads threads: $outcome"
   done
-  [ ${#failed[@]} -eq 0 ] && return 0
+  local probes_unreported=0
+  didevod_check_thread_probes "$logs" || probes_unreported=1
+  [ ${#failed[@]} -eq 0 ] && return $probes_unreported
   echo "thread sanitizer: ${#failed[@]} runs failed (their output is in $logs/); the first, ${failed[0]}:"
   grep -m1 -A60 -E '^WARNING: ThreadSanitizer|^\[  FAILED  \]' "${failed[0]}" || tail -40 "${failed[0]}"
   return 1

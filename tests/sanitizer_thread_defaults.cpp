@@ -5,10 +5,9 @@
 // expect. Qt starts a child process with a fork that shares the parent's
 // memory until the child's exec, which the sanitizer takes for a fork of the
 // parent itself: the parent goes on starting threads (die_after_fork=0).
-// Any report makes the process end with a failure status, save the
-// hand-overs through Qt that tests/sanitizer_thread_suppressions.txt (its
-// path compiled in) lists. The sanitizer runtime looks this function up by
-// name.
+// Any report makes the process end with a failure status, save what
+// tests/sanitizer_thread_suppressions.txt (its path compiled in) lists. The
+// sanitizer runtime looks this function up by name.
 
 extern "C" const char* __tsan_default_options()
 {

@@ -6,6 +6,7 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
+#include "plot/thread_handover.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -111,7 +112,7 @@ PopulationView::PopulationView(QWidget* parent, const GraphTitles& titles, const
     connect(graph_->GetActiveLayer(), &VGraphLayer::AxisDataChanged, &cutAgain_, qOverload<>(&QTimer::start));
     graph_->installEventFilter(this);
     thread_ = std::make_unique<PopulationThread>(std::move(read), [this] {
-        QMetaObject::invokeMethod(this, &PopulationView::TakeMade, Qt::QueuedConnection);
+        QueueHandedOver(this, [this] { TakeMade(); });
     });
 }
 

@@ -1,5 +1,7 @@
 #include "viewer/reading_view.h"
 
+#include "plot/thread_handover.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHideEvent>
@@ -42,7 +44,7 @@ void ReadingView::StartReading()
         if (!made || stop_)
             return;
         auto shown = std::make_shared<Made>(std::move(*made));
-        QMetaObject::invokeMethod(this, [this, shown] { Show(std::move(*shown)); }, Qt::QueuedConnection);
+        QueueHandedOver(this, [this, shown] { Show(std::move(*shown)); });
     });
 }
 

@@ -8,6 +8,7 @@
 #include "plot/graph_widget.h"
 #include "plot/lineout_window.h"
 #include "plot/plot_data_base.h"
+#include "plot/thread_handover.h"
 #include "viewer/population_view.h"
 #include "viewer/reading_view.h"
 #include "viewer/result_graphs.h"
@@ -178,13 +179,11 @@ void ViewerWindow::StartReadingSteps()
 {
     const int run = ++openedRuns_;
     stepReader_ = std::make_unique<StepReader>(results_, [this, run](std::size_t step) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, run, step] {
-                if (run == openedRuns_)
-                    OnStepRead(step);
-            },
-            Qt::QueuedConnection);
+        const auto showStep = [this, run, step] {
+            if (run == openedRuns_)
+                OnStepRead(step);
+        };
+        QueueHandedOver(this, showStep);
     });
 }
 

@@ -3,6 +3,8 @@
 // would ask for it. A process test thus finds the window reading the
 // workspace's hydro file for that page.
 
+#include "tests/support/qt_pooled_threads.h"
+
 #include <QApplication>
 #include <QPushButton>
 #include <QThread>
@@ -33,6 +35,14 @@ void AskForTheGeometryPageOnceTheWindowShows()
     poll->start(20);
 }
 
+// As in the test application: the threads of Qt's pool, which paint the
+// window, run Qt's own work only (tests/support/qt_pooled_threads.h).
+void IgnoreQtPooledThreads()
+{
+    didevod::test::IgnoreQtPooledThreads();
+}
+
 }  // namespace
 
+Q_COREAPP_STARTUP_FUNCTION(IgnoreQtPooledThreads)
 Q_COREAPP_STARTUP_FUNCTION(AskForTheGeometryPageOnceTheWindowShows)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/qt_pooled_threads.h"
+
 #include <QApplication>
 #include <QByteArray>
 
@@ -14,7 +16,11 @@ inline QApplication& TestApplication()
     static int argc = 1;
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
+    static QApplication* application = [] {
+        auto* made = new QApplication(argc, argv);
+        IgnoreQtPooledThreads();
+        return made;
+    }();
     return *application;
 }
 

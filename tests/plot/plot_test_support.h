@@ -4,6 +4,7 @@
 // platform) and a recorder of the library's plot messages.
 
 #include "plot/plot_message.h"
+#include "tests/support/qt_pooled_threads.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -23,7 +24,11 @@ inline QApplication& PlotTestApplication()
     static int argc = 1;
     static char name[] = "plot_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
+    static QApplication* application = [] {
+        auto* made = new QApplication(argc, argv);
+        IgnoreQtPooledThreads();
+        return made;
+    }();
     return *application;
 }
 

@@ -1,0 +1,112 @@
+// Races of our own that the thread-sanitizer build must report, one a run:
+//
+//     thread_sanitizer_probes queued-slot | reallocated-buffer | report-destructor
+//
+// Each is a mistake the suppressions of hand-overs through Qt, or the marks
+// of them, could hide: a write inside a slot that Qt calls through a queued
+// connection, racing a write its poster makes after the post; a read by our
+// thread of a buffer that Qt reallocates meanwhile; a report's
+// acknowledgement, as Qt destroys the handled report, to a handshake that
+// its poster has freed. The thread-sanitizer step (scripts/lib.sh) runs each
+// and fails unless the sanitizer reports it. Built in that build only.
+
+#include "app/engine_events.h"
+#include "app/information_kinds.h"
+#include "engine/runtime/report_handshake.h"
+#include "plot/thread_handover.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QObject>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <thread>
+
+namespace {
+
+// Counts the calls queued to it. The poster counts too, after the post.
+class QueuedSlotProbe : public QObject {
+public:
+    void CountQueuedCall()
+    {
+        ++counted;
+        QCoreApplication::quit();
+    }
+
+    int counted = 0;
+};
+
+int RaceInQueuedSlot()
+{
+    QueuedSlotProbe probe;
+    std::thread poster([&probe] {
+        QueueHandedOver(&probe, [&probe] { probe.CountQueuedCall(); });
+        ++probe.counted;
+    });
+    QCoreApplication::exec();
+    poster.join();
+    return probe.counted;
+}
+
+int RaceWithReallocatedBuffer()
+{
+    QList<int> buffer(16, 1);
+    const int* stale = buffer.constData();
+    int sum = 0;
+    std::thread reader([stale, &sum] { sum = std::accumulate(stale, stale + 16, 0); });
+    buffer.resize(1 << 16);
+    reader.join();
+    return sum;
+}
+
+int RaceUnderReportDestructor()
+{
+    QObject receiver;
+    std::atomic<bool> posted{false};
+    std::atomic<bool> acknowledged{false};
+    // Relaxed flags order the two threads without telling the sanitizer: the
+    // poster stays alive, and so does its freed handshake's memory, until
+    // the report is acknowledged.
+    std::thread poster([&] {
+        auto handshake = std::make_unique<report_handshake>();
+        auto* report = new InformationEvent(kInfoLogLine, QStringLiteral("probe"), -1, -1, -1, -1.0);
+        report->SetAcknowledgement(std::shared_ptr<report_handshake>(handshake.get(), [](report_handshake*) {}),
+                                   handshake->issue());
+        PostHandedOver(&receiver, report);
+        handshake.reset();
+        posted.store(true, std::memory_order_relaxed);
+        while (!acknowledged.load(std::memory_order_relaxed))
+            std::this_thread::yield();
+    });
+    while (!posted.load(std::memory_order_relaxed))
+        std::this_thread::yield();
+    QCoreApplication::sendPostedEvents(&receiver, InformationEvent::EventType);
+    acknowledged.store(true, std::memory_order_relaxed);
+    poster.join();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const char* probe = argc == 2 ? argv[1] : "";
+    int result = 0;
+    if (std::strcmp(probe, "queued-slot") == 0) {
+        result = RaceInQueuedSlot();
+    } else if (std::strcmp(probe, "reallocated-buffer") == 0) {
+        result = RaceWithReallocatedBuffer();
+    } else if (std::strcmp(probe, "report-destructor") == 0) {
+        result = RaceUnderReportDestructor();
+    } else {
+        std::fprintf(stderr, "usage: %s queued-slot | reallocated-buffer | report-destructor\n", argv[0]);
+        return 2;
+    }
+    std::printf("probe %s ran (%d)\n", probe, result);
+    return 0;
+}
