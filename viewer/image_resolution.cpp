@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <functional>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -78,10 +79,83 @@ void ColourWholeRange(VContourPlot* plot, const std::vector<double>& values)
 using CellsPlacer = std::function<bool(VContourPlot& plot)>;
 using CellCutter = std::function<CellsPlacer(const ImageView& view)>;
 
+// The one thread on which every graph's cells are cut, so that the memory
+// the cuts take and give back stays with one thread rather than one per
+// graph. Each graph has at most one cut waiting: a later one replaces it.
+class CellCuttingThread {
+public:
+    using Cut = std::function<void()>;
+
+    CellCuttingThread() : thread_([this] { Run(); }) {}
+    ~CellCuttingThread()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    CellCuttingThread(const CellCuttingThread&) = delete;
+    CellCuttingThread& operator=(const CellCuttingThread&) = delete;
+
+    static CellCuttingThread& Instance()
+    {
+        static CellCuttingThread thread;
+        return thread;
+    }
+
+    // The graph's cut, in place of any of its own still waiting.
+    void Ask(const void* graph, Cut cut)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            waiting_.insert_or_assign(graph, std::move(cut));
+        }
+        changed_.notify_all();
+    }
+
+    // Waits until the graph has no cut waiting or running; with `drop`, its
+    // waiting cut is dropped first.
+    void Settle(const void* graph, bool drop)
+    {
+        std::unique_lock lock(mutex_);
+        if (drop)
+            waiting_.erase(graph);
+        changed_.wait(lock, [&] { return running_ != graph && !waiting_.contains(graph); });
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            changed_.wait(lock, [this] { return stop_ || !waiting_.empty(); });
+            if (stop_)
+                return;
+            auto next = waiting_.begin();
+            running_ = next->first;
+            const Cut cut = std::move(next->second);
+            waiting_.erase(next);
+            lock.unlock();
+            cut();
+            lock.lock();
+            running_ = nullptr;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<const void*, Cut> waiting_;
+    const void* running_ = nullptr;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 // Keeps the plot at the resolution its graph shows it at. Cutting an image
-// of millions of pixels takes long: the cells are cut on a thread of the
-// keeper's own, the latest view asked for replacing one still waiting, and
-// put in the plot on the window's thread.
+// of millions of pixels takes long: the cells are cut on the cutting
+// thread and put in the plot on the window's thread.
 class ResolutionKeeper : public QObject {
 public:
     ResolutionKeeper(VGLGraphWidget* graph, VContourPlot* plot, CellCutter cut)
@@ -94,18 +168,9 @@ public:
         connect(&redraw_, &QTimer::timeout, this, &ResolutionKeeper::AskCut);
         connect(graph->GetActiveLayer(), &VGraphLayer::AxisDataChanged, &redraw_, qOverload<>(&QTimer::start));
         graph->installEventFilter(this);
-        cutter_ = std::thread([this] { CutAsked(); });
     }
 
-    ~ResolutionKeeper() override
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        cutter_.join();
-    }
+    ~ResolutionKeeper() override { CellCuttingThread::Instance().Settle(this, true); }
 
     ResolutionKeeper(const ResolutionKeeper&) = delete;
     ResolutionKeeper& operator=(const ResolutionKeeper&) = delete;
@@ -125,9 +190,7 @@ public:
             redraw_.stop();
             AskCut();
         }
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !asked_ && !cutting_; });
-        lock.unlock();
+        CellCuttingThread::Instance().Settle(this, false);
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
 
@@ -141,33 +204,12 @@ private:
         if (!view.AtResolution() || SameView(view, latest_))
             return;
         latest_ = view;
-        {
-            const std::lock_guard lock(mutex_);
-            asked_ = view;
-        }
-        changed_.notify_all();
+        CellCuttingThread::Instance().Ask(this, [this, view] { HandOver(view, cut_(view)); });
     }
 
-    // On the cutting thread, until the keeper goes.
-    void CutAsked()
-    {
-        std::unique_lock lock(mutex_);
-        while (true) {
-            changed_.wait(lock, [this] { return stop_ || asked_; });
-            if (stop_)
-                return;
-            const ImageView view = *std::exchange(asked_, std::nullopt);
-            cutting_ = true;
-            lock.unlock();
-            HandOver(view, cut_(view));
-            lock.lock();
-            cutting_ = false;
-            changed_.notify_all();
-        }
-    }
-
-    // The cells of the view handed to the window's thread, which puts them
-    // in the plot unless a later view was asked for meanwhile.
+    // On the cutting thread: the cells of the view handed to the window's
+    // thread, which puts them in the plot unless a later view was asked
+    // for meanwhile.
     void HandOver(const ImageView& view, CellsPlacer place)
     {
         auto cells = std::make_shared<CellsPlacer>(std::move(place));
@@ -189,12 +231,6 @@ private:
     CellCutter cut_;
     ImageView latest_;  // the view last asked for
     QTimer redraw_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::optional<ImageView> asked_;  // the view the cutting thread is to cut next
-    bool cutting_ = false;
-    bool stop_ = false;
-    std::thread cutter_;
 };
 
 }  // namespace
