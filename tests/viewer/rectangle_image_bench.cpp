@@ -95,7 +95,10 @@ BENCHMARK(RectangleImageView)->Arg(400)->Arg(1000)->Arg(3000)->Unit(benchmark::k
 // the graph's resolution ("first_paint_s": the cells' triangles made and
 // handed to OpenGL, then drawn), a paint of the same cells
 // ("repaint_s": drawn from the buffers OpenGL holds) and a paint of the
-// same graph of four cells ("few_cells_paint_s": axes, legend and titles).
+// same graph of four cells ("few_cells_paint_s": axes, legend and titles)
+// and the making of that graph until it is shown and painted once
+// ("new_few_cells_graph_s": a new OpenGL context, whose rasteriser may
+// first compile its drawing code).
 // Each paint is read back, so that the rasteriser has finished it.
 void ImageViewPaint(benchmark::State& state)
 {
@@ -131,8 +134,11 @@ void ImageViewPaint(benchmark::State& state)
         const auto* plot = qobject_cast<VContourPlot*>(image->GetActiveLayer()->GetFirstPlot());
         const RegionData* drawn = plot == nullptr ? nullptr : plot->DrawnRegions().front();
         state.counters["cells"] = drawn == nullptr ? 0.0 : double(drawn->GetRowCount()) * drawn->GetColumnCount();
+        const auto made = std::chrono::steady_clock::now();
         const std::unique_ptr<VGLGraphWidget> few = shown(*fewCells);
         paintSeconds(*few);
+        state.counters["new_few_cells_graph_s"] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - made).count();
         state.counters["few_cells_paint_s"] = paintSeconds(*few);
     }
 }
