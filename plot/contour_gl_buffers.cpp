@@ -3,6 +3,7 @@
 #include "plot/contour_draw_cache.h"
 
 #include <QObject>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
@@ -62,13 +63,65 @@ std::unordered_map<QOpenGLContext*, ContextBuffers>& Registry()
     return contexts;
 }
 
-// The context's buffers; they are forgotten when the context goes, which
-// takes them along.
+std::size_t buffersAlive = 0;
+
+void DeleteBuffers(QOpenGLFunctions& functions, const std::vector<GLuint>& ids)
+{
+    if (ids.empty()) {
+        return;
+    }
+    functions.glDeleteBuffers(GLsizei(ids.size()), ids.data());
+    buffersAlive -= ids.size();
+}
+
+// Every buffer the context holds, of strips alive or gone.
+std::vector<GLuint> AllBuffers(const ContextBuffers& buffers)
+{
+    std::vector<GLuint> ids = buffers.unused;
+    for (const auto& [strip, held] : buffers.strips) {
+        for (const GLuint id : held.ids) {
+            if (id != 0) {
+                ids.push_back(id);
+            }
+        }
+    }
+    return ids;
+}
+
+// A context that goes does not take its buffers along while it shares them
+// with others (a graph widget's context shares with its window's): they
+// are deleted first, the context made current on a surface of its own for
+// that, whichever context was current coming back afterwards.
+void DeleteBuffersOfGoingContext(QOpenGLContext* context)
+{
+    const auto found = Registry().find(context);
+    if (found == Registry().end()) {
+        return;
+    }
+    const std::vector<GLuint> ids = AllBuffers(found->second);
+    Registry().erase(found);
+    if (ids.empty()) {
+        return;
+    }
+    QOpenGLContext* previous = QOpenGLContext::currentContext();
+    QSurface* previousSurface = previous != nullptr ? previous->surface() : nullptr;
+    QOffscreenSurface surface(context->screen());
+    surface.setFormat(context->format());
+    surface.create();
+    if (context->makeCurrent(&surface)) {
+        DeleteBuffers(*context->functions(), ids);
+        context->doneCurrent();
+    }
+    if (previous != nullptr && previous != context && previousSurface != nullptr) {
+        previous->makeCurrent(previousSurface);
+    }
+}
+
 ContextBuffers& BuffersOf(QOpenGLContext* context)
 {
     auto [found, added] = Registry().try_emplace(context);
     if (added) {
-        QObject::connect(context, &QOpenGLContext::aboutToBeDestroyed, [context] { Registry().erase(context); });
+        QObject::connect(context, &QOpenGLContext::aboutToBeDestroyed, [context] { DeleteBuffersOfGoingContext(context); });
     }
     return found->second;
 }
@@ -125,6 +178,11 @@ void ContourStripKey::Retire()
     id_ = 0;
 }
 
+std::size_t ContourBuffersAlive()
+{
+    return buffersAlive;
+}
+
 std::uint64_t NextContourArrayVersion()
 {
     return ++lastArrayVersion;
@@ -138,10 +196,8 @@ ContourStripDrawer::ContourStripDrawer(const ContourStripGeometry& strip) : stri
     }
     functions_ = context->functions();
     ContextBuffers& buffers = BuffersOf(context);
-    if (!buffers.unused.empty()) {
-        functions_->glDeleteBuffers(GLsizei(buffers.unused.size()), buffers.unused.data());
-        buffers.unused.clear();
-    }
+    DeleteBuffers(*functions_, buffers.unused);
+    buffers.unused.clear();
     buffers_ = &buffers.strips[strip.key.Id()];
 }
 
@@ -163,6 +219,7 @@ const void* ContourStripDrawer::Bind(ContourArray array, unsigned target)
     GLuint& id = buffers_->ids[index];
     if (id == 0) {
         functions_->glGenBuffers(1, &id);
+        ++buffersAlive;
     }
     functions_->glBindBuffer(target, id);
     if (buffers_->versions[index] != data.version) {

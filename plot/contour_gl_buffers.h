@@ -6,9 +6,11 @@
 // when its strip is first drawn in a context and again only when its
 // version changed. Buffers are kept per context and strip: those of a strip
 // that is gone are deleted the next time their context draws, and a
-// context's buffers go with the context. Without buffer functions in the
+// context's buffers are deleted as the context goes (a context that shares
+// its objects with others does not take them along). Without buffer functions in the
 // current context the arrays are drawn from client memory, as before.
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -34,6 +36,10 @@ private:
 
     std::uint64_t id_ = 0;
 };
+
+// The buffer objects of contour strips made and not yet deleted, in every
+// context.
+std::size_t ContourBuffersAlive();
 
 // A version no array has had: arrays changed take a new one.
 std::uint64_t NextContourArrayVersion();

@@ -2,6 +2,7 @@
 
 #include "plot/disk_image_pieces.h"
 #include "plot/stand_out_value.h"
+#include "viewer/value_room.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,6 +155,7 @@ std::optional<CellGrid> GridOf(const std::vector<double>& xCentres, const std::v
     CellGrid grid{EdgesAround(Reordered(xCentres, *xOrder), xLoneHalfWidth),
                   EdgesAround(Reordered(yCentres, *yOrder), yLoneHalfWidth),
                   {}};
+    ReserveValueRoom(grid.values, xCentres.size() * yCentres.size());
     for (std::size_t j : *yOrder)
         for (std::size_t i : *xOrder)
             grid.values.push_back(value(i, j));

@@ -1,6 +1,7 @@
 #include "viewer/image_plane_files.h"
 
 #include "viewer/result_lines.h"
+#include "viewer/value_room.h"
 
 #include <QRegularExpression>
 
@@ -338,12 +339,12 @@ Header ReadHeader(ResultLines& lines, qint64& bytes)
 void MakeRoom(ImagePlaneFile& image, std::optional<std::size_t> kept)
 {
     const auto pixels = static_cast<std::size_t>(image.grid.PixelCount());
-    image.x.reserve(pixels);
-    image.y.reserve(pixels);
+    ReserveValueRoom(image.x, pixels);
+    ReserveValueRoom(image.y, pixels);
     image.values.resize(image.quantities.size());
     for (std::size_t q = 0; q < image.values.size(); ++q)
         if (!kept || *kept == q)
-            image.values[q].reserve(pixels);
+            ReserveValueRoom(image.values[q], pixels);
 }
 
 // Reads the header into the image's grid and quantities; the message of a

@@ -6,14 +6,21 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -66,10 +73,89 @@ void ColourWholeRange(VContourPlot* plot, const std::vector<double>& values)
     plot->SetValueRange(VContourPlot::kSmooth, most, least, true);
 }
 
-// Cuts the plot's cells again for a view; false, the plot unchanged, when
-// the view shows none.
-using CellCutter = std::function<bool(VContourPlot& plot, const ImageView& view)>;
+// The plot's cells cut again for a view, on the cutting thread, as what
+// puts them in the plot on the window's thread; null when the view shows
+// none.
+using CellsPlacer = std::function<bool(VContourPlot& plot)>;
+using CellCutter = std::function<CellsPlacer(const ImageView& view)>;
 
+// The one thread on which every graph's cells are cut, so that the memory
+// the cuts take and give back stays with one thread rather than one per
+// graph. Each graph has at most one cut waiting: a later one replaces it.
+class CellCuttingThread {
+public:
+    using Cut = std::function<void()>;
+
+    CellCuttingThread() : thread_([this] { Run(); }) {}
+    ~CellCuttingThread()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    CellCuttingThread(const CellCuttingThread&) = delete;
+    CellCuttingThread& operator=(const CellCuttingThread&) = delete;
+
+    static CellCuttingThread& Instance()
+    {
+        static CellCuttingThread thread;
+        return thread;
+    }
+
+    // The graph's cut, in place of any of its own still waiting.
+    void Ask(const void* graph, Cut cut)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            waiting_.insert_or_assign(graph, std::move(cut));
+        }
+        changed_.notify_all();
+    }
+
+    // Waits until the graph has no cut waiting or running; with `drop`, its
+    // waiting cut is dropped first.
+    void Settle(const void* graph, bool drop)
+    {
+        std::unique_lock lock(mutex_);
+        if (drop)
+            waiting_.erase(graph);
+        changed_.wait(lock, [&] { return running_ != graph && !waiting_.contains(graph); });
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            changed_.wait(lock, [this] { return stop_ || !waiting_.empty(); });
+            if (stop_)
+                return;
+            auto next = waiting_.begin();
+            running_ = next->first;
+            const Cut cut = std::move(next->second);
+            waiting_.erase(next);
+            lock.unlock();
+            cut();
+            lock.lock();
+            running_ = nullptr;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<const void*, Cut> waiting_;
+    const void* running_ = nullptr;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+// Keeps the plot at the resolution its graph shows it at. Cutting an image
+// of millions of pixels takes long: the cells are cut on the cutting
+// thread and put in the plot on the window's thread.
 class ResolutionKeeper : public QObject {
 public:
     ResolutionKeeper(VGLGraphWidget* graph, VContourPlot* plot, CellCutter cut)
@@ -79,10 +165,15 @@ public:
         // fits the box afterwards): the cells are cut once they settle.
         redraw_.setSingleShot(true);
         redraw_.setInterval(0);
-        connect(&redraw_, &QTimer::timeout, this, &ResolutionKeeper::Redraw);
+        connect(&redraw_, &QTimer::timeout, this, &ResolutionKeeper::AskCut);
         connect(graph->GetActiveLayer(), &VGraphLayer::AxisDataChanged, &redraw_, qOverload<>(&QTimer::start));
         graph->installEventFilter(this);
     }
+
+    ~ResolutionKeeper() override { CellCuttingThread::Instance().Settle(this, true); }
+
+    ResolutionKeeper(const ResolutionKeeper&) = delete;
+    ResolutionKeeper& operator=(const ResolutionKeeper&) = delete;
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -91,15 +182,45 @@ public:
         return false;
     }
 
+    // Waits until no cut is asked for or running, and puts the last one in
+    // the plot.
+    void WaitUntilCut()
+    {
+        if (redraw_.isActive()) {
+            redraw_.stop();
+            AskCut();
+        }
+        CellCuttingThread::Instance().Settle(this, false);
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+
 private:
-    void Redraw()
+    // On the window's thread.
+    void AskCut()
     {
         if (plot_ == nullptr)
             return;
         const ImageView view = SeenView(*graph_, *plot_);
-        if (!view.AtResolution() || SameView(view, drawn_) || !cut_(*plot_, view))
+        if (!view.AtResolution() || SameView(view, latest_))
             return;
-        drawn_ = view;
+        latest_ = view;
+        CellCuttingThread::Instance().Ask(this, [this, view] { HandOver(view, cut_(view)); });
+    }
+
+    // On the cutting thread: the cells of the view handed to the window's
+    // thread, which puts them in the plot unless a later view was asked
+    // for meanwhile.
+    void HandOver(const ImageView& view, CellsPlacer place)
+    {
+        auto cells = std::make_shared<CellsPlacer>(std::move(place));
+        QMetaObject::invokeMethod(this, [this, view, cells] { Place(view, *cells); }, Qt::QueuedConnection);
+    }
+
+    // On the window's thread.
+    void Place(const ImageView& view, const CellsPlacer& place)
+    {
+        if (plot_ == nullptr || !place || !SameView(view, latest_) || !place(*plot_))
+            return;
         graph_->update();
         if (const VGraphLayer* lineout = plot_->GetLineoutLayer())
             lineout->GetGraph()->update();
@@ -108,7 +229,7 @@ private:
     VGLGraphWidget* graph_;
     QPointer<VContourPlot> plot_;
     CellCutter cut_;
-    ImageView drawn_;
+    ImageView latest_;  // the view last asked for
     QTimer redraw_;
 };
 
@@ -140,12 +261,16 @@ void KeepDiskAtSeenResolution(VGLGraphWidget* graph, VContourPlot* plot, std::sh
         *value = disk->values[static_cast<std::size_t>(pixel)];
         return true;
     });
-    new ResolutionKeeper(graph, plot, [disk](VContourPlot& shown, const ImageView& view) {
+    new ResolutionKeeper(graph, plot, [disk](const ImageView& view) -> CellsPlacer {
         QString problem;
-        const std::optional<MeshCells> cells = DiskImageCells(disk, view, &problem);
-        return cells && !cells->values.empty() &&
-            shown.ReplaceMesh(DoubleArray(cells->coordinates), cells->cornerCounts, DoubleArray(cells->values),
-                              cells->connectivity);
+        auto cells = std::make_shared<std::optional<MeshCells>>(DiskImageCells(disk, view, &problem));
+        if (!*cells || (*cells)->values.empty())
+            return nullptr;
+        return [cells](VContourPlot& shown) {
+            const MeshCells& mesh = **cells;
+            return shown.ReplaceMesh(DoubleArray(mesh.coordinates), mesh.cornerCounts, DoubleArray(mesh.values),
+                                     mesh.connectivity);
+        };
     });
 }
 
@@ -155,10 +280,21 @@ void KeepRectangleAtSeenResolution(VGLGraphWidget* graph, VContourPlot* plot, st
     plot->SetPointReader([image](double x, double y, double* pixelX, double* pixelY, double* value) {
         return CellAt(*image, x, y, pixelX, pixelY, value);
     });
-    new ResolutionKeeper(graph, plot, [image](VContourPlot& shown, const ImageView& view) {
-        const CellGrid cells = RectangleImageCells(image, view);
-        return !cells.values.empty() &&
-            shown.ReplaceGrid(DoubleArray(cells.xEdges), DoubleArray(cells.yEdges), DoubleArray(cells.values),
-                              DoubleArray(cells.NodeMeans()));
+    new ResolutionKeeper(graph, plot, [image](const ImageView& view) -> CellsPlacer {
+        auto cells = std::make_shared<const CellGrid>(RectangleImageCells(image, view));
+        if (cells->values.empty())
+            return nullptr;
+        auto nodes = std::make_shared<const std::vector<double>>(cells->NodeMeans());
+        return [cells, nodes](VContourPlot& shown) {
+            return shown.ReplaceGrid(DoubleArray(cells->xEdges), DoubleArray(cells->yEdges),
+                                     DoubleArray(cells->values), DoubleArray(*nodes));
+        };
     });
+}
+
+void WaitUntilCutAtSeenResolution(VGLGraphWidget* graph)
+{
+    for (QObject* child : graph->children())
+        if (auto* keeper = dynamic_cast<ResolutionKeeper*>(child))
+            keeper->WaitUntilCut();
 }

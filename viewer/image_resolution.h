@@ -15,9 +15,14 @@
 class VContourPlot;
 class VGLGraphWidget;
 
-// From now on, for as long as the graph and its plot live.
+// From now on, for as long as the graph and its plot live. The cells are
+// cut on a thread of their own and put in the plot on the window's thread.
 void KeepDiskAtSeenResolution(VGLGraphWidget* graph, VContourPlot* plot, std::shared_ptr<const DiskImage> disk);
 void KeepRectangleAtSeenResolution(VGLGraphWidget* graph, VContourPlot* plot, std::shared_ptr<const CellGrid> image);
+
+// Waits until the cells of the view the graph shows now are cut, and puts
+// them in its plot.
+void WaitUntilCutAtSeenResolution(VGLGraphWidget* graph);
 
 // The part of the image plane the graph shows and the size on it of one of
 // the screen's pixels, the finer of the graph's and of a line-out window

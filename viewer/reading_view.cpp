@@ -92,18 +92,22 @@ void ReadingView::Show(Made made)
         return;
     stop_ = true;
     problem_ = made.problem;
-    if (made.view) {
-        shown_ = made.view(this);
-        delete reading_;
-        reading_ = nullptr;
-        layout()->addWidget(shown_);
-        // At once: a layout shows a widget added to a shown one only once
-        // the window's thread is back in its event loop.
-        shown_->show();
-    } else {
+    if (!made.view) {
         // With nothing to show, the message is the view.
         reading_->setText(problem_);
         shown_ = reading_;
+        emit ShownRead(problem_);
+        return;
     }
+    shown_ = made.view(this);
+    // What the window places round the graph (its tool bars) is placed
+    // before the graph takes its size: a graph of many cells is drawn
+    // once, not again as the window makes room for them.
     emit ShownRead(problem_);
+    delete reading_;
+    reading_ = nullptr;
+    layout()->addWidget(shown_);
+    // At once: a layout shows a widget added to a shown one only once the
+    // window's thread is back in its event loop.
+    shown_->show();
 }

@@ -54,8 +54,9 @@ public:
     void WaitUntilShown();
 
 signals:
-    // The data are read and shown; `problem` is the file's message, empty
-    // when nothing is wrong.
+    // The data are read and their view made, a child of this one, about to
+    // be shown; `problem` is the file's message, empty when nothing is
+    // wrong.
     void ShownRead(const QString& problem);
 
 protected:

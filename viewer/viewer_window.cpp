@@ -328,6 +328,10 @@ void ViewerWindow::ShowMessage(const QString& text)
 
 void ViewerWindow::PlaceGraphControls(VGLGraphWidget* graph)
 {
+    // Placed again, they would make the window lay the graph out, and draw
+    // it, again.
+    if (graph != nullptr && graph == controlledGraph_)
+        return;
     for (QAction* action : graphMenuActions_)
         delete action;  // which takes it out of its menu bar or menu
     graphMenuActions_.clear();

@@ -13,6 +13,7 @@
 #include "tests/viewer/cell_middles.h"
 #include "tests/viewer/image_plane_pixels.h"
 #include "viewer/contour_cells.h"
+#include "viewer/image_resolution.h"
 #include "viewer/result_graphs.h"
 
 #include <QApplication>
@@ -83,6 +84,7 @@ TEST(ViewerImageResolution, ZoomingInShowsEveryRingInViewInTheWholeImagesColours
                              QStringLiteral("Ring")));
     graph->resize(600, 600);
     QCoreApplication::processEvents();
+    WaitUntilCutAtSeenResolution(graph.get());
     auto* plot = qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot());
     ASSERT_NE(plot, nullptr);
     const auto shownRings = [&] {
@@ -104,6 +106,7 @@ TEST(ViewerImageResolution, ZoomingInShowsEveryRingInViewInTheWholeImagesColours
     zoom(1, 0.98, 1.0);
     emit layer->AxisDataChanged();
     QCoreApplication::processEvents();
+    WaitUntilCutAtSeenResolution(graph.get());
     const std::set<int> zoomed = shownRings();
     int missing = 0;
     for (int ring = 9'801; ring < kRings; ++ring)
@@ -130,6 +133,7 @@ ShownImage Shown(const CellGrid& cells)
                                            cells, QStringLiteral("Row"), false));
     shown.graph->resize(600, 600);
     QCoreApplication::processEvents();
+    WaitUntilCutAtSeenResolution(shown.graph.get());
     shown.plot = qobject_cast<VContourPlot*>(shown.graph->GetActiveLayer()->GetFirstPlot());
     return shown;
 }
@@ -142,6 +146,7 @@ ShownImage Shown(const MeshCells& cells)
                                            cells, QStringLiteral("Ring")));
     shown.graph->resize(600, 600);
     QCoreApplication::processEvents();
+    WaitUntilCutAtSeenResolution(shown.graph.get());
     shown.plot = qobject_cast<VContourPlot*>(shown.graph->GetActiveLayer()->GetFirstPlot());
     return shown;
 }
@@ -224,6 +229,7 @@ TEST(ViewerImageResolution, ARectangleZoomedInShowsEveryPixelAndAPickReadsThePix
     zoom(1, oddY - 20 * kSpacing, oddY + 20 * kSpacing);
     emit layer->AxisDataChanged();
     QCoreApplication::processEvents();
+    WaitUntilCutAtSeenResolution(shown.graph.get());
     EXPECT_GE(drawnRegion().GetColumnCount(), 40);
     EXPECT_LE(drawnRegion().GetColumnCount(), 50);
     EXPECT_GE(drawnRegion().GetRowCount(), 40);
@@ -236,6 +242,34 @@ TEST(ViewerImageResolution, ARectangleZoomedInShowsEveryPixelAndAPickReadsThePix
     shown.plot->GetDataRange(VContourPlot::kFlat, most, least);
     EXPECT_EQ(least, 1.0);
     EXPECT_EQ(most, 1000.0);
+}
+
+// The cells of a new view are cut on a thread of their own and put in the
+// plot on the window's thread; a graph that goes while they are cut goes
+// cleanly.
+TEST(ViewerImageResolution, CellsCutOnTheirOwnThreadArePutInThePlotAndAGraphGoingMeanwhileIsClean)
+{
+    QString problem;
+    const std::optional<CellGrid> cells = RectangleImageCells(SquareWithAnOddRow(1.0, 1000.0), 0, &problem);
+    ASSERT_TRUE(cells) << problem.toStdString();
+    ShownImage shown = Shown(*cells);
+    ASSERT_NE(shown.plot, nullptr);
+    const int rowsSeenWhole = shown.plot->DrawnRegions().front()->GetRowCount();
+    VGraphLayer* layer = shown.graph->GetActiveLayer();
+    const AxisData& y = layer->GetAxis(1)->GetAxisData();
+    const auto normalized = [&](double v) { return (v - y.GetMin()) / (y.GetMax() - y.GetMin()) - 0.5; };
+    layer->ApplyZoom(layer->GetAxis(1), normalized(-20 * kSpacing), normalized(20 * kSpacing));
+    emit layer->AxisDataChanged();
+    QCoreApplication::processEvents();
+    WaitUntilCutAtSeenResolution(shown.graph.get());
+    EXPECT_LT(shown.plot->DrawnRegions().front()->GetRowCount(), rowsSeenWhole);
+    EXPECT_LE(shown.plot->DrawnRegions().front()->GetRowCount(), 50);
+
+    layer->ApplyZoom(layer->GetAxis(1), -0.25, 0.25);
+    emit layer->AxisDataChanged();
+    QCoreApplication::processEvents();
+    shown.graph.reset();
+    QCoreApplication::processEvents();
 }
 
 // A point picked on a disk drawn in bands reads the ring under it: its

@@ -7,6 +7,8 @@
 //
 // The graph draws with OpenGL, whose memory counts: run on an X display,
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/tests/viewer/viewer_bench --benchmark_filter=Rectangle
+// and, for the time one paint of such a view takes (ImageViewPaint),
+//   ... --benchmark_filter=ImageViewPaint
 
 #include "plot/contour_plot.h"
 #include "plot/graph_layer.h"
@@ -17,6 +19,7 @@
 #include "tests/viewer/peak_memory.h"
 #include "viewer/contour_cells.h"
 #include "viewer/image_graph_shape.h"
+#include "viewer/image_resolution.h"
 #include "viewer/result_graphs.h"
 
 #include <QApplication>
@@ -24,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 using namespace didevod::test;
@@ -85,3 +89,57 @@ void RectangleImageView(benchmark::State& state)
 BENCHMARK(RectangleImageView)->Arg(400)->Arg(1000)->Arg(3000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
+
+// What one paint of a 1000 x 650-pixel image view costs the window's
+// thread, with OpenGL's rasteriser: the first after its cells are cut at
+// the graph's resolution ("first_paint_s": the cells' triangles made and
+// handed to OpenGL, then drawn), a paint of the same cells
+// ("repaint_s": drawn from the buffers OpenGL holds) and a paint of the
+// same graph of four cells ("few_cells_paint_s": axes, legend and titles)
+// and the making of that graph until it is shown and painted once
+// ("new_few_cells_graph_s": a new OpenGL context, whose rasteriser may
+// first compile its drawing code).
+// Each paint is read back, so that the rasteriser has finished it.
+void ImageViewPaint(benchmark::State& state)
+{
+    PlotTestApplication();
+    const auto paintSeconds = [](VGLGraphWidget& graph) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(graph.grabFramebuffer());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const auto shown = [](const CellGrid& cells) {
+        std::unique_ptr<VGLGraphWidget> graph(MakeCellContourGraph(
+            nullptr, {QStringLiteral("Image"), QStringLiteral("x"), QStringLiteral("y")}, cells,
+            QStringLiteral("Intensity"), false));
+        KeepImageShape(graph.get());
+        graph->resize(1000, 650);
+        graph->show();
+        benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(graph.get()));
+        QCoreApplication::processEvents();
+        WaitUntilCutAtSeenResolution(graph.get());
+        return graph;
+    };
+    QString problem;
+    const std::optional<CellGrid> cells = RectangleImageCells(SquareImage(static_cast<int>(state.range(0))), 0, &problem);
+    const std::optional<CellGrid> fewCells = RectangleImageCells(SquareImage(2), 0, &problem);
+    if (!cells || !fewCells) {
+        state.SkipWithError(problem.toStdString().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const std::unique_ptr<VGLGraphWidget> image = shown(*cells);
+        state.counters["first_paint_s"] = paintSeconds(*image);
+        state.counters["repaint_s"] = paintSeconds(*image);
+        const auto* plot = qobject_cast<VContourPlot*>(image->GetActiveLayer()->GetFirstPlot());
+        const RegionData* drawn = plot == nullptr ? nullptr : plot->DrawnRegions().front();
+        state.counters["cells"] = drawn == nullptr ? 0.0 : double(drawn->GetRowCount()) * drawn->GetColumnCount();
+        const auto made = std::chrono::steady_clock::now();
+        const std::unique_ptr<VGLGraphWidget> few = shown(*fewCells);
+        paintSeconds(*few);
+        state.counters["new_few_cells_graph_s"] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - made).count();
+        state.counters["few_cells_paint_s"] = paintSeconds(*few);
+    }
+}
+BENCHMARK(ImageViewPaint)->Arg(1000)->Arg(3000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
