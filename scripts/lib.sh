@@ -83,13 +83,13 @@ didevod_thread_check_counts() {
 # too, once, at the first thread count, each executable with only the suites
 # named, budget tests left out: the check of netCDF-4 hydro files, its worker
 # thread and the window's and the batch's waits for it; the viewer's
-# population readings and curves, the readings of its other views and the
-# background reader of a run's steps. The check of a variable whose
+# population readings and curves, the readings of its other views, the
+# cutting of images at screen resolution and the background reader of a run's steps. The check of a variable whose
 # reading crashes is left out: its HDF5 filter, built with the sanitizer,
 # cannot load into the CDL writer that makes its file.
 declare -gA DIDEVOD_OWN_THREAD_TESTS=(
   [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*-HydroFileCheckRun.WhatAWindowReadsTheChildHasReadFirst:*Budget.*'
-  [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerChangingRunFiles.*-*Budget.*'
+  [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*-*Budget.*'
 )
 
 # Races of our own that the thread sanitizer must report however the hand-overs

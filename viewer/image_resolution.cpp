@@ -5,6 +5,7 @@
 #include "plot/double_array.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
+#include "plot/thread_handover.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -213,7 +214,7 @@ private:
     void HandOver(const ImageView& view, CellsPlacer place)
     {
         auto cells = std::make_shared<CellsPlacer>(std::move(place));
-        QMetaObject::invokeMethod(this, [this, view, cells] { Place(view, *cells); }, Qt::QueuedConnection);
+        QueueHandedOver(this, [this, view, cells] { Place(view, *cells); });
     }
 
     // On the window's thread.
