@@ -24,6 +24,7 @@
 #include "plot/graph_widget.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/support/temp_dir.h"
+#include "tests/viewer/disk_image_rewrite.h"
 #include "tests/viewer/engine_runs.h"
 #include "tests/viewer/image_plane_pixels.h"
 #include "tests/viewer/peak_memory.h"
@@ -38,10 +39,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,54 +60,22 @@ const ExampleRun& EngineDiskRun()
     return run;
 }
 
-std::vector<std::string> Fields(const std::string& line)
-{
-    std::istringstream in(line);
-    std::vector<std::string> fields;
-    for (std::string field; in >> field;)
-        fields.push_back(field);
-    return fields;
-}
-
-std::string Number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6E", value);
-    return text;
-}
-
-// The image-plane file written out to `rings` rings of one pixel each: the
-// header's radial count and spacing changed, each record that of the
-// nearest ring of the run at its own position and index. `indexField` is
-// the record's field that holds the pixel index.
+// The image-plane file written out to `rings` rings of one pixel each, each
+// record that of the nearest ring of the run at its own position and index.
+// `indexField` is the record's field that holds the pixel index.
 void WriteRings(const fs::path& from, const fs::path& to, int rings, std::size_t indexField)
 {
-    std::ifstream in(from);
-    std::vector<std::string> header;
-    std::vector<std::string> records;
-    for (std::string line; std::getline(in, line);)
-        (line.rfind('#', 0) == 0 ? header : records).push_back(line);
-    double spacing = 0.0;
-    std::ofstream out(to);
-    for (std::string line : header) {
-        if (const std::size_t n = line.find("N[r] ="); n != std::string::npos)
-            line = line.substr(0, n) + "N[r] = " + std::to_string(rings) + "  N[t] = 1";
-        if (const std::size_t d = line.find("D[r] (cm) ="); d != std::string::npos) {
-            spacing = std::stod(Fields(line.substr(d + 11)).front()) * (kEngineRings - 1) / (rings - 1);
-            line = line.substr(0, d) + "D[r] (cm) = " + Number(spacing) + "  D[t] (cm) = 0.0";
-        }
-        out << line << '\n';
-    }
-    for (int ring = 0; ring < rings; ++ring) {
-        std::vector<std::string> fields =
-            Fields(records[static_cast<std::size_t>(static_cast<long long>(ring) * (kEngineRings - 1) / (rings - 1))]);
-        fields[0] = Number(0.0);
-        fields[1] = Number(ring * spacing);
-        fields[indexField] = std::to_string(ring + 1);
-        for (const std::string& field : fields)
-            out << ' ' << field;
-        out << '\n';
-    }
+    RewriteDisk(from, to, kEngineRings, rings, 1,
+                [&](const std::vector<std::string>& records, double spacing, std::ostream& out) {
+                    for (int ring = 0; ring < rings; ++ring) {
+                        std::vector<std::string> fields = Fields(records[static_cast<std::size_t>(
+                            static_cast<long long>(ring) * (kEngineRings - 1) / (rings - 1))]);
+                        fields[0] = Number(0.0);
+                        fields[1] = Number(ring * spacing);
+                        fields[indexField] = std::to_string(ring + 1);
+                        WriteRecord(out, fields);
+                    }
+                });
 }
 
 // A copy of the engine's run, without its space-resolved spectra, whose

@@ -22,6 +22,7 @@
 #include "plot/detector_image_layout.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/support/temp_dir.h"
+#include "tests/viewer/disk_image_rewrite.h"
 #include "tests/viewer/engine_runs.h"
 #include "tests/viewer/peak_memory.h"
 #include "tests/viewer/window_thread_holds.h"
@@ -141,61 +142,32 @@ const ExampleRun& EngineDiskRun()
     return run;
 }
 
-std::vector<std::string> Fields(const std::string& line)
-{
-    std::istringstream in(line);
-    std::vector<std::string> fields;
-    for (std::string field; in >> field;)
-        fields.push_back(field);
-    return fields;
-}
-
-std::string Number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6E", value);
-    return text;
-}
-
 // The engine's disk image-plane file written out to a disk of `radii` x
-// `angles` pixels: the header's counts and ring spacing changed, each
-// record that of the nearest pixel of the engine's disk, at its own position
-// and index. `indexField` is the record's field that holds the pixel index.
+// `angles` pixels, each record that of the nearest pixel of the engine's
+// disk, at its own position and index. `indexField` is the record's field
+// that holds the pixel index.
 void WriteDisk(const fs::path& from, const fs::path& to, int radii, int angles, std::size_t indexField)
 {
-    std::ifstream in(from);
-    std::vector<std::string> header;
-    std::vector<std::string> records;
-    for (std::string line; std::getline(in, line);)
-        (line.rfind('#', 0) == 0 ? header : records).push_back(line);
     const DetectorImageGrid engine{true, 101, 100, 0.0, 0.0};
-    DetectorImageGrid grid{true, radii, angles, 0.0, 0.0};
-    std::ofstream out(to);
-    for (std::string line : header) {
-        if (const std::size_t n = line.find("N[r] ="); n != std::string::npos)
-            line = line.substr(0, n) + "N[r] = " + std::to_string(radii) + "  N[t] = " + std::to_string(angles);
-        if (const std::size_t d = line.find("D[r] (cm) ="); d != std::string::npos) {
-            grid.spacing1 = std::stod(Fields(line.substr(d + 11)).front()) * (engine.count1 - 1) / (radii - 1);
-            line = line.substr(0, d) + "D[r] (cm) = " + Number(grid.spacing1) + "  D[t] (cm) = 0.0";
-        }
-        out << line << '\n';
-    }
-    for (int k = 0; k < static_cast<int>(grid.PixelCount()); ++k) {
-        // Ring and angle of pixel k, and the engine's pixel nearest to it.
-        const int ring = k == 0 ? 0 : 1 + (k - 1) / angles;
-        const int angle = k == 0 ? 0 : (k - 1) % angles;
-        const int near = ring == 0 ? 0
-                                   : 1 + ((ring * (engine.count1 - 1) + radii / 2) / (radii - 1) - 1) * engine.count2 +
-                                         angle * engine.count2 / angles;
-        std::vector<std::string> fields = Fields(records[static_cast<std::size_t>(std::max(near, 0))]);
-        const ImagePlanePoint centre = NominalPixelCentre(grid, k);
-        fields[0] = Number(centre.x);
-        fields[1] = Number(centre.y);
-        fields[indexField] = std::to_string(k + 1);
-        for (const std::string& field : fields)
-            out << ' ' << field;
-        out << '\n';
-    }
+    RewriteDisk(from, to, engine.count1, radii, angles,
+                [&](const std::vector<std::string>& records, double spacing, std::ostream& out) {
+                    const DetectorImageGrid grid{true, radii, angles, spacing, 0.0};
+                    for (int k = 0; k < static_cast<int>(grid.PixelCount()); ++k) {
+                        // Ring and angle of pixel k, and the engine's pixel nearest to it.
+                        const int ring = k == 0 ? 0 : 1 + (k - 1) / angles;
+                        const int angle = k == 0 ? 0 : (k - 1) % angles;
+                        const int near =
+                            ring == 0 ? 0
+                                      : 1 + ((ring * (engine.count1 - 1) + radii / 2) / (radii - 1) - 1) * engine.count2 +
+                                            angle * engine.count2 / angles;
+                        std::vector<std::string> fields = Fields(records[static_cast<std::size_t>(std::max(near, 0))]);
+                        const ImagePlanePoint centre = NominalPixelCentre(grid, k);
+                        fields[0] = Number(centre.x);
+                        fields[1] = Number(centre.y);
+                        fields[indexField] = std::to_string(k + 1);
+                        WriteRecord(out, fields);
+                    }
+                });
 }
 
 // The engine's disk run, without its space-resolved spectra, its image

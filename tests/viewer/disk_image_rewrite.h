@@ -1,0 +1,69 @@
+#pragma once
+// An engine's disk image-plane file (.dti, .ods) written out to another disk
+// of pixels, for benchmarks of sizes the engine takes too long to make: the
+// viewer's work depends on the pixels, not on their values.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace didevod::test {
+
+inline std::vector<std::string> Fields(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> fields;
+    for (std::string field; in >> field;)
+        fields.push_back(field);
+    return fields;
+}
+
+inline std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6E", value);
+    return text;
+}
+
+// Writes the new disk's records, a line each, from the engine's records (a
+// line each) and the new disk's ring spacing.
+using DiskRecords = std::function<void(const std::vector<std::string>& records, double ringSpacing, std::ostream& out)>;
+
+// Writes `from`, a disk of `engineRings` rings, to `to` as a disk of `rings`
+// x `angles` pixels: the header's counts and ring spacing changed, the
+// records as `writeRecords` makes them from the engine's records and the new
+// ring spacing.
+inline void RewriteDisk(const std::filesystem::path& from, const std::filesystem::path& to, int engineRings, int rings,
+                        int angles, const DiskRecords& writeRecords)
+{
+    std::ifstream in(from);
+    std::vector<std::string> header;
+    std::vector<std::string> records;
+    for (std::string line; std::getline(in, line);)
+        (line.rfind('#', 0) == 0 ? header : records).push_back(line);
+    double spacing = 0.0;
+    std::ofstream out(to);
+    for (std::string line : header) {
+        if (const std::size_t n = line.find("N[r] ="); n != std::string::npos)
+            line = line.substr(0, n) + "N[r] = " + std::to_string(rings) + "  N[t] = " + std::to_string(angles);
+        if (const std::size_t d = line.find("D[r] (cm) ="); d != std::string::npos) {
+            spacing = std::stod(Fields(line.substr(d + 11)).front()) * (engineRings - 1) / (rings - 1);
+            line = line.substr(0, d) + "D[r] (cm) = " + Number(spacing) + "  D[t] (cm) = 0.0";
+        }
+        out << line << '\n';
+    }
+    writeRecords(records, spacing, out);
+}
+
+inline void WriteRecord(std::ostream& out, const std::vector<std::string>& fields)
+{
+    for (const std::string& field : fields)
+        out << ' ' << field;
+    out << '\n';
+}
+
+}  // namespace didevod::test
