@@ -48,6 +48,28 @@ ImagePlaneFile SquareImage(int side)
     return image;
 }
 
+// The image's graph of 1000 x 650 pixels, shown and its events handled.
+std::unique_ptr<VGLGraphWidget> ShownImageGraph(const CellGrid& cells)
+{
+    std::unique_ptr<VGLGraphWidget> graph(MakeCellContourGraph(
+        nullptr, {QStringLiteral("Image"), QStringLiteral("x"), QStringLiteral("y")}, cells,
+        QStringLiteral("Intensity"), false));
+    KeepImageShape(graph.get());
+    graph->resize(1000, 650);
+    graph->show();
+    benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(graph.get()));
+    QCoreApplication::processEvents();
+    return graph;
+}
+
+// The cells the graph's image plot draws.
+double CellsDrawn(const VGLGraphWidget& graph)
+{
+    const auto* plot = qobject_cast<VContourPlot*>(graph.GetActiveLayer()->GetFirstPlot());
+    const RegionData* drawn = plot == nullptr ? nullptr : plot->DrawnRegions().front();
+    return drawn == nullptr ? 0.0 : double(drawn->GetRowCount()) * drawn->GetColumnCount();
+}
+
 void RectangleImageView(benchmark::State& state)
 {
     PlotTestApplication();
@@ -64,21 +86,12 @@ void RectangleImageView(benchmark::State& state)
             state.SkipWithError(problem.toStdString().c_str());
             return;
         }
-        std::unique_ptr<VGLGraphWidget> graph(MakeCellContourGraph(
-            nullptr, {QStringLiteral("Image"), QStringLiteral("x"), QStringLiteral("y")}, *cells,
-            QStringLiteral("Intensity"), false));
-        KeepImageShape(graph.get());
-        graph->resize(1000, 650);
-        graph->show();
-        benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(graph.get()));
-        QCoreApplication::processEvents();
+        std::unique_ptr<VGLGraphWidget> graph = ShownImageGraph(*cells);
         graph->repaint();
         QCoreApplication::processEvents();
         state.PauseTiming();
         state.counters["peak_MB"] = PeakMemoryMegabytes();
-        const auto* plot = qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot());
-        const RegionData* drawn = plot == nullptr ? nullptr : plot->DrawnRegions().front();
-        state.counters["cells"] = drawn == nullptr ? 0.0 : double(drawn->GetRowCount()) * drawn->GetColumnCount();
+        state.counters["cells"] = CellsDrawn(*graph);
         graph.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -109,14 +122,7 @@ void ImageViewPaint(benchmark::State& state)
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     const auto shown = [](const CellGrid& cells) {
-        std::unique_ptr<VGLGraphWidget> graph(MakeCellContourGraph(
-            nullptr, {QStringLiteral("Image"), QStringLiteral("x"), QStringLiteral("y")}, cells,
-            QStringLiteral("Intensity"), false));
-        KeepImageShape(graph.get());
-        graph->resize(1000, 650);
-        graph->show();
-        benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(graph.get()));
-        QCoreApplication::processEvents();
+        std::unique_ptr<VGLGraphWidget> graph = ShownImageGraph(cells);
         WaitUntilCutAtSeenResolution(graph.get());
         return graph;
     };
@@ -131,9 +137,7 @@ void ImageViewPaint(benchmark::State& state)
         const std::unique_ptr<VGLGraphWidget> image = shown(*cells);
         state.counters["first_paint_s"] = paintSeconds(*image);
         state.counters["repaint_s"] = paintSeconds(*image);
-        const auto* plot = qobject_cast<VContourPlot*>(image->GetActiveLayer()->GetFirstPlot());
-        const RegionData* drawn = plot == nullptr ? nullptr : plot->DrawnRegions().front();
-        state.counters["cells"] = drawn == nullptr ? 0.0 : double(drawn->GetRowCount()) * drawn->GetColumnCount();
+        state.counters["cells"] = CellsDrawn(*image);
         const auto made = std::chrono::steady_clock::now();
         const std::unique_ptr<VGLGraphWidget> few = shown(*fewCells);
         paintSeconds(*few);
