@@ -53,16 +53,67 @@ void AppendColour(const float* rgba, std::vector<unsigned char>& bytes)
     }
 }
 
-}  // namespace
-
-void LayOutFlatVertices(ContourStripGeometry& geometry)
+// The strip's flat-shading corners laid out from its vertices, their
+// version unchanged.
+void FillFlatVertices(ContourStripGeometry& geometry)
 {
-    geometry.shapeVersion = NextContourArrayVersion();
     geometry.flatVertices.resize(3 * geometry.triangles.size());
     auto corner = geometry.flatVertices.begin();
     for (unsigned node : geometry.triangles) {
         const auto at = geometry.vertices.begin() + 3 * static_cast<std::ptrdiff_t>(node);
         corner = std::copy(at, at + 3, corner);
+    }
+    geometry.flatVerticesLetGo = false;
+}
+
+// The colour of each triangle's cell at its three corners, their version
+// unchanged; none without a colour for every cell.
+void FillFlatColours(const std::vector<float>& cellColours, ContourStripGeometry& geometry)
+{
+    geometry.flatColours.clear();
+    geometry.flatColoursLetGo = false;
+    geometry.flatColours.reserve(12 * geometry.triangleCells.size());
+    for (int cell : geometry.triangleCells) {
+        const std::size_t at = 4 * static_cast<std::size_t>(cell);
+        if (at + 4 > cellColours.size()) {
+            geometry.flatColours.clear();
+            return;
+        }
+        for (int corner = 0; corner < 3; ++corner) {
+            AppendColour(cellColours.data() + at, geometry.flatColours);
+        }
+    }
+}
+
+}  // namespace
+
+void LayOutFlatVertices(ContourStripGeometry& geometry)
+{
+    geometry.shapeVersion = NextContourArrayVersion();
+    FillFlatVertices(geometry);
+}
+
+void BringBackFlatArrays(const RegionData& region, int strip, ContourStripGeometry& geometry)
+{
+    if (geometry.flatVerticesLetGo && !ContourArrayHeld(geometry, ContourArray::FlatVertices)) {
+        FillFlatVertices(geometry);
+    }
+    if (geometry.flatColoursLetGo && !ContourArrayHeld(geometry, ContourArray::FlatColours)) {
+        const auto& colours = region.GetCellColors();
+        const auto s = static_cast<std::size_t>(strip);
+        FillFlatColours(s < colours.size() ? colours[s] : std::vector<float>(), geometry);
+    }
+}
+
+void LetGoOfHeldFlatArrays(ContourStripGeometry& geometry)
+{
+    if (!geometry.flatVertices.empty() && ContourArrayHeld(geometry, ContourArray::FlatVertices)) {
+        std::vector<float>().swap(geometry.flatVertices);
+        geometry.flatVerticesLetGo = true;
+    }
+    if (!geometry.flatColours.empty() && ContourArrayHeld(geometry, ContourArray::FlatColours)) {
+        std::vector<unsigned char>().swap(geometry.flatColours);
+        geometry.flatColoursLetGo = true;
     }
 }
 
@@ -136,22 +187,8 @@ void ContourDrawCache::UpdateFlatColours(const RegionData& region, ContourRegion
     const auto& colours = region.GetCellColors();
     for (std::size_t s = 0; s < geometry.strips.size(); ++s) {
         ContourStripGeometry& strip = geometry.strips[s];
-        strip.flatColours.clear();
         strip.flatColourVersion = NextContourArrayVersion();
-        if (s >= colours.size()) {
-            continue;
-        }
-        strip.flatColours.reserve(12 * strip.triangleCells.size());
-        for (int cell : strip.triangleCells) {
-            const std::size_t at = 4 * static_cast<std::size_t>(cell);
-            if (at + 4 > colours[s].size()) {
-                strip.flatColours.clear();
-                break;
-            }
-            for (int corner = 0; corner < 3; ++corner) {
-                AppendColour(colours[s].data() + at, strip.flatColours);
-            }
-        }
+        FillFlatColours(s < colours.size() ? colours[s] : std::vector<float>(), strip);
     }
     geometry.flatColoursValid = true;
 }

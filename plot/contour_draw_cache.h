@@ -38,6 +38,12 @@ struct ContourStripGeometry {
     std::vector<unsigned char> nodeColours;    // RGBA per node
     std::vector<float> flatVertices;           // x, y, z per triangle corner
     std::vector<unsigned char> flatColours;    // RGBA per triangle corner
+    // The flat-shading corners and their colours are let go once the
+    // buffer objects of the context that draws them hold them
+    // (LetGoOfHeldFlatArrays): they take several times the memory of the
+    // cells' own arrays.
+    bool flatVerticesLetGo = false;
+    bool flatColoursLetGo = false;
 
     // For the copies GL keeps (contour_gl_buffers.h): whoever changes an
     // array gives its group a new version (NextContourArrayVersion): the
@@ -85,3 +91,11 @@ void TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry&
 // The strip's flat-shading corners: x, y, z of each triangle's corners from
 // its vertices, in triangle order.
 void LayOutFlatVertices(ContourStripGeometry& geometry);
+
+// The flat-shading arrays of a strip of the region, laid out again, as
+// they were, where they were let go and the current context's buffer
+// objects do not hold them; before the strip is drawn flat.
+void BringBackFlatArrays(const RegionData& region, int strip, ContourStripGeometry& geometry);
+// The flat-shading arrays' client copies let go where the current
+// context's buffer objects hold them; after the strip is drawn flat.
+void LetGoOfHeldFlatArrays(ContourStripGeometry& geometry);

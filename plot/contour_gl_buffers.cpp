@@ -188,6 +188,20 @@ std::uint64_t NextContourArrayVersion()
     return ++lastArrayVersion;
 }
 
+bool ContourArrayHeld(const ContourStripGeometry& strip, ContourArray array)
+{
+    const auto context = Registry().find(QOpenGLContext::currentContext());
+    if (context == Registry().end()) {
+        return false;
+    }
+    const auto buffers = context->second.strips.find(strip.key.Id());
+    if (buffers == context->second.strips.end()) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(array);
+    return buffers->second.ids[index] != 0 && buffers->second.versions[index] == DataOf(strip, array).version;
+}
+
 ContourStripDrawer::ContourStripDrawer(const ContourStripGeometry& strip) : strip_(strip)
 {
     QOpenGLContext* context = QOpenGLContext::currentContext();

@@ -46,6 +46,10 @@ std::uint64_t NextContourArrayVersion();
 
 enum class ContourArray { Vertices, Triangles, Edges, NodeColours, FlatVertices, FlatColours };
 
+// Whether the current context's buffer objects hold the strip's array as
+// it is now.
+bool ContourArrayHeld(const ContourStripGeometry& strip, ContourArray array);
+
 // Draws a strip's arrays in the current context, from its buffer objects
 // where the context has them. Array pointers set through it stay valid
 // until it goes; it leaves no buffer bound.

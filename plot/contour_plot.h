@@ -137,6 +137,8 @@ public:
     ContourDataSet* GetContourDataSet() const;
     // The regions drawing, picking and reading use under the current shading.
     QList<RegionData*> DrawnRegions() const;
+    // The arrays kept between paints.
+    const ContourDrawCache& DrawCache() const { return *drawCache_; }
 
 signals:
     void ContourPropertiesChanged();

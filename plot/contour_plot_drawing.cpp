@@ -135,8 +135,12 @@ void VContourPlot::DrawRegion(VGLGraphWidget* widget, const RegionData& region, 
         drawCache_->UpdateNodeColours(region, geometry);
     } else {
         drawCache_->UpdateFlatColours(region, geometry);
+        BringBackFlatArrays(region, strip, arrays);
     }
     DrawStripFaces(arrays, shadeModel_ == kSmooth);
+    if (shadeModel_ != kSmooth) {
+        LetGoOfHeldFlatArrays(arrays);
+    }
     if (meshShown_) {
         DrawStripEdges(arrays, VGLGraphWidget::GetDefaultColorList().value(kOutlineColourEntry));
     }
@@ -147,7 +151,8 @@ void VContourPlot::DrawRegion(VGLGraphWidget* widget, const RegionData& region, 
 
 void VContourPlot::DrawStripFaces(const ContourStripGeometry& strip, bool smooth)
 {
-    const bool drawable = smooth ? !strip.nodeColours.empty() && !strip.triangles.empty() : !strip.flatColours.empty();
+    const bool drawable = smooth ? !strip.nodeColours.empty() && !strip.triangles.empty()
+                                 : strip.flatColoursLetGo || !strip.flatColours.empty();
     if (!drawable) {
         return;
     }
@@ -160,7 +165,8 @@ void VContourPlot::DrawStripFaces(const ContourStripGeometry& strip, bool smooth
     } else {
         drawer.VertexPointer(ContourArray::FlatVertices);
         drawer.ColorPointer(ContourArray::FlatColours);
-        drawer.DrawArrays(GL_TRIANGLES, int(strip.flatVertices.size() / 3));
+        // A corner for every triangle corner, whether or not laid out here.
+        drawer.DrawArrays(GL_TRIANGLES, int(strip.triangles.size()));
     }
     glDisableClientState(GL_COLOR_ARRAY);
 }

@@ -1,9 +1,12 @@
 // The buffer objects that hold a contour's cells in OpenGL go with the graph
 // that drew them, although a graph's context shares its objects with its
 // window's: a window that shows graph after graph of many cells holds the
-// buffers of those it shows, not of every graph it has shown.
+// buffers of those it shows, not of every graph it has shown. The corners
+// of flat-shaded cells, once held there, are not held in client memory too,
+// and are laid out again for a context that lacks them.
 
 #include "plot/contour_data_set.h"
+#include "plot/contour_draw_cache.h"
 #include "plot/contour_gl_buffers.h"
 #include "plot/contour_plot.h"
 #include "plot/graph_layer.h"
@@ -11,6 +14,7 @@
 #include "plot/region_data.h"
 #include "tests/plot/plot_test_support.h"
 
+#include <QImage>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -61,6 +65,58 @@ TEST(ContourBuffers, AreDeletedWithTheGraphThatDrewThemInAWindowThatStays)
         delete graph;
         EXPECT_EQ(ContourBuffersAlive(), before) << "after graph " << shown;
     }
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+// The flat-shading corner arrays, and the corners drawn, of every strip the
+// graph's contour plot keeps.
+struct FlatArraysKept {
+    std::size_t floats = 0;
+    std::size_t colourBytes = 0;
+    std::size_t corners = 0;
+};
+
+FlatArraysKept FlatArraysOf(const VGLGraphWidget& graph)
+{
+    const auto* plot = qobject_cast<VContourPlot*>(graph.GetActiveLayer()->GetFirstPlot());
+    FlatArraysKept kept;
+    for (const auto& [id, region] : plot->DrawCache().regions) {
+        for (const ContourStripGeometry& strip : region.strips) {
+            kept.floats += strip.flatVertices.size();
+            kept.colourBytes += strip.flatColours.size();
+            kept.corners += strip.triangles.size();
+        }
+    }
+    return kept;
+}
+
+TEST(ContourBuffers, HoldTheCornersOfFlatCellsInsteadOfClientMemoryAndAnotherContextGetsThemAgain)
+{
+    PlotTestApplication();
+    RecordingPlotMessages messages;
+    QWidget window, other;
+    for (QWidget* shown : {&window, &other}) {
+        shown->resize(400, 400);
+        new QVBoxLayout(shown);
+        shown->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    }
+    VGLGraphWidget* graph = ShowCellsIn(window, 100);
+    const QImage drawn = graph->grabFramebuffer();
+    const FlatArraysKept kept = FlatArraysOf(*graph);
+    EXPECT_EQ(kept.corners, 6u * 100 * 100);
+    EXPECT_EQ(kept.floats, 0u) << "the corners are kept twice";
+    EXPECT_EQ(kept.colourBytes, 0u) << "the corners' colours are kept twice";
+
+    // A window of its own gives the graph a new context.
+    other.layout()->addWidget(graph);
+    graph->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(graph));
+    const QImage again = graph->grabFramebuffer();
+    EXPECT_EQ(again, drawn) << "drawn otherwise in a new context";
+    EXPECT_EQ(FlatArraysOf(*graph).floats, 0u);
+    EXPECT_EQ(FlatArraysOf(*graph).colourBytes, 0u);
+    delete graph;
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
