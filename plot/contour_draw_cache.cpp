@@ -8,6 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
+unsigned char ContourColourByte(float channel)
+{
+    return static_cast<unsigned char>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
 void TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry& geometry)
 {
     const int cells = region.GetStripCellCount(strip);
@@ -40,16 +45,11 @@ void Normalize(const RegionData& region, int strip, const VGraphLayer& layer, Co
     LayOutFlatVertices(geometry);
 }
 
-unsigned char ColourChannel(float value)
-{
-    return static_cast<unsigned char>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
-
 // The RGBA bytes of the colour at `rgba`.
 void AppendColour(const float* rgba, std::vector<unsigned char>& bytes)
 {
     for (int channel = 0; channel < 4; ++channel) {
-        bytes.push_back(ColourChannel(rgba[channel]));
+        bytes.push_back(ContourColourByte(rgba[channel]));
     }
 }
 

@@ -79,6 +79,9 @@ struct ContourDrawCache {
     std::map<int, ContourRegionGeometry> regions;
 };
 
+// A colour channel of 0 to 1 as the byte drawn.
+unsigned char ContourColourByte(float channel);
+
 // The corner node numbers of a cell of a strip.
 std::vector<unsigned> CellCorners(const RegionData& region, int strip, int cell);
 

@@ -1,12 +1,13 @@
-// Drawing a contour plot: filled cells from cached triangle arrays, the cell
-// outlines as one line array, the marked cell, and the named cells of the
-// select pass.
+// Drawing a contour plot: filled cells from cached triangle arrays (a grid's
+// flat cells as a texture), the cell outlines as one line array, the marked
+// cell, and the named cells of the select pass.
 
 #include "plot/contour_plot.h"
 
 #include "plot/contour_cell_names.h"
 #include "plot/contour_data_set.h"
 #include "plot/contour_draw_cache.h"
+#include "plot/contour_grid_texture.h"
 #include "plot/graph_gl_state.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
@@ -115,6 +116,13 @@ void VContourPlot::Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelected
         int markedStrip = -1, markedCell = -1;
         const bool mark = marked != nullptr && marked->GetA() == i &&
                           SelectedCellOf(*regions[i], markedStrip, markedCell);
+        // A grid's flat cells are one texture; printing (feedback) takes
+        // every cell as a polygon of its own, and the mesh's lines and the
+        // marked cell's outline take the cells' corners.
+        if (mode == kDrawRender && !mark && shadeModel_ != kSmooth && !meshShown_ &&
+            DrawGridCellsAsTexture(*regions[i], *PlacingLayer(widget))) {
+            continue;
+        }
         for (int strip = 0; strip < regions[i]->GetStripCount(); ++strip) {
             DrawRegion(widget, *regions[i], strip, mark && strip == markedStrip, markedCell);
         }

@@ -106,15 +106,25 @@ QString WithLongLinesFolded(const QString& text)
 {
     QString folded;
     folded.reserve(text.size() + text.size() / kFoldedLineLength);
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\n')) {
-            lineStart = i + 1;
-        } else if (i - lineStart >= kFoldedLineLength && !text[i].isLowSurrogate()) {
-            folded.append(QLatin1Char('\n'));
-            lineStart = i;
+    const QStringView all(text);
+    for (qsizetype lineStart = 0; lineStart < all.size();) {
+        const qsizetype newline = all.indexOf(QLatin1Char('\n'), lineStart);
+        const qsizetype lineEnd = newline < 0 ? all.size() : newline;
+        // Whole lines are copied at once; a long one is cut every so many
+        // characters, never between the two halves of a surrogate pair.
+        qsizetype at = lineStart;
+        while (lineEnd - at > kFoldedLineLength) {
+            qsizetype cut = at + kFoldedLineLength;
+            while (cut < lineEnd && all[cut].isLowSurrogate())
+                ++cut;
+            if (cut == lineEnd)
+                break;
+            folded.append(all.sliced(at, cut - at)).append(QLatin1Char('\n'));
+            at = cut;
         }
-        folded.append(text[i]);
+        const qsizetype next = newline < 0 ? lineEnd : lineEnd + 1;
+        folded.append(all.sliced(at, next - at));
+        lineStart = next;
     }
     return folded;
 }

@@ -3,7 +3,8 @@
 // window's: a window that shows graph after graph of many cells holds the
 // buffers of those it shows, not of every graph it has shown. The corners
 // of flat-shaded cells, once held there, are not held in client memory too,
-// and are laid out again for a context that lacks them.
+// and are laid out again for a context that lacks them. The cells are a
+// mesh's: a grid's flat cells are drawn as a texture, in no buffers.
 
 #include "plot/contour_data_set.h"
 #include "plot/contour_draw_cache.h"
@@ -27,18 +28,31 @@ namespace {
 
 using namespace didevod::test;
 
+// A mesh of n x n square cells, unit sides, values 0, 1, ... row by row.
+RegionData* SquareCellMesh(int n)
+{
+    std::vector<double> coordinates;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            coordinates.insert(coordinates.end(), {double(i), double(j), 0.0});
+    std::vector<int> connectivity;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int first = j * (n + 1) + i;
+            connectivity.insert(connectivity.end(), {first, first + 1, first + n + 2, first + n + 1});
+        }
+    std::vector<double> cells(static_cast<std::size_t>(n) * n);
+    std::iota(cells.begin(), cells.end(), 0.0);
+    return new RegionData(DoubleArray(coordinates), std::vector<int>(cells.size(), 4), DoubleArray(cells),
+                          connectivity, true, 0);
+}
+
 // A graph of n x n flat cells in the window, drawn once.
 VGLGraphWidget* ShowCellsIn(QWidget& window, int n)
 {
     auto* graph = new VGLGraphWidget(&window, "X", "Y", "Z", 4, "cells");
-    std::vector<double> edges(static_cast<std::size_t>(n) + 1);
-    std::iota(edges.begin(), edges.end(), 0.0);
-    std::vector<double> cells(static_cast<std::size_t>(n) * n);
-    std::iota(cells.begin(), cells.end(), 0.0);
-    std::vector<double> nodes(edges.size() * edges.size(), 0.0);
     auto* set = new ContourDataSet(graph, QString(), QString());
-    set->AddRegion(new RegionData({DoubleArray(edges)}, {DoubleArray(edges)}, {DoubleArray(cells)},
-                                  {DoubleArray(nodes)}, 0));
+    set->AddRegion(SquareCellMesh(n));
     auto* plot = new VContourPlot(set, "Default", graph, false);
     plot->SetShadeModel(VContourPlot::kFlat);
     graph->GetActiveLayer()->AddContourPlot(plot, false, false, false);

@@ -267,6 +267,101 @@ TEST_F(ContourDrawing, SplitModeDrawsPicksAndReadsTheCellListUnderFlatShadingOnl
     }
 }
 
+// Cells of a grid of even and uneven columns and rows: edges, values
+// (row after row) and their corners as a mesh's nodes and connectivity.
+struct GridCells {
+    std::vector<double> x{0, 1, 2, 3, 4, 5, 6, 7, 8, 8.5, 9.5, 11.5, 15.5, 23.5};
+    std::vector<double> y{0, 1, 2, 3, 4, 6.5};
+    std::vector<double> values;
+
+    GridCells()
+    {
+        for (std::size_t j = 0; j + 1 < y.size(); ++j)
+            for (std::size_t i = 0; i + 1 < x.size(); ++i)
+                values.push_back(double((i * 7 + j * 3) % 11) / 10);
+    }
+    std::size_t Columns() const { return x.size() - 1; }
+
+    RegionData* AsGrid() const
+    {
+        return new RegionData({DoubleArray(x)}, {DoubleArray(y)}, {DoubleArray(values)},
+                              {DoubleArray(std::vector<double>(x.size() * y.size(), 0.0))}, 0);
+    }
+    RegionData* AsMesh() const
+    {
+        std::vector<double> coordinates;
+        for (const double at : y)
+            for (const double across : x)
+                coordinates.insert(coordinates.end(), {across, at, 0.0});
+        std::vector<int> connectivity;
+        const int nodesAcross = int(x.size());
+        for (int j = 0; j + 1 < int(y.size()); ++j)
+            for (int i = 0; i + 1 < nodesAcross; ++i) {
+                const int first = j * nodesAcross + i;
+                connectivity.insert(connectivity.end(), {first, first + 1, first + nodesAcross + 1, first + nodesAcross});
+            }
+        return new RegionData(DoubleArray(coordinates), std::vector<int>(values.size(), 4), DoubleArray(values),
+                              connectivity, true, 0);
+    }
+};
+
+// A grid's flat cells are drawn as a texture, a mesh's as polygons: the
+// same cells lie in the same place in the same colours either way.
+TEST_F(ContourDrawing, FlatGridCellsLieWhereTheSameCellsDrawnAsPolygonsLie)
+{
+    const GridCells cells;
+    auto* grid = new ContourDataSet(graph.get(), QString(), QString());
+    grid->AddRegion(cells.AsGrid());
+    ShowPlotOf(grid, false, VContourPlot::kFlat, false);
+    const QImage asTexture = Grab();
+
+    graph = std::make_unique<VGLGraphWidget>(nullptr, "X", "Y", "Z", 4, "mesh");
+    auto* mesh = new ContourDataSet(graph.get(), QString(), QString());
+    mesh->AddRegion(cells.AsMesh());
+    ShowPlotOf(mesh, false, VContourPlot::kFlat, false);
+    const QImage asPolygons = Grab();
+
+    for (std::size_t j = 0; j + 1 < cells.y.size(); ++j)
+        for (std::size_t i = 0; i < cells.Columns(); ++i) {
+            const QPoint centre = PixelOf((cells.x[i] + cells.x[i + 1]) / 2, (cells.y[j] + cells.y[j + 1]) / 2);
+            EXPECT_EQ(asTexture.pixel(centre), asPolygons.pixel(centre)) << "cell " << i << ", " << j;
+        }
+    // Where an edge runs through a pixel's middle, either cell may take it.
+    int differing = 0;
+    const QRect box(60, 40, 281, 281);
+    for (int py = box.top(); py <= box.bottom(); ++py)
+        for (int px = box.left(); px <= box.right(); ++px)
+            differing += asTexture.pixel(px, py) != asPolygons.pixel(px, py);
+    EXPECT_LT(differing, box.width() * box.height() / 100);
+}
+
+// Zoomed in a millionfold on the edge between two of a thousand even
+// columns, each half of the box shows its own column's colour.
+TEST_F(ContourDrawing, FlatGridCellsKeepTheirEdgesZoomedInAMillionfold)
+{
+    std::vector<double> x(1001), values(1000);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = double(i);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = double(i % 2);
+    Show({DoubleArray(x)}, {DoubleArray{0, 1}}, {DoubleArray(values)},
+         {DoubleArray(std::vector<double>(2 * x.size(), 0.0))}, VContourPlot::kFlat, false);
+    for (int axis = 0; axis < 2; ++axis)
+        Layer()->GetAxis(axis)->SetAxisShown(false);
+    Layer()->GetAxis(0)->GetAxisData().SetMin(500 - 1e-4);
+    Layer()->GetAxis(0)->GetAxisData().SetMax(500 + 1e-4);
+    graph->update();
+    const QImage image = Grab();
+    const QPoint edge = PixelOf(500, 0.5);
+    ASSERT_GT(edge.x(), 100);
+    ASSERT_LT(edge.x(), 300);
+    // Column 499 (value 1) left of the edge, 500 (value 0) right of it.
+    for (int px = 62; px < edge.x() - 1; px += 7)
+        ExpectPixel(image, px, edge.y(), QColor(255, 0, 0), 2);
+    for (int px = edge.x() + 2; px < 339; px += 7)
+        ExpectPixel(image, px, edge.y(), QColor(0, 0, 255), 2);
+}
+
 TEST_F(ContourDrawing, AStaleSelectionMarksAndReadsNothing)
 {
     ShowThreeCells(true);
