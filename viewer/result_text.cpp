@@ -92,6 +92,20 @@ void TakeLastLines(const QString& path, RegularFile& file, qint64 mostBytes, Res
     }
 }
 
+// Whether a line of the text is longer than `length` characters.
+bool HasLineLongerThan(QStringView text, qsizetype length)
+{
+    for (qsizetype lineStart = 0; lineStart < text.size();) {
+        qsizetype newline = text.indexOf(QLatin1Char('\n'), lineStart);
+        if (newline < 0)
+            newline = text.size();
+        if (newline - lineStart > length)
+            return true;
+        lineStart = newline + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 QString QuotedLine(const QString& line)
@@ -104,6 +118,9 @@ QString QuotedLine(const QString& line)
 
 QString WithLongLinesFolded(const QString& text)
 {
+    // Most texts have no long line: they are handed back, not copied.
+    if (!HasLineLongerThan(text, kFoldedLineLength))
+        return text;
     QString folded;
     folded.reserve(text.size() + text.size() / kFoldedLineLength);
     const QStringView all(text);

@@ -139,7 +139,7 @@ ResultView SignalsAgainstTime(const Results& results)
 ResultView TextEntry(const QString& label, const QString& path)
 {
     ResultView view{label};
-    view.make = [path](QWidget* parent, QString* problem) { return MakeTextView(parent, path, problem); };
+    view.make = [path](QWidget* parent, QString*) { return MakeTextView(parent, path); };
     return view;
 }
 
@@ -340,6 +340,36 @@ ResultView StepEntry(const Results& results, std::size_t s)
     return view;
 }
 
+// The text a text view shows of the file, made on the view's thread: a
+// text of megabytes takes long to decode into a QString; the window's
+// thread only hands it to the view.
+ReadingView::Made TextViewRead(const QString& path)
+{
+    RegularFile file(path);
+    QByteArray head = file.Read(kTextViewBytes);
+    if (!file.Problem().isEmpty())
+        return {file.Problem(), {}};
+    // A file longer than a view shows is no fault of the file: the view
+    // notes what it leaves out.
+    QString leftOutNote;
+    if (file.Size() > kTextViewBytes) {
+        EndAtLastLineEnd(head);
+        const qint64 leftOut = file.Size() - head.size();
+        leftOutNote = QStringLiteral("\n[The other %1 of the file are left out.]").arg(SizeText(leftOut));
+    }
+    auto shown = std::make_shared<QString>(WithLongLinesFolded(QString::fromLocal8Bit(head)));
+    shown->append(leftOutNote);
+    return {QString(), [shown](QWidget* parent) {
+                auto* text = new QPlainTextEdit(parent);
+                text->setObjectName(QStringLiteral("text view"));
+                text->setReadOnly(true);
+                text->setLineWrapMode(QPlainTextEdit::NoWrap);
+                text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+                text->setPlainText(*shown);
+                return text;
+            }};
+}
+
 }  // namespace
 
 std::vector<ResultView> ResultViewsOf(std::shared_ptr<const RunResults> results)
@@ -361,29 +391,11 @@ std::vector<ResultView> ResultViewsOf(std::shared_ptr<const RunResults> results)
     return views;
 }
 
-QWidget* MakeTextView(QWidget* parent, const QString& path, QString* problem)
+QWidget* MakeTextView(QWidget* parent, const QString& path)
 {
-    RegularFile file(path);
-    QByteArray head = file.Read(kTextViewBytes);
-    if (!file.Problem().isEmpty()) {
-        *problem = file.Problem();
-        return MakeMessageView(parent, *problem);
-    }
-    // A file longer than a view shows is no fault of the file: the view
-    // notes what it leaves out.
-    QString leftOutNote;
-    if (file.Size() > kTextViewBytes) {
-        EndAtLastLineEnd(head);
-        const qint64 leftOut = file.Size() - head.size();
-        leftOutNote = QStringLiteral("\n[The other %1 of the file are left out.]").arg(SizeText(leftOut));
-    }
-    auto* text = new QPlainTextEdit(parent);
-    text->setObjectName(QStringLiteral("text view"));
-    text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    text->setPlainText(WithLongLinesFolded(QString::fromLocal8Bit(head)) + leftOutNote);
-    return text;
+    return new ReadingView(parent, ReadingMessage(path), [path](const std::atomic<bool>&) {
+        return std::optional(TextViewRead(path));
+    });
 }
 
 QWidget* MakeMessageView(QWidget* parent, const QString& text)

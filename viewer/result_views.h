@@ -56,11 +56,12 @@ std::vector<ResultView> ResultViewsOf(std::shared_ptr<const RunResults> results)
 // laid out at once.
 constexpr qint64 kTextViewBytes = qint64{4} << 20;
 
-// The text of a file as a read-only view in a fixed-width font; its message,
-// also in *problem, when it cannot be read. Of a file of more than
-// kTextViewBytes, the view shows the lines that begin it, up to that size,
-// and a line that says how much is left out.
-QWidget* MakeTextView(QWidget* parent, const QString& path, QString* problem);
+// The text of a file as a read-only view in a fixed-width font, read and
+// decoded on a thread of the view's own (a ReadingView); its message in
+// place of the text, also the view's message, when it cannot be read. Of a
+// file of more than kTextViewBytes, the view shows the lines that begin it,
+// up to that size, and a line that says how much is left out.
+QWidget* MakeTextView(QWidget* parent, const QString& path);
 
 // A message in place of a view that cannot be shown.
 QWidget* MakeMessageView(QWidget* parent, const QString& text);

@@ -14,6 +14,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
 #include "tests/viewer/run_tree.h"
+#include "viewer/reading_view.h"
 #include "viewer/result_text.h"
 #include "viewer/result_views.h"
 #include "viewer/viewer_window.h"
@@ -82,6 +83,12 @@ protected:
 
     QTreeWidgetItem* Top(int i) const { return window.RunTree()->topLevelItem(i); }
     void Select(QTreeWidgetItem* item) { ShowEntry(window, item); }
+    // The text the current view shows, read on the view's thread.
+    QPlainTextEdit* ShownText() const
+    {
+        const auto* reading = qobject_cast<ReadingView*>(window.CurrentView());
+        return reading == nullptr ? nullptr : qobject_cast<QPlainTextEdit*>(reading->Shown());
+    }
 
     QApplication& application = PlotTestApplication();
     RecordingPlotMessages messages;
@@ -214,12 +221,12 @@ TEST_F(ViewerWindowOnRuns, SummariesAndLogsShowAsText)
 {
     ASSERT_TRUE(window.OpenRun(Q(slab)));
     Select(Child(Top(3), "Summary (.sim)"));
-    auto* text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
+    auto* text = ShownText();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->toPlainText().toStdString(), ReadFileText(StepFile(slab, 1, ".sim")));
     EXPECT_EQ(MenuTitles(*window.menuBar()), (QStringList{"&File", "&Help"})) << "no graph, no graph menus";
     Select(Child(Top(3), "Main output (.log)"));
-    text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
+    text = ShownText();
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->toPlainText().contains("TOTAL FLUX AT DETECTOR"));
 }
@@ -252,7 +259,7 @@ TEST_F(ViewerWindowOnRuns, ALongLineShowsInFoldedLinesAndIsQuotedInPart)
         EXPECT_TRUE(damaged->toolTip(0).startsWith(c.problem)) << damaged->toolTip(0).toStdString();
         EXPECT_LT(damaged->toolTip(0).size(), 300);
         Select(damaged);
-        auto* text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
+        auto* text = ShownText();
         ASSERT_NE(text, nullptr);
         int longest = 0;
         for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
@@ -304,7 +311,7 @@ TEST_F(ViewerWindowOnRuns, ATextViewOfALargeFileShowsItsHeadAndWhatIsLeftOut)
         QTreeWidgetItem* entry = Top(2);
         ASSERT_EQ(entry->text(0), "Levels and transitions (.etd)");
         Select(entry);
-        auto* text = qobject_cast<QPlainTextEdit*>(window.CurrentView());
+        auto* text = ShownText();
         ASSERT_NE(text, nullptr);
         const std::string expected =
             c.leftOut.empty() ? c.shown : c.shown + "\n[The other " + c.leftOut + " of the file are left out.]";
