@@ -577,10 +577,10 @@ private:
     double rangeStart_ = 0.0;
     double rangeEnd_ = 0.0;
     std::unique_ptr<QOpenGLFramebufferObject> sceneImage_;
-    // A scene change waits for the next repaint; a repaint asked for by the
-    // overlay alone reuses the scene image unless one does.
+    // A scene change waits for the next repaint; any other repaint (the
+    // overlay's, a window exposed, the one Qt sends after a resize's own)
+    // reuses the scene image.
     bool sceneStale_ = true;
-    bool overlayRepaintAsked_ = false;
     // The plots of a graph that keeps them apart, drawn over white, with
     // the ids of those drawn, in order, and what placed them. Since the last
     // repaint, plots may have been appended, and something else may have

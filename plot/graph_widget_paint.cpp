@@ -72,7 +72,6 @@ VGLGraphWidget::PlotAppending::~PlotAppending()
 
 void VGLGraphWidget::RequestOverlayRepaint()
 {
-    overlayRepaintAsked_ = true;
     QOpenGLWidget::update();
 }
 
@@ -118,13 +117,11 @@ void VGLGraphWidget::paintGL()
         return;
     }
     ResetFixedFunctionState();
-    const bool sceneKept = overlayRepaintAsked_ && !sceneStale_ && sceneImage_ != nullptr &&
-                           sceneImage_->size() == pixels;
+    const bool sceneKept = !sceneStale_ && sceneImage_ != nullptr && sceneImage_->size() == pixels;
     if (!sceneKept) {
         RenderSceneImage(pixels);
     }
     sceneStale_ = false;
-    overlayRepaintAsked_ = false;
     const QRect all(QPoint(0, 0), pixels);
     QOpenGLFramebufferObject::blitFramebuffer(nullptr, all, sceneImage_.get(), all);
     PaintOverlay();

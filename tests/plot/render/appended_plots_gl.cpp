@@ -98,11 +98,26 @@ TEST_F(AppendedPlots, AreDrawnAloneOverThePlotsBeforeIntoTheSamePicture)
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
 }
 
+// A repaint that no change of the graph asked for (the window exposed, the
+// paint Qt sends after a resize's own) shows the scene kept; the next one
+// asked for draws it again.
+TEST_F(AppendedPlots, ARepaintNoChangeAskedForShowsTheSceneKept)
+{
+    const std::unique_ptr<VGLGraphWidget> graph = GraphOfCurves(3);
+    const QImage drawn = Drawn(*graph);
+    graph->GetPlots().constFirst()->SetVisible(false, false);
+    EXPECT_TRUE(Drawn(*graph) == drawn);
+    graph->update();
+    EXPECT_FALSE(Drawn(*graph) == drawn) << "the hidden curve is still drawn";
+    EXPECT_EQ(graph->PlotsDrawnByLastRepaint(), 2);
+}
+
 TEST_F(AppendedPlots, AnyOtherChangeDrawsEveryPlotAgain)
 {
     const std::unique_ptr<VGLGraphWidget> graph = GraphOfCurves(4);
     AppendCurve(*graph, 4);
     Drawn(*graph);
+    graph->update();
     Drawn(*graph);
     EXPECT_EQ(graph->PlotsDrawnByLastRepaint(), 5) << "a repaint without plots appended";
 
