@@ -1,14 +1,13 @@
 #include "plot/contour_grid_texture.h"
 
-#include "plot/contour_draw_cache.h"
+#include "plot/cell_texture.h"
 #include "plot/graph_layer.h"
 #include "plot/region_data.h"
 
 #include <cmath>
 #include <cstddef>
 #include <limits>
-
-#include <GL/gl.h>
+#include <utility>
 
 namespace {
 
@@ -37,37 +36,14 @@ std::vector<double> NormalisedEdges(const DoubleArray& edges, const VAxis* axis)
     return normalised;
 }
 
-// Every cell's colour as RGBA bytes, row after row from the first; none
-// without a colour for every cell.
-std::vector<unsigned char> TexelsOf(const RegionData& region)
+// The corners and texture coordinates of one quad for each pair of a run
+// of columns and a run of rows.
+std::pair<std::vector<double>, std::vector<double>> RunQuads(const std::vector<double>& x,
+                                                             const std::vector<int>& xRuns,
+                                                             const std::vector<double>& y,
+                                                             const std::vector<int>& yRuns)
 {
-    const auto& colours = region.GetCellColors();
-    const std::size_t cells = static_cast<std::size_t>(region.GetStripCellCount(0));
-    if (colours.empty() || colours[0].size() != 4 * cells) {
-        return {};
-    }
-    std::vector<unsigned char> texels(colours[0].size());
-    for (std::size_t k = 0; k < texels.size(); ++k) {
-        texels[k] = ContourColourByte(colours[0][k]);
-    }
-    return texels;
-}
-
-// The texture coordinate of a run's edge `at` (its first or last) among
-// `count` texels: the edge itself; for a run of one column, its texel's
-// middle at both edges, so that a column zoomed in to many times the
-// screen takes its own texel whatever the precision of the coordinates
-// across it.
-double TexelEdge(int first, int last, int at, std::size_t count)
-{
-    return (last - first == 1 ? first + 0.5 : at) / double(count);
-}
-
-// One quad for each pair of a run of columns and a run of rows.
-void DrawRunQuads(const std::vector<double>& x, const std::vector<int>& xRuns, const std::vector<double>& y,
-                  const std::vector<int>& yRuns)
-{
-    std::vector<GLdouble> corners, texture;
+    std::vector<double> corners, texture;
     const std::size_t quads = (xRuns.size() - 1) * (yRuns.size() - 1);
     corners.reserve(8 * quads);
     texture.reserve(8 * quads);
@@ -81,12 +57,7 @@ void DrawRunQuads(const std::vector<double>& x, const std::vector<int>& xRuns, c
             }
         }
     }
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_DOUBLE, 0, corners.data());
-    glTexCoordPointer(2, GL_DOUBLE, 0, texture.data());
-    glDrawArrays(GL_QUADS, 0, GLsizei(4 * quads));
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    return {corners, texture};
 }
 
 }  // namespace
@@ -128,33 +99,14 @@ bool DrawGridCellsAsTexture(const RegionData& region, const VGraphLayer& layer)
     }
     const std::vector<double> x = NormalisedEdges(region.GetXArrays()[0], layer.GetAxis(0));
     const std::vector<double> y = NormalisedEdges(region.GetYArrays()[0], layer.GetAxis(1));
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    const std::vector<unsigned char> texels = TexelsOf(region);
-    const auto columns = GLsizei(x.size()) - 1;
-    const auto rows = GLsizei(y.size()) - 1;
+    const int largest = LargestTextureSide();
+    const std::vector<unsigned char> texels = CellColourBytes(region);
+    const auto columns = int(x.size()) - 1;
+    const auto rows = int(y.size()) - 1;
     if (x.empty() || y.empty() || texels.empty() || columns > largest || rows > largest) {
         return false;
     }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, columns, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    // One texel a cell, each taken whole: no blending of neighbours.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-    DrawRunQuads(x, EvenRuns(x), y, EvenRuns(y));
-    glDisable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDeleteTextures(1, &texture);
+    const auto [corners, texture] = RunQuads(x, EvenRuns(x), y, EvenRuns(y));
+    DrawTexturedQuads(columns, rows, texels, corners, texture);
     return true;
 }

@@ -1,10 +1,7 @@
 #pragma once
 
 // A grid region's cells drawn flat as one texel each of a texture laid on
-// a few quads, rather than as two triangles a cell: an image of hundreds
-// of thousands of cells then costs the rasteriser a texture and a handful
-// of quads, which a software rasteriser draws in milliseconds where it
-// takes a large part of a second for the triangles.
+// a few quads (plot/cell_texture.h).
 //
 // The columns (and rows) are laid on the quads in runs of equal width on
 // the screen, so that every cell keeps its own edges: a grid of even

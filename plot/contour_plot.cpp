@@ -114,10 +114,23 @@ void VContourPlot::AddRegion(const QString& dataName, RegionData* region)
 }
 
 bool VContourPlot::ReplaceMesh(const DoubleArray& coordinates, const std::vector<int>& cornerCounts,
-                               const DoubleArray& values, const std::vector<int>& connectivity)
+                               const DoubleArray& values, const std::vector<int>& connectivity,
+                               std::shared_ptr<const DiskCellRaster> raster)
 {
-    return ReplaceRegion(std::make_unique<RegionData>(coordinates, cornerCounts, values, connectivity, false, 0),
-                         RegionData::CellValues);
+    if (!ReplaceRegion(std::make_unique<RegionData>(coordinates, cornerCounts, values, connectivity, false, 0),
+                       RegionData::CellValues)) {
+        return false;
+    }
+    SetDiskRaster(std::move(raster));
+    return true;
+}
+
+void VContourPlot::SetDiskRaster(std::shared_ptr<const DiskCellRaster> raster)
+{
+    const ContourDataSet* set = GetContourDataSet();
+    const bool oneRegion = set != nullptr && set->GetRegions().size() == 1;
+    diskRaster_ = oneRegion ? std::move(raster) : nullptr;
+    diskRasterRegion_ = oneRegion ? set->GetRegions().front()->GetRegionId() : 0;
 }
 
 bool VContourPlot::ReplaceGrid(const DoubleArray& xEdges, const DoubleArray& yEdges, const DoubleArray& cellValues,

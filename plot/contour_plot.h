@@ -28,6 +28,7 @@ class RegionData;
 class VGraphLayer;
 class VPTemplate;
 struct ContourDrawCache;
+struct DiskCellRaster;
 struct ContourStripGeometry;
 
 class VContourPlot : public PlotDataBase {
@@ -108,9 +109,11 @@ public:
     // settings and its plotted value ranges, while its extent and data
     // ranges only widen: the same picture cut into other cells. A marked
     // cell of the plot is no longer marked. False, the plot unchanged, when
-    // the plot has other regions or the mesh is unusable.
+    // the plot has other regions or the mesh is unusable. The mesh's
+    // raster, when it has one, is the plot's as SetDiskRaster makes it.
     virtual bool ReplaceMesh(const DoubleArray& coordinates, const std::vector<int>& cornerCounts,
-                             const DoubleArray& values, const std::vector<int>& connectivity);
+                             const DoubleArray& values, const std::vector<int>& connectivity,
+                             std::shared_ptr<const DiskCellRaster> raster = nullptr);
     // The same for a grid of cells between the edges, with its cell values
     // (x fastest) and node values.
     virtual bool ReplaceGrid(const DoubleArray& xEdges, const DoubleArray& yEdges, const DoubleArray& cellValues,
@@ -121,6 +124,10 @@ public:
     // point (x, y), its centre and its value; false when none lies there.
     using PointReader = std::function<bool(double x, double y, double* cellX, double* cellY, double* value)>;
     void SetPointReader(PointReader reader) { pointReader_ = std::move(reader); }
+    // The layout of the plot's one region as the pieces of a disk
+    // (plot/disk_cell_raster.h), with which its flat cells are drawn as a
+    // texture on the screen; it holds while that region does.
+    void SetDiskRaster(std::shared_ptr<const DiskCellRaster> raster);
     // The finer cell at the point through the plot's reader; false, the
     // outputs unchanged, without a reader or a cell there.
     bool ReadPoint(double x, double y, double* cellX, double* cellY, double* value) const;
@@ -162,6 +169,9 @@ private:
     void TakeRangesFromData();
     VGraphLayer* PlacingLayer(VGLGraphWidget* widget) const;
     void DrawRegion(VGLGraphWidget* widget, const RegionData& region, int strip, bool markCell, int markedCell);
+    // A region's flat cells as one texture: a disk's through its raster,
+    // a grid's texel a cell; false, having drawn nothing, where they cannot be.
+    bool DrawFlatCellsAsTexture(const RegionData& region, const VGraphLayer& layer) const;
     bool ReplaceRegion(std::unique_ptr<RegionData> region, int valueLocation);
 
     int colorMapId_ = 0;
@@ -179,4 +189,6 @@ private:
     VGraphLayer* lineoutLayer_ = nullptr;
     std::unique_ptr<ContourDrawCache> drawCache_;
     PointReader pointReader_;
+    std::shared_ptr<const DiskCellRaster> diskRaster_;
+    int diskRasterRegion_ = 0;  // the region the raster lays out
 };

@@ -7,6 +7,7 @@
 #include "plot/contour_cell_names.h"
 #include "plot/contour_data_set.h"
 #include "plot/contour_draw_cache.h"
+#include "plot/contour_disk_texture.h"
 #include "plot/contour_grid_texture.h"
 #include "plot/graph_gl_state.h"
 #include "plot/graph_layer.h"
@@ -116,11 +117,11 @@ void VContourPlot::Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelected
         int markedStrip = -1, markedCell = -1;
         const bool mark = marked != nullptr && marked->GetA() == i &&
                           SelectedCellOf(*regions[i], markedStrip, markedCell);
-        // A grid's flat cells are one texture; printing (feedback) takes
-        // every cell as a polygon of its own, and the mesh's lines and the
-        // marked cell's outline take the cells' corners.
+        // Flat cells are one texture where they can be; printing
+        // (feedback) takes every cell as a polygon of its own, and the
+        // mesh's lines and the marked cell's outline take the cells' corners.
         if (mode == kDrawRender && !mark && shadeModel_ != kSmooth && !meshShown_ &&
-            DrawGridCellsAsTexture(*regions[i], *PlacingLayer(widget))) {
+            DrawFlatCellsAsTexture(*regions[i], *PlacingLayer(widget))) {
             continue;
         }
         for (int strip = 0; strip < regions[i]->GetStripCount(); ++strip) {
@@ -131,6 +132,14 @@ void VContourPlot::Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelected
     glDisableClientState(GL_COLOR_ARRAY);
     glDisable(GL_CULL_FACE);
     DisableSquareClipPlanes();
+}
+
+bool VContourPlot::DrawFlatCellsAsTexture(const RegionData& region, const VGraphLayer& layer) const
+{
+    if (diskRaster_ != nullptr && region.GetRegionId() == diskRasterRegion_) {
+        return DrawDiskCellsAsTexture(region, *diskRaster_, layer);
+    }
+    return DrawGridCellsAsTexture(region, layer);
 }
 
 void VContourPlot::DrawRegion(VGLGraphWidget* widget, const RegionData& region, int strip, bool markCell,

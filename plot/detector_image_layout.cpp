@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <numeric>
 
 namespace {
 
@@ -38,6 +39,11 @@ constexpr double kPrintedRelativePrecision = 1e-4;
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// A disk's raster may hold this many cells for each polygon (and a few
+// thousand whatever the polygons): a view of a band of coarse pieces beside
+// one of fine ones spans many slices that few polygons fill.
+constexpr long long kRasterCellsPerPolygon = 16;
+constexpr long long kRasterCellsAnyway = 1LL << 16;
 
 bool IsPositiveLength(double length)
 {
@@ -421,6 +427,7 @@ public:
         cells_.blocks_.reserve(static_cast<std::size_t>(pieces));
         cells_.corners_.reserve(4 * static_cast<std::size_t>(pieces));
         cells_.vertices_.reserve(static_cast<std::size_t>(pieces) + 1);
+        placed_.reserve(static_cast<std::size_t>(pieces));
         const long long centreStep = plan_.bands.empty() ? 1 : plan_.bands.front().step;
         if (!plan_.bands.empty())
             MakeBoundary(plan_.bands.front().inner, plan_.bands.front(), centreStep);
@@ -431,11 +438,62 @@ public:
         for (std::size_t b = 0; b < plan_.bands.size(); ++b) {
             const DiskBand& band = plan_.bands[b];
             MakeBoundary(band.outer, band, b + 1 < plan_.bands.size() ? plan_.bands[b + 1].step : band.step);
-            AddBand(band, boundaries_[b], boundaries_[b + 1]);
+            AddBand(band, boundaries_[b], boundaries_[b + 1], static_cast<int>(b) + (plan_.centreInView ? 1 : 0));
         }
     }
 
+    // The pieces built as a raster: the centre's row, then a row a band;
+    // columns as wide as every piece's ends and the turn's allow, over the
+    // positions the pieces span (a turn's last piece may be the shorter).
+    std::shared_ptr<const DiskCellRaster> Raster() const
+    {
+        auto raster = std::make_shared<DiskCellRaster>();
+        if (plan_.centreInView)
+            raster->radii.push_back(0.0);
+        const int firstBoundary = plan_.bands.empty() ? 0 : plan_.bands.front().inner;
+        raster->radii.push_back((firstBoundary + 0.5) * grid_.spacing1);
+        // A centre alone is drawn a lattice step a slice, as its polygon is.
+        long long step = plan_.bands.empty() ? 1 : plan_.lattice;
+        int boundary = firstBoundary;
+        for (const DiskBand& band : plan_.bands) {
+            if (band.inner != boundary)
+                return nullptr;
+            boundary = band.outer;
+            raster->radii.push_back((boundary + 0.5) * grid_.spacing1);
+            step = std::gcd(step, band.step);
+        }
+        long long from = plan_.wholeTurn ? 0 : std::numeric_limits<long long>::max();
+        long long to = plan_.wholeTurn ? plan_.lattice : 0;
+        for (const PlacedPiece& piece : placed_) {
+            from = std::min(from, piece.from);
+            to = std::max(to, piece.to);
+        }
+        const long long columns = (to - from) / step;
+        const long long cells = columns * raster->Rows();
+        if (columns <= 0 || cells > std::max(kRasterCellsAnyway, kRasterCellsPerPolygon * cells_.PolygonCount()))
+            return nullptr;
+        raster->columns = static_cast<int>(columns);
+        raster->firstAngle = plan_.firstAngle + kTwoPi * static_cast<double>(from) / static_cast<double>(plan_.lattice);
+        raster->sliceAngle = kTwoPi * static_cast<double>(step) / static_cast<double>(plan_.lattice);
+        raster->pieces.assign(static_cast<std::size_t>(cells), DiskCellRaster::kNoPiece);
+        if (plan_.centreInView)
+            std::fill_n(raster->pieces.begin(), columns, 0);
+        for (const PlacedPiece& piece : placed_) {
+            const auto row = raster->pieces.begin() + piece.row * columns;
+            std::fill(row + (piece.from - from) / step, row + (piece.to - from) / step, piece.polygon);
+        }
+        return raster;
+    }
+
 private:
+    // Where a band's piece lies: its raster row and lattice positions.
+    struct PlacedPiece {
+        int polygon = 0;
+        long long row = 0;
+        long long from = 0;
+        long long to = 0;
+    };
+
     // The points of a drawn boundary: every lattice position a multiple of
     // step a turn (perTurn of them), those from point `first` on (counted
     // as pieces are) when not the whole turn.
@@ -493,20 +551,21 @@ private:
 
     // The band's pieces in view, in the order of their sectors: those past
     // the end of the turn are its first.
-    void AddBand(const DiskBand& band, const Boundary& inner, const Boundary& outer)
+    void AddBand(const DiskBand& band, const Boundary& inner, const Boundary& outer, int row)
     {
         const auto [first, last] = PiecesInView(plan_, band);
         for (long long piece = band.perTurn; piece < last; ++piece)
-            AddPiece(band, inner, outer, piece);
+            AddPiece(band, inner, outer, piece, row);
         for (long long piece = first; piece < std::min(last, band.perTurn); ++piece)
-            AddPiece(band, inner, outer, piece);
+            AddPiece(band, inner, outer, piece, row);
     }
 
     // A chord on the inner boundary, the outer boundary's points along it.
-    void AddPiece(const DiskBand& band, const Boundary& inner, const Boundary& outer, long long piece)
+    void AddPiece(const DiskBand& band, const Boundary& inner, const Boundary& outer, long long piece, int row)
     {
         const long long from = PieceStart(plan_, band.step, piece);
         const long long to = PieceStart(plan_, band.step, piece + 1);
+        placed_.push_back({cells_.PolygonCount(), row, from, to});
         cells_.corners_.push_back(Vertex(inner, from));
         for (long long position = from; position < to; position += outer.step)
             cells_.corners_.push_back(Vertex(outer, position));
@@ -527,6 +586,7 @@ private:
     const DetectorImageGrid& grid_;
     const DiskPlan& plan_;
     std::vector<Boundary> boundaries_;  // inside the first band, then outside each
+    std::vector<PlacedPiece> placed_;
 };
 
 DetectorImageCells DetectorImageCells::BuildDisk(const DetectorImageGrid& fitted, const ImageView& view,
@@ -550,7 +610,9 @@ DetectorImageCells DetectorImageCells::BuildDisk(const DetectorImageGrid& fitted
     DetectorImageCells cells;
     cells.grid_ = fitted;
     cells.pixelCount_ = static_cast<int>(fitted.PixelCount());
-    DiskPieceBuilder(cells, fitted, plan).Build();
+    DiskPieceBuilder builder(cells, fitted, plan);
+    builder.Build();
+    cells.raster_ = builder.Raster();
     cells.FindBounds();
     return cells;
 }

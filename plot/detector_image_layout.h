@@ -41,8 +41,11 @@
 // order puts them, within a tenth of the distance between neighbouring
 // pixels and the rounding of a five-digit print.
 
+#include "plot/disk_cell_raster.h"
+
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -182,6 +185,9 @@ public:
     // stands for, against the mean of them all (plot/stand_out_value.h).
     std::vector<double> PolygonValues(std::span<const double> pixelValues) const;
     const ImagePlaneBounds& Bounds() const { return bounds_; }
+    // A disk's polygons as a polar raster; null for a rectangle, and for a
+    // disk whose raster would hold many more cells than it has polygons.
+    const std::shared_ptr<const DiskCellRaster>& Raster() const { return raster_; }
 
 private:
     class DiskPieceBuilder;
@@ -201,4 +207,5 @@ private:
     std::vector<unsigned> polygonStarts_{0};  // into corners_, one past the last polygon too
     std::vector<PixelBlock> blocks_;          // per polygon
     ImagePlaneBounds bounds_;
+    std::shared_ptr<const DiskCellRaster> raster_;
 };

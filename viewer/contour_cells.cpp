@@ -305,6 +305,7 @@ std::optional<MeshCells> DiskImageCells(const std::shared_ptr<const DiskImage>& 
         mesh.connectivity.insert(mesh.connectivity.end(), polygon.begin(), polygon.end());
     }
     mesh.values = layout.PolygonValues(disk->values);
+    mesh.raster = layout.Raster();
     if (view.AtResolution())
         mesh.disk = disk;
     return mesh;

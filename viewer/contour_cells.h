@@ -75,6 +75,9 @@ struct MeshCells {
     std::vector<int> cornerCounts;    // per cell
     std::vector<int> connectivity;    // the cells' nodes, cell after cell
     std::vector<double> values;       // per cell
+    // The cells as a polar raster, for drawing them as a texture; null
+    // when they are drawn polygon by polygon.
+    std::shared_ptr<const DiskCellRaster> raster;
     // The disk the cells show at one resolution; null when drawn in full.
     std::shared_ptr<const DiskImage> disk;
 };

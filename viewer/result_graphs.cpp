@@ -155,6 +155,7 @@ VGLGraphWidget* MakeMeshContourGraph(QWidget* parent, const GraphTitles& titles,
     auto* plot = new VContourPlot(valueName, kColorMap, DoubleArray(cells.coordinates), cells.cornerCounts,
                                   DoubleArray(cells.values), cells.connectivity, graph, false);
     plot->SetShadeModel(VContourPlot::kFlat);
+    plot->SetDiskRaster(cells.raster);
     if (cells.disk != nullptr && plot->IsValid())
         KeepDiskAtSeenResolution(graph, plot, cells.disk);
     ShowContour(graph, plot, valueName, false);

@@ -5,6 +5,7 @@
 #include "plot/color_bar.h"
 #include "plot/contour_data_set.h"
 #include "plot/contour_plot.h"
+#include "plot/detector_image_layout.h"
 #include "plot/graph_layer.h"
 #include "plot/region_data.h"
 #include "plot/selected_item.h"
@@ -18,6 +19,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -360,6 +362,76 @@ TEST_F(ContourDrawing, FlatGridCellsKeepTheirEdgesZoomedInAMillionfold)
         ExpectPixel(image, px, edge.y(), QColor(255, 0, 0), 2);
     for (int px = edge.x() + 2; px < 339; px += 7)
         ExpectPixel(image, px, edge.y(), QColor(0, 0, 255), 2);
+}
+
+// A disk's pieces as the viewer draws them, with their raster: 300 rings
+// of 72 sectors, banded and grouped, seen whole, or a part across the
+// turn's start zoomed in.
+struct DiskPieces {
+    DetectorImageCells cells;
+    std::vector<double> values;
+
+    explicit DiskPieces(const ImageView& view)
+    {
+        const DetectorImageGrid grid{true, 300, 72, 1e-3, 0.0};
+        std::vector<double> pixels(grid.PixelCount());
+        for (std::size_t k = 0; k < pixels.size(); ++k)
+            pixels[k] = double((k * 37) % 101) / 100;
+        QString problem;
+        cells = DetectorImageCells::BuildDisk(grid, view, &problem);
+        values = cells.PolygonValues(pixels);
+    }
+    RegionData* AsMesh() const
+    {
+        std::vector<double> coordinates;
+        for (const ImagePlanePoint& vertex : cells.Vertices())
+            coordinates.insert(coordinates.end(), {vertex.x, vertex.y, 0.0});
+        std::vector<int> counts, connectivity;
+        for (int p = 0; p < cells.PolygonCount(); ++p) {
+            counts.push_back(int(cells.Polygon(p).size()));
+            connectivity.insert(connectivity.end(), cells.Polygon(p).begin(), cells.Polygon(p).end());
+        }
+        return new RegionData(DoubleArray(coordinates), counts, DoubleArray(values), connectivity, false, 0);
+    }
+};
+
+// A disk's flat pieces drawn through its raster as a texture lie where
+// the same pieces drawn as polygons lie, in the same colours.
+TEST_F(ContourDrawing, FlatDiskPiecesLieWhereTheSamePiecesDrawnAsPolygonsLie)
+{
+    const ImageView whole{0.6 / 280, 0.6 / 280, {-0.3, 0.3, -0.3, 0.3}};
+    const ImageView part{0.05 / 280, 0.05 / 280, {-0.02, 0.03, 0.25, 0.30}};
+    for (const ImageView& view : {whole, part}) {
+        SCOPED_TRACE(view.window.xMost - view.window.xLeast);
+        const DiskPieces disk(view);
+        ASSERT_NE(disk.cells.Raster(), nullptr);
+        QImage images[2];
+        for (const bool asTexture : {true, false}) {
+            graph = std::make_unique<VGLGraphWidget>(nullptr, "X", "Y", "Z", 4, "disk");
+            auto* set = new ContourDataSet(graph.get(), QString(), QString());
+            set->AddRegion(disk.AsMesh());
+            ShowPlotOf(set, false, VContourPlot::kFlat, false);
+            if (asTexture)
+                plot->SetDiskRaster(disk.cells.Raster());
+            Layer()->GetAxis(0)->GetAxisData().SetMin(view.window.xLeast);
+            Layer()->GetAxis(0)->GetAxisData().SetMax(view.window.xMost);
+            Layer()->GetAxis(1)->GetAxisData().SetMin(view.window.yLeast);
+            Layer()->GetAxis(1)->GetAxisData().SetMax(view.window.yMost);
+            graph->update();
+            images[asTexture ? 0 : 1] = Grab();
+        }
+        const QRect box(62, 42, 277, 277);
+        int differing = 0;
+        std::set<QRgb> colours;
+        for (int py = box.top(); py <= box.bottom(); ++py)
+            for (int px = box.left(); px <= box.right(); ++px) {
+                differing += images[0].pixel(px, py) != images[1].pixel(px, py);
+                colours.insert(images[1].pixel(px, py));
+            }
+        // Pieces of many colours, which only their edges' pixels may tell apart.
+        EXPECT_GT(colours.size(), 50u);
+        EXPECT_LT(differing, box.width() * box.height() / 50);
+    }
 }
 
 TEST_F(ContourDrawing, AStaleSelectionMarksAndReadsNothing)

@@ -2,6 +2,7 @@
 // pixel (boxes, ring sectors, the central disc) and the drawn shape.
 
 #include "plot/detector_image_layout.h"
+#include "plot/point_in_polygon.h"
 
 #include <QRegularExpression>
 
@@ -550,6 +551,63 @@ TEST(DetectorImageLayout, ZoomedInEveryRingInViewIsDrawnWithinItsOwnRing)
     EXPECT_EQ(unround, 0);
     // About 200 rings in view, a few pieces each.
     EXPECT_LT(cells.PolygonCount(), 10'000);
+}
+
+// A disk's raster names, for each of its cells, the polygon that covers the
+// cell's middle, and every polygon of the drawing is named somewhere: seen
+// in full, seen whole with rings in bands and sectors in groups, and seen
+// in part, across the start of the turn (where the pieces past its end
+// are drawn first) and zoomed in on the rim. Of 1001 sectors, every band
+// draws them in groups, the last of a turn the shorter.
+TEST(DetectorImageLayout, ADisksRasterNamesThePolygonUnderEachOfItsCells)
+{
+    const struct {
+        int radii;
+        int angles;
+        ImageView view;
+    } cases[] = {
+        {12, 60, ImageView{}},
+        {7, 1, ImageView{}},
+        {1, 4, ImageView{}},
+        {300, 72, SeenWhole(0.2995, 256)},
+        {300, 1001, SeenWhole(0.2995, 256)},
+        {2000, 1, SeenWhole(1.9995, 256)},
+        {300, 72, {0.05 / 256, 0.05 / 256, {-0.02, 0.03, 0.25, 0.30}}},
+        {10'000, 1, {0.02 / 512, 0.02 / 512, {-0.01, 0.01, 0.982, 1.002}}},
+    };
+    const double spacing = 1e-3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.radii) + " x " + std::to_string(c.angles));
+        const DetectorImageGrid grid{true, c.radii, c.angles, c.radii == 10'000 ? 1e-4 : spacing, 0.0};
+        QString problem;
+        const DetectorImageCells cells = DetectorImageCells::BuildDisk(grid, c.view, &problem);
+        ASSERT_FALSE(cells.IsEmpty()) << problem.toStdString();
+        ASSERT_NE(cells.Raster(), nullptr);
+        const DiskCellRaster& raster = *cells.Raster();
+        ASSERT_EQ(raster.pieces.size(), std::size_t(raster.Rows()) * std::size_t(raster.columns));
+        std::vector<bool> named(std::size_t(cells.PolygonCount()), false);
+        int misplaced = 0;
+        for (int row = 0; row < raster.Rows(); ++row)
+            for (int column = 0; column < raster.columns; ++column) {
+                const int polygon = raster.PieceAt(row, column);
+                if (polygon == DiskCellRaster::kNoPiece)
+                    continue;
+                ASSERT_GE(polygon, 0);
+                ASSERT_LT(polygon, cells.PolygonCount());
+                named[std::size_t(polygon)] = true;
+                const double radius = (raster.radii[std::size_t(row)] + raster.radii[std::size_t(row) + 1]) / 2;
+                const double angle = raster.firstAngle + (column + 0.5) * raster.sliceAngle;
+                std::vector<double> xs, ys;
+                for (const unsigned corner : cells.Polygon(polygon)) {
+                    xs.push_back(cells.Vertices()[corner].x);
+                    ys.push_back(cells.Vertices()[corner].y);
+                }
+                misplaced += !IsPointInPolygon(radius * std::cos(angle), radius * std::sin(angle), xs.data(),
+                                               ys.data(), int(xs.size()));
+            }
+        EXPECT_EQ(misplaced, 0);
+        EXPECT_EQ(std::count(named.begin(), named.end(), false), 0);
+    }
 }
 
 // A disk whose rings and sectors are wider than two pixels of its screen
