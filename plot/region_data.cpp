@@ -287,6 +287,10 @@ void RegionData::BuildStripTable(int strip, bool withConnectivity)
     const std::size_t s = static_cast<std::size_t>(strip);
     std::vector<double>& nodes = nodeTables_[s];
     std::vector<unsigned>& cells = connectivity_[s];
+    nodes.reserve(3 * static_cast<std::size_t>(GetStripNodeCount(strip)));
+    if (withConnectivity) {
+        cells.reserve(4 * static_cast<std::size_t>(GetStripCellCount(strip)));
+    }
     auto addNode = [&nodes](double x, double y) { nodes.insert(nodes.end(), {x, y, 0.0}); };
     auto addCell = [&cells, withConnectivity](unsigned a, unsigned b, unsigned c, unsigned d) {
         if (withConnectivity) {
