@@ -131,15 +131,31 @@ PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, bool logY)
     return plot;
 }
 
+namespace {
+
+std::unique_ptr<RegionData> CellRegion(const CellGrid& cells)
+{
+    return std::make_unique<RegionData>(RegionData::Arrays{DoubleArray(cells.xEdges)},
+                                        RegionData::Arrays{DoubleArray(cells.yEdges)},
+                                        RegionData::Arrays{DoubleArray(cells.values)},
+                                        RegionData::Arrays{DoubleArray(cells.NodeMeans())}, 0);
+}
+
+}  // namespace
+
+CellRegionAhead MakeCellRegionAhead(const CellGrid& cells)
+{
+    return std::make_shared<std::unique_ptr<RegionData>>(CellRegion(cells));
+}
+
 VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles, const CellGrid& cells,
-                                     const QString& valueName, bool logValues)
+                                     const QString& valueName, bool logValues, const CellRegionAhead& ahead)
 {
     VGLGraphWidget* graph = NewGraph(parent, titles, kContourLayer);
     auto* set = new ContourDataSet(graph, valueName, QString());
-    auto* region = new RegionData({DoubleArray(cells.xEdges)}, {DoubleArray(cells.yEdges)}, {DoubleArray(cells.values)},
-                                  {DoubleArray(cells.NodeMeans())}, 0);
+    std::unique_ptr<RegionData> region = ahead != nullptr && *ahead != nullptr ? std::move(*ahead) : CellRegion(cells);
     region->SetName(valueName);
-    set->AddRegion(region);
+    set->AddRegion(region.release());
     auto* plot = new VContourPlot(set, kColorMap, graph, false);
     plot->SetShadeModel(VContourPlot::kFlat);
     if (cells.whole != nullptr && plot->IsValid())

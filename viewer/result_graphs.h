@@ -10,10 +10,12 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QWidget;
 class PlotDataBase;
+class RegionData;
 class VGLGraphWidget;
 
 struct GraphTitles {
@@ -40,12 +42,20 @@ void SetCurves(VGLGraphWidget* graph, const std::vector<Curve>& curves, bool log
 // library refuses the curve.
 PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, bool logY);
 
+// The contour region of the cells, made ahead on the thread that read
+// their values: a graph made of the same cells takes it, and one made again
+// once it is taken builds its own.
+using CellRegionAhead = std::shared_ptr<std::unique_ptr<RegionData>>;
+CellRegionAhead MakeCellRegionAhead(const CellGrid& cells);
+
 // A contour plot of the cells, one flat colour per cell, named valueName in
 // its colour legend; logarithmic colours when asked and the values allow;
 // the cells of an image drawn at a resolution are cut again as the graph is
-// zoomed (viewer/image_resolution.h).
+// zoomed (viewer/image_resolution.h). Its region is the one made ahead,
+// when given and not yet taken.
 VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles, const CellGrid& cells,
-                                     const QString& valueName, bool logValues);
+                                     const QString& valueName, bool logValues,
+                                     const CellRegionAhead& ahead = nullptr);
 
 // A contour plot of mesh cells, one flat colour per cell, named valueName
 // in its colour legend; the cells of a disk drawn at a resolution are cut

@@ -184,8 +184,9 @@ ViewMaker ImageViewMaker(const ImagePlaneFile& image, std::size_t q, const QStri
                 return ShapedImage(MakeMeshContourGraph(parent, titles, *cells, valueName));
             };
     } else if (std::optional<CellGrid> cells = RectangleImageCells(image, q, &problem)) {
-        return [titles, valueName, cells = std::make_shared<const CellGrid>(std::move(*cells))](QWidget* parent) {
-            return ShapedImage(MakeCellContourGraph(parent, titles, *cells, valueName, false));
+        const CellRegionAhead region = MakeCellRegionAhead(*cells);
+        return [titles, valueName, cells = std::make_shared<const CellGrid>(std::move(*cells)), region](QWidget* parent) {
+            return ShapedImage(MakeCellContourGraph(parent, titles, *cells, valueName, false, region));
         };
     }
     return [problem](QWidget* parent) { return MakeMessageView(parent, problem); };
@@ -279,8 +280,9 @@ std::optional<ReadingView::Made> SpectrumMapView(const SpectrumMap& map, const Q
     if (!cells)
         return made;
     const GraphTitles titles{map.label + QStringLiteral(", ") + step.Caption(), kPhotonEnergy, map.positionTitle};
-    made.view = [titles, &map, cells = std::make_shared<const CellGrid>(std::move(*cells))](QWidget* parent) {
-        return MakeCellContourGraph(parent, titles, *cells, map.valueName, true);
+    const CellRegionAhead region = MakeCellRegionAhead(*cells);
+    made.view = [titles, &map, cells = std::make_shared<const CellGrid>(std::move(*cells)), region](QWidget* parent) {
+        return MakeCellContourGraph(parent, titles, *cells, map.valueName, true, region);
     };
     return made;
 }
