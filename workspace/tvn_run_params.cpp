@@ -118,7 +118,7 @@ int TVNRunParams::ReadSpectrumFlags(std::istream& in)
     return in ? 0 : 1;
 }
 
-QString TVNRunParams::CountOutOfRange() const
+QString TVNRunParams::NegativeTimeIndexWarning() const
 {
     if (IsTimeDependent())
         return {};
@@ -138,7 +138,7 @@ int TVNRunParams::Validate()
             workspace_messages::ShowWarning(QStringLiteral("No hydro simulation times chosen."));
             return 1;
         }
-        if (ReportOutOfRange(CountOutOfRange()) != 0)
+        if (ReportOutOfRange(NegativeTimeIndexWarning()) != 0)
             return 1;
         return CheckRecordCount(numHydroTimes(), record_capacity::sim_times, kHydroTimesItems);
     }
@@ -180,7 +180,8 @@ int TVNRunParams::LoadRunParamsToStruct(EngineInputRecord& record)
         }
         return 0;
     }
-    if (CheckRecordCount(numHydroTimes(), record_capacity::sim_times, kHydroTimesItems) != 0)
+    if (CheckRecordCount(numHydroTimes(), record_capacity::sim_times, kHydroTimesItems) != 0 ||
+        ReportOutOfRange(NegativeTimeIndexWarning()) != 0)
         return 1;
     record.simulation_file.num_time_indices = numHydroTimes();
     record.material.num_tdep_sim_times = 0;

@@ -23,9 +23,6 @@ public:
     void SetDefaults(WorkspaceRunParams* owner) override;
     void Write(std::ostream& out, int formatId, bool runCopy) const override;
     int Read(std::istream& in, int formatId) override;
-    // A negative hydro time index of a steady-state run, which names no data
-    // set of any file (the file's own range is checked when it is read).
-    QString CountOutOfRange() const override;
     int Validate() override;
     int CheckFiles(int) override { return 0; }
     int LoadRunParamsToStruct(EngineInputRecord& record) override;
@@ -49,6 +46,12 @@ public:
 
 private:
     bool IsTimeDependent() const;
+    // The warning for a negative hydro time index of a steady-state run,
+    // which names no data set of any file (the file's own range is checked
+    // when the file is read); empty when there is none. The workspace opens
+    // with it, so that it can be mended on the simulation-times page; the
+    // run refuses it.
+    QString NegativeTimeIndexWarning() const;
     // The grid, its count and its flags agree.
     bool GridIsConsistent() const;
     int CheckTimeDependentSet() const;

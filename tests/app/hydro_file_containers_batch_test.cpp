@@ -170,9 +170,7 @@ TEST_F(HydroFileContainersBatch, BothContainersRunAndRefuseAlike)
         {"hydro time index 0", "exodus_1d", "exodus_1d", Value("Hydro Time index", "0"), nothing, 3,
          "data set index 0 outside 1..2 in file {file}", false},
         {"a negative hydro time index", "exodus_1d", "exodus_1d", Value("Hydro Time index", "-1"), nothing, 2,
-         "Problem occurred reading workspace file.\n\nComponent being read:  <TVN Run Data>.\n\nValue out of "
-         "range.\n\nAt Label:  Hydro Time index\n\nAllowable range =  [ 0 , 2147483647 ]",
-         false},
+         "Value out of range.\n\nAt Label:  Hydro Time index\n\nAllowable range =  [ 0 , 2147483647 ]", false},
     };
     for (const ContainerCase& c : cases) {
         SCOPED_TRACE(c.name);

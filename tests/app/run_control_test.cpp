@@ -349,7 +349,8 @@ TEST_F(RunControl, AnUnusableTimeDirectoryEndsTheRunWithoutCompletion)
 }
 
 // A negative index names no data set (nor a time directory): the copy is
-// refused as it is read, naming the field, and no thread starts.
+// refused as its values are taken for the run, naming the field, and no
+// thread starts.
 TEST_F(RunControl, ANegativeTimeIndexOfADamagedCopyIsRefusedAsTheCopyIsRead)
 {
     const SimulationRunInfo info = WriteRunCopy(dir, [](WorkspaceRunParams& params) {

@@ -170,9 +170,10 @@ TEST_F(WorkspaceRunTimesTest, ValidationMessages)
 }
 
 // A negative hydro time index names no data set of any file: a steady-state
-// run refuses it where the workspace is read and before a run, naming the
-// field. An index of 0 or past the file's times is refused when the file
-// is read, naming the file; a time-dependent run uses no index.
+// run refuses it before the run and where the index is exported, naming the
+// field, while the section reads as written. An index of 0 or past the
+// file's times is refused when the file is read, naming the file; a
+// time-dependent run uses no index.
 TEST_F(WorkspaceRunTimesTest, ANegativeTimeIndexOfASteadyStateRunIsRefusedNamingTheField)
 {
     const QString refusal =
@@ -194,9 +195,12 @@ TEST_F(WorkspaceRunTimesTest, ANegativeTimeIndexOfASteadyStateRunIsRefusedNaming
         MakeTimeDependent(2);
         set->simType.collRadModelId = c.collRadModel;
         times().hydroTimeIndices = c.indices;
-        EXPECT_EQ(times().CountOutOfRange(), c.refused ? refusal : QString());
+        EXPECT_EQ(times().CountOutOfRange(), QString()) << "the workspace opens with the index";
         sink.warnings.clear();
         EXPECT_EQ(times().Validate(), c.refused ? 1 : 0);
+        EXPECT_EQ(sink.warnings, c.refused ? QStringList{refusal} : QStringList());
+        sink.warnings.clear();
+        EXPECT_EQ(times().LoadRunParamsToStruct(*record), c.refused ? 1 : 0);
         EXPECT_EQ(sink.warnings, c.refused ? QStringList{refusal} : QStringList());
     }
 }

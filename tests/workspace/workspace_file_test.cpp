@@ -334,13 +334,16 @@ std::string WithValueInSection(const std::string& text, const std::string& secti
 // naming the field and its range, where the run uses it: the sectors of an
 // X-Y mesh, the points of a distributed backlighter spot (its projection is
 // written after it), the cells of short characteristics. At the ends of the
-// range it is read.
+// range it is read, and so is a negative hydro time index of a steady-state
+// run, which the run refuses.
 TEST_F(WorkspaceFileTest, CountsBeyondWhatThePagesAllowAreRefusedAtReading)
 {
     FillCoreSet(workspace->current());
     workspace->current().geometry.geometryType = GeometryRunParams::kCartesianXY;
     workspace->current().detector.projectionGeometry = 2;  // a point projection from a distributed spot
     workspace->current().kineticsModel.photonProcessesModel = KineticsModelRunParams::kShortCharacteristics;
+    workspace->current().simType.collRadModelId = SimTypeRunParams::kSteadyState;
+    workspace->current().runTimes.hydroTimeIndices = {1};
     const std::string written = WriteCurrent("good.spw");
     const struct {
         const char* section;
@@ -360,6 +363,8 @@ TEST_F(WorkspaceFileTest, CountsBeyondWhatThePagesAllowAreRefusedAtReading)
         {"Backlighter Data", "Number radial points", "21", "Number radial points", "[ 2 , 20 ]"},
         {"Backlighter Data", "Number radial points", "1", "Number radial points", "[ 2 , 20 ]"},
         {"Backlighter Data", "Number azimuthal points", "12", nullptr, nullptr},
+        // Refused before the run, where the simulation-times page can mend it.
+        {"TVN Run Data", "Hydro Time index", "-1", nullptr, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " = " + c.value);
