@@ -46,14 +46,19 @@ didevod_build() {
   cmake --build build --parallel "$(nproc)" "${targets[@]}"
 }
 
-# The test executables of the engine's parallel loops: the worker pool, the
-# zone population loop, opacities, radiation transfer and lines of sight.
-DIDEVOD_THREADED_TESTS=(
-  tests/engine/state/engine_state_tests
-  tests/engine/kinetics/engine_kinetics_tests
-  tests/engine/opacity/engine_opacity_tests
-  tests/engine/radtrans/engine_radtrans_tests
-  tests/engine/los/engine_los_tests
+# The test executables of the engine's parallel loops, each with the suites
+# that run threads: the worker pool itself and the LAPACK buffers its workers
+# share, the zone population loop, the heating and cooling rates, the shared
+# cross-section table, radiation transfer and its sweeps, and lines of sight.
+# Only these suites run at 2 and at 8 threads; the others run on the calling
+# thread alone, so the thread count changes nothing in them. A suite that
+# comes to start the engine's workers or threads of its own is added here.
+declare -gA DIDEVOD_THREADED_TESTS=(
+  [tests/engine/state/engine_state_tests]='EngineThreads.*:EngineWorkers.*:EngineWorkersWithoutThreads.*:LapackWorkBuffers.*'
+  [tests/engine/kinetics/engine_kinetics_tests]='ZonePopulationLoop.*:KineticsHeatcoolFile.*:KineticsHeatcoolIntegrals.*'
+  [tests/engine/opacity/engine_opacity_tests]='OpacityProfilesXsecGrid.*'
+  [tests/engine/radtrans/engine_radtrans_tests]='KineticsHeatcoolSlab.*:RadRatesCall.*:RadRatesIntegrals.*:RaytableSweep.*:RaytableTransfer.*:RadTrans1dEnergies.*:ScrtRzSweep.*'
+  [tests/engine/los/engine_los_tests]='LosGridConcurrency.*:LosImage.*:LosImageFiles.*:LosImageThreads.*:LosSignals.*'
 )
 
 # Tests with a budget of processor time or memory have a suite name ending in
@@ -61,6 +66,18 @@ DIDEVOD_THREADED_TESTS=(
 # thread runs many times slower and memory has a shadow, so a budget would
 # fail by chance.
 DIDEVOD_BUDGET_TESTS_FILTER='-*Budget.*'
+
+# Runs the command and says how long it took, so that the log shows where
+# the time of a CI run goes. Under `set -e` a failure ends the script as the
+# command alone would.
+didevod_timed() {
+  local step=$1 start=$SECONDS
+  shift
+  "$@"
+  local status=$?
+  echo "time: $step: $((SECONDS - start)) s"
+  return $status
+}
 
 # The processors this process may use (its affinity mask); nproc alone would
 # also honour OMP_NUM_THREADS.
@@ -123,10 +140,28 @@ didevod_check_thread_probes() {
   return $unreported
 }
 
+# Fails when a suite that the sanitizer step names for an executable of the
+# engine names none of its tests, so that a suite renamed or moved does not
+# go unchecked unnoticed.
+didevod_check_threaded_suites_exist() {
+  local exe pattern patterns unmatched=0
+  for exe in "${!DIDEVOD_THREADED_TESTS[@]}"; do
+    IFS=: read -ra patterns <<<"${DIDEVOD_THREADED_TESTS[$exe]}"
+    for pattern in "${patterns[@]}"; do
+      if ! "build-tsan/$exe" --gtest_list_tests --gtest_filter="$pattern" | grep -q '^  '; then
+        echo "thread sanitizer: $pattern names no test of $(basename "$exe")"
+        unmatched=1
+      fi
+    done
+  done
+  return $unmatched
+}
+
 # Builds only the threaded test executables under the thread sanitizer, in
-# build-tsan, and runs each at 2 and at 8 engine threads, capped by the usable
-# processors (OMP_NUM_THREADS caps the engine's default count, which the tests
-# that do not set their own use), leaving out the budget tests; then the
+# build-tsan, and runs their suites of the engine's workers at 2 and at 8
+# engine threads, capped by the usable processors (OMP_NUM_THREADS caps the
+# engine's default count, which the tests that do not set their own use),
+# leaving out the budget tests; then the
 # tests of the threads of their own. Every run is split in shards, and as
 # many shards run at once as half the usable processors (at least one). Fails
 # when a test fails or a data race is reported, or when a probe's race is
@@ -134,17 +169,20 @@ didevod_check_thread_probes() {
 didevod_check_threads() {
   didevod_configure build-tsan -DDIDEVOD_THREAD_SANITIZER=ON
   local exe targets=()
-  for exe in "${DIDEVOD_THREADED_TESTS[@]}" "${!DIDEVOD_OWN_THREAD_TESTS[@]}" "$DIDEVOD_THREAD_PROBES_EXE"; do
+  for exe in "${!DIDEVOD_THREADED_TESTS[@]}" "${!DIDEVOD_OWN_THREAD_TESTS[@]}" "$DIDEVOD_THREAD_PROBES_EXE"; do
     targets+=("$(basename "$exe")")
   done
   cmake --build build-tsan --parallel "$(nproc)" --target "${targets[@]}"
+  didevod_check_threaded_suites_exist
   local cpus counts
   cpus=$(didevod_usable_cpus)
   mapfile -t counts < <(didevod_thread_check_counts "$cpus")
   # One run an executable at a thread count with its filter: "exe|threads|filter".
   local runs=() run threads filter
   for threads in "${counts[@]}"; do
-    for exe in "${DIDEVOD_THREADED_TESTS[@]}"; do runs+=("$exe|$threads|$DIDEVOD_BUDGET_TESTS_FILTER"); done
+    for exe in "${!DIDEVOD_THREADED_TESTS[@]}"; do
+      runs+=("$exe|$threads|${DIDEVOD_THREADED_TESTS[$exe]}$DIDEVOD_BUDGET_TESTS_FILTER")
+    done
   done
   for exe in "${!DIDEVOD_OWN_THREAD_TESTS[@]}"; do
     runs+=("$exe|${counts[0]}|${DIDEVOD_OWN_THREAD_TESTS[$exe]}")
