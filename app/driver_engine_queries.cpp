@@ -23,6 +23,7 @@
 #include <new>
 #include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -173,6 +174,59 @@ int FileMaterialSpecies()
     return static_cast<int>(std::count(info.species_kinds.begin(), info.species_kinds.begin() + species, 0));
 }
 
+// The LSP readers keep the densities of the engine's materials, each
+// weighted by its atomic weight, and a run stores its own materials. The
+// plot windows show the density of every ion species of the file, before
+// any run as after one: while this lives, the engine's materials are the
+// file's ion species, each weighted by its own mass, and the run's come
+// back after.
+class FileIonSpeciesAsMaterials {
+public:
+    FileIonSpeciesAsMaterials()
+        : runMaterials_(plasma_num_materials()), runWeightsHeld_(plasma_module().material_atomic_weight.allocated())
+    {
+        auto& weights = plasma_module().material_atomic_weight;
+        for (std::int32_t m = 1; runWeightsHeld_ && m <= weights.extent(1); ++m)
+            runWeights_.push_back(weights(m));
+        const hydro_file_info_type& info = hydro_file_info();
+        std::vector<double> ionMasses;
+        for (int s = 0; s < std::clamp<int>(info.num_species, 0, static_cast<int>(info.species_kinds.size())); ++s) {
+            if (info.species_kinds[static_cast<std::size_t>(s)] == 0)
+                ionMasses.push_back(info.species_masses[static_cast<std::size_t>(s)]);
+        }
+        set_ = SetMaterials(ionMasses);
+    }
+    ~FileIonSpeciesAsMaterials()
+    {
+        if (runWeightsHeld_)
+            SetMaterials(runWeights_);
+        else
+            plasma_module().material_atomic_weight.release();
+        plasma_num_materials() = runMaterials_;
+    }
+    FileIonSpeciesAsMaterials(const FileIonSpeciesAsMaterials&) = delete;
+    FileIonSpeciesAsMaterials& operator=(const FileIonSpeciesAsMaterials&) = delete;
+
+    bool IsSet() const { return set_; }
+
+private:
+    static bool SetMaterials(const std::vector<double>& weights)
+    {
+        const auto count = static_cast<std::int32_t>(weights.size());
+        if (!plasma_module().material_atomic_weight.allocate("material_atomic_weight", count))
+            return false;
+        for (std::int32_t m = 1; m <= count; ++m)
+            plasma_module().material_atomic_weight(m) = weights[static_cast<std::size_t>(m - 1)];
+        plasma_num_materials() = count;
+        return true;
+    }
+
+    std::int32_t runMaterials_;
+    bool runWeightsHeld_;
+    std::vector<double> runWeights_;
+    bool set_ = false;
+};
+
 // The status of an engine routine that reports through the error state: its
 // message shown as a warning, the code returned.
 int ReportedEngineStatus()
@@ -239,10 +293,16 @@ public:
     int GetLspPlotData(int timeIndex, int material, int variable, std::span<double> values) override
     {
         constexpr int kDensity = 1;
-        const int materials = std::min(plasma_num_materials(), FileMaterialSpecies());
-        if (!Holds(values, Zones()) || (variable == kDensity && (material < 1 || material > materials)))
+        if (!Holds(values, Zones()) || (variable == kDensity && (material < 1 || material > FileMaterialSpecies())))
             return kRefused;
         std::int32_t status = 0;
+        if (variable != kDensity) {
+            get_lsp_plot_data(timeIndex, material, variable, values, status);
+            return status;
+        }
+        const FileIonSpeciesAsMaterials species;
+        if (!species.IsSet())
+            return kRefused;
         get_lsp_plot_data(timeIndex, material, variable, values, status);
         return status;
     }

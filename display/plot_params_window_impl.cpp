@@ -14,6 +14,7 @@
 #include "setup/hydrocode_file_data.h"
 #include "setup/main_window_services.h"
 #include "workspace/workspace_data.h"
+#include "workspace/workspace_messages.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -412,10 +413,15 @@ bool PlotParamsWindowImpl::PlotContourVariable(TVNSPlotWindow* window, int t)
 bool PlotParamsWindowImpl::PlotWindowAtTime(TVNSPlotWindow* window, int t, int xMode)
 {
     const QString previous = window->windowTitle();
-    window->setWindowTitle(WithCaptionTime(previous, TimeText(t)));
+    const QString caption = WithCaptionTime(previous, TimeText(t));
+    window->setWindowTitle(caption);
     const bool plotted = dimensionCount_ == 1 ? PlotLineVariable(window, t, xMode) : PlotContourVariable(window, t);
     if (!plotted) {
+        // The window keeps what it showed, and the user learns why it did not change.
         window->setWindowTitle(previous);
+        workspace_messages::ShowWarning(
+            QStringLiteral("Unable to plot \"%1\": the simulation file gave no values of it that fit the mesh.")
+                .arg(caption));
         return false;
     }
     // New values: the axes follow them, save where the user fixed a range.

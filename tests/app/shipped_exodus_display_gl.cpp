@@ -1,10 +1,13 @@
 // Display > Hydro Data and Display > Detector-Target Orientation open for
 // every shipped EXODUS-II example in the set-up window, whose files name
 // their coordinates but hold no nodal variables; the one-dimensional
-// example's temperature plot follows the file's values from time to time.
+// example's temperature plot follows the file's values from time to time,
+// and the particle-in-cell example plots the density of its ion species.
 // The windows draw with OpenGL: the executable runs on a virtual X screen.
 
 #include "display/exodus_plot_wgt_impl.h"
+#include "display/lsp_plot_wgt_impl.h"
+#include "plot/contour_plot.h"
 #include "display/tvns_plot_window.h"
 #include "plot/axis.h"
 #include "plot/graph_layer.h"
@@ -83,6 +86,36 @@ TEST(ShippedHydroData, TheTemperatureAxisFollowsTheFileToTheSecondTime)
     EXPECT_GE(y.GetMax(), 600) << "the curve stays inside the frame";
     EXPECT_LE(y.GetMin(), 200);
     EXPECT_GT(y.GetMin(), 0) << "yet the axis is not widened beyond the data's own ticks";
+    EXPECT_TRUE(example.dialogs.messages.empty()) << example.dialogs.Texts().front().toStdString();
+}
+
+// carbon_hot_electrons.lsp: one ion species of 21874.66 electron masses
+// (12.0 amu) at 5e20 cm^-3 in every zone at both times, 0.5 and 1 ns. No
+// run has stored its materials: the window plots the density all the same.
+TEST(ShippedHydroData, TheParticleInCellExamplePlotsTheDensityOfItsIonSpecies)
+{
+    ShippedExampleWindow example("lsp_hot_electrons.spw");
+    TSMainWindow& window = *example.window;
+    ASSERT_TRUE(window.IsOpenGLAvailable());
+    QAction* action = DisplayItem(window, QStringLiteral("Hydro Data"));
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    auto* data = qobject_cast<LSPPlotWgtImpl*>(window.FindDisplayWindow(QStringLiteral("lsp window")));
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->GetPlotWindows().size(), 1);
+    const TVNSPlotWindow* density = data->GetPlotWindows().first();
+    EXPECT_EQ(density->windowTitle(), QStringLiteral("Ion 1 (12.00) density, t = 5e-10s"));
+    const auto* plot = dynamic_cast<VContourPlot*>(density->GetGraphWidget()->GetActiveLayer()->GetFirstPlot());
+    ASSERT_NE(plot, nullptr) << "an empty plot";
+    double max = 0.0;
+    double min = 0.0;
+    plot->GetCellDataRange(max, min);
+    const double gramsPerCubicCentimetre = 5e20 * 21874.66 * 9.11e-28 / 1.661e-24 / 6.022e23;
+    EXPECT_NEAR(min, gramsPerCubicCentimetre, 1e-3 * gramsPerCubicCentimetre);
+    EXPECT_NEAR(max, gramsPerCubicCentimetre, 1e-3 * gramsPerCubicCentimetre);
+
+    data->findChild<QPushButton*>(QStringLiteral("m_nextTimeButton"))->click();
+    EXPECT_EQ(density->windowTitle(), QStringLiteral("Ion 1 (12.00) density, t = 1e-09s"));
     EXPECT_TRUE(example.dialogs.messages.empty()) << example.dialogs.Texts().front().toStdString();
 }
 

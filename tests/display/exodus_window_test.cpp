@@ -300,10 +300,14 @@ TEST_F(ExodusWindow, AFailedReadKeepsThePlotAndTheTimeIndex)
     Select("TEMP(electron temperature)", 1);
     VPlotData* shown = ShownLinePlot("TEMP");
     main.bridge.readStatus = 1;
+    messages.texts.clear();
     window.m_timesListView->setCurrentItem(TimeItem(window.m_timesListView, 2));
     EXPECT_EQ(ShownLinePlot("TEMP"), shown);
     EXPECT_EQ(PlotWindow("TEMP")->GetTimeIndex(), 0);
     EXPECT_EQ(PlotWindow("TEMP")->windowTitle(), "electron temperature, t = 1e-09s");
+    EXPECT_EQ(messages.texts, QStringList{"Unable to plot \"electron temperature, t = 1.5e-09s\": the simulation file "
+                                          "gave no values of it that fit the mesh."})
+        << "the plot that failed says so";
 
     // A failed grid read makes no plot at all, not even a variable read.
     main.bridge.readStatus = 0;
