@@ -4,28 +4,81 @@
 #include "workspace/workspace_data.h"
 
 #include <QFile>
+#include <QLockFile>
 
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <thread>
 
 namespace didevod::test {
 namespace {
 
-// Where the runs and the example data they read lie, for the whole program.
+// What the runs depend on besides their workspaces: the executable that
+// makes them and the example data they read, by path, size and time of
+// last change.
+std::string RunInputsFingerprint()
+{
+    std::ostringstream text;
+    const auto describe = [&text](const fs::path& file) {
+        text << file.string() << ' ' << fs::file_size(file) << ' '
+             << fs::last_write_time(file).time_since_epoch().count() << '\n';
+    };
+    describe(fs::path(DIDEVOD_EXECUTABLE));
+    for (const char* folder : {"atomic_data", "data"}) {
+        for (const auto& entry :
+             fs::recursive_directory_iterator(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / folder)) {
+            if (entry.is_regular_file())
+                describe(entry.path());
+        }
+    }
+    std::ostringstream hex;
+    hex << std::hex << std::hash<std::string>{}(text.str());
+    return hex.str();
+}
+
+// Where the runs and the example data they read lie. They are kept in the
+// build, in a folder named after what they depend on, so that every test
+// program of the build (one a test under ctest) reads the same runs, each
+// made once; a lock file per run makes the programs that want it together
+// wait for the one that makes it. Folders of other executables or data are
+// removed.
 struct RunPlace {
-    RunPlace()
+    RunPlace() : root(fs::path(DIDEVOD_EXAMPLE_RUNS_DIR) / RunInputsFingerprint())
     {
+        fs::create_directories(root.parent_path());
+        QLockFile lock(Q(root.parent_path() / "place.lock"));
+        Hold(lock);
+        for (const auto& entry : fs::directory_iterator(root.parent_path())) {
+            if (entry.is_directory() && entry.path() != root)
+                fs::remove_all(entry.path());
+        }
+        if (fs::exists(root / "examples.done"))
+            return;
+        fs::remove_all(root);
         const fs::path source = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
-        fs::copy(source / "atomic_data", examples.path() / "atomic_data", fs::copy_options::recursive);
-        fs::copy(source / "data", examples.path() / "data", fs::copy_options::recursive);
+        fs::create_directories(examples);
+        fs::copy(source / "atomic_data", examples / "atomic_data", fs::copy_options::recursive);
+        fs::copy(source / "data", examples / "data", fs::copy_options::recursive);
         // A filter that passes every photon energy of the examples alike.
-        WriteFileText(examples.path() / "flat_response.dat", "# unit response\n1.0 1.0\n100000.0 1.0\n");
+        WriteFileText(examples / "flat_response.dat", "# unit response\n1.0 1.0\n100000.0 1.0\n");
+        WriteFileText(root / "examples.done", "");
     }
 
-    TempDir examples, out, home;
+    // Waits for the lock however long another program holds it; a lock left
+    // by a program that ended is taken over.
+    static void Hold(QLockFile& lock)
+    {
+        lock.setStaleLockTime(0);
+        EXPECT_TRUE(lock.lock()) << lock.fileName().toStdString();
+    }
+
+    fs::path root;
+    fs::path examples = root / "examples";
+    fs::path out = root / "out";
     std::map<std::string, fs::path> done;
 };
 
@@ -44,7 +97,7 @@ fs::path ChangedWorkspace(const ExampleRun& run)
     data.SetProgramVersion(QStringLiteral("6.2.1"));
     QFile file(QString::fromStdString((fs::path(DIDEVOD_SOURCE_DIR) / "examples" / (run.example + ".spw")).string()));
     EXPECT_EQ(data.ReadWorkspace(file, true), 0) << run.example;
-    const fs::path directory = Place().examples.path();
+    const fs::path directory = Place().examples;
     data.current().SetWorkspaceDir(QString::fromStdString(directory.string()));
     if (run.change)
         run.change(data.current());
@@ -55,7 +108,7 @@ fs::path ChangedWorkspace(const ExampleRun& run)
 
 void AddFlatFilter(LinkedList<FilterRespFnRecord>& list)
 {
-    list.AddNewItem()->filePath = QString::fromStdString((Place().examples.path() / "flat_response.dat").string());
+    list.AddNewItem()->filePath = QString::fromStdString((Place().examples / "flat_response.dat").string());
 }
 
 // The batch run of the workspace, started from a thread of its own: under
@@ -64,7 +117,7 @@ void AddFlatFilter(LinkedList<FilterRespFnRecord>& list)
 // it execs), and the tests' main thread hands data to the viewer's threads
 // under locks. What the thread reads of the main thread's memory it reads
 // before a lock the main thread takes after it.
-batch_outcome RunBatchAside(const fs::path& workspace, const std::string& name)
+batch_outcome RunBatchAside(const fs::path& workspace, const std::string& name, const fs::path& home)
 {
     batch_outcome outcome;
     std::mutex inputsRead;
@@ -72,18 +125,44 @@ batch_outcome RunBatchAside(const fs::path& workspace, const std::string& name)
         fs::path ownWorkspace;
         std::string ownName;
         fs::path out;
-        fs::path home;
+        fs::path ownHome;
         {
             const std::lock_guard lock(inputsRead);
             ownWorkspace = workspace;
             ownName = name;
-            out = Place().out.path();
-            home = Place().home.path();
+            out = Place().out;
+            ownHome = home;
         }
-        outcome = run_batch(ownWorkspace, ownName, out, home);
+        outcome = run_batch(ownWorkspace, ownName, out, ownHome);
     }).join();
     const std::lock_guard lock(inputsRead);
     return outcome;
+}
+
+// The run as a program before this one made it, or made now: a run counts
+// as made once its workspace text is written beside it, and is made again
+// when its changes give another text.
+fs::path MadeRun(const ExampleRun& run)
+{
+    RunPlace& place = Place();
+    QLockFile lock(Q(place.root / (run.name + ".lock")));
+    RunPlace::Hold(lock);
+    const fs::path workspace = ChangedWorkspace(run);
+    const fs::path made = place.root / (run.name + ".made");
+    const fs::path directory = place.out / run.name;
+    if (fs::exists(made) && ReadFileText(made) == ReadFileText(workspace))
+        return directory;
+    fs::remove(made);
+    fs::remove_all(directory);
+    const fs::path home = place.root / ("home-" + run.name);
+    fs::create_directories(home);
+    fs::create_directories(place.out);
+    const batch_outcome outcome = RunBatchAside(workspace, run.name, home);
+    EXPECT_EQ(outcome.status, 0) << run.name << "\n" << outcome.out << outcome.err;
+    if (outcome.status != 0)
+        return {};
+    WriteFileText(made, ReadFileText(workspace));
+    return directory;
 }
 
 }  // namespace
@@ -93,9 +172,7 @@ fs::path RunDirectoryOf(const ExampleRun& run)
     RunPlace& place = Place();
     if (const auto found = place.done.find(run.name); found != place.done.end())
         return found->second;
-    const batch_outcome outcome = RunBatchAside(ChangedWorkspace(run), run.name);
-    EXPECT_EQ(outcome.status, 0) << run.name << "\n" << outcome.out << outcome.err;
-    const fs::path directory = outcome.status == 0 ? place.out.path() / run.name : fs::path();
+    const fs::path directory = MadeRun(run);
     place.done[run.name] = directory;
     return directory;
 }
