@@ -47,18 +47,20 @@ didevod_build() {
 }
 
 # The test executables of the engine's parallel loops, each with the suites
-# that run threads: the worker pool itself and the LAPACK buffers its workers
-# share, the zone population loop, the heating and cooling rates, the shared
-# cross-section table, radiation transfer and its sweeps, and lines of sight.
-# Only these suites run at 2 and at 8 threads; the others run on the calling
+# that start threads when the engine may use 8 (each suite run alone with
+# OMP_NUM_THREADS=8, threads counted as they start): the worker pool and the
+# LAPACK buffers its workers share, the zone population loop and the gas's
+# minimum conditions, the shared cross-section table, the photo-rate
+# integrals and the sweeps of radiation transfer, and lines of sight. Only
+# these suites run at 2 and at 8 threads; the others run on the calling
 # thread alone, so the thread count changes nothing in them. A suite that
 # comes to start the engine's workers or threads of its own is added here.
 declare -gA DIDEVOD_THREADED_TESTS=(
-  [tests/engine/state/engine_state_tests]='EngineThreads.*:EngineWorkers.*:EngineWorkersWithoutThreads.*:LapackWorkBuffers.*'
-  [tests/engine/kinetics/engine_kinetics_tests]='ZonePopulationLoop.*:KineticsHeatcoolFile.*:KineticsHeatcoolIntegrals.*'
+  [tests/engine/state/engine_state_tests]='EngineWorkers.*:LapackWorkBuffers.*'
+  [tests/engine/kinetics/engine_kinetics_tests]='ZonePopulationLoop.*:GasMinimumConditions.*'
   [tests/engine/opacity/engine_opacity_tests]='OpacityProfilesXsecGrid.*'
-  [tests/engine/radtrans/engine_radtrans_tests]='KineticsHeatcoolSlab.*:RadRatesCall.*:RadRatesIntegrals.*:RaytableSweep.*:RaytableTransfer.*:RadTrans1dEnergies.*:ScrtRzSweep.*'
-  [tests/engine/los/engine_los_tests]='LosGridConcurrency.*:LosImage.*:LosImageFiles.*:LosImageThreads.*:LosSignals.*'
+  [tests/engine/radtrans/engine_radtrans_tests]='RadRatesCall.*:RadRatesIntegrals.*:RaytableSweep.*:RaytableTransfer.*:ScrtPieSweep.*:ScrtRzSweep.*:ScrtXySweep.*:RadTrans1dEnergies.*'
+  [tests/engine/los/engine_los_tests]='LosGridConcurrency.*:LosImage.*:LosImageThreads.*:LosImageFiles.*:LosSignals.*'
 )
 
 # Tests with a budget of processor time or memory have a suite name ending in
