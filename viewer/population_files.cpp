@@ -31,6 +31,13 @@ std::optional<int> IntegerAt(const QString& line, int firstColumn, int width, in
     return static_cast<int>(*number);
 }
 
+// Whether the line opens a table or a zone block.
+bool IsHeading(const QString& line)
+{
+    return line.startsWith(kLevelTable) || line.startsWith(kGroupTable) || line.startsWith(kLevelToGroup) ||
+           line.startsWith(kZoneBlock);
+}
+
 // Reads the file line by line; the first fault ends the reading with its
 // message, and what was read before it stays.
 class PopulationReader {
@@ -52,7 +59,8 @@ private:
     // The count a table's heading gives in columns 33-38.
     std::optional<std::size_t> HeadingCount(const QString& table);
     // Moves past the "#" lines to the table's first row and checks that the
-    // file holds `rows` rows there.
+    // file holds `rows` rows there. The rows end at the next table's or
+    // block's heading: a table without its rows never takes the next one's.
     bool ReachRows(std::size_t rows, const QString& table);
     bool ReadGroups(std::size_t groups, PopulationFile& file);
     bool ReadZone(PopulationFile& file);
@@ -90,7 +98,7 @@ std::optional<std::size_t> PopulationReader::HeadingCount(const QString& table)
 
 bool PopulationReader::ReachRows(std::size_t rows, const QString& table)
 {
-    while (Current() != nullptr && Current()->startsWith(QLatin1Char('#')))
+    while (Current() != nullptr && Current()->startsWith(QLatin1Char('#')) && !IsHeading(*Current()))
         lines_.Advance();
     qsizetype held = 0;
     for (const QString* line = lines_.Line(held);
@@ -99,10 +107,13 @@ bool PopulationReader::ReachRows(std::size_t rows, const QString& table)
         ++held;
     if (static_cast<std::size_t>(held) == rows)
         return true;
-    return Fail(QStringLiteral("the %1 should have %2 lines and the file holds %3 of them.")
+    const QString where = lines_.Line(held) == nullptr ? QStringLiteral(".")
+                                                       : QStringLiteral(" before line %1.").arg(lines_.Number() + held);
+    return Fail(QStringLiteral("the %1 should have %2 lines and the file holds %3 of them")
                     .arg(table)
                     .arg(rows)
-                    .arg(held));
+                    .arg(held) +
+                where);
 }
 
 bool PopulationReader::ReadGroups(std::size_t groups, PopulationFile& file)
@@ -135,6 +146,10 @@ bool PopulationReader::ReadZone(PopulationFile& file)
                         .arg(lines_.Number())
                         .arg(heading.trimmed()));
     zone.hydroZone = *hydroZone;
+    if (file.groups.empty())
+        return Fail(QStringLiteral("line %1 begins the block of zone %2, but the table of groups lists no group.")
+                        .arg(lines_.Number())
+                        .arg(zone.hydroZone));
     if (heading.size() > 79) {
         zone.electronDensity = NumberAt(heading, 80, 12);
         if (!zone.electronDensity)
@@ -173,6 +188,7 @@ bool PopulationReader::ReadTables(PopulationFile& file, std::size_t& levels)
         return false;
     if (!Find(kLevelToGroup))
         return Fail(QStringLiteral("the level-to-group map is missing."));
+    lines_.Advance();
     if (!ReachRows(levels, QStringLiteral("level-to-group map")))
         return false;
     lines_.Advance(static_cast<qsizetype>(levels));

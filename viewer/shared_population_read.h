@@ -38,12 +38,15 @@ public:
 
 private:
     // What tells one file at the path from another, or from itself changed:
-    // all zero when there is no file to stat.
+    // all zero when there is no file to stat. A file rewritten in place
+    // keeps its size, and its time of modification may be set back; the
+    // time of its status change cannot be, and moves with every write.
     struct FileIdentity {
         dev_t device = 0;
         ino_t inode = 0;
         off_t size = 0;
         timespec modified{};
+        timespec changed{};
 
         static FileIdentity Of(const QString& path);
         bool operator==(const FileIdentity& other) const;

@@ -198,6 +198,20 @@ TEST_F(HeatedTimeDependentPopulations, ADamagedFileKeepsTheZonesBeforeTheFault)
     std::string strayLine = text;
     strayLine.insert(lastBlock, "    11        1.0000E-01\n");
     const std::string preamble = text.substr(0, text.find("# Energy Levels From ATM Files"));
+    // The rows of the first zone block, and those of the table of groups.
+    const std::size_t firstRows = text.find('\n', text.find("# index", text.find("# DCA zone index"))) + 1;
+    const std::size_t firstRowsEnd = text.find("\n#", firstRows) + 1;
+    const std::size_t groupRows = text.find('\n', text.find("# index", text.find("groups)"))) + 1;
+    const std::size_t groupRowsEnd = text.find("\n#", groupRows) + 1;
+    std::string rowsDeleted = text;
+    rowsDeleted.erase(firstRows, firstRowsEnd - firstRows);
+    std::string rowDeleted = text;
+    const std::size_t lastRow = text.rfind('\n', firstRowsEnd - 2) + 1;
+    rowDeleted.erase(lastRow, firstRowsEnd - lastRow);
+    std::string noGroupCount = text;
+    noGroupCount.replace(text.find("(    10 groups)"), 15, "(     0 groups)");
+    std::string noGroups = noGroupCount;
+    noGroups.erase(groupRows, groupRowsEnd - groupRows);
     const struct {
         const char* what;
         std::string text;
@@ -209,7 +223,8 @@ TEST_F(HeatedTimeDependentPopulations, ADamagedFileKeepsTheZonesBeforeTheFault)
         {"a garbled population", garbled, 2,
          "heated_time_dependent_0002.pop: line 91 should give the population of group 3 but reads \"3    xx  "},
         {"more groups than lines", wrongCount, 0,
-         "heated_time_dependent_0002.pop: the table of groups should have 99 lines and the file holds 10 of them."},
+         "heated_time_dependent_0002.pop: the table of groups should have 99 lines and the file holds 10 of them "
+         "before line 38."},
         {"a hydro zone beyond any integer", hugeZone, 2,
          "heated_time_dependent_0002.pop: line 86 should name a zone but reads \"# DCA zone index =      3       "
          "Hydro zone index = 1e+300"},
@@ -219,6 +234,18 @@ TEST_F(HeatedTimeDependentPopulations, ADamagedFileKeepsTheZonesBeforeTheFault)
         {"a line outside the blocks", strayLine, 2,
          "heated_time_dependent_0002.pop: line 86 lies outside the tables and the zone blocks: \"11        "
          "1.0000E-01\". The zones before it are shown."},
+        {"a block without its rows", rowsDeleted, 0,
+         "heated_time_dependent_0002.pop: the block of zone 1 should have 10 lines and the file holds 0 of them "
+         "before line 61."},
+        {"a block one row short", rowDeleted, 0,
+         "heated_time_dependent_0002.pop: the block of zone 1 should have 10 lines and the file holds 9 of them "
+         "before line 68."},
+        {"a zone block and a count of no groups", noGroupCount, 0,
+         "heated_time_dependent_0002.pop: line 56 begins the block of zone 1, but the table of groups lists no "
+         "group."},
+        {"a zone block and a table of no groups", noGroups, 0,
+         "heated_time_dependent_0002.pop: line 46 begins the block of zone 1, but the table of groups lists no "
+         "group."},
         {"no levels", preamble, 0, "heated_time_dependent_0002.pop: the file holds the populations of no zone."},
         {"empty", "", 0,
          "heated_time_dependent_0002.pop: the file is empty: the step wrote no populations (did it fail or was it "

@@ -23,7 +23,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -296,8 +298,34 @@ TEST_F(ViewerPopulationReading, AViewWaitingForAReadingThatStopsReadsTheFileItse
     EXPECT_EQ(opened.Count(), 2);
 }
 
+struct stat StatusOf(const fs::path& file)
+{
+    struct stat status {};
+    EXPECT_EQ(stat(file.c_str(), &status), 0) << file;
+    return status;
+}
+
+bool SameTime(const timespec& one, const timespec& other)
+{
+    return one.tv_sec == other.tv_sec && one.tv_nsec == other.tv_nsec;
+}
+
+// Rewrites the file in place, as long as before, and sets its time of
+// modification back to what it was. Its time of status change is set by the
+// kernel from a clock that moves a tick at a time: the time is set back
+// again until that clock has moved past the file's earlier change.
+void RewriteKeepingItsTime(const fs::path& tables, const fs::path& file)
+{
+    const struct stat before = StatusOf(file);
+    WriteManyZonePopulations(tables, file, 4, 1.0);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    do
+        ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    while (SameTime(StatusOf(file).st_ctim, before.st_ctim));
+}
+
 // A step's file changed after a view showed it (rewritten in place, where
-// only its time tells, or replaced by another file): a view made afterwards
+// only its times tell, or replaced by another file): a view made afterwards
 // reads it again and shows what a fresh reading of the new file shows,
 // while the view made before keeps what it showed.
 TEST(ViewerPopulationRereading, AViewMadeAfterItsFileChangedReadsItAgain)
@@ -309,15 +337,19 @@ TEST(ViewerPopulationRereading, AViewMadeAfterItsFileChangedReadsItAgain)
     const struct {
         const char* how;
         std::function<void(const fs::path& file)> change;
+        bool timeKept;  // the file keeps its inode, size and time of modification
     } cases[] = {
         {"rewritten in place, as long as before",
-         [&tables](const fs::path& file) { WriteManyZonePopulations(tables, file, 4, 1.0); }},
+         [&tables](const fs::path& file) { WriteManyZonePopulations(tables, file, 4, 1.0); }, false},
+        {"rewritten in place, as long as before, its time set back",
+         [&tables](const fs::path& file) { RewriteKeepingItsTime(tables, file); }, true},
         {"replaced by a file of more zones",
          [&tables](const fs::path& file) {
              const fs::path other = file.string() + ".new";
              WriteManyZonePopulations(tables, other, 7, 0.5);
              fs::rename(other, file);
-         }},
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -330,9 +362,16 @@ TEST(ViewerPopulationRereading, AViewMadeAfterItsFileChangedReadsItAgain)
         ASSERT_NE(before, nullptr);
         const Shown shownBefore = ShownBy(*before);
 
-        const auto written = fs::last_write_time(file);
+        const struct stat written = StatusOf(file);
         c.change(file);
-        ASSERT_NE(fs::last_write_time(file), written) << "the change is seen in the file's time";
+        const struct stat changed = StatusOf(file);
+        if (c.timeKept) {
+            ASSERT_EQ(changed.st_ino, written.st_ino);
+            ASSERT_EQ(changed.st_size, written.st_size);
+            ASSERT_TRUE(SameTime(changed.st_mtim, written.st_mtim));
+        } else {
+            ASSERT_FALSE(SameTime(changed.st_mtim, written.st_mtim)) << "the change is seen in the file's time";
+        }
         FileOpenings opened(file);
         std::unique_ptr<PopulationView> after = MadeView(views[0]);
         ASSERT_NE(after, nullptr);

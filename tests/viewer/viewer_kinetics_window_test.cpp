@@ -47,6 +47,16 @@ std::vector<VPlotData*> LinePlots(const VGLGraphWidget& graph)
     return lines;
 }
 
+// Where the rows under the first line that starts with `from` (searched
+// from `after`) lie: their first character and their length, up to the
+// next line that starts with "#".
+std::pair<std::size_t, std::size_t> RowsAfter(const std::string& text, const std::string& after,
+                                              const std::string& from)
+{
+    const std::size_t first = text.find('\n', text.find(from, text.find(after))) + 1;
+    return {first, text.find("\n#", first) + 1 - first};
+}
+
 class ViewerKineticsWindow : public testing::Test {
 protected:
     void SetUp() override { PrepareViewerApplication(); }
@@ -332,6 +342,49 @@ TEST_F(ViewerKineticsWindow, ADamagedPopulationFileIsMarkedOnceRead)
     EXPECT_EQ(view->Message(), empty);
     ASSERT_FALSE(LinePlots(*view->Graph()).empty());
     EXPECT_EQ(LinePlots(*view->Graph())[0]->GetXValues().Values(), std::vector<double>{1e-11});
+}
+
+// Zone blocks the tables before them cannot hold: a file whose table of
+// groups gives no group, a block without its rows (which must not take the
+// next block's). Every view of the step says which line, and shows nothing else.
+TEST_F(ViewerKineticsWindow, ZoneBlocksWithoutTheirGroupsOrRowsAreRefusedByEveryView)
+{
+    const fs::path shipped = RunDirectoryOf(SphereNonlocalRun());
+    ASSERT_FALSE(shipped.empty());
+    TempDir place;
+    const fs::path run = ManyZoneRun(shipped, 2, 4, place.path());
+    std::string noGroups = ReadFileText(StepFile(run, 1, ".pop"));
+    const std::size_t count = noGroups.find(" groups)") - 6;
+    noGroups.replace(count, 6, "     0");
+    WriteFileText(StepFile(run, 1, ".pop"), noGroups);
+    std::string noRows = ReadFileText(StepFile(run, 2, ".pop"));
+    const auto [zoneRows, zoneRowsLength] = RowsAfter(noRows, "# DCA zone index", "# index");
+    noRows.erase(zoneRows, zoneRowsLength);
+    WriteFileText(StepFile(run, 2, ".pop"), noRows);
+    ASSERT_TRUE(window.OpenRun(Q(run)));
+
+    const struct {
+        const char* step;
+        QString start;
+        QString end;
+    } cases[] = {
+        {"t0001", "sphere_nonlocal_0001.pop: line ",
+         " begins the block of zone 1, but the table of groups lists no group."},
+        {"t0002", "sphere_nonlocal_0002.pop: the block of zone 1 should have ",
+         " and the file holds 0 of them before line "},
+    };
+    for (const auto& c : cases)
+        for (const char* entry : {"Level populations", "Level populations against zone", "Ion-stage fractions",
+                                  "Ion-stage fractions against zone"}) {
+            SCOPED_TRACE(std::string(c.step) + ", " + entry);
+            Select(Child(Child(Top(*window.RunTree(), c.step), "Populations (.pop)"), entry));
+            auto* view = qobject_cast<PopulationView*>(window.CurrentView());
+            ASSERT_NE(view, nullptr);
+            view->WaitUntilShown();
+            EXPECT_TRUE(view->Message().startsWith(c.start)) << view->Message().toStdString();
+            EXPECT_TRUE(view->Message().contains(c.end)) << view->Message().toStdString();
+            EXPECT_TRUE(view->Graph()->isHidden()) << "the message in place of the graph";
+        }
 }
 
 TEST_F(ViewerKineticsWindow, TheHeatingAndCoolingRatesShowAgainstZoneWithUnits)
