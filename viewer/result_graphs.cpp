@@ -141,6 +141,22 @@ std::unique_ptr<RegionData> CellRegion(const CellGrid& cells)
                                         RegionData::Arrays{DoubleArray(cells.NodeMeans())}, 0);
 }
 
+// What leaves the view of an image drawn cut into other cells: the image
+// as its file gives it.
+VContourPlot::WholeRegion WholeRegionOf(const std::shared_ptr<const CellGrid>& image, const QString& valueName)
+{
+    VContourPlot::WholeRegion whole;
+    whole.make = [image, valueName] {
+        std::unique_ptr<RegionData> region = CellRegion(*image);
+        region->SetName(valueName);
+        return region;
+    };
+    whole.line = [image](double x, double y, bool horizontal, std::vector<double>* centres,
+                         std::vector<double>* values) { return CellLine(*image, x, y, horizontal, centres, values); };
+    whole.cells = static_cast<qint64>(image->values.size());
+    return whole;
+}
+
 }  // namespace
 
 CellRegionAhead MakeCellRegionAhead(const CellGrid& cells)
@@ -158,8 +174,10 @@ VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles,
     set->AddRegion(region.release());
     auto* plot = new VContourPlot(set, kColorMap, graph, false);
     plot->SetShadeModel(VContourPlot::kFlat);
-    if (cells.whole != nullptr && plot->IsValid())
+    if (cells.whole != nullptr && plot->IsValid()) {
+        plot->SetWholeRegion(WholeRegionOf(cells.whole, valueName));
         KeepRectangleAtSeenResolution(graph, plot, cells.whole);
+    }
     ShowContour(graph, plot, valueName, logValues);
     return graph;
 }
