@@ -192,6 +192,30 @@ QList<RegionData*> VContourPlot::DrawnRegions() const
     return splitRegions_ && shadeModel_ == kFlat ? set->GetCellRegions() : set->GetRegions();
 }
 
+QList<const RegionData*> VContourPlot::HandedOnRegions(std::unique_ptr<RegionData>& made) const
+{
+    if (HasWholeRegion()) {
+        made = wholeRegion_.make();
+        return made != nullptr ? QList<const RegionData*>{made.get()} : QList<const RegionData*>{};
+    }
+    const QList<RegionData*> drawn = DrawnRegions();
+    return {drawn.cbegin(), drawn.cend()};
+}
+
+qint64 VContourPlot::HandedOnCellCount() const
+{
+    if (HasWholeRegion()) {
+        return wholeRegion_.cells;
+    }
+    qint64 cells = 0;
+    for (const RegionData* region : DrawnRegions()) {
+        for (int strip = 0; strip < region->GetStripCount(); ++strip) {
+            cells += region->GetStripCellCount(strip);
+        }
+    }
+    return cells;
+}
+
 void VContourPlot::SetDataName(const QString& name, bool makeUnique)
 {
     SetExtraFlag(makeUnique);

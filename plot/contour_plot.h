@@ -124,6 +124,28 @@ public:
     // point (x, y), its centre and its value; false when none lies there.
     using PointReader = std::function<bool(double x, double y, double* cellX, double* cellY, double* value)>;
     void SetPointReader(PointReader reader) { pointReader_ = std::move(reader); }
+    // The plot's one region as its file gives it, when the plot draws it
+    // cut into other cells (an image drawn at a screen's resolution). What
+    // leaves the view (export, copied data, line-outs) reads it, never the
+    // drawn cells: `make` makes the whole region when it is asked for;
+    // `line` gives the centres along the line and the own values of the
+    // cells of the row (horizontal) or column through a point, false where
+    // the line misses the region; `cells` counts its cells.
+    struct WholeRegion {
+        std::function<std::unique_ptr<RegionData>()> make;
+        std::function<bool(double x, double y, bool horizontal, std::vector<double>* centres,
+                           std::vector<double>* values)>
+            line;
+        qint64 cells = 0;
+    };
+    void SetWholeRegion(WholeRegion whole) { wholeRegion_ = std::move(whole); }
+    const WholeRegion& GetWholeRegion() const { return wholeRegion_; }
+    bool HasWholeRegion() const { return static_cast<bool>(wholeRegion_.make); }
+    // The regions that leave the view: the whole region, made now into
+    // `made`, when the plot has one; else those drawing uses.
+    QList<const RegionData*> HandedOnRegions(std::unique_ptr<RegionData>& made) const;
+    // The cells those regions hold, counted without making them.
+    qint64 HandedOnCellCount() const;
     // The layout of the plot's one region as the pieces of a disk
     // (plot/disk_cell_raster.h), with which its flat cells are drawn as a
     // texture on the screen; it holds while that region does.
@@ -189,6 +211,7 @@ private:
     VGraphLayer* lineoutLayer_ = nullptr;
     std::unique_ptr<ContourDrawCache> drawCache_;
     PointReader pointReader_;
+    WholeRegion wholeRegion_;
     std::shared_ptr<const DiskCellRaster> diskRaster_;
     int diskRasterRegion_ = 0;  // the region the raster lays out
 };

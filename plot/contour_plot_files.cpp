@@ -11,6 +11,8 @@
 #include <QDataStream>
 #include <QTextStream>
 
+#include <memory>
+
 namespace {
 
 constexpr qint32 kContourPlotVersion = 102;
@@ -28,6 +30,20 @@ void WriteAlignedNode(QTextStream& stream, const GridNode& node)
     stream << qSetFieldWidth(kFieldWidth) << node.x << node.y << node.value << qSetFieldWidth(0) << '\n';
 }
 
+// Whether the region is a grid with a node and a node value for every
+// grid point.
+bool IsAsciiGrid(const RegionData& region)
+{
+    if (region.GetModelKind() != RegionData::Grid || region.GetNodeTables().empty() ||
+        region.GetNodeValues().empty()) {
+        return false;
+    }
+    const std::size_t nodes =
+        static_cast<std::size_t>(region.GetColumnCount() + 1) * static_cast<std::size_t>(region.GetRowCount() + 1);
+    return region.GetNodeTables()[0].size() >= 3 * nodes &&
+           static_cast<std::size_t>(region.GetNodeValues()[0].size()) >= nodes;
+}
+
 }  // namespace
 
 void VContourPlot::WriteAscii(QTextStream& stream, int format) const
@@ -36,7 +52,12 @@ void VContourPlot::WriteAscii(QTextStream& stream, int format) const
         return;
     }
     const ContourDataSet* set = GetContourDataSet();
-    const RegionData& region = *set->GetRegions().first();
+    // An image drawn cut into other cells is written as its file gives it.
+    std::unique_ptr<RegionData> whole = HasWholeRegion() ? wholeRegion_.make() : nullptr;
+    if (HasWholeRegion() && (whole == nullptr || !IsAsciiGrid(*whole))) {
+        return;
+    }
+    const RegionData& region = whole != nullptr ? *whole : *set->GetRegions().first();
     const int columns = region.GetColumnCount() + 1;
     const int rows = region.GetRowCount() + 1;
     const std::vector<double>& table = region.GetNodeTables()[0];
@@ -79,18 +100,7 @@ void VContourPlot::WriteAscii(QTextStream& stream, int format) const
 bool VContourPlot::HasAsciiGrid() const
 {
     const ContourDataSet* set = GetContourDataSet();
-    if (set == nullptr || set->GetRegions().isEmpty()) {
-        return false;
-    }
-    const RegionData& region = *set->GetRegions().first();
-    if (region.GetModelKind() != RegionData::Grid || region.GetNodeTables().empty() ||
-        region.GetNodeValues().empty()) {
-        return false;
-    }
-    const std::size_t nodes =
-        static_cast<std::size_t>(region.GetColumnCount() + 1) * static_cast<std::size_t>(region.GetRowCount() + 1);
-    return region.GetNodeTables()[0].size() >= 3 * nodes &&
-           static_cast<std::size_t>(region.GetNodeValues()[0].size()) >= nodes;
+    return set != nullptr && !set->GetRegions().isEmpty() && IsAsciiGrid(*set->GetRegions().first());
 }
 
 void VContourPlot::Write(QDataStream& stream) const

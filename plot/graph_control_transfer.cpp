@@ -29,6 +29,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 
 const char* const GraphControlTransfer::kControlClassId = "{7E4B2C91-5D3A-4F86-B1E0-9C2D47A8F350}";
 
@@ -159,6 +160,8 @@ void GraphControlTransfer::InitSettings()
 
 GraphControlTransfer::Outcome GraphControlTransfer::CopyToClipboard()
 {
+    if (GraphDataCellCount(*graph_) > kMostCellsCopied)
+        return Outcome::TooLarge;
     control_ = std::make_unique<AxClientWidget>();
     if (!control_->setControl(QString::fromLatin1(kControlClassId)))
         return Outcome::ControlUnavailable;
@@ -431,9 +434,14 @@ void GraphControlTransfer::AppendColumn(const DataColumn& column, QVariantList& 
 void GraphControlTransfer::AppendContourDataSet(const ContourDataSet& set, const VContourPlot& plot,
                                                 QVariantList& list)
 {
+    // An image drawn cut into other cells goes as its file gives it.
+    std::unique_ptr<RegionData> whole;
+    const QList<RegionData*>& own = set.GetRegions();
+    const QList<const RegionData*> regions =
+        plot.HasWholeRegion() ? plot.HandedOnRegions(whole) : QList<const RegionData*>(own.cbegin(), own.cend());
     list << set.GetName() << set.GetFileName() << set.GetText() << asFlag(plot.IsSplitRegions())
-         << asCount(set.GetRegions().size()) << holdingLayerNumber(plot);
-    for (const RegionData* region : set.GetRegions())
+         << asCount(regions.size()) << holdingLayerNumber(plot);
+    for (const RegionData* region : regions)
         AppendRegion(*region, list);
     list << asCount(set.GetCellRegions().size());
     for (const RegionData* region : set.GetCellRegions())

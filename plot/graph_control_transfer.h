@@ -44,6 +44,7 @@ public:
         Copied,              // the clipboard holds the graph
         ControlUnavailable,  // no control could be created; nothing sent
         ControlRefused,      // the control refused a write, or nothing could be put on the clipboard
+        TooLarge,            // the contour plots hold more cells than the clipboard takes; nothing sent
     };
 
     // The class of the external graph control, in brace form.

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -66,18 +67,20 @@ SelectedItem CellItem(const RegionData& region, int strip, int cell)
     return item;
 }
 
+// Written row by row into one text: a region of millions of cells would
+// take many times its text's size as a list of rows.
 QString RegionTable(const RegionData& region, const QString& valueName)
 {
-    QList<QStringList> rows;
+    QString text = QStringList{QStringLiteral("x"), QStringLiteral("y"), valueName}.join(kCellSeparator) + u'\n';
     for (int strip = 0; strip < region.GetStripCount(); ++strip) {
         for (int cell = 0; cell < region.GetStripCellCount(strip); ++cell) {
             double x = 0.0, y = 0.0, value = 0.0;
             if (region.GetCell(CellItem(region, strip, cell), x, y, value)) {
-                rows.append({NumberText(x), NumberText(y), NumberText(value)});
+                text += NumberText(x) + kCellSeparator + NumberText(y) + kCellSeparator + NumberText(value) + u'\n';
             }
         }
     }
-    return TableText({QStringLiteral("x"), QStringLiteral("y"), valueName}, rows);
+    return text;
 }
 
 }  // namespace
@@ -99,9 +102,21 @@ QString GraphDataText(const VGLGraphWidget& graph)
             continue;
         }
         const QString valueName = contour->GetLegendText().isEmpty() ? QStringLiteral("value") : contour->GetLegendText();
-        for (const RegionData* region : contour->DrawnRegions()) {
+        std::unique_ptr<RegionData> whole;
+        for (const RegionData* region : contour->HandedOnRegions(whole)) {
             tables.append(RegionTable(*region, valueName));
         }
     }
     return tables.join(u'\n');
+}
+
+qint64 GraphDataCellCount(const VGLGraphWidget& graph)
+{
+    qint64 cells = 0;
+    for (const PlotDataBase* plot : graph.GetPlots()) {
+        if (const auto* contour = qobject_cast<const VContourPlot*>(plot)) {
+            cells += contour->HandedOnCellCount();
+        }
+    }
+    return cells;
 }

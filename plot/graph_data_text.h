@@ -2,14 +2,22 @@
 
 // A graph's data as text that spreadsheets and editors read: one table per
 // data set of the graph's line plots (its columns, the names in a header
-// line), then one per drawn region of each contour plot (x and y of each
-// cell's centre and the cell's value, under the header "x", "y" and the
-// plot's legend text). Cells are separated by tabs, tables by an empty
+// line), then one per region of each contour plot as its file gives it,
+// whatever cells the plot draws (x and y of each cell's centre and the
+// cell's value, under the header "x", "y" and the plot's legend text). Cells are separated by tabs, tables by an empty
 // line; a missing value is an empty cell, and numbers are written in the
 // shortest form that reads back to the same double.
 
 #include <QString>
+#include <QtGlobal>
 
 class VGLGraphWidget;
 
+// The most cells of contour plots the text holds: it takes some 100 bytes
+// a cell, and a graph handed on whole on the clipboard more again.
+constexpr qint64 kMostCellsCopied = qint64{1} << 22;
+
 QString GraphDataText(const VGLGraphWidget& graph);
+
+// The cells of the graph's contour plots that the text would hold.
+qint64 GraphDataCellCount(const VGLGraphWidget& graph);

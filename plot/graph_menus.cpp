@@ -7,6 +7,7 @@
 #include "plot/axes_properties_dialog.h"
 #include "plot/data_set_dialogs.h"
 #include "plot/graph_control_transfer.h"
+#include "plot/graph_data_text.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_layer_3d.h"
 #include "plot/graph_text_box.h"
@@ -154,6 +155,12 @@ void VMenuEdit::CopyGraph()
     QApplication::restoreOverrideCursor();
     if (outcome == GraphControlTransfer::Outcome::ControlUnavailable) {
         ShowPlotMessage(QStringLiteral("Copy Graph is not available: the graph control could not be created."),
+                        GetGraph());
+    } else if (outcome == GraphControlTransfer::Outcome::TooLarge) {
+        ShowPlotMessage(QStringLiteral("Copy Graph failed: the graph's data of %1 cells is more than the clipboard "
+                                       "takes (%2 cells); nothing was copied.")
+                            .arg(GraphDataCellCount(*GetGraph()))
+                            .arg(kMostCellsCopied),
                         GetGraph());
     } else if (outcome == GraphControlTransfer::Outcome::ControlRefused) {
         ShowPlotMessage(QStringLiteral("Copy Graph failed: the graph control did not accept the graph."),

@@ -10,6 +10,10 @@
 #include "plot/lineout_widget.h"
 #include "plot/region_data.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 constexpr int kContourCellKind = 4;
@@ -24,6 +28,33 @@ int ValueAxisIndex(bool horizontal)
 bool IsCellOfRegion(const SelectedItem& item, int regionIndex)
 {
     return item.GetKind() == kContourCellKind && item.GetA() == regionIndex;
+}
+
+// The index of the cell between ascending edges that holds the value, the
+// nearest cell outside them.
+int CellIndexAt(const std::vector<double>& edges, double value)
+{
+    const auto above = std::upper_bound(edges.begin(), edges.end(), value);
+    const auto index = static_cast<int>(above - edges.begin()) - 1;
+    return std::clamp(index, 0, std::max(0, static_cast<int>(edges.size()) - 2));
+}
+
+// The drawn cells of a grid that the points of a line-out through the
+// whole image lie in, named (row, column) as the plot's picks name them:
+// `across` is the line's position, `along` the points' positions on it.
+LineoutCells DrawnGridCellsAlong(const RegionData& drawn, bool horizontal, double across,
+                                 const std::vector<double>& along)
+{
+    const std::vector<double>& columnEdges = drawn.GetXArrays().front().Values();
+    const std::vector<double>& rowEdges = drawn.GetYArrays().front().Values();
+    const int line = CellIndexAt(horizontal ? rowEdges : columnEdges, across);
+    LineoutCells cells;
+    cells.reserve(along.size());
+    for (const double position : along) {
+        const int cell = CellIndexAt(horizontal ? columnEdges : rowEdges, position);
+        cells.emplace_back(horizontal ? line : cell, horizontal ? cell : line);
+    }
+    return cells;
 }
 
 }  // namespace
@@ -71,8 +102,12 @@ void VLineoutWindow::SetupLineoutPlots(SelectedItem* item)
     ConnectCrossHairKeeping(horizontalGraph_->GetActiveLayer());
     ConnectCrossHairKeeping(verticalGraph_->GetActiveLayer());
 
-    for (int index = 0; index < regions.size(); ++index) {
-        BuildRegionLineouts(crossHairItem_, *regions[index], index);
+    if (plot->GetWholeRegion().line && regions.size() == 1 && regions.front()->GetModelKind() == RegionData::Grid) {
+        BuildWholeGridLineouts(*plot, *regions.front());
+    } else {
+        for (int index = 0; index < regions.size(); ++index) {
+            BuildRegionLineouts(crossHairItem_, *regions[index], index);
+        }
     }
 
     for (const Saved& graph : saved) {
@@ -93,6 +128,23 @@ void VLineoutWindow::SetupLineoutPlots(SelectedItem* item)
         }
     }
     VGLGraphWidget::UpdateAllVisibleGraphs();
+}
+
+void VLineoutWindow::BuildWholeGridLineouts(const VContourPlot& plot, const RegionData& drawn)
+{
+    double x = std::nan("");
+    double y = std::nan("");
+    const QPoint pixel = contourGraph_->GetCrossHairPixel();
+    contourGraph_->GetActiveLayer()->PixelToData(pixel.x(), pixel.y(), &x, &y);
+    for (const bool horizontal : {true, false}) {
+        LineoutCurve curve;
+        std::vector<double>& centres = horizontal ? curve.x : curve.y;
+        std::vector<double>& values = horizontal ? curve.y : curve.x;
+        if (plot.GetWholeRegion().line(x, y, horizontal, &centres, &values)) {
+            curve.cells = DrawnGridCellsAlong(drawn, horizontal, horizontal ? y : x, centres);
+            AddLineoutPlot(horizontal, 0, curve);
+        }
+    }
 }
 
 void VLineoutWindow::BuildRegionLineouts(const SelectedItem& item, const RegionData& region, int regionIndex)

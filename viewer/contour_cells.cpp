@@ -274,6 +274,23 @@ bool CellAt(const CellGrid& image, double x, double y, double* centreX, double* 
     return true;
 }
 
+bool CellLine(const CellGrid& image, double x, double y, bool horizontal, std::vector<double>* centres,
+              std::vector<double>* values)
+{
+    const std::optional<std::size_t> line = CellIndexAt(horizontal ? image.yEdges : image.xEdges, horizontal ? y : x);
+    if (!line)
+        return false;
+    const std::vector<double>& edges = horizontal ? image.xEdges : image.yEdges;
+    const std::size_t cells = edges.size() - 1;
+    centres->resize(cells);
+    values->resize(cells);
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        (*centres)[cell] = (edges[cell] + edges[cell + 1]) / 2;
+        (*values)[cell] = image.values[horizontal ? *line * image.Columns() + cell : cell * image.Columns() + *line];
+    }
+    return true;
+}
+
 std::optional<MeshCells> DiskImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem)
 {
     std::vector<ImagePlanePoint> positions;

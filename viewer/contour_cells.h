@@ -54,6 +54,12 @@ CellGrid RectangleImageCells(const std::shared_ptr<const CellGrid>& image, const
 // false outside the image.
 bool CellAt(const CellGrid& image, double x, double y, double* centreX, double* centreY, double* value);
 
+// The cells of the image's row (horizontal) or column through the point:
+// their centres along the line and their values; false, the outputs
+// unchanged, when the line misses the image.
+bool CellLine(const CellGrid& image, double x, double y, bool horizontal, std::vector<double>* centres,
+              std::vector<double>* values);
+
 // A disk image as a graph draws it again at each resolution it is seen at:
 // its grid, with the ring spacing its positions give, and one quantity's
 // value per pixel.

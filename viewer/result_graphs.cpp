@@ -4,6 +4,8 @@
 #include "plot/contour_data_set.h"
 #include "plot/contour_plot.h"
 #include "plot/data_column.h"
+#include "plot/data_set_base.h"
+#include "plot/data_set_registry.h"
 #include "plot/double_array.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_text_box.h"
@@ -71,6 +73,16 @@ QString PlainTitle(const QString& title)
     return QString(title).remove(markup);
 }
 
+// What a data set of the graph shows, in plain text, as data-set lists and
+// exports name it: the graph's title, with the curve's name when the title
+// does not hold it.
+QString DataSetName(const VGLGraphWidget& graph, const QString& curveName = QString())
+{
+    const QString title = PlainTitle(graph.GetTitle());
+    const QString curve = PlainTitle(curveName);
+    return curve.isEmpty() || title.contains(curve) ? title : title + QStringLiteral(", ") + curve;
+}
+
 bool AllPositive(const std::vector<double>& values)
 {
     return std::all_of(values.begin(), values.end(), [](double v) { return v > 0.0; });
@@ -86,6 +98,8 @@ VPlotData* AddLinePlot(VGLGraphWidget* graph, const Curve& curve)
         graph->RemovePlot(plot, true);
         return nullptr;
     }
+    if (DataSetBase* set = FindDataSetById(plot->GetDataSetId()))
+        set->SetName(DataSetName(*graph, curve.name), false);
     // The data table, which Copy Graph and data export write, heads its x
     // column with the axis title.
     if (DataColumn* x = plot->GetColumn(plot->GetXColumnId()))
@@ -141,6 +155,22 @@ std::unique_ptr<RegionData> CellRegion(const CellGrid& cells)
                                         RegionData::Arrays{DoubleArray(cells.NodeMeans())}, 0);
 }
 
+// What leaves the view of an image drawn cut into other cells: the image
+// as its file gives it.
+VContourPlot::WholeRegion WholeRegionOf(const std::shared_ptr<const CellGrid>& image, const QString& valueName)
+{
+    VContourPlot::WholeRegion whole;
+    whole.make = [image, valueName] {
+        std::unique_ptr<RegionData> region = CellRegion(*image);
+        region->SetName(valueName);
+        return region;
+    };
+    whole.line = [image](double x, double y, bool horizontal, std::vector<double>* centres,
+                         std::vector<double>* values) { return CellLine(*image, x, y, horizontal, centres, values); };
+    whole.cells = static_cast<qint64>(image->values.size());
+    return whole;
+}
+
 }  // namespace
 
 CellRegionAhead MakeCellRegionAhead(const CellGrid& cells)
@@ -157,9 +187,12 @@ VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles,
     region->SetName(valueName);
     set->AddRegion(region.release());
     auto* plot = new VContourPlot(set, kColorMap, graph, false);
+    set->SetName(DataSetName(*graph), false);
     plot->SetShadeModel(VContourPlot::kFlat);
-    if (cells.whole != nullptr && plot->IsValid())
+    if (cells.whole != nullptr && plot->IsValid()) {
+        plot->SetWholeRegion(WholeRegionOf(cells.whole, valueName));
         KeepRectangleAtSeenResolution(graph, plot, cells.whole);
+    }
     ShowContour(graph, plot, valueName, logValues);
     return graph;
 }
@@ -170,6 +203,7 @@ VGLGraphWidget* MakeMeshContourGraph(QWidget* parent, const GraphTitles& titles,
     VGLGraphWidget* graph = NewGraph(parent, titles, kContourLayer);
     auto* plot = new VContourPlot(valueName, kColorMap, DoubleArray(cells.coordinates), cells.cornerCounts,
                                   DoubleArray(cells.values), cells.connectivity, graph, false);
+    plot->SetDataName(DataSetName(*graph), false);
     plot->SetShadeModel(VContourPlot::kFlat);
     plot->SetDiskRaster(cells.raster);
     if (cells.disk != nullptr && plot->IsValid())

@@ -9,18 +9,25 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/tests/viewer/viewer_bench --benchmark_filter=Rectangle
 // and, for the time one paint of such a view takes (ImageViewPaint),
 //   ... --benchmark_filter=ImageViewPaint
+// and, for Export Data and Copy Graph of such a view (ImageDataHandedOn),
+//   ... --benchmark_filter=ImageDataHandedOn
 
 #include "plot/contour_plot.h"
+#include "plot/graph_menus.h"
+#include "plot/plot_data_file.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/region_data.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/viewer/image_plane_pixels.h"
+#include "tests/support/temp_dir.h"
 #include "tests/viewer/peak_memory.h"
+#include "tests/viewer/window_thread_holds.h"
 #include "viewer/contour_cells.h"
 #include "viewer/image_graph_shape.h"
 #include "viewer/image_resolution.h"
 #include "viewer/result_graphs.h"
+#include "viewer/viewer_application.h"
 
 #include <QApplication>
 #include <QTest>
@@ -28,7 +35,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 using namespace didevod::test;
 
@@ -147,3 +157,49 @@ void ImageViewPaint(benchmark::State& state)
     }
 }
 BENCHMARK(ImageViewPaint)->Arg(1000)->Arg(3000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// What Export Data (a comma-separated file) and Copy Graph of a side x side
+// image view, shown whole at its graph's resolution, cost the window's
+// thread: for each, the longest the thread is held ("*_hold_s"), the time
+// until it is done ("*_s"), the peak resident memory meanwhile
+// ("*_peak_MB", the process's before it counted) and, for the export, the
+// size of the file ("export_MB").
+void ImageDataHandedOn(benchmark::State& state)
+{
+    PlotTestApplication();
+    PrepareViewerApplication();
+    QString problem;
+    const std::optional<CellGrid> cells = RectangleImageCells(SquareImage(static_cast<int>(state.range(0))), 0, &problem);
+    if (!cells) {
+        state.SkipWithError(problem.toStdString().c_str());
+        return;
+    }
+    const TempDir dir;
+    const QString path = QString::fromStdString((dir.path() / "image.csv").string());
+    for (auto _ : state) {
+        const std::unique_ptr<VGLGraphWidget> graph = ShownImageGraph(*cells);
+        WaitUntilCutAtSeenResolution(graph.get());
+        const auto* plot = qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot());
+        const auto measure = [&](const std::string& name, const std::function<void()>& act) {
+            ResetPeakMemory();
+            bool done = false;
+            const auto start = std::chrono::steady_clock::now();
+            double seconds = 0.0;
+            state.counters[name + "_hold_s"] = LongestWindowThreadHold(
+                [&] {
+                    act();
+                    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    done = true;
+                },
+                [&] { return done; }, std::chrono::milliseconds(50));
+            state.counters[name + "_s"] = seconds;
+            state.counters[name + "_peak_MB"] = PeakMemoryMegabytes();
+        };
+        measure("export", [&] {
+            WriteContourExport(path, *plot, ContourExportFormat::CommaSeparated, graph.get());
+        });
+        state.counters["export_MB"] = double(std::filesystem::file_size(dir.path() / "image.csv")) / (1 << 20);
+        measure("copy", [&] { graph->GetMenuEdit()->CopyGraph(); });
+    }
+}
+BENCHMARK(ImageDataHandedOn)->Arg(1000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);

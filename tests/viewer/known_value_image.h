@@ -1,0 +1,71 @@
+#pragma once
+// A 1000 x 1000 image of known values, as its file gives it: a gradient
+// with noise, about 1000 to 4000, and one hot pixel.
+
+#include "plot/detector_image_layout.h"
+#include "tests/viewer/image_plane_pixels.h"
+#include "viewer/contour_cells.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace didevod::test {
+
+// A grid of values as a file gives them: the centres along each direction,
+// ascending, and the value at (column, row).
+struct KnownGrid {
+    std::vector<double> xs;
+    std::vector<double> ys;
+    std::vector<double> values;  // x fastest
+    std::size_t hotColumn = 0;   // of the hot pixel
+    std::size_t hotRow = 0;
+
+    double At(std::size_t column, std::size_t row) const { return values[row * xs.size() + column]; }
+};
+
+inline constexpr int kSide = 1000;
+inline constexpr double kSpacing = 1e-4;  // cm
+inline constexpr double kHot = 1.0e6;
+
+// A 1000 x 1000 image of a gradient with noise, about 1000 to 4000, and one
+// hot pixel, as its file gives it; `known` gets its values by position.
+inline ImagePlaneFile GradientImage(KnownGrid* known)
+{
+    ImagePlaneFile image;
+    image.grid = {false, kSide, kSide, kSpacing, kSpacing, (kSide - 1) * kSpacing, (kSide - 1) * kSpacing};
+    image.quantities = {{QStringLiteral("Intensity"), QString()}};
+    const DetectorImageGrid layout = LayoutGridOf(image.grid);
+    known->values.assign(std::size_t{kSide} * kSide, 0.0);
+    unsigned noise = 12345;
+    for (int k = 0; k < kSide * kSide; ++k) {
+        const ImagePlanePoint at = NominalPixelCentre(layout, k);
+        const RectanglePlace place = RectanglePlaceOf(layout, k);
+        noise = noise * 1103515245u + 12345u;
+        const double value = place.row == 401 && place.column == 647
+                                 ? kHot
+                                 : 1000.0 + 2.0 * place.column + place.row + double((noise >> 16) % 100);
+        AddPixel(image, at.x, at.y, {value});
+    }
+    // The layout's rows and columns need not ascend with y and x: the
+    // known grid is sorted by position.
+    std::vector<double> xs = image.x;
+    std::vector<double> ys = image.y;
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    known->xs = xs;
+    known->ys = ys;
+    for (std::size_t k = 0; k < image.x.size(); ++k) {
+        const auto column = std::size_t(std::lower_bound(xs.begin(), xs.end(), image.x[k]) - xs.begin());
+        const auto row = std::size_t(std::lower_bound(ys.begin(), ys.end(), image.y[k]) - ys.begin());
+        known->values[row * xs.size() + column] = image.values[0][k];
+        if (image.values[0][k] == kHot) {
+            known->hotColumn = column;
+            known->hotRow = row;
+        }
+    }
+    return image;
+}
+
+}  // namespace didevod::test
