@@ -215,10 +215,13 @@ void trace_rays(std::vector<los_work>& block)
 
 // The zones the block's rays cross, in the order fill_zones meets them, up
 // to the first ray whose intersection failed, computed ahead on the
-// engine's threads when zones are cached.
+// engine's threads when zones are cached. Not while the electron-density
+// diagnostics run: their neighbour densities change the state a zone's
+// later computation starts from, so the zones are computed in their turn.
 void compute_zones_ahead(const std::vector<los_work>& block)
 {
-    if (!zone_property_caching())
+    const detector_settings_type& diagnostics = detector_settings();
+    if (!zone_property_caching() || diagnostics.schlieren_on || diagnostics.shadowgraphy_on)
         return;
     std::vector<std::int32_t> zones;
     for (const los_work& work : block) {
