@@ -49,6 +49,12 @@ std::atomic<std::int32_t> block_per_thread{8};
 // mesh, and segment-energies of transfer along the rays.
 constexpr std::int64_t least_rays_per_thread = 4;
 constexpr std::int64_t least_segment_energies_per_thread = 4096;
+// A ray's transfer is cut into spans of photon energies, so that a block of
+// fewer rays than threads keeps every thread busy: about this many spans per
+// member of the team, none narrower than the least span (the energies of a
+// span are computed together, segment after segment).
+constexpr std::int64_t transfer_spans_per_member = 4;
+constexpr std::int32_t least_energies_per_span = 64;
 
 // Posts that a computation done ahead made, kept for the place the serial
 // order gives them: ray, and segment (0 for the ray's end points).
@@ -71,6 +77,8 @@ struct ray_work {
     line_of_sight_trace trace;
     zone_property_cache own_zones;  // the ray's zones when nothing is cached
     ray_diagnostic_integrands diagnostics;
+    ray_spectra spectra;  // from its transfer to its detection
+    kept_depths depths;   // of the prime ray
     ray_detection detection;
 
     const zone_property_cache& zones() const
@@ -207,10 +215,13 @@ void trace_rays(std::vector<los_work>& block)
 
 // The zones the block's rays cross, in the order fill_zones meets them, up
 // to the first ray whose intersection failed, computed ahead on the
-// engine's threads when zones are cached.
+// engine's threads when zones are cached. Not while the electron-density
+// diagnostics run: their neighbour densities change the state a zone's
+// later computation starts from, so the zones are computed in their turn.
 void compute_zones_ahead(const std::vector<los_work>& block)
 {
-    if (!zone_property_caching())
+    const detector_settings_type& diagnostics = detector_settings();
+    if (!zone_property_caching() || diagnostics.schlieren_on || diagnostics.shadowgraphy_on)
         return;
     std::vector<std::int32_t> zones;
     for (const los_work& work : block) {
@@ -324,9 +335,23 @@ void keep_prime_ray(const ray_work& ray, const ray_spectra& spectra, kept_depths
     prime.shadowgraphy_integrand = ray.diagnostics.shadowgraphy;
 }
 
-// Worker-thread part of a line of sight: transfer and signals of its ready
-// rays, the rays after an abort request left undone. Reads engine state only.
-void compute_los(los_work& work)
+// The worker-thread parts of a line of sight read engine state only: the
+// spectra of each ready ray are sized, then computed span by span of photon
+// energies, then detected ray after ray in their order; an abort request
+// leaves the rest undone.
+void size_spectra(ray_work& ray, bool prime)
+{
+    ray.depths = kept_depths{prime ? extra_energy_indices() : std::vector<std::int32_t>{}, {}};
+    size_ray_spectra(num_photon_energies, ray.trace.count, ray.spectra, prime ? &ray.depths : nullptr);
+}
+
+void transfer_span(ray_work& ray, std::int32_t r, photon_energy_span energies)
+{
+    spect1_energies(energies, ray.trace.count, ray.trace.positions.data(), segments_of(ray), back_intensity(r),
+                    ray.spectra, r == 1 ? &ray.depths : nullptr);
+}
+
+void detect_los(los_work& work)
 {
     const detector_values_type& detector = detector_values();
     work.signals = los_signals{};
@@ -338,13 +363,10 @@ void compute_los(los_work& work)
         if (abort_request_pending())
             return;
         ray_work& ray = work.rays[static_cast<std::size_t>(r - 1)];
-        ray_spectra spectra;
-        kept_depths depths{r == 1 ? extra_energy_indices() : std::vector<std::int32_t>{}, {}};
-        spect1(num_photon_energies, ray.trace.count, ray.trace.positions.data(), segments_of(ray), back_intensity(r),
-               spectra, r == 1 ? &depths : nullptr);
         if (r == 1)
-            keep_prime_ray(ray, spectra, depths, work.prime);
-        detect_ray_signals(work.los, r, spectra, ray.detection, work.signals);
+            keep_prime_ray(ray, ray.spectra, ray.depths, work.prime);
+        detect_ray_signals(work.los, r, ray.spectra, ray.detection, work.signals);
+        ray.spectra = ray_spectra{};
         ray.own_zones.clear();
     }
 }
@@ -394,15 +416,69 @@ void fill_block_zones(los_block& block)
     image_zone_properties().forget_ahead();
 }
 
+// A ready ray of the block: r is its index in its line of sight (1 for the
+// prime ray).
+struct ready_ray {
+    ray_work* ray = nullptr;
+    std::int32_t r = 0;
+};
+
+// A ray's span of photon energies to transfer.
+struct transfer_piece {
+    ready_ray ray;
+    photon_energy_span energies;
+};
+
+std::vector<ready_ray> ready_rays(std::vector<los_work>& block)
+{
+    std::vector<ready_ray> rays;
+    for (los_work& work : block)
+        for (std::int32_t r = 1; r <= work.rays_ready; ++r)
+            rays.push_back({&work.rays[static_cast<std::size_t>(r - 1)], r});
+    return rays;
+}
+
+// Each ray cut into the spans that a team of `team` needs to share them
+// out evenly.
+std::vector<transfer_piece> transfer_pieces(const std::vector<ready_ray>& rays, std::int32_t team)
+{
+    const std::int64_t n = std::max(num_photon_energies, 0);
+    const auto count = std::max<std::int64_t>(static_cast<std::int64_t>(rays.size()), 1);
+    const std::int64_t wanted = (team * transfer_spans_per_member + count - 1) / count;
+    const std::int64_t spans = std::clamp<std::int64_t>(wanted, 1, std::max<std::int64_t>(n / least_energies_per_span, 1));
+    std::vector<transfer_piece> pieces;
+    for (const ready_ray& ray : rays) {
+        for (std::int64_t k = 0; k < spans; ++k) {
+            const auto first = static_cast<std::int32_t>(n * k / spans);
+            const auto end = static_cast<std::int32_t>(n * (k + 1) / spans);
+            pieces.push_back({ray, {first, end - first}});
+        }
+    }
+    return pieces;
+}
+
 void transfer_block(los_block& block)
 {
+    const std::vector<ready_ray> rays = ready_rays(block.work);
     std::int64_t segments = 0;
-    for (const los_work& work : block.work)
-        for (std::int32_t r = 0; r < work.rays_ready; ++r)
-            segments += std::max(work.rays[static_cast<std::size_t>(r)].trace.count - 1, 0);
+    for (const ready_ray& ray : rays)
+        segments += std::max(ray.ray->trace.count - 1, 0);
     const std::int64_t work = segments * std::max(num_photon_energies, 1);
-    for_each_item(static_cast<std::int64_t>(block.work.size()), team_for_work(work, least_segment_energies_per_thread),
-                  [&](std::int64_t k, std::int32_t) { compute_los(block.work[static_cast<std::size_t>(k)]); });
+    const std::int32_t team = team_for_work(work, least_segment_energies_per_thread);
+    const std::vector<transfer_piece> pieces = transfer_pieces(rays, team);
+    const std::int64_t counts[] = {static_cast<std::int64_t>(rays.size()), static_cast<std::int64_t>(pieces.size()),
+                                   static_cast<std::int64_t>(block.work.size())};
+    for_each_phased_item(counts, team, [&](std::size_t phase, std::int64_t item, std::int32_t) {
+        if (abort_request_pending())
+            return;
+        const auto k = static_cast<std::size_t>(item);
+        if (phase == 0)
+            size_spectra(*rays[k].ray, rays[k].r == 1);
+        else if (phase == 1)
+            transfer_span(*pieces[k].ray.ray, pieces[k].ray.r, pieces[k].energies);
+        else
+            detect_los(block.work[k]);
+    });
 }
 
 // Prepares the lines of sight first .. of a block: end points and zones in

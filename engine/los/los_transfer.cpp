@@ -33,6 +33,14 @@ void segment_depths(std::int32_t n, const double* positions, std::int32_t j, con
         dtau[i] = s.opaque ? s.opacity[i] * ds : (s.opacity[i] + s.scattering[i]) * ds;
 }
 
+// The segment's properties from photon energy `first` (0-based) on.
+segment_properties from_energy(const segment_properties& s, std::size_t first)
+{
+    if (s.opacity == nullptr)
+        return s;
+    return {s.opacity + first, s.emissivity + first, s.scattering + first, s.opaque};
+}
+
 }  // namespace
 
 double los_segment_length(const double* positions, std::int32_t j)
@@ -69,36 +77,58 @@ void calc_siplus(std::int32_t n, const double* dtau, const double* sorcfn, doubl
     }
 }
 
-void spect1(std::int32_t n, std::int32_t npts, const double* positions, const std::vector<segment_properties>& segments,
-            const std::vector<double>& back, ray_spectra& spectra, kept_depths* kept)
+void size_ray_spectra(std::int32_t n, std::int32_t npts, ray_spectra& spectra, kept_depths* kept)
 {
     const auto count = static_cast<std::size_t>(std::max(n, 0));
-    // Work arrays of the calling thread, n values each.
-    thread_local std::vector<double> siplus, dtau, sorcfn, tau;
-    siplus.assign(back.begin(), back.begin() + static_cast<std::ptrdiff_t>(count));
-    dtau.resize(count);
-    sorcfn.resize(count);
-    tau.assign(count, 0.0);
-    // Segment by segment towards the detector, every photon energy at once.
-    for (std::int32_t j = npts - 1; j >= 1; --j) {
-        calc_los_dtau_and_sfun(n, positions, j, segments[static_cast<std::size_t>(j - 1)], dtau.data(), sorcfn.data());
-        calc_siplus(n, dtau.data(), sorcfn.data(), siplus.data());
-    }
-    // The optical depth of the whole ray, summed from the detector end.
-    if (kept != nullptr) kept->rows.assign(kept->energies.size(), {});
-    for (std::int32_t j = 1; j <= npts - 1; ++j) {
-        segment_depths(n, positions, j, segments[static_cast<std::size_t>(j - 1)], dtau.data());
-        for (std::size_t i = 0; i < count; ++i) tau[i] += dtau[i];
-        if (kept == nullptr) continue;
-        for (std::size_t e = 0; e < kept->energies.size(); ++e)
-            kept->rows[e].push_back(dtau[static_cast<std::size_t>(kept->energies[e])]);
-    }
     spectra.total.assign(count, 0.0);
     spectra.plasma.assign(count, 0.0);
     spectra.back_light.assign(count, 0.0);
-    for (std::size_t e = 0; e < count; ++e) {
-        spectra.total[e] = siplus[e] * intensity_output_factor;
-        spectra.back_light[e] = std::exp(-tau[e]) * back[e] * intensity_output_factor;
+    if (kept != nullptr)
+        kept->rows.assign(kept->energies.size(), std::vector<double>(static_cast<std::size_t>(std::max(npts - 1, 0))));
+}
+
+void spect1_energies(photon_energy_span energies, std::int32_t npts, const double* positions,
+                     const std::vector<segment_properties>& segments, const std::vector<double>& back,
+                     ray_spectra& spectra, kept_depths* kept)
+{
+    const std::int32_t n = std::max(energies.count, 0);
+    const auto first = static_cast<std::size_t>(energies.first);
+    const auto count = static_cast<std::size_t>(n);
+    // Work arrays of the calling thread, one value per energy of the span.
+    thread_local std::vector<double> siplus, dtau, sorcfn, tau;
+    siplus.assign(back.begin() + static_cast<std::ptrdiff_t>(first),
+                  back.begin() + static_cast<std::ptrdiff_t>(first + count));
+    dtau.resize(count);
+    sorcfn.resize(count);
+    tau.assign(count, 0.0);
+    const auto span_of = [&](std::int32_t j) { return from_energy(segments[static_cast<std::size_t>(j - 1)], first); };
+    // Segment by segment towards the detector, every photon energy at once.
+    for (std::int32_t j = npts - 1; j >= 1; --j) {
+        calc_los_dtau_and_sfun(n, positions, j, span_of(j), dtau.data(), sorcfn.data());
+        calc_siplus(n, dtau.data(), sorcfn.data(), siplus.data());
+    }
+    // The optical depth of the whole ray, summed from the detector end.
+    for (std::int32_t j = 1; j <= npts - 1; ++j) {
+        segment_depths(n, positions, j, span_of(j), dtau.data());
+        for (std::size_t i = 0; i < count; ++i) tau[i] += dtau[i];
+        if (kept == nullptr) continue;
+        for (std::size_t e = 0; e < kept->energies.size(); ++e) {
+            const auto energy = static_cast<std::size_t>(kept->energies[e]);
+            if (energy >= first && energy < first + count)
+                kept->rows[e][static_cast<std::size_t>(j - 1)] = dtau[energy - first];
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t e = first + i;
+        spectra.total[e] = siplus[i] * intensity_output_factor;
+        spectra.back_light[e] = std::exp(-tau[i]) * back[e] * intensity_output_factor;
         spectra.plasma[e] = std::max(spectra.total[e] - spectra.back_light[e], 0.0);
     }
+}
+
+void spect1(std::int32_t n, std::int32_t npts, const double* positions, const std::vector<segment_properties>& segments,
+            const std::vector<double>& back, ray_spectra& spectra, kept_depths* kept)
+{
+    size_ray_spectra(n, npts, spectra, kept);
+    spect1_energies({0, std::max(n, 0)}, npts, positions, segments, back, spectra, kept);
 }

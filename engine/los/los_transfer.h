@@ -26,6 +26,14 @@
 //   energies (0-based) whose optical depths it receives, segment after
 //   segment from the detector end, one row per listed energy. The ray is
 //   taken segment by segment: the memory it needs grows with n alone.
+// spect1_energies(energies, npts, positions, segments, back, spectra,
+//   kept): spect1 for the photon energies of the span alone, every one as
+//   spect1 computes it: spectra sized for every energy and kept rows sized
+//   for every segment (size_ray_spectra) receive the span's values, the
+//   rest is left as it is. Spans that do not overlap may be computed on
+//   different threads at once.
+// size_ray_spectra(n, npts, spectra, kept): spectra of n energies and, when
+//   kept is given, its rows of npts - 1 segments, all 0.
 // los_segment_length(positions, j): |point j + 1 - point j|.
 // Pure functions: no engine state, no errors; safe in worker threads.
 
@@ -55,9 +63,19 @@ struct kept_depths {
     std::vector<std::vector<double>> rows;  // per listed energy, per segment
 };
 
+// Photon energies first .. first + count - 1 (0-based).
+struct photon_energy_span {
+    std::int32_t first = 0;
+    std::int32_t count = 0;
+};
+
 double los_segment_length(const double* positions, std::int32_t j);
 void calc_los_dtau_and_sfun(std::int32_t n, const double* positions, std::int32_t j, const segment_properties& segment,
                             double* dtau, double* sorcfn);
 void calc_siplus(std::int32_t n, const double* dtau, const double* sorcfn, double* siplus);
 void spect1(std::int32_t n, std::int32_t npts, const double* positions, const std::vector<segment_properties>& segments,
             const std::vector<double>& back, ray_spectra& spectra, kept_depths* kept);
+void spect1_energies(photon_energy_span energies, std::int32_t npts, const double* positions,
+                     const std::vector<segment_properties>& segments, const std::vector<double>& back,
+                     ray_spectra& spectra, kept_depths* kept);
+void size_ray_spectra(std::int32_t n, std::int32_t npts, ray_spectra& spectra, kept_depths* kept);

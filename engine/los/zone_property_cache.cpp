@@ -129,7 +129,7 @@ void zone_property_cache::compute_ahead(const std::vector<std::int32_t>& zones)
     const module_plasma& plasma = plasma_module();
     m_ahead.resize(static_cast<std::size_t>(std::max(plasma.num_zones, 0)) + 1);
     std::vector<bool> listed(m_ahead.size(), false);
-    std::vector<std::unique_ptr<computed_zone>> computed;
+    std::vector<std::int32_t> to_compute;
     for (const std::int32_t zone : zones) {
         // A zone outside the mesh is left to fill(), which reports it.
         if (zone < 1 || zone > plasma.num_zones)
@@ -138,32 +138,38 @@ void zone_property_cache::compute_ahead(const std::vector<std::int32_t>& zones)
         if (listed[at] || m_ahead[at] || find(zone) != nullptr)
             continue;
         listed[at] = true;
-        computed.push_back(std::make_unique<computed_zone>());
-        computed.back()->zone = zone;
+        to_compute.push_back(zone);
     }
-    if (computed.size() < 2 || !ready_zone_workers())
+    if (to_compute.size() < 2 || !ready_zone_workers())
         return;
     worker_array_copies copies;
     add_zone_population_scratch(copies);
     add_zone_opacity_scratch(copies);
-    const std::int64_t work = static_cast<std::int64_t>(computed.size()) * std::max(num_photon_energies, 1);
+    const std::int64_t work = static_cast<std::int64_t>(to_compute.size()) * std::max(num_photon_energies, 1);
     const std::int32_t team = team_for_work(work, least_opacity_work_per_thread);
     if (team < 2 || !copies.start(team))
         return;
+    // Each zone's record is made by the thread that computes it: the records
+    // of many zones are megabytes of fresh memory to fault in.
+    std::vector<std::unique_ptr<computed_zone>> computed(to_compute.size());
     for_each_item(static_cast<std::int64_t>(computed.size()), team, [&](std::int64_t item, std::int32_t slot) {
         if (abort_request_pending())
             return;
-        computed_zone& c = *computed[static_cast<std::size_t>(item)];
+        auto c = std::make_unique<computed_zone>();
+        c->zone = to_compute[static_cast<std::size_t>(item)];
         const worker_slot_scope in_slot(slot);
-        c.slot = slot;
-        c.elec_density_before = plasma.elec_density(c.zone);
-        const held_item_effects::scope held(c.effects);
-        installed_source(c.zone, c.properties);
+        c->slot = slot;
+        c->elec_density_before = plasma.elec_density(c->zone);
+        {
+            const held_item_effects::scope held(c->effects);
+            installed_source(c->zone, c->properties);
+        }
+        computed[static_cast<std::size_t>(item)] = std::move(c);
     });
-    if (!abort_request_pending())
+    if (!abort_request_pending() && computed.back())
         copies.adopt(computed.back()->slot);
     for (std::unique_ptr<computed_zone>& c : computed)
-        if (c->slot != 0)
+        if (c && c->slot != 0)
             m_ahead[static_cast<std::size_t>(c->zone)] = std::move(c);
 }
 

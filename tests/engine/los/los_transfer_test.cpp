@@ -120,4 +120,37 @@ TEST(LosTransfer, OpaqueSegmentsTakeTheirEmissionAsSourceAndIgnoreScattering)
     EXPECT_DOUBLE_EQ(dtau, (kappa + sigma) * 1.0);
 }
 
+TEST(LosTransfer, SpansOfPhotonEnergiesGiveTheWholeRaysValuesBitForBit)
+{
+    // Five photon energies through three segments, one outside the mesh and
+    // one opaque, cut into spans in different ways; the depths of energies
+    // 4 and 1 are kept.
+    const double kappa[] = {0.3, 1e-9, 2.0, 40.0, 0.7}, eta[] = {1.0, 2.0, 0.5, 3.0, 1e3},
+                 sigma[] = {0.1, 0.0, 0.2, 0.0, 5.0};
+    const std::vector<segment_properties> segments{
+        {kappa, eta, sigma, false}, {}, {kappa, eta, sigma, true}};
+    const std::vector<double> positions{0, 0, 0, 0.3, 0.1, 0, 0.5, 0.1, 0, 1.7, 0.4, 0.2};
+    const std::vector<double> back{1.0, 2.0, 0.0, 7.0, 0.5};
+    ray_spectra whole;
+    kept_depths whole_depths{{4, 1}, {}};
+    spect1(5, 4, positions.data(), segments, back, whole, &whole_depths);
+    const std::vector<std::vector<photon_energy_span>> cuts{
+        {{0, 5}}, {{0, 2}, {2, 3}}, {{4, 1}, {0, 1}, {1, 3}}, {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}};
+    for (const std::vector<photon_energy_span>& cut : cuts) {
+        SCOPED_TRACE(testing::Message() << cut.size() << " spans");
+        ray_spectra spans;
+        kept_depths span_depths{{4, 1}, {}};
+        size_ray_spectra(5, 4, spans, &span_depths);
+        for (const photon_energy_span& span : cut)
+            spect1_energies(span, 4, positions.data(), segments, back, spans, &span_depths);
+        EXPECT_EQ(spans.total, whole.total);
+        EXPECT_EQ(spans.plasma, whole.plasma);
+        EXPECT_EQ(spans.back_light, whole.back_light);
+        EXPECT_EQ(span_depths.rows, whole_depths.rows);
+    }
+    ASSERT_EQ(whole_depths.rows.size(), 2u);
+    EXPECT_EQ(whole_depths.rows[0].size(), 3u);
+    EXPECT_GT(whole.plasma[3], 0.0);
+}
+
 }  // namespace
