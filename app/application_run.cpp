@@ -4,6 +4,7 @@
 #include "app/hydro_file_check.h"
 #include "app/main_window.h"
 #include "app/message_helpers.h"
+#include "engine/runtime/engine_callbacks.h"
 #include "plot/graph_control.h"
 
 #include <QApplication>
@@ -45,6 +46,13 @@ void ChooseHeadlessEnvironment(const CommandLineOptions& options)
     }
 }
 
+// In the signal handler: the engine's reads of the start's mesh, which
+// hold the event loop up, look at the abort request (a lock-free atomic).
+void RaiseRunAbortRequest()
+{
+    SetAbortRequest(2);
+}
+
 }  // namespace
 
 int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
@@ -68,7 +76,7 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
     QPointer<TSMainWindow> window;
     bool terminationRequested = false;
     if (options.batch)
-        StopOnTerminationRequest(&application, [&window, &terminationRequested] {
+        StopOnTerminationRequest(&application, RaiseRunAbortRequest, [&window, &terminationRequested] {
             CancelNetcdfFileChecks();
             terminationRequested = true;
             if (window)

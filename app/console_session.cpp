@@ -68,8 +68,9 @@ void CloseOnTerminationRequest(QWidget* window, void (*atOnce)())
     HandleInEventLoop(window, {SIGTERM}, [window] { window->close(); });
 }
 
-void StopOnTerminationRequest(QObject* context, std::function<void()> stop)
+void StopOnTerminationRequest(QObject* context, void (*atOnce)(), std::function<void()> stop)
 {
+    terminationAtOnce = atOnce;
     HandleInEventLoop(context, {SIGTERM, SIGINT}, [stop = std::move(stop), stopping = false]() mutable {
         if (stopping)
             return;

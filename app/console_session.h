@@ -21,5 +21,7 @@ void CloseOnTerminationRequest(QWidget* window, void (*atOnce)());
 // In a batch run a termination request (SIGTERM, as a queue system sends at
 // its time limit, or SIGINT from the terminal) calls `stop` in the event loop
 // of `context`'s thread; a request that comes while one is being handled
-// changes nothing.
-void StopOnTerminationRequest(QObject* context, std::function<void()> stop);
+// changes nothing. It first calls `atOnce` in the signal handler itself, so
+// that work the thread does outside its event loop can end: `atOnce` must be
+// safe in a signal handler.
+void StopOnTerminationRequest(QObject* context, void (*atOnce)(), std::function<void()> stop);

@@ -23,6 +23,7 @@
 #include "app/view_menu.h"
 #include "app/workspace_message_bridge.h"
 #include "display/image_3d_wgt.h"
+#include "engine/hydro/abort_polled_reads.h"
 #include "display/vg_menu_bar.h"
 #include "display/view_los_window_impl.h"
 #include "plot/graph_widget.h"
@@ -434,7 +435,7 @@ int TSMainWindow::ReadHydroFile(bool useReadSet)
         ShowWarning(refusal);
         return 1;
     }
-    const int result = hydroFileData_->ReadFile(fileName, simType.fileFormatId);
+    const int result = ReadHydroFileData(fileName, simType.fileFormatId);
     if (result != 0) {
         ShowWarning(QStringLiteral("Unable to read the hydro file \n") + simType.hydroFileName);
         return result;
@@ -447,6 +448,22 @@ int TSMainWindow::ReadHydroFile(bool useReadSet)
     if (!batch_ && pageHost_ != nullptr)
         pageHost_->RefreshCurrentPage();
     return 0;
+}
+
+int TSMainWindow::ReadHydroFileData(const QString& fileName, int fileFormatId)
+{
+    if (!batch_)
+        return hydroFileData_->ReadFile(fileName, fileFormatId);
+    // A batch run's termination request raises the engine's abort request at
+    // once (StopOnTerminationRequest): the read of a large mesh at the start
+    // ends within a piece, and the run, not yet started, does not start.
+    const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+    const int result = hydroFileData_->ReadFile(fileName, fileFormatId);
+    if (reads.stopped()) {
+        std::fputs("\nTermination requested: the run is aborted.\n", stdout);
+        ExitProgram(kBatchCouldNotStart);
+    }
+    return result;
 }
 
 bool TSMainWindow::IsWorkspaceModified() const

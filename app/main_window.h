@@ -154,6 +154,9 @@ private:
     void CreateToolBar();
     void RunBatch(const CommandLineOptions& options);
     void SetSimulationKind(int kind);
+    // The file's information and mesh, read as ReadHydroFile reads them; in
+    // a batch run a termination request during the read ends the process.
+    int ReadHydroFileData(const QString& fileName, int fileFormatId);
 
     const QString productName_ = QStringLiteral("DIDEVOD");
     ShellParts parts_;

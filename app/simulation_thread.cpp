@@ -41,6 +41,11 @@ SimulationThread::SimulationThread(QObject* receiver, RunEngine& engine, RunEven
     : receiver_(receiver), engine_(engine), channel_(channel), resultsDir_(std::move(resultsDir)),
       runInput_(std::make_unique<EngineInputRecord>())
 {
+    // An earlier run's request is cleared here, on the thread that starts
+    // the run, before the run's thread begins: a request made from now on (an
+    // Abort All, a termination request's signal handler) is this run's, and
+    // the run's thread finds it at its first poll.
+    SetAbortRequest(0);
 }
 
 SimulationThread::~SimulationThread()
@@ -74,7 +79,8 @@ void SimulationThread::run()
 // is made for one run, its flag starts clear.
 void SimulationThread::RunIndices()
 {
-    ClearStepAbort();
+    abortTimeStep_.store(false);
+    channel_.ClearStepRecord();
     channel_.RecordPostsOfThisThread();
     engine_.CopyInput(*runInput_);
 

@@ -2,12 +2,34 @@
 
 namespace {
 
-thread_local abort_poll* reads_poll = nullptr;
+thread_local abort_polled_reads* current_reads = nullptr;
 
 }  // namespace
 
-abort_polled_reads::abort_polled_reads() : outer_(reads_poll) { reads_poll = &poll_; }
+abort_polled_reads::abort_polled_reads(request_use use) : use_(use), outer_(current_reads) { current_reads = this; }
 
-abort_polled_reads::~abort_polled_reads() { reads_poll = outer_; }
+abort_polled_reads::~abort_polled_reads() { current_reads = outer_; }
 
-abort_poll* polled_reads() { return reads_poll; }
+bool abort_polled_reads::stop_requested() {
+    if (use_ == request_use::answered) {
+        stopped_ = stopped_ || poll_.requested();
+        return stopped_;
+    }
+    if (work_since_look_ < abort_poll_work) return false;
+    work_since_look_ = 0;
+    stopped_ = stopped_ || abort_request_pending();
+    return stopped_;
+}
+
+void abort_polled_reads::done(std::int64_t units) {
+    poll_.done(units);
+    work_since_look_ += units;
+}
+
+abort_polled_reads* polled_reads() { return current_reads; }
+
+bool reading_stop_requested() { return current_reads != nullptr && current_reads->stop_requested(); }
+
+void reading_work_done(std::int64_t units) {
+    if (current_reads != nullptr) current_reads->done(units);
+}

@@ -2,26 +2,49 @@
 // The run's reads of a mesh look at the abort request as they go. While an
 // abort_polled_reads lives, every read of an EXODUS-II file on its thread
 // (exodus_file) looks at the request before each piece it reads, by the
-// values read (abort_poll, a value a unit of work); a read the request ends
-// returns netcdf_read_stopped with the request answered, and the reading
-// failures leave that status unraised, so that the step ends as aborted,
-// not as failed: step_stopped() tells. Outside one (the checking process,
-// the display windows' queries) a read goes to its end whatever the request.
+// values read (abort_poll, a value a unit of work), and so do the loops over
+// the zones and nodes of what was read (reading_stop_requested). A read the
+// request ends returns netcdf_read_stopped, and the reading failures leave
+// that status unraised. Made for a run, the request is answered, so that the
+// step ends as aborted, not as failed: step_stopped() tells. Made for a
+// query before a run (the start's read of the mesh), the request is left
+// pending for the run to answer, and stopped() tells. Outside one (the
+// checking process, the display windows' queries) a read goes to its end
+// whatever the request.
 
 #include "engine/runtime/step_checks.h"
 
+#include <cstdint>
+
 class abort_polled_reads {
 public:
-    abort_polled_reads();
+    enum class request_use { answered, left_pending };
+
+    explicit abort_polled_reads(request_use use = request_use::answered);
     ~abort_polled_reads();
     abort_polled_reads(const abort_polled_reads&) = delete;
     abort_polled_reads& operator=(const abort_polled_reads&) = delete;
 
+    // True when the reading is to end; looks at the request by the work
+    // done, as abort_poll does.
+    bool stop_requested();
+    void done(std::int64_t units);
+    // Whether a look found the request.
+    bool stopped() const { return stopped_; }
+
 private:
+    request_use use_;
     abort_poll poll_;
-    abort_poll* outer_;
+    std::int64_t work_since_look_ = abort_poll_work;
+    bool stopped_ = false;
+    abort_polled_reads* outer_;
 };
 
-// The poll of this thread's reads, or nullptr outside every
+// The polled reading of this thread, or nullptr outside every
 // abort_polled_reads.
-abort_poll* polled_reads();
+abort_polled_reads* polled_reads();
+
+// For the loops of a polled reading: true when it is to end (never outside
+// one), and the units of work of an item done.
+bool reading_stop_requested();
+void reading_work_done(std::int64_t units);

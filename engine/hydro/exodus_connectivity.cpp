@@ -1,5 +1,6 @@
 #include "engine/hydro/exodus_connectivity.h"
 
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/exodus_reader_support.h"
@@ -31,11 +32,13 @@ bool allocate_connectivity(std::int32_t zones) {
     return !engine_error_state.error_flag;
 }
 
-// Every node number of the block must name a node of the mesh.
+// Every node number of the block must name a node of the mesh. False when a
+// number does not (raised) or a stop of the reading ends the look.
 bool check_node_numbers(const std::vector<int>& connect, std::int32_t block,
                         const std::string& path) {
     const std::int32_t nodes = hydro_grid_module().num_nodes;
     for (int node : connect) {
+        if (reading_stop_requested()) return false;
         if (node < 1 || node > nodes) {
             raise_engine_error(1, free_format_message(
                                       {"Exception thrown in -get_exodus_connectivity-:  node number ",
@@ -45,6 +48,24 @@ bool check_node_numbers(const std::vector<int>& connect, std::int32_t block,
                                       1024));
             return false;
         }
+        reading_work_done(1);
+    }
+    return true;
+}
+
+// The block's elements as zones first + 1 ..: their node counts and numbers.
+// False when a stop of the reading ends it.
+bool store_block_zones(const std::vector<int>& connect, std::int32_t b, std::int32_t first) {
+    const auto& reader = exodus_reader();
+    auto& grid = hydro_grid_module();
+    const std::int32_t per_element = reader.num_nod_per_el_len(b);
+    for (std::int32_t e = 1; e <= reader.num_el_in_blk_len(b); ++e) {
+        if (reading_stop_requested()) return false;
+        const std::int32_t k = first + e;
+        grid.num_nodes_for_element(k) = per_element;
+        for (std::int32_t n = 1; n <= per_element; ++n)
+            grid.node_indices_for_element(n, k) = connect[static_cast<std::size_t>((e - 1) * per_element + (n - 1))];
+        reading_work_done(per_element);
     }
     return true;
 }
@@ -86,21 +107,15 @@ void get_exodus_connectivity(const std::string& path) {
         grid.max_nodes_per_element = std::max(grid.max_nodes_per_element, reader.num_nod_per_el_len(b));
     if (!allocate_connectivity(plasma_num_zones())) return;
 
-    std::int32_t k = 0;
+    std::int32_t zones_before = 0;
     std::vector<int> connect;
     for (std::int32_t b = 1; b <= grid.num_blocks; ++b) {
         grid.num_zones_in_block(b) = reader.num_el_in_blk_len(b);
         std::int32_t attribute_length = 0;
         std::string element_type;
-        if (!get_connectivity(file, b, connect, attribute_length, element_type)) return;
-        if (!check_node_numbers(connect, b, path)) return;
-        const std::int32_t per_element = reader.num_nod_per_el_len(b);
-        for (std::int32_t e = 1; e <= reader.num_el_in_blk_len(b); ++e) {
-            ++k;
-            grid.num_nodes_for_element(k) = per_element;
-            for (std::int32_t n = 1; n <= per_element; ++n)
-                grid.node_indices_for_element(n, k) =
-                    connect[static_cast<std::size_t>((e - 1) * per_element + (n - 1))];
-        }
+        if (!get_connectivity(file, b, connect, attribute_length, element_type) ||
+            !check_node_numbers(connect, b, path) || !store_block_zones(connect, b, zones_before))
+            return;
+        zones_before += reader.num_el_in_blk_len(b);
     }
 }

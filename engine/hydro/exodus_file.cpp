@@ -100,14 +100,13 @@ int read_in_pieces(int ncid, int varid, std::vector<std::size_t> start, std::vec
     const std::size_t entries_per_piece =
         std::max<std::size_t>(1, values_per_read_piece / std::max<std::size_t>(per_entry, 1));
     const std::size_t first = start[split];
-    abort_poll* poll = polled_reads();
     for (std::size_t done = 0; done < entries; done += entries_per_piece) {
-        if (poll != nullptr && poll->requested()) return netcdf_read_stopped;
+        if (reading_stop_requested()) return netcdf_read_stopped;
         start[split] = first + done;
         count[split] = std::min(entries_per_piece, entries - done);
         const int status = read(ncid, varid, start.data(), count.data(), values + done * per_entry);
         if (status != NC_NOERR) return status;
-        if (poll != nullptr) poll->done(static_cast<std::int64_t>(count[split] * per_entry));
+        reading_work_done(static_cast<std::int64_t>(count[split] * per_entry));
     }
     return NC_NOERR;
 }

@@ -22,7 +22,9 @@
 #include "engine/state/module_hydro.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -274,37 +276,74 @@ bool fill_node_slots(const listed_nodes& listed, abort_poll& poll) {
     return true;
 }
 
-// The listed nodes' positions, widened. False when an abort request ends it.
-bool fill_listed_positions(const listed_nodes& listed, abort_poll& poll) {
+// The smallest and largest position of every node of the mesh as read, by
+// dimension: the extents that size the ray grid, whether a zone lists the
+// node or not.
+struct node_bounds {
+    static constexpr double infinity = std::numeric_limits<double>::infinity();
+    std::array<double, 3> lowest{infinity, infinity, infinity};
+    std::array<double, 3> highest{-infinity, -infinity, -infinity};
+
+    void take(std::int32_t dimension, double position) {
+        const auto d = static_cast<std::size_t>(dimension - 1);
+        lowest[d] = std::fmin(lowest[d], position);
+        highest[d] = std::fmax(highest[d], position);
+    }
+};
+
+// The listed nodes' positions, widened, and the bounds of every node. False
+// when an abort request ends it.
+bool fill_listed_positions(const listed_nodes& listed, node_bounds& bounds, abort_poll& poll) {
     auto& scratch = simulation_data_scratch();
     const auto& grid = hydro_grid_module();
     for (std::int32_t n = 1; n <= grid.num_nodes; ++n) {
         if (poll.requested()) return false;
         const std::int32_t handed = listed.number[static_cast<std::size_t>(n)];
-        if (handed != 0)
-            for (std::int32_t d = 1; d <= grid.num_dimensions; ++d)
-                scratch.temp_node_position(d, handed) = grid.node_position(n, d);
+        for (std::int32_t d = 1; d <= grid.num_dimensions; ++d) {
+            const double position = grid.node_position(n, d);
+            bounds.take(d, position);
+            if (handed != 0) scratch.temp_node_position(d, handed) = position;
+        }
         poll.done(1);
     }
     return true;
 }
 
+// Two nodes no zone lists, after the listed ones, at the lowest and the
+// highest corner of every node: the ray grid then spans the mesh's nodes as
+// read, as if it had been handed them all.
+void add_bounding_nodes(const listed_nodes& listed, const node_bounds& bounds) {
+    auto& scratch = simulation_data_scratch();
+    for (std::int32_t d = 1; d <= hydro_grid_module().num_dimensions; ++d) {
+        scratch.temp_node_position(d, listed.count + 1) = bounds.lowest[static_cast<std::size_t>(d - 1)];
+        scratch.temp_node_position(d, listed.count + 2) = bounds.highest[static_cast<std::size_t>(d - 1)];
+    }
+}
+
 // The ray geometry's tables: 8 node slots per zone and the positions of the
-// nodes the zones list. A node no zone lists costs the ray geometry nothing,
-// so a mesh gives the same grid with or without such nodes. False after an
-// error or an abort request, looked at by the zones and nodes done.
+// nodes the zones list. A node no zone lists costs the ray geometry nothing;
+// when there are such nodes, two nodes at the corners of every node keep the
+// grid's extents those of the mesh as read. False after an error or an abort
+// request, looked at by the zones and nodes done.
 bool fill_scratch_tables() {
     auto& scratch = simulation_data_scratch();
     const auto& grid = hydro_grid_module();
     abort_poll poll;
     listed_nodes listed;
     if (!number_listed_nodes(listed, poll)) return false;
+    const bool some_unlisted = listed.count < grid.num_nodes;
     allocate_i4_1d(scratch.num_nodes_per_element_in_block, "num_nodes_per_element_in_block", phase_name,
                    grid.num_blocks, grid.max_nodes_per_element);
     allocate_i4_2d(scratch.temp_node_indices_for_element, "temp_node_indices_for_element", phase_name,
                    max_ray_nodes_per_element, plasma_num_zones(), 0);
-    allocate_r8_2d(scratch.temp_node_position, "temp_node_position", phase_name, 3, listed.count, 0.0);
-    return !engine_error_state.error_flag && fill_node_slots(listed, poll) && fill_listed_positions(listed, poll);
+    allocate_r8_2d(scratch.temp_node_position, "temp_node_position", phase_name, 3,
+                   listed.count + (some_unlisted ? 2 : 0), 0.0);
+    node_bounds bounds;
+    if (engine_error_state.error_flag || !fill_node_slots(listed, poll) ||
+        !fill_listed_positions(listed, bounds, poll))
+        return false;
+    if (some_unlisted) add_bounding_nodes(listed, bounds);
+    return true;
 }
 
 bool hand_mesh_to_ray_geometry() {

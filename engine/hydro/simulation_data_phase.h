@@ -18,7 +18,9 @@
 struct simulation_data_phase_scratch {
     engine_array<std::int32_t, 1> num_nodes_per_element_in_block{"num_nodes_per_element_in_block"};
     engine_array<std::int32_t, 2> temp_node_indices_for_element{"temp_node_indices_for_element"};  // 8 x zones
-    engine_array<double, 2> temp_node_position{"temp_node_position"};  // 3 x nodes the zones list
+    // 3 x the nodes the zones list, then, when some node is listed by none, the
+    // lowest and the highest corner of every node
+    engine_array<double, 2> temp_node_position{"temp_node_position"};
     double characteristic_grid_size = 0.0;
 };
 

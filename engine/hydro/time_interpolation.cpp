@@ -52,8 +52,23 @@ bool interpolate_temperature(std::int32_t j1, std::int32_t j2, double w, const s
         if (step_stopped()) return false;
         t2.assign(target.begin(), target.end());
     }
-    for (std::size_t z = 0; z < t1.size(); ++z)
+    for (std::size_t z = 0; z < t1.size(); ++z) {
+        if (reading_stop_requested()) return false;
         target.data()[z] = static_cast<float>(t1[z] + w * (t2[z] - t1[z]));
+        reading_work_done(1);
+    }
+    return true;
+}
+
+// Each value through `convert`, looking at a stop by the values done. False
+// when a stop ends it.
+template <class Array, class Conversion>
+bool convert_each(Array& values, const Conversion& convert) {
+    for (auto& value : values) {
+        if (reading_stop_requested()) return false;
+        value = convert.apply(value);
+        reading_work_done(1);
+    }
     return true;
 }
 
@@ -67,15 +82,22 @@ void refuse_unit(const char* routine, const char* quantity, const char* output_l
     write_main_output(std::string(" io_status, ") + output_label + " units =    " + padded_text(unit, 16));
 }
 
-// Positions and densities of the interpolated state to cm and g/cm^3.
-void convert_positions_and_densities() {
+// Positions and densities of the interpolated state to cm and g/cm^3. False
+// after a refused unit or a stop.
+bool convert_positions_and_densities() {
     const auto& settings = hydro_input_settings();
     const auto distance = find_unit_conversion(hydro_unit_kind::distance, settings.distance_units);
-    if (!distance) return refuse_unit(interpolation_name, "distance", "distance", settings.distance_units);
-    for (float& x : hydro_grid_module().node_position) x = distance->apply(x);
+    if (!distance) {
+        refuse_unit(interpolation_name, "distance", "distance", settings.distance_units);
+        return false;
+    }
+    if (!convert_each(hydro_grid_module().node_position, *distance)) return false;
     const auto density = find_unit_conversion(hydro_unit_kind::density, settings.density_units);
-    if (!density) return refuse_unit(interpolation_name, "density", "mass density", settings.density_units);
-    for (float& rho : plasma_material_density()) rho = density->apply(rho);
+    if (!density) {
+        refuse_unit(interpolation_name, "density", "mass density", settings.density_units);
+        return false;
+    }
+    return convert_each(plasma_material_density(), *density);
 }
 
 struct data_set_pair {
@@ -140,7 +162,7 @@ void interpolate_exodus_temperature(std::int32_t j1, std::int32_t j2, double w) 
         return refuse_unit("interpolate_exodus_temperature", "temperature", "temperature",
                            settings.temperature_units);
     for (auto* array : {&plasma_elec_temperature(), &plasma_ion_temperature(), &plasma_rad_temperature()})
-        for (float& t : *array) t = conversion->apply(t);
+        if (!convert_each(*array, *conversion)) return;
 }
 
 void interpolate_exodus_data(std::int32_t j1, std::int32_t j2, double w) {
@@ -158,10 +180,9 @@ void interpolate_exodus_data(std::int32_t j1, std::int32_t j2, double w) {
     if (j2 != j1) {
         interpolate_zone_values(w, pair.density_time1, pair.density_time2, pair.node_position_time1,
                                 pair.node_position_time2);
-        if (engine_error_state.error_flag) return;
+        if (step_stopped()) return;
     }
-    convert_positions_and_densities();
-    if (engine_error_state.error_flag) return;
+    if (!convert_positions_and_densities()) return;
     allocate_r4_1d(plasma_elec_density(), "elec_density", interpolation_name, plasma_num_zones(), 0.0);
 }
 

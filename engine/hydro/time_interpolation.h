@@ -16,7 +16,9 @@ void interpolate_exodus_data(std::int32_t j1, std::int32_t j2, double w);
 void interpolate_exodus_temperature(std::int32_t j1, std::int32_t j2, double w);
 
 // For the mesh whose connectivity is in the engine state: densities (m, z)
-// and positions (n, d) of the two data sets, in engine units.
+// and positions (n, d) of the two data sets, in engine units. Within a
+// polled reading (abort_polled_reads.h) it looks at a stop by the nodes and
+// zones done and leaves the rest undone.
 void interpolate_zone_values(double w, const engine_array<double, 2>& density1,
                              const engine_array<double, 2>& density2,
                              const engine_array<double, 2>& position1,

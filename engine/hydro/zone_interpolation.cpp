@@ -1,5 +1,6 @@
 #include "engine/hydro/time_interpolation.h"
 
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/plasma_access.h"
 #include "engine/hydro/spatial_grid.h"
@@ -56,11 +57,16 @@ bool check_zone_node_counts() {
     return true;
 }
 
-void interpolate_positions(double w, const engine_array<double, 2>& p1, const engine_array<double, 2>& p2) {
+// False when a stop of the reading ends it.
+bool interpolate_positions(double w, const engine_array<double, 2>& p1, const engine_array<double, 2>& p2) {
     auto& grid = hydro_grid_module();
     for (std::int32_t d = 1; d <= grid.num_dimensions; ++d)
-        for (std::int32_t n = 1; n <= grid.num_nodes; ++n)
+        for (std::int32_t n = 1; n <= grid.num_nodes; ++n) {
+            if (reading_stop_requested()) return false;
             grid.node_position(n, d) = static_cast<float>(p1(n, d) + w * (p2(n, d) - p1(n, d)));
+            reading_work_done(1);
+        }
+    return true;
 }
 
 double zone_total(const engine_array<double, 2>& density, std::int32_t z) {
@@ -110,15 +116,17 @@ void interpolate_zone_values(double w, const engine_array<double, 2>& density1,
     if (!check_zone_node_counts()) return;
     plasma_material_density().fill(0.0f);
     grid.node_position.fill(0.0f);
-    interpolate_positions(w, position1, position2);
+    if (!interpolate_positions(w, position1, position2)) return;
     if (grid.num_dimensions > 2) return interpolate_densities_linearly(w, density1, density2);
     const auto interpolated = [&grid](std::int32_t n, std::int32_t d) {
         return static_cast<double>(grid.node_position(n, d));
     };
     for (std::int32_t z = 1; z <= plasma_num_zones(); ++z) {
+        if (reading_stop_requested()) return;
         const zone_sizes size{zone_size(z, grid.num_dimensions, position1),
                               zone_size(z, grid.num_dimensions, position2),
                               zone_size(z, grid.num_dimensions, interpolated)};
         interpolate_zone_densities(z, w, size, density1, density2);
+        reading_work_done(1);
     }
 }

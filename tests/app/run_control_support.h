@@ -32,7 +32,15 @@ public:
 
     bool IsBatch() const override { return batch; }
     QString GetApplicationDir() const override { return appDir_; }
-    QString GetWorkspaceDir() const override { return QDir::currentPath(); }
+    QString GetWorkspaceDir() const override
+    {
+        if (onWorkspaceDir)
+            onWorkspaceDir();
+        return QDir::currentPath();
+    }
+    // Called as the start asks for the workspace directory, after the run's
+    // thread is made and before it begins.
+    std::function<void()> onWorkspaceDir;
     QString RunStartDirectory() const override { return startDir_; }
     int ReadHydroFile(bool) override { return 0; }
     void ClearHydroFileRead() override {}

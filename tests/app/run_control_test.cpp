@@ -301,6 +301,29 @@ TEST_F(RunControl, AnAbortAllBeforeTheThreadBeginsStartsNoStep)
     EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init 1"}));
 }
 
+// A termination request's signal handler raises the request at once, at
+// any moment of the start: one raised after the run's thread was made and
+// before it begins reaches the engine's initialisation, which polls it.
+TEST_F(RunControl, AnAbortRequestMadeAsTheRunStartsReachesTheEnginesInitialisation)
+{
+    host.onWorkspaceDir = [] { SetAbortRequest(2); };
+    std::atomic<std::int32_t> seenByInitialisation{-1};
+    engine.onInitialize = [&seenByInitialisation](int) {
+        std::int32_t request = 0;
+        GetAbortFlag(request);
+        seenByInitialisation = request;
+        return true;
+    };
+    const SimulationRunInfo info = WriteRunCopy(dir, [](WorkspaceRunParams& params) {
+        params.runTimes.hydroTimeIndices = {1, 2};
+    });
+    ASSERT_TRUE(controller.StartSimulation(info));
+    controller.AbortAll();
+    ASSERT_TRUE(RunUntilEnded(host));
+    EXPECT_EQ(seenByInitialisation.load(), 2);
+    EXPECT_EQ(host.endStatus.value_or(-1), 3);
+}
+
 TEST_F(RunControl, ATimeDependentRunAsksForTheSpectrumWhereItsFlagIsSet)
 {
     const int status = Run([](WorkspaceRunParams& params) {

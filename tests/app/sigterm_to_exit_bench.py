@@ -11,11 +11,14 @@ sight crosses Z zones; with --population-model 1 its populations are local
 ones, so that the lines of sight are set up while the run is "Getting
 simulation data". With --unused-nodes N it runs examples/exodus_1d.spw on a
 netCDF-4 copy of its mesh that declares N nodes, of which the five zones use
-the first six (the others hold the fill value). Not run by CI; run it
+the first six (the others hold the fill value). With --zones Z --time-dependent it
+runs examples/heated_time_dependent.spw on a carbon layer of Z zones heated
+between its five data sets instead, so that the run starts by interpolating
+Z zones in time. Not run by CI; run it
 against a Release build on an idle machine:
 
     tests/app/sigterm_to_exit_bench.py build-rel/didevod [--pixels 3000] [--zones 10000 [--netcdf4]]
-        [--unused-nodes 5000000] [--population-model 1] [--at 0.5 1 2 4 6]
+        [--time-dependent] [--unused-nodes 5000000] [--population-model 1] [--at 0.5 1 2 4 6]
 
 With --after TEXT the delays count from the first line of the run's output
 that holds TEXT (a phase, such as "Initializing the spectrum"), so that the
@@ -44,14 +47,14 @@ sys.path.insert(0, os.path.join(SOURCE, "data"))
 from make_example_data import cdl_mesh, line_mesh  # noqa: E402
 
 
-def write_mesh(directory, cdl_text, netcdf4):
-    """Writes the mesh as data/exodus_1d.exo in directory (netCDF-4 or classic)."""
+def write_mesh(directory, cdl_text, netcdf4, name="exodus_1d"):
+    """Writes the mesh as data/<name>.exo in directory (netCDF-4 or classic)."""
     os.makedirs(os.path.join(directory, "data"))
-    cdl = os.path.join(directory, "data", "exodus_1d.cdl")
+    cdl = os.path.join(directory, "data", name + ".cdl")
     with open(cdl, "w", encoding="ascii") as f:
         f.write(cdl_text)
     kind = ["-k", "nc4"] if netcdf4 else []
-    subprocess.run(["ncgen", *kind, "-o", os.path.join(directory, "data", "exodus_1d.exo"), cdl], check=True)
+    subprocess.run(["ncgen", *kind, "-o", os.path.join(directory, "data", name + ".exo"), cdl], check=True)
     os.remove(cdl)
 
 
@@ -66,6 +69,17 @@ def write_planar_slab(directory, zones, netcdf4):
     write_mesh(directory, text, netcdf4)
 
 
+def write_heated_layer(directory, zones, netcdf4):
+    """A 30-micron carbon layer of `zones` zones heated from 20 to 200 eV over five data sets."""
+    coordinates, elements = line_mesh([0.003 * k / zones for k in range(zones + 1)])
+    times = [0.0, 50e-12, 100e-12, 200e-12, 400e-12]
+    temperatures = [20.0, 200.0, 200.0, 200.0, 200.0]
+    text = cdl_mesh("heated_1d", ["Heated carbon layer for the SIGTERM measurement."], "heated carbon", ["x"],
+                    coordinates, elements, "BAR2", times,
+                    [("te", [[t] * zones for t in temperatures]), ("rho_c", [[0.002] * zones for _ in times])])
+    write_mesh(directory, text, netcdf4, "heated_1d")
+
+
 def write_mesh_with_unused_nodes(directory, nodes):
     """The example's five-zone slab declaring `nodes` nodes, of which it uses the first six."""
     with open(os.path.join(SOURCE, "data", "exodus_1d.cdl"), encoding="ascii") as f:
@@ -76,7 +90,10 @@ def write_mesh_with_unused_nodes(directory, nodes):
 def workspace_with_pixels(directory, args):
     shutil.copytree(os.path.join(SOURCE, "atomic_data"), os.path.join(directory, "atomic_data"))
     example = "single_cell_lte.spw"
-    if args.zones is not None:
+    if args.zones is not None and args.time_dependent:
+        write_heated_layer(directory, args.zones, args.netcdf4)
+        example = "heated_time_dependent.spw"
+    elif args.zones is not None:
         write_planar_slab(directory, args.zones, args.netcdf4)
         example = "exodus_1d.spw"
     elif args.unused_nodes is not None:
@@ -161,6 +178,8 @@ def main():
     parser.add_argument("--pixels", type=int, default=3000)
     parser.add_argument("--zones", type=int, help="run a planar slab of this many zones")
     parser.add_argument("--netcdf4", action="store_true", help="write the slab as netCDF-4")
+    parser.add_argument("--time-dependent", action="store_true",
+                        help="with --zones: a time-dependent run of a heated layer of that many zones")
     parser.add_argument("--unused-nodes", type=int, help="run the five-zone slab declaring this many nodes")
     parser.add_argument("--population-model", type=int, help="the workspace's population model (1: local)")
     parser.add_argument("--phase-cost", action="store_true",

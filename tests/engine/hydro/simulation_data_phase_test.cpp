@@ -276,25 +276,27 @@ TEST_F(InterpolatedStep, RefusesValuesThatAreNotFiniteNumbers) {
     EXPECT_DOUBLE_EQ(hydro_times_module().hydro_sim_time, 1.0e-9);
 }
 
-// The ray geometry gets only the nodes the zones list, numbered anew in the
-// order of their numbers; a slot naming no node of the mesh keeps its number,
-// for the ray geometry to refuse.
-TEST_F(InterpolatedStep, HandsTheRayGeometryOnlyTheNodesItsZonesList) {
+// The ray geometry gets the nodes the zones list, numbered anew in the order
+// of their numbers, and then two nodes at the lowest and the highest corner
+// of every node, so that its grid spans the mesh as read; a slot naming no
+// node of the mesh keeps its number, for the ray geometry to refuse.
+TEST_F(InterpolatedStep, HandsTheRayGeometryTheNodesItsZonesListThenTheCornersOfEveryNode) {
     struct Case {
         std::vector<std::int32_t> slots;  // two per zone, of nodes at x = 9E36, 0, 9E36, 1, 2
         std::vector<std::int32_t> handed_slots;
         std::vector<double> handed_x;
     };
+    const float fill_value = 9.96921e36f;  // what netCDF leaves in a float never written
+    const double highest = fill_value;
     const Case cases[] = {
-        {{2, 4, 4, 5}, {1, 2, 2, 3}, {0.0, 1.0, 2.0}},
-        {{5, 2, 2, 5}, {2, 1, 1, 2}, {0.0, 2.0}},
-        {{2, 4, 4, 9}, {1, 2, 2, 9}, {0.0, 1.0}},
+        {{2, 4, 4, 5}, {1, 2, 2, 3}, {0.0, 1.0, 2.0, 0.0, highest}},
+        {{5, 2, 2, 5}, {2, 1, 1, 2}, {0.0, 2.0, 0.0, highest}},
+        {{2, 4, 4, 9}, {1, 2, 2, 9}, {0.0, 1.0, 0.0, highest}},
     };
     auto& grid = hydro_grid_module();
     grid.num_nodes = 5;
     plasma_num_zones() = 2;
     allocate_r4_2d(grid.node_position, "node_position", "test", 5, 1, 0.0);
-    const float fill_value = 9.96921e36f;  // what netCDF leaves in a float never written
     const float x[] = {fill_value, 0.0f, fill_value, 1.0f, 2.0f};
     std::copy(std::begin(x), std::end(x), grid.node_position.data());
     allocate_i4_1d(grid.num_zones_in_block, "num_zones_in_block", "test", 1, 2);

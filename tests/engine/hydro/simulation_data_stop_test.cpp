@@ -11,6 +11,7 @@
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/mesh_to_1d.h"
 #include "engine/hydro/simulation_data_phase.h"
+#include "engine/hydro/time_interpolation.h"
 #include "tests/support/abort_after_work.h"
 #include "tests/support/recording_callbacks.h"
 #include "tests/support/temp_dir.h"
@@ -24,7 +25,7 @@
 namespace {
 
 // An R-Z strip of `zones` unit squares along the r axis at 100 eV and
-// 1 g/cm^3, one data set, written by ncgen: nodes 1 .. zones + 1 on the axis,
+// 1 g/cm^3, then at 200 eV and 2 g/cm^3 one nanosecond later, written by ncgen: nodes 1 .. zones + 1 on the axis,
 // the others above them, so that it converts to one dimension.
 std::string strip_cdl(int zones) {
     const int nodes = 2 * (zones + 1);
@@ -37,7 +38,7 @@ std::string strip_cdl(int zones) {
         << "\t\tconnect1:elem_type = \"QUAD4\" ;\n\tchar name_elem_var(num_elem_var, len_string) ;\n"
         << "\tfloat vals_elem_var1eb1(time_step, num_el_in_blk1) ;\n"
         << "\tfloat vals_elem_var2eb1(time_step, num_el_in_blk1) ;\n"
-        << "\n\t:title = \"long strip\" ;\ndata:\n time_whole = 0 ;\n coor_names = \"r\", \"z\" ;\n coord = ";
+        << "\n\t:title = \"long strip\" ;\ndata:\n time_whole = 0, 1e-9 ;\n coor_names = \"r\", \"z\" ;\n coord = ";
     for (int row = 0; row < 2; ++row)
         for (int k = 0; k <= zones; ++k) cdl << k << ", ";
     for (int row = 0; row < 2; ++row)
@@ -46,10 +47,12 @@ std::string strip_cdl(int zones) {
     for (int z = 1; z <= zones; ++z)
         cdl << z << ", " << z + 1 << ", " << z + zones + 2 << ", " << z + zones + 1 << (z == zones ? " ;\n" : ",\n");
     cdl << " name_elem_var = \"te\", \"rho\" ;\n";
-    const std::pair<const char*, const char*> values[] = {{"vals_elem_var1eb1", "100"}, {"vals_elem_var2eb1", "1"}};
+    const std::pair<const char*, int> values[] = {{"vals_elem_var1eb1", 100}, {"vals_elem_var2eb1", 1}};
     for (const auto& [variable, value] : values) {
         cdl << " " << variable << " = ";
-        for (int z = 1; z <= zones; ++z) cdl << value << (z == zones ? " ;\n" : ", ");
+        for (int data_set = 1; data_set <= 2; ++data_set)
+            for (int z = 1; z <= zones; ++z)
+                cdl << data_set * value << (data_set == 2 && z == zones ? " ;\n" : ", ");
     }
     cdl << "}\n";
     return cdl.str();
@@ -156,6 +159,116 @@ TEST_F(SimulationDataStop, AStopWhileReadingConvertingOrHandingOverEndsThePhaseW
         EXPECT_EQ(receiver.controls().size(), 1u) << "the request is answered once";
         EXPECT_EQ(recorded::last_spatial_grid().num_zones, 0) << "nothing was handed over";
         EXPECT_EQ(output.find("Exception"), std::string::npos) << output;
+    }
+}
+
+// The temperatures of a time-dependent step are read (the strip's values of
+// two data sets), then interpolated and converted zone by zone: a stop in
+// either loop ends it within abort_poll_work zones, answered once and
+// without an error.
+TEST_F(SimulationDataStop, AStopWhileTheTemperaturesAreInterpolatedEndsItWithinABoundedAmountOfWork) {
+    const std::int64_t read = 2 * strip_zones;
+    struct Case {
+        const char* stage;
+        std::int64_t request_at;
+    };
+    const Case cases[] = {
+        {"interpolating", read + strip_zones / 2},
+        {"converting the electron temperatures", read + strip_zones + strip_zones / 2},
+        {"converting the radiation temperatures", read + 3 * strip_zones + strip_zones / 2},
+    };
+    hydro_input_settings().temperature_units = "keV";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        clear_error();
+        receiver.clear();
+        const didevod::test::abort_after_work stop(c.request_at);
+        {
+            const abort_polled_reads reads;
+            interpolate_exodus_temperature(1, 2, 0.5);
+        }
+        ASSERT_TRUE(stop.request_made()) << "the zones interpolated and converted count as work";
+        EXPECT_LE(stop.work_after_request(), abort_poll_work + 1);
+        EXPECT_FALSE(engine_error_state.error_flag) << message();
+        EXPECT_EQ(user_abort_state, 2);
+        EXPECT_EQ(receiver.controls().size(), 1u) << "the request is answered once";
+    }
+}
+
+// The positions and then the zones of a step between two data sets: a stop
+// ends the interpolation within abort_poll_work nodes or zones and leaves the
+// zones after it undone.
+TEST_F(SimulationDataStop, AStopWhileTheZonesAreInterpolatedLeavesTheRestUndone) {
+    get_exodus_file_info(strip_path());
+    get_exodus_connectivity(strip_path());
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    auto& grid = hydro_grid_module();
+    allocate_r4_2d(grid.node_position, "node_position", "test", grid.num_nodes, 2, 0.0);
+    engine_array<double, 2> density1{"density1"}, density2{"density2"}, position1{"position1"}, position2{"position2"};
+    allocate_r8_2d(density1, "density1", "test", 1, strip_zones, 1.0);
+    allocate_r8_2d(density2, "density2", "test", 1, strip_zones, 2.0);
+    for (auto* position : {&position1, &position2}) {
+        allocate_r8_2d(*position, "position", "test", grid.num_nodes, 2, 0.0);
+        for (std::int32_t n = 1; n <= grid.num_nodes; ++n) {
+            (*position)(n, 1) = (n - 1) % (strip_zones + 1);
+            (*position)(n, 2) = n > strip_zones + 1 ? 1.0 : 0.0;
+        }
+    }
+    allocate_r4_2d(plasma_material_density(), "material_density", "test", 1, strip_zones, 0.0);
+    const std::int64_t positions = 2LL * grid.num_nodes;
+    for (const std::int64_t request_at : {positions / 2, positions + strip_zones / 2}) {
+        SCOPED_TRACE(request_at);
+        clear_error();
+        receiver.clear();
+        const didevod::test::abort_after_work stop(request_at);
+        {
+            const abort_polled_reads reads;
+            interpolate_zone_values(0.5, density1, density2, position1, position2);
+        }
+        ASSERT_TRUE(stop.request_made()) << "the nodes and zones interpolated count as work";
+        EXPECT_LE(stop.work_after_request(), abort_poll_work + 1);
+        EXPECT_FALSE(engine_error_state.error_flag) << message();
+        EXPECT_EQ(receiver.controls().size(), 1u) << "the request is answered once";
+        EXPECT_EQ(plasma_material_density()(1, strip_zones), 0.0f) << "the last zone is left undone";
+    }
+}
+
+// The start of a run reads the mesh before the run's thread answers any
+// request: a stop ends that read within a piece and a look, and is left
+// pending for the run, with nothing posted.
+TEST_F(SimulationDataStop, AStopWhileTheStartReadsTheMeshEndsTheReadAndLeavesTheRequestPending) {
+    get_exodus_file_info(strip_path());
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    const std::int64_t connectivity = 4LL * strip_zones;
+    const std::int64_t piece = static_cast<std::int64_t>(didevod::hydro::values_per_read_piece);
+    struct Case {
+        const char* stage;
+        std::int64_t request_at;
+        std::int64_t largest_item;
+    };
+    const Case cases[] = {
+        {"reading", connectivity / 2, piece},
+        {"checking the node numbers", connectivity + connectivity / 2, 1},
+        {"storing the zones", 2 * connectivity + connectivity / 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        clear_error();
+        receiver.clear();
+        const didevod::test::abort_after_work stop(c.request_at);
+        bool stopped = false;
+        {
+            const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+            get_exodus_connectivity(strip_path());
+            stopped = reads.stopped();
+        }
+        ASSERT_TRUE(stop.request_made());
+        EXPECT_LE(stop.work_after_request(), abort_poll_work + c.largest_item);
+        EXPECT_TRUE(stopped);
+        EXPECT_FALSE(engine_error_state.error_flag) << message();
+        EXPECT_EQ(user_abort_state, 0) << "the request is left to the run";
+        EXPECT_TRUE(abort_request_pending());
+        EXPECT_TRUE(receiver.controls().empty());
     }
 }
 

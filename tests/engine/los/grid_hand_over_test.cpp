@@ -1,5 +1,6 @@
 // The simulation-data phase handing its mesh to the ray geometry: only the
-// nodes some zone lists reach the grid, and a stop ends the hand-over soon.
+// nodes some zone lists reach the grid, sized by every node of the mesh, and
+// a stop ends the hand-over soon.
 
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/plasma_access.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -45,13 +47,13 @@ planar_slab slab_of(std::int32_t zones)
     return slab;
 }
 
-// The same slab declaring a node no zone uses, at the fill value, before
+// The same slab declaring a node no zone uses, at the given place, before
 // each of its own.
-planar_slab with_unused_nodes(const planar_slab& slab)
+planar_slab with_unused_nodes(const planar_slab& slab, float unused_at)
 {
     planar_slab declared;
     for (const float x : slab.positions)
-        declared.positions.insert(declared.positions.end(), {netcdf_fill_value, x});
+        declared.positions.insert(declared.positions.end(), {unused_at, x});
     for (const auto& zone : slab.zones)
         declared.zones.push_back({2 * zone[0], 2 * zone[1]});
     return declared;
@@ -130,22 +132,38 @@ protected:
     didevod::test::RecordingCallbacks receiver;
 };
 
-// Nodes no zone uses, even where a file leaves its fill value, neither size
-// the grid (its characteristic size sets every tolerance) nor move a
-// crossing.
+// Nodes no zone uses within the mesh's extent neither resize the grid (its
+// characteristic size sets every tolerance) nor move a crossing.
 TEST_F(LosGridHandOver, AMeshWithNodesNoZoneUsesGivesTheGridOfTheMeshWithout)
 {
     const planar_slab slab = slab_of(5);
     const grid_seen without = hand_over_and_trace(slab);
     ASSERT_EQ(without.crossings.size(), 6u);
     EXPECT_FLOAT_EQ(static_cast<float>(without.characteristic_size), 0.005f);
-    const grid_seen with = hand_over_and_trace(with_unused_nodes(slab));
+    const grid_seen with = hand_over_and_trace(with_unused_nodes(slab, 0.0025f));
     EXPECT_EQ(with.characteristic_size, without.characteristic_size);
     ASSERT_EQ(with.crossings.size(), without.crossings.size());
     for (std::size_t k = 0; k < with.crossings.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(with.crossings[k].element, without.crossings[k].element);
         EXPECT_EQ(with.crossings[k].position.x, without.crossings[k].position.x);
+    }
+}
+
+// The grid's size is that of every node the file gives: nodes no zone uses
+// beyond either end of the slab, or at a fill value far away, widen it as
+// they do the file's mesh.
+TEST_F(LosGridHandOver, NodesNoZoneUsesOutsideTheMeshCountForItsCharacteristicSize)
+{
+    const planar_slab slab = slab_of(5);
+    for (const float unused_at : {-0.003f, 0.012f, netcdf_fill_value}) {
+        SCOPED_TRACE(unused_at);
+        put_in_engine(with_unused_nodes(slab, unused_at));
+        setup_mesh_n_thermo_props();
+        ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+        const double lowest = std::min(0.0, static_cast<double>(unused_at));
+        const double highest = std::max(static_cast<double>(0.005f), static_cast<double>(unused_at));
+        EXPECT_DOUBLE_EQ(simulation_data_scratch().characteristic_grid_size, highest - lowest);
     }
 }
 
