@@ -1,6 +1,7 @@
 #include "app/engine_events.h"
 
 #include "app/information_kinds.h"
+#include "app/progress_batch.h"
 #include "engine/runtime/report_handshake.h"
 #include "plot/thread_handover.h"
 
@@ -57,6 +58,21 @@ void ControlEvent::SetAcknowledgement(std::shared_ptr<report_handshake> handshak
     acknowledgement_ = std::make_unique<EngineEventAcknowledgement>(std::move(handshake), sequence);
 }
 
+ProgressBatchEvent::ProgressBatchEvent(std::shared_ptr<ProgressBatch> batch)
+    : QEvent(EventType), batch_(std::move(batch))
+{
+}
+
+ProgressBatchEvent::~ProgressBatchEvent()
+{
+    MarkHandOverReceived(this);
+}
+
+void ProgressBatchEvent::SetAcknowledgement(std::shared_ptr<report_handshake> handshake, std::uint64_t sequence)
+{
+    acknowledgement_ = std::make_unique<EngineEventAcknowledgement>(std::move(handshake), sequence);
+}
+
 EventPostingCallbacks::EventPostingCallbacks() : handshake_(std::make_shared<report_handshake>()) {}
 
 EventPostingCallbacks::~EventPostingCallbacks() = default;
@@ -71,6 +87,12 @@ void EventPostingCallbacks::post_information(information_report report)
 {
     if (report.kind == kInfoDepthProgress && !segmentProgressShown_.load())
         return;
+    const std::lock_guard lock(batchMutex_);
+    if (progressCoalesced_.load() && IsCoalescedProgressKind(report.kind)) {
+        Coalesce(report);
+        return;
+    }
+    CloseBatchLocked();
     auto* event = report.kind == info_kind_los_records || !report.records.empty()
         ? new InformationEvent(report.kind, std::move(report.records))
         : new InformationEvent(report.kind, QString::fromLatin1(report.text), report.value1, report.value2,
@@ -80,12 +102,46 @@ void EventPostingCallbacks::post_information(information_report report)
 
 void EventPostingCallbacks::post_control(control_report report)
 {
+    const std::lock_guard lock(batchMutex_);
+    CloseBatchLocked();
     Post(new ControlEvent(report.code, QString::fromLatin1(report.text), report.value));
 }
 
+// A wait is for everything reported so far, coalesced reports included.
 bool EventPostingCallbacks::wait_until_handled(std::chrono::milliseconds bound)
 {
+    PostPendingProgress();
     return handshake_->wait_for_issued(bound);
+}
+
+void EventPostingCallbacks::PostPendingProgress()
+{
+    const std::lock_guard lock(batchMutex_);
+    CloseBatchLocked();
+}
+
+void EventPostingCallbacks::Coalesce(const information_report& report)
+{
+    if (!batch_ || !batch_->Add(report)) {
+        batch_ = std::make_shared<ProgressBatch>();
+        batch_->Add(report);
+        batchPosted_ = false;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!batchPosted_ && now - lastBatchPost_ >= kBatchPeriod) {
+        Post(new ProgressBatchEvent(batch_));
+        batchPosted_ = true;
+        lastBatchPost_ = now;
+    }
+}
+
+void EventPostingCallbacks::CloseBatchLocked()
+{
+    if (batch_ && !batchPosted_) {
+        Post(new ProgressBatchEvent(batch_));
+        lastBatchPost_ = std::chrono::steady_clock::now();
+    }
+    batch_.reset();
 }
 
 template <class Event>

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+class ProgressBatch;
 class QObject;
 class report_handshake;
 
@@ -83,6 +84,25 @@ private:
     std::unique_ptr<EngineEventAcknowledgement> acknowledgement_;
 };
 
+// The bar and image reports of a run that wait for the progress monitor
+// (event type 1102): one event stands for every such report that came since
+// the monitor last took them, until it takes them.
+class ProgressBatchEvent : public QEvent {
+public:
+    static constexpr QEvent::Type EventType = static_cast<QEvent::Type>(1102);
+
+    explicit ProgressBatchEvent(std::shared_ptr<ProgressBatch> batch);
+    ~ProgressBatchEvent() override;
+
+    ProgressBatch& Batch() const { return *batch_; }
+
+    void SetAcknowledgement(std::shared_ptr<report_handshake> handshake, std::uint64_t sequence);
+
+private:
+    std::shared_ptr<ProgressBatch> batch_;
+    std::unique_ptr<EngineEventAcknowledgement> acknowledgement_;
+};
+
 // The engine's callbacks as posted Qt events: each report becomes an
 // InformationEvent or a ControlEvent posted to the receiver, and an engine
 // wait ends when every event posted so far has been handled. Without a
@@ -90,13 +110,26 @@ private:
 // no progress within a line of sight (a batch run's console) has the
 // per-segment progress reports dropped unposted: a run posts one for every
 // segment of every ray, too many to send to nobody.
+//
+// A receiver that shows only the latest state of its bars and the pixels
+// received since its last frame (the progress monitor) gets those reports
+// coalesced: they gather in one ProgressBatchEvent, which is posted at most
+// once a frame period and only when the receiver has taken the one before.
+// However fast a run reports, its receiver's queue then holds at most one
+// such event between two reports of other kinds, which keep their order.
 class EventPostingCallbacks : public engine_callbacks {
 public:
+    // The shortest time between two posted batches.
+    static constexpr std::chrono::milliseconds kBatchPeriod{200};
+
     EventPostingCallbacks();
     ~EventPostingCallbacks() override;
 
     void SetReceiver(QObject* receiver);
     void SetSegmentProgressShown(bool shown) { segmentProgressShown_.store(shown); }
+    void SetProgressCoalesced(bool coalesced) { progressCoalesced_.store(coalesced); }
+    // Posts the coalesced reports not posted yet, before a post of one's own.
+    void PostPendingProgress();
 
     void post_information(information_report report) override;
     void post_control(control_report report) override;
@@ -105,11 +138,24 @@ public:
 private:
     template <class Event>
     void Post(Event* event);
+    // The two below are called with batchMutex_ held.
+    void Coalesce(const information_report& report);
+    // Posts the batch unless it is posted already; later reports start a
+    // new one, placed after the post that follows.
+    void CloseBatchLocked();
 
     std::mutex mutex_;
     QPointer<QObject> receiver_;
     std::shared_ptr<report_handshake> handshake_;
     std::atomic<bool> segmentProgressShown_{true};
+    std::atomic<bool> progressCoalesced_{false};
+
+    // Taken before mutex_ and the handshake's: every post happens under it,
+    // so a batch keeps its place among the other posts.
+    std::mutex batchMutex_;
+    std::shared_ptr<ProgressBatch> batch_;  // not yet taken by the receiver
+    bool batchPosted_ = false;
+    std::chrono::steady_clock::time_point lastBatchPost_{};
 };
 
 // Makes `receiver` the object the engine's reports are posted to, as

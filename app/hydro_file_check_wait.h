@@ -7,8 +7,9 @@ class QWidget;
 // HydroFileRefusal with the check run on another thread while this thread's
 // events go on. In a window a busy dialog over `parent` shows, after a short
 // moment, with a Cancel button (a cancelled check refuses the file for this
-// read only); until it shows, user input waits. In batch mode no dialog
-// shows and the event loop still answers a termination request. When the
-// application quits meanwhile, the check is cancelled and this returns at
-// once.
+// read only); until it shows no window takes user input, then only the
+// dialog does. A close of the window by its window manager still reaches it.
+// In batch mode no dialog shows and the event loop still answers a
+// termination request. When the application quits meanwhile, the check is
+// cancelled and this returns at once.
 QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent);

@@ -9,6 +9,7 @@
 #include "app/file_menu.h"
 #include "app/help_menu.h"
 #include "app/hydro_file_check_wait.h"
+#include "app/main_window_placement.h"
 #include "app/main_window_primary_widget_impl.h"
 #include "app/manual_pages.h"
 #include "app/message_helpers.h"
@@ -46,6 +47,7 @@
 #include <QDialog>
 #include <QOpenGLContext>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStringDecoder>
@@ -98,7 +100,7 @@ TSMainWindow::TSMainWindow(const CommandLineOptions& options, ShellParts parts)
     processStartDirectory_ = QDir::currentPath();
     setObjectName(QStringLiteral("main window"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setGeometry(80, 80, 800, 600);
+    PlaceWithinScreen();
     SetMessageIcon(&applicationIcon_);
     setWindowIcon(QIcon(applicationIcon_));
     // Only the set-up window draws with OpenGL.
@@ -525,6 +527,29 @@ void TSMainWindow::OpenWorkspace()
 void TSMainWindow::SaveWorkspace()
 {
     fileMenu_->SaveWorkspaceFile();
+}
+
+void TSMainWindow::PlaceWithinScreen()
+{
+    const QScreen* shownOn = screen();
+    if (shownOn == nullptr)
+        return;
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins = isVisible() ? QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                                                    frame.right() - client.right(), frame.bottom() - client.bottom())
+                                         : QMargins();
+    setGeometry(MainWindowGeometry(shownOn->availableGeometry(), margins));
+}
+
+void TSMainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (placedWithFrame_ || !isVisible() || frameGeometry() == geometry())
+        return;
+    placedWithFrame_ = true;
+    if (const QScreen* shownOn = screen(); shownOn != nullptr && !shownOn->availableGeometry().contains(frameGeometry()))
+        PlaceWithinScreen();
 }
 
 void TSMainWindow::closeEvent(QCloseEvent* event)

@@ -137,8 +137,14 @@ public slots:
 protected:
     // The window never goes away by itself: it leaves as File > Exit does.
     void closeEvent(QCloseEvent* event) override;
+    // The first move once the window manager's frame is known places the
+    // window, frame included, within the free area of its screen.
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    // The usual place and size, within the free area of the window's screen
+    // given the frame: the one the platform reports, none before it is shown.
+    void PlaceWithinScreen();
     void CreatePages();
     // The scroll area that fills the page frame; the widget inside it, which
     // holds the pages.
@@ -165,6 +171,7 @@ private:
     bool openGLAvailable_ = false;
     bool batch_;
     bool overwrite_ = false;
+    bool placedWithFrame_ = false;
     bool hydroFileRead_ = false;
     QString workspaceDir_;
     QString workspaceName_;

@@ -4,6 +4,7 @@
 #include "app/engine_events.h"
 #include "app/information_kinds.h"
 #include "app/message_helpers.h"
+#include "app/progress_batch.h"
 #include "app/progress_wgt_impl.h"
 #include "app/progress_window_impl.h"
 #include "app/run_control_host.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -46,6 +48,12 @@ ProgressController::ProgressController(RunControlHost& host, RunEngine& engine)
     setObjectName(QString());
     CreateProgressWindow();
     channel_->SetSegmentProgressShown(widget_ != nullptr);
+    // The monitor shows the latest state a few frames a second; a console
+    // prints every counter.
+    channel_->SetProgressCoalesced(widget_ != nullptr);
+    progressFrames_ = new QTimer(this);
+    progressFrames_->setInterval(EventPostingCallbacks::kBatchPeriod);
+    connect(progressFrames_, &QTimer::timeout, this, [this] { channel_->PostPendingProgress(); });
     channel_->SetReceiver(this);
     register_engine_callbacks(channel_.get());
     SetWaitForGui(false);
@@ -116,6 +124,7 @@ bool ProgressController::StartSimulation(const SimulationRunInfo& info)
     if (widget_ != nullptr) {
         widget_->StartRun(input, info);
         ShowProgressWindow();
+        progressFrames_->start();
     }
     SetWaitForGui(true);
     threadRunning_ = true;
@@ -130,6 +139,7 @@ bool ProgressController::StartSimulation(const SimulationRunInfo& info)
     if (!thread_->isRunning() && !thread_->isFinished()) {
         // Qt only warns when no thread can be created; nothing would end the run.
         SetWaitForGui(false);
+        progressFrames_->stop();
         threadRunning_ = false;
         idle_ = true;
         runActive_ = false;
@@ -163,6 +173,8 @@ void ProgressController::customEvent(QEvent* event)
         HandleInformation(*static_cast<InformationEvent*>(event));
     else if (event->type() == ControlEvent::EventType)
         HandleControl(*static_cast<ControlEvent*>(event));
+    else if (event->type() == ProgressBatchEvent::EventType && widget_ != nullptr)
+        widget_->DisplayProgressReports(static_cast<ProgressBatchEvent*>(event)->Batch().Take());
 }
 
 void ProgressController::HandleInformation(const InformationEvent& event)
@@ -259,6 +271,7 @@ void ProgressController::ShowRunEndInMonitor()
     if (widget_ == nullptr)
         return;
     widget_->StopTimer();
+    progressFrames_->stop();
     if (printer_.HadWarnings())
         widget_->AppendLog(RunWarningsNote());
     if (!printer_.IncompleteTimeSteps().isEmpty())

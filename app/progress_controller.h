@@ -12,6 +12,7 @@ class ControlEvent;
 class InformationEvent;
 class ProgressWgtImpl;
 class ProgressWindowImpl;
+class QTimer;
 class QWidget;
 class RunControlHost;
 class RunEngine;
@@ -86,6 +87,10 @@ private:
     std::unique_ptr<RunEventChannel> channel_;
     std::unique_ptr<SimulationThread> thread_;
     std::unique_ptr<ProgressWindowImpl> window_;
+    // While a run is shown: the bar and image reports that wait for a later
+    // one are posted all the same, so the monitor shows them within a frame
+    // even when the engine reports nothing more for a while.
+    QTimer* progressFrames_ = nullptr;
     ProgressWgtImpl* widget_ = nullptr;  // the window's central widget
     SimulationRunInfo runInfo_;
     ConsolePrinter printer_;

@@ -3,6 +3,7 @@
 #include "app/console_printer.h"
 #include "app/engine_events.h"
 #include "app/information_kinds.h"
+#include "app/progress_batch.h"
 #include "app/progress_controller.h"
 #include "app/repeating_timer.h"
 #include "app/run_control_host.h"
@@ -184,7 +185,10 @@ void ProgressWgtImpl::DisplayInformationEvent(const InformationEvent& event)
     case kInfoFrequencyPoints: AppendLog(QStringLiteral("Number of frequency grid points: ") + Number(value)); break;
     case kInfoPopulationIterationTotal: SetTotal(m_popsCycleProgress, value); break;
     case kInfoPopulationCellTotal: SetTotal(m_popsCellProgress, value); break;
-    case kInfoPixel: ShowPixel(value, event.RealValue()); break;
+    case kInfoPixel:
+        AddPixel(value, event.RealValue());
+        ShowIntensities();
+        break;
     case kInfoLosRecords: TakeRecords(event); break;
     case kInfoTransitions:
         if (transitionsArmed_) {
@@ -297,7 +301,18 @@ QString ProgressWgtImpl::TakeFirstPending()
     return (comma < 0 ? pending : pending.left(comma)).trimmed();
 }
 
-void ProgressWgtImpl::ShowPixel(int index, double value)
+void ProgressWgtImpl::DisplayProgressReports(const ProgressReports& reports)
+{
+    for (const auto& [kind, value] : reports.latest)
+        DisplayInformationEvent(InformationEvent(kind, QString(), value, -1, -1, -1.0));
+    if (reports.pixels.empty())
+        return;
+    for (const ReportedPixel& pixel : reports.pixels)
+        AddPixel(pixel.index, pixel.value);
+    ShowIntensities();
+}
+
+void ProgressWgtImpl::AddPixel(int index, double value)
 {
     if (index == 1 || !intensitySet_) {
         minIntensity_ = maxIntensity_ = value;
@@ -306,10 +321,14 @@ void ProgressWgtImpl::ShowPixel(int index, double value)
         minIntensity_ = std::min(minIntensity_, value);
         maxIntensity_ = std::max(maxIntensity_, value);
     }
-    m_minIntensityEdit->setText(QString::number(minIntensity_, 'g', 6));
-    m_maxIntensityEdit->setText(QString::number(maxIntensity_, 'g', 6));
     if (imagePlane_ != nullptr && index >= 1 && index <= numPixels_)
         imagePlane_->ShowPixel(index, value);
+}
+
+void ProgressWgtImpl::ShowIntensities()
+{
+    m_minIntensityEdit->setText(QString::number(minIntensity_, 'g', 6));
+    m_maxIntensityEdit->setText(QString::number(maxIntensity_, 'g', 6));
 }
 
 void ProgressWgtImpl::TakeRecords(const InformationEvent& event)

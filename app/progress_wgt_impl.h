@@ -8,6 +8,7 @@ class ControlEvent;
 class ImagePlaneDisplay;
 class InformationEvent;
 class ProgressController;
+struct ProgressReports;
 class RepeatingTimer;
 class RunControlHost;
 struct EngineInputRecord;
@@ -20,8 +21,10 @@ struct SimulationRunInfo;
 // the manual page and hide the monitor.
 //
 // Log lines are plain text: engine messages name values in angle brackets.
-// No event handler repaints at once or handles further events: every event
-// returns to the event loop, which repaints.
+// No event handler handles further events: every event returns to the event
+// loop, which repaints. The reports of the bars and the image come
+// coalesced, a few times a second (DisplayProgressReports), so the bars that
+// repaint as they are set do so a few times a second.
 class ProgressWgtImpl : public ProgressWgt {
     Q_OBJECT
 
@@ -33,6 +36,9 @@ public:
     void StartRun(const EngineInputRecord& input, const SimulationRunInfo& info);
     void AppendLog(const QString& text);
     void DisplayInformationEvent(const InformationEvent& event);
+    // The latest bar reports and the pixels that came since the last ones,
+    // shown at once: the bars move once, the intensity edits are set once.
+    void DisplayProgressReports(const ProgressReports& reports);
     // `runningIndex` is the time index the simulation thread is running: an
     // engine error of a time index is reported with it.
     void DisplayControlEvent(const ControlEvent& event, int runningIndex);
@@ -54,7 +60,10 @@ public slots:
 private:
     void BeginTimeIndex(int timeIndex);
     void FinishTimeIndex(int timeIndex);
-    void ShowPixel(int index, double value);
+    // Widens the intensity range by the pixel and draws it; the edits show
+    // the range once ShowIntensities is called.
+    void AddPixel(int index, double value);
+    void ShowIntensities();
     void TakeRecords(const InformationEvent& event);
     void ClearIntensities();
     void ResetProgressBars();

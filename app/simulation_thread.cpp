@@ -190,6 +190,7 @@ void SimulationThread::ReportUnusableTimeDirectory()
 {
     abortSimulation_.store(true);
     const QString text = QStringLiteral("Unable to create time directory");
+    channel_.PostPendingProgress();
     PostHandedOver(receiver_, new ControlEvent(control_run_aborted, text, -1));
 }
 
@@ -207,6 +208,7 @@ bool SimulationThread::RunAborted() const
 
 void SimulationThread::PostClosingEvents()
 {
+    channel_.PostPendingProgress();
     if (!RunAborted())
         PostHandedOver(receiver_, new InformationEvent(kInfoRunCompleted, QString(), -1, -1, -1, -1.0));
     PostHandedOver(receiver_, new InformationEvent(kInfoThreadFinished, QString(), -1, -1, -1, -1.0));

@@ -11,6 +11,7 @@
 #include "tests/app/held_netcdf_check.h"
 #include "tests/app/shell_support.h"
 #include "tests/app/user_environment.h"
+#include "tests/app/virtual_screen.h"
 #include "tests/support/temp_dir.h"
 
 #include <QElapsedTimer>
@@ -363,6 +364,52 @@ TEST(HydroFileCheckWindow, ATerminationRequestWhileThePageWaitsEndsTheProgram)
         EXPECT_TRUE(didevod::test::ProcessEnded(check));
         if (!didevod::test::ProcessEnded(check))
             ::kill(check, SIGKILL);
+    }
+}
+
+// The same program on an X screen, its window closed by the user through
+// the window manager while the page waits: the close is not lost behind the
+// wait, and ends the program and the check as a termination request does.
+TEST(HydroFileCheckWindow, AWindowCloseWhileThePageWaitsEndsTheProgram)
+{
+    const struct {
+        const char* name;
+        int heldMs;  // after the check is seen running
+    } cases[] = {
+        {"while the window takes no input", 0},
+        {"with the check's dialog up", 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const didevod::test::VirtualScreen screen;
+        ASSERT_FALSE(screen.Display().isEmpty()) << "no virtual X screen";
+        const didevod::test::ConfiguredUser user;
+        didevod::test::TempDir dir;
+        const fs::path workspace = didevod::test::SlowToCheckExample(dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), screen.Display());
+        environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(user.home.Path().string()));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(DIDEVOD_GEOMETRY_PAGE_WINDOW), {QString::fromStdString(workspace.string())});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const pid_t check = didevod::test::HeldCheckOf(program);
+        ASSERT_NE(check, 0) << "the check was not seen running";
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.heldMs));
+        EXPECT_EQ(didevod::test::RequestWindowClose(screen.Display(), "DIDEVOD"), 1);
+        const bool ended = program.waitForFinished(20000);
+        if (!ended)
+            program.kill();
+        EXPECT_TRUE(ended) << "the close was lost";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_TRUE(didevod::test::ProcessEnded(check));
+        if (!didevod::test::ProcessEnded(check))
+            ::kill(check, SIGKILL);
+        program.waitForFinished(5000);
     }
 }
 

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -451,6 +453,174 @@ TEST_F(ProgressImage, CountsFromTheEngineAreBounded)
     Info(24, "", 1, 4.0);
     EXPECT_EQ(image.calls, (std::vector<std::string>{"detector", "update"})) << "no pixel outside the image";
     EXPECT_EQ(monitor->m_maxIntensityEdit->text(), QStringLiteral("4"));
+}
+
+// Counts the pixels drawn; keeps nothing. The engine's thread may read the count.
+class CountingImagePlane : public ImagePlaneDisplay {
+public:
+    QWidget* Widget() override { return widget; }
+    void SetGraphOffset(const VVector3D&) override {}
+    void SetGraphSize(const VVector3D&) override {}
+    void SetDetector(const DetectorImageDescription&) override {}
+    void SetNumPixels(int) override {}
+    void TakeRecords(std::span<const LosDisplayWords>) override {}
+    bool RecordsTaken() const override { return false; }
+    void NewImage() override {}
+    void ShowPixel(int, double) override { ++pixels; }
+    void UpdateAll() override {}
+
+    QWidget* widget = nullptr;
+    std::atomic<long> pixels{0};
+};
+
+// Counts the events the controller handles, and those it handles after an
+// abort request was made.
+class HandledEvents : public QObject {
+public:
+    explicit HandledEvents(QObject* controller) : controller_(controller) { controller_->installEventFilter(this); }
+    ~HandledEvents() override { controller_->removeEventFilter(this); }
+    HandledEvents(const HandledEvents&) = delete;
+    HandledEvents& operator=(const HandledEvents&) = delete;
+
+    long beforeAbort = 0;
+    long total = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() < QEvent::User)
+            return false;
+        ++total;
+        std::int32_t request = 0;
+        GetAbortFlag(request);
+        if (request == 0)
+            ++beforeAbort;
+        return false;
+    }
+
+private:
+    QObject* controller_;
+};
+
+// A run's reports for an image of a million pixels, as the engine makes
+// them: per pixel a reset of the depth bar, its total, a few segments, the
+// pixel and the pixel count.
+constexpr int kMegapixel = 1000000;
+constexpr int kSegmentsPerPixel = 2;
+
+void ReportImage(int pixels)
+{
+    PostInfoMessageInt(18, "", pixels);
+    PostInfoMessageInt(4, "Simulation started for time index ", 1);
+    for (int pixel = 1; pixel <= pixels; ++pixel) {
+        PostInfoMessage(12, "");
+        PostInfoMessageInt(19, "", kSegmentsPerPixel + 1);
+        for (int segment = 1; segment <= kSegmentsPerPixel; ++segment)
+            PostInfoMessageInt(15, "", segment);
+        PostInfoValues(24, "", pixel, -1, -1, 1e6 / pixel);
+        PostInfoMessageInt(13, "", pixel);
+    }
+}
+
+// The progress monitor of a megapixel image, its reports made faster than
+// it handles them.
+class ProgressImageOfAMegapixelRun : public ProgressWindow {
+protected:
+    void SetUp() override
+    {
+        ProgressWindow::SetUp();
+        host.openGL = true;
+        host.makeImagePlane = [this](QWidget* frame) {
+            image.widget = new QWidget(frame);
+            return &image;
+        };
+        MakeController();
+        SetAbortRequest(0);
+        auto input = std::make_unique<EngineInputRecord>();
+        input->detector.pixel_count_1 = 1000;
+        input->detector.pixel_count_2 = kMegapixel / 1000;
+        monitor->StartRun(*input, SimulationRunInfo{});
+        monitor->OnTimeout();  // the depth bar may move
+    }
+
+    CountingImagePlane image;
+};
+
+// However many reports wait, the monitor shows the latest state of its bars
+// and every pixel, and an Abort All asked for after them is seen after a
+// few handled events, not after millions.
+TEST_F(ProgressImageOfAMegapixelRun, ShowsItAllAndSeesAnAbortAfterAFewEvents)
+{
+    ReportImage(kMegapixel);
+    QMetaObject::invokeMethod(monitor->m_abortAllBtn, &QPushButton::click, Qt::QueuedConnection);
+    const HandledEvents handled(controller.get());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(AbortRequest(), 2);
+    EXPECT_LE(handled.beforeAbort, 3) << "the pixel total, the start of the index and one batch of reports";
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(image.pixels.load(), kMegapixel);
+    EXPECT_EQ(monitor->m_LOSProgress->maximum(), kMegapixel);
+    EXPECT_EQ(monitor->m_LOSProgress->value(), kMegapixel);
+    EXPECT_EQ(monitor->m_depthProgress->maximum(), kSegmentsPerPixel);
+    EXPECT_EQ(monitor->m_depthProgress->value(), kSegmentsPerPixel);
+    EXPECT_EQ(monitor->m_minIntensityEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(monitor->m_maxIntensityEdit->text(), QStringLiteral("1e+06"));
+    EXPECT_EQ(Label(), QStringLiteral("Progress for time step 1:"));
+}
+
+// Reports of other kinds keep their places among the coalesced ones: a bar
+// reset by the start of the next index stays reset, and the intensities of
+// the first index are not those of the second.
+TEST_F(ProgressImageOfAMegapixelRun, ReportsOfOtherKindsKeepTheirPlaces)
+{
+    ReportImage(1000);
+    PostInfoMessageInt(5, "Simulation completed for time index ", 1);
+    PostInfoMessageInt(4, "Simulation started for time index ", 2);
+    PostInfoMessageInt(21, "", 8);
+    PostInfoMessageInt(9, "", 3);
+    PostInfoMessageInt(22, "", 5);
+    PostInfoMessageInt(11, "", 4);
+    PostInfoMessage(8, "");
+    PostInfoMessage(1, "Calculating local populations");
+    const HandledEvents handled(controller.get());
+    QCoreApplication::processEvents();
+    EXPECT_LE(handled.total, 7) << "five reports of other kinds and a batch before and after them";
+    EXPECT_EQ(LogTail(1), QStringList{"Calculating local populations"});
+    EXPECT_EQ(image.pixels.load(), 1000);
+    EXPECT_EQ(Completed(), QStringLiteral("1"));
+    EXPECT_EQ(Label(), QStringLiteral("Progress for time step 2:"));
+    EXPECT_EQ(monitor->m_LOSProgress->value(), -1) << "reset as index 2 began";
+    EXPECT_TRUE(monitor->m_minIntensityEdit->text().isEmpty());
+    EXPECT_EQ(monitor->m_popsCycleProgress->maximum(), 8);
+    EXPECT_EQ(monitor->m_popsCycleProgress->value(), 3);
+    EXPECT_EQ(monitor->m_popsCellProgress->value(), -1) << "the reset came last";
+}
+
+// The engine's wait after a control report, while it runs: it ends once the
+// monitor has shown every report made before, coalesced or not, and the
+// monitor handles few events for the many reports.
+TEST_F(ProgressImageOfAMegapixelRun, AControlWaitEndsOnceEveryEarlierPixelIsShown)
+{
+    constexpr int kPixels = 100000;
+    SetWaitForGui(true);
+    std::atomic<long> shownWhenWaitEnded{-1};
+    std::atomic<bool> engineDone{false};
+    const HandledEvents handled(controller.get());
+    std::thread engineThread([&] {
+        ReportImage(kPixels);
+        PostControlEvent(control_step_completed, "", -1);
+        shownWhenWaitEnded = image.pixels.load();
+        engineDone = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!engineDone && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    engineThread.join();
+    SetWaitForGui(false);
+    EXPECT_EQ(shownWhenWaitEnded.load(), kPixels);
+    EXPECT_LT(handled.total, 1000) << "a batch a frame, not an event a report";
 }
 
 }  // namespace

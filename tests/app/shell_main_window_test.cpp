@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -37,7 +38,14 @@ TEST(ShellMainWindow, TheWindowAtStart)
     TSMainWindow& window = *shell.window;
     EXPECT_EQ(window.objectName(), QStringLiteral("main window"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("DIDEVOD"));
-    EXPECT_EQ(window.geometry(), QRect(80, 80, 800, 600));
+    // The test screen is 800 pixels wide: the window, frame included, lies
+    // wholly on it, as wide as it allows; its height and top stay as usual.
+    const QRect available = window.screen()->availableGeometry();
+    ASSERT_EQ(available.width(), 800);
+    EXPECT_TRUE(available.contains(window.frameGeometry()));
+    EXPECT_EQ(window.frameGeometry().width(), 800);
+    EXPECT_EQ(window.geometry().top(), 80);
+    EXPECT_EQ(window.height(), 600);
     EXPECT_TRUE(window.isVisible());
 
     auto* host = window.centralWidget()->findChild<MainWindowPrimaryWidgetImpl*>(
