@@ -170,8 +170,9 @@ QWidget* ShapedImage(VGLGraphWidget* graph)
 }
 
 // The view of the image's quantity, its cells made now; a message in its
-// place when the pixels make no cells.
-ViewMaker ImageViewMaker(const ImagePlaneFile& image, std::size_t q, const QString& stepCaption)
+// place when the pixels make no cells; null once `stop` is set.
+ViewMaker ImageViewMaker(const ImagePlaneFile& image, std::size_t q, const QString& stepCaption,
+                         const std::atomic<bool>& stop)
 {
     const ImageQuantity& quantity = image.quantities[q];
     const GraphTitles titles{quantity.name + QStringLiteral(", ") + stepCaption,
@@ -183,12 +184,16 @@ ViewMaker ImageViewMaker(const ImagePlaneFile& image, std::size_t q, const QStri
             return [titles, valueName, cells = std::make_shared<const MeshCells>(std::move(*cells))](QWidget* parent) {
                 return ShapedImage(MakeMeshContourGraph(parent, titles, *cells, valueName));
             };
-    } else if (std::optional<CellGrid> cells = RectangleImageCells(image, q, &problem)) {
-        const CellRegionAhead region = MakeCellRegionAhead(*cells);
+    } else if (std::optional<CellGrid> cells = RectangleImageCells(image, q, &problem, stop)) {
+        const CellRegionAhead region = MakeCellRegionAhead(*cells, stop);
+        if (stop)
+            return nullptr;
         return [titles, valueName, cells = std::make_shared<const CellGrid>(std::move(*cells)), region](QWidget* parent) {
             return ShapedImage(MakeCellContourGraph(parent, titles, *cells, valueName, false, region));
         };
     }
+    if (stop)
+        return nullptr;
     return [problem](QWidget* parent) { return MakeMessageView(parent, problem); };
 }
 
@@ -212,7 +217,9 @@ std::optional<ReadingView::Made> ImageQuantityView(const QString& path, ImagePla
                                              .arg(name));
         return made;
     }
-    made.view = ImageViewMaker(image, q, step.Caption());
+    made.view = ImageViewMaker(image, q, step.Caption(), stop);
+    if (!made.view)
+        return std::nullopt;
     return made;
 }
 
@@ -275,12 +282,16 @@ std::optional<ReadingView::Made> SpectrumMapView(const SpectrumMap& map, const Q
         made.problem = read->problem;
         if (read->data.energies.empty())
             return made;
-        cells = ResolvedSpectrumCells(WithDistinctEnergies(read->data), &made.problem);
+        cells = ResolvedSpectrumCells(WithDistinctEnergies(read->data), &made.problem, stop);
     }
+    if (stop)
+        return std::nullopt;
     if (!cells)
         return made;
     const GraphTitles titles{map.label + QStringLiteral(", ") + step.Caption(), kPhotonEnergy, map.positionTitle};
-    const CellRegionAhead region = MakeCellRegionAhead(*cells);
+    const CellRegionAhead region = MakeCellRegionAhead(*cells, stop);
+    if (stop)
+        return std::nullopt;
     made.view = [titles, &map, cells = std::make_shared<const CellGrid>(std::move(*cells)), region](QWidget* parent) {
         return MakeCellContourGraph(parent, titles, *cells, map.valueName, true, region);
     };
