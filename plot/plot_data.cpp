@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -312,8 +313,17 @@ void VPlotData::SetZColumn(DataColumn* column)
     }
 }
 
+void VPlotData::SetDrawnPoints(std::vector<int> points)
+{
+    // Points that are not those of the columns, in order, draw every point.
+    const bool ascending = std::adjacent_find(points.begin(), points.end(), std::greater_equal<>()) == points.end();
+    const bool inColumns = points.empty() || (points.front() >= 0 && points.back() < GetPairCount());
+    drawnPoints_ = ascending && inColumns ? std::move(points) : std::vector<int>{};
+}
+
 void VPlotData::SetXValues(const DoubleArray& values)
 {
+    drawnPoints_.clear();
     if (DataColumn* column = GetColumn(xColumnId_)) {
         column->SetValues(values);
         UpdateXRange();
@@ -322,6 +332,7 @@ void VPlotData::SetXValues(const DoubleArray& values)
 
 void VPlotData::SetYValues(const DoubleArray& values)
 {
+    drawnPoints_.clear();
     if (DataColumn* column = GetColumn(yColumnId_)) {
         column->SetValues(values);
         UpdateYRange();

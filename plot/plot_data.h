@@ -73,6 +73,14 @@ public:
     void SetYValues(const DoubleArray& values);
     void SetZValues(const DoubleArray& values);
 
+    // The points drawn, by index, ascending: a curve of many more points
+    // than its graph has pixels across draws only those that make what each
+    // pixel column shows, while its data set (which the data table, export
+    // and copy hand on) keeps every point. Empty: every point is drawn. New
+    // values of the columns draw every point again.
+    void SetDrawnPoints(std::vector<int> points);
+    const std::vector<int>& GetDrawnPoints() const { return drawnPoints_; }
+
     void SetKeepVertices(bool keep) { keepVertices_ = keep; }
     // Shares the given style, then announces the change.
     void SetLineData(const LineData& style);
@@ -152,6 +160,8 @@ private:
     // with x and y axes.
     bool BuildVertices(PlotVertices& vertices) const;
     void KeepVertices(const PlotVertices& vertices);
+    // The index in the columns of the vertex drawn at `vertex`.
+    int PointOfVertex(int vertex) const;
     void MarkSelectedPoint(VGLGraphWidget* widget) const;
     DataSet* FindDataSet() const;
     QString GetYColumnName() const;
@@ -165,6 +175,7 @@ private:
     int zColumnId_ = -1;
     bool keepVertices_ = false;
     std::vector<double> keptVertices_;
+    std::vector<int> drawnPoints_;
     LineData lineData_;
     int tag_ = 0;
 };

@@ -76,9 +76,28 @@ bool VPlotData::BuildVertices(PlotVertices& vertices) const
     if (xAxis == nullptr || yAxis == nullptr) {
         return false;
     }
-    vertices = NormalizePlotPoints(GetXValues(), GetYValues(), GetPairCount(), AxisFrame::Of(*xAxis),
-                                   AxisFrame::Of(*yAxis));
+    const DoubleArray x = GetXValues();
+    const DoubleArray y = GetYValues();
+    // Points drawn of columns that have since lost them draw every point.
+    const int count = GetPairCount();
+    const bool cut = !drawnPoints_.empty() && drawnPoints_.back() < count;
+    if (!cut) {
+        vertices = NormalizePlotPoints(x, y, count, AxisFrame::Of(*xAxis), AxisFrame::Of(*yAxis));
+        return true;
+    }
+    DoubleArray drawnX(static_cast<int>(drawnPoints_.size()));
+    DoubleArray drawnY(static_cast<int>(drawnPoints_.size()));
+    for (int i = 0; i < drawnX.size(); ++i) {
+        drawnX[i] = x[drawnPoints_[std::size_t(i)]];
+        drawnY[i] = y[drawnPoints_[std::size_t(i)]];
+    }
+    vertices = NormalizePlotPoints(drawnX, drawnY, drawnX.size(), AxisFrame::Of(*xAxis), AxisFrame::Of(*yAxis));
     return true;
+}
+
+int VPlotData::PointOfVertex(int vertex) const
+{
+    return drawnPoints_.empty() || drawnPoints_.back() >= GetPairCount() ? vertex : drawnPoints_[std::size_t(vertex)];
 }
 
 void VPlotData::DrawRender(VGLGraphWidget* widget, bool markSelected, bool highlight)
@@ -172,7 +191,7 @@ void VPlotData::DrawSelect(VGLGraphWidget* widget)
         if (!vertices.drawable[std::size_t(i)]) {
             continue;
         }
-        glPushName(GLuint(i));
+        glPushName(GLuint(PointOfVertex(i)));
         glBegin(GL_POINTS);
         glVertex3d(vertices.xy[std::size_t(2 * i)], vertices.xy[std::size_t(2 * i + 1)], 0.0);
         glEnd();

@@ -109,7 +109,7 @@ didevod_thread_check_counts() {
 # cannot load into the CDL writer that makes its file.
 declare -gA DIDEVOD_OWN_THREAD_TESTS=(
   [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*:ProgressImageOfAMegapixelRun.AControlWait*-HydroFileCheckRun.WhatAWindowReadsTheChildHasReadFirst:*Budget.*'
-  [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*-*Budget.*'
+  [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerSpectrumCurves.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*-*Budget.*'
 )
 
 # Races of our own that the thread sanitizer must report however the hand-overs

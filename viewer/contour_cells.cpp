@@ -22,6 +22,18 @@ constexpr double kLoneHalfWidth = 0.5;
 constexpr long long kMostCellsDrawnInFull = 1 << 15;
 constexpr double kScreenPixelsAcross = 512;
 
+// Values a cut goes through between two looks at its stop: a look costs
+// next to nothing beside them, and a cut stopped ends within a few
+// milliseconds.
+constexpr std::size_t kValuesBetweenStopLooks = std::size_t{1} << 16;
+
+// Whether the work at value k of a pass is to end: looked at once every
+// kValuesBetweenStopLooks values.
+bool StopSeenAt(const std::atomic<bool>& stop, std::size_t k)
+{
+    return k % kValuesBetweenStopLooks == 0 && stop.load(std::memory_order_relaxed);
+}
+
 // Which of the cells between ascending edges a view keeps, drawn `asOne`
 // together from the first: the groups first .. last - 1, those that reach
 // into least .. most.
@@ -143,10 +155,12 @@ std::vector<double> Reordered(const std::vector<double>& values, const std::vect
 }
 
 // The grid of cells centred on the given positions, value(i, j) being the
-// value at x centre i and y centre j in the caller's order.
+// value at x centre i and y centre j in the caller's order; nullopt when the
+// centres are in no order, or once `stop` is set.
 std::optional<CellGrid> GridOf(const std::vector<double>& xCentres, const std::vector<double>& yCentres,
                                double xLoneHalfWidth, double yLoneHalfWidth,
-                               const std::function<double(std::size_t, std::size_t)>& value)
+                               const std::function<double(std::size_t, std::size_t)>& value,
+                               const std::atomic<bool>& stop)
 {
     const std::optional<std::vector<std::size_t>> xOrder = AscendingOrder(xCentres);
     const std::optional<std::vector<std::size_t>> yOrder = AscendingOrder(yCentres);
@@ -156,21 +170,27 @@ std::optional<CellGrid> GridOf(const std::vector<double>& xCentres, const std::v
                   EdgesAround(Reordered(yCentres, *yOrder), yLoneHalfWidth),
                   {}};
     ReserveValueRoom(grid.values, xCentres.size() * yCentres.size());
-    for (std::size_t j : *yOrder)
+    for (std::size_t j : *yOrder) {
+        if (stop.load(std::memory_order_relaxed))
+            return std::nullopt;
         for (std::size_t i : *xOrder)
             grid.values.push_back(value(i, j));
+    }
     return grid;
 }
 
 // The grid as a screen shows it whole (`seenWhole`): in full when it has
 // few cells, or when each of them is a pixel wide then; otherwise at that
 // resolution, the cells carrying the grid so that its graph draws it again
-// as it is zoomed.
-CellGrid SeenWhole(CellGrid grid, const ImageView& seenWhole)
+// as it is zoomed. Nullopt once `stop` is set.
+std::optional<CellGrid> SeenWhole(CellGrid grid, const ImageView& seenWhole, const std::atomic<bool>& stop)
 {
     if (static_cast<long long>(grid.values.size()) <= kMostCellsDrawnInFull || EveryCellAPixelWide(grid, seenWhole))
         return grid;
-    return RectangleImageCells(std::make_shared<const CellGrid>(std::move(grid)), seenWhole);
+    CellGrid seen = RectangleImageCells(std::make_shared<const CellGrid>(std::move(grid)), seenWhole, stop);
+    if (stop)
+        return std::nullopt;
+    return seen;
 }
 
 // A graph of two quantities fills its axes box whatever their ranges: the
@@ -183,13 +203,15 @@ ImageView FillingTheScreen(const CellGrid& grid)
 
 }  // namespace
 
-std::vector<double> CellGrid::NodeMeans() const
+std::vector<double> CellGrid::NodeMeans(const std::atomic<bool>& stop) const
 {
     const std::size_t columns = Columns();
     const std::size_t rows = Rows();
     std::vector<double> means;
     means.reserve((columns + 1) * (rows + 1));
     for (std::size_t j = 0; j <= rows; ++j) {
+        if (stop.load(std::memory_order_relaxed))
+            return {};
         for (std::size_t i = 0; i <= columns; ++i) {
             double sum = 0.0;
             int count = 0;
@@ -207,7 +229,8 @@ DetectorImageGrid LayoutGridOf(const ImagePlaneGrid& grid)
     return DetectorImageGrid{grid.disk, grid.count1, grid.count2, grid.spacing1, grid.spacing2};
 }
 
-std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem)
+std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem,
+                                            const std::atomic<bool>& stop)
 {
     const DetectorImageGrid layout = LayoutGridOf(image.grid);
     const std::size_t columns = static_cast<std::size_t>(std::max(layout.count1, 0));
@@ -220,6 +243,8 @@ std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::si
     const std::vector<double>& values = image.values[quantity];
     bool aligned = image.PixelCount() == columns * rows && values.size() == columns * rows && !values.empty();
     for (std::size_t k = 0; aligned && k < image.PixelCount(); ++k) {
+        if (StopSeenAt(stop, k))
+            return std::nullopt;
         const RectanglePlace place = placeOf(k);
         pixelAt[static_cast<std::size_t>(place.column) * rows + static_cast<std::size_t>(place.row)] = k;
         if (place.row == 0)
@@ -228,6 +253,8 @@ std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::si
             yCentres[static_cast<std::size_t>(place.row)] = image.y[k];
     }
     for (std::size_t k = 0; aligned && k < image.PixelCount(); ++k) {
+        if (StopSeenAt(stop, k))
+            return std::nullopt;
         const RectanglePlace place = placeOf(k);
         aligned = image.x[k] == xCentres[static_cast<std::size_t>(place.column)] &&
                   image.y[k] == yCentres[static_cast<std::size_t>(place.row)];
@@ -235,7 +262,9 @@ std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::si
     std::optional<CellGrid> grid;
     if (aligned)
         grid = GridOf(xCentres, yCentres, HalfWidthOr(layout.spacing1), HalfWidthOr(layout.spacing2),
-                      [&](std::size_t i, std::size_t j) { return values[pixelAt[i * rows + j]]; });
+                      [&](std::size_t i, std::size_t j) { return values[pixelAt[i * rows + j]]; }, stop);
+    if (stop)
+        return std::nullopt;
     if (!grid) {
         *problem = QStringLiteral("The pixel positions do not form the image's grid of %1 x %2 pixels.")
                        .arg(columns)
@@ -243,22 +272,29 @@ std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::si
         return grid;
     }
     const ImageView seenWhole = ViewOfWhole(ExtentOf(*grid), kScreenPixelsAcross);
-    return SeenWhole(std::move(*grid), seenWhole);
+    return SeenWhole(std::move(*grid), seenWhole, stop);
 }
 
-CellGrid RectangleImageCells(const std::shared_ptr<const CellGrid>& image, const ImageView& view)
+CellGrid RectangleImageCells(const std::shared_ptr<const CellGrid>& image, const ImageView& view,
+                             const std::atomic<bool>& stop)
 {
     const CellGrid& whole = *image;
     const EdgeGroups columns = GroupsInView(whole.xEdges, view.pixelWidth, view.window.xLeast, view.window.xMost);
     const EdgeGroups rows = GroupsInView(whole.yEdges, view.pixelHeight, view.window.yLeast, view.window.yMost);
     StandOutValue all;
-    for (const double value : whole.values)
-        all.Add(value);
+    for (std::size_t k = 0; k < whole.values.size(); ++k) {
+        if (StopSeenAt(stop, k))
+            return {};
+        all.Add(whole.values[k]);
+    }
     CellGrid seen{GroupEdges(whole.xEdges, columns), GroupEdges(whole.yEdges, rows), {}, image};
     seen.values.reserve(columns.Count() * rows.Count());
-    for (std::size_t row = rows.first; row < rows.last; ++row)
+    for (std::size_t row = rows.first; row < rows.last; ++row) {
+        if (stop.load(std::memory_order_relaxed))
+            return {};
         for (std::size_t column = columns.first; column < columns.last; ++column)
             seen.values.push_back(GroupValue(whole, columns, column, rows, row).Value(all.Mean()));
+    }
     return seen;
 }
 
@@ -328,14 +364,17 @@ std::optional<MeshCells> DiskImageCells(const std::shared_ptr<const DiskImage>& 
     return mesh;
 }
 
-std::optional<CellGrid> ResolvedSpectrumCells(const ResolvedSpectrum& spectrum, QString* problem)
+std::optional<CellGrid> ResolvedSpectrumCells(const ResolvedSpectrum& spectrum, QString* problem,
+                                              const std::atomic<bool>& stop)
 {
     std::optional<CellGrid> grid = GridOf(spectrum.energies, spectrum.positions, kLoneHalfWidth, kLoneHalfWidth,
-                                          [&](std::size_t e, std::size_t p) { return spectrum.Value(e, p); });
+                                          [&](std::size_t e, std::size_t p) { return spectrum.Value(e, p); }, stop);
+    if (stop)
+        return std::nullopt;
     if (!grid) {
         *problem = QStringLiteral("The photon energies or positions are not in order.");
         return grid;
     }
     const ImageView seenWhole = FillingTheScreen(*grid);
-    return SeenWhole(std::move(*grid), seenWhole);
+    return SeenWhole(std::move(*grid), seenWhole, stop);
 }

@@ -11,10 +11,12 @@
 
 #include "plot/detector_image_layout.h"
 #include "viewer/image_plane_files.h"
+#include "viewer/result_lines.h"
 #include "viewer/spectrum_files.h"
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,8 +34,8 @@ struct CellGrid {
     std::size_t Columns() const { return xEdges.size() - 1; }
     std::size_t Rows() const { return yEdges.size() - 1; }
     // The mean of the cells around each node (x fastest), for the library's
-    // smooth shading.
-    std::vector<double> NodeMeans() const;
+    // smooth shading; none once `stop` is set.
+    std::vector<double> NodeMeans(const std::atomic<bool>& stop = NeverStopped()) const;
 };
 
 // A rectangular detector's image of one quantity; nullopt, with a message,
@@ -41,14 +43,17 @@ struct CellGrid {
 // image of few cells, or whose cells are a pixel wide each when a screen
 // shows it whole, is drawn in full; a larger one as a screen shows it
 // whole, its cells carrying the image so that its graph draws it again as
-// it is zoomed.
-std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem);
+// it is zoomed. The cut of millions of pixels looks at `stop` as it goes:
+// nullopt, without a message, once it is set.
+std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem,
+                                            const std::atomic<bool>& stop = NeverStopped());
 
 // The image's cells as the view shows them: columns and rows narrower than
 // a pixel drawn together, each cell showing the pixel that stands out among
 // those it stands for (plot/stand_out_value.h), and only the cells that
-// reach into the view; no cells when none does.
-CellGrid RectangleImageCells(const std::shared_ptr<const CellGrid>& image, const ImageView& view);
+// reach into the view; no cells when none does, or once `stop` is set.
+CellGrid RectangleImageCells(const std::shared_ptr<const CellGrid>& image, const ImageView& view,
+                             const std::atomic<bool>& stop = NeverStopped());
 
 // The cell of the image that covers the point: its centre and its value;
 // false outside the image.
@@ -99,5 +104,7 @@ DetectorImageGrid LayoutGridOf(const ImagePlaneGrid& grid);
 // Photon energy (x) against position (y), the positions as the file gives
 // them, like the image's. A map of many cells is drawn as a screen shows it
 // whole and again as it is zoomed, as an image is (its graph fills its axes
-// box, whatever the ranges of energy and position).
-std::optional<CellGrid> ResolvedSpectrumCells(const ResolvedSpectrum& spectrum, QString* problem);
+// box, whatever the ranges of energy and position). Nullopt, without a
+// message, once `stop` is set.
+std::optional<CellGrid> ResolvedSpectrumCells(const ResolvedSpectrum& spectrum, QString* problem,
+                                              const std::atomic<bool>& stop = NeverStopped());

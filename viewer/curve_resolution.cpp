@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -142,17 +143,26 @@ std::vector<std::size_t> KeptPoints(const Curve& curve, const Columns& whole, co
 
 }  // namespace
 
-Curve CurveAtResolution(const Curve& curve, const CurveResolution& resolution)
+std::vector<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution)
 {
+    const auto every = [&curve] {
+        std::vector<std::size_t> points(std::min(curve.x.size(), curve.y.size()));
+        std::iota(points.begin(), points.end(), std::size_t{0});
+        return points;
+    };
     if (resolution.columns <= 0 || curve.x.size() != curve.y.size() ||
         std::adjacent_find(curve.x.begin(), curve.x.end(), [](double a, double b) { return b < a; }) != curve.x.end())
-        return curve;
+        return every();
     const std::optional<Columns> whole = WholeCurveColumns(curve.x, resolution);
     if (!whole)
-        return curve;
-    const std::vector<std::size_t> kept =
-        KeptPoints(curve, *whole, ShownColumns(*whole, resolution), resolution.logarithmic);
-    if (kept.size() == curve.x.size())
+        return every();
+    return KeptPoints(curve, *whole, ShownColumns(*whole, resolution), resolution.logarithmic);
+}
+
+Curve CurveAtResolution(const Curve& curve, const CurveResolution& resolution)
+{
+    const std::vector<std::size_t> kept = PointsAtResolution(curve, resolution);
+    if (kept.size() == curve.x.size() || curve.x.size() != curve.y.size())
         return curve;
     Curve cut{curve.name, {}, {}};
     cut.x.reserve(kept.size());

@@ -14,6 +14,7 @@
 #include "viewer/result_graphs.h"
 
 #include <cstddef>
+#include <vector>
 
 // How a graph shows the x axis of its curves.
 struct CurveResolution {
@@ -24,6 +25,11 @@ struct CurveResolution {
 
     bool operator==(const CurveResolution&) const = default;
 };
+
+// The indices of the points of the curve the graph draws, ascending: every
+// point when no column holds more than those kept, or when its x values do
+// not ascend.
+std::vector<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution);
 
 // The points of the curve the graph draws, in their order: the curve itself
 // when no column holds more than those kept, or when its x values do not

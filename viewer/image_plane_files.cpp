@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -41,8 +43,21 @@ struct Header {
     int isoSurfaceCount = 0;
     std::vector<double> plotEnergies;
     std::vector<double> isoSurfaceDepths;
-    QString problem;  // the first line that does not read as it should
+    unsigned countsRead = 0;  // a bit for each count line read, in the order ReadHeaderLine lists them
+    QString problem;          // the first line that does not read as it should
 };
+
+// The bits of Header::countsRead.
+constexpr unsigned kFormatTypeRead = 1u << 0;
+constexpr unsigned kFilterCountsRead = 1u << 1 | 1u << 2;
+constexpr unsigned kImageCountsRead = 1u << 3 | 1u << 4;
+constexpr unsigned kPlotEnergyCountRead = 1u << 5;
+constexpr unsigned kIsoSurfaceCountRead = 1u << 6;
+
+// The header bytes read when a run is opened, to list a file's quantities:
+// more than any header a run writes (a few thousand lines of energies,
+// depths and filter paths); the view of a quantity reads the header whole.
+constexpr qint64 kMostHeaderBytesAtOpening = qint64{1} << 20;
 
 // The text after the label on the line, or nullopt when the label is not on it.
 std::optional<QStringView> TextAfter(const QString& line, QLatin1String label)
@@ -101,8 +116,10 @@ void ReadHeaderLine(const QString& line, Header& header)
                   {"Number of Shadowgraphy images:", &Header::shadowgraphy},
                   {"Number of plot photon energies:", &Header::plotEnergyCount},
                   {"Number of optical depth iso-surfs:", &Header::isoSurfaceCount}};
-    for (const auto& entry : counts) {
+    for (std::size_t c = 0; c < std::size(counts); ++c) {
+        const auto& entry = counts[c];
         if (const std::optional<QStringView> text = TextAfter(line, QLatin1String(entry.label))) {
+            header.countsRead |= 1u << c;
             bool ok = false;
             const int value = text->trimmed().toInt(&ok);
             if (ok && value >= 0)
@@ -230,6 +247,17 @@ struct FileKind {
     RecordLayout layout;
     std::vector<ImageQuantity> (*quantitiesOf)(const Header&);
     std::int64_t (*quantityCountOf)(const Header&);  // the size of quantitiesOf's list, made or not
+    unsigned countsNeeded;                           // the count lines its quantities depend on
+
+    // Whether the header lines read so far give everything the file's
+    // quantities depend on: its counts, and the energies and depths they
+    // announce.
+    bool QuantitiesKnown(const Header& header) const
+    {
+        return (header.countsRead & countsNeeded) == countsNeeded && header.gridFound &&
+            static_cast<int>(header.plotEnergies.size()) >= header.plotEnergyCount &&
+            static_cast<int>(header.isoSurfaceDepths.size()) >= header.isoSurfaceCount;
+    }
 
     // The numbers of a pixel's record, its lead fields and its value list.
     std::int64_t NumbersPerRecord(const Header& header) const
@@ -241,10 +269,12 @@ struct FileKind {
 // x, y, the image-point value, the pixel index; 90 values a line, continuing
 // 43 blanks in.
 const FileKind kDetectorImages{kDetectorImageFormat, {4, {2}, 43, 90}, DetectorImageQuantities,
-                               DetectorImageQuantityCount};
+                               DetectorImageQuantityCount,
+                               kFormatTypeRead | kFilterCountsRead | kImageCountsRead | kPlotEnergyCountRead};
 // x, y, the two end points of the line of sight, the pixel index; 50 values
 // a line, continuing 118 blanks in.
-const FileKind kIsoSurfaces{kIsoSurfaceFormat, {9, {}, 118, 50}, IsoSurfaceQuantities, IsoSurfaceQuantityCount};
+const FileKind kIsoSurfaces{kIsoSurfaceFormat, {9, {}, 118, 50}, IsoSurfaceQuantities, IsoSurfaceQuantityCount,
+                            kFormatTypeRead | kPlotEnergyCountRead | kIsoSurfaceCountRead};
 
 // Whether a record can hold the values the header announces: a header
 // that announces more (filters, photon energies, iso-surfaces) is damaged,
@@ -321,12 +351,19 @@ void ReadRecords(const QString& path, ResultLines& lines, const RecordLayout& la
     }
 }
 
-// The header lines from the current line on; the bytes they take, each
-// taken as ending in one byte, in `bytes`.
-Header ReadHeader(ResultLines& lines, qint64& bytes)
+// The header lines from the current line on, as far as the first that
+// would take their bytes past `mostBytes`; the bytes read, each line taken
+// as ending in one byte, in `bytes`, and whether the header ended within
+// them in `ended`.
+Header ReadHeader(ResultLines& lines, qint64 mostBytes, qint64& bytes, bool& ended)
 {
     Header header;
+    ended = true;
     for (const QString* line = lines.Line(); line != nullptr && line->startsWith(QLatin1Char('#')); line = lines.Line()) {
+        if (bytes + line->size() + 1 > mostBytes) {
+            ended = false;
+            break;
+        }
         ReadHeaderLine(*line, header);
         bytes += line->size() + 1;
         lines.Advance();
@@ -349,20 +386,30 @@ void MakeRoom(ImagePlaneFile& image, std::optional<std::size_t> kept)
 
 // Reads the header into the image's grid and quantities; the message of a
 // header that is damaged or that the file cannot back, and then nothing
-// is kept.
-QString ReadCheckedHeader(const QString& path, ResultLines& lines, const FileKind& kind, ImagePlaneFile& image)
+// is kept. Of HeaderLines, only the header's first bytes are read: the
+// file's quantities when they give them all, a message when they do not;
+// what follows them is checked when the file is read whole.
+QString ReadCheckedHeader(const QString& path, ResultLines& lines, const FileKind& kind, ResultPart part,
+                          ImagePlaneFile& image)
 {
+    const qint64 mostBytes =
+        part == ResultPart::HeaderLines ? kMostHeaderBytesAtOpening : std::numeric_limits<qint64>::max();
     qint64 headerBytes = 0;
-    const Header header = ReadHeader(lines, headerBytes);
+    bool ended = true;
+    const Header header = ReadHeader(lines, mostBytes, headerBytes, ended);
     if (!lines.Problem().isEmpty())
         return lines.Problem();
     if (lines.Empty())
         return FileProblem(path,
                            QStringLiteral("the file is empty: the step wrote no image (did it fail or was it "
                                           "stopped?)."));
+    if (!ended && !kind.QuantitiesKnown(header))
+        return FileProblem(path, QStringLiteral("the header's first %1 do not give every count, photon energy and "
+                                                "iso-surface of the image: the file is damaged.")
+                                     .arg(SizeText(mostBytes)));
     const std::int64_t numbers = kind.NumbersPerRecord(header);
     QString problem = HeaderProblem(header, kind.formatType);
-    if (problem.isEmpty())
+    if (problem.isEmpty() && ended)
         problem = CapacityProblem(header.grid, numbers, std::max<qint64>(0, lines.FileSize() - headerBytes));
     if (problem.isEmpty())
         problem = RecordLengthProblem(kind, numbers);
@@ -410,7 +457,7 @@ std::optional<FileRead<ImagePlaneFile>> ReadImagePlaneFile(const QString& path, 
 {
     FileRead<ImagePlaneFile> read;
     ResultLines lines(path, stop);
-    read.problem = ReadCheckedHeader(path, lines, kind, read.data);
+    read.problem = ReadCheckedHeader(path, lines, kind, part, read.data);
     if (read.problem.isEmpty() && part == ResultPart::WholeFile)
         read.problem = ReadPixels(path, lines, kind, kept, read.data);
     if (lines.Stopped())

@@ -71,7 +71,10 @@ enum class ImagePlaneKind {
 
 // The file's header and every value of its pixels, read line by line as
 // they come; none are read from the header. Pixels are kept only when every
-// pixel of the grid was read.
+// pixel of the grid was read. Of HeaderLines, the header is read only as far
+// as its first mebibyte, enough for any header a run writes: the grid and
+// quantities when it gives them, a message when it does not; what lies
+// beyond is checked when the file is read whole.
 FileRead<ImagePlaneFile> ReadDetectorImageFile(const QString& path, ResultPart part = ResultPart::WholeFile);
 FileRead<ImagePlaneFile> ReadIsoSurfaceFile(const QString& path, ResultPart part = ResultPart::WholeFile);
 

@@ -6,6 +6,7 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/thread_handover.h"
+#include "viewer/cutting_thread.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -13,14 +14,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <functional>
 #include <limits>
-#include <map>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -76,83 +74,9 @@ void ColourWholeRange(VContourPlot* plot, const std::vector<double>& values)
 
 // The plot's cells cut again for a view, on the cutting thread, as what
 // puts them in the plot on the window's thread; null when the view shows
-// none.
+// none, or once `stop` is set.
 using CellsPlacer = std::function<bool(VContourPlot& plot)>;
-using CellCutter = std::function<CellsPlacer(const ImageView& view)>;
-
-// The one thread on which every graph's cells are cut, so that the memory
-// the cuts take and give back stays with one thread rather than one per
-// graph. Each graph has at most one cut waiting: a later one replaces it.
-class CellCuttingThread {
-public:
-    using Cut = std::function<void()>;
-
-    CellCuttingThread() : thread_([this] { Run(); }) {}
-    ~CellCuttingThread()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-    CellCuttingThread(const CellCuttingThread&) = delete;
-    CellCuttingThread& operator=(const CellCuttingThread&) = delete;
-
-    static CellCuttingThread& Instance()
-    {
-        static CellCuttingThread thread;
-        return thread;
-    }
-
-    // The graph's cut, in place of any of its own still waiting.
-    void Ask(const void* graph, Cut cut)
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            waiting_.insert_or_assign(graph, std::move(cut));
-        }
-        changed_.notify_all();
-    }
-
-    // Waits until the graph has no cut waiting or running; with `drop`, its
-    // waiting cut is dropped first.
-    void Settle(const void* graph, bool drop)
-    {
-        std::unique_lock lock(mutex_);
-        if (drop)
-            waiting_.erase(graph);
-        changed_.wait(lock, [&] { return running_ != graph && !waiting_.contains(graph); });
-    }
-
-private:
-    void Run()
-    {
-        std::unique_lock lock(mutex_);
-        while (true) {
-            changed_.wait(lock, [this] { return stop_ || !waiting_.empty(); });
-            if (stop_)
-                return;
-            auto next = waiting_.begin();
-            running_ = next->first;
-            const Cut cut = std::move(next->second);
-            waiting_.erase(next);
-            lock.unlock();
-            cut();
-            lock.lock();
-            running_ = nullptr;
-            changed_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::map<const void*, Cut> waiting_;
-    const void* running_ = nullptr;
-    bool stop_ = false;
-    std::thread thread_;
-};
+using CellCutter = std::function<CellsPlacer(const ImageView& view, const std::atomic<bool>& stop)>;
 
 // Keeps the plot at the resolution its graph shows it at. Cutting an image
 // of millions of pixels takes long: the cells are cut on the cutting
@@ -171,7 +95,12 @@ public:
         graph->installEventFilter(this);
     }
 
-    ~ResolutionKeeper() override { CellCuttingThread::Instance().Settle(this, true); }
+    // A cut of the graph's running now ends within a few rows.
+    ~ResolutionKeeper() override
+    {
+        stop_ = true;
+        CuttingThread::Instance().Settle(this, true);
+    }
 
     ResolutionKeeper(const ResolutionKeeper&) = delete;
     ResolutionKeeper& operator=(const ResolutionKeeper&) = delete;
@@ -191,7 +120,7 @@ public:
             redraw_.stop();
             AskCut();
         }
-        CellCuttingThread::Instance().Settle(this, false);
+        CuttingThread::Instance().Settle(this, false);
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
 
@@ -205,7 +134,7 @@ private:
         if (!view.AtResolution() || SameView(view, latest_))
             return;
         latest_ = view;
-        CellCuttingThread::Instance().Ask(this, [this, view] { HandOver(view, cut_(view)); });
+        CuttingThread::Instance().Ask(this, [this, view] { HandOver(view, cut_(view, stop_)); });
     }
 
     // On the cutting thread: the cells of the view handed to the window's
@@ -232,6 +161,7 @@ private:
     CellCutter cut_;
     ImageView latest_;  // the view last asked for
     QTimer redraw_;
+    std::atomic<bool> stop_ = false;  // set as the keeper goes
 };
 
 }  // namespace
@@ -262,7 +192,7 @@ void KeepDiskAtSeenResolution(VGLGraphWidget* graph, VContourPlot* plot, std::sh
         *value = disk->values[static_cast<std::size_t>(pixel)];
         return true;
     });
-    new ResolutionKeeper(graph, plot, [disk](const ImageView& view) -> CellsPlacer {
+    new ResolutionKeeper(graph, plot, [disk](const ImageView& view, const std::atomic<bool>&) -> CellsPlacer {
         QString problem;
         auto cells = std::make_shared<std::optional<MeshCells>>(DiskImageCells(disk, view, &problem));
         if (!*cells || (*cells)->values.empty())
@@ -281,11 +211,13 @@ void KeepRectangleAtSeenResolution(VGLGraphWidget* graph, VContourPlot* plot, st
     plot->SetPointReader([image](double x, double y, double* pixelX, double* pixelY, double* value) {
         return CellAt(*image, x, y, pixelX, pixelY, value);
     });
-    new ResolutionKeeper(graph, plot, [image](const ImageView& view) -> CellsPlacer {
-        auto cells = std::make_shared<const CellGrid>(RectangleImageCells(image, view));
+    new ResolutionKeeper(graph, plot, [image](const ImageView& view, const std::atomic<bool>& stop) -> CellsPlacer {
+        auto cells = std::make_shared<const CellGrid>(RectangleImageCells(image, view, stop));
         if (cells->values.empty())
             return nullptr;
-        auto nodes = std::make_shared<const std::vector<double>>(cells->NodeMeans());
+        auto nodes = std::make_shared<const std::vector<double>>(cells->NodeMeans(stop));
+        if (stop)
+            return nullptr;
         return [cells, nodes](VContourPlot& shown) {
             return shown.ReplaceGrid(DoubleArray(cells->xEdges), DoubleArray(cells->yEdges),
                                      DoubleArray(cells->values), DoubleArray(*nodes));

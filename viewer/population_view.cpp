@@ -1,24 +1,21 @@
 #include "viewer/population_view.h"
 
-#include "plot/axis.h"
-#include "plot/axis_data.h"
 #include "plot/double_array.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
 #include "plot/thread_handover.h"
+#include "viewer/seen_curves.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_map>
 
 namespace {
@@ -269,17 +266,5 @@ bool PopulationView::ReplacePoints(const std::vector<Curve>& curves)
 
 CurveResolution PopulationView::SeenResolution(bool whole) const
 {
-    CurveResolution resolution;
-    // Not shown yet, and so not laid out: no wider than the screen.
-    const bool laidOut = graph_->isVisible() || graph_->screen() == nullptr;
-    const int width = laidOut ? graph_->width() : graph_->screen()->size().width();
-    const double axesBox = width * graph_->GetGraphSize().x() / 100;  // percent of the graph
-    resolution.columns = static_cast<int>(std::ceil(axesBox * graph_->devicePixelRatioF()));
-    const AxisData& x = graph_->GetActiveLayer()->GetAxis(0)->GetAxisData();
-    resolution.logarithmic = x.IsLogarithmic();
-    if (!whole) {
-        resolution.least = x.GetMin();
-        resolution.most = x.GetMax();
-    }
-    return resolution;
+    return SeenCurveResolution(*graph_, whole);
 }

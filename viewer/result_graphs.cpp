@@ -147,12 +147,17 @@ PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, bool logY)
 
 namespace {
 
-std::unique_ptr<RegionData> CellRegion(const CellGrid& cells)
+std::unique_ptr<RegionData> CellRegion(const CellGrid& cells, const std::vector<double>& nodeMeans)
 {
     return std::make_unique<RegionData>(RegionData::Arrays{DoubleArray(cells.xEdges)},
                                         RegionData::Arrays{DoubleArray(cells.yEdges)},
                                         RegionData::Arrays{DoubleArray(cells.values)},
-                                        RegionData::Arrays{DoubleArray(cells.NodeMeans())}, 0);
+                                        RegionData::Arrays{DoubleArray(nodeMeans)}, 0);
+}
+
+std::unique_ptr<RegionData> CellRegion(const CellGrid& cells)
+{
+    return CellRegion(cells, cells.NodeMeans());
 }
 
 // What leaves the view of an image drawn cut into other cells: the image
@@ -173,9 +178,12 @@ VContourPlot::WholeRegion WholeRegionOf(const std::shared_ptr<const CellGrid>& i
 
 }  // namespace
 
-CellRegionAhead MakeCellRegionAhead(const CellGrid& cells)
+CellRegionAhead MakeCellRegionAhead(const CellGrid& cells, const std::atomic<bool>& stop)
 {
-    return std::make_shared<std::unique_ptr<RegionData>>(CellRegion(cells));
+    const std::vector<double> nodeMeans = cells.NodeMeans(stop);
+    if (stop)
+        return nullptr;
+    return std::make_shared<std::unique_ptr<RegionData>>(CellRegion(cells, nodeMeans));
 }
 
 VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles, const CellGrid& cells,

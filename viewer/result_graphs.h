@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -44,9 +45,9 @@ PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, bool logY);
 
 // The contour region of the cells, made ahead on the thread that read
 // their values: a graph made of the same cells takes it, and one made again
-// once it is taken builds its own.
+// once it is taken builds its own. Null once `stop` is set.
 using CellRegionAhead = std::shared_ptr<std::unique_ptr<RegionData>>;
-CellRegionAhead MakeCellRegionAhead(const CellGrid& cells);
+CellRegionAhead MakeCellRegionAhead(const CellGrid& cells, const std::atomic<bool>& stop = NeverStopped());
 
 // A contour plot of the cells, one flat colour per cell, named valueName in
 // its colour legend; logarithmic colours when asked and the values allow;

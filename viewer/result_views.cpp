@@ -1,11 +1,13 @@
 #include "viewer/result_views.h"
 
 #include "plot/graph_widget.h"
+#include "plot/plot_data.h"
 #include "viewer/image_graph_shape.h"
 #include "viewer/kinetics_views.h"
 #include "viewer/reading_view.h"
 #include "viewer/regular_file.h"
 #include "viewer/result_graphs.h"
+#include "viewer/seen_curves.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -114,6 +116,20 @@ std::vector<Curve> SignalCurves(const RunResults& results)
     return curves;
 }
 
+// The graph of the signals, made on the view's thread; a message in its
+// place when the summaries give none.
+std::function<QWidget*(QWidget* parent)> SignalsView(const RunResults& results)
+{
+    auto curves = std::make_shared<const std::vector<Curve>>(SignalCurves(results));
+    if (curves->empty())
+        return [](QWidget* parent) {
+            return MakeMessageView(parent, QStringLiteral("The run's summaries give no detector signals."));
+        };
+    const GraphTitles titles{QStringLiteral("Filtered detector signals of run ") + results.run.runName,
+                             QStringLiteral("Simulation time (s)"), QStringLiteral("Signal (erg/cm<sup>2</sup>/s)")};
+    return [titles, curves](QWidget* parent) -> QWidget* { return MakeLineGraph(parent, titles, *curves, false); };
+}
+
 // Offered when a step wrote a summary; the summaries are read when the
 // view is first shown.
 ResultView SignalsAgainstTime(const Results& results)
@@ -124,14 +140,12 @@ ResultView SignalsAgainstTime(const Results& results)
     });
     if (!summarised)
         return view;
+    // The summaries are read on the view's thread.
     view.make = [results](QWidget* parent, QString*) -> QWidget* {
-        const std::vector<Curve> curves = SignalCurves(*results);
-        if (curves.empty())
-            return MakeMessageView(parent, QStringLiteral("The run's summaries give no detector signals."));
-        const GraphTitles titles{QStringLiteral("Filtered detector signals of run ") + results->run.runName,
-                                 QStringLiteral("Simulation time (s)"),
-                                 QStringLiteral("Signal (erg/cm<sup>2</sup>/s)")};
-        return MakeLineGraph(parent, titles, curves, false);
+        const QString reading = QStringLiteral("Reading the summaries of run %1 ...").arg(results->run.runName);
+        return new ReadingView(parent, reading, [results](const std::atomic<bool>&) {
+            return std::optional(ReadingView::Made{QString(), SignalsView(*results)});
+        });
     };
     return view;
 }
@@ -143,19 +157,36 @@ ResultView TextEntry(const QString& label, const QString& path)
     return view;
 }
 
+// The step's spectrum as a graph, made on the view's thread with the points
+// its plot draws first; the file's message in its place when it holds no
+// spectrum.
+ReadingView::Made StepSpectrumView(const StepResults& step)
+{
+    ReadingView::Made made;
+    std::optional<Curve> read = SpectrumCurve(step, &made.problem);
+    if (!read)
+        return made;
+    auto curve = std::make_shared<const Curve>(std::move(*read));
+    const GraphTitles titles{QStringLiteral("Space-integrated spectrum, ") + step.Caption(), kPhotonEnergy,
+                             kSpectralFlux};
+    made.view = [titles, curve, first = FirstDrawnPoints(*curve)](QWidget* parent) {
+        VGLGraphWidget* graph = MakeLineGraph(parent, titles, {}, true);
+        if (auto* plot = qobject_cast<VPlotData*>(AddCurve(graph, *curve, true)))
+            KeepCurveAtSeenResolution(graph, plot, curve, first);
+        return graph;
+    };
+    return made;
+}
+
 ResultView StepSpectrum(const Results& results, std::size_t s)
 {
     ResultView view{QStringLiteral("Spectrum")};
     view.step = static_cast<int>(s);
     view.problemOf = SpectrumProblem;
-    view.make = [results, s](QWidget* parent, QString* problem) -> QWidget* {
+    view.make = [results, s](QWidget* parent, QString*) -> QWidget* {
         const StepResults& step = results->steps[s];
-        const std::optional<Curve> curve = SpectrumCurve(step, problem);
-        if (!curve)
-            return MakeMessageView(parent, *problem);
-        const GraphTitles titles{QStringLiteral("Space-integrated spectrum, ") + step.Caption(), kPhotonEnergy,
-                                 kSpectralFlux};
-        return MakeLineGraph(parent, titles, {*curve}, true);
+        return new ReadingView(parent, ReadingMessage(step.WrittenFile(QStringLiteral(".sis"))),
+                               [&step](const std::atomic<bool>&) { return std::optional(StepSpectrumView(step)); });
     };
     return view;
 }
@@ -170,8 +201,9 @@ QWidget* ShapedImage(VGLGraphWidget* graph)
 }
 
 // The view of the image's quantity, its cells made now; a message in its
-// place when the pixels make no cells.
-ViewMaker ImageViewMaker(const ImagePlaneFile& image, std::size_t q, const QString& stepCaption)
+// place when the pixels make no cells; null once `stop` is set.
+ViewMaker ImageViewMaker(const ImagePlaneFile& image, std::size_t q, const QString& stepCaption,
+                         const std::atomic<bool>& stop)
 {
     const ImageQuantity& quantity = image.quantities[q];
     const GraphTitles titles{quantity.name + QStringLiteral(", ") + stepCaption,
@@ -183,12 +215,16 @@ ViewMaker ImageViewMaker(const ImagePlaneFile& image, std::size_t q, const QStri
             return [titles, valueName, cells = std::make_shared<const MeshCells>(std::move(*cells))](QWidget* parent) {
                 return ShapedImage(MakeMeshContourGraph(parent, titles, *cells, valueName));
             };
-    } else if (std::optional<CellGrid> cells = RectangleImageCells(image, q, &problem)) {
-        const CellRegionAhead region = MakeCellRegionAhead(*cells);
+    } else if (std::optional<CellGrid> cells = RectangleImageCells(image, q, &problem, stop)) {
+        const CellRegionAhead region = MakeCellRegionAhead(*cells, stop);
+        if (stop)
+            return nullptr;
         return [titles, valueName, cells = std::make_shared<const CellGrid>(std::move(*cells)), region](QWidget* parent) {
             return ShapedImage(MakeCellContourGraph(parent, titles, *cells, valueName, false, region));
         };
     }
+    if (stop)
+        return nullptr;
     return [problem](QWidget* parent) { return MakeMessageView(parent, problem); };
 }
 
@@ -212,7 +248,9 @@ std::optional<ReadingView::Made> ImageQuantityView(const QString& path, ImagePla
                                              .arg(name));
         return made;
     }
-    made.view = ImageViewMaker(image, q, step.Caption());
+    made.view = ImageViewMaker(image, q, step.Caption(), stop);
+    if (!made.view)
+        return std::nullopt;
     return made;
 }
 
@@ -275,12 +313,16 @@ std::optional<ReadingView::Made> SpectrumMapView(const SpectrumMap& map, const Q
         made.problem = read->problem;
         if (read->data.energies.empty())
             return made;
-        cells = ResolvedSpectrumCells(WithDistinctEnergies(read->data), &made.problem);
+        cells = ResolvedSpectrumCells(WithDistinctEnergies(read->data), &made.problem, stop);
     }
+    if (stop)
+        return std::nullopt;
     if (!cells)
         return made;
     const GraphTitles titles{map.label + QStringLiteral(", ") + step.Caption(), kPhotonEnergy, map.positionTitle};
-    const CellRegionAhead region = MakeCellRegionAhead(*cells);
+    const CellRegionAhead region = MakeCellRegionAhead(*cells, stop);
+    if (stop)
+        return std::nullopt;
     made.view = [titles, &map, cells = std::make_shared<const CellGrid>(std::move(*cells)), region](QWidget* parent) {
         return MakeCellContourGraph(parent, titles, *cells, map.valueName, true, region);
     };

@@ -8,7 +8,9 @@
 // knows how to make its view (a graph of the plotting library, or a text)
 // and carries the message of a damaged file; the files read only when
 // their view is made report then, or, read on the view's own thread
-// (images, space-resolved spectra, rates, populations), once read.
+// (a step's spectrum, the signals, images, space-resolved spectra, rates,
+// populations), once read. The spectra of all steps take each step's curve
+// once the window's step reader has read it.
 
 #include "viewer/result_graphs.h"
 #include "viewer/run_results.h"

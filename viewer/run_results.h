@@ -2,8 +2,8 @@
 
 // What the viewer knows of a run. Opening a run lists its time steps and
 // reads only the headers of the image-plane files (their grids and the
-// quantities their pixels carry), so that a run of many steps opens at
-// once. A step's summaries and space-integrated spectrum are read on first
+// quantities their pixels carry), each only as far as a bounded first part,
+// so that a run of many steps opens at once whatever its headers hold. A step's summaries and space-integrated spectrum are read on first
 // use, by whichever thread asks first (the window's background reader or
 // the view that needs them); images and space-resolved spectra are read
 // when they are shown.

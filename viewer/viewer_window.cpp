@@ -7,11 +7,13 @@
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
 #include "plot/lineout_window.h"
+#include "plot/plot_data.h"
 #include "plot/plot_data_base.h"
 #include "plot/thread_handover.h"
 #include "viewer/population_view.h"
 #include "viewer/reading_view.h"
 #include "viewer/result_graphs.h"
+#include "viewer/seen_curves.h"
 #include "viewer/viewer_application.h"
 
 #include <QCoreApplication>
@@ -207,6 +209,8 @@ void ViewerWindow::OnStepRead(std::size_t step)
         if (entry.problemOf)
             if (const QString problem = entry.problemOf(read); !problem.isEmpty())
                 MarkProblem(item, problem);
+        if (entry.makeCurve)
+            ApplyCurveCheck(item);
     }
 }
 
@@ -393,14 +397,22 @@ void ViewerWindow::ApplyCurveCheck(QTreeWidgetItem* item)
     }
     if (!shown)
         return;
-    // A curve is made when it is first switched on.
+    // A curve is made when it is first switched on, once the step reader
+    // has read its step: its file is not read on the window's thread.
+    const ResultView& entry = entries_.at(item);
+    if (entry.step >= 0 && !results_->steps[static_cast<std::size_t>(entry.step)].SummariesAndSpectrumRead())
+        return;
     QString problem;
-    const std::optional<Curve> curve = entries_.at(item).makeCurve(&problem);
+    std::optional<Curve> read = entry.makeCurve(&problem);
     if (!problem.isEmpty())
         MarkProblem(item, problem);
-    if (curve)
-        if (PlotDataBase* plot = AddCurve(graph, *curve, true))
-            curves_[item] = plot;
+    if (!read)
+        return;
+    auto curve = std::make_shared<const Curve>(std::move(*read));
+    if (auto* plot = qobject_cast<VPlotData*>(AddCurve(graph, *curve, true))) {
+        KeepCurveAtSeenResolution(graph, plot, curve, FirstDrawnPoints(*curve));
+        curves_[item] = plot;
+    }
 }
 
 QWidget* ViewerWindow::CurrentView() const

@@ -19,8 +19,9 @@
 // space-resolved spectrum once it is first shown, when it is read) and its
 // message shows in the status bar, or in place of the view when nothing of
 // it can be shown; the other results show as usual. Images, spectra,
-// rates and populations are read on threads of their views' own while the
-// window answers.
+// signals, rates and populations are read on threads of their views' own
+// while the window answers; a curve of many more points than its graph has
+// pixels across is drawn at the graph's resolution (viewer/seen_curves.h).
 
 #include "viewer/recent_views.h"
 #include "viewer/result_views.h"

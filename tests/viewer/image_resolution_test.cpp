@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -270,6 +271,31 @@ TEST(ViewerImageResolution, CellsCutOnTheirOwnThreadArePutInThePlotAndAGraphGoin
     QCoreApplication::processEvents();
     shown.graph.reset();
     QCoreApplication::processEvents();
+}
+
+// A view that goes while its image is cut ends the cut where it is: each
+// step of the cut that follows the reading (the grid of the file's pixels,
+// the cells of a view, the node values of the region made ahead) ends
+// without making anything once its stop is set, and makes its cells when
+// the stop is not set.
+TEST(ViewerImageResolution, ACutOfALargeImageEndsWithNothingMadeOnceItsStopIsSet)
+{
+    const ImagePlaneFile image = SquareWithAnOddRow(1.0, 1000.0);
+    QString problem;
+    const std::optional<CellGrid> cells = RectangleImageCells(image, 0, &problem);
+    ASSERT_TRUE(cells) << problem.toStdString();
+    ASSERT_NE(cells->whole, nullptr);
+    const ImageView seenWhole{2 * kSpacing, 2 * kSpacing, {-1.0, 1.0, -1.0, 1.0}};
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "not stopped");
+        const std::atomic<bool> stop = stopped;
+        QString stoppedProblem;
+        EXPECT_EQ(RectangleImageCells(image, 0, &stoppedProblem, stop).has_value(), !stopped);
+        EXPECT_EQ(stoppedProblem, "");
+        EXPECT_EQ(RectangleImageCells(cells->whole, seenWhole, stop).values.empty(), stopped);
+        EXPECT_EQ(cells->whole->NodeMeans(stop).empty(), stopped);
+        EXPECT_EQ(MakeCellRegionAhead(*cells, stop) == nullptr, stopped);
+    }
 }
 
 // A point picked on a disk drawn in bands reads the ring under it: its

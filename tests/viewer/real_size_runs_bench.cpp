@@ -12,18 +12,22 @@
 // messages, and the entries whose view held the window's thread more than
 // 0.2 s, go to standard error.
 //
+// The seventh run is the slab's with a space-integrated spectrum of a
+// million photon energies at its first step.
+//
 // The runs take minutes and gigabytes of disk; the graphs draw with OpenGL,
 // whose memory counts. A walk's peak counts what the process held before
 // it: run each walk in a process of its own. On the Release build, on an X
 // display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-release/tests/viewer/viewer_bench
-//       --benchmark_filter='RealSizeRunWalked/0/'   (and 1 to 5)
+//       --benchmark_filter='RealSizeRunWalked/0/'   (and 1 to 6)
 
 #include "plot/detector_image_layout.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/disk_image_rewrite.h"
 #include "tests/viewer/engine_runs.h"
+#include "tests/viewer/large_spectrum.h"
 #include "tests/viewer/peak_memory.h"
 #include "tests/viewer/window_thread_holds.h"
 #include "viewer/contour_cells.h"
@@ -228,6 +232,17 @@ fs::path SquareImageRun(int n, const fs::path& where)
     return copy;
 }
 
+// The slab's run with a space-integrated spectrum of a million photon
+// energies at its first step.
+fs::path MillionEnergySpectrumRun(const fs::path& where)
+{
+    const fs::path slab = RunDirectoryOf(SlabRun());
+    const fs::path copy = where / slab.filename();
+    fs::copy(slab, copy, fs::copy_options::recursive);
+    WriteLargeIntegratedSpectrum(StepFile(copy, 1, ".sis"), 1'000'000);
+    return copy;
+}
+
 // What a walk measures.
 struct Walk {
     int entries = 0;
@@ -337,6 +352,7 @@ const struct {
     {"no_iso_surface", [](const fs::path&) { return RunDirectoryOf(NoIsoSurfaceRun()); }},
     {"megapixel_disk", MegapixelDiskRun},
     {"3000 x 3000 pixels", [](const fs::path& where) { return SquareImageRun(3000, where); }},
+    {"a spectrum of 10^6 energies", MillionEnergySpectrumRun},
 };
 
 void RealSizeRunWalked(benchmark::State& state)
@@ -352,7 +368,7 @@ void RealSizeRunWalked(benchmark::State& state)
     }
     WalkRun(state, run);
 }
-BENCHMARK(RealSizeRunWalked)->DenseRange(0, 5)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(RealSizeRunWalked)->DenseRange(0, 6)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 // What reading one view's file costs: its time and the memory it adds at
 // its peak.
@@ -438,6 +454,6 @@ void RealSizeFilesRead(benchmark::State& state)
     state.counters["slowest_read_s"] = slowest.seconds;
     state.counters["read_added_MB"] = largest.addedMegabytes;
 }
-BENCHMARK(RealSizeFilesRead)->DenseRange(0, 5)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(RealSizeFilesRead)->DenseRange(0, 6)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -11,6 +11,9 @@
 //   ... --benchmark_filter=ImageViewPaint
 // and, for Export Data and Copy Graph of such a view (ImageDataHandedOn),
 //   ... --benchmark_filter=ImageDataHandedOn
+// and, for how long a view that goes waits for the cut of its image that it
+// stops halfway (ImageCutStopped),
+//   ... --benchmark_filter=ImageCutStopped
 
 #include "plot/contour_plot.h"
 #include "plot/graph_menus.h"
@@ -34,11 +37,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace didevod::test;
 
@@ -203,3 +208,44 @@ void ImageDataHandedOn(benchmark::State& state)
     }
 }
 BENCHMARK(ImageDataHandedOn)->Arg(1000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The work of an image view's thread once the image is read: its cells
+// made as a screen shows it whole and their region made ahead.
+void CellsAndRegionMade(const ImagePlaneFile& image, const std::atomic<bool>& stop)
+{
+    QString problem;
+    if (const std::optional<CellGrid> cells = RectangleImageCells(image, 0, &problem, stop))
+        benchmark::DoNotOptimize(MakeCellRegionAhead(*cells, stop));
+}
+
+// A view that goes halfway through that work stops it: the time the work
+// takes whole ("cut_s", what a view that goes waited for before the cut
+// looked at its stop) and the time from the stop to the work's end
+// ("after_stop_s", what it waits for now).
+void ImageCutStopped(benchmark::State& state)
+{
+    const ImagePlaneFile image = SquareImage(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const std::atomic<bool> never = false;
+        const auto start = std::chrono::steady_clock::now();
+        CellsAndRegionMade(image, never);
+        const double whole = SecondsSince(start);
+        std::atomic<bool> stop = false;
+        std::thread cut([&] { CellsAndRegionMade(image, stop); });
+        std::this_thread::sleep_for(std::chrono::duration<double>(whole / 2));
+        const auto stopped = std::chrono::steady_clock::now();
+        stop = true;
+        cut.join();
+        state.counters["cut_s"] = whole;
+        state.counters["after_stop_s"] = SecondsSince(stopped);
+    }
+}
+BENCHMARK(ImageCutStopped)->Arg(3000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+}  // namespace

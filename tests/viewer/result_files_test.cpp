@@ -432,6 +432,87 @@ TEST(ViewerInflatedCounts, ACountTheFileCannotHoldMarksItDamaged)
     }
 }
 
+// ---- Long headers
+
+// The text's whole line that holds `part`, with its line end.
+std::string LineHolding(const std::string& text, const std::string& part)
+{
+    const std::size_t at = text.find(part);
+    EXPECT_NE(at, std::string::npos) << part;
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = text.rfind('\n', at) + 1;
+    return text.substr(start, text.find('\n', at) + 1 - start);
+}
+
+// Header lines of two mebibytes, more than a run's header holds.
+std::string LongComment()
+{
+    std::string lines;
+    while (lines.size() < (std::size_t{2} << 20))
+        lines += "#    a note on the image plane\n";
+    return lines;
+}
+
+// Opening a run reads the image-plane headers only as far as they give the
+// files' quantities, however long they are; the view of a quantity reads
+// the header whole, and marks a fault that lies beyond what the opening
+// read. A header whose first part does not give the quantities is marked
+// when the run opens.
+TEST_F(ViewerSlabFiles, OpeningReadsALongHeaderOnlyAsFarAsItsQuantities)
+{
+    const std::string countLabel = "#    Number of plot photon energies:";
+    const auto lengthened = [](const std::string& text, const std::string& tail) {
+        std::string longer = text;
+        return longer.insert(text.size() - BytesAfterHeader(text), LongComment() + tail);
+    };
+    const struct {
+        const char* extension;
+        FileRead<ImagePlaneFile> (*read)(const QString&, ResultPart);
+        std::function<std::string(const std::string&)> change;
+        std::string openingProblem;  // a part of the message when the run opens; empty for none
+        std::string viewProblem;     // the same when a quantity is shown
+    } cases[] = {
+        {".dti", ReadDetectorImageFile, [&](const std::string& t) { return lengthened(t, ""); }, "", ""},
+        {".ods", ReadIsoSurfaceFile, [&](const std::string& t) { return lengthened(t, ""); }, "", ""},
+        {".dti", ReadDetectorImageFile,
+         [&](const std::string& t) { return lengthened(t, countLabel + "  x\n"); }, "",
+         "gives no count."},
+        {".ods", ReadIsoSurfaceFile,
+         [&](const std::string& t) { return lengthened(t, "#    Plot photon energy[002]:    2.0000E+03\n"); }, "",
+         "the header announces 1 plot photon energies and lists 2."},
+        {".dti", ReadDetectorImageFile,
+         [&](const std::string& t) {
+             const std::string count = LineHolding(t, countLabel);
+             return lengthened(Replaced(t, count, ""), count);
+         },
+         "do not give every count, photon energy and iso-surface of the image: the file is damaged.", ""},
+    };
+    TempDir directory;
+    for (const auto& c : cases) {
+        const fs::path file = StepFile(run, 1, c.extension);
+        const std::string original = ReadFileText(file);
+        const fs::path copy = directory.path() / file.filename();
+        WriteFileText(copy, c.change(original));
+        SCOPED_TRACE(c.extension + c.viewProblem + c.openingProblem);
+        const FileRead<ImagePlaneFile> written = c.read(Q(file), ResultPart::WholeFile);
+        const FileRead<ImagePlaneFile> opening = c.read(Q(copy), ResultPart::HeaderLines);
+        const FileRead<ImagePlaneFile> view = c.read(Q(copy), ResultPart::WholeFile);
+        for (const auto& [read, expected] : {std::pair{&opening, c.openingProblem}, {&view, c.viewProblem}}) {
+            if (expected.empty()) {
+                EXPECT_EQ(read->problem.toStdString(), "");
+            } else {
+                EXPECT_NE(read->problem.toStdString().find(expected), std::string::npos)
+                    << read->problem.toStdString();
+            }
+        }
+        if (c.openingProblem.empty()) {
+            EXPECT_EQ(opening.data.quantities.size(), written.data.quantities.size());
+        }
+        EXPECT_EQ(view.data.PixelCount(), c.viewProblem.empty() ? written.data.PixelCount() : 0u);
+    }
+}
+
 // ---- Long lines and large files
 
 // A line of tens of kilobytes (a damaged file) is read whole with the

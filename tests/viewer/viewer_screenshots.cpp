@@ -131,7 +131,11 @@ protected:
     bool Open(const ExampleRun& run)
     {
         const fs::path directory = RunDirectoryOf(run);
-        return !directory.empty() && window.OpenRun(Q(directory));
+        if (directory.empty() || !window.OpenRun(Q(directory)))
+            return false;
+        // The spectra of all steps take their curves once the steps are read.
+        window.WaitUntilStepsRead();
+        return true;
     }
 
     QApplication& application = PlotTestApplication();

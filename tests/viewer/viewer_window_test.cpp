@@ -117,11 +117,13 @@ TEST_F(ViewerWindowOnRuns, TheListHoldsEveryTimeStepWithItsResults)
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
 }
 
-// The run opens on the spectra of all its steps: one line plot each, on a
-// logarithmic axis, with axis titles that give the units.
+// The run opens on the spectra of all its steps: one line plot each, once
+// the steps are read, on a logarithmic axis, with axis titles that give the
+// units.
 TEST_F(ViewerWindowOnRuns, TheSpectraOfAllStepsShowFirstAndCanBeSwitchedOff)
 {
     ASSERT_TRUE(window.OpenRun(Q(slab)));
+    window.WaitUntilStepsRead();
     VGLGraphWidget* graph = window.CurrentGraph();
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->GetTitle(), "Space-integrated spectra of run slab");
@@ -409,7 +411,10 @@ TEST_F(ViewerWindowOnRuns, DamagedFilesAreMarkedAndTheRestStillShows)
     const QString expected =
         "slab_0001.sis: the file is empty: the step wrote no spectrum (did it fail or was it stopped?).";
     EXPECT_EQ(window.statusBar()->currentMessage(), expected);
-    auto* message = qobject_cast<QLabel*>(window.CurrentView());
+    // The spectrum is read on its view's thread, which shows the message.
+    const auto* reading = qobject_cast<ReadingView*>(window.CurrentView());
+    ASSERT_NE(reading, nullptr);
+    auto* message = qobject_cast<QLabel*>(reading->Shown());
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->text(), expected);
     EXPECT_EQ(empty->toolTip(0), expected);

@@ -1,0 +1,142 @@
+#include "viewer/seen_curves.h"
+
+#include "plot/axis.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_widget.h"
+#include "plot/plot_data.h"
+#include "plot/thread_handover.h"
+#include "viewer/cutting_thread.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// The pixel columns across the widest screen.
+constexpr int kWidestScreenColumns = 8192;
+
+// Keeps the plot at the resolution its graph shows it at: the points are
+// cut on the cutting thread and handed to the plot on the window's thread.
+class CurveResolutionKeeper : public QObject {
+public:
+    CurveResolutionKeeper(VGLGraphWidget* graph, VPlotData* plot, std::shared_ptr<const Curve> curve)
+        : QObject(graph), graph_(graph), plot_(plot), curve_(std::move(curve))
+    {
+        // Changes of the ranges and the size come in bursts (a rescale fits
+        // the box afterwards): the points are cut once they settle.
+        recut_.setSingleShot(true);
+        recut_.setInterval(0);
+        connect(&recut_, &QTimer::timeout, this, &CurveResolutionKeeper::AskCut);
+        connect(graph->GetActiveLayer(), &VGraphLayer::AxisDataChanged, &recut_, qOverload<>(&QTimer::start));
+        graph->installEventFilter(this);
+        recut_.start();
+    }
+
+    ~CurveResolutionKeeper() override { CuttingThread::Instance().Settle(this, true); }
+
+    CurveResolutionKeeper(const CurveResolutionKeeper&) = delete;
+    CurveResolutionKeeper& operator=(const CurveResolutionKeeper&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == graph_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            recut_.start();
+        return false;
+    }
+
+    void WaitUntilCut()
+    {
+        if (recut_.isActive()) {
+            recut_.stop();
+            AskCut();
+        }
+        CuttingThread::Instance().Settle(this, false);
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+
+private:
+    // On the window's thread.
+    void AskCut()
+    {
+        if (plot_ == nullptr)
+            return;
+        const CurveResolution resolution = SeenCurveResolution(*graph_, false);
+        if (resolution.columns <= 0 || resolution == latest_)
+            return;
+        latest_ = resolution;
+        CuttingThread::Instance().Ask(this, [this, resolution] {
+            auto points = std::make_shared<std::vector<int>>(DrawnPointsAtResolution(*curve_, resolution));
+            QueueHandedOver(this, [this, resolution, points] { Place(resolution, std::move(*points)); });
+        });
+    }
+
+    // On the window's thread, unless a later resolution was asked for
+    // meanwhile.
+    void Place(const CurveResolution& resolution, std::vector<int> points)
+    {
+        if (plot_ == nullptr || !(resolution == latest_))
+            return;
+        plot_->SetDrawnPoints(std::move(points));
+        graph_->update();
+    }
+
+    VGLGraphWidget* graph_;
+    QPointer<VPlotData> plot_;
+    std::shared_ptr<const Curve> curve_;
+    CurveResolution latest_;  // the resolution last asked for
+    QTimer recut_;
+};
+
+}  // namespace
+
+CurveResolution SeenCurveResolution(const VGLGraphWidget& graph, bool whole)
+{
+    CurveResolution resolution;
+    // Not shown yet, and so not laid out: no wider than the screen.
+    const bool laidOut = graph.isVisible() || graph.screen() == nullptr;
+    const int width = laidOut ? graph.width() : graph.screen()->size().width();
+    const double axesBox = width * graph.GetGraphSize().x() / 100;  // percent of the graph
+    resolution.columns = static_cast<int>(std::ceil(axesBox * graph.devicePixelRatioF()));
+    const AxisData& x = graph.GetActiveLayer()->GetAxis(0)->GetAxisData();
+    resolution.logarithmic = x.IsLogarithmic();
+    if (!whole) {
+        resolution.least = x.GetMin();
+        resolution.most = x.GetMax();
+    }
+    return resolution;
+}
+
+std::vector<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution)
+{
+    const std::vector<std::size_t> kept = PointsAtResolution(curve, resolution);
+    if (kept.size() == curve.x.size())
+        return {};
+    return std::vector<int>(kept.begin(), kept.end());
+}
+
+std::vector<int> FirstDrawnPoints(const Curve& curve)
+{
+    CurveResolution wholeOnAWideScreen;
+    wholeOnAWideScreen.columns = kWidestScreenColumns;
+    return DrawnPointsAtResolution(curve, wholeOnAWideScreen);
+}
+
+void KeepCurveAtSeenResolution(VGLGraphWidget* graph, VPlotData* plot, std::shared_ptr<const Curve> curve,
+                               std::vector<int> first)
+{
+    plot->SetDrawnPoints(std::move(first));
+    new CurveResolutionKeeper(graph, plot, std::move(curve));
+}
+
+void WaitUntilCurvesCut(VGLGraphWidget* graph)
+{
+    for (QObject* child : graph->children())
+        if (auto* keeper = dynamic_cast<CurveResolutionKeeper*>(child))
+            keeper->WaitUntilCut();
+}

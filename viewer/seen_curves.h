@@ -1,0 +1,40 @@
+#pragma once
+
+// A line graph of curves of many more points than it has pixels across (a
+// spectrum of millions of photon energies) draws each curve at the
+// resolution it shows it at (viewer/curve_resolution.h): its plot draws the
+// points that make what each pixel column shows, cut again on the cutting
+// thread (viewer/cutting_thread.h) whenever the axes' ranges or the graph's
+// size change, while its data set keeps every point, which the data table,
+// export and copy hand on.
+
+#include "viewer/curve_resolution.h"
+
+#include <memory>
+#include <vector>
+
+class VGLGraphWidget;
+class VPlotData;
+
+// The graph's pixel columns across its axes box (the screen's width while
+// it is not laid out), and the x range they show unless `whole`.
+CurveResolution SeenCurveResolution(const VGLGraphWidget& graph, bool whole);
+
+// The points of the curve a plot draws at the resolution, by index, as
+// VPlotData::SetDrawnPoints takes them: empty when every point is drawn.
+std::vector<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution);
+
+// The points a plot of the curve draws until its graph, once laid out, has
+// them cut for itself: those of the whole curve on as many pixel columns as
+// the widest screen shows.
+std::vector<int> FirstDrawnPoints(const Curve& curve);
+
+// From now on, for as long as the graph and the plot live, the plot, whose
+// points are the curve's, draws them at the resolution the graph shows them
+// at; until the graph's first cut is made, it draws `first`.
+void KeepCurveAtSeenResolution(VGLGraphWidget* graph, VPlotData* plot, std::shared_ptr<const Curve> curve,
+                               std::vector<int> first);
+
+// Waits until the graph's curves are cut for what it shows now, and draws
+// them so.
+void WaitUntilCurvesCut(VGLGraphWidget* graph);
