@@ -114,10 +114,10 @@ void VContourPlot::AddRegion(const QString& dataName, RegionData* region)
 }
 
 bool VContourPlot::ReplaceMesh(const DoubleArray& coordinates, const std::vector<int>& cornerCounts,
-                               const DoubleArray& values, const std::vector<int>& connectivity,
+                               const DoubleArray& values, const std::vector<int>& connectivity, bool sharedNodes,
                                std::shared_ptr<const DiskCellRaster> raster)
 {
-    if (!ReplaceRegion(std::make_unique<RegionData>(coordinates, cornerCounts, values, connectivity, false, 0),
+    if (!ReplaceRegion(std::make_unique<RegionData>(coordinates, cornerCounts, values, connectivity, sharedNodes, 0),
                        RegionData::CellValues)) {
         return false;
     }

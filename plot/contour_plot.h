@@ -105,14 +105,14 @@ public:
     virtual bool ApplyTemplate(VPTemplate& graphTemplate, VGLGraphWidget* widget);
 
     // Replaces the plot's one region by a mesh with cell values (as the
-    // mesh constructor takes them), keeping the region's name, the plot's
+    // mesh constructor takes them, its cells sharing nodes or not), keeping the region's name, the plot's
     // settings and its plotted value ranges, while its extent and data
     // ranges only widen: the same picture cut into other cells. A marked
     // cell of the plot is no longer marked. False, the plot unchanged, when
     // the plot has other regions or the mesh is unusable. The mesh's
     // raster, when it has one, is the plot's as SetDiskRaster makes it.
     virtual bool ReplaceMesh(const DoubleArray& coordinates, const std::vector<int>& cornerCounts,
-                             const DoubleArray& values, const std::vector<int>& connectivity,
+                             const DoubleArray& values, const std::vector<int>& connectivity, bool sharedNodes,
                              std::shared_ptr<const DiskCellRaster> raster = nullptr);
     // The same for a grid of cells between the edges, with its cell values
     // (x fastest) and node values.

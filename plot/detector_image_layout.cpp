@@ -13,8 +13,11 @@
 
 namespace {
 
-// More pixels than any detector has; a larger count is a corrupt description.
-constexpr long long kMostPixels = 1LL << 24;
+// The most pixels an image may have: as many as an image view holds the
+// values of, more than the set-up pages let a detector have (10000 x
+// 10000). What a drawing costs is bounded by its cells, not by its pixels;
+// a larger count is a corrupt description.
+constexpr long long kMostPixels = 1LL << 27;
 // More rectangle cells than a drawing holds in reasonable memory; an image
 // that needs more is refused rather than drawn.
 constexpr long long kMostPolygons = 1LL << 22;

@@ -200,7 +200,7 @@ void KeepDiskAtSeenResolution(VGLGraphWidget* graph, VContourPlot* plot, std::sh
         return [cells](VContourPlot& shown) {
             const MeshCells& mesh = **cells;
             return shown.ReplaceMesh(DoubleArray(mesh.coordinates), mesh.cornerCounts, DoubleArray(mesh.values),
-                                     mesh.connectivity, mesh.raster);
+                                     mesh.connectivity, true, mesh.raster);
         };
     });
 }

@@ -209,8 +209,10 @@ VGLGraphWidget* MakeMeshContourGraph(QWidget* parent, const GraphTitles& titles,
                                      const QString& valueName)
 {
     VGLGraphWidget* graph = NewGraph(parent, titles, kContourLayer);
+    // Neighbouring pieces share the corners between them: smooth shading
+    // blends each corner from the pieces around it.
     auto* plot = new VContourPlot(valueName, kColorMap, DoubleArray(cells.coordinates), cells.cornerCounts,
-                                  DoubleArray(cells.values), cells.connectivity, graph, false);
+                                  DoubleArray(cells.values), cells.connectivity, graph, true);
     plot->SetDataName(DataSetName(*graph), false);
     plot->SetShadeModel(VContourPlot::kFlat);
     plot->SetDiskRaster(cells.raster);

@@ -51,6 +51,7 @@ inline std::vector<ImagePlanePoint> DiskPositions(int count)
 inline std::vector<ImagePlanePoint> WholeDiskPositions(int radii, int angles)
 {
     std::vector<ImagePlanePoint> pq{{0.0, 0.0}};
+    pq.reserve(1 + std::size_t(radii - 1) * std::size_t(angles));
     for (int ring = 1; ring < radii; ++ring) {
         for (int m = 0; m < angles; ++m) {
             const double angle = std::numbers::pi / 2 + 2 * std::numbers::pi * m / angles;

@@ -249,6 +249,18 @@ TEST_F(ImagePlaneValues, RingsNarrowerThanTheImagesPixelsAreDrawnInBandsThatKeep
     }
 }
 
+// A disk of 4097 radii and 4096 angles, more than 2^24 pixels and far fewer
+// than the set-up pages allow, takes its positions and its pixels' values.
+TEST_F(ImagePlaneValues, ADiskOfMoreThanTwoToTheTwentyFourPixelsTakesItsValues)
+{
+    const int pixels = 16'777'217;
+    Prepare(model, Disk(4097, 4096), pixels, WholeDiskPositions(4097, 4096));
+    ASSERT_EQ(model.Cells().PixelCount(), pixels);
+    for (const int index : {1, 2, pixels})
+        EXPECT_FALSE(model.AddPixelValue(index, double(index)).IsEmpty()) << index;
+    EXPECT_TRUE(model.IsComplete());
+}
+
 // The pixels of a whole detector where its grid puts them, in the order of
 // the lines of sight.
 std::vector<ImagePlanePoint> NominalPositions(const ImagePlaneDetector& detector)

@@ -24,6 +24,7 @@
 #include "tests/viewer/run_tree.h"
 #include "viewer/contour_cells.h"
 #include "viewer/image_graph_shape.h"
+#include "viewer/image_resolution.h"
 #include "viewer/result_graphs.h"
 #include "viewer/population_view.h"
 #include "viewer/viewer_window.h"
@@ -38,7 +39,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -98,6 +101,12 @@ public:
     {
         return {x_.first + (pixel.x() + 0.5 - box_.left()) / box_.width() * (x_.second - x_.first),
                 y_.second - (pixel.y() + 0.5 - box_.top()) / box_.height() * (y_.second - y_.first)};
+    }
+    // The pixel in which the point lies.
+    QPoint PixelAt(const QPointF& at) const
+    {
+        return QPoint(int(std::floor(box_.left() + (at.x() - x_.first) / (x_.second - x_.first) * box_.width())),
+                      int(std::floor(box_.top() + (y_.second - at.y()) / (y_.second - y_.first) * box_.height())));
     }
     // Centimetres a pixel across and up.
     double XPerPixel() const { return (x_.second - x_.first) / box_.width(); }
@@ -313,65 +322,88 @@ TEST_F(ViewerScreenshots, TheSpheresDiskIsDrawnRound)
 // A disk of 10,000 rings and one angle, each pixel's value its ring, is
 // drawn at the resolution of its graph, about 40 rings a pixel: still
 // round, every point within the disk in the colour of a ring within a few
-// pixels of its own, and nothing drawn outside it.
+// pixels of its own, and nothing drawn outside it. So is a disk of 4097
+// rings of 4096 angles, more than 2^24 pixels.
 TEST_F(ViewerScreenshots, AManyRingDiskIsDrawnRoundInTheColoursOfItsRings)
 {
-    const int rings = 10'000;
-    const double spacing = 1e-4;
-    ImagePlaneFile image;
-    image.grid = {true, rings, 1, spacing, 0.0, (rings - 1) * spacing, 0.0};
-    image.quantities = {{QStringLiteral("Ring"), QString()}};
-    for (int ring = 0; ring < rings; ++ring)
-        AddPixel(image, 0.0, ring * spacing, {double(ring)});
-    QString problem;
-    const std::optional<MeshCells> cells = DiskImageCells(image, 0, &problem);
-    ASSERT_TRUE(cells) << problem.toStdString();
-    std::unique_ptr<VGLGraphWidget> graph(MakeMeshContourGraph(
-        nullptr, {QStringLiteral("Rings"), QStringLiteral("x"), QStringLiteral("y")}, *cells, QStringLiteral("Ring")));
-    KeepImageShape(graph.get());
-    graph->resize(700, 700);
-    Saved(*graph, "viewer_many_ring_disk_image.png");
-    const QImage drawn = graph->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-    const AxesPixels axes(*graph);
-    auto* plot = qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot());
-    ASSERT_NE(plot, nullptr);
-    std::vector<QColor> ringColours;
-    for (int ring = 0; ring < rings; ++ring) {
-        const double t = double(ring) / (rings - 1);
-        float rgba[4];
-        GetColorBar(plot->GetColorMapId())->MapValues(&t, 1, rgba, false);
-        ringColours.push_back(QColor::fromRgbF(rgba[0], rgba[1], rgba[2]));
-    }
-    const double radius = (rings - 0.5) * spacing;
-    const double pixel = std::max(axes.XPerPixel(), axes.YPerPixel());
-    const int ringsNear = int(std::ceil(3 * pixel / spacing));
-    // Clear of the axes' ticks, which stand inside the box; its corner lies
-    // outside the disk.
-    const QRect inside = axes.Box().toRect().adjusted(12, 12, -12, -12);
-    const QColor background = drawn.pixelColor(inside.topLeft());
-    int within = 0;
-    int wrong = 0;
-    std::string wrongPlaces;
-    for (int y = inside.top(); y <= inside.bottom(); y += 2)
-        for (int x = inside.left(); x <= inside.right(); x += 2) {
-            const QPointF at = axes.DataAt(QPoint(x, y));
-            const double r = std::hypot(at.x(), at.y());
-            const QColor colour = drawn.pixelColor(x, y);
-            bool bad = false;
-            if (r < radius - 2 * pixel) {
-                ++within;
-                const int ring = int(std::lround(r / spacing));
-                bad = std::none_of(ringColours.begin() + std::max(0, ring - ringsNear),
-                                   ringColours.begin() + std::min(rings, ring + ringsNear + 1),
-                                   [&](const QColor& c) { return Near(colour, c); });
-            } else if (r > radius + 2 * pixel) {
-                bad = colour != background;
+    const struct {
+        int rings;
+        int angles;
+        double spacing;
+        const char* file;
+    } cases[] = {{10'000, 1, 1e-4, "viewer_many_ring_disk_image.png"},
+                 {4097, 4096, 1e-4, "viewer_many_pixel_disk_image.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const int rings = c.rings;
+        const double spacing = c.spacing;
+        QString problem;
+        std::optional<MeshCells> cells;
+        {
+            ImagePlaneFile image;
+            image.grid = {true, rings, c.angles, spacing, 0.0, (rings - 1) * spacing, 0.0};
+            image.quantities = {{QStringLiteral("Ring"), QString()}};
+            const DetectorImageGrid layout = LayoutGridOf(image.grid);
+            const auto pixels = static_cast<std::size_t>(layout.PixelCount());
+            image.x.reserve(pixels);
+            image.y.reserve(pixels);
+            image.values = {std::vector<double>()};
+            image.values[0].reserve(pixels);
+            for (std::size_t k = 0; k < pixels; ++k) {
+                const ImagePlanePoint place = NominalPixelCentre(layout, int(k));
+                AddPixel(image, place.x, place.y, {double(k == 0 ? 0 : 1 + (k - 1) / std::size_t(c.angles))});
             }
-            if (bad && ++wrong <= 5)
-                wrongPlaces += " (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")";
+            cells = DiskImageCells(image, 0, &problem);
         }
-    EXPECT_GT(within, 10'000);
-    EXPECT_EQ(wrong, 0) << "first at" << wrongPlaces;
+        ASSERT_TRUE(cells) << problem.toStdString();
+        std::unique_ptr<VGLGraphWidget> graph(MakeMeshContourGraph(
+            nullptr, {QStringLiteral("Rings"), QStringLiteral("x"), QStringLiteral("y")}, *cells,
+            QStringLiteral("Ring")));
+        KeepImageShape(graph.get());
+        graph->resize(700, 700);
+        Saved(*graph, c.file);
+        const QImage drawn = graph->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        const AxesPixels axes(*graph);
+        auto* plot = qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot());
+        ASSERT_NE(plot, nullptr);
+        std::vector<QColor> ringColours;
+        for (int ring = 0; ring < rings; ++ring) {
+            const double t = double(ring) / (rings - 1);
+            float rgba[4];
+            GetColorBar(plot->GetColorMapId())->MapValues(&t, 1, rgba, false);
+            ringColours.push_back(QColor::fromRgbF(rgba[0], rgba[1], rgba[2]));
+        }
+        const double radius = (rings - 0.5) * spacing;
+        const double pixel = std::max(axes.XPerPixel(), axes.YPerPixel());
+        const int ringsNear = int(std::ceil(3 * pixel / spacing));
+        // Clear of the axes' ticks, which stand inside the box; its corner lies
+        // outside the disk.
+        const QRect inside = axes.Box().toRect().adjusted(12, 12, -12, -12);
+        const QColor background = drawn.pixelColor(inside.topLeft());
+        int within = 0;
+        int wrong = 0;
+        std::string wrongPlaces;
+        for (int y = inside.top(); y <= inside.bottom(); y += 2)
+            for (int x = inside.left(); x <= inside.right(); x += 2) {
+                const QPointF at = axes.DataAt(QPoint(x, y));
+                const double r = std::hypot(at.x(), at.y());
+                const QColor colour = drawn.pixelColor(x, y);
+                bool bad = false;
+                if (r < radius - 2 * pixel) {
+                    ++within;
+                    const int ring = int(std::lround(r / spacing));
+                    bad = std::none_of(ringColours.begin() + std::max(0, ring - ringsNear),
+                                       ringColours.begin() + std::min(rings, ring + ringsNear + 1),
+                                       [&](const QColor& ringColour) { return Near(colour, ringColour); });
+                } else if (r > radius + 2 * pixel) {
+                    bad = colour != background;
+                }
+                if (bad && ++wrong <= 5)
+                    wrongPlaces += " (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")";
+            }
+        EXPECT_GT(within, 10'000);
+        EXPECT_EQ(wrong, 0) << "first at" << wrongPlaces;
+    }
 }
 
 // An image with one ring (of a disk) or one row (of a rectangle) unlike
@@ -482,6 +514,198 @@ TEST_F(ViewerScreenshots, AnOddRingOrRowShowsWhenTheImageIsSeenWhole)
         const int under = odd.at(x, y);
         EXPECT_LE(std::abs(under - odd.odd) * spacing, 2 * pixel) << "the pick at the odd ring or row";
         EXPECT_EQ(readOut.first().at(2).toDouble(), under == odd.odd ? feature : usual) << "its own value";
+    }
+}
+
+
+// A disk of 500s but for a hot ring (1000), the hot sector at the turn's
+// start and a cold sector (0) a quarter turn on, every ring of them: a ring
+// and two spokes, the hot one straight up, the cold one to the left.
+struct RingAndSpokes {
+    static constexpr double kUsual = 500.0;
+    static constexpr double kHot = 1000.0;
+    static constexpr double kCold = 0.0;
+
+    RingAndSpokes(int radii, int angles, double spacing) : hotRing(radii * 3 / 5), coldSector(angles / 4)
+    {
+        image.grid = {true, radii, angles, spacing, 0.0, (radii - 1) * spacing, 0.0};
+        image.quantities = {{QStringLiteral("Intensity"), QString()}};
+        const DetectorImageGrid layout = LayoutGridOf(image.grid);
+        for (long long k = 0; k < layout.PixelCount(); ++k) {
+            const ImagePlanePoint place = NominalPixelCentre(layout, int(k));
+            const long long ring = k == 0 ? 0 : 1 + (k - 1) / angles;
+            const long long sector = k == 0 ? -1 : (k - 1) % angles;
+            const double value = ring == hotRing || sector == 0 ? kHot : sector == coldSector ? kCold : kUsual;
+            AddPixel(image, place.x, place.y, {value});
+        }
+    }
+    double Radius() const { return (image.grid.count1 - 0.5) * image.grid.spacing1; }
+    double SectorAngle() const { return 2 * std::numbers::pi / image.grid.count2; }
+    // The angle of the middle of the hot and of the cold sector.
+    double HotAngle() const { return std::numbers::pi / 2; }
+    double ColdAngle() const { return std::numbers::pi / 2 + coldSector * SectorAngle(); }
+
+    ImagePlaneFile image;
+    int hotRing;
+    int coldSector;
+};
+
+// The angle between two directions, 0 to pi.
+double AngleBetween(double a, double b)
+{
+    return std::abs(std::remainder(a - b, 2 * std::numbers::pi));
+}
+
+// The values a smooth-shaded graph shows at its pixels: the value of the
+// plotted range whose colour of the plot's map is nearest the pixel's.
+class ShownValues {
+public:
+    ShownValues(VGLGraphWidget& graph, const VContourPlot& plot)
+        : drawn_(graph.grabFramebuffer().convertToFormat(QImage::Format_RGB32))
+    {
+        double most = 0.0;
+        double least = 0.0;
+        plot.GetDataRange(VContourPlot::kSmooth, most, least);
+        for (int level = 0; level <= kLevels; ++level) {
+            const double t = double(level) / kLevels;
+            float rgba[4];
+            GetColorBar(plot.GetColorMapId())->MapValues(&t, 1, rgba, false);
+            levels_.push_back({QColor::fromRgbF(rgba[0], rgba[1], rgba[2]), least + t * (most - least)});
+        }
+    }
+
+    double At(const QPoint& pixel) const
+    {
+        const QColor colour = drawn_.pixelColor(pixel);
+        const auto distance = [&](const QColor& c) {
+            return std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                std::abs(c.blue() - colour.blue());
+        };
+        return std::min_element(levels_.begin(), levels_.end(), [&](const auto& a, const auto& b) {
+                   return distance(a.first) < distance(b.first);
+               })->second;
+    }
+    // The greatest and the least value shown at the pixel and its eight
+    // neighbours.
+    std::pair<double, double> AroundMostAndLeast(const QPoint& pixel) const
+    {
+        double most = -std::numeric_limits<double>::infinity();
+        double least = std::numeric_limits<double>::infinity();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const double value = At(pixel + QPoint(dx, dy));
+                most = std::max(most, value);
+                least = std::min(least, value);
+            }
+        return {most, least};
+    }
+
+private:
+    static constexpr int kLevels = 500;
+    QImage drawn_;
+    std::vector<std::pair<QColor, double>> levels_;
+};
+
+// Smooth shading blends each pixel of a disk with its neighbours, and
+// leaves every value where the file puts it: the hot ring shows all round
+// at its radius, the hot spoke straight up and the cold one to the left,
+// and everywhere else, up to the rim, the disk's usual value. So it is for
+// a disk drawn in full and for one cut for the screen.
+TEST_F(ViewerScreenshots, ASmoothShadedDiskShowsItsRingAndSpokesWhereTheFilePutsThem)
+{
+    const struct {
+        int radii;
+        int angles;
+        bool inFull;
+        const char* file;
+    } cases[] = {{101, 100, true, "viewer_smooth_disk_in_full.png"}, {1001, 1000, false, "viewer_smooth_disk_cut.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const RingAndSpokes disk(c.radii, c.angles, 1e-3);
+        QString problem;
+        const std::optional<MeshCells> cells = DiskImageCells(disk.image, 0, &problem);
+        ASSERT_TRUE(cells) << problem.toStdString();
+        ASSERT_EQ(cells->disk == nullptr, c.inFull);
+        std::unique_ptr<VGLGraphWidget> graph(MakeMeshContourGraph(
+            nullptr, {QString::fromLatin1(c.file), QStringLiteral("x"), QStringLiteral("y")}, *cells,
+            QStringLiteral("Intensity")));
+        KeepImageShape(graph.get());
+        auto* plot = qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot());
+        ASSERT_NE(plot, nullptr);
+        plot->SetShadeModel(VContourPlot::kSmooth);
+        graph->resize(700, 700);
+        graph->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(graph.get()));
+        QCoreApplication::processEvents();
+        WaitUntilCutAtSeenResolution(graph.get());
+        Saved(*graph, c.file);
+        const ShownValues shown(*graph, *plot);
+        const AxesPixels axes(*graph);
+        const double pixel = std::max(axes.XPerPixel(), axes.YPerPixel());
+        const double spacing = disk.image.grid.spacing1;
+        const double radius = disk.Radius();
+        const double ringRadius = disk.hotRing * spacing;
+        // Clear of what smooth shading blends with the ring or a spoke: a
+        // few rings and pixels from the ring, a few sectors and pixels from
+        // a spoke, where a cut disk draws groups of sectors a few pixels
+        // wide; clear of the centre and of the rim's pixels.
+        const double apartRadially = 3 * spacing + 4 * pixel;
+        const auto clearOfSpoke = [&](double r, double angle, double spoke) {
+            const double apart = AngleBetween(angle, spoke);
+            return apart >= 3 * disk.SectorAngle() && apart * r >= 10 * pixel;
+        };
+        int usual = 0;
+        int wrong = 0;
+        std::string wrongPlaces;
+        const auto note = [&](bool bad, const QPointF& at, double value) {
+            if (bad && ++wrong <= 5)
+                wrongPlaces += " (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + "): " +
+                    std::to_string(value) + ";";
+        };
+        const QRect inside = axes.Box().toRect().adjusted(12, 12, -12, -12);
+        for (int y = inside.top(); y <= inside.bottom(); y += 2)
+            for (int x = inside.left(); x <= inside.right(); x += 2) {
+                const QPointF at = axes.DataAt(QPoint(x, y));
+                const double r = std::hypot(at.x(), at.y());
+                const double angle = std::atan2(at.y(), at.x());
+                if (r < 0.15 * radius || r > radius - spacing - 2 * pixel ||
+                    std::abs(r - ringRadius) < apartRadially || !clearOfSpoke(r, angle, disk.HotAngle()) ||
+                    !clearOfSpoke(r, angle, disk.ColdAngle()))
+                    continue;
+                ++usual;
+                const double value = shown.At(QPoint(x, y));
+                note(std::abs(value - RingAndSpokes::kUsual) > 60, at, value);
+            }
+        EXPECT_GT(usual, 20'000);
+        EXPECT_EQ(wrong, 0) << "the usual value, first wrong at" << wrongPlaces;
+
+        const auto pixelAt = [&](double r, double angle) {
+            return axes.PixelAt(QPointF(r * std::cos(angle), r * std::sin(angle)));
+        };
+        // The ring, every degree clear of the spokes.
+        wrong = 0;
+        wrongPlaces.clear();
+        for (int degree = 0; degree < 360; ++degree) {
+            const double angle = degree * std::numbers::pi / 180;
+            if (!clearOfSpoke(ringRadius, angle, disk.HotAngle()) || !clearOfSpoke(ringRadius, angle, disk.ColdAngle()))
+                continue;
+            const QPoint on = pixelAt(ringRadius, angle);
+            const double most = shown.AroundMostAndLeast(on).first;
+            note(most < 650, axes.DataAt(on), most);
+        }
+        EXPECT_EQ(wrong, 0) << "the hot ring, first missing at" << wrongPlaces;
+        // The spokes, from near the centre to near the rim, clear of the ring.
+        wrong = 0;
+        wrongPlaces.clear();
+        for (double r = 0.2 * radius; r < radius - spacing - 3 * pixel; r += pixel) {
+            if (std::abs(r - ringRadius) < apartRadially)
+                continue;
+            const QPoint hot = pixelAt(r, disk.HotAngle());
+            const QPoint cold = pixelAt(r, disk.ColdAngle());
+            note(shown.AroundMostAndLeast(hot).first < 650, axes.DataAt(hot), shown.At(hot));
+            note(shown.AroundMostAndLeast(cold).second > 350, axes.DataAt(cold), shown.At(cold));
+        }
+        EXPECT_EQ(wrong, 0) << "the spokes, first missing at" << wrongPlaces;
     }
 }
 

@@ -155,7 +155,7 @@ TEST_F(ContourPlots, ReplacingTheMeshKeepsNameSettingsAndRangesAndUnmarksTheCell
     marked.Set(4, 0, 1);
     graph->SetSelectedItem(marked);
 
-    EXPECT_TRUE(plot->ReplaceMesh(DoubleArray{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {4}, DoubleArray{5}, {}));
+    EXPECT_TRUE(plot->ReplaceMesh(DoubleArray{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {4}, DoubleArray{5}, {}, false));
     ASSERT_EQ(plot->DrawnRegions().size(), 1);
     const RegionData& region = *plot->DrawnRegions().first();
     EXPECT_EQ(region.GetName(), name);
@@ -176,7 +176,7 @@ TEST_F(ContourPlots, ReplacingTheMeshKeepsNameSettingsAndRangesAndUnmarksTheCell
     EXPECT_EQ(graph->GetSelectedItem().GetKind(), 0);
 
     // A mesh whose values fit none of its cells leaves the plot as it was.
-    EXPECT_FALSE(plot->ReplaceMesh(DoubleArray{0, 0, 0, 1, 0, 0, 1, 1, 0}, {3}, DoubleArray{1, 2}, {}));
+    EXPECT_FALSE(plot->ReplaceMesh(DoubleArray{0, 0, 0, 1, 0, 0, 1, 1, 0}, {3}, DoubleArray{1, 2}, {}, false));
     EXPECT_EQ(plot->DrawnRegions().first()->GetCellValues()[0].Values(), std::vector<double>{5.0});
 }
 

@@ -86,7 +86,10 @@ TEST(DetectorImageLayout, PixelsFollowTheRunsOrder)
     EXPECT_EQ(rectangle.PixelCount(), 6);
     EXPECT_EQ(disk.PixelCount(), 9);
     EXPECT_EQ((DetectorImageGrid{true, 7, 1, 0.1, 0.0}.PixelCount()), 7);
-    EXPECT_EQ((DetectorImageGrid{false, 1 << 13, 1 << 13, 1.0, 1.0}.PixelCount()), 0);
+    // The largest detector the set-up pages allow; more pixels than an
+    // image view holds the values of make none.
+    EXPECT_EQ((DetectorImageGrid{true, 10'000, 10'000, 1.0, 0.0}.PixelCount()), 99'990'001);
+    EXPECT_EQ((DetectorImageGrid{false, 1 << 14, 1 << 14, 1.0, 1.0}.PixelCount()), 0);
 }
 
 TEST(DetectorImageLayout, ARectanglesPixelsCoverBoxesAroundTheirOwnPositions)
@@ -661,6 +664,27 @@ TEST(DetectorImageLayout, ADiskOfAnySizeIsDrawnAtAScreensResolutionWithinWhatADr
     EXPECT_TRUE(DetectorImageCells::BuildDisk(grid, ImageView{}, &problem).IsEmpty());
     static const QRegularExpression sizes(QStringLiteral(R"(needs .* about [\d.]+ [MG]B, more than the [\d.]+ MB)"));
     EXPECT_TRUE(sizes.match(problem).hasMatch()) << problem.toStdString();
+}
+
+// A disk of 4097 radii and 4096 angles has more than 2^24 pixels: laid out
+// from its positions, it is seen whole with every pixel drawn.
+TEST(DetectorImageLayout, ADiskOfMoreThanTwoToTheTwentyFourPixelsIsLaidOutFromItsPositions)
+{
+    const DetectorImageGrid grid{true, 4097, 4096, 1e-4, 0.0};
+    const int pixels = 16'777'217;
+    EXPECT_EQ(grid.PixelCount(), pixels);
+    std::vector<ImagePlanePoint> positions(pixels);
+    for (int k = 0; k < pixels; ++k)
+        positions[std::size_t(k)] = NominalPixelCentre(grid, k);
+    QString problem;
+    const DetectorImageCells cells =
+        DetectorImageCells::Build(grid, positions, SeenWhole(4096.5 * 1e-4, 1024), &problem);
+    ASSERT_FALSE(cells.IsEmpty()) << problem.toStdString();
+    EXPECT_EQ(cells.PixelCount(), pixels);
+    for (const int pixel : {0, 1, pixels - 1}) {
+        const auto [first, last] = cells.PolygonsOf(pixel);
+        EXPECT_LT(first, last) << pixel;
+    }
 }
 
 TEST(DetectorImageLayout, ImagesAreDrawnInTheirOwnShapeButNoThinnerThanATenth)
