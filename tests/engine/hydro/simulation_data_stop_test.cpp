@@ -178,6 +178,9 @@ TEST_F(SimulationDataStop, AStopWhileTheTemperaturesAreInterpolatedEndsItWithinA
         {"converting the radiation temperatures", read + 3 * strip_zones + strip_zones / 2},
     };
     hydro_input_settings().temperature_units = "keV";
+    get_exodus_file_info(strip_path());
+    get_exodus_connectivity(strip_path());
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         clear_error();
