@@ -150,10 +150,15 @@ TEST_F(DisplayQueries, PlotDataGivesOneValuePerZoneAndZerosForAnUnknownVariable)
     std::vector<double> shortBuffer = Filled(zones - 1);
     EXPECT_EQ(queries->GetLspPlotData(1, 1, 4, shortBuffer), 1);
     EXPECT_EQ(shortBuffer, Filled(zones - 1));
-    // No materials stored in the engine yet: no density row to give.
+    // No materials stored in the engine yet: the density of the file's ion
+    // species (10^21 per cm^3 a zone more, of 12 atomic mass units) all the same.
     values = Filled(zones);
-    EXPECT_EQ(queries->GetLspPlotData(1, 1, 1, values), 1);
-    EXPECT_EQ(values, Filled(zones));
+    EXPECT_EQ(queries->GetLspPlotData(1, 1, 1, values), 0);
+    constexpr double kCarbonGrams = 12.0 * 1.6605e-24;
+    for (std::size_t zone = 0; zone < zones; ++zone)
+        EXPECT_NEAR(values[zone], (zone + 1) * 1.0e21 * kCarbonGrams, 1e-3 * (zone + 1) * 1.0e21 * kCarbonGrams)
+            << "zone " << zone + 1;
+    EXPECT_EQ(queries->GetLspPlotData(1, 2, 1, values), 1) << "the second species is the electrons";
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

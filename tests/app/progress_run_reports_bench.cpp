@@ -9,6 +9,7 @@
 #include "app/progress_wgt_impl.h"
 #include "app/simulation_run_info.h"
 #include "setup/image_plane_display.h"
+#include "tests/app/counting_image_plane.h"
 #include "tests/app/run_control_support.h"
 #include "tests/app/test_application.h"
 #include "workspace/engine_input_record.h"
@@ -30,23 +31,6 @@
 
 namespace {
 
-// Draws nothing; counts the pixels shown.
-class CountingImagePlane : public ImagePlaneDisplay {
-public:
-    QWidget* Widget() override { return widget; }
-    void SetGraphOffset(const VVector3D&) override {}
-    void SetGraphSize(const VVector3D&) override {}
-    void SetDetector(const DetectorImageDescription&) override {}
-    void SetNumPixels(int) override {}
-    void TakeRecords(std::span<const LosDisplayWords>) override {}
-    bool RecordsTaken() const override { return false; }
-    void NewImage() override {}
-    void ShowPixel(int, double) override { ++pixels; }
-    void UpdateAll() override {}
-
-    QWidget* widget = nullptr;
-    long pixels = 0;
-};
 
 // The peak of resident memory (kB) since the last reset.
 long PeakResidentKb()

@@ -7,6 +7,7 @@
 #include "app/progress_wgt_impl.h"
 #include "app/simulation_run_info.h"
 #include "setup/image_plane_display.h"
+#include "tests/app/counting_image_plane.h"
 #include "tests/app/test_application.h"
 #include "tests/app/run_control_support.h"
 #include "workspace/engine_input_record.h"
@@ -21,23 +22,6 @@
 
 namespace {
 
-// Counts the pixels shown; keeps nothing.
-class CountingImagePlane : public ImagePlaneDisplay {
-public:
-    QWidget* Widget() override { return widget; }
-    void SetGraphOffset(const VVector3D&) override {}
-    void SetGraphSize(const VVector3D&) override {}
-    void SetDetector(const DetectorImageDescription&) override {}
-    void SetNumPixels(int) override {}
-    void TakeRecords(std::span<const LosDisplayWords>) override {}
-    bool RecordsTaken() const override { return false; }
-    void NewImage() override {}
-    void ShowPixel(int, double) override { ++pixels; }
-    void UpdateAll() override {}
-
-    QWidget* widget = nullptr;
-    long pixels = 0;
-};
 
 // Counts the paint events delivered anywhere while it is installed.
 class PaintCounter : public QObject {

@@ -2,6 +2,7 @@
 #include "app/message_helpers.h"
 #include "app/progress_controller.h"
 #include "app/progress_wgt_impl.h"
+#include "tests/app/counting_image_plane.h"
 #include "tests/app/progress_window_support.h"
 #include "tests/app/run_control_support.h"
 #include "tests/app/scripted_dialogs.h"
@@ -455,23 +456,6 @@ TEST_F(ProgressImage, CountsFromTheEngineAreBounded)
     EXPECT_EQ(monitor->m_maxIntensityEdit->text(), QStringLiteral("4"));
 }
 
-// Counts the pixels drawn; keeps nothing. The engine's thread may read the count.
-class CountingImagePlane : public ImagePlaneDisplay {
-public:
-    QWidget* Widget() override { return widget; }
-    void SetGraphOffset(const VVector3D&) override {}
-    void SetGraphSize(const VVector3D&) override {}
-    void SetDetector(const DetectorImageDescription&) override {}
-    void SetNumPixels(int) override {}
-    void TakeRecords(std::span<const LosDisplayWords>) override {}
-    bool RecordsTaken() const override { return false; }
-    void NewImage() override {}
-    void ShowPixel(int, double) override { ++pixels; }
-    void UpdateAll() override {}
-
-    QWidget* widget = nullptr;
-    std::atomic<long> pixels{0};
-};
 
 // Counts the events the controller handles, and those it handles after an
 // abort request was made.
