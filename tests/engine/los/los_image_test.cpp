@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 
 namespace didevod::test {
@@ -335,6 +336,23 @@ struct image_phase_output {
     std::int64_t zone_fills = 0;
 };
 
+// Zone properties that vary with the photon energy, so that a span of
+// energies computed with another span's values shows.
+void energy_dependent_zone_properties(std::int32_t zone, zone_radiative_properties& p)
+{
+    const module_photon_grid& grid = photon_grid_module();
+    const auto n = static_cast<std::size_t>(num_photon_energies);
+    p.opacity.resize(n);
+    p.emissivity.resize(n);
+    p.scattering.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double e = grid.photen(static_cast<std::int32_t>(i) + 1);
+        p.opacity[i] = 5e4 * zone / e;
+        p.emissivity[i] = 1e10 * std::exp(-e / (150.0 * zone));
+        p.scattering[i] = 0.01 * e / zone;
+    }
+}
+
 class LosImageThreads : public LosImageFixture {
 protected:
     image_phase_output run_with(int threads, int block, bool caching)
@@ -353,6 +371,42 @@ protected:
         out.zone_fills = zone_property_fills();
         out.posts = information_posts(recorder);
         for (std::int32_t i = 1; i <= 3; ++i)
+            out.sintgf.push_back(detector_values().sintgf(i));
+        out.dti = file_lines(".dti");
+        out.ods = file_lines(".ods");
+        split_loops_regardless_of_work(false);
+        set_engine_thread_count(0);
+        set_los_block_size(8);
+        return out;
+    }
+
+    // The fixture's image phase on `energies` photon energies from 100 to
+    // 800 eV, backlit at 200 eV: few enough rays a block that each ray's
+    // transfer is shared out in spans of energies.
+    image_phase_output run_with_energies(int threads, int block, std::int32_t energies)
+    {
+        set_engine_thread_count(threads);
+        split_loops_regardless_of_work(threads > 1);
+        set_los_block_size(block);
+        module_photon_grid& grid = photon_grid_module();
+        num_photon_energies = energies;
+        allocate_r8_1d(grid.photen, "photen", "test", energies, 0.0);
+        allocate_r8_1d(grid.photen_intgr_wt, "photen_intgr_wt", "test", energies, 0.0);
+        for (std::int32_t i = 1; i <= energies; ++i) {
+            grid.photen(i) = 100.0 * std::pow(8.0, (i - 1.0) / (energies - 1.0));
+            grid.photen_intgr_wt(i) = 0.01 * grid.photen(i);
+        }
+        allocate_detector_param_arrays();
+        allocate_photon_energy_arrays();
+        detector_spectra().extra_photon_energy_index[0] = energies / 2;
+        for (std::int32_t i = 1; i <= energies; ++i)
+            detector_spectra().spec_intens_back_boundary(i) = planck_internal(grid.photen(i), 200);
+        set_zone_property_source(&energy_dependent_zone_properties);
+        RecordingCallbacks recorder;
+        run_image_phase();
+        image_phase_output out;
+        out.posts = information_posts(recorder);
+        for (std::int32_t i = 1; i <= energies; ++i)
             out.sintgf.push_back(detector_values().sintgf(i));
         out.dti = file_lines(".dti");
         out.ods = file_lines(".ods");
@@ -502,6 +556,33 @@ TEST_F(LosImageThreads, AnAbortWhileABlockIsComputedStopsEveryThreadWithinOneZon
     }
     split_loops_regardless_of_work(false);
     set_engine_thread_count(0);
+}
+
+// A block of fewer rays than threads: the spans of photon energies that
+// the threads compute give every ray's spectrum, its optical depths and
+// the detector's signals bit for bit as one thread does.
+TEST_F(LosImageThreads, SpansOfPhotonEnergiesOnSeveralThreadsGiveTheOneThreadSpectra)
+{
+    constexpr std::int32_t energies = 200;  // three spans of the least width or more
+    const image_phase_output serial = run_with_energies(1, 1, energies);
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    ASSERT_EQ(serial.sintgf.size(), static_cast<std::size_t>(energies));
+    EXPECT_GT(serial.sintgf.front(), 0.0);
+    EXPECT_NE(serial.sintgf.front(), serial.sintgf.back());
+    const struct {
+        int threads, block;
+    } variants[] = {{4, 1}, {8, 1}, {3, 2}};
+    for (const auto& v : variants) {
+        SCOPED_TRACE(testing::Message() << v.threads << " threads, blocks of " << v.block);
+        TearDown();
+        SetUp();
+        const image_phase_output out = run_with_energies(v.threads, v.block, energies);
+        EXPECT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+        EXPECT_EQ(out.sintgf, serial.sintgf);
+        EXPECT_EQ(out.dti, serial.dti);
+        EXPECT_EQ(out.ods, serial.ods);
+        EXPECT_EQ(out.posts, serial.posts);
+    }
 }
 
 }  // namespace
