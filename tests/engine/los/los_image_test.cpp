@@ -3,11 +3,13 @@
 
 #include "tests/engine/los/los_image_fixture.h"
 
+#include "engine/los/e_dens_diagnostics.h"
 #include "engine/runtime/engine_callbacks.h"
 #include "engine/runtime/step_checks.h"
 #include "engine/state/engine_threads.h"
 #include "engine/state/engine_workers.h"
 #include "engine/state/fortran_units.h"
+#include "engine/state/module_hydro.h"
 #include "tests/engine/los/failed_write_check.h"
 #include "tests/support/recording_callbacks.h"
 
@@ -583,6 +585,104 @@ TEST_F(LosImageThreads, SpansOfPhotonEnergiesOnSeveralThreadsGiveTheOneThreadSpe
         EXPECT_EQ(out.ods, serial.ods);
         EXPECT_EQ(out.posts, serial.posts);
     }
+}
+
+// Neighbour solutions of the electron-density diagnostics, counted: each
+// changes the state that the zones computed after it start from, as a
+// solution of the populations does.
+std::int32_t neighbour_solutions = 0;
+
+void counted_neighbour_density(std::int32_t /*zone*/, double& ne)
+{
+    ++neighbour_solutions;
+    ne = 2e20;
+}
+
+void zone_properties_after_solutions(std::int32_t zone, zone_radiative_properties& p)
+{
+    const auto n = static_cast<std::size_t>(num_photon_energies);
+    p.opacity.assign(n, 20.0 * (1 + neighbour_solutions));
+    p.emissivity.assign(n, 1e10 * zone);
+    p.scattering.assign(n, 0.0);
+}
+
+// Three r-z zones between r = 0, 0.3, 0.6 and 0.9 cm, z from -1 to 1 cm,
+// for the ray geometry and the hydro mesh, each with 1e20 electrons/cm^3.
+void load_rz_row()
+{
+    grid_test::GridMesh mesh;
+    mesh.geometry = 221;
+    mesh.dimensions = 2;
+    for (const double z : {-1.0, 1.0})
+        for (const double r : {0.0, 0.3, 0.6, 0.9})
+            mesh.nodes.push_back({r, z, 0});
+    mesh.elements = {{1, 2, 6, 5}, {2, 3, 7, 6}, {3, 4, 8, 7}};
+    ASSERT_FALSE(grid_test::Load(mesh).error.raised);
+    spatial_grid_settings& grid = hydro_input_settings().grid;
+    grid.geometry_type = 221;
+    grid.input_data_type = 1;
+    module_plasma& plasma = plasma_module();
+    plasma.num_zones = 3;
+    allocate_r4_2d(plasma.material_density, "material_density", "test", 1, 3, 0.01f);
+    allocate_r4_1d(plasma.elec_density, "elec_density", "test", 3, 1e20f);
+    module_hydro_grid& g = hydro_grid_module();
+    g.num_dimensions = 2;
+    allocate_r4_2d(g.node_position, "node_position", "test", 8, 2, 0.0);
+    for (std::int32_t n = 1; n <= 8; ++n) {
+        g.node_position(n, 1) = static_cast<float>(mesh.nodes[static_cast<std::size_t>(n - 1)][0]);
+        g.node_position(n, 2) = static_cast<float>(mesh.nodes[static_cast<std::size_t>(n - 1)][1]);
+    }
+    allocate_i4_2d(g.node_indices_for_element, "node_indices_for_element", "test", 4, 3, 0);
+    allocate_i4_1d(g.num_nodes_for_element, "num_nodes_for_element", "test", 3, 4);
+    for (std::int32_t z = 1; z <= 3; ++z)
+        for (std::int32_t k = 1; k <= 4; ++k)
+            g.node_indices_for_element(k, z) =
+                mesh.elements[static_cast<std::size_t>(z - 1)][static_cast<std::size_t>(k - 1)];
+}
+
+// With the schlieren and shadowgraphy diagnostics on, the zones of a block
+// are computed in their turn on any number of threads: a zone computed
+// ahead would start from the state before its neighbours' solutions.
+TEST_F(LosImageThreads, ZonesWithTheElectronDensityDiagnosticsOnAreComputedInTheirTurn)
+{
+    std::vector<image_phase_output> outputs;
+    for (const int threads : {1, 4}) {
+        TearDown();
+        SetUp();
+        load_rz_row();
+        detector_settings_type& d = detector_settings();
+        d.schlieren_on = d.shadowgraphy_on = true;
+        d.schlieren_direction = 0;
+        d.probe_laser_wavelength = 1.0;
+        forget_e_dens_zones();
+        neighbour_solutions = 0;
+        set_neighbour_density_source(&counted_neighbour_density);
+        set_zone_property_source(&zone_properties_after_solutions);
+        set_engine_thread_count(threads);
+        split_loops_regardless_of_work(threads > 1);
+        set_backlighter(200);
+        RecordingCallbacks recorder;
+        run_image_phase();
+        EXPECT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+        image_phase_output out;
+        out.posts = information_posts(recorder);
+        for (std::int32_t i = 1; i <= 3; ++i)
+            out.sintgf.push_back(detector_values().sintgf(i));
+        out.dti = file_lines(".dti");
+        out.ods = file_lines(".ods");
+        outputs.push_back(out);
+        d.schlieren_on = d.shadowgraphy_on = false;
+        set_neighbour_density_source(nullptr);
+        forget_e_dens_zones();
+        split_loops_regardless_of_work(false);
+        set_engine_thread_count(0);
+    }
+    EXPECT_GT(neighbour_solutions, 0);
+    EXPECT_GT(outputs[0].sintgf[0], 0.0);
+    EXPECT_EQ(outputs[1].sintgf, outputs[0].sintgf);
+    EXPECT_EQ(outputs[1].dti, outputs[0].dti);
+    EXPECT_EQ(outputs[1].ods, outputs[0].ods);
+    EXPECT_EQ(outputs[1].posts, outputs[0].posts);
 }
 
 }  // namespace
