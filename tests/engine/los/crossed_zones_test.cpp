@@ -11,7 +11,12 @@
 #include "engine/runtime/step_checks.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
+#include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
 #include "engine/state/fortran_units.h"
+#include "engine/state/module_plasma.h"
+#include "engine/hydro/hydro_input_settings.h"
+#include "tests/engine/los/grid_fixtures.h"
 #include "tests/support/parallel_lines_of_sight.h"
 #include "tests/support/recording_callbacks.h"
 #include "tests/support/scripted_line_geometry.h"
@@ -174,6 +179,94 @@ TEST_F(CrossedZones, AnAbortRequestEndsThePassWithinABoundedAmountOfWork)
     }
     SetAbortRequest(0);
     user_abort_state = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The marks of a pass on the mesh's own ray geometry: a 6 x 6 r-z mesh of
+// unit cells about the z axis, crossed by 40 straight lines of sight along
+// x, each at the height of one of the rows 0 .. 3 and passing the axis at
+// a distance of its own (0.5 .. 3.5): each marks the cells of its row out
+// from that distance; rows 4 and 5 are never crossed.
+class CrossedZonesThreads : public ::testing::Test {
+protected:
+    static constexpr std::int32_t mesh_cells = 6;
+    static constexpr std::int32_t lines = 40;
+
+    void SetUp() override
+    {
+        engine_error_state = engine_error_record{};
+        reset_engine_message_buffer();
+        didevod::fortran::capture_standard_output(&log);
+        ASSERT_FALSE(grid_test::Load(grid_test::RZGrid(mesh_cells)).error.raised);
+        spatial_grid_settings& grid = hydro_input_settings().grid;
+        grid.input_data_type = 1;
+        grid.num_repeating_sectors = 1;
+        plasma_module().num_zones = mesh_cells * mesh_cells;
+        didevod::test::use_parallel_lines_of_sight(lines);
+        detector_values_type& det = detector_values();
+        for (std::int32_t i = 1; i <= lines; ++i) {
+            const double height = i % 4 + 0.5;
+            const double aside = (3 * i) % 4 + 0.5;
+            det.pos_det_grid(1, i) = -7.0;
+            det.pos_det_grid(2, i) = aside;
+            det.pos_det_grid(3, i) = height;
+            det.pos_blt_grid(1, i) = 7.0;
+            det.pos_blt_grid(2, i) = aside;
+            det.pos_blt_grid(3, i) = height;
+        }
+    }
+
+    void TearDown() override
+    {
+        didevod::fortran::capture_standard_output(nullptr);
+        didevod::test::use_parallel_lines_of_sight(0);
+        split_loops_regardless_of_work(false);
+        set_engine_thread_count(0);
+        reset_engine_message_buffer();
+    }
+
+    struct pass {
+        bool done = false;
+        std::int32_t newly_marked = 0;
+        std::vector<bool> marks;
+    };
+
+    static pass mark_on(int threads)
+    {
+        set_engine_thread_count(threads);
+        split_loops_regardless_of_work(threads > 1);
+        engine_array<engine_logical, 1> marks{"marks"};
+        allocate_l4_1d(marks, "marks", "test", mesh_cells * mesh_cells, false);
+        pass out;
+        out.done = mark_crossed_zones("find_all_intersected_zones", marks, out.newly_marked);
+        for (std::int32_t z = 1; z <= marks.extent(1); ++z)
+            out.marks.push_back(marks(z));
+        return out;
+    }
+
+    std::string log;
+};
+
+// Traced ahead on several threads a block at a time, the lines mark the
+// zones, and count them, as one thread tracing them in their turn does.
+TEST_F(CrossedZonesThreads, LinesTracedAheadMarkTheZonesOneThreadMarks)
+{
+    const pass serial = mark_on(1);
+    ASSERT_TRUE(serial.done) << engine_error_state.trimmed_message();
+    const auto marked = std::count(serial.marks.begin(), serial.marks.end(), true);
+    EXPECT_EQ(serial.newly_marked, marked);
+    EXPECT_EQ(marked, 6 + 3 + 4 + 5) << "rows 0 .. 3 from the axis, 3, 2 and 1 cells out";
+    for (const int threads : {2, 3, 8}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        const pass out = mark_on(threads);
+        EXPECT_TRUE(out.done) << engine_error_state.trimmed_message();
+        EXPECT_EQ(out.marks, serial.marks);
+        EXPECT_EQ(out.newly_marked, serial.newly_marked);
+    }
+    EXPECT_EQ(log, "");
 }
 
 }  // namespace

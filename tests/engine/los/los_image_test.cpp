@@ -3,11 +3,13 @@
 
 #include "tests/engine/los/los_image_fixture.h"
 
+#include "engine/los/e_dens_diagnostics.h"
 #include "engine/runtime/engine_callbacks.h"
 #include "engine/runtime/step_checks.h"
 #include "engine/state/engine_threads.h"
 #include "engine/state/engine_workers.h"
 #include "engine/state/fortran_units.h"
+#include "engine/state/module_hydro.h"
 #include "tests/engine/los/failed_write_check.h"
 #include "tests/support/recording_callbacks.h"
 
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 
 namespace didevod::test {
@@ -335,6 +338,23 @@ struct image_phase_output {
     std::int64_t zone_fills = 0;
 };
 
+// Zone properties that vary with the photon energy, so that a span of
+// energies computed with another span's values shows.
+void energy_dependent_zone_properties(std::int32_t zone, zone_radiative_properties& p)
+{
+    const module_photon_grid& grid = photon_grid_module();
+    const auto n = static_cast<std::size_t>(num_photon_energies);
+    p.opacity.resize(n);
+    p.emissivity.resize(n);
+    p.scattering.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double e = grid.photen(static_cast<std::int32_t>(i) + 1);
+        p.opacity[i] = 5e4 * zone / e;
+        p.emissivity[i] = 1e10 * std::exp(-e / (150.0 * zone));
+        p.scattering[i] = 0.01 * e / zone;
+    }
+}
+
 class LosImageThreads : public LosImageFixture {
 protected:
     image_phase_output run_with(int threads, int block, bool caching)
@@ -353,6 +373,42 @@ protected:
         out.zone_fills = zone_property_fills();
         out.posts = information_posts(recorder);
         for (std::int32_t i = 1; i <= 3; ++i)
+            out.sintgf.push_back(detector_values().sintgf(i));
+        out.dti = file_lines(".dti");
+        out.ods = file_lines(".ods");
+        split_loops_regardless_of_work(false);
+        set_engine_thread_count(0);
+        set_los_block_size(8);
+        return out;
+    }
+
+    // The fixture's image phase on `energies` photon energies from 100 to
+    // 800 eV, backlit at 200 eV: few enough rays a block that each ray's
+    // transfer is shared out in spans of energies.
+    image_phase_output run_with_energies(int threads, int block, std::int32_t energies)
+    {
+        set_engine_thread_count(threads);
+        split_loops_regardless_of_work(threads > 1);
+        set_los_block_size(block);
+        module_photon_grid& grid = photon_grid_module();
+        num_photon_energies = energies;
+        allocate_r8_1d(grid.photen, "photen", "test", energies, 0.0);
+        allocate_r8_1d(grid.photen_intgr_wt, "photen_intgr_wt", "test", energies, 0.0);
+        for (std::int32_t i = 1; i <= energies; ++i) {
+            grid.photen(i) = 100.0 * std::pow(8.0, (i - 1.0) / (energies - 1.0));
+            grid.photen_intgr_wt(i) = 0.01 * grid.photen(i);
+        }
+        allocate_detector_param_arrays();
+        allocate_photon_energy_arrays();
+        detector_spectra().extra_photon_energy_index[0] = energies / 2;
+        for (std::int32_t i = 1; i <= energies; ++i)
+            detector_spectra().spec_intens_back_boundary(i) = planck_internal(grid.photen(i), 200);
+        set_zone_property_source(&energy_dependent_zone_properties);
+        RecordingCallbacks recorder;
+        run_image_phase();
+        image_phase_output out;
+        out.posts = information_posts(recorder);
+        for (std::int32_t i = 1; i <= energies; ++i)
             out.sintgf.push_back(detector_values().sintgf(i));
         out.dti = file_lines(".dti");
         out.ods = file_lines(".ods");
@@ -502,6 +558,131 @@ TEST_F(LosImageThreads, AnAbortWhileABlockIsComputedStopsEveryThreadWithinOneZon
     }
     split_loops_regardless_of_work(false);
     set_engine_thread_count(0);
+}
+
+// A block of fewer rays than threads: the spans of photon energies that
+// the threads compute give every ray's spectrum, its optical depths and
+// the detector's signals bit for bit as one thread does.
+TEST_F(LosImageThreads, SpansOfPhotonEnergiesOnSeveralThreadsGiveTheOneThreadSpectra)
+{
+    constexpr std::int32_t energies = 200;  // three spans of the least width or more
+    const image_phase_output serial = run_with_energies(1, 1, energies);
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    ASSERT_EQ(serial.sintgf.size(), static_cast<std::size_t>(energies));
+    EXPECT_GT(serial.sintgf.front(), 0.0);
+    EXPECT_NE(serial.sintgf.front(), serial.sintgf.back());
+    const struct {
+        int threads, block;
+    } variants[] = {{4, 1}, {8, 1}, {3, 2}};
+    for (const auto& v : variants) {
+        SCOPED_TRACE(testing::Message() << v.threads << " threads, blocks of " << v.block);
+        TearDown();
+        SetUp();
+        const image_phase_output out = run_with_energies(v.threads, v.block, energies);
+        EXPECT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+        EXPECT_EQ(out.sintgf, serial.sintgf);
+        EXPECT_EQ(out.dti, serial.dti);
+        EXPECT_EQ(out.ods, serial.ods);
+        EXPECT_EQ(out.posts, serial.posts);
+    }
+}
+
+// Neighbour solutions of the electron-density diagnostics, counted: each
+// changes the state that the zones computed after it start from, as a
+// solution of the populations does.
+std::int32_t neighbour_solutions = 0;
+
+void counted_neighbour_density(std::int32_t /*zone*/, double& ne)
+{
+    ++neighbour_solutions;
+    ne = 2e20;
+}
+
+void zone_properties_after_solutions(std::int32_t zone, zone_radiative_properties& p)
+{
+    const auto n = static_cast<std::size_t>(num_photon_energies);
+    p.opacity.assign(n, 20.0 * (1 + neighbour_solutions));
+    p.emissivity.assign(n, 1e10 * zone);
+    p.scattering.assign(n, 0.0);
+}
+
+// Three r-z zones between r = 0, 0.3, 0.6 and 0.9 cm, z from -1 to 1 cm,
+// for the ray geometry and the hydro mesh, each with 1e20 electrons/cm^3.
+void load_rz_row()
+{
+    grid_test::GridMesh mesh;
+    mesh.geometry = 221;
+    mesh.dimensions = 2;
+    for (const double z : {-1.0, 1.0})
+        for (const double r : {0.0, 0.3, 0.6, 0.9})
+            mesh.nodes.push_back({r, z, 0});
+    mesh.elements = {{1, 2, 6, 5}, {2, 3, 7, 6}, {3, 4, 8, 7}};
+    ASSERT_FALSE(grid_test::Load(mesh).error.raised);
+    spatial_grid_settings& grid = hydro_input_settings().grid;
+    grid.geometry_type = 221;
+    grid.input_data_type = 1;
+    module_plasma& plasma = plasma_module();
+    plasma.num_zones = 3;
+    allocate_r4_2d(plasma.material_density, "material_density", "test", 1, 3, 0.01f);
+    allocate_r4_1d(plasma.elec_density, "elec_density", "test", 3, 1e20f);
+    module_hydro_grid& g = hydro_grid_module();
+    g.num_dimensions = 2;
+    allocate_r4_2d(g.node_position, "node_position", "test", 8, 2, 0.0);
+    for (std::int32_t n = 1; n <= 8; ++n) {
+        g.node_position(n, 1) = static_cast<float>(mesh.nodes[static_cast<std::size_t>(n - 1)][0]);
+        g.node_position(n, 2) = static_cast<float>(mesh.nodes[static_cast<std::size_t>(n - 1)][1]);
+    }
+    allocate_i4_2d(g.node_indices_for_element, "node_indices_for_element", "test", 4, 3, 0);
+    allocate_i4_1d(g.num_nodes_for_element, "num_nodes_for_element", "test", 3, 4);
+    for (std::int32_t z = 1; z <= 3; ++z)
+        for (std::int32_t k = 1; k <= 4; ++k)
+            g.node_indices_for_element(k, z) =
+                mesh.elements[static_cast<std::size_t>(z - 1)][static_cast<std::size_t>(k - 1)];
+}
+
+// With the schlieren and shadowgraphy diagnostics on, the zones of a block
+// are computed in their turn on any number of threads: a zone computed
+// ahead would start from the state before its neighbours' solutions.
+TEST_F(LosImageThreads, ZonesWithTheElectronDensityDiagnosticsOnAreComputedInTheirTurn)
+{
+    std::vector<image_phase_output> outputs;
+    for (const int threads : {1, 4}) {
+        TearDown();
+        SetUp();
+        load_rz_row();
+        detector_settings_type& d = detector_settings();
+        d.schlieren_on = d.shadowgraphy_on = true;
+        d.schlieren_direction = 0;
+        d.probe_laser_wavelength = 1.0;
+        forget_e_dens_zones();
+        neighbour_solutions = 0;
+        set_neighbour_density_source(&counted_neighbour_density);
+        set_zone_property_source(&zone_properties_after_solutions);
+        set_engine_thread_count(threads);
+        split_loops_regardless_of_work(threads > 1);
+        set_backlighter(200);
+        RecordingCallbacks recorder;
+        run_image_phase();
+        EXPECT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+        image_phase_output out;
+        out.posts = information_posts(recorder);
+        for (std::int32_t i = 1; i <= 3; ++i)
+            out.sintgf.push_back(detector_values().sintgf(i));
+        out.dti = file_lines(".dti");
+        out.ods = file_lines(".ods");
+        outputs.push_back(out);
+        d.schlieren_on = d.shadowgraphy_on = false;
+        set_neighbour_density_source(nullptr);
+        forget_e_dens_zones();
+        split_loops_regardless_of_work(false);
+        set_engine_thread_count(0);
+    }
+    EXPECT_GT(neighbour_solutions, 0);
+    EXPECT_GT(outputs[0].sintgf[0], 0.0);
+    EXPECT_EQ(outputs[1].sintgf, outputs[0].sintgf);
+    EXPECT_EQ(outputs[1].dti, outputs[0].dti);
+    EXPECT_EQ(outputs[1].ods, outputs[0].ods);
+    EXPECT_EQ(outputs[1].posts, outputs[0].posts);
 }
 
 }  // namespace
