@@ -545,6 +545,20 @@ void TSMainWindow::PlaceWithinScreen()
 void TSMainWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
+    PlaceOnceFrameIsKnown();
+}
+
+void TSMainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Time for the window manager to put its frame round the window.
+    constexpr int kFrameWaitMs = 300;
+    if (!placedWithFrame_)
+        QTimer::singleShot(kFrameWaitMs, this, &TSMainWindow::PlaceOnceFrameIsKnown);
+}
+
+void TSMainWindow::PlaceOnceFrameIsKnown()
+{
     if (placedWithFrame_ || !isVisible() || frameGeometry() == geometry())
         return;
     placedWithFrame_ = true;

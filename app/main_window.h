@@ -138,13 +138,17 @@ protected:
     // The window never goes away by itself: it leaves as File > Exit does.
     void closeEvent(QCloseEvent* event) override;
     // The first move once the window manager's frame is known places the
-    // window, frame included, within the free area of its screen.
+    // window, frame included, within the free area of its screen; so does a
+    // moment after the window is shown, for a window manager that frames the
+    // window where it asked to be and so sends no move.
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The usual place and size, within the free area of the window's screen
     // given the frame: the one the platform reports, none before it is shown.
     void PlaceWithinScreen();
+    void PlaceOnceFrameIsKnown();
     void CreatePages();
     // The scroll area that fills the page frame; the widget inside it, which
     // holds the pages.
