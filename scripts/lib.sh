@@ -106,9 +106,12 @@ didevod_thread_check_counts() {
 # population readings and curves, the readings of its other views, the
 # cutting of images at screen resolution and the background reader of a run's steps. The check of a variable whose
 # reading crashes is left out: its HDF5 filter, built with the sanitizer,
-# cannot load into the CDL writer that makes its file.
+# cannot load into the CDL writer that makes its file. So is the close of a
+# window on an X screen: there its program's Qt starts a bus connection on a
+# thread of Qt's own, whose hand-overs inside the uninstrumented library the
+# sanitizer takes for races.
 declare -gA DIDEVOD_OWN_THREAD_TESTS=(
-  [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*:ProgressImageOfAMegapixelRun.AControlWait*-HydroFileCheckRun.WhatAWindowReadsTheChildHasReadFirst:*Budget.*'
+  [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*:ProgressImageOfAMegapixelRun.AControlWait*-HydroFileCheckRun.WhatAWindowReadsTheChildHasReadFirst:HydroFileCheckWindow.AWindowCloseWhileThePageWaitsEndsTheProgram:*Budget.*'
   [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerSpectrumCurves.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*-*Budget.*'
 )
 
