@@ -272,6 +272,34 @@ TEST_F(SimulationDataStop, AStopWhileTheStartReadsTheMeshEndsTheReadAndLeavesThe
     }
 }
 
+// The start's read of the file's sizes numbers the nodes and zones itself
+// when the file has no number maps: that loop looks at the request by the
+// entries numbered, and leaves it pending as the connectivity's read does.
+TEST_F(SimulationDataStop, AStopWhileTheStartNumbersTheNodesAndZonesEndsTheReadAndLeavesTheRequestPending) {
+    const std::int64_t nodes = 2LL * (strip_zones + 1);
+    const struct {
+        const char* map;
+        std::int64_t request_at;
+    } cases[] = {{"node_num_map", nodes / 2}, {"elem_num_map", nodes + strip_zones / 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.map);
+        clear_error();
+        const didevod::test::abort_after_work stop(c.request_at);
+        bool stopped = false;
+        {
+            const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+            get_exodus_file_info(strip_path());
+            stopped = reads.stopped();
+        }
+        ASSERT_TRUE(stop.request_made());
+        EXPECT_LE(stop.work_after_request(), abort_poll_work + 1);
+        EXPECT_TRUE(stopped);
+        EXPECT_FALSE(engine_error_state.error_flag) << message();
+        EXPECT_EQ(user_abort_state, 0) << "the request is left to the run";
+        EXPECT_TRUE(abort_request_pending());
+    }
+}
+
 // Reads outside the run's reading of a mesh (the checking process, the
 // display windows' queries) go to their end whatever the request, which
 // they leave unanswered.
