@@ -6,6 +6,7 @@
 #include "engine/los/grid_intersection.h"
 #include "engine/driver/run_parameters.h"
 #include "engine/run_input/store_input.h"
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/hydro_file_queries.h"
 #include "engine/state/module_hydro.h"
 #include "engine/hydro/lsp_state.h"
@@ -128,6 +129,15 @@ void CopyFromEngine(const hydro_file_info_type& info, HydroFileInfoRecord& recor
     record.numNodalVars = FileNodalVariables(info);
 }
 
+// True when a stop ended the polled reading of the mesh this query is part
+// of (the batch start's, abort_polled_reads): what was read is incomplete
+// and is handed on to nobody.
+bool ReadingStopped()
+{
+    const abort_polled_reads* reads = polled_reads();
+    return reads != nullptr && reads->stopped();
+}
+
 // The connectivity of the record's elements: room for eight node numbers
 // each. No elements: empty lists, nothing to ask the engine.
 int ReadConnectivity(HydroFileInfoRecord& record)
@@ -148,6 +158,8 @@ int ReadConnectivity(HydroFileInfoRecord& record)
     std::int32_t status = 0;
     get_hydro_connectivity(hydro_file_limits::kNodesPerElement, record.elementNodes, record.nodesPerElement,
                            status);
+    if (status == 0 && ReadingStopped())
+        return kRefused;
     if (status == 0) {
         const long long entries =
             std::accumulate(record.nodesPerElement.begin(), record.nodesPerElement.end(), 0LL);
@@ -261,6 +273,8 @@ public:
         get_hydro_info(status);
         if (status != 0)
             return status;
+        if (ReadingStopped())
+            return kRefused;
         CopyFromEngine(hydro_file_info(), record);
         return ReadConnectivity(record);
     }

@@ -1,6 +1,7 @@
 #include "engine/driver/hydro_reads_of_run.h"
 
 #include "engine/driver/run_parameters.h"
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/exodus_field_reads.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/hydro_input_settings.h"
@@ -41,16 +42,18 @@ std::vector<std::int32_t> selected_time_indices()
 
 // The file's name tables, from which the readers decide what they read,
 // read as the run's first load reads them: false when they cannot be, which
-// that load then reports.
+// that load then reports, or when a stop ends the reading (of a large mesh,
+// as long as a load), which that load then answers.
 bool read_variable_names(const std::string& path)
 {
     held_engine_errors left_to_the_load;
     hold_engine_errors(&left_to_the_load);
+    const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
     get_exodus_file_info(path);
-    if (!engine_error_state.error_flag)
+    if (!engine_error_state.error_flag && !reads.stopped())
         get_exodus_coord_nodal_names();
     hold_engine_errors(nullptr);
-    return !left_to_the_load.raised;
+    return !left_to_the_load.raised && !reads.stopped();
 }
 
 }  // namespace

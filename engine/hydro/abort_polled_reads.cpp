@@ -11,6 +11,7 @@ abort_polled_reads::abort_polled_reads(request_use use) : use_(use), outer_(curr
 abort_polled_reads::~abort_polled_reads() { current_reads = outer_; }
 
 bool abort_polled_reads::stop_requested() {
+    if (stopped_) return true;
     if (use_ == request_use::answered) {
         stopped_ = stopped_ || poll_.requested();
         return stopped_;

@@ -1,5 +1,6 @@
 #include "engine/hydro/exodus_reader.h"
 
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_reader_support.h"
 #include "engine/hydro/hydro_input_settings.h"
@@ -153,7 +154,8 @@ bool read_block_sizes(const exodus_file& file, const std::string& path,
     return true;
 }
 
-// A number map, or 1, 2, ..., n when the file has none.
+// A number map, or 1, 2, ..., n when the file has none. False when it
+// cannot be read (raised) or a stop of the reading ends it.
 bool read_number_map(const exodus_file& file, const char* name, engine_array<std::int32_t, 1>& map,
                      std::int32_t entries) {
     allocate_i4_1d(map, name, "get_exodus_file_info", entries, 0);
@@ -161,7 +163,11 @@ bool read_number_map(const exodus_file& file, const char* name, engine_array<std
     int varid = -1;
     int status = file.variable_id(name, varid);
     if (status == netcdf_no_such_variable) {
-        for (std::int32_t i = 1; i <= entries; ++i) map(i) = i;
+        for (std::int32_t i = 1; i <= entries; ++i) {
+            if (reading_stop_requested()) return false;
+            map(i) = i;
+            reading_work_done(1);
+        }
         return true;
     }
     const std::string item = std::string("<") + name;

@@ -1,5 +1,6 @@
 #include "engine/hydro/hydro_file_queries.h"
 
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/exodus_loader.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/hydro_input_settings.h"
@@ -15,7 +16,6 @@
 #include "engine/state/module_hydro.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -93,6 +93,18 @@ void copy_zone_values(std::span<double> values, auto value_of_zone) {
     for (std::int32_t z = 1; z <= zones; ++z) values[static_cast<std::size_t>(z - 1)] = value_of_zone(z);
 }
 
+// The node numbers of the first `zones` zones, false when a stop of the
+// reading (which also ends the connectivity's read before it) ends the count.
+bool count_packed_nodes(std::int32_t zones, std::int64_t& packed) {
+    const auto& grid = hydro_grid_module();
+    for (std::int32_t z = 1; z <= zones; ++z) {
+        if (reading_stop_requested()) return false;
+        packed += grid.num_nodes_for_element(z);
+        reading_work_done(1);
+    }
+    return !reading_stop_requested();
+}
+
 }  // namespace
 
 void get_lsp_plot_data(std::int32_t time_index, std::int32_t material, std::int32_t variable,
@@ -132,16 +144,18 @@ void get_hydro_connectivity(std::int32_t max_nodes_per_element_in, std::span<std
             1, "Exception reported in -get_hydro_connectivity-: num_nodes_for_element > max_nodes_per_element_in.");
     }
     const std::int32_t zones = plasma_num_zones();
-    const std::int64_t packed = std::accumulate(grid.num_nodes_for_element.begin(),
-                                                grid.num_nodes_for_element.begin() + zones, std::int64_t{0});
+    std::int64_t packed = 0;
+    if (!count_packed_nodes(zones, packed)) return;
     if (node_counts.size() < static_cast<std::size_t>(zones) || node_lists.size() < static_cast<std::size_t>(packed))
         return report_query_failure(failure, status);
     std::size_t next = 0;
     for (std::int32_t z = 1; z <= zones; ++z) {
+        if (reading_stop_requested()) return;
         const std::int32_t count = grid.num_nodes_for_element(z);
         node_counts[static_cast<std::size_t>(z - 1)] = count;
         for (std::int32_t k = 1; k <= std::min(count, grid.max_nodes_per_element); ++k)
             node_lists[next++] = grid.node_indices_for_element(k, z);
+        reading_work_done(std::max(count, 1));
     }
 }
 

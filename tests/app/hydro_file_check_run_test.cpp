@@ -13,7 +13,9 @@
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/netcdf_file_check.h"
 #include "engine/hydro/plasma_access.h"
+#include "engine/runtime/engine_callbacks.h"
 #include "engine/runtime/engine_input.h"
+#include "engine/runtime/step_checks.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
@@ -246,6 +248,33 @@ TEST(HydroFileCheckRun, OneCheckingProcessServesEveryDataSetOfARun)
         EXPECT_EQ(check.Starts(), startsBeforeTheRun + 1) << "a load of the run started a check of its own";
     }
     SetTimeGrid({});
+}
+
+// A stop made while the run reads the file's sizes and names ends that
+// reading and starts no check: the request is left to the run's first load,
+// which answers it.
+TEST(HydroFileCheckRun, AStopWhileTheNamesAreReadStartsNoCheckAndLeavesTheRequestToTheLoad)
+{
+    static std::string discarded;
+    didevod::fortran::capture_standard_output(&discarded);
+    didevod::test::TempDir dir;
+    const CountedCheck check(dir.path());
+    const fs::path mesh = WrittenSlab(dir.path(), "stopped");
+    SetSlabRun(mesh);
+    engine_error_state.error_flag = false;
+    // Checked when the hydro file is chosen, as in the other cases.
+    get_exodus_dataset_times(mesh.string());
+    ASSERT_FALSE(engine_error_state.error_flag) << EngineMessage();
+    SelectTimeIndices({2});
+    SetTimeGrid({});
+    const int startsBefore = check.Starts();
+    SetAbortRequest(2);
+    check_hydro_file_reads_of_run();
+    const bool pending = abort_request_pending();
+    SetAbortRequest(0);
+    EXPECT_EQ(check.Starts(), startsBefore);
+    EXPECT_TRUE(pending);
+    EXPECT_FALSE(engine_error_state.error_flag) << EngineMessage();
 }
 
 TEST(HydroFileCheckRun, TheChildReadsEveryDataSetOfARangeOfThemAndRefusesWhatItCannotRead)

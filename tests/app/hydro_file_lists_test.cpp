@@ -1,7 +1,10 @@
 #include "app/driver_engine_queries.h"
 #include "app/message_helpers.h"
 #include "app/run_guarded_engine_queries.h"
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/los/detector_values.h"
+#include "engine/runtime/engine_callbacks.h"
+#include "engine/runtime/step_checks.h"
 #include "setup/engine_queries.h"
 #include "setup/hydro_file_info_record.h"
 #include "setup/hydrocode_file_data.h"
@@ -124,6 +127,32 @@ TEST_F(HydroFileLists, APdbFileCannotBeReadAndLeavesNothing)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith("Exception reported in -get_pdb_dataset_times- pdb file: "))
         << dialogs.messages[0].text.toStdString();
+}
+
+// A stop of the batch start's polled reading leaves the description
+// unread: nothing of the partial read is kept, and nothing is reported.
+TEST_F(HydroFileLists, AReadThatAStopEndsKeepsNothingAndReportsNothing)
+{
+    SetAbortRequest(2);
+    int status = 0;
+    bool stopped = false;
+    {
+        const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+        status = data.ReadFile(Fixture("small.exo"), kExodus);
+        stopped = reads.stopped();
+    }
+    const bool pending = abort_request_pending();
+    SetAbortRequest(0);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(pending);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(data.numElements, 0);
+    EXPECT_TRUE(data.nodesPerElement.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
+    // The next read, unstopped, describes the file in full.
+    ASSERT_EQ(data.ReadFile(Fixture("small.exo"), kExodus), 0);
+    EXPECT_EQ(data.numElements, 3);
+    EXPECT_EQ(data.nodesPerElement, (std::vector<std::int32_t>{4, 3, 3}));
 }
 
 // The thin queries of the display windows: buffers are checked against the

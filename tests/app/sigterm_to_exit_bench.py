@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Measures how long a batch run takes to end after SIGTERM, in every phase.
+"""Measures how long a batch run takes to end after SIGTERM (or SIGINT), in every phase.
 
 Runs examples/single_cell_lte.spw with an N x N-pixel detector (3000 by
 default) in batch mode, sends SIGTERM at each of the given delays after the
@@ -18,7 +18,9 @@ Z zones in time. Not run by CI; run it
 against a Release build on an idle machine:
 
     tests/app/sigterm_to_exit_bench.py build-rel/didevod [--pixels 3000] [--zones 10000 [--netcdf4]]
-        [--time-dependent] [--unused-nodes 5000000] [--population-model 1] [--at 0.5 1 2 4 6]
+        [--time-dependent] [--unused-nodes 5000000] [--population-model 1] [--at 0.5 1 2 4 6] [--signal INT]
+
+With --signal INT it sends SIGINT, as Ctrl-C does, instead of SIGTERM.
 
 With --after TEXT the delays count from the first line of the run's output
 that holds TEXT (a phase, such as "Initializing the spectrum"), so that the
@@ -124,7 +126,7 @@ def is_phase_line(line):
     return line.strip() and not line.strip()[0].isdigit()
 
 
-def sigterm_to_exit(exe, workspace, directory, delay, after):
+def signal_to_exit(exe, workspace, directory, delay, after, stop_signal):
     process = start_run(exe, workspace, directory)
     phase = ["(none)"]
     sent = [None]
@@ -137,7 +139,7 @@ def sigterm_to_exit(exe, workspace, directory, delay, after):
         time.sleep(delay)
         if process.poll() is None:
             sent[0] = time.monotonic()
-            process.send_signal(signal.SIGTERM)
+            process.send_signal(stop_signal)
 
     threading.Thread(target=terminate, daemon=True).start()
     for line in process.stdout:
@@ -185,6 +187,7 @@ def main():
     parser.add_argument("--phase-cost", action="store_true",
                         help="measure the time and peak memory of \"%s\" instead" % PHASE)
     parser.add_argument("--at", type=float, nargs="+", default=[0.2, 0.5, 1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0])
+    parser.add_argument("--signal", choices=["TERM", "INT"], default="TERM", help="the signal sent (default TERM)")
     parser.add_argument("--after", help="count the delays from the first output line holding this text")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as directory:
@@ -195,14 +198,16 @@ def main():
             print(f"\"{PHASE}\" {took}; peak memory {peak:.0f} MB", flush=True)
             return
         worst = 0.0
+        stop_signal = signal.Signals["SIG" + args.signal]
+        name = stop_signal.name
         for delay in args.at:
-            latency, status, phase = sigterm_to_exit(os.path.abspath(args.exe), workspace, directory, delay,
-                                                     args.after)
+            latency, status, phase = signal_to_exit(os.path.abspath(args.exe), workspace, directory, delay,
+                                                    args.after, stop_signal)
             if latency is None:
-                print(f"SIGTERM at {delay:5.2f} s: the run ended first, status {status}", flush=True)
+                print(f"{name} at {delay:5.2f} s: the run ended first, status {status}", flush=True)
                 continue
             worst = max(worst, latency)
-            print(f"SIGTERM at {delay:5.2f} s{' after ' + repr(args.after) if args.after else ''}: ended {latency:6.3f} s later, status {status}, during \"{phase}\"",
+            print(f"{name} at {delay:5.2f} s{' after ' + repr(args.after) if args.after else ''}: ended {latency:6.3f} s later, status {status}, during \"{phase}\"",
                   flush=True)
         print(f"longest: {worst:.3f} s")
 

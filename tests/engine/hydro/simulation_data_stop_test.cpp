@@ -9,6 +9,7 @@
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_loader.h"
 #include "engine/hydro/exodus_reader.h"
+#include "engine/hydro/hydro_file_queries.h"
 #include "engine/hydro/mesh_to_1d.h"
 #include "engine/hydro/simulation_data_phase.h"
 #include "engine/hydro/time_interpolation.h"
@@ -21,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -272,6 +274,73 @@ TEST_F(SimulationDataStop, AStopWhileTheStartReadsTheMeshEndsTheReadAndLeavesThe
         EXPECT_EQ(user_abort_state, 0) << "the request is left to the run";
         EXPECT_TRUE(abort_request_pending());
         EXPECT_TRUE(receiver.controls().empty());
+    }
+}
+
+// After the connectivity's read, the start's query counts the node numbers
+// of the zones and hands them over: both look at the request by the zones
+// and nodes done, and leave it pending.
+TEST_F(SimulationDataStop, AStopWhileTheStartHandsTheConnectivityOverEndsItAndLeavesTheRequestPending) {
+    get_exodus_file_info(strip_path());
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    const std::int64_t read_and_stored = 3 * 4LL * strip_zones;
+    struct Case {
+        const char* stage;
+        std::int64_t request_at;
+        std::int64_t largest_item;
+    };
+    const Case cases[] = {
+        {"counting the node numbers", read_and_stored + strip_zones / 2, 1},
+        {"handing the node numbers over", read_and_stored + strip_zones + strip_zones / 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        clear_error();
+        std::vector<std::int32_t> node_lists(8 * static_cast<std::size_t>(strip_zones));
+        std::vector<std::int32_t> node_counts(strip_zones);
+        std::int32_t status = -1;
+        const didevod::test::abort_after_work stop(c.request_at);
+        bool stopped = false;
+        {
+            const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+            get_hydro_connectivity(8, node_lists, node_counts, status);
+            stopped = reads.stopped();
+        }
+        ASSERT_TRUE(stop.request_made());
+        EXPECT_LE(stop.work_after_request(), abort_poll_work + c.largest_item);
+        EXPECT_TRUE(stopped);
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(engine_error_state.error_flag) << message();
+        EXPECT_EQ(user_abort_state, 0) << "the request is left to the run";
+        EXPECT_TRUE(abort_request_pending());
+    }
+}
+
+// The start's read of the file's sizes numbers the nodes and zones itself
+// when the file has no number maps: that loop looks at the request by the
+// entries numbered, and leaves it pending as the connectivity's read does.
+TEST_F(SimulationDataStop, AStopWhileTheStartNumbersTheNodesAndZonesEndsTheReadAndLeavesTheRequestPending) {
+    const std::int64_t nodes = 2LL * (strip_zones + 1);
+    const struct {
+        const char* map;
+        std::int64_t request_at;
+    } cases[] = {{"node_num_map", nodes / 2}, {"elem_num_map", nodes + strip_zones / 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.map);
+        clear_error();
+        const didevod::test::abort_after_work stop(c.request_at);
+        bool stopped = false;
+        {
+            const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+            get_exodus_file_info(strip_path());
+            stopped = reads.stopped();
+        }
+        ASSERT_TRUE(stop.request_made());
+        EXPECT_LE(stop.work_after_request(), abort_poll_work + 1);
+        EXPECT_TRUE(stopped);
+        EXPECT_FALSE(engine_error_state.error_flag) << message();
+        EXPECT_EQ(user_abort_state, 0) << "the request is left to the run";
+        EXPECT_TRUE(abort_request_pending());
     }
 }
 
