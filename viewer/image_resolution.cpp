@@ -7,6 +7,7 @@
 #include "plot/graph_widget.h"
 #include "plot/thread_handover.h"
 #include "viewer/cutting_thread.h"
+#include "viewer/seen_resolution_keeper.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -78,21 +79,13 @@ void ColourWholeRange(VContourPlot* plot, const std::vector<double>& values)
 using CellsPlacer = std::function<bool(VContourPlot& plot)>;
 using CellCutter = std::function<CellsPlacer(const ImageView& view, const std::atomic<bool>& stop)>;
 
-// Keeps the plot at the resolution its graph shows it at. Cutting an image
-// of millions of pixels takes long: the cells are cut on the cutting
-// thread and put in the plot on the window's thread.
-class ResolutionKeeper : public QObject {
+// Keeps an image's plot at the resolution its graph shows it at. Cutting an
+// image of millions of pixels takes long.
+class ResolutionKeeper : public SeenResolutionKeeper {
 public:
     ResolutionKeeper(VGLGraphWidget* graph, VContourPlot* plot, CellCutter cut)
-        : QObject(graph), graph_(graph), plot_(plot), cut_(std::move(cut))
+        : SeenResolutionKeeper(graph), plot_(plot), cut_(std::move(cut))
     {
-        // Changes of the ranges and the size come in bursts (a rescale
-        // fits the box afterwards): the cells are cut once they settle.
-        redraw_.setSingleShot(true);
-        redraw_.setInterval(0);
-        connect(&redraw_, &QTimer::timeout, this, &ResolutionKeeper::AskCut);
-        connect(graph->GetActiveLayer(), &VGraphLayer::AxisDataChanged, &redraw_, qOverload<>(&QTimer::start));
-        graph->installEventFilter(this);
     }
 
     // A cut of the graph's running now ends within a few rows.
@@ -102,31 +95,9 @@ public:
         CuttingThread::Instance().Settle(this, true);
     }
 
-    ResolutionKeeper(const ResolutionKeeper&) = delete;
-    ResolutionKeeper& operator=(const ResolutionKeeper&) = delete;
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == graph_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-            redraw_.start();
-        return false;
-    }
-
-    // Waits until no cut is asked for or running, and puts the last one in
-    // the plot.
-    void WaitUntilCut()
-    {
-        if (redraw_.isActive()) {
-            redraw_.stop();
-            AskCut();
-        }
-        CuttingThread::Instance().Settle(this, false);
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    }
-
 private:
     // On the window's thread.
-    void AskCut()
+    void AskCut() override
     {
         if (plot_ == nullptr)
             return;
@@ -156,11 +127,9 @@ private:
             lineout->GetGraph()->update();
     }
 
-    VGLGraphWidget* graph_;
     QPointer<VContourPlot> plot_;
     CellCutter cut_;
     ImageView latest_;  // the view last asked for
-    QTimer redraw_;
     std::atomic<bool> stop_ = false;  // set as the keeper goes
 };
 

@@ -6,6 +6,7 @@
 #include "plot/plot_data.h"
 #include "plot/thread_handover.h"
 #include "viewer/cutting_thread.h"
+#include "viewer/seen_resolution_keeper.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -21,48 +22,20 @@ namespace {
 // The pixel columns across the widest screen.
 constexpr int kWidestScreenColumns = 8192;
 
-// Keeps the plot at the resolution its graph shows it at: the points are
-// cut on the cutting thread and handed to the plot on the window's thread.
-class CurveResolutionKeeper : public QObject {
+// Keeps a curve's plot at the resolution its graph shows it at.
+class CurveResolutionKeeper : public SeenResolutionKeeper {
 public:
     CurveResolutionKeeper(VGLGraphWidget* graph, VPlotData* plot, std::shared_ptr<const Curve> curve)
-        : QObject(graph), graph_(graph), plot_(plot), curve_(std::move(curve))
+        : SeenResolutionKeeper(graph), plot_(plot), curve_(std::move(curve))
     {
-        // Changes of the ranges and the size come in bursts (a rescale fits
-        // the box afterwards): the points are cut once they settle.
-        recut_.setSingleShot(true);
-        recut_.setInterval(0);
-        connect(&recut_, &QTimer::timeout, this, &CurveResolutionKeeper::AskCut);
-        connect(graph->GetActiveLayer(), &VGraphLayer::AxisDataChanged, &recut_, qOverload<>(&QTimer::start));
-        graph->installEventFilter(this);
-        recut_.start();
+        AskCutOnceSettled();
     }
 
     ~CurveResolutionKeeper() override { CuttingThread::Instance().Settle(this, true); }
 
-    CurveResolutionKeeper(const CurveResolutionKeeper&) = delete;
-    CurveResolutionKeeper& operator=(const CurveResolutionKeeper&) = delete;
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == graph_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-            recut_.start();
-        return false;
-    }
-
-    void WaitUntilCut()
-    {
-        if (recut_.isActive()) {
-            recut_.stop();
-            AskCut();
-        }
-        CuttingThread::Instance().Settle(this, false);
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    }
-
 private:
     // On the window's thread.
-    void AskCut()
+    void AskCut() override
     {
         if (plot_ == nullptr)
             return;
@@ -86,11 +59,9 @@ private:
         graph_->update();
     }
 
-    VGLGraphWidget* graph_;
     QPointer<VPlotData> plot_;
     std::shared_ptr<const Curve> curve_;
     CurveResolution latest_;  // the resolution last asked for
-    QTimer recut_;
 };
 
 }  // namespace
