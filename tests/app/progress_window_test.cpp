@@ -2,6 +2,7 @@
 #include "app/message_helpers.h"
 #include "app/progress_controller.h"
 #include "app/progress_wgt_impl.h"
+#include "plot/thread_handover.h"
 #include "tests/app/counting_image_plane.h"
 #include "tests/app/progress_window_support.h"
 #include "tests/app/run_control_support.h"
@@ -470,8 +471,11 @@ public:
     long total = 0;
 
 protected:
+    // It sees a report's event before the controller does: it takes the
+    // engine thread's hand-over first, as the controller's handler does.
     bool eventFilter(QObject*, QEvent* event) override
     {
+        MarkHandOverReceived(event);
         if (event->type() < QEvent::User)
             return false;
         ++total;
