@@ -9,7 +9,7 @@
 #include "app/progress_wgt_impl.h"
 #include "app/simulation_run_info.h"
 #include "setup/image_plane_display.h"
-#include "tests/app/counting_image_plane.h"
+#include "tests/app/monitored_image_run.h"
 #include "tests/app/run_control_support.h"
 #include "tests/app/test_application.h"
 #include "workspace/engine_input_record.h"
@@ -75,23 +75,8 @@ void MegapixelReportsAtTheEnginesRate(benchmark::State& state)
     didevod::test::OffscreenTestApplication();
     const auto pixels = static_cast<int>(state.range(0));
     const std::chrono::microseconds perPixel(state.range(1));
-    didevod::test::FakeRunHost host;
-    host.batch = false;
-    host.openGL = true;
-    CountingImagePlane image;
-    host.makeImagePlane = [&](QWidget* frame) {
-        image.widget = new QWidget(frame);
-        return &image;
-    };
-    didevod::test::ScriptedEngine engine;
-    ProgressController controller(host, engine);
-    ProgressWgtImpl& monitor = *controller.ProgressWidget();
-    auto input = std::make_unique<EngineInputRecord>();
-    input->detector.pixel_count_1 = pixels;
-    input->detector.pixel_count_2 = 1;
-    monitor.StartRun(*input, SimulationRunInfo{});
-    controller.ShowProgressWindow();
-    QCoreApplication::processEvents();
+    MonitoredImageRun run(pixels);
+    ProgressWgtImpl& monitor = *run.monitor;
 
     double catchUpMs = 0.0;
     double longestHoldMs = 0.0;
@@ -135,7 +120,7 @@ void MegapixelReportsAtTheEnginesRate(benchmark::State& state)
     state.counters["completed_after_last_report_ms"] = catchUpMs;
     state.counters["longest_hold_ms"] = longestHoldMs;
     state.counters["peak_resident_MB"] = static_cast<double>(peakKb) / 1024.0;
-    state.counters["pixels_shown"] = static_cast<double>(image.pixels);
+    state.counters["pixels_shown"] = static_cast<double>(run.image.pixels);
 }
 BENCHMARK(MegapixelReportsAtTheEnginesRate)
     ->Args({100000, 46})

@@ -7,7 +7,7 @@
 #include "app/progress_wgt_impl.h"
 #include "app/simulation_run_info.h"
 #include "setup/image_plane_display.h"
-#include "tests/app/counting_image_plane.h"
+#include "tests/app/monitored_image_run.h"
 #include "tests/app/test_application.h"
 #include "tests/app/run_control_support.h"
 #include "workspace/engine_input_record.h"
@@ -46,23 +46,8 @@ void PixelEventsThroughTheMonitor(benchmark::State& state)
 {
     didevod::test::OffscreenTestApplication();
     const auto pixels = static_cast<int>(state.range(0));
-    didevod::test::FakeRunHost host;
-    host.batch = false;
-    host.openGL = true;
-    CountingImagePlane image;
-    host.makeImagePlane = [&](QWidget* frame) {
-        image.widget = new QWidget(frame);
-        return &image;
-    };
-    didevod::test::ScriptedEngine engine;
-    ProgressController controller(host, engine);
-    ProgressWgtImpl& monitor = *controller.ProgressWidget();
-    auto input = std::make_unique<EngineInputRecord>();
-    input->detector.pixel_count_1 = pixels;
-    input->detector.pixel_count_2 = 1;
-    monitor.StartRun(*input, SimulationRunInfo{});
-    controller.ShowProgressWindow();
-    QCoreApplication::processEvents();
+    MonitoredImageRun run(pixels);
+    ProgressWgtImpl& monitor = *run.monitor;
     monitor.DisplayInformationEvent(InformationEvent(18, QString(), pixels, -1, -1, -1.0));
 
     long paintsDuringEvents = 0;
