@@ -198,7 +198,7 @@ void TSMainWindow::CreatePages()
     centralBox->show();
 
     pageHost_ = new MainWindowPrimaryWidgetImpl(centralBox, *this, QStringLiteral("Main Window Primary Widget"));
-    boxLayout->addWidget(pageHost_);
+    boxLayout->addWidget(CreatePageHostScrollArea(pageHost_));
     pageHost_->show();
 
     CreateDialogs();
@@ -212,6 +212,19 @@ void TSMainWindow::CreatePages()
     displayWindows_ = parts_.makeDisplayWindows(*this);
     pageHost_->SetPages(pages);
     statusBar()->show();
+}
+
+QWidget* TSMainWindow::CreatePageHostScrollArea(QWidget* pageHost)
+{
+    // The page host is at least as tall as a small desktop leaves the window
+    // between its bars and a window manager's frame: there it scrolls, so
+    // that the window, frame included, fits the screen.
+    auto* scrollArea = new QScrollArea;
+    scrollArea->setObjectName(QStringLiteral("page host scroll area"));
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setWidget(pageHost);
+    return scrollArea;
 }
 
 QWidget* TSMainWindow::CreatePageScrollArea(QWidget* pageFrame)

@@ -150,6 +150,8 @@ private:
     void PlaceWithinScreen();
     void PlaceOnceFrameIsKnown();
     void CreatePages();
+    // The scroll area that holds the page host, for the central box.
+    static QWidget* CreatePageHostScrollArea(QWidget* pageHost);
     // The scroll area that fills the page frame; the widget inside it, which
     // holds the pages.
     static QWidget* CreatePageScrollArea(QWidget* pageFrame);
@@ -193,7 +195,7 @@ private:
     std::unique_ptr<MWViewMenu> viewMenu_;
     std::unique_ptr<MWSimulationMenu> simulationMenu_;
     std::unique_ptr<MWDisplayMenu> displayMenu_;
-    MainWindowPrimaryWidgetImpl* pageHost_ = nullptr;  // a child of the central box
+    MainWindowPrimaryWidgetImpl* pageHost_ = nullptr;  // scrolled within the central box
     std::unique_ptr<PreferencesDialogImpl> preferences_;
     std::unique_ptr<RunDialog> runDialog_;
     std::unique_ptr<PeriodicTableSelectorImpl> periodicTableSelector_;

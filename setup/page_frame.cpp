@@ -2,6 +2,7 @@
 
 #include "setup/form_widgets.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -28,6 +29,15 @@ public:
     {
         const int contentWidth = widget() != nullptr ? widget()->minimumSizeHint().width() : 0;
         return {contentWidth + verticalScrollBar()->sizeHint().width(), QScrollArea::minimumSizeHint().height()};
+    }
+
+    // The least width follows the content's: a change of the content's
+    // layout reaches the page's layout, which would keep the old one.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
     }
 };
 

@@ -2,9 +2,23 @@
 // free area holds it, frame included, and otherwise wholly within that area.
 
 #include "app/main_window_placement.h"
+#include "app/main_window_primary_widget_impl.h"
+#include "setup/page_navigation.h"
+#include "setup/setup_page.h"
+#include "tests/app/page_visits.h"
+#include "tests/app/shell_support.h"
+#include "tests/app/widget_reach.h"
+
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+namespace didevod::test {
 namespace {
 
 TEST(ShellMainWindowPlacement, TheWindowAndItsFrameLieWithinTheFreeArea)
@@ -33,4 +47,58 @@ TEST(ShellMainWindowPlacement, TheWindowAndItsFrameLieWithinTheFreeArea)
     }
 }
 
+// The window with the application's pages, shown on the test screen, takes
+// the geometry its placement gives for the frames window managers put round
+// it on an 800 x 600 desktop, and above a panel: it can be made that small,
+// and every control of every page is still within reach, the page host
+// scrolling within the window. At its usual size of 800 x 600 the page host
+// is shown whole.
+TEST(ShellMainWindowPlacement, TheShownWindowAndItsFrameFitAnEightHundredBySixHundredDesktop)
+{
+    TempDir workspaceDir;
+    ShellWindow shell(CopyExample(workspaceDir.path(), "exodus_rz.spw"), ShellPages::ApplicationReadingFiles);
+    TSMainWindow& window = *shell.window;
+    auto* hostArea = window.findChild<QScrollArea*>(QStringLiteral("page host scroll area"));
+
+    const QMargins twmFrame(2, 27, 2, 2);  // as measured on an 800 x 600 X server
+    const struct {
+        const char* name;
+        QRect desktop;
+        QMargins frame;
+    } cases[] = {
+        {"a thin frame with a title bar", {0, 0, 800, 600}, twmFrame},
+        {"a wider frame above a panel", {0, 0, 800, 572}, {4, 30, 4, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(window.screen()->availableGeometry().contains(c.desktop));
+        const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint());
+        EXPECT_LE(least.width() + c.frame.left() + c.frame.right(), c.desktop.width());
+        EXPECT_LE(least.height() + c.frame.top() + c.frame.bottom(), c.desktop.height());
+        const QRect wanted = MainWindowGeometry(c.desktop, c.frame);
+        window.setGeometry(wanted);
+        QApplication::processEvents();
+        EXPECT_EQ(window.geometry(), wanted);
+        EXPECT_TRUE(c.desktop.contains(window.geometry().marginsAdded(c.frame)));
+
+        for (int i = 0; i < kSetupPageCount; ++i) {
+            const SetupPageId id = PageAt(i);
+            Visit(shell.Host(), id);
+            QApplication::processEvents();
+            if (shell.Host().CurrentPage() != window.GetPage(id))
+                continue;  // not a page of this workspace
+            SCOPED_TRACE(window.GetPage(id)->PageWidget()->objectName().toStdString());
+            const std::vector<std::string> problems = UnreachableControls(window, shell.Host(), hostArea);
+            EXPECT_TRUE(problems.empty()) << JoinedProblems(problems);
+        }
+    }
+
+    window.setGeometry(80, 80, 800, 600);
+    QApplication::processEvents();
+    ASSERT_NE(hostArea, nullptr);
+    EXPECT_EQ(hostArea->verticalScrollBar()->maximum(), 0) << "the usual size shows the page host whole";
+    EXPECT_EQ(hostArea->horizontalScrollBar()->maximum(), 0) << "the usual size shows the page host whole";
+}
+
 }  // namespace
+}  // namespace didevod::test

@@ -42,14 +42,6 @@
 namespace didevod::test {
 namespace {
 
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += "\n  " + line;
-    return text;
-}
-
 // The pages of shipped examples of one and two dimensions and of a single
 // cell, each visited as the user visits it, with its larger state open and
 // every tab and stacked page shown in turn.
@@ -81,7 +73,7 @@ TEST(ShellDefaultSize, EveryControlOfEveryPageIsWithinReach)
                 ClickButton(advanced);
             ForEachContainerPage(*widget, [&](const std::string& shown) {
                 const std::vector<std::string> problems = UnreachableControls(window, *widget, scrollArea);
-                EXPECT_TRUE(problems.empty()) << shown << ':' << Joined(problems);
+                EXPECT_TRUE(problems.empty()) << shown << ':' << JoinedProblems(problems);
             });
             EXPECT_EQ(window.size(), QSize(800, 600)) << "the window keeps its size";
         }
@@ -157,7 +149,7 @@ TEST(ShellDefaultSize, EveryControlOfEveryDialogIsWithinReach)
         QApplication::processEvents();
         ForEachContainerPage(*dialog, [&](const std::string& shown) {
             const std::vector<std::string> problems = UnreachableControls(*dialog, *dialog, nullptr);
-            EXPECT_TRUE(problems.empty()) << shown << ':' << Joined(problems);
+            EXPECT_TRUE(problems.empty()) << shown << ':' << JoinedProblems(problems);
         });
         EXPECT_LE(dialog->frameGeometry().width(), 800);
         EXPECT_LE(dialog->frameGeometry().height(), 600);

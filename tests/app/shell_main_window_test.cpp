@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -48,9 +49,13 @@ TEST(ShellMainWindow, TheWindowAtStart)
     EXPECT_EQ(window.height(), 600);
     EXPECT_TRUE(window.isVisible());
 
-    auto* host = window.centralWidget()->findChild<MainWindowPrimaryWidgetImpl*>(
-        QStringLiteral("Main Window Primary Widget"), Qt::FindDirectChildrenOnly);
+    // The page host fills the central box, within a scroll area of its own.
+    auto* hostArea = window.centralWidget()->findChild<QScrollArea*>(QStringLiteral("page host scroll area"),
+                                                                     Qt::FindDirectChildrenOnly);
+    ASSERT_NE(hostArea, nullptr);
+    auto* host = qobject_cast<MainWindowPrimaryWidgetImpl*>(hostArea->widget());
     ASSERT_EQ(host, window.PrimaryWidget());
+    EXPECT_EQ(host->objectName(), QStringLiteral("Main Window Primary Widget"));
     EXPECT_EQ(host->windowTitle(), QStringLiteral("Application Name"));
     EXPECT_EQ(host->minimumSize(), QSize(593, 508));
 

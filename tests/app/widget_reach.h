@@ -137,6 +137,15 @@ inline std::vector<std::string> UnreachableControls(QWidget& window, QWidget& co
     return problems;
 }
 
+// The problems one to a line, for a test's failure message.
+inline std::string JoinedProblems(const std::vector<std::string>& problems)
+{
+    std::string text;
+    for (const std::string& line : problems)
+        text += "\n  " + line;
+    return text;
+}
+
 // Calls `check` once for every page of every tab widget and stacked
 // widget of `content`, each container showing each of its pages in turn.
 inline void ForEachContainerPage(QWidget& content, const std::function<void(const std::string& shown)>& check)
