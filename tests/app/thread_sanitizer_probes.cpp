@@ -47,10 +47,18 @@ public:
 int RaceInQueuedSlot()
 {
     QueuedSlotProbe probe;
-    std::thread poster([&probe] {
+    std::atomic<bool> queued{false};
+    // A relaxed flag orders the two threads without telling the sanitizer:
+    // the call runs only once the poster has let go of it, so that Qt drops
+    // its copy here, never on the poster, whose drop would take over what
+    // the call did.
+    std::thread poster([&probe, &queued] {
         QueueHandedOver(&probe, [&probe] { probe.CountQueuedCall(); });
+        queued.store(true, std::memory_order_relaxed);
         ++probe.counted;
     });
+    while (!queued.load(std::memory_order_relaxed))
+        std::this_thread::yield();
     QCoreApplication::exec();
     poster.join();
     return probe.counted;
