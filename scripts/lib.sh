@@ -101,7 +101,8 @@ didevod_thread_check_counts() {
 # The tests of threads the engine's thread count does not reach, run there
 # too, once, at the first thread count, each executable with only the suites
 # named, budget tests left out: the check of netCDF-4 hydro files, its worker
-# thread and the window's and the batch's waits for it; the viewer's
+# thread and the window's and the batch's waits for it; the engine's wait for
+# the progress monitor while its reports are coalesced; the viewer's
 # population readings and curves, the readings of its other views, the
 # cutting of images at screen resolution and the background reader of a run's steps. The check of a variable whose
 # reading crashes is left out: its HDF5 filter, built with the sanitizer,
@@ -110,7 +111,7 @@ didevod_thread_check_counts() {
 # thread of Qt's own, whose hand-overs inside the uninstrumented library the
 # sanitizer takes for races.
 declare -gA DIDEVOD_OWN_THREAD_TESTS=(
-  [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*-HydroFileCheckRun.WhatAWindowReadsTheChildHasReadFirst:HydroFileCheckWindow.AWindowCloseWhileThePageWaitsEndsTheProgram:*Budget.*'
+  [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*:ProgressImageOfAMegapixelRun.AControlWait*-HydroFileCheckRun.WhatAWindowReadsTheChildHasReadFirst:HydroFileCheckWindow.AWindowCloseWhileThePageWaitsEndsTheProgram:*Budget.*'
   [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerSpectrumCurves.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*-*Budget.*'
 )
 
@@ -118,12 +119,14 @@ declare -gA DIDEVOD_OWN_THREAD_TESTS=(
 # through Qt are suppressed or marked: each probe of the executable, and a
 # function of ours that its report names. A slot that Qt calls through a
 # queued connection; our thread reading a buffer that Qt reallocates; a
-# report's acknowledgement, under its destructor, to a freed handshake.
+# report's acknowledgement, under its destructor, to a freed handshake; a race
+# after a thread of ours has started a child process.
 DIDEVOD_THREAD_PROBES_EXE=tests/app/thread_sanitizer_probes
 declare -gA DIDEVOD_THREAD_PROBES=(
   [queued-slot]='CountQueuedCall'
   [reallocated-buffer]='RaceWithReallocatedBuffer'
   [report-destructor]='~EngineEventAcknowledgement'
+  [child-start]='RaceAfterAChildStart'
 )
 
 # Runs each probe of the thread-sanitizer build alone; fails unless every one

@@ -1,17 +1,21 @@
 // Races of our own that the thread-sanitizer build must report, one a run:
 //
-//     thread_sanitizer_probes queued-slot | reallocated-buffer | report-destructor
+//     thread_sanitizer_probes queued-slot | reallocated-buffer | report-destructor | child-start
 //
 // Each is a mistake the suppressions of hand-overs through Qt, or the marks
 // of them, could hide: a write inside a slot that Qt calls through a queued
 // connection, racing a write its poster makes after the post; a read by our
 // thread of a buffer that Qt reallocates meanwhile; a report's
 // acknowledgement, as Qt destroys the handled report, to a handshake that
-// its poster has freed. The thread-sanitizer step (scripts/lib.sh) runs each
-// and fails unless the sanitizer reports it. Built in that build only.
+// its poster has freed; a race after a thread of ours has started a child
+// process as the check of a hydro file does, which the sanitizer's model of
+// Qt's start of a child could hide. The thread-sanitizer step
+// (scripts/lib.sh) runs each and fails unless the sanitizer reports it.
+// Built in that build only.
 
 #include "app/engine_events.h"
 #include "app/information_kinds.h"
+#include "app/netcdf_check_process.h"
 #include "engine/runtime/report_handshake.h"
 #include "plot/thread_handover.h"
 
@@ -43,10 +47,18 @@ public:
 int RaceInQueuedSlot()
 {
     QueuedSlotProbe probe;
-    std::thread poster([&probe] {
+    std::atomic<bool> queued{false};
+    // A relaxed flag orders the two threads without telling the sanitizer:
+    // the call runs only once the poster has let go of it, so that Qt drops
+    // its copy here, never on the poster, whose drop would take over what
+    // the call did.
+    std::thread poster([&probe, &queued] {
         QueueHandedOver(&probe, [&probe] { probe.CountQueuedCall(); });
+        queued.store(true, std::memory_order_relaxed);
         ++probe.counted;
     });
+    while (!queued.load(std::memory_order_relaxed))
+        std::this_thread::yield();
     QCoreApplication::exec();
     poster.join();
     return probe.counted;
@@ -90,6 +102,24 @@ int RaceUnderReportDestructor()
     return 0;
 }
 
+// A thread of ours starts a child process and waits for its end, as the
+// check of a hydro file does; then this thread and one started after it
+// count without a lock.
+int RaceAfterAChildStart()
+{
+    CheckProcessEnd end;
+    std::thread starter([&end] {
+        end = RunCheckProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("child")}, 60000,
+                              [] { return false; });
+    });
+    starter.join();
+    int counted = 0;
+    std::thread counter([&counted] { ++counted; });
+    ++counted;
+    counter.join();
+    return end.kind == CheckProcessEnd::Kind::exited ? counted : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -103,8 +133,13 @@ int main(int argc, char** argv)
         result = RaceWithReallocatedBuffer();
     } else if (std::strcmp(probe, "report-destructor") == 0) {
         result = RaceUnderReportDestructor();
+    } else if (std::strcmp(probe, "child-start") == 0) {
+        result = RaceAfterAChildStart();
+    } else if (std::strcmp(probe, "child") == 0) {
+        return 0;  // the child that child-start starts
     } else {
-        std::fprintf(stderr, "usage: %s queued-slot | reallocated-buffer | report-destructor\n", argv[0]);
+        std::fprintf(stderr, "usage: %s queued-slot | reallocated-buffer | report-destructor | child-start\n",
+                     argv[0]);
         return 2;
     }
     std::printf("probe %s ran (%d)\n", probe, result);

@@ -6,8 +6,11 @@
 // Those threads run Qt's code only: no code of ours starts work on a Qt
 // pool (the test qt_pool_left_to_qt fails if any does). In the
 // thread-sanitizer build the test application starts them all at once, each
-// told to ignore its own memory accesses, and keeps them for good, so that
-// the pool never makes another; races of every other thread stay reported.
+// told to ignore its own memory accesses until it ends, and keeps them for
+// good, so that the pool never makes another; races of every other thread
+// stay reported. A program that ends its pool as it quits ends those ignores
+// with the threads, before the sanitizer checks that a finished thread left
+// none on.
 
 #if defined(__SANITIZE_THREAD__)
 #include <QThreadPool>
@@ -15,12 +18,24 @@
 #include <latch>
 #include <memory>
 
-// The sanitizer runtime's own: its memory accesses on the calling thread are
-// ignored from now on. (GCC 12's interface header does not declare it.)
+// The sanitizer runtime's own: the calling thread's memory accesses are
+// ignored between the two. (GCC 12's interface header does not declare them.)
 extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
 #endif
 
 namespace didevod::test {
+
+#if defined(__SANITIZE_THREAD__)
+// While it lives, the memory accesses of the thread it belongs to are
+// ignored; as a thread-local object it ends as the thread does.
+struct IgnoredThreadAccesses {
+    IgnoredThreadAccesses() { __tsan_ignore_thread_begin(); }
+    ~IgnoredThreadAccesses() { __tsan_ignore_thread_end(); }
+    IgnoredThreadAccesses(const IgnoredThreadAccesses&) = delete;
+    IgnoredThreadAccesses& operator=(const IgnoredThreadAccesses&) = delete;
+};
+#endif
 
 inline void IgnoreQtPooledThreads()
 {
@@ -32,7 +47,7 @@ inline void IgnoreQtPooledThreads()
     auto allStarted = std::make_shared<std::latch>(threads + 1);
     for (int i = 0; i < threads; ++i) {
         pool->start([allStarted] {
-            __tsan_ignore_thread_begin();
+            thread_local const IgnoredThreadAccesses ignored;
             allStarted->arrive_and_wait();
         });
     }
