@@ -4,6 +4,7 @@
 #include "plot/contour_data_set.h"
 #include "plot/contour_plot.h"
 #include "plot/data_column.h"
+#include "plot/data_set.h"
 #include "plot/data_set_base.h"
 #include "plot/data_set_registry.h"
 #include "plot/double_array.h"
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -27,11 +29,46 @@ constexpr int kLinearScale = 0;
 constexpr int kLogScale = 1;
 const QString kColorMap = QStringLiteral("Default");
 
+// The owner of the viewer's data sets, which no graph widget's id is.
+constexpr int kViewerDataSets = -2;
+
+void OwnedByViewer(DataSetBase* set)
+{
+    if (set != nullptr)
+        set->SetOwnerWidgetId(kViewerDataSets);
+}
+
 VGLGraphWidget* NewGraph(QWidget* parent, const GraphTitles& titles, int layerType)
 {
     auto* graph = new VGLGraphWidget(parent, titles.x, titles.y, QStringLiteral("Z Axis"), layerType);
     graph->SetTitle(titles.graph);
+    graph->SetDeleteUnusedDataSets(false);
+    // Once the graph's plots are gone with it.
+    QObject::connect(graph, &QObject::destroyed, [] { DeleteUnusedDataSetsOfWidget(kViewerDataSets); });
     return graph;
+}
+
+// The ids of the data sets of the curves of files, by the file's path.
+std::map<QString, int>& FileCurveSets()
+{
+    static std::map<QString, int> ids;
+    return ids;
+}
+
+// The data set made for the curve of the file at `source` that a graph
+// still shows; null when there is none.
+DataSet* FileCurveSet(const QString& source)
+{
+    std::map<QString, int>& ids = FileCurveSets();
+    const auto found = ids.find(source);
+    if (found == ids.end())
+        return nullptr;
+    auto* set = dynamic_cast<DataSet*>(FindDataSetById(found->second));
+    if (set != nullptr && set->GetColumns().size() == 2)
+        return set;
+    // Gone with the last graph that showed it, or changed in a table window.
+    ids.erase(found);
+    return nullptr;
 }
 
 // The colour legend of a contour stands right of the axes box, which is
@@ -88,18 +125,39 @@ bool AllPositive(const std::vector<double>& values)
     return std::all_of(values.begin(), values.end(), [](double v) { return v > 0.0; });
 }
 
-// The curve as a line plot of the graph's layer; null when the library
-// refuses it.
-VPlotData* AddLinePlot(VGLGraphWidget* graph, const Curve& curve)
+// A line plot of the curve of the file at `source` on the data set made
+// for a graph that shows it, named after the curve; null when there is none.
+VPlotData* PlotOnFileCurveSet(VGLGraphWidget* graph, const Curve& curve, const QString& source)
+{
+    DataSet* set = source.isEmpty() ? nullptr : FileCurveSet(source);
+    if (set == nullptr)
+        return nullptr;
+    auto* plot = new VPlotData(set, set->GetXColumn(), set->GetColumns().value(1), graph);
+    plot->SetName(curve.name, false);
+    return plot;
+}
+
+// The curve as a line plot of the graph's layer, on the data set of the
+// file's curve when a graph shows it already; null when the library refuses
+// it.
+VPlotData* AddLinePlot(VGLGraphWidget* graph, const Curve& curve, const QString& source = QString())
 {
     VGraphLayer* layer = graph->GetActiveLayer();
-    auto* plot = new VPlotData(curve.name, DoubleArray(curve.x), DoubleArray(curve.y), graph);
+    VPlotData* shared = PlotOnFileCurveSet(graph, curve, source);
+    auto* plot =
+        shared != nullptr ? shared : new VPlotData(curve.name, DoubleArray(curve.x), DoubleArray(curve.y), graph);
     if (!plot->IsValid() || !layer->AddLinePlot(plot, VGraphLayer::NoLineColor(), false, false, false, true)) {
         graph->RemovePlot(plot, true);
         return nullptr;
     }
-    if (DataSetBase* set = FindDataSetById(plot->GetDataSetId()))
+    if (shared != nullptr)
+        return plot;
+    DataSetBase* set = FindDataSetById(plot->GetDataSetId());
+    OwnedByViewer(set);
+    if (set != nullptr)
         set->SetName(DataSetName(*graph, curve.name), false);
+    if (!source.isEmpty())
+        FileCurveSets()[source] = plot->GetDataSetId();
     // The data table, which Copy Graph and data export write, heads its x
     // column with the axis title.
     if (DataColumn* x = plot->GetColumn(plot->GetXColumnId()))
@@ -131,13 +189,13 @@ void SetCurves(VGLGraphWidget* graph, const std::vector<Curve>& curves, bool log
     graph->UpdateAll();
 }
 
-PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, bool logY)
+PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, bool logY, const QString& source)
 {
     // Switching on a curve after the others draws only it, while the axes stay.
     const VGLGraphWidget::PlotAppending appending(graph);
     VGraphLayer* layer = graph->GetActiveLayer();
     const bool first = layer->IsEmpty();
-    VPlotData* plot = AddLinePlot(graph, curve);
+    VPlotData* plot = AddLinePlot(graph, curve, source);
     if (plot != nullptr && first && logY && AllPositive(curve.y))
         layer->GetAxis(1)->SetScaleType(kLogScale, false);
     layer->RescaleAll(true);
@@ -191,6 +249,7 @@ VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles,
 {
     VGLGraphWidget* graph = NewGraph(parent, titles, kContourLayer);
     auto* set = new ContourDataSet(graph, valueName, QString());
+    OwnedByViewer(set);
     std::unique_ptr<RegionData> region = ahead != nullptr && *ahead != nullptr ? std::move(*ahead) : CellRegion(cells);
     region->SetName(valueName);
     set->AddRegion(region.release());
@@ -214,6 +273,7 @@ VGLGraphWidget* MakeMeshContourGraph(QWidget* parent, const GraphTitles& titles,
     auto* plot = new VContourPlot(valueName, kColorMap, DoubleArray(cells.coordinates), cells.cornerCounts,
                                   DoubleArray(cells.values), cells.connectivity, graph, true);
     plot->SetDataName(DataSetName(*graph), false);
+    OwnedByViewer(FindDataSetById(plot->GetDataSetId()));
     plot->SetShadeModel(VContourPlot::kFlat);
     plot->SetDiskRaster(cells.raster);
     if (cells.disk != nullptr && plot->IsValid())

@@ -5,6 +5,13 @@
 // signals, contour plots (VContourPlot on a ContourDataSet) for images and
 // space-resolved spectra. The widget brings the library's menus, tool bars,
 // data tables, templates, export, Copy Graph and, for a contour, line-outs.
+//
+// The data sets of the viewer's graphs belong to the viewer, not to the
+// graph that made them, so that a curve two graphs show is one data set
+// that outlives the first: a graph keeps its data sets, its data-set list
+// holds only those its own plots show, and whenever one of the viewer's
+// graphs goes, the viewer deletes every data set of its own that no plot
+// shows any longer.
 
 #include "viewer/contour_cells.h"
 
@@ -40,8 +47,10 @@ void SetCurves(VGLGraphWidget* graph, const std::vector<Curve>& curves, bool log
 
 // Adds the curve to a line graph, its y axis made logarithmic when asked,
 // the graph had no curve yet and the curve's values allow; null when the
-// library refuses the curve.
-PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, bool logY);
+// library refuses the curve. The curve of a file (`source`, its path; empty
+// for none) is one data set however many graphs show it: a graph that shows
+// it after another draws the data set made then.
+PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, bool logY, const QString& source = QString());
 
 // The contour region of the cells, made ahead on the thread that read
 // their values: a graph made of the same cells takes it, and one made again

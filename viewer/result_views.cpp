@@ -75,6 +75,7 @@ ResultView SpectraOfAllSteps(const Results& results)
             continue;
         ResultView entry{results->steps[s].CaptionSoFar()};
         entry.makeCurve = [results, s](QString* problem) { return SpectrumCurve(results->steps[s], problem); };
+        entry.curveSource = results->steps[s].WrittenFile(QStringLiteral(".sis"));
         entry.curveShown = view.children.size() < kInitiallyShownSpectra;
         entry.step = static_cast<int>(s);
         entry.captioned = true;
@@ -169,9 +170,10 @@ ReadingView::Made StepSpectrumView(const StepResults& step)
     auto curve = std::make_shared<const Curve>(std::move(*read));
     const GraphTitles titles{QStringLiteral("Space-integrated spectrum, ") + step.Caption(), kPhotonEnergy,
                              kSpectralFlux};
-    made.view = [titles, curve, first = FirstDrawnPoints(*curve)](QWidget* parent) {
+    made.view = [titles, curve, first = FirstDrawnPoints(*curve),
+                 source = step.WrittenFile(QStringLiteral(".sis"))](QWidget* parent) {
         VGLGraphWidget* graph = MakeLineGraph(parent, titles, {}, true);
-        if (auto* plot = qobject_cast<VPlotData*>(AddCurve(graph, *curve, true)))
+        if (auto* plot = qobject_cast<VPlotData*>(AddCurve(graph, *curve, true, source)))
             KeepCurveAtSeenResolution(graph, plot, curve, first);
         return graph;
     };

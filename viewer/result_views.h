@@ -42,6 +42,9 @@ struct ResultView {
     // switched on (nullopt, with *problem set, when there is none); null for
     // other entries.
     std::function<std::optional<Curve>(QString* problem)> makeCurve;
+    // The file the curve is read from, whose curve every graph that shows
+    // it draws from one data set.
+    QString curveSource;
     bool curveShown = false;
     // The time step whose summaries and spectrum the entry shows, -1 for
     // none. Once they are read, a captioned entry takes the step's caption

@@ -409,7 +409,7 @@ void ViewerWindow::ApplyCurveCheck(QTreeWidgetItem* item)
     if (!read)
         return;
     auto curve = std::make_shared<const Curve>(std::move(*read));
-    if (auto* plot = qobject_cast<VPlotData*>(AddCurve(graph, *curve, true))) {
+    if (auto* plot = qobject_cast<VPlotData*>(AddCurve(graph, *curve, true, entry.curveSource))) {
         KeepCurveAtSeenResolution(graph, plot, curve, FirstDrawnPoints(*curve));
         curves_[item] = plot;
     }
