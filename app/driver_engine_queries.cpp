@@ -138,8 +138,28 @@ bool ReadingStopped()
     return reads != nullptr && reads->stopped();
 }
 
+// Goes over `count` items a piece of abort_poll_work items at a time,
+// piece(first, end) doing items [first, end); before each piece it looks at
+// a stop of the polled reading this query is part of (abort_polled_reads):
+// false when one ends the pass. Outside a polled reading it does them all.
+template <typename Piece>
+bool InPiecesUnlessStopped(std::size_t count, Piece piece)
+{
+    constexpr auto kPiece = static_cast<std::size_t>(abort_poll_work);
+    for (std::size_t first = 0; first < count; first += kPiece) {
+        if (reading_stop_requested())
+            return false;
+        const std::size_t end = std::min(count, first + kPiece);
+        piece(first, end);
+        reading_work_done(static_cast<std::int64_t>(end - first));
+    }
+    return !reading_stop_requested();
+}
+
 // The connectivity of the record's elements: room for eight node numbers
-// each. No elements: empty lists, nothing to ask the engine.
+// each, made a piece at a time so that a stop of the batch start's read
+// does not wait for the room of a large mesh. No elements: empty lists,
+// nothing to ask the engine.
 int ReadConnectivity(HydroFileInfoRecord& record)
 {
     record.nodesPerElement.clear();
@@ -148,24 +168,37 @@ int ReadConnectivity(HydroFileInfoRecord& record)
     const auto elements = static_cast<std::size_t>(std::max(record.numElements, 0));
     if (elements == 0)
         return 0;
+    const std::size_t nodeEntries = elements * hydro_file_limits::kNodesPerElement;
     try {
-        record.nodesPerElement.assign(elements, 0);
-        record.elementNodes.assign(elements * hydro_file_limits::kNodesPerElement, 0);
+        record.nodesPerElement.reserve(elements);
+        record.elementNodes.reserve(nodeEntries);
     } catch (const std::bad_alloc&) {
         ShowWarning(QStringLiteral("Memory allocation error. See log file or console info for details."));
         return kRefused;
     }
+    // Reserved, the lists grow without reallocating.
+    const auto zeroed = [](std::vector<std::int32_t>& list) {
+        return [&list](std::size_t, std::size_t end) { list.resize(end); };
+    };
+    if (!InPiecesUnlessStopped(elements, zeroed(record.nodesPerElement)) ||
+        !InPiecesUnlessStopped(nodeEntries, zeroed(record.elementNodes)))
+        return kRefused;
     std::int32_t status = 0;
     get_hydro_connectivity(hydro_file_limits::kNodesPerElement, record.elementNodes, record.nodesPerElement,
                            status);
     if (status == 0 && ReadingStopped())
         return kRefused;
-    if (status == 0) {
-        const long long entries =
-            std::accumulate(record.nodesPerElement.begin(), record.nodesPerElement.end(), 0LL);
-        record.numConnectivityEntries = static_cast<std::int32_t>(std::min<long long>(entries, INT32_MAX));
-    }
-    return status;
+    if (status != 0)
+        return status;
+    long long entries = 0;
+    const auto begin = record.nodesPerElement.begin();
+    if (!InPiecesUnlessStopped(elements, [&](std::size_t first, std::size_t end) {
+            entries = std::accumulate(begin + static_cast<std::ptrdiff_t>(first),
+                                      begin + static_cast<std::ptrdiff_t>(end), entries);
+        }))
+        return kRefused;
+    record.numConnectivityEntries = static_cast<std::int32_t>(std::min<long long>(entries, INT32_MAX));
+    return 0;
 }
 
 bool Holds(std::span<double> buffer, long long count)
