@@ -138,24 +138,6 @@ bool ReadingStopped()
     return reads != nullptr && reads->stopped();
 }
 
-// Goes over `count` items a piece of abort_poll_work items at a time,
-// piece(first, end) doing items [first, end); before each piece it looks at
-// a stop of the polled reading this query is part of (abort_polled_reads):
-// false when one ends the pass. Outside a polled reading it does them all.
-template <typename Piece>
-bool InPiecesUnlessStopped(std::size_t count, Piece piece)
-{
-    constexpr auto kPiece = static_cast<std::size_t>(abort_poll_work);
-    for (std::size_t first = 0; first < count; first += kPiece) {
-        if (reading_stop_requested())
-            return false;
-        const std::size_t end = std::min(count, first + kPiece);
-        piece(first, end);
-        reading_work_done(static_cast<std::int64_t>(end - first));
-    }
-    return !reading_stop_requested();
-}
-
 // The connectivity of the record's elements: room for eight node numbers
 // each, made a piece at a time so that a stop of the batch start's read
 // does not wait for the room of a large mesh. No elements: empty lists,
@@ -180,8 +162,8 @@ int ReadConnectivity(HydroFileInfoRecord& record)
     const auto zeroed = [](std::vector<std::int32_t>& list) {
         return [&list](std::size_t, std::size_t end) { list.resize(end); };
     };
-    if (!InPiecesUnlessStopped(elements, zeroed(record.nodesPerElement)) ||
-        !InPiecesUnlessStopped(nodeEntries, zeroed(record.elementNodes)))
+    if (!in_pieces_unless_stopped(elements, zeroed(record.nodesPerElement)) ||
+        !in_pieces_unless_stopped(nodeEntries, zeroed(record.elementNodes)))
         return kRefused;
     std::int32_t status = 0;
     get_hydro_connectivity(hydro_file_limits::kNodesPerElement, record.elementNodes, record.nodesPerElement,
@@ -192,7 +174,7 @@ int ReadConnectivity(HydroFileInfoRecord& record)
         return status;
     long long entries = 0;
     const auto begin = record.nodesPerElement.begin();
-    if (!InPiecesUnlessStopped(elements, [&](std::size_t first, std::size_t end) {
+    if (!in_pieces_unless_stopped(elements, [&](std::size_t first, std::size_t end) {
             entries = std::accumulate(begin + static_cast<std::ptrdiff_t>(first),
                                       begin + static_cast<std::ptrdiff_t>(end), entries);
         }))

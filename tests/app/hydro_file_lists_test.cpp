@@ -196,11 +196,11 @@ TEST_F(HydroFileLists, AReadThatAStopEndsKeepsNothingAndReportsNothing)
 }
 
 // After the engine has described a large mesh, the batch start's query
-// makes room for its connectivity, has it handed over and counts its
-// entries, all looking at a stop by the entries they go over: one made at
-// any point of those ends the read within a look's work and a piece, both
-// in the work the query reports and in the room it makes, and is left
-// pending for the run.
+// makes room for its connectivity, has the engine zero that room and fill
+// it, and counts the entries handed over, all looking at a stop by the
+// entries they go over: one made at any point of those ends the read within
+// a look's work and a piece, both in the work reported and in the room
+// made, and is left pending for the run.
 TEST_F(HydroFileLists, AStopWhileTheStartTakesTheConnectivityEndsItWithinABoundedAmountOfWork)
 {
     constexpr std::int64_t kZones = 10000;
@@ -212,7 +212,13 @@ TEST_F(HydroFileLists, AStopWhileTheStartTakesTheConnectivityEndsItWithinABounde
         std::memcpy(record->fileName, slab.data(), slab.size());
         return record;
     };
-    ASSERT_EQ(queries->GetHydroFileInfo(*describedSlab()), 0);
+    std::int64_t whole = 0;
+    {
+        const didevod::test::abort_after_work meter;
+        const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+        ASSERT_EQ(queries->GetHydroFileInfo(*describedSlab()), 0);
+        whole = meter.work_done();
+    }
     std::int64_t described = 0;
     {
         const didevod::test::abort_after_work meter;
@@ -222,16 +228,16 @@ TEST_F(HydroFileLists, AStopWhileTheStartTakesTheConnectivityEndsItWithinABounde
         ASSERT_EQ(status, 0);
         described = meter.work_done();
     }
-    const std::int64_t nodeRoom = 8 * kZones;
-    const std::int64_t handedOver = kZones + 2 * kZones;  // counted, then two nodes a zone
+    const std::int64_t room = kZones + 8 * kZones;
     struct Case {
         const char* stage;
         std::int64_t requestAt;
     };
     const Case cases[] = {
         {"making room for the node counts", described + kZones / 2},
-        {"making room for the node numbers", described + kZones + nodeRoom / 2},
-        {"counting the entries handed over", described + kZones + nodeRoom + handedOver + kZones / 2},
+        {"making room for the node numbers", described + kZones + 4 * kZones},
+        {"the engine zeroing the room", described + room + room / 2},
+        {"counting the entries handed over", whole - kZones / 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
@@ -247,9 +253,8 @@ TEST_F(HydroFileLists, AStopWhileTheStartTakesTheConnectivityEndsItWithinABounde
         ASSERT_TRUE(stop.request_made()) << "the read reports the entries it goes over as work";
         const std::int64_t largestItem = abort_poll_work;
         EXPECT_LE(stop.work_after_request(), abort_poll_work + largestItem);
-        const auto room = static_cast<std::int64_t>(record->nodesPerElement.size() + record->elementNodes.size());
-        EXPECT_LE(room, c.requestAt - described + abort_poll_work + largestItem)
-            << "room made after the request";
+        const auto made = static_cast<std::int64_t>(record->nodesPerElement.size() + record->elementNodes.size());
+        EXPECT_LE(made, c.requestAt - described + abort_poll_work + largestItem) << "room made after the request";
         EXPECT_TRUE(stopped);
         EXPECT_NE(status, 0);
         EXPECT_TRUE(abort_request_pending()) << "the request is left to the run";
