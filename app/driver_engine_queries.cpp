@@ -139,7 +139,9 @@ bool ReadingStopped()
 }
 
 // The connectivity of the record's elements: room for eight node numbers
-// each. No elements: empty lists, nothing to ask the engine.
+// each, made a piece at a time so that a stop of the batch start's read
+// does not wait for the room of a large mesh. No elements: empty lists,
+// nothing to ask the engine.
 int ReadConnectivity(HydroFileInfoRecord& record)
 {
     record.nodesPerElement.clear();
@@ -148,24 +150,37 @@ int ReadConnectivity(HydroFileInfoRecord& record)
     const auto elements = static_cast<std::size_t>(std::max(record.numElements, 0));
     if (elements == 0)
         return 0;
+    const std::size_t nodeEntries = elements * hydro_file_limits::kNodesPerElement;
     try {
-        record.nodesPerElement.assign(elements, 0);
-        record.elementNodes.assign(elements * hydro_file_limits::kNodesPerElement, 0);
+        record.nodesPerElement.reserve(elements);
+        record.elementNodes.reserve(nodeEntries);
     } catch (const std::bad_alloc&) {
         ShowWarning(QStringLiteral("Memory allocation error. See log file or console info for details."));
         return kRefused;
     }
+    // Reserved, the lists grow without reallocating.
+    const auto zeroed = [](std::vector<std::int32_t>& list) {
+        return [&list](std::size_t, std::size_t end) { list.resize(end); };
+    };
+    if (!in_pieces_unless_stopped(elements, zeroed(record.nodesPerElement)) ||
+        !in_pieces_unless_stopped(nodeEntries, zeroed(record.elementNodes)))
+        return kRefused;
     std::int32_t status = 0;
     get_hydro_connectivity(hydro_file_limits::kNodesPerElement, record.elementNodes, record.nodesPerElement,
                            status);
     if (status == 0 && ReadingStopped())
         return kRefused;
-    if (status == 0) {
-        const long long entries =
-            std::accumulate(record.nodesPerElement.begin(), record.nodesPerElement.end(), 0LL);
-        record.numConnectivityEntries = static_cast<std::int32_t>(std::min<long long>(entries, INT32_MAX));
-    }
-    return status;
+    if (status != 0)
+        return status;
+    long long entries = 0;
+    const auto begin = record.nodesPerElement.begin();
+    if (!in_pieces_unless_stopped(elements, [&](std::size_t first, std::size_t end) {
+            entries = std::accumulate(begin + static_cast<std::ptrdiff_t>(first),
+                                      begin + static_cast<std::ptrdiff_t>(end), entries);
+        }))
+        return kRefused;
+    record.numConnectivityEntries = static_cast<std::int32_t>(std::min<long long>(entries, INT32_MAX));
+    return 0;
 }
 
 bool Holds(std::span<double> buffer, long long count)

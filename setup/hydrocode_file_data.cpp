@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -177,7 +178,7 @@ bool HydrocodeFileData::CountsFit(const HydroFileInfoRecord& record) const
     return true;
 }
 
-int HydrocodeFileData::ExtractFileInfo(const HydroFileInfoRecord& record)
+int HydrocodeFileData::ExtractFileInfo(HydroFileInfoRecord& record)
 {
     if (!CountsFit(record))
         return 1;
@@ -189,10 +190,12 @@ int HydrocodeFileData::ExtractFileInfo(const HydroFileInfoRecord& record)
         ExtractExodusInfo(record);
     else if (IsParticleInput(record.inputType))
         ExtractParticleInfo(record);
-    const auto elements = static_cast<std::ptrdiff_t>(numElements);
-    nodesPerElement.assign(record.nodesPerElement.begin(), record.nodesPerElement.begin() + elements);
-    elementNodes.assign(record.elementNodes.begin(),
-                        record.elementNodes.begin() + elements * hydro_file_limits::kNodesPerElement);
+    // The counts fit (CountsFit): the lists only shrink.
+    const auto elements = static_cast<std::size_t>(numElements);
+    nodesPerElement = std::move(record.nodesPerElement);
+    nodesPerElement.resize(elements);
+    elementNodes = std::move(record.elementNodes);
+    elementNodes.resize(elements * hydro_file_limits::kNodesPerElement);
     numConnectivityEntries = record.numConnectivityEntries;
     return 0;
 }

@@ -41,8 +41,10 @@ public:
     // take or a description that does not fit.
     virtual int ReadFile(const QString& path, int fileFormat);
     // Takes a filled record over: 0, or 1 after a warning when one of its
-    // counts lies outside what the record holds (nothing is kept then).
-    virtual int ExtractFileInfo(const HydroFileInfoRecord& record);
+    // counts lies outside what the record holds (nothing is kept then). The
+    // connectivity lists are moved out of the record, not copied: a large
+    // mesh's are hundreds of megabytes.
+    virtual int ExtractFileInfo(HydroFileInfoRecord& record);
 
     // The materials of a PDB file, in file order. The engine reads no PDB
     // file on this platform, so every file read gives none.

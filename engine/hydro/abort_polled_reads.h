@@ -14,6 +14,8 @@
 
 #include "engine/runtime/step_checks.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 class abort_polled_reads {
@@ -48,3 +50,19 @@ abort_polled_reads* polled_reads();
 // one), and the units of work of an item done.
 bool reading_stop_requested();
 void reading_work_done(std::int64_t units);
+
+// Goes over `count` items of a polled reading a piece of abort_poll_work
+// items at a time, piece(first, end) doing items [first, end), and looks at
+// a stop before each piece: false when one ends the pass. Outside a polled
+// reading it does them all.
+template <typename Piece>
+bool in_pieces_unless_stopped(std::size_t count, Piece piece) {
+    constexpr auto piece_items = static_cast<std::size_t>(abort_poll_work);
+    for (std::size_t first = 0; first < count; first += piece_items) {
+        if (reading_stop_requested()) return false;
+        const std::size_t end = std::min(count, first + piece_items);
+        piece(first, end);
+        reading_work_done(static_cast<std::int64_t>(end - first));
+    }
+    return !reading_stop_requested();
+}

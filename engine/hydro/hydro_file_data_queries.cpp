@@ -93,6 +93,13 @@ void copy_zone_values(std::span<double> values, auto value_of_zone) {
     for (std::int32_t z = 1; z <= zones; ++z) values[static_cast<std::size_t>(z - 1)] = value_of_zone(z);
 }
 
+// Zeros in `values`, false when a stop of the reading ends the filling.
+bool zeroed_unless_stopped(std::span<std::int32_t> values) {
+    return in_pieces_unless_stopped(values.size(), [values](std::size_t first, std::size_t end) {
+        std::ranges::fill(values.subspan(first, end - first), 0);
+    });
+}
+
 // The node numbers of the first `zones` zones, false when a stop of the
 // reading (which also ends the connectivity's read before it) ends the count.
 bool count_packed_nodes(std::int32_t zones, std::int64_t& packed) {
@@ -134,8 +141,7 @@ void get_hydro_connectivity(std::int32_t max_nodes_per_element_in, std::span<std
     constexpr const char* failure = "Exception reported in -get_hydro_connectivity- NetCDF file: ";
     status = 0;
     engine_error_state.error_flag = false;
-    std::fill(node_lists.begin(), node_lists.end(), 0);
-    std::fill(node_counts.begin(), node_counts.end(), 0);
+    if (!zeroed_unless_stopped(node_lists) || !zeroed_unless_stopped(node_counts)) return;
     if (!read_connectivity()) return report_query_failure(failure, status);
     const auto& grid = hydro_grid_module();
     if (grid.max_nodes_per_element > max_nodes_per_element_in) {

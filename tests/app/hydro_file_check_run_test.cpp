@@ -143,7 +143,8 @@ struct CountedCheck {
     fs::path log;
 };
 
-// The run input of a run on the slab: its temperature and density by name.
+// The run input of a run on the slab: its temperature and density (of CH,
+// 6.5 atomic mass units an atom) by name.
 void SetSlabRun(const fs::path& mesh)
 {
     auto& settings = hydro_input_settings();
@@ -161,7 +162,10 @@ void SetSlabRun(const fs::path& mesh)
     settings.distance_units = "cm";
     settings.temperature_units = "eV";
     settings.density_units = "g/cm^3";
+    // One material, with its weight as a run stores it: the engine's other
+    // users (the display windows' queries) read the two together.
     plasma_num_materials() = 1;
+    allocate_r8_1d(plasma_module().material_atomic_weight, "material_atomic_weight", "test", 1, 6.5);
     allocate_char_1d(settings.kw_volume_fraction, 33, "kw_volume_fraction", "test", 1, " ");
     settings.kw_volume_fraction.assign(1, "rho");
 }

@@ -2,6 +2,7 @@
 #include "app/message_helpers.h"
 #include "app/run_guarded_engine_queries.h"
 #include "engine/hydro/abort_polled_reads.h"
+#include "engine/hydro/hydro_file_queries.h"
 #include "engine/los/detector_values.h"
 #include "engine/runtime/engine_callbacks.h"
 #include "engine/runtime/step_checks.h"
@@ -11,12 +12,20 @@
 #include "tests/app/scripted_dialogs.h"
 #include "tests/app/test_application.h"
 #include "tests/setup/recording_engine_queries.h"
+#include "tests/support/abort_after_work.h"
+#include "tests/support/temp_dir.h"
 #include "workspace/engine_input_record.h"
 #include "workspace/workspace_run_params.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,6 +44,37 @@ QString LspFixture(const char* name)
 }
 
 enum FileFormat { kExodus = 0, kPdb = 1, kLsp = 2, kLsp2 = 3 };
+
+// A planar slab of `zones` zones 1 micron thick at 100 eV, written by ncgen
+// into `dir` as slab.exo.
+std::filesystem::path WrittenSlab(const std::filesystem::path& dir, int zones)
+{
+    std::ostringstream cdl;
+    cdl << "netcdf slab {\ndimensions:\n\tlen_string = 33 ;\n\ttime_step = UNLIMITED ;\n\tnum_dim = 1 ;\n"
+        << "\tnum_nodes = " << zones + 1 << " ;\n\tnum_elem = " << zones << " ;\n\tnum_el_blk = 1 ;\n"
+        << "\tnum_el_in_blk1 = " << zones << " ;\n\tnum_nod_per_el1 = 2 ;\n\tnum_elem_var = 1 ;\n"
+        << "variables:\n\tfloat time_whole(time_step) ;\n\tchar coor_names(num_dim, len_string) ;\n"
+        << "\tfloat coord(num_dim, num_nodes) ;\n\tint connect1(num_el_in_blk1, num_nod_per_el1) ;\n"
+        << "\t\tconnect1:elem_type = \"BAR2\" ;\n\tchar name_elem_var(num_elem_var, len_string) ;\n"
+        << "\tfloat vals_elem_var1eb1(time_step, num_el_in_blk1) ;\n\n\t:title = \"planar slab\" ;\n"
+        << "data:\n time_whole = 0 ;\n coor_names = \"x\" ;\n name_elem_var = \"te\" ;\n coord = ";
+    for (int k = 0; k <= zones; ++k)
+        cdl << k * 1e-4 << (k == zones ? " ;\n" : ", ");
+    cdl << " connect1 = ";
+    for (int z = 1; z <= zones; ++z)
+        cdl << z << ", " << z + 1 << (z == zones ? " ;\n" : ", ");
+    cdl << " vals_elem_var1eb1 = ";
+    for (int z = 1; z <= zones; ++z)
+        cdl << 100 << (z == zones ? " ;\n" : ", ");
+    cdl << "}\n";
+    const std::filesystem::path text = dir / "slab.cdl";
+    std::ofstream(text) << cdl.str();
+    const std::filesystem::path mesh = dir / "slab.exo";
+    const std::string command =
+        std::string("\"") + DIDEVOD_NCGEN + "\" -o \"" + mesh.string() + "\" \"" + text.string() + "\"";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return mesh;
+}
 
 // The simulation file's description read through the engine's own readers.
 class HydroFileLists : public testing::Test {
@@ -153,6 +193,73 @@ TEST_F(HydroFileLists, AReadThatAStopEndsKeepsNothingAndReportsNothing)
     ASSERT_EQ(data.ReadFile(Fixture("small.exo"), kExodus), 0);
     EXPECT_EQ(data.numElements, 3);
     EXPECT_EQ(data.nodesPerElement, (std::vector<std::int32_t>{4, 3, 3}));
+}
+
+// After the engine has described a large mesh, the batch start's query
+// makes room for its connectivity, has the engine zero that room and fill
+// it, and counts the entries handed over, all looking at a stop by the
+// entries they go over: one made at any point of those ends the read within
+// a look's work and a piece, both in the work reported and in the room
+// made, and is left pending for the run.
+TEST_F(HydroFileLists, AStopWhileTheStartTakesTheConnectivityEndsItWithinABoundedAmountOfWork)
+{
+    constexpr std::int64_t kZones = 10000;
+    const didevod::test::TempDir dir;
+    const std::string slab = WrittenSlab(dir.path(), kZones).string();
+    const auto describedSlab = [&slab] {
+        auto record = std::make_unique<HydroFileInfoRecord>();
+        record->inputType = kHydroInputExodus;
+        std::memcpy(record->fileName, slab.data(), slab.size());
+        return record;
+    };
+    std::int64_t whole = 0;
+    {
+        const didevod::test::abort_after_work meter;
+        const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+        ASSERT_EQ(queries->GetHydroFileInfo(*describedSlab()), 0);
+        whole = meter.work_done();
+    }
+    std::int64_t described = 0;
+    {
+        const didevod::test::abort_after_work meter;
+        const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+        std::int32_t status = 0;
+        get_hydro_info(status);
+        ASSERT_EQ(status, 0);
+        described = meter.work_done();
+    }
+    const std::int64_t room = kZones + 8 * kZones;
+    struct Case {
+        const char* stage;
+        std::int64_t requestAt;
+    };
+    const Case cases[] = {
+        {"making room for the node counts", described + kZones / 2},
+        {"making room for the node numbers", described + kZones + 4 * kZones},
+        {"the engine zeroing the room", described + room + room / 2},
+        {"counting the entries handed over", whole - kZones / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        auto record = describedSlab();
+        int status = 0;
+        bool stopped = false;
+        const didevod::test::abort_after_work stop(c.requestAt);
+        {
+            const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+            status = queries->GetHydroFileInfo(*record);
+            stopped = reads.stopped();
+        }
+        ASSERT_TRUE(stop.request_made()) << "the read reports the entries it goes over as work";
+        const std::int64_t largestItem = abort_poll_work;
+        EXPECT_LE(stop.work_after_request(), abort_poll_work + largestItem);
+        const auto made = static_cast<std::int64_t>(record->nodesPerElement.size() + record->elementNodes.size());
+        EXPECT_LE(made, c.requestAt - described + abort_poll_work + largestItem) << "room made after the request";
+        EXPECT_TRUE(stopped);
+        EXPECT_NE(status, 0);
+        EXPECT_TRUE(abort_request_pending()) << "the request is left to the run";
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
 }
 
 // The thin queries of the display windows: buffers are checked against the

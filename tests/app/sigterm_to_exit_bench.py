@@ -24,7 +24,9 @@ With --signal INT it sends SIGINT, as Ctrl-C does, instead of SIGTERM.
 
 With --after TEXT the delays count from the first line of the run's output
 that holds TEXT (a phase, such as "Initializing the spectrum"), so that the
-signal lands in that phase however fast the machine is.
+signal lands in that phase however fast the machine is. With --after-check
+they count from the end of the run's first child process, the check of a
+netCDF-4 hydro file, after which the run's start reads the mesh.
 
 With --phase-cost it sends no SIGTERM during the run: it prints how long the
 phase "Getting simulation data" took (from its line to the next phase's)
@@ -126,12 +128,38 @@ def is_phase_line(line):
     return line.strip() and not line.strip()[0].isdigit()
 
 
-def signal_to_exit(exe, workspace, directory, delay, after, stop_signal):
+def child_processes(pid):
+    """The ids of the process's children, by its threads; empty once it has ended."""
+    children = set()
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/children", encoding="ascii") as f:
+                children.update(f.read().split())
+    except (FileNotFoundError, ProcessLookupError):
+        pass
+    return children
+
+
+def wait_for_first_child_to_end(process):
+    """Returns once the process's first child has started and ended, or the process has ended."""
+    first = None
+    while process.poll() is None:
+        children = child_processes(process.pid)
+        if first is None and children:
+            first = min(children, key=int)
+        elif first is not None and first not in children:
+            return
+        time.sleep(0.002)
+
+
+def signal_to_exit(exe, workspace, directory, delay, after, stop_signal, after_check=False):
     process = start_run(exe, workspace, directory)
     phase = ["(none)"]
     sent = [None]
     reached = threading.Event()
-    if not after:
+    if after_check:
+        threading.Thread(target=lambda: (wait_for_first_child_to_end(process), reached.set()), daemon=True).start()
+    elif not after:
         reached.set()
 
     def terminate():
@@ -143,7 +171,7 @@ def signal_to_exit(exe, workspace, directory, delay, after, stop_signal):
 
     threading.Thread(target=terminate, daemon=True).start()
     for line in process.stdout:
-        if after and after in line:
+        if after and not after_check and after in line:
             reached.set()
         if sent[0] is None and is_phase_line(line):
             phase[0] = line.strip()
@@ -189,6 +217,8 @@ def main():
     parser.add_argument("--at", type=float, nargs="+", default=[0.2, 0.5, 1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0])
     parser.add_argument("--signal", choices=["TERM", "INT"], default="TERM", help="the signal sent (default TERM)")
     parser.add_argument("--after", help="count the delays from the first output line holding this text")
+    parser.add_argument("--after-check", action="store_true",
+                        help="count the delays from the end of the hydro file's check (the run's first child)")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as directory:
         workspace = workspace_with_pixels(directory, args)
@@ -202,12 +232,13 @@ def main():
         name = stop_signal.name
         for delay in args.at:
             latency, status, phase = signal_to_exit(os.path.abspath(args.exe), workspace, directory, delay,
-                                                    args.after, stop_signal)
+                                                    args.after, stop_signal, args.after_check)
             if latency is None:
                 print(f"{name} at {delay:5.2f} s: the run ended first, status {status}", flush=True)
                 continue
             worst = max(worst, latency)
-            print(f"{name} at {delay:5.2f} s{' after ' + repr(args.after) if args.after else ''}: ended {latency:6.3f} s later, status {status}, during \"{phase}\"",
+            origin = " after the check" if args.after_check else (" after " + repr(args.after) if args.after else "")
+            print(f"{name} at {delay:5.2f} s{origin}: ended {latency:6.3f} s later, status {status}, during \"{phase}\"",
                   flush=True)
         print(f"longest: {worst:.3f} s")
 

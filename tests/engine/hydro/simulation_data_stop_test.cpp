@@ -17,6 +17,7 @@
 #include "tests/support/recording_callbacks.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -277,27 +278,30 @@ TEST_F(SimulationDataStop, AStopWhileTheStartReadsTheMeshEndsTheReadAndLeavesThe
     }
 }
 
-// After the connectivity's read, the start's query counts the node numbers
-// of the zones and hands them over: both look at the request by the zones
-// and nodes done, and leave it pending.
+// The start's query zeros the lists it is given, reads the connectivity,
+// then counts the node numbers of the zones and hands them over: each looks
+// at the request by the entries, zones and nodes done, and leaves it pending.
 TEST_F(SimulationDataStop, AStopWhileTheStartHandsTheConnectivityOverEndsItAndLeavesTheRequestPending) {
     get_exodus_file_info(strip_path());
     ASSERT_FALSE(engine_error_state.error_flag) << message();
-    const std::int64_t read_and_stored = 3 * 4LL * strip_zones;
+    const std::int64_t zeroed = 8LL * strip_zones + strip_zones;
+    const std::int64_t read_and_stored = zeroed + 3 * 4LL * strip_zones;
     struct Case {
         const char* stage;
         std::int64_t request_at;
         std::int64_t largest_item;
     };
     const Case cases[] = {
+        {"zeroing the node numbers' list", 4LL * strip_zones, abort_poll_work},
+        {"zeroing the node counts' list", 8LL * strip_zones + strip_zones / 2, abort_poll_work},
         {"counting the node numbers", read_and_stored + strip_zones / 2, 1},
         {"handing the node numbers over", read_and_stored + strip_zones + strip_zones / 2, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         clear_error();
-        std::vector<std::int32_t> node_lists(8 * static_cast<std::size_t>(strip_zones));
-        std::vector<std::int32_t> node_counts(strip_zones);
+        std::vector<std::int32_t> node_lists(8 * static_cast<std::size_t>(strip_zones), -1);
+        std::vector<std::int32_t> node_counts(strip_zones, -1);
         std::int32_t status = -1;
         const didevod::test::abort_after_work stop(c.request_at);
         bool stopped = false;
@@ -308,6 +312,8 @@ TEST_F(SimulationDataStop, AStopWhileTheStartHandsTheConnectivityOverEndsItAndLe
         }
         ASSERT_TRUE(stop.request_made());
         EXPECT_LE(stop.work_after_request(), abort_poll_work + c.largest_item);
+        const auto zeroed_entries = std::ranges::count(node_lists, 0) + std::ranges::count(node_counts, 0);
+        EXPECT_LE(zeroed_entries, c.request_at + abort_poll_work + c.largest_item) << "entries zeroed";
         EXPECT_TRUE(stopped);
         EXPECT_EQ(status, 0);
         EXPECT_FALSE(engine_error_state.error_flag) << message();
