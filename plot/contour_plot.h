@@ -130,13 +130,22 @@ public:
     // drawn cells: `make` makes the whole region when it is asked for;
     // `line` gives the centres along the line and the own values of the
     // cells of the row (horizontal) or column through a point, false where
-    // the line misses the region; `cells` counts its cells.
+    // the line misses the region; `cells` counts its cells. A region whose
+    // cells form no grid (a disk's pixels) has no line; `pixel` gives its
+    // cell k, 0 .. cells - 1, its position as the file gives it and its
+    // value, which the export writes as its nodes without making the region.
     struct WholeRegion {
+        struct Pixel {
+            double x = 0.0;
+            double y = 0.0;
+            double value = 0.0;
+        };
         std::function<std::unique_ptr<RegionData>()> make;
         std::function<bool(double x, double y, bool horizontal, std::vector<double>* centres,
                            std::vector<double>* values)>
             line;
         qint64 cells = 0;
+        std::function<Pixel(qint64 k)> pixel;
     };
     void SetWholeRegion(WholeRegion whole) { wholeRegion_ = std::move(whole); }
     const WholeRegion& GetWholeRegion() const { return wholeRegion_; }

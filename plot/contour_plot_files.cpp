@@ -11,6 +11,7 @@
 #include <QDataStream>
 #include <QTextStream>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -44,37 +45,19 @@ bool IsAsciiGrid(const RegionData& region)
            static_cast<std::size_t>(region.GetNodeValues()[0].size()) >= nodes;
 }
 
-}  // namespace
-
-void VContourPlot::WriteAscii(QTextStream& stream, int format) const
+// Writes the I x J nodes, node(i, j) each, as the export of the format
+// lays them out under the data set's name.
+void WriteNodes(QTextStream& stream, int format, const QString& name, qint64 columns, qint64 rows,
+                const std::function<GridNode(qint64 i, qint64 j)>& node)
 {
-    if (format < AsciiTable || format > CommaSeparated || !HasAsciiGrid()) {
-        return;
-    }
-    const ContourDataSet* set = GetContourDataSet();
-    // An image drawn cut into other cells is written as its file gives it.
-    std::unique_ptr<RegionData> whole = HasWholeRegion() ? wholeRegion_.make() : nullptr;
-    if (HasWholeRegion() && (whole == nullptr || !IsAsciiGrid(*whole))) {
-        return;
-    }
-    const RegionData& region = whole != nullptr ? *whole : *set->GetRegions().first();
-    const int columns = region.GetColumnCount() + 1;
-    const int rows = region.GetRowCount() + 1;
-    const std::vector<double>& table = region.GetNodeTables()[0];
-    const DoubleArray& values = region.GetNodeValues()[0];
-    auto node = [&](int i, int j) {
-        const std::size_t at = static_cast<std::size_t>(j * columns + i);
-        return GridNode{table[3 * at], table[3 * at + 1], values[j * columns + i]};
-    };
-    const QString name = set->GetName();
     stream.setRealNumberNotation(QTextStream::ScientificNotation);
     stream.setRealNumberPrecision(kDigits);
     stream.setFieldAlignment(QTextStream::AlignRight);
     if (format == Tecplot) {
         stream << "variables = \"x\", \"y\", \"z\",\n";
         stream << "zone, f=point, i=" << columns << ", j=" << rows << ", t=\"" << name << "\"\n";
-        for (int j = 0; j < rows; ++j) {
-            for (int i = 0; i < columns; ++i) {
+        for (qint64 j = 0; j < rows; ++j) {
+            for (qint64 i = 0; i < columns; ++i) {
                 WriteAlignedNode(stream, node(i, j));
             }
         }
@@ -85,8 +68,8 @@ void VContourPlot::WriteAscii(QTextStream& stream, int format) const
     } else {
         stream << name << '\n' << "x, y, z\n";
     }
-    for (int i = 0; i < columns; ++i) {
-        for (int j = 0; j < rows; ++j) {
+    for (qint64 i = 0; i < columns; ++i) {
+        for (qint64 j = 0; j < rows; ++j) {
             const GridNode n = node(i, j);
             if (format == AsciiTable) {
                 WriteAlignedNode(stream, n);
@@ -97,8 +80,43 @@ void VContourPlot::WriteAscii(QTextStream& stream, int format) const
     }
 }
 
+}  // namespace
+
+void VContourPlot::WriteAscii(QTextStream& stream, int format) const
+{
+    if (format < AsciiTable || format > CommaSeparated || !HasAsciiGrid()) {
+        return;
+    }
+    const QString name = GetContourDataSet()->GetName();
+    // Pixels that form no grid are written one node each, in their order.
+    if (wholeRegion_.pixel) {
+        WriteNodes(stream, format, name, wholeRegion_.cells, 1, [this](qint64 i, qint64) {
+            const WholeRegion::Pixel pixel = wholeRegion_.pixel(i);
+            return GridNode{pixel.x, pixel.y, pixel.value};
+        });
+        return;
+    }
+    // An image drawn cut into other cells is written as its file gives it.
+    std::unique_ptr<RegionData> whole = HasWholeRegion() ? wholeRegion_.make() : nullptr;
+    if (HasWholeRegion() && (whole == nullptr || !IsAsciiGrid(*whole))) {
+        return;
+    }
+    const RegionData& region = whole != nullptr ? *whole : *GetContourDataSet()->GetRegions().first();
+    const int columns = region.GetColumnCount() + 1;
+    const int rows = region.GetRowCount() + 1;
+    const std::vector<double>& table = region.GetNodeTables()[0];
+    const DoubleArray& values = region.GetNodeValues()[0];
+    WriteNodes(stream, format, name, columns, rows, [&](qint64 i, qint64 j) {
+        const std::size_t at = static_cast<std::size_t>(j * columns + i);
+        return GridNode{table[3 * at], table[3 * at + 1], values[static_cast<int>(at)]};
+    });
+}
+
 bool VContourPlot::HasAsciiGrid() const
 {
+    if (wholeRegion_.pixel) {
+        return wholeRegion_.cells > 0 && GetContourDataSet() != nullptr;
+    }
     const ContourDataSet* set = GetContourDataSet();
     return set != nullptr && !set->GetRegions().isEmpty() && IsAsciiGrid(*set->GetRegions().first());
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <numeric>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -336,10 +337,14 @@ std::optional<MeshCells> DiskImageCells(const ImagePlaneFile& image, std::size_t
     const std::optional<DetectorImageGrid> fitted = FittedDiskGrid(LayoutGridOf(image.grid), positions, problem);
     if (!fitted)
         return std::nullopt;
-    const auto disk = std::make_shared<const DiskImage>(DiskImage{*fitted, image.values[quantity]});
+    const auto disk =
+        std::make_shared<const DiskImage>(DiskImage{*fitted, image.values[quantity], std::move(positions)});
     const bool inFull = FullDetailPieceCount(*fitted) <= kMostCellsDrawnInFull;
-    return DiskImageCells(disk, inFull ? ImageView{} : ViewOfWhole(NominalExtent(*fitted), kScreenPixelsAcross),
-                          problem);
+    std::optional<MeshCells> cells = DiskImageCells(
+        disk, inFull ? ImageView{} : ViewOfWhole(NominalExtent(*fitted), kScreenPixelsAcross), problem);
+    if (cells)
+        cells->pixels = disk;
+    return cells;
 }
 
 std::optional<MeshCells> DiskImageCells(const std::shared_ptr<const DiskImage>& disk, const ImageView& view,

@@ -67,10 +67,12 @@ bool CellLine(const CellGrid& image, double x, double y, bool horizontal, std::v
 
 // A disk image as a graph draws it again at each resolution it is seen at:
 // its grid, with the ring spacing its positions give, and one quantity's
-// value per pixel.
+// value per pixel; and, which what leaves its view hands on, each pixel's
+// position as the file gives it.
 struct DiskImage {
     DetectorImageGrid grid;
     std::vector<double> values;
+    std::vector<ImagePlanePoint> positions;
 };
 
 // A disk detector's image of one quantity as mesh cells: the convex
@@ -91,6 +93,9 @@ struct MeshCells {
     std::shared_ptr<const DiskCellRaster> raster;
     // The disk the cells show at one resolution; null when drawn in full.
     std::shared_ptr<const DiskImage> disk;
+    // The disk as its file gives it, drawn in full or not: what leaves the
+    // view, never the cells.
+    std::shared_ptr<const DiskImage> pixels;
 };
 std::optional<MeshCells> DiskImageCells(const ImagePlaneFile& image, std::size_t quantity, QString* problem);
 

@@ -234,6 +234,30 @@ VContourPlot::WholeRegion WholeRegionOf(const std::shared_ptr<const CellGrid>& i
     return whole;
 }
 
+// What leaves the view of a disk, drawn in full or cut: its pixels as its
+// file gives them, a point each at its position, never the pieces drawn.
+VContourPlot::WholeRegion WholePixelsOf(const std::shared_ptr<const DiskImage>& disk, const QString& valueName)
+{
+    VContourPlot::WholeRegion whole;
+    whole.make = [disk, valueName] {
+        std::vector<double> coordinates;
+        coordinates.reserve(3 * disk->positions.size());
+        for (const ImagePlanePoint& position : disk->positions)
+            coordinates.insert(coordinates.end(), {position.x, position.y, 0.0});
+        const DoubleArray values(disk->values);
+        auto region = std::make_unique<RegionData>(DoubleArray(coordinates), std::vector<int>(disk->values.size(), 1),
+                                                   values, values, std::vector<int>{}, 0);
+        region->SetName(valueName);
+        return region;
+    };
+    whole.cells = static_cast<qint64>(disk->values.size());
+    whole.pixel = [disk](qint64 k) {
+        const auto at = static_cast<std::size_t>(k);
+        return VContourPlot::WholeRegion::Pixel{disk->positions[at].x, disk->positions[at].y, disk->values[at]};
+    };
+    return whole;
+}
+
 }  // namespace
 
 CellRegionAhead MakeCellRegionAhead(const CellGrid& cells, const std::atomic<bool>& stop)
@@ -276,6 +300,8 @@ VGLGraphWidget* MakeMeshContourGraph(QWidget* parent, const GraphTitles& titles,
     OwnedByViewer(FindDataSetById(plot->GetDataSetId()));
     plot->SetShadeModel(VContourPlot::kFlat);
     plot->SetDiskRaster(cells.raster);
+    if (cells.pixels != nullptr && plot->IsValid())
+        plot->SetWholeRegion(WholePixelsOf(cells.pixels, valueName));
     if (cells.disk != nullptr && plot->IsValid())
         KeepDiskAtSeenResolution(graph, plot, cells.disk);
     ShowContour(graph, plot, valueName, false);

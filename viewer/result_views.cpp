@@ -41,16 +41,18 @@ void EndAtLastLineEnd(QByteArray& head)
 }
 
 // The step's spectrum as a curve; nullopt, with the message, when the step
-// wrote none or its file holds none.
-std::optional<Curve> SpectrumCurve(const StepResults& step, QString* problem)
+// wrote none or its file holds none, and without one once `stop` is set
+// while the file is read.
+std::optional<Curve> SpectrumCurve(const StepResults& step, QString* problem,
+                                   const std::atomic<bool>& stop = NeverStopped())
 {
-    const std::optional<FileRead<Spectrum>>& read = step.IntegratedSpectrum();
-    if (!read)
+    const std::optional<FileRead<Spectrum>>* read = step.IntegratedSpectrum(stop);
+    if (read == nullptr || !*read)
         return std::nullopt;
-    *problem = read->problem;
-    if (read->data.energies.empty())
+    *problem = (*read)->problem;
+    if ((*read)->data.energies.empty())
         return std::nullopt;
-    return Curve{step.Caption(), read->data.energies, read->data.values};
+    return Curve{step.Caption(), (*read)->data.energies, (*read)->data.values};
 }
 
 // The message of a step's file; none when the step did not write it.
@@ -160,11 +162,13 @@ ResultView TextEntry(const QString& label, const QString& path)
 
 // The step's spectrum as a graph, made on the view's thread with the points
 // its plot draws first; the file's message in its place when it holds no
-// spectrum.
-ReadingView::Made StepSpectrumView(const StepResults& step)
+// spectrum; nullopt once `stop` is set.
+std::optional<ReadingView::Made> StepSpectrumView(const StepResults& step, const std::atomic<bool>& stop)
 {
     ReadingView::Made made;
-    std::optional<Curve> read = SpectrumCurve(step, &made.problem);
+    std::optional<Curve> read = SpectrumCurve(step, &made.problem, stop);
+    if (stop)
+        return std::nullopt;
     if (!read)
         return made;
     auto curve = std::make_shared<const Curve>(std::move(*read));
@@ -188,7 +192,7 @@ ResultView StepSpectrum(const Results& results, std::size_t s)
     view.make = [results, s](QWidget* parent, QString*) -> QWidget* {
         const StepResults& step = results->steps[s];
         return new ReadingView(parent, ReadingMessage(step.WrittenFile(QStringLiteral(".sis"))),
-                               [&step](const std::atomic<bool>&) { return std::optional(StepSpectrumView(step)); });
+                               [&step](const std::atomic<bool>& stop) { return StepSpectrumView(step, stop); });
     };
     return view;
 }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <chrono>
+
 namespace {
 
 QString PathIfExists(const QString& path)
@@ -37,6 +39,10 @@ FileRead<ImagePlaneFile> IsoSurfaceHeader(const QString& path)
 {
     return ReadIsoSurfaceFile(path, ResultPart::HeaderLines);
 }
+
+// How long a wait for another thread's reading goes between looks at the
+// waiter's stop: a stop ends it well within a second.
+constexpr std::chrono::milliseconds kStopLookInterval{20};
 
 // The value, read under the lock the first time it is asked for.
 template <class Value, class Reader>
@@ -79,16 +85,46 @@ const std::optional<FileRead<std::vector<FilterSignal>>>& StepResults::FramingCa
 
 const std::optional<FileRead<Spectrum>>& StepResults::IntegratedSpectrum() const
 {
-    return ReadOnce(mutex_, spectrumRead_, spectrum_,
-                    [this] { return ReadIfWritten(WrittenFile(QStringLiteral(".sis")), ReadIntegratedSpectrum); });
+    return *IntegratedSpectrum(NeverStopped());
 }
 
-void StepResults::ReadSummariesAndSpectrum() const
+const std::optional<FileRead<Spectrum>>* StepResults::IntegratedSpectrum(const std::atomic<bool>& stop) const
+{
+    std::unique_lock lock(spectrumMutex_);
+    // Another thread's reading is waited for, unless it stops: then this
+    // one reads.
+    while (!spectrumRead_ && spectrumReading_) {
+        if (stop)
+            return nullptr;
+        spectrumDone_.wait_for(lock, kStopLookInterval);
+    }
+    if (spectrumRead_)
+        return &spectrum_;
+    spectrumReading_ = true;
+    lock.unlock();
+    const QString path = WrittenFile(QStringLiteral(".sis"));
+    std::optional<FileRead<Spectrum>> read;
+    bool stopped = false;
+    if (!path.isEmpty()) {
+        read = ReadIntegratedSpectrum(path, stop);
+        stopped = !read;
+    }
+    lock.lock();
+    spectrumReading_ = false;
+    if (!stopped) {
+        spectrum_ = std::move(read);
+        spectrumRead_ = true;
+    }
+    spectrumDone_.notify_all();
+    return stopped ? nullptr : &spectrum_;
+}
+
+void StepResults::ReadSummariesAndSpectrum(const std::atomic<bool>& stop) const
 {
     Summary();
     FramingCameras();
-    IntegratedSpectrum();
-    read_ = true;
+    if (IntegratedSpectrum(stop) != nullptr)
+        read_ = true;
 }
 
 std::optional<double> StepResults::Time() const

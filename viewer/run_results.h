@@ -14,11 +14,13 @@
 // disappears later is read like any other, and says it no longer exists.
 
 #include "viewer/image_plane_files.h"
+#include "viewer/result_lines.h"
 #include "viewer/run_location.h"
 #include "viewer/spectrum_files.h"
 #include "viewer/summary_files.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -43,8 +45,11 @@ public:
     const std::optional<FileRead<StepSummary>>& Summary() const;                      // .sim
     const std::optional<FileRead<std::vector<FilterSignal>>>& FramingCameras() const;  // from .log
     const std::optional<FileRead<Spectrum>>& IntegratedSpectrum() const;              // .sis
-    // Reads all three.
-    void ReadSummariesAndSpectrum() const;
+    // The same, its reading, or the wait for another thread's, ended early
+    // when `stop` is set: null then, and whoever asks next reads it.
+    const std::optional<FileRead<Spectrum>>* IntegratedSpectrum(const std::atomic<bool>& stop) const;
+    // Reads all three, ended early when `stop` is set.
+    void ReadSummariesAndSpectrum(const std::atomic<bool>& stop = NeverStopped()) const;
     // Whether the three have been read, without reading them.
     bool SummariesAndSpectrumRead() const { return read_.load(); }
 
@@ -65,6 +70,11 @@ private:
     mutable std::optional<FileRead<StepSummary>> summary_;
     mutable std::optional<FileRead<std::vector<FilterSignal>>> framingCameras_;
     mutable std::optional<FileRead<Spectrum>> spectrum_;
+    // The spectrum, of millions of lines, is read under a lock of its own
+    // and looked at by its waiters as they wait.
+    mutable std::mutex spectrumMutex_;
+    mutable std::condition_variable spectrumDone_;
+    mutable bool spectrumReading_ = false;
     mutable std::atomic<bool> read_ = false;
 };
 

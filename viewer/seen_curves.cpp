@@ -15,6 +15,9 @@
 #include <QTimer>
 
 #include <cmath>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -64,6 +67,86 @@ private:
     CurveResolution latest_;  // the resolution last asked for
 };
 
+// Makes the curves asked for a graph, and cuts them for their first
+// drawing, on the cutting thread, in the order asked for: the window's
+// thread then only adds them, and the curve of millions of points is gone
+// through off it.
+class CurveMaking : public QObject {
+public:
+    explicit CurveMaking(VGLGraphWidget* graph) : QObject(graph) {}
+
+    // The curve being made now is finished, those waiting dropped.
+    ~CurveMaking() override
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            waiting_.clear();
+        }
+        CuttingThread::Instance().Settle(this, true);
+    }
+
+    // The graph's making, made with its first curve.
+    static CurveMaking& Of(VGLGraphWidget* graph)
+    {
+        for (QObject* child : graph->children())
+            if (auto* making = dynamic_cast<CurveMaking*>(child))
+                return *making;
+        return *new CurveMaking(graph);
+    }
+
+    void Ask(CurveMaker make, CurveMade made)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            waiting_.push_back({std::move(make), std::move(made)});
+        }
+        CuttingThread::Instance().Ask(this, [this] { MakeWaiting(); });
+    }
+
+    void WaitUntilMade()
+    {
+        CuttingThread::Instance().Settle(this, false);
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+
+private:
+    struct Asked {
+        CurveMaker make;
+        CurveMade made;
+    };
+
+    // On the cutting thread: each curve is handed to the window's thread as
+    // it is made, so they come there in the order asked for.
+    void MakeWaiting()
+    {
+        while (std::optional<Asked> asked = Next()) {
+            auto problem = std::make_shared<QString>();
+            std::optional<Curve> curve = asked->make(problem.get());
+            auto result = std::make_shared<std::optional<CurveWithFirstPoints>>();
+            if (curve) {
+                std::vector<int> first = FirstDrawnPoints(*curve);
+                result->emplace(
+                    CurveWithFirstPoints{std::make_shared<const Curve>(std::move(*curve)), std::move(first)});
+            }
+            auto made = std::make_shared<CurveMade>(std::move(asked->made));
+            QueueHandedOver(this, [made, result, problem] { (*made)(std::move(*result), *problem); });
+        }
+    }
+
+    std::optional<Asked> Next()
+    {
+        const std::lock_guard lock(mutex_);
+        if (waiting_.empty())
+            return std::nullopt;
+        Asked next = std::move(waiting_.front());
+        waiting_.pop_front();
+        return next;
+    }
+
+    std::mutex mutex_;
+    std::deque<Asked> waiting_;
+};
+
 }  // namespace
 
 CurveResolution SeenCurveResolution(const VGLGraphWidget& graph, bool whole)
@@ -105,8 +188,16 @@ void KeepCurveAtSeenResolution(VGLGraphWidget* graph, VPlotData* plot, std::shar
     new CurveResolutionKeeper(graph, plot, std::move(curve));
 }
 
+void MakeCurveOffWindowThread(VGLGraphWidget* graph, CurveMaker make, CurveMade made)
+{
+    CurveMaking::Of(graph).Ask(std::move(make), std::move(made));
+}
+
 void WaitUntilCurvesCut(VGLGraphWidget* graph)
 {
+    for (QObject* child : graph->children())
+        if (auto* making = dynamic_cast<CurveMaking*>(child))
+            making->WaitUntilMade();
     for (QObject* child : graph->children())
         if (auto* keeper = dynamic_cast<CurveResolutionKeeper*>(child))
             keeper->WaitUntilCut();

@@ -10,7 +10,11 @@
 
 #include "viewer/curve_resolution.h"
 
+#include <QString>
+
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class VGLGraphWidget;
@@ -35,6 +39,21 @@ std::vector<int> FirstDrawnPoints(const Curve& curve);
 void KeepCurveAtSeenResolution(VGLGraphWidget* graph, VPlotData* plot, std::shared_ptr<const Curve> curve,
                                std::vector<int> first);
 
-// Waits until the graph's curves are cut for what it shows now, and draws
-// them so.
+// A curve made off the window's thread, with the points its plot draws
+// first.
+struct CurveWithFirstPoints {
+    std::shared_ptr<const Curve> curve;
+    std::vector<int> first;
+};
+
+// Makes the curve and cuts it for its first drawing on the cutting thread,
+// then calls `made` on the window's thread with it (nullopt when `make`
+// makes none) and make's message; never once the graph has gone. The
+// curves asked for a graph come in the order asked for.
+using CurveMaker = std::function<std::optional<Curve>(QString* problem)>;
+using CurveMade = std::function<void(std::optional<CurveWithFirstPoints> made, const QString& problem)>;
+void MakeCurveOffWindowThread(VGLGraphWidget* graph, CurveMaker make, CurveMade made);
+
+// Waits until the graph's curves are made and cut for what it shows now,
+// and draws them so.
 void WaitUntilCurvesCut(VGLGraphWidget* graph);

@@ -206,8 +206,13 @@ std::vector<double> EnergyAfterEnergy(const std::vector<double>& byPixel, std::s
 
 FileRead<Spectrum> ReadIntegratedSpectrum(const QString& path)
 {
+    return *ReadIntegratedSpectrum(path, NeverStopped());
+}
+
+std::optional<FileRead<Spectrum>> ReadIntegratedSpectrum(const QString& path, const std::atomic<bool>& stop)
+{
     FileRead<Spectrum> read;
-    ResultLines lines(path, NeverStopped());
+    ResultLines lines(path, stop);
     std::vector<double> numbers;
     for (; lines.Line() != nullptr; lines.Advance()) {
         if (!NumbersOfLine(path, lines, 2, QStringLiteral("a photon energy and a spectral flux"), numbers,
@@ -220,6 +225,8 @@ FileRead<Spectrum> ReadIntegratedSpectrum(const QString& path)
         read.data.energies.push_back(numbers[0]);
         read.data.values.push_back(numbers[1]);
     }
+    if (lines.Stopped())
+        return std::nullopt;
     EndProblem(path, lines, QStringLiteral("lines"), read.problem);
     if (read.data.energies.empty() && read.problem.isEmpty())
         read.problem = EmptyProblem(path, QStringLiteral("spectrum"));

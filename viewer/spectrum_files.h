@@ -46,6 +46,8 @@ struct ResolvedSpectrum {
 };
 
 FileRead<Spectrum> ReadIntegratedSpectrum(const QString& path);
+// The same, ended early when `stop` is set: nullopt then.
+std::optional<FileRead<Spectrum>> ReadIntegratedSpectrum(const QString& path, const std::atomic<bool>& stop);
 
 // Only whole energies are kept: an energy whose strips are not all there
 // (a file cut short) is left out.

@@ -5,7 +5,10 @@ StepReader::StepReader(std::shared_ptr<const RunResults> results, StepRead stepR
 {
     thread_ = std::thread([this, stepRead = std::move(stepRead)] {
         for (std::size_t s = 0; s < results_->steps.size() && !stop_; ++s) {
-            results_->steps[s].ReadSummariesAndSpectrum();
+            const StepResults& step = results_->steps[s];
+            step.ReadSummariesAndSpectrum(stop_);
+            if (!step.SummariesAndSpectrumRead())
+                break;
             stepRead(s);
         }
     });

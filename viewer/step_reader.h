@@ -19,7 +19,8 @@ public:
     using StepRead = std::function<void(std::size_t step)>;
 
     StepReader(std::shared_ptr<const RunResults> results, StepRead stepRead);
-    // Stops after the step being read, and waits for that.
+    // Stops within the step being read (its spectrum's reading ends within
+    // a block of lines), and waits for that.
     ~StepReader();
     StepReader(const StepReader&) = delete;
     StepReader& operator=(const StepReader&) = delete;

@@ -194,6 +194,10 @@ void ViewerWindow::WaitUntilStepsRead()
     if (stepReader_)
         stepReader_->Wait();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    const std::set<QTreeWidgetItem*> beingMade = curvesBeingMade_;
+    for (QTreeWidgetItem* item : beingMade)
+        if (auto* graph = qobject_cast<VGLGraphWidget*>(views_.Find(item->parent())))
+            WaitUntilCurvesCut(graph);
 }
 
 void ViewerWindow::OnStepRead(std::size_t step)
@@ -318,8 +322,10 @@ void ViewerWindow::ReleaseStaleViews()
 void ViewerWindow::DeleteView(const RecentViews::Entry& entry)
 {
     const auto& [item, view] = entry;
-    for (int i = 0; i < item->childCount(); ++i)
+    for (int i = 0; i < item->childCount(); ++i) {
         curves_.erase(item->child(i));
+        curvesBeingMade_.erase(item->child(i));
+    }
     stack_->removeWidget(view);
     delete view;
 }
@@ -395,23 +401,36 @@ void ViewerWindow::ApplyCurveCheck(QTreeWidgetItem* item)
         graph->UpdateAll();
         return;
     }
-    if (!shown)
+    if (!shown || curvesBeingMade_.contains(item))
         return;
     // A curve is made when it is first switched on, once the step reader
-    // has read its step: its file is not read on the window's thread.
+    // has read its step: its file is not read on the window's thread, nor
+    // its points gone through.
     const ResultView& entry = entries_.at(item);
     if (entry.step >= 0 && !results_->steps[static_cast<std::size_t>(entry.step)].SummariesAndSpectrumRead())
         return;
-    QString problem;
-    std::optional<Curve> read = entry.makeCurve(&problem);
-    if (!problem.isEmpty())
-        MarkProblem(item, problem);
-    if (!read)
+    curvesBeingMade_.insert(item);
+    MakeCurveOffWindowThread(graph, entry.makeCurve, [this, graph, item](std::optional<CurveWithFirstPoints> made,
+                                                                         const QString& problem) {
+        curvesBeingMade_.erase(item);
+        if (!problem.isEmpty())
+            MarkProblem(item, problem);
+        if (made)
+            AddMadeCurve(graph, item, std::move(*made));
+    });
+}
+
+void ViewerWindow::AddMadeCurve(VGLGraphWidget* graph, QTreeWidgetItem* item, CurveWithFirstPoints made)
+{
+    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph, *made.curve, true, entries_.at(item).curveSource));
+    if (plot == nullptr)
         return;
-    auto curve = std::make_shared<const Curve>(std::move(*read));
-    if (auto* plot = qobject_cast<VPlotData*>(AddCurve(graph, *curve, true, entry.curveSource))) {
-        KeepCurveAtSeenResolution(graph, plot, curve, FirstDrawnPoints(*curve));
-        curves_[item] = plot;
+    KeepCurveAtSeenResolution(graph, plot, made.curve, std::move(made.first));
+    curves_[item] = plot;
+    // Switched off while it was made.
+    if (item->checkState(0) != Qt::Checked) {
+        plot->SetVisible(false, false);
+        graph->UpdateAll();
     }
 }
 
@@ -457,6 +476,7 @@ void ViewerWindow::Clear()
     stepReader_.reset();
     stepItems_.clear();
     curves_.clear();
+    curvesBeingMade_.clear();
     PlaceGraphControls(nullptr);
     stack_->setCurrentWidget(message_);
     for (const RecentViews::Entry& entry : views_.TakeAll())

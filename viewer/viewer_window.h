@@ -31,6 +31,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QAction;
@@ -42,6 +43,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class PlotDataBase;
 class VGLGraphWidget;
+struct CurveWithFirstPoints;
 
 class ViewerWindow : public QMainWindow {
     Q_OBJECT
@@ -58,8 +60,9 @@ public:
     // message in the window, when it names no run.
     bool OpenRun(const QString& argument);
 
-    // Waits until the steps' summaries and spectra have been read and their
-    // entries show the times and messages.
+    // Waits until the steps' summaries and spectra have been read, their
+    // entries show the times and messages, and the curves they switch on
+    // are made.
     void WaitUntilStepsRead();
 
     QTreeWidget* RunTree() const { return tree_; }
@@ -104,6 +107,8 @@ private:
     // Shows or hides the entry's curve in its parent's graph, making it
     // when it is first shown.
     void ApplyCurveCheck(QTreeWidgetItem* item);
+    // Adds the entry's curve, made off the window's thread, to its graph.
+    void AddMadeCurve(VGLGraphWidget* graph, QTreeWidgetItem* item, CurveWithFirstPoints made);
     // Reads the steps in the background; each step read updates its entries.
     void StartReadingSteps();
     void OnStepRead(std::size_t step);
@@ -122,6 +127,7 @@ private:
     std::map<QTreeWidgetItem*, ResultView> entries_;
     RecentViews views_{kKeptViews};
     std::map<QTreeWidgetItem*, PlotDataBase*> curves_;  // the curves made for the entries that switch them
+    std::set<QTreeWidgetItem*> curvesBeingMade_;        // the entries whose curves are being made
     std::multimap<std::size_t, QTreeWidgetItem*> stepItems_;  // by step, the entries that its reading updates
     std::shared_ptr<const RunResults> results_;
     std::unique_ptr<StepReader> stepReader_;

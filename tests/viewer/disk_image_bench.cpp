@@ -201,7 +201,8 @@ void DiskViewMemory(benchmark::State& state)
     PlotTestApplication();
     const int rings = static_cast<int>(state.range(0));
     QString problem;
-    const auto disk = std::make_shared<const DiskImage>(DiskImage{LayoutGridOf(Disk(rings, 1).grid), std::vector<double>(rings)});
+    const auto disk = std::make_shared<const DiskImage>(
+        DiskImage{LayoutGridOf(Disk(rings, 1).grid), std::vector<double>(rings), {}});
     std::optional<MeshCells> full = DiskImageCells(disk, ImageView{}, &problem);
     if (!full) {
         state.SkipWithError(problem.toStdString().c_str());

@@ -3,7 +3,9 @@
 // whatever part is zoomed: the data export writes every node of the image
 // with the mean of the pixels around it, the copied data every pixel's
 // centre and value, and a data set larger than the clipboard takes is
-// refused with a message rather than copied as other numbers.
+// refused with a message rather than copied as other numbers. A disk, whose
+// pixels form no grid, hands on each pixel at its position as its file
+// gives it, drawn in full or cut.
 
 #include "plot/axis.h"
 #include "plot/contour_plot.h"
@@ -28,6 +30,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -213,6 +217,95 @@ TEST(ViewerImageDataHandedOn, TheCopiedDataOfAnImageDrawnAtScreenResolutionIsEve
     EXPECT_NEAR((*hot)[0], known.xs[known.hotColumn], 1e-9);
     EXPECT_NEAR((*hot)[1], known.ys[known.hotRow], 1e-9);
     EXPECT_EQ(std::count_if(copied.begin(), copied.end(), [](const auto& cell) { return cell.back() == kHot; }), 1);
+}
+
+// A disk of radii x angles pixels as a run's file gives it: positions
+// printed to six digits, off where the pixel order puts them by that
+// rounding; values growing outwards and round the turn, with noise, and
+// one hot ring.
+ImagePlaneFile KnownValueDisk(int radii, int angles, double spacing)
+{
+    ImagePlaneFile image;
+    image.grid = {true, radii, angles, spacing, 0.0, (radii - 1) * spacing, 0.0};
+    image.quantities = {{QStringLiteral("Intensity"), QString()}};
+    const DetectorImageGrid layout = LayoutGridOf(image.grid);
+    const auto printed = [](double position) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6E", position);
+        return std::strtod(text, nullptr);
+    };
+    const int hotRing = radii * 2 / 3;
+    unsigned noise = 4321;
+    for (long long k = 0; k < layout.PixelCount(); ++k) {
+        const ImagePlanePoint place = NominalPixelCentre(layout, int(k));
+        const long long ring = k == 0 ? 0 : 1 + (k - 1) / angles;
+        const long long sector = k == 0 ? 0 : (k - 1) % angles;
+        noise = noise * 1103515245u + 12345u;
+        const double value =
+            ring == hotRing ? kHot : 1000.0 + 2.0 * double(ring) + 0.5 * double(sector) + double((noise >> 16) % 100);
+        AddPixel(image, printed(place.x), printed(place.y), {value});
+    }
+    return image;
+}
+
+// The pixels of the disk that a table of rows (x, y, value) does not give
+// in the file's order, at the file's positions with the file's values,
+// numbers written to `digits` significant digits (0: exactly); -1 when the
+// count differs.
+int WrongPixels(const std::vector<std::vector<double>>& rows, const ImagePlaneFile& disk, int digits)
+{
+    if (rows.size() != disk.PixelCount())
+        return -1;
+    const double tolerance = digits == 0 ? 0.0 : std::pow(10.0, 1 - digits);
+    const auto same = [tolerance](double written, double file) {
+        return std::abs(written - file) <= tolerance * std::abs(file);
+    };
+    int wrong = 0;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const std::vector<double>& row = rows[k];
+        wrong += row.size() != 3 || !same(row[0], disk.x[k]) || !same(row[1], disk.y[k]) ||
+                 !same(row[2], disk.values[0][k]);
+    }
+    return wrong;
+}
+
+// A disk of 1001 x 1000 pixels, drawn cut for the screen, and one of 21 x
+// 16, drawn in full: each a texture of pieces, several a pixel or one for
+// many. Their export and their copied data are every pixel of the file, at
+// its position with its value, seen whole or zoomed in.
+TEST(ViewerImageDataHandedOn, TheExportAndCopiedDataOfADiskAreEveryPixelOfTheFile)
+{
+    const struct {
+        int radii;
+        int angles;
+        bool inFull;
+    } cases[] = {{1001, 1000, false}, {21, 16, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radii);
+        const ImagePlaneFile disk = KnownValueDisk(c.radii, c.angles, 1e-3);
+        QString problem;
+        const std::optional<MeshCells> cells = DiskImageCells(disk, 0, &problem);
+        ASSERT_TRUE(cells) << problem.toStdString();
+        ASSERT_EQ(cells->disk == nullptr, c.inFull);
+        PlotTestApplication();
+        std::unique_ptr<VGLGraphWidget> graph(MakeMeshContourGraph(
+            nullptr, {QStringLiteral("Disk"), QStringLiteral("x"), QStringLiteral("y")}, *cells,
+            QStringLiteral("Intensity")));
+        graph->resize(600, 600);
+        QCoreApplication::processEvents();
+        WaitUntilCutAtSeenResolution(graph.get());
+        auto* plot = qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot());
+        ASSERT_NE(plot, nullptr);
+
+        const QString exported = ExportText(*plot);
+        EXPECT_EQ(WrongPixels(NodesOf(exported), disk, 7), 0) << "exported";
+        EXPECT_EQ(WrongPixels(CopiedCells(*graph), disk, 0), 0) << "copied";
+        if (!c.inFull) {
+            ZoomTo(*graph, 0.25, 0.3, 0.25, 0.3);
+            EXPECT_TRUE(ExportText(*plot) == exported) << "zoomed in";
+            EXPECT_EQ(WrongPixels(CopiedCells(*graph), disk, 0), 0) << "copied, zoomed in";
+        }
+    }
 }
 
 // 3000 strips of 1500 energies: more cells than the clipboard takes.

@@ -522,6 +522,7 @@ TEST_F(ViewerSlabFiles, ALongLineIsReadWholeAndQuotedInPart)
 {
     const std::string longLine(60'000, '7');
     const std::string tooLong(RegularFile::kMostLineBytes, '7');
+    const auto readSpectrum = [](const QString& p) { return ReadIntegratedSpectrum(p); };
     // {length} stands for the length of the changed file's longest line.
     const struct {
         const char* extension;
@@ -537,11 +538,11 @@ TEST_F(ViewerSlabFiles, ALongLineIsReadWholeAndQuotedInPart)
          "slab_0001.sim: the X-ray diode line \"xrd001 = (" + std::string(190, '7') +
              "... ({length} characters)\" cannot be read.",
          0},
-        {".sis", "\n", "\n1.0" + std::string(60'000, ' ') + "x\n", ReadIntegratedSpectrum,
+        {".sis", "\n", "\n1.0" + std::string(60'000, ' ') + "x\n", readSpectrum,
          "slab_0001.sis: line 2 should hold a photon energy and a spectral flux but reads \"1.0" +
              std::string(197, ' ') + "... ({length} characters)\". The lines before it are shown.",
          1},
-        {".sis", "\n", "\n" + tooLong + "\n", ReadIntegratedSpectrum,
+        {".sis", "\n", "\n" + tooLong + "\n", readSpectrum,
          "slab_0001.sis: line 2 is longer than 65536 bytes: the file is damaged and is read no further.", 1},
         {".sim", "# Simulation properties\n", "# Simulation properties\n" + tooLong + "\n",
          [](const QString& p) { return FileRead<Spectrum>{{}, ReadSimulationSummary(p).problem}; },

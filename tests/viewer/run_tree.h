@@ -2,8 +2,10 @@
 // Finding the entries of the viewer's run tree by their labels, and showing
 // them as a user does.
 
+#include "plot/graph_widget.h"
 #include "viewer/population_view.h"
 #include "viewer/reading_view.h"
+#include "viewer/seen_curves.h"
 #include "viewer/viewer_window.h"
 
 #include <QCoreApplication>
@@ -49,11 +51,13 @@ inline void WaitUntilRead(QWidget* view)
 }
 
 // Shows the entry's view as a user's choice does, and waits until it has
-// read its files.
+// read its files and made the curves switched on in it.
 inline void ShowEntry(ViewerWindow& window, QTreeWidgetItem* item)
 {
     window.RunTree()->setCurrentItem(item);
     WaitUntilRead(window.CurrentView());
+    if (auto* graph = qobject_cast<VGLGraphWidget*>(window.CurrentView()))
+        WaitUntilCurvesCut(graph);
 }
 
 // Shows every entry once, as a user paging through the run, each view
