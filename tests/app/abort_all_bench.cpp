@@ -14,6 +14,7 @@
 #include "app/run_engine.h"
 #include "app/user_dialogs.h"
 #include "engine/runtime/engine_callbacks.h"
+#include "tests/app/registered_netcdf_check.h"
 #include "tests/app/run_control_support.h"
 #include "tests/app/test_application.h"
 #include "tests/support/temp_dir.h"
@@ -168,10 +169,7 @@ private:
     QElapsedTimer timer_;
 };
 
-struct RegisteredCheck {
-    RegisteredCheck() { RegisterNetcdfFileCheck(QStringLiteral(DIDEVOD_EXECUTABLE)); }
-    ~RegisteredCheck() { UnregisterNetcdfFileCheck(); }
-};
+using didevod::test::RegisteredCheck;
 
 // The run of the example on the mesh `make` writes for `count`,
 // written once in a directory removed when the benchmarks end.

@@ -1,4 +1,5 @@
 #include "app/preferences_file.h"
+#include "tests/app/process_outcome.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
@@ -26,11 +27,7 @@ using didevod::test::ReadFileText;
 using didevod::test::WriteFileText;
 using didevod::test::TempDir;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using didevod::test::ProcessOutcome;
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {
@@ -62,7 +59,7 @@ protected:
     void WriteWorkspace(const std::string& text) { WriteFileText(Workspace(), text); }
     fs::path Workspace() const { return example.path() / "single_cell_lte.spw"; }
 
-    Outcome Run(QStringList arguments, const fs::path& workingDir = fs::current_path())
+    ProcessOutcome Run(QStringList arguments, const fs::path& workingDir = fs::current_path())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -87,7 +84,7 @@ protected:
                 process.readAllStandardError().toStdString()};
     }
 
-    Outcome RunExample(QStringList extra = {})
+    ProcessOutcome RunExample(QStringList extra = {})
     {
         return Run(QStringList{"-b", "-i", QString::fromStdString(Workspace().string()), "-o", "r1", "-d",
                                QString::fromStdString(out.path().string())} +
@@ -127,7 +124,7 @@ std::string SuccessPattern()
 
 TEST_F(RunControlBatch, TheExampleRunsToCompletion)
 {
-    const Outcome outcome = RunExample();
+    const ProcessOutcome outcome = RunExample();
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
     EXPECT_TRUE(QRegularExpression(QString::fromStdString(SuccessPattern()))
@@ -161,7 +158,7 @@ TEST_F(RunControlBatch, MissingDataDirectoryVariablesAreNamedFirst)
 {
     for (const char* name : {"VUV_ZOZEVUDATA_DIR", "VUV_KOLMENDATA_DIR", "VUV_QNK_DIR"})
         variables[QString::fromLatin1(name)] = QString();
-    const Outcome outcome = RunExample();
+    const ProcessOutcome outcome = RunExample();
     const std::string warning = "The following environment variables have not been set:\n\n"
                                 "VUV_ZOZEVUDATA_DIR (for the DCA atomic data)\n"
                                 "VUV_KOLMENDATA_DIR (for Rurorediz data)\n";
@@ -185,7 +182,7 @@ TEST_F(RunControlBatch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
     fs::create_directory_symlink(outside.path(), RunDir() / "results" / "t0099");
     const auto before = DirectorySnapshot(out.path());
 
-    const Outcome refused = RunExample();
+    const ProcessOutcome refused = RunExample();
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.out, "Results with the same name already exist.\n");
     EXPECT_EQ(DirectorySnapshot(out.path()), before);
@@ -196,13 +193,13 @@ TEST_F(RunControlBatch, AnExistingRunIsKeptWithoutOverwriteAndCleanedWithIt)
         manyTimes += "   Hydro Time index          = " + std::to_string(k) + "\n";
     WriteWorkspace(Replaced(workspaceText, "Number of hydro simulation times    = 1\n   Hydro Time index          = 1\n",
                             manyTimes));
-    const Outcome refusedOverwrite = RunExample({"-x"});
+    const ProcessOutcome refusedOverwrite = RunExample({"-x"});
     EXPECT_EQ(refusedOverwrite.status, 2);
     EXPECT_EQ(refusedOverwrite.out, "Number of hydro simulation times exceeds the max. allowed (1024).\n");
     EXPECT_EQ(DirectorySnapshot(out.path()), before);
 
     WriteWorkspace(workspaceText);
-    const Outcome overwritten = RunExample({"-x"});
+    const ProcessOutcome overwritten = RunExample({"-x"});
     EXPECT_EQ(overwritten.status, 0) << overwritten.out;
     EXPECT_EQ(ReadFileText(RunDir() / "keep.txt"), "mine");
     EXPECT_EQ(ReadFileText(RunDir() / "results" / "t0001" / "notes.txt"), "mine too");
@@ -258,7 +255,7 @@ TEST_F(RunControlBatch, RefusedStartsCreateNothing)
         arguments += c.arguments;
         if (!c.arguments.contains(QStringLiteral("-d")))
             arguments += QStringList{"-d", QString::fromStdString(out.path().string())};
-        const Outcome outcome = Run(arguments);
+        const ProcessOutcome outcome = Run(arguments);
         EXPECT_EQ(outcome.status, 2) << c.name;
         EXPECT_EQ(outcome.out, c.expected) << c.name;
         EXPECT_EQ(outcome.err, "") << c.name;
@@ -269,13 +266,13 @@ TEST_F(RunControlBatch, RefusedStartsCreateNothing)
 TEST_F(RunControlBatch, RelativeDirectoriesAreTakenFromTheStartingDirectory)
 {
     fs::create_directory(out.path() / "out");
-    const Outcome fromOutput = Run({"-b", "-i", QString::fromStdString(Workspace().string()), "-o", "r1", "-d", "out"},
+    const ProcessOutcome fromOutput = Run({"-b", "-i", QString::fromStdString(Workspace().string()), "-o", "r1", "-d", "out"},
                                    out.path());
     EXPECT_EQ(fromOutput.status, 0) << fromOutput.out;
     EXPECT_TRUE(fs::exists(out.path() / "out" / "r1" / "results" / "t0001" / "r1_0001.log"));
 
     const QString outputDir = QString::fromStdString(out.path().string());
-    const Outcome fromExample = Run({"-b", "-i", "single_cell_lte.spw", "-d", outputDir}, example.path());
+    const ProcessOutcome fromExample = Run({"-b", "-i", "single_cell_lte.spw", "-d", outputDir}, example.path());
     EXPECT_EQ(fromExample.status, 0) << fromExample.out;
     EXPECT_TRUE(fs::exists(out.path() / "single_cell_lte" / "results" / "t0001"));
 }
@@ -283,7 +280,7 @@ TEST_F(RunControlBatch, RelativeDirectoriesAreTakenFromTheStartingDirectory)
 TEST_F(RunControlBatch, ARunNameOutsideLatin1NamesTheDirectoryAndTheCopy)
 {
     const QString name = QStringLiteral("shot-\u03b1\u4e00");
-    const Outcome outcome = Run({"-b", "-i", QString::fromStdString(Workspace().string()), "-o", name, "-d",
+    const ProcessOutcome outcome = Run({"-b", "-i", QString::fromStdString(Workspace().string()), "-o", name, "-d",
                                  QString::fromStdString(out.path().string())});
     EXPECT_EQ(outcome.status, 0) << outcome.out;
     const fs::path run = out.path() / fs::u8path(name.toStdString());
@@ -298,7 +295,7 @@ TEST_F(RunControlBatch, AFailingStepLetsTheRunGoOn)
                             "   Hydro Time index          = 1\n",
                             "   Hydro Time index          = 1\n   Hydro Time index          = 2\n"));
     fs::create_directories(RunDir() / "results" / "t0001" / "r1_0001.log");
-    const Outcome outcome = RunExample({"-x"});
+    const ProcessOutcome outcome = RunExample({"-x"});
     EXPECT_EQ(outcome.status, 3);
     const std::size_t exception =
         outcome.out.find("Exception thrown in -open_output_files-:  Problem opening main ascii output file.");
@@ -313,7 +310,7 @@ TEST_F(RunControlBatch, AFailingStepLetsTheRunGoOn)
 TEST_F(RunControlBatch, AnUnusableTimeDirectoryEndsTheRun)
 {
     WriteFileText(RunDir() / "results" / "t0001", "a file in the way");
-    const Outcome outcome = RunExample({"-x"});
+    const ProcessOutcome outcome = RunExample({"-x"});
     EXPECT_EQ(outcome.status, 3);
     EXPECT_NE(outcome.out.find("\n\nUnable to create time directory\n"), std::string::npos) << outcome.out;
     EXPECT_EQ(outcome.out.find("Simulation completed."), std::string::npos) << outcome.out;
@@ -328,7 +325,7 @@ TEST_F(RunControlBatch, ADamagedSimulationFileEndsEveryStepWithTheOpenFailure)
     fs::resize_file(mesh, 765);
     const fs::path workspace = example.path() / "exodus_1d.spw";
     fs::copy_file(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "exodus_1d.spw", workspace);
-    const Outcome outcome = Run({"-b", "-i", QString::fromStdString(workspace.string()), "-o", "r1", "-d",
+    const ProcessOutcome outcome = Run({"-b", "-i", QString::fromStdString(workspace.string()), "-o", "r1", "-d",
                                  QString::fromStdString(out.path().string())});
     EXPECT_EQ(outcome.status, 3) << outcome.out;
     const std::string failure =
@@ -353,7 +350,7 @@ TEST_F(RunControlBatch, TheNonlocalExampleWritesItsHeatingAndCoolingRates)
     fs::copy(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "data", example.path() / "data");
     const fs::path workspace = example.path() / "exodus_1d_nonlocal.spw";
     fs::copy_file(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "exodus_1d_nonlocal.spw", workspace);
-    const Outcome outcome = Run({"-b", "-i", QString::fromStdString(workspace.string()), "-o", "r1", "-d",
+    const ProcessOutcome outcome = Run({"-b", "-i", QString::fromStdString(workspace.string()), "-o", "r1", "-d",
                                  QString::fromStdString(out.path().string())});
     EXPECT_EQ(outcome.status, 0) << outcome.out;
     const fs::path step = RunDir() / "results" / "t0001";
@@ -390,7 +387,7 @@ TEST_F(RunControlBatch, AnUnreadableTimeListIsTheFilesFailureNotAStep)
     WriteFileText(mesh, Replaced(ReadFileText(mesh), "time_whole", "time_whale"));
     const fs::path workspace = example.path() / "exodus_1d.spw";
     fs::copy_file(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "exodus_1d.spw", workspace);
-    const Outcome outcome = Run({"-b", "-i", QString::fromStdString(workspace.string()), "-o", "r1", "-d",
+    const ProcessOutcome outcome = Run({"-b", "-i", QString::fromStdString(workspace.string()), "-o", "r1", "-d",
                                  QString::fromStdString(out.path().string())});
     EXPECT_EQ(outcome.status, 3) << outcome.out;
     const std::size_t unreadable = outcome.out.find("Unable to read the hydro file \ndata/exodus_1d.exo\n");

@@ -1,4 +1,5 @@
 #include "app/preferences_file.h"
+#include "tests/app/process_outcome.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,11 +18,7 @@
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using didevod::test::ProcessOutcome;
 
 // Headless: no display variables, no platform chosen.
 QProcessEnvironment HeadlessEnvironment(const std::filesystem::path& runtimeDir)
@@ -33,7 +30,7 @@ QProcessEnvironment HeadlessEnvironment(const std::filesystem::path& runtimeDir)
     return environment;
 }
 
-Outcome RunDidevod(const QStringList& arguments, const std::filesystem::path& runtimeDir)
+ProcessOutcome RunDidevod(const QStringList& arguments, const std::filesystem::path& runtimeDir)
 {
     QProcess process;
     process.setProcessEnvironment(HeadlessEnvironment(runtimeDir));
@@ -92,7 +89,7 @@ TEST_F(DidevodProcess, StatusesAndTextsOfTheCommandLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        const Outcome outcome = RunDidevod(c.arguments, runtime.path());
+        const ProcessOutcome outcome = RunDidevod(c.arguments, runtime.path());
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.out, c.out);
         EXPECT_EQ(outcome.err, c.err);
@@ -104,7 +101,7 @@ TEST_F(DidevodProcess, AnAbsoluteWorkspacePathPassesTheExistenceCheck)
     didevod::test::TempDir directory;
     const std::filesystem::path workspace = directory.path() / "ws.spw";
     std::ofstream(workspace) << "workspace\n";
-    const Outcome outcome = RunDidevod({"-b", "-i", QString::fromStdString(workspace.string())}, runtime.path());
+    const ProcessOutcome outcome = RunDidevod({"-b", "-i", QString::fromStdString(workspace.string())}, runtime.path());
     EXPECT_EQ(outcome.err.find("No workspace given"), std::string::npos);
     EXPECT_EQ(outcome.err.find("Unable to access workspace"), std::string::npos);
     EXPECT_EQ(outcome.status, 2);  // the run itself cannot start in this build

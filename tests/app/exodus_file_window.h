@@ -8,6 +8,9 @@
 #include "setup/hydrocode_file_data.h"
 #include "tests/setup/page_harness.h"
 
+#include <QListWidget>
+#include <QStringList>
+
 #include <memory>
 
 namespace didevod::test {
@@ -32,5 +35,14 @@ public:
     std::unique_ptr<EngineQueries> queries = MakeDriverEngineQueries();
     HydrocodeFileData fileData{*queries};
 };
+
+// The texts of the list's rows, top to bottom.
+inline QStringList ListTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
 
 }  // namespace didevod::test

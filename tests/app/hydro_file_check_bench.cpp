@@ -7,6 +7,7 @@
 
 #include "app/hydro_file_check.h"
 #include "app/hydro_file_check_wait.h"
+#include "tests/app/registered_netcdf_check.h"
 #include "tests/app/test_application.h"
 #include "tests/support/temp_dir.h"
 
@@ -59,10 +60,7 @@ void TouchSlowMesh()
     fs::last_write_time(mesh, fs::last_write_time(mesh) + std::chrono::seconds(1));
 }
 
-struct RegisteredCheck {
-    RegisteredCheck() { RegisterNetcdfFileCheck(QStringLiteral(DIDEVOD_EXECUTABLE)); }
-    ~RegisteredCheck() { UnregisterNetcdfFileCheck(); }
-};
+using didevod::test::RegisteredCheck;
 
 void BM_WholeCheckOfTheSlowFile(benchmark::State& state)
 {

@@ -19,6 +19,7 @@
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
+#include "tests/app/registered_netcdf_check.h"
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/scoped_environment.h"
 #include "workspace/engine_input_record.h"
@@ -98,14 +99,7 @@ using didevod::hydro::netcdf_check_result;
 using didevod::hydro::netcdf_field_read;
 constexpr auto element = netcdf_field_read::variable_kind::element;
 
-// The real checking program, registered however the test ends.
-struct RegisteredCheck {
-    explicit RegisteredCheck(const QString& program = QStringLiteral(DIDEVOD_EXECUTABLE))
-    {
-        RegisterNetcdfFileCheck(program);
-    }
-    ~RegisteredCheck() { UnregisterNetcdfFileCheck(); }
-};
+using didevod::test::RegisteredCheck;
 
 // The slab's element variables renamed to `names` (as CDL writes them), the
 // first one written through a filter that crashes whoever reads it.

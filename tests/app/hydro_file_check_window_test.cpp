@@ -9,6 +9,7 @@
 #include "app/console_session.h"
 #include "app/hydro_file_check.h"
 #include "tests/app/held_netcdf_check.h"
+#include "tests/app/registered_netcdf_check.h"
 #include "tests/app/shell_support.h"
 #include "tests/app/user_environment.h"
 #include "tests/app/virtual_screen.h"
@@ -58,13 +59,7 @@ fs::path Netcdf4Sphere(const fs::path& mesh, std::size_t offset, const std::stri
     return mesh;
 }
 
-struct RegisteredCheck {
-    explicit RegisteredCheck(const QString& program = QStringLiteral(DIDEVOD_EXECUTABLE))
-    {
-        RegisterNetcdfFileCheck(program);
-    }
-    ~RegisteredCheck() { UnregisterNetcdfFileCheck(); }
-};
+using didevod::test::RegisteredCheck;
 
 // A window whose hydro file is the netCDF-4 file `mesh`.
 void ChooseExodusFile(ShellWindow& shell, const QString& mesh)

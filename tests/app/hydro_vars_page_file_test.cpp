@@ -22,14 +22,6 @@
 namespace didevod::test {
 namespace {
 
-QStringList ListTexts(const QListWidget* list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts << list->item(row)->text();
-    return texts;
-}
-
 TEST(SetupHydroVarsFile, ARealMeshIsMappedStoredAndFilledIntoTheRecord)
 {
     ExodusFileWindow mainWindow;

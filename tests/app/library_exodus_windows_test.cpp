@@ -51,14 +51,6 @@ QStringList Padding()
     return names;
 }
 
-QStringList ListTexts(const QListWidget* list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts << list->item(row)->text();
-    return texts;
-}
-
 class LibraryExodusWindows : public testing::TestWithParam<WindowCase> {
 protected:
     void SetUp() override

@@ -2,6 +2,7 @@
 #include "app/progress_controller.h"
 #include "app/run_directory.h"
 #include "tests/app/run_control_support.h"
+#include "tests/support/qt_path.h"
 
 #include <QThread>
 
@@ -34,10 +35,7 @@ std::set<std::string> Tree(const fs::path& root)
     return entries;
 }
 
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
+using didevod::test::Q;
 
 // The answer to the overwrite question; it must only be asked for an existing run.
 std::function<bool()> Overwrite(bool answer)

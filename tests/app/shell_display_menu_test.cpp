@@ -15,10 +15,10 @@
 
 namespace {
 
+using didevod::test::kRunActive;
 using didevod::test::ShellWindow;
 using Log = std::vector<std::string>;
 
-const QString kRunActive = QStringLiteral("A simulation is running. \nPlease wait for it to finish \nor abort it.");
 
 // A Display menu of the shell's window on a menu bar of its own, whose
 // windows record that they were asked for.

@@ -2,6 +2,7 @@
 #include "app/preferences_dialog_impl.h"
 #include "tests/app/shell_support.h"
 #include "tests/support/file_text.h"
+#include "tests/support/qt_path.h"
 #include "tests/support/temp_dir.h"
 #include "workspace/workspace_data.h"
 
@@ -20,19 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using didevod::test::CloseInEventLoop;
+using didevod::test::kRunActive;
 using didevod::test::ReadFileText;
 using didevod::test::ShellWindow;
 using didevod::test::TempDir;
 using didevod::test::WriteFileText;
 using Log = std::vector<std::string>;
 
-const QString kRunActive = QStringLiteral("A simulation is running. \nPlease wait for it to finish \nor abort it.");
 const QString kSaveQuestion = QStringLiteral("Save Workspace File ?");
 
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
+using didevod::test::Q;
 
 QStringList MenuTexts(const QMenu& menu)
 {

@@ -51,7 +51,7 @@ void ExpectOnlyCurrentVisible(const ShellWindow& shell)
     EXPECT_EQ(shell.VisiblePages(), std::vector<SetupPageId>{*current});
 }
 
-enum class Outcome { Shown, CannotShow, ShownPageHasErrors };
+enum class ShowOutcome { Shown, CannotShow, ShownPageHasErrors };
 
 // What a click on each page button does, from the Simulation Type page.
 TEST(ShellPageHost, AClickCommitsThePageShownAndShowsTheButtonsPage)
@@ -74,23 +74,23 @@ TEST(ShellPageHost, AClickCommitsThePageShownAndShowsTheButtonsPage)
         {"Simulation Times", SetupPageId::SimulationTimes, true, true},
     };
     for (const auto& b : buttons) {
-        for (const Outcome outcome : {Outcome::Shown, Outcome::CannotShow, Outcome::ShownPageHasErrors}) {
+        for (const ShowOutcome outcome : {ShowOutcome::Shown, ShowOutcome::CannotShow, ShowOutcome::ShownPageHasErrors}) {
             SCOPED_TRACE(std::string(b.button) + " outcome " + std::to_string(static_cast<int>(outcome)));
             ShellWindow shell;
             shell.log.clear();
             shell.ShowDisplayWindow();
-            shell.Page(SetupPageId::SimType).storeResult = outcome == Outcome::ShownPageHasErrors ? 2 : 0;
-            shell.Page(b.page).showResult = outcome == Outcome::CannotShow ? 1 : 0;
+            shell.Page(SetupPageId::SimType).storeResult = outcome == ShowOutcome::ShownPageHasErrors ? 2 : 0;
+            shell.Page(b.page).showResult = outcome == ShowOutcome::CannotShow ? 1 : 0;
 
             ButtonNamed(shell, b.button)->click();
 
             Log log{SimTypeStores(b.needsFile)};
             SetupPageId ends = b.page;
-            if (outcome == Outcome::ShownPageHasErrors) {
+            if (outcome == ShowOutcome::ShownPageHasErrors) {
                 ends = SetupPageId::SimType;
             } else {
                 log.push_back(Shows(b.page));
-                if (outcome == Outcome::CannotShow && b.fallback) {
+                if (outcome == ShowOutcome::CannotShow && b.fallback) {
                     log.push_back(Shows(SetupPageId::SimType));
                     ends = SetupPageId::SimType;
                 }
@@ -100,7 +100,7 @@ TEST(ShellPageHost, AClickCommitsThePageShownAndShowsTheButtonsPage)
             ExpectOnlyCurrentVisible(shell);
             // The clicked button is switched off again when the page shown has errors.
             QStringList on{QString::fromLatin1(ends == b.page ? b.button : "Simulation Type")};
-            if (outcome == Outcome::ShownPageHasErrors)
+            if (outcome == ShowOutcome::ShownPageHasErrors)
                 on = b.page == SetupPageId::SimType ? QStringList{} : QStringList{"Simulation Type"};
             EXPECT_EQ(shell.ButtonsOn(), on);
             EXPECT_FALSE(shell.window->IsWorkspaceModified()) << "a page shown is no change";

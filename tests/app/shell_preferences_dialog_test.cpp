@@ -1,6 +1,7 @@
 #include "app/file_menu.h"
 #include "app/preferences_dialog_impl.h"
 #include "tests/app/shell_support.h"
+#include "tests/support/qt_path.h"
 #include "tests/workspace/scoped_environment.h"
 #include "workspace/workspace_data.h"
 
@@ -23,10 +24,7 @@ using didevod::test::ScopedEnvironment;
 using didevod::test::ShellWindow;
 using Log = std::vector<std::string>;
 
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
+using didevod::test::Q;
 
 // The preferences dialog of a configured user, shown as the Edit menu shows
 // it but without a modal loop of its own.

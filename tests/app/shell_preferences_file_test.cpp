@@ -29,7 +29,7 @@ using didevod::test::ShellWindow;
 using didevod::test::TempDir;
 using didevod::test::WriteFileText;
 
-fs::path Fixture(const char* name)
+fs::path PreferencesFixture(const char* name)
 {
     return fs::path(DIDEVOD_TEST_DATA_DIR) / "preferences" / name;
 }
@@ -90,7 +90,7 @@ TEST(ShellPreferencesFile, EachFixtureReadsToItsResultAndSettings)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        QString text = QString::fromStdString(ReadFileText(Fixture(c.file)));
+        QString text = QString::fromStdString(ReadFileText(PreferencesFixture(c.file)));
         ASSERT_FALSE(text.isEmpty());
         QTextStream in(&text);
         PreferenceSettings settings = ChangedSettings();
@@ -152,7 +152,7 @@ TEST(ShellPreferencesFile, TheWindowWritesTheListingAndReadsItBack)
     PreferencesDialogImpl& preferences = shell.window->GetPreferencesDialog();
     shell.window->FileMenu().RecentWorkspaces() = {QStringLiteral("/data/shots/run1.spw")};
     ASSERT_TRUE(preferences.WritePreferencesFile());
-    EXPECT_EQ(shell.Home().PreferencesText(), ReadFileText(Fixture("default.didevodsetuprc")));
+    EXPECT_EQ(shell.Home().PreferencesText(), ReadFileText(PreferencesFixture("default.didevodsetuprc")));
     const fs::path home = shell.Home().Path();
     EXPECT_FALSE(fs::exists(home.parent_path() / (home.filename().string() + "\\.didevodsetuprc")));
 

@@ -4,6 +4,7 @@
 #include "setup/engine_queries.h"
 #include "tests/app/shell_support.h"
 #include "tests/support/file_text.h"
+#include "tests/support/qt_path.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
@@ -32,10 +33,7 @@ using didevod::test::ShellWindow;
 using didevod::test::TempDir;
 using didevod::test::WriteFileText;
 
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
+using didevod::test::Q;
 
 // Each group of the parameter set, broken on its own.
 void BreakGeometry(WorkspaceRunParams& params)

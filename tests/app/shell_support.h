@@ -52,6 +52,9 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace didevod::test {
 
+// The refusal of a menu command while a run goes on.
+inline const QString kRunActive = QStringLiteral("A simulation is running. \nPlease wait for it to finish \nor abort it.");
+
 // Handles the events of the window's run until its end has been handled,
 // for at most `timeoutMs`; whether it has.
 inline bool WaitUntilRunHandled(TSMainWindow& window, int timeoutMs)

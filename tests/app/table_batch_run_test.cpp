@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
+struct TableRunOutcome {
     int status;
     std::string out;
 };
@@ -34,7 +34,7 @@ protected:
         fs::copy_file(examples / "single_cell_tabular.spw", copy.path() / "single_cell_tabular.spw");
     }
 
-    Outcome Run()
+    TableRunOutcome Run()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(TableBatchRun, TheTabularExampleRunsToTheEnd)
 {
-    const Outcome outcome = Run();
+    const TableRunOutcome outcome = Run();
     EXPECT_EQ(outcome.status, 0) << outcome.out;
     EXPECT_NE(outcome.out.find("Simulation completed for time index 1"), std::string::npos) << outcome.out;
 }
@@ -70,7 +70,7 @@ TEST_F(TableBatchRun, ATableWithoutAFormatNumberFailsTheInitialisation)
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 13, "FORMAT_ID    ");
     didevod::test::WriteFileText(table, text);
-    const Outcome outcome = Run();
+    const TableRunOutcome outcome = Run();
     EXPECT_EQ(outcome.status, 3);
     EXPECT_NE(outcome.out.find("Rurorediz file format is not supported"), std::string::npos) << outcome.out;
 }

@@ -4,6 +4,7 @@
 #include "app/manual_pages.h"
 #include "app/viewer_program.h"
 #include "tests/support/file_text.h"
+#include "tests/support/qt_path.h"
 #include "tests/support/temp_dir.h"
 
 #include <QString>
@@ -16,10 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
+using didevod::test::Q;
 
 void StandInProgram(const fs::path& path)
 {

@@ -19,7 +19,7 @@
 namespace didevod::test {
 namespace {
 
-constexpr int kSide = 400;
+constexpr int kPlaneSide = 400;
 
 class ImagePlaneDrawing : public testing::Test {
 protected:
@@ -27,7 +27,7 @@ protected:
     {
         plane.SetGraphOffset(VVector3D(10, 10, 0));
         plane.SetGraphSize(VVector3D(80, 80, 0));
-        plane.resize(kSide, kSide);
+        plane.resize(kPlaneSide, kPlaneSide);
         plane.SetDetector(DetectorImageDescription{0, 0, 3, 2, 1.0, 1.0});
         plane.SetNumPixels(6);
         plane.show();
@@ -46,13 +46,13 @@ protected:
         const double ny = (cell / 3 + 0.5) / 2.0;
         const VVector3D offset = plane.GetGraphOffset();
         const VVector3D size = plane.GetGraphSize();
-        const double areaWidth = size.x() / 100 * kSide;
-        const double areaHeight = size.y() / 100 * kSide;
+        const double areaWidth = size.x() / 100 * kPlaneSide;
+        const double areaHeight = size.y() / 100 * kPlaneSide;
         const double imageWidth = std::min(areaWidth, 1.5 * areaHeight);
         const double imageHeight = imageWidth / 1.5;
-        const double centreX = (offset.x() + size.x() / 2) / 100 * kSide;
-        const double centreY = (offset.y() + size.y() / 2) / 100 * kSide;
-        return QPoint(int(centreX + (nx - 0.5) * imageWidth), int(kSide - centreY - (ny - 0.5) * imageHeight));
+        const double centreX = (offset.x() + size.x() / 2) / 100 * kPlaneSide;
+        const double centreY = (offset.y() + size.y() / 2) / 100 * kPlaneSide;
+        return QPoint(int(centreX + (nx - 0.5) * imageWidth), int(kPlaneSide - centreY - (ny - 0.5) * imageHeight));
     }
 
     QColor MapColor(double value) const

@@ -18,7 +18,7 @@ namespace {
 
 // Pixels of one kind in a picture. The lines of sight are drawn opaque in
 // Qt's named colours; everything else is translucent.
-struct PixelCounts {
+struct LosPixelCounts {
     int differentFromBackground = 0;
     int lineRed = 0;    // line 1
     int lineGreen = 0;  // the edge-centre lines
@@ -26,9 +26,9 @@ struct PixelCounts {
     int viewVolume = 0; // the translucent blue of the viewing volume over black
 };
 
-PixelCounts Count(const QImage& image, const QColor& background)
+LosPixelCounts Count(const QImage& image, const QColor& background)
 {
-    PixelCounts counts;
+    LosPixelCounts counts;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
@@ -93,14 +93,14 @@ TEST_F(LosWindowDrawing, EachTargetKindAndProjectionShowsWhatItShould)
         SCOPED_TRACE(t.name);
         const QImage orthographic = ShowAndDraw(t.kind, t.mesh, t.positions, t.sectors, 0);
         Save(orthographic, QStringLiteral("los_%1_projection0").arg(t.name));
-        const PixelCounts volume = Count(orthographic, black);
+        const LosPixelCounts volume = Count(orthographic, black);
         EXPECT_GT(volume.differentFromBackground, 1000);
         EXPECT_GT(volume.viewVolume, 100) << "the viewing volume's colour";
         EXPECT_EQ(volume.lineRed + volume.lineGreen + volume.lineBlue, 0) << "no line of sight";
 
         const QImage centreLine = ShowAndDraw(t.kind, t.mesh, t.positions, t.sectors, 1);
         Save(centreLine, QStringLiteral("los_%1_projection1").arg(t.name));
-        const PixelCounts lines = Count(centreLine, black);
+        const LosPixelCounts lines = Count(centreLine, black);
         EXPECT_GT(lines.differentFromBackground, 1000) << "the target stands out";
         EXPECT_GT(lines.lineRed, 10) << "line 1";
         EXPECT_EQ(lines.lineGreen, 0);
@@ -109,7 +109,7 @@ TEST_F(LosWindowDrawing, EachTargetKindAndProjectionShowsWhatItShould)
         window.m_losNoneButton->click();
         const QImage none = Grab();
         Save(none, QStringLiteral("los_%1_no_lines").arg(t.name));
-        const PixelCounts noLines = Count(none, black);
+        const LosPixelCounts noLines = Count(none, black);
         EXPECT_EQ(noLines.lineRed + noLines.lineGreen + noLines.lineBlue, 0);
         EXPECT_GT(noLines.differentFromBackground, 1000);
     }
@@ -121,7 +121,7 @@ TEST_F(LosWindowDrawing, AllLinesDrawTheirColoursAndTheTargetShowsItsValues)
     window.m_losAllButton->click();
     const QImage all = Grab();
     Save(all, QStringLiteral("los_planar_all_lines"));
-    const PixelCounts counts = Count(all, QColor(0, 0, 0));
+    const LosPixelCounts counts = Count(all, QColor(0, 0, 0));
     EXPECT_GT(counts.lineRed, 10);
     EXPECT_GT(counts.lineGreen, 10);
     EXPECT_GT(counts.lineBlue, 10);

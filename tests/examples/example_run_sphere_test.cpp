@@ -11,11 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace didevod::test {
 namespace {
 
-constexpr double pi = 3.14159265358979;
 constexpr double erg_per_ev = 1.602176634e-12;
 
 // The sphere of data/sphere_1d.cdl: uniform CH at 100 eV and 0.01 g/cm^3,
@@ -155,11 +155,11 @@ TEST(ExampleRunSphere, TheNonlocalSphereRadiatesWhatItsDetectorReceivesAndNgSpee
     const double shell = 1e-2;  // cm: five shells of 100 microns
     double luminosity = 0.0;   // erg/s
     for (std::size_t i = 0; i < zones.size(); ++i) {
-        const double volume = 4.0 / 3.0 * pi * std::pow(shell, 3) * (std::pow(i + 1.0, 3) - std::pow(i, 3));
+        const double volume = 4.0 / 3.0 * std::numbers::pi * std::pow(shell, 3) * (std::pow(i + 1.0, 3) - std::pow(i, 3));
         luminosity += volume * (zones[i].cooling - zones[i].heating) * erg_per_ev;
     }
     const double distance = 1.0;  // cm, the detector's
-    EXPECT_NEAR(4 * pi * distance * distance * total_flux(step), luminosity, 0.1 * luminosity);
+    EXPECT_NEAR(4 * std::numbers::pi * distance * distance * total_flux(step), luminosity, 0.1 * luminosity);
 
     // No source outside: every shell emits more than it absorbs, and the
     // deeper it lies the more of its own radiation it absorbs.

@@ -52,8 +52,6 @@ protected:
 bool ExampleXsecGrid::step_ran_ = false;
 std::string ExampleXsecGrid::reason_;
 
-}  // namespace
-
 // Transitions drawn at random from the bound-free ones of the model (all
 // of them when there are fewer), each over the whole grid: equal to the
 // last bit.
@@ -111,3 +109,5 @@ TEST_F(ExampleXsecGrid, ZoneSumsOverTheGridAreThoseOfEachEnergyAlone)
         EXPECT_EQ(differing, 0);
     }
 }
+
+}  // namespace

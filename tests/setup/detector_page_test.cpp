@@ -39,13 +39,9 @@ void Press(QWidget* page, const char* buttonName)
     QTest::mouseClick(Child<QPushButton>(page, buttonName), Qt::LeftButton);
 }
 
-QStringList Rows(QWidget* page, const char* listName)
+QStringList ListRows(QWidget* page, const char* listName)
 {
-    auto* list = Child<QTreeWidget>(page, listName);
-    QStringList rows;
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        rows << list->topLevelItem(row)->text(0);
-    return rows;
+    return FirstColumnTexts(Child<QTreeWidget>(page, listName));
 }
 
 QStringList Paths(const LinkedList<FilterRespFnRecord>& list)
@@ -436,8 +432,8 @@ TEST_F(DetectorPageTest, ResponseFilesAreAddedThroughTheDialog)
                                      QStringLiteral("Set XRD Filter Response Function"),
                                      QStringLiteral("Set XRD Filter Response Function"),
                                      QStringLiteral("Set Framing Camera Filter Response Function")}));
-    EXPECT_EQ(Rows(Page(), "m_xrdListView"), (QStringList{QStringLiteral("a.dat"), QStringLiteral("a.dat")}));
-    EXPECT_EQ(Rows(Page(), "m_framingCameraListView"), QStringList{QStringLiteral("cam.dat")});
+    EXPECT_EQ(ListRows(Page(), "m_xrdListView"), (QStringList{QStringLiteral("a.dat"), QStringLiteral("a.dat")}));
+    EXPECT_EQ(ListRows(Page(), "m_framingCameraListView"), QStringList{QStringLiteral("cam.dat")});
     EXPECT_EQ(page->ResponseFnDialog().GetFilePath(), QStringLiteral("cam.dat"));
     EXPECT_TRUE(Paths(Stored().xrdFiles).isEmpty()) << "the workspace changes only when the page is stored";
     ASSERT_EQ(page->StorePageParams(false), 0);
@@ -454,17 +450,17 @@ TEST_F(DetectorPageTest, DeleteRemovesExactlyTheSelectedRows)
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_FALSE(list->isSortingEnabled());
     Click(Page(), "m_xrdDeleteButton");
-    EXPECT_EQ(Rows(Page(), "m_xrdListView").size(), 4) << "nothing selected, nothing deleted";
+    EXPECT_EQ(ListRows(Page(), "m_xrdListView").size(), 4) << "nothing selected, nothing deleted";
     list->topLevelItem(1)->setSelected(true);
     list->topLevelItem(3)->setSelected(true);
     Click(Page(), "m_xrdDeleteButton");
-    EXPECT_EQ(Rows(Page(), "m_xrdListView"), (QStringList{QStringLiteral("r0.dat"), QStringLiteral("r2.dat")}));
+    EXPECT_EQ(ListRows(Page(), "m_xrdListView"), (QStringList{QStringLiteral("r0.dat"), QStringLiteral("r2.dat")}));
     ASSERT_EQ(page->StorePageParams(false), 0);
     EXPECT_EQ(Paths(Stored().xrdFiles), (QStringList{QStringLiteral("r0.dat"), QStringLiteral("r2.dat")}));
     // Rows shown after a store still lead to their records.
     list->topLevelItem(0)->setSelected(true);
     Click(Page(), "m_xrdDeleteButton");
-    EXPECT_EQ(Rows(Page(), "m_xrdListView"), QStringList{QStringLiteral("r2.dat")});
+    EXPECT_EQ(ListRows(Page(), "m_xrdListView"), QStringList{QStringLiteral("r2.dat")});
 }
 
 // A detector that uses every tab: a partial rectangle of an odd size, a
@@ -511,7 +507,7 @@ TEST_F(DetectorPageTest, AVisitWithoutEditsKeepsTheDetector)
 {
     FillFixture(Stored());
     ExpectShowAndStoreKeep(mainWindow, *page, Stored());
-    EXPECT_EQ(Rows(Page(), "m_xrdListView"),
+    EXPECT_EQ(ListRows(Page(), "m_xrdListView"),
               (QStringList{QStringLiteral("filters/xrd1.dat"), QStringLiteral("filters/xrd2.dat")}));
 }
 

@@ -12,11 +12,11 @@
 namespace didevod::test {
 namespace {
 
-using Rows = std::vector<std::pair<QString, QString>>;
+using SpeciesRows = std::vector<std::pair<QString, QString>>;
 
-Rows ShownRows(QWidget* page)
+SpeciesRows ShownRows(QWidget* page)
 {
-    Rows rows;
+    SpeciesRows rows;
     const auto* list = Child<QTreeWidget>(page, "m_speciesListView");
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         rows.emplace_back(list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(1));
@@ -32,7 +32,7 @@ TEST(SetupPicPage, ListsTheSpeciesLastFirst)
         int format;
         std::vector<SimulationFile::Species> species;
         const char* valueTitle;
-        Rows rows;
+        SpeciesRows rows;
     } cases[] = {
         {"an LSP file", SimTypeRunParams::kLsp,
          {{0, 26.9815, "26.98"}, {1, -1.0, nullptr}, {2, -1.0, nullptr}}, "Atomic Weight",

@@ -16,7 +16,7 @@
 namespace didevod::test {
 namespace {
 
-std::vector<double> Values(const DoubleList& list)
+std::vector<double> ListValues(const DoubleList& list)
 {
     std::vector<double> values;
     for (const DoubleListItem* item = list.head(); item != nullptr; item = item->next)
@@ -29,14 +29,6 @@ void Fill(DoubleList& list, const std::vector<double>& values)
     list.RemoveAllItems();
     for (const double value : values)
         list.AddNewItem()->value = value;
-}
-
-QStringList Rows(const QTreeWidget* view)
-{
-    QStringList rows;
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        rows << view->topLevelItem(i)->text(0);
-    return rows;
 }
 
 // A Spectral Grid page on a fresh workspace, shown as the host shows it.
@@ -88,8 +80,8 @@ TEST_F(SetupSpectralPage, ANewWorkspaceShowsTheGridDefaults)
     EXPECT_EQ(Text("m_numPtsPerLineEdit"), QStringLiteral("13"));
     EXPECT_FALSE(page.m_numPtsPerEdgeEdit->isVisibleTo(&page));
     EXPECT_FALSE(page.m_numPtsPerEdgeLabel->isVisibleTo(&page));
-    EXPECT_TRUE(Rows(ExtraEnergies()).isEmpty());
-    EXPECT_TRUE(Rows(OpticalDepths()).isEmpty());
+    EXPECT_TRUE(FirstColumnTexts(ExtraEnergies()).isEmpty());
+    EXPECT_TRUE(FirstColumnTexts(OpticalDepths()).isEmpty());
     EXPECT_TRUE(ExtraEnergies()->isHeaderHidden());
     EXPECT_EQ(ExtraEnergies()->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
@@ -177,7 +169,7 @@ TEST_F(SetupSpectralCheck, AFailingBoxStoresNothingThatPassedBeforeIt)
     TypeInto(&page, "m_numPtsPerLineEdit", QStringLiteral("0"));
     EXPECT_EQ(page.StorePageParams(false), 1);
     EXPECT_EQ(Spectral().minPhotonEnergy, 0.1);
-    EXPECT_TRUE(Values(Spectral().extraPhotonEnergies).empty());
+    EXPECT_TRUE(ListValues(Spectral().extraPhotonEnergies).empty());
 }
 
 TEST_F(SetupSpectralLists, ValuesAreShownAndStoredInTheOrderAdded)
@@ -186,12 +178,12 @@ TEST_F(SetupSpectralLists, ValuesAreShownAndStoredInTheOrderAdded)
         ASSERT_TRUE(AddEnergy(QString::fromLatin1(text)));
     for (const char* text : {"2", "0", "0.5"})
         ASSERT_TRUE(AddDepth(QString::fromLatin1(text)));
-    EXPECT_EQ(Rows(ExtraEnergies()), (QStringList{"800", "0.000123456789", "150"}));
-    EXPECT_EQ(Rows(OpticalDepths()), (QStringList{"2", "0", "0.5"}));
-    EXPECT_TRUE(Values(Spectral().extraPhotonEnergies).empty()) << "nothing reaches the workspace before a store";
+    EXPECT_EQ(FirstColumnTexts(ExtraEnergies()), (QStringList{"800", "0.000123456789", "150"}));
+    EXPECT_EQ(FirstColumnTexts(OpticalDepths()), (QStringList{"2", "0", "0.5"}));
+    EXPECT_TRUE(ListValues(Spectral().extraPhotonEnergies).empty()) << "nothing reaches the workspace before a store";
     ASSERT_EQ(page.StorePageParams(false), 0);
-    EXPECT_EQ(Values(Spectral().extraPhotonEnergies), (std::vector<double>{800, 0.000123456789, 150}));
-    EXPECT_EQ(Values(Spectral().isoSurfaceOpticalDepths), (std::vector<double>{2, 0, 0.5}));
+    EXPECT_EQ(ListValues(Spectral().extraPhotonEnergies), (std::vector<double>{800, 0.000123456789, 150}));
+    EXPECT_EQ(ListValues(Spectral().isoSurfaceOpticalDepths), (std::vector<double>{2, 0, 0.5}));
 }
 
 TEST_F(SetupSpectralLists, EachUseOfTheDialogSaysWhatItAsksFor)
@@ -228,8 +220,8 @@ TEST_F(SetupSpectralLists, EachUseOfTheDialogSaysWhatItAsksFor)
                                           "Allowable range =  [ 0.0001 , 1e+10 ]"),
                            QStringLiteral("Value out of range.\n\nAt Label:  Optical Depth\n\n"
                                           "Allowable range =  [ 0 , 1e+20 ]")}));
-    EXPECT_TRUE(Rows(ExtraEnergies()).isEmpty());
-    EXPECT_TRUE(Rows(OpticalDepths()).isEmpty());
+    EXPECT_TRUE(FirstColumnTexts(ExtraEnergies()).isEmpty());
+    EXPECT_TRUE(FirstColumnTexts(OpticalDepths()).isEmpty());
 }
 
 TEST_F(SetupSpectralLists, SixteenValuesFillOneListButNotTheOther)
@@ -242,9 +234,9 @@ TEST_F(SetupSpectralLists, SixteenValuesFillOneListButNotTheOther)
 
     EXPECT_FALSE(AddEnergy(QStringLiteral("5000")));
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Maximum number of extra photon energies set.")});
-    EXPECT_EQ(Rows(ExtraEnergies()).size(), 16);
+    EXPECT_EQ(FirstColumnTexts(ExtraEnergies()).size(), 16);
     EXPECT_TRUE(AddDepth(QStringLiteral("1")));
-    EXPECT_EQ(Rows(OpticalDepths()), QStringList{"1"});
+    EXPECT_EQ(FirstColumnTexts(OpticalDepths()), QStringList{"1"});
 
     Fill(Spectral().isoSurfaceOpticalDepths, sixteen);
     mainWindow.ShowAsHost(page);
@@ -260,20 +252,20 @@ TEST_F(SetupSpectralLists, SelectedRowsAreDeletedTogether)
     AddDepth(QStringLiteral("3"));
 
     Click(&page, "m_deleteExtraPhotonEnergyBtn");
-    EXPECT_EQ(Rows(ExtraEnergies()), (QStringList{"100", "200", "300", "400"})) << "no selection";
+    EXPECT_EQ(FirstColumnTexts(ExtraEnergies()), (QStringList{"100", "200", "300", "400"})) << "no selection";
 
     ExtraEnergies()->topLevelItem(0)->setSelected(true);
     ExtraEnergies()->topLevelItem(2)->setSelected(true);
     Click(&page, "m_deleteExtraPhotonEnergyBtn");
-    EXPECT_EQ(Rows(ExtraEnergies()), (QStringList{"200", "400"}));
-    EXPECT_EQ(Rows(OpticalDepths()), QStringList{"3"}) << "the other list keeps its values";
+    EXPECT_EQ(FirstColumnTexts(ExtraEnergies()), (QStringList{"200", "400"}));
+    EXPECT_EQ(FirstColumnTexts(OpticalDepths()), QStringList{"3"}) << "the other list keeps its values";
 
     OpticalDepths()->topLevelItem(0)->setSelected(true);
     Click(&page, "m_deleteOpticalDepthIsoSurfBtn");
-    EXPECT_TRUE(Rows(OpticalDepths()).isEmpty());
+    EXPECT_TRUE(FirstColumnTexts(OpticalDepths()).isEmpty());
     ASSERT_EQ(page.StorePageParams(false), 0);
-    EXPECT_EQ(Values(Spectral().extraPhotonEnergies), (std::vector<double>{200, 400}));
-    EXPECT_TRUE(Values(Spectral().isoSurfaceOpticalDepths).empty());
+    EXPECT_EQ(ListValues(Spectral().extraPhotonEnergies), (std::vector<double>{200, 400}));
+    EXPECT_TRUE(ListValues(Spectral().isoSurfaceOpticalDepths).empty());
 }
 
 TEST_F(SetupSpectralLists, ACancelledDialogAddsNothing)
@@ -286,7 +278,7 @@ TEST_F(SetupSpectralLists, ACancelledDialogAddsNothing)
             Click(&dialog, "m_cancelButton");
         });
     EXPECT_TRUE(ran);
-    EXPECT_EQ(Rows(ExtraEnergies()), QStringList{"100"});
+    EXPECT_EQ(FirstColumnTexts(ExtraEnergies()), QStringList{"100"});
 }
 
 TEST_F(SetupSpectralLists, ShowingThePageBeforeAStoreDiscardsAdditions)
@@ -296,10 +288,10 @@ TEST_F(SetupSpectralLists, ShowingThePageBeforeAStoreDiscardsAdditions)
     AddEnergy(QStringLiteral("100"));
     AddDepth(QStringLiteral("2"));
     mainWindow.ShowAsHost(page);
-    EXPECT_EQ(Rows(ExtraEnergies()), QStringList{"300"});
-    EXPECT_TRUE(Rows(OpticalDepths()).isEmpty());
+    EXPECT_EQ(FirstColumnTexts(ExtraEnergies()), QStringList{"300"});
+    EXPECT_TRUE(FirstColumnTexts(OpticalDepths()).isEmpty());
     ASSERT_EQ(page.StorePageParams(false), 0);
-    EXPECT_EQ(Values(Spectral().extraPhotonEnergies), std::vector<double>{300});
+    EXPECT_EQ(ListValues(Spectral().extraPhotonEnergies), std::vector<double>{300});
 }
 
 // A workspace may hold more than the page adds and a points-per-edge value
@@ -309,10 +301,10 @@ TEST_F(SetupSpectralLists, AWorkspaceBeyondThePagesLimitsIsKeptUnchanged)
     LoadFixture("single_cell_extra_energies.spw");
     ASSERT_EQ(Spectral().extraPhotonEnergies.count(), 17);
     ASSERT_EQ(Spectral().numPtsPerBFTransition, 60);
-    EXPECT_EQ(Rows(ExtraEnergies()).size(), 17);
-    EXPECT_EQ(Rows(ExtraEnergies()).front(), QStringLiteral("150"));
-    EXPECT_EQ(Rows(ExtraEnergies()).back(), QStringLiteral("550"));
-    EXPECT_EQ(Rows(OpticalDepths()), (QStringList{"0", "1.5"}));
+    EXPECT_EQ(FirstColumnTexts(ExtraEnergies()).size(), 17);
+    EXPECT_EQ(FirstColumnTexts(ExtraEnergies()).front(), QStringLiteral("150"));
+    EXPECT_EQ(FirstColumnTexts(ExtraEnergies()).back(), QStringLiteral("550"));
+    EXPECT_EQ(FirstColumnTexts(OpticalDepths()), (QStringList{"0", "1.5"}));
     EXPECT_FALSE(AddEnergy(QStringLiteral("600")));
     ExpectShowAndStoreKeep(mainWindow, page, Spectral());
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Maximum number of extra photon energies set.")});
@@ -339,8 +331,8 @@ TEST_F(SetupSpectralLists, APageStoredAndSavedShowsTheSameAfterReopening)
     EXPECT_EQ(Text("m_numContinuumPointsEdit"), QStringLiteral("750"));
     EXPECT_EQ(Text("m_minLineStrengthEdit"), QStringLiteral("2e-05"));
     EXPECT_EQ(Text("m_numPtsPerLineEdit"), QStringLiteral("21"));
-    EXPECT_EQ(Rows(ExtraEnergies()), (QStringList{"1234.5", "400"}));
-    EXPECT_EQ(Rows(OpticalDepths()), QStringList{"1000"});
+    EXPECT_EQ(FirstColumnTexts(ExtraEnergies()), (QStringList{"1234.5", "400"}));
+    EXPECT_EQ(FirstColumnTexts(OpticalDepths()), QStringList{"1000"});
     EXPECT_EQ(WrittenText(Spectral()), stored);
 }
 

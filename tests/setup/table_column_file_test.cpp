@@ -11,9 +11,9 @@
 namespace didevod::test {
 namespace {
 
-using Rows = std::vector<std::vector<double>>;
+using NumberRows = std::vector<std::vector<double>>;
 
-Rows Read(const QByteArray& text, int headerLines, const std::vector<int>& columns)
+NumberRows Read(const QByteArray& text, int headerLines, const std::vector<int>& columns)
 {
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("data.txt"));
@@ -24,7 +24,7 @@ Rows Read(const QByteArray& text, int headerLines, const std::vector<int>& colum
     TableRowList table;
     table.SetNumColsAndClear(static_cast<int>(columns.size()));
     EXPECT_TRUE(ReadColumnFile(path, headerLines, columns, table));
-    Rows rows;
+    NumberRows rows;
     for (const TableRow* row = table.head(); row != nullptr; row = row->next) {
         rows.emplace_back();
         for (int column = 0; column < row->numCols(); ++column)
@@ -40,7 +40,7 @@ TEST(SetupTableColumnFile, ReadsTheChosenIncreasingColumnsOfNumberLines)
         const char* text;
         int headerLines;
         std::vector<int> columns;
-        Rows expected;
+        NumberRows expected;
     };
     const Case cases[] = {
         {"blank and comma separated", "0.0 1.5\n1e-9,2.5\n", 0, {1, 2}, {{0.0, 1.5}, {1e-9, 2.5}}},

@@ -7,6 +7,9 @@
 
 namespace didevod::test {
 
+// The distance between neighbouring pixels of the images made here.
+inline constexpr double kSpacing = 1e-4;  // cm
+
 // The pixel at (x, y) cm added after the image's others, with its value of
 // every quantity.
 inline void AddPixel(ImagePlaneFile& image, double x, double y, const std::vector<double>& values)

@@ -30,7 +30,6 @@ namespace didevod::test {
 namespace {
 
 constexpr int kRings = 10'000;
-constexpr double kSpacing = 1e-4;  // cm
 
 // A disk of kRings radii and one angle as its file gives it: each pixel
 // straight above the centre at its ring's radius, its value its ring.
@@ -126,7 +125,7 @@ struct ShownImage {
     VContourPlot* plot = nullptr;
 };
 
-ShownImage Shown(const CellGrid& cells)
+ShownImage ShowImage(const CellGrid& cells)
 {
     PlotTestApplication();
     ShownImage shown;
@@ -139,7 +138,7 @@ ShownImage Shown(const CellGrid& cells)
     return shown;
 }
 
-ShownImage Shown(const MeshCells& cells)
+ShownImage ShowImage(const MeshCells& cells)
 {
     PlotTestApplication();
     ShownImage shown;
@@ -202,7 +201,7 @@ TEST(ViewerImageResolution, ARectangleZoomedInShowsEveryPixelAndAPickReadsThePix
     QString problem;
     const std::optional<CellGrid> cells = RectangleImageCells(SquareWithAnOddRow(1.0, 1000.0), 0, &problem);
     ASSERT_TRUE(cells) << problem.toStdString();
-    const ShownImage shown = Shown(*cells);
+    const ShownImage shown = ShowImage(*cells);
     ASSERT_NE(shown.plot, nullptr);
     const auto drawnRegion = [&]() -> const RegionData& { return *shown.plot->DrawnRegions().front(); };
     // Seen whole on 600 x 600 (the axes box narrower): two rows a cell at
@@ -253,7 +252,7 @@ TEST(ViewerImageResolution, CellsCutOnTheirOwnThreadArePutInThePlotAndAGraphGoin
     QString problem;
     const std::optional<CellGrid> cells = RectangleImageCells(SquareWithAnOddRow(1.0, 1000.0), 0, &problem);
     ASSERT_TRUE(cells) << problem.toStdString();
-    ShownImage shown = Shown(*cells);
+    ShownImage shown = ShowImage(*cells);
     ASSERT_NE(shown.plot, nullptr);
     const int rowsSeenWhole = shown.plot->DrawnRegions().front()->GetRowCount();
     VGraphLayer* layer = shown.graph->GetActiveLayer();
@@ -305,7 +304,7 @@ TEST(ViewerImageResolution, APointOfADiskDrawnInBandsReadsTheRingUnderIt)
     QString problem;
     const std::optional<MeshCells> cells = DiskImageCells(ManyRingDisk(), 0, &problem);
     ASSERT_TRUE(cells) << problem.toStdString();
-    const ShownImage shown = Shown(*cells);
+    const ShownImage shown = ShowImage(*cells);
     ASSERT_NE(shown.plot, nullptr);
     double x = 0.0, y = 0.0, value = 0.0;
     ASSERT_TRUE(shown.plot->ReadPoint(-3000.2 * kSpacing, 4000.1 * kSpacing, &x, &y, &value));

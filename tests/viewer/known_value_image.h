@@ -24,7 +24,6 @@ struct KnownGrid {
 };
 
 inline constexpr int kSide = 1000;
-inline constexpr double kSpacing = 1e-4;  // cm
 inline constexpr double kHot = 1.0e6;
 
 // A 1000 x 1000 image of a gradient with noise, about 1000 to 4000, and one

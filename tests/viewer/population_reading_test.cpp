@@ -133,21 +133,21 @@ QTreeWidgetItem* StepPopulations(const ViewerWindow& window, const QString& step
 }
 
 // What a population view shows once read: its graph's title and curves.
-struct Shown {
+struct PopulationShown {
     QString title;
     std::vector<std::vector<double>> curves;
-    bool operator==(const Shown&) const = default;
+    bool operator==(const PopulationShown&) const = default;
 };
 
-void PrintTo(const Shown& shown, std::ostream* out)
+void PrintTo(const PopulationShown& shown, std::ostream* out)
 {
     *out << '"' << shown.title.toStdString() << "\" with " << shown.curves.size() << " curves";
 }
 
-Shown ShownBy(PopulationView& view)
+PopulationShown ShownBy(PopulationView& view)
 {
     view.WaitUntilShown();
-    Shown shown{view.Graph()->GetTitle(), {}};
+    PopulationShown shown{view.Graph()->GetTitle(), {}};
     for (const PlotDataBase* plot : view.Graph()->GetPlots())
         if (const auto* line = qobject_cast<const VPlotData*>(plot))
             shown.curves.push_back(line->GetYValues().Values());
@@ -244,7 +244,7 @@ TEST_F(ViewerPopulationReading, TheViewsOfAStepShareOneReadingOfItsFile)
         opened.Count();
     }
     for (PopulationView* view : views) {
-        const Shown shown = ShownBy(*view);
+        const PopulationShown shown = ShownBy(*view);
         EXPECT_EQ(view->Message(), "");
         EXPECT_FALSE(shown.curves.empty()) << shown.title.toStdString();
     }
@@ -292,7 +292,7 @@ TEST_F(ViewerPopulationReading, AViewWaitingForAReadingThatStopsReadsTheFileItse
     std::unique_ptr<PopulationView> waiting = MadeView(views[3]);
     ASSERT_NE(waiting, nullptr);
     reading.reset();
-    const Shown shown = ShownBy(*waiting);
+    const PopulationShown shown = ShownBy(*waiting);
     EXPECT_EQ(waiting->Message(), "");
     EXPECT_FALSE(shown.curves.empty());
     EXPECT_EQ(opened.Count(), 2);
@@ -360,7 +360,7 @@ TEST(ViewerPopulationRereading, AViewMadeAfterItsFileChangedReadsItAgain)
         ASSERT_EQ(views.size(), 4u);
         std::unique_ptr<PopulationView> before = MadeView(views[0]);
         ASSERT_NE(before, nullptr);
-        const Shown shownBefore = ShownBy(*before);
+        const PopulationShown shownBefore = ShownBy(*before);
 
         const struct stat written = StatusOf(file);
         c.change(file);
@@ -375,7 +375,7 @@ TEST(ViewerPopulationRereading, AViewMadeAfterItsFileChangedReadsItAgain)
         FileOpenings opened(file);
         std::unique_ptr<PopulationView> after = MadeView(views[0]);
         ASSERT_NE(after, nullptr);
-        const Shown shownAfter = ShownBy(*after);
+        const PopulationShown shownAfter = ShownBy(*after);
         EXPECT_EQ(opened.Count(), 1);
 
         std::unique_ptr<PopulationView> fresh = MadeView(FirstStepPopulationViews(run)[0]);
@@ -417,14 +417,14 @@ TEST(ViewerPopulationPicks, AViewMadeAgainShowsWhatWasPicked)
         window.RunTree()->setCurrentItem(entry);
         QPointer<PopulationView> first = qobject_cast<PopulationView*>(window.CurrentView());
         ASSERT_FALSE(first.isNull());
-        const Shown initially = ShownBy(*first);
+        const PopulationShown initially = ShownBy(*first);
         if (c.zone >= 0)
             first->ZonePicker()->setValue(c.zone);
         if (c.choice)
             first->ChoicePicker()->setCurrentText(c.choice);
         const QString zone = first->ZonePicker()->text();
         const QString choice = first->ChoicePicker()->currentText();
-        const Shown picked = ShownBy(*first);
+        const PopulationShown picked = ShownBy(*first);
         ASSERT_NE(picked, initially) << "the pick changes the graph";
 
         // Every other entry but the one above, which shows the same view.

@@ -28,8 +28,6 @@
 namespace didevod::test {
 namespace {
 
-constexpr double kSpacing = 1e-4;  // cm
-
 // A side x side rectangle image as its file gives it, its values growing
 // from 1 along the pixels.
 ImagePlaneFile RectangleImage(int side)

@@ -30,15 +30,15 @@ using Values = std::vector<std::vector<double>>;
 
 // What a graph shows: its title, the y values of each visible line plot and
 // the values of each contour plot.
-struct Shown {
+struct GraphShown {
     QString title;
     Values values;
-    bool operator==(const Shown&) const = default;
+    bool operator==(const GraphShown&) const = default;
 };
 
-Shown ShownBy(const VGLGraphWidget* graph)
+GraphShown GraphShownBy(const VGLGraphWidget* graph)
 {
-    Shown shown{graph->GetTitle(), {}};
+    GraphShown shown{graph->GetTitle(), {}};
     for (const PlotDataBase* plot : graph->GetPlots()) {
         if (const auto* line = qobject_cast<const VPlotData*>(plot)) {
             if (line->IsVisible())
@@ -107,11 +107,11 @@ TEST_F(ViewLifetime, AViewLeftAndShownAgainShowsTheSameData)
     spectra->child(1)->setCheckState(0, Qt::Checked);
     QTreeWidgetItem* views[] = {spectra, Child(Child(Top(3), "Detector image"), "log10 of the intensity at 300 eV"),
                                 Child(Top(3), "Space-resolved spectrum, vertical strips"), Child(Top(3), "Spectrum")};
-    std::vector<Shown> first;
+    std::vector<GraphShown> first;
     for (QTreeWidgetItem* item : views) {
         Select(item);
         ASSERT_NE(window.CurrentGraph(), nullptr) << item->text(0).toStdString();
-        first.push_back(ShownBy(window.CurrentGraph()));
+        first.push_back(GraphShownBy(window.CurrentGraph()));
         EXPECT_FALSE(first.back().values.empty()) << item->text(0).toStdString();
     }
     EXPECT_EQ(first[0].values.size(), 1u) << "one of the two spectra is switched on";
@@ -126,7 +126,7 @@ TEST_F(ViewLifetime, AViewLeftAndShownAgainShowsTheSameData)
         EXPECT_TRUE(made[i].isNull()) << "left behind: " << views[i]->text(0).toStdString();
         Select(views[i]);
         ASSERT_NE(window.CurrentGraph(), nullptr) << views[i]->text(0).toStdString();
-        EXPECT_EQ(ShownBy(window.CurrentGraph()), first[i]) << views[i]->text(0).toStdString();
+        EXPECT_EQ(GraphShownBy(window.CurrentGraph()), first[i]) << views[i]->text(0).toStdString();
     }
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
 }

@@ -11,11 +11,6 @@
 namespace didevod::test {
 namespace {
 
-QString standInClass()
-{
-    return StandInRegistration::classId().toString().toUpper();
-}
-
 QString notInstantiated(const QString& control)
 {
     return QStringLiteral("AxClientBase::setControl: requested control %1 could not be instantiated.").arg(control);

@@ -23,11 +23,6 @@
 namespace didevod::test {
 namespace {
 
-QString standInClass()
-{
-    return StandInRegistration::classId().toString().toUpper();
-}
-
 // Counts the layout requests posted to an object.
 class LayoutRequests : public QObject {
 public:

@@ -2,6 +2,7 @@
 
 #include "win32/bstr.h"
 #include "win32/call_arguments.h"
+#include "win32/com_type_names.h"
 #include "win32/value_conversions.h"
 #include "win32/variant_conversions.h"
 

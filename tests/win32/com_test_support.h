@@ -5,6 +5,7 @@
 // frees itself.
 
 #include "win32/com_types.h"
+#include "win32/memory_storage.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 #include <QStringList>
 
 namespace didevod::test {
+
+// The mode of a document or stream a test creates for itself alone.
+inline constexpr DWORD documentMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 
 // After every test: no live strings, arrays, task or global blocks, objects,
 // bitmaps, meta objects, storages or metafiles of the layer, and an empty

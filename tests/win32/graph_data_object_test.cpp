@@ -16,7 +16,6 @@
 namespace didevod::test {
 namespace {
 
-constexpr DWORD documentMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 const QByteArray metafileBytes = QByteArrayLiteral("stand-in metafile");
 
 CLIPFORMAT embeddedObject()

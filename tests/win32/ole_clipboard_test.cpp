@@ -21,7 +21,6 @@
 namespace didevod::test {
 namespace {
 
-constexpr DWORD documentMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 const CLSID documentClass{0x11223344, 0x5566, 0x7788, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x00};
 const QString embeddedMime = QStringLiteral("application/x-qt-windows-mime;value=\"Embedded Object\"");
 const QString pictureMime = QStringLiteral("application/x-qt-windows-mime;value=\"CF_METAFILEPICT\"");

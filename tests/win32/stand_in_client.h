@@ -51,6 +51,12 @@ struct StandInClient {
     }
 };
 
+// The stand-in's class identifier as a control string, braced and in capitals.
+inline QString standInClass()
+{
+    return StandInRegistration::classId().toString().toUpper();
+}
+
 // False when the client got no control.
 bool connectStandIn(StandInClient& connection, QList<ControlMember> members,
                     const StandInRegistration::Options& options = {});

@@ -12,6 +12,7 @@
 
 namespace {
 
+using didevod::test::AddStep;
 using didevod::test::CapturingSink;
 using didevod::test::ReadSection;
 using didevod::test::SectionText;
@@ -35,16 +36,6 @@ const std::string kOneStep = "  Number of backlighter time steps = 1\n"
                              "    File B/L filepath          =  bl/a.dat \n"
                              "    File B/L intensity mult.   = 0.5\n"
                              "    Include File Energies      = 1\n";
-
-BacklighterTimeRecord* AddStep(BacklighterRunParams& backlighter, double time, const char* file,
-                               int includeFileEnergies = 0)
-{
-    BacklighterTimeRecord* step = backlighter.timeSteps.AddNewItem();
-    step->time = time;
-    step->filePath = QString::fromLatin1(file);
-    step->includeFileEnergies = includeFileEnergies;
-    return step;
-}
 
 class WorkspaceBacklighterTest : public ::testing::Test {
 protected:

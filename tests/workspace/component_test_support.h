@@ -40,4 +40,16 @@ inline int ReadSection(RunParamsComponent& component, const std::string& text, i
     return component.Read(in, formatId);
 }
 
+// Appends a backlighter time step with the given time, file and choice of
+// the file's energies; the caller sets the step's other values.
+inline BacklighterTimeRecord* AddStep(BacklighterRunParams& backlighter, double time, const char* file,
+                                      int includeFileEnergies = 0)
+{
+    BacklighterTimeRecord* step = backlighter.timeSteps.AddNewItem();
+    step->time = time;
+    step->filePath = QString::fromLatin1(file);
+    step->includeFileEnergies = includeFileEnergies;
+    return step;
+}
+
 }  // namespace didevod::test

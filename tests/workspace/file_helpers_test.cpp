@@ -1,3 +1,4 @@
+#include "tests/support/qt_path.h"
 #include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/capturing_sink.h"
@@ -15,6 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using didevod::test::Q;
+
 void Touch(const fs::path& path)
 {
     std::ofstream(path) << "x";
@@ -26,11 +29,6 @@ std::set<std::string> Entries(const fs::path& dir)
     for (const auto& entry : fs::directory_iterator(dir))
         names.insert(entry.path().filename().string());
     return names;
-}
-
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
 }
 
 TEST(WorkspaceFileHelpersTest, RemovesOnlyPlainFilesWithThePrefix)

@@ -1,6 +1,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/capturing_sink.h"
+#include "tests/workspace/component_test_support.h"
 #include "tests/workspace/workspace_round_trip.h"
 #include "workspace/default_record.h"
 #include "workspace/engine_input_record.h"
@@ -21,12 +22,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using didevod::test::AddStep;
 using didevod::test::Q;
 using didevod::test::ReadFileText;
 using didevod::test::ReadWorkspaceFile;
 using didevod::test::RoundTripDump;
 
-void Touch(const fs::path& path)
+void TouchWithParents(const fs::path& path)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path) << "";
@@ -37,14 +39,6 @@ void SetTable(TableRowList& table, const std::vector<std::vector<double>>& rows)
     table.SetNumColsAndClear(static_cast<int>(rows.front().size()));
     for (const std::vector<double>& row : rows)
         table.AddRow(static_cast<int>(row.size()), row.data());
-}
-
-void AddStep(BacklighterRunParams& backlighter, double time, const char* file, int includeFileEnergies)
-{
-    BacklighterTimeRecord* step = backlighter.timeSteps.AddNewItem();
-    step->time = time;
-    step->filePath = QString::fromLatin1(file);
-    step->includeFileEnergies = includeFileEnergies;
 }
 
 // A planar EXODUS-II run driven from both boundaries and looked at through a
@@ -143,7 +137,7 @@ TEST_F(WorkspaceRunComponentsTest, PlanarSourcesWithFileBacklighterExportAsTheGo
 {
     for (const char* file :
          {"flux/vovuro.dat", "bl/a.dat", "bl/b.dat", "filters/xrd1.dat", "filters/xrd2.dat"})
-        Touch(tmp.path() / file);
+        TouchWithParents(tmp.path() / file);
     const std::string dump = RunDump(FillPlanarSourcesBacklit);
     EXPECT_EQ(dump, ReadFileText(fs::path(DIDEVOD_TEST_DATA_DIR) / "workspace" / "planar_sources_backlit.record"));
     // The run copy holds every relative path absolute; the saved set keeps them relative.

@@ -5,6 +5,7 @@
 // a file, and the save, reload and export round trip of a filled set.
 
 #include "tests/support/file_text.h"
+#include "tests/support/qt_path.h"
 #include "tests/workspace/capturing_sink.h"
 #include "workspace/default_record.h"
 #include "workspace/engine_input_record.h"
@@ -21,11 +22,6 @@
 #include <vector>
 
 namespace didevod::test {
-
-inline QString Q(const std::filesystem::path& path)
-{
-    return QString::fromStdString(path.string());
-}
 
 inline int ReadWorkspaceFile(const std::filesystem::path& path, WorkspaceData& workspace)
 {

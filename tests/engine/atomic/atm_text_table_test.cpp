@@ -14,13 +14,13 @@
 
 namespace {
 
-using table = atm_text_table<10>;
+using text_table = atm_text_table<10>;
 
 std::string blank() { return std::string(10, ' '); }
 
 TEST(AtmTextTable, RowsReadAsTheFillUntilWritten)
 {
-    table t;
+    text_table t;
     ASSERT_TRUE(t.allocate("texts", 2));
     EXPECT_EQ(t(1, 1), blank());
     EXPECT_EQ(t(atm_level_capacity, 2), blank());
@@ -45,7 +45,7 @@ TEST(AtmTextTable, RowsReadAsTheFillUntilWritten)
 
 TEST(AtmTextTable, CopyCarriesWrittenRowsAndForgetsTheTargetsOwn)
 {
-    table from, to;
+    text_table from, to;
     ASSERT_TRUE(from.allocate("from", 2));
     ASSERT_TRUE(to.allocate("to", 2));
     from.assign(3, 1, "three");

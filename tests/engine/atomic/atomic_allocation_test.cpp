@@ -192,6 +192,8 @@ TEST_F(AtomicAtmAlloc, GroupRateTablesStartAtTheLogarithmOfTheirFloor)
 
 TEST_F(AtomicAtmAlloc, CrossSectionTablesExistOnlyWithHotElectrons)
 {
+    // From released tables: a test before this one may have left them allocated.
+    dealloc_module_atdata();
     atomic_test::prepare_gases(1);
     auto& atrans = atrans_module();
     auto& d = atdata_module();

@@ -29,6 +29,9 @@
 
 namespace atomic_data_test {
 
+// The data file's unit of energy, in eV.
+inline constexpr double hartree = 27.211608;
+
 inline std::filesystem::path fixture(std::string_view name)
 {
     return std::filesystem::path(DIDEVOD_TEST_DATA_DIR) / "atomic_data" / std::string(name);

@@ -14,8 +14,6 @@ using namespace atomic_data_test;
 
 namespace {
 
-constexpr double hartree = 27.211608;  // eV
-
 class AtomicDataCollisions : public ::testing::Test {
 protected:
     engine_array<std::int32_t, 1> map;

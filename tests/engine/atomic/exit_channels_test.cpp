@@ -11,8 +11,6 @@ using namespace atomic_data_test;
 
 namespace {
 
-constexpr double hartree = 27.211608;  // eV
-
 const std::vector<std::int16_t> exit_stages = {5, 5, 5, 6};
 
 class AtomicDataExitChannels : public ::testing::Test {

@@ -124,7 +124,7 @@ TEST_F(AtomicDataPhotoionisation, VanishingThresholdZeroesTheTable)
     EXPECT_EQ(photoiz_xsec_module().pixs0_level(9), 0.0f);
 }
 
-struct refusal_case {
+struct photoiz_refusal_case {
     const char* name;
     std::function<void(std::vector<std::string>&)> edit;
     std::string message;
@@ -135,7 +135,7 @@ TEST_F(AtomicDataPhotoionisation, RefusesRecordsBeyondItsTables)
     const std::string capacity =
         " Exception thrown in -read_photoiz_xsec_data-:  # Transitions exceeds <max_trans_in_file> in Photoionization "
         "Cross Section File:  ";
-    const refusal_case cases[] = {
+    const photoiz_refusal_case cases[] = {
         {"more records than announced", [](auto& lines) { set_record_count(lines, "4"); },
          capacity + "c14.dat"},
         {"negative record count", [](auto& lines) { set_record_count(lines, "-1"); }, capacity},
@@ -148,7 +148,7 @@ TEST_F(AtomicDataPhotoionisation, RefusesRecordsBeyondItsTables)
          },
          "in section <photoionisation>"},
     };
-    for (const refusal_case& c : cases) {
+    for (const photoiz_refusal_case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string log;
         didevod::fortran::capture_standard_output(&log);

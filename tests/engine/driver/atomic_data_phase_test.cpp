@@ -40,11 +40,6 @@ void load_model_with_lower_species(std::int32_t num_species, const std::vector<s
     }
 }
 
-std::vector<std::int32_t> values_of(const engine_array<std::int32_t, 1>& array)
-{
-    return {array.begin(), array.end()};
-}
-
 struct ranges_case {
     const char* name;
     std::int32_t num_species;

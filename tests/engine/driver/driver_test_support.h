@@ -47,6 +47,12 @@ struct service_fault {
     std::string text = "Exception thrown in -scripted-:  scripted failure";
 };
 
+// The values of an engine array, in order.
+inline std::vector<std::int32_t> values_of(const engine_array<std::int32_t, 1>& array)
+{
+    return {array.begin(), array.end()};
+}
+
 // The services of other subsystems that the driver tests let run: plain
 // allocations, the population file reader and what the tests script
 // (marked zones, crossings). The others need a complete run input (mesh,

@@ -9,11 +9,6 @@
 namespace didevod::test {
 namespace {
 
-std::vector<std::int32_t> values_of(const engine_array<std::int32_t, 1>& array)
-{
-    return {array.begin(), array.end()};
-}
-
 class IntersectedZones : public ::testing::Test {
 protected:
     void SetUp() override

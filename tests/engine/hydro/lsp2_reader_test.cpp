@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double proton_weight = 1.00728, carbon_weight = 12.011;
-constexpr double avogadro = 6.022e23;
 constexpr double electron_rest_energy = 511099.43201848;  // eV, as the format takes it
 
 class HydroLsp2Reader : public particle_test {

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double carbon_weight = 12.011;
-
 // The zone state as a load or an interpolation leaves it.
 struct zone_state {
     std::vector<float> electrons, ions, radiation, density, hot, positions;

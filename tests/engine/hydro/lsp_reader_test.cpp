@@ -12,10 +12,6 @@
 
 namespace {
 
-// Carbon: 12.011 g/mol. Avogadro's number as the file format takes it.
-constexpr double carbon_weight = 12.011;
-constexpr double avogadro = 6.022e23;
-
 class HydroLspReader : public particle_test {
 protected:
     void load(std::int32_t index, const std::string& path) {

@@ -17,6 +17,12 @@
 #include <string>
 #include <vector>
 
+// Atomic weights (g/mol) of the particle runs' materials, and Avogadro's
+// number as the file format takes it.
+inline constexpr double proton_weight = 1.00728;
+inline constexpr double carbon_weight = 12.011;
+inline constexpr double avogadro = 6.022e23;
+
 inline std::string lsp_fixture(std::string_view name) {
     return std::string(DIDEVOD_TEST_DATA_DIR) + "/hydro/lsp/" + std::string(name);
 }

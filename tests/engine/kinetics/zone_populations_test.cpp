@@ -21,13 +21,13 @@ namespace kf = kinetics_fixture;
 namespace {
 
 // What the time-dependent double was called with.
-struct solver_call {
+struct recorded_solver_call {
     std::int32_t zone;
     double t0;
     double t1;
     std::vector<double> initial;
 };
-std::vector<solver_call> recorded_calls;
+std::vector<recorded_solver_call> recorded_calls;
 
 // Returns the initial populations rotated by one group and ne = 1e15 per call.
 void recording_time_dependent(const std::int32_t& zone, const double& t0, const double& t1, const double&,

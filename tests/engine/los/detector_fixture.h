@@ -9,6 +9,9 @@
 #include "engine/state/engine_error.h"
 #include "workspace/engine_input_record.h"
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <memory>
 
 namespace didevod::test {
@@ -68,6 +71,12 @@ inline void store_detector(const detector_case& c)
     response->crystal_orientation = c.orientation;
     const std::int32_t exodus_input = 0;
     store_detector_params(exodus_input, detector, *response);
+}
+
+// A point's three components each within `tolerance` of the expected ones.
+inline void expect_point(const los_point& actual, const los_point& expected, double tolerance)
+{
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(actual[k], expected[k], tolerance) << "component " << k;
 }
 
 }  // namespace didevod::test

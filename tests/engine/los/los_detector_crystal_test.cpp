@@ -44,11 +44,6 @@ los_point cross(const los_point& a, const los_point& b)
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
-void expect_point(const los_point& actual, const los_point& expected, double tolerance)
-{
-    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(actual[k], expected[k], tolerance) << "component " << k;
-}
-
 // The crystal at the origin, the detector 10 cm along x, 45 degrees, 20 cm.
 detector_case crystal_case()
 {

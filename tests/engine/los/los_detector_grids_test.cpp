@@ -59,11 +59,6 @@ los_point detector_offset(std::int32_t i)
             det.pos_det_grid(3, i) - det.detector_position[2]};
 }
 
-void expect_point(const los_point& actual, const los_point& expected, double tolerance)
-{
-    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(actual[k], expected[k], tolerance) << "component " << k;
-}
-
 double distance(const los_point& a, const los_point& b)
 {
     return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);

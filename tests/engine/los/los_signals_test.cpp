@@ -12,7 +12,8 @@
 namespace didevod::test {
 namespace {
 
-constexpr double pi = 3.1415926536;
+// The largest solid angle a signal keeps, pi as the engine writes it.
+constexpr double largest_solid_angle = 3.1415926536;
 
 class LosSignals : public LosImageFixture {
 protected:
@@ -41,7 +42,7 @@ TEST_F(LosSignals, SolidAnglesFollowTheProjection)
         {"uniform cell", 3, 0, static_cast<float>(area), 1.0, 1.0},
         {"parallel rays", 0, 0, static_cast<float>(area), area, area / 4},
         {"crystal", 0, 3, static_cast<float>(area), 0.0, 0.0},
-        {"clamped above", 0, 0, 1e3f, pi, pi},
+        {"clamped above", 0, 0, 1e3f, largest_solid_angle, largest_solid_angle},
         {"clamped below", 0, 0, -1.0f, 0.0, 0.0},
     };
     for (const solid_angle_case& c : cases) {

@@ -21,7 +21,6 @@ constexpr std::int32_t edge = 2;
 constexpr double depth = 1.0 / static_cast<double>(0.51F);  // cm
 constexpr double edge_xsec = static_cast<double>(6.3e-18F);  // cm^2
 constexpr double ionisation = 13.6;                          // eV
-constexpr double saha = 1.66e-22;                             // cm^3 eV^1.5
 
 class OpacityProfilesEscape : public OpacityTest {
 protected:
@@ -63,8 +62,6 @@ protected:
 };
 
 double slab_trapping(double a0, double tau) { return 1.0 - (1.0 - std::exp(-a0 * tau)) / (a0 * tau); }
-
-}  // namespace
 
 TEST_F(OpacityProfilesEscape, EdgeTrappingFollowsTheEdgeDepth)
 {
@@ -272,3 +269,5 @@ TEST_F(OpacityProfilesEscape, IndicesOutsideTheModelAreReported)
         EXPECT_EQ(engine_error_state.trimmed_message(), c.message) << c.name;
     }
 }
+
+}  // namespace

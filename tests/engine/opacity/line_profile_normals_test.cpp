@@ -76,8 +76,6 @@ protected:
     static double norm(std::int32_t zone) { return static_cast<double>(rate_coefs_module().bb_profile_norm(zone, 1)); }
 };
 
-}  // namespace
-
 // The discrete integral of the profile: 1 for a Gaussian line, and the
 // Voigt integral less the Lorentz tails beyond 10 % of the line energy,
 // 1 - 2a / (100 pi), within the accuracy of the method.
@@ -160,3 +158,5 @@ TEST_F(OpacityProfilesNormals, LinesOutsideTheSumsAreSkipped)
     EXPECT_FALSE(engine_error_state.error_flag);
     EXPECT_EQ(norm(1), 0.0);
 }
+
+}  // namespace

@@ -36,8 +36,6 @@ profile at(double energy, double a)
     return out;
 }
 
-}  // namespace
-
 TEST_F(OpacityProfilesLineShapes, ProfileIsNormalisedToItsLineCentre)
 {
     const profile centre = at(e0, 0.0);
@@ -145,3 +143,5 @@ TEST_F(OpacityProfilesLineShapes, LineWithoutDopplerWidthGetsZeroShape)
     EXPECT_EQ(t.proflc(1), 0.0F);
     EXPECT_FALSE(engine_error_state.error_flag);
 }
+
+}  // namespace

@@ -33,8 +33,6 @@ protected:
     std::vector<double> populations;
 };
 
-}  // namespace
-
 TEST_F(OpacityProfilesLteDeparture, BoltzmannPopulationsGiveOne)
 {
     EXPECT_NEAR(ratio(), 1.0, 1e-12);
@@ -56,3 +54,5 @@ TEST_F(OpacityProfilesLteDeparture, EmptyGroundLevelsGiveZero)
     populations[1] = populations[4] = 1.0;
     EXPECT_EQ(ratio(), 0.0);
 }
+
+}  // namespace

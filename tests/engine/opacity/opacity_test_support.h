@@ -20,6 +20,9 @@
 
 namespace opacity_test {
 
+// Saha's constant of the ionisation balance.
+inline constexpr double saha = 1.66e-22;  // cm^3 eV^1.5
+
 class OpacityTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -45,6 +48,10 @@ inline kinetics_fixture::atomic_model hydrogen_line_and_edge()
                      {.type = 6, .upper = 3, .lower = 1, .etrans = 13.6, .hvedge = 13.6F, .pixs0 = 6.3e-18F}};
     return h;
 }
+
+// The model's transitions by what they are.
+inline constexpr std::int32_t line_transition = 1;
+inline constexpr std::int32_t edge_transition = 2;
 
 // One zone of one material (atomic weight 1) of the given gas density.
 inline void one_zone(double gas_density, float te, float ti)

@@ -82,8 +82,6 @@ std::string pairs_text(int count)
     return text;
 }
 
-}  // namespace
-
 TEST_F(OpacityEmitterFile, ConvertsWavelengthsToPhotonEnergiesInReverseOrder)
 {
     struct Case {
@@ -260,8 +258,6 @@ TEST_F(OpacityEmitterFile, TheLoaderReadsEveryEmitterAndStopsAtTheFirstFailure)
     EXPECT_EQ(plasma_module().emitter_table_num_points(2), 0) << "the second emitter is not read";
 }
 
-namespace {
-
 class OpacityEmitterEmissivity : public OpacityEmitterFile {
 protected:
     // Emitter 1 with the given (energy, value) points.
@@ -282,8 +278,6 @@ protected:
         return result;
     }
 };
-
-}  // namespace
 
 TEST_F(OpacityEmitterEmissivity, InterpolatesInsideAndHoldsTheEndValuesOutside)
 {
@@ -322,3 +316,5 @@ TEST_F(OpacityEmitterEmissivity, RefusesTableIndicesOutsideTheTables)
                                  ">");
     }
 }
+
+}  // namespace

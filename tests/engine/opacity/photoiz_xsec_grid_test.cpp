@@ -17,9 +17,6 @@ using namespace opacity_test;
 
 namespace {
 
-constexpr std::int32_t line_transition = 1;
-constexpr std::int32_t edge_transition = 2;
-
 class OpacityProfilesXsecGrid : public OpacityTest {
 protected:
     void SetUp() override
@@ -63,8 +60,6 @@ protected:
         for (std::size_t i = 0; i < e.size(); ++i) EXPECT_EQ(row[i], calc_photoiz_xsec(e[i], edge_transition)) << e[i];
     }
 };
-
-}  // namespace
 
 // Power law and table, bit for bit at every energy.
 TEST_F(OpacityProfilesXsecGrid, RowsHoldTheDirectCrossSectionsAtEveryEnergy)
@@ -134,3 +129,5 @@ TEST_F(OpacityProfilesXsecGrid, ThreadsAskingAtOnceShareOneTable)
     for (const auto& grid : got) EXPECT_EQ(grid, got.front());
     expect_direct_values(*got.front(), e);
 }
+
+}  // namespace

@@ -12,8 +12,7 @@ using namespace opacity_test;
 
 namespace {
 
-constexpr std::int32_t edge_transition = 2;
-constexpr double edge = static_cast<double>(13.6F);  // eV, as stored
+constexpr double edge_energy = static_cast<double>(13.6F);  // eV, as stored
 
 class OpacityProfilesPhotoiz : public OpacityTest {
 protected:
@@ -46,10 +45,8 @@ protected:
         }
     }
 
-    static double sigma_at(double ratio) { return calc_photoiz_xsec(ratio * edge, edge_transition); }
+    static double sigma_at(double ratio) { return calc_photoiz_xsec(ratio * edge_energy, edge_transition); }
 };
-
-}  // namespace
 
 TEST_F(OpacityProfilesPhotoiz, PowerLawHoldsItsEdgeValueBelowTheEdge)
 {
@@ -111,3 +108,5 @@ TEST_F(OpacityProfilesPhotoiz, PointCountBeyondTheTableIsReported)
     EXPECT_EQ(engine_error_state.trimmed_message(),
               "Exception thrown in -calc_photoiz_xsec-:  Bad value for <num_points_for_pix_grid>");
 }
+
+}  // namespace

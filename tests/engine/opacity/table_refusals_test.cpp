@@ -16,7 +16,7 @@ namespace {
 using didevod::test::eosopa_table_spec;
 using didevod::test::f6_table;
 
-const module_opacity_tables& v() { return opacity_tables_module(); }
+using table_test::v;
 
 class TableRefusals : public table_test::table_files {
 protected:

@@ -3,6 +3,7 @@
 // one material a table file, headers scanned, arrays allocated; then the
 // load of every table.
 
+#include "engine/state/module_opacity_tables.h"
 #include "tests/support/eosopa_table_writer.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace table_test {
+
+// The table store the tests read back.
+inline const module_opacity_tables& v() { return opacity_tables_module(); }
 
 // Clears the engine error and output, and sets up one material per entry,
 // tabular with that file, or without a table for an empty path (no run is

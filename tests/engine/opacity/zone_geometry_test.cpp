@@ -25,8 +25,6 @@ protected:
 
 using point = std::array<double, 3>;
 
-}  // namespace
-
 TEST_F(OpacityProfilesVolumeElement, SizeIsTwiceTheThinnestExtent)
 {
     struct Case {
@@ -160,3 +158,5 @@ TEST(OpacityProfilesSourceFunction, ScatteringTakesTheThermalSourceAbsorbedInThe
             << c.eta << " " << c.kappa << " " << c.sigma << " " << c.width;
     }
 }
+
+}  // namespace

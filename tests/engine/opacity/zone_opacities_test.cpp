@@ -35,8 +35,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(OpacityZoneFreeFree, BareIonsAtOneKiloelectronvolt)
 {
     load_bare_hydrogen();
@@ -79,8 +77,6 @@ TEST_F(OpacityZoneFreeFree, FarAboveTheTemperatureOnlyAbsorptionRemains)
     EXPECT_DOUBLE_EQ(kappa, free_free_constants().conabs_ff / (300.0 * 300.0 * 300.0));
 }
 
-namespace {
-
 class OpacityZoneKirchhoff : public ZoneOpacityTest {
 protected:
     void SetUp() override
@@ -91,8 +87,6 @@ protected:
     }
     const double te = 10.0;
 };
-
-}  // namespace
 
 TEST_F(OpacityZoneKirchhoff, LtePopulationsEmitThePlanckSourceFunction)
 {
@@ -126,8 +120,6 @@ TEST_F(OpacityZoneKirchhoff, OverpopulatedExcitedLevelSwitchesThePlanckFormOff)
     EXPECT_TRUE(opacity_sum_zone_state().use_planck_line_source);
 }
 
-namespace {
-
 class OpacityZoneMaterials : public ZoneOpacityTest {
 protected:
     void SetUp() override
@@ -136,8 +128,6 @@ protected:
         load_hydrogen();
     }
 };
-
-}  // namespace
 
 TEST_F(OpacityZoneMaterials, EmptyZoneStoresTheFloorEverywhere)
 {
@@ -200,8 +190,6 @@ TEST_F(OpacityZoneMaterials, AZoneWithoutAtomicMatterKeepsThePreviousPlanckSwitc
     EXPECT_FALSE(opacity_sum_zone_state().use_planck_line_source);
 }
 
-namespace {
-
 class OpacityZoneMessages : public ZoneOpacityTest {
 protected:
     void SetUp() override
@@ -225,9 +213,7 @@ protected:
 };
 
 const std::string zone_message = "FATAL ERROR:  Zone index is out of range:  mzon =  ";
-const std::string thrown_here = "  [Exception thrown in -calc_zone_opacities-]";
-
-}  // namespace
+const std::string thrown_in_zone_opacities = "  [Exception thrown in -calc_zone_opacities-]";
 
 TEST_F(OpacityZoneMessages, ZoneOutsideTheMeshIsRefusedAndNothingIsComputed)
 {
@@ -240,7 +226,7 @@ TEST_F(OpacityZoneMessages, ZoneOutsideTheMeshIsRefusedAndNothingIsComputed)
         const zone_result r = run(c.zone);
         ASSERT_TRUE(engine_error_state.error_flag);
         EXPECT_EQ(engine_error_state.error_code, 9999);
-        EXPECT_EQ(message(), zone_message + c.field + thrown_here);
+        EXPECT_EQ(message(), zone_message + c.field + thrown_in_zone_opacities);
         EXPECT_EQ(r.opacity, std::vector<double>(2, 0.0));
         EXPECT_EQ(r.emissivity, std::vector<double>(2, 0.0));
     }
@@ -308,11 +294,7 @@ TEST_F(OpacityZoneMessages, EmitterTableOutsideTheEmittersIsABadValue)
     EXPECT_EQ(message(), "Exception thrown in -opaque_emitter_emissivity-:  Bad value for <emitter_table_id>");
 }
 
-namespace {
-
 class OpacityZonePurity : public ZoneOpacityTest {};
-
-}  // namespace
 
 TEST_F(OpacityZonePurity, ZoneResultsDoNotDependOnTheOrderOfTheZones)
 {
@@ -380,8 +362,6 @@ TEST_F(OpacityZonePurity, TheSumsOverTheGridAreThoseOfEachEnergyAlone)
     }
 }
 
-namespace {
-
 // A tabular material read from a table file whose Planck group opacities
 // are the same in every group and at every temperature and density:
 // absorption 1 cm^2/g and emission as given.
@@ -417,8 +397,6 @@ constexpr std::int32_t table_groups = 3;  // every group of the table
 constexpr float tabular_density = 0.01F;  // g/cm^3
 // The density as the zone stores it, in single precision, times 1 cm^2/g.
 constexpr double tabular_opacity = 0.009999999776482582;  // cm^-1
-
-}  // namespace
 
 TEST_F(OpacityZoneTabular, FlatGroupOpacitiesGiveTheDensityAndThePlanckSource)
 {
@@ -492,3 +470,5 @@ TEST_F(OpacityZoneTabular, AFailingLookupNamesItsMaterialInTheMainOutput)
         << table_test::main_output();
     EXPECT_EQ(r.opacity, std::vector<double>(2, 0.0));
 }
+
+}  // namespace

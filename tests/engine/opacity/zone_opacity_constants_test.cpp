@@ -13,7 +13,7 @@ namespace {
 
 constexpr double line_absorption = 0.0265;  // pi e^2 / (m_e c), cm^2 s^-1
 constexpr double ion_density = 1.0e18;      // cm^-3
-constexpr double profile = 1.0e-12;         // s, line-centre profile of every line
+constexpr double line_centre_profile = 1.0e-12;  // s, of every line
 
 // Hydrogen 1s, 2 and bare with lines of f 0.5, 0.05 and 0.01 (1s -> 2, all
 // at 10.2 eV), the edge (4), and one implicit line between 1s and 2 (f 0.2,
@@ -37,7 +37,7 @@ protected:
         module_atrans& t = atrans_module();
         for (std::int32_t j = 1; j <= 3; ++j) {
             t.gl_over_gu(j) = 2.0 / 8.0;
-            t.proflc(j) = static_cast<float>(profile);
+            t.proflc(j) = static_cast<float>(line_centre_profile);
         }
         t.gl_over_gu(4) = 2.0;
         t.llower_impl(1) = 1;
@@ -47,7 +47,7 @@ protected:
         t.glower_impl(1) = 2.0F;
         t.gupper_impl(1) = 8.0F;
         t.oscstr_impl(1) = 0.2F;
-        t.proflc_impl(1) = static_cast<float>(profile);
+        t.proflc_impl(1) = static_cast<float>(line_centre_profile);
         t.num_same_l_u_impl(1) = 1;
         t.index_min_de_impl(1) = 1;
         t.use_exit_chan_pop(1) = 1;
@@ -65,8 +65,6 @@ protected:
     const std::vector<double> fractions = {1.0};
 };
 
-}  // namespace
-
 TEST_F(OpacityZoneConstants, LineWindowsFollowTheOscillatorStrength)
 {
     compute();
@@ -79,7 +77,7 @@ TEST_F(OpacityZoneConstants, LineWindowsFollowTheOscillatorStrength)
         EXPECT_EQ(t.hvmin_for_opacbb(c.line), static_cast<float>(10.2 / c.factor)) << c.line;
         EXPECT_EQ(t.hvmax_for_opacbb(c.line), static_cast<float>(10.2 * c.factor)) << c.line;
         const double absorbers = 0.5 - 0.25 * 0.1;
-        EXPECT_NEAR(o().conabs(c.line), ion_density * line_absorption * t.oscstr(c.line) * static_cast<float>(profile) * absorbers,
+        EXPECT_NEAR(o().conabs(c.line), ion_density * line_absorption * t.oscstr(c.line) * static_cast<float>(line_centre_profile) * absorbers,
                     1e-12 * o().conabs(c.line));
     }
     const double centre = static_cast<double>(10.2F) + static_cast<double>(0.3F);
@@ -183,3 +181,5 @@ TEST_F(OpacityZoneConstants, IndicesOutsideTheirArraysAreBadValues)
         TearDown();
     }
 }
+
+}  // namespace

@@ -19,8 +19,6 @@
 
 namespace opacity_test {
 
-inline constexpr double saha = 1.66e-22;  // cm^3 eV^1.5
-
 class ZoneOpacityTest : public OpacityTest {
 protected:
     void SetUp() override

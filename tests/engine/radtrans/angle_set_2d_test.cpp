@@ -6,6 +6,7 @@
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
+#include "tests/engine/radtrans/clear_engine_error.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@
 #include <vector>
 
 namespace {
-
-void ClearError()
-{
-    engine_error_state = engine_error_record{};
-}
 
 void Build(std::int32_t order, std::int32_t geometry = 221)
 {

@@ -8,6 +8,7 @@
 #include "engine/runtime/stored_run_input.h"
 #include "engine/state/engine_error.h"
 #include "engine/state/module_rays_2d.h"
+#include "tests/engine/radtrans/clear_engine_error.h"
 #include "tests/engine/radtrans/mesh_2d_fixture.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,6 @@
 #include <string_view>
 
 namespace {
-
-void ClearError()
-{
-    engine_error_state = engine_error_record{};
-}
 
 void BuildTable(const mesh_2d::mesh_spec& spec, std::int32_t order)
 {

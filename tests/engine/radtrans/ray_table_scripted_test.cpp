@@ -34,7 +34,7 @@ struct ray_script {
     std::map<std::int32_t, int> calls;
 };
 
-ray_script& script()
+ray_script& scripted_rays()
 {
     static ray_script s;
     return s;
@@ -46,7 +46,7 @@ void scripted_intersection(std::int32_t& line, std::int32_t& /*max_points*/, std
                            std::int32_t& /*start_zone*/, std::int32_t& count, std::int32_t* cells,
                            std::int32_t* copy_indices, double* points)
 {
-    ray_script& s = script();
+    ray_script& s = scripted_rays();
     const int call = ++s.calls[line];
     if (s.failure_code != 0) {
         raise_engine_error(s.failure_code, s.failure_message);
@@ -71,7 +71,7 @@ class RaytableScripted : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        script() = ray_script{};
+        scripted_rays() = ray_script{};
         ASSERT_TRUE(mesh_2d::load_mesh(mesh_2d::rz_mesh({0, 1, 2}, {0, 1})));
         kinetics_settings().rad_trans_2d_angle_model = 2;
         set_line_grid_intersector(&scripted_intersection);
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(RaytableScripted, ZoneMissedByItsOwnRayIsWarnedOnceAndTheSetUpGoesOn)
 {
-    script().lines[1] = {{1, 1.0}};
+    scripted_rays().lines[1] = {{1, 1.0}};
     set_rt_angle_grid_2D();
     ASSERT_FALSE(engine_error_state.error_flag) << message();
     EXPECT_EQ(log_, "WARNING:  <num_ray_2d_intsects_by_angle> = 0:  mzon, iangle =       2       1\n");
@@ -133,8 +133,8 @@ TEST_F(RaytableScripted, FailuresEndTheSetUpAndReleaseTheTable)
          3, "Exception thrown in GetIntersectionOfLineWithGrid:  numIntersectionPts > maxNumPtsPerLOS"},
     };
     for (const FailureCase& c : cases) {
-        script() = ray_script{};
-        c.arrange(script());
+        scripted_rays() = ray_script{};
+        c.arrange(scripted_rays());
         engine_error_state = engine_error_record{};
         set_rt_angle_grid_2D();
         EXPECT_EQ(engine_error_state.error_code, c.code) << c.name;

@@ -19,7 +19,7 @@
 
 namespace {
 
-void BuildTable(const mesh_2d::mesh_spec& spec, std::int32_t order)
+void BuildTableWithoutError(const mesh_2d::mesh_spec& spec, std::int32_t order)
 {
     ASSERT_TRUE(mesh_2d::load_mesh(spec));
     kinetics_settings().rad_trans_2d_angle_model = order;
@@ -55,7 +55,7 @@ struct CellCase {
 TEST(RaytableTransfer, SingleCellMatchesItsKnownMeanIntensity)
 {
     for (const CellCase& c : {CellCase{4, 0.556576049}, CellCase{2, 0.545850261}}) {
-        BuildTable(mesh_2d::cell1(), c.order);
+        BuildTableWithoutError(mesh_2d::cell1(), c.order);
         const std::vector<double> mean = MeanIntensity(Uniform(1, 1.0, 1.0F));
         EXPECT_NEAR(mean[0], c.expected, 1e-7 * c.expected) << "order " << c.order;
     }
@@ -63,7 +63,7 @@ TEST(RaytableTransfer, SingleCellMatchesItsKnownMeanIntensity)
 
 TEST(RaytableTransfer, TransparentMeshIsDarkAndThickMeshIsPlanckian)
 {
-    BuildTable(mesh_2d::grid4(), 4);
+    BuildTableWithoutError(mesh_2d::grid4(), 4);
     EXPECT_EQ(MeanIntensity(Uniform(16, 5.0, 0.0F)), std::vector<double>(16, 0.0));
 
     double planck = 0;
@@ -82,7 +82,7 @@ TEST(RaytableTransfer, TransparentMeshIsDarkAndThickMeshIsPlanckian)
 // whatever the opacities.
 TEST(RaytableTransfer, MeanIntensityStaysBetweenZeroAndTheSource)
 {
-    BuildTable(mesh_2d::grid4(), 6);
+    BuildTableWithoutError(mesh_2d::grid4(), 6);
     Medium m = Uniform(16, 2.5, 0.0F);
     for (std::size_t z = 0; z < 16; ++z) {
         m.kappa[z] = static_cast<float>(std::pow(10.0, static_cast<double>(z % 7) - 3.0));
@@ -104,7 +104,7 @@ TEST(RaytableTransfer, MeanIntensityStaysBetweenZeroAndTheSource)
 // midpoints of its crossings on each ray.
 TEST(RaytableTransfer, RingCellTakesTheMeanOfItsCrossingsOnEachRay)
 {
-    BuildTable(mesh_2d::tall4(), 4);
+    BuildTableWithoutError(mesh_2d::tall4(), 4);
     constexpr double source = 3.0;
     constexpr double kappa = 2.0;
     const std::vector<double> mean = MeanIntensity(Uniform(4, source, static_cast<float>(kappa)));
@@ -143,7 +143,7 @@ TEST(RaytableTransfer, RingCellTakesTheMeanOfItsCrossingsOnEachRay)
 // the serial result bit for bit.
 TEST(RaytableTransfer, ZonesSweptOnSeveralThreadsMatchTheSerialSweepBitForBit)
 {
-    BuildTable(mesh_2d::grid4(), 8);
+    BuildTableWithoutError(mesh_2d::grid4(), 8);
     Medium m = Uniform(16, 1.0, 1.0F);
     for (std::size_t z = 0; z < 16; ++z) {
         m.source[z] = 1.0 + 0.37 * static_cast<double>(z);
@@ -168,7 +168,7 @@ TEST(RaytableTransfer, ZonesSweptOnSeveralThreadsMatchTheSerialSweepBitForBit)
 
 TEST(RaytableTransfer, OpacityThatIsNotANumberIsRefused)
 {
-    BuildTable(mesh_2d::grid4(), 2);
+    BuildTableWithoutError(mesh_2d::grid4(), 2);
     Medium m = Uniform(16, 1.0, 1.0F);
     m.kappa[6] = std::nanf("");
     std::vector<double> mean(16, 0.0);

@@ -1,7 +1,7 @@
 #pragma once
 // Hand-set short-characteristics work arrays, for the tests of one incoming
 // value that need no mesh: the geometry's arrays are allocated and the test
-// fills in the chord lists it needs.
+// fills in the chord lists it needs; and the intensities a sweep stored.
 
 #include "engine/radtrans/angle_set_2d.h"
 #include "engine/radtrans/scrt_work_arrays.h"
@@ -12,6 +12,7 @@
 #include "engine/state/module_plasma.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace scrt_hand_set {
 
@@ -77,6 +78,16 @@ inline void tear_down(const geometry& g)
     plasma_module().num_zones = 0;
     kinetics_settings().*g.adjacent_cells = kinetics_settings_type{}.*g.adjacent_cells;
     engine_error_state = engine_error_record{};
+}
+
+// Every intensity stored in a family's work arrays, after a sweep.
+inline std::vector<double> stored_intensities(const scrt_work_arrays& f)
+{
+    std::vector<double> all;
+    for (const engine_array<double, 2>* xi :
+         {&f.ximinus_after, &f.ximinus, &f.ximinus_before, &f.xiplus_before, &f.xiplus, &f.xiplus_after})
+        all.insert(all.end(), xi->data(), xi->data() + xi->size());
+    return all;
 }
 
 }  // namespace scrt_hand_set

@@ -18,14 +18,14 @@
 
 namespace {
 
-using scrt_rz::centre;
+using rz_centre = scrt_rz::centre;
 
 class ScrtRzSweep : public ::testing::Test {
 protected:
     void TearDown() override { scrt_rz::tear_down(); }
 };
 
-double constant_one(centre)
+double constant_one(rz_centre)
 {
     return 1.0;
 }
@@ -61,7 +61,7 @@ TEST_F(ScrtRzSweep, ThinShellsFarFromTheAxisActAsAPlanarSlab)
 {
     const mesh_2d::mesh_spec mesh = mesh_2d::shell();
     ASSERT_TRUE(scrt_rz::set_up(mesh, 4)) << engine_error_state.trimmed_message();
-    scrt_rz::fields slab(mesh, 4.0F, 0.0F, [](centre c) { return std::ceil((c.r - 16384.0) / 0.125); });
+    scrt_rz::fields slab(mesh, 4.0F, 0.0F, [](rz_centre c) { return std::ceil((c.r - 16384.0) / 0.125); });
     ASSERT_EQ(slab.source.back(), 8.0);
     ASSERT_TRUE(slab.sweep()) << engine_error_state.trimmed_message();
     const std::vector<double> reference = planar_slab_reference(slab.source, 4.0, 0.125);
@@ -79,17 +79,6 @@ TEST_F(ScrtRzSweep, ThinShellsFarFromTheAxisActAsAPlanarSlab)
         }
 }
 
-// Every stored intensity of the family after a sweep.
-std::vector<double> stored_intensities()
-{
-    const scrt_work_arrays& f = scrt_2drz_work();
-    std::vector<double> all;
-    for (const engine_array<double, 2>* xi :
-         {&f.ximinus_after, &f.ximinus, &f.ximinus_before, &f.xiplus_before, &f.xiplus, &f.xiplus_after})
-        all.insert(all.end(), xi->data(), xi->data() + xi->size());
-    return all;
-}
-
 TEST_F(ScrtRzSweep, ThickZonesGiveTheSourceAndEmptyOnesNothing)
 {
     const mesh_2d::mesh_spec mesh = mesh_2d::grid4();
@@ -97,7 +86,7 @@ TEST_F(ScrtRzSweep, ThickZonesGiveTheSourceAndEmptyOnesNothing)
     double planck = 0.0;
     calc_planckian_intensity(1000.0, 1.0, planck);
     ASSERT_NEAR(planck, 7.57152e16, 1e-5 * 7.57152e16);
-    auto uniform = [planck](centre) { return planck; };
+    auto uniform = [planck](rz_centre) { return planck; };
 
     scrt_rz::fields thick(mesh, 400.0F, 0.0F, uniform);
     ASSERT_TRUE(thick.sweep()) << engine_error_state.trimmed_message();
@@ -109,22 +98,22 @@ TEST_F(ScrtRzSweep, ThickZonesGiveTheSourceAndEmptyOnesNothing)
         EXPECT_GE(j / planck, 1.0 - std::exp(-5.0));
         EXPECT_LE(j / planck, 1.0);
     }
-    for (const double xi : stored_intensities()) EXPECT_LE(xi, planck * (1.0 + 1e-15));
+    for (const double xi : scrt_hand_set::stored_intensities(scrt_2drz_work())) EXPECT_LE(xi, planck * (1.0 + 1e-15));
 
     scrt_rz::fields empty(mesh, 0.0F, 0.0F, uniform);
     ASSERT_TRUE(empty.sweep());
     for (const double j : empty.mean) EXPECT_EQ(j, 0.0);
 
-    scrt_rz::fields varied(mesh, 3.0F, 1.0F, [](centre c) { return c.r * c.z; });
+    scrt_rz::fields varied(mesh, 3.0F, 1.0F, [](rz_centre c) { return c.r * c.z; });
     ASSERT_TRUE(varied.sweep());
-    for (const double xi : stored_intensities()) EXPECT_GE(xi, 0.0);
+    for (const double xi : scrt_hand_set::stored_intensities(scrt_2drz_work())) EXPECT_GE(xi, 0.0);
 }
 
 TEST_F(ScrtRzSweep, MirrorSymmetricMeshGivesMirrorSymmetricIntensities)
 {
     const mesh_2d::mesh_spec mesh = mesh_2d::sym();
     ASSERT_TRUE(scrt_rz::set_up(mesh, 4)) << engine_error_state.trimmed_message();
-    scrt_rz::fields field(mesh, 1.7F, 0.0F, [](centre c) { return 1.0 + c.r + std::abs(c.z); });
+    scrt_rz::fields field(mesh, 1.7F, 0.0F, [](rz_centre c) { return 1.0 + c.r + std::abs(c.z); });
     ASSERT_TRUE(field.sweep()) << engine_error_state.trimmed_message();
     // Zone 1 + column + 2 row mirrors into row 3 - row.
     for (std::int32_t row = 0; row < 2; ++row)
@@ -195,7 +184,7 @@ TEST_F(ScrtRzSweep, PhotonEnergiesSolvedInParallelMatchTheSerialSweep)
     std::vector<scrt_rz::fields> serial, parallel;
     for (std::size_t g = 0; g < energies; ++g) {
         const auto kappa = static_cast<float>(0.3 * static_cast<double>(g + 1));
-        auto source = [g](centre c) { return 1.0 + c.r + static_cast<double>(g) * c.z; };
+        auto source = [g](rz_centre c) { return 1.0 + c.r + static_cast<double>(g) * c.z; };
         serial.emplace_back(mesh, kappa, 0.5F, source);
         parallel.emplace_back(mesh, kappa, 0.5F, source);
     }

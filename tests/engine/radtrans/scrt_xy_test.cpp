@@ -93,17 +93,6 @@ TEST_F(ScrtXySweep, OneCellGivesTheHalfChordSolutionOfEachDirection)
     }
 }
 
-// Every stored intensity of the XY family after a sweep.
-std::vector<double> stored_intensities()
-{
-    const scrt_work_arrays& f = scrt_2dxy_work();
-    std::vector<double> all;
-    for (const engine_array<double, 2>* xi :
-         {&f.ximinus_after, &f.ximinus, &f.ximinus_before, &f.xiplus_before, &f.xiplus, &f.xiplus_after})
-        all.insert(all.end(), xi->data(), xi->data() + xi->size());
-    return all;
-}
-
 TEST_F(ScrtXySweep, MirrorSymmetryAndTheThickAndEmptyLimits)
 {
     const mesh_2d::mesh_spec mesh = scrt_planar::sym();
@@ -116,7 +105,7 @@ TEST_F(ScrtXySweep, MirrorSymmetryAndTheThickAndEmptyLimits)
             const double right = field.mean[4 * row + 3 - column];
             EXPECT_NEAR(left, right, 1e-10 * right) << "row " << row << " column " << column;
         }
-    for (const double xi : stored_intensities()) EXPECT_GE(xi, 0.0);
+    for (const double xi : scrt_hand_set::stored_intensities(scrt_2dxy_work())) EXPECT_GE(xi, 0.0);
 
     double planck = 0.0;
     calc_planckian_intensity(1000.0, 1.0, planck);
@@ -128,7 +117,7 @@ TEST_F(ScrtXySweep, MirrorSymmetryAndTheThickAndEmptyLimits)
 
     scrt_planar::fields moderate(mesh, 2.0F, 1.0F, uniform);
     ASSERT_TRUE(moderate.sweep()) << engine_error_state.trimmed_message();
-    for (const double xi : stored_intensities()) {
+    for (const double xi : scrt_hand_set::stored_intensities(scrt_2dxy_work())) {
         EXPECT_GE(xi, 0.0);
         EXPECT_LE(xi, planck * (1.0 + 1e-15));
     }

@@ -348,7 +348,6 @@ TEST_F(FortranIoUnits, FailedWritesAreReportedAtClose) {
     EXPECT_FALSE(unit_is_open(unit));
 }
 
-}  // namespace
 TEST_F(FortranIoUnits, InputThatIsNoRegularFileIsRefusedWhenOpened) {
     for (const std::string& name : test::PathsThatAreNoRegularFiles(dir_)) {
         for (const Form form : {Form::Formatted, Form::Unformatted}) {
@@ -359,4 +358,5 @@ TEST_F(FortranIoUnits, InputThatIsNoRegularFileIsRefusedWhenOpened) {
     }
 }
 
+}  // namespace
 }  // namespace didevod::fortran

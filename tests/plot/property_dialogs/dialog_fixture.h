@@ -21,6 +21,7 @@
 #include "tests/plot/plot_test_support.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QDialog>
 #include <QMessageBox>
 
@@ -29,6 +30,15 @@
 #include <memory>
 
 namespace didevod::test {
+
+// What the user does to choose an entry of a combo box: the box tells of the
+// choice by its index and by its text.
+inline void Choose(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    emit combo->textActivated(combo->itemText(index));
+}
 
 class CountingGraph : public VGLGraphWidget {
 public:

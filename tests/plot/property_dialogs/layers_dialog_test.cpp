@@ -54,13 +54,6 @@ QStringList PlotNamesOf(const VGLGraphWidget& graph, const VGraphLayer* layer)
     return names;
 }
 
-// What the user does to choose an entry of a combo box.
-void Choose(QComboBox* combo, int index)
-{
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
 class Layers : public DialogFixture {
 protected:
     void SetUp() override

@@ -17,13 +17,6 @@
 namespace didevod::test {
 namespace {
 
-void Choose(QComboBox* combo, int index)
-{
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-    emit combo->textActivated(combo->itemText(index));
-}
-
 class LineProperties : public DialogFixture {
 protected:
     void SetUp() override

@@ -21,8 +21,8 @@ using didevod::test::PlotTestApplication;
 
 // The framebuffer shows the normalised square [-0.5, 0.5]^2 on 200 pixels,
 // so 0.1 normalised units are 20 pixels.
-constexpr int kSide = 200;
-constexpr double kPixel = 1.0 / kSide;
+constexpr int kFramebufferSide = 200;
+constexpr double kPixel = 1.0 / kFramebufferSide;
 
 bool IsInk(QRgb pixel)
 {
@@ -63,7 +63,7 @@ protected:
         context.setFormat(GraphSurfaceFormat());
         ASSERT_TRUE(context.create());
         ASSERT_TRUE(context.makeCurrent(&surface));
-        framebuffer = std::make_unique<QOpenGLFramebufferObject>(kSide, kSide);
+        framebuffer = std::make_unique<QOpenGLFramebufferObject>(kFramebufferSide, kFramebufferSide);
         ASSERT_TRUE(framebuffer->bind());
     }
 
@@ -77,7 +77,7 @@ protected:
     QImage Draw(int kind, int size, double pixel)
     {
         ResetFixedFunctionState();
-        glViewport(0, 0, kSide, kSide);
+        glViewport(0, 0, kFramebufferSide, kFramebufferSide);
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);
@@ -101,10 +101,10 @@ protected:
 TEST_F(SymbolDrawing, ASquareOfSizeTenAtAHundredthSpansATenthOfTheSquare)
 {
     const QRect box = InkBox(Draw(1, 10, 0.01));
-    EXPECT_NEAR(box.width(), 0.1 * kSide, 1);
-    EXPECT_NEAR(box.height(), 0.1 * kSide, 1);
-    EXPECT_NEAR(box.center().x(), kSide / 2, 1);
-    EXPECT_NEAR(box.center().y(), kSide / 2, 1);
+    EXPECT_NEAR(box.width(), 0.1 * kFramebufferSide, 1);
+    EXPECT_NEAR(box.height(), 0.1 * kFramebufferSide, 1);
+    EXPECT_NEAR(box.center().x(), kFramebufferSide / 2, 1);
+    EXPECT_NEAR(box.center().y(), kFramebufferSide / 2, 1);
 }
 
 TEST_F(SymbolDrawing, KindsZeroToThreeAreFilledAndFourToSevenOutlinedAtTheSameCentre)
@@ -114,8 +114,8 @@ TEST_F(SymbolDrawing, KindsZeroToThreeAreFilledAndFourToSevenOutlinedAtTheSameCe
         const QRect filledBox = InkBox(filled);
         const QImage outlined = Draw(kind + 4, 30, kPixel);
         const QRect outlinedBox = InkBox(outlined);
-        EXPECT_TRUE(IsInk(filled.pixel(kSide / 2, kSide / 2))) << "kind " << kind;
-        EXPECT_FALSE(IsInk(outlined.pixel(kSide / 2, kSide / 2))) << "kind " << kind + 4;
+        EXPECT_TRUE(IsInk(filled.pixel(kFramebufferSide / 2, kFramebufferSide / 2))) << "kind " << kind;
+        EXPECT_FALSE(IsInk(outlined.pixel(kFramebufferSide / 2, kFramebufferSide / 2))) << "kind " << kind + 4;
         EXPECT_GT(filledBox.width(), 20) << "kind " << kind;
         EXPECT_NEAR(outlinedBox.left(), filledBox.left(), 1) << "kind " << kind + 4;
         EXPECT_NEAR(outlinedBox.right(), filledBox.right(), 1) << "kind " << kind + 4;
@@ -137,7 +137,7 @@ TEST_F(SymbolDrawing, LineSymbolsCrossAtThePointAndKeepThePolygonMode)
         glGetIntegerv(GL_POLYGON_MODE, mode);
         EXPECT_EQ(mode[0], GL_LINE) << "kind " << kind;
     }
-    EXPECT_TRUE(IsInk(Draw(8, 30, kPixel).pixel(kSide / 2, kSide / 2)));
+    EXPECT_TRUE(IsInk(Draw(8, 30, kPixel).pixel(kFramebufferSide / 2, kFramebufferSide / 2)));
     // Six pixels up and right of the centre (column 100, row 99).
     EXPECT_TRUE(InkNear(Draw(9, 30, kPixel), 106, 93)) << "the star's cross";
     EXPECT_FALSE(InkNear(Draw(8, 30, kPixel), 106, 93)) << "the plus has none";

@@ -11,10 +11,6 @@
 namespace didevod::test {
 namespace {
 
-const std::vector<double> kT = {1.23456789, 2.5, kMissing, 4e-7, 123456789};
-const std::vector<double> kX = {0, 1, 2, 3, 4};
-const std::vector<double> kN = {10, 20, 30, 40, 50};
-
 class DataSetTable : public TableFixture {
 protected:
     void SetUp() override
@@ -161,21 +157,21 @@ TEST_F(DataSetTable, CommandsKeepFullPrecision)
         std::function<void()> command;
         std::vector<double> t;
     };
-    const double t0 = kT[0];
-    const double t1 = kT[1];
+    const double t0 = kShotT[0];
+    const double t1 = kShotT[1];
     const Case cases[] = {
         {"delete row 3",
          [this] {
              SelectRows(3, 1);
              table->deleteRows->trigger();
          },
-         {t0, t1, kMissing, kT[4]}},
+         {t0, t1, kMissing, kShotT[4]}},
         {"insert above row 0",
          [this] {
              SelectRows(0, 1);
              table->insertRows->trigger();
          },
-         {kMissing, t0, t1, kMissing, kT[3], kT[4]}},
+         {kMissing, t0, t1, kMissing, kShotT[3], kShotT[4]}},
         {"cut rows 0-1, paste into rows 3-4",
          [this] {
              SelectRows(0, 2);
@@ -189,7 +185,7 @@ TEST_F(DataSetTable, CommandsKeepFullPrecision)
              Type(0, 0, QStringLiteral("9"));
              table->SortColumn();
          },
-         {t1, kMissing, kT[3], kT[4], t0}},
+         {t1, kMissing, kShotT[3], kShotT[4], t0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,7 +218,7 @@ TEST_F(DataSetTable, CommandTable)
          {"RowsDeleted(3,2)"},
          fixtureLabels,
          fixtureLabels,
-         {{0, 1, 2}, {kT[0], kT[1], kMissing}, {10, 20, 30}}},
+         {{0, 1, 2}, {kShotT[0], kShotT[1], kMissing}, {10, 20, 30}}},
         {"insert two rows above 1",
          [this] {
              SelectRows(1, 2);
@@ -232,14 +228,16 @@ TEST_F(DataSetTable, CommandTable)
          fixtureLabels,
          fixtureLabels,
          {{0, kMissing, kMissing, 1, 2, 3, 4},
-          {kT[0], kMissing, kMissing, kT[1], kMissing, kT[3], kT[4]},
+          {kShotT[0], kMissing, kMissing, kShotT[1], kMissing, kShotT[3], kShotT[4]},
           {10, kMissing, kMissing, 20, 30, 40, 50}}},
         {"add a row",
          [this] { table->addRows->trigger(); },
          {"RowAdded()"},
          fixtureLabels,
          fixtureLabels,
-         {{0, 1, 2, 3, 4, kMissing}, {kT[0], kT[1], kMissing, kT[3], kT[4], kMissing}, {10, 20, 30, 40, 50, kMissing}}},
+         {{0, 1, 2, 3, 4, kMissing},
+          {kShotT[0], kShotT[1], kMissing, kShotT[3], kShotT[4], kMissing},
+          {10, 20, 30, 40, 50, kMissing}}},
         {"insert a column at 1",
          [this] {
              SelectColumns(1, 1);
@@ -248,13 +246,13 @@ TEST_F(DataSetTable, CommandTable)
          {"ColumnsInserted(1,1)"},
          {"X: X", "Y_2", "T: Y", "N: Y"},
          {"X: X", "Y_2: Y", "T: Y", "N: Y"},
-         {kX, m5, kT, kN}},
+         {kShotX, m5, kShotT, kShotN}},
         {"add a column",
          [this] { table->addCols->trigger(); },
          {"ColumnsInserted(3,1)"},
          {"X: X", "T: Y", "N: Y", "Y_2"},
          {"X: X", "T: Y", "N: Y", "Y_2: Y"},
-         {kX, kT, kN, m5}},
+         {kShotX, kShotT, kShotN, m5}},
         {"delete column N",
          [this] {
              AnswerWith(QMessageBox::Yes);
@@ -264,7 +262,7 @@ TEST_F(DataSetTable, CommandTable)
          {"ColumnsDeleted(2,1)"},
          {"X: X", "T: Y"},
          {"X: X", "T: Y"},
-         {kX, kT}},
+         {kShotX, kShotT}},
         {"cut rows 0-1",
          [this] {
              SelectRows(0, 2);
@@ -273,7 +271,9 @@ TEST_F(DataSetTable, CommandTable)
          {"RowDataChanged(0,2)"},
          fixtureLabels,
          fixtureLabels,
-         {{kMissing, kMissing, 2, 3, 4}, {kMissing, kMissing, kMissing, kT[3], kT[4]}, {kMissing, kMissing, 30, 40, 50}}},
+         {{kMissing, kMissing, 2, 3, 4},
+          {kMissing, kMissing, kMissing, kShotT[3], kShotT[4]},
+          {kMissing, kMissing, 30, 40, 50}}},
         {"cut column T",
          [this] {
              SelectColumns(1, 1);
@@ -282,7 +282,7 @@ TEST_F(DataSetTable, CommandTable)
          {"ColumnDataChanged(1,1)"},
          fixtureLabels,
          fixtureLabels,
-         {kX, m5, kN}},
+         {kShotX, m5, kShotN}},
         {"copy column T, paste into N",
          [this] {
              SelectColumns(1, 1);
@@ -293,7 +293,7 @@ TEST_F(DataSetTable, CommandTable)
          {"ColumnDataChanged(2,1)"},
          fixtureLabels,
          fixtureLabels,
-         {kX, kT, kT}},
+         {kShotX, kShotT, kShotT}},
         {"sort",
          [this] {
              SelectColumns(1, 1);
@@ -302,7 +302,7 @@ TEST_F(DataSetTable, CommandTable)
          {"ColumnDataChanged(0,3)"},
          fixtureLabels,
          fixtureLabels,
-         {kX, kT, kN}},
+         {kShotX, kShotT, kShotN}},
         {"set N as X",
          [this] {
              SelectColumns(2, 1);
@@ -311,7 +311,7 @@ TEST_F(DataSetTable, CommandTable)
          {"ColumnIsX(2)"},
          {"X: Y", "T: Y", "N: X"},
          {"X: Y", "T: Y", "N: X"},
-         {kX, kT, kN}},
+         {kShotX, kShotT, kShotN}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,8 +19,6 @@
 namespace didevod::test {
 namespace {
 
-const std::vector<double> kN = {10, 20, 30, 40, 50};
-
 class SetData : public TableFixture {
 protected:
     void SetUp() override
@@ -150,7 +148,7 @@ TEST_F(SetData, RefusedFormulasChangeNothing)
         QSignalSpy announced(dialog, &DlgSetData::ColumnDataSet);
         dialog->ApplyExpression(QString::fromLatin1(c.formula));
         EXPECT_EQ(messages.Texts(), QStringList{c.message});
-        EXPECT_EQ(ValuesOf(n), kN);
+        EXPECT_EQ(ValuesOf(n), kShotN);
         EXPECT_EQ(announced.size(), 0);
         EXPECT_EQ(xn->recomputations, 0);
     }

@@ -41,6 +41,11 @@ namespace didevod::test {
 
 inline constexpr double kMissing = kMissingValue;
 
+// The columns of the data set "shot".
+inline const std::vector<double> kShotX = {0, 1, 2, 3, 4};
+inline const std::vector<double> kShotT = {1.23456789, 2.5, kMissing, 4e-7, 123456789};
+inline const std::vector<double> kShotN = {10, 20, 30, 40, 50};
+
 class CountingGraph : public VGLGraphWidget {
 public:
     CountingGraph() : VGLGraphWidget(nullptr, "X", "Y", "Z", 1, "graph") {}
@@ -102,9 +107,9 @@ protected:
         messages.Clear();
         shot = new DataSet(graph.get(), QString(), QString());
         shot->SetName(QStringLiteral("shot"), true);
-        x = AddColumn(shot, "X", {0, 1, 2, 3, 4}, 0);
-        t = AddColumn(shot, "T", {1.23456789, 2.5, kMissing, 4e-7, 123456789}, 1);
-        n = AddColumn(shot, "N", {10, 20, 30, 40, 50}, 1);
+        x = AddColumn(shot, "X", kShotX, 0);
+        t = AddColumn(shot, "T", kShotT, 1);
+        n = AddColumn(shot, "N", kShotN, 1);
         xt = new CountingPlot(shot, x, t, graph.get());
         xn = new CountingPlot(shot, x, n, graph.get());
         layer = graph->GetActiveLayer();

@@ -20,10 +20,9 @@ namespace didevod::test {
 namespace {
 
 const QString refused = QStringLiteral("Copy Graph failed: the graph control did not accept the graph.");
-const QString embeddedMime = QStringLiteral("application/x-qt-windows-mime;value=\"Embedded Object\"");
 const QString pictureMime = QStringLiteral("application/x-qt-windows-mime;value=\"CF_METAFILEPICT\"");
 
-QStringList clipboardFormats()
+QStringList sortedClipboardFormats()
 {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     QStringList formats = mime ? mime->formats() : QStringList();
@@ -52,7 +51,7 @@ TEST_F(CopyGraphClipboard, HoldsTheSavedControlAndItsPicture)
     CopyGraphFixture fixture = untitledLineGraph();
     copyGraph(*fixture.graph);
     ASSERT_TRUE(messages.Texts().isEmpty());
-    EXPECT_EQ(clipboardFormats(), QStringList({pictureMime, embeddedMime}));
+    EXPECT_EQ(sortedClipboardFormats(), QStringList({pictureMime, embeddedMime}));
 
     ReadStorage storage;
     ASSERT_TRUE(readStorageImage(clipboardData(embeddedMime), &storage));
@@ -85,7 +84,7 @@ TEST_F(CopyGraphClipboard, ASecondCopyReplacesTheFirst)
         ASSERT_TRUE(readStorageImage(clipboardData(embeddedMime), &storage));
         EXPECT_EQ(storage.streams.value("Contents"), saved);
     }
-    EXPECT_EQ(clipboardFormats(), QStringList({pictureMime, embeddedMime}));
+    EXPECT_EQ(sortedClipboardFormats(), QStringList({pictureMime, embeddedMime}));
 }
 
 // Once the control and its host are gone, the copy leaves nothing of the
@@ -99,7 +98,7 @@ TEST_F(CopyGraphClipboard, LeavesNoMemoryBlocksStoragesOrObjects)
     }
     registration.reset();
     EXPECT_EQ(liveCounts(), LiveCounts()) << "no global or task blocks, storages, metafiles, objects, arrays";
-    EXPECT_EQ(clipboardFormats(), QStringList({pictureMime, embeddedMime}));
+    EXPECT_EQ(sortedClipboardFormats(), QStringList({pictureMime, embeddedMime}));
 }
 
 TEST_F(CopyGraphClipboard, OffersOnlyWhatTheControlCouldGive)
@@ -132,7 +131,7 @@ TEST_F(CopyGraphClipboard, OffersOnlyWhatTheControlCouldGive)
         MessageLog log;
         copyGraph(*fixture.graph);
         EXPECT_EQ(messages.Texts(), c.messages) << c.what;
-        EXPECT_EQ(clipboardFormats(), c.formats) << c.what;
+        EXPECT_EQ(sortedClipboardFormats(), c.formats) << c.what;
         if (c.formats == QStringList{"text/plain"}) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(), "before") << c.what;
         }

@@ -20,6 +20,9 @@ class VGLGraphWidget;
 
 namespace didevod::test {
 
+// The clipboard format of the embedded graph document, as Qt names it.
+inline const QString embeddedMime = QStringLiteral("application/x-qt-windows-mime;value=\"Embedded Object\"");
+
 // The eleven properties in the order Copy Graph writes them.
 QStringList copyGraphPropertyNames();
 

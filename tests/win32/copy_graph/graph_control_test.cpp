@@ -26,7 +26,6 @@
 namespace didevod::test {
 namespace {
 
-const QString embeddedMime = QStringLiteral("application/x-qt-windows-mime;value=\"Embedded Object\"");
 const QUuid graphControlClass(QString::fromLatin1(GraphControlTransfer::kControlClassId));
 constexpr DWORD streamMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 
