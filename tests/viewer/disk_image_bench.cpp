@@ -50,7 +50,7 @@ namespace {
 
 constexpr int kEngineRings = 200;
 
-const ExampleRun& EngineDiskRun()
+const ExampleRun& EngineRingsRun()
 {
     static const ExampleRun run{"sphere_disk_filters", "disk_200x1", [](WorkspaceRunParams& set) {
                                     set.detector.pixelCountRadial = kEngineRings;
@@ -82,7 +82,7 @@ void WriteRings(const fs::path& from, const fs::path& to, int rings, std::size_t
 // image files have `rings` rings.
 fs::path RunOfRings(int rings, const fs::path& where)
 {
-    const fs::path engine = RunDirectoryOf(EngineDiskRun());
+    const fs::path engine = RunDirectoryOf(EngineRingsRun());
     const fs::path copy = where / engine.filename();
     fs::copy(engine, copy, fs::copy_options::recursive);
     for (const char* spectra : {".srh", ".srv"})

@@ -16,6 +16,7 @@
 #include "tests/viewer/engine_runs.h"
 #include "tests/viewer/peak_memory.h"
 #include "tests/viewer/run_tree.h"
+#include "tests/viewer/seconds_since.h"
 #include "viewer/viewer_window.h"
 
 #include <QTest>
@@ -51,12 +52,6 @@ const LargeFile kLargeFiles[] = {
     {"", SphereNonlocalRun},
     {".pop", SphereNonlocalRun},
 };
-
-// Seconds since `start`.
-double Since(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Shows every entry once, as a user paging through the run, each until it
 // has read its files; whether an entry is marked, with `mark` (any mark
@@ -94,14 +89,14 @@ void LargeFileInTheRun(benchmark::State& state)
         window->OpenRun(Q(run));
         window->show();
         benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(window.get()));
-        open = Since(start);
+        open = SecondsSince(start);
         start = std::chrono::steady_clock::now();
         const bool marked = WalkEveryEntry(*window, QString::fromLatin1(large.mark));
-        walk = Since(start);
+        walk = SecondsSince(start);
         start = std::chrono::steady_clock::now();
         window->close();
         window.reset();
-        close = Since(start);
+        close = SecondsSince(start);
         // A text longer than its view, and the run as written, mark nothing.
         if (marked == (extension.empty() || std::string(large.mark).empty()))
             state.SkipWithError("the large file's entry is not marked as it should be, or another is");

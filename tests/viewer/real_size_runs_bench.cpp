@@ -29,6 +29,7 @@
 #include "tests/viewer/engine_runs.h"
 #include "tests/viewer/large_spectrum.h"
 #include "tests/viewer/peak_memory.h"
+#include "tests/viewer/seconds_since.h"
 #include "tests/viewer/window_thread_holds.h"
 #include "viewer/contour_cells.h"
 #include "viewer/image_plane_files.h"
@@ -61,11 +62,6 @@ using namespace didevod::test;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 void AddValues(DoubleList& list, std::initializer_list<double> values)
 {
@@ -290,7 +286,7 @@ Walk WalkEveryEntry(ViewerWindow& window)
             [&] {
                 if (Reading(window.CurrentView()))
                     return false;
-                shown = Since(chosen);
+                shown = SecondsSince(chosen);
                 return true;
             },
             kPaints, kLimit, &reached);
@@ -385,7 +381,7 @@ ViewRead TimedRead(Work work)
     ResetPeakMemory();
     const Clock::time_point start = Clock::now();
     const bool shown = work();
-    ViewRead read{Since(start), PeakMemoryMegabytes() - before};
+    ViewRead read{SecondsSince(start), PeakMemoryMegabytes() - before};
     if (!shown)
         read.seconds = -1.0;
     return read;
