@@ -5,6 +5,7 @@
 
 #include "engine/radtrans/nonlocal_rates.h"
 #include "engine/radtrans/rate_grid_optics.h"
+#include "engine/radtrans/ray_table_2d.h"
 #include "engine/runtime/output_files.h"
 #include "engine/runtime/timers.h"
 #include "engine/state/engine_allocation.h"
@@ -168,13 +169,17 @@ TEST_F(RadRatesCall, RefusedGeometriesAndTransfersSayWhy)
 }
 
 // RZ without short characteristics solves every photon energy along the
-// ray table (its timer counts the solutions) and raises nothing.
+// ray table (its timer counts the solutions) and raises nothing. The table
+// is the cell's own, made as a run makes it, not one an earlier test left.
 TEST_F(RadRatesCall, RzWithoutShortCharacteristicsSolvesAlongTheRayTable)
 {
     load_slab({{}});
     kinetics_settings().use_scrt_2drz = false;
     mesh_2d::mesh_spec cell = mesh_2d::rz_mesh({0.0, 0.01}, {0.0, 0.01});
     ASSERT_TRUE(mesh_2d::load_mesh(cell));
+    set_rt_angle_grid_2D();
+    ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
+    ASSERT_EQ(ray_table_2d().num_ray_2d_intsects_by_angle.extent(1), 1);
     const rf::opacity_double optics({{.kappa = 100.0, .eta = 100.0 * source_function}});
     const double sweeps_before = timer_calls(ray_table_sweep_timer);
     calc_rad_rates_nonlocal();
