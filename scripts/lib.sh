@@ -9,7 +9,7 @@ DIDEVOD_PACKAGES=(
   libmuparser-dev
   libgl-dev libglu1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-liberation2
+  xvfb xauth xfonts-base twm fonts-liberation2
 )
 
 didevod_install_missing_packages() {

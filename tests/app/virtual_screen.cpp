@@ -1,7 +1,12 @@
 #include "tests/app/virtual_screen.h"
 
+#include <QProcessEnvironment>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include <chrono>
+#include <thread>
 
 namespace didevod::test {
 
@@ -31,6 +36,54 @@ VirtualScreen::~VirtualScreen()
 
 namespace {
 
+// Whether some client of `display` redirects the root window's structure
+// requests, as a window manager does once it manages the screen.
+bool ScreenIsManaged(const QString& display)
+{
+    ::Display* connection = XOpenDisplay(display.toLatin1().constData());
+    if (connection == nullptr)
+        return false;
+    XWindowAttributes root{};
+    const bool managed = XGetWindowAttributes(connection, DefaultRootWindow(connection), &root) != 0 &&
+                         (root.all_event_masks & SubstructureRedirectMask) != 0;
+    XCloseDisplay(connection);
+    return managed;
+}
+
+}  // namespace
+
+WindowManager::WindowManager(const QString& display)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    manager_.setProcessEnvironment(environment);
+    // twm's own fonts are not among those every X server has.
+    if (!settings_.open())
+        return;
+    settings_.write("TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
+                    "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n");
+    settings_.close();
+    manager_.start(QStringLiteral("twm"), {QStringLiteral("-f"), settings_.fileName()});
+    if (!manager_.waitForStarted(10000))
+        return;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!started_ && manager_.state() == QProcess::Running && std::chrono::steady_clock::now() < giveUp) {
+        started_ = ScreenIsManaged(display);
+        if (!started_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+WindowManager::~WindowManager()
+{
+    manager_.terminate();
+    if (!manager_.waitForFinished(5000))
+        manager_.kill();
+    manager_.waitForFinished(5000);
+}
+
+namespace {
+
 // The window's title as its program set it (_NET_WM_NAME); empty when none.
 std::string WindowTitle(::Display* connection, Window window)
 {
@@ -48,6 +101,28 @@ std::string WindowTitle(::Display* connection, Window window)
     std::string title(reinterpret_cast<const char*>(data), count);
     XFree(data);
     return title;
+}
+
+// Whether `window` or a window within it, `depth` levels down at most, is
+// titled `title`.
+bool HoldsTitledWindow(::Display* connection, Window window, const std::string& title, int depth)
+{
+    if (WindowTitle(connection, window) == title)
+        return true;
+    if (depth == 0)
+        return false;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(connection, window, &root, &parent, &children, &count) == 0)
+        return false;
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = HoldsTitledWindow(connection, children[i], title, depth - 1);
+    if (children != nullptr)
+        XFree(children);
+    return found;
 }
 
 void SendDeleteWindow(::Display* connection, Window window)
@@ -86,6 +161,33 @@ int RequestWindowClose(const QString& display, const std::string& titleStart)
     XFlush(connection);
     XCloseDisplay(connection);
     return asked;
+}
+
+std::optional<QRect> FramedWindowRect(const QString& display, const std::string& title)
+{
+    ::Display* connection = XOpenDisplay(display.toLatin1().constData());
+    if (connection == nullptr)
+        return std::nullopt;
+    std::optional<QRect> rect;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count && !rect; ++i) {
+            XWindowAttributes outer{};
+            // A frame holds its client a level or two down.
+            if (XGetWindowAttributes(connection, children[i], &outer) == 0 || outer.map_state != IsViewable ||
+                !HoldsTitledWindow(connection, children[i], title, 3))
+                continue;
+            const int border = outer.border_width;
+            rect = QRect(outer.x, outer.y, outer.width + 2 * border, outer.height + 2 * border);
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
+    XCloseDisplay(connection);
+    return rect;
 }
 
 }  // namespace didevod::test

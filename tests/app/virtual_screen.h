@@ -1,11 +1,15 @@
 #pragma once
 
-// An X server of a test's own, without a window manager, and a window
-// manager's close request sent to a window on it.
+// An X server of a test's own, a window manager on it when a test asks for
+// one, a window manager's close request sent to a window on it, and where a
+// window manager framed a window.
 
 #include <QProcess>
+#include <QRect>
 #include <QString>
+#include <QTemporaryFile>
 
+#include <optional>
 #include <string>
 
 namespace didevod::test {
@@ -25,6 +29,30 @@ private:
     QProcess server_;
     QString display_;
 };
+
+// The window manager twm on `display` while it lives, its default settings
+// but for its fonts, the server's own fixed one; Started() tells whether it
+// runs.
+class WindowManager {
+public:
+    explicit WindowManager(const QString& display);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    bool Started() const { return started_; }
+
+private:
+    QTemporaryFile settings_;
+    QProcess manager_;
+    bool started_ = false;
+};
+
+// The rectangle on the screen of the outermost window that holds the
+// top-level window titled `title`: its window manager's frame, borders
+// included, or the window itself when nothing frames it; none while no
+// such window is on the screen.
+std::optional<QRect> FramedWindowRect(const QString& display, const std::string& title);
 
 // Sends WM_DELETE_WINDOW, as a window manager does when the user closes a
 // window, to every top-level window of `display` whose title begins with
