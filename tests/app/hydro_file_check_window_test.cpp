@@ -209,8 +209,29 @@ TEST(HydroFileCheckWindow, AVerdictIsNotReusedForAFileRewrittenInPlaceWithItsTim
 
 namespace {
 
+// Ctrl-C ends the check as it does a program started from a terminal: a
+// test program started in the background by a script ignores SIGINT, and
+// the check it starts would inherit that.
+class DefaultInterrupt {
+public:
+    DefaultInterrupt()
+    {
+        struct sigaction fallBack {};
+        fallBack.sa_handler = SIG_DFL;
+        sigemptyset(&fallBack.sa_mask);
+        sigaction(SIGINT, &fallBack, &previous_);
+    }
+    ~DefaultInterrupt() { sigaction(SIGINT, &previous_, nullptr); }
+    DefaultInterrupt(const DefaultInterrupt&) = delete;
+    DefaultInterrupt& operator=(const DefaultInterrupt&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
+
 TEST(HydroFileCheckWindow, OnlyACrashOfTheChildsOwnReadingMarksTheFileDamaged)
 {
+    const DefaultInterrupt interrupt;
     didevod::test::TempDir dir;
     const fs::path pidFile = dir.path() / "check.pid";
     const QString held = QString::fromStdString(HeldCheck(dir.path(), pidFile, 600).string());
