@@ -159,6 +159,8 @@ public:
     // (plot/disk_cell_raster.h), with which its flat cells are drawn as a
     // texture on the screen; it holds while that region does.
     void SetDiskRaster(std::shared_ptr<const DiskCellRaster> raster);
+    // That layout; null when the plot has none.
+    const DiskCellRaster* GetDiskRaster() const { return diskRaster_.get(); }
     // The finer cell at the point through the plot's reader; false, the
     // outputs unchanged, without a reader or a cell there.
     bool ReadPoint(double x, double y, double* cellX, double* cellY, double* value) const;

@@ -116,8 +116,9 @@ private:
     void BuildRowLineouts(const SelectedItem& item, const RegionData& region, int regionIndex);
     void BuildMeshLineout(const RegionData& region, int regionIndex, bool horizontal);
     // The row and the column of the whole image through the cross-hair, a
-    // point a pixel, when the plot draws it cut into the drawn grid's cells.
-    void BuildWholeGridLineouts(const VContourPlot& plot, const RegionData& drawn);
+    // point a pixel, or the pixels of the whole disk along those lines,
+    // when the plot draws it cut into the drawn region's cells.
+    void BuildWholeLineouts(const VContourPlot& plot, const RegionData& drawn);
     // The cells of the region that the pick along the line through the
     // cross-hair meets, in drawing order.
     LineoutCells PickedCells(bool horizontal, int regionIndex);

@@ -6,6 +6,7 @@
 
 #include "plot/axis.h"
 #include "plot/contour_plot.h"
+#include "plot/disk_cell_raster.h"
 #include "plot/graph_layer.h"
 #include "plot/lineout_widget.h"
 #include "plot/region_data.h"
@@ -57,6 +58,29 @@ LineoutCells DrawnGridCellsAlong(const RegionData& drawn, bool horizontal, doubl
     return cells;
 }
 
+// The drawn pieces of a disk that the points of a line-out through the
+// whole disk lie in, named (piece, -1) as the plot's picks of mesh cells
+// are: `across` is the line's position, `along` the points' positions on it.
+LineoutCells DrawnDiskPiecesAlong(const DiskCellRaster& raster, bool horizontal, double across,
+                                  const std::vector<double>& along)
+{
+    LineoutCells cells;
+    cells.reserve(along.size());
+    for (const double position : along) {
+        const double x = horizontal ? position : across;
+        const double y = horizontal ? across : position;
+        const auto above = std::upper_bound(raster.radii.begin(), raster.radii.end(), std::hypot(x, y));
+        const int row = static_cast<int>(above - raster.radii.begin()) - 1;
+        const double slices = std::floor((std::atan2(y, x) - raster.firstAngle) / raster.sliceAngle);
+        const int column = raster.columns > 0 ? static_cast<int>(std::fmod(slices, raster.columns) + raster.columns) %
+                                                    raster.columns
+                                              : 0;
+        const bool inRaster = row >= 0 && row < raster.Rows() && raster.columns > 0;
+        cells.emplace_back(inRaster ? raster.PieceAt(row, column) : DiskCellRaster::kNoPiece, -1);
+    }
+    return cells;
+}
+
 }  // namespace
 
 void VLineoutWindow::SetupLineoutPlots(SelectedItem* item)
@@ -102,8 +126,11 @@ void VLineoutWindow::SetupLineoutPlots(SelectedItem* item)
     ConnectCrossHairKeeping(horizontalGraph_->GetActiveLayer());
     ConnectCrossHairKeeping(verticalGraph_->GetActiveLayer());
 
-    if (plot->GetWholeRegion().line && regions.size() == 1 && regions.front()->GetModelKind() == RegionData::Grid) {
-        BuildWholeGridLineouts(*plot, *regions.front());
+    // A disk's whole line-out names the drawn pieces its points lie in
+    // through the layout of those pieces.
+    if (plot->GetWholeRegion().line && regions.size() == 1 &&
+        (regions.front()->GetModelKind() == RegionData::Grid || plot->GetDiskRaster() != nullptr)) {
+        BuildWholeLineouts(*plot, *regions.front());
     } else {
         for (int index = 0; index < regions.size(); ++index) {
             BuildRegionLineouts(crossHairItem_, *regions[index], index);
@@ -130,7 +157,7 @@ void VLineoutWindow::SetupLineoutPlots(SelectedItem* item)
     VGLGraphWidget::UpdateAllVisibleGraphs();
 }
 
-void VLineoutWindow::BuildWholeGridLineouts(const VContourPlot& plot, const RegionData& drawn)
+void VLineoutWindow::BuildWholeLineouts(const VContourPlot& plot, const RegionData& drawn)
 {
     double x = std::nan("");
     double y = std::nan("");
@@ -141,7 +168,10 @@ void VLineoutWindow::BuildWholeGridLineouts(const VContourPlot& plot, const Regi
         std::vector<double>& centres = horizontal ? curve.x : curve.y;
         std::vector<double>& values = horizontal ? curve.y : curve.x;
         if (plot.GetWholeRegion().line(x, y, horizontal, &centres, &values)) {
-            curve.cells = DrawnGridCellsAlong(drawn, horizontal, horizontal ? y : x, centres);
+            const double across = horizontal ? y : x;
+            const DiskCellRaster* raster = plot.GetDiskRaster();
+            curve.cells = raster != nullptr ? DrawnDiskPiecesAlong(*raster, horizontal, across, centres)
+                                            : DrawnGridCellsAlong(drawn, horizontal, across, centres);
             AddLineoutPlot(horizontal, 0, curve);
         }
     }

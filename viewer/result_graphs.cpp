@@ -7,6 +7,7 @@
 #include "plot/data_set.h"
 #include "plot/data_set_base.h"
 #include "plot/data_set_registry.h"
+#include "plot/disk_line_pixels.h"
 #include "plot/double_array.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_text_box.h"
@@ -249,6 +250,18 @@ VContourPlot::WholeRegion WholePixelsOf(const std::shared_ptr<const DiskImage>& 
                                                    values, values, std::vector<int>{}, 0);
         region->SetName(valueName);
         return region;
+    };
+    whole.line = [disk](double x, double y, bool horizontal, std::vector<double>* centres,
+                        std::vector<double>* values) {
+        centres->clear();
+        values->clear();
+        for (const DiskLinePixel& crossed : DiskPixelsAlongLine(disk->grid, horizontal ? y : x, horizontal)) {
+            if (static_cast<std::size_t>(crossed.pixel) >= disk->values.size())
+                continue;
+            centres->push_back(crossed.position);
+            values->push_back(disk->values[static_cast<std::size_t>(crossed.pixel)]);
+        }
+        return !centres->empty();
     };
     whole.cells = static_cast<qint64>(disk->values.size());
     whole.pixel = [disk](qint64 k) {

@@ -219,35 +219,6 @@ TEST(ViewerImageDataHandedOn, TheCopiedDataOfAnImageDrawnAtScreenResolutionIsEve
     EXPECT_EQ(std::count_if(copied.begin(), copied.end(), [](const auto& cell) { return cell.back() == kHot; }), 1);
 }
 
-// A disk of radii x angles pixels as a run's file gives it: positions
-// printed to six digits, off where the pixel order puts them by that
-// rounding; values growing outwards and round the turn, with noise, and
-// one hot ring.
-ImagePlaneFile KnownValueDisk(int radii, int angles, double spacing)
-{
-    ImagePlaneFile image;
-    image.grid = {true, radii, angles, spacing, 0.0, (radii - 1) * spacing, 0.0};
-    image.quantities = {{QStringLiteral("Intensity"), QString()}};
-    const DetectorImageGrid layout = LayoutGridOf(image.grid);
-    const auto printed = [](double position) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.6E", position);
-        return std::strtod(text, nullptr);
-    };
-    const int hotRing = radii * 2 / 3;
-    unsigned noise = 4321;
-    for (long long k = 0; k < layout.PixelCount(); ++k) {
-        const ImagePlanePoint place = NominalPixelCentre(layout, int(k));
-        const long long ring = k == 0 ? 0 : 1 + (k - 1) / angles;
-        const long long sector = k == 0 ? 0 : (k - 1) % angles;
-        noise = noise * 1103515245u + 12345u;
-        const double value =
-            ring == hotRing ? kHot : 1000.0 + 2.0 * double(ring) + 0.5 * double(sector) + double((noise >> 16) % 100);
-        AddPixel(image, printed(place.x), printed(place.y), {value});
-    }
-    return image;
-}
-
 // The pixels of the disk that a table of rows (x, y, value) does not give
 // in the file's order, at the file's positions with the file's values,
 // numbers written to `digits` significant digits (0: exactly); -1 when the

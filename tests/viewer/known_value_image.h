@@ -1,12 +1,15 @@
 #pragma once
 // A 1000 x 1000 image of known values, as its file gives it: a gradient
-// with noise, about 1000 to 4000, and one hot pixel.
+// with noise, about 1000 to 4000, and one hot pixel; and a disk of known
+// values.
 
 #include "plot/detector_image_layout.h"
 #include "tests/viewer/image_plane_pixels.h"
 #include "viewer/contour_cells.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace didevod::test {
@@ -63,6 +66,35 @@ inline ImagePlaneFile GradientImage(KnownGrid* known)
             known->hotColumn = column;
             known->hotRow = row;
         }
+    }
+    return image;
+}
+
+// A disk of radii x angles pixels as a run's file gives it: positions
+// printed to six digits, off where the pixel order puts them by that
+// rounding; values growing outwards and round the turn, with noise, and
+// one hot ring.
+inline ImagePlaneFile KnownValueDisk(int radii, int angles, double spacing)
+{
+    ImagePlaneFile image;
+    image.grid = {true, radii, angles, spacing, 0.0, (radii - 1) * spacing, 0.0};
+    image.quantities = {{QStringLiteral("Intensity"), QString()}};
+    const DetectorImageGrid layout = LayoutGridOf(image.grid);
+    const auto printed = [](double position) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6E", position);
+        return std::strtod(text, nullptr);
+    };
+    const int hotRing = radii * 2 / 3;
+    unsigned noise = 4321;
+    for (long long k = 0; k < layout.PixelCount(); ++k) {
+        const ImagePlanePoint place = NominalPixelCentre(layout, int(k));
+        const long long ring = k == 0 ? 0 : 1 + (k - 1) / angles;
+        const long long sector = k == 0 ? 0 : (k - 1) % angles;
+        noise = noise * 1103515245u + 12345u;
+        const double value =
+            ring == hotRing ? kHot : 1000.0 + 2.0 * double(ring) + 0.5 * double(sector) + double((noise >> 16) % 100);
+        AddPixel(image, printed(place.x), printed(place.y), {value});
     }
     return image;
 }

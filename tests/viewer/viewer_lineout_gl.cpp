@@ -1,10 +1,11 @@
-// Line-outs of an image drawn at a screen's resolution, on a virtual X
-// display where its graphs draw and pick with OpenGL: each gives every
-// pixel along its line, a point at each pixel's centre with its own value,
-// however coarse the cells that the graphs draw.
+// Line-outs of an image or a disk drawn at a screen's resolution, on a
+// virtual X display where its graphs draw and pick with OpenGL: each gives
+// every pixel along its line with its own value, however coarse the cells
+// that the graphs draw.
 
 #include "plot/axis.h"
 #include "plot/contour_plot.h"
+#include "plot/detector_image_layout.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
@@ -57,6 +58,22 @@ int WrongPoints(const std::vector<double>& centres, const std::vector<double>& v
     return wrong;
 }
 
+// The graph shown, and its line-out window opened and shown.
+VLineoutWindow* OpenLineoutWindow(VGLGraphWidget* graph, VContourPlot* plot)
+{
+    graph->GetToolBarContour()->DoLineOut();
+    VLineoutWindow* window = VLineoutWindow::FindWindowOf(plot);
+    if (window == nullptr)
+        return nullptr;
+    window->resize(700, 600);
+    if (!QTest::qWaitForWindowExposed(window))
+        return window;
+    QTest::qWait(100);
+    QCoreApplication::processEvents();
+    WaitUntilCutAtSeenResolution(graph);
+    return window;
+}
+
 TEST(ViewerImageLineouts, ALineOutThroughAnImageDrawnAtScreenResolutionGivesEveryPixelOnItsLine)
 {
     PlotTestApplication();
@@ -75,14 +92,8 @@ TEST(ViewerImageLineouts, ALineOutThroughAnImageDrawnAtScreenResolutionGivesEver
     auto* plot = qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot());
     ASSERT_NE(plot, nullptr);
 
-    graph->GetToolBarContour()->DoLineOut();
-    const std::unique_ptr<VLineoutWindow> window(VLineoutWindow::FindWindowOf(plot));
+    const std::unique_ptr<VLineoutWindow> window(OpenLineoutWindow(graph.get(), plot));
     ASSERT_NE(window, nullptr);
-    window->resize(700, 600);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QTest::qWait(100);
-    QCoreApplication::processEvents();
-    WaitUntilCutAtSeenResolution(graph.get());
     VLineoutWidget* contour = window->GetContourGraph();
     ASSERT_LT(plot->DrawnRegions().front()->GetColumnCount(), kSide) << "the image is drawn at a screen's resolution";
 
@@ -116,6 +127,75 @@ TEST(ViewerImageLineouts, ALineOutThroughAnImageDrawnAtScreenResolutionGivesEver
     EXPECT_EQ(WrongPoints(columnY, column->GetXValues().Values(), known.ys, columnValues), 0);
     EXPECT_LE(std::abs(int(rowIndex) - int(known.hotRow)), 4);
     EXPECT_LE(std::abs(int(columnIndex) - int(known.hotColumn)), 4);
+}
+
+// A disk of 1001 x 1000 pixels, drawn cut for the screen: each line through
+// the cross-hair gives the file's pixels it crosses, from rim to rim, each
+// with its own value at a place within it, and the hot ring where the file
+// puts it, once on either side of the centre.
+TEST(ViewerImageLineouts, ALineOutThroughADiskDrawnAtScreenResolutionGivesEveryPixelItCrosses)
+{
+    PlotTestApplication();
+    constexpr int kRadii = 1001;
+    constexpr double kRing = 1e-3;
+    const ImagePlaneFile disk = KnownValueDisk(kRadii, 1000, kRing);
+    QString problem;
+    const std::optional<MeshCells> cells = DiskImageCells(disk, 0, &problem);
+    ASSERT_TRUE(cells) << problem.toStdString();
+    ASSERT_NE(cells->disk, nullptr) << "the disk is drawn at a screen's resolution";
+    const DetectorImageGrid fitted = cells->pixels->grid;
+    const std::unique_ptr<VGLGraphWidget> graph(MakeMeshContourGraph(
+        nullptr, {QStringLiteral("Disk"), QStringLiteral("x"), QStringLiteral("y")}, *cells,
+        QStringLiteral("Intensity")));
+    graph->resize(600, 600);
+    graph->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(graph.get()));
+    QCoreApplication::processEvents();
+    auto* plot = qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot());
+    ASSERT_NE(plot, nullptr);
+    const std::unique_ptr<VLineoutWindow> window(OpenLineoutWindow(graph.get(), plot));
+    ASSERT_NE(window, nullptr);
+    VLineoutWidget* contour = window->GetContourGraph();
+    contour->PlaceCrossHair(PixelOf(*contour, 0.3, 0.2));
+    double crossX = 0.0;
+    double crossY = 0.0;
+    const QPoint pixel = contour->GetCrossHairPixel();
+    contour->GetActiveLayer()->PixelToData(pixel.x(), pixel.y(), &crossX, &crossY);
+
+    const double rim = (kRadii - 0.5) * kRing;
+    const int hotRing = kRadii * 2 / 3;
+    for (const bool horizontal : {true, false}) {
+        SCOPED_TRACE(horizontal ? "the row" : "the column");
+        const VLineoutPlotData* curve = OnlyCurve(horizontal ? *window->GetHorizontalGraph() : *window->GetVerticalGraph());
+        ASSERT_NE(curve, nullptr);
+        const std::vector<double>& along = (horizontal ? curve->GetXValues() : curve->GetYValues()).Values();
+        const std::vector<double>& values = (horizontal ? curve->GetYValues() : curve->GetXValues()).Values();
+        ASSERT_EQ(along.size(), values.size());
+        const double across = horizontal ? crossY : crossX;
+        const double halfChord = std::sqrt(rim * rim - across * across);
+        // Every ring from the one the line touches out to the rim, twice.
+        const int innermost = int(std::lround(std::abs(across) / kRing));
+        EXPECT_GE(int(along.size()), 2 * (kRadii - 1 - innermost));
+        ASSERT_FALSE(along.empty());
+        EXPECT_LT(along.front() + halfChord, kRing);
+        EXPECT_LT(halfChord - along.back(), kRing);
+        int wrong = 0;
+        int hotBefore = 0;  // the centre
+        int hotAfter = 0;
+        int previous = -1;
+        for (std::size_t i = 0; i < along.size(); ++i) {
+            const ImagePlanePoint at = horizontal ? ImagePlanePoint{along[i], across} : ImagePlanePoint{across, along[i]};
+            const int crossed = DiskPixelAt(fitted, at);
+            wrong += crossed < 0 || crossed == previous || (i > 0 && !(along[i] > along[i - 1])) ||
+                     values[i] != disk.values[0][std::size_t(crossed)];
+            const bool hot = values[i] == kHot && std::lround(std::hypot(at.x, at.y) / kRing) == hotRing;
+            (along[i] < 0.0 ? hotBefore : hotAfter) += hot;
+            previous = crossed;
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GE(hotBefore, 1) << "the hot ring before the centre";
+        EXPECT_GE(hotAfter, 1) << "the hot ring after the centre";
+    }
 }
 
 }  // namespace
