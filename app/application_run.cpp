@@ -89,7 +89,10 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
         window->StopBatchRun();
     // A check of the hydro file that the window waits for ends at once.
     if (!options.batch)
-        CloseOnTerminationRequest(window, CancelNetcdfFileChecks);
+        CloseOnTerminationRequest(window, CancelNetcdfFileChecks, [&window] {
+            if (window)
+                window->CloseOnTerminationRequest();
+        });
     QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
     application.exec();
     delete window;

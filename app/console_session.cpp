@@ -62,10 +62,10 @@ void DetachFromConsole()
     std::signal(SIGHUP, SIG_IGN);
 }
 
-void CloseOnTerminationRequest(QWidget* window, void (*atOnce)())
+void CloseOnTerminationRequest(QWidget* window, void (*atOnce)(), std::function<void()> close)
 {
     terminationAtOnce = atOnce;
-    HandleInEventLoop(window, {SIGTERM}, [window] { window->close(); });
+    HandleInEventLoop(window, {SIGTERM}, std::move(close));
 }
 
 void StopOnTerminationRequest(QObject* context, void (*atOnce)(), std::function<void()> stop)

@@ -12,11 +12,11 @@ class QObject;
 void DetachFromConsole();
 
 // A termination request (SIGTERM, as a desktop session sends at logout)
-// closes `window` as its close button would; the window decides whether the
-// application quits. It first calls `atOnce` in the signal handler itself,
-// so that what the window waits for ends even while its thread is busy:
-// `atOnce` must be safe in a signal handler.
-void CloseOnTerminationRequest(QWidget* window, void (*atOnce)());
+// calls `close` in the event loop of `window`'s thread, which closes the
+// window as the program ends on such a request. It first calls `atOnce` in
+// the signal handler itself, so that what the window waits for ends even
+// while its thread is busy: `atOnce` must be safe in a signal handler.
+void CloseOnTerminationRequest(QWidget* window, void (*atOnce)(), std::function<void()> close);
 
 // In a batch run a termination request (SIGTERM, as a queue system sends at
 // its time limit, or SIGINT from the terminal) calls `stop` in the event loop

@@ -587,9 +587,14 @@ void TSMainWindow::closeEvent(QCloseEvent* event)
 
 void TSMainWindow::StopBatchRun()
 {
-    constexpr int kStopGraceMs = 20000;
     std::fputs("\nTermination requested: the run is aborted.\n", stdout);
     std::fflush(stdout);
+    AbortRunOnTermination();
+}
+
+void TSMainWindow::AbortRunOnTermination()
+{
+    constexpr int kStopGraceMs = 20000;
     progressController_->AbortAll();
     // The engine may be inside a step that polls no abort request for long.
     QTimer::singleShot(kStopGraceMs, this, [] {
@@ -598,6 +603,24 @@ void TSMainWindow::StopBatchRun()
         std::fflush(stderr);
         std::_Exit(kBatchStepFailed);  // the simulation thread still runs: no exit handlers
     });
+}
+
+void TSMainWindow::CloseOnTerminationRequest()
+{
+    if (!IsRunActive()) {
+        close();
+        return;
+    }
+    AbortRunOnTermination();
+    constexpr int kRunEndLookMs = 10;
+    auto* runEnd = new QTimer(this);
+    connect(runEnd, &QTimer::timeout, this, [this, runEnd] {
+        if (IsRunActive())
+            return;
+        runEnd->deleteLater();
+        close();
+    });
+    runEnd->start(kRunEndLookMs);
 }
 
 void TSMainWindow::RunBatch(const CommandLineOptions& options)

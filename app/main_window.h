@@ -76,6 +76,12 @@ public:
     // aborts it, so that the process ends with status 3; a run that has not
     // ended 20 s later ends with the process, with the same status.
     void StopBatchRun();
+    // The window asked to close by a termination signal: closed as its
+    // close button closes it, but a run, during which that close is
+    // refused, is first aborted as Abort All aborts it and the window
+    // closes once the run has ended; a run that has not ended 20 s later
+    // ends with the process.
+    void CloseOnTerminationRequest();
     ImagePlaneDisplay* MakeImagePlaneDisplay(QWidget* frame) override { return parts_.makeImagePlaneDisplay(frame); }
 
     WorkspaceData& Workspace() override { return *workspace_; }
@@ -145,6 +151,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Aborts the run as Abort All does, and ends the process with status 3
+    // if the run has not ended 20 s later.
+    void AbortRunOnTermination();
     // The usual place and size, within the free area of the window's screen
     // given the frame: the one the platform reports, none before it is shown.
     void PlaceWithinScreen();

@@ -300,7 +300,8 @@ TEST(HydroFileCheckWindow, AQuitAWindowCloseOrATerminationRequestWhileAPageWaits
         shell.Host().ShowSimTypePage();
         shell.window->KeepWorkspaceAsSaved();  // as opened from its file
         if (c.end == End::terminationRequest)
-            CloseOnTerminationRequest(shell.window, CancelNetcdfFileChecks);  // as the application does
+            CloseOnTerminationRequest(shell.window, CancelNetcdfFileChecks,  // as the application does
+                                      [window = shell.window] { window->CloseOnTerminationRequest(); });
         const RegisteredCheck check(held);
         std::string checkPid;
         QTimer watcher;
