@@ -177,6 +177,7 @@ TEST_F(RadRatesCall, RzWithoutShortCharacteristicsSolvesAlongTheRayTable)
     kinetics_settings().use_scrt_2drz = false;
     mesh_2d::mesh_spec cell = mesh_2d::rz_mesh({0.0, 0.01}, {0.0, 0.01});
     ASSERT_TRUE(mesh_2d::load_mesh(cell));
+    kinetics_settings().rad_trans_2d_angle_model = 4;
     set_rt_angle_grid_2D();
     ASSERT_FALSE(engine_error_state.error_flag) << engine_error_state.trimmed_message();
     ASSERT_EQ(ray_table_2d().num_ray_2d_intsects_by_angle.extent(1), 1);
