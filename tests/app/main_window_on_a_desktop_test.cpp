@@ -57,8 +57,8 @@ TEST(ShellMainWindowOnADesktop, TheFramedWindowLiesWhollyOnTheScreen)
         SCOPED_TRACE(c.screen);
         const VirtualScreen screen(QString::fromLatin1(c.screen));
         ASSERT_FALSE(screen.Display().isEmpty()) << "no virtual X screen";
-        const WindowManager manager(screen.Display());
-        ASSERT_TRUE(manager.Started()) << "twm did not take the screen";
+        WindowManager manager(screen.Display());
+        ASSERT_TRUE(manager.Started()) << "twm did not take the screen: " << manager.Report();
         const ConfiguredUser user;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -5,25 +5,42 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
 #include <chrono>
-#include <thread>
 
 namespace didevod::test {
 
 VirtualScreen::VirtualScreen(const QString& size)
 {
-    // The server picks a free display and writes its number on standard output.
-    server_.start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                   size, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!server_.waitForStarted(10000))
-        return;
-    QByteArray number;
-    while (!number.contains('\n') && server_.waitForReadyRead(10000))
-        number += server_.readAllStandardOutput();
-    if (number.trimmed().isEmpty())
-        return;
-    display_ = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    // A display number of this process's own: servers that look for a free
+    // number among the same ones, as -displayfd has them do, were seen to
+    // take each other's socket, leaving a server that nobody can reach. A
+    // number another server holds makes this one end at once: the next is
+    // tried.
+    const int first = 1000 + static_cast<int>(getpid() % 3000) * 3;
+    for (int number = first; number < first + 30 && display_.isEmpty(); ++number) {
+        const QString display = QStringLiteral(":%1").arg(number);
+        server_.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"), size,
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!server_.waitForStarted(10000))
+            return;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < giveUp) {
+            if (::Display* connection = XOpenDisplay(display.toLatin1().constData())) {
+                XCloseDisplay(connection);
+                display_ = display;
+                break;
+            }
+            // Waiting on the server notices its end, which a sleep would not.
+            if (server_.waitForFinished(20))
+                break;
+        }
+        if (display_.isEmpty() && server_.state() != QProcess::NotRunning) {
+            server_.kill();
+            server_.waitForFinished(5000);
+        }
+    }
 }
 
 VirtualScreen::~VirtualScreen()
@@ -57,21 +74,36 @@ WindowManager::WindowManager(const QString& display)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
     manager_.setProcessEnvironment(environment);
+    manager_.setProcessChannelMode(QProcess::MergedChannels);
     // twm's own fonts are not among those every X server has.
     if (!settings_.open())
         return;
     settings_.write("TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
                     "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n");
     settings_.close();
-    manager_.start(QStringLiteral("twm"), {QStringLiteral("-f"), settings_.fileName()});
-    if (!manager_.waitForStarted(10000))
-        return;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!started_ && manager_.state() == QProcess::Running && std::chrono::steady_clock::now() < giveUp) {
-        started_ = ScreenIsManaged(display);
-        if (!started_)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // On a loaded machine twm now and then finds the display it was given
+    // unreachable ("unable to open display") while the server answers
+    // others: it is started again then.
+    for (int attempt = 0; attempt < 5 && !started_; ++attempt) {
+        manager_.start(QStringLiteral("twm"), {QStringLiteral("-f"), settings_.fileName()});
+        if (!manager_.waitForStarted(10000))
+            return;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!started_ && std::chrono::steady_clock::now() < giveUp) {
+            started_ = ScreenIsManaged(display);
+            // Waiting on the process notices its end, which a sleep would not.
+            if (!started_ && manager_.waitForFinished(20))
+                break;
+        }
     }
+}
+
+std::string WindowManager::Report()
+{
+    std::string report = manager_.readAll().toStdString();
+    if (manager_.state() == QProcess::NotRunning)
+        report += "twm ended with status " + std::to_string(manager_.exitCode());
+    return report;
 }
 
 WindowManager::~WindowManager()

@@ -41,6 +41,8 @@ public:
     WindowManager& operator=(const WindowManager&) = delete;
 
     bool Started() const { return started_; }
+    // What twm wrote, and how it ended if it did: why it did not start.
+    std::string Report();
 
 private:
     QTemporaryFile settings_;
