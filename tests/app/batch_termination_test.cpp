@@ -3,6 +3,7 @@
 // engine's next abort poll, as Abort All aborts it, and the process ends with
 // status 3 soon after.
 
+#include "tests/app/long_image_workspace.h"
 #include "tests/app/los_end_to_end_support.h"
 
 #include <QElapsedTimer>
@@ -17,18 +18,6 @@
 namespace didevod::test {
 namespace {
 
-// The 1-D example with an image of many pixels: its image phase runs for
-// much longer than the test waits.
-std::string long_workspace()
-{
-    std::string text = ReadFileText(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "exodus_1d.spw");
-    for (const char* label : {"Pixel count horiz.", "Pixel count vert."}) {
-        const std::size_t value = text.find("= ", text.find(label)) + 2;
-        text.replace(value, text.find('\n', value) - value, "400");
-    }
-    return text;
-}
-
 TEST(BatchTermination, ASignalAbortsTheRunAndTheProcessEndsWithStatusThree)
 {
     for (const int signal : {SIGTERM, SIGINT}) {
@@ -38,7 +27,7 @@ TEST(BatchTermination, ASignalAbortsTheRunAndTheProcessEndsWithStatusThree)
         fs::copy(source / "atomic_data", dir.path() / "atomic_data", fs::copy_options::recursive);
         fs::copy(source / "data", dir.path() / "data", fs::copy_options::recursive);
         const fs::path workspace = dir.path() / "long.spw";
-        WriteFileText(workspace, long_workspace());
+        WriteFileText(workspace, LongImageWorkspace());
 
         QProcess process;
         start_batch(process, QStringLiteral(DIDEVOD_EXECUTABLE), {}, workspace, "r", out.path(), home.path());

@@ -403,14 +403,8 @@ TEST(HydroFileCheckWindow, AWindowCloseWhileThePageWaitsEndsTheProgram)
         const didevod::test::ConfiguredUser user;
         didevod::test::TempDir dir;
         const fs::path workspace = didevod::test::SlowToCheckExample(dir.path());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("DISPLAY"), screen.Display());
-        environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(user.home.Path().string()));
         QProcess program;
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(didevod::test::EnvironmentOnScreen(screen.Display(), user.home.Path()));
         program.start(QStringLiteral(DIDEVOD_GEOMETRY_PAGE_WINDOW), {QString::fromStdString(workspace.string())});
         ASSERT_TRUE(program.waitForStarted(10000));
         const pid_t check = didevod::test::HeldCheckOf(program);

@@ -6,7 +6,6 @@
 #include "tests/app/virtual_screen.h"
 
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -60,14 +59,8 @@ TEST(ShellMainWindowOnADesktop, TheFramedWindowLiesWhollyOnTheScreen)
         WindowManager manager(screen.Display());
         ASSERT_TRUE(manager.Started()) << "twm did not take the screen: " << manager.Report();
         const ConfiguredUser user;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("DISPLAY"), screen.Display());
-        environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(user.home.Path().string()));
         QProcess program;
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(EnvironmentOnScreen(screen.Display(), user.home.Path()));
         program.start(QStringLiteral(DIDEVOD_EXECUTABLE), {});
         ASSERT_TRUE(program.waitForStarted(10000));
 

@@ -51,6 +51,17 @@ VirtualScreen::~VirtualScreen()
     server_.waitForFinished(5000);
 }
 
+QProcessEnvironment EnvironmentOnScreen(const QString& display, const std::filesystem::path& runtimeDirectory)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtimeDirectory.string()));
+    return environment;
+}
+
 namespace {
 
 // Whether some client of `display` redirects the root window's structure

@@ -5,10 +5,12 @@
 // window manager framed a window.
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QTemporaryFile>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -29,6 +31,11 @@ private:
     QProcess server_;
     QString display_;
 };
+
+// This process's environment for a program that shows its windows on
+// `display` through X, drawn in software, with its runtime files in
+// `runtimeDirectory`.
+QProcessEnvironment EnvironmentOnScreen(const QString& display, const std::filesystem::path& runtimeDirectory);
 
 // The window manager twm on `display` while it lives, its default settings
 // but for its fonts, the server's own fixed one; Started() tells whether it

@@ -14,6 +14,7 @@
 // DIDEVOD_BENCH_RUN_DIRECTORY names the working directory the run is made in.
 
 #include "tests/support/qt_pooled_threads.h"
+#include "tests/viewer/peak_memory.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -30,8 +31,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <string>
 #include <unistd.h>
 
 namespace {
@@ -47,16 +46,6 @@ Widget* VisibleWidget(const char* name)
             return widget;
     }
     return nullptr;
-}
-
-long PeakResidentKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
 }
 
 const char* const kRunName = "window_image_run";
@@ -147,7 +136,7 @@ private:
         std::printf("run_s=%.2f completed_after_engine_s=%.3f longest_hold_ms=%lld peak_resident_MB=%.0f\n",
                     static_cast<double>(sinceRun_.elapsed()) / 1000.0,
                     engineEnd.isValid() ? static_cast<double>(engineEnd.msecsTo(completed)) / 1000.0 : -1.0,
-                    static_cast<long long>(longestHoldMs_), static_cast<double>(PeakResidentKb()) / 1024.0);
+                    static_cast<long long>(longestHoldMs_), didevod::test::PeakMemoryMegabytes());
         std::fflush(stdout);
         // The offer to open the viewer that follows is not measured.
         ::_exit(0);

@@ -4,6 +4,7 @@
 // program ends, where a user's close of the window during a run is refused
 // with a warning that nobody would answer.
 
+#include "tests/app/long_image_workspace.h"
 #include "tests/app/los_end_to_end_support.h"
 #include "tests/app/user_environment.h"
 
@@ -20,18 +21,6 @@
 
 namespace didevod::test {
 namespace {
-
-// The 1-D example with an image of many pixels: its image phase runs for
-// much longer than the test waits.
-std::string LongImageWorkspace()
-{
-    std::string text = ReadFileText(fs::path(DIDEVOD_SOURCE_DIR) / "examples" / "exodus_1d.spw");
-    for (const char* label : {"Pixel count horiz.", "Pixel count vert."}) {
-        const std::size_t value = text.find("= ", text.find(label)) + 2;
-        text.replace(value, text.find('\n', value) - value, "400");
-    }
-    return text;
-}
 
 TEST(WindowRunTermination, ATerminationRequestDuringARunAbortsItAndEndsTheProgram)
 {
