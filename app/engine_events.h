@@ -107,9 +107,11 @@ private:
 // InformationEvent or a ControlEvent posted to the receiver, and an engine
 // wait ends when every event posted so far has been handled. Without a
 // receiver a report is dropped and needs no waiting. A receiver that shows
-// no progress within a line of sight (a batch run's console) has the
-// per-segment progress reports dropped unposted: a run posts one for every
-// segment of every ray, too many to send to nobody.
+// no progress within a population pass or a line of sight (a batch run's
+// console) has the per-zone and per-segment progress reports dropped
+// unposted: a run posts one for every zone of every pass and every segment
+// of every ray, too many to send to nobody, and each post is a wake-up of
+// the receiver's thread made while the engine's zones wait their turn.
 //
 // A receiver that shows only the latest state of its bars and the pixels
 // received since its last frame (the progress monitor) gets those reports
@@ -126,7 +128,7 @@ public:
     ~EventPostingCallbacks() override;
 
     void SetReceiver(QObject* receiver);
-    void SetSegmentProgressShown(bool shown) { segmentProgressShown_.store(shown); }
+    void SetZoneAndSegmentProgressShown(bool shown) { zoneAndSegmentProgressShown_.store(shown); }
     void SetProgressCoalesced(bool coalesced) { progressCoalesced_.store(coalesced); }
     // Posts the coalesced reports not posted yet, before a post of one's own.
     void PostPendingProgress();
@@ -147,7 +149,7 @@ private:
     std::mutex mutex_;
     QPointer<QObject> receiver_;
     std::shared_ptr<report_handshake> handshake_;
-    std::atomic<bool> segmentProgressShown_{true};
+    std::atomic<bool> zoneAndSegmentProgressShown_{true};
     std::atomic<bool> progressCoalesced_{false};
 
     // Taken before mutex_ and the handshake's: every post happens under it,

@@ -115,26 +115,31 @@ TEST_F(RunEventChannelTest, ClearingTheStepRecordKeepsTheRunRecordAndANewRecordi
     EXPECT_FALSE(channel.StepEnded());
 }
 
-// A batch run's console shows no progress within a line of sight: the
-// segment reports, one per segment of every ray, are not posted to it. The
-// set-up window's progress shows them.
-TEST_F(RunEventChannelTest, SegmentProgressIsPostedOnlyToAReceiverThatShowsIt)
+// A batch run's console shows no progress within a population pass or a
+// line of sight: the zone and segment reports, one per zone of every pass
+// and per segment of every ray, are not posted to it. The set-up window's
+// progress shows them.
+TEST_F(RunEventChannelTest, ZoneAndSegmentProgressIsPostedOnlyToAReceiverThatShowsIt)
 {
-    const std::vector<int> lineOfSight = {kInfoResetDepth, kInfoDepthTotal, kInfoDepthProgress, kInfoDepthProgress,
-                                          kInfoLosModeDepthProgress, kInfoPixel};
+    const std::vector<int> stepReports = {kInfoPopulationCellTotal, kInfoPopulationCell, kInfoPopulationCell,
+                                          kInfoPopulationsDone,     kInfoResetDepth,      kInfoDepthTotal,
+                                          kInfoDepthProgress,       kInfoDepthProgress,   kInfoLosModeDepthProgress,
+                                          kInfoPixel};
     for (const bool shown : {true, false}) {
         SCOPED_TRACE(shown);
         receiver.informationKinds.clear();
-        channel.SetSegmentProgressShown(shown);
-        for (const int kind : lineOfSight) {
+        channel.SetZoneAndSegmentProgressShown(shown);
+        for (const int kind : stepReports) {
             information_report report;
             report.kind = kind;
             channel.post_information(report);
         }
         QCoreApplication::processEvents();
-        std::vector<int> expected = lineOfSight;
-        if (!shown)
+        std::vector<int> expected = stepReports;
+        if (!shown) {
+            std::erase(expected, kInfoPopulationCell);
             std::erase(expected, kInfoDepthProgress);
+        }
         EXPECT_EQ(receiver.informationKinds, expected);
         EXPECT_TRUE(channel.wait_until_handled(std::chrono::milliseconds(0)));
     }
