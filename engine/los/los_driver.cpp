@@ -52,8 +52,9 @@ constexpr std::int64_t least_segment_energies_per_thread = 4096;
 // A ray's transfer is cut into spans of photon energies, so that a block of
 // fewer rays than threads keeps every thread busy: about this many spans per
 // member of the team, none narrower than the least span (the energies of a
-// span are computed together, segment after segment).
-constexpr std::int64_t transfer_spans_per_member = 4;
+// span are computed together, segment after segment). Pieces this small
+// leave little of the team idle while the last of them are computed.
+constexpr std::int64_t transfer_spans_per_member = 8;
 constexpr std::int32_t least_energies_per_span = 64;
 
 // Posts that a computation done ahead made, kept for the place the serial
