@@ -10,6 +10,7 @@
 
 #include <barrier>
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -73,6 +74,40 @@ TEST(LapackWorkBuffers, CallsNeverOutnumberTheReservedBuffers)
     // The threads' stacks came and went; no buffer was added.
     EXPECT_LT(with_threads, before + lapack_work_buffer_bytes);
     EXPECT_LT(address_space_in_use(), before + lapack_work_buffer_bytes);
+}
+
+// An expert solve asks for a work buffer about sixteen times (its
+// factorisation, each solve of its refinement and each triangular solve of
+// its condition estimate); the pool is asked once, for the buffer lent to
+// the call, and the solution is the library's all the same.
+TEST(LapackWorkBuffers, AnExpertSolveTakesOneBufferFromThePool)
+{
+    constexpr int n = 30;
+    constexpr int one = 1;
+    std::vector<double> a(n * n), factors(n * n), b(n), x(n), rows(n), columns(n), work(4 * n);
+    std::vector<int> pivots(n), iwork(n);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) a[static_cast<std::size_t>(j * n + i)] = 1.0 / (1.0 + i + j);
+        a[static_cast<std::size_t>(i * n + i)] += n;
+        b[static_cast<std::size_t>(i)] = 1.0 + i;
+    }
+    const std::vector<double> matrix = a;
+    char equed = 'N';
+    double rcond = 0.0, ferr = 0.0, berr = 0.0;
+    int info = -1;
+    const LapackRoutines& routines = lapack();
+    const std::int64_t before = lapack_pool_allocations();
+    routines.dgesvx("E", "N", &n, &one, a.data(), &n, factors.data(), &n, pivots.data(), &equed, rows.data(),
+                    columns.data(), b.data(), &n, x.data(), &n, &rcond, &ferr, &berr, work.data(), iwork.data(),
+                    &info, 1, 1, 1);
+    EXPECT_EQ(lapack_pool_allocations() - before, 1);
+    ASSERT_EQ(info, 0);
+    EXPECT_GT(rcond, 0.0);
+    for (int i = 0; i < n; ++i) {
+        double row = 0.0;
+        for (int j = 0; j < n; ++j) row += matrix[static_cast<std::size_t>(j * n + i)] * x[static_cast<std::size_t>(j)];
+        EXPECT_NEAR(row, 1.0 + i, 1e-10 * (1.0 + i)) << "row " << i;
+    }
 }
 
 TEST(LapackWorkBuffers, AReservationThatWouldLeaveTooLittleSpareReservesNothingNew)
