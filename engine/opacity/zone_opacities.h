@@ -45,10 +45,13 @@
 
 class worker_array_copies;
 
-// Zone-energies of opacity (about 0.5 ms with a small atomic model) that
+// Zone-energies of opacity (about 2 ms with a small atomic model) that
 // outweigh waking a thread: a loop over zones gives each of its threads at
-// least this many.
-inline constexpr std::int64_t least_opacity_work_per_thread = 512;
+// least this many. A worker's first zones after it slept take several times
+// their own time (a zone of 547 energies, 0.3 ms in a loop of thousands,
+// took 2.7 to 5 ms as one of five zones on five threads), so a loop of a
+// few zones runs faster on the calling thread alone.
+inline constexpr std::int64_t least_opacity_work_per_thread = 4096;
 
 // The values of the zone the calling thread processed last, as the kernels
 // see them.

@@ -96,6 +96,8 @@ TEST(LapackWorkBuffers, AnExpertSolveTakesOneBufferFromThePool)
     double rcond = 0.0, ferr = 0.0, berr = 0.0;
     int info = -1;
     const LapackRoutines& routines = lapack();
+    // The first call of a process would reserve the pool's first buffer.
+    ASSERT_GE(reserve_lapack_work_buffers(1, 0), 1);
     const std::int64_t before = lapack_pool_allocations();
     routines.dgesvx("E", "N", &n, &one, a.data(), &n, factors.data(), &n, pivots.data(), &equed, rows.data(),
                     columns.data(), b.data(), &n, x.data(), &n, &rcond, &ferr, &berr, work.data(), iwork.data(),
