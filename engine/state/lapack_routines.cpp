@@ -156,55 +156,72 @@ const LapackRoutines& library()
 // The calls in progress never outnumber the work buffers in the library's
 // pool, so that no call makes it reserve another: a call waits while every
 // buffer is taken. Buffers join the pool only through reserve(), after the
-// address space has been found to hold them.
+// address space has been found to hold them. A call takes an idle buffer's
+// place without a lock: eight threads solving zones called the gate some
+// million times a second, and its mutex kept a quarter of their time in the
+// kernel.
 class work_buffer_gate {
 public:
     int reserve(int callers, std::size_t spare)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
+        // No call starts while the pool is counted and filled: the count of
+        // idle buffers stays below zero until the reservation is made.
+        const int idle = idle_.fetch_sub(reserving);
+        const int reserved = reserved_.load();
+        const int in_use = reserved - idle;
         // Taking them all at once makes the library put each in a buffer of
         // its own: those of the pool first, then new ones.
         std::vector<void*> taken;
         while (static_cast<int>(taken.size()) < callers) {
-            if (static_cast<int>(taken.size()) >= reserved_ - in_use_ &&
-                !address_space_available(lapack_work_buffer_bytes + spare))
+            if (static_cast<int>(taken.size()) >= idle && !address_space_available(lapack_work_buffer_bytes + spare))
                 break;
             taken.push_back(pool_alloc(1));
         }
         for (void* buffer : taken) pool_free(buffer);
-        reserved_ = std::max(reserved_, static_cast<int>(taken.size()) + in_use_);
+        const int now_reserved = std::max(reserved, static_cast<int>(taken.size()) + in_use);
+        reserved_.store(now_reserved);
+        idle_.fetch_add(reserving + now_reserved - reserved);
         freed_.notify_all();
-        return reserved_;
+        return now_reserved;
     }
 
     void acquire()
     {
-        if (reserve_count() == 0 && reserve(1, 0) == 0) throw std::bad_alloc();
+        if (reserved_.load() == 0 && reserve(1, 0) == 0) throw std::bad_alloc();
+        if (take_idle()) return;
         std::unique_lock<std::mutex> lock(mutex_);
-        freed_.wait(lock, [this] { return in_use_ < reserved_; });
-        ++in_use_;
+        ++waiting_;
+        freed_.wait(lock, [this] { return take_idle(); });
+        --waiting_;
     }
 
+    // A waiter counts itself under the lock before it looks for an idle
+    // buffer, so a release either sees it waiting or is seen by it.
     void release()
     {
-        {
+        idle_.fetch_add(1);
+        if (waiting_.load() > 0) {
             const std::lock_guard<std::mutex> lock(mutex_);
-            --in_use_;
+            freed_.notify_one();
         }
-        freed_.notify_one();
     }
 
 private:
-    int reserve_count()
+    static constexpr int reserving = 1 << 30;
+
+    bool take_idle()
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return reserved_;
+        for (int idle = idle_.load(); idle > 0;)
+            if (idle_.compare_exchange_weak(idle, idle - 1)) return true;
+        return false;
     }
 
     std::mutex mutex_;
     std::condition_variable freed_;
-    int reserved_ = 0;
-    int in_use_ = 0;
+    std::atomic<int> reserved_ = 0;
+    std::atomic<int> idle_ = 0;  // reserved buffers no call holds
+    std::atomic<int> waiting_ = 0;
 };
 
 work_buffer_gate& gate()
