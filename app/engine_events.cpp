@@ -85,7 +85,7 @@ void EventPostingCallbacks::SetReceiver(QObject* receiver)
 
 void EventPostingCallbacks::post_information(information_report report)
 {
-    if ((report.kind == kInfoDepthProgress || report.kind == kInfoPopulationCell) && !zoneAndSegmentProgressShown_.load())
+    if (!progressBarsShown_.load() && IsProgressWindowOnlyKind(report.kind))
         return;
     const std::lock_guard lock(batchMutex_);
     if (progressCoalesced_.load() && IsCoalescedProgressKind(report.kind)) {

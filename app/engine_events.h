@@ -107,11 +107,10 @@ private:
 // InformationEvent or a ControlEvent posted to the receiver, and an engine
 // wait ends when every event posted so far has been handled. Without a
 // receiver a report is dropped and needs no waiting. A receiver that shows
-// no progress within a population pass or a line of sight (a batch run's
-// console) has the per-zone and per-segment progress reports dropped
-// unposted: a run posts one for every zone of every pass and every segment
-// of every ray, too many to send to nobody, and each post is a wake-up of
-// the receiver's thread made while the engine's zones wait their turn.
+// no progress bars (a batch run's console) has the reports only they show
+// dropped unposted: a run posts several for every pixel, zone of every pass
+// and segment of every ray, too many to send to nobody, and each post is a
+// wake-up of the receiver's thread made while the engine waits.
 //
 // A receiver that shows only the latest state of its bars and the pixels
 // received since its last frame (the progress monitor) gets those reports
@@ -128,7 +127,7 @@ public:
     ~EventPostingCallbacks() override;
 
     void SetReceiver(QObject* receiver);
-    void SetZoneAndSegmentProgressShown(bool shown) { zoneAndSegmentProgressShown_.store(shown); }
+    void SetProgressBarsShown(bool shown) { progressBarsShown_.store(shown); }
     void SetProgressCoalesced(bool coalesced) { progressCoalesced_.store(coalesced); }
     // Posts the coalesced reports not posted yet, before a post of one's own.
     void PostPendingProgress();
@@ -149,7 +148,7 @@ private:
     std::mutex mutex_;
     QPointer<QObject> receiver_;
     std::shared_ptr<report_handshake> handshake_;
-    std::atomic<bool> zoneAndSegmentProgressShown_{true};
+    std::atomic<bool> progressBarsShown_{true};
     std::atomic<bool> progressCoalesced_{false};
 
     // Taken before mutex_ and the handshake's: every post happens under it,

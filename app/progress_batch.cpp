@@ -24,6 +24,23 @@ bool IsCoalescedProgressKind(int kind)
     }
 }
 
+bool IsProgressWindowOnlyKind(int kind)
+{
+    switch (kind) {
+    case kInfoResetPopulationCells:
+    case kInfoPopulationCell:
+    case kInfoResetDepth:
+    case kInfoDepthProgress:
+    case kInfoDepthTotal:
+    case kInfoPopulationIterationTotal:
+    case kInfoPopulationCellTotal:
+    case kInfoPixel:
+    case kInfoLosModeDepthTotal:
+    case kInfoLosModeDepthProgress: return true;
+    default: return false;
+    }
+}
+
 bool ProgressBatch::Add(const information_report& report)
 {
     const std::lock_guard lock(mutex_);

@@ -12,6 +12,11 @@
 // one by one.
 bool IsCoalescedProgressKind(int kind);
 
+// Whether only the progress monitor shows reports of this kind: the totals,
+// resets and fine counters of its bars and the image's pixels. A console
+// prints none of them (it prints the iteration and pixel counters).
+bool IsProgressWindowOnlyKind(int kind);
+
 // One pixel of the image as the engine reported it.
 struct ReportedPixel {
     int index = 0;

@@ -47,7 +47,7 @@ ProgressController::ProgressController(RunControlHost& host, RunEngine& engine)
 {
     setObjectName(QString());
     CreateProgressWindow();
-    channel_->SetZoneAndSegmentProgressShown(widget_ != nullptr);
+    channel_->SetProgressBarsShown(widget_ != nullptr);
     // The monitor shows the latest state a few frames a second; a console
     // prints every counter.
     channel_->SetProgressCoalesced(widget_ != nullptr);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -115,32 +116,37 @@ TEST_F(RunEventChannelTest, ClearingTheStepRecordKeepsTheRunRecordAndANewRecordi
     EXPECT_FALSE(channel.StepEnded());
 }
 
-// A batch run's console shows no progress within a population pass or a
-// line of sight: the zone and segment reports, one per zone of every pass
-// and per segment of every ray, are not posted to it. The set-up window's
-// progress shows them.
-TEST_F(RunEventChannelTest, ZoneAndSegmentProgressIsPostedOnlyToAReceiverThatShowsIt)
+// A batch run's console shows no progress bars: the reports only they show
+// (totals, resets, per-zone and per-segment counters, the image's pixels),
+// several for every pixel, zone and segment, are not posted to it; what it
+// prints is. The set-up window's progress shows them all.
+TEST_F(RunEventChannelTest, ProgressBarReportsArePostedOnlyToAReceiverThatShowsThem)
 {
-    const std::vector<int> stepReports = {kInfoPopulationCellTotal, kInfoPopulationCell, kInfoPopulationCell,
-                                          kInfoPopulationsDone,     kInfoResetDepth,      kInfoDepthTotal,
-                                          kInfoDepthProgress,       kInfoDepthProgress,   kInfoLosModeDepthProgress,
-                                          kInfoPixel};
+    const std::vector<int> printed = {kInfoLogLine, kInfoPopulationIteration, kInfoPopulationsDone,
+                                      kInfoFrequencyPoints, kInfoPixelProgress, kInfoStepCompleted};
+    const std::vector<int> barsOnly = {kInfoPopulationCellTotal, kInfoResetPopulationCells,
+                                       kInfoPopulationIterationTotal, kInfoPopulationCell,
+                                       kInfoResetDepth, kInfoDepthTotal, kInfoDepthProgress,
+                                       kInfoLosModeDepthTotal, kInfoLosModeDepthProgress, kInfoPixel};
+    // A step's reports in a run's order, the printed ones among the others.
+    std::vector<int> step;
+    for (std::size_t k = 0; k < std::max(printed.size(), barsOnly.size()); ++k) {
+        if (k < barsOnly.size())
+            step.push_back(barsOnly[k]);
+        if (k < printed.size())
+            step.push_back(printed[k]);
+    }
     for (const bool shown : {true, false}) {
         SCOPED_TRACE(shown);
         receiver.informationKinds.clear();
-        channel.SetZoneAndSegmentProgressShown(shown);
-        for (const int kind : stepReports) {
+        channel.SetProgressBarsShown(shown);
+        for (const int kind : step) {
             information_report report;
             report.kind = kind;
             channel.post_information(report);
         }
         QCoreApplication::processEvents();
-        std::vector<int> expected = stepReports;
-        if (!shown) {
-            std::erase(expected, kInfoPopulationCell);
-            std::erase(expected, kInfoDepthProgress);
-        }
-        EXPECT_EQ(receiver.informationKinds, expected);
+        EXPECT_EQ(receiver.informationKinds, shown ? step : printed);
         EXPECT_TRUE(channel.wait_until_handled(std::chrono::milliseconds(0)));
     }
 }
