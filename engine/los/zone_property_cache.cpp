@@ -169,7 +169,7 @@ void zone_property_cache::compute_ahead(const std::vector<std::int32_t>& zones)
     if (!abort_request_pending() && computed.back())
         copies.adopt(computed.back()->slot);
     for (std::unique_ptr<computed_zone>& c : computed)
-        if (c && c->slot != 0)
+        if (c)
             m_ahead[static_cast<std::size_t>(c->zone)] = std::move(c);
 }
 
