@@ -26,19 +26,10 @@ bool IsCoalescedProgressKind(int kind)
 
 bool IsProgressWindowOnlyKind(int kind)
 {
-    switch (kind) {
-    case kInfoResetPopulationCells:
-    case kInfoPopulationCell:
-    case kInfoResetDepth:
-    case kInfoDepthProgress:
-    case kInfoDepthTotal:
-    case kInfoPopulationIterationTotal:
-    case kInfoPopulationCellTotal:
-    case kInfoPixel:
-    case kInfoLosModeDepthTotal:
-    case kInfoLosModeDepthProgress: return true;
-    default: return false;
-    }
+    // A console prints the iteration and pixel counters and ends their line
+    // when the populations are done.
+    return IsCoalescedProgressKind(kind) && kind != kInfoPopulationsDone && kind != kInfoPopulationIteration &&
+           kind != kInfoPixelProgress;
 }
 
 bool ProgressBatch::Add(const information_report& report)
