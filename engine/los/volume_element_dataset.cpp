@@ -4,6 +4,9 @@
 #include "engine/los/volume_element_dataset.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <ostream>
 #include <utility>
 
@@ -14,6 +17,7 @@
 #include "engine/los/vol_elem_sphere_shell.h"
 #include "engine/los/vol_elem_torus.h"
 #include "engine/runtime/step_checks.h"
+#include "engine/state/engine_workers.h"
 
 namespace {
 
@@ -28,6 +32,57 @@ void StopIfRequested(abort_poll& poll)
     if (poll.requested())
         throw GridSetupStopped{};
     poll.done(1);
+}
+
+// A node or an element costs a fraction of a microsecond to set up: below
+// this many per thread, waking a thread would cost more than it saves.
+constexpr std::int64_t kLeastGridItemsPerThread = 2048;
+
+// body(item) for item = 0 .. count - 1 of a set-up loop whose items are
+// independent, each once. On one thread it is the plain loop that looks at
+// the abort request before each item. On a team, members leave their items
+// undone once a request is pending, and the loop ends as the plain loop
+// would: the failure of the lowest item that failed is thrown; else a
+// request seen ends the build, answered.
+template <class Body>
+void ForEachIndependentItem(int count, abort_poll& poll, const Body& body)
+{
+    const std::int32_t team = team_for_work(count, kLeastGridItemsPerThread);
+    if (team < 2) {
+        for (int item = 0; item < count; ++item) {
+            StopIfRequested(poll);
+            body(item);
+        }
+        return;
+    }
+    std::mutex failureMutex;
+    std::int64_t failedItem = count;
+    std::exception_ptr failure;
+    std::atomic<bool> leftUndone{false};
+    for_each_item(count, team, [&](std::int64_t item, std::int32_t) {
+        if (abort_request_pending()) {
+            leftUndone.store(true, std::memory_order_relaxed);
+            return;
+        }
+        try {
+            body(static_cast<int>(item));
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            if (item < failedItem) {
+                failedItem = item;
+                failure = std::current_exception();
+            }
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
+    poll.done(count);
+    if (leftUndone.load(std::memory_order_relaxed)) {
+        abort_requested();  // answers the request the members saw
+        throw GridSetupStopped{};
+    }
+    if (poll.requested())
+        throw GridSetupStopped{};
 }
 
 }  // namespace
@@ -118,50 +173,47 @@ void VolumeElementDataset::SetupGrid(const SpatialGridMesh& mesh, abort_poll& po
     m_usable = true;
 }
 
-// Mesh node i becomes m grid nodes m i .. m i + m - 1: a line of four
-// (planar slabs), a pair of rings' ends or of prism ends, or itself.
-void VolumeElementDataset::SetupNodes(const SpatialGridMesh& mesh, abort_poll& poll)
+// The positions of the grid nodes that mesh node i becomes (the first
+// GridNodesPerMeshNode of them): a line of four (planar slabs), a pair of
+// rings' ends or of prism ends, or itself.
+std::array<VEVector, 4> VolumeElementDataset::GridNodePositions(const SpatialGridMesh& mesh, int i) const
 {
-    const int m = GridNodesPerMeshNode(mesh.geometryType);
     const double lo2 = m_coordinateLimits[2];
     const double hi2 = m_coordinateLimits[3];
     const double lo3 = m_coordinateLimits[4];
     const double hi3 = m_coordinateLimits[5];
-    // Made node by node, so that the abort request is looked at while a
-    // large grid's nodes are made.
+    const double* p = mesh.nodePositions + 3LL * i;
+    switch (mesh.geometryType) {
+    case 111:
+        return {{{p[0], lo2, lo3}, {p[0], hi2, lo3}, {p[0], hi2, hi3}, {p[0], lo2, hi3}}};
+    case 121:
+        return {{{p[0], lo3, 0}, {p[0], hi3, 0}}};
+    case 131:
+        return {{{p[0], 0, 0}}};
+    case 211:
+    case 212:
+        return {{{p[0], p[1], lo3}, {p[0], p[1], hi3}}};
+    case 221:
+        return {{{p[0], p[1], 0}}};
+    default:
+        return {{{p[0], p[1], p[2]}}};
+    }
+}
+
+// Mesh node i becomes grid nodes m i .. m i + m - 1, each set up on its own.
+void VolumeElementDataset::SetupNodes(const SpatialGridMesh& mesh, abort_poll& poll)
+{
+    const int m = GridNodesPerMeshNode(mesh.geometryType);
     m_nodes.clear();
-    m_nodes.reserve(static_cast<std::size_t>(m) * static_cast<std::size_t>(mesh.numNodes));
-    for (int i = 0; i < mesh.numNodes; ++i) {
-        StopIfRequested(poll);
-        const double* p = mesh.nodePositions + 3LL * i;
-        std::vector<VEVector> positions;
-        switch (mesh.geometryType) {
-        case 111:
-            positions = {{p[0], lo2, lo3}, {p[0], hi2, lo3}, {p[0], hi2, hi3}, {p[0], lo2, hi3}};
-            break;
-        case 121:
-            positions = {{p[0], lo3, 0}, {p[0], hi3, 0}};
-            break;
-        case 131:
-            positions = {{p[0], 0, 0}};
-            break;
-        case 211:
-        case 212:
-            positions = {{p[0], p[1], lo3}, {p[0], p[1], hi3}};
-            break;
-        case 221:
-            positions = {{p[0], p[1], 0}};
-            break;
-        default:
-            positions = {{p[0], p[1], p[2]}};
-            break;
-        }
+    m_nodes.resize(static_cast<std::size_t>(m) * static_cast<std::size_t>(mesh.numNodes));
+    ForEachIndependentItem(mesh.numNodes, poll, [&](int i) {
+        const std::array<VEVector, 4> positions = GridNodePositions(mesh, i);
         for (int k = 0; k < m; ++k) {
-            VENode& node = m_nodes.emplace_back();
+            VENode& node = m_nodes[static_cast<std::size_t>(m * i + k)];
             node.SetPosition(positions[static_cast<std::size_t>(k)]);
             node.Setup(m * i + k, mesh.geometryType);
         }
-    }
+    });
 }
 
 std::unique_ptr<VolumeElement> VolumeElementDataset::MakeVolElem(const SpatialGridMesh& mesh, int element)
@@ -234,15 +286,7 @@ void VolumeElementDataset::SetupElements(const SpatialGridMesh& mesh, abort_poll
 
 void VolumeElementDataset::FinishGridSetup(abort_poll& poll)
 {
-    for (const VolumeElementBlock& block : m_blocks) {
-        for (int e = block.GetMinVolElemIndex(); e <= block.GetMaxVolElemIndex(); ++e) {
-            StopIfRequested(poll);
-            VolumeElement& element = *m_volElems[static_cast<std::size_t>(e)];
-            element.SetBlockIndex(block.GetBlockIndex());
-            element.SetupWalls();
-            element.SetupGeometry();
-        }
-    }
+    SetupWallsAndGeometry(poll);
     if (m_debug) {
         WriteDebugSection(&VolumeElementDataset::DumpNodes);
         WriteDebugSection(&VolumeElementDataset::DumpVolElems);
@@ -254,6 +298,37 @@ void VolumeElementDataset::FinishGridSetup(abort_poll& poll)
         block.SetupBoundingVolumeForBlock();
     if (m_debug)
         WriteDebugSection(&VolumeElementDataset::DumpBlocks);
+}
+
+// The walls, element by element in index order (the blocks hold
+// consecutive elements): an element finds the walls made by the elements
+// before it. An element's geometry reads only its own walls, made or found
+// by then, so the geometry of every element whose walls are made is set up
+// after them, on the engine's threads. A failure is the one an element by
+// element build (walls, then geometry) meets first.
+void VolumeElementDataset::SetupWallsAndGeometry(abort_poll& poll)
+{
+    int elementsWithWalls = 0;
+    std::exception_ptr wallFailure;
+    try {
+        for (const VolumeElementBlock& block : m_blocks) {
+            for (int e = block.GetMinVolElemIndex(); e <= block.GetMaxVolElemIndex(); ++e) {
+                StopIfRequested(poll);
+                VolumeElement& element = *m_volElems[static_cast<std::size_t>(e)];
+                element.SetBlockIndex(block.GetBlockIndex());
+                element.SetupWalls();
+                ++elementsWithWalls;
+            }
+        }
+    } catch (const GridSetupStopped&) {
+        throw;
+    } catch (...) {
+        wallFailure = std::current_exception();
+    }
+    ForEachIndependentItem(elementsWithWalls, poll,
+                           [this](int e) { m_volElems[static_cast<std::size_t>(e)]->SetupGeometry(); });
+    if (wallFailure)
+        std::rethrow_exception(wallFailure);
 }
 
 // A one-sided wall bounds its block unless it lies on the axis or smaller

@@ -111,11 +111,13 @@ public:
     std::vector<int> GetAttachedVolElems(int volElemIndex) const;
 
 private:
+    std::array<VEVector, 4> GridNodePositions(const SpatialGridMesh& mesh, int i) const;
     void SetupNodes(const SpatialGridMesh& mesh, abort_poll& poll);
     void SetupElements(const SpatialGridMesh& mesh, abort_poll& poll);
     std::unique_ptr<VolumeElement> MakeVolElem(const SpatialGridMesh& mesh, int element);
     std::vector<int> GridNodesOfElement(const SpatialGridMesh& mesh, int element) const;
     void FinishGridSetup(abort_poll& poll);
+    void SetupWallsAndGeometry(abort_poll& poll);
     void IdentifyBoundaryWalls(abort_poll& poll);
     bool WallIsFullyCovered(VEWall& wall, std::span<const VEWall* const> candidates) const;
     void WriteDebugSection(void (VolumeElementDataset::*writer)(std::ostream&) const);

@@ -1,0 +1,196 @@
+// The grid built with its independent set-up loops (nodes, element
+// geometry) shared among the engine's threads is the grid built on one
+// thread, fails with the failure the one-thread build meets first, and
+// ends on an abort request with nothing half built left usable.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/los/volume_element_dataset.h"
+#include "engine/runtime/step_checks.h"
+#include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
+#include "grid_fixtures.h"
+#include "tests/support/abort_after_work.h"
+
+namespace {
+
+using grid_test::GridMesh;
+
+// Every loop split one item per member among `threads` threads while the
+// object lives.
+class LoopsSplit {
+public:
+    explicit LoopsSplit(int threads)
+    {
+        set_engine_thread_count(threads);
+        split_loops_regardless_of_work(true);
+    }
+    ~LoopsSplit()
+    {
+        split_loops_regardless_of_work(false);
+        set_engine_thread_count(0);
+    }
+    LoopsSplit(const LoopsSplit&) = delete;
+    LoopsSplit& operator=(const LoopsSplit&) = delete;
+};
+
+// A row of `n` unit cubes along x, each sharing a face with the next.
+GridMesh RowOfCubes(int n)
+{
+    GridMesh mesh;
+    for (int i = 0; i <= n; ++i)
+        for (int z = 0; z < 2; ++z)
+            for (int y = 0; y < 2; ++y)
+                mesh.nodes.push_back({double(i), double(y), double(z)});
+    auto node = [](int i, int y, int z) { return 1 + 4 * i + 2 * z + y; };
+    for (int i = 0; i < n; ++i)
+        mesh.elements.push_back({node(i, 0, 0), node(i + 1, 0, 0), node(i + 1, 1, 0), node(i, 1, 0),
+                                 node(i, 0, 1), node(i + 1, 0, 1), node(i + 1, 1, 1), node(i, 1, 1)});
+    return mesh;
+}
+
+// A hexahedron of no height beyond the row: its bottom face passes through
+// its centroid, so no outward normal can be told.
+void AddFlatHexahedron(GridMesh& mesh)
+{
+    const int first = static_cast<int>(mesh.nodes.size()) + 1;
+    for (int top = 0; top < 2; ++top)
+        for (const auto& corner : {std::array<double, 2>{100, 0}, {101, 0}, {101, 1}, {100, 1}})
+            mesh.nodes.push_back({corner[0], corner[1], 0});
+    std::vector<int> element;
+    for (int k = 0; k < 8; ++k)
+        element.push_back(first + k);
+    mesh.elements.push_back(element);
+}
+
+// A second element on the nodes of the row's first cube: the face that cube
+// shares with the next would bound three elements.
+void AddCopyOfTheFirstCube(GridMesh& mesh)
+{
+    mesh.elements.push_back(mesh.elements.front());
+}
+
+// What the loops set up: node positions, and each element's walls with
+// their outward normals.
+struct BuiltGrid {
+    std::vector<VEVector> nodes;
+    std::vector<std::vector<int>> walls;
+    std::vector<std::vector<VEVector>> normals;
+};
+
+BuiltGrid Built()
+{
+    BuiltGrid built;
+    const VolumeElementDataset& grid = *current_spatial_grid();
+    for (int i = 0; i < grid.GetNumNodes(); ++i)
+        built.nodes.push_back(grid.GetPtrToNode(i).GetPosition());
+    for (int e = 0; e < grid.GetNumVolElems(); ++e) {
+        const VolumeElement& element = grid.GetPtrToVolElem(e);
+        std::vector<int> walls;
+        std::vector<VEVector> normals;
+        for (int slot = 0; slot < element.GetNumAttachedWalls(); ++slot) {
+            walls.push_back(element.GetAttachedWall(slot)->GetWallIndex());
+            normals.push_back(element.GetOutwardUnitNormalVector(walls.back()));
+        }
+        built.walls.push_back(walls);
+        built.normals.push_back(normals);
+    }
+    return built;
+}
+
+bool Same(const VEVector& a, const VEVector& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+void ExpectSameGrid(const BuiltGrid& a, const BuiltGrid& b)
+{
+    ASSERT_EQ(a.nodes.size(), b.nodes.size());
+    for (std::size_t i = 0; i < a.nodes.size(); ++i)
+        EXPECT_TRUE(Same(a.nodes[i], b.nodes[i])) << "node " << i;
+    ASSERT_EQ(a.walls, b.walls);
+    for (std::size_t e = 0; e < a.normals.size(); ++e)
+        for (std::size_t slot = 0; slot < a.normals[e].size(); ++slot)
+            EXPECT_TRUE(Same(a.normals[e][slot], b.normals[e][slot])) << "element " << e << ", wall slot " << slot;
+}
+
+struct NamedMesh {
+    std::string name;
+    GridMesh mesh;
+};
+
+TEST(LosGridBuildThreads, EveryKindOfGridIsBuiltOnATeamAsOnOneThread)
+{
+    GridMesh slabs = grid_test::Slabs();
+    const std::vector<NamedMesh> meshes = {{"hexahedra", RowOfCubes(40)},
+                                           {"planar slabs", slabs},
+                                           {"spherical shells", grid_test::Shells({0, 0.5, 1, 1.5, 2, 2.5, 3})},
+                                           {"rings", grid_test::Rings()},
+                                           {"r-z quadrilaterals", grid_test::RZGrid(6)},
+                                           {"r-z with T-junctions", grid_test::RZGridWithTJunctions(6)}};
+    for (const NamedMesh& named : meshes) {
+        SCOPED_TRACE(named.name);
+        ASSERT_FALSE(grid_test::Load(named.mesh).error.raised);
+        const BuiltGrid alone = Built();
+        {
+            const LoopsSplit split(4);
+            ASSERT_FALSE(grid_test::Load(named.mesh).error.raised);
+        }
+        ASSERT_TRUE(current_spatial_grid()->IsUsable());
+        ExpectSameGrid(alone, Built());
+    }
+}
+
+// One element's normal cannot be told and a later element's wall would
+// bound three elements, in either order: the team reports what the
+// element-by-element build meets first.
+TEST(LosGridBuildThreads, ATeamReportsTheFailureOfTheEarliestElement)
+{
+    GridMesh flatFirst = RowOfCubes(12);
+    AddFlatHexahedron(flatFirst);
+    AddCopyOfTheFirstCube(flatFirst);
+    GridMesh copyFirst = RowOfCubes(12);
+    AddCopyOfTheFirstCube(copyFirst);
+    AddFlatHexahedron(copyFirst);
+    const std::string flat = "Exception thrown in VolElem_Hex::SetOutwardUnitNormalParams:  dotProduct = zero";
+    const std::string copy = "Exception thrown in VolumeElement::SetupOneWall:  numVEAttached > 1";
+    for (const auto& [mesh, message] : {std::pair{flatFirst, flat}, std::pair{copyFirst, copy}}) {
+        SCOPED_TRACE(message);
+        const grid_test::EngineReport alone = grid_test::Load(mesh).error;
+        EXPECT_TRUE(alone.raised);
+        EXPECT_EQ(alone.message, message);
+        for (const int threads : {2, 4}) {
+            const LoopsSplit split(threads);
+            const grid_test::EngineReport team = grid_test::Load(mesh).error;
+            EXPECT_EQ(team.code, alone.code);
+            EXPECT_EQ(team.message, message) << threads << " threads";
+        }
+    }
+}
+
+// A request made while the grid is built ends the build answered, without
+// an error and with no usable grid: made as the nodes' members finish, it is
+// seen by the look that follows them; made among the elements, after the
+// look, the geometry's members see it and leave their elements undone.
+TEST(LosGridBuildThreads, ARequestDuringATeamsBuildEndsItWithNoUsableGrid)
+{
+    const GridMesh row = RowOfCubes(40);
+    const std::int64_t nodes = static_cast<std::int64_t>(row.nodes.size());
+    const LoopsSplit split(4);
+    for (const std::int64_t request_at : {nodes, nodes + 10}) {
+        SCOPED_TRACE(testing::Message() << "request after " << request_at << " units");
+        const didevod::test::abort_after_work stop(request_at);
+        const grid_test::LoadResult result = grid_test::Load(row);
+        ASSERT_TRUE(stop.request_made());
+        EXPECT_FALSE(result.error.raised) << result.error.message;
+        EXPECT_EQ(user_abort_state, 2) << "the request is answered";
+        ASSERT_NE(current_spatial_grid(), nullptr);
+        EXPECT_FALSE(current_spatial_grid()->IsUsable());
+        EXPECT_LE(stop.work_after_request(), abort_poll_work);
+    }
+}
+
+}  // namespace
