@@ -84,14 +84,24 @@ void VEWall::StoreWallSetup(int wallIndex, const VEDatasetInterface* dataset,
     }
     m_wallIndex = wallIndex;
     m_vedsParent = dataset;
-    m_nodeIndices.assign(nodeIndices.begin(), nodeIndices.end());
+    m_nodeIndices.clear();
+    for (int index : nodeIndices)
+        AddNodeIndex(index);
 }
 
 void VEWall::StoreFreeStandingWallSetup(int wallIndex, int numNodes)
 {
     m_wallIndex = wallIndex;
     m_vedsParent = nullptr;
-    m_nodeIndices.assign(static_cast<std::size_t>(numNodes), -1);
+    m_nodeIndices.clear();
+    for (int k = 0; k < numNodes; ++k)
+        AddNodeIndex(-1);
+}
+
+void VEWall::AddNodeIndex(int index)
+{
+    if (!m_nodeIndices.push_back(index))
+        throw "Exception thrown in VEWall::SetupWall:  Bad value for number of nodes.";
 }
 
 const VEDatasetInterface& VEWall::ParentDataset() const

@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/los/inline_list.h"
 #include "engine/los/line.h"
 #include "engine/los/ve_vector.h"
 
@@ -127,12 +128,17 @@ protected:
     bool m_intersectionParamsAreSet = false;
 
 private:
+    void AddNodeIndex(int index);
+
     const VEDatasetInterface* m_vedsParent = nullptr;
     int m_wallIndex = -1;
     int m_wallType;
     VolumeElementInterface* m_ptrFirstAttachedVolElem = nullptr;
     VolumeElementInterface* m_ptrSecondAttachedVolElem = nullptr;
-    std::vector<int> m_nodeIndices;
+    // A quadrilateral's four at most: kept in the wall, so that the hundreds
+    // of thousands of walls of a large grid are not each a second allocation.
+    static constexpr std::size_t kMaxNodes = 4;
+    InlineList<int, kMaxNodes> m_nodeIndices;
     int m_numBlocksWallBounds = 0;
     std::array<int, 2> m_blocksWallBounds = {-1, -1};
     std::vector<const VEWall*> m_overlappingWalls;
