@@ -36,7 +36,7 @@ void StopIfRequested(abort_poll& poll)
 
 // A node or an element costs a fraction of a microsecond to set up: below
 // this many per thread, waking a thread would cost more than it saves.
-constexpr std::int64_t kLeastGridItemsPerThread = 2048;
+constexpr std::int64_t kLeastGridItemsPerThread = 512;
 
 // body(item) for item = 0 .. count - 1 of a set-up loop whose items are
 // independent, each once. On one thread it is the plain loop that looks at
