@@ -331,41 +331,58 @@ void VolumeElementDataset::SetupWallsAndGeometry(abort_poll& poll)
         std::rethrow_exception(wallFailure);
 }
 
-// A one-sided wall bounds its block unless it lies on the axis or smaller
-// walls of the block cover it entirely (a T-junction); a wall between two
-// blocks bounds both.
+// Which blocks each wall bounds is found wall by wall on the engine's
+// threads (a wall's test reads the grid's geometry and changes only the
+// wall's own list of overlapping walls); the blocks then list their
+// bounding walls in wall order.
 void VolumeElementDataset::IdentifyBoundaryWalls(abort_poll& poll)
 {
     std::unique_ptr<OverlapCandidates> candidates;
     if (m_overlappingWalls)
         candidates = std::make_unique<OverlapCandidates>(m_walls, m_lengthTolerance);
-    for (WallListItem* item = m_walls.head(); item != nullptr; item = item->next) {
-        StopIfRequested(poll);
-        VEWall* wall = item->wall;
-        if (wall == nullptr)
-            throw "Exception thrown in VolumeElementDataset::IdentifyBoundaryWalls:  pWall = NULL";
-        const int numAttached = wall->GetNumAttachedVolElems();
-        if (numAttached == 0)
-            throw "Exception thrown in VolumeElementDataset::IdentifyBoundaryWalls:  numAttachedVolElem = 0";
-        const VolumeElementInterface* first = wall->GetFirstAttachedVolElem();
-        if (first == nullptr)
-            throw "Exception thrown in VolumeElementDataset::IdentifyBoundaryWalls:  pVE_1 = NULL";
-        const int b1 = first->GetBlockIndex();
-        if (numAttached == 1) {
-            const bool covered = candidates != nullptr && WallIsFullyCovered(*wall, candidates->For(*wall));
-            if (!covered && !wall->IsAlongAxis()) {
-                m_blocks[static_cast<std::size_t>(b1)].AddBoundingWall(wall);
-                wall->SetBlocksWallBounds(b1);
-            }
+    // Walls are listed as they are added: the list's order is this one's.
+    std::vector<std::array<int, 2>> bounded(m_ownedWalls.size());
+    ForEachIndependentItem(static_cast<int>(m_ownedWalls.size()), poll, [&](int w) {
+        const auto at = static_cast<std::size_t>(w);
+        bounded[at] = BlocksWallBounds(*m_ownedWalls[at], candidates.get());
+    });
+    for (std::size_t w = 0; w < m_ownedWalls.size(); ++w) {
+        const auto [b1, b2] = bounded[w];
+        VEWall* wall = m_ownedWalls[w].get();
+        if (b1 < 0)
+            continue;
+        m_blocks[static_cast<std::size_t>(b1)].AddBoundingWall(wall);
+        if (b2 < 0) {
+            wall->SetBlocksWallBounds(b1);
             continue;
         }
-        const int b2 = wall->GetSecondAttachedVolElem()->GetBlockIndex();
-        if (b1 != b2) {
-            m_blocks[static_cast<std::size_t>(b1)].AddBoundingWall(wall);
-            m_blocks[static_cast<std::size_t>(b2)].AddBoundingWall(wall);
-            wall->SetBlocksWallBounds(b1, b2);
-        }
+        m_blocks[static_cast<std::size_t>(b2)].AddBoundingWall(wall);
+        wall->SetBlocksWallBounds(b1, b2);
     }
+}
+
+// The blocks the wall bounds, -1 for none: a one-sided wall bounds its block
+// unless it lies on the axis or smaller walls of the block cover it entirely
+// (a T-junction); a wall between two blocks bounds both.
+std::array<int, 2> VolumeElementDataset::BlocksWallBounds(VEWall& wall, const OverlapCandidates* candidates) const
+{
+    const int numAttached = wall.GetNumAttachedVolElems();
+    if (numAttached == 0)
+        throw "Exception thrown in VolumeElementDataset::IdentifyBoundaryWalls:  numAttachedVolElem = 0";
+    const VolumeElementInterface* first = wall.GetFirstAttachedVolElem();
+    if (first == nullptr)
+        throw "Exception thrown in VolumeElementDataset::IdentifyBoundaryWalls:  pVE_1 = NULL";
+    const int b1 = first->GetBlockIndex();
+    if (numAttached == 1) {
+        const bool covered = candidates != nullptr && WallIsFullyCovered(wall, candidates->For(wall));
+        if (!covered && !wall.IsAlongAxis())
+            return {b1, -1};
+        return {-1, -1};
+    }
+    const int b2 = wall.GetSecondAttachedVolElem()->GetBlockIndex();
+    if (b1 != b2)
+        return {b1, b2};
+    return {-1, -1};
 }
 
 bool VolumeElementDataset::WallIsFullyCovered(VEWall& wall, std::span<const VEWall* const> candidates) const

@@ -24,6 +24,7 @@
 #include "engine/los/wall_list_item.h"
 
 class Line;
+class OverlapCandidates;
 class abort_poll;
 struct SpatialGridMesh;
 
@@ -119,6 +120,7 @@ private:
     void FinishGridSetup(abort_poll& poll);
     void SetupWallsAndGeometry(abort_poll& poll);
     void IdentifyBoundaryWalls(abort_poll& poll);
+    std::array<int, 2> BlocksWallBounds(VEWall& wall, const OverlapCandidates* candidates) const;
     bool WallIsFullyCovered(VEWall& wall, std::span<const VEWall* const> candidates) const;
     void WriteDebugSection(void (VolumeElementDataset::*writer)(std::ostream&) const);
     void DumpNodes(std::ostream& out) const;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/state/engine_workers.h"
 #include "grid_fixtures.h"
 #include "tests/support/abort_after_work.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -73,13 +75,29 @@ void AddCopyOfTheFirstCube(GridMesh& mesh)
     mesh.elements.push_back(mesh.elements.front());
 }
 
-// What the loops set up: node positions, and each element's walls with
-// their outward normals.
+// What the loops set up: node positions, each element's walls with their
+// outward normals, the blocks each wall bounds and the walls overlapping it,
+// and each block's bounding walls in order.
 struct BuiltGrid {
     std::vector<VEVector> nodes;
     std::vector<std::vector<int>> walls;
     std::vector<std::vector<VEVector>> normals;
+    std::vector<int> blocksBounded;
+    std::vector<std::vector<int>> overlapping;
+    std::vector<std::string> blocks;
 };
+
+// The block's report without the address of its grid.
+std::string BlockReport(const VolumeElementBlock& block)
+{
+    std::ostringstream out;
+    block.DumpParams(out);
+    std::string report;
+    for (const std::string& line : didevod::test::SplitLines(out.str()))
+        if (line.find("m_vedsParent") == std::string::npos)
+            report += line + '\n';
+    return report;
+}
 
 BuiltGrid Built()
 {
@@ -98,6 +116,15 @@ BuiltGrid Built()
         built.walls.push_back(walls);
         built.normals.push_back(normals);
     }
+    for (const WallListItem* item = grid.GetWallList().head(); item != nullptr; item = item->next) {
+        built.blocksBounded.push_back(item->wall->GetNumBlocksWallBounds());
+        std::vector<int> overlapping;
+        for (const VEWall* wall : item->wall->GetOverlappingWalls())
+            overlapping.push_back(wall->GetWallIndex());
+        built.overlapping.push_back(overlapping);
+    }
+    for (int b = 0; b < grid.GetNumBlocks(); ++b)
+        built.blocks.push_back(BlockReport(grid.GetBlock(b)));
     return built;
 }
 
@@ -115,6 +142,9 @@ void ExpectSameGrid(const BuiltGrid& a, const BuiltGrid& b)
     for (std::size_t e = 0; e < a.normals.size(); ++e)
         for (std::size_t slot = 0; slot < a.normals[e].size(); ++slot)
             EXPECT_TRUE(Same(a.normals[e][slot], b.normals[e][slot])) << "element " << e << ", wall slot " << slot;
+    EXPECT_EQ(a.blocksBounded, b.blocksBounded);
+    EXPECT_EQ(a.overlapping, b.overlapping);
+    EXPECT_EQ(a.blocks, b.blocks);
 }
 
 struct NamedMesh {
@@ -124,9 +154,9 @@ struct NamedMesh {
 
 TEST(LosGridBuildThreads, EveryKindOfGridIsBuiltOnATeamAsOnOneThread)
 {
-    GridMesh slabs = grid_test::Slabs();
     const std::vector<NamedMesh> meshes = {{"hexahedra", RowOfCubes(40)},
-                                           {"planar slabs", slabs},
+                                           {"planar slabs", grid_test::Slabs()},
+                                           {"two blocks", grid_test::TwoCubes()},
                                            {"spherical shells", grid_test::Shells({0, 0.5, 1, 1.5, 2, 2.5, 3})},
                                            {"rings", grid_test::Rings()},
                                            {"r-z quadrilaterals", grid_test::RZGrid(6)},
