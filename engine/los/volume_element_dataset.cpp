@@ -37,6 +37,9 @@ void StopIfRequested(abort_poll& poll)
 // A node or an element costs a fraction of a microsecond to set up: below
 // this many per thread, waking a thread would cost more than it saves.
 constexpr std::int64_t kLeastGridItemsPerThread = 512;
+// Items are handed out in runs of this many: taken one by one from the
+// counter every member shares, the counter would cost more than the items.
+constexpr std::int64_t kGridItemsPerTake = 128;
 
 // body(item) for item = 0 .. count - 1 of a set-up loop whose items are
 // independent, each once. On one thread it is the plain loop that looks at
@@ -59,18 +62,24 @@ void ForEachIndependentItem(int count, abort_poll& poll, const Body& body)
     std::int64_t failedItem = count;
     std::exception_ptr failure;
     std::atomic<bool> leftUndone{false};
-    for_each_item(count, team, [&](std::int64_t item, std::int32_t) {
-        if (abort_request_pending()) {
-            leftUndone.store(true, std::memory_order_relaxed);
-            return;
-        }
-        try {
-            body(static_cast<int>(item));
-        } catch (...) {
-            const std::lock_guard lock(failureMutex);
-            if (item < failedItem) {
-                failedItem = item;
-                failure = std::current_exception();
+    const std::int64_t runs = (count + kGridItemsPerTake - 1) / kGridItemsPerTake;
+    for_each_item(runs, team, [&](std::int64_t run, std::int32_t) {
+        const std::int64_t end = std::min<std::int64_t>(count, (run + 1) * kGridItemsPerTake);
+        for (std::int64_t item = run * kGridItemsPerTake; item < end; ++item) {
+            if (abort_request_pending()) {
+                leftUndone.store(true, std::memory_order_relaxed);
+                return;
+            }
+            try {
+                body(static_cast<int>(item));
+            } catch (...) {
+                // The run's later items are higher: the failure is this one's or a lower item's.
+                const std::lock_guard lock(failureMutex);
+                if (item < failedItem) {
+                    failedItem = item;
+                    failure = std::current_exception();
+                }
+                return;
             }
         }
     });

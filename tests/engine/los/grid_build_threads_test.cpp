@@ -179,10 +179,10 @@ TEST(LosGridBuildThreads, EveryKindOfGridIsBuiltOnATeamAsOnOneThread)
 // element-by-element build meets first.
 TEST(LosGridBuildThreads, ATeamReportsTheFailureOfTheEarliestElement)
 {
-    GridMesh flatFirst = RowOfCubes(12);
+    GridMesh flatFirst = RowOfCubes(300);
     AddFlatHexahedron(flatFirst);
     AddCopyOfTheFirstCube(flatFirst);
-    GridMesh copyFirst = RowOfCubes(12);
+    GridMesh copyFirst = RowOfCubes(300);
     AddCopyOfTheFirstCube(copyFirst);
     AddFlatHexahedron(copyFirst);
     const std::string flat = "Exception thrown in VolElem_Hex::SetOutwardUnitNormalParams:  dotProduct = zero";
