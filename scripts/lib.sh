@@ -60,7 +60,7 @@ declare -gA DIDEVOD_THREADED_TESTS=(
   [tests/engine/kinetics/engine_kinetics_tests]='ZonePopulationLoop.*:GasMinimumConditions.*'
   [tests/engine/opacity/engine_opacity_tests]='OpacityProfilesXsecGrid.*'
   [tests/engine/radtrans/engine_radtrans_tests]='RadRatesCall.*:RadRatesIntegrals.*:RaytableSweep.*:RaytableTransfer.*:ScrtPieSweep.*:ScrtRzSweep.*:ScrtXySweep.*:RadTrans1dEnergies.*'
-  [tests/engine/los/engine_los_tests]='LosGridConcurrency.*:LosImage.*:LosImageThreads.*:LosImageFiles.*:LosSignals.*:CrossedZonesThreads.*'
+  [tests/engine/los/engine_los_tests]='LosGridConcurrency.*:LosGridBuildThreads.*:LosImage.*:LosImageThreads.*:LosImageFiles.*:LosSignals.*:CrossedZonesThreads.*'
 )
 
 # Tests with a budget of processor time or memory have a suite name ending in
