@@ -49,12 +49,9 @@ std::atomic<std::int32_t> block_per_thread{8};
 // mesh, and segment-energies of transfer along the rays.
 constexpr std::int64_t least_rays_per_thread = 4;
 constexpr std::int64_t least_segment_energies_per_thread = 4096;
-// A ray's transfer is cut into spans of photon energies, so that a block of
-// fewer rays than threads keeps every thread busy: about this many spans per
-// member of the team, none narrower than the least span (the energies of a
-// span are computed together, segment after segment). Pieces this small
-// leave little of the team idle while the last of them are computed.
-constexpr std::int64_t transfer_spans_per_member = 8;
+// A ray's transfer may be cut into spans of photon energies, none narrower
+// than this: the energies of a span are computed together, segment after
+// segment.
 constexpr std::int32_t least_energies_per_span = 64;
 
 // Posts that a computation done ahead made, kept for the place the serial
@@ -439,20 +436,40 @@ std::vector<ready_ray> ready_rays(std::vector<los_work>& block)
     return rays;
 }
 
-// Each ray cut into the spans that a team of `team` needs to share them
-// out evenly.
+// The spans that each of `left` rays is cut into so that their pieces fill
+// whole rounds of a team of `team`, at least one piece per member, as far
+// as `most` spans allow.
+std::int64_t spans_of_rays_left(std::int64_t left, std::int32_t team, std::int64_t most)
+{
+    for (std::int64_t spans = (team + left - 1) / left; spans < most; ++spans)
+        if (left * spans % team == 0)
+            return spans;
+    return most;
+}
+
+// The rays whole as long as there is one for every member of the team, and
+// the rays left over cut into spans that the whole team shares. A span walks
+// the ray's segments once more for its energies only, and such narrow reads
+// of every zone's spectra cost far more per energy than whole ones (at
+// 20,000 zones and 8 threads, 9 rays cut into 8 spans each took 2.5 times
+// the processor time of whole rays): only the rays that would leave members
+// idle are cut. Whole rays come first, so that the spans fill the last round.
 std::vector<transfer_piece> transfer_pieces(const std::vector<ready_ray>& rays, std::int32_t team)
 {
-    const std::int64_t n = std::max(num_photon_energies, 0);
-    const auto count = std::max<std::int64_t>(static_cast<std::int64_t>(rays.size()), 1);
-    const std::int64_t wanted = (team * transfer_spans_per_member + count - 1) / count;
-    const std::int64_t spans = std::clamp<std::int64_t>(wanted, 1, std::max<std::int64_t>(n / least_energies_per_span, 1));
+    const std::int32_t n = std::max(num_photon_energies, 0);
+    const auto count = static_cast<std::int64_t>(rays.size());
+    const std::int64_t whole = count / team * team;
+    const std::int64_t left = count - whole;
+    const std::int64_t spans =
+        left > 0 ? spans_of_rays_left(left, team, std::max<std::int64_t>(n / least_energies_per_span, 1)) : 1;
     std::vector<transfer_piece> pieces;
-    for (const ready_ray& ray : rays) {
-        for (std::int64_t k = 0; k < spans; ++k) {
-            const auto first = static_cast<std::int32_t>(n * k / spans);
-            const auto end = static_cast<std::int32_t>(n * (k + 1) / spans);
-            pieces.push_back({ray, {first, end - first}});
+    for (std::int64_t k = 0; k < whole; ++k)
+        pieces.push_back({rays[static_cast<std::size_t>(k)], {0, n}});
+    for (std::int64_t k = whole; k < count; ++k) {
+        for (std::int64_t s = 0; s < spans; ++s) {
+            const auto first = static_cast<std::int32_t>(n * s / spans);
+            const auto end = static_cast<std::int32_t>(n * (s + 1) / spans);
+            pieces.push_back({rays[static_cast<std::size_t>(k)], {first, end - first}});
         }
     }
     return pieces;

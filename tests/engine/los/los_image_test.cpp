@@ -560,9 +560,10 @@ TEST_F(LosImageThreads, AnAbortWhileABlockIsComputedStopsEveryThreadWithinOneZon
     set_engine_thread_count(0);
 }
 
-// A block of fewer rays than threads: the spans of photon energies that
-// the threads compute give every ray's spectrum, its optical depths and
-// the detector's signals bit for bit as one thread does.
+// Blocks of fewer rays than threads, and of more rays than threads where
+// the rays left over are cut: the spans of photon energies that the threads
+// compute give every ray's spectrum, its optical depths and the detector's
+// signals bit for bit as one thread does.
 TEST_F(LosImageThreads, SpansOfPhotonEnergiesOnSeveralThreadsGiveTheOneThreadSpectra)
 {
     constexpr std::int32_t energies = 200;  // three spans of the least width or more
@@ -573,7 +574,7 @@ TEST_F(LosImageThreads, SpansOfPhotonEnergiesOnSeveralThreadsGiveTheOneThreadSpe
     EXPECT_NE(serial.sintgf.front(), serial.sintgf.back());
     const struct {
         int threads, block;
-    } variants[] = {{4, 1}, {8, 1}, {3, 2}};
+    } variants[] = {{4, 1}, {8, 1}, {3, 2}, {2, 3}, {4, 5}};
     for (const auto& v : variants) {
         SCOPED_TRACE(testing::Message() << v.threads << " threads, blocks of " << v.block);
         TearDown();
