@@ -46,9 +46,13 @@ constexpr float dense_zone_electrons = 1.0e14f;
 std::atomic<std::int32_t> block_per_thread{8};
 
 // Work that outweighs waking a thread for it: rays to intersect with the
-// mesh, and segment-energies of transfer along the rays.
+// mesh, and segment-energies of transfer along the rays. A segment-energy
+// takes some 15 ns, and a team costs up to a millisecond more than the work
+// alone when its workers have slept long (measured: the non-local example's
+// 24,615 segment-energies, 0.4 ms on one thread, took 1.3 ms on two and
+// 2 ms on six), so a member's share is a couple of milliseconds of work.
 constexpr std::int64_t least_rays_per_thread = 4;
-constexpr std::int64_t least_segment_energies_per_thread = 4096;
+constexpr std::int64_t least_segment_energies_per_thread = 131072;
 // A ray's transfer may be cut into spans of photon energies, none narrower
 // than this: the energies of a span are computed together, segment after
 // segment.
