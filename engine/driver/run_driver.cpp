@@ -34,6 +34,7 @@
 #include "engine/state/module_population_stores.h"
 #include "engine/state/module_rate_coefs.h"
 #include "engine/state/parallel_resources.h"
+#include "engine/state/vector_registers.h"
 
 #include <algorithm>
 #include <limits>
@@ -257,6 +258,9 @@ void connect_engine_subsystems()
 
 void initialize_simulation(std::int32_t time_index, std::int32_t& status)
 {
+    // Here and at each step's start: the calling thread's vector registers
+    // may be left in a state that slows all of its arithmetic.
+    clear_upper_vector_registers();
     connect_engine_subsystems();
     reset_engine_message_buffer();
     status = 1;
@@ -299,6 +303,7 @@ void initialize_simulation(std::int32_t time_index, std::int32_t& status)
 
 void run_time_step(std::int32_t time_index)
 {
+    clear_upper_vector_registers();
     if (time_index != keep_current_index)
         current_time_index = time_index;
     const std::int32_t index = current_time_index;
@@ -335,6 +340,7 @@ void run_time_step(std::int32_t time_index)
 
 void run_tdep_time_step(std::int32_t step, std::int32_t spectrum)
 {
+    clear_upper_vector_registers();
     current_time_index = step;
     step_output().spectrum_step = spectrum != 0;
     step_output().run_mode = 0;

@@ -1,6 +1,7 @@
 #include "engine/state/engine_workers.h"
 
 #include "engine/state/engine_threads.h"
+#include "engine/state/vector_registers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -155,6 +156,7 @@ std::int32_t worker_pool::start_workers(std::int32_t team)
 
 void worker_pool::serve(std::int32_t slot, worker_seat& seat)
 {
+    clear_upper_vector_registers();  // as the thread that made this one left them
     inside_team = true;
     std::uint32_t answered = 0;
     for (;;) {

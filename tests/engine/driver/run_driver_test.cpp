@@ -12,12 +12,14 @@
 #include "engine/state/module_photon_grid.h"
 #include "engine/state/module_population_stores.h"
 #include "tests/engine/driver/driver_test_support.h"
+#include "tests/engine/state/vector_registers_test_support.h"
 #include "tests/support/file_text.h"
 #include "tests/support/recording_callbacks.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -390,6 +392,43 @@ TEST_F(RunDriver, TimeDependentNonLocalStepMarksItsPopulationsComputed)
     EXPECT_EQ(seam.count("update_dca_zone_elec_dens"), 1);
     EXPECT_TRUE(
         population_stores_module().dca_zone_populs.is_associated_with(population_stores_module().dca_zone_populs_group_pop));
+}
+
+// The thread that calls the engine may come with its vector registers half
+// in use (left so by library code), which slows all the arithmetic of a step:
+// the services each entry of the engine enters while they are in use.
+std::vector<std::string> services_entered_with_vector_registers_in_use(scripted_seam& seam,
+                                                                      const std::function<void()>& entry)
+{
+    std::vector<std::string> entered_in_use;
+    seam.on_enter = [&](std::string_view service) {
+        if (upper_vector_registers_in_use()) entered_in_use.emplace_back(service);
+    };
+    seam.calls.clear();
+    leave_upper_vector_registers_in_use();
+    entry();
+    clear_upper_vector_registers();
+    seam.on_enter = nullptr;
+    EXPECT_GT(seam.calls.size(), 0u);
+    return entered_in_use;
+}
+
+TEST_F(RunDriver, InitialisationAndStepsRunWithTheUpperHalvesOfTheVectorRegistersUnused)
+{
+    if (!upper_vector_registers_observable()) GTEST_SKIP() << "the processor does not report the state";
+    std::int32_t status = -1;
+    const auto none = std::vector<std::string>{};
+    EXPECT_EQ(services_entered_with_vector_registers_in_use(seam, [&] { initialize_simulation(3, status); }), none);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(services_entered_with_vector_registers_in_use(seam, [] { run_time_step(3); }), none);
+}
+
+TEST_F(RunDriver, TimeDependentStepsRunWithTheUpperHalvesOfTheVectorRegistersUnused)
+{
+    if (!upper_vector_registers_observable()) GTEST_SKIP() << "the processor does not report the state";
+    prepare(run_kind::tdep_spectrum);
+    EXPECT_EQ(services_entered_with_vector_registers_in_use(seam, [] { run_tdep_time_step(1, 1); }),
+              std::vector<std::string>{});
 }
 
 TEST_F(RunDriver, StepWithoutSpectrumWritesTheModelAndOnlyTheSimulationTime)

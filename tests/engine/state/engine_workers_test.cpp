@@ -3,6 +3,7 @@
 
 #include "engine/state/engine_threads.h"
 #include "engine/state/engine_workers.h"
+#include "tests/engine/state/vector_registers_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,26 @@ TEST_F(EngineWorkers, ALargeTeamStartedAtOnceThenManySmallTeamsRunEverySlot)
         SCOPED_TRACE(testing::Message() << "round " << round << ", team " << team);
         expect_whole_team_on_own_threads(team);
     }
+}
+
+// A worker starts with the registers of the thread that made it: one made
+// by a thread whose vector registers some library left half in use would
+// run all its arithmetic slowly.
+TEST_F(EngineWorkers, WorkersStartWithTheUpperHalvesOfTheVectorRegistersUnused)
+{
+    if (!upper_vector_registers_observable()) GTEST_SKIP() << "the processor does not report the state";
+    constexpr std::int32_t team = 8;
+    std::vector<std::atomic<int>> in_use(static_cast<std::size_t>(team));
+    std::latch all_in(team);
+    leave_upper_vector_registers_in_use();
+    const bool caller_in_use = upper_vector_registers_in_use();
+    run_engine_team(team, [&](std::int32_t slot) {
+        if (slot > 1) in_use[static_cast<std::size_t>(slot - 1)] = upper_vector_registers_in_use() ? 1 : 0;
+        all_in.arrive_and_wait();
+    });
+    clear_upper_vector_registers();
+    ASSERT_TRUE(caller_in_use);
+    for (std::int32_t slot = 2; slot <= team; ++slot) EXPECT_EQ(in_use[static_cast<std::size_t>(slot - 1)], 0) << slot;
 }
 
 TEST_F(EngineWorkers, TheTeamIsNoLargerThanTheEngineThreadCount)
