@@ -1,8 +1,8 @@
 #pragma once
-// A grid node of the volume-element grid: a position with the elements and
-// walls attached to it. The attachment lists start with the capacities of
-// the grid's geometry code and grow when a node is shared by more (the
-// apex of a fan of triangles).
+// A grid node of the volume-element grid: a position with the elements
+// attached to it. The list starts with the capacity of the grid's geometry
+// code and grows when a node is shared by more (the apex of a fan of
+// triangles).
 
 #include <iosfwd>
 #include <span>
@@ -10,12 +10,9 @@
 
 #include "engine/los/ve_vector.h"
 
-class VEWall;
-
 class VENode {
 public:
     // Initial reservations by geometry code; an unknown code throws.
-    static int GetMaxNumberOfAttachedWalls(int geometryCode);
     static int GetMaxNumberOfAttachedVolElems(int geometryCode);
 
     void Setup(int nodeIndex, int geometryCode);
@@ -25,17 +22,14 @@ public:
 
     // False, attaching nothing, when the element is attached already.
     bool AddAttachedVolElem(int elementIndex);
-    void AddAttachedWall(VEWall* wall) { m_attachedWalls.push_back(wall); }
     const std::vector<int>& GetAttachedVolElems() const { return m_attachedVolElems; }
-    // The first attached wall, in attachment order, on exactly these nodes.
-    VEWall* FindAttachedWall(std::span<const int> nodeIndices) const;
 
-    // The node record of the grid's reports.
-    void DumpParams(std::ostream& out) const;
+    // The node record of the grid's reports, with the indices of the walls
+    // on the node.
+    void DumpParams(std::ostream& out, std::span<const int> wallIndices) const;
 
 private:
     int m_nodeIndex = -1;
     VEVector m_nodePosition;
     std::vector<int> m_attachedVolElems;
-    std::vector<VEWall*> m_attachedWalls;
 };

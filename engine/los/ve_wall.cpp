@@ -130,15 +130,14 @@ bool VEWall::HasNode(int nodeIndex) const
 
 // Equal sets both ways: a collapsed face (a node given twice) is not the
 // face whose nodes merely include its own.
-bool VEWall::HasSameNodes(std::span<const int> nodeIndices) const
+bool VEWall::SameNodes(std::span<const int> a, std::span<const int> b)
 {
-    if (static_cast<int>(nodeIndices.size()) != GetNumNodes())
-        return false;
-    const bool givenAreOurs = std::all_of(nodeIndices.begin(), nodeIndices.end(),
-                                          [this](int index) { return HasNode(index); });
-    return givenAreOurs && std::all_of(m_nodeIndices.begin(), m_nodeIndices.end(), [nodeIndices](int index) {
-               return std::find(nodeIndices.begin(), nodeIndices.end(), index) != nodeIndices.end();
-           });
+    const auto allAmong = [](std::span<const int> these, std::span<const int> those) {
+        return std::all_of(these.begin(), these.end(), [those](int index) {
+            return std::find(those.begin(), those.end(), index) != those.end();
+        });
+    };
+    return a.size() == b.size() && allAmong(a, b) && allAmong(b, a);
 }
 
 int VEWall::GetNumAttachedVolElems() const

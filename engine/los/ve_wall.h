@@ -69,7 +69,9 @@ public:
     int GetNumNodes() const { return static_cast<int>(m_nodeIndices.size()); }
     int GetNodeIndex(int i) const;
     bool HasNode(int nodeIndex) const;
-    bool HasSameNodes(std::span<const int> nodeIndices) const;
+    // Whether two lists of nodes make the same wall: as many nodes, each of
+    // either among the other's.
+    static bool SameNodes(std::span<const int> a, std::span<const int> b);
 
     // Attached elements.
     int GetNumAttachedVolElems() const;

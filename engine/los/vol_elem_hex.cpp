@@ -46,13 +46,16 @@ struct BestCrossing {
 
 const VolumeElement::KindTexts& VolElem_Hex::Texts() const { return kHexTexts; }
 
-void VolElem_Hex::SetupWalls()
+VolumeElement::WallFaces VolElem_Hex::GetWallFaces() const
 {
-    for (const auto& face : kFaceNodes) {
-        const std::array<int, 4> nodes = {GetNodeIndex(face[0]), GetNodeIndex(face[1]), GetNodeIndex(face[2]),
-                                          GetNodeIndex(face[3])};
-        SetupQuadWall(nodes);
+    WallFaces faces;
+    for (const auto& corners : kFaceNodes) {
+        WallFace face{VEWall::kQuadWallType, {}};
+        for (const int corner : corners)
+            face.nodes.push_back(GetNodeIndex(corner));
+        faces.push_back(face);
     }
+    return faces;
 }
 
 bool VolElem_Hex::GetUnorientedNormal(const VEWall& wall, VEVector& normal, VEVector& pointOnWall) const

@@ -12,7 +12,7 @@ public:
 
     explicit VolElem_Hex(VolumeElementDataset& dataset) : VolumeElement(dataset, kNumWalls) {}
 
-    void SetupWalls() override;
+    WallFaces GetWallFaces() const override;
     LineWallIntersectionPt GetExitIntPoint(const Line& line, const LineWallIntersectionPt& entrance,
                                            const VEWall* entranceWall) const override;
     // +1 the line leaves through the face, -1 it enters, 0 it lies in the

@@ -19,12 +19,15 @@ const VolumeElement::KindTexts kSphereShellTexts = {
 
 const VolumeElement::KindTexts& VolElem_SphereShell::Texts() const { return kSphereShellTexts; }
 
-void VolElem_SphereShell::SetupWalls()
+VolumeElement::WallFaces VolElem_SphereShell::GetWallFaces() const
 {
+    WallFaces faces;
     for (int i = 0; i < kNumWalls; ++i) {
-        const std::array<int, 1> node = {GetNodeIndex(i)};
-        SetupSphereWall(node);
+        WallFace face{VEWall::kSphereWallType, {}};
+        face.nodes.push_back(GetNodeIndex(i));
+        faces.push_back(face);
     }
+    return faces;
 }
 
 bool VolElem_SphereShell::GetUnorientedNormal(const VEWall& wall, VEVector& normal, VEVector& pointOnWall) const

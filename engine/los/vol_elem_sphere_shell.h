@@ -11,7 +11,7 @@ public:
 
     explicit VolElem_SphereShell(VolumeElementDataset& dataset) : VolumeElement(dataset, kNumWalls) {}
 
-    void SetupWalls() override;
+    WallFaces GetWallFaces() const override;
     int TestIfExittingThisVE(const VEWall& wall, const Line& line, double t) const override;
     LineWallIntersectionPt GetExitIntPoint(const Line& line, const LineWallIntersectionPt& entrance,
                                            const VEWall* entranceWall) const override;

@@ -76,13 +76,17 @@ const VolumeElement::KindTexts& VolElem_QuadTorus::Texts() const { return kQuadT
 const VolumeElement::KindTexts& VolElem_TriTorus::Texts() const { return kTriTorusTexts; }
 
 // Wall i joins section corners i and i + 1, the last closing the section.
-void VolElem_Torus::SetupWalls()
+VolumeElement::WallFaces VolElem_Torus::GetWallFaces() const
 {
+    WallFaces faces;
     const int numCorners = GetNumNodes();
     for (int i = 0; i < numCorners; ++i) {
-        const std::array<int, 2> nodes = {GetNodeIndex(i), GetNodeIndex((i + 1) % numCorners)};
-        SetupConicalWall(nodes);
+        WallFace face{VEWall::kConicalWallType, {}};
+        face.nodes.push_back(GetNodeIndex(i));
+        face.nodes.push_back(GetNodeIndex((i + 1) % numCorners));
+        faces.push_back(face);
     }
+    return faces;
 }
 
 bool VolElem_Torus::GetUnorientedNormal(const VEWall& wall, VEVector& normal, VEVector& pointOnWall) const

@@ -9,7 +9,7 @@
 
 class VolElem_Torus : public VolumeElement {
 public:
-    void SetupWalls() override;
+    WallFaces GetWallFaces() const override;
     int TestIfExittingThisVE(const VEWall& wall, const Line& line, double t) const override;
     LineWallIntersectionPt GetExitIntPoint(const Line& line, const LineWallIntersectionPt& entrance,
                                            const VEWall* entranceWall) const override;

@@ -1,26 +1,12 @@
 #include "engine/los/volume_element.h"
 
-#include <memory>
+#include <algorithm>
 #include <ostream>
 
 #include "engine/los/grid_failure.h"
 #include "engine/los/line.h"
-#include "engine/los/ve_wall_conical.h"
-#include "engine/los/ve_wall_quad.h"
-#include "engine/los/ve_wall_sphere.h"
+#include "engine/los/ve_wall.h"
 #include "engine/los/volume_element_dataset.h"
-
-namespace {
-
-template <typename Kind>
-std::unique_ptr<VEWall> MakeWall(int wallIndex, const VEDatasetInterface* dataset, std::span<const int> nodes)
-{
-    auto wall = std::make_unique<Kind>();
-    wall->SetupWall(wallIndex, dataset, nodes);
-    return wall;
-}
-
-}  // namespace
 
 VolumeElement::VolumeElement(VolumeElementDataset& dataset, int numWalls)
     : m_vedsParent(&dataset), m_maxAttachedWalls(numWalls)
@@ -39,46 +25,19 @@ void VolumeElement::SetNodes(int volElemIndex, std::span<const int> nodeIndices)
         m_vedsParent->GetPtrToNode(node).AddAttachedVolElem(volElemIndex);
 }
 
-void VolumeElement::SetupQuadWall(std::span<const int> nodeIndices)
+bool VolumeElement::HasNodes(std::span<const int> nodeIndices) const
 {
-    SetupOneWall(VEWall::kQuadWallType, nodeIndices);
+    return std::all_of(nodeIndices.begin(), nodeIndices.end(), [this](int node) {
+        return std::find(m_nodeIndices.begin(), m_nodeIndices.end(), node) != m_nodeIndices.end();
+    });
 }
 
-void VolumeElement::SetupConicalWall(std::span<const int> nodeIndices)
+void VolumeElement::AttachWall(VEWall& wall)
 {
-    SetupOneWall(VEWall::kConicalWallType, nodeIndices);
-}
-
-void VolumeElement::SetupSphereWall(std::span<const int> nodeIndices)
-{
-    SetupOneWall(VEWall::kSphereWallType, nodeIndices);
-}
-
-void VolumeElement::SetupOneWall(int wallType, std::span<const int> nodeIndices)
-{
-    VEWall* wall = m_vedsParent->GetPtrToNode(nodeIndices[0]).FindAttachedWall(nodeIndices);
-    if (wall == nullptr) {
-        const int wallIndex = m_vedsParent->GetWallList().count();
-        std::unique_ptr<VEWall> made;
-        switch (wallType) {
-        case VEWall::kQuadWallType:
-            made = MakeWall<VEWall_Quad>(wallIndex, m_vedsParent, nodeIndices);
-            break;
-        case VEWall::kConicalWallType:
-            made = MakeWall<VEWall_Conical>(wallIndex, m_vedsParent, nodeIndices);
-            break;
-        case VEWall::kSphereWallType:
-            made = MakeWall<VEWall_Sphere>(wallIndex, m_vedsParent, nodeIndices);
-            break;
-        default:
-            throw "Exception thrown in VolumeElement::SetupOneWall:  Bad value for wallType";
-        }
-        wall = m_vedsParent->AddWall(std::move(made));
-    }
     if (GetNumAttachedWalls() >= m_maxAttachedWalls)
         throw "Exception thrown in VolumeElement::SetupOneWall:  m_numAttachedWalls >= m_maxAttachedWalls";
-    m_attachedWalls.push_back(wall);
-    if (!wall->AttachVolElem(this))
+    m_attachedWalls.push_back(&wall);
+    if (!wall.AttachVolElem(this))
         throw "Exception thrown in VolumeElement::SetupOneWall:  numVEAttached > 1";
 }
 
@@ -201,6 +160,6 @@ void VolumeElement::DumpParams(std::ostream& out) const
     DumpParameters(out);
     out << "   Positions of Attached Nodes: " << "      " << '\n';
     for (int node : m_nodeIndices)
-        m_vedsParent->GetPtrToNode(node).DumpParams(out);
+        m_vedsParent->GetPtrToNode(node).DumpParams(out, m_vedsParent->GetWallsOnNode(node));
     out << '\n';
 }

@@ -38,8 +38,24 @@ public:
     // Stores the element's index and grid nodes and registers the element
     // with each node.
     void SetNodes(int volElemIndex, std::span<const int> nodeIndices);
-    // Creates the element's walls, or finds those its neighbours created.
-    virtual void SetupWalls() = 0;
+
+    // A wall of the element before it is made, or found among those of the
+    // elements before it: the wall's kind and its grid nodes.
+    struct WallFace {
+        int wallType = 0;
+        InlineList<int, 4> nodes;
+    };
+    // At most one wall per node: a torus section has a wall per corner.
+    static constexpr std::size_t kMaxNodes = 8;
+    using WallFaces = InlineList<WallFace, kMaxNodes>;
+    // The element's walls in slot order.
+    virtual WallFaces GetWallFaces() const = 0;
+    // Whether each of the grid nodes is one of the element's.
+    bool HasNodes(std::span<const int> nodeIndices) const;
+    // Attaches the wall in the element's next slot and the element to the
+    // wall; throws when every slot is taken or the wall bounds two elements
+    // already.
+    void AttachWall(VEWall& wall);
     // Centroid, then the outward unit normal of every wall.
     void SetupGeometry();
 
@@ -74,13 +90,6 @@ protected:
 
     VolumeElement(VolumeElementDataset& dataset, int numWalls);
 
-    // Creates the wall on these grid nodes, or finds it, and attaches it in
-    // the next slot.
-    void SetupOneWall(int wallType, std::span<const int> nodeIndices);
-    void SetupQuadWall(std::span<const int> nodeIndices);
-    void SetupConicalWall(std::span<const int> nodeIndices);
-    void SetupSphereWall(std::span<const int> nodeIndices);
-
     // The kind's unit normal of the wall and a point on it, before it is
     // turned outward; false for a degenerate wall whose normal stays as
     // given.
@@ -106,7 +115,6 @@ private:
     VolumeElementDataset* m_vedsParent;
     int m_volElemIndex = -1;
     int m_blockIndex = -1;
-    static constexpr std::size_t kMaxNodes = 8;
     static constexpr std::size_t kMaxWalls = 6;
 
     InlineList<int, kMaxNodes> m_nodeIndices;

@@ -4,20 +4,16 @@
 #include "engine/los/volume_element_dataset.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <mutex>
 #include <ostream>
 #include <utility>
 
+#include "engine/los/grid_setup_loops.h"
 #include "engine/los/overlap_candidates.h"
 #include "engine/los/spatial_grid_mesh.h"
 #include "engine/los/ve_wall.h"
 #include "engine/los/vol_elem_hex.h"
 #include "engine/los/vol_elem_sphere_shell.h"
 #include "engine/los/vol_elem_torus.h"
-#include "engine/runtime/step_checks.h"
-#include "engine/state/engine_workers.h"
 
 namespace {
 
@@ -25,80 +21,12 @@ namespace {
 constexpr int kMaxNumWalls = 9999999;
 constexpr int kRZGeometry = 221;
 
-// Before each node, element or wall set up: ends the build when the abort
-// request is set.
-void StopIfRequested(abort_poll& poll)
-{
-    if (poll.requested())
-        throw GridSetupStopped{};
-    poll.done(1);
-}
-
-// A node or an element costs a fraction of a microsecond to set up: below
-// this many per thread, waking a thread would cost more than it saves.
-constexpr std::int64_t kLeastGridItemsPerThread = 512;
-// Items are handed out in runs of this many: taken one by one from the
-// counter every member shares, the counter would cost more than the items.
-constexpr std::int64_t kGridItemsPerTake = 128;
-
-// body(item) for item = 0 .. count - 1 of a set-up loop whose items are
-// independent, each once. On one thread it is the plain loop that looks at
-// the abort request before each item. On a team, members leave their items
-// undone once a request is pending, and the loop ends as the plain loop
-// would: the failure of the lowest item that failed is thrown; else a
-// request seen ends the build, answered.
-template <class Body>
-void ForEachIndependentItem(int count, abort_poll& poll, const Body& body)
-{
-    const std::int32_t team = team_for_work(count, kLeastGridItemsPerThread);
-    if (team < 2) {
-        for (int item = 0; item < count; ++item) {
-            StopIfRequested(poll);
-            body(item);
-        }
-        return;
-    }
-    std::mutex failureMutex;
-    std::int64_t failedItem = count;
-    std::exception_ptr failure;
-    std::atomic<bool> leftUndone{false};
-    const std::int64_t runs = (count + kGridItemsPerTake - 1) / kGridItemsPerTake;
-    for_each_item(runs, team, [&](std::int64_t run, std::int32_t) {
-        const std::int64_t end = std::min<std::int64_t>(count, (run + 1) * kGridItemsPerTake);
-        for (std::int64_t item = run * kGridItemsPerTake; item < end; ++item) {
-            if (abort_request_pending()) {
-                leftUndone.store(true, std::memory_order_relaxed);
-                return;
-            }
-            try {
-                body(static_cast<int>(item));
-            } catch (...) {
-                // The run's later items are higher: the failure is this one's or a lower item's.
-                const std::lock_guard lock(failureMutex);
-                if (item < failedItem) {
-                    failedItem = item;
-                    failure = std::current_exception();
-                }
-                return;
-            }
-        }
-    });
-    if (failure)
-        std::rethrow_exception(failure);
-    poll.done(count);
-    if (leftUndone.load(std::memory_order_relaxed)) {
-        abort_requested();  // answers the request the members saw
-        throw GridSetupStopped{};
-    }
-    if (poll.requested())
-        throw GridSetupStopped{};
-}
-
 }  // namespace
 
 VolumeElementDataset::VolumeElementDataset()
 {
     m_walls.setMaxItems(kMaxNumWalls);
+    m_walls.setOwnsItems(false);
 }
 
 VolumeElementDataset::~VolumeElementDataset() = default;
@@ -162,17 +90,6 @@ const VolumeElement& VolumeElementDataset::GetPtrToVolElem(int volElemIndex) con
     return *m_volElems[static_cast<std::size_t>(volElemIndex)];
 }
 
-VEWall* VolumeElementDataset::AddWall(std::unique_ptr<VEWall> wall)
-{
-    WallListItem* item = m_walls.AddNewItem();
-    item->wall = wall.get();
-    m_ownedWalls.push_back(std::move(wall));
-    VEWall* added = item->wall;
-    for (int i = 0; i < added->GetNumNodes(); ++i)
-        GetPtrToNode(added->GetNodeIndex(i)).AddAttachedWall(added);
-    return added;
-}
-
 void VolumeElementDataset::SetupGrid(const SpatialGridMesh& mesh, abort_poll& poll)
 {
     m_usable = false;
@@ -215,7 +132,7 @@ void VolumeElementDataset::SetupNodes(const SpatialGridMesh& mesh, abort_poll& p
     const int m = GridNodesPerMeshNode(mesh.geometryType);
     m_nodes.clear();
     m_nodes.resize(static_cast<std::size_t>(m) * static_cast<std::size_t>(mesh.numNodes));
-    ForEachIndependentItem(mesh.numNodes, poll, [&](int i) {
+    grid_setup::ForEachIndependentItem(mesh.numNodes, poll, [&](int i) {
         const std::array<VEVector, 4> positions = GridNodePositions(mesh, i);
         for (int k = 0; k < m; ++k) {
             VENode& node = m_nodes[static_cast<std::size_t>(m * i + k)];
@@ -282,13 +199,13 @@ std::vector<int> VolumeElementDataset::GridNodesOfElement(const SpatialGridMesh&
 void VolumeElementDataset::SetupElements(const SpatialGridMesh& mesh, abort_poll& poll)
 {
     m_volElems.clear();
-    m_volElems.reserve(static_cast<std::size_t>(mesh.numElements));
+    m_volElems.resize(static_cast<std::size_t>(mesh.numElements));
+    grid_setup::ForEachIndependentItem(mesh.numElements, poll, [&](std::int64_t e) {
+        m_volElems[static_cast<std::size_t>(e)] = MakeVolElem(mesh, static_cast<int>(e));
+    });
+    // Each node lists its elements in index order.
     for (int e = 0; e < mesh.numElements; ++e) {
-        StopIfRequested(poll);
-        m_volElems.push_back(MakeVolElem(mesh, e));
-    }
-    for (int e = 0; e < mesh.numElements; ++e) {
-        StopIfRequested(poll);
+        grid_setup::StopIfRequested(poll);
         m_volElems[static_cast<std::size_t>(e)]->SetNodes(e, GridNodesOfElement(mesh, e));
     }
 }
@@ -309,37 +226,6 @@ void VolumeElementDataset::FinishGridSetup(abort_poll& poll)
         WriteDebugSection(&VolumeElementDataset::DumpBlocks);
 }
 
-// The walls, element by element in index order (the blocks hold
-// consecutive elements): an element finds the walls made by the elements
-// before it. An element's geometry reads only its own walls, made or found
-// by then, so the geometry of every element whose walls are made is set up
-// after them, on the engine's threads. A failure is the one an element by
-// element build (walls, then geometry) meets first.
-void VolumeElementDataset::SetupWallsAndGeometry(abort_poll& poll)
-{
-    int elementsWithWalls = 0;
-    std::exception_ptr wallFailure;
-    try {
-        for (const VolumeElementBlock& block : m_blocks) {
-            for (int e = block.GetMinVolElemIndex(); e <= block.GetMaxVolElemIndex(); ++e) {
-                StopIfRequested(poll);
-                VolumeElement& element = *m_volElems[static_cast<std::size_t>(e)];
-                element.SetBlockIndex(block.GetBlockIndex());
-                element.SetupWalls();
-                ++elementsWithWalls;
-            }
-        }
-    } catch (const GridSetupStopped&) {
-        throw;
-    } catch (...) {
-        wallFailure = std::current_exception();
-    }
-    ForEachIndependentItem(elementsWithWalls, poll,
-                           [this](int e) { m_volElems[static_cast<std::size_t>(e)]->SetupGeometry(); });
-    if (wallFailure)
-        std::rethrow_exception(wallFailure);
-}
-
 // Which blocks each wall bounds is found wall by wall on the engine's
 // threads (a wall's test reads the grid's geometry and changes only the
 // wall's own list of overlapping walls); the blocks then list their
@@ -351,7 +237,7 @@ void VolumeElementDataset::IdentifyBoundaryWalls(abort_poll& poll)
         candidates = std::make_unique<OverlapCandidates>(m_walls, m_lengthTolerance);
     // Walls are listed as they are added: the list's order is this one's.
     std::vector<std::array<int, 2>> bounded(m_ownedWalls.size());
-    ForEachIndependentItem(static_cast<int>(m_ownedWalls.size()), poll, [&](int w) {
+    grid_setup::ForEachIndependentItem(static_cast<int>(m_ownedWalls.size()), poll, [&](int w) {
         const auto at = static_cast<std::size_t>(w);
         bounded[at] = BlocksWallBounds(*m_ownedWalls[at], candidates.get());
     });
@@ -416,7 +302,7 @@ void VolumeElementDataset::WriteDebugSection(void (VolumeElementDataset::*writer
 void VolumeElementDataset::DumpNodes(std::ostream& out) const
 {
     for (const VENode& node : m_nodes)
-        node.DumpParams(out);
+        node.DumpParams(out, GetWallsOnNode(node.GetNodeIndex()));
 }
 
 void VolumeElementDataset::DumpVolElems(std::ostream& out) const

@@ -90,9 +90,6 @@ public:
     // by the nodes, elements and walls set up.
     void SetupGrid(const SpatialGridMesh& mesh, abort_poll& poll);
     bool IsUsable() const { return m_usable; }
-    // Lists a new wall (its index is the list position) and attaches it to
-    // its nodes.
-    VEWall* AddWall(std::unique_ptr<VEWall> wall);
 
     // Parts.
     VENode& GetPtrToNode(int nodeIndex);
@@ -110,6 +107,9 @@ public:
     GridLineTrace TraceLine(const GridLineQuery& query) const;
     // The 0-based neighbours of a 0-based element.
     std::vector<int> GetAttachedVolElems(int volElemIndex) const;
+    // The indices of the walls on the node, in wall order, a wall once for
+    // each time it names the node.
+    std::vector<int> GetWallsOnNode(int nodeIndex) const;
 
 private:
     std::array<VEVector, 4> GridNodePositions(const SpatialGridMesh& mesh, int i) const;
@@ -119,6 +119,8 @@ private:
     std::vector<int> GridNodesOfElement(const SpatialGridMesh& mesh, int element) const;
     void FinishGridSetup(abort_poll& poll);
     void SetupWallsAndGeometry(abort_poll& poll);
+    // Lists a new wall: its index is the list position.
+    void ListWall(std::unique_ptr<VEWall> wall);
     void IdentifyBoundaryWalls(abort_poll& poll);
     std::array<int, 2> BlocksWallBounds(VEWall& wall, const OverlapCandidates* candidates) const;
     bool WallIsFullyCovered(VEWall& wall, std::span<const VEWall* const> candidates) const;
@@ -145,6 +147,7 @@ private:
     std::vector<VENode> m_nodes;
     std::vector<std::unique_ptr<VolumeElement>> m_volElems;
     LinkedList<WallListItem> m_walls;
+    std::vector<WallListItem> m_wallItems;  // the items of m_walls, by wall index
     std::vector<std::unique_ptr<VEWall>> m_ownedWalls;
     double m_lengthTolerance = kRelativeTolerance;
     std::array<double, 6> m_coordinateLimits = {-1e20, 1e20, -1e20, 1e20, -1e20, 1e20};

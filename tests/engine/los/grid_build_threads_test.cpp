@@ -1,10 +1,13 @@
-// The grid built with its independent set-up loops (nodes, element
-// geometry) shared among the engine's threads is the grid built on one
-// thread, fails with the failure the one-thread build meets first, and
-// ends on an abort request with nothing half built left usable.
+// The grid built with its independent set-up loops (nodes, elements, walls,
+// element geometry) shared among the engine's threads is the grid built on
+// one thread, its walls are those the elements make one by one, it fails
+// with the failure the one-thread build meets first, and it ends on an
+// abort request with nothing half built left usable.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +54,42 @@ GridMesh RowOfCubes(int n)
     for (int i = 0; i < n; ++i)
         mesh.elements.push_back({node(i, 0, 0), node(i + 1, 0, 0), node(i + 1, 1, 0), node(i, 1, 0),
                                  node(i, 0, 1), node(i + 1, 0, 1), node(i + 1, 1, 1), node(i, 1, 1)});
+    return mesh;
+}
+
+// An n x n x n block of unit cubes: faces shared across x, y and z.
+GridMesh BlockOfCubes(int n)
+{
+    GridMesh mesh;
+    const int side = n + 1;
+    for (int z = 0; z <= n; ++z)
+        for (int y = 0; y <= n; ++y)
+            for (int x = 0; x <= n; ++x)
+                mesh.nodes.push_back({double(x), double(y), double(z)});
+    auto node = [side](int x, int y, int z) { return 1 + x + side * (y + side * z); };
+    for (int z = 0; z < n; ++z)
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                mesh.elements.push_back({node(x, y, z), node(x + 1, y, z), node(x + 1, y + 1, z), node(x, y + 1, z),
+                                         node(x, y, z + 1), node(x + 1, y, z + 1), node(x + 1, y + 1, z + 1),
+                                         node(x, y + 1, z + 1)});
+    return mesh;
+}
+
+// A row of `n` triangular prisms along z, each a hexahedron whose last
+// corner at either end repeats the one before it: one face of each is a
+// triangle given with a node twice, one collapses to an edge.
+GridMesh RowOfWedges(int n)
+{
+    GridMesh mesh;
+    for (int i = 0; i <= n; ++i)
+        for (const auto& corner : {std::array<double, 2>{0, 0}, {1, 0}, {0, 1}})
+            mesh.nodes.push_back({corner[0], corner[1], double(i)});
+    for (int i = 0; i < n; ++i) {
+        const int a = 1 + 3 * i;
+        const int b = a + 3;
+        mesh.elements.push_back({a, a + 1, a + 2, a + 2, b, b + 1, b + 2, b + 2});
+    }
     return mesh;
 }
 
@@ -147,6 +186,78 @@ void ExpectSameGrid(const BuiltGrid& a, const BuiltGrid& b)
     EXPECT_EQ(a.blocks, b.blocks);
 }
 
+// The walls as the elements in index order would make them one at a
+// time: a face takes the first wall made on the same nodes (as many, the
+// same set), else makes the next wall, on its own nodes.
+struct WallsOneByOne {
+    std::vector<std::vector<int>> nodesOfWall;
+    std::vector<std::vector<int>> elementsOfWall;
+    std::vector<std::vector<int>> wallsOfElement;
+};
+
+WallsOneByOne MadeOneByOne(const VolumeElementDataset& grid)
+{
+    WallsOneByOne made;
+    const auto same = [](const std::vector<int>& a, const std::vector<int>& b) {
+        return a.size() == b.size() && std::set<int>(a.begin(), a.end()) == std::set<int>(b.begin(), b.end());
+    };
+    for (int e = 0; e < grid.GetNumVolElems(); ++e) {
+        std::vector<int> walls;
+        for (const VolumeElement::WallFace& face : grid.GetPtrToVolElem(e).GetWallFaces()) {
+            const std::vector<int> nodes(face.nodes.begin(), face.nodes.end());
+            const auto found = std::find_if(made.nodesOfWall.begin(), made.nodesOfWall.end(),
+                                            [&](const std::vector<int>& wall) { return same(wall, nodes); });
+            const auto w = static_cast<std::size_t>(found - made.nodesOfWall.begin());
+            if (found == made.nodesOfWall.end()) {
+                made.nodesOfWall.push_back(nodes);
+                made.elementsOfWall.emplace_back();
+            }
+            made.elementsOfWall[w].push_back(e);
+            walls.push_back(static_cast<int>(w));
+        }
+        made.wallsOfElement.push_back(walls);
+    }
+    return made;
+}
+
+// The grid's walls, each element's walls in slot order, the elements each
+// wall bounds and the walls on each node against those made one by one.
+void ExpectWallsMadeOneByOne(const VolumeElementDataset& grid)
+{
+    const WallsOneByOne made = MadeOneByOne(grid);
+    for (int e = 0; e < grid.GetNumVolElems(); ++e) {
+        const VolumeElement& element = grid.GetPtrToVolElem(e);
+        std::vector<int> walls;
+        for (int slot = 0; slot < element.GetNumAttachedWalls(); ++slot)
+            walls.push_back(element.GetAttachedWall(slot)->GetWallIndex());
+        EXPECT_EQ(walls, made.wallsOfElement[static_cast<std::size_t>(e)]) << "element " << e;
+    }
+    ASSERT_EQ(grid.GetWallList().count(), static_cast<int>(made.nodesOfWall.size()));
+    int w = 0;
+    for (const WallListItem* item = grid.GetWallList().head(); item != nullptr; item = item->next, ++w) {
+        const VEWall& wall = *item->wall;
+        EXPECT_EQ(wall.GetWallIndex(), w);
+        std::vector<int> nodes;
+        for (int i = 0; i < wall.GetNumNodes(); ++i)
+            nodes.push_back(wall.GetNodeIndex(i));
+        EXPECT_EQ(nodes, made.nodesOfWall[static_cast<std::size_t>(w)]) << "wall " << w;
+        std::vector<int> elements;
+        if (wall.GetFirstAttachedVolElem() != nullptr)
+            elements.push_back(wall.GetFirstAttachedVolElem()->GetVolElemIndex());
+        if (wall.GetSecondAttachedVolElem() != nullptr)
+            elements.push_back(wall.GetSecondAttachedVolElem()->GetVolElemIndex());
+        EXPECT_EQ(elements, made.elementsOfWall[static_cast<std::size_t>(w)]) << "wall " << w;
+    }
+    for (int n = 0; n < grid.GetNumNodes(); ++n) {
+        std::vector<int> onNode;
+        for (std::size_t wall = 0; wall < made.nodesOfWall.size(); ++wall)
+            for (const int node : made.nodesOfWall[wall])
+                if (node == n)
+                    onNode.push_back(static_cast<int>(wall));
+        EXPECT_EQ(grid.GetWallsOnNode(n), onNode) << "node " << n;
+    }
+}
+
 struct NamedMesh {
     std::string name;
     GridMesh mesh;
@@ -155,6 +266,8 @@ struct NamedMesh {
 TEST(LosGridBuildThreads, EveryKindOfGridIsBuiltOnATeamAsOnOneThread)
 {
     const std::vector<NamedMesh> meshes = {{"hexahedra", RowOfCubes(40)},
+                                           {"block of hexahedra", BlockOfCubes(4)},
+                                           {"wedges", RowOfWedges(20)},
                                            {"planar slabs", grid_test::Slabs()},
                                            {"two blocks", grid_test::TwoCubes()},
                                            {"spherical shells", grid_test::Shells({0, 0.5, 1, 1.5, 2, 2.5, 3})},
@@ -171,6 +284,31 @@ TEST(LosGridBuildThreads, EveryKindOfGridIsBuiltOnATeamAsOnOneThread)
         }
         ASSERT_TRUE(current_spatial_grid()->IsUsable());
         ExpectSameGrid(alone, Built());
+    }
+}
+
+// Each face finds the first wall made before it on its nodes, whatever
+// their order, or makes the next: on one thread and on a team alike.
+TEST(LosGridBuildThreads, WallsAreThoseTheElementsMakeOneByOne)
+{
+    const std::vector<NamedMesh> meshes = {{"hexahedra", RowOfCubes(40)},
+                                           {"block of hexahedra", BlockOfCubes(4)},
+                                           {"wedges", RowOfWedges(20)},
+                                           {"planar slabs", grid_test::Slabs()},
+                                           {"two blocks", grid_test::TwoCubes()},
+                                           {"spherical shells", grid_test::Shells({0, 0.5, 1, 1.5, 2, 2.5, 3})},
+                                           {"rings", grid_test::Rings()},
+                                           {"pie slice", grid_test::PieSlice()},
+                                           {"r-z quadrilaterals", grid_test::RZGrid(6)},
+                                           {"r-z with T-junctions", grid_test::RZGridWithTJunctions(6)}};
+    for (const NamedMesh& named : meshes) {
+        for (const int threads : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << named.name << ", " << threads << " threads");
+            const LoopsSplit split(threads);
+            ASSERT_FALSE(grid_test::Load(named.mesh).error.raised);
+            ASSERT_TRUE(current_spatial_grid()->IsUsable());
+            ExpectWallsMadeOneByOne(*current_spatial_grid());
+        }
     }
 }
 

@@ -110,11 +110,14 @@ TEST(LosRaygeomWall, SameNodesInAnyOrder)
     for (int i = 0; i < 5; ++i)
         grid.AddNode(i, 0, 0);
     const VEWall_Quad& wall = grid.AddWall<VEWall_Quad>({0, 1, 2, 3});
-    EXPECT_TRUE(wall.HasSameNodes(std::vector<int>{3, 1, 0, 2}));
-    EXPECT_FALSE(wall.HasSameNodes(std::vector<int>{0, 1, 2, 4}));
-    EXPECT_FALSE(wall.HasSameNodes(std::vector<int>{0, 1, 2}));
-    // A collapsed face of two of the wall's nodes is another face.
-    EXPECT_FALSE(wall.HasSameNodes(std::vector<int>{1, 1, 2, 2}));
+    const std::vector<int> nodes = {0, 1, 2, 3};
+    EXPECT_TRUE(VEWall::SameNodes(nodes, std::vector<int>{3, 1, 0, 2}));
+    EXPECT_FALSE(VEWall::SameNodes(nodes, std::vector<int>{0, 1, 2, 4}));
+    EXPECT_FALSE(VEWall::SameNodes(nodes, std::vector<int>{0, 1, 2}));
+    // A collapsed face of two of the wall's nodes is another face, either way round.
+    EXPECT_FALSE(VEWall::SameNodes(nodes, std::vector<int>{1, 1, 2, 2}));
+    EXPECT_FALSE(VEWall::SameNodes(std::vector<int>{1, 1, 2, 2}, nodes));
+    EXPECT_TRUE(VEWall::SameNodes(std::vector<int>{1, 1, 2, 3}, std::vector<int>{1, 2, 2, 3}));
     EXPECT_TRUE(wall.HasNode(3));
     EXPECT_FALSE(wall.HasNode(4));
 }
