@@ -263,18 +263,25 @@ struct NamedMesh {
     GridMesh mesh;
 };
 
+// A mesh of each geometry, with shared faces in every direction, collapsed
+// faces, blocks and T-junctions.
+std::vector<NamedMesh> EveryKindOfMesh()
+{
+    return {{"hexahedra", RowOfCubes(40)},
+            {"block of hexahedra", BlockOfCubes(4)},
+            {"wedges", RowOfWedges(20)},
+            {"planar slabs", grid_test::Slabs()},
+            {"two blocks", grid_test::TwoCubes()},
+            {"spherical shells", grid_test::Shells({0, 0.5, 1, 1.5, 2, 2.5, 3})},
+            {"rings", grid_test::Rings()},
+            {"pie slice", grid_test::PieSlice()},
+            {"r-z quadrilaterals", grid_test::RZGrid(6)},
+            {"r-z with T-junctions", grid_test::RZGridWithTJunctions(6)}};
+}
+
 TEST(LosGridBuildThreads, EveryKindOfGridIsBuiltOnATeamAsOnOneThread)
 {
-    const std::vector<NamedMesh> meshes = {{"hexahedra", RowOfCubes(40)},
-                                           {"block of hexahedra", BlockOfCubes(4)},
-                                           {"wedges", RowOfWedges(20)},
-                                           {"planar slabs", grid_test::Slabs()},
-                                           {"two blocks", grid_test::TwoCubes()},
-                                           {"spherical shells", grid_test::Shells({0, 0.5, 1, 1.5, 2, 2.5, 3})},
-                                           {"rings", grid_test::Rings()},
-                                           {"r-z quadrilaterals", grid_test::RZGrid(6)},
-                                           {"r-z with T-junctions", grid_test::RZGridWithTJunctions(6)}};
-    for (const NamedMesh& named : meshes) {
+    for (const NamedMesh& named : EveryKindOfMesh()) {
         SCOPED_TRACE(named.name);
         ASSERT_FALSE(grid_test::Load(named.mesh).error.raised);
         const BuiltGrid alone = Built();
@@ -291,17 +298,7 @@ TEST(LosGridBuildThreads, EveryKindOfGridIsBuiltOnATeamAsOnOneThread)
 // their order, or makes the next: on one thread and on a team alike.
 TEST(LosGridBuildThreads, WallsAreThoseTheElementsMakeOneByOne)
 {
-    const std::vector<NamedMesh> meshes = {{"hexahedra", RowOfCubes(40)},
-                                           {"block of hexahedra", BlockOfCubes(4)},
-                                           {"wedges", RowOfWedges(20)},
-                                           {"planar slabs", grid_test::Slabs()},
-                                           {"two blocks", grid_test::TwoCubes()},
-                                           {"spherical shells", grid_test::Shells({0, 0.5, 1, 1.5, 2, 2.5, 3})},
-                                           {"rings", grid_test::Rings()},
-                                           {"pie slice", grid_test::PieSlice()},
-                                           {"r-z quadrilaterals", grid_test::RZGrid(6)},
-                                           {"r-z with T-junctions", grid_test::RZGridWithTJunctions(6)}};
-    for (const NamedMesh& named : meshes) {
+    for (const NamedMesh& named : EveryKindOfMesh()) {
         for (const int threads : {1, 4}) {
             SCOPED_TRACE(testing::Message() << named.name << ", " << threads << " threads");
             const LoopsSplit split(threads);
