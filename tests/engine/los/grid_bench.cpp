@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -22,8 +23,9 @@ struct PreparedMesh {
     explicit PreparedMesh(const GridMesh& mesh) : source(mesh)
     {
         elementsInBlock = {static_cast<std::int32_t>(mesh.elements.size())};
-        nodesPerElement = {4};
+        nodesPerElement = {0};
         for (const auto& element : mesh.elements) {
+            nodesPerElement[0] = std::max(nodesPerElement[0], static_cast<std::int32_t>(element.size()));
             nodesForElement.push_back(static_cast<std::int32_t>(element.size()));
             for (std::size_t k = 0; k < 8; ++k)
                 nodeIndices.push_back(k < element.size() ? element[k] : 0);
@@ -70,6 +72,21 @@ BENCHMARK(BM_LoadSpatialGrid)
     ->ArgsProduct({{32, 100, 316}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// range(0): N of the N x N x N block of hexahedra, whose inner nodes are
+// each shared by eight elements and twelve walls.
+void BM_LoadSpatialGridOfHexahedra(benchmark::State& state)
+{
+    const PreparedMesh mesh(grid_test::BlockOfCubes(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        grid_test::ClearEngineError();
+        mesh.Load();
+        if (engine_error_state.error_flag)
+            state.SkipWithError("the mesh was refused");
+    }
+    state.counters["zones"] = static_cast<double>(mesh.source.elements.size());
+}
+BENCHMARK(BM_LoadSpatialGridOfHexahedra)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 GridLineQuery MiddleLine(int n)
 {

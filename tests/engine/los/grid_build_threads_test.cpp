@@ -57,25 +57,6 @@ GridMesh RowOfCubes(int n)
     return mesh;
 }
 
-// An n x n x n block of unit cubes: faces shared across x, y and z.
-GridMesh BlockOfCubes(int n)
-{
-    GridMesh mesh;
-    const int side = n + 1;
-    for (int z = 0; z <= n; ++z)
-        for (int y = 0; y <= n; ++y)
-            for (int x = 0; x <= n; ++x)
-                mesh.nodes.push_back({double(x), double(y), double(z)});
-    auto node = [side](int x, int y, int z) { return 1 + x + side * (y + side * z); };
-    for (int z = 0; z < n; ++z)
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x)
-                mesh.elements.push_back({node(x, y, z), node(x + 1, y, z), node(x + 1, y + 1, z), node(x, y + 1, z),
-                                         node(x, y, z + 1), node(x + 1, y, z + 1), node(x + 1, y + 1, z + 1),
-                                         node(x, y + 1, z + 1)});
-    return mesh;
-}
-
 // A row of `n` triangular prisms along z, each a hexahedron whose last
 // corner at either end repeats the one before it: one face of each is a
 // triangle given with a node twice, one collapses to an edge.
@@ -268,7 +249,7 @@ struct NamedMesh {
 std::vector<NamedMesh> EveryKindOfMesh()
 {
     return {{"hexahedra", RowOfCubes(40)},
-            {"block of hexahedra", BlockOfCubes(4)},
+            {"block of hexahedra", grid_test::BlockOfCubes(4)},
             {"wedges", RowOfWedges(20)},
             {"planar slabs", grid_test::Slabs()},
             {"two blocks", grid_test::TwoCubes()},

@@ -191,6 +191,25 @@ inline GridMesh UnitCube()
     return mesh;
 }
 
+// An n x n x n block of unit cubes: faces shared across x, y and z.
+inline GridMesh BlockOfCubes(int n)
+{
+    GridMesh mesh;
+    const int side = n + 1;
+    for (int z = 0; z <= n; ++z)
+        for (int y = 0; y <= n; ++y)
+            for (int x = 0; x <= n; ++x)
+                mesh.nodes.push_back({double(x), double(y), double(z)});
+    auto node = [side](int x, int y, int z) { return 1 + x + side * (y + side * z); };
+    for (int z = 0; z < n; ++z)
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                mesh.elements.push_back({node(x, y, z), node(x + 1, y, z), node(x + 1, y + 1, z), node(x, y + 1, z),
+                                         node(x, y, z + 1), node(x + 1, y, z + 1), node(x + 1, y + 1, z + 1),
+                                         node(x, y + 1, z + 1)});
+    return mesh;
+}
+
 // Two unit cubes side by side along x; in two blocks unless told otherwise.
 inline GridMesh TwoCubes(bool twoBlocks = true)
 {
