@@ -53,13 +53,9 @@ struct PreparedMesh {
     std::vector<double> positions;
 };
 
-// range(0): N of the N x N mesh; range(1): 1 for T-junctions in every
-// tenth column (overlapping-walls flag set).
-void BM_LoadSpatialGrid(benchmark::State& state)
+// The loads of the mesh, with its zones.
+void TimeLoads(benchmark::State& state, const PreparedMesh& mesh)
 {
-    const int n = static_cast<int>(state.range(0));
-    const bool tJunctions = state.range(1) != 0;
-    const PreparedMesh mesh(tJunctions ? grid_test::RZGridWithTJunctions(n) : grid_test::RZGrid(n));
     for (auto _ : state) {
         grid_test::ClearEngineError();
         mesh.Load();
@@ -67,6 +63,15 @@ void BM_LoadSpatialGrid(benchmark::State& state)
             state.SkipWithError("the mesh was refused");
     }
     state.counters["zones"] = static_cast<double>(mesh.source.elements.size());
+}
+
+// range(0): N of the N x N mesh; range(1): 1 for T-junctions in every
+// tenth column (overlapping-walls flag set).
+void BM_LoadSpatialGrid(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const bool tJunctions = state.range(1) != 0;
+    TimeLoads(state, PreparedMesh(tJunctions ? grid_test::RZGridWithTJunctions(n) : grid_test::RZGrid(n)));
 }
 BENCHMARK(BM_LoadSpatialGrid)
     ->ArgsProduct({{32, 100, 316}, {0, 1}})
@@ -77,14 +82,7 @@ BENCHMARK(BM_LoadSpatialGrid)
 // each shared by eight elements and twelve walls.
 void BM_LoadSpatialGridOfHexahedra(benchmark::State& state)
 {
-    const PreparedMesh mesh(grid_test::BlockOfCubes(static_cast<int>(state.range(0))));
-    for (auto _ : state) {
-        grid_test::ClearEngineError();
-        mesh.Load();
-        if (engine_error_state.error_flag)
-            state.SkipWithError("the mesh was refused");
-    }
-    state.counters["zones"] = static_cast<double>(mesh.source.elements.size());
+    TimeLoads(state, PreparedMesh(grid_test::BlockOfCubes(static_cast<int>(state.range(0)))));
 }
 BENCHMARK(BM_LoadSpatialGridOfHexahedra)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
