@@ -119,8 +119,8 @@ private:
     std::vector<int> GridNodesOfElement(const SpatialGridMesh& mesh, int element) const;
     void FinishGridSetup(abort_poll& poll);
     void SetupWallsAndGeometry(abort_poll& poll);
-    // Lists a new wall: its index is the list position.
-    void ListWall(std::unique_ptr<VEWall> wall);
+    // Lists the wall of this index, the list's next.
+    void ListWall(std::size_t wall);
     void IdentifyBoundaryWalls(abort_poll& poll);
     std::array<int, 2> BlocksWallBounds(VEWall& wall, const OverlapCandidates* candidates) const;
     bool WallIsFullyCovered(VEWall& wall, std::span<const VEWall* const> candidates) const;

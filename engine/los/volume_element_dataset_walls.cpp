@@ -121,18 +121,17 @@ std::unique_ptr<VEWall> MakeWall(int wallIndex, const VolumeElementDataset& grid
     }
 }
 
-// Each wall, made from the face that makes it.
-std::vector<std::unique_ptr<VEWall>> MakeWalls(const VolumeElementDataset& grid, const WallPlan& plan,
-                                                abort_poll& poll)
+// Each wall into `made`, made from the face that makes it.
+void MakeWalls(const VolumeElementDataset& grid, const WallPlan& plan, std::vector<std::unique_ptr<VEWall>>& made,
+               abort_poll& poll)
 {
-    std::vector<std::unique_ptr<VEWall>> made(plan.wallMaker.size());
+    made.resize(plan.wallMaker.size());
     grid_setup::ForEachIndependentItem(static_cast<std::int64_t>(made.size()), poll, [&](std::int64_t w) {
         const std::size_t at = plan.wallMaker[static_cast<std::size_t>(w)];
         const auto element = static_cast<int>(at / kFacesPerElement);
         const WallFaces faces = grid.GetPtrToVolElem(element).GetWallFaces();
         made[static_cast<std::size_t>(w)] = MakeWall(static_cast<int>(w), grid, faces[at % kFacesPerElement]);
     });
-    return made;
 }
 
 }  // namespace
@@ -143,9 +142,11 @@ std::vector<std::unique_ptr<VEWall>> MakeWalls(const VolumeElementDataset& grid,
 void VolumeElementDataset::SetupWallsAndGeometry(abort_poll& poll)
 {
     const WallPlan plan = PlanWalls(*this, poll);
-    std::vector<std::unique_ptr<VEWall>> made = MakeWalls(*this, plan, poll);
-    m_wallItems.resize(made.size());
-    m_ownedWalls.reserve(made.size());
+    // The grid owns each wall from its making: a build that a request stops
+    // leaves the walls to the grid, as taking apart hundreds of thousands
+    // of them would hold the stop up.
+    MakeWalls(*this, plan, m_ownedWalls, poll);
+    m_wallItems.resize(m_ownedWalls.size());
     int elementsWithWalls = 0;
     std::exception_ptr wallFailure;
     try {
@@ -154,12 +155,12 @@ void VolumeElementDataset::SetupWallsAndGeometry(abort_poll& poll)
                 grid_setup::StopIfRequested(poll);
                 VolumeElement& element = *m_volElems[static_cast<std::size_t>(e)];
                 element.SetBlockIndex(block.GetBlockIndex());
-                // The element's walls in slot order, each listed as it is made.
+                // The element's walls in slot order, each listed where it is made.
                 for (int f = 0; f < plan.faceCount[static_cast<std::size_t>(e)]; ++f) {
                     const std::size_t at = Position(e, static_cast<std::size_t>(f));
                     const auto w = static_cast<std::size_t>(plan.wallOfFace[at]);
                     if (plan.maker[at] == at)
-                        ListWall(std::move(made[w]));
+                        ListWall(w);
                     element.AttachWall(*m_ownedWalls[w]);
                 }
                 ++elementsWithWalls;
@@ -177,12 +178,11 @@ void VolumeElementDataset::SetupWallsAndGeometry(abort_poll& poll)
         std::rethrow_exception(wallFailure);
 }
 
-void VolumeElementDataset::ListWall(std::unique_ptr<VEWall> wall)
+void VolumeElementDataset::ListWall(std::size_t wall)
 {
-    WallListItem& item = m_wallItems[m_ownedWalls.size()];
-    item.wall = wall.get();
+    WallListItem& item = m_wallItems[wall];
+    item.wall = m_ownedWalls[wall].get();
     m_walls.AppendItem(&item);
-    m_ownedWalls.push_back(std::move(wall));
 }
 
 // A wall's index follows the face that made it, and the element of that
