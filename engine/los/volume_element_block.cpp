@@ -5,6 +5,7 @@
 #include <ostream>
 #include <span>
 
+#include "engine/los/grid_setup_loops.h"
 #include "engine/los/ve_wall_quad.h"
 #include "engine/los/spatial_grid_mesh.h"
 #include "engine/los/volume_element_dataset.h"
@@ -54,63 +55,65 @@ void VolumeElementBlock::Setup(int blockIndex, const VolumeElementDataset* datas
     m_numNodesPerElementInBlock = numNodesPerElement;
 }
 
-void VolumeElementBlock::SetupBoundingVolumeForBlock()
+void VolumeElementBlock::SetupBoundingVolumeForBlock(abort_poll& poll)
 {
     switch (m_vedsParent->GetGeometryType()) {
     case 111:
     case 211:
     case 212:
     case 311:
-        SetupBlkBoundingVolFor123DCartesian();
+        SetupBlkBoundingVolFor123DCartesian(poll);
         break;
     case 121:
     case 221:
-        SetupBlkBoundingVolFor2DCylRZ();
+        SetupBlkBoundingVolFor2DCylRZ(poll);
         break;
     case 131:
-        SetupBlkBoundingVolFor1DSphere();
+        SetupBlkBoundingVolFor1DSphere(poll);
         break;
     default:
         throw "Exception thrown in VolumeElementBlock::SetupBoundingVolumeForBlock:  Bad Value for GeometryType";
     }
 }
 
-void VolumeElementBlock::SetupBlkBoundingVolFor1DSphere()
+template <class Visit>
+void VolumeElementBlock::ForEachBoundingNodePosition(abort_poll& poll, const Visit& visit) const
+{
+    for (const VEWall* wall : m_boundingWalls) {
+        grid_setup::StopIfRequested(poll);
+        for (int i = 0; i < wall->GetNumNodes(); ++i)
+            visit(m_vedsParent->GetNodePosition(wall->GetNodeIndex(i)));
+    }
+}
+
+void VolumeElementBlock::SetupBlkBoundingVolFor1DSphere(abort_poll& poll)
 {
     double radius = -kSearchStart;
-    for (const VEWall* wall : m_boundingWalls)
-        for (int i = 0; i < wall->GetNumNodes(); ++i)
-            radius = MaxDouble(radius, m_vedsParent->GetNodePosition(wall->GetNodeIndex(i)).x);
+    ForEachBoundingNodePosition(poll, [&](const VEVector& p) { radius = MaxDouble(radius, p.x); });
     m_boundingVolume = std::make_unique<BlockBoundingBox>(-radius, radius, -radius, radius, -radius, radius);
 }
 
-void VolumeElementBlock::SetupBlkBoundingVolFor2DCylRZ()
+void VolumeElementBlock::SetupBlkBoundingVolFor2DCylRZ(abort_poll& poll)
 {
     double radius = -kSearchStart;
     double zmin = kSearchStart;
     double zmax = -kSearchStart;
-    for (const VEWall* wall : m_boundingWalls) {
-        for (int i = 0; i < wall->GetNumNodes(); ++i) {
-            const VEVector p = m_vedsParent->GetNodePosition(wall->GetNodeIndex(i));
-            radius = MaxDouble(radius, p.x);
-            zmin = MinDouble(zmin, p.y);
-            zmax = MaxDouble(zmax, p.y);
-        }
-    }
+    ForEachBoundingNodePosition(poll, [&](const VEVector& p) {
+        radius = MaxDouble(radius, p.x);
+        zmin = MinDouble(zmin, p.y);
+        zmax = MaxDouble(zmax, p.y);
+    });
     m_boundingVolume = std::make_unique<BlockBoundingBox>(-radius, radius, -radius, radius, zmin, zmax);
 }
 
-void VolumeElementBlock::SetupBlkBoundingVolFor123DCartesian()
+void VolumeElementBlock::SetupBlkBoundingVolFor123DCartesian(abort_poll& poll)
 {
     VEVector lo(kSearchStart, kSearchStart, kSearchStart);
     VEVector hi(-kSearchStart, -kSearchStart, -kSearchStart);
-    for (const VEWall* wall : m_boundingWalls) {
-        for (int i = 0; i < wall->GetNumNodes(); ++i) {
-            const VEVector p = m_vedsParent->GetNodePosition(wall->GetNodeIndex(i));
-            lo = VEVector(MinDouble(lo.x, p.x), MinDouble(lo.y, p.y), MinDouble(lo.z, p.z));
-            hi = VEVector(MaxDouble(hi.x, p.x), MaxDouble(hi.y, p.y), MaxDouble(hi.z, p.z));
-        }
-    }
+    ForEachBoundingNodePosition(poll, [&](const VEVector& p) {
+        lo = VEVector(MinDouble(lo.x, p.x), MinDouble(lo.y, p.y), MinDouble(lo.z, p.z));
+        hi = VEVector(MaxDouble(hi.x, p.x), MaxDouble(hi.y, p.y), MaxDouble(hi.z, p.z));
+    });
     m_boundingVolume = std::make_unique<BlockBoundingBox>(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z);
 }
 

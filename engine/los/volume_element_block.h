@@ -15,6 +15,7 @@
 class Line;
 class VEWall;
 class VolumeElementDataset;
+class abort_poll;
 
 class VolumeElementBlock {
 public:
@@ -25,7 +26,9 @@ public:
     void Setup(int blockIndex, const VolumeElementDataset* dataset, int numVolElements, int minVolElemIndex,
                int maxVolElemIndex, int numNodesPerElement);
     void AddBoundingWall(const VEWall* wall) { m_boundingWalls.push_back(wall); }
-    void SetupBoundingVolumeForBlock();
+    // The box about the nodes of the bounding walls; looks at the abort
+    // request by the walls read.
+    void SetupBoundingVolumeForBlock(abort_poll& poll);
     const BlockBoundingBox* GetBoundingVolume() const { return m_boundingVolume.get(); }
 
     int GetBlockIndex() const { return m_blockIndex; }
@@ -44,9 +47,12 @@ public:
     void DumpParams(std::ostream& out) const;
 
 private:
-    void SetupBlkBoundingVolFor1DSphere();
-    void SetupBlkBoundingVolFor2DCylRZ();
-    void SetupBlkBoundingVolFor123DCartesian();
+    void SetupBlkBoundingVolFor1DSphere(abort_poll& poll);
+    void SetupBlkBoundingVolFor2DCylRZ(abort_poll& poll);
+    void SetupBlkBoundingVolFor123DCartesian(abort_poll& poll);
+    // visit(position) for each node of each bounding wall, in wall order.
+    template <class Visit>
+    void ForEachBoundingNodePosition(abort_poll& poll, const Visit& visit) const;
     // Adds the wall's crossing at t unless it is listed already.
     void AddBoundaryPoint(const VEWall& wall, const Line& line, double t, int& n, BoundaryPts& points) const;
 

@@ -221,7 +221,7 @@ void VolumeElementDataset::FinishGridSetup(abort_poll& poll)
     if (m_debug)
         WriteDebugSection(&VolumeElementDataset::DumpWalls);
     for (VolumeElementBlock& block : m_blocks)
-        block.SetupBoundingVolumeForBlock();
+        block.SetupBoundingVolumeForBlock(poll);
     if (m_debug)
         WriteDebugSection(&VolumeElementDataset::DumpBlocks);
 }

@@ -339,4 +339,36 @@ TEST(LosGridBuildThreads, ARequestDuringATeamsBuildEndsItWithNoUsableGrid)
     }
 }
 
+// The build's last pass, the block's box about the nodes of its bounding
+// walls, reads every bounding wall on the run's thread: a request made as it
+// starts ends the build there.
+TEST(LosGridBuildThreads, ARequestWhileTheBlockIsBoxedEndsTheBuild)
+{
+    const GridMesh row = RowOfCubes(400);
+    const LoopsSplit oneThread(1);
+    std::int64_t whole = 0;
+    {
+        const didevod::test::abort_after_work meter;
+        ASSERT_FALSE(grid_test::Load(row).error.raised);
+        whole = meter.work_done();
+    }
+    const auto boundingWalls = [] {
+        std::int64_t bounding = 0;
+        for (const WallListItem* item = current_spatial_grid()->GetWallList().head(); item != nullptr;
+             item = item->next)
+            bounding += item->wall->GetNumBlocksWallBounds() > 0 ? 1 : 0;
+        return bounding;
+    };
+    const std::int64_t bounding = boundingWalls();
+    ASSERT_GT(bounding, abort_poll_work) << "a pass long enough to be looked at";
+    const didevod::test::abort_after_work stop(whole - bounding + 1);
+    const grid_test::LoadResult result = grid_test::Load(row);
+    ASSERT_TRUE(stop.request_made());
+    EXPECT_FALSE(result.error.raised) << result.error.message;
+    EXPECT_EQ(user_abort_state, 2) << "the request is answered";
+    EXPECT_FALSE(current_spatial_grid()->IsUsable());
+    EXPECT_LE(stop.work_after_request(), abort_poll_work);
+    EXPECT_EQ(boundingWalls(), bounding) << "the pass before, which finds the bounding walls, was complete";
+}
+
 }  // namespace
