@@ -24,6 +24,8 @@ namespace {
 zone_property_source installed_source = &popopc;
 std::atomic<bool> caching{true};
 std::int64_t fills = 0;
+// The first block of a cache's memory; each next one is larger.
+constexpr std::size_t first_memory_block_bytes = std::size_t{1} << 20;
 
 void raise_zone_out_of_range(std::int32_t zone)
 {
@@ -76,6 +78,7 @@ bool zone_property_caching()
 // A zone computed ahead of its turn, with what its computation wrote and
 // raised.
 struct zone_property_cache::computed_zone {
+    explicit computed_zone(std::pmr::memory_resource* memory) : properties(memory) {}
     std::int32_t zone = 0;
     std::int32_t slot = 0;
     zone_radiative_properties properties;
@@ -86,26 +89,37 @@ struct zone_property_cache::computed_zone {
 zone_property_cache::zone_property_cache() = default;
 zone_property_cache::~zone_property_cache() = default;
 zone_property_cache::zone_property_cache(zone_property_cache&&) noexcept = default;
-zone_property_cache& zone_property_cache::operator=(zone_property_cache&&) noexcept = default;
+
+std::pmr::memory_resource* zone_property_cache::memory(std::size_t holder)
+{
+    if (holder >= m_memory.size())
+        m_memory.resize(holder + 1);
+    if (!m_memory[holder])
+        m_memory[holder] =
+            std::make_unique<std::pmr::monotonic_buffer_resource>(first_memory_block_bytes, std::pmr::new_delete_resource());
+    return m_memory[holder].get();
+}
 
 void zone_property_cache::clear()
 {
     forget_ahead();
     m_zones.clear();
     m_zones.shrink_to_fit();
+    m_memory.clear();
 }
 
 bool zone_property_cache::fill(std::int32_t zone)
 {
     if (find(zone) != nullptr)
         return true;
-    auto properties = std::make_unique<zone_radiative_properties>();
+    std::unique_ptr<zone_radiative_properties> properties;
     if (zone >= 1 && static_cast<std::size_t>(zone) < m_ahead.size() && m_ahead[static_cast<std::size_t>(zone)]) {
         const std::unique_ptr<computed_zone> computed = std::move(m_ahead[static_cast<std::size_t>(zone)]);
         if (!computed->effects.replay())
             return false;
-        *properties = std::move(computed->properties);
+        properties = std::make_unique<zone_radiative_properties>(std::move(computed->properties));
     } else {
+        properties = std::make_unique<zone_radiative_properties>(memory(0));
         installed_source(zone, *properties);
         if (engine_error_state.error_flag)
             return false;
@@ -149,13 +163,16 @@ void zone_property_cache::compute_ahead(const std::vector<std::int32_t>& zones)
     const std::int32_t team = team_for_work(work, least_opacity_work_per_thread);
     if (team < 2 || !copies.start(team))
         return;
+    std::vector<std::pmr::memory_resource*> slot_memory(static_cast<std::size_t>(team) + 1);
+    for (std::int32_t slot = 1; slot <= team; ++slot)
+        slot_memory[static_cast<std::size_t>(slot)] = memory(static_cast<std::size_t>(slot));
     // Each zone's record is made by the thread that computes it: the records
     // of many zones are megabytes of fresh memory to fault in.
     std::vector<std::unique_ptr<computed_zone>> computed(to_compute.size());
     for_each_item(static_cast<std::int64_t>(computed.size()), team, [&](std::int64_t item, std::int32_t slot) {
         if (abort_request_pending())
             return;
-        auto c = std::make_unique<computed_zone>();
+        auto c = std::make_unique<computed_zone>(slot_memory[static_cast<std::size_t>(slot)]);
         c->zone = to_compute[static_cast<std::size_t>(item)];
         const worker_slot_scope in_slot(slot);
         c->slot = slot;

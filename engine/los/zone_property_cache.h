@@ -28,17 +28,27 @@
 //   and the zones not computed are left to fill().
 //   forget_ahead() drops the zones computed ahead and never filled, giving
 //   them back the electron density they had before.
+//   The zones' arrays come from blocks of memory the cache holds until
+//   clear(), one series of blocks for fill() and one for each worker slot:
+//   allocated one by one, a step's arrays are as many frees at clear(), on
+//   the run's thread while the workers wait, and each array grows the
+//   allocator's heap by a page.
 // set_zone_property_caching(false) keeps each zone only for the ray that
 //   computed it (the cost without the cache; for measurements).
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 struct zone_radiative_properties {
-    std::vector<double> opacity;
-    std::vector<double> emissivity;
-    std::vector<double> scattering;
+    explicit zone_radiative_properties(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+        : opacity(memory), emissivity(memory), scattering(memory)
+    {
+    }
+    std::pmr::vector<double> opacity;
+    std::pmr::vector<double> emissivity;
+    std::pmr::vector<double> scattering;
     double ne = 0.0;
 };
 
@@ -54,7 +64,7 @@ public:
     zone_property_cache();
     ~zone_property_cache();
     zone_property_cache(zone_property_cache&&) noexcept;
-    zone_property_cache& operator=(zone_property_cache&&) noexcept;
+    zone_property_cache& operator=(zone_property_cache&&) = delete;
     void clear();
     bool fill(std::int32_t zone);
     const zone_radiative_properties* find(std::int32_t zone) const;
@@ -63,6 +73,10 @@ public:
 
 private:
     struct computed_zone;
+    std::pmr::memory_resource* memory(std::size_t holder);
+    // [0] for fill(), [slot] for compute_ahead; before the zones, which give
+    // their arrays back to it when they go.
+    std::vector<std::unique_ptr<std::pmr::monotonic_buffer_resource>> m_memory;
     std::vector<std::unique_ptr<zone_radiative_properties>> m_zones;
     std::vector<std::unique_ptr<computed_zone>> m_ahead;  // by zone
 };

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <memory_resource>
 
 namespace didevod::test {
 namespace {
@@ -435,6 +436,46 @@ TEST_F(LosImageThreads, ThreadsAndBlocksChangeNothingButTheCost)
         EXPECT_EQ(out.posts, serial.posts);
         EXPECT_EQ(out.sintgf, serial.sintgf);
         EXPECT_EQ(out.zone_fills, v.caching ? 2 : 18);
+    }
+}
+
+// Counts what is allocated through it; the heap serves it.
+class counting_memory final : public std::pmr::memory_resource {
+public:
+    std::atomic<std::int64_t> allocations{0};
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override
+    {
+        ++allocations;
+        return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+    }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override
+    {
+        std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+};
+
+// A zone's arrays come from the blocks its cache holds, whether computed in
+// its turn or ahead on the workers, cached or only for its ray: allocated
+// one by one from the heap, each grows it by a page, a change of the address
+// space that every thread of the run waits on.
+TEST_F(LosImageThreads, ZoneArraysComeFromTheBlocksOfTheirCache)
+{
+    counting_memory heap;
+    struct default_memory_scope {
+        std::pmr::memory_resource* before;
+        ~default_memory_scope() { std::pmr::set_default_resource(before); }
+    } restore{std::pmr::set_default_resource(&heap)};
+    const struct {
+        int threads, block;
+        bool caching;
+    } variants[] = {{1, 1, true}, {4, 8, true}, {3, 2, false}};
+    for (const auto& v : variants) {
+        SCOPED_TRACE(testing::Message() << v.threads << " threads, blocks of " << v.block);
+        EXPECT_EQ(run_with(v.threads, v.block, v.caching).zone_fills, v.caching ? 2 : 18);
+        EXPECT_EQ(heap.allocations.load(), 0);
     }
 }
 
