@@ -356,6 +356,18 @@ void energy_dependent_zone_properties(std::int32_t zone, zone_radiative_properti
     }
 }
 
+// How an image phase is shared out: threads, lines of sight a block per
+// thread, and whether zones are cached for the step or kept per ray.
+struct image_phase_variant {
+    int threads, block;
+    bool caching;
+    std::string trace() const
+    {
+        return std::to_string(threads) + " threads, blocks of " + std::to_string(block) +
+               (caching ? "" : ", zones kept per ray");
+    }
+};
+
 class LosImageThreads : public LosImageFixture {
 protected:
     image_phase_output run_with(int threads, int block, bool caching)
@@ -424,12 +436,9 @@ TEST_F(LosImageThreads, ThreadsAndBlocksChangeNothingButTheCost)
 {
     const image_phase_output serial = run_with(1, 1, true);
     EXPECT_EQ(serial.zone_fills, 2) << "each zone once per step";
-    const struct {
-        int threads, block;
-        bool caching;
-    } variants[] = {{4, 1, true}, {4, 8, true}, {3, 2, false}};
+    const image_phase_variant variants[] = {{4, 1, true}, {4, 8, true}, {3, 2, false}};
     for (const auto& v : variants) {
-        SCOPED_TRACE(testing::Message() << v.threads << " threads, blocks of " << v.block);
+        SCOPED_TRACE(v.trace());
         const image_phase_output out = run_with(v.threads, v.block, v.caching);
         EXPECT_EQ(out.dti, serial.dti);
         EXPECT_EQ(out.ods, serial.ods);
@@ -458,9 +467,9 @@ private:
 };
 
 // A zone's arrays come from the blocks its cache holds, whether computed in
-// its turn or ahead on the workers, cached or only for its ray: allocated
-// one by one from the heap, each grows it by a page, a change of the address
-// space that every thread of the run waits on.
+// its turn or ahead on the workers, cached for the step or kept for its ray:
+// allocated one by one from the heap, they are freed one by one on the run's
+// thread while the workers wait.
 TEST_F(LosImageThreads, ZoneArraysComeFromTheBlocksOfTheirCache)
 {
     counting_memory heap;
@@ -468,12 +477,9 @@ TEST_F(LosImageThreads, ZoneArraysComeFromTheBlocksOfTheirCache)
         std::pmr::memory_resource* before;
         ~default_memory_scope() { std::pmr::set_default_resource(before); }
     } restore{std::pmr::set_default_resource(&heap)};
-    const struct {
-        int threads, block;
-        bool caching;
-    } variants[] = {{1, 1, true}, {4, 8, true}, {3, 2, false}};
+    const image_phase_variant variants[] = {{1, 1, true}, {4, 8, true}, {3, 2, false}};
     for (const auto& v : variants) {
-        SCOPED_TRACE(testing::Message() << v.threads << " threads, blocks of " << v.block);
+        SCOPED_TRACE(v.trace());
         EXPECT_EQ(run_with(v.threads, v.block, v.caching).zone_fills, v.caching ? 2 : 18);
         EXPECT_EQ(heap.allocations.load(), 0);
     }
