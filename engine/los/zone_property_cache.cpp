@@ -95,8 +95,8 @@ std::pmr::memory_resource* zone_property_cache::memory(std::size_t holder)
     if (holder >= m_memory.size())
         m_memory.resize(holder + 1);
     if (!m_memory[holder])
-        m_memory[holder] =
-            std::make_unique<std::pmr::monotonic_buffer_resource>(first_memory_block_bytes, std::pmr::new_delete_resource());
+        m_memory[holder] = std::make_unique<std::pmr::monotonic_buffer_resource>(first_memory_block_bytes,
+                                                                                 std::pmr::new_delete_resource());
     return m_memory[holder].get();
 }
 
