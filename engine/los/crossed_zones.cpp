@@ -12,7 +12,6 @@
 #include "engine/state/engine_workers.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/held_item_effects.h"
-#include "engine/state/module_plasma.h"
 
 #include <algorithm>
 #include <optional>
@@ -28,9 +27,6 @@ line_grid_intersector installed_intersector = &GetIntersectionOfLineWithGrid;
 // Lines traced ahead on the engine's threads at once, per thread: enough to
 // share out, few enough that their crossings take bounded memory.
 constexpr std::int64_t lines_ahead_per_thread = 8;
-// Work that outweighs waking a thread: zones of the mesh that lines may
-// cross (a line through the mesh crosses up to every zone).
-constexpr std::int64_t least_line_zones_per_thread = 4096;
 
 // Crossings of one line of sight, as the ray geometry returns them; kept
 // from one pass to the next.
@@ -126,9 +122,7 @@ std::int64_t trace_ahead(lines_ahead& ahead, std::int64_t first, std::int64_t li
     ahead.first = first;
     ahead.traces.clear();
     const std::int64_t count = std::min(lines - first, lines_ahead_per_thread * engine_thread_count());
-    const std::int64_t crossings_at_most = count * std::max(plasma_module().num_zones, 1);
-    const auto team = static_cast<std::int32_t>(
-        std::min<std::int64_t>(team_for_work(crossings_at_most, least_line_zones_per_thread), count));
+    const std::int32_t team = team_for_traces(count);
     if (installed_intersector != &GetIntersectionOfLineWithGrid || team < 2)
         return 1;
     const std::vector<std::pair<los_point, los_point>> ends = end_points_ahead(first, count);

@@ -12,10 +12,13 @@
 #include "engine/los/volume_element_dataset.h"
 #include "engine/runtime/pass_error_to_engine.h"
 #include "engine/runtime/step_checks.h"
+#include "engine/state/engine_workers.h"
 
 namespace {
 
 constexpr int kGeometryFailureCode = 9999;
+// Crossings that outweigh waking a thread to trace them.
+constexpr std::int64_t kLeastCrossingsPerThread = 4096;
 
 // Never destroyed: a grid of millions of elements takes seconds to take
 // apart, which a process that ends need not spend (a stopped run ends
@@ -138,6 +141,14 @@ line_of_sight_trace trace_line_of_sight(std::int32_t los, std::int32_t max_cross
                                 {crossing.position.x, crossing.position.y, crossing.position.z});
     }
     return result;
+}
+
+std::int32_t team_for_traces(std::int64_t lines)
+{
+    const VolumeElementDataset* grid = current_spatial_grid();
+    const std::int64_t crossingsPerLine = grid != nullptr ? std::max(grid->GetNumVolElems(), 1) : 1;
+    const std::int32_t team = team_for_work(lines * crossingsPerLine, kLeastCrossingsPerThread);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(lines, 1, team));
 }
 
 void raise_line_trace_failure(const line_of_sight_trace& trace)

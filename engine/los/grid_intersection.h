@@ -35,6 +35,10 @@
 //   threads at once. raise_line_trace_failure(trace) then raises the
 //   failure as GetIntersectionOfLineWithGrid does (writing its veds.errors
 //   report first).
+// team_for_traces(lines): the engine's team for tracing `lines` lines at
+//   once: a line may cross every element of the grid, so each member gets
+//   lines whose crossings outweigh waking a thread, and no member is
+//   without a line.
 // GetAttachedVolElems(element, count, neighbours): the 0-based neighbours
 //   of a 1-based element, one per shared wall (at most 6).
 //
@@ -76,6 +80,7 @@ line_of_sight_trace trace_line_of_sight(std::int32_t los, std::int32_t max_cross
                                         std::int32_t num_repeating_sectors, const los_point& start,
                                         const los_point& end);
 void raise_line_trace_failure(const line_of_sight_trace& trace);
+std::int32_t team_for_traces(std::int64_t lines);
 
 void GetAttachedVolElems(const std::int32_t& element, std::int32_t& num_neighbours, std::int32_t* neighbours);
 

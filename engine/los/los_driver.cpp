@@ -45,13 +45,12 @@ constexpr float dense_zone_electrons = 1.0e14f;
 
 std::atomic<std::int32_t> block_per_thread{8};
 
-// Work that outweighs waking a thread for it: rays to intersect with the
-// mesh, and segment-energies of transfer along the rays. A segment-energy
-// takes some 15 ns, and a team costs up to a millisecond more than the work
-// alone when its workers have slept long (measured: the non-local example's
-// 24,615 segment-energies, 0.4 ms on one thread, took 1.3 ms on two and
-// 2 ms on six), so a member's share is a couple of milliseconds of work.
-constexpr std::int64_t least_rays_per_thread = 4;
+// Work that outweighs waking a thread for it: segment-energies of transfer
+// along the rays. A segment-energy takes some 15 ns, and a team costs up to
+// a millisecond more than the work alone when its workers have slept long
+// (measured: the non-local example's 24,615 segment-energies, 0.4 ms on one
+// thread, took 1.3 ms on two and 2 ms on six), so a member's share is a
+// couple of milliseconds of work.
 constexpr std::int64_t least_segment_energies_per_thread = 131072;
 // A ray's transfer may be cut into spans of photon energies, none narrower
 // than this: the energies of a span are computed together, segment after
@@ -206,7 +205,7 @@ void trace_rays(std::vector<los_work>& block)
             rays.emplace_back(&work, &work.rays[static_cast<std::size_t>(r)]);
     const spatial_grid_settings& grid = hydro_input_settings().grid;
     const auto count = static_cast<std::int64_t>(rays.size());
-    for_each_item(count, team_for_work(count, least_rays_per_thread), [&](std::int64_t k, std::int32_t) {
+    for_each_item(count, team_for_traces(count), [&](std::int64_t k, std::int32_t) {
         if (abort_request_pending())
             return;
         auto [work, ray] = rays[static_cast<std::size_t>(k)];

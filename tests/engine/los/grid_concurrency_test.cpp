@@ -1,12 +1,15 @@
 // The grid answers line queries from several threads at once with the
-// answers it gives one at a time.
+// answers it gives one at a time, and lines are shared out to as many
+// threads as their crossings pay for.
 
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
+#include "engine/los/grid_intersection.h"
 #include "engine/los/volume_element_dataset.h"
+#include "engine/state/engine_threads.h"
 #include "grid_fixtures.h"
 
 namespace {
@@ -62,6 +65,26 @@ TEST(LosGridConcurrency, QueriesFromSeveralThreadsGiveTheSerialAnswers)
         numCrossings += static_cast<int>(serial[k].crossings.size());
     }
     EXPECT_GT(numCrossings, 400);
+}
+
+// A few lines through a large grid each take milliseconds: every line gets
+// a thread of its own, up to the engine's count; lines through a few
+// elements stay on one thread.
+TEST(LosGridConcurrency, LinesAreTracedByAsManyThreadsAsTheirCrossingsPayFor)
+{
+    struct Case {
+        int cubesPerSide;
+        std::int64_t lines;
+        std::int32_t team;
+    };
+    const Case cases[] = {{20, 9, 8}, {20, 3, 3}, {20, 1, 1}, {20, 0, 1}, {2, 9, 1}, {8, 9, 1}, {8, 64, 8}};
+    set_engine_thread_count(8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lines << " lines, " << c.cubesPerSide << " cubes a side");
+        ASSERT_FALSE(grid_test::Load(grid_test::BlockOfCubes(c.cubesPerSide)).error.raised);
+        EXPECT_EQ(team_for_traces(c.lines), c.team);
+    }
+    set_engine_thread_count(0);
 }
 
 }  // namespace
