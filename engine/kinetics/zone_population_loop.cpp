@@ -7,7 +7,6 @@
 #include "engine/runtime/service_seam.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_error.h"
-#include "engine/state/engine_threads.h"
 #include "engine/state/engine_workers.h"
 #include "engine/state/held_item_effects.h"
 #include "engine/state/lapack_routines.h"
@@ -35,6 +34,12 @@ constexpr std::int32_t zones_ahead_per_worker = 256;
 constexpr std::size_t held_population_bytes = std::size_t{16} << 20;
 
 constexpr std::size_t cache_line_bytes = 64;
+
+// Zones whose populations are quick (LTE, or copied from a store: a few
+// microseconds each) are shared out only by the few hundred, so that a woken
+// thread has a millisecond or more of them; solving a zone's rate equations
+// outweighs waking a thread by itself.
+constexpr std::int64_t least_quick_zones_per_thread = 256;
 
 // What solving one zone left for the calling thread.
 struct zone_outcome {
@@ -304,13 +309,18 @@ std::int32_t zones_ahead(std::int32_t count, std::int32_t workers, std::size_t l
 
 }  // namespace
 
+std::int32_t zone_population_team(std::int32_t count)
+{
+    return team_for_work(count, zone_populations_are_quick() ? least_quick_zones_per_thread : 1);
+}
+
 bool solve_zone_populations(std::int32_t count, const std::function<std::int32_t(std::int32_t)>& zone_of,
                             const zone_population_commit& commit)
 {
     if (count < 1) return true;
     if (!allocate_lowering_zone_copies()) return false;
     lapack();  // loaded here, before the workers start: loading it changes the environment
-    const std::int32_t workers = std::clamp(engine_thread_count(), 1, count);
+    const std::int32_t workers = zone_population_team(count);
     const std::int32_t model_levels = atomic_module().num_levels;
     const auto levels = static_cast<std::size_t>(std::max({model_levels, active_num_levels(), std::int32_t{1}}));
     loop_state s;

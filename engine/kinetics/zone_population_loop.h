@@ -14,6 +14,12 @@
 //   installed); a zone it refuses is not solved and commits what a serial
 //   loop's buffer held, the previous zone's populations with ne = 0.
 //
+// zone_population_team(count): the threads such a loop of `count` zones
+//   is solved on: one per zone (at most engine_thread_count()) when their
+//   rate equations are solved; for quick zones (zone_populations_are_quick())
+//   one per few hundred zones, since waking a thread costs more than a few
+//   of them.
+//
 // The outcome does not depend on the thread count: each worker solves its
 // zones with its own copies of the module arrays a zone solve writes and its
 // own matrix and work storage, and holds its log records and engine errors;
@@ -28,5 +34,6 @@
 
 using zone_population_commit = std::function<bool(std::int32_t item, double ne, const double* populations)>;
 
+std::int32_t zone_population_team(std::int32_t count);
 bool solve_zone_populations(std::int32_t count, const std::function<std::int32_t(std::int32_t)>& zone_of,
                             const zone_population_commit& commit);

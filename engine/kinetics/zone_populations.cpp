@@ -295,6 +295,12 @@ void add_zone_population_scratch(worker_array_copies& copies)
         copies.add(*values);
 }
 
+bool zone_populations_are_quick()
+{
+    return run_switches().nonlocal_dca_population_model == 1 || run_state().local_pops_ready ||
+           kinetics_settings().dca_population_model == 0;
+}
+
 bool ready_zone_workers()
 {
     held_item_effects dropped;

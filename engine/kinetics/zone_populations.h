@@ -28,6 +28,9 @@
 //   rate coefficients), for the loops that compute zones on several threads;
 //   arrays set once a step are only read, and elec_density and the
 //   per-zone lowering copies are written at the zone's own entries.
+// zone_populations_are_quick(): true when calc_pops_n_elec_dens solves no
+//   rate equations for the step's zones: it copies them from a store or
+//   computes LTE populations, a few microseconds a zone.
 // ready_zone_workers(): puts in place what zones computed on several threads
 //   share: the per-zone lowering copies, which a zone's lowering would
 //   otherwise size for itself, and BLAS, whose loading changes the
@@ -48,4 +51,5 @@ void initialize_populations(const std::int32_t& zone, const double& te, const do
                             const double& ne_other, double* initial);
 void allocate_popul_storage_arrays();
 void add_zone_population_scratch(worker_array_copies& copies);
+bool zone_populations_are_quick();
 bool ready_zone_workers();

@@ -7,6 +7,7 @@
 #include "engine/runtime/engine_callbacks.h"
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_threads.h"
+#include "engine/state/engine_workers.h"
 #include "engine/state/module_plasma.h"
 #include "engine/state/module_rate_coefs.h"
 #include "cr_test_support.h"
@@ -62,11 +63,15 @@ protected:
         synthetic_cr_gas::load_model(1, 30);
         cr_steady_diagnostics() = true;
         set_engine_error_post_hook(&record_post);
+        // A few quick zones would otherwise be solved on one thread alone.
+        split_loops_regardless_of_work(true);
     }
     void TearDown() override
     {
+        split_loops_regardless_of_work(false);
         set_engine_error_post_hook(nullptr);
         cr_steady_diagnostics() = false;
+        run_switches().nonlocal_dca_population_model = 0;
         set_engine_thread_count(0);
         run_state().tdep_pop_simulation_time.release();
         run_state().num_tdep_pop_times = 0;
@@ -206,6 +211,43 @@ TEST_F(ZonePopulationLoop, EveryThreadCountLeavesWhatASerialLoopLeaves)
             expect_as_serial(parallel_loop(threads), serial);
         }
     }
+}
+
+// Zones whose rate equations are solved are shared out one per thread;
+// quick ones (LTE, or copied from a store) only by the few hundred, so that a
+// handful of them is solved on the calling thread alone.
+TEST_F(ZonePopulationLoop, QuickZonesWakeAThreadOnlyForHundredsOfThem)
+{
+    struct Case {
+        const char* name;
+        method m;
+        bool copied_from_a_store;
+        std::int32_t nonlocal_model;
+        std::int32_t count;
+        std::int32_t team;
+    };
+    const Case cases[] = {
+        {"LTE, a few zones", method::lte, false, 0, 5, 1},
+        {"LTE, a list a thread does alone", method::lte, false, 0, 300, 1},
+        {"LTE, a long list", method::lte, false, 0, long_list, 4},
+        {"LTE, more zones than threads take", method::lte, false, 0, 4000, 8},
+        {"steady state, a few zones", method::steady_state, false, 0, 5, 5},
+        {"steady state, more zones than threads", method::steady_state, false, 0, zones, 8},
+        {"time-dependent, two zones", method::time_dependent, false, 0, 2, 2},
+        {"steady state, copied from the local store", method::steady_state, true, 0, zones, 1},
+        {"steady state, copied from the non-local store", method::steady_state, false, 1, zones, 1},
+    };
+    split_loops_regardless_of_work(false);
+    set_engine_thread_count(8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kinetics_settings().dca_population_model = c.m == method::lte ? 0 : 1;
+        run_switches().popul_soln_method = c.m == method::time_dependent ? 2 : 1;
+        run_state().local_pops_ready = c.copied_from_a_store;
+        run_switches().nonlocal_dca_population_model = c.nonlocal_model;
+        EXPECT_EQ(zone_population_team(c.count), c.team);
+    }
+    run_state().local_pops_ready = false;
 }
 
 // An abort answered after zone 5 stops the loop there: later zones are
