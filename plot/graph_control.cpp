@@ -11,6 +11,7 @@
 #include "win32/memory_storage.h"
 #include "win32/metafile.h"
 #include "win32/property_type_info.h"
+#include "win32/safe_array.h"
 #include "win32/variant_conversions.h"
 
 #include <QDataStream>
@@ -20,9 +21,11 @@
 #include <QSize>
 #include <QStringList>
 #include <QVariant>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,18 +60,89 @@ QList<DispatchProperty> GraphControlProperties()
     return properties;
 }
 
-// The text up to its first null, read in place: a graph's text may be
-// hundreds of megabytes.
-QString TextOfGlobal(HGLOBAL block)
+// The UTF-16 units of a block before its first null, read in place: a
+// graph's text may be hundreds of megabytes.
+qsizetype TextUnitsOfGlobal(HGLOBAL block)
 {
     const auto* units = static_cast<const char16_t*>(GlobalLock(block));
     if (!units) {
-        return QString();
+        return 0;
     }
     const qsizetype size = qsizetype(GlobalSize(block) / sizeof(char16_t));
-    QString text = QString::fromUtf16(units, std::find(units, units + size, u'\0') - units);
+    const qsizetype length = std::find(units, units + size, u'\0') - units;
     GlobalUnlock(block);
-    return text;
+    return length;
+}
+
+// A value in the form the contents stream holds it: a list of millions of
+// values takes less than half the memory this way than as a QVariantList.
+QByteArray StoredForm(const QVariant& value)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << value;
+    return bytes;
+}
+
+// The stored form of a property's value as given; empty for a value that
+// does not convert. A list is stored element by element, as StoredForm
+// stores the list VARIANTToQVariant makes of it, without that list: a
+// graph's data makes lists of millions of values.
+QByteArray StoredFormOfGiven(const VARIANT& given)
+{
+    if (given.vt != (VT_ARRAY | VT_VARIANT)) {
+        const QVariant value = VARIANTToQVariant(given);
+        return value.isValid() ? StoredForm(value) : QByteArray();
+    }
+    // The empty list's form without its count of 0, then the count and the elements.
+    QByteArray bytes = StoredForm(QVariant(QVariantList()));
+    bytes.chop(qsizetype(sizeof(quint32)));
+    QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
+    LONG lower = 0;
+    LONG upper = -1;
+    SafeArrayGetLBound(given.parray, 1, &lower);
+    SafeArrayGetUBound(given.parray, 1, &upper);
+    out << quint32(qint64(upper) - lower + 1);
+    const bool readable =
+        forEachVariantElement(given.parray, [&out](const VARIANT& element) { out << VARIANTToQVariant(element); });
+    return readable ? bytes : StoredForm(QVariant(QVariantList()));
+}
+
+QVariant ValueOfStoredForm(const QByteArray& bytes)
+{
+    QDataStream in(bytes);
+    QVariant value;
+    in >> value;
+    return value;
+}
+
+// Writes the units as QDataStream writes a QString of them, a piece at a
+// time: the stream's byte order would otherwise make a swapped copy of the
+// whole text. False when the text is too long for the string's format.
+bool WriteTextInPieces(QDataStream& out, const char16_t* units, qsizetype count)
+{
+    constexpr quint32 nullString = 0xffffffff;
+    if (!units) {
+        out << nullString;
+        return true;
+    }
+    const qint64 bytes = qint64(count) * qint64(sizeof(char16_t));
+    if (bytes >= qint64(nullString) - 1) {
+        return false;
+    }
+    out << quint32(bytes);
+    constexpr qsizetype pieceUnits = qsizetype{1} << 16;
+    const bool bigEndian = out.byteOrder() == QDataStream::BigEndian;
+    std::vector<quint16> piece(std::size_t(std::min(count, pieceUnits)));
+    for (qsizetype start = 0; start < count; start += pieceUnits) {
+        const qsizetype length = std::min(pieceUnits, count - start);
+        for (qsizetype k = 0; k < length; ++k) {
+            const auto unit = quint16(units[start + k]);
+            piece[std::size_t(k)] = bigEndian ? qToBigEndian(unit) : qToLittleEndian(unit);
+        }
+        out.writeRawData(reinterpret_cast<const char*>(piece.data()), int(length * qsizetype(sizeof(char16_t))));
+    }
+    return true;
 }
 
 // The whole of a stream, read from where it stands.
@@ -143,7 +217,7 @@ public:
     HRESULT EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
 private:
-    ~GraphControl() override = default;
+    ~GraphControl() override { GlobalFree(textBlock_); }
 
     const DispatchProperty* Property(DISPID id) const;
     HRESULT PutProperty(const DispatchProperty& property, DISPPARAMS* parameters);
@@ -152,13 +226,21 @@ private:
     bool Holds(const FORMATETC& format) const;
     HGLOBAL MetafilePicture() const;
     void TakePicture(const QByteArray& dib);
+    // The text given through SetData: the block itself when the control is
+    // given it to keep, else a copy of it.
+    bool TakeText(STGMEDIUM& medium, BOOL release);
+    void KeepText(HGLOBAL block);
+    const char16_t* LockText() const;
 
     QList<DispatchProperty> properties_;
     ComPtr<ITypeInfo> typeInfo_;
-    QMap<QString, QVariant> values_;
+    // Each value in its stored form (StoredForm).
+    QMap<QString, QByteArray> values_;
     QByteArray dib_;
     QSize pictureSize_;
-    QString text_;
+    // The text's UTF-16 units, null-terminated, and how many precede the null.
+    HGLOBAL textBlock_ = nullptr;
+    qsizetype textUnits_ = 0;
     bool dirty_ = false;
 };
 
@@ -244,7 +326,8 @@ HRESULT GraphControl::Invoke(DISPID member, const IID&, LCID, WORD flags, DISPPA
     if (!result) {
         return E_POINTER;
     }
-    const QVariant value = values_.value(property->name);
+    const auto stored = values_.constFind(property->name);
+    const QVariant value = stored == values_.cend() ? QVariant() : ValueOfStoredForm(*stored);
     if (!value.isValid()) {
         result->vt = VT_EMPTY;
         return S_OK;
@@ -271,8 +354,8 @@ HRESULT GraphControl::PutProperty(const DispatchProperty& property, DISPPARAMS* 
     if (given.vt != property.type) {
         return DISP_E_TYPEMISMATCH;
     }
-    const QVariant value = VARIANTToQVariant(given);
-    if (!value.isValid()) {
+    const QByteArray value = StoredFormOfGiven(given);
+    if (value.isEmpty()) {
         return DISP_E_TYPEMISMATCH;
     }
     values_.insert(property.name, value);
@@ -303,8 +386,16 @@ HRESULT GraphControl::Save(IStorage* storage, BOOL)
     }
     StreamWriting writing(stream.get());
     QDataStream out(&writing);
-    out << kContentsTag << kContentsVersion << values_ << dib_ << text_;
-    return writing.Result();
+    // As a QMap<QString, QVariant> is written, from the stored forms.
+    out << kContentsTag << kContentsVersion << quint32(values_.size());
+    for (auto value = values_.cbegin(); value != values_.cend(); ++value) {
+        out << value.key();
+        out.writeRawData(value->constData(), int(value->size()));
+    }
+    out << dib_;
+    const bool written = WriteTextInPieces(out, LockText(), textUnits_);
+    GlobalUnlock(textBlock_);
+    return written ? writing.Result() : STG_E_MEDIUMFULL;
 }
 
 HRESULT GraphControl::SaveCompleted(IStorage*)
@@ -337,9 +428,13 @@ HRESULT GraphControl::Load(IStorage* storage)
     if (in.status() != QDataStream::Ok) {
         return STG_E_READFAULT;
     }
-    values_ = values;
+    values_.clear();
+    for (auto value = values.cbegin(); value != values.cend(); ++value) {
+        values_.insert(value.key(), StoredForm(*value));
+    }
     TakePicture(dib);
-    text_ = text;
+    KeepText(text.isNull() ? nullptr
+                           : GlobalCopyOfBytes(text.utf16(), (std::size_t(text.size()) + 1) * sizeof(char16_t)));
     dirty_ = false;
     return S_OK;
 }
@@ -360,7 +455,7 @@ std::vector<FORMATETC> GraphControl::HeldFormats() const
         formats.push_back({CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, kWholeContent, TYMED_MFPICT});
         formats.push_back({CF_DIB, nullptr, DVASPECT_CONTENT, kWholeContent, TYMED_HGLOBAL});
     }
-    if (!text_.isEmpty()) {
+    if (textUnits_ > 0) {
         formats.push_back({CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, kWholeContent, TYMED_HGLOBAL});
     }
     return formats;
@@ -418,7 +513,8 @@ HRESULT GraphControl::GetData(FORMATETC* format, STGMEDIUM* medium)
         block = GlobalCopyOfBytes(dib_.constData(), std::size_t(dib_.size()));
     } else {
         // The text's own UTF-16, its terminating null included.
-        block = GlobalCopyOfBytes(text_.utf16(), (std::size_t(text_.size()) + 1) * sizeof(char16_t));
+        block = GlobalCopyOfBytes(LockText(), (std::size_t(textUnits_) + 1) * sizeof(char16_t));
+        GlobalUnlock(textBlock_);
     }
     if (!block) {
         return E_OUTOFMEMORY;
@@ -435,18 +531,49 @@ HRESULT GraphControl::SetData(FORMATETC* format, STGMEDIUM* medium, BOOL release
     }
     const bool usable = (format->cfFormat == CF_DIB || format->cfFormat == CF_UNICODETEXT) &&
                         medium->tymed == TYMED_HGLOBAL && medium->hGlobal;
-    if (usable && format->cfFormat == CF_DIB) {
-        TakePicture(GlobalBytes(medium->hGlobal));
-    } else if (usable) {
-        text_ = TextOfGlobal(medium->hGlobal);
+    if (!usable) {
+        return DV_E_FORMATETC;
     }
-    if (usable) {
-        dirty_ = true;
-        if (release) {
-            ReleaseStgMedium(medium);
-        }
+    dirty_ = true;
+    if (format->cfFormat == CF_UNICODETEXT) {
+        return TakeText(*medium, release) ? S_OK : E_OUTOFMEMORY;
     }
-    return usable ? S_OK : DV_E_FORMATETC;
+    TakePicture(GlobalBytes(medium->hGlobal));
+    if (release) {
+        ReleaseStgMedium(medium);
+    }
+    return S_OK;
+}
+
+bool GraphControl::TakeText(STGMEDIUM& medium, BOOL release)
+{
+    // A block given to keep, with no object of the giver's to release it,
+    // is kept as it is: a graph's text may be hundreds of megabytes.
+    if (release && !medium.pUnkForRelease) {
+        KeepText(std::exchange(medium.hGlobal, nullptr));
+        medium.tymed = TYMED_NULL;
+        return true;
+    }
+    const void* units = GlobalLock(medium.hGlobal);
+    HGLOBAL copy = units ? GlobalCopyOfBytes(units, GlobalSize(medium.hGlobal)) : nullptr;
+    GlobalUnlock(medium.hGlobal);
+    if (release) {
+        ReleaseStgMedium(&medium);
+    }
+    KeepText(copy);
+    return copy != nullptr;
+}
+
+void GraphControl::KeepText(HGLOBAL block)
+{
+    GlobalFree(textBlock_);
+    textBlock_ = block;
+    textUnits_ = block ? TextUnitsOfGlobal(block) : 0;
+}
+
+const char16_t* GraphControl::LockText() const
+{
+    return static_cast<const char16_t*>(GlobalLock(textBlock_));
 }
 
 HRESULT GraphControl::EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats)

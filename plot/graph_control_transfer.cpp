@@ -35,6 +35,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 const char* const GraphControlTransfer::kControlClassId = "{7E4B2C91-5D3A-4F86-B1E0-9C2D47A8F350}";
@@ -125,6 +126,26 @@ qsizetype lineDataSize(const QList<const DataSet*>& sets)
             size += 2 + column->size();
     }
     return size;
+}
+
+// UTF-16 units copied between two looks at Cancel.
+constexpr qsizetype kUnitsBetweenLooks = qsizetype{1} << 22;
+
+// The text's own UTF-16 and its terminating null in a block, copied a piece
+// at a time; null when the copy was cancelled or no block could be had.
+HGLOBAL GlobalCopyOfText(const QString& text, const std::atomic<bool>& cancelled)
+{
+    const qsizetype units = text.size() + 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::size_t(units) * sizeof(char16_t));
+    auto* copy = static_cast<char16_t*>(GlobalLock(block));
+    for (qsizetype start = 0; copy && start < units && !cancelled; start += kUnitsBetweenLooks) {
+        const qsizetype length = std::min(kUnitsBetweenLooks, units - start);
+        std::memcpy(copy + start, text.utf16() + start, std::size_t(length) * sizeof(char16_t));
+    }
+    GlobalUnlock(block);
+    if (!copy || cancelled)
+        block = GlobalFree(block);
+    return block;
 }
 
 // Hands the block to the control's data object in that format; the block
@@ -257,14 +278,9 @@ void GraphControlTransfer::SendPresentation(const QImage& picture, const GraphDa
     const QByteArray dib = picture.isNull() ? QByteArray() : DibFromImage(picture);
     if (!dib.isEmpty())
         GiveControl(*data.get(), CF_DIB, GlobalCopyOfBytes(dib.constData(), std::size_t(dib.size())));
-    QString text = GraphDataText(sources, cancelled_);
-    if (cancelled_)
-        return;
-    // The text's own UTF-16, its terminating null included, without a copy
-    // between; the text is let go before the control takes its own.
-    HGLOBAL block = GlobalCopyOfBytes(text.utf16(), (std::size_t(text.size()) + 1) * sizeof(char16_t));
-    text = QString();
-    GiveControl(*data.get(), CF_UNICODETEXT, block);
+    dataText_ = GraphDataText(sources, cancelled_);
+    if (!cancelled_)
+        GiveControl(*data.get(), CF_UNICODETEXT, GlobalCopyOfText(dataText_, cancelled_));
 }
 
 std::unique_ptr<QMimeData> GraphControlTransfer::ClipboardContent()
@@ -276,8 +292,11 @@ std::unique_ptr<QMimeData> GraphControlTransfer::ClipboardContent()
         ReleaseStgMedium(&medium);
     };
     STGMEDIUM medium{};
-    for (const CLIPFORMAT standard : {CF_UNICODETEXT, CF_DIB})
-        render(standard, control_->createGlobalMedium(standard, &medium), medium);
+    // The text the control holds is the text it was given, already here.
+    if (ControlHoldsText())
+        content->setText(dataText_);
+    dataText_ = QString();
+    render(CF_DIB, control_->createGlobalMedium(CF_DIB, &medium), medium);
     render(CF_METAFILEPICT, control_->createMetafileMedium(&medium), medium);
     // The document is the longest to make and render: a copy cancelled
     // meanwhile makes none.
@@ -294,6 +313,15 @@ std::unique_ptr<QMimeData> GraphControlTransfer::ClipboardContent()
     // Made on the work's thread, the content is the window's thread's once given.
     content->moveToThread(QCoreApplication::instance()->thread());
     return content;
+}
+
+bool GraphControlTransfer::ControlHoldsText() const
+{
+    void* face = nullptr;
+    control_->queryControlInterface(IID_IDataObject, &face);
+    const ComPtr<IDataObject> data(static_cast<IDataObject*>(face));
+    FORMATETC text{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    return data && data->QueryGetData(&text) == S_OK;
 }
 
 bool GraphControlTransfer::Send(const char* property, const QVariant& value)

@@ -36,6 +36,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QString>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -107,10 +108,12 @@ private:
     void SendPresentation(const QImage& picture, const GraphDataSources& text);
     // What the clipboard is given: the control as an embedded object (saved
     // into a new document) and as its own metafile picture, and beside them
-    // the bitmap and the text it gives (CF_DIB, CF_UNICODETEXT), only the
-    // formats whose medium could be made; null when none could be. Each
-    // medium is rendered once made and let go before the next is made.
+    // the bitmap it gives (CF_DIB) and the data text when it holds the text
+    // (CF_UNICODETEXT), only the formats whose medium could be made; null
+    // when none could be. Each medium is rendered once made and let go
+    // before the next is made.
     std::unique_ptr<QMimeData> ClipboardContent();
+    bool ControlHoldsText() const;
     bool Send(const char* property, const QVariant& value);
 
     QVariantList GraphVars() const;
@@ -146,6 +149,9 @@ private:
     // end drops what is still asked.
     std::unique_ptr<QObject> windowSide_;
     std::unique_ptr<AxClientWidget> control_;
+    // The data text given to the control, kept for the clipboard: the
+    // control's copy would be the same text made again.
+    QString dataText_;
     std::atomic<bool> cancelled_ = false;
     int firstDataValue_ = 0;
     int graphVarsVersion_ = 0;

@@ -10,6 +10,8 @@
 
 #include <QVariant>
 
+#include <functional>
+
 // Fills out (first emptied without freeing what it held) from value, cast
 // first to the type the hint names when the hint names a known type other
 // than the value's. False, with out left VT_EMPTY, for a type that does not
@@ -22,6 +24,11 @@ bool QVariantToVARIANT(const QVariant& value, VARIANT& out, const char* typeName
 // when it can. An invalid QVariant for a type that does not convert, a null
 // reference, or an array that is not one-dimensional and well formed.
 QVariant VARIANTToQVariant(const VARIANT& value, const char* typeName = nullptr);
+
+// Calls visit with each element of a one-dimensional array of variants,
+// in order, the array's data lent meanwhile. False, with no call made, for
+// an array that is not one (VARIANTToQVariant makes an empty list of it).
+bool forEachVariantElement(SAFEARRAY* array, const std::function<void(const VARIANT&)>& visit);
 
 // Frees what a variant made by these conversions owns. A by-reference variant
 // owns its storage here: the value in it is freed, then the storage.

@@ -219,6 +219,41 @@ TEST_F(ProgramGraphControl, GivesBackThePictureAsABitmapAndAMetafileAndTheText)
     EXPECT_EQ(listed[2].cfFormat, CF_UNICODETEXT);
 }
 
+// A text of more than a few pieces of the stream's writing, given for the
+// control to keep (the giver lets its block go) or only to read (the giver
+// frees its block after): the control gives it back, and so does a new
+// control that loads what it saved.
+TEST_F(ProgramGraphControl, KeepsTheTextItIsGivenThroughSaveAndLoad)
+{
+    useProgramControl();
+    QString text;
+    for (int row = 0; text.size() < 200'000; ++row)
+        text += QStringLiteral("%1\t%2\u00e9\n").arg(row).arg(1.5 * row);
+    for (const BOOL release : {BOOL{1}, BOOL{0}}) {
+        auto data = newGraphControl<IDataObject>(IID_IDataObject);
+        HGLOBAL block = globalOf(text);
+        FORMATETC description{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM medium{TYMED_HGLOBAL, {nullptr}, nullptr};
+        medium.hGlobal = block;
+        ASSERT_EQ(data->SetData(&description, &medium, release), S_OK);
+        if (!release)
+            GlobalFree(block);
+        const auto given = [](IDataObject* from) {
+            const QByteArray units = take(from, CF_UNICODETEXT, TYMED_HGLOBAL);
+            return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()));
+        };
+        EXPECT_EQ(given(data.get()), text) << "release " << release;
+
+        ComPtr<IStorage> storage;
+        ASSERT_EQ(StgCreateDocfile(nullptr, streamMode | STGM_DELETEONRELEASE, 0, storage.put()), S_OK);
+        auto saving = queryFace<IPersistStorage>(data.get(), IID_IPersistStorage);
+        ASSERT_EQ(saving->Save(storage.get(), 0), S_OK);
+        auto loaded = newGraphControl<IPersistStorage>(IID_IPersistStorage);
+        ASSERT_EQ(loaded->Load(storage.get()), S_OK);
+        EXPECT_EQ(given(queryFace<IDataObject>(loaded.get(), IID_IDataObject).get()), text) << "release " << release;
+    }
+}
+
 TEST_F(ProgramGraphControl, TakesPropertyValuesOfTheirOwnTypeOnly)
 {
     useProgramControl();
