@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QOpenGLWidget>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -106,6 +107,10 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({width() / 4, width() - width() / 4});
     setCentralWidget(splitter);
+    // The window's graphs draw with OpenGL: made ready for them from the
+    // start, the window is not made again when its first graph shows, with
+    // the window's thread held while OpenGL starts.
+    (new QOpenGLWidget(this))->hide();
     CreateMenus();
     statusBar();
     connect(tree_, &QTreeWidget::currentItemChanged, this, &ViewerWindow::OnCurrentItemChanged);

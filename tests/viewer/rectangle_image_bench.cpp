@@ -47,6 +47,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -271,8 +272,9 @@ double CopyCancelledAfter(VGLGraphWidget& graph, double seconds)
 // ("*_peak_MB", the process's, which held the view before, "view_MB"),
 // for the copy the memory still held once it is done ("copy_kept_MB",
 // beyond the view's), the messages it showed ("copy_messages": 1 when it
-// was refused) and how long a second copy, cancelled halfway, takes to
-// end after Cancel ("copy_cancel_s"), and, for the export, the size of the
+// was refused) and the longest a copy cancelled at an eighth, two eighths,
+// ... seven eighths of the copy's time takes to end after Cancel
+// ("copy_cancel_s"), and, for the export, the size of the
 // file ("export_MB").
 void DataHandedOn(benchmark::State& state)
 {
@@ -319,7 +321,11 @@ void DataHandedOn(benchmark::State& state)
         state.counters["copy_messages"] = double(messages.Texts().size());
         QCoreApplication::processEvents();
         state.counters["copy_kept_MB"] = StatusMegabytes("VmRSS:") - viewMegabytes;
-        state.counters["copy_cancel_s"] = CopyCancelledAfter(*graph, state.counters["copy_s"] / 2);
+        double longestCancel = 0.0;
+        for (int eighths = 1; eighths < 8; ++eighths)
+            longestCancel =
+                std::max(longestCancel, CopyCancelledAfter(*graph, state.counters["copy_s"] * eighths / 8));
+        state.counters["copy_cancel_s"] = longestCancel;
     }
 }
 BENCHMARK(DataHandedOn)->DenseRange(0, 3)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
