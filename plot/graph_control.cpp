@@ -24,6 +24,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -84,6 +85,35 @@ QByteArray StoredForm(const QVariant& value)
     return bytes;
 }
 
+template <class Value>
+void AppendBigEndian(Value value, std::vector<char>& bytes)
+{
+    const Value swapped = qToBigEndian(value);
+    const auto* first = reinterpret_cast<const char*>(&swapped);
+    bytes.insert(bytes.end(), first, first + sizeof swapped);
+}
+
+// Appends an element that is a double or a 32-bit integer as a QVariant of
+// it streams (its type's id, a null flag of 0, the value, each big-endian);
+// false for any other element. Most of a graph's values are such numbers,
+// each streamed in one piece this way rather than in three writes.
+bool AppendNumberForm(const VARIANT& element, std::vector<char>& bytes)
+{
+    if (element.vt == VT_R8) {
+        AppendBigEndian(quint32(QMetaType::Double), bytes);
+        bytes.push_back(0);
+        AppendBigEndian(std::bit_cast<quint64>(element.dblVal), bytes);
+        return true;
+    }
+    if (element.vt == VT_I4) {
+        AppendBigEndian(quint32(QMetaType::Int), bytes);
+        bytes.push_back(0);
+        AppendBigEndian(qint32(element.lVal), bytes);
+        return true;
+    }
+    return false;
+}
+
 // The stored form of a property's value as given; empty for a value that
 // does not convert. A list is stored element by element, as StoredForm
 // stores the list VARIANTToQVariant makes of it, without that list: a
@@ -97,14 +127,31 @@ QByteArray StoredFormOfGiven(const VARIANT& given)
     // The empty list's form without its count of 0, then the count and the elements.
     QByteArray bytes = StoredForm(QVariant(QVariantList()));
     bytes.chop(qsizetype(sizeof(quint32)));
-    QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
     LONG lower = 0;
     LONG upper = -1;
     SafeArrayGetLBound(given.parray, 1, &lower);
     SafeArrayGetUBound(given.parray, 1, &upper);
-    out << quint32(qint64(upper) - lower + 1);
-    const bool readable =
-        forEachVariantElement(given.parray, [&out](const VARIANT& element) { out << VARIANTToQVariant(element); });
+    const qint64 count = qint64(upper) - lower + 1;
+    constexpr qint64 doubleFormBytes = 13;
+    bytes.reserve(bytes.size() + qsizetype(sizeof(quint32)) + qsizetype(count * doubleFormBytes));
+    QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
+    out << quint32(count);
+    std::vector<char> numbers;
+    const auto writeNumbers = [&] {
+        out.writeRawData(numbers.data(), int(numbers.size()));
+        numbers.clear();
+    };
+    constexpr std::size_t numbersBetweenWrites = std::size_t{1} << 16;
+    const bool readable = forEachVariantElement(given.parray, [&](const VARIANT& element) {
+        if (AppendNumberForm(element, numbers)) {
+            if (numbers.size() >= numbersBetweenWrites)
+                writeNumbers();
+            return;
+        }
+        writeNumbers();
+        out << VARIANTToQVariant(element);
+    });
+    writeNumbers();
     return readable ? bytes : StoredForm(QVariant(QVariantList()));
 }
 

@@ -16,6 +16,7 @@
 #include "win32/memory_storage.h"
 #include "win32/metafile.h"
 #include "win32/variant.h"
+#include "win32/variant_conversions.h"
 
 #include <QClipboard>
 #include <QDataStream>
@@ -252,6 +253,42 @@ TEST_F(ProgramGraphControl, KeepsTheTextItIsGivenThroughSaveAndLoad)
         ASSERT_EQ(loaded->Load(storage.get()), S_OK);
         EXPECT_EQ(given(queryFace<IDataObject>(loaded.get(), IID_IDataObject).get()), text) << "release " << release;
     }
+}
+
+// The document holds the values as a QMap<QString, QVariant> of the values
+// received streams, whatever form the control keeps them in meanwhile.
+TEST_F(ProgramGraphControl, SavesTheValuesInTheirStreamForm)
+{
+    useProgramControl();
+    auto dispatch = newGraphControl<IDispatch>(IID_IDispatch);
+    const QVariantList list{1.5, -2.25e-300, 7, 3u, QStringLiteral("text"), true, QVariantList{0.5, 2}, 0.0};
+    VARIANT value;
+    ASSERT_TRUE(QVariantToVARIANT(list, value));
+    QString name = QStringLiteral("graphVars");
+    LPOLESTR names[] = {reinterpret_cast<OLECHAR*>(name.data())};
+    DISPID id = DISPID_UNKNOWN;
+    ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_SYSTEM_DEFAULT, &id), S_OK);
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS put{&value, &named, 1, 1};
+    ASSERT_EQ(dispatch->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
+                               nullptr),
+              S_OK);
+    QByteArray expected;
+    QDataStream out(&expected, QIODevice::WriteOnly);
+    out << quint32(0x56474331) << qint32(1) << QMap<QString, QVariant>{{name, VARIANTToQVariant(value)}}
+        << QByteArray() << QString();
+    clearVARIANT(value);
+
+    ComPtr<IStorage> storage;
+    ASSERT_EQ(StgCreateDocfile(nullptr, streamMode | STGM_DELETEONRELEASE, 0, storage.put()), S_OK);
+    ASSERT_EQ(queryFace<IPersistStorage>(dispatch.get(), IID_IPersistStorage)->Save(storage.get(), 0), S_OK);
+    ComPtr<IStream> stream;
+    ASSERT_EQ(storage->OpenStream(u"Contents", STGM_READ | STGM_SHARE_EXCLUSIVE, stream.put()), S_OK);
+    QByteArray saved(expected.size() + 16, '\0');
+    ULONG read = 0;
+    ASSERT_EQ(stream->Read(saved.data(), ULONG(saved.size()), &read), S_OK);
+    saved.truncate(qsizetype(read));
+    EXPECT_EQ(saved.toHex().toStdString(), expected.toHex().toStdString());
 }
 
 TEST_F(ProgramGraphControl, TakesPropertyValuesOfTheirOwnTypeOnly)
