@@ -288,7 +288,7 @@ std::unique_ptr<QMimeData> GraphControlTransfer::ClipboardContent()
     auto content = std::make_unique<QMimeData>();
     const auto render = [&](CLIPFORMAT format, bool made, STGMEDIUM& medium) {
         if (made)
-            renderClipboardMedium(format, medium, *content);
+            renderClipboardMedium(format, medium, *content, &cancelled_);
         ReleaseStgMedium(&medium);
     };
     STGMEDIUM medium{};
@@ -298,8 +298,8 @@ std::unique_ptr<QMimeData> GraphControlTransfer::ClipboardContent()
     dataText_ = QString();
     render(CF_DIB, control_->createGlobalMedium(CF_DIB, &medium), medium);
     render(CF_METAFILEPICT, control_->createMetafileMedium(&medium), medium);
-    // The document is the longest to make and render: a copy cancelled
-    // meanwhile makes none.
+    // The document is the longest to make and render, each a step that
+    // cannot stop halfway: a copy cancelled before either does not take it.
     if (cancelled_)
         return nullptr;
     const bool embedded = control_->createEmbeddedObjectMedium(&medium);
@@ -307,7 +307,9 @@ std::unique_ptr<QMimeData> GraphControlTransfer::ClipboardContent()
     // again: the window's thread destroys it (a widget) once its loop turns,
     // mostly while the document is rendered, which takes as much again.
     QMetaObject::invokeMethod(windowSide_.get(), [this] { control_.reset(); }, Qt::QueuedConnection);
-    render(CLIPFORMAT(RegisterClipboardFormatW(u"Embedded Object")), embedded, medium);
+    render(CLIPFORMAT(RegisterClipboardFormatW(u"Embedded Object")), embedded && !cancelled_, medium);
+    if (cancelled_)
+        return nullptr;
     if (content->formats().isEmpty())
         return nullptr;
     // Made on the work's thread, the content is the window's thread's once given.

@@ -56,6 +56,7 @@ inline constexpr HRESULT S_FALSE = 1;
 inline constexpr HRESULT E_NOTIMPL = MakeHresult(0x80004001u);
 inline constexpr HRESULT E_NOINTERFACE = MakeHresult(0x80004002u);
 inline constexpr HRESULT E_POINTER = MakeHresult(0x80004003u);
+inline constexpr HRESULT E_ABORT = MakeHresult(0x80004004u);
 inline constexpr HRESULT E_FAIL = MakeHresult(0x80004005u);
 inline constexpr HRESULT E_UNEXPECTED = MakeHresult(0x8000FFFFu);
 inline constexpr HRESULT E_OUTOFMEMORY = MakeHresult(0x8007000Eu);

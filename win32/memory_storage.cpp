@@ -97,8 +97,17 @@ void writeClass(QDataStream& out, const CLSID& clsid)
     out.writeRawData(bytes.constData(), int(bytes.size()));
 }
 
-// A storage's class and its elements in name order (see StgWriteImage).
-void writeStorageBody(QDataStream& out, const StorageNode& node)
+// A stream's bytes written between two looks at a stop request.
+constexpr qsizetype streamBytesBetweenLooks = qsizetype{1} << 24;
+
+bool stopped(const std::atomic<bool>* stop)
+{
+    return stop && *stop;
+}
+
+// A storage's class and its elements in name order (see StgWriteImage);
+// false once stop is set.
+bool writeStorageBody(QDataStream& out, const StorageNode& node, const std::atomic<bool>* stop)
 {
     writeClass(out, node.clsid);
     out << quint32(node.elements.size());
@@ -106,22 +115,28 @@ void writeStorageBody(QDataStream& out, const StorageNode& node)
         out << quint8(element.stream ? STGTY_STREAM : STGTY_STORAGE);
         writeName(out, element.name);
         if (element.stream) {
-            out << quint64(element.stream->bytes.size());
-            out.writeRawData(element.stream->bytes.constData(), int(element.stream->bytes.size()));
+            const QByteArray& bytes = element.stream->bytes;
+            out << quint64(bytes.size());
+            for (qsizetype start = 0; start < bytes.size() && !stopped(stop); start += streamBytesBetweenLooks)
+                out.writeRawData(bytes.constData() + start, int(std::min(streamBytesBetweenLooks, bytes.size() - start)));
         } else {
-            writeStorageBody(out, *element.storage);
+            writeStorageBody(out, *element.storage, stop);
         }
+        if (stopped(stop))
+            return false;
     }
+    return true;
 }
 
-QByteArray imageOf(const StorageNode& node)
+// The image, or an incomplete one once stop is set.
+QByteArray imageOf(const StorageNode& node, const std::atomic<bool>* stop = nullptr)
 {
     QByteArray image;
     QDataStream out(&image, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
     out.writeRawData(storageImageMagic, 4);
     out << storageImageVersion;
-    writeStorageBody(out, node);
+    writeStorageBody(out, node, stop);
     return image;
 }
 
@@ -427,11 +442,11 @@ HRESULT StgCreateDocfileOnILockBytes(ILockBytes* lockBytes, DWORD mode, DWORD, I
     return S_OK;
 }
 
-HRESULT StgWriteImage(IStorage* storage, QByteArray* image)
+HRESULT StgWriteImage(IStorage* storage, QByteArray* image, const std::atomic<bool>* stop)
 {
     const auto* memory = dynamic_cast<const MemoryStorage*>(storage);
     if (!memory || !image)
         return STG_E_INVALIDPOINTER;
-    *image = imageOf(memory->contents());
-    return S_OK;
+    *image = imageOf(memory->contents(), stop);
+    return stopped(stop) ? E_ABORT : S_OK;
 }

@@ -8,6 +8,8 @@
 
 #include "win32/com_interfaces.h"
 
+#include <atomic>
+
 class QByteArray;
 struct ILockBytes;
 
@@ -47,7 +49,10 @@ HRESULT StgCreateDocfileOnILockBytes(ILockBytes* lockBytes, DWORD mode, DWORD re
 //   name: type (uint8, STGTY_STORAGE or STGTY_STREAM), name length in
 //   UTF-16 units (uint32) and the UTF-16 units, then for a stream its byte
 //   count (uint64) and bytes, for a storage its body.
-// STG_E_INVALIDPOINTER for a storage of another making.
-HRESULT StgWriteImage(IStorage* storage, QByteArray* image);
+// STG_E_INVALIDPOINTER for a storage of another making. With stop, a
+// stream's bytes are written a piece at a time and E_ABORT answered, the
+// image incomplete, once stop is set: a document's image may be hundreds of
+// megabytes.
+HRESULT StgWriteImage(IStorage* storage, QByteArray* image, const std::atomic<bool>* stop = nullptr);
 inline constexpr char storageImageMagic[4] = {'D', 'V', 'S', 'G'};
 inline constexpr std::uint16_t storageImageVersion = 1;

@@ -77,10 +77,10 @@ bool renderMetafilePicture(HGLOBAL block, QByteArray* bytes)
     return true;
 }
 
-bool renderMedium(const STGMEDIUM& medium, QByteArray* bytes)
+bool renderMedium(const STGMEDIUM& medium, QByteArray* bytes, const std::atomic<bool>* stop)
 {
     switch (medium.tymed) {
-    case TYMED_ISTORAGE: return SUCCEEDED(StgWriteImage(medium.pstg, bytes));
+    case TYMED_ISTORAGE: return SUCCEEDED(StgWriteImage(medium.pstg, bytes, stop));
     case TYMED_MFPICT: return renderMetafilePicture(medium.hMetaFilePict, bytes);
     case TYMED_HGLOBAL: return renderGlobal(medium.hGlobal, bytes);
     default: return false;
@@ -187,7 +187,8 @@ HRESULT OleSetClipboard(IDataObject* data)
     return S_OK;
 }
 
-bool renderClipboardMedium(CLIPFORMAT format, const STGMEDIUM& medium, QMimeData& mime)
+bool renderClipboardMedium(CLIPFORMAT format, const STGMEDIUM& medium, QMimeData& mime,
+                           const std::atomic<bool>* stop)
 {
     const bool standard = isStandardFormat(format);
     // The standard formats travel in global memory only.
@@ -195,7 +196,7 @@ bool renderClipboardMedium(CLIPFORMAT format, const STGMEDIUM& medium, QMimeData
         return medium.tymed == TYMED_HGLOBAL && renderStandardFormat(format, medium.hGlobal, mime);
     const QString type = clipboardMimeType(format);
     QByteArray bytes;
-    if (type.isEmpty() || !renderMedium(medium, &bytes))
+    if (type.isEmpty() || !renderMedium(medium, &bytes, stop))
         return false;
     mime.setData(type, bytes);
     return true;

@@ -23,6 +23,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 class QByteArray;
 class QMimeData;
 
@@ -41,9 +43,11 @@ QString clipboardMimeType(CLIPFORMAT format);
 HRESULT OleSetClipboard(IDataObject* data);
 // Renders one medium of the format into the content as OleFlushClipboard
 // renders what the object gives; false, the content unchanged, when it
-// cannot be rendered. It touches no clipboard, so it may run off the
-// window's thread (the content then moved to it).
-bool renderClipboardMedium(CLIPFORMAT format, const STGMEDIUM& medium, QMimeData& mime);
+// cannot be rendered or stop was set while a storage's image was written
+// (StgWriteImage). It touches no clipboard, so it may run off the window's
+// thread (the content then moved to it).
+bool renderClipboardMedium(CLIPFORMAT format, const STGMEDIUM& medium, QMimeData& mime,
+                           const std::atomic<bool>* stop = nullptr);
 // Renders the held object onto Qt's clipboard and releases it.
 // CLIPBRD_E_CANT_SET, Qt's clipboard unchanged, when no object is held or
 // none of its formats could be rendered.

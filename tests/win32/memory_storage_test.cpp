@@ -123,5 +123,31 @@ TEST_F(MemoryStorageTest, TransactedStorageHandsItsContentsOverOnCommit)
     EXPECT_EQ(transacted->OpenStream(u"Contents", openMode, seen.put()), S_OK);
 }
 
+// A document's image is written whole unless it is asked to stop; asked,
+// it stops within a piece of a large stream and says so.
+TEST_F(MemoryStorageTest, AnImageStopsWhenAskedWithinALargeStream)
+{
+    auto root = newDocument();
+    ComPtr<IStream> stream;
+    ASSERT_EQ(root->CreateStream(u"Contents", createMode, stream.put()), S_OK);
+    QByteArray large(qsizetype{17} << 20, '\0');
+    for (qsizetype k = 0; k < large.size(); k += 4096)
+        large[k] = char(k >> 12);
+    ASSERT_EQ(stream->Write(large.constData(), ULONG(large.size()), nullptr), S_OK);
+    stream.reset();
+
+    QByteArray whole;
+    ASSERT_EQ(StgWriteImage(root.get(), &whole), S_OK);
+    EXPECT_GT(whole.size(), large.size());
+    std::atomic<bool> stop = false;
+    QByteArray unstopped;
+    ASSERT_EQ(StgWriteImage(root.get(), &unstopped, &stop), S_OK);
+    EXPECT_EQ(unstopped, whole);
+    stop = true;
+    QByteArray stopped;
+    EXPECT_EQ(StgWriteImage(root.get(), &stopped, &stop), E_ABORT);
+    EXPECT_LT(stopped.size(), large.size());
+}
+
 }  // namespace
 }  // namespace didevod::test
