@@ -94,6 +94,20 @@ QByteArray take(IDataObject* data, CLIPFORMAT format, DWORD tymed, HRESULT* resu
     return bytes;
 }
 
+// A control's property written through its dispatch face.
+HRESULT writeProperty(IDispatch* dispatch, const QString& name, VARIANT& value)
+{
+    QString text = name;
+    LPOLESTR names[] = {reinterpret_cast<OLECHAR*>(text.data())};
+    DISPID id = DISPID_UNKNOWN;
+    if (FAILED(dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_SYSTEM_DEFAULT, &id)))
+        return DISP_E_UNKNOWNNAME;
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS put{&value, &named, 1, 1};
+    return dispatch->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
+                            nullptr);
+}
+
 // A control's property read through its dispatch face, dumped.
 QStringList readProperty(IDispatch* dispatch, const QString& name)
 {
@@ -264,15 +278,8 @@ TEST_F(ProgramGraphControl, SavesTheValuesInTheirStreamForm)
     const QVariantList list{1.5, -2.25e-300, 7, 3u, QStringLiteral("text"), true, QVariantList{0.5, 2}, 0.0};
     VARIANT value;
     ASSERT_TRUE(QVariantToVARIANT(list, value));
-    QString name = QStringLiteral("graphVars");
-    LPOLESTR names[] = {reinterpret_cast<OLECHAR*>(name.data())};
-    DISPID id = DISPID_UNKNOWN;
-    ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_SYSTEM_DEFAULT, &id), S_OK);
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS put{&value, &named, 1, 1};
-    ASSERT_EQ(dispatch->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
-                               nullptr),
-              S_OK);
+    const QString name = QStringLiteral("graphVars");
+    ASSERT_EQ(writeProperty(dispatch.get(), name, value), S_OK);
     QByteArray expected;
     QDataStream out(&expected, QIODevice::WriteOnly);
     out << quint32(0x56474331) << qint32(1) << QMap<QString, QVariant>{{name, VARIANTToQVariant(value)}}
@@ -311,15 +318,7 @@ TEST_F(ProgramGraphControl, TakesPropertyValuesOfTheirOwnTypeOnly)
         value.lVal = 2;
         if (c.type == VT_R8)
             value.dblVal = 2.0;
-        QString name = QString::fromLatin1(c.property);
-        LPOLESTR names[] = {reinterpret_cast<OLECHAR*>(name.data())};
-        DISPID id = DISPID_UNKNOWN;
-        ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_SYSTEM_DEFAULT, &id), S_OK);
-        DISPID named = DISPID_PROPERTYPUT;
-        DISPPARAMS put{&value, &named, 1, 1};
-        EXPECT_EQ(dispatch->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
-                                   nullptr),
-                  c.expected)
+        EXPECT_EQ(writeProperty(dispatch.get(), QString::fromLatin1(c.property), value), c.expected)
             << c.property << " as type " << c.type;
     }
     EXPECT_EQ(readProperty(dispatch.get(), "firstData"), QStringList{"VT_I4 2"});
