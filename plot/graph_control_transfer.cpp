@@ -211,6 +211,8 @@ GraphControlTransfer::Outcome GraphControlTransfer::CopyToClipboard()
     control_ = std::make_unique<AxClientWidget>();
     if (!control_->setControl(QString::fromLatin1(kControlClassId)))
         return Outcome::ControlUnavailable;
+    // A Cancel stops the conversion of the list being written.
+    control_->setConversionStop(&cancelled_);
     // The widget's own events are handled before the work's thread uses it.
     QCoreApplication::sendPostedEvents(control_.get());
     const std::vector<PropertyWrite> writes = GraphWrites();

@@ -158,6 +158,11 @@ HRESULT AxClientBase::queryControlInterface(const QUuid& iid, void** object)
     return d_->ptr->QueryInterface(iid, object);
 }
 
+void AxClientBase::setConversionStop(const std::atomic<bool>* stop)
+{
+    d_->conversionStop = stop;
+}
+
 bool AxClientBase::instantiateControl(IUnknown** control)
 {
     if (!control || *control || controlId_.isEmpty())
@@ -304,9 +309,10 @@ bool AxClientBase::writeProperty(IDispatch* dispatch, const QMetaProperty& prope
     VARIANT argument;
     argument.vt = VT_ERROR;
     argument.scode = DISP_E_TYPEMISMATCH;
-    QVariantToVARIANT(value, argument, property.typeName());
+    QVariantToVARIANT(value, argument, property.typeName(), d_->conversionStop);
     if (argument.vt == VT_EMPTY) {
-        qDebug("AxClientBase::setProperty(): Unhandled property type");
+        if (!(d_->conversionStop && *d_->conversionStop))
+            qDebug("AxClientBase::setProperty(): Unhandled property type");
         return false;
     }
     DISPID named = DISPID_PROPERTYPUT;

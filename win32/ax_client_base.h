@@ -17,6 +17,8 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <atomic>
+
 class AxEventSink;
 class AxMetaObject;
 class QMetaMethod;
@@ -51,6 +53,10 @@ public:
     bool hasControl() const;
     // The control's own answer for iid; E_NOTIMPL without a control or for the null identifier.
     HRESULT queryControlInterface(const QUuid& iid, void** object);
+    // While stop is given (null: none), the write of a list property fails,
+    // the control not called, when stop is set while the list is converted
+    // for the control: the conversion of millions of values takes seconds.
+    void setConversionStop(const std::atomic<bool>* stop);
 
     // The meta object of the client: the one made for its control, else the
     // fallback with the "control" property and the three built-in signals.

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 class AxEventSink;
@@ -26,5 +27,6 @@ struct AxClientBaseData {
     IUnknown* ptr = nullptr;          // the control; the client is empty while it is null
     IDispatch* disp = nullptr;        // the control's dispatch interface, asked for on first need
     std::optional<QMap<QByteArray, bool>> writableOverrides;
+    const std::atomic<bool>* conversionStop = nullptr;
     AxMetaObject* generatedMeta = nullptr;
 };

@@ -102,19 +102,29 @@ bool storeArray(VARIANT& out, VARTYPE elementType, VectorBuilder& builder)
     return true;
 }
 
-bool listToVARIANT(const QVariantList& list, VARIANT& out)
+// Items converted between two looks at a stop request.
+constexpr qsizetype itemsBetweenLooks = qsizetype{1} << 16;
+
+bool stopped(const std::atomic<bool>* stop)
+{
+    return stop && *stop;
+}
+
+bool listToVARIANT(const QVariantList& list, VARIANT& out, const std::atomic<bool>* stop)
 {
     VectorBuilder builder(VT_VARIANT, list.size());
     if (!builder.made())
         return false;
     auto* cells = builder.elements<VARIANT>();
     for (qsizetype index = 0; index < list.size(); ++index) {
+        if (index % itemsBetweenLooks == 0 && stopped(stop))
+            return false;
         // An item's own type name as its hint matters only for interfaces: it
         // keeps a dispatch interface one. A failed item stays empty.
         const QVariant& item = list[index];
-        QVariantToVARIANT(item, cells[index], isInterfaceType(item.metaType()) ? item.typeName() : nullptr);
+        QVariantToVARIANT(item, cells[index], isInterfaceType(item.metaType()) ? item.typeName() : nullptr, stop);
     }
-    return storeArray(out, VT_VARIANT, builder);
+    return !stopped(stop) && storeArray(out, VT_VARIANT, builder);
 }
 
 bool stringListToVARIANT(const QStringList& list, VARIANT& out)
@@ -307,7 +317,7 @@ std::size_t storageSize(VARTYPE vt)
 
 }  // namespace
 
-bool QVariantToVARIANT(const QVariant& value, VARIANT& out, const char* typeName)
+bool QVariantToVARIANT(const QVariant& value, VARIANT& out, const char* typeName, const std::atomic<bool>* stop)
 {
     VariantInit(&out);
     if (isInterfaceType(value.metaType()))
@@ -315,7 +325,7 @@ bool QVariantToVARIANT(const QVariant& value, VARIANT& out, const char* typeName
     const QVariant copy = castToHint(value, hintedValueType(typeName));
     switch (copy.metaType().id()) {
     case QMetaType::QVariantList:
-        return listToVARIANT(copy.toList(), out);
+        return listToVARIANT(copy.toList(), out, stop);
     case QMetaType::QString:
         out.vt = VT_BSTR;
         out.bstrVal = QStringToBSTR(copy.toString());

@@ -10,13 +10,15 @@
 
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 
 // Fills out (first emptied without freeing what it held) from value, cast
 // first to the type the hint names when the hint names a known type other
 // than the value's. False, with out left VT_EMPTY, for a type that does not
-// convert.
-bool QVariantToVARIANT(const QVariant& value, VARIANT& out, const char* typeName = nullptr);
+// convert, or for a list once stop is set while its items are converted.
+bool QVariantToVARIANT(const QVariant& value, VARIANT& out, const char* typeName = nullptr,
+                       const std::atomic<bool>* stop = nullptr);
 
 // The Qt value of a variant (read through a reference), shaped by the hint:
 // "QColor" turns integers into colours, "QFont" and "QPixmap" ask a dispatch

@@ -155,6 +155,26 @@ TEST_F(AxClientDispatchTest, ValueWithoutAVariantFormIsNotSent)
     EXPECT_TRUE(control_->invokes().isEmpty());
 }
 
+// A list being converted when the stop is set is not sent, and the write
+// fails without a word; with the stop given but not set, it goes.
+TEST_F(AxClientDispatchTest, AListConvertedWhenTheStopIsSetIsNotSent)
+{
+    connectClient();
+    const QVariantList list(200'000, QVariant(0.5));
+    std::atomic<bool> stop = false;
+    client_->setConversionStop(&stop);
+    ASSERT_TRUE(client_->setProperty("graphVars", list));
+    EXPECT_EQ(lastInvoke().arguments[0]->vt, VT_ARRAY | VT_VARIANT);
+    const std::size_t sent = control_->invokes().size();
+    stop = true;
+    MessageLog log;
+    EXPECT_FALSE(client_->setProperty("graphVars", list));
+    EXPECT_TRUE(client_->setProperty("Value", 42)) << "only a list's conversion looks at the stop";
+    EXPECT_TRUE(log.messages().isEmpty());
+    EXPECT_EQ(control_->invokes().size(), sent + 1);
+    EXPECT_EQ(lastInvoke().arguments[0]->vt, VT_I4);
+}
+
 TEST_F(AxClientDispatchTest, EveryFailedCallIsReportedByItsResult)
 {
     const QString prefix = QStringLiteral("AxClientBase: Error calling IDispatch member Value: ");
