@@ -130,18 +130,13 @@ VLineoutWindow* OpenLineoutWindow(VGLGraphWidget* graph, VContourPlot* plot)
     return window;
 }
 
-// The known gradient image with its hot pixel, drawn cut for the screen in
-// a 600 x 600 graph, with its line-out window open.
-class ViewerCutImageLineouts : public testing::Test {
+// A graph of one contour plot shown at 600 x 600 pixels, drawn cut for the
+// screen, with its line-out window open.
+class ShownLineouts : public testing::Test {
 protected:
-    void SetUp() override
+    void ShowWithLineouts(VGLGraphWidget* shown)
     {
-        PlotTestApplication();
-        QString problem;
-        const std::optional<CellGrid> cells = RectangleImageCells(GradientImage(&known), 0, &problem);
-        ASSERT_TRUE(cells) << problem.toStdString();
-        graph.reset(MakeCellContourGraph(nullptr, {QStringLiteral("Image"), QStringLiteral("x"), QStringLiteral("y")},
-                                         *cells, QStringLiteral("Intensity"), false));
+        graph.reset(shown);
         graph->resize(600, 600);
         graph->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(graph.get()));
@@ -152,20 +147,35 @@ protected:
         window.reset(OpenLineoutWindow(graph.get(), plot));
         ASSERT_NE(window, nullptr);
         contour = window->GetContourGraph();
-        ASSERT_LT(plot->DrawnRegions().front()->GetColumnCount(), kSide)
-            << "the image is drawn at a screen's resolution";
     }
 
-    KnownGrid known;
     std::unique_ptr<VGLGraphWidget> graph;
     VContourPlot* plot = nullptr;
     std::unique_ptr<VLineoutWindow> window;
     VLineoutWidget* contour = nullptr;
 };
 
+// The known gradient image with its hot pixel.
+class ViewerCutImageLineouts : public ShownLineouts {
+protected:
+    void SetUp() override
+    {
+        PlotTestApplication();
+        QString problem;
+        const std::optional<CellGrid> cells = RectangleImageCells(GradientImage(&known), 0, &problem);
+        ASSERT_TRUE(cells) << problem.toStdString();
+        ASSERT_NO_FATAL_FAILURE(ShowWithLineouts(
+            MakeCellContourGraph(nullptr, {QStringLiteral("Image"), QStringLiteral("x"), QStringLiteral("y")},
+                                 *cells, QStringLiteral("Intensity"), false)));
+        ASSERT_LT(plot->DrawnRegions().front()->GetColumnCount(), kSide)
+            << "the image is drawn at a screen's resolution";
+    }
+
+    KnownGrid known;
+};
+
 TEST_F(ViewerCutImageLineouts, ALineOutThroughAnImageDrawnAtScreenResolutionGivesEveryPixelOnItsLine)
 {
-
     contour->PlaceCrossHair(PixelOf(*contour, known.xs[known.hotColumn], known.ys[known.hotRow]));
     const VLineoutPlotData* row = OnlyCurve(*window->GetHorizontalGraph());
     const VLineoutPlotData* column = OnlyCurve(*window->GetVerticalGraph());
@@ -198,9 +208,8 @@ TEST_F(ViewerCutImageLineouts, ALineOutThroughAnImageDrawnAtScreenResolutionGive
     EXPECT_LE(std::abs(int(columnIndex) - int(known.hotColumn)), 4);
 }
 
-// A disk of 1001 x 1000 pixels of known values, drawn cut for the screen in
-// a 600 x 600 graph, with its line-out window open.
-class ViewerDiskLineouts : public testing::Test {
+// A disk of 1001 x 1000 pixels of known values.
+class ViewerDiskLineouts : public ShownLineouts {
 protected:
     static constexpr int kRadii = 1001;
     static constexpr double kRing = 1e-3;
@@ -213,25 +222,13 @@ protected:
         ASSERT_TRUE(cells) << problem.toStdString();
         ASSERT_NE(cells->disk, nullptr) << "the disk is drawn at a screen's resolution";
         fitted = cells->pixels->grid;
-        graph.reset(MakeMeshContourGraph(nullptr, {QStringLiteral("Disk"), QStringLiteral("x"), QStringLiteral("y")},
-                                         *cells, QStringLiteral("Intensity")));
-        graph->resize(600, 600);
-        graph->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(graph.get()));
-        QCoreApplication::processEvents();
-        plot = qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot());
-        ASSERT_NE(plot, nullptr);
-        window.reset(OpenLineoutWindow(graph.get(), plot));
-        ASSERT_NE(window, nullptr);
-        contour = window->GetContourGraph();
+        ASSERT_NO_FATAL_FAILURE(ShowWithLineouts(
+            MakeMeshContourGraph(nullptr, {QStringLiteral("Disk"), QStringLiteral("x"), QStringLiteral("y")},
+                                 *cells, QStringLiteral("Intensity"))));
     }
 
     const ImagePlaneFile disk = KnownValueDisk(kRadii, 1000, kRing);
     DetectorImageGrid fitted;
-    std::unique_ptr<VGLGraphWidget> graph;
-    VContourPlot* plot = nullptr;
-    std::unique_ptr<VLineoutWindow> window;
-    VLineoutWidget* contour = nullptr;
 };
 
 // A disk of 1001 x 1000 pixels, drawn cut for the screen: each line through
