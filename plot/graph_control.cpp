@@ -61,20 +61,6 @@ QList<DispatchProperty> GraphControlProperties()
     return properties;
 }
 
-// The UTF-16 units of a block before its first null, read in place: a
-// graph's text may be hundreds of megabytes.
-qsizetype TextUnitsOfGlobal(HGLOBAL block)
-{
-    const auto* units = static_cast<const char16_t*>(GlobalLock(block));
-    if (!units) {
-        return 0;
-    }
-    const qsizetype size = qsizetype(GlobalSize(block) / sizeof(char16_t));
-    const qsizetype length = std::find(units, units + size, u'\0') - units;
-    GlobalUnlock(block);
-    return length;
-}
-
 // A value in the form the contents stream holds it: a list of millions of
 // values takes less than half the memory this way than as a QVariantList.
 QByteArray StoredForm(const QVariant& value)
@@ -615,7 +601,7 @@ void GraphControl::KeepText(HGLOBAL block)
 {
     GlobalFree(textBlock_);
     textBlock_ = block;
-    textUnits_ = block ? TextUnitsOfGlobal(block) : 0;
+    textUnits_ = GlobalTextUnits(block);
 }
 
 const char16_t* GraphControl::LockText() const

@@ -2,6 +2,7 @@
 
 #include "win32/live_handles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -125,4 +126,13 @@ QByteArray GlobalBytes(HGLOBAL block)
     if (!isLive(block))
         return {};
     return QByteArray(reinterpret_cast<const char*>(block->bytes.data()), qsizetype(block->bytes.size()));
+}
+
+qsizetype GlobalTextUnits(HGLOBAL block)
+{
+    if (!isLive(block))
+        return 0;
+    const auto* units = reinterpret_cast<const char16_t*>(block->bytes.data());
+    const std::size_t size = block->bytes.size() / sizeof(char16_t);
+    return qsizetype(std::find(units, units + size, u'\0') - units);
 }

@@ -44,3 +44,6 @@ HGLOBAL GlobalFree(HGLOBAL block);
 HGLOBAL GlobalCopyOfBytes(const void* bytes, std::size_t count);
 // A copy of the block's bytes; empty for a handle the layer does not hold.
 QByteArray GlobalBytes(HGLOBAL block);
+// The UTF-16 units of a text block before its first null (all of them
+// without one), read in place; 0 for a handle the layer does not hold.
+qsizetype GlobalTextUnits(HGLOBAL block);

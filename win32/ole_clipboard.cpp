@@ -99,8 +99,7 @@ bool renderText(HGLOBAL block, QMimeData& mime)
     const auto* units = static_cast<const char16_t*>(GlobalLock(block));
     if (!units)
         return false;
-    const qsizetype size = qsizetype(GlobalSize(block) / sizeof(char16_t));
-    mime.setText(QString::fromUtf16(units, std::find(units, units + size, u'\0') - units));
+    mime.setText(QString::fromUtf16(units, GlobalTextUnits(block)));
     GlobalUnlock(block);
     return true;
 }
