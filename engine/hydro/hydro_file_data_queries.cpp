@@ -16,6 +16,8 @@
 #include "engine/state/module_hydro.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -27,6 +29,13 @@ void start_data_query(std::span<double> output, std::int32_t& status) {
 
 std::int32_t input_data_type() { return hydro_input_settings().grid.input_data_type; }
 bool particle_input() { return input_data_type() == 5 || input_data_type() == 6; }
+
+// The warning's opening for a refusal of `routine`, naming the kind of file
+// the run reads.
+std::string query_failure(std::string_view routine) {
+    const std::string_view file = particle_input() ? "LSP file" : input_data_type() == 2 ? "pdb file" : "NetCDF file";
+    return std::string("Exception reported in -").append(routine).append("- ").append(file).append(": ");
+}
 
 bool mesh_present() {
     const auto& grid = hydro_grid_module();
@@ -138,11 +147,11 @@ void get_lsp_plot_data(std::int32_t time_index, std::int32_t material, std::int3
 
 void get_hydro_connectivity(std::int32_t max_nodes_per_element_in, std::span<std::int32_t> node_lists,
                             std::span<std::int32_t> node_counts, std::int32_t& status) {
-    constexpr const char* failure = "Exception reported in -get_hydro_connectivity- NetCDF file: ";
+    const std::string failure = query_failure("get_hydro_connectivity");
     status = 0;
     engine_error_state.error_flag = false;
     if (!zeroed_unless_stopped(node_lists) || !zeroed_unless_stopped(node_counts)) return;
-    if (!read_connectivity()) return report_query_failure(failure, status);
+    if (!read_connectivity()) return report_query_failure(failure.c_str(), status);
     const auto& grid = hydro_grid_module();
     if (grid.max_nodes_per_element > max_nodes_per_element_in) {
         status = 1;
@@ -153,7 +162,7 @@ void get_hydro_connectivity(std::int32_t max_nodes_per_element_in, std::span<std
     std::int64_t packed = 0;
     if (!count_packed_nodes(zones, packed)) return;
     if (node_counts.size() < static_cast<std::size_t>(zones) || node_lists.size() < static_cast<std::size_t>(packed))
-        return report_query_failure(failure, status);
+        return report_query_failure(failure.c_str(), status);
     std::size_t next = 0;
     for (std::int32_t z = 1; z <= zones; ++z) {
         if (reading_stop_requested()) return;
@@ -189,7 +198,7 @@ void get_exodus_grid_data(std::int32_t time_index, std::int32_t& status) {
 
 void get_hydro_grid_data(std::int32_t time_index, std::int32_t node_position_read_mode, std::int32_t n,
                          std::span<double> positions, std::int32_t& status) {
-    constexpr const char* failure = "Exception reported in -get_hydro_grid_data- NetCDF file: ";
+    const std::string failure = query_failure("get_hydro_grid_data");
     start_data_query(positions, status);
     if (input_data_type() == 1) {
         hydro_input_settings().node_position_read_mode = node_position_read_mode;
@@ -202,7 +211,7 @@ void get_hydro_grid_data(std::int32_t time_index, std::int32_t node_position_rea
     const std::int32_t dimensions = node_position.allocated() ? node_position.extent(2) : 0;
     if (engine_error_state.error_flag || !node_position.allocated() || n < 0 || n > node_position.extent(1) ||
         positions.size() < static_cast<std::size_t>(n) * static_cast<std::size_t>(dimensions))
-        return report_query_failure(failure, status);
+        return report_query_failure(failure.c_str(), status);
     for (std::int32_t d = 1; d <= dimensions; ++d)
         for (std::int32_t i = 1; i <= n; ++i)
             positions[static_cast<std::size_t>(d - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i - 1)] =

@@ -17,6 +17,8 @@ namespace {
 
 constexpr double electron_mass = 9.11e-28;       // g
 constexpr double atomic_mass_unit = 1.661e-24;  // g
+// The refusal of an LSP file's header or species, which names the file's own format.
+constexpr const char* lsp_info_failure = "Exception reported in -get_hydro_info- LSP file: ";
 
 void start_information_query(std::int32_t& status) {
     status = 0;
@@ -85,7 +87,7 @@ void get_lsp_hydro_info(std::int32_t& status) {
     if (!query_reader_succeeded("Exception reported in -get_lsp_dataset_times- LSP file: ", status)) return;
     copy_times(record);
     get_lsp_info(path);
-    if (!query_reader_succeeded("Exception reported in -get_hydro_info- NetCDF file: ", status)) return;
+    if (!query_reader_succeeded(lsp_info_failure, status)) return;
     const auto& lsp = module_lsp();
     record.num_species = lsp.lsp_num_species;
     record.num_dimensions = 2;
@@ -94,7 +96,7 @@ void get_lsp_hydro_info(std::int32_t& status) {
     copy_particle_counts(record);
     std::array<double, hydro_info_max_species> masses{};
     get_lsp_species_masses(path, masses);
-    if (!query_reader_succeeded("Exception reported in -get_hydro_info- NetCDF file: ", status)) return;
+    if (!query_reader_succeeded(lsp_info_failure, status)) return;
     for (std::size_t s = 0; s < masses.size(); ++s)
         record.species_masses[s] = masses[s] == -1.0 ? -1.0 : masses[s] * electron_mass / atomic_mass_unit;
 }

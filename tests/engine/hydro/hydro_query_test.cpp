@@ -97,7 +97,7 @@ TEST_F(HydroQuery, FailingReadersAnswerWithStatusAndOneWarning) {
     };
     std::vector<failure_case> cases = {
         {5, missing, "Exception reported in -get_lsp_dataset_times- LSP file: "},
-        {5, variant("run.lsp", 10, {"25"}), "Exception reported in -get_hydro_info- NetCDF file: "},
+        {5, variant("run.lsp", 10, {"25"}), "Exception reported in -get_hydro_info- LSP file: "},
         {6, missing, "Exception reported in -get_lsp2_file_info- LSP file: "},
         {1, missing, "Exception reported in -get_exodus_dataset_times- NetCDF file: "},
         {2, missing, "Exception reported in -get_pdb_dataset_times- pdb file: "},
@@ -215,7 +215,7 @@ TEST_F(HydroQuery, RefusesIndicesOutsideTheFile) {
         {"bin 3", [&] { get_hydro_data(1, 3, zones, status); }, "Exception reported in -get_hydro_data- LSP file: "},
         {"time 0", [&] { get_hydro_data(0, 1, zones, status); }, "Exception reported in -get_hydro_data- LSP file: "},
         {"10 nodes", [&] { get_hydro_grid_data(1, 0, 10, std::span<double>(positions), status); },
-         "Exception reported in -get_hydro_grid_data- NetCDF file: "},
+         "Exception reported in -get_hydro_grid_data- LSP file: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
