@@ -1,6 +1,7 @@
 #include "engine/hydro/exodus_file.h"
 
 #include "engine/hydro/abort_polled_reads.h"
+#include "engine/hydro/exodus_variable_dimensions.h"
 #include "engine/hydro/hdf5_error_printing.h"
 #include "engine/hydro/netcdf_classic_check.h"
 #include "engine/hydro/netcdf_file_check.h"
@@ -8,9 +9,11 @@
 
 #include <netcdf.h>
 
-#include <functional>
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <numeric>
+#include <optional>
 
 namespace didevod::hydro {
 
@@ -53,8 +56,46 @@ int exodus_file::dimension_length(int dimid, std::size_t& length) const {
     return nc_inq_dimlen(ncid_, dimid, &length);
 }
 
+namespace {
+
+thread_local std::string dimension_fault;
+
+// The names of the variable's dimensions, slowest first.
+int dimension_names(int ncid, int varid, std::vector<std::string>& names) {
+    int rank = 0;
+    int status = nc_inq_varndims(ncid, varid, &rank);
+    if (status != NC_NOERR) return status;
+    std::vector<int> dimids(static_cast<std::size_t>(rank));
+    status = nc_inq_vardimid(ncid, varid, dimids.data());
+    names.clear();
+    for (std::size_t i = 0; status == NC_NOERR && i < dimids.size(); ++i) {
+        std::array<char, NC_MAX_NAME + 1> name{};
+        status = nc_inq_dimname(ncid, dimids[i], name.data());
+        names.emplace_back(name.data());
+    }
+    return status;
+}
+
+bool same_dimensions(const std::vector<std::string>& held, const std::vector<std::string>& given) {
+    if (held.size() != given.size()) return false;
+    for (std::size_t i = 0; i < held.size(); ++i)
+        if (given[i] != any_dimension && held[i] != given[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 int exodus_file::variable_id(const char* name, int& varid) const {
-    return nc_inq_varid(ncid_, name, &varid);
+    const int status = nc_inq_varid(ncid_, name, &varid);
+    const std::optional<std::vector<std::string>> given = exodus_variable_dimensions(name);
+    if (status != NC_NOERR || !given) return status;
+    std::vector<std::string> held;
+    if (const int described = dimension_names(ncid_, varid, held); described != NC_NOERR) return described;
+    if (same_dimensions(held, *given)) return NC_NOERR;
+    dimension_fault = std::string("variable ") + name + " of file " + path_ + " has the dimensions " +
+                      dimension_list_text(held) + ", where the EXODUS-II format gives it " +
+                      dimension_list_text(*given);
+    return netcdf_wrong_dimensions;
 }
 
 int exodus_file::variable_shape(int varid, std::vector<std::size_t>& shape) const {
@@ -172,8 +213,14 @@ int exodus_file::read_attribute_text(int varid, const char* name, std::string& t
 }
 
 std::string netcdf_status_text(int status) {
-    return status == netcdf_file_not_checked ? "the file could not be checked before it is read" : nc_strerror(status);
+    switch (status) {
+        case netcdf_file_not_checked: return "the file could not be checked before it is read";
+        case netcdf_wrong_dimensions: return "a variable has other dimensions than the EXODUS-II format gives it";
+        default: return nc_strerror(status);
+    }
 }
+
+const std::string& last_dimension_fault() { return dimension_fault; }
 
 std::vector<std::string> split_name_table(const std::string& text, std::size_t entries,
                                           std::size_t width, std::size_t field) {

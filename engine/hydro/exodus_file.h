@@ -26,6 +26,10 @@ inline constexpr int netcdf_file_not_checked = -1000;
 // A read ended by the abort request (see abort_polled_reads.h); outside the
 // library's own statuses.
 inline constexpr int netcdf_read_stopped = -1001;
+// A variable whose dimensions are not those the EXODUS-II format gives it
+// (exodus_variable_dimensions.h); outside the library's own statuses.
+// last_dimension_fault() says which and how.
+inline constexpr int netcdf_wrong_dimensions = -1002;
 
 // A piece of a read: a few milliseconds of reading, compressed or not.
 inline constexpr std::size_t values_per_read_piece = std::size_t{1} << 18;
@@ -51,6 +55,9 @@ public:
 
     int dimension_id(const char* name, int& dimid) const;
     int dimension_length(int dimid, std::size_t& length) const;
+    // The variable's id; netcdf_wrong_dimensions, with the fault kept for
+    // last_dimension_fault(), when its dimensions are not those the format
+    // gives a variable of its name.
     int variable_id(const char* name, int& varid) const;
     // The lengths of the variable's dimensions, slowest first.
     int variable_shape(int varid, std::vector<std::size_t>& shape) const;
@@ -77,6 +84,11 @@ private:
 
 // The library's text for a status.
 std::string netcdf_status_text(int status);
+
+// What the last variable_id of this thread that answered
+// netcdf_wrong_dimensions found: "variable connect1 of file <path> has the
+// dimensions (...), where the EXODUS-II format gives it (...)".
+const std::string& last_dimension_fault();
 
 // Entries of a (entries, width) character variable as separate texts of
 // `field` characters, each cut or blank-padded to the field and otherwise

@@ -52,6 +52,13 @@ void raise_netcdf_failure(const std::string& fixed_text, int status, std::size_t
     // A read the abort request ended has answered the request: the step
     // ends as aborted, not as failed.
     if (status == didevod::hydro::netcdf_read_stopped) return;
+    // A variable of other dimensions is named with the file, in as much of
+    // the engine's message as that takes.
+    if (status == didevod::hydro::netcdf_wrong_dimensions) {
+        raise_engine_error(1, free_format_message({fixed_text, "  ", didevod::hydro::last_dimension_fault()},
+                                                  engine_message_length));
+        return;
+    }
     raise_engine_error(
         1, free_format_message({fixed_text, "nf_strerror =  ",
                                 padded_text(didevod::hydro::netcdf_status_text(status), 80)},
