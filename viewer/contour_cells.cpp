@@ -133,6 +133,17 @@ std::optional<std::vector<std::size_t>> AscendingOrder(const std::vector<double>
     return order;
 }
 
+// The first centre (from 1) that breaks the order the first two set, a
+// repeat included, of centres in no order.
+std::size_t BreakOfOrder(const std::vector<double>& centres)
+{
+    const bool increasing = centres.size() > 1 && centres[1] > centres[0];
+    for (std::size_t i = 1; i < centres.size(); ++i)
+        if (increasing ? !(centres[i] > centres[i - 1]) : !(centres[i] < centres[i - 1]))
+            return i;
+    return 0;
+}
+
 // Midpoints between neighbouring distinct centres, and half a neighbour
 // distance beyond the first and the last.
 std::vector<double> EdgesAroundDistinct(const std::vector<double>& ascending, double loneHalfWidth)
@@ -274,6 +285,7 @@ std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::si
     std::vector<std::size_t> pixelAt(columns * rows);
     const std::vector<double>& values = image.values[quantity];
     bool aligned = image.PixelCount() == columns * rows && values.size() == columns * rows && !values.empty();
+    std::optional<std::size_t> offGrid;  // the first pixel whose position breaks the grid
     for (std::size_t k = 0; aligned && k < image.PixelCount(); ++k) {
         if (StopSeenAt(stop, k))
             return std::nullopt;
@@ -290,7 +302,13 @@ std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::si
         const RectanglePlace place = placeOf(k);
         aligned = image.x[k] == xCentres[static_cast<std::size_t>(place.column)] &&
                   image.y[k] == yCentres[static_cast<std::size_t>(place.row)];
+        if (!aligned)
+            offGrid = k;
     }
+    if (aligned && !AscendingOrder(xCentres, Repeats::Refused))
+        offGrid = pixelAt[BreakOfOrder(xCentres) * rows];
+    else if (aligned && !AscendingOrder(yCentres, Repeats::Refused))
+        offGrid = pixelAt[BreakOfOrder(yCentres)];
     std::optional<CellGrid> grid;
     if (aligned)
         grid = GridOf(xCentres, yCentres, HalfWidthOr(layout.spacing1), HalfWidthOr(layout.spacing2),
@@ -298,9 +316,14 @@ std::optional<CellGrid> RectangleImageCells(const ImagePlaneFile& image, std::si
     if (stop)
         return std::nullopt;
     if (!grid) {
-        *problem = QStringLiteral("The pixel positions do not form the image's grid of %1 x %2 pixels.")
-                       .arg(columns)
-                       .arg(rows);
+        const QString what = QStringLiteral("The pixel positions do not form the image's grid of %1 x %2 pixels")
+                                 .arg(columns)
+                                 .arg(rows);
+        *problem = offGrid ? image.PixelProblem(*offGrid, QStringLiteral("places its pixel at (%1, %2) cm: ")
+                                                              .arg(image.x[*offGrid])
+                                                              .arg(image.y[*offGrid]) +
+                                                     what.at(0).toLower() + what.mid(1) + QLatin1Char('.'))
+                           : what + QLatin1Char('.');
         return grid;
     }
     const ImageView seenWhole = ViewOfWhole(ExtentOf(*grid), kScreenPixelsAcross);

@@ -5,9 +5,83 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ');
+}
+
+QString Columns(FixedField field)
+{
+    return QStringLiteral("columns %1-%2").arg(field.firstColumn).arg(field.LastColumn());
+}
+
+// The first character that is no printable ASCII, or -1.
+qsizetype FirstUnprintable(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() < 0x20 || text[i].unicode() > 0x7e)
+            return i;
+    return -1;
+}
+
+// What a field's text, a number or not, does wrong.
+QString NumberFaultText(NumberFault fault)
+{
+    switch (fault) {
+    case NumberFault::NotFinite:
+        return QStringLiteral("which is not a finite number");
+    case NumberFault::OutOfRange:
+        return QStringLiteral("which lies beyond the range of numbers");
+    default:
+        return QStringLiteral("which is no number");
+    }
+}
+
+FieldReading Fault(FixedField field, const QString& what)
+{
+    return {std::nullopt, Columns(field) + QLatin1Char(' ') + what};
+}
+
+}  // namespace
+
+FieldReading ReadFixedField(QStringView line, FixedField field)
+{
+    const qsizetype first = field.firstColumn - 1;
+    const QStringView text = line.mid(first, field.width);
+    if (const qsizetype bad = FirstUnprintable(text); bad >= 0)
+        return Fault(field, QStringLiteral("hold a character that is no printable ASCII (code %1) in column %2")
+                                .arg(text[bad].unicode())
+                                .arg(field.firstColumn + bad));
+    qsizetype start = 0;
+    while (start < text.size() && IsBlank(text[start]))
+        ++start;
+    const QStringView written = text.mid(start);
+    if (line.size() < first + field.width) {
+        if (line.size() <= first)
+            return Fault(field, QStringLiteral("lie past the line's end at column %1").arg(line.size()));
+        if (written.isEmpty())
+            return Fault(field, QStringLiteral("are blank up to the line's end at column %1").arg(line.size()));
+        return Fault(field, QStringLiteral("hold \"%1\", cut short by the line's end at column %2")
+                                .arg(written.toString())
+                                .arg(line.size()));
+    }
+    if (written.isEmpty())
+        return Fault(field, QStringLiteral("are blank"));
+    if (IsBlank(written.back()))
+        return Fault(field, QStringLiteral("hold \"%1\", which stops short of the field's last column")
+                                .arg(written.trimmed().toString()));
+    NumberFault why = NumberFault::None;
+    const std::optional<double> number = ParseResultNumber(written, &why);
+    if (!number)
+        return Fault(field, QStringLiteral("hold \"%1\", ").arg(written.toString()) + NumberFaultText(why));
+    return {number, QString()};
+}
+
 std::optional<double> FixedFieldNumber(QStringView line, FixedField field)
 {
-    return ParseResultNumber(line.mid(field.firstColumn - 1, field.width).trimmed());
+    return ReadFixedField(line, field).number;
 }
 
 std::optional<int> FixedFieldInteger(QStringView line, FixedField field, int least)
@@ -18,16 +92,48 @@ std::optional<int> FixedFieldInteger(QStringView line, FixedField field, int lea
     return static_cast<int>(*number);
 }
 
-bool AppendFixedFieldNumbers(QStringView line, int firstColumn, int width, std::vector<double>& numbers)
+bool ReadFixedRecord(QStringView line, std::span<const FixedField> fields, std::vector<double>& numbers,
+                     QString& fault)
 {
-    const std::size_t before = numbers.size();
-    for (FixedField field{firstColumn, width}; field.firstColumn <= line.size(); field.firstColumn += width) {
-        const std::optional<double> number = FixedFieldNumber(line, field);
-        if (!number) {
-            numbers.resize(before);
+    numbers.clear();
+    int column = 1;  // the first column not yet looked at
+    const auto outside = [&](int end) {
+        for (; column < end && column <= line.size(); ++column)
+            if (!IsBlank(line[column - 1])) {
+                fault = QStringLiteral("column %1, which lies outside the line's fields, is not blank").arg(column);
+                return false;
+            }
+        return true;
+    };
+    for (const FixedField& field : fields) {
+        if (!outside(field.firstColumn))
+            return false;
+        const FieldReading reading = ReadFixedField(line, field);
+        if (!reading.number) {
+            fault = reading.fault;
             return false;
         }
-        numbers.push_back(*number);
+        numbers.push_back(*reading.number);
+        column = field.EndColumn();
+    }
+    return outside(static_cast<int>(line.size()) + 1);
+}
+
+bool AppendFixedFieldNumbers(QStringView line, int firstColumn, int width, std::vector<double>& numbers,
+                             QString& fault)
+{
+    qsizetype written = line.size();
+    while (written > 0 && IsBlank(line[written - 1]))
+        --written;
+    const std::size_t before = numbers.size();
+    for (FixedField field{firstColumn, width}; field.firstColumn <= written; field.firstColumn += width) {
+        const FieldReading reading = ReadFixedField(line, field);
+        if (!reading.number) {
+            numbers.resize(before);
+            fault = reading.fault;
+            return false;
+        }
+        numbers.push_back(*reading.number);
     }
     return true;
 }

@@ -1,14 +1,24 @@
 #pragma once
 
 // Fields at fixed columns of a result file's line, as the engine writes
-// them: each number right-aligned in its field. A field that fills its
-// columns touches the one before it (an eight-digit pixel index after a
-// negative value), so a record whose layout is known is read by its
-// columns, never split at blanks.
+// them: each number right-aligned in its field, so that its last character
+// stands in the field's last column. A field that fills its columns touches
+// the one before it (an eight-digit pixel index after a negative value), so
+// a record whose layout is known is read by its columns, never split at
+// blanks.
+//
+// A field whose text stops short of its last column was damaged (cut by a
+// column or more, "2.238E-0" for "2.238E-02" in an E11.3 field), and so is
+// one that is blank, no number or not finite: it is never read as another
+// number, and the reader says which columns of the line are at fault and
+// why. Blanks after a line's last field are no field: the lines a run
+// writes may end in blanks.
 
+#include <QString>
 #include <QStringView>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 // Columns of a line, counted from 1.
@@ -18,10 +28,22 @@ struct FixedField {
 
     // The column just after the field.
     int EndColumn() const { return firstColumn + width; }
+    int LastColumn() const { return firstColumn + width - 1; }
 };
 
-// The field as a finite number, the blanks around it ignored; nullopt for a
-// field that lies past the line's end, is blank or is no number.
+// What one field reads as: its number, or why it has none.
+struct FieldReading {
+    std::optional<double> number;
+    // Empty with a number; otherwise what is wrong, as the message of a
+    // line gives it: "columns 36-46 hold "2.238E-0", which stops short of
+    // the field's last column".
+    QString fault;
+};
+
+// The field as a finite number that fills its columns.
+FieldReading ReadFixedField(QStringView line, FixedField field);
+
+// The same, without the reason.
 std::optional<double> FixedFieldNumber(QStringView line, FixedField field);
 
 // The field as a whole number of at least `least`; nullopt for anything
@@ -29,8 +51,15 @@ std::optional<double> FixedFieldNumber(QStringView line, FixedField field);
 // columns of a count).
 std::optional<int> FixedFieldInteger(QStringView line, FixedField field, int least);
 
+// The numbers of a line laid out as `fields` (in column order), in
+// `numbers`: false, with the fault, when a field does not read or when a
+// column outside the fields holds more than a blank.
+bool ReadFixedRecord(QStringView line, std::span<const FixedField> fields, std::vector<double>& numbers,
+                     QString& fault);
+
 // The numbers of the line's fields of `width` columns from `firstColumn` to
-// its end, appended to `numbers`; a last field cut short by the line's end
-// is read as it stands. False, with none appended, when a field is blank or
-// no number.
-bool AppendFixedFieldNumbers(QStringView line, int firstColumn, int width, std::vector<double>& numbers);
+// its last character that is no blank, appended to `numbers`. False, with
+// the fault and none appended, when one of them does not read, a last field
+// cut short by the line's end included.
+bool AppendFixedFieldNumbers(QStringView line, int firstColumn, int width, std::vector<double>& numbers,
+                             QString& fault);

@@ -1,5 +1,6 @@
 #include "viewer/heating_cooling_files.h"
 
+#include "viewer/fixed_fields.h"
 #include "viewer/result_lines.h"
 
 namespace {
@@ -8,12 +9,32 @@ const QString kMinEnergy = QStringLiteral("# Minimum Photon Energy Considered (e
 const QString kMaxEnergy = QStringLiteral("# Maximum Photon Energy Considered (eV):");
 const QString kZoneCount = QStringLiteral("# Number of Zones:");
 
-// The number after the header line's label, when the line has that label.
-std::optional<double> LabelledNumber(const QString& line, const QString& label)
+// A zone's line, (I8,1P5E15.5E3): its index, then its five rates.
+constexpr FixedField kZoneFields[] = {{1, 8}, {9, 15}, {24, 15}, {39, 15}, {54, 15}, {69, 15}};
+
+// The header lines that give a number, (A,1PE12.5) and (A,I8): the label
+// and the number's columns.
+struct HeaderNumber {
+    const QString& label;
+    FixedField field;
+};
+const HeaderNumber kMinEnergyLine{kMinEnergy, {41, 12}};
+const HeaderNumber kMaxEnergyLine{kMaxEnergy, {41, 12}};
+const HeaderNumber kZoneCountLine{kZoneCount, {20, 8}};
+
+// The number of the header line when it is the line `number` names: nullopt
+// when it is another line, or, with the message, when its field is damaged.
+std::optional<double> LabelledNumber(const QString& path, const QString& line, qsizetype lineNumber,
+                                     const HeaderNumber& number, QString& problem)
 {
-    if (!line.startsWith(label))
+    if (!line.startsWith(number.label))
         return std::nullopt;
-    return ParseResultNumber(QStringView(line).mid(label.size()).trimmed());
+    const FieldReading reading = ReadFixedField(line, number.field);
+    if (!reading.number && problem.isEmpty())
+        problem = FileProblem(path, QStringLiteral("line %1 reads \"%2\": %3.")
+                                        .arg(lineNumber)
+                                        .arg(QuotedLine(line), reading.fault));
+    return reading.number;
 }
 
 }  // namespace
@@ -31,19 +52,20 @@ std::optional<FileRead<HeatingCoolingRates>> ReadHeatingCoolingRates(const QStri
     std::optional<double> zoneCount;
     for (; lines.Line() != nullptr && lines.Line()->startsWith(QLatin1Char('#')); lines.Advance()) {
         const QString& line = *lines.Line();
-        if (const std::optional<double> e = LabelledNumber(line, kMinEnergy))
+        const qsizetype number = lines.Number();
+        if (const std::optional<double> e = LabelledNumber(path, line, number, kMinEnergyLine, read.problem))
             read.data.minPhotonEnergy = *e;
-        if (const std::optional<double> e = LabelledNumber(line, kMaxEnergy))
+        if (const std::optional<double> e = LabelledNumber(path, line, number, kMaxEnergyLine, read.problem))
             read.data.maxPhotonEnergy = *e;
         if (line.startsWith(kZoneCount))
-            zoneCount = LabelledNumber(line, kZoneCount);
+            zoneCount = LabelledNumber(path, line, number, kZoneCountLine, read.problem);
     }
     if (lines.Stopped())
         return std::nullopt;
-    if (!lines.Problem().isEmpty()) {
+    if (read.problem.isEmpty())
         read.problem = lines.Problem();
+    if (!read.problem.isEmpty())
         return read;
-    }
     if (lines.Empty()) {
         read.problem = FileProblem(path, QStringLiteral("the file is empty: the step wrote no heating and cooling "
                                                         "rates (did it fail or was it stopped?)."));
@@ -54,15 +76,17 @@ std::optional<FileRead<HeatingCoolingRates>> ReadHeatingCoolingRates(const QStri
         return read;
     }
     std::vector<double> n;
+    QString fault;
     for (; lines.Line() != nullptr; lines.Advance()) {
         const double expected = static_cast<double>(read.data.zones.size() + 1);
-        n.clear();
-        if (!AppendResultNumbers(*lines.Line(), n) || n.size() != 6 || n[0] != expected) {
+        const bool numbers = ReadFixedRecord(*lines.Line(), kZoneFields, n, fault);
+        if (!numbers || n[0] != expected) {
             read.problem = FileProblem(path, QStringLiteral("line %1 should hold the rates of zone %2 but reads "
-                                                            "\"%3\". The zones before it are shown.")
+                                                            "\"%3\"%4. The zones before it are shown.")
                                                  .arg(lines.Number())
                                                  .arg(expected)
-                                                 .arg(lines.Line()->trimmed()));
+                                                 .arg(QuotedLine(*lines.Line()))
+                                                 .arg(numbers ? QString() : QStringLiteral(": ") + fault));
             return read;
         }
         read.data.zones.push_back({static_cast<int>(n[0]), n[1], n[2], n[3], n[4], n[5]});

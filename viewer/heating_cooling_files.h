@@ -7,7 +7,8 @@
 // and the same per mass (J/g/s).
 //
 // The number of zones is checked against the lines the file holds; a file
-// cut short or damaged keeps the zones before the fault, with a message.
+// cut short or damaged (a field that does not fill the columns of its
+// (I8,1P5E15.5E3) is) keeps the zones before the fault, with a message.
 // The file is read line by line as it comes.
 
 #include "viewer/result_text.h"

@@ -70,13 +70,24 @@ std::optional<QStringView> TextAfter(const QString& line, QLatin1String label)
     return at < 0 ? std::nullopt : std::optional<QStringView>(QStringView(line).mid(at + label.size()));
 }
 
-std::optional<double> NumberAfter(const QString& line, QLatin1String label)
+// The value of a photon energy's or an iso-surface's line, after its label's
+// "]:", "('#    Plot photon energy[',I3.3,']:  ',1PE12.4)"; nullopt, with
+// the fault, when it does not read.
+std::optional<double> ListedValue(const QString& line, QString& fault)
 {
-    const std::optional<QStringView> text = TextAfter(line, label);
-    return text ? ParseResultNumber(text->trimmed()) : std::nullopt;
+    const qsizetype at = line.indexOf(QLatin1String("]:"));
+    if (at < 0) {
+        fault = QStringLiteral("it has no \"]:\" before its value");
+        return std::nullopt;
+    }
+    const FieldReading reading = ReadFixedField(line, {static_cast<int>(at) + 5, 12});
+    fault = reading.fault;
+    return reading.number;
 }
 
 // "N[x] = 5  N[y] = 3", "D[r] (cm) = ...", the two numbers of a grid line.
+// A grid line's numbers are read as they stand: a count or a spacing that
+// lost a column makes an image whose pixels the records do not fill.
 std::optional<std::pair<double, double>> GridPair(const QString& line, QChar letter)
 {
     static const QRegularExpression pattern(
@@ -108,7 +119,7 @@ void ReadGridLine(const QString& line, Header& header)
     }
 }
 
-void ReadHeaderLine(const QString& line, Header& header)
+void ReadHeaderLine(const QString& line, qsizetype number, Header& header)
 {
     const struct {
         const char* label;
@@ -133,14 +144,16 @@ void ReadHeaderLine(const QString& line, Header& header)
             return;
         }
     }
-    if (const std::optional<double> energy = NumberAfter(line, QLatin1String("]:", 2));
-        energy && line.contains(QLatin1String("Plot photon energy["))) {
-        header.plotEnergies.push_back(*energy);
-    } else if (energy && line.contains(QLatin1String("Optical depth iso-surf["))) {
-        header.isoSurfaceDepths.push_back(*energy);
+    QString fault;
+    const bool energy = line.contains(QLatin1String("Plot photon energy["));
+    if (energy || line.contains(QLatin1String("Optical depth iso-surf["))) {
+        if (const std::optional<double> value = ListedValue(line, fault))
+            (energy ? header.plotEnergies : header.isoSurfaceDepths).push_back(*value);
     } else {
         ReadGridLine(line, header);
     }
+    if (!fault.isEmpty() && header.problem.isEmpty())
+        header.problem = QStringLiteral("line %1 of the header reads \"%2\": %3.").arg(number).arg(QuotedLine(line), fault);
 }
 
 QString EnergyText(double energy)
@@ -315,24 +328,37 @@ std::vector<std::size_t> QuantityFields(const RecordLayout& layout, std::size_t 
     return fields;
 }
 
-// The lead fields of a record's first line, appended to `fields`; false
-// when one is not a number.
-bool AppendLeadFields(const QString& line, const RecordLayout& layout, std::vector<double>& fields)
+// The lead fields of a record's first line, appended to `fields`; false,
+// with the fault, when one does not read.
+bool AppendLeadFields(const QString& line, const RecordLayout& layout, std::vector<double>& fields, QString& fault)
 {
     for (const FixedField& field : layout.lead) {
-        const std::optional<double> number = FixedFieldNumber(line, field);
-        if (!number)
+        const FieldReading reading = ReadFixedField(line, field);
+        if (!reading.number) {
+            fault = reading.fault;
             return false;
-        fields.push_back(*number);
+        }
+        fields.push_back(*reading.number);
     }
     return true;
+}
+
+// The message of a damaged line of the record of `pixel` that opens at
+// line `start`.
+QString DamagedRecordProblem(const QString& path, qsizetype line, qsizetype start, std::size_t pixel,
+                             const QString& fault)
+{
+    const QString where = line == start
+        ? QStringLiteral("line %1, the record of pixel %2, is damaged: ").arg(line).arg(pixel)
+        : QStringLiteral("line %1, in the record of pixel %2 (line %3), is damaged: ").arg(line).arg(pixel).arg(start);
+    return FileProblem(path, where + fault + QLatin1Char('.'));
 }
 
 // Reads the records from the current line on, one per pixel in
 // line-of-sight order, each with `valueCount` values after its lead fields,
 // into the image's positions and the values of `kept` (of every quantity
 // when none). Stops at the first record that breaks the layout, with a
-// message.
+// message that names its line.
 void ReadRecords(const QString& path, ResultLines& lines, const RecordLayout& layout, std::size_t valueCount,
                  std::optional<std::size_t> kept, ImagePlaneFile& image, QString& problem)
 {
@@ -341,22 +367,33 @@ void ReadRecords(const QString& path, ResultLines& lines, const RecordLayout& la
     const int continuationColumn = static_cast<int>(layout.continuationIndent) + 1;
     const std::vector<std::size_t> fieldOf = QuantityFields(layout, image.values.size());
     std::vector<double> fields;
+    QString fault;
+    image.firstRecordLine = lines.Number();
+    const std::int64_t continued = std::max<std::int64_t>(0, static_cast<std::int64_t>(valueCount) - layout.valuesPerLine);
+    image.linesPerRecord = 1 + static_cast<qsizetype>((continued + layout.valuesPerLine - 1) / layout.valuesPerLine);
     for (const QString* line = lines.Line(); line != nullptr; line = lines.Line()) {
         const qsizetype start = lines.Number();
         const std::size_t pixel = image.PixelCount() + 1;
         fields.clear();
-        const bool numbers = AppendLeadFields(*line, layout, fields) &&
-            AppendFixedFieldNumbers(*line, listColumn, layout.valueWidth, fields);
+        if (!AppendLeadFields(*line, layout, fields, fault) ||
+            !AppendFixedFieldNumbers(*line, listColumn, layout.valueWidth, fields, fault)) {
+            problem = DamagedRecordProblem(path, start, start, pixel, fault);
+            return;
+        }
         lines.Advance();
-        if (!numbers || fields[lead - 1] != static_cast<double>(pixel)) {
+        if (fields[lead - 1] != static_cast<double>(pixel)) {
             problem = FileProblem(path, QStringLiteral("line %1 is not the record of pixel %2.").arg(start).arg(pixel));
             return;
         }
         for (line = lines.Line(); fields.size() < lead + valueCount && line != nullptr &&
-             StartsWithBlanks(*line, layout.continuationIndent) &&
-             AppendFixedFieldNumbers(*line, continuationColumn, layout.valueWidth, fields);
-             line = lines.Line())
+             StartsWithBlanks(*line, layout.continuationIndent);
+             line = lines.Line()) {
+            if (!AppendFixedFieldNumbers(*line, continuationColumn, layout.valueWidth, fields, fault)) {
+                problem = DamagedRecordProblem(path, lines.Number(), start, pixel, fault);
+                return;
+            }
             lines.Advance();
+        }
         if (fields.size() != lead + valueCount) {
             problem = FileProblem(path,
                                   QStringLiteral("the record of pixel %1 (line %2) holds %3 values where "
@@ -388,7 +425,7 @@ Header ReadHeader(ResultLines& lines, qint64 mostBytes, qint64& bytes, bool& end
             ended = false;
             break;
         }
-        ReadHeaderLine(*line, header);
+        ReadHeaderLine(*line, lines.Number(), header);
         bytes += line->size() + 1;
         lines.Advance();
     }
@@ -455,9 +492,9 @@ QString ReadPixels(const QString& path, ResultLines& lines, const FileKind& kind
     const std::size_t listed = image.quantities.size() - kind.layout.keptLead.size();
     QString problem;
     ReadRecords(path, lines, kind.layout, listed, kept, image, problem);
-    // A record that breaks the layout ends the reading: how many records
-    // follow it is not known.
-    const bool recordsCounted = problem.isEmpty();
+    // A record that breaks the layout, or a line too long, ends the
+    // reading: how many records follow it is not known.
+    const bool recordsCounted = problem.isEmpty() && lines.Problem().isEmpty();
     if (problem.isEmpty())
         problem = lines.Problem();
     if (problem.isEmpty() && lines.CutShort())
@@ -485,6 +522,7 @@ std::optional<FileRead<ImagePlaneFile>> ReadImagePlaneFile(const QString& path, 
                                                            const std::atomic<bool>& stop)
 {
     FileRead<ImagePlaneFile> read;
+    read.data.path = path;
     ResultLines lines(path, stop);
     read.problem = ReadCheckedHeader(path, lines, kind, part, read.data);
     if (read.problem.isEmpty() && part == ResultPart::WholeFile)
@@ -508,6 +546,14 @@ int ImagePlaneGrid::PixelCount() const
     const std::int64_t count =
         disk ? (count2 == 1 ? count1 : std::int64_t{count1 - 1} * count2 + 1) : std::int64_t{count1} * count2;
     return count <= INT_MAX ? static_cast<int>(count) : 0;
+}
+
+QString ImagePlaneFile::PixelProblem(std::size_t pixel, const QString& what) const
+{
+    if (path.isEmpty())
+        return QStringLiteral("pixel %1 ").arg(pixel + 1) + what;
+    const qsizetype line = firstRecordLine + static_cast<qsizetype>(pixel) * linesPerRecord;
+    return FileProblem(path, QStringLiteral("line %1, the record of pixel %2, ").arg(line).arg(pixel + 1) + what);
 }
 
 FileRead<ImagePlaneFile> ReadDetectorImageFile(const QString& path, ResultPart part)

@@ -7,7 +7,9 @@
 // pixel's image-plane position (cm), further leading fields, its index and
 // a list of values that continues on lines of its own when it is long.
 // Every field stands at the columns the run writes it to: a pixel index of
-// eight digits touches the value before it.
+// eight digits touches the value before it. A field that does not fill its
+// columns, or that is no finite number, marks its record damaged, and the
+// message names its line (viewer/fixed_fields.h).
 //
 // Pixels of a rectangle are numbered column by column, the vertical index
 // running fastest; a disk's pixels are its centre, then ring after ring,
@@ -49,8 +51,16 @@ struct ImagePlaneFile {
     // Per quantity, every pixel's value in line-of-sight order; empty for a
     // quantity that was not read.
     std::vector<std::vector<double>> values;
+    // Where the pixels' records stand in the file, for a message about a
+    // pixel: every record takes the same number of lines.
+    QString path;
+    qsizetype firstRecordLine = 0;
+    qsizetype linesPerRecord = 1;
 
     std::size_t PixelCount() const { return x.size(); }
+    // "<file>: line 23, the record of pixel 5, <what>", for pixel `pixel`
+    // (from 0); "pixel 5 <what>" for an image made of no file.
+    QString PixelProblem(std::size_t pixel, const QString& what) const;
 };
 
 // The pixels an image view holds at most: more than the set-up pages let a

@@ -4,6 +4,7 @@
 #include "viewer/result_lines.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace {
@@ -12,6 +13,53 @@ const QString kLevelTable = QStringLiteral("# Energy Levels From ATM Files (");
 const QString kGroupTable = QStringLiteral("# Energy Levels, collapsed     (");
 const QString kLevelToGroup = QStringLiteral("# Level to Group Mapping");
 const QString kZoneBlock = QStringLiteral("# DCA zone index = ");
+
+// The fields the reader takes from each kind of line, as the run writes them.
+// A count line: (A,I6,A), the count in columns 33-38.
+constexpr FixedField kCountField{33, 6};
+// A group's row: (I6,T13,I2,T25,I2,T37,1PE10.3,...): index, atomic number,
+// ion stage, energy.
+constexpr FixedField kGroupIndexField{1, 6};
+constexpr FixedField kAtomicNumberField{13, 2};
+constexpr FixedField kIonStageField{25, 2};
+constexpr FixedField kGroupEnergyField{37, 10};
+// A zone block's heading: (A,I6,A,I6[,A,1PE12.4]), the hydro zone index and
+// a local block's electron density.
+constexpr FixedField kHydroZoneField{52, 6};
+constexpr FixedField kElectronDensityField{80, 12};
+// A population line: (I6,T13,1PE12.4).
+constexpr FixedField kPopulationFields[] = {{1, 6}, {13, 12}};
+
+// ": <fault>" for a message that quotes a line, when there is a fault.
+QString FaultSuffix(const QString& fault)
+{
+    return fault.isEmpty() ? QString() : QStringLiteral(": ") + fault;
+}
+
+// The fault of a field that should hold a whole number of at least `least`.
+QString IntegerFault(const QString& line, FixedField field, int least)
+{
+    const FieldReading reading = ReadFixedField(line, field);
+    if (!reading.number)
+        return reading.fault;
+    if (FixedFieldInteger(line, field, least))
+        return QString();
+    return QStringLiteral("columns %1-%2 hold \"%3\", which is no whole number from %4 to %5")
+        .arg(field.firstColumn)
+        .arg(field.LastColumn())
+        .arg(line.mid(field.firstColumn - 1, field.width).trimmed())
+        .arg(least)
+        .arg(std::numeric_limits<int>::max());
+}
+
+// The fault of a group's row; empty when its fields read.
+QString GroupRowFault(const QString& line)
+{
+    for (const FixedField& field : {kGroupIndexField, kAtomicNumberField, kIonStageField})
+        if (QString fault = IntegerFault(line, field, 1); !fault.isEmpty())
+            return fault;
+    return ReadFixedField(line, kGroupEnergyField).fault;
+}
 
 // Whether the line opens a table or a zone block.
 bool IsHeading(const QString& line)
@@ -67,11 +115,11 @@ bool PopulationReader::Find(const QString& prefix)
 
 std::optional<std::size_t> PopulationReader::HeadingCount(const QString& table)
 {
-    const std::optional<int> count = FixedFieldInteger(*Current(), {33, 6}, 0);
+    const std::optional<int> count = FixedFieldInteger(*Current(), kCountField, 0);
     if (!count) {
-        Fail(QStringLiteral("line %1 should give the number of %2 but reads \"%3\".")
+        Fail(QStringLiteral("line %1 should give the number of %2 but reads \"%3\"%4.")
                  .arg(lines_.Number())
-                 .arg(table, Current()->trimmed()));
+                 .arg(table, Current()->trimmed(), FaultSuffix(IntegerFault(*Current(), kCountField, 0))));
         return std::nullopt;
     }
     lines_.Advance();
@@ -104,16 +152,14 @@ bool PopulationReader::ReadGroups(std::size_t groups, PopulationFile& file)
         return false;
     for (std::size_t g = 1; g <= groups; ++g, lines_.Advance()) {
         const QString& line = *Current();
-        const std::optional<int> index = FixedFieldInteger(line, {1, 6}, 1);
-        const std::optional<int> atomicNumber = FixedFieldInteger(line, {13, 2}, 1);
-        const std::optional<int> stage = FixedFieldInteger(line, {25, 2}, 1);
-        const std::optional<double> energy = FixedFieldNumber(line, {37, 10});
-        if (!index || static_cast<std::size_t>(*index) != g || !atomicNumber || !stage || !energy)
-            return Fail(QStringLiteral("line %1 should describe group %2 but reads \"%3\".")
+        const QString fault = GroupRowFault(line);
+        if (!fault.isEmpty() || static_cast<std::size_t>(*FixedFieldInteger(line, kGroupIndexField, 1)) != g)
+            return Fail(QStringLiteral("line %1 should describe group %2 but reads \"%3\"%4.")
                             .arg(lines_.Number())
                             .arg(g)
-                            .arg(line.trimmed()));
-        file.groups.push_back({*atomicNumber, *stage, *energy, line.mid(72).trimmed()});
+                            .arg(line.trimmed(), FaultSuffix(fault)));
+        file.groups.push_back({*FixedFieldInteger(line, kAtomicNumberField, 1), *FixedFieldInteger(line, kIonStageField, 1),
+                               *FixedFieldNumber(line, kGroupEnergyField), line.mid(72).trimmed()});
     }
     return true;
 }
@@ -122,36 +168,39 @@ bool PopulationReader::ReadZone(PopulationFile& file)
 {
     const QString& heading = *Current();
     ZonePopulations zone;
-    const std::optional<int> hydroZone = FixedFieldInteger(heading, {52, 6}, 1);
+    const std::optional<int> hydroZone = FixedFieldInteger(heading, kHydroZoneField, 1);
     if (!hydroZone)
-        return Fail(QStringLiteral("line %1 should name a zone but reads \"%2\".")
+        return Fail(QStringLiteral("line %1 should name a zone but reads \"%2\"%3.")
                         .arg(lines_.Number())
-                        .arg(heading.trimmed()));
+                        .arg(heading.trimmed(), FaultSuffix(IntegerFault(heading, kHydroZoneField, 1))));
     zone.hydroZone = *hydroZone;
     if (file.groups.empty())
         return Fail(QStringLiteral("line %1 begins the block of zone %2, but the table of groups lists no group.")
                         .arg(lines_.Number())
                         .arg(zone.hydroZone));
-    if (heading.size() > 79) {
-        zone.electronDensity = FixedFieldNumber(heading, {80, 12});
-        if (!zone.electronDensity)
-            return Fail(QStringLiteral("line %1 should give the zone's electron density but reads \"%2\".")
+    if (heading.size() >= kElectronDensityField.firstColumn) {
+        const FieldReading density = ReadFixedField(heading, kElectronDensityField);
+        if (!density.number)
+            return Fail(QStringLiteral("line %1 should give the zone's electron density but reads \"%2\": %3.")
                             .arg(lines_.Number())
-                            .arg(heading.trimmed()));
+                            .arg(heading.trimmed(), density.fault));
+        zone.electronDensity = density.number;
     }
     lines_.Advance();
     const std::size_t groups = file.groups.size();
     if (!ReachRows(groups, QStringLiteral("block of zone %1").arg(zone.hydroZone)))
         return false;
     zone.populations.reserve(groups);
+    std::vector<double> numbers;
+    QString fault;
     for (std::size_t g = 1; g <= groups; ++g, lines_.Advance()) {
-        const std::optional<std::vector<double>> numbers = ParseResultNumbers(*Current());
-        if (!numbers || numbers->size() != 2 || (*numbers)[0] != static_cast<double>(g))
-            return Fail(QStringLiteral("line %1 should give the population of group %2 but reads \"%3\".")
+        const bool read = ReadFixedRecord(*Current(), kPopulationFields, numbers, fault);
+        if (!read || numbers[0] != static_cast<double>(g))
+            return Fail(QStringLiteral("line %1 should give the population of group %2 but reads \"%3\"%4.")
                             .arg(lines_.Number())
                             .arg(g)
-                            .arg(Current()->trimmed()));
-        zone.populations.push_back((*numbers)[1]);
+                            .arg(Current()->trimmed(), read ? QString() : FaultSuffix(fault)));
+        zone.populations.push_back(numbers[1]);
     }
     file.zones.push_back(std::move(zone));
     return true;

@@ -7,9 +7,10 @@
 // element sum to 1). A local file's blocks also give the zone's electron
 // density.
 //
-// The counts in the headers are checked against the lines the file holds;
-// a file cut short or damaged keeps the zones before the fault, with a
-// message. The file is read a block of lines at a time, and a reading
+// The counts in the headers are checked against the lines the file holds,
+// and every field read is read at the columns the run writes it to; a file
+// cut short or damaged keeps the zones before the fault, with a message
+// that names the line. The file is read a block of lines at a time, and a reading
 // that is no longer wanted ends between two blocks.
 
 #include "viewer/result_text.h"

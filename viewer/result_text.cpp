@@ -26,11 +26,6 @@ std::size_t LetterlessExponentSign(const std::string& text)
     return std::string::npos;
 }
 
-bool IsBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
 QString TooLargeProblem(const QString& path, qint64 size, qint64 mostBytes)
 {
     return FileProblem(path,
@@ -71,6 +66,7 @@ void TakeLastLines(const QString& path, RegularFile& file, qint64 mostBytes, Res
 {
     // One byte more: whether a line ends just before the last mostBytes.
     const bool cut = file.Size() > mostBytes;
+    text.fromStart = !cut;
     file.SkipToLast(mostBytes + 1);
     const QByteArray end = file.Read(mostBytes + 1);
     qsizetype start = 0;
@@ -181,52 +177,38 @@ ResultText ReadResultText(const QString& path, ResultPart part, qint64 mostBytes
     return text;
 }
 
-std::optional<double> ParseResultNumber(QStringView field)
+std::optional<double> ParseResultNumber(QStringView field, NumberFault* fault)
 {
+    NumberFault none = NumberFault::None;
+    NumberFault& why = fault != nullptr ? *fault : none;
+    why = NumberFault::None;
     // Built character by character: a field as short as the engine writes
     // its numbers fits in the string itself, with nothing allocated.
     std::string text;
     for (QChar c : field) {
-        if (c.unicode() > 0x7f)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e) {
+            why = NumberFault::NotPrintable;
             return std::nullopt;
+        }
         text.push_back(static_cast<char>(c.unicode()));
     }
-    if (text.empty())
+    if (text.empty()) {
+        why = NumberFault::Empty;
         return std::nullopt;
+    }
     const std::size_t sign = LetterlessExponentSign(text);
     if (sign != std::string::npos)
         text.insert(sign, 1, 'E');
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (error != std::errc() || stop != end || !std::isfinite(value))
+    if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
+        why = NumberFault::NoNumber;
+    else if (error == std::errc::result_out_of_range)
+        why = NumberFault::OutOfRange;
+    else if (!std::isfinite(value))
+        why = NumberFault::NotFinite;
+    if (why != NumberFault::None)
         return std::nullopt;
     return value;
-}
-
-bool AppendResultNumbers(QStringView text, std::vector<double>& numbers)
-{
-    qsizetype i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && IsBlank(text[i]))
-            ++i;
-        const qsizetype start = i;
-        while (i < text.size() && !IsBlank(text[i]))
-            ++i;
-        if (i == start)
-            break;
-        const std::optional<double> number = ParseResultNumber(text.mid(start, i - start));
-        if (!number)
-            return false;
-        numbers.push_back(*number);
-    }
-    return true;
-}
-
-std::optional<std::vector<double>> ParseResultNumbers(QStringView text)
-{
-    std::vector<double> numbers;
-    if (!AppendResultNumbers(text, numbers))
-        return std::nullopt;
-    return numbers;
 }

@@ -3,11 +3,11 @@
 // The text files a run writes, as the viewer reads them: their lines, the
 // numbers in them, and what a reader hands back.
 //
-// The engine writes every real in a fixed-width field that leaves at least
-// one blank before it, so a line of reals is its blank-separated words; an
-// integer may fill its field and touch the one before it, and records that
-// hold one are read by their columns (viewer/fixed_fields.h). A real whose
-// exponent has three digits is written without the letter E (1.234-100).
+// The engine writes every number right-aligned in a field of fixed width;
+// a field may fill its columns and touch the one before it, so records are
+// read by their columns (viewer/fixed_fields.h), and a field cut short is
+// refused, not read as another number. A real whose exponent has three
+// digits is written without the letter E (1.234-100).
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +28,7 @@ struct FileRead {
 struct ResultText {
     QStringList lines;      // the complete lines, without their line ends (LF or CR LF)
     bool cutShort = false;  // the file ends inside a line, which is not in lines
+    bool fromStart = true;  // lines[0] is the file's first line (LastLines of a longer file: it is not)
     QString problem;        // why the file could not be read; empty when it was
 };
 
@@ -53,13 +54,19 @@ enum class ResultPart {
 // reading with a message.
 ResultText ReadResultText(const QString& path, ResultPart part, qint64 mostBytes);
 
-// One field as a finite number; nullopt for anything else.
-std::optional<double> ParseResultNumber(QStringView field);
-// Every field of the text as a number; nullopt when one is not.
-std::optional<std::vector<double>> ParseResultNumbers(QStringView text);
-// The same, appended to `numbers`; false when a field is not a number
-// (those before it are appended).
-bool AppendResultNumbers(QStringView text, std::vector<double>& numbers);
+// Why a field is not a finite number.
+enum class NumberFault {
+    None,
+    Empty,
+    NotPrintable,  // a character that is no printable ASCII: a control character, a NUL, a byte above 127
+    NoNumber,
+    NotFinite,   // "NaN", "Infinity"
+    OutOfRange,  // "1.000+400": beyond the doubles
+};
+
+// One field as a finite number; nullopt for anything else, and then why in
+// `fault` when it is given.
+std::optional<double> ParseResultNumber(QStringView field, NumberFault* fault = nullptr);
 
 // A line as a message quotes it: without its surrounding blanks, and only
 // its beginning when it is longer than a message can show.

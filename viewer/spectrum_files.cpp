@@ -1,6 +1,9 @@
 #include "viewer/spectrum_files.h"
 
+#include "viewer/fixed_fields.h"
 #include "viewer/result_lines.h"
+
+#include <span>
 
 namespace {
 
@@ -14,23 +17,30 @@ QString DecreasingEnergyProblem(const QString& path, qsizetype index, const QStr
                            .arg(shown));
 }
 
-QString LineProblem(const QString& path, qsizetype index, const QString& expected, const QString& line)
+// The columns of each line of a spectrum, as the run writes them.
+// .sis and the lines of .sra: (1P,2E12.5).
+constexpr FixedField kPointFields[] = {{1, 12}, {13, 12}};
+// .srh, .srv: (1P,3(E12.5,'  ')).
+constexpr FixedField kStripFields[] = {{1, 12}, {15, 12}, {29, 12}};
+
+QString LineProblem(const QString& path, qsizetype index, const QString& expected, const QString& line,
+                    const QString& fault)
 {
     return FileProblem(path,
-                       QStringLiteral("line %1 should hold %2 but reads \"%3\". The lines before it are shown.")
+                       QStringLiteral("line %1 should hold %2 but reads \"%3\": %4. The lines before it are shown.")
                            .arg(index + 1)
-                           .arg(expected, QuotedLine(line)));
+                           .arg(expected, QuotedLine(line), fault));
 }
 
-// Whether the current line holds exactly `count` numbers, which are then in
-// `numbers`; when it does not, the message says so.
-bool NumbersOfLine(const QString& path, ResultLines& lines, std::size_t count, const QString& expected,
-                   std::vector<double>& numbers, QString& problem)
+// Whether the current line holds the numbers of `fields`, which are then in
+// `numbers`; when it does not, the message says why.
+bool NumbersOfLine(const QString& path, ResultLines& lines, std::span<const FixedField> fields,
+                   const QString& expected, std::vector<double>& numbers, QString& problem)
 {
-    numbers.clear();
-    if (AppendResultNumbers(*lines.Line(), numbers) && numbers.size() == count)
+    QString fault;
+    if (ReadFixedRecord(*lines.Line(), fields, numbers, fault))
         return true;
-    problem = LineProblem(path, lines.Number() - 1, expected, *lines.Line());
+    problem = LineProblem(path, lines.Number() - 1, expected, *lines.Line(), fault);
     return false;
 }
 
@@ -149,17 +159,28 @@ QString EmptyProblem(const QString& path, const QString& what)
                            QStringLiteral(" (did it fail or was it stopped?)."));
 }
 
-// Whether the current line opens the block of a pixel of the all-pixel file:
-// a "#" line, the pixel's position and a "#" line.
-bool OpensPixelBlock(ResultLines& lines)
+// Whether the line is a "#" that opens or closes a pixel's position, blanks
+// after it allowed.
+bool IsBlockMark(const QString& line)
 {
-    // The position line holds two 12-character fields that may touch.
+    return line.startsWith(QLatin1Char('#')) && QStringView(line).mid(1).trimmed().isEmpty();
+}
+
+// Whether the current line opens the block of a pixel of the all-pixel file:
+// a "#" line, the pixel's position (2E12.5: two fields that may touch) and
+// a "#" line; when it does not, why.
+bool OpensPixelBlock(ResultLines& lines, QString& fault)
+{
     const QString* open = lines.Line();
     const QString* position = lines.Line(1);
     const QString* close = lines.Line(2);
-    return close != nullptr && *open == QLatin1String("#") && *close == QLatin1String("#") &&
-        position->size() == 24 && ParseResultNumber(position->left(12).trimmed()) &&
-        ParseResultNumber(position->mid(12).trimmed());
+    if (close == nullptr || !IsBlockMark(*open) || !IsBlockMark(*close))
+        return false;
+    std::vector<double> numbers;
+    if (ReadFixedRecord(*position, kPointFields, numbers, fault))
+        return true;
+    fault = QStringLiteral("its position line %1 is damaged: %2").arg(lines.Number() + 1).arg(fault);
+    return false;
 }
 
 // One pixel's block of the all-pixel file from the current line: its
@@ -167,18 +188,19 @@ bool OpensPixelBlock(ResultLines& lines)
 // block is not laid out as written.
 std::optional<Spectrum> PixelBlock(const QString& path, ResultLines& lines, QString& problem)
 {
-    if (!OpensPixelBlock(lines)) {
+    if (QString fault; !OpensPixelBlock(lines, fault)) {
         problem = FileProblem(path,
-                              QStringLiteral("line %1 does not open the block of a pixel. The pixels before "
+                              QStringLiteral("line %1 does not open the block of a pixel%2. The pixels before "
                                              "it are shown.")
-                                  .arg(lines.Number()));
+                                  .arg(lines.Number())
+                                  .arg(fault.isEmpty() ? QString() : QStringLiteral(": ") + fault));
         return std::nullopt;
     }
     lines.Advance(3);
     Spectrum spectrum;
     std::vector<double> numbers;
-    for (; lines.Line() != nullptr && *lines.Line() != QLatin1String("#"); lines.Advance()) {
-        if (!NumbersOfLine(path, lines, 2, QStringLiteral("a photon energy and an intensity"), numbers, problem))
+    for (; lines.Line() != nullptr && !IsBlockMark(*lines.Line()); lines.Advance()) {
+        if (!NumbersOfLine(path, lines, kPointFields, QStringLiteral("a photon energy and an intensity"), numbers, problem))
             return std::nullopt;
         if (!spectrum.energies.empty() && numbers[0] < spectrum.energies.back()) {
             problem = DecreasingEnergyProblem(path, lines.Number() - 1, QStringLiteral("pixels"));
@@ -215,7 +237,7 @@ std::optional<FileRead<Spectrum>> ReadIntegratedSpectrum(const QString& path, co
     ResultLines lines(path, stop);
     std::vector<double> numbers;
     for (; lines.Line() != nullptr; lines.Advance()) {
-        if (!NumbersOfLine(path, lines, 2, QStringLiteral("a photon energy and a spectral flux"), numbers,
+        if (!NumbersOfLine(path, lines, kPointFields, QStringLiteral("a photon energy and a spectral flux"), numbers,
                            read.problem))
             break;
         if (!read.data.energies.empty() && numbers[0] < read.data.energies.back()) {
@@ -245,7 +267,8 @@ std::optional<FileRead<ResolvedSpectrum>> ReadResolvedSpectrum(const QString& pa
     StripBlocks blocks(path);
     std::vector<double> row;
     for (; lines.Line() != nullptr; lines.Advance())
-        if (!NumbersOfLine(path, lines, 3, QStringLiteral("a photon energy, a strip position and a spectral flux"),
+        if (!NumbersOfLine(path, lines, kStripFields,
+                           QStringLiteral("a photon energy, a strip position and a spectral flux"),
                            row, read.problem) ||
             !blocks.Take(row, lines.Number() - 1, read.problem))
             break;

@@ -20,8 +20,10 @@
 // closer than that look equal; the values of such lines agree to about
 // those digits. A file that is cut short or damaged, or whose photon
 // energy decreases, keeps the points before the fault, with a message.
-// The files are read line by line as they come, and only their numbers
-// are kept.
+// The files are read line by line as they come, each line by the columns
+// the run writes it to (.sis and .sra 1P2E12.5, .srh and .srv
+// 1P,3(E12.5,'  ')): a field cut short is a fault, never another number.
+// Only the numbers are kept.
 
 #include "viewer/result_text.h"
 

@@ -1,5 +1,7 @@
 #include "viewer/summary_files.h"
 
+#include "viewer/fixed_fields.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -17,28 +19,47 @@ constexpr qint64 kMostSummaryBytes = qint64{1} << 20;
 // timing report: the end read for them, however long the output before it.
 constexpr qint64 kFilterBlockBytes = qint64{1} << 20;
 
-// "xrd001 = (  1.2345E+05 'filters/xrd1.dat')"
-std::optional<FilterSignal> XrdSignal(const QString& line)
+// The value fields, as the run writes them: "('time =',1PE15.8)", an X-ray
+// diode's "('xrd',I3.3,' = (',1PE12.4,1X,A,A,A)" and a filter block's
+// "(I7,T19,1PE12.4)".
+constexpr FixedField kTimeField{7, 15};
+constexpr FixedField kXrdSignalField{11, 12};
+constexpr FixedField kChannelFields[] = {{1, 7}, {19, 12}};
+
+// How a message names line `index` (from 0) of the text.
+QString LineName(const ResultText& text, qsizetype index)
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^xrd(\d+) = \(\s*(\S+) '(.*)'\)$)"));
+    if (text.fromStart)
+        return QStringLiteral("line %1").arg(index + 1);
+    return QStringLiteral("the line %1 lines before the file's end").arg(text.lines.size() - index);
+}
+
+// "xrd001 = (  1.2345E+05 'filters/xrd1.dat')"; nullopt, with the fault
+// when a field is at fault, when the line is not laid out so.
+std::optional<FilterSignal> XrdSignal(const QString& line, QString& fault)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^xrd(\d{3}) = \(.* '(.*)'\) *$)"));
     const QRegularExpressionMatch match = pattern.match(line);
     if (!match.hasMatch())
         return std::nullopt;
-    const std::optional<double> value = ParseResultNumber(match.capturedView(2));
-    if (!value)
+    const FieldReading value = ReadFixedField(line, kXrdSignalField);
+    if (!value.number) {
+        fault = value.fault;
+        return std::nullopt;
+    }
+    if (QStringView(line).mid(kXrdSignalField.LastColumn(), 2) != QLatin1String(" '"))
         return std::nullopt;
     const QString name = QStringLiteral("X-ray diode %1").arg(match.captured(1).toInt());
-    const QString file = QFileInfo(match.captured(3).trimmed()).fileName();
-    return FilterSignal{file.isEmpty() ? name : name + QStringLiteral(" (") + file + QLatin1Char(')'), *value};
+    const QString file = QFileInfo(match.captured(2).trimmed()).fileName();
+    return FilterSignal{file.isEmpty() ? name : name + QStringLiteral(" (") + file + QLatin1Char(')'), *value.number};
 }
 
-// The line's pair "channel value" of a filter block.
-std::optional<double> ChannelValue(const QString& line, std::size_t channel)
+// Whether the line is one of a filter block's records "channel value": it
+// opens with the blanks of the channel's I7, where the lines after the
+// block do not.
+bool IsChannelLine(const QString& line)
 {
-    const std::optional<std::vector<double>> numbers = ParseResultNumbers(line);
-    if (!numbers || numbers->size() != 2 || (*numbers)[0] != static_cast<double>(channel))
-        return std::nullopt;
-    return (*numbers)[1];
+    return line.startsWith(QLatin1Char(' ')) && !line.trimmed().isEmpty();
 }
 
 }  // namespace
@@ -52,19 +73,29 @@ FileRead<StepSummary> ReadSimulationSummary(const QString& path)
         return read;
     }
     int xrdCount = 0;
-    for (const QString& line : text.lines) {
+    for (qsizetype i = 0; i < text.lines.size(); ++i) {
+        const QString& line = text.lines[i];
+        QString fault;
         if (line.startsWith(kTimeLabel)) {
-            read.data.time = ParseResultNumber(QStringView(line).mid(kTimeLabel.size()).trimmed());
+            const FieldReading time = ReadFixedField(line, kTimeField);
+            read.data.time = time.number;
+            fault = time.fault;
         } else if (line.startsWith(kXrdCountLabel)) {
             xrdCount = line.mid(kXrdCountLabel.size()).trimmed().toInt();
         } else if (line.startsWith(QLatin1String("xrd"))) {
-            const std::optional<FilterSignal> signal = XrdSignal(line);
-            if (!signal) {
-                read.problem = FileProblem(
-                    path, QStringLiteral("the X-ray diode line \"%1\" cannot be read.").arg(QuotedLine(line)));
+            const std::optional<FilterSignal> signal = XrdSignal(line, fault);
+            if (!signal && fault.isEmpty()) {
+                read.problem = FileProblem(path, QStringLiteral("the X-ray diode line \"%1\" (%2) cannot be read.")
+                                                     .arg(QuotedLine(line), LineName(text, i)));
                 return read;
             }
-            read.data.xrd.push_back(*signal);
+            if (signal)
+                read.data.xrd.push_back(*signal);
+        }
+        if (!fault.isEmpty()) {
+            read.problem = FileProblem(path, QStringLiteral("%1 reads \"%2\": %3.")
+                                                 .arg(LineName(text, i), QuotedLine(line), fault));
+            return read;
         }
     }
     if (!read.data.time)
@@ -89,18 +120,31 @@ FileRead<std::vector<FilterSignal>> ReadFramingCameraSignals(const QString& path
     FileRead<std::vector<FilterSignal>> read;
     const ResultText text = ReadResultText(path, ResultPart::LastLines, kFilterBlockBytes);
     read.problem = text.cutShort && text.problem.isEmpty() ? CutShortProblem(path) : text.problem;
-    const qsizetype block = text.lines.indexOf(kFramingCameraBlock);
+    static const QRegularExpression title(QStringLiteral("^") + QRegularExpression::escape(QString(kFramingCameraBlock)) +
+                                          QStringLiteral(" *$"));
+    const qsizetype block = text.lines.indexOf(title);
     if (block < 0)
         return read;
     qsizetype i = block + 1;
     while (i < text.lines.size() && !text.lines[i].trimmed().startsWith(kBlockRule))
         ++i;
     for (++i; i < text.lines.size() && text.lines[i].trimmed().isEmpty(); ++i) { }
-    for (; i < text.lines.size(); ++i) {
-        const std::optional<double> value = ChannelValue(text.lines[i], read.data.size() + 1);
-        if (!value)
-            break;
-        read.data.push_back({QStringLiteral("Framing camera %1").arg(read.data.size() + 1), *value});
+    std::vector<double> numbers;
+    QString fault;
+    for (; i < text.lines.size() && IsChannelLine(text.lines[i]); ++i) {
+        const std::size_t channel = read.data.size() + 1;
+        const bool numbered = ReadFixedRecord(text.lines[i], kChannelFields, numbers, fault);
+        if (!numbered || numbers[0] != static_cast<double>(channel)) {
+            read.problem = FileProblem(path, QStringLiteral("%1 should give the signal of framing camera %2 but reads "
+                                                            "\"%3\"%4.")
+                                                 .arg(LineName(text, i))
+                                                 .arg(channel)
+                                                 .arg(QuotedLine(text.lines[i]),
+                                                      numbered ? QString() : QStringLiteral(": ") + fault));
+            read.data.clear();
+            return read;
+        }
+        read.data.push_back({QStringLiteral("Framing camera %1").arg(channel), numbers[1]});
     }
     return read;
 }

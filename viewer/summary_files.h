@@ -3,7 +3,9 @@
 // The summaries of a time step: the simulation summary (.sim), with the
 // step's simulation time and the space-integrated X-ray diode signals, and
 // the main output (.log), whose closing block gives the signals of every
-// filter: the X-ray diodes and the framing cameras.
+// filter: the X-ray diodes and the framing cameras. Each value is read at
+// the columns the run writes it to, and one that does not fill them is
+// refused naming its line.
 
 #include "viewer/result_text.h"
 

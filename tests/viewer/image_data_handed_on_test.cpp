@@ -354,7 +354,8 @@ TEST(ViewerImageDataHandedOn, TheExportOfASpaceResolvedSpectrumDrawnAtScreenReso
             known.xs.push_back(100.0 + 2.5 * e);
             for (int s = 0; s < 40; ++s) {
                 const double flux = (e == 733 && s == 17) ? 4.905e9 : 1.0e6 * (1 + e) * (1 + s % 7);
-                std::snprintf(line, sizeof line, "%.6E %.6E %.6E\n", 100.0 + 2.5 * e, -0.039 + 0.002 * s, flux);
+                std::snprintf(line, sizeof line, "%12.5E  %12.5E  %12.5E  \n", 100.0 + 2.5 * e, -0.039 + 0.002 * s,
+                              flux);
                 file << line;
             }
         }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 
 namespace didevod::test {
@@ -60,11 +62,16 @@ std::string IsoSurfaces(int energies, int depths)
 {
     std::string text = Opening(1) + "#    Number of plot photon energies:    " + std::to_string(energies) +
         "\n#    Number of optical depth iso-surfs: " + std::to_string(depths) + "\n#\n#\n";
-    for (int n = 1; n <= energies; ++n)
-        text += "#    Plot photon energy[" + std::to_string(n) + "]:    " + std::to_string(100 * n) + ".0\n";
+    char line[64];
+    for (int n = 1; n <= energies; ++n) {
+        std::snprintf(line, sizeof line, "#    Plot photon energy[%03d]:  %12.4E\n", n, 100.0 * n);
+        text += line;
+    }
     text += "#\n";
-    for (int k = 1; k <= depths; ++k)
-        text += "#    Optical depth iso-surf[" + std::to_string(k) + "]:    " + std::to_string(k) + ".0\n";
+    for (int k = 1; k <= depths; ++k) {
+        std::snprintf(line, sizeof line, "#    Optical depth iso-surf[%03d]:  %12.4E\n", k, double(k));
+        text += line;
+    }
     text += "#\n   0.0000E+00   0.0000E+00  0.0000000E+00  0.0000000E+00  0.0000000E+00    0.0000000E+00"
             "  0.0000000E+00  1.0000000E+00       1";
     return text + ValueList(std::size_t(energies) * std::size_t(depths), 50, 118, "  1.00000000E+00");

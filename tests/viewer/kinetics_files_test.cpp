@@ -230,7 +230,8 @@ TEST_F(HeatedTimeDependentPopulations, ADamagedFileKeepsTheZonesBeforeTheFault)
          "Hydro zone index = 1e+300"},
         {"a count beyond any integer", hugeCount, 0,
          "heated_time_dependent_0002.pop: line 24 should give the number of groups but reads \"# Energy Levels, "
-         "collapsed     (1e+300 groups)\"."},
+         "collapsed     (1e+300 groups)\": columns 33-38 hold \"1e+300\", which is no whole number from 0 to "
+         "2147483647."},
         {"a line outside the blocks", strayLine, 2,
          "heated_time_dependent_0002.pop: line 86 lies outside the tables and the zone blocks: \"11        "
          "1.0000E-01\". The zones before it are shown."},
@@ -312,8 +313,9 @@ TEST(SphereNonlocalRates, ADamagedFileSaysWhatIsWrong)
          "sphere_nonlocal_0001.hcr: the header gives 9 zones and the file holds 5 of them."},
         {"no count", noCount, 0, "sphere_nonlocal_0001.hcr: the header does not give the number of zones."},
         {"a line out of order", text.substr(0, text.rfind("       5 ")) + "       7   1.0E+00 1 1 1 1\n", 4,
-         "sphere_nonlocal_0001.hcr: line 21 should hold the rates of zone 5 but reads \"7   1.0E+00 1 1 1 1\". "
-         "The zones before it are shown."},
+         "sphere_nonlocal_0001.hcr: line 21 should hold the rates of zone 5 but reads \"7   1.0E+00 1 1 1 1\": "
+         "columns 9-23 hold \"1.0E+00 1 1\", which stops short of the field's last column. The zones before it are "
+         "shown."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -290,7 +290,8 @@ TEST_F(ViewerSlabFiles, AnImageCutShortOrGarbledIsNotShown)
     const FileRead<ImagePlaneFile> bad = ReadDetectorImageFile(Q(copy));
     EXPECT_TRUE(bad.data.PixelCount() == 0);
     EXPECT_TRUE(bad.problem.startsWith("slab_0002.dti: line ")) << bad.problem.toStdString();
-    EXPECT_NE(bad.problem.indexOf("is not the record of pixel 9."), -1) << bad.problem.toStdString();
+    EXPECT_NE(bad.problem.indexOf("the record of pixel 9, is damaged: columns 1-12 hold \"abcd"), -1)
+        << bad.problem.toStdString();
 }
 
 // ---- Header counts the file cannot hold
@@ -536,11 +537,13 @@ TEST_F(ViewerSlabFiles, ALongLineIsReadWholeAndQuotedInPart)
         {".sim", "xrd001 = (", "xrd001 = (" + longLine,
          [](const QString& p) { return FileRead<Spectrum>{{}, ReadSimulationSummary(p).problem}; },
          "slab_0001.sim: the X-ray diode line \"xrd001 = (" + std::string(190, '7') +
-             "... ({length} characters)\" cannot be read.",
+             "... ({length} characters)\" (line 8) cannot be read.",
          0},
         {".sis", "\n", "\n1.0" + std::string(60'000, ' ') + "x\n", readSpectrum,
          "slab_0001.sis: line 2 should hold a photon energy and a spectral flux but reads \"1.0" +
-             std::string(197, ' ') + "... ({length} characters)\". The lines before it are shown.",
+             std::string(197, ' ') +
+             "... ({length} characters)\": columns 1-12 hold \"1.0\", which stops short of the field's last "
+             "column. The lines before it are shown.",
          1},
         {".sis", "\n", "\n" + tooLong + "\n", readSpectrum,
          "slab_0001.sis: line 2 is longer than 65536 bytes: the file is damaged and is read no further.", 1},
@@ -614,8 +617,7 @@ TEST(ViewerLargeFiles, AFileIsReadAsFarAsItsLinesGoWhateverItsSize)
         {StepFile(slab, 1, ".dti"),
          [&](const QString& p) { return header(ReadDetectorImageFile(p, ResultPart::HeaderLines)); }, "", true},
         {StepFile(slab, 1, ".dti"), [&](const QString& p) { return pixels(ReadDetectorImageFile(p)); },
-         "slab_0001.dti: line {line}" + gap +
-             " The image has 9 pixels and the file holds 9 of them, so no image is shown.",
+         "slab_0001.dti: line {line}" + gap + " The image has 9 pixels, so no image is shown.",
          false},
         {StepFile(slab, 1, ".ods"),
          [&](const QString& p) { return header(ReadIsoSurfaceFile(p, ResultPart::HeaderLines)); }, "", true},
@@ -652,8 +654,8 @@ TEST(ViewerLargeFiles, AFileIsReadAsFarAsItsLinesGoWhateverItsSize)
 // the lines read are dropped as the reading passes them.
 TEST(ViewerLargeFilesBudget, ReadingAFileHoldsItsNumbersNotItsLines)
 {
-    // 1,000,000 lines of a strip's spectrum, three numbers on 40 bytes each:
-    // 40 MB of text, 8 MB of values kept.
+    // 1,000,000 lines of a strip's spectrum, three numbers on 43 bytes each
+    // as a run writes them: 43 MB of text, 8 MB of values kept.
     TempDir directory;
     const fs::path file = directory.path() / "run_0001.srh";
     {
@@ -661,7 +663,7 @@ TEST(ViewerLargeFilesBudget, ReadingAFileHoldsItsNumbersNotItsLines)
         char line[64];
         for (int e = 0; e < 1000; ++e)
             for (int strip = 0; strip < 1000; ++strip) {
-                std::snprintf(line, sizeof line, "  %11.5E  %11.4E  %11.4E\n", 100.0 + e, 1e-4 * strip, 1.0 + strip);
+                std::snprintf(line, sizeof line, "%12.5E  %12.5E  %12.5E  \n", 100.0 + e, 1e-4 * strip, 1.0 + strip);
                 out << line;
             }
     }
@@ -787,7 +789,8 @@ TEST(ViewerRepeatedEnergies, OnlyADecreasingEnergyIsRefused)
 {
     TempDir directory;
     const fs::path sis = directory.path() / "r_0001.sis";
-    WriteFileText(sis, " 1.00000E+02 1.0E+10\n 1.00000E+02 1.0E+10\n 1.10000E+02 2.0E+10\n 1.05000E+02 3.0E+10\n");
+    WriteFileText(sis, " 1.00000E+02 1.00000E+10\n 1.00000E+02 1.00000E+10\n 1.10000E+02 2.00000E+10\n"
+                       " 1.05000E+02 3.00000E+10\n");
     const FileRead<Spectrum> spectrum = ReadIntegratedSpectrum(Q(sis));
     EXPECT_EQ(spectrum.data.energies, (std::vector<double>{100, 100, 110}));
     EXPECT_EQ(spectrum.problem,
@@ -797,8 +800,8 @@ TEST(ViewerRepeatedEnergies, OnlyADecreasingEnergyIsRefused)
     const fs::path srh = directory.path() / "r_0001.srh";
     std::string strips;
     for (const char* energy : {"1.00000E+02", "1.00000E+02", "1.00000E+02", "1.10000E+02", "1.05000E+02"})
-        for (const char* position : {"-1.0E-03", "1.0E-03"})
-            strips += std::string(" ") + energy + "  " + position + "  1.0E+09\n";
+        for (const char* position : {"-1.00000E-03", " 1.00000E-03"})
+            strips += std::string(" ") + energy + "  " + position + "   1.00000E+09  \n";
     WriteFileText(srh, strips);
     const FileRead<ResolvedSpectrum> resolved = ReadResolvedSpectrum(Q(srh));
     EXPECT_EQ(resolved.data.positions, (std::vector<double>{-1e-3, 1e-3}));

@@ -34,7 +34,7 @@ inline void WriteUnevenMap(const std::filesystem::path& file, int strips, int li
         for (int s = 0; s < strips; ++s) {
             const double usual = 1.0e6 * (1 + energy) * (1 + s % 7) * (again ? 1.000003 : 1.0);
             const double flux = energy == 40 && s == strips / 2 ? 4.905e9 : usual;
-            std::snprintf(text, sizeof text, " %.6E  %.6E  %.6E\n", 100.0 * std::pow(1.003, energy),
+            std::snprintf(text, sizeof text, "%12.5E  %12.5E  %12.5E  \n", 100.0 * std::pow(1.003, energy),
                           -0.039 + 0.002 * s, flux);
             out << text;
         }

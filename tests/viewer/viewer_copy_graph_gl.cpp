@@ -181,7 +181,7 @@ void WriteSpectrumMap(const fs::path& file, int strips, int energies)
     char line[96];
     for (int e = 0; e < energies; ++e)
         for (int s = 0; s < strips; ++s) {
-            std::snprintf(line, sizeof line, " %.5E  %.5E  %.5E\n", 100.0 + 2.5 * e, -0.05 + 1e-4 * s,
+            std::snprintf(line, sizeof line, "%12.5E  %12.5E  %12.5E  \n", 100.0 + 2.5 * e, -0.05 + 1e-4 * s,
                           1.0e6 * (1 + e) * (1 + s % 7));
             out << line;
         }

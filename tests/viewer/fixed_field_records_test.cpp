@@ -1,0 +1,272 @@
+// Every reader of the fixed-field files a run writes, walked over a record
+// the engine wrote with each of its fields cut by one column ("2.238E-0"
+// where the run wrote "2.238E-02"): each case is refused with a message
+// that names the line, never read as the number the cut field spells. The
+// same record with blanks after its last field still reads.
+
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer/engine_runs.h"
+#include "viewer/fixed_fields.h"
+#include "viewer/heating_cooling_files.h"
+#include "viewer/image_plane_files.h"
+#include "viewer/population_files.h"
+#include "viewer/spectrum_files.h"
+#include "viewer/summary_files.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace didevod::test::fixed_field_records {
+namespace {
+
+namespace fs = std::filesystem;
+
+using ProblemOf = std::function<QString(const QString& path)>;
+
+// A record's line of a file (from 1) and the fields a reader takes from it.
+struct RecordLine {
+    std::string what;
+    std::size_t line;
+    std::vector<FixedField> fields;
+};
+
+// The number of the `nth` line (from 1) of the text that `is` picks; 0 when
+// there is none.
+std::size_t LineNumberOf(const std::string& text, const std::function<bool(const std::string&)>& is, int nth = 1)
+{
+    const std::vector<std::string> lines = SplitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (is(lines[i]) && --nth == 0)
+            return i + 1;
+    ADD_FAILURE() << "no such line";
+    return 0;
+}
+
+// The number of the first line after line `after` that `is` picks; 0 when
+// there is none.
+std::size_t LineNumberAfter(const std::string& text, std::size_t after,
+                            const std::function<bool(const std::string&)>& is)
+{
+    const std::vector<std::string> lines = SplitLines(text);
+    for (std::size_t i = after; i < lines.size(); ++i)
+        if (is(lines[i]))
+            return i + 1;
+    ADD_FAILURE() << "no such line after line " << after;
+    return 0;
+}
+
+std::string LineOf(const std::string& text, std::size_t number)
+{
+    const std::vector<std::string> lines = SplitLines(text);
+    return number >= 1 && number <= lines.size() ? lines[number - 1] : std::string();
+}
+
+bool StartsWith(const std::string& line, const std::string& start)
+{
+    return line.compare(0, start.size(), start) == 0;
+}
+
+bool IsRecord(const std::string& line)
+{
+    return !line.empty() && line[0] != '#';
+}
+
+// The fields `lead`, then those of `width` columns from `listColumn` to the
+// line's end.
+std::vector<FixedField> LeadAndList(std::vector<FixedField> lead, int listColumn, int width, const std::string& line)
+{
+    for (int column = listColumn; column + width - 1 <= static_cast<int>(line.size()); column += width)
+        lead.push_back({column, width});
+    return lead;
+}
+
+// The text with the last column of `field` on line `number` removed: the
+// field written a column short, the rest of the line a column to the left.
+std::string WithFieldCut(const std::string& text, std::size_t number, FixedField field)
+{
+    std::size_t start = 0;
+    for (std::size_t n = 1; n < number; ++n)
+        start = text.find('\n', start) + 1;
+    return std::string(text).erase(start + static_cast<std::size_t>(field.LastColumn()) - 1, 1);
+}
+
+// The text with `blanks` after every line's last character.
+std::string WithTrailingBlanks(const std::string& text, const std::string& blanks)
+{
+    std::string changed;
+    for (const std::string& line : SplitLines(text))
+        changed += line + blanks + '\n';
+    return changed;
+}
+
+bool NamesLine(const QString& problem, std::size_t line)
+{
+    return problem.contains(QRegularExpression(QStringLiteral("\\bline %1\\b").arg(line)));
+}
+
+// Reads the file as written, then a copy with each field of each record cut
+// by one column: the first reads without a problem, every copy is refused
+// naming the record's line. The same file with a blank after each line
+// reads without a problem too.
+void ExpectEveryCutFieldRefused(const fs::path& file, const std::vector<RecordLine>& records,
+                                const ProblemOf& problemOf)
+{
+    ASSERT_EQ(problemOf(Q(file)).toStdString(), "") << file;
+    const std::string text = ReadFileText(file);
+    TempDir directory;
+    const fs::path copy = directory.path() / file.filename();
+    WriteFileText(copy, WithTrailingBlanks(text, " "));
+    EXPECT_EQ(problemOf(Q(copy)).toStdString(), "") << "a blank after every line";
+    for (const RecordLine& record : records) {
+        ASSERT_FALSE(record.fields.empty()) << record.what;
+        for (const FixedField& field : record.fields) {
+            SCOPED_TRACE(record.what + ", line " + std::to_string(record.line) + ", columns " +
+                         std::to_string(field.firstColumn) + "-" + std::to_string(field.LastColumn()));
+            WriteFileText(copy, WithFieldCut(text, record.line, field));
+            const QString problem = problemOf(Q(copy));
+            EXPECT_TRUE(NamesLine(problem, record.line)) << problem.toStdString();
+        }
+    }
+}
+
+// A detector image's record: x, y (1PE12.4), the image-point value
+// (1PE11.3), the pixel index (I8), then its values (1PE11.3).
+std::vector<FixedField> DetectorImageFields(const std::string& line)
+{
+    return LeadAndList({{1, 12}, {13, 12}, {25, 11}, {36, 8}}, 44, 11, line);
+}
+
+QString ImageProblem(const QString& path)
+{
+    const FileRead<ImagePlaneFile> read = ReadDetectorImageFile(path);
+    EXPECT_TRUE(!read.problem.isEmpty() || read.data.PixelCount() > 0);
+    return read.problem;
+}
+
+TEST(ViewerFixedFieldRecords, EveryFieldOfAnImageRecordCutByAColumnIsRefusedNamingItsLine)
+{
+    for (const ExampleRun* run : {&SlabRun(), &CylinderDiskRun()}) {
+        SCOPED_TRACE(run->name);
+        const fs::path directory = RunDirectoryOf(*run);
+        ASSERT_FALSE(directory.empty());
+        const fs::path file = StepFile(directory, 1, ".dti");
+        const std::string text = ReadFileText(file);
+        // The record of pixel 5, amid the others.
+        const std::size_t line = LineNumberOf(text, IsRecord, 5);
+        ExpectEveryCutFieldRefused(file, {{"pixel 5", line, DetectorImageFields(LineOf(text, line))}}, ImageProblem);
+    }
+}
+
+TEST(ViewerFixedFieldRecords, EveryFieldOfAnIsoSurfaceRecordCutByAColumnIsRefusedNamingItsLine)
+{
+    const fs::path directory = RunDirectoryOf(SlabRun());
+    ASSERT_FALSE(directory.empty());
+    const fs::path file = StepFile(directory, 1, ".ods");
+    const std::string text = ReadFileText(file);
+    const std::size_t line = LineNumberOf(text, IsRecord, 5);
+    // x, y (1PE13.4), the two ends of the line of sight (3E15.7 each, 2X
+    // between), the pixel index (I8), then the depths (1PE16.8).
+    const std::vector<FixedField> fields = LeadAndList(
+        {{1, 13}, {14, 13}, {27, 15}, {42, 15}, {57, 15}, {74, 15}, {89, 15}, {104, 15}, {119, 8}}, 127, 16,
+        LineOf(text, line));
+    ExpectEveryCutFieldRefused(file, {{"pixel 5", line, fields}}, [](const QString& path) {
+        return ReadIsoSurfaceFile(path).problem;
+    });
+}
+
+TEST(ViewerFixedFieldRecords, EveryFieldOfASpectrumLineCutByAColumnIsRefusedNamingItsLine)
+{
+    const fs::path directory = RunDirectoryOf(SlabRun());
+    ASSERT_FALSE(directory.empty());
+    const auto middle = [](const fs::path& file) { return SplitLines(ReadFileText(file)).size() / 2; };
+    const fs::path sis = StepFile(directory, 1, ".sis");
+    ExpectEveryCutFieldRefused(sis, {{"a point", middle(sis), {{1, 12}, {13, 12}}}},
+                               [](const QString& path) { return ReadIntegratedSpectrum(path).problem; });
+    for (const char* extension : {".srh", ".srv"}) {
+        SCOPED_TRACE(extension);
+        const fs::path strips = StepFile(directory, 1, extension);
+        ExpectEveryCutFieldRefused(strips, {{"a strip's point", middle(strips), {{1, 12}, {15, 12}, {29, 12}}}},
+                                   [](const QString& path) { return ReadResolvedSpectrum(path).problem; });
+    }
+    const fs::path sra = StepFile(directory, 1, ".sra");
+    const std::string text = ReadFileText(sra);
+    // Pixel 2's block: its position line, and its first point.
+    const std::size_t position = LineNumberOf(text, [](const std::string& line) { return line == "#"; }, 3) + 1;
+    ExpectEveryCutFieldRefused(sra,
+                               {{"a pixel's position", position, {{1, 12}, {13, 12}}},
+                                {"a pixel's point", position + 2, {{1, 12}, {13, 12}}}},
+                               [](const QString& path) { return ReadPixelSpectra(path).problem; });
+}
+
+TEST(ViewerFixedFieldRecords, EveryFieldOfAZonesRatesCutByAColumnIsRefusedNamingItsLine)
+{
+    const fs::path directory = RunDirectoryOf(SphereNonlocalRun());
+    ASSERT_FALSE(directory.empty());
+    const fs::path file = StepFile(directory, 1, ".hcr");
+    const std::size_t line = LineNumberOf(ReadFileText(file), IsRecord, 3);
+    ExpectEveryCutFieldRefused(file,
+                               {{"zone 3", line, {{1, 8}, {9, 15}, {24, 15}, {39, 15}, {54, 15}, {69, 15}}},
+                                {"the zone count", LineNumberOf(ReadFileText(file), [](const std::string& l) {
+                                     return StartsWith(l, "# Number of Zones:");
+                                 }),
+                                 {{20, 8}}}},
+                               [](const QString& path) { return ReadHeatingCoolingRates(path).problem; });
+}
+
+TEST(ViewerFixedFieldRecords, EveryFieldOfAPopulationFilesRowsCutByAColumnIsRefusedNamingItsLine)
+{
+    for (const ExampleRun* run : {&HeatedTimeDependentRun(), &SphereNonlocalRun()}) {
+        SCOPED_TRACE(run->name);
+        const fs::path directory = RunDirectoryOf(*run);
+        ASSERT_FALSE(directory.empty());
+        const fs::path file = StepFile(directory, 1, ".pop");
+        const std::string text = ReadFileText(file);
+        const auto startsWith = [](const char* start) {
+            return [start](const std::string& line) { return StartsWith(line, start); };
+        };
+        const std::size_t group =
+            LineNumberAfter(text, LineNumberOf(text, startsWith("# Energy Levels, collapsed")), IsRecord) + 1;
+        const std::size_t zone = LineNumberOf(text, startsWith("# DCA zone index"), 2);
+        std::vector<FixedField> heading{{20, 6}, {52, 6}};
+        if (LineOf(text, zone).size() >= 91)
+            heading.push_back({80, 12});
+        const std::size_t population = LineNumberAfter(text, zone, IsRecord) + 1;
+        ExpectEveryCutFieldRefused(file,
+                                   {{"group 2", group, {{1, 6}, {13, 2}, {25, 2}, {37, 10}}},
+                                    {"the second zone's heading", zone, heading},
+                                    {"its second group's population", population, {{1, 6}, {13, 12}}}},
+                                   [](const QString& path) { return ReadPopulationFile(path).problem; });
+    }
+}
+
+TEST(ViewerFixedFieldRecords, EveryFieldOfASummarysSignalCutByAColumnIsRefusedNamingItsLine)
+{
+    const fs::path directory = RunDirectoryOf(SlabRun());
+    ASSERT_FALSE(directory.empty());
+    const fs::path sim = StepFile(directory, 1, ".sim");
+    const std::string summary = ReadFileText(sim);
+    ExpectEveryCutFieldRefused(
+        sim,
+        {{"the time", LineNumberOf(summary, [](const std::string& l) { return StartsWith(l, "time ="); }), {{7, 15}}},
+         {"the X-ray diode", LineNumberOf(summary, [](const std::string& l) { return StartsWith(l, "xrd001"); }),
+          {{11, 12}}}},
+        [](const QString& path) { return ReadSimulationSummary(path).problem; });
+    const fs::path log = StepFile(directory, 1, ".log");
+    const std::string output = ReadFileText(log);
+    const std::size_t block = LineNumberOf(output, [](const std::string& l) {
+        return StartsWith(l, "FFC Fluxes For Each Filter Response Function");
+    });
+    const std::size_t first =
+        LineNumberAfter(output, block, [](const std::string& l) { return StartsWith(l, "      1 "); });
+    ExpectEveryCutFieldRefused(log, {{"framing camera 1", first, {{1, 7}, {19, 12}}}},
+                               [](const QString& path) { return ReadFramingCameraSignals(path).problem; });
+}
+
+}  // namespace
+}  // namespace didevod::test::fixed_field_records
