@@ -122,11 +122,10 @@ bool ReadFixedRecord(QStringView line, std::span<const FixedField> fields, std::
 bool AppendFixedFieldNumbers(QStringView line, int firstColumn, int width, std::vector<double>& numbers,
                              QString& fault)
 {
-    qsizetype written = line.size();
-    while (written > 0 && IsBlank(line[written - 1]))
-        --written;
     const std::size_t before = numbers.size();
-    for (FixedField field{firstColumn, width}; field.firstColumn <= written; field.firstColumn += width) {
+    for (FixedField field{firstColumn, width}; field.firstColumn <= line.size(); field.firstColumn += width) {
+        if (field.LastColumn() > line.size() && line.mid(field.firstColumn - 1).trimmed().isEmpty())
+            break;  // blanks after the last field, fewer than a field's columns
         const FieldReading reading = ReadFixedField(line, field);
         if (!reading.number) {
             numbers.resize(before);

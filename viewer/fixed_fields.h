@@ -11,8 +11,8 @@
 // column or more, "2.238E-0" for "2.238E-02" in an E11.3 field), and so is
 // one that is blank, no number or not finite: it is never read as another
 // number, and the reader says which columns of the line are at fault and
-// why. Blanks after a line's last field are no field: the lines a run
-// writes may end in blanks.
+// why. Blanks after a line's last field, fewer than a field's columns, are
+// no field: a line that ends in a blank still reads.
 
 #include <QString>
 #include <QStringView>
@@ -58,8 +58,9 @@ bool ReadFixedRecord(QStringView line, std::span<const FixedField> fields, std::
                      QString& fault);
 
 // The numbers of the line's fields of `width` columns from `firstColumn` to
-// its last character that is no blank, appended to `numbers`. False, with
-// the fault and none appended, when one of them does not read, a last field
-// cut short by the line's end included.
+// its end, appended to `numbers`; blanks after the last field that fill no
+// field's columns are no field. False, with the fault and none appended,
+// when one of them does not read, a blank field or a last field cut short
+// by the line's end included.
 bool AppendFixedFieldNumbers(QStringView line, int firstColumn, int width, std::vector<double>& numbers,
                              QString& fault);

@@ -2,7 +2,9 @@
 // a pixel index of eight digits touches the value before it, a negative
 // value fills its field, an exponent of three digits is written without
 // its E. An image of more than 10^7 pixels, a rectangle and a disk, is read
-// from its file with every pixel's value and drawn.
+// from its file with every pixel's value and drawn. A damaged record, a
+// line too long and a pixel off the grid are named with the file and the
+// line, and with what damages them.
 
 #include "plot/detector_image_layout.h"
 #include "tests/support/file_text.h"
@@ -236,6 +238,119 @@ TEST(ViewerImagePlaneRecords, ADamagedRecordIsNamedWithoutACountOfTheRecordsAfte
     EXPECT_EQ(read.problem.toStdString(),
               "damaged_0001.dti: line 20 is not the record of pixel 2. The image has 4 pixels, so no image is "
               "shown.");
+}
+
+// ---- Damaged records, named for what damages them
+
+// A detector image of 1 x 4 pixels as a run writes it, each record the
+// position, the image-point value, the index and the areal density.
+std::string FourPixelImage()
+{
+    std::string text = DetectorImageHeader(false, 1, 4, 1e-3);
+    const std::array<double, 1> arealDensity{2.238e-2};
+    for (std::int64_t k = 1; k <= 4; ++k)
+        AppendDetectorImageRecord(text, 0.0, 1e-3 * double(k - 1), 1.0, k, arealDensity);
+    return text;
+}
+
+// The line (from 1) of the record of pixel `pixel` of a text that holds a
+// header and one line per record.
+std::size_t RecordLineOf(const std::string& text, int pixel)
+{
+    std::size_t headerLines = 0;
+    for (std::size_t at = 0; text.compare(at, 1, "#") == 0; at = text.find('\n', at) + 1)
+        ++headerLines;
+    return headerLines + static_cast<std::size_t>(pixel);
+}
+
+// The start of line `line` (from 1) of the text.
+std::size_t LineStart(const std::string& text, std::size_t line)
+{
+    std::size_t at = 0;
+    for (std::size_t n = 1; n < line; ++n)
+        at = text.find('\n', at) + 1;
+    return at;
+}
+
+// A field of pixel 2's record damaged in each way a field can be: the
+// message names its line, its columns and what damages it, never "not the
+// record of pixel 2", and no image is made.
+TEST(ViewerImagePlaneRecords, ADamagedFieldIsNamedWithItsLineAndWhatDamagesIt)
+{
+    const std::string text = FourPixelImage();
+    const std::size_t line = RecordLineOf(text, 2);
+    const std::size_t areal = LineStart(text, line) + 43;  // columns 44-54
+    const struct {
+        const char* what;
+        std::string field;  // 11 characters
+        std::string fault;
+    } cases[] = {
+        {"cut by a column", "  2.238E-0 ", "hold \"2.238E-0\", which stops short of the field's last column"},
+        {"NaN", "        NaN", "hold \"NaN\", which is not a finite number"},
+        {"an infinity", "   Infinity", "hold \"Infinity\", which is not a finite number"},
+        {"beyond the doubles", "  1.000+400", "hold \"1.000+400\", which lies beyond the range of numbers"},
+        {"hexadecimal", "     0x1p+3", "hold \"0x1p+3\", which is no number"},
+        {"blank", std::string(11, ' '), "are blank"},
+        {"a byte above 127", "  2.238\xC9-02", "hold a character that is no printable ASCII (code 201) in column 51"},
+        {"a NUL", std::string("  2.238\0-02", 11), "hold a character that is no printable ASCII (code 0) in column 51"},
+    };
+    TempDir directory;
+    const fs::path file = directory.path() / "damaged_0001.dti";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.field.size(), 11u);
+        WriteFileText(file, std::string(text).replace(areal, 11, c.field));
+        const FileRead<ImagePlaneFile> read = ReadDetectorImageFile(Q(file));
+        EXPECT_EQ(read.data.PixelCount(), 0u);
+        EXPECT_EQ(read.problem.toStdString(), "damaged_0001.dti: line " + std::to_string(line) +
+                                                  ", the record of pixel 2, is damaged: columns 44-54 " + c.fault +
+                                                  ". The image has 4 pixels, so no image is shown.");
+    }
+}
+
+// A record's line longer than any a run writes ends the reading there: the
+// message counts the pixels of the image, not the records read before it as
+// though they were the file's.
+TEST(ViewerImagePlaneRecords, ALineTooLongAmidTheRecordsGivesNoCountOfTheFilesRecords)
+{
+    std::string text = FourPixelImage();
+    const std::size_t line = RecordLineOf(text, 3);
+    text.insert(text.find('\n', LineStart(text, line)), std::size_t{70'000}, ' ');
+    TempDir directory;
+    const fs::path file = directory.path() / "long_0001.dti";
+    WriteFileText(file, text);
+    const FileRead<ImagePlaneFile> read = ReadDetectorImageFile(Q(file));
+    EXPECT_EQ(read.data.PixelCount(), 0u);
+    EXPECT_EQ(read.problem.toStdString(),
+              "long_0001.dti: line " + std::to_string(line) +
+                  " is longer than 65536 bytes: the file is damaged and is read no further. The image has 4 pixels, "
+                  "so no image is shown.");
+}
+
+// A pixel placed off the grid its neighbours make is named with its file
+// and the line of its record.
+TEST(ViewerImagePlaneRecords, APixelOffTheImagesGridIsNamedWithItsFileAndLine)
+{
+    std::string text = DetectorImageHeader(false, 2, 2, 1e-3);
+    const DetectorImageGrid layout{false, 2, 2, 1e-3, 1e-3};
+    const std::array<double, 1> arealDensity{1.0};
+    for (int k = 0; k < 4; ++k) {
+        const ImagePlanePoint at = NominalPixelCentre(layout, k);
+        AppendDetectorImageRecord(text, k == 3 ? at.x + 2.5e-4 : at.x, at.y, 1.0, k + 1, arealDensity);
+    }
+    TempDir directory;
+    const fs::path file = directory.path() / "grid_0001.dti";
+    WriteFileText(file, text);
+    const FileRead<ImagePlaneFile> read = ReadDetectorImageFile(Q(file));
+    ASSERT_EQ(read.problem.toStdString(), "");
+    QString problem;
+    EXPECT_FALSE(RectangleImageCells(read.data, 0, &problem));
+    const std::string named = "grid_0001.dti: line " + std::to_string(RecordLineOf(text, 4)) +
+        ", the record of pixel 4, places its pixel at (";
+    EXPECT_EQ(problem.toStdString().substr(0, named.size()), named) << problem.toStdString();
+    EXPECT_TRUE(problem.endsWith(QStringLiteral("cm: the pixel positions do not form the image's grid of 2 x 2 "
+                                                "pixels.")))
+        << problem.toStdString();
 }
 
 }  // namespace
