@@ -153,7 +153,8 @@ void ReadHeaderLine(const QString& line, qsizetype number, Header& header)
         ReadGridLine(line, header);
     }
     if (!fault.isEmpty() && header.problem.isEmpty())
-        header.problem = QStringLiteral("line %1 of the header reads \"%2\": %3.").arg(number).arg(QuotedLine(line), fault);
+        header.problem =
+            QStringLiteral("line %1 of the header reads \"%2\": %3.").arg(number).arg(QuotedLine(line), fault);
 }
 
 QString EnergyText(double energy)
@@ -369,7 +370,8 @@ void ReadRecords(const QString& path, ResultLines& lines, const RecordLayout& la
     std::vector<double> fields;
     QString fault;
     image.firstRecordLine = lines.Number();
-    const std::int64_t continued = std::max<std::int64_t>(0, static_cast<std::int64_t>(valueCount) - layout.valuesPerLine);
+    const std::int64_t continued =
+        std::max<std::int64_t>(0, static_cast<std::int64_t>(valueCount) - layout.valuesPerLine);
     image.linesPerRecord = 1 + static_cast<qsizetype>((continued + layout.valuesPerLine - 1) / layout.valuesPerLine);
     for (const QString* line = lines.Line(); line != nullptr; line = lines.Line()) {
         const qsizetype start = lines.Number();

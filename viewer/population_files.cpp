@@ -158,8 +158,9 @@ bool PopulationReader::ReadGroups(std::size_t groups, PopulationFile& file)
                             .arg(lines_.Number())
                             .arg(g)
                             .arg(line.trimmed(), FaultSuffix(fault)));
-        file.groups.push_back({*FixedFieldInteger(line, kAtomicNumberField, 1), *FixedFieldInteger(line, kIonStageField, 1),
-                               *FixedFieldNumber(line, kGroupEnergyField), line.mid(72).trimmed()});
+        file.groups.push_back({*FixedFieldInteger(line, kAtomicNumberField, 1),
+                               *FixedFieldInteger(line, kIonStageField, 1), *FixedFieldNumber(line, kGroupEnergyField),
+                               line.mid(72).trimmed()});
     }
     return true;
 }

@@ -200,7 +200,8 @@ std::optional<Spectrum> PixelBlock(const QString& path, ResultLines& lines, QStr
     Spectrum spectrum;
     std::vector<double> numbers;
     for (; lines.Line() != nullptr && !IsBlockMark(*lines.Line()); lines.Advance()) {
-        if (!NumbersOfLine(path, lines, kPointFields, QStringLiteral("a photon energy and an intensity"), numbers, problem))
+        if (!NumbersOfLine(path, lines, kPointFields, QStringLiteral("a photon energy and an intensity"), numbers,
+                           problem))
             return std::nullopt;
         if (!spectrum.energies.empty() && numbers[0] < spectrum.energies.back()) {
             problem = DecreasingEnergyProblem(path, lines.Number() - 1, QStringLiteral("pixels"));

@@ -120,7 +120,8 @@ FileRead<std::vector<FilterSignal>> ReadFramingCameraSignals(const QString& path
     FileRead<std::vector<FilterSignal>> read;
     const ResultText text = ReadResultText(path, ResultPart::LastLines, kFilterBlockBytes);
     read.problem = text.cutShort && text.problem.isEmpty() ? CutShortProblem(path) : text.problem;
-    static const QRegularExpression title(QStringLiteral("^") + QRegularExpression::escape(QString(kFramingCameraBlock)) +
+    static const QRegularExpression title(QStringLiteral("^") +
+                                          QRegularExpression::escape(QString(kFramingCameraBlock)) +
                                           QStringLiteral(" *$"));
     const qsizetype block = text.lines.indexOf(title);
     if (block < 0)
