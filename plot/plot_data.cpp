@@ -199,11 +199,28 @@ void VPlotData::WriteAscii(QTextStream& stream, int) const
 
 void VPlotData::DataChanged()
 {
+    UpdateRangesOfNewValues();
+    DrawEveryPointOfNewValues();
+}
+
+void VPlotData::PointChanged(int point)
+{
+    UpdateRangesOfNewValues();
+    if (!drawnPoints_.empty() && point >= 0 && point < GetPairCount()) {
+        const auto at = std::lower_bound(drawnPoints_.begin(), drawnPoints_.end(), point);
+        if (at == drawnPoints_.end() || *at != point) {
+            drawnPoints_.insert(at, point);
+        }
+    }
+    emit ValuesChanged();
+}
+
+void VPlotData::UpdateRangesOfNewValues()
+{
     UpdateRange();
     if (GetLayer() != nullptr) {
         GetLayer()->UpdateDataRange();
     }
-    DrawEveryPointOfNewValues();
 }
 
 void VPlotData::GetSelectedValue(const SelectedItem* item, double* x, double* y, double*) const
