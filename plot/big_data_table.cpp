@@ -349,9 +349,7 @@ void BigDataTable::AddColumn()
 {
     const int column = GetColumnCount();
     model_->InsertColumns(column, 1);
-    for (int row = 0; row < GetRowCount(); ++row) {
-        model_->SetCell(row, column, QString());
-    }
+    model_->EmptyColumn(column);
     model_->SetHeaderLabel(column, AddedColumnLabel(column + 1));
     scrollTo(model_->index(0, column));
     emit ColumnsInserted(column, 1);
@@ -372,9 +370,7 @@ void BigDataTable::InsertColumn()
     const int before = GetColumnCount();
     model_->InsertColumns(first, count);
     for (int column = first; column < first + count; ++column) {
-        for (int row = 0; row < GetRowCount(); ++row) {
-            model_->SetCell(row, column, QString());
-        }
+        model_->EmptyColumn(column);
         const QString label =
             first == 0 ? QStringLiteral("X") : QStringLiteral("Y_") + QString::number(before - 1 + column - first);
         model_->SetHeaderLabel(column, label);

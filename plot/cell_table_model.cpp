@@ -134,6 +134,17 @@ void CellTableModel::SetColumnValues(int column, const std::vector<double>& valu
     }
 }
 
+void CellTableModel::EmptyColumn(int column)
+{
+    if (column < 0 || column >= columnCount()) {
+        return;
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        PutCell(row, column, QString());
+    }
+    EmitAllChanged(column, column);
+}
+
 void CellTableModel::SetHeaderLabel(int column, const QString& label)
 {
     if (column < 0 || column >= columnCount()) {

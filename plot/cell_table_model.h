@@ -53,6 +53,8 @@ public:
     void SetCell(int row, int column, const QVariant& cell);
     // Stores the doubles in rows 0 ... values.size() - 1 of the column.
     void SetColumnValues(int column, const std::vector<double>& values);
+    // Every row of the column gets an empty cell, announced at once.
+    void EmptyColumn(int column);
     QString GetHeaderLabel(int column) const { return labels_.value(column); }
     void SetHeaderLabel(int column, const QString& label);
 
