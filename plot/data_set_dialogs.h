@@ -190,7 +190,7 @@ public:
 public slots:
     // A value edited in the table, already in its column (an edit that
     // leaves the value as it was is not announced): the plots of the
-    // graph on the column are told of the one point.
+    // graph on the column are told of the one row.
     void DataChanged(int row, int column);
     void UpdateRowsForDelete(int first, int count);
     void UpdateRowsForInsert(int first, int count);
@@ -208,6 +208,9 @@ private:
     // The graph's plots on the listed columns recompute and the graph
     // repaints.
     void NotifyColumnsChanged(const QList<int>& columnIds);
+    // The same when only rows first ... first + count - 1 of the columns
+    // changed: the plots are told which.
+    void NotifyRowsChanged(const QList<int>& columnIds, int first, int count);
     QList<int> CollectColumnIds(int first, int count) const;
     void RefillDataSetList();
 

@@ -164,6 +164,14 @@ void DlgViewTable::NotifyColumnsChanged(const QList<int>& columnIds)
     }
 }
 
+void DlgViewTable::NotifyRowsChanged(const QList<int>& columnIds, int first, int count)
+{
+    if (const DataSet* set = GetDataSet()) {
+        m_graphWidget->NotifyPointsChanged(set->GetId(), columnIds, first, count);
+        m_graphWidget->UpdateAll();
+    }
+}
+
 QList<int> DlgViewTable::CollectColumnIds(int first, int count) const
 {
     QList<int> ids;
@@ -192,8 +200,7 @@ void DlgViewTable::DataChanged(int row, int column)
         !IsRangeWithin(row, 1, m_table->GetRowCount())) {
         return;
     }
-    m_graphWidget->NotifyPointChanged(set->GetId(), set->GetColumns()[column]->GetId(), row);
-    m_graphWidget->UpdateAll();
+    NotifyRowsChanged({set->GetColumns()[column]->GetId()}, row, 1);
 }
 
 void DlgViewTable::UpdateRowsForDelete(int first, int count)
@@ -219,7 +226,7 @@ void DlgViewTable::UpdateRowsForAdd()
 void DlgViewTable::ChangeRowData(int first, int count)
 {
     if (IsRangeWithin(first, count, m_table->GetRowCount())) {
-        NotifyColumnsChanged(CollectColumnIds(0, m_table->GetColumnCount()));
+        NotifyRowsChanged(CollectColumnIds(0, m_table->GetColumnCount()), first, count);
     }
 }
 

@@ -123,9 +123,10 @@ public:
     // The line plots of the data set with an X or Y column in columnIds are
     // told that their data changed.
     virtual void NotifyColumnsChanged(int dataSetId, const QList<int>& columnIds);
-    // The same for one point's value in one column (a data table's edit):
-    // the plots are told which point changed.
-    virtual void NotifyPointChanged(int dataSetId, int columnId, int point);
+    // The same when only the values of points (rows) first ... first +
+    // count - 1 changed (a data table's edit, cut or paste of rows): the
+    // plots are told which.
+    virtual void NotifyPointsChanged(int dataSetId, const QList<int>& columnIds, int first, int count);
     // New arrays for a line plot whose current arrays are present and of
     // equal length; refused otherwise with "Check for no data or unequal
     // arrays.  Plot data not changed.".

@@ -271,10 +271,10 @@ void VGLGraphWidget::NotifyColumnsChanged(int dataSetId, const QList<int>& colum
     }
 }
 
-void VGLGraphWidget::NotifyPointChanged(int dataSetId, int columnId, int point)
+void VGLGraphWidget::NotifyPointsChanged(int dataSetId, const QList<int>& columnIds, int first, int count)
 {
-    for (VPlotData* plot : LinePlotsOfColumns(dataSetId, {columnId})) {
-        plot->PointChanged(point);
+    for (VPlotData* plot : LinePlotsOfColumns(dataSetId, columnIds)) {
+        plot->PointsChanged(first, count);
     }
 }
 

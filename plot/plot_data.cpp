@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -203,14 +205,19 @@ void VPlotData::DataChanged()
     DrawEveryPointOfNewValues();
 }
 
-void VPlotData::PointChanged(int point)
+void VPlotData::PointsChanged(int first, int count)
 {
     UpdateRangesOfNewValues();
-    if (!drawnPoints_.empty() && point >= 0 && point < GetPairCount()) {
-        const auto at = std::lower_bound(drawnPoints_.begin(), drawnPoints_.end(), point);
-        if (at == drawnPoints_.end() || *at != point) {
-            drawnPoints_.insert(at, point);
-        }
+    const int begin = std::max(first, 0);
+    const int end = std::min(first + std::max(count, 0), GetPairCount());
+    if (!drawnPoints_.empty() && begin < end) {
+        std::vector<int> changed(static_cast<std::size_t>(end - begin));
+        std::iota(changed.begin(), changed.end(), begin);
+        std::vector<int> drawn;
+        drawn.reserve(drawnPoints_.size() + changed.size());
+        std::set_union(drawnPoints_.begin(), drawnPoints_.end(), changed.begin(), changed.end(),
+                       std::back_inserter(drawn));
+        drawnPoints_.swap(drawn);
     }
     emit ValuesChanged();
 }

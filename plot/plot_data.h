@@ -48,11 +48,12 @@ public:
     // The columns' values changed (a data table's edit): every point is
     // drawn again, UpdateRange, the layer's data range, then ValuesChanged.
     void DataChanged() override;
-    // One point's value changed (a data table's edit): the ranges as
-    // DataChanged, but the points drawn stay, joined by the changed point,
-    // so that the curve shows the new value without every point drawn;
-    // then ValuesChanged, for whoever cut them to cut them anew.
-    virtual void PointChanged(int point);
+    // The values of points first ... first + count - 1 changed (a data
+    // table's edit, cut or paste of rows): the ranges as DataChanged, but
+    // the points drawn stay, joined by the changed ones, so that the curve
+    // shows the new values without every point drawn; then ValuesChanged,
+    // for whoever cut them to cut them anew.
+    virtual void PointsChanged(int first, int count);
     // x and y of the picked point; unchanged when its index is not a point.
     void GetSelectedValue(const SelectedItem* item, double* x, double* y, double* z) const override;
     // The base block, tag 0xE1E1E102, version 101, the LineData block.
@@ -83,8 +84,8 @@ public:
     // than its graph has pixels across draws only those that make what each
     // pixel column shows, while its data set (which the data table, export
     // and copy hand on) keeps every point. Empty: every point is drawn. New
-    // values of the columns draw every point again (one point's new value
-    // only adds that point), and ValuesChanged tells whoever cut them to cut
+    // values of the columns draw every point again (new values of some
+    // points only add those), and ValuesChanged tells whoever cut them to cut
     // them anew.
     void SetDrawnPoints(std::vector<int> points);
     const std::vector<int>& GetDrawnPoints() const { return drawnPoints_; }

@@ -11,6 +11,7 @@
 #include "plot/data_set_registry.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
+#include "plot/missing_value.h"
 #include "plot/plot_data.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/viewer/peak_memory.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,21 +116,54 @@ TEST_F(DataSetTableBudget, OpeningTheTableCopiesNoPointIntoCells)
     DeleteDataSetById(smallId, true);
 }
 
+// Typed into a cell, or cut from whole rows: the cut's points and the
+// changed ones are drawn until the curve is cut anew, not the million
+// points of the curve.
 TEST_F(DataSetTableBudget, AnEditIsDrawnAmongThePointsAlreadyCut)
 {
-    OpenTable();
-    ASSERT_NE(window, nullptr);
-    const std::vector<int> cut = plot->GetDrawnPoints();
-    QAbstractItemModel* cells = window->GetTable()->model();
-    cells->setData(cells->index(kEdited, 1), QStringLiteral("1e+12"), Qt::EditRole);
-    EXPECT_EQ(y->Values()[kEdited], 1e12);
-    EXPECT_EQ(plot->GetYValues()[kEdited], 1e12);
-    EXPECT_EQ(plot->GetRangeMax().y(), 1e12);
-    // The cut's points and the edited one are drawn until the curve is cut
-    // anew, not the million points of the curve.
-    std::vector<int> expected = cut;
-    expected.insert(std::upper_bound(expected.begin(), expected.end(), kEdited), kEdited);
-    EXPECT_EQ(plot->GetDrawnPoints(), expected);
+    struct Case {
+        const char* name;
+        std::function<void(VGraphDataTable*)> edit;
+        std::vector<int> changed;
+        double value;
+    };
+    const Case cases[] = {
+        {"a value typed",
+         [](VGraphDataTable* table) {
+             QAbstractItemModel* cells = table->model();
+             cells->setData(cells->index(kEdited, 1), QStringLiteral("1e+12"), Qt::EditRole);
+         },
+         {kEdited},
+         1e12},
+        {"two whole rows cut",
+         [](VGraphDataTable* table) {
+             table->SelectBlock({kEdited, 2, 0, 2});
+             table->SetCurrentCell(kEdited, 0);
+             table->cut->trigger();
+         },
+         {kEdited, kEdited + 1},
+         kMissingValue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenTable();
+        ASSERT_NE(window, nullptr);
+        std::vector<int> expected = plot->GetDrawnPoints();
+        c.edit(window->GetTable());
+        for (const int point : c.changed) {
+            EXPECT_EQ(y->Values()[point], c.value);
+            EXPECT_EQ(plot->GetYValues()[point], c.value);
+            expected.insert(std::upper_bound(expected.begin(), expected.end(), point), point);
+        }
+        EXPECT_EQ(plot->GetDrawnPoints(), expected);
+        if (IsMissingValue(c.value)) {
+            EXPECT_LT(plot->GetRangeMax().y(), 3.0) << "a missing value is in no range";
+        } else {
+            EXPECT_EQ(plot->GetRangeMax().y(), c.value);
+        }
+    }
 }
 
 }  // namespace

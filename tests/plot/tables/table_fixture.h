@@ -6,8 +6,8 @@
 //   N (role 1) = 10, 20, 30, 40, 50
 // with the plots X-T and X-N in layer 1, a data set "other" without plots,
 // and a second graph holding a plot on "shot". The graph counts its repaints
-// and the column lists it is told of (one column for a point's edit); the
-// plots count their recomputations.
+// and the column lists it is told of (whole columns or some of their rows);
+// the plots count their recomputations.
 // Plot messages are recorded, and modal boxes and popup menus are answered
 // by the test.
 
@@ -61,10 +61,10 @@ public:
         toldColumns.append(columnIds);
         VGLGraphWidget::NotifyColumnsChanged(dataSetId, columnIds);
     }
-    void NotifyPointChanged(int dataSetId, int columnId, int point) override
+    void NotifyPointsChanged(int dataSetId, const QList<int>& columnIds, int first, int count) override
     {
-        toldColumns.append(QList<int>{columnId});
-        VGLGraphWidget::NotifyPointChanged(dataSetId, columnId, point);
+        toldColumns.append(columnIds);
+        VGLGraphWidget::NotifyPointsChanged(dataSetId, columnIds, first, count);
     }
 
     int repaints = 0;
@@ -79,10 +79,10 @@ public:
         ++recomputations;
         VPlotData::DataChanged();
     }
-    void PointChanged(int point) override
+    void PointsChanged(int first, int count) override
     {
         ++recomputations;
-        VPlotData::PointChanged(point);
+        VPlotData::PointsChanged(first, count);
     }
     int recomputations = 0;
 };
