@@ -208,9 +208,9 @@ private:
     // The graph's plots on the listed columns recompute and the graph
     // repaints.
     void NotifyColumnsChanged(const QList<int>& columnIds);
-    // The same when only rows first ... first + count - 1 of the columns
-    // changed: the plots are told which.
-    void NotifyRowsChanged(const QList<int>& columnIds, int first, int count);
+    // The same when only rows first ... first + removed - 1 of the columns
+    // gave way to `inserted` new ones: the plots are told which.
+    void NotifyRowsReplaced(const QList<int>& columnIds, int first, int removed, int inserted);
     QList<int> CollectColumnIds(int first, int count) const;
     void RefillDataSetList();
 

@@ -164,10 +164,10 @@ void DlgViewTable::NotifyColumnsChanged(const QList<int>& columnIds)
     }
 }
 
-void DlgViewTable::NotifyRowsChanged(const QList<int>& columnIds, int first, int count)
+void DlgViewTable::NotifyRowsReplaced(const QList<int>& columnIds, int first, int removed, int inserted)
 {
     if (const DataSet* set = GetDataSet()) {
-        m_graphWidget->NotifyPointsChanged(set->GetId(), columnIds, first, count);
+        m_graphWidget->NotifyPointsReplaced(set->GetId(), columnIds, first, removed, inserted);
         m_graphWidget->UpdateAll();
     }
 }
@@ -200,20 +200,20 @@ void DlgViewTable::DataChanged(int row, int column)
         !IsRangeWithin(row, 1, m_table->GetRowCount())) {
         return;
     }
-    NotifyRowsChanged({set->GetColumns()[column]->GetId()}, row, 1);
+    NotifyRowsReplaced({set->GetColumns()[column]->GetId()}, row, 1, 1);
 }
 
 void DlgViewTable::UpdateRowsForDelete(int first, int count)
 {
     if (IsRangeWithin(first, 0, m_table->GetRowCount()) && count >= 0) {
-        NotifyColumnsChanged(CollectColumnIds(0, m_table->GetColumnCount()));
+        NotifyRowsReplaced(CollectColumnIds(0, m_table->GetColumnCount()), first, count, 0);
     }
 }
 
 void DlgViewTable::UpdateRowsForInsert(int first, int count)
 {
     if (IsRangeWithin(first, count, m_table->GetRowCount())) {
-        NotifyColumnsChanged(CollectColumnIds(0, m_table->GetColumnCount()));
+        NotifyRowsReplaced(CollectColumnIds(0, m_table->GetColumnCount()), first, 0, count);
     }
 }
 
@@ -226,7 +226,7 @@ void DlgViewTable::UpdateRowsForAdd()
 void DlgViewTable::ChangeRowData(int first, int count)
 {
     if (IsRangeWithin(first, count, m_table->GetRowCount())) {
-        NotifyRowsChanged(CollectColumnIds(0, m_table->GetColumnCount()), first, count);
+        NotifyRowsReplaced(CollectColumnIds(0, m_table->GetColumnCount()), first, count, count);
     }
 }
 

@@ -123,10 +123,12 @@ public:
     // The line plots of the data set with an X or Y column in columnIds are
     // told that their data changed.
     virtual void NotifyColumnsChanged(int dataSetId, const QList<int>& columnIds);
-    // The same when only the values of points (rows) first ... first +
-    // count - 1 changed (a data table's edit, cut or paste of rows): the
-    // plots are told which.
-    virtual void NotifyPointsChanged(int dataSetId, const QList<int>& columnIds, int first, int count);
+    // The same when only points (rows) first ... first + removed - 1 of
+    // the columns gave way to `inserted` new ones (a data table's rows
+    // edited, inserted or deleted): the plots are told which
+    // (VPlotData::PointsReplaced).
+    virtual void NotifyPointsReplaced(int dataSetId, const QList<int>& columnIds, int first, int removed,
+                                      int inserted);
     // New arrays for a line plot whose current arrays are present and of
     // equal length; refused otherwise with "Check for no data or unequal
     // arrays.  Plot data not changed.".

@@ -271,10 +271,11 @@ void VGLGraphWidget::NotifyColumnsChanged(int dataSetId, const QList<int>& colum
     }
 }
 
-void VGLGraphWidget::NotifyPointsChanged(int dataSetId, const QList<int>& columnIds, int first, int count)
+void VGLGraphWidget::NotifyPointsReplaced(int dataSetId, const QList<int>& columnIds, int first, int removed,
+                                          int inserted)
 {
     for (VPlotData* plot : LinePlotsOfColumns(dataSetId, columnIds)) {
-        plot->PointsChanged(first, count);
+        plot->PointsReplaced(first, removed, inserted);
     }
 }
 

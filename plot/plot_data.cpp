@@ -17,7 +17,6 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
-#include <numeric>
 #include <utility>
 
 namespace {
@@ -205,18 +204,19 @@ void VPlotData::DataChanged()
     DrawEveryPointOfNewValues();
 }
 
-void VPlotData::PointsChanged(int first, int count)
+void VPlotData::PointsReplaced(int first, int removed, int inserted)
 {
     UpdateRangesOfNewValues();
-    const int begin = std::max(first, 0);
-    const int end = std::min(first + std::max(count, 0), GetPairCount());
-    if (!drawnPoints_.empty() && begin < end) {
-        std::vector<int> changed(static_cast<std::size_t>(end - begin));
-        std::iota(changed.begin(), changed.end(), begin);
-        std::vector<int> drawn;
-        drawn.reserve(drawnPoints_.size() + changed.size());
-        std::set_union(drawnPoints_.begin(), drawnPoints_.end(), changed.begin(), changed.end(),
-                       std::back_inserter(drawn));
+    if (!drawnPoints_.empty() && first >= 0 && removed >= 0 && inserted >= 0) {
+        const auto gone = std::lower_bound(drawnPoints_.begin(), drawnPoints_.end(), first);
+        const auto kept = std::lower_bound(gone, drawnPoints_.end(), first + removed);
+        std::vector<int> drawn(drawnPoints_.begin(), gone);
+        drawn.reserve(drawnPoints_.size() + static_cast<std::size_t>(inserted));
+        for (int point = first; point < first + inserted && point < GetPairCount(); ++point) {
+            drawn.push_back(point);
+        }
+        std::transform(kept, drawnPoints_.end(), std::back_inserter(drawn),
+                       [shift = inserted - removed](int point) { return point + shift; });
         drawnPoints_.swap(drawn);
     }
     emit ValuesChanged();

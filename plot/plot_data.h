@@ -48,12 +48,14 @@ public:
     // The columns' values changed (a data table's edit): every point is
     // drawn again, UpdateRange, the layer's data range, then ValuesChanged.
     void DataChanged() override;
-    // The values of points first ... first + count - 1 changed (a data
-    // table's edit, cut or paste of rows): the ranges as DataChanged, but
-    // the points drawn stay, joined by the changed ones, so that the curve
-    // shows the new values without every point drawn; then ValuesChanged,
-    // for whoever cut them to cut them anew.
-    virtual void PointsChanged(int first, int count);
+    // Points first ... first + removed - 1 gave way to `inserted` new ones
+    // (a data table's rows: as many as removed when their values changed,
+    // none removed when rows were inserted, none inserted when deleted):
+    // the ranges as DataChanged, but the points drawn stay, moved with
+    // their rows and joined by the new ones, so that the curve shows the
+    // new values without every point drawn; then ValuesChanged, for whoever
+    // cut them to cut them anew.
+    virtual void PointsReplaced(int first, int removed, int inserted);
     // x and y of the picked point; unchanged when its index is not a point.
     void GetSelectedValue(const SelectedItem* item, double* x, double* y, double* z) const override;
     // The base block, tag 0xE1E1E102, version 101, the LineData block.
@@ -85,7 +87,7 @@ public:
     // pixel column shows, while its data set (which the data table, export
     // and copy hand on) keeps every point. Empty: every point is drawn. New
     // values of the columns draw every point again (new values of some
-    // points only add those), and ValuesChanged tells whoever cut them to cut
+    // points only add those, PointsReplaced), and ValuesChanged tells whoever cut them to cut
     // them anew.
     void SetDrawnPoints(std::vector<int> points);
     const std::vector<int>& GetDrawnPoints() const { return drawnPoints_; }

@@ -116,33 +116,49 @@ TEST_F(DataSetTableBudget, OpeningTheTableCopiesNoPointIntoCells)
     DeleteDataSetById(smallId, true);
 }
 
-// Typed into a cell, or cut from whole rows: the cut's points and the
-// changed ones are drawn until the curve is cut anew, not the million
-// points of the curve.
+// Typed into a cell, cut from whole rows, rows inserted or deleted: the
+// cut's points, moved with their rows, and the new ones are drawn until the
+// curve is cut anew, not the million points of the curve.
 TEST_F(DataSetTableBudget, AnEditIsDrawnAmongThePointsAlreadyCut)
 {
+    // Two rows from kEdited on, selected whole.
+    const auto selectTwoRows = [](VGraphDataTable* table) {
+        table->SelectBlock({kEdited, 2, 0, 2});
+        table->SetCurrentCell(kEdited, 0);
+    };
     struct Case {
         const char* name;
         std::function<void(VGraphDataTable*)> edit;
-        std::vector<int> changed;
-        double value;
+        int inserted;  // new points at kEdited (those edited count as new)
+        int removed;   // points gone from kEdited on
+        double value;  // the flux at kEdited afterwards
     };
+    const double next = 2 + std::sin((kEdited + 2) * 1e-5);
     const Case cases[] = {
         {"a value typed",
          [](VGraphDataTable* table) {
              QAbstractItemModel* cells = table->model();
              cells->setData(cells->index(kEdited, 1), QStringLiteral("1e+12"), Qt::EditRole);
          },
-         {kEdited},
-         1e12},
+         1, 1, 1e12},
         {"two whole rows cut",
-         [](VGraphDataTable* table) {
-             table->SelectBlock({kEdited, 2, 0, 2});
-             table->SetCurrentCell(kEdited, 0);
+         [&](VGraphDataTable* table) {
+             selectTwoRows(table);
              table->cut->trigger();
          },
-         {kEdited, kEdited + 1},
-         kMissingValue},
+         2, 2, kMissingValue},
+        {"two rows inserted",
+         [&](VGraphDataTable* table) {
+             selectTwoRows(table);
+             table->insertRows->trigger();
+         },
+         2, 0, kMissingValue},
+        {"two rows deleted",
+         [&](VGraphDataTable* table) {
+             selectTwoRows(table);
+             table->deleteRows->trigger();
+         },
+         0, 2, next},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,16 +166,25 @@ TEST_F(DataSetTableBudget, AnEditIsDrawnAmongThePointsAlreadyCut)
         SetUp();
         OpenTable();
         ASSERT_NE(window, nullptr);
-        std::vector<int> expected = plot->GetDrawnPoints();
-        c.edit(window->GetTable());
-        for (const int point : c.changed) {
-            EXPECT_EQ(y->Values()[point], c.value);
-            EXPECT_EQ(plot->GetYValues()[point], c.value);
-            expected.insert(std::upper_bound(expected.begin(), expected.end(), point), point);
+        std::vector<int> expected;
+        for (const int point : plot->GetDrawnPoints()) {
+            if (point < kEdited) {
+                expected.push_back(point);
+            } else if (point >= kEdited + c.removed) {
+                expected.push_back(point + c.inserted - c.removed);
+            }
         }
+        for (int point = kEdited; point < kEdited + c.inserted; ++point) {
+            expected.push_back(point);
+        }
+        std::sort(expected.begin(), expected.end());
+        c.edit(window->GetTable());
+        EXPECT_EQ(y->Values()[kEdited], c.value);
+        EXPECT_EQ(plot->GetYValues()[kEdited], c.value);
+        EXPECT_EQ(plot->GetPairCount(), kPoints + c.inserted - c.removed);
         EXPECT_EQ(plot->GetDrawnPoints(), expected);
-        if (IsMissingValue(c.value)) {
-            EXPECT_LT(plot->GetRangeMax().y(), 3.0) << "a missing value is in no range";
+        if (IsMissingValue(c.value) || c.value < 3) {
+            EXPECT_LT(plot->GetRangeMax().y(), 3.0);
         } else {
             EXPECT_EQ(plot->GetRangeMax().y(), c.value);
         }

@@ -61,10 +61,11 @@ public:
         toldColumns.append(columnIds);
         VGLGraphWidget::NotifyColumnsChanged(dataSetId, columnIds);
     }
-    void NotifyPointsChanged(int dataSetId, const QList<int>& columnIds, int first, int count) override
+    void NotifyPointsReplaced(int dataSetId, const QList<int>& columnIds, int first, int removed,
+                              int inserted) override
     {
         toldColumns.append(columnIds);
-        VGLGraphWidget::NotifyPointsChanged(dataSetId, columnIds, first, count);
+        VGLGraphWidget::NotifyPointsReplaced(dataSetId, columnIds, first, removed, inserted);
     }
 
     int repaints = 0;
@@ -79,10 +80,10 @@ public:
         ++recomputations;
         VPlotData::DataChanged();
     }
-    void PointsChanged(int first, int count) override
+    void PointsReplaced(int first, int removed, int inserted) override
     {
         ++recomputations;
-        VPlotData::PointsChanged(first, count);
+        VPlotData::PointsReplaced(first, removed, inserted);
     }
     int recomputations = 0;
 };
