@@ -116,7 +116,7 @@ public slots:
     virtual void EnableActions();
 
 signals:
-    // A cell edited by the user.
+    // A cell edited by the user (as its model counts edits, CellEdited).
     void valueChanged(int row, int column);
     void RowsDeleted(int startRow, int numRows);
     void RowsInserted(int startRow, int numRows);
