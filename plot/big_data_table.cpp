@@ -95,13 +95,14 @@ void SelectedRunAround(int current, int total, const std::function<bool(int)>& i
 
 }  // namespace
 
-BigDataTable::BigDataTable(bool headerMenus, QWidget* parent, const char* name)
+BigDataTable::BigDataTable(bool headerMenus, QWidget* parent, const char* name, CellTableModel* cells)
     : QTableView(parent),
-      model_(new SparseTableModel(this)),
+      model_(cells != nullptr ? cells : new SparseTableModel(this)),
       validator_(new QDoubleValidator(this)),
       headerMenus_(headerMenus)
 {
     setObjectName(QString::fromLatin1(name));
+    model_->setParent(this);
     setModel(model_);
     QLocale numbers = QLocale::c();
     numbers.setNumberOptions(QLocale::RejectGroupSeparator);
@@ -114,7 +115,7 @@ BigDataTable::BigDataTable(bool headerMenus, QWidget* parent, const char* name)
     setFocusPolicy(Qt::StrongFocus);
     CreateActions();
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { EnableActions(); });
-    connect(model_, &SparseTableModel::CellEdited, this, &BigDataTable::valueChanged);
+    connect(model_, &CellTableModel::CellEdited, this, &BigDataTable::valueChanged);
 }
 
 BigDataTable::~BigDataTable() = default;
@@ -169,7 +170,9 @@ int BigDataTable::GetColumnCount() const
 
 void BigDataTable::ResetShape(int rows, int columns)
 {
-    model_->Reset(rows, columns);
+    if (auto* ownCells = qobject_cast<SparseTableModel*>(model_)) {
+        ownCells->Reset(rows, columns);
+    }
 }
 
 QString BigDataTable::GetCellText(int row, int column) const
@@ -346,9 +349,7 @@ void BigDataTable::AddColumn()
 {
     const int column = GetColumnCount();
     model_->InsertColumns(column, 1);
-    for (int row = 0; row < GetRowCount(); ++row) {
-        model_->SetCell(row, column, QString());
-    }
+    model_->EmptyColumn(column);
     model_->SetHeaderLabel(column, AddedColumnLabel(column + 1));
     scrollTo(model_->index(0, column));
     emit ColumnsInserted(column, 1);
@@ -369,9 +370,7 @@ void BigDataTable::InsertColumn()
     const int before = GetColumnCount();
     model_->InsertColumns(first, count);
     for (int column = first; column < first + count; ++column) {
-        for (int row = 0; row < GetRowCount(); ++row) {
-            model_->SetCell(row, column, QString());
-        }
+        model_->EmptyColumn(column);
         const QString label =
             first == 0 ? QStringLiteral("X") : QStringLiteral("Y_") + QString::number(before - 1 + column - first);
         model_->SetHeaderLabel(column, label);
@@ -587,8 +586,8 @@ void BigDataTable::mousePressEvent(QMouseEvent* event)
 
 // ---- The data set's table
 
-VGraphDataTable::VGraphDataTable(bool headerMenus, QWidget* parent, const char* name)
-    : BigDataTable(headerMenus, parent, name)
+VGraphDataTable::VGraphDataTable(bool headerMenus, QWidget* parent, const char* name, CellTableModel* cells)
+    : BigDataTable(headerMenus, parent, name, cells)
 {
     setAsX = NewAction(QStringLiteral("Set as X"), "setAsX", {}, false);
     connect(setAsX, &QAction::triggered, this, [this] { SetColumnAsX(); });

@@ -1,7 +1,8 @@
 #pragma once
 
 // The plotting library's editable table of numbers, a small spreadsheet over
-// a sparse model (sparse_table_model.h): cell edits; rows and columns
+// a model of its cells (cell_table_model.h), by default a sparse store of
+// its own (sparse_table_model.h): cell edits; rows and columns
 // inserted, added and deleted; cut, copy and paste of whole rows or columns
 // through the copy buffer of a graph; a column filled from an expression
 // ("Set data..."); sort. Each command that changes the shape or many cells
@@ -21,7 +22,7 @@ class QAction;
 class QDoubleValidator;
 class QHeaderView;
 class QMenu;
-class SparseTableModel;
+class CellTableModel;
 class VTableCopyBuffer;
 
 class BigDataTable : public QTableView {
@@ -36,13 +37,16 @@ public:
         int columns = 0;
     };
 
-    BigDataTable(bool headerMenus, QWidget* parent, const char* name);
+    // The table keeps its cells in `cells` (taking it over) or, when null,
+    // in a sparse store of its own.
+    BigDataTable(bool headerMenus, QWidget* parent, const char* name, CellTableModel* cells = nullptr);
     ~BigDataTable() override;
 
     // ---- Shape and cells
     int GetRowCount() const;
     int GetColumnCount() const;
-    // A new, empty shape.
+    // A new, empty shape of a table keeping its cells in its own store;
+    // nothing for another model.
     void ResetShape(int rows, int columns);
     // The text the cell shows, and the number it stands for (the missing
     // value for no cell, an empty text or a text that is no number).
@@ -55,7 +59,7 @@ public:
     void SetCellText(int row, int column, const QString& text);
     QString GetHeaderLabel(int column) const;
     void SetHeaderLabel(int column, const QString& label);
-    SparseTableModel* GetModel() const { return model_; }
+    CellTableModel* GetModel() const { return model_; }
 
     // ---- Owner's settings
     virtual void SetHelpPath(const QString& path) { helpPath_ = path; }
@@ -112,7 +116,7 @@ public slots:
     virtual void EnableActions();
 
 signals:
-    // A cell edited by the user.
+    // A cell edited by the user (as its model counts edits, CellEdited).
     void valueChanged(int row, int column);
     void RowsDeleted(int startRow, int numRows);
     void RowsInserted(int startRow, int numRows);
@@ -143,7 +147,7 @@ protected:
 private:
     void CreateActions();
 
-    SparseTableModel* model_;
+    CellTableModel* model_;
     QDoubleValidator* validator_;
     VTableCopyBuffer* copyBuffer_ = nullptr;
     DlgSetData* setDataDialog_ = nullptr;
@@ -158,7 +162,7 @@ class VGraphDataTable : public BigDataTable {
     Q_OBJECT
 
 public:
-    VGraphDataTable(bool headerMenus, QWidget* parent, const char* name);
+    VGraphDataTable(bool headerMenus, QWidget* parent, const char* name, CellTableModel* cells = nullptr);
 
     void SetXColumn(int column) { xColumn_ = column; }
     int GetXColumn() const { return xColumn_; }

@@ -14,6 +14,7 @@
 
 class DataColumn;
 class DataSet;
+class DataSetTableModel;
 class QFrame;
 class QGridLayout;
 class QPushButton;
@@ -162,12 +163,13 @@ public slots:
     virtual void languageChange();
 };
 
-// Shows the data set's columns in an editable table and carries every change
-// back into the columns, then into the plots of its graph (only those on
-// the changed columns) and into the graph's data-set list. A value shows
-// with 6 significant digits but is kept and carried back in full; the
-// missing value shows as an empty cell, and an empty cell or a text that is
-// no number is stored as the missing value.
+// Shows the data set's columns in an editable table whose cells are read
+// from the columns as they are shown and stored into them as they are
+// edited (data_set_table_model.h), and carries every change into the plots
+// of its graph (only those on the changed columns) and into the graph's
+// data-set list. A value shows with 6 significant digits but is kept in
+// full; the missing value shows as an empty cell, and an empty cell or a
+// text that is no number is stored as the missing value.
 class DlgViewTable : public DlgViewTableBase {
     Q_OBJECT
 
@@ -186,6 +188,9 @@ public:
     virtual void RefreshHeaderLabels();
 
 public slots:
+    // A value edited in the table, already in its column (an edit that
+    // leaves the value as it was is not announced): the plots of the
+    // graph on the column are told of the one row.
     void DataChanged(int row, int column);
     void UpdateRowsForDelete(int first, int count);
     void UpdateRowsForInsert(int first, int count);
@@ -200,18 +205,17 @@ private:
     void FillTable();
     void ConnectTable();
     void CreateMenuBar();
-    // With one id and not whole columns, the value goes into that row of
-    // the column first, and an unchanged value tells nobody. Then the
-    // graph's plots on the listed columns recompute and the graph repaints.
-    void NotifyColumnsChanged(const QList<int>& columnIds, bool wholeColumns, double value, int row);
+    // The graph's plots on the listed columns recompute and the graph
+    // repaints.
+    void NotifyColumnsChanged(const QList<int>& columnIds);
+    // The same when only rows first ... first + removed - 1 of the columns
+    // gave way to `inserted` new ones: the plots are told which.
+    void NotifyRowsReplaced(const QList<int>& columnIds, int first, int removed, int inserted);
     QList<int> CollectColumnIds(int first, int count) const;
-    // The rows' values of data-set column `index` from the table.
-    void ReadColumnRows(int index, int firstRow, int rows);
-    // Every column resized to the table's rows and read again, then all told.
-    void ReadAllColumns();
     void RefillDataSetList();
 
     int m_dataSetId;
     VGLGraphWidget* m_graphWidget;
+    DataSetTableModel* m_cells;  // the table's cells, owned by the table
     VGraphDataTable* m_table;
 };

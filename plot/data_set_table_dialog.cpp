@@ -3,11 +3,11 @@
 #include "plot/data_set.h"
 #include "plot/data_set_dialogs.h"
 #include "plot/data_set_registry.h"
+#include "plot/data_set_table_model.h"
 #include "plot/data_table_menus.h"
 #include "plot/graph_menus.h"
 #include "plot/graph_widget.h"
 #include "plot/missing_value.h"
-#include "plot/sparse_table_model.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -74,7 +74,8 @@ DlgViewTable::DlgViewTable(DataSet* set, VGLGraphWidget* graph, const char* name
     : DlgViewTableBase(graph, name != nullptr ? name : "DlgViewTable", modal, flags),
       m_dataSetId(set != nullptr ? set->GetId() : -1),
       m_graphWidget(graph),
-      m_table(new VGraphDataTable(false, m_tableFrame, "dataTable"))
+      m_cells(new DataSetTableModel(m_dataSetId, nullptr)),
+      m_table(new VGraphDataTable(false, m_tableFrame, "dataTable", m_cells))
 {
     setEnabled(true);
     m_tableFrameLayout->addWidget(m_table, 1, 0);
@@ -102,15 +103,11 @@ void DlgViewTable::FillTable()
     if (set == nullptr || set->GetColumns().isEmpty()) {
         return;
     }
-    const QList<DataColumn*>& columns = set->GetColumns();
-    const int rows = columns.first()->size();
-    m_table->ResetShape(rows, int(columns.size()));
+    // The cells are read from the columns as the table shows them.
+    m_cells->Load();
     RefreshHeaderLabels();
-    m_table->verticalHeader()->setMinimumWidth(
-        fontMetrics().horizontalAdvance(QStringLiteral("W") + QString::number(rows) + QStringLiteral("W")));
-    for (int i = 0; i < int(columns.size()); ++i) {
-        m_table->GetModel()->SetColumnValues(i, columns[i]->Values().Values());
-    }
+    m_table->verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(
+        QStringLiteral("W") + QString::number(m_table->GetRowCount()) + QStringLiteral("W")));
     // Widths are fitted over a sample of the rows (the header's precision).
     m_table->resizeColumnsToContents();
 }
@@ -159,25 +156,20 @@ void DlgViewTable::CreateMenuBar()
     bar->show();
 }
 
-void DlgViewTable::NotifyColumnsChanged(const QList<int>& columnIds, bool wholeColumns, double value, int row)
+void DlgViewTable::NotifyColumnsChanged(const QList<int>& columnIds)
 {
-    DataSet* set = GetDataSet();
-    if (set == nullptr) {
-        return;
+    if (const DataSet* set = GetDataSet()) {
+        m_graphWidget->NotifyColumnsChanged(set->GetId(), columnIds);
+        m_graphWidget->UpdateAll();
     }
-    if (!wholeColumns && columnIds.size() == 1) {
-        const DataColumn* column = set->GetColumn(columnIds.first());
-        if (column == nullptr || row < 0 || row >= column->size()) {
-            return;
-        }
-        DoubleArray values = column->Values();
-        if (values[row] == value) {
-            return;
-        }
-        values[row] = value;
+}
+
+void DlgViewTable::NotifyRowsReplaced(const QList<int>& columnIds, int first, int removed, int inserted)
+{
+    if (const DataSet* set = GetDataSet()) {
+        m_graphWidget->NotifyPointsReplaced(set->GetId(), columnIds, first, removed, inserted);
+        m_graphWidget->UpdateAll();
     }
-    m_graphWidget->NotifyColumnsChanged(set->GetId(), columnIds);
-    m_graphWidget->UpdateAll();
 }
 
 QList<int> DlgViewTable::CollectColumnIds(int first, int count) const
@@ -189,33 +181,6 @@ QList<int> DlgViewTable::CollectColumnIds(int first, int count) const
         }
     }
     return ids;
-}
-
-void DlgViewTable::ReadColumnRows(int index, int firstRow, int rows)
-{
-    DoubleArray values = GetDataSet()->GetColumns()[index]->Values();
-    if (values.size() < firstRow + rows) {
-        values.resize(m_table->GetRowCount());
-    }
-    std::vector<double>& stored = values.Values();
-    for (int row = firstRow; row < firstRow + rows; ++row) {
-        stored[std::size_t(row)] = m_table->GetCellValue(row, index);
-    }
-}
-
-void DlgViewTable::ReadAllColumns()
-{
-    DataSet* set = GetDataSet();
-    if (set == nullptr) {
-        return;
-    }
-    const int rows = m_table->GetRowCount();
-    set->ResizeColumns(rows, DataSet::ResizeHint::Memory);
-    const int columns = std::min(int(set->GetColumns().size()), m_table->GetColumnCount());
-    for (int i = 0; i < columns; ++i) {
-        ReadColumnRows(i, 0, rows);
-    }
-    NotifyColumnsChanged(CollectColumnIds(0, m_table->GetColumnCount()), true, 0.0, 0);
 }
 
 void DlgViewTable::RefillDataSetList()
@@ -235,48 +200,34 @@ void DlgViewTable::DataChanged(int row, int column)
         !IsRangeWithin(row, 1, m_table->GetRowCount())) {
         return;
     }
-    const int id = set->GetColumns()[column]->GetId();
-    NotifyColumnsChanged({id}, false, m_table->GetCellValue(row, column), row);
+    NotifyRowsReplaced({set->GetColumns()[column]->GetId()}, row, 1, 1);
 }
 
 void DlgViewTable::UpdateRowsForDelete(int first, int count)
 {
     if (IsRangeWithin(first, 0, m_table->GetRowCount()) && count >= 0) {
-        ReadAllColumns();
+        NotifyRowsReplaced(CollectColumnIds(0, m_table->GetColumnCount()), first, count, 0);
     }
 }
 
 void DlgViewTable::UpdateRowsForInsert(int first, int count)
 {
     if (IsRangeWithin(first, count, m_table->GetRowCount())) {
-        ReadAllColumns();
+        NotifyRowsReplaced(CollectColumnIds(0, m_table->GetColumnCount()), first, 0, count);
     }
 }
 
 void DlgViewTable::UpdateRowsForAdd()
 {
-    const DataSet* set = GetDataSet();
-    if (set == nullptr) {
-        return;
-    }
-    for (const DataColumn* column : set->GetColumns()) {
-        DoubleArray values = column->Values();
-        values.resize(values.size() + 1);
-        values[values.size() - 1] = kMissingValue;
-    }
+    // The table appended the row's missing values to the columns; an empty
+    // row draws nothing new, so nobody is told.
 }
 
 void DlgViewTable::ChangeRowData(int first, int count)
 {
-    const DataSet* set = GetDataSet();
-    if (set == nullptr || !IsRangeWithin(first, count, m_table->GetRowCount())) {
-        return;
+    if (IsRangeWithin(first, count, m_table->GetRowCount())) {
+        NotifyRowsReplaced(CollectColumnIds(0, m_table->GetColumnCount()), first, count, count);
     }
-    const int columns = std::min(int(set->GetColumns().size()), m_table->GetColumnCount());
-    for (int i = 0; i < columns; ++i) {
-        ReadColumnRows(i, first, count);
-    }
-    NotifyColumnsChanged(CollectColumnIds(0, m_table->GetColumnCount()), true, 0.0, 0);
 }
 
 void DlgViewTable::UpdateColsForInsert(int first, int count)
@@ -288,7 +239,9 @@ void DlgViewTable::UpdateColsForInsert(int first, int count)
     }
     const int rows = m_table->GetRowCount();
     for (int i = first; i < first + count; ++i) {
-        set->InsertColumn(i, new DataColumn(DoubleArray(rows, kMissingValue), m_table->GetHeaderLabel(i)));
+        auto* column = new DataColumn(DoubleArray(rows, kMissingValue), m_table->GetHeaderLabel(i));
+        set->InsertColumn(i, column);
+        m_cells->BindColumn(i, column->GetId());
     }
     m_table->SetXColumn(set->GetXColumnIndex());
     RefillDataSetList();
@@ -318,10 +271,7 @@ void DlgViewTable::ChangeColData(int first, int count)
         !IsRangeWithin(first, count, m_table->GetColumnCount())) {
         return;
     }
-    for (int i = first; i < first + count; ++i) {
-        ReadColumnRows(i, 0, m_table->GetRowCount());
-    }
-    NotifyColumnsChanged(CollectColumnIds(first, count), true, 0.0, 0);
+    NotifyColumnsChanged(CollectColumnIds(first, count));
 }
 
 void DlgViewTable::SetColumnIsX(int column)

@@ -123,6 +123,12 @@ public:
     // The line plots of the data set with an X or Y column in columnIds are
     // told that their data changed.
     virtual void NotifyColumnsChanged(int dataSetId, const QList<int>& columnIds);
+    // The same when only points (rows) first ... first + removed - 1 of
+    // the columns gave way to `inserted` new ones (a data table's rows
+    // edited, inserted or deleted): the plots are told which
+    // (VPlotData::PointsReplaced).
+    virtual void NotifyPointsReplaced(int dataSetId, const QList<int>& columnIds, int first, int removed,
+                                      int inserted);
     // New arrays for a line plot whose current arrays are present and of
     // equal length; refused otherwise with "Check for no data or unequal
     // arrays.  Plot data not changed.".
@@ -444,6 +450,8 @@ protected:
     QSize FramebufferSize() const;
 
 private:
+    // The line plots of the data set with an X or Y column in columnIds.
+    QList<VPlotData*> LinePlotsOfColumns(int dataSetId, const QList<int>& columnIds) const;
     void DrawLayerAxes(VGraphLayer* layer, DrawMode mode, double labelScaleX, double labelScaleY);
     void RenderSceneImage(const QSize& pixels);
     // The scene and its texts into the bound target, which is released.

@@ -251,14 +251,31 @@ void VGLGraphWidget::ListLinePlotDataSets(QList<int>& ids, int& count) const
     }
 }
 
-void VGLGraphWidget::NotifyColumnsChanged(int dataSetId, const QList<int>& columnIds)
+QList<VPlotData*> VGLGraphWidget::LinePlotsOfColumns(int dataSetId, const QList<int>& columnIds) const
 {
+    QList<VPlotData*> found;
     for (PlotDataBase* plot : plots_) {
         auto* linePlot = qobject_cast<VPlotData*>(plot);
         if (linePlot != nullptr && linePlot->GetDataSetId() == dataSetId &&
             (columnIds.contains(linePlot->GetXColumnId()) || columnIds.contains(linePlot->GetYColumnId()))) {
-            linePlot->DataChanged();
+            found.append(linePlot);
         }
+    }
+    return found;
+}
+
+void VGLGraphWidget::NotifyColumnsChanged(int dataSetId, const QList<int>& columnIds)
+{
+    for (VPlotData* plot : LinePlotsOfColumns(dataSetId, columnIds)) {
+        plot->DataChanged();
+    }
+}
+
+void VGLGraphWidget::NotifyPointsReplaced(int dataSetId, const QList<int>& columnIds, int first, int removed,
+                                          int inserted)
+{
+    for (VPlotData* plot : LinePlotsOfColumns(dataSetId, columnIds)) {
+        plot->PointsReplaced(first, removed, inserted);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -199,11 +200,34 @@ void VPlotData::WriteAscii(QTextStream& stream, int) const
 
 void VPlotData::DataChanged()
 {
+    UpdateRangesOfNewValues();
+    DrawEveryPointOfNewValues();
+}
+
+void VPlotData::PointsReplaced(int first, int removed, int inserted)
+{
+    UpdateRangesOfNewValues();
+    if (!drawnPoints_.empty() && first >= 0 && removed >= 0 && inserted >= 0) {
+        const auto gone = std::lower_bound(drawnPoints_.begin(), drawnPoints_.end(), first);
+        const auto kept = std::lower_bound(gone, drawnPoints_.end(), first + removed);
+        std::vector<int> drawn(drawnPoints_.begin(), gone);
+        drawn.reserve(drawnPoints_.size() + static_cast<std::size_t>(inserted));
+        for (int point = first; point < first + inserted && point < GetPairCount(); ++point) {
+            drawn.push_back(point);
+        }
+        std::transform(kept, drawnPoints_.end(), std::back_inserter(drawn),
+                       [shift = inserted - removed](int point) { return point + shift; });
+        drawnPoints_.swap(drawn);
+    }
+    emit ValuesChanged();
+}
+
+void VPlotData::UpdateRangesOfNewValues()
+{
     UpdateRange();
     if (GetLayer() != nullptr) {
         GetLayer()->UpdateDataRange();
     }
-    DrawEveryPointOfNewValues();
 }
 
 void VPlotData::GetSelectedValue(const SelectedItem* item, double* x, double* y, double*) const

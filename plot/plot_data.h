@@ -48,6 +48,14 @@ public:
     // The columns' values changed (a data table's edit): every point is
     // drawn again, UpdateRange, the layer's data range, then ValuesChanged.
     void DataChanged() override;
+    // Points first ... first + removed - 1 gave way to `inserted` new ones
+    // (a data table's rows: as many as removed when their values changed,
+    // none removed when rows were inserted, none inserted when deleted):
+    // the ranges as DataChanged, but the points drawn stay, moved with
+    // their rows and joined by the new ones, so that the curve shows the
+    // new values without every point drawn; then ValuesChanged, for whoever
+    // cut them to cut them anew.
+    virtual void PointsReplaced(int first, int removed, int inserted);
     // x and y of the picked point; unchanged when its index is not a point.
     void GetSelectedValue(const SelectedItem* item, double* x, double* y, double* z) const override;
     // The base block, tag 0xE1E1E102, version 101, the LineData block.
@@ -78,8 +86,9 @@ public:
     // than its graph has pixels across draws only those that make what each
     // pixel column shows, while its data set (which the data table, export
     // and copy hand on) keeps every point. Empty: every point is drawn. New
-    // values of the columns draw every point again, and ValuesChanged tells
-    // whoever cut them to cut them anew.
+    // values of the columns draw every point again (new values of some
+    // points only add those, PointsReplaced), and ValuesChanged tells whoever cut them to cut
+    // them anew.
     void SetDrawnPoints(std::vector<int> points);
     const std::vector<int>& GetDrawnPoints() const { return drawnPoints_; }
 
@@ -165,6 +174,8 @@ private:
     // Every point drawn again, and ValuesChanged: points cut of the old
     // values may leave out what the new ones show.
     void DrawEveryPointOfNewValues();
+    // The ranges and the layer's data range of new values.
+    void UpdateRangesOfNewValues();
     // The points in the layer's square; false when the plot is in no layer
     // with x and y axes.
     bool BuildVertices(PlotVertices& vertices) const;

@@ -5,7 +5,7 @@
 #include "plot/math_parser_defs_dialog.h"
 #include "plot/missing_value.h"
 #include "plot/plot_message.h"
-#include "plot/sparse_table_model.h"
+#include "plot/cell_table_model.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -1,6 +1,8 @@
 // A curve of many more points than its graph has pixels across, drawn at
 // the graph's resolution, draws a value edited in its data table: at once,
-// in the cut made anew for the same axes, and in the cut of a zoom.
+// among the points of the cut it had (not by drawing every point), in the
+// cut made anew for the same axes and in the cut of a zoom; and hands it on
+// in its exported data.
 
 #include "plot/axis.h"
 #include "plot/axis_data.h"
@@ -12,10 +14,11 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
-#include "plot/sparse_table_model.h"
 #include "tests/plot/plot_test_support.h"
 #include "viewer/result_graphs.h"
 #include "viewer/seen_curves.h"
+
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -78,10 +81,19 @@ TEST(ViewerEditedCurve, AValueEditedInTheDataTableIsDrawnInEveryCutOfTheCurve)
     auto* set = dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId()));
     ASSERT_NE(set, nullptr);
     auto* window = new DlgViewTable(set, graph.get(), "DlgViewTable");
-    SparseTableModel* table = window->GetTable()->GetModel();
+    QAbstractItemModel* table = window->GetTable()->model();
+    std::vector<int> cutWithEdit = plot->GetDrawnPoints();
+    cutWithEdit.insert(std::upper_bound(cutWithEdit.begin(), cutWithEdit.end(), kEdited), kEdited);
     table->setData(table->index(kEdited, 1), QStringLiteral("1000"), Qt::EditRole);
     ASSERT_EQ(plot->GetYValues()[kEdited], kSpike);
+    EXPECT_EQ(plot->GetDrawnPoints(), cutWithEdit) << "the cut it had, with the edited point";
     EXPECT_EQ(GreatestDrawnY(*plot), kSpike) << "before the cut is made anew";
+    QString exported;
+    QTextStream stream(&exported);
+    plot->WriteAscii(stream, 0);
+    stream.flush();
+    EXPECT_TRUE(exported.contains(QStringLiteral("    1.000020e+05    1.000000e+03\n")))
+        << "the edited point in the plot's data";
 
     WaitUntilCurvesCut(graph.get());
     EXPECT_FALSE(plot->GetDrawnPoints().empty()) << "cut anew";

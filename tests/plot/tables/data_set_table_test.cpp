@@ -122,6 +122,39 @@ TEST_F(DataSetTable, EmptyOrNonNumericCellIsStoredAsMissingValue)
     Type(1, 2, QStringLiteral("1e"));
     EXPECT_EQ(ValuesOf(n)[1], kMissing);
     EXPECT_EQ(table->GetCellText(1, 2), QStringLiteral("1e"));
+
+    // The text stays in its cell through the row and column commands.
+    SelectRows(0, 1);
+    table->insertRows->trigger();
+    EXPECT_EQ(table->GetCellText(2, 2), QStringLiteral("1e"));
+    AnswerWith(QMessageBox::Yes);
+    SelectColumns(1, 1);
+    table->deleteCols->trigger();
+    EXPECT_EQ(table->GetCellText(2, 1), QStringLiteral("1e"));
+    SelectRows(0, 2);
+    table->deleteRows->trigger();
+    EXPECT_EQ(table->GetCellText(0, 1), QStringLiteral("1e"));
+    EXPECT_EQ(ValuesOf(n), (std::vector<double>{kMissing, 30, 40, 50}));
+    // Sorted by X, the rows move whole, the text with them.
+    Type(0, 0, QStringLiteral("9"));
+    table->SortColumn();
+    EXPECT_EQ(table->GetCellText(3, 1), QStringLiteral("1e"));
+    EXPECT_EQ(ValuesOf(x), (std::vector<double>{2, 3, 4, 9}));
+    ExpectTableMatchesDataSet();
+}
+
+TEST_F(DataSetTable, RowsReachColumnsSharingOneArrayOnce)
+{
+    TableFixture::AddColumn(other, "W", {5, 6}, 1);
+    other->GetColumns()[2]->SetValues(other->GetColumns()[1]->Values());
+    auto* otherWindow = new DlgViewTable(other, graph.get(), "DlgViewTable");
+    VGraphDataTable* otherTable = otherWindow->GetTable();
+    otherTable->SelectBlock({0, 1, 0, 3});
+    otherTable->SetCurrentCell(0, 0);
+    otherTable->insertRows->trigger();
+    EXPECT_EQ(ValuesOf(other->GetColumns()[1]), (std::vector<double>{kMissing, 3, 4}));
+    EXPECT_EQ(ValuesOf(other->GetColumns()[2]), (std::vector<double>{kMissing, 3, 4}));
+    EXPECT_EQ(otherTable->GetRowCount(), 3);
 }
 
 TEST_F(DataSetTable, CellEditorTakesNumbersInTheCLocaleAndKeepsFullPrecision)

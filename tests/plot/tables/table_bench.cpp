@@ -1,19 +1,29 @@
 // Cost of a data set's table window on 4 columns: opening it, deleting a
 // row, inserting a column and sorting, at 10^3, 10^4 and 10^5 rows. Every
-// one must grow linearly (sorting as rows log rows) with the rows. Run with
+// one must grow linearly (sorting as rows log rows) with the rows. Then the
+// table of a curve at real size, 10^6 and 10^7 points drawn from a cut of
+// them: opening it (shown, its first paint included) and a value typed into
+// it, with the memory each adds at its peak and the points the curve draws
+// after the edit. Run with
 //   QT_QPA_PLATFORM=offscreen build/tests/plot/tables/plot_tables_bench
 
 #include "plot/big_data_table.h"
+#include "plot/cell_table_model.h"
 #include "plot/data_column.h"
 #include "plot/data_set.h"
 #include "plot/data_set_dialogs.h"
 #include "plot/data_set_registry.h"
+#include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
-#include "plot/sparse_table_model.h"
+#include "plot/plot_data.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/viewer/peak_memory.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -127,9 +137,109 @@ void BM_Sort(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// A spectrum of `points` photon energies in a graph that draws every
+// points / 8192th of them, as the curve's cut for a wide screen does.
+class CurveTableBench {
+public:
+    explicit CurveTableBench(int points)
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        PlotTestApplication();
+        graph_ = std::make_unique<VGLGraphWidget>(nullptr, "Photon energy", "Flux", "Z", 1, "bench");
+        set_ = new DataSet(graph_.get(), QString(), QString());
+        DoubleArray energies(points);
+        DoubleArray flux(points);
+        for (int i = 0; i < points; ++i) {
+            energies[i] = 1.0 + i;
+            flux[i] = 2 + std::sin(i * 1e-5);
+        }
+        auto* x = new DataColumn(energies, QStringLiteral("Photon energy"));
+        x->SetRole(0);
+        set_->AddColumn(x);
+        auto* y = new DataColumn(flux, QStringLiteral("Flux"));
+        set_->AddColumn(y);
+        setId_ = set_->GetId();
+        plot_ = new VPlotData(set_, x, y, graph_.get());
+        graph_->GetActiveLayer()->AddLinePlot(plot_, VGraphLayer::NoLineColor(), false, true, true, false);
+        std::vector<int> cut;
+        for (int i = 0; i < points; i += std::max(points / 8192, 1)) {
+            cut.push_back(i);
+        }
+        plot_->SetDrawnPoints(std::move(cut));
+    }
+
+    ~CurveTableBench()
+    {
+        graph_.reset();
+        DeleteDataSetById(setId_, true);
+    }
+
+    // The table window as the data-set list's "View" opens it, shown and
+    // painted.
+    std::unique_ptr<DlgViewTable> Open()
+    {
+        auto window = std::make_unique<DlgViewTable>(set_, graph_.get(), "DlgViewTable");
+        window->show();
+        QCoreApplication::processEvents();
+        return window;
+    }
+
+    VPlotData* GetPlot() const { return plot_; }
+
+private:
+    std::unique_ptr<VGLGraphWidget> graph_;
+    DataSet* set_;
+    VPlotData* plot_;
+    int setId_;
+};
+
+// The memory the action adds at its peak, in megabytes.
+template <typename Action>
+double PeakMegabytesAdded(const Action& action)
+{
+    const double before = didevod::test::StatusMegabytes("VmRSS:");
+    didevod::test::ResetPeakMemory();
+    action();
+    return didevod::test::PeakMemoryMegabytes() - before;
+}
+
+void BM_OpenCurveTable(benchmark::State& state)
+{
+    CurveTableBench bench(int(state.range(0)));
+    double added = 0;
+    for (auto _ : state) {
+        added = std::max(added, PeakMegabytesAdded([&bench] { benchmark::DoNotOptimize(bench.Open()); }));
+    }
+    state.counters["added_MB"] = added;
+}
+
+void BM_EditCurveTable(benchmark::State& state)
+{
+    const int points = int(state.range(0));
+    CurveTableBench bench(points);
+    std::unique_ptr<DlgViewTable> window = bench.Open();
+    QAbstractItemModel* cells = window->GetTable()->model();
+    const QModelIndex flux = cells->index(points / 2 + 1, 1);
+    double added = 0;
+    double edit = 0;
+    for (auto _ : state) {
+        // A new value each time, so that every edit changes the curve.
+        const QString value = QString::number(1e12 + ++edit, 'g', 17);
+        added = std::max(added, PeakMegabytesAdded([&] {
+            cells->setData(flux, value, Qt::EditRole);
+            QCoreApplication::processEvents();
+        }));
+    }
+    state.counters["added_MB"] = added;
+    const auto drawn = bench.GetPlot()->GetDrawnPoints().size();
+    state.counters["drawn_points"] = double(drawn == 0 ? std::size_t(points) : drawn);
+}
+
 BENCHMARK(BM_OpenTable)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DeleteRow)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_InsertColumn)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Sort)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_OpenCurveTable)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EditCurveTable)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

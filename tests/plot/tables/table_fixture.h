@@ -6,7 +6,8 @@
 //   N (role 1) = 10, 20, 30, 40, 50
 // with the plots X-T and X-N in layer 1, a data set "other" without plots,
 // and a second graph holding a plot on "shot". The graph counts its repaints
-// and the column lists it is told of; the plots count their recomputations.
+// and the column lists it is told of (whole columns or some of their rows);
+// the plots count their recomputations.
 // Plot messages are recorded, and modal boxes and popup menus are answered
 // by the test.
 
@@ -21,7 +22,7 @@
 #include "plot/graph_widget.h"
 #include "plot/missing_value.h"
 #include "plot/plot_data.h"
-#include "plot/sparse_table_model.h"
+#include "plot/cell_table_model.h"
 #include "tests/plot/plot_test_support.h"
 
 #include <QAction>
@@ -60,6 +61,12 @@ public:
         toldColumns.append(columnIds);
         VGLGraphWidget::NotifyColumnsChanged(dataSetId, columnIds);
     }
+    void NotifyPointsReplaced(int dataSetId, const QList<int>& columnIds, int first, int removed,
+                              int inserted) override
+    {
+        toldColumns.append(columnIds);
+        VGLGraphWidget::NotifyPointsReplaced(dataSetId, columnIds, first, removed, inserted);
+    }
 
     int repaints = 0;
     QList<QList<int>> toldColumns;
@@ -72,6 +79,11 @@ public:
     {
         ++recomputations;
         VPlotData::DataChanged();
+    }
+    void PointsReplaced(int first, int removed, int inserted) override
+    {
+        ++recomputations;
+        VPlotData::PointsReplaced(first, removed, inserted);
     }
     int recomputations = 0;
 };
@@ -164,7 +176,7 @@ protected:
     // What the cell editor hands over when the user leaves it.
     void Type(int row, int column, const QString& text)
     {
-        SparseTableModel* model = table->GetModel();
+        CellTableModel* model = table->GetModel();
         model->setData(model->index(row, column), text, Qt::EditRole);
     }
 

@@ -1,0 +1,195 @@
+// The table window of a curve of a million points reads the points it
+// shows from the data set's columns: opening it copies none of them and
+// holds the window's thread briefly, and a value typed into it is drawn
+// among the points already cut for the curve's graph, not by drawing every
+// point of the curve.
+
+#include "plot/big_data_table.h"
+#include "plot/data_column.h"
+#include "plot/data_set.h"
+#include "plot/data_set_dialogs.h"
+#include "plot/data_set_registry.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_widget.h"
+#include "plot/missing_value.h"
+#include "plot/plot_data.h"
+#include "tests/plot/plot_test_support.h"
+#include "tests/viewer/peak_memory.h"
+#include "tests/viewer/window_thread_holds.h"
+
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace didevod::test {
+namespace {
+
+constexpr int kPoints = 1'000'000;
+constexpr int kEdited = 500'001;
+// Every this many points is drawn: the curve as its graph's cut shows it.
+constexpr int kCutStep = 500;
+
+class DataSetTableBudget : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PlotTestApplication();
+        graph = std::make_unique<VGLGraphWidget>(nullptr, "Photon energy", "Flux", "Z", 1, "spectrum");
+        set = new DataSet(graph.get(), QString(), QString());
+        set->SetName(QStringLiteral("spectrum"), true);
+        DoubleArray energies(kPoints);
+        DoubleArray flux(kPoints);
+        for (int i = 0; i < kPoints; ++i) {
+            energies[i] = 1.0 + i;
+            flux[i] = 2 + std::sin(i * 1e-5);
+        }
+        auto* x = new DataColumn(energies, QStringLiteral("Photon energy"));
+        x->SetRole(0);
+        set->AddColumn(x);
+        y = new DataColumn(flux, QStringLiteral("Flux"));
+        set->AddColumn(y);
+        setId = set->GetId();
+        plot = new VPlotData(set, x, y, graph.get());
+        graph->GetActiveLayer()->AddLinePlot(plot, VGraphLayer::NoLineColor(), false, true, true, false);
+        std::vector<int> cut;
+        for (int i = 0; i < kPoints; i += kCutStep) {
+            cut.push_back(i);
+        }
+        plot->SetDrawnPoints(std::move(cut));
+    }
+
+    void TearDown() override
+    {
+        delete window.data();
+        graph.reset();
+        DeleteDataSetById(setId, true);
+    }
+
+    // Opens the table as the data-set list's "View" does, on the window's
+    // thread; gives the longest hold of that thread meanwhile.
+    double OpenTable()
+    {
+        return LongestWindowThreadHold(
+            [this] {
+                window = new DlgViewTable(set, graph.get(), "DlgViewTable");
+                window->show();
+            },
+            [this] { return window != nullptr && window->isVisible(); });
+    }
+
+    std::unique_ptr<VGLGraphWidget> graph;
+    DataSet* set = nullptr;
+    DataColumn* y = nullptr;
+    VPlotData* plot = nullptr;
+    int setId = -1;
+    QPointer<DlgViewTable> window;
+};
+
+TEST_F(DataSetTableBudget, OpeningTheTableCopiesNoPointIntoCells)
+{
+    // What the first window of the process costs is none of the table's.
+    auto* small = new DataSet(graph.get(), QString(), QString());
+    small->AddColumn(new DataColumn(DoubleArray({1.0, 2.0}), QStringLiteral("X")));
+    LongestWindowThreadHold([&] { (new DlgViewTable(small, graph.get(), "DlgViewTable"))->show(); },
+                            [] { return true; }, std::chrono::milliseconds(100));
+    const int smallId = small->GetId();
+    const double before = StatusMegabytes("VmRSS:");
+    ResetPeakMemory();
+    const double hold = OpenTable();
+    const double added = PeakMemoryMegabytes() - before;
+    ASSERT_NE(window, nullptr);
+    VGraphDataTable* table = window->GetTable();
+    ASSERT_EQ(table->GetRowCount(), kPoints);
+    EXPECT_EQ(table->GetCellValue(kPoints - 1, 1), y->Values()[kPoints - 1]);
+    // The columns hold 16 MB; cells copied of them took over 100 MB. The
+    // row header keeps 8 bytes a row of its own.
+    EXPECT_LT(added, 12.0);
+    // Copying them held the window's thread for seconds; reading the rows
+    // shown takes milliseconds, here bounded generously for a loaded machine.
+    EXPECT_LT(hold, 1.0);
+    DeleteDataSetById(smallId, true);
+}
+
+// Typed into a cell, cut from whole rows, rows inserted or deleted: the
+// cut's points, moved with their rows, and the new ones are drawn until the
+// curve is cut anew, not the million points of the curve.
+TEST_F(DataSetTableBudget, AnEditIsDrawnAmongThePointsAlreadyCut)
+{
+    // Two rows from kEdited on, selected whole.
+    const auto selectTwoRows = [](VGraphDataTable* table) {
+        table->SelectBlock({kEdited, 2, 0, 2});
+        table->SetCurrentCell(kEdited, 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(VGraphDataTable*)> edit;
+        int inserted;  // new points at kEdited (those edited count as new)
+        int removed;   // points gone from kEdited on
+        double value;  // the flux at kEdited afterwards
+    };
+    const double next = 2 + std::sin((kEdited + 2) * 1e-5);
+    const Case cases[] = {
+        {"a value typed",
+         [](VGraphDataTable* table) {
+             QAbstractItemModel* cells = table->model();
+             cells->setData(cells->index(kEdited, 1), QStringLiteral("1e+12"), Qt::EditRole);
+         },
+         1, 1, 1e12},
+        {"two whole rows cut",
+         [&](VGraphDataTable* table) {
+             selectTwoRows(table);
+             table->cut->trigger();
+         },
+         2, 2, kMissingValue},
+        {"two rows inserted",
+         [&](VGraphDataTable* table) {
+             selectTwoRows(table);
+             table->insertRows->trigger();
+         },
+         2, 0, kMissingValue},
+        {"two rows deleted",
+         [&](VGraphDataTable* table) {
+             selectTwoRows(table);
+             table->deleteRows->trigger();
+         },
+         0, 2, next},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenTable();
+        ASSERT_NE(window, nullptr);
+        std::vector<int> expected;
+        for (const int point : plot->GetDrawnPoints()) {
+            if (point < kEdited) {
+                expected.push_back(point);
+            } else if (point >= kEdited + c.removed) {
+                expected.push_back(point + c.inserted - c.removed);
+            }
+        }
+        for (int point = kEdited; point < kEdited + c.inserted; ++point) {
+            expected.push_back(point);
+        }
+        std::sort(expected.begin(), expected.end());
+        c.edit(window->GetTable());
+        EXPECT_EQ(y->Values()[kEdited], c.value);
+        EXPECT_EQ(plot->GetYValues()[kEdited], c.value);
+        EXPECT_EQ(plot->GetPairCount(), kPoints + c.inserted - c.removed);
+        EXPECT_EQ(plot->GetDrawnPoints(), expected);
+        if (IsMissingValue(c.value) || c.value < 3) {
+            EXPECT_LT(plot->GetRangeMax().y(), 3.0);
+        } else {
+            EXPECT_EQ(plot->GetRangeMax().y(), c.value);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace didevod::test
