@@ -182,12 +182,25 @@ VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const 
 
 void SetCurves(VGLGraphWidget* graph, const std::vector<Curve>& curves, bool logY)
 {
+    std::vector<CurveColumns> columns;
+    std::vector<CurveOfColumns> made;
+    columns.reserve(curves.size());
+    for (const Curve& curve : curves) {
+        columns.push_back(CurveColumnsOf(curve));
+        made.push_back({curve, columns.back()});
+    }
+    SetCurves(graph, made, logY);
+}
+
+std::vector<VPlotData*> SetCurves(VGLGraphWidget* graph, const std::vector<CurveOfColumns>& curves, bool logY)
+{
     VGraphLayer* layer = graph->GetActiveLayer();
     layer->RemovePlots(false, false, false, true, true, false, false);
     bool positive = true;
-    for (const Curve& curve : curves) {
-        const CurveColumns columns = CurveColumnsOf(curve);
-        if (AddLinePlot(graph, curve, columns))
+    std::vector<VPlotData*> plots;
+    for (const auto& [curve, columns] : curves) {
+        plots.push_back(AddLinePlot(graph, curve, columns));
+        if (plots.back() != nullptr)
             positive = positive && columns.allPositive;
     }
     // A logarithmic axis needs the plots' positive range: set after them,
@@ -195,6 +208,7 @@ void SetCurves(VGLGraphWidget* graph, const std::vector<Curve>& curves, bool log
     layer->GetAxis(1)->SetScaleType(logY && positive && !layer->IsEmpty() ? kLogScale : kLinearScale, false);
     layer->RescaleAll(true);
     graph->UpdateAll();
+    return plots;
 }
 
 PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, const CurveColumns& columns, bool logY,
