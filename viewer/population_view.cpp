@@ -199,4 +199,5 @@ void PopulationView::ShowCurves(const std::shared_ptr<const PopulationThread::Cu
     for (std::size_t i = 0; i < plots.size(); ++i)
         if (plots[i] != nullptr)
             KeepCurveAtSeenResolution(graph_, plots[i], curves->curves[i].curve, curves->curves[i].first);
+    emit CurvesShown();
 }

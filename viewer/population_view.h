@@ -69,6 +69,8 @@ public:
 signals:
     // The data are read and a file is damaged or missing.
     void ProblemFound(const QString& problem);
+    // The graph shows the curves of a pick, which the view holds now.
+    void CurvesShown();
 
 private:
     // Shows what the view's thread made since the last call.
