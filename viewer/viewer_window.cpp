@@ -285,17 +285,17 @@ QWidget* ViewerWindow::ViewOf(QTreeWidgetItem* item)
     QWidget* view = entries_.at(item).make(stack_, &problem);
     if (!problem.isEmpty())
         MarkProblem(item, problem);
-    // A view that reads its files on a thread of its own tells later.
-    if (auto* population = qobject_cast<PopulationView*>(view))
+    // A view that reads its files on a thread of its own tells later; it
+    // holds its data once it has read them, and the views kept are counted
+    // again.
+    if (auto* population = qobject_cast<PopulationView*>(view)) {
         connect(population, &PopulationView::ProblemFound, this, [this, item, population](const QString& found) {
             MarkProblem(item, found);
             if (CurrentView() == population)
                 statusBar()->showMessage(found);
         });
-    // A view holds its data once it has read them: the views kept are
-    // counted again.
-    if (auto* population = qobject_cast<PopulationView*>(view))
         connect(population, &PopulationView::CurvesShown, this, &ViewerWindow::ReleaseStaleViewsLater);
+    }
     if (auto* reading = qobject_cast<ReadingView*>(view))
         connect(reading, &ReadingView::ShownRead, this, [this, item, reading](const QString& found) {
             if (!found.isEmpty())
