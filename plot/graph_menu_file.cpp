@@ -6,6 +6,7 @@
 #include "plot/blocking_calls.h"
 #include "plot/contour_plot.h"
 #include "plot/data_import.h"
+#include "plot/file_writing.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/layer_types.h"
@@ -17,13 +18,16 @@
 #include "plot/save_dialogs.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QMessageBox>
 #include <QTextStream>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -64,6 +68,22 @@ const ImageFormat* FormatNamedBy(const QString& path)
         }
     }
     return nullptr;
+}
+
+// The picture in the image format at the best quality, encoded in memory
+// so that a failure to write the file is told apart from a format the
+// system cannot write; nothing when it cannot.
+std::optional<QByteArray> EncodedPicture(const QImage& picture, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(100);
+    if (!writer.write(picture)) {
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -217,12 +237,17 @@ void VMenuFile::ExportGraphImage()
             return;
         }
     }
-    if (!GetGraph()->GraphPicture().save(path, format.format, 100)) {
+    const std::optional<QByteArray> picture = EncodedPicture(GetGraph()->GraphPicture(), format.format);
+    if (!picture) {
         ShowPlotMessage(QStringLiteral("Export failed.\n\nThe '") + QString::fromLatin1(format.format) +
                             QStringLiteral("' format may not be supported on your system.\n") +
                             QStringLiteral("Possible causes include licensing restrictions and\n") +
                             QStringLiteral("system options."),
                         this);
+        return;
+    }
+    if (const QString failure = WriteWholeFile(path, *picture); !failure.isEmpty()) {
+        ShowPlotMessage(failure, this);
     }
 }
 

@@ -1,8 +1,9 @@
 #include "plot/help_list_file.h"
 
+#include "plot/file_writing.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdint>
@@ -113,16 +114,11 @@ QStringList ReadHelpListFile(const QString& path)
     return DecodeHelpList(file.readAll());
 }
 
-bool WriteHelpListFile(const QString& path, const QStringList& list)
+bool WriteHelpListFile(const QString& path, const QStringList& list, QString* failure)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+    const QString failed = WriteWholeFile(path, EncodeHelpList(list));
+    if (failure != nullptr) {
+        *failure = failed;
     }
-    const QByteArray bytes = EncodeHelpList(list);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return failed.isEmpty();
 }

@@ -19,5 +19,6 @@ QByteArray EncodeHelpList(const QStringList& list);
 // A missing or unreadable file is an empty list.
 QStringList ReadHelpListFile(const QString& path);
 // Replaces the file only once the whole list is written; false when it
-// could not be (the earlier file is then kept).
-bool WriteHelpListFile(const QString& path, const QStringList& list);
+// could not be (the earlier file is then kept), with the failure and its
+// reason in `failure` when given (plot/file_writing.h).
+bool WriteHelpListFile(const QString& path, const QStringList& list, QString* failure = nullptr);

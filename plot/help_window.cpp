@@ -58,8 +58,8 @@ QIcon IconFromFile(const QString& fileName)
 
 void WriteListFile(const QString& path, const QStringList& list)
 {
-    if (!WriteHelpListFile(path, list)) {
-        qWarning().noquote() << "Help viewer: could not write" << path;
+    if (QString failure; !WriteHelpListFile(path, list, &failure)) {
+        qWarning().noquote() << "Help viewer:" << failure;
     }
 }
 

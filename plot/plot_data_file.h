@@ -3,13 +3,13 @@
 // The text files the File menu writes: the plot-data file (.vpd) of line
 // plots, which Import Data reads back, and the three exports of a contour
 // plot's first region (ASCII table, Tecplot point zone, comma-separated
-// values). A file that cannot be opened, written or closed is reported with
-// "Unable to open file " and its path through ShowPlotMessage, and the
-// writer returns false. A file is written, and completed (made to reach
-// the disk and given its name), off the window's thread, which shows the
-// progress with Cancel (plot/work_with_progress.h); a cancelled or failed
-// write leaves the path as it was, and returns false. A cancel that comes
-// once the whole file is being completed comes too late: the file is
+// values). A file that cannot be opened, written or closed is reported
+// through ShowPlotMessage with the system's reason (plot/file_writing.h),
+// and the writer returns false. A file is written, and completed (made to
+// reach the disk and given its name), off the window's thread, which shows
+// the progress with Cancel (plot/work_with_progress.h); a cancelled or
+// failed write leaves the path as it was, and returns false. A cancel that
+// comes once the whole file is being completed comes too late: the file is
 // written.
 
 #include <QList>

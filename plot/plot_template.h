@@ -102,7 +102,8 @@ public:
     // The item list becomes ids and the location the path; then the file is
     // written in one piece: an old file stays untouched unless the new one
     // is complete. On failure "Unable to open file " or "Unable to write
-    // file " and the path is shown and the result is false.
+    // file ", the path and the system's reason are shown
+    // (plot/file_writing.h) and the result is false.
     virtual bool Save(const QString& path, VGLGraphWidget* graph, const QList<int>& ids);
     virtual void WriteHeader(QDataStream& stream);
     virtual void WriteGraph(VGLGraphWidget* graph, QDataStream& stream);

@@ -2,6 +2,7 @@
 // each axis's records. The graph, its layers and axes write what lies inside.
 
 #include "plot/axis.h"
+#include "plot/file_writing.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/plot_message.h"
@@ -12,7 +13,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
-#include <QSaveFile>
 
 namespace {
 
@@ -41,18 +41,9 @@ bool VPTemplate::Save(const QString& path, VGLGraphWidget* graph, const QList<in
 {
     SetIdList(ids);
     SetLocation(path);
-    // Unbuffered, so that a short write shows in the count written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        ShowPlotMessage(QStringLiteral("Unable to open file ") + path);
-        return false;
-    }
-    const QByteArray bytes = FileBytes(graph);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-    }
-    if (!file.commit()) {
-        ShowPlotMessage(QStringLiteral("Unable to write file ") + path);
+    const QString failure = WriteWholeFile(path, FileBytes(graph));
+    if (!failure.isEmpty()) {
+        ShowPlotMessage(failure);
         return false;
     }
     return true;

@@ -2,19 +2,21 @@
 
 namespace {
 
-// The curves at the resolution asked for.
-std::shared_ptr<const PopulationThread::Curves> CutCurves(const PickedCurves& made, std::uint64_t number,
-                                                          const PopulationThread::Request& request)
+// The pick's curves whole, as their plots take them.
+std::shared_ptr<const PopulationThread::Curves> MadeCurves(PickedCurves picked, std::uint64_t number,
+                                                           const PopulationThread::Request& request)
 {
-    auto cut = std::make_shared<PopulationThread::Curves>();
-    cut->number = number;
-    cut->request = request;
-    cut->picked.title = made.title;
-    for (const Curve& curve : made.curves) {
-        cut->picked.curves.push_back(CurveAtResolution(curve, request.resolution));
-        cut->whole = cut->whole && cut->picked.curves.back().x.size() == curve.x.size();
+    auto made = std::make_shared<PopulationThread::Curves>();
+    made->number = number;
+    made->request = request;
+    made->title = picked.title;
+    for (Curve& curve : picked.curves) {
+        std::vector<int> first = FirstDrawnPoints(curve);
+        CurveColumns columns = CurveColumnsOf(curve);
+        made->curves.push_back(
+            {std::make_shared<const Curve>(std::move(curve)), std::move(columns), std::move(first)});
     }
-    return cut;
+    return made;
 }
 
 }  // namespace
@@ -103,18 +105,12 @@ void PopulationThread::Run(const Read& read)
     if (stop_)
         return;
     HandSeries(series);
-    std::optional<std::pair<std::size_t, std::size_t>> madePick;
-    PickedCurves made;
     while (const auto next = NextRequest()) {
         const auto& [number, request] = *next;
-        const std::pair pick{request.zone, request.choice};
-        if (series->curves && madePick != pick) {
-            made = series->curves(request.zone, request.choice);
-            madePick = pick;
-        }
-        std::shared_ptr<const Curves> cut = CutCurves(made, number, request);
+        PickedCurves picked = series->curves ? series->curves(request.zone, request.choice) : PickedCurves{};
+        std::shared_ptr<const Curves> made = MadeCurves(std::move(picked), number, request);
         if (stop_)
             return;
-        HandCurves(std::move(cut));
+        HandCurves(std::move(made));
     }
 }

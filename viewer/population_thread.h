@@ -1,20 +1,20 @@
 #pragma once
 
 // The thread of a population view: it reads the view's data, then makes the
-// curves of each pick the view asks for, at the resolution its graph shows
-// them (viewer/curve_resolution.h), so that the window's thread is never
-// held by a file or a curve of many zones: it only hands the graph what the
-// graph draws. Asked again before it is done, the thread makes only the
-// last of the picks asked for; asked for another resolution of the same
-// pick, it cuts the curves it made again without making them anew.
+// curves of each pick the view asks for, every zone of them, with their
+// plots' columns and the points their plots draw first
+// (viewer/seen_curves.h), so that the window's thread is never held by a
+// file or a curve of many zones: it only hands the graph what it is to
+// show. Asked again before it is done, the thread makes only the last of
+// the picks asked for.
 //
 // What it makes waits to be taken, under the thread's lock; each time, the
 // thread calls `made`, on the thread, which tells the view to take it. The
 // view's going stops the thread: a reading ends within a block of lines,
 // the making of curves within the pick.
 
-#include "viewer/curve_resolution.h"
 #include "viewer/population_series.h"
+#include "viewer/seen_curves.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -24,6 +24,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 class PopulationThread {
 public:
@@ -32,15 +33,13 @@ public:
     struct Request {
         std::size_t zone = 0;
         std::size_t choice = 0;
-        CurveResolution resolution;
-        bool newPick = true;  // the graph fits the curves to its axes; false: they replace those drawn
     };
 
     struct Curves {
         std::uint64_t number = 0;  // the request's
         Request request;
-        PickedCurves picked;  // at the resolution asked
-        bool whole = true;    // no curve lost a point
+        QString title;  // the graph's title for the pick
+        std::vector<CurveWithFirstPoints> curves;
     };
 
     PopulationThread(Read read, std::function<void()> made);

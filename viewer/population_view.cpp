@@ -1,14 +1,10 @@
 #include "viewer/population_view.h"
 
-#include "plot/double_array.h"
-#include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
-#include "plot/plot_data.h"
 #include "plot/thread_handover.h"
 #include "viewer/seen_curves.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -103,11 +99,6 @@ PopulationView::PopulationView(QWidget* parent, const GraphTitles& titles, const
         pick->hide();
     connect(zonePicker_, &QSpinBox::valueChanged, this, &PopulationView::ShowPicked);
     connect(choicePicker_, &QComboBox::currentIndexChanged, this, &PopulationView::ShowPicked);
-    cutAgain_.setSingleShot(true);
-    cutAgain_.setInterval(0);
-    connect(&cutAgain_, &QTimer::timeout, this, &PopulationView::CutAgain);
-    connect(graph_->GetActiveLayer(), &VGraphLayer::AxisDataChanged, &cutAgain_, qOverload<>(&QTimer::start));
-    graph_->installEventFilter(this);
     thread_ = std::make_unique<PopulationThread>(std::move(read), [this] {
         QueueHandedOver(this, [this] { TakeMade(); });
     });
@@ -130,6 +121,7 @@ void PopulationView::WaitUntilShown()
         thread_->WaitUntilAnswered();
         TakeMade();
     }
+    WaitUntilCurvesCut(graph_);
 }
 
 void PopulationView::TakeMade()
@@ -138,13 +130,6 @@ void PopulationView::TakeMade()
         Show(series);
     if (const std::shared_ptr<const PopulationThread::Curves> curves = thread_->TakeCurves())
         ShowCurves(curves);
-}
-
-bool PopulationView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == graph_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        cutAgain_.start();
-    return QWidget::eventFilter(watched, event);
 }
 
 void PopulationView::Show(const std::shared_ptr<const PopulationSeries>& series)
@@ -194,25 +179,9 @@ void PopulationView::ShowPicked()
         picks_->hydroZone = series_->zones[zone];
     if (choicePicker_->currentIndex() >= 0)
         picks_->choice = choicePicker_->currentText();
-    Ask(true, SeenResolution(true));
-}
-
-void PopulationView::CutAgain()
-{
-    if (!drawnPick_)
-        return;
-    const CurveResolution resolution = SeenResolution(false);
-    if (resolution.columns > 0 && !(resolution == drawnResolution_))
-        Ask(false, resolution);
-}
-
-void PopulationView::Ask(bool newPick, const CurveResolution& resolution)
-{
     PopulationThread::Request request;
-    request.zone = static_cast<std::size_t>(zonePicker_->value());
+    request.zone = zone;
     request.choice = static_cast<std::size_t>(std::max(choicePicker_->currentIndex(), 0));
-    request.resolution = resolution;
-    request.newPick = newPick;
     lastAsked_ = thread_->Ask(request);
 }
 
@@ -222,49 +191,13 @@ void PopulationView::ShowCurves(const std::shared_ptr<const PopulationThread::Cu
     if (curves->number != lastAsked_)
         return;
     shownAnswer_ = curves->number;
-    const PopulationThread::Request& request = curves->request;
-    const std::pair pick{request.zone, request.choice};
-    const bool samePick = !request.newPick && drawnPick_ == pick;
-    // Every point of the curves drawn already, at any resolution.
-    const bool nothingNew = samePick && drawnWhole_ && curves->whole;
-    if (!nothingNew && !(samePick && ReplacePoints(curves->picked.curves)))
-        Draw(curves->picked);
-    drawnPick_ = pick;
-    drawnResolution_ = request.resolution;
-    drawnWhole_ = curves->whole;
-}
-
-void PopulationView::Draw(const PickedCurves& picked)
-{
-    graph_->SetTitle(picked.title);
-    SetCurves(graph_, picked.curves, true);
-    // The library leaves out a curve it refuses.
-    drawnPlots_.clear();
-    QList<PlotDataBase*> plots = graph_->GetPlots();
-    for (const Curve& curve : picked.curves) {
-        auto* plot = plots.isEmpty() ? nullptr : qobject_cast<VPlotData*>(plots.front());
-        const bool drawn = plot != nullptr && plot->GetName() == curve.name;
-        drawnPlots_.emplace_back(drawn ? plot : nullptr);
-        if (drawn)
-            plots.removeFirst();
-    }
-}
-
-bool PopulationView::ReplacePoints(const std::vector<Curve>& curves)
-{
-    const auto gone = [](const QPointer<VPlotData>& plot) { return plot.isNull(); };
-    if (curves.size() != drawnPlots_.size() || std::any_of(drawnPlots_.begin(), drawnPlots_.end(), gone))
-        return false;
-    for (std::size_t i = 0; i < curves.size(); ++i) {
-        drawnPlots_[i]->SetXValues(DoubleArray(curves[i].x));
-        drawnPlots_[i]->SetYValues(DoubleArray(curves[i].y));
-    }
-    graph_->GetActiveLayer()->UpdateDataRange();
-    graph_->UpdateAll();
-    return true;
-}
-
-CurveResolution PopulationView::SeenResolution(bool whole) const
-{
-    return SeenCurveResolution(*graph_, whole);
+    graph_->SetTitle(curves->title);
+    std::vector<CurveOfColumns> made;
+    for (const CurveWithFirstPoints& curve : curves->curves)
+        made.push_back({*curve.curve, curve.columns});
+    const std::vector<VPlotData*> plots = SetCurves(graph_, made, true);
+    for (std::size_t i = 0; i < plots.size(); ++i)
+        if (plots[i] != nullptr)
+            KeepCurveAtSeenResolution(graph_, plots[i], curves->curves[i].curve, curves->curves[i].first);
+    emit CurvesShown();
 }

@@ -6,18 +6,18 @@
 // are read, and the curves of each pick made, on a thread of the view's own
 // (viewer/population_thread.h), so that the window answers while a file of
 // many zones, or the files of many steps, are read, and while the curves of
-// many zones are made; the graph shows them once they are made, at the
-// resolution it shows them at (a curve of more points than the graph has
-// pixels across is cut again as the graph is zoomed or resized), and the
-// view says why when it cannot. The choices of its pickers are kept by its
+// many zones are made; the graph shows them once they are made, and the
+// view says why when it cannot. Each curve's data set holds every zone, as
+// the file gives it, which the data table, export and copy hand on; a curve
+// of more points than the graph has pixels across is drawn at the
+// resolution the graph shows it at, cut again as the graph is zoomed or
+// resized (viewer/seen_curves.h). The choices of its pickers are kept by its
 // entry, so that a view made again (after it was deleted to make room)
 // shows what the one before showed.
 
 #include "viewer/population_series.h"
 #include "viewer/population_thread.h"
 
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -29,7 +29,6 @@ class QComboBox;
 class QLabel;
 class QSpinBox;
 class VGLGraphWidget;
-class VPlotData;
 
 // The last choices of a view's pickers; a choice the data no longer offer
 // is passed over.
@@ -64,15 +63,14 @@ public:
     QString Message() const;
 
     // Waits until the data have been read and the curves of the last pick
-    // shown.
+    // shown, cut for what the graph shows now.
     void WaitUntilShown();
 
 signals:
     // The data are read and a file is damaged or missing.
     void ProblemFound(const QString& problem);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The graph shows the curves of a pick, which the view holds now.
+    void CurvesShown();
 
 private:
     // Shows what the view's thread made since the last call.
@@ -81,19 +79,7 @@ private:
     // Sets the pickers to the choices kept, those the data offer.
     void RestorePicks();
     void ShowPicked();
-    // Asks for the curves of the pick shown at the graph's resolution now,
-    // when it is not the one they are drawn at.
-    void CutAgain();
-    void Ask(bool newPick, const CurveResolution& resolution);
     void ShowCurves(const std::shared_ptr<const PopulationThread::Curves>& curves);
-    // The picked curves in place of those drawn, fitted to the axes.
-    void Draw(const PickedCurves& picked);
-    // Puts the points of the curves in place of those of the plots drawn;
-    // false when a plot is gone.
-    bool ReplacePoints(const std::vector<Curve>& curves);
-    // The graph's pixel columns across its axes box, and the x range they
-    // show unless `whole`.
-    CurveResolution SeenResolution(bool whole) const;
 
     QLabel* zoneLabel_;
     QSpinBox* zonePicker_;
@@ -105,13 +91,5 @@ private:
     std::shared_ptr<PopulationPicks> picks_;
     std::uint64_t lastAsked_ = 0;
     std::uint64_t shownAnswer_ = 0;  // the request whose curves the graph shows
-    // What the graph draws: the pick, its resolution, and the curves' plots.
-    std::optional<std::pair<std::size_t, std::size_t>> drawnPick_;
-    CurveResolution drawnResolution_;
-    bool drawnWhole_ = true;
-    std::vector<QPointer<VPlotData>> drawnPlots_;
-    // Changes of the axes and the size come in bursts (a rescale fits the
-    // box afterwards): the curves are cut again once they settle.
-    QTimer cutAgain_;
     std::unique_ptr<PopulationThread> thread_;
 };

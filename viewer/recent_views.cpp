@@ -27,15 +27,21 @@ void RecentViews::Add(QTreeWidgetItem* item, QWidget* view)
     views_.emplace_front(item, view);
 }
 
-std::vector<RecentViews::Entry> RecentViews::TakeStale(const std::function<bool(const QWidget*)>& mustStay)
+std::vector<RecentViews::Entry> RecentViews::TakeStale(const std::function<bool(const QWidget*)>& mustStay,
+                                                      const std::function<std::size_t(const QWidget*)>& bytesOf)
 {
     std::vector<Entry> stale;
     std::size_t position = 0;
+    std::size_t held = 0;
+    bool full = false;  // a view did not fit: none shown before it is kept
     for (auto it = views_.begin(); it != views_.end(); ++position) {
-        if (position >= kept_ && !mustStay(it->second)) {
+        const std::size_t bytes = bytesOf(it->second);
+        full = full || (position > 0 && (position >= kept_.views || held + bytes > kept_.bytes));
+        if (full && !mustStay(it->second)) {
             stale.push_back(*it);
             it = views_.erase(it);
         } else {
+            held += bytes;
             ++it;
         }
     }

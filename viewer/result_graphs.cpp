@@ -7,6 +7,7 @@
 #include "plot/data_set.h"
 #include "plot/data_set_base.h"
 #include "plot/data_set_registry.h"
+#include "plot/disk_cell_raster.h"
 #include "plot/disk_line_pixels.h"
 #include "plot/double_array.h"
 #include "plot/graph_layer.h"
@@ -16,6 +17,7 @@
 #include "plot/region_data.h"
 #include "plot/vector3d.h"
 #include "viewer/image_resolution.h"
+#include "viewer/view_memory.h"
 
 #include <QRegularExpression>
 
@@ -182,12 +184,25 @@ VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const 
 
 void SetCurves(VGLGraphWidget* graph, const std::vector<Curve>& curves, bool logY)
 {
+    std::vector<CurveColumns> columns;
+    std::vector<CurveOfColumns> made;
+    columns.reserve(curves.size());
+    for (const Curve& curve : curves) {
+        columns.push_back(CurveColumnsOf(curve));
+        made.push_back({curve, columns.back()});
+    }
+    SetCurves(graph, made, logY);
+}
+
+std::vector<VPlotData*> SetCurves(VGLGraphWidget* graph, const std::vector<CurveOfColumns>& curves, bool logY)
+{
     VGraphLayer* layer = graph->GetActiveLayer();
     layer->RemovePlots(false, false, false, true, true, false, false);
     bool positive = true;
-    for (const Curve& curve : curves) {
-        const CurveColumns columns = CurveColumnsOf(curve);
-        if (AddLinePlot(graph, curve, columns))
+    std::vector<VPlotData*> plots;
+    for (const auto& [curve, columns] : curves) {
+        plots.push_back(AddLinePlot(graph, curve, columns));
+        if (plots.back() != nullptr)
             positive = positive && columns.allPositive;
     }
     // A logarithmic axis needs the plots' positive range: set after them,
@@ -195,6 +210,7 @@ void SetCurves(VGLGraphWidget* graph, const std::vector<Curve>& curves, bool log
     layer->GetAxis(1)->SetScaleType(logY && positive && !layer->IsEmpty() ? kLogScale : kLinearScale, false);
     layer->RescaleAll(true);
     graph->UpdateAll();
+    return plots;
 }
 
 PlotDataBase* AddCurve(VGLGraphWidget* graph, const Curve& curve, const CurveColumns& columns, bool logY,
@@ -288,6 +304,41 @@ VContourPlot::WholeRegion WholePixelsOf(const std::shared_ptr<const DiskImage>& 
     return whole;
 }
 
+// The bytes of the cells' values and edges, and of the whole image they
+// are cut from.
+std::size_t CellGridBytes(const CellGrid& cells)
+{
+    return BytesOf(cells.xEdges) + BytesOf(cells.yEdges) + BytesOf(cells.values) + BytesOf(cells.xCentres) +
+           BytesOf(cells.yCentres) + (cells.whole != nullptr ? CellGridBytes(*cells.whole) : 0);
+}
+
+// The bytes of a region made of the cells (CellRegion): their edges, their
+// values and the means at their nodes.
+std::size_t CellRegionBytes(const CellGrid& cells)
+{
+    return BytesOf(cells.xEdges) + BytesOf(cells.yEdges) + 2 * BytesOf(cells.values);
+}
+
+std::size_t DiskBytes(const DiskImage& disk)
+{
+    return BytesOf(disk.values) + BytesOf(disk.positions);
+}
+
+// The disk's cells as its plot keeps them, their raster, and the disks
+// they are cut from.
+std::size_t MeshCellsBytes(const MeshCells& cells)
+{
+    std::size_t bytes = BytesOf(cells.coordinates) + BytesOf(cells.cornerCounts) + BytesOf(cells.connectivity) +
+                        2 * BytesOf(cells.values);
+    if (cells.raster != nullptr)
+        bytes += BytesOf(cells.raster->radii) + BytesOf(cells.raster->pieces);
+    if (cells.pixels != nullptr)
+        bytes += DiskBytes(*cells.pixels);
+    if (cells.disk != nullptr && cells.disk != cells.pixels)
+        bytes += DiskBytes(*cells.disk);
+    return bytes;
+}
+
 }  // namespace
 
 CellRegionAhead MakeCellRegionAhead(const CellGrid& cells, const std::atomic<bool>& stop)
@@ -320,6 +371,7 @@ VGLGraphWidget* MakeCellContourGraph(QWidget* parent, const GraphTitles& titles,
         });
         if (!inFull)
             KeepRectangleAtSeenResolution(graph, plot, cells.whole);
+        AddHeldBytes(graph, CellRegionBytes(cells) + CellGridBytes(*file));
     }
     ShowContour(graph, plot, valueName, logValues);
     return graph;
@@ -341,6 +393,7 @@ VGLGraphWidget* MakeMeshContourGraph(QWidget* parent, const GraphTitles& titles,
         plot->SetWholeRegion(WholePixelsOf(cells.pixels, valueName));
     if (cells.disk != nullptr && plot->IsValid())
         KeepDiskAtSeenResolution(graph, plot, cells.disk);
+    AddHeldBytes(graph, MeshCellsBytes(cells));
     ShowContour(graph, plot, valueName, false);
     return graph;
 }

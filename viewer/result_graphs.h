@@ -26,6 +26,7 @@ class QWidget;
 class PlotDataBase;
 class RegionData;
 class VGLGraphWidget;
+class VPlotData;
 
 struct GraphTitles {
     QString graph;
@@ -55,6 +56,13 @@ VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const 
 // The line graph's curves replaced by these, one line plot each, in order;
 // a logarithmic y axis when asked and the values allow.
 void SetCurves(VGLGraphWidget* graph, const std::vector<Curve>& curves, bool logY);
+// The same of curves whose columns were made ahead, off the window's
+// thread; the plots, in order, null for a curve the library refuses.
+struct CurveOfColumns {
+    const Curve& curve;
+    const CurveColumns& columns;
+};
+std::vector<VPlotData*> SetCurves(VGLGraphWidget* graph, const std::vector<CurveOfColumns>& curves, bool logY);
 
 // Adds the curve, of its columns, to a line graph, its y axis made
 // logarithmic when asked, the graph had no curve yet and the curve's values

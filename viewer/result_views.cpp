@@ -8,6 +8,7 @@
 #include "viewer/regular_file.h"
 #include "viewer/result_graphs.h"
 #include "viewer/seen_curves.h"
+#include "viewer/view_memory.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -416,6 +417,8 @@ ReadingView::Made TextViewRead(const QString& path)
                 text->setLineWrapMode(QPlainTextEdit::NoWrap);
                 text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
                 text->setPlainText(*shown);
+                // The text, and its document's copy of it.
+                AddHeldBytes(text, 2 * sizeof(QChar) * static_cast<std::size_t>(shown->size()));
                 return text;
             }};
 }

@@ -48,6 +48,8 @@ public:
     CurveResolutionKeeper(VGLGraphWidget* graph, VPlotData* plot, std::shared_ptr<const Curve> curve)
         : SeenResolutionKeeper(graph), plot_(plot), curve_(std::move(curve))
     {
+        // A plot taken out of its graph (a view's other pick) takes its keeper.
+        connect(plot, &QObject::destroyed, this, &QObject::deleteLater);
         connect(plot, &VPlotData::ValuesChanged, this, [this] {
             curveChanged_ = true;
             latest_ = CurveResolution();

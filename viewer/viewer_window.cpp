@@ -14,6 +14,7 @@
 #include "viewer/reading_view.h"
 #include "viewer/result_graphs.h"
 #include "viewer/seen_curves.h"
+#include "viewer/view_memory.h"
 #include "viewer/viewer_application.h"
 
 #include <QCoreApplication>
@@ -86,7 +87,8 @@ protected:
 
 }  // namespace
 
-ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
+ViewerWindow::ViewerWindow(QWidget* parent, std::size_t keptViewBytes)
+    : QMainWindow(parent), views_({kKeptViews, keptViewBytes})
 {
     setObjectName(QStringLiteral("viewer window"));
     setWindowTitle(kProductName);
@@ -283,19 +285,24 @@ QWidget* ViewerWindow::ViewOf(QTreeWidgetItem* item)
     QWidget* view = entries_.at(item).make(stack_, &problem);
     if (!problem.isEmpty())
         MarkProblem(item, problem);
-    // A view that reads its files on a thread of its own tells later.
-    if (auto* population = qobject_cast<PopulationView*>(view))
+    // A view that reads its files on a thread of its own tells later; it
+    // holds its data once it has read them, and the views kept are counted
+    // again.
+    if (auto* population = qobject_cast<PopulationView*>(view)) {
         connect(population, &PopulationView::ProblemFound, this, [this, item, population](const QString& found) {
             MarkProblem(item, found);
             if (CurrentView() == population)
                 statusBar()->showMessage(found);
         });
+        connect(population, &PopulationView::CurvesShown, this, &ViewerWindow::ReleaseStaleViewsLater);
+    }
     if (auto* reading = qobject_cast<ReadingView*>(view))
         connect(reading, &ReadingView::ShownRead, this, [this, item, reading](const QString& found) {
             if (!found.isEmpty())
                 MarkProblem(item, found);
             if (CurrentView() == reading)
                 ShowRead(found);
+            ReleaseStaleViewsLater();
         });
     stack_->addWidget(view);
     views_.Add(item, view);
@@ -320,8 +327,13 @@ void ViewerWindow::ShowView(QWidget* view)
 
 void ViewerWindow::ReleaseStaleViews()
 {
-    for (const RecentViews::Entry& entry : views_.TakeStale(HasOpenLineoutWindow))
+    for (const RecentViews::Entry& entry : views_.TakeStale(HasOpenLineoutWindow, HeldBytes))
         DeleteView(entry);
+}
+
+void ViewerWindow::ReleaseStaleViewsLater()
+{
+    QMetaObject::invokeMethod(this, &ViewerWindow::ReleaseStaleViews, Qt::QueuedConnection);
 }
 
 void ViewerWindow::DeleteView(const RecentViews::Entry& entry)
@@ -433,6 +445,7 @@ void ViewerWindow::AddMadeCurve(VGLGraphWidget* graph, QTreeWidgetItem* item, Cu
         return;
     KeepCurveAtSeenResolution(graph, plot, made.curve, std::move(made.first));
     curves_[item] = plot;
+    ReleaseStaleViewsLater();
     // Switched off while it was made.
     if (item->checkState(0) != Qt::Checked) {
         plot->SetVisible(false, false);

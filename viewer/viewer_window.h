@@ -11,9 +11,10 @@
 // spectra are read in the background, and each step's entries take its
 // time and messages when it has been read.
 //
-// Only the views shown last are kept (a graph whose line-out window is open
-// stays with it); the others are deleted and made again when shown, with
-// the curves their entries switch on.
+// Only the views shown last are kept, as many as fit in kKeptViews and in
+// kKeptViewBytes of the data they hold (a graph whose line-out window is
+// open stays with it, and the view shown always); the others are deleted
+// and made again when shown, with the curves their entries switch on.
 //
 // A missing or damaged file is marked in the list (an image or a
 // space-resolved spectrum once it is first shown, when it is read) and its
@@ -49,10 +50,15 @@ class ViewerWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    // How many views are kept, the one shown included.
+    // How many views are kept, the one shown included, and how many bytes
+    // of data they may hold together (viewer/view_memory.h): with the rest
+    // of the viewer, a walk through views of ten million pixels each stays
+    // within a gigabyte.
     static constexpr std::size_t kKeptViews = 8;
+    static constexpr std::size_t kKeptViewBytes = std::size_t{256} << 20;
 
-    explicit ViewerWindow(QWidget* parent = nullptr);
+    // `keptViewBytes` in place of kKeptViewBytes.
+    explicit ViewerWindow(QWidget* parent = nullptr, std::size_t keptViewBytes = kKeptViewBytes);
     ~ViewerWindow() override;
 
     // Reads the run that the argument names (a run's .swc copy or its
@@ -101,6 +107,9 @@ private:
     void ShowRead(const QString& problem);
     // Deletes the views beyond those kept, with the curves made in them.
     void ReleaseStaleViews();
+    // The same once the window's thread is back in its event loop: a view
+    // whose data came in (a signal it sends) is not deleted under it.
+    void ReleaseStaleViewsLater();
     void DeleteView(const RecentViews::Entry& entry);
     // The graph's menus after File, its tool bars at the top.
     void PlaceGraphControls(VGLGraphWidget* graph);
@@ -125,7 +134,7 @@ private:
     std::vector<QToolBar*> graphToolBars_;
     VGLGraphWidget* controlledGraph_ = nullptr;  // the graph whose menus and tool bars the window shows
     std::map<QTreeWidgetItem*, ResultView> entries_;
-    RecentViews views_{kKeptViews};
+    RecentViews views_;
     std::map<QTreeWidgetItem*, PlotDataBase*> curves_;  // the curves made for the entries that switch them
     std::set<QTreeWidgetItem*> curvesBeingMade_;        // the entries whose curves are being made
     std::multimap<std::size_t, QTreeWidgetItem*> stepItems_;  // by step, the entries that its reading updates

@@ -1,12 +1,15 @@
 // A population view's curves against zone, of a run of more zones than its
 // graph has pixels across, are drawn at the graph's resolution: each point
 // drawn is a zone's own, each curve keeps its range, and zooming in draws
-// every zone in view.
+// every zone in view. What leaves the view (Save Plot Data and Export
+// Data, Copy Graph) is every zone of the file, at the file's values.
 
 #include "plot/axis.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
+#include "plot/graph_data_text.h"
 #include "plot/plot_data.h"
+#include "plot/plot_data_file.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
@@ -19,11 +22,15 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace didevod::test {
 namespace {
@@ -32,14 +39,85 @@ namespace fs = std::filesystem;
 
 constexpr int kZones = 20'000;
 
-// The curves the view's graph draws.
+// The curves the view's graph draws: the points its plots draw, every one
+// when they draw all.
 std::vector<Curve> DrawnCurves(const PopulationView& view)
 {
     std::vector<Curve> curves;
-    for (const PlotDataBase* plot : view.Graph()->GetPlots())
-        if (const auto* line = qobject_cast<const VPlotData*>(plot))
-            curves.push_back({line->GetName(), line->GetXValues().Values(), line->GetYValues().Values()});
+    for (const PlotDataBase* plot : view.Graph()->GetPlots()) {
+        const auto* line = qobject_cast<const VPlotData*>(plot);
+        if (line == nullptr)
+            continue;
+        const std::vector<double>& x = line->GetXValues().Values();
+        const std::vector<double>& y = line->GetYValues().Values();
+        Curve drawn{line->GetName(), {}, {}};
+        std::vector<int> points = line->GetDrawnPoints();
+        if (points.empty())
+            for (int i = 0; i < line->GetPairCount(); ++i)
+                points.push_back(i);
+        for (const int i : points) {
+            drawn.x.push_back(x[std::size_t(i)]);
+            drawn.y.push_back(y[std::size_t(i)]);
+        }
+        curves.push_back(drawn);
+    }
     return curves;
+}
+
+// The curves of a plot-data file (.vpd): each block's name and points.
+std::vector<Curve> PlotDataFileCurves(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    std::vector<Curve> curves;
+    QTextStream stream(&file);
+    QString line;
+    while (stream.readLineInto(&line)) {
+        if (line.startsWith(QStringLiteral("# Dataset: "))) {
+            curves.push_back({line.mid(11), {}, {}});
+        } else if (!line.startsWith(u'#') && !curves.empty()) {
+            const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
+            curves.back().x.push_back(fields.value(0).toDouble());
+            curves.back().y.push_back(fields.value(1).toDouble());
+        }
+    }
+    return curves;
+}
+
+// The curves of a graph's copied data text: a table per curve, x and y.
+std::vector<Curve> CopiedCurves(const VGLGraphWidget& graph)
+{
+    std::vector<Curve> curves;
+    bool header = true;
+    for (const QString& line : GraphDataText(graph).split(u'\n')) {
+        if (line.isEmpty()) {
+            header = true;
+            continue;
+        }
+        if (header) {
+            curves.push_back({line.section(u'\t', 1), {}, {}});
+            header = false;
+            continue;
+        }
+        curves.back().x.push_back(line.section(u'\t', 0, 0).toDouble());
+        curves.back().y.push_back(line.section(u'\t', 1, 1).toDouble());
+    }
+    return curves;
+}
+
+// The number of points of `handed` that are not the file's curve `whole`
+// at 7 significant digits (as the plot-data file writes them); -1 when
+// their counts differ.
+long WrongPoints(const Curve& handed, const Curve& whole)
+{
+    if (handed.x.size() != whole.x.size() || handed.y.size() != whole.y.size())
+        return -1;
+    long wrong = 0;
+    for (std::size_t i = 0; i < whole.x.size(); ++i)
+        wrong += handed.x[i] != whole.x[i] || std::abs(handed.y[i] - whole.y[i]) > 5e-7 * std::abs(whole.y[i]);
+    return wrong;
 }
 
 // Shows what the view asked for, and then the curves cut again once the
@@ -106,6 +184,51 @@ TEST(ViewerPopulationResolution, CurvesAgainstZoneAreDrawnAtTheGraphsResolutionA
     const auto inView = [](double zone) { return zone >= 10'000 && zone <= 10'100; };
     for (const Curve& curve : drawn)
         EXPECT_EQ(std::count_if(curve.x.begin(), curve.x.end(), inView), 101) << curve.name.toStdString();
+}
+
+TEST(ViewerPopulationResolution, SavePlotDataAndCopyGraphOfCurvesAgainstZoneHandOnEveryZoneOfTheFile)
+{
+    PlotTestApplication();
+    const fs::path shipped = RunDirectoryOf(SphereNonlocalRun());
+    ASSERT_FALSE(shipped.empty());
+    TempDir place;
+    const fs::path run = ManyZoneRun(shipped, 1, kZones, place.path());
+    const FileRead<PopulationFile> read = ReadPopulationFile(Q(StepFile(run, 1, ".pop")));
+    ASSERT_EQ(read.problem, "");
+    const std::vector<ElementStage> stages = IonStagesOf(read.data);
+    const auto stage = std::find_if(stages.begin(), stages.end(),
+                                    [](const ElementStage& s) { return StageName(s) == "Z=6, stage 5"; });
+    ASSERT_NE(stage, stages.end());
+    const std::vector<Curve> whole = LevelPopulationCurvesAgainstZone(read.data, *stage);
+    ASSERT_GT(whole.size(), 1u);
+
+    ViewerWindow window;
+    ASSERT_TRUE(window.OpenRun(Q(run)));
+    window.WaitUntilStepsRead();
+    window.RunTree()->setCurrentItem(
+        Child(Child(Top(*window.RunTree(), "t0001"), "Populations (.pop)"), "Level populations against zone"));
+    auto* view = qobject_cast<PopulationView*>(window.CurrentView());
+    ASSERT_NE(view, nullptr);
+    view->WaitUntilShown();
+    view->ChoicePicker()->setCurrentText(QStringLiteral("Z=6, stage 5"));
+    Settle(*view);
+    ASSERT_LT(DrawnCurves(*view).front().x.size(), std::size_t(kZones)) << "drawn at the graph's resolution";
+
+    QList<VPlotData*> plots;
+    for (PlotDataBase* plot : view->Graph()->GetPlots())
+        plots.append(qobject_cast<VPlotData*>(plot));
+    const QString path = QString::fromStdString((place.path() / "populations.vpd").string());
+    ASSERT_TRUE(WritePlotDataFile(path, plots, QStringLiteral("Dodazud"), nullptr));
+    const struct {
+        const char* way;
+        std::vector<Curve> curves;
+    } handedOn[] = {{"Save Plot Data", PlotDataFileCurves(path)}, {"Copy Graph", CopiedCurves(*view->Graph())}};
+    for (const auto& [way, curves] : handedOn) {
+        SCOPED_TRACE(way);
+        ASSERT_EQ(curves.size(), whole.size());
+        for (std::size_t c = 0; c < whole.size(); ++c)
+            EXPECT_EQ(WrongPoints(curves[c], whole[c]), 0) << whole[c].name.toStdString();
+    }
 }
 
 }  // namespace

@@ -13,14 +13,18 @@
 // 0.2 s, go to standard error.
 //
 // The seventh run is the slab's with a space-integrated spectrum of a
-// million photon energies at its first step.
+// million photon energies at its first step; the eighth the engine's disk
+// run whose first step's detector image is written out to a disk of
+// 10001 x 1000 pixels (10^7 + 1, a file of over a gigabyte): the views of
+// its quantities, walked one after another, hold a quarter of a gigabyte
+// each, of which the window keeps what fits in its budget.
 //
 // The runs take minutes and gigabytes of disk; the graphs draw with OpenGL,
 // whose memory counts. A walk's peak counts what the process held before
 // it: run each walk in a process of its own. On the Release build, on an X
 // display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-release/tests/viewer/viewer_bench
-//       --benchmark_filter='RealSizeRunWalked/0/'   (and 1 to 6)
+//       --benchmark_filter='RealSizeRunWalked/0/'   (and 1 to 7)
 
 #include "plot/detector_image_layout.h"
 #include "tests/plot/plot_test_support.h"
@@ -182,6 +186,19 @@ fs::path MegapixelDiskRun(const fs::path& where)
         for (const auto& [extension, lead] : {std::pair(".dti", kDetectorImageLead), std::pair(".ods", kIsoSurfaceLead)})
             if (fs::exists(StepFile(engine, index, extension)))
                 WriteDisk(StepFile(engine, index, extension), StepFile(copy, index, extension), 1001, 1000, lead);
+    return copy;
+}
+
+// The engine's disk run, its first step's detector image written out to a
+// disk of 10001 x 1000 pixels.
+fs::path TenMillionPixelDiskRun(const fs::path& where)
+{
+    const fs::path engine = RunDirectoryOf(EngineDiskRun());
+    if (engine.empty())
+        return engine;
+    const fs::path copy = where / engine.filename();
+    fs::copy(engine, copy, fs::copy_options::recursive);
+    WriteDisk(StepFile(engine, 1, ".dti"), StepFile(copy, 1, ".dti"), 10001, 1000, kDetectorImageLead);
     return copy;
 }
 
@@ -348,6 +365,7 @@ const struct {
     {"megapixel_disk", MegapixelDiskRun},
     {"3000 x 3000 pixels", [](const fs::path& where) { return SquareImageRun(3000, where); }},
     {"a spectrum of 10^6 energies", MillionEnergySpectrumRun},
+    {"a disk of 10^7 + 1 pixels", TenMillionPixelDiskRun},
 };
 
 void RealSizeRunWalked(benchmark::State& state)
@@ -363,7 +381,7 @@ void RealSizeRunWalked(benchmark::State& state)
     }
     WalkRun(state, run);
 }
-BENCHMARK(RealSizeRunWalked)->DenseRange(0, 6)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(RealSizeRunWalked)->DenseRange(0, 7)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 // What reading one view's file costs: its time and the memory it adds at
 // its peak.

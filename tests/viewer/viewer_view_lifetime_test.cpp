@@ -13,6 +13,7 @@
 #include "tests/plot/plot_test_support.h"
 #include "tests/viewer/engine_runs.h"
 #include "tests/viewer/run_tree.h"
+#include "viewer/view_memory.h"
 #include "viewer/viewer_window.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,8 @@
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace didevod::test {
 namespace {
@@ -94,6 +97,51 @@ TEST_F(ViewLifetime, WalkingEveryEntryKeepsOnlyTheViewsShownLast)
     WalkEveryEntry(graphsBeforeRun);
     window.close();
     EXPECT_EQ(VGLGraphWidget::RegisteredWidgets().size(), graphsBeforeRun) << "closing the window gives back every graph";
+}
+
+// Views are kept by the bytes of data they hold as well: a window that may
+// keep fewer bytes than two images hold keeps, after each view is shown,
+// either the one view shown or views that hold no more than those bytes
+// together; an image's view holds at least its values.
+TEST(ViewMemory, WalkingEveryEntryKeepsTheViewsWithinTheBytesKept)
+{
+    PlotTestApplication();
+    const std::filesystem::path slab = RunDirectoryOf(SlabRun());
+    ASSERT_FALSE(slab.empty());
+    constexpr std::size_t kKeptBytes = 200'000;
+    ViewerWindow window(nullptr, kKeptBytes);
+    ASSERT_TRUE(window.OpenRun(Q(slab)));
+    window.WaitUntilStepsRead();
+    const auto* stack = window.findChild<QStackedWidget*>(QStringLiteral("result view"));
+    std::size_t largest = 0;  // the most one view held
+    std::size_t images = 0;
+    for (QTreeWidgetItemIterator it(window.RunTree()); *it; ++it) {
+        SCOPED_TRACE((*it)->text(0).toStdString());
+        ShowEntry(window, *it);
+        QCoreApplication::processEvents();
+        std::size_t held = 0;
+        int views = 0;
+        for (int i = 0; i < stack->count(); ++i)
+            if (stack->widget(i)->objectName() != QStringLiteral("window message")) {
+                held += HeldBytes(stack->widget(i));
+                ++views;
+            }
+        EXPECT_TRUE(views == 1 || held <= kKeptBytes) << views << " views hold " << held << " bytes";
+        largest = std::max(largest, HeldBytes(window.CurrentView()));
+        const VGLGraphWidget* graph = window.CurrentGraph();
+        const auto* image =
+            graph != nullptr ? qobject_cast<const VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot()) : nullptr;
+        if (image != nullptr && image->GetContourDataSet() != nullptr) {
+            ++images;
+            std::size_t pixels = 0;
+            for (const RegionData* region : image->GetContourDataSet()->GetRegions())
+                for (const DoubleArray& values : region->GetValueArrays())
+                    pixels += values.Values().size();
+            EXPECT_GE(HeldBytes(window.CurrentView()), pixels * sizeof(double));
+        }
+    }
+    EXPECT_GT(images, 0u);
+    EXPECT_GT(largest, kKeptBytes / 2) << "two such views are more than are kept";
 }
 
 // An image, a space-resolved spectrum, and the spectra of all steps with

@@ -3,6 +3,7 @@
 #include "plot/graph_widget.h"
 #include "plot/plot_template.h"
 #include "plot/stream_helpers.h"
+#include "tests/plot/file_size_limit.h"
 #include "tests/plot/files/hex_fixture.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/support/file_text.h"
@@ -14,14 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <memory>
 
-#include <sys/resource.h>
-
 namespace {
 
+using didevod::test::FileSizeLimit;
 using didevod::test::HexBytes;
 using didevod::test::PlotTestApplication;
 using didevod::test::ReadFileText;
@@ -155,33 +154,8 @@ TEST_F(TemplateWriter, UnopenablePathIsReported)
     VPTemplate graphTemplate;
     const QString path = PathOf("missing/look.vgt");
     EXPECT_FALSE(graphTemplate.Save(path, &graph, {}));
-    EXPECT_EQ(messages.Texts(), QStringList{"Unable to open file " + path});
+    EXPECT_EQ(messages.Texts(), QStringList{"Unable to open file " + path + "\nNo such file or directory"});
 }
-
-// Limits the size of files this process writes; a write beyond it fails
-// instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 TEST_F(TemplateWriter, FailedWriteIsReportedAndKeepsTheOldFile)
 {
@@ -193,7 +167,7 @@ TEST_F(TemplateWriter, FailedWriteIsReportedAndKeepsTheOldFile)
         FileSizeLimit limit(20);
         EXPECT_FALSE(graphTemplate.Save(path, &graph, {1400}));
     }
-    EXPECT_EQ(messages.Texts(), QStringList{"Unable to write file " + path});
+    EXPECT_EQ(messages.Texts(), QStringList{"Unable to write file " + path + "\nFile too large"});
     EXPECT_EQ(ReadFileText(dir.path() / "look.vgt"), "the old template");
 }
 

@@ -5,6 +5,7 @@
 #include "plot/plot_data_file.h"
 #include "plot/save_dialogs.h"
 #include "plot/shade_region_overlay.h"
+#include "tests/plot/failing_paths.h"
 #include "tests/plot/graph3d/graph3d_fixture.h"
 #include "tests/plot/menus/menu_fixture.h"
 
@@ -191,14 +192,15 @@ TEST_F(FileMenu, ANameTypedWithAnImageExtensionIsWrittenAsTypedInTheFormatItName
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
-TEST_F(FileMenu, AnImageThatCannotBeWrittenIsReported)
+TEST_F(FileMenu, AnImageThatCannotBeWrittenIsReportedWithTheSystemsReason)
 {
     dialogs.nameFilter = "PNG (*.png)";
-    dialogs.fileName = Path("missing folder/graph.png");
-    Menu()->FindItem(4501)->trigger();
-    EXPECT_EQ(messages.Texts(), QStringList{"Export failed.\n\nThe 'PNG' format may not be supported on your "
-                                            "system.\nPossible causes include licensing restrictions and\nsystem "
-                                            "options."});
+    for (const FailingPath& place : FailingPathsIn(folder.path(), QStringLiteral("graph.png"))) {
+        messages.Clear();
+        dialogs.fileName = place.path;
+        Menu()->FindItem(4501)->trigger();
+        EXPECT_EQ(messages.Texts(), QStringList{place.failure});
+    }
 }
 
 TEST_F(FileMenu, ALineGraphPrintsAsVectorsToPdf)

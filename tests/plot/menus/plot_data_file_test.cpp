@@ -1,5 +1,9 @@
 #include "plot/plot_data_file.h"
+#include "tests/plot/failing_paths.h"
+#include "tests/plot/file_size_limit.h"
 #include "tests/plot/menus/menu_fixture.h"
+
+#include <QDir>
 
 namespace {
 
@@ -34,18 +38,34 @@ TEST_F(PlotDataFile, TheApplicationNameAndAnEmptyColumnNameShowInTheHeaders)
     EXPECT_EQ(lines.value(3), "# Dataset:  ") << "\"# Dataset: \" and one blank for the missing name";
 }
 
-TEST_F(PlotDataFile, AFileThatCannotBeOpenedOrWrittenIsReportedAndNotTakenForWritten)
+TEST_F(PlotDataFile, AFileThatCannotBeOpenedOrWrittenIsReportedWithTheSystemsReasonAndNotTakenForWritten)
 {
     VPlotData* plot = NewLinePlot(QStringLiteral("Temp"), DoubleArray{1, 2}, DoubleArray{3, 4});
-    const QString missingFolder = Path(QStringLiteral("no such folder/out.vpd"));
-    EXPECT_FALSE(WritePlotDataFile(missingFolder, {plot}, QString(), nullptr));
-    EXPECT_EQ(messages.Texts(), QStringList{"Unable to open file " + missingFolder});
-    messages.Clear();
-    // A device that takes no data: the write fails when the file is flushed.
-    if (QFile::exists(QStringLiteral("/dev/full"))) {
-        EXPECT_FALSE(WritePlotDataFile(QStringLiteral("/dev/full"), {plot}, QString(), nullptr));
-        EXPECT_EQ(messages.Texts(), QStringList{"Unable to open file /dev/full"});
+    VContourPlot* contour = NewContourFixture(graph.get());
+    for (const FailingPath& place : FailingPathsIn(folder.path(), QStringLiteral("out.dat"))) {
+        messages.Clear();
+        EXPECT_FALSE(WritePlotDataFile(place.path, {plot}, QString(), nullptr));
+        EXPECT_EQ(messages.Texts(), QStringList{place.failure});
+        messages.Clear();
+        EXPECT_FALSE(WriteContourExport(place.path, *contour, ContourExportFormat::Tecplot, nullptr));
+        EXPECT_EQ(messages.Texts(), QStringList{place.failure});
     }
+}
+
+TEST_F(PlotDataFile, AFileThatFailsHalfwayLeavesTheOldFileAndNoPartialOne)
+{
+    VPlotData* plot = NewLinePlot(QStringLiteral("Temp"), DoubleArray{1, 2}, DoubleArray{3, 4});
+    const QString path = Path(QStringLiteral("out.vpd"));
+    ASSERT_TRUE(WritePlotDataFile(path, {plot}, QString(), nullptr));
+    const QString old = ReadAll(path);
+    VPlotData* longer = NewLinePlot(QStringLiteral("Temp"), DoubleArray(1000, 1.0), DoubleArray(1000, 2.0));
+    {
+        FileSizeLimit limit(old.size() + 100);
+        EXPECT_FALSE(WritePlotDataFile(path, {longer}, QString(), nullptr));
+    }
+    EXPECT_EQ(messages.Texts(), QStringList{"Unable to write file " + path + "\nFile too large"});
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.vpd"});
 }
 
 TEST_F(PlotDataFile, NamesGetTheirExtensionsByTheRulesOfEachSave)
