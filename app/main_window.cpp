@@ -21,6 +21,7 @@
 #include "app/run_guarded_engine_queries.h"
 #include "app/run_start_read.h"
 #include "app/simulation_menu.h"
+#include "app/unattended_dialogs.h"
 #include "app/user_dialogs.h"
 #include "app/view_menu.h"
 #include "app/window_hydro_file_read.h"
@@ -503,6 +504,14 @@ bool TSMainWindow::IsWorkspaceModified() const
     return workspace_->CurrentDiffersFromSaved();
 }
 
+bool TSMainWindow::HoldsUnsavedEditsUnattended()
+{
+    // What the page's checks would ask nobody answers: a page that cannot be
+    // stored holds edits all the same.
+    const UnattendedDialogs unattended;
+    return fileMenu_->HoldsUnsavedEdits();
+}
+
 void TSMainWindow::KeepWorkspaceAsSaved()
 {
     workspace_->KeepCurrentAsSaved();
@@ -626,10 +635,8 @@ void TSMainWindow::AbortRunOnTermination()
 void TSMainWindow::EndOnTerminationRequest()
 {
     const bool runActive = IsRunActive();
-    // Only what the workspace holds is known without storing the page
-    // shown, whose checks could ask the user. A program that loses nothing
-    // ends quietly, as at a logout.
-    const bool editsUnsaved = IsWorkspaceModified();
+    // A program that loses nothing ends quietly, as at a logout.
+    const bool editsUnsaved = HoldsUnsavedEditsUnattended();
     if (runActive)
         WriteToStandardOutput("\nTermination requested: the run is aborted.\n");
     else if (editsUnsaved)

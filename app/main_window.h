@@ -120,6 +120,10 @@ public:
     // it: every way out asks MWFileMenu::HoldsUnsavedEdits, which stores the
     // page first.
     bool IsWorkspaceModified() const;
+    // MWFileMenu::HoldsUnsavedEdits for a way out that nobody answers (a
+    // termination request): what the page's checks would ask is answered
+    // unseen.
+    bool HoldsUnsavedEditsUnattended();
     // Takes the workspace as it is now for the one saved.
     void KeepWorkspaceAsSaved();
     bool IsRunActive() const override;
