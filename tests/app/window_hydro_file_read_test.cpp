@@ -27,8 +27,10 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -54,32 +56,35 @@ std::function<void()> LongRead(std::atomic<bool>& started)
     };
 }
 
-// The window on a workspace whose hydro file is a classic (not netCDF-4)
-// EXODUS-II file of 1-D planar geometry, read as the test scripts it.
 class WindowHydroFileRead : public testing::Test {
 protected:
-    WindowHydroFileRead()
+    ~WindowHydroFileRead() override { SetAbortRequest(0); }
+
+    // The window on a workspace whose hydro file is a classic (not
+    // netCDF-4) EXODUS-II file of 1-D planar geometry, read as the test
+    // scripts it; the Simulation Type page shown.
+    std::unique_ptr<ShellWindow> WindowOnTheMesh() const
     {
         std::ofstream(mesh_.string()) << "CDF\x01 a classic file, read as scripted\n";
-        WorkspaceRunParams& params = shell.Params();
+        auto shell = std::make_unique<ShellWindow>(std::nullopt, ShellPages::Application);
+        WorkspaceRunParams& params = shell->Params();
         params.simType.hydroModelId = SimTypeRunParams::kSimulationFile;
         params.simType.fileFormatId = SimTypeRunParams::kExodus;
         params.simType.hydroFileName = QString::fromStdString(mesh_.string());
         params.geometry.geometryType = 1;
-        shell.Host().ShowSimTypePage();
+        shell->Host().ShowSimTypePage();
+        return shell;
     }
 
-    ~WindowHydroFileRead() override { SetAbortRequest(0); }
-
+private:
     TempDir dir_;
     const std::filesystem::path mesh_ = dir_.path() / "slab.exo";
-
-public:
-    ShellWindow shell{std::nullopt, ShellPages::Application};
 };
 
 TEST_F(WindowHydroFileRead, EveryReadThatAPageOrADialogAsksForRunsOffTheWindowsThread)
 {
+    const std::unique_ptr<ShellWindow> window = WindowOnTheMesh();
+    ShellWindow& shell = *window;
     const auto showPage = [](SetupPageId id) {
         return [id](ShellWindow& shell) { shell.window->GetPage(id)->ShowPage(); };
     };
@@ -120,6 +125,8 @@ TEST_F(WindowHydroFileRead, EveryReadThatAPageOrADialogAsksForRunsOffTheWindowsT
 
 TEST_F(WindowHydroFileRead, ACancelledReadLeavesThePageAsAFailedReadDoes)
 {
+    const std::unique_ptr<ShellWindow> window = WindowOnTheMesh();
+    ShellWindow& shell = *window;
     std::atomic<bool> started{false};
     shell.hydroFile.whileReading = LongRead(started);
     bool cancelled = false;
@@ -161,6 +168,8 @@ TEST_F(WindowHydroFileRead, ACancelledReadLeavesThePageAsAFailedReadDoes)
 
 TEST_F(WindowHydroFileRead, AnAbortAllPressedWithoutARunDoesNotStopAPagesRead)
 {
+    const std::unique_ptr<ShellWindow> window = WindowOnTheMesh();
+    ShellWindow& shell = *window;
     SetAbortRequest(2);
     bool stopSeen = true;
     shell.hydroFile.whileReading = [&stopSeen] {
@@ -175,35 +184,62 @@ TEST_F(WindowHydroFileRead, AnAbortAllPressedWithoutARunDoesNotStopAPagesRead)
     EXPECT_EQ(request, 2) << "the request is the next run's start's to answer, as before the read";
 }
 
-// As the application answers a termination request (a desktop session's
-// logout) with nothing to lose: the program ends, the read stopped. The
-// request comes from another thread as the read begins, whatever the
-// window's thread does then.
-TEST_F(WindowHydroFileRead, ATerminationRequestDuringAPagesReadEndsTheProgramAtOnce)
+// The program asked to end while a page reads its file: as the application
+// answers a termination request (a desktop session's logout), or a close of
+// its window whose question about the edits is answered. The program ends
+// at once, the read stopped; it ends from the window's event loop, which a
+// read on the window's thread would have held for the whole read.
+TEST_F(WindowHydroFileRead, TheProgramAskedToEndDuringAPagesReadEndsAtOnce)
 {
-    std::atomic<bool> started{false};
-    shell.hydroFile.whileReading = LongRead(started);
-    shell.window->KeepWorkspaceAsSaved();
-    EndOnTerminationRequest(shell.window, CancelNetcdfFileChecks,
-                            [window = shell.window] { window->EndOnTerminationRequest(); });
-    std::chrono::steady_clock::time_point requested;
-    std::thread requester([&] {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!started && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        requested = std::chrono::steady_clock::now();
-        ::kill(getpid(), SIGTERM);
-    });
-    QTimer::singleShot(0, [&] { ClickButton(shell.Host().m_geometryButton); });
-    const int status = QCoreApplication::exec();
-    const auto ended = std::chrono::steady_clock::now();
-    requester.join();
+    const struct {
+        const char* way;
+        bool edited;
+        std::function<void(ShellWindow&)> end;
+        std::vector<QString> asked;
+    } cases[] = {
+        {"a termination request", false, [](ShellWindow&) { ::kill(getpid(), SIGTERM); }, {}},
+        {"a termination request with an edit", true, [](ShellWindow&) { ::kill(getpid(), SIGTERM); }, {}},
+        {"a window close answered No", true,
+         [](ShellWindow& shell) {
+             shell.dialogs.WillAnswer(QStringLiteral("No"));
+             shell.window->close();
+         },
+         {QStringLiteral("Save Workspace File ?")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        const std::unique_ptr<ShellWindow> shell = WindowOnTheMesh();
+        ShellWindow& window = *shell;
+        window.window->KeepWorkspaceAsSaved();
+        if (c.edited)
+            window.EditWorkspace();
+        std::atomic<bool> started{false};
+        std::chrono::steady_clock::time_point readBegan;
+        window.hydroFile.whileReading = [&, longRead = LongRead(started)] {
+            readBegan = std::chrono::steady_clock::now();
+            longRead();
+        };
+        EndOnTerminationRequest(window.window, CancelNetcdfFileChecks,
+                                [main = window.window] { main->EndOnTerminationRequest(); });
+        QTimer endOnceReading;
+        QObject::connect(&endOnceReading, &QTimer::timeout, [&] {
+            if (!started)
+                return;
+            endOnceReading.stop();
+            c.end(window);
+        });
+        endOnceReading.start(10);
+        QTimer::singleShot(0, [&] { ClickButton(window.Host().m_geometryButton); });
+        const int status = QCoreApplication::exec();
+        const auto ended = std::chrono::steady_clock::now();
 
-    ASSERT_TRUE(started) << "the read never began";
-    // Far less than the read would have lasted; generous for a loaded machine.
-    EXPECT_LT(ended - requested, std::chrono::seconds(5));
-    EXPECT_EQ(status, 0);
-    EXPECT_FALSE(shell.window->IsHydroFileRead());
+        ASSERT_TRUE(started) << "the read never began";
+        // Far less than the read would have lasted; generous for a loaded machine.
+        EXPECT_LT(ended - readBegan, std::chrono::seconds(5));
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(window.window->IsHydroFileRead());
+        EXPECT_EQ(window.dialogs.Texts(), c.asked);
+    }
 }
 
 }  // namespace
