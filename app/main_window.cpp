@@ -21,8 +21,10 @@
 #include "app/run_guarded_engine_queries.h"
 #include "app/run_start_read.h"
 #include "app/simulation_menu.h"
+#include "app/unattended_dialogs.h"
 #include "app/user_dialogs.h"
 #include "app/view_menu.h"
+#include "app/window_hydro_file_read.h"
 #include "app/workspace_message_bridge.h"
 #include "display/image_3d_wgt.h"
 #include "display/vg_menu_bar.h"
@@ -459,10 +461,13 @@ int TSMainWindow::ReadHydroFile(bool useReadSet)
         return 1;
     }
     // The read set is read only for a run's start.
-    const RunStartRead read = useReadSet ? ReadHydroFileData(fileName, simType.fileFormatId)
-                                         : RunStartRead{hydroFileData_->ReadFile(fileName, simType.fileFormatId)};
-    if (read.stopped)
-        return 1;  // the start ends without a word
+    const RunStartRead read = ReadHydroFileData(fileName, simType.fileFormatId, useReadSet);
+    if (read.stopped) {
+        // Stopped as asked, not failed: it ends without a word, and leaves
+        // no part of the file described.
+        hydroFileData_->Clear(hydroFileData_->owner);
+        return 1;
+    }
     if (read.status != 0) {
         ShowWarning(QStringLiteral("Unable to read the hydro file \n") + simType.hydroFileName);
         return read.status;
@@ -477,14 +482,16 @@ int TSMainWindow::ReadHydroFile(bool useReadSet)
     return 0;
 }
 
-RunStartRead TSMainWindow::ReadHydroFileData(const QString& fileName, int fileFormatId)
+RunStartRead TSMainWindow::ReadHydroFileData(const QString& fileName, int fileFormatId, bool forRunStart)
 {
+    const auto readFile = [&] { return hydroFileData_->ReadFile(fileName, fileFormatId); };
+    if (!forRunStart)
+        return ReadHydroFileForWindow(readFile, fileName, this);
     // A batch run's termination request raises the engine's abort request at
     // once (StopOnTerminationRequest); a window's stops of the start do too,
     // while the read leaves the window to its events: the read of a large
     // mesh ends within a piece, and the run, not yet started, does not start.
-    const RunStartRead read =
-        ReadForRunStart([&] { return hydroFileData_->ReadFile(fileName, fileFormatId); }, fileName, this);
+    const RunStartRead read = ReadForRunStart(readFile, fileName, this);
     if (read.stopped && batch_) {
         std::fputs("\nTermination requested: the run is aborted.\n", stdout);
         ExitProgram(kBatchCouldNotStart);
@@ -495,6 +502,14 @@ RunStartRead TSMainWindow::ReadHydroFileData(const QString& fileName, int fileFo
 bool TSMainWindow::IsWorkspaceModified() const
 {
     return workspace_->CurrentDiffersFromSaved();
+}
+
+bool TSMainWindow::HoldsUnsavedEditsUnattended()
+{
+    // What the page's checks would ask nobody answers: a page that cannot be
+    // stored holds edits all the same.
+    const UnattendedDialogs unattended;
+    return fileMenu_->HoldsUnsavedEdits();
 }
 
 void TSMainWindow::KeepWorkspaceAsSaved()
@@ -620,10 +635,8 @@ void TSMainWindow::AbortRunOnTermination()
 void TSMainWindow::EndOnTerminationRequest()
 {
     const bool runActive = IsRunActive();
-    // Only what the workspace holds is known without storing the page
-    // shown, whose checks could ask the user. A program that loses nothing
-    // ends quietly, as at a logout.
-    const bool editsUnsaved = IsWorkspaceModified();
+    // A program that loses nothing ends quietly, as at a logout.
+    const bool editsUnsaved = HoldsUnsavedEditsUnattended();
     if (runActive)
         WriteToStandardOutput("\nTermination requested: the run is aborted.\n");
     else if (editsUnsaved)

@@ -81,13 +81,14 @@ public:
     // The program asked to end by a termination request (a desktop
     // session's logout, a queue's time limit, Ctrl-C in its terminal),
     // whatever the window shows. Nobody is there to answer a question: the
-    // workspace's edits are neither asked about nor saved (standard output
-    // says so), and a question open (a save question, the offer of the
-    // viewer, a message) is closed, with its escape answer, as the program
-    // ends. A run is aborted as Abort All aborts it and the program ends,
-    // with status 3 as a batch run ends then, once the run has stopped; a
-    // run that has not stopped 20 s later ends with the process. Without a
-    // run the program ends at once, with status 0.
+    // workspace's edits, those still in the page shown included, are
+    // neither asked about nor saved (standard output says so), and a
+    // question open (a save question, the offer of the viewer, a message)
+    // is closed, with its escape answer, as the program ends. A run is
+    // aborted as Abort All aborts it and the program ends, with status 3 as
+    // a batch run ends then, once the run has stopped; a run that has not
+    // stopped 20 s later ends with the process. Without a run the program
+    // ends at once, with status 0.
     void EndOnTerminationRequest();
     ImagePlaneDisplay* MakeImagePlaneDisplay(QWidget* frame) override { return parts_.makeImagePlaneDisplay(frame); }
 
@@ -115,9 +116,14 @@ public:
     void SetHydroFileMode() override;
     // Whether a value that the workspace file holds differs from the
     // workspace as made new, opened or last saved. Edits that the page
-    // shown has not stored yet are not in it: the File menu stores the page
-    // before it asks (MWFileMenu::HoldsUnsavedEdits).
+    // shown has not stored yet (a field still being typed in) are not in
+    // it: every way out asks MWFileMenu::HoldsUnsavedEdits, which stores the
+    // page first.
     bool IsWorkspaceModified() const;
+    // MWFileMenu::HoldsUnsavedEdits for a way out that nobody answers (a
+    // termination request): what the page's checks would ask is answered
+    // unseen.
+    bool HoldsUnsavedEditsUnattended();
     // Takes the workspace as it is now for the one saved.
     void KeepWorkspaceAsSaved();
     bool IsRunActive() const override;
@@ -185,10 +191,11 @@ private:
     void CreateToolBar();
     void RunBatch(const CommandLineOptions& options);
     void SetSimulationKind(int kind);
-    // The file's information and mesh for a run's start (run_start_read.h):
-    // in a window off its thread; in a batch run a termination request
-    // during the read ends the process.
-    RunStartRead ReadHydroFileData(const QString& fileName, int fileFormatId);
+    // The file's information and mesh, in a window off its thread and
+    // stopped when asked: for a run's start (run_start_read.h), where in a
+    // batch run a termination request during the read ends the process, or
+    // for a page, a dialog or a display window (window_hydro_file_read.h).
+    RunStartRead ReadHydroFileData(const QString& fileName, int fileFormatId, bool forRunStart);
 
     const QString productName_ = QStringLiteral("DIDEVOD");
     ShellParts parts_;

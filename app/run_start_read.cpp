@@ -43,7 +43,8 @@ void StopAndWait(const std::atomic<bool>& done)
     }
 }
 
-RunStartRead ReadOnThreadOfItsOwn(const std::function<int()>& read, const QString& fileName, QWidget* parent)
+RunStartRead ReadOnThreadOfItsOwn(const std::function<int()>& read, const QString& fileName, QWidget* parent,
+                                  const QString& title)
 {
     RunStartRead result;
     std::atomic<bool> done{false};
@@ -57,7 +58,7 @@ RunStartRead ReadOnThreadOfItsOwn(const std::function<int()>& read, const QStrin
     });
     {
         const WaitCursor waiting;
-        const BusyDialog dialog{QStringLiteral("runStartReadDialog"), QStringLiteral("Starting the run"),
+        const BusyDialog dialog{QStringLiteral("runStartReadDialog"), title,
                                 QStringLiteral("Reading %1 ...").arg(QFileInfo(fileName).fileName())};
         WaitWhileBusy(loop, done, dialog, [] { SetAbortRequest(kStopRequest); }, parent);
     }
@@ -70,11 +71,12 @@ RunStartRead ReadOnThreadOfItsOwn(const std::function<int()>& read, const QStrin
 
 }  // namespace
 
-RunStartRead ReadForRunStart(const std::function<int()>& read, const QString& fileName, QWidget* parent)
+RunStartRead ReadForRunStart(const std::function<int()>& read, const QString& fileName, QWidget* parent,
+                             const QString& title)
 {
     if (IsNoGuiMode())
         return ReadPolled(read);
-    return ReadOnThreadOfItsOwn(read, fileName, parent);
+    return ReadOnThreadOfItsOwn(read, fileName, parent, title);
 }
 
 bool RunStartReadsElsewhere()

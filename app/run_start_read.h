@@ -22,8 +22,9 @@ struct RunStartRead {
 // abort request at once. In a window it runs on a thread of its own while
 // the window's events go on (busy_wait.h: after a moment a dialog over
 // `parent` whose Cancel stops the read); a box the read shows is shown by
-// the window's thread.
-RunStartRead ReadForRunStart(const std::function<int()>& read, const QString& fileName, QWidget* parent);
+// the window's thread. `title` captions the dialog.
+RunStartRead ReadForRunStart(const std::function<int()>& read, const QString& fileName, QWidget* parent,
+                             const QString& title = QStringLiteral("Starting the run"));
 
 // True while a run's start reads on a thread other than the caller's: the
 // engine's readers are that read's then.

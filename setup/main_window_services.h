@@ -51,8 +51,11 @@ public:
 
     // Reads the header of the simulation file of the current set (or of the
     // read set) once per workspace: 0 when nothing had to be read or the
-    // read succeeded, else a code after a warning. A successful read
-    // refreshes the page shown, which may enter the calling page again.
+    // read succeeded, else a code after a warning, or 1 without one when
+    // the read was stopped (its dialog's Cancel, the program ending). The
+    // read runs off the window's thread, whose events go on meanwhile, the
+    // user's input held back. A successful read refreshes the page shown,
+    // which may enter the calling page again.
     virtual int ReadHydroFile(bool useReadSet) = 0;
     virtual bool IsHydroFileRead() const = 0;
     // What the simulation file holds, as read last.

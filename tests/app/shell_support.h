@@ -120,6 +120,10 @@ public:
         int numDimensions = 1;
         int reads = 0;
         std::vector<QString> names;
+        std::vector<bool> onGuiThread;  // of each read
+        // Done within each read before it ends, as a long read of a large
+        // mesh would take its time.
+        std::function<void()> whileReading;
     };
 
     ScriptedHydroFileData(EngineQueries& queries, Script& script) : HydrocodeFileData(queries), script_(script) {}
@@ -128,6 +132,9 @@ public:
     {
         ++script_.reads;
         script_.names.push_back(fileName);
+        script_.onGuiThread.push_back(QThread::currentThread() == QCoreApplication::instance()->thread());
+        if (script_.whileReading)
+            script_.whileReading();
         numDimensions = script_.result == 0 ? script_.numDimensions : 0;
         return script_.result;
     }

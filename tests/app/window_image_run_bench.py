@@ -10,6 +10,16 @@ engine's last result file, its longest hold of the event loop and its peak
 memory. Not run by CI; run it against a Release build on an idle machine:
 
     tests/app/window_image_run_bench.py build-rel [--radii 1001] [--angles 1000]
+
+With --pages Z it measures the window's holds over the pages of the set-up
+window instead: examples/exodus_1d.spw on a planar slab of Z zones (as
+netCDF-4 with --netcdf4), whose every page the window_page_visits program
+(tests/app/window_page_visits.cpp) asks for in turn, each as the first page
+asked for, so that a page that needs the hydro file reads it. It prints, for
+each page, the time until it was shown and the longest the window's thread
+left its event loop meanwhile:
+
+    tests/app/window_image_run_bench.py build-rel --pages 2000000 [--netcdf4]
 """
 import argparse
 import os
@@ -21,6 +31,8 @@ import tempfile
 import time
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from sigterm_to_exit_bench import write_planar_slab  # noqa: E402
 
 
 def disk_workspace(directory, radii, angles):
@@ -39,13 +51,37 @@ def disk_workspace(directory, radii, angles):
     return path
 
 
+def page_holds(build, zones, netcdf4):
+    """Every page of the set-up window on the 1-D example's slab of `zones` zones."""
+    with tempfile.TemporaryDirectory() as directory:
+        shutil.copytree(os.path.join(SOURCE, "atomic_data"), os.path.join(directory, "atomic_data"))
+        write_planar_slab(directory, zones, netcdf4)
+        workspace = os.path.join(directory, "slab.spw")
+        shutil.copyfile(os.path.join(SOURCE, "exodus_1d.spw"), workspace)
+        env = dict(os.environ, VUV_ZOZEVUDATA_DIR=os.path.join(directory, "atomic_data"), HOME=directory,
+                   XDG_RUNTIME_DIR=directory, QT_QPA_PLATFORM="offscreen")
+        visits = subprocess.run([os.path.join(build, "tests", "app", "window_page_visits"), workspace], env=env,
+                                capture_output=True, text=True, check=False)
+        lines = [line for line in visits.stdout.splitlines() if line.startswith(("page=", "box:"))]
+        if visits.returncode != 0 or "pages_done" not in visits.stdout:
+            sys.exit(f"the pages were not all shown (status {visits.returncode}):\n"
+                     + visits.stdout[-2000:] + visits.stderr[-2000:])
+        print(f"{zones} zones ({'netCDF-4' if netcdf4 else 'classic'}):")
+        print("\n".join(lines))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build", help="the build directory")
     parser.add_argument("--radii", type=int, default=1001)
     parser.add_argument("--angles", type=int, default=1000)
+    parser.add_argument("--pages", type=int, metavar="ZONES")
+    parser.add_argument("--netcdf4", action="store_true")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
+    if args.pages is not None:
+        page_holds(build, args.pages, args.netcdf4)
+        return
     with tempfile.TemporaryDirectory() as directory:
         workspace = disk_workspace(directory, args.radii, args.angles)
         env = dict(os.environ, VUV_ZOZEVUDATA_DIR=os.path.join(directory, "atomic_data"), HOME=directory,

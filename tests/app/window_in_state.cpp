@@ -10,6 +10,9 @@
 //   running edited    running, and an edit made since the run started
 //   viewer question   running edited, then the run completed and the window
 //                     offers to start the viewer
+//   field edited      the Geometry page shown, and a number typed into its
+//                     Z(max) field, which still has the keyboard focus: the
+//                     page has not stored it yet
 //   checking edited   edited, then the Geometry page asked for, which waits
 //                     for the check of the workspace's netCDF-4 hydro file
 //                     (printed before the page is asked for: the check's
@@ -22,6 +25,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -85,6 +89,21 @@ private:
             WatchRun();
         else if (state_ == QStringLiteral("save question") && BoxOpenSaying(QStringLiteral("Save Workspace File ?")))
             Reached();
+        else if (state_ == QStringLiteral("field edited") && TypedIntoTheGeometryPage())
+            Reached();
+    }
+
+    // Once the page shows: a number typed as a user types it, the field
+    // left focused.
+    static bool TypedIntoTheGeometryPage()
+    {
+        auto* field = VisibleWidget<QLineEdit>("m_InfExtEdit_ZMax");
+        if (field == nullptr || !field->isEnabled())
+            return false;
+        field->setFocus();
+        field->selectAll();
+        field->insert(field->text() == QStringLiteral("2") ? QStringLiteral("3") : QStringLiteral("2"));
+        return true;
     }
 
     // Once the window is made and has opened the workspace, in the
@@ -98,6 +117,10 @@ private:
     void BringIntoState()
     {
         TSMainWindow& window = *MainWindow();
+        if (state_ == QStringLiteral("field edited")) {
+            didevod::test::ClickLater(VisibleWidget<QPushButton>("m_geometryButton"));
+            return;
+        }
         EditWorkspace(window);
         if (state_ == QStringLiteral("edited")) {
             Reached();

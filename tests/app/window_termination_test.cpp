@@ -66,6 +66,7 @@ TEST(WindowTermination, ATerminationRequestEndsTheProgramWhateverTheWindowWaitsF
         int status;
     } cases[] = {
         {"edited", SIGTERM, 0},
+        {"field edited", SIGTERM, 0},
         {"save question", SIGTERM, 0},
         {"running edited", SIGTERM, 3},
         {"running", SIGINT, 3},

@@ -1,0 +1,15 @@
+#pragma once
+
+// A read of the hydro file that the set-up window asks for outside a run's
+// start: for a page, a dialog or a display window that needs the file.
+// It is the start's read (run_start_read.h): off the window's thread, whose
+// events go on, looking at the abort request as it goes, with a dialog
+// "Reading the hydro file" whose Cancel stops it; the program ending
+// meanwhile stops it too. Unlike a start's, the read is its own: an abort
+// request left from before (an Abort All pressed while no run was active)
+// neither stops it nor is lost, and the request that stopped it ends with
+// it, so that the next run does not see it.
+
+#include "app/run_start_read.h"
+
+RunStartRead ReadHydroFileForWindow(const std::function<int()>& read, const QString& fileName, QWidget* parent);
