@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/hydro/hydro_input_settings.h"
@@ -19,7 +20,9 @@
 #include "engine/hydro/simulation_data_phase.h"
 #include "engine/hydro/spatial_grid.h"
 #include "engine/los/connect_lines_of_sight.h"
+#include "engine/runtime/engine_callbacks.h"
 #include "engine/state/engine_allocation.h"
+#include "engine/state/engine_error.h"
 #include "engine/state/engine_threads.h"
 #include "engine/state/fortran_units.h"
 #include "engine/state/module_hydro.h"
@@ -127,6 +130,65 @@ void BM_LongestStretchWithoutALookAtAStop(benchmark::State& state)
     set_engine_thread_count(0);
     didevod::fortran::capture_standard_output(nullptr);
 }
+// A stop made after a given amount of work, and the time it was made.
+struct stop_meter {
+    static inline std::int64_t request_at = 0;
+    static inline std::int64_t done = 0;
+    static inline double made = -1;
+
+    static void report(std::int64_t units)
+    {
+        done += units;
+        if (made < 0 && done >= request_at) {
+            SetAbortRequest(2);
+            made = seconds();
+        }
+    }
+};
+
+void clear_request()
+{
+    SetAbortRequest(0);
+    user_abort_state = 0;
+}
+
+// The longest time from a stop to the phase's end, over stops made after
+// every tenth of the phase's work (the grid of the phase before each left
+// in part, as a stopped step leaves it).
+void BM_StopWithinTheMeshSetUp(benchmark::State& state)
+{
+    const auto zones = static_cast<std::int32_t>(state.range(0));
+    std::string output;
+    didevod::fortran::capture_standard_output(&output);
+    connect_lines_of_sight();
+    set_engine_thread_count(1);
+    put_slab_in_engine(zones);
+    clear_request();
+    stop_meter::request_at = std::numeric_limits<std::int64_t>::max();
+    stop_meter::done = 0;
+    abort_poll::set_work_meter(&stop_meter::report);
+    setup_mesh_n_thermo_props();
+    const std::int64_t whole = stop_meter::done;
+    double longest = 0;
+    for (auto _ : state) {
+        for (int tenth = 1; tenth <= 9; ++tenth) {
+            grid_test::ClearEngineError();
+            clear_request();
+            stop_meter::request_at = whole * tenth / 10;
+            stop_meter::done = 0;
+            stop_meter::made = -1;
+            setup_mesh_n_thermo_props();
+            if (stop_meter::made >= 0) longest = std::max(longest, seconds() - stop_meter::made);
+        }
+    }
+    clear_request();
+    state.counters["longest_stop_ms"] = 1e3 * longest;
+    abort_poll::set_work_meter(nullptr);
+    set_engine_thread_count(0);
+    didevod::fortran::capture_standard_output(nullptr);
+}
+BENCHMARK(BM_StopWithinTheMeshSetUp)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 BENCHMARK(BM_LongestStretchWithoutALookAtAStop)
     ->Arg(100000)
     ->Arg(1000000)
