@@ -40,7 +40,7 @@ void GrowInPieces(std::vector<T>& items, std::size_t count, abort_poll& poll, co
 {
     items.reserve(count);
     while (items.size() < count) {
-        if (poll.requested())
+        if (poll.requested_before_piece())
             throw GridSetupStopped{};
         const std::size_t piece = std::min(count - items.size(), kItemsPerPiece);
         grow(items, piece);
@@ -62,19 +62,27 @@ void FillInPieces(std::vector<T>& items, std::size_t count, const T& value, abor
     GrowInPieces(items, count, poll, [&value](std::vector<T>& all, std::size_t n) { all.resize(all.size() + n, value); });
 }
 
+// Gives the whole pages of [data, data + bytes) back to the system, a
+// piece of kItemsPerPiece pages at a time, looking at the abort request
+// before each piece: freed at once, a large array's touched pages take as
+// long to unmap as a loop over its items (a quarter of a second for a
+// gigabyte). What the pages held is lost: for storage about to be freed.
+void ReturnPagesInPieces(void* data, std::size_t bytes, abort_poll& poll);
+
 // Takes `items` apart from the last, a piece at a time, looking at the abort
-// request before each piece, and frees their storage; a stop leaves the
-// items not yet taken apart.
+// request before each piece, and frees their storage, its pages given back
+// a piece at a time; a stop leaves the items not yet taken apart.
 template <class T>
 void EmptyInPieces(std::vector<T>& items, abort_poll& poll)
 {
     while (!items.empty()) {
-        if (poll.requested())
+        if (poll.requested_before_piece())
             throw GridSetupStopped{};
         const std::size_t piece = std::min(items.size(), kItemsPerPiece);
         items.erase(items.end() - static_cast<std::ptrdiff_t>(piece), items.end());
         poll.done(static_cast<std::int64_t>(piece));
     }
+    ReturnPagesInPieces(items.data(), items.capacity() * sizeof(T), poll);
     std::vector<T>().swap(items);
 }
 
