@@ -48,15 +48,15 @@ const VolumeElementDataset* UsableGridOrRaise(const char* noGridText)
 // The size is written as soon as it is known, before the elements are
 // checked and built.
 void BuildGrid(VolumeElementDataset& grid, const SpatialGridMesh& mesh, int overlappingWallsFlag,
-               double& characteristicSize)
+               double& characteristicSize, abort_poll& poll)
 {
-    if (const char* fault = FindSpatialGridMeshFault(mesh))
+    if (const char* fault = FindSpatialGridMeshFault(mesh, poll))
         throw fault;
     double size = 0;
-    if (!CalcCharacteristicSize(mesh, size))
+    if (!CalcCharacteristicSize(mesh, size, poll))
         throw "Exception thrown in LoadSpatialGrid:  Characteristic grid size <= 0.  Check definition of Node Positions.";
     characteristicSize = size;
-    if (const char* fault = FindSpatialGridElementFault(mesh))
+    if (const char* fault = FindSpatialGridElementFault(mesh, poll))
         throw fault;
     grid.SetOverlappingWallsFlag(overlappingWallsFlag == 1 && OverlappingWallsHonoured(mesh.geometryType));
     const auto numBlocks = static_cast<std::size_t>(mesh.numBlocks);
@@ -65,7 +65,6 @@ void BuildGrid(VolumeElementDataset& grid, const SpatialGridMesh& mesh, int over
     grid.SetCoordinateLimits(mesh.coordinateLimits);
     grid.SetInputType(mesh.inputType);
     grid.SetCharacteristicSize(size);
-    abort_poll poll;
     grid.SetupGrid(mesh, poll);
 }
 
@@ -98,16 +97,20 @@ void LoadSpatialGrid(const std::int32_t& debug, const std::int32_t& geometry_typ
                      const double* node_positions, const double* cutoffs, double& characteristic_grid_size)
 {
     std::unique_ptr<VolumeElementDataset>& grid = current_grid();
-    grid.reset();
-    grid = std::make_unique<VolumeElementDataset>();
     const SpatialGridMesh mesh{geometry_type,   input_data_type,      num_dimensions, num_blocks,
                                num_zones,       num_nodes,            nodes_per_element_in_block,
                                elements_in_block, nodes_for_element,  node_indices,
                                node_positions,  cutoffs};
+    abort_poll poll;
     try {
+        // The previous step's grid, in pieces: a stop leaves the rest of it
+        // to the next load.
+        if (grid)
+            grid->TakeApart(poll);
+        grid = std::make_unique<VolumeElementDataset>();
         if (debug > 0)
             grid->SetDebugFlag(true);
-        BuildGrid(*grid, mesh, overlapping_walls_flag, characteristic_grid_size);
+        BuildGrid(*grid, mesh, overlapping_walls_flag, characteristic_grid_size, poll);
     } catch (const char* text) {
         PassErrorToEngine(kGeometryFailureCode, text);
     } catch (const GridSetupStopped&) {

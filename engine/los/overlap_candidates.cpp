@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/los/grid_setup_loops.h"
 #include "engine/los/ve_wall_conical.h"
 #include "engine/los/ve_wall_quad.h"
 #include "engine/los/volume_element_interface.h"
@@ -73,10 +74,12 @@ long long OverlapCandidates::CellOf(double key, Surface surface) const
     return static_cast<long long>(std::floor(key / Window(surface)));
 }
 
-OverlapCandidates::OverlapCandidates(const LinkedList<WallListItem>& walls, double lengthTolerance)
+OverlapCandidates::OverlapCandidates(const LinkedList<WallListItem>& walls, double lengthTolerance,
+                                     abort_poll& poll)
     : m_lengthTolerance(lengthTolerance)
 {
     for (const WallListItem* item = walls.head(); item != nullptr; item = item->next) {
+        grid_setup::StopIfRequested(poll);
         const VEWall* wall = item->wall;
         if (wall == nullptr || wall->GetNumAttachedVolElems() != 1)
             continue;
@@ -90,8 +93,11 @@ OverlapCandidates::OverlapCandidates(const LinkedList<WallListItem>& walls, doub
     }
     for (Cells& cells : m_cells)
         for (auto& [key, cell] : cells)
-            std::sort(cell.entries.begin(), cell.entries.end(),
-                      [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
+            std::sort(cell.entries.begin(), cell.entries.end(), [&poll](const Entry& a, const Entry& b) {
+                // The walls of a plane may be most of the grid's.
+                grid_setup::StopIfRequested(poll);
+                return a.lo < b.lo;
+            });
 }
 
 std::vector<const VEWall*> OverlapCandidates::For(const VEWall& wall) const

@@ -12,13 +12,16 @@
 #include "engine/los/ve_vector.h"
 
 class VEWall;
+class abort_poll;
 template <typename T>
 class LinkedList;
 struct WallListItem;
 
 class OverlapCandidates {
 public:
-    OverlapCandidates(const LinkedList<WallListItem>& walls, double lengthTolerance);
+    // Looks at the abort request by the walls sorted in and the comparisons
+    // made (abort_poll); a stop ends it with GridSetupStopped.
+    OverlapCandidates(const LinkedList<WallListItem>& walls, double lengthTolerance, abort_poll& poll);
 
     // One-sided walls that may overlap this one-sided wall, in list order.
     std::vector<const VEWall*> For(const VEWall& wall) const;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/los/grid_setup_loops.h"
+
 namespace {
 
 constexpr int kRZGeometry = 221;
@@ -60,21 +62,24 @@ const char* FindCountFault(const SpatialGridMesh& mesh)
     return nullptr;
 }
 
-const char* FindPositionFault(const SpatialGridMesh& mesh)
+const char* FindPositionFault(const SpatialGridMesh& mesh, abort_poll& poll)
 {
-    for (long long i = 0; i < 3LL * mesh.numNodes; ++i) {
-        if (!std::isfinite(mesh.nodePositions[i]))
+    for (long long n = 0; n < mesh.numNodes; ++n) {
+        grid_setup::StopIfRequested(poll);
+        const double* position = mesh.nodePositions + 3 * n;
+        if (!std::isfinite(position[0]) || !std::isfinite(position[1]) || !std::isfinite(position[2]))
             return "Exception thrown in LoadSpatialGrid:  Bad value for nodePosition";
     }
     return nullptr;
 }
 
 // The RZ elements' own node counts, then every node slot the kind reads.
-const char* FindElementFault(const SpatialGridMesh& mesh)
+const char* FindElementFault(const SpatialGridMesh& mesh, abort_poll& poll)
 {
     int block = 0;
     int lastOfBlock = mesh.elementsInBlock[0] - 1;
     for (int e = 0; e < mesh.numElements; ++e) {
+        grid_setup::StopIfRequested(poll);
         while (e > lastOfBlock)
             lastOfBlock += mesh.elementsInBlock[++block];
         if (mesh.geometryType == kRZGeometry) {
@@ -96,7 +101,7 @@ const char* FindElementFault(const SpatialGridMesh& mesh)
 
 }  // namespace
 
-const char* FindSpatialGridMeshFault(const SpatialGridMesh& mesh)
+const char* FindSpatialGridMeshFault(const SpatialGridMesh& mesh, abort_poll& poll)
 {
     for (int b = 0; b < mesh.numBlocks; ++b) {
         if (mesh.nodesPerElementInBlock[b] > kMaxNodesPerElement)
@@ -104,29 +109,31 @@ const char* FindSpatialGridMeshFault(const SpatialGridMesh& mesh)
     }
     if (const char* fault = FindCountFault(mesh))
         return fault;
-    return FindPositionFault(mesh);
+    return FindPositionFault(mesh, poll);
 }
 
-const char* FindSpatialGridElementFault(const SpatialGridMesh& mesh)
+const char* FindSpatialGridElementFault(const SpatialGridMesh& mesh, abort_poll& poll)
 {
     if (!KnownGeometry(mesh.geometryType))
         return "Exception thrown in LoadSpatialGrid:  Bad Value for GeometryType";
-    return FindElementFault(mesh);
+    return FindElementFault(mesh, poll);
 }
 
-bool CalcCharacteristicSize(const SpatialGridMesh& mesh, double& size)
+bool CalcCharacteristicSize(const SpatialGridMesh& mesh, double& size, abort_poll& poll)
 {
-    double product = 1;
-    for (int axis = 0; axis < mesh.numDimensions; ++axis) {
-        double lo = kMinSearchStart;
-        double hi = kMaxSearchStart;
-        for (int n = 0; n < mesh.numNodes; ++n) {
+    double lo[3] = {kMinSearchStart, kMinSearchStart, kMinSearchStart};
+    double hi[3] = {kMaxSearchStart, kMaxSearchStart, kMaxSearchStart};
+    for (int n = 0; n < mesh.numNodes; ++n) {
+        grid_setup::StopIfRequested(poll);
+        for (int axis = 0; axis < mesh.numDimensions; ++axis) {
             const double value = mesh.nodePositions[3LL * n + axis];
-            lo = std::fmin(lo, value);
-            hi = std::fmax(hi, value);
+            lo[axis] = std::fmin(lo[axis], value);
+            hi[axis] = std::fmax(hi[axis], value);
         }
-        product *= hi - lo;
     }
+    double product = 1;
+    for (int axis = 0; axis < mesh.numDimensions; ++axis)
+        product *= hi[axis] - lo[axis];
     if (!(product > 0))
         return false;
     size = mesh.inputType == kUniformCellInputType ? 1.0 : std::pow(product, 1.0 / mesh.numDimensions);

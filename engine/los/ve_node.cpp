@@ -24,14 +24,32 @@ int VENode::GetMaxNumberOfAttachedVolElems(int geometryCode)
 void VENode::Setup(int nodeIndex, int geometryCode)
 {
     m_nodeIndex = nodeIndex;
-    m_attachedVolElems.reserve(static_cast<std::size_t>(GetMaxNumberOfAttachedVolElems(geometryCode)));
+    m_listCapacity = GetMaxNumberOfAttachedVolElems(geometryCode);
+}
+
+std::span<const int> VENode::GetAttachedVolElems() const
+{
+    if (static_cast<std::size_t>(m_numAttached) <= kElementsInNode)
+        return {m_firstAttached.data(), static_cast<std::size_t>(m_numAttached)};
+    return m_attachedVolElems;
 }
 
 bool VENode::AddAttachedVolElem(int elementIndex)
 {
-    if (std::find(m_attachedVolElems.begin(), m_attachedVolElems.end(), elementIndex) != m_attachedVolElems.end())
+    const std::span<const int> attached = GetAttachedVolElems();
+    if (std::find(attached.begin(), attached.end(), elementIndex) != attached.end())
         return false;
-    m_attachedVolElems.push_back(elementIndex);
+    const auto count = static_cast<std::size_t>(m_numAttached);
+    if (count < kElementsInNode) {
+        m_firstAttached[count] = elementIndex;
+    } else {
+        if (count == kElementsInNode) {
+            m_attachedVolElems.reserve(std::max(static_cast<std::size_t>(m_listCapacity), count + 1));
+            m_attachedVolElems.assign(m_firstAttached.begin(), m_firstAttached.end());
+        }
+        m_attachedVolElems.push_back(elementIndex);
+    }
+    ++m_numAttached;
     return true;
 }
 
@@ -41,7 +59,7 @@ void VENode::DumpParams(std::ostream& out, std::span<const int> wallIndices) con
         << "   m_nodePosition = " << m_nodePosition.x << "   " << m_nodePosition.y << "   " << m_nodePosition.z
         << "   " << '\n';
     out << "   Indices of Attached Volume Elements: " << "      ";
-    for (int element : m_attachedVolElems)
+    for (int element : GetAttachedVolElems())
         out << "   " << element;
     out << '\n';
     out << "   Indices of Attached Wall: " << "      ";

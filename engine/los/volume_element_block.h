@@ -5,6 +5,7 @@
 // entrances and exits that the walk through the elements starts from.
 
 #include <array>
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -25,6 +26,9 @@ public:
 
     void Setup(int blockIndex, const VolumeElementDataset* dataset, int numVolElements, int minVolElemIndex,
                int maxVolElemIndex, int numNodesPerElement);
+    // Room for `count` bounding walls, reserved before they are added:
+    // the list then never copies itself as it grows.
+    void ReserveBoundingWalls(std::size_t count) { m_boundingWalls.reserve(count); }
     void AddBoundingWall(const VEWall* wall) { m_boundingWalls.push_back(wall); }
     // The box about the nodes of the bounding walls; looks at the abort
     // request by the walls read.

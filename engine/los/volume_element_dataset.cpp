@@ -90,6 +90,18 @@ const VolumeElement& VolumeElementDataset::GetPtrToVolElem(int volElemIndex) con
     return *m_volElems[static_cast<std::size_t>(volElemIndex)];
 }
 
+// The blocks first: their lists of bounding walls refer to the walls.
+void VolumeElementDataset::TakeApart(abort_poll& poll)
+{
+    m_usable = false;
+    m_walls.RemoveAllItems();
+    m_blocks.clear();
+    grid_setup::EmptyInPieces(m_volElems, poll);
+    grid_setup::EmptyInPieces(m_wallItems, poll);
+    grid_setup::EmptyInPieces(m_ownedWalls, poll);
+    grid_setup::EmptyInPieces(m_nodes, poll);
+}
+
 void VolumeElementDataset::SetupGrid(const SpatialGridMesh& mesh, abort_poll& poll)
 {
     m_usable = false;
@@ -131,7 +143,7 @@ void VolumeElementDataset::SetupNodes(const SpatialGridMesh& mesh, abort_poll& p
 {
     const int m = GridNodesPerMeshNode(mesh.geometryType);
     m_nodes.clear();
-    m_nodes.resize(static_cast<std::size_t>(m) * static_cast<std::size_t>(mesh.numNodes));
+    grid_setup::SizeInPieces(m_nodes, static_cast<std::size_t>(m) * static_cast<std::size_t>(mesh.numNodes), poll);
     grid_setup::ForEachIndependentItem(mesh.numNodes, poll, [&](int i) {
         const std::array<VEVector, 4> positions = GridNodePositions(mesh, i);
         for (int k = 0; k < m; ++k) {
@@ -199,7 +211,7 @@ std::vector<int> VolumeElementDataset::GridNodesOfElement(const SpatialGridMesh&
 void VolumeElementDataset::SetupElements(const SpatialGridMesh& mesh, abort_poll& poll)
 {
     m_volElems.clear();
-    m_volElems.resize(static_cast<std::size_t>(mesh.numElements));
+    grid_setup::SizeInPieces(m_volElems, static_cast<std::size_t>(mesh.numElements), poll);
     grid_setup::ForEachIndependentItem(mesh.numElements, poll, [&](std::int64_t e) {
         m_volElems[static_cast<std::size_t>(e)] = MakeVolElem(mesh, static_cast<int>(e));
     });
@@ -234,14 +246,26 @@ void VolumeElementDataset::IdentifyBoundaryWalls(abort_poll& poll)
 {
     std::unique_ptr<OverlapCandidates> candidates;
     if (m_overlappingWalls)
-        candidates = std::make_unique<OverlapCandidates>(m_walls, m_lengthTolerance);
+        candidates = std::make_unique<OverlapCandidates>(m_walls, m_lengthTolerance, poll);
     // Walls are listed as they are added: the list's order is this one's.
-    std::vector<std::array<int, 2>> bounded(m_ownedWalls.size());
+    std::vector<std::array<int, 2>> bounded;
+    grid_setup::SizeInPieces(bounded, m_ownedWalls.size(), poll);
     grid_setup::ForEachIndependentItem(static_cast<int>(m_ownedWalls.size()), poll, [&](int w) {
         const auto at = static_cast<std::size_t>(w);
         bounded[at] = BlocksWallBounds(*m_ownedWalls[at], candidates.get());
     });
+    // Each block's bounding walls counted first.
+    std::vector<std::size_t> boundingWalls(m_blocks.size(), 0);
+    for (const auto [b1, b2] : bounded) {
+        grid_setup::StopIfRequested(poll);
+        for (const int b : {b1, b2})
+            if (b >= 0)
+                ++boundingWalls[static_cast<std::size_t>(b)];
+    }
+    for (std::size_t b = 0; b < m_blocks.size(); ++b)
+        m_blocks[b].ReserveBoundingWalls(boundingWalls[b]);
     for (std::size_t w = 0; w < m_ownedWalls.size(); ++w) {
+        grid_setup::StopIfRequested(poll);
         const auto [b1, b2] = bounded[w];
         VEWall* wall = m_ownedWalls[w].get();
         if (b1 < 0)

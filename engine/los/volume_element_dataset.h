@@ -90,6 +90,12 @@ public:
     // by the nodes, elements and walls set up.
     void SetupGrid(const SpatialGridMesh& mesh, abort_poll& poll);
     bool IsUsable() const { return m_usable; }
+    // Takes the nodes, elements, walls and blocks apart, looking at the
+    // abort request by the items taken apart: a grid of millions of
+    // elements takes seconds to free. A stop (GridSetupStopped) leaves the
+    // grid unusable with the items not yet taken apart, and a later call
+    // goes on.
+    void TakeApart(abort_poll& poll);
 
     // Parts.
     VENode& GetPtrToNode(int nodeIndex);

@@ -66,11 +66,27 @@ std::size_t MakerOf(const VolumeElementDataset& grid, int e, const WallFaces& fa
     return Position(e, f);
 }
 
-// Numbers the walls in the order the faces that make them come.
-void NumberWalls(WallPlan& plan)
+// The walls the plan makes: the faces that make their own.
+std::size_t CountWalls(const WallPlan& plan, abort_poll& poll)
 {
-    plan.wallOfFace.assign(plan.maker.size(), -1);
+    std::size_t walls = 0;
     for (std::size_t e = 0; e < plan.faceCount.size(); ++e) {
+        grid_setup::StopIfRequested(poll);
+        for (int f = 0; f < plan.faceCount[e]; ++f) {
+            const std::size_t at = Position(static_cast<std::int64_t>(e), static_cast<std::size_t>(f));
+            walls += plan.maker[at] == at ? 1 : 0;
+        }
+    }
+    return walls;
+}
+
+// Numbers the walls in the order the faces that make them come.
+void NumberWalls(WallPlan& plan, abort_poll& poll)
+{
+    grid_setup::FillInPieces(plan.wallOfFace, plan.maker.size(), -1, poll);
+    plan.wallMaker.reserve(CountWalls(plan, poll));
+    for (std::size_t e = 0; e < plan.faceCount.size(); ++e) {
+        grid_setup::StopIfRequested(poll);
         for (int f = 0; f < plan.faceCount[e]; ++f) {
             const std::size_t at = Position(static_cast<std::int64_t>(e), static_cast<std::size_t>(f));
             if (plan.maker[at] == at) {
@@ -87,15 +103,15 @@ WallPlan PlanWalls(const VolumeElementDataset& grid, abort_poll& poll)
 {
     const int elements = grid.GetNumVolElems();
     WallPlan plan;
-    plan.maker.resize(static_cast<std::size_t>(kFacesPerElement * elements));
-    plan.faceCount.resize(static_cast<std::size_t>(elements));
+    grid_setup::SizeInPieces(plan.maker, static_cast<std::size_t>(kFacesPerElement * elements), poll);
+    grid_setup::SizeInPieces(plan.faceCount, static_cast<std::size_t>(elements), poll);
     grid_setup::ForEachIndependentItem(elements, poll, [&](std::int64_t e) {
         const WallFaces faces = grid.GetPtrToVolElem(static_cast<int>(e)).GetWallFaces();
         for (std::size_t f = 0; f < faces.size(); ++f)
             plan.maker[Position(e, f)] = MakerOf(grid, static_cast<int>(e), faces, f);
         plan.faceCount[static_cast<std::size_t>(e)] = static_cast<int>(faces.size());
     });
-    NumberWalls(plan);
+    NumberWalls(plan, poll);
     return plan;
 }
 
@@ -125,7 +141,7 @@ std::unique_ptr<VEWall> MakeWall(int wallIndex, const VolumeElementDataset& grid
 void MakeWalls(const VolumeElementDataset& grid, const WallPlan& plan, std::vector<std::unique_ptr<VEWall>>& made,
                abort_poll& poll)
 {
-    made.resize(plan.wallMaker.size());
+    grid_setup::SizeInPieces(made, plan.wallMaker.size(), poll);
     grid_setup::ForEachIndependentItem(static_cast<std::int64_t>(made.size()), poll, [&](std::int64_t w) {
         const std::size_t at = plan.wallMaker[static_cast<std::size_t>(w)];
         const auto element = static_cast<int>(at / kFacesPerElement);
@@ -146,7 +162,7 @@ void VolumeElementDataset::SetupWallsAndGeometry(abort_poll& poll)
     // leaves the walls to the grid, as taking apart hundreds of thousands
     // of them would hold the stop up.
     MakeWalls(*this, plan, m_ownedWalls, poll);
-    m_wallItems.resize(m_ownedWalls.size());
+    grid_setup::SizeInPieces(m_wallItems, m_ownedWalls.size(), poll);
     int elementsWithWalls = 0;
     std::exception_ptr wallFailure;
     try {

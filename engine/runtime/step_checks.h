@@ -56,6 +56,15 @@ public:
         m_work_since_look = 0;
         return abort_requested();
     }
+    // Looks at once, whatever the work since the last look: before a piece
+    // of up to abort_poll_work units that is done as one item, so that a
+    // request made before the piece is answered within abort_poll_work
+    // units.
+    bool requested_before_piece()
+    {
+        m_work_since_look = 0;
+        return abort_requested();
+    }
     void done(std::int64_t units)
     {
         m_work_since_look += units;

@@ -1,18 +1,16 @@
 #include "engine/state/lapack_routines.h"
 
 #include "engine/state/address_space.h"
+#include "engine/state/openmp_environment.h"
 
 #include <dlfcn.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <new>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -27,28 +25,6 @@ dgetrs_routine dgetrs_;
 
 namespace {
 
-// Sets an environment variable for the life of the object, then puts back
-// what was there before (including its absence).
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) previous_ = old;
-        setenv(name, value, 1);
-    }
-    ~EnvironmentOverride()
-    {
-        if (previous_) setenv(name_, previous_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    EnvironmentOverride(const EnvironmentOverride&) = delete;
-    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
-
 std::string load_failure(const std::string& what)
 {
     const char* reason = dlerror();
@@ -59,7 +35,7 @@ template <class Routine>
 Routine* routine(void* library, const char* name)
 {
     auto* found = reinterpret_cast<Routine*>(dlsym(library, name));
-    if (!found) throw std::runtime_error(load_failure(std::string("LAPACK routine ") + name));
+    if (!found) throw std::runtime_error(load_failure(std::string("routine ") + name));
     return found;
 }
 
@@ -69,10 +45,20 @@ Routine* routine(void* library, const char* name)
 using blas_memory_alloc_routine = void*(int);
 using blas_memory_free_routine = void(void*);
 
+// The thread count of the OpenMP runtime the library brings: the programs
+// do not link the runtime, so that it is loaded with the library alone and
+// reads the environment made for it (openmp_environment.h).
+struct openmp_runtime {
+    int (*in_parallel)();
+    int (*get_max_threads)();
+    void (*set_num_threads)(int);
+};
+
 struct loaded_library {
     LapackRoutines routines;
     blas_memory_alloc_routine* memory_alloc;
     blas_memory_free_routine* memory_free;
+    openmp_runtime openmp;
 };
 
 // Address space the loading takes: the library's file mapped, the
@@ -105,14 +91,16 @@ loaded_library load_lapack()
     if (!address_space_available(load_bytes())) throw std::bad_alloc();
     void* library = nullptr;
     {
-        const EnvironmentOverride one_thread("OMP_NUM_THREADS", "1");
+        const openmp_loading_environment one_unbound_thread;
         library = dlopen(DIDEVOD_LAPACK_LIBRARY, RTLD_NOW | RTLD_LOCAL | own_routines_first);
     }
     if (!library) throw std::runtime_error(load_failure("LAPACK"));
     return {{routine<dgesvx_routine>(library, "dgesvx_"), routine<dgetrf_routine>(library, "dgetrf_"),
              routine<dgetrs_routine>(library, "dgetrs_")},
             routine<blas_memory_alloc_routine>(library, "blas_memory_alloc"),
-            routine<blas_memory_free_routine>(library, "blas_memory_free")};
+            routine<blas_memory_free_routine>(library, "blas_memory_free"),
+            {routine<int()>(library, "omp_in_parallel"), routine<int()>(library, "omp_get_max_threads"),
+             routine<void(int)>(library, "omp_set_num_threads")}};
 }
 
 const loaded_library& library()
@@ -232,7 +220,8 @@ struct by_order<Reference, Member, OrderArgument, void(Args...)> {
 // The engine's loops name their thread counts, so the default is free.
 void keep_blas_on_calling_thread()
 {
-    if (!omp_in_parallel() && omp_get_max_threads() != 1) omp_set_num_threads(1);
+    const openmp_runtime& openmp = library().openmp;
+    if (openmp.in_parallel() == 0 && openmp.get_max_threads() != 1) openmp.set_num_threads(1);
 }
 
 }  // namespace

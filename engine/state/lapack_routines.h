@@ -25,8 +25,10 @@
 // reserves a work buffer of 128 MB of address space for each thread its
 // OpenMP setting allows (every processor when OMP_NUM_THREADS is unset) as
 // it loads, and retries for ever when a limit on the address space (ulimit -v)
-// refuses them. lapack() loads it with OMP_NUM_THREADS=1, which leaves one
-// such buffer, and restores the variable afterwards. Changing the environment
+// refuses them. lapack() loads it, and the OpenMP runtime it needs, with
+// OMP_NUM_THREADS=1, which leaves one such buffer, and without the
+// variables that would bind threads to processors; it restores the
+// variables afterwards (openmp_environment.h). Changing the environment
 // is unsafe beside other threads, so the program calls lapack() at start-up,
 // before it starts any. The library's routines call its own routines and
 // allocator, whatever other BLAS the process holds, and the program gives

@@ -346,6 +346,8 @@ TEST(LosGridBuildThreads, ARequestWhileTheBlockIsBoxedEndsTheBuild)
 {
     const GridMesh row = RowOfCubes(400);
     const LoopsSplit oneThread(1);
+    // Each load below first takes apart a grid of the same row.
+    ASSERT_FALSE(grid_test::Load(row).error.raised);
     std::int64_t whole = 0;
     {
         const didevod::test::abort_after_work meter;
