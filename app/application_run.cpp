@@ -4,7 +4,7 @@
 #include "app/hydro_file_check.h"
 #include "app/main_window.h"
 #include "app/message_helpers.h"
-#include "engine/runtime/engine_callbacks.h"
+#include "app/termination_request.h"
 #include "plot/graph_control.h"
 
 #include <QApplication>
@@ -46,13 +46,6 @@ void ChooseHeadlessEnvironment(const CommandLineOptions& options)
     }
 }
 
-// In the signal handler: the engine's reads of the start's mesh, which
-// hold the event loop up, look at the abort request (a lock-free atomic).
-void RaiseRunAbortRequest()
-{
-    SetAbortRequest(2);
-}
-
 }  // namespace
 
 int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
@@ -71,25 +64,24 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
     // Copy Graph hands the graphs of every window to this program's own control.
     RegisterGraphControl();
     // A batch run ends the process from inside the window's run. It starts
-    // while the window is made, so a termination request is answered from
-    // before then: it ends a check of the hydro file that runs now, and the run.
+    // while the window is made: a termination request that comes meanwhile
+    // ends the start itself (its reads and checks look at it), or, once the
+    // run's thread has started, the run as soon as the window is made.
     QPointer<TSMainWindow> window;
-    bool terminationRequested = false;
-    if (options.batch)
-        StopOnTerminationRequest(&application, RaiseRunAbortRequest, [&window, &terminationRequested] {
-            CancelNetcdfFileChecks();
-            terminationRequested = true;
-            if (window)
-                window->StopBatchRun();
-        });
-    window = new TSMainWindow(options);
-    // A request answered while the window was made found no run to stop;
-    // the run started since is stopped now.
-    if (terminationRequested && window)
+    bool stopAnswered = false;
+    const auto stopBatchRun = [&window, &stopAnswered] {
+        if (!window || stopAnswered)
+            return;
+        stopAnswered = true;
         window->StopBatchRun();
-    // A check of the hydro file that the window waits for ends at once.
+    };
+    if (options.batch)
+        StopOnTerminationRequest(&application, stopBatchRun);
+    window = new TSMainWindow(options);
+    if (options.batch && TerminationRequested())
+        stopBatchRun();
     if (!options.batch)
-        EndOnTerminationRequest(window, CancelNetcdfFileChecks, [&window] {
+        EndOnTerminationRequest(window, [&window] {
             if (window)
                 window->EndOnTerminationRequest();
         });

@@ -309,7 +309,7 @@ TEST(HydroFileCheckWindow, AQuitAWindowCloseOrATerminationRequestWhileAPageWaits
         shell.Host().ShowSimTypePage();
         shell.window->KeepWorkspaceAsSaved();  // as opened from its file
         if (c.end == End::terminationRequest)
-            EndOnTerminationRequest(shell.window, CancelNetcdfFileChecks,  // as the application does
+            EndOnTerminationRequest(shell.window,  // as the application does
                                     [window = shell.window] { window->EndOnTerminationRequest(); });
         const RegisteredCheck check(held);
         std::string checkPid;
@@ -344,6 +344,46 @@ TEST(HydroFileCheckWindow, AQuitAWindowCloseOrATerminationRequestWhileAPageWaits
     }
     std::signal(SIGTERM, SIG_DFL);
     sigaction(SIGINT, &interruptBefore, nullptr);
+}
+
+// A run's start waits for the check of its netCDF-4 hydro file: the start
+// counts as the run from the user's Run on, so that a close of the window
+// then is refused with the running warning, as during the run, and the
+// window stays; the check, cancelled as a termination request cancels it,
+// ends the start, and the window is idle again.
+TEST(HydroFileCheckWindow, ACloseWhileARunsStartWaitsForTheCheckIsRefusedAsDuringTheRun)
+{
+    didevod::test::TempDir dir, out;
+    const fs::path workspace =
+        didevod::test::PreparedExample(dir.path(), "exodus_1d", "exodus_1d", [](std::string&) {});
+    const fs::path pidFile = dir.path() / "check.pid";
+    ShellWindow shell(workspace.string());
+    shell.Params().runTimes.SetRunName(QStringLiteral("r1"));
+    shell.Params().runTimes.SetRunDirectory(QString::fromStdString(out.path().string()));
+    shell.window->KeepWorkspaceAsSaved();  // nothing to ask about at a close
+    const RegisteredCheck check(QString::fromStdString(HeldCheck(dir.path(), pidFile, 10).string()));
+    bool activeAfterClose = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (ToldPid(pidFile).empty())
+            return;
+        watcher.stop();
+        shell.window->close();
+        activeAfterClose = shell.window->IsRunActive();
+        CancelNetcdfFileChecks();
+    });
+    watcher.start(10);
+    QTimer::singleShot(0, [&] {
+        shell.window->SimulationMenu().StartSimulation();
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    EXPECT_TRUE(activeAfterClose);
+    const std::vector<QString> texts = shell.dialogs.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), didevod::test::kRunActive);
+    EXPECT_FALSE(shell.window->IsRunActive());
+    EXPECT_FALSE(fs::exists(out.path() / "r1")) << "the start went on";
 }
 
 // A close of the window (File > Exit, its close button) while the Geometry
