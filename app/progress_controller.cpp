@@ -17,6 +17,7 @@
 #include "app/viewer_program.h"
 #include "engine/runtime/step_checks.h"
 #include "plot/on_screen_placement.h"
+#include "plot/started_thread.h"
 #include "plot/thread_handover.h"
 #include "workspace/engine_input_record.h"
 
@@ -185,7 +186,7 @@ bool ProgressController::StartSimulation(const SimulationRunInfo& info)
         threadRunning_ = false;
         idle_ = true;
         runActive_ = false;
-        ShowWarning(QStringLiteral("Unable to start the simulation thread."));
+        ShowWarning(ThreadNotStartedText(QStringLiteral("simulation")));
         if (host_.IsBatch())
             host_.EndBatch(kBatchCouldNotStart);
         return false;

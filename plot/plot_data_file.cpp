@@ -108,7 +108,7 @@ bool WriteTextFile(const QString& path, QWidget* messageParent, const std::funct
     if (completed) {
         return true;
     }
-    if (outcome != WorkOutcome::Cancelled) {
+    if (outcome == WorkOutcome::Finished) {
         ShowPlotMessage(QStringLiteral("Unable to open file ") + path, messageParent);
     }
     return false;
