@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 
 #include <cerrno>
 
@@ -63,28 +64,34 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
     }
     // Copy Graph hands the graphs of every window to this program's own control.
     RegisterGraphControl();
-    // A batch run ends the process from inside the window's run. It starts
-    // while the window is made: a termination request that comes meanwhile
-    // ends the start itself (its reads and checks look at it), or, once the
-    // run's thread has started, the run as soon as the window is made.
+    // A termination request is answered from before the window is made.
+    // Making it starts a batch run, whose start answers a request itself
+    // (its checks and reads look at it), and in a window may ask questions
+    // (the notices it starts with): a request then ends every question at
+    // once. The window, once made, answers the request: a batch run is
+    // aborted, a window ends.
     QPointer<TSMainWindow> window;
-    bool stopAnswered = false;
-    const auto stopBatchRun = [&window, &stopAnswered] {
-        if (!window || stopAnswered)
+    bool made = false;
+    bool answered = false;
+    const auto answer = [&] {
+        if (!made) {
+            if (!options.batch)
+                QCoreApplication::exit(0);
             return;
-        stopAnswered = true;
-        window->StopBatchRun();
+        }
+        if (answered || !window)
+            return;
+        answered = true;
+        if (options.batch)
+            window->StopBatchRun();
+        else
+            window->EndOnTerminationRequest();
     };
-    if (options.batch)
-        StopOnTerminationRequest(&application, stopBatchRun);
+    AnswerTerminationRequests(&application, answer);
     window = new TSMainWindow(options);
-    if (options.batch && TerminationRequested())
-        stopBatchRun();
-    if (!options.batch)
-        EndOnTerminationRequest(window, [&window] {
-            if (window)
-                window->EndOnTerminationRequest();
-        });
+    made = true;
+    if (TerminationRequested())
+        QTimer::singleShot(0, &application, answer);
     QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
     // 3 when a termination request aborted a run, as a batch run ends then.
     const int status = application.exec();

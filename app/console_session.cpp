@@ -3,18 +3,21 @@
 #include "app/termination_request.h"
 
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <csignal>
 
 #include <unistd.h>
 
-namespace {
+void DetachFromConsole()
+{
+    std::signal(SIGHUP, SIG_IGN);
+}
 
-// Turns each termination request (termination_request.h) into a call of
-// `handle` in the event loop of `context`'s thread, the first request only;
-// one that came before the loop listens is answered as soon as it runs.
-void HandleInEventLoop(QObject* context, std::function<void()> handle)
+// Each request writes a byte into the handler's pipe: the first one calls
+// `answer`, the others are read and dropped. One written before the loop
+// listens is answered as soon as the loop runs. Without the pipe the
+// signals keep their default action: they end the process.
+void AnswerTerminationRequests(QObject* context, std::function<void()> answer)
 {
     InstallTerminationHandlers();
     const int wakeUp = TerminationWakeUpFd();
@@ -22,30 +25,13 @@ void HandleInEventLoop(QObject* context, std::function<void()> handle)
         return;
     auto* notifier = new QSocketNotifier(wakeUp, QSocketNotifier::Read, context);
     QObject::connect(notifier, &QSocketNotifier::activated, context,
-                     [handle = std::move(handle), wakeUp, handled = false]() mutable {
+                     [answer = std::move(answer), wakeUp, answered = false]() mutable {
                          char bytes[16];
                          while (read(wakeUp, bytes, sizeof bytes) > 0) {
                          }
-                         if (handled)
+                         if (answered)
                              return;
-                         handled = true;
-                         handle();
+                         answered = true;
+                         answer();
                      });
-}
-
-}  // namespace
-
-void DetachFromConsole()
-{
-    std::signal(SIGHUP, SIG_IGN);
-}
-
-void EndOnTerminationRequest(QWidget* window, std::function<void()> end)
-{
-    HandleInEventLoop(window, std::move(end));
-}
-
-void StopOnTerminationRequest(QObject* context, std::function<void()> stop)
-{
-    HandleInEventLoop(context, std::move(stop));
 }

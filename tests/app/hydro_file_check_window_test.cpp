@@ -309,8 +309,8 @@ TEST(HydroFileCheckWindow, AQuitAWindowCloseOrATerminationRequestWhileAPageWaits
         shell.Host().ShowSimTypePage();
         shell.window->KeepWorkspaceAsSaved();  // as opened from its file
         if (c.end == End::terminationRequest)
-            EndOnTerminationRequest(shell.window,  // as the application does
-                                    [window = shell.window] { window->EndOnTerminationRequest(); });
+            AnswerTerminationRequests(shell.window,  // as the application does
+                                      [window = shell.window] { window->EndOnTerminationRequest(); });
         const RegisteredCheck check(held);
         std::string checkPid;
         QTimer watcher;
