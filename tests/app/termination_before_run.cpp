@@ -8,16 +8,22 @@
 //                 run's start
 //
 // DIDEVOD_TERMINATION_SIGNAL is INT for SIGINT (Ctrl-C), SIGTERM otherwise.
+// It prints "requesting_termination" as it sends the request, for the stop
+// benchmark (tests/app/sigterm_to_exit_bench.py), which times the end from
+// there.
 
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
 void RequestTermination()
 {
+    std::puts("requesting_termination");
+    std::fflush(stdout);
     std::raise(qEnvironmentVariable("DIDEVOD_TERMINATION_SIGNAL") == QLatin1String("INT") ? SIGINT : SIGTERM);
 }
 
