@@ -42,7 +42,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -184,6 +186,50 @@ TEST(HydroFileCheckWindow, ACheckThatCannotStartSaysSoAndIsNotRemembered)
     }
     const RegisteredCheck check;
     EXPECT_EQ(HydroFileRefusal(mesh), QString());
+}
+
+// While it lives, the process's address space may grow by `room` bytes
+// only: a thread, whose stack alone is larger, cannot start.
+class AddressSpaceRoom {
+public:
+    explicit AddressSpaceRoom(rlim_t room)
+    {
+        getrlimit(RLIMIT_AS, &before_);
+        std::ifstream statm("/proc/self/statm");
+        rlim_t pages = 0;
+        statm >> pages;
+        const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + room;
+        const rlimit held{limit, before_.rlim_max};
+        setrlimit(RLIMIT_AS, &held);
+    }
+    ~AddressSpaceRoom() { setrlimit(RLIMIT_AS, &before_); }
+    AddressSpaceRoom(const AddressSpaceRoom&) = delete;
+    AddressSpaceRoom& operator=(const AddressSpaceRoom&) = delete;
+
+private:
+    rlimit before_{};
+};
+
+// A read of the hydro file whose check no thread can be started for (no
+// address space left for the thread's stack) is refused with a warning that
+// says so, as a check that could not run; the window stays.
+TEST(HydroFileCheckWindow, ACheckThatNoThreadCanStartForRefusesTheReadWithAWarning)
+{
+    didevod::test::TempDir dir;
+    const QString mesh = QString::fromStdString(Netcdf4Sphere(dir.path() / "sphere.exo", 0, "").string());
+    ShellWindow shell;
+    ChooseExodusFile(shell, mesh);
+    const RegisteredCheck check;
+    int read = 0;
+    {
+        const AddressSpaceRoom room(2 << 20);
+        read = shell.window->ReadHydroFile(false);
+    }
+    EXPECT_EQ(read, 1);
+    EXPECT_EQ(shell.hydroFile.reads, 0);
+    EXPECT_EQ(shell.dialogs.Texts(),
+              std::vector<QString>{QStringLiteral("Unable to start the hydro file check thread.")});
+    EXPECT_TRUE(shell.window->isVisible());
 }
 
 TEST(HydroFileCheckWindow, AVerdictIsNotReusedForAFileRewrittenInPlaceWithItsTimesRestored)
