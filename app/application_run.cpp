@@ -4,13 +4,14 @@
 #include "app/hydro_file_check.h"
 #include "app/main_window.h"
 #include "app/message_helpers.h"
-#include "engine/runtime/engine_callbacks.h"
+#include "app/termination_request.h"
 #include "plot/graph_control.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 
 #include <cerrno>
 
@@ -46,13 +47,6 @@ void ChooseHeadlessEnvironment(const CommandLineOptions& options)
     }
 }
 
-// In the signal handler: the engine's reads of the start's mesh, which
-// hold the event loop up, look at the abort request (a lock-free atomic).
-void RaiseRunAbortRequest()
-{
-    SetAbortRequest(2);
-}
-
 }  // namespace
 
 int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
@@ -70,29 +64,34 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
     }
     // Copy Graph hands the graphs of every window to this program's own control.
     RegisterGraphControl();
-    // A batch run ends the process from inside the window's run. It starts
-    // while the window is made, so a termination request is answered from
-    // before then: it ends a check of the hydro file that runs now, and the run.
+    // A termination request is answered from before the window is made.
+    // Making it starts a batch run, whose start answers a request itself
+    // (its checks and reads look at it), and in a window may ask questions
+    // (the notices it starts with): a request then ends every question at
+    // once. The window, once made, answers the request: a batch run is
+    // aborted, a window ends.
     QPointer<TSMainWindow> window;
-    bool terminationRequested = false;
-    if (options.batch)
-        StopOnTerminationRequest(&application, RaiseRunAbortRequest, [&window, &terminationRequested] {
-            CancelNetcdfFileChecks();
-            terminationRequested = true;
-            if (window)
-                window->StopBatchRun();
-        });
+    bool made = false;
+    bool answered = false;
+    const auto answer = [&] {
+        if (!made) {
+            if (!options.batch)
+                QCoreApplication::exit(0);
+            return;
+        }
+        if (answered || !window)
+            return;
+        answered = true;
+        if (options.batch)
+            window->StopBatchRun();
+        else
+            window->EndOnTerminationRequest();
+    };
+    AnswerTerminationRequests(&application, answer);
     window = new TSMainWindow(options);
-    // A request answered while the window was made found no run to stop;
-    // the run started since is stopped now.
-    if (terminationRequested && window)
-        window->StopBatchRun();
-    // A check of the hydro file that the window waits for ends at once.
-    if (!options.batch)
-        EndOnTerminationRequest(window, CancelNetcdfFileChecks, [&window] {
-            if (window)
-                window->EndOnTerminationRequest();
-        });
+    made = true;
+    if (TerminationRequested())
+        QTimer::singleShot(0, &application, answer);
     QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
     // 3 when a termination request aborted a run, as a batch run ends then.
     const int status = application.exec();

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-class QWidget;
 class QObject;
 
 // How the program relates to the terminal session it was started from.
@@ -11,19 +10,12 @@ class QObject;
 // signal) no longer ends the process.
 void DetachFromConsole();
 
-// In the set-up window a termination request (SIGTERM, as a desktop session
-// sends at logout, or SIGINT from the terminal the program was started from)
-// calls `end` in the event loop of `window`'s thread, whichever loop runs
-// there (a question's, a wait's); a request that comes while one is being
-// handled changes nothing. It first calls `atOnce` in the signal handler
-// itself, so that what the window waits for ends even while its thread is
-// busy: `atOnce` must be safe in a signal handler.
-void EndOnTerminationRequest(QWidget* window, void (*atOnce)(), std::function<void()> end);
-
-// In a batch run a termination request (SIGTERM, as a queue system sends at
-// its time limit, or SIGINT from the terminal) calls `stop` in the event loop
-// of `context`'s thread; a request that comes while one is being handled
-// changes nothing. It first calls `atOnce` in the signal handler itself, so
-// that work the thread does outside its event loop can end: `atOnce` must be
-// safe in a signal handler.
-void StopOnTerminationRequest(QObject* context, void (*atOnce)(), std::function<void()> stop);
+// A termination request (termination_request.h: SIGTERM, as a desktop
+// session sends at logout or a queue system at its time limit, or SIGINT
+// from the terminal the program was started from) calls `answer` in the
+// event loop of `context`'s thread, whichever loop runs there (a
+// question's, a wait's); a request that comes while one is being answered
+// changes nothing. The signal handler itself has already raised the
+// engine's abort request and cancelled the checks of hydro files, so that
+// what the thread waits for ends even while it is busy.
+void AnswerTerminationRequests(QObject* context, std::function<void()> answer);

@@ -2,12 +2,14 @@
 
 #include "app/busy_wait.h"
 #include "app/hydro_file_check.h"
+#include "plot/started_thread.h"
 #include "plot/thread_handover.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent)
@@ -16,11 +18,13 @@ QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent)
     std::atomic<bool> done{false};
     QString refusal;
     QEventLoop loop;
-    std::thread worker([&] {
+    std::optional<std::thread> worker = StartThread([&] {
         refusal = HydroFileRefusal(path, &cancel);
         done = true;
         QueueHandedOver(&loop, [&loop] { loop.quit(); });
     });
+    if (!worker)
+        return ThreadNotStartedText(QStringLiteral("hydro file check"));
     const BusyDialog dialog{QStringLiteral("hydroFileCheckDialog"), QStringLiteral("Checking the hydro file"),
                             QStringLiteral("Checking %1 ...").arg(QFileInfo(path).fileName())};
     WaitWhileBusy(loop, done, dialog, [&cancel] { cancel = true; }, parent);
@@ -28,6 +32,6 @@ QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent)
     // application quits (its last window closed, or a quit), and the check
     // ends with it rather than holding the program back.
     cancel = true;
-    worker.join();
+    worker->join();
     return refusal;
 }

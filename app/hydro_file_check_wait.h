@@ -13,5 +13,7 @@ class QWidget;
 // manager still reaches it.
 // In batch mode no dialog shows and the event loop still answers a
 // termination request. When the application quits meanwhile, the check is
-// cancelled and this returns at once.
+// cancelled and this returns at once. When no thread can be started for the
+// check, the file is refused with "Unable to start the hydro file check
+// thread." (started_thread.h).
 QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent);

@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/exception_report.h"
 #include "app/hydro_file_check.h"
+#include "app/termination_request.h"
 #include "engine/state/address_space.h"
 #include "engine/state/engine_threads.h"
 #include "engine/state/lapack_routines.h"
@@ -14,6 +15,9 @@ int main(int argc, char** argv)
     // it as a crash, so no failure handler is installed.
     if (argc >= 3 && std::strcmp(argv[1], kCheckNetcdfFileOption) == 0)
         return RunNetcdfFileCheck(argc - 2, argv + 2);
+    // Before anything that takes time: a termination request from now on is
+    // held for the run that follows, never lost to the signal's default action.
+    InstallTerminationHandlers();
     InstallFailureHandlers();
     bound_malloc_arenas();  // before any thread starts
     CommandLineOptions options;

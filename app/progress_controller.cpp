@@ -12,10 +12,12 @@
 #include "app/run_input.h"
 #include "app/run_start_read.h"
 #include "app/simulation_thread.h"
+#include "app/termination_request.h"
 #include "app/user_dialogs.h"
 #include "app/viewer_program.h"
 #include "engine/runtime/step_checks.h"
 #include "plot/on_screen_placement.h"
+#include "plot/started_thread.h"
 #include "plot/thread_handover.h"
 #include "workspace/engine_input_record.h"
 
@@ -106,42 +108,55 @@ bool ProgressController::IsSimulationRunning() const
     return threadRunning_ || RunStartReadsElsewhere();
 }
 
-ProgressController::StartReadScope::StartReadScope(ProgressController& controller) : controller_(controller)
+ProgressController::RunStartScope::RunStartScope(ProgressController& controller) : controller_(controller)
 {
     controller_.idle_ = false;
-    // A request from now on is this start's: one left from before (an Abort
-    // All while no run was active) would stop its read.
-    SetAbortRequest(0);
+    controller_.starting_ = true;
+    // A request from now on is this start's.
+    LowerAbortRequest();
 }
 
-ProgressController::StartReadScope::~StartReadScope()
+ProgressController::RunStartScope::~RunStartScope()
 {
+    controller_.starting_ = false;
+    if (controller_.threadRunning_)
+        return;
     controller_.idle_ = true;
-    SetAbortRequest(0);
+    LowerAbortRequest();
 }
 
-bool ProgressController::StartReadScope::Stopped() const
+bool ProgressController::RunStartScope::Stopped() const
 {
     return abort_request_pending();
 }
 
+void ProgressController::EndStoppedStart()
+{
+    if (host_.IsBatch())
+        SayRunAbortedOnTermination();  // nothing else stops a batch run
+    EndUnstartedRun();
+}
+
 bool ProgressController::StartSimulation(const SimulationRunInfo& info)
 {
-    if (!idle_)
+    if (threadRunning_ || (!idle_ && !starting_))
         return false;
+    // As a RunStartScope does, for a start made without one.
+    if (!starting_)
+        LowerAbortRequest();
     idle_ = false;
     runActive_ = true;
     aborted_ = completedArrived_ = failureArrived_ = hydroFileUnread_ = false;
     completedSteps_ = 0;
     printer_.Reset();
     runInfo_ = info;
-    // As for StartReadScope: a request from now on is this start's.
-    SetAbortRequest(0);
     hydroFileUnread_ = host_.ReadHydroFile(true) != 0;
     // Abort All, a termination request or a quit during the read stopped it:
     // the run does not start.
-    if (abort_request_pending())
-        return EndUnstartedRun();
+    if (abort_request_pending()) {
+        EndStoppedStart();
+        return false;
+    }
 
     thread_.reset();  // the previous run's thread has ended: its kind 23 was handled
     thread_ = std::make_unique<SimulationThread>(this, engine_, *channel_, ResultsDirectory(info));
@@ -171,7 +186,7 @@ bool ProgressController::StartSimulation(const SimulationRunInfo& info)
         threadRunning_ = false;
         idle_ = true;
         runActive_ = false;
-        ShowWarning(QStringLiteral("Unable to start the simulation thread."));
+        ShowWarning(ThreadNotStartedText(QStringLiteral("simulation")));
         if (host_.IsBatch())
             host_.EndBatch(kBatchCouldNotStart);
         return false;
@@ -183,7 +198,7 @@ bool ProgressController::EndUnstartedRun()
 {
     idle_ = true;
     runActive_ = false;
-    SetAbortRequest(0);
+    LowerAbortRequest();
     if (host_.IsBatch())
         host_.EndBatch(kBatchCouldNotStart);
     return false;
@@ -298,7 +313,7 @@ bool ProgressController::EveryStepCompleted() const
 void ProgressController::OnRunFinished()
 {
     SetWaitForGui(false);
-    SetAbortRequest(0);
+    LowerAbortRequest();
     host_.ClearHydroFileRead();
     QDir::setCurrent(host_.RunStartDirectory());
     if (thread_)

@@ -37,7 +37,8 @@ public:
     // Starts a run of the copy <working directory>/<run>/<run>.swc. False when
     // it did not start: a run is still active, a stop ended the read of the
     // mesh, the copy could not be read or exported, or no thread could be
-    // created (a batch process then ends with status 2).
+    // created (a batch process then ends with status 2). Inside a
+    // RunStartScope it is that start's last step.
     bool StartSimulation(const SimulationRunInfo& info);
 
     // True while no run is active: from creation, and again once the end of
@@ -49,24 +50,30 @@ public:
     // not for the GUI thread then.
     bool IsSimulationRunning() const;
 
-    // While it lives, the read of the mesh that a run's start makes before
-    // StartSimulation (its check of the repeating sectors) counts as the
-    // run's: the controller is not idle, so that a close of the window is
-    // refused as during a run, and Abort All (a termination request's too)
-    // stops the read.
-    class StartReadScope {
+    // While it lives, a run's start counts as the run, from the user's Run
+    // to the start of the run's thread (its checks of the hydro file, its
+    // reads of the mesh, its questions): the controller is not idle, so that
+    // a close of the window is refused as during a run, and Abort All or a
+    // termination request stops the start. An abort request left from
+    // before (an Abort All while no run was active) is dropped as it opens;
+    // a termination request is never dropped.
+    class RunStartScope {
     public:
-        explicit StartReadScope(ProgressController& controller);
-        ~StartReadScope();
-        StartReadScope(const StartReadScope&) = delete;
-        StartReadScope& operator=(const StartReadScope&) = delete;
+        explicit RunStartScope(ProgressController& controller);
+        ~RunStartScope();
+        RunStartScope(const RunStartScope&) = delete;
+        RunStartScope& operator=(const RunStartScope&) = delete;
 
-        // Whether the start was stopped meanwhile: it ends without a run.
+        // Whether the start was stopped: it ends without a run.
         bool Stopped() const;
 
     private:
         ProgressController& controller_;
     };
+
+    // Ends a start that a stop ended, before the run's thread: the
+    // controller idle again; a batch process says so and ends with status 2.
+    void EndStoppedStart();
 
     void AbortAll();
     void AbortCurrent();
@@ -120,6 +127,7 @@ private:
     SimulationRunInfo runInfo_;
     ConsolePrinter printer_;
     bool idle_ = true;
+    bool starting_ = false;  // a RunStartScope lives
     bool runActive_ = false;
     bool threadRunning_ = false;
     bool aborted_ = false;

@@ -4,6 +4,7 @@
 #include "app/message_helpers.h"
 #include "engine/hydro/abort_polled_reads.h"
 #include "engine/runtime/engine_callbacks.h"
+#include "plot/started_thread.h"
 #include "plot/thread_handover.h"
 #include "setup/wait_cursor.h"
 
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -43,6 +45,15 @@ void StopAndWait(const std::atomic<bool>& done)
     }
 }
 
+// A read that no thread can be started for stops the start, as its Cancel
+// does, once the user has been told why.
+RunStartRead StopForWantOfThread()
+{
+    ShowWarning(ThreadNotStartedText(QStringLiteral("hydro file read")));
+    SetAbortRequest(kStopRequest);
+    return {0, true};
+}
+
 RunStartRead ReadOnThreadOfItsOwn(const std::function<int()>& read, const QString& fileName, QWidget* parent,
                                   const QString& title)
 {
@@ -50,12 +61,16 @@ RunStartRead ReadOnThreadOfItsOwn(const std::function<int()>& read, const QStrin
     std::atomic<bool> done{false};
     QEventLoop loop;
     startReading = true;
-    std::thread worker([&] {
+    std::optional<std::thread> worker = StartThread([&] {
         startReader = true;
         result = ReadPolled(read);
         done = true;
         QueueHandedOver(&loop, [&loop] { loop.quit(); });
     });
+    if (!worker) {
+        startReading = false;
+        return StopForWantOfThread();
+    }
     {
         const WaitCursor waiting;
         const BusyDialog dialog{QStringLiteral("runStartReadDialog"), title,
@@ -64,7 +79,7 @@ RunStartRead ReadOnThreadOfItsOwn(const std::function<int()>& read, const QStrin
     }
     if (!done)
         StopAndWait(done);
-    worker.join();
+    worker->join();
     startReading = false;
     return result;
 }

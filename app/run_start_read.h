@@ -22,7 +22,9 @@ struct RunStartRead {
 // abort request at once. In a window it runs on a thread of its own while
 // the window's events go on (busy_wait.h: after a moment a dialog over
 // `parent` whose Cancel stops the read); a box the read shows is shown by
-// the window's thread. `title` captions the dialog.
+// the window's thread. `title` captions the dialog. When no thread can be
+// started for the read, a warning says so and the start is stopped as the
+// dialog's Cancel stops it.
 RunStartRead ReadForRunStart(const std::function<int()>& read, const QString& fileName, QWidget* parent,
                              const QString& title = QStringLiteral("Starting the run"));
 

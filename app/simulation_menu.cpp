@@ -5,7 +5,6 @@
 #include "app/main_window.h"
 #include "app/main_window_primary_widget_impl.h"
 #include "app/message_helpers.h"
-#include "app/progress_controller.h"
 #include "app/run_directory.h"
 #include "app/run_output_estimate.h"
 #include "app/sector_fit_check.h"
@@ -19,6 +18,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <optional>
 
 namespace {
 
@@ -39,7 +40,8 @@ int ValidateBacklighter(WorkspaceRunParams& params)
     }
 }
 
-// A netCDF-4 hydro file that would crash the reader is refused before the run.
+// A netCDF-4 hydro file that would crash the reader is refused before the
+// run; a stop of the start cancels the check, which says so.
 int CheckHydroFileIntact(const WorkspaceRunParams& params, QWidget* window)
 {
     if (!IsSimulationFileRun(params) || params.simType.fileFormatId != SimTypeRunParams::kExodus)
@@ -137,43 +139,53 @@ void MWSimulationMenu::OnRunSimulation()
 
 void MWSimulationMenu::StartSimulation()
 {
-    const bool batch = mainWindow_.IsBatch();
-    if (!batch) {
-        if (mainWindow_.IsRunActive()) {
-            ShowWarning(SimulationAlreadyRunningText());
-            return;
-        }
-        if (mainWindow_.PrimaryWidget()->StoreCurrentPage(false, true) > 0)
-            return;
-    } else if (ReadBatchWorkspace() != 0) {
-        return Refuse(0);
+    if (!mainWindow_.IsBatch() && mainWindow_.IsRunActive()) {
+        ShowWarning(SimulationAlreadyRunningText());
+        return;
     }
+    // From the user's Run to the run's thread the start counts as the run:
+    // a close of the window is refused, and a stop (Abort All, a termination
+    // request) ends it, within the step that waits or reads, or before the
+    // next.
+    const ProgressController::RunStartScope start(mainWindow_.Progress());
+    const std::optional<int> refusal = PrepareStart(start);
+    if (start.Stopped())
+        return mainWindow_.Progress().EndStoppedStart();
+    if (refusal)
+        return Refuse(*refusal);
+    StartRun();
+}
+
+std::optional<int> MWSimulationMenu::PrepareStart(const ProgressController::RunStartScope& start)
+{
+    const bool batch = mainWindow_.IsBatch();
+    if (batch ? ReadBatchWorkspace() != 0 : mainWindow_.PrimaryWidget()->StoreCurrentPage(false, true) > 0)
+        return 0;
     WorkspaceData& workspace = mainWindow_.Workspace();
     workspace.current().SetWorkspaceDir(mainWindow_.GetWorkspaceDir());
     workspace.readBuffer().SetWorkspaceDir(mainWindow_.GetWorkspaceDir());
     if (!batch)
         workspace.readBuffer() = workspace.current();
     if (const int code = ValidateRunParams(workspace.readBuffer()); code > 0)
-        return Refuse(code);
+        return code;
     if (const int code = CheckRunFiles(workspace.readBuffer()); code > 0)
-        return Refuse(code);
+        return code;
     if (const int code = CheckHydroFileIntact(workspace.readBuffer(), &mainWindow_); code > 0)
-        return Refuse(code);
+        return code;
     // The mesh is read only once the file is known not to crash its reader;
-    // a count that does not fit it is mended on the geometry page, and a
-    // stop of the read ends the start.
-    {
-        const ProgressController::StartReadScope reading(mainWindow_.Progress());
-        if (CheckRepeatingSectorsFit(mainWindow_) != 0)
-            return Refuse(reading.Stopped() ? 0 : 1);
-    }
+    // a count that does not fit it is mended on the geometry page.
+    if (CheckRepeatingSectorsFit(mainWindow_) != 0)
+        return 1;
     if (const int code = CheckOutputSpace(workspace.readBuffer(), workspace.current().runTimes.runDirectory);
         code > 0)
-        return Refuse(code);
+        return code;
+    // A stopped start makes no run directory.
+    if (start.Stopped())
+        return 0;
     mainWindow_.SetRunStartDirectory(QDir::currentPath());
     if (PrepareRunDirectory() > 0)
-        return Refuse(0);
-    StartRun();
+        return 0;
+    return std::nullopt;
 }
 
 void MWSimulationMenu::ShowErrorPage(int code)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "app/progress_controller.h"
+
 #include <QObject>
+
+#include <optional>
 
 class QMenuBar;
 class TSMainWindow;
@@ -33,6 +37,10 @@ public:
     void ShowErrorPage(int code);
 
 private:
+    // Every step of the start before the run's own (the workspace read or
+    // the page stored, the checks, the run directory): nothing when the run
+    // may start, else the code of the group refused (0: no page to show).
+    std::optional<int> PrepareStart(const ProgressController::RunStartScope& start);
     int ReadBatchWorkspace();
     // Run directory ready and the copy written: 0; else 1 after a message.
     int PrepareRunDirectory();

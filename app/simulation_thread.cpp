@@ -4,6 +4,7 @@
 #include "app/information_kinds.h"
 #include "app/run_engine.h"
 #include "app/run_event_channel.h"
+#include "app/termination_request.h"
 #include "engine/runtime/engine_status_channel.h"
 #include "plot/thread_handover.h"
 #include "workspace/engine_input_record.h"
@@ -41,11 +42,12 @@ SimulationThread::SimulationThread(QObject* receiver, RunEngine& engine, RunEven
     : receiver_(receiver), engine_(engine), channel_(channel), resultsDir_(std::move(resultsDir)),
       runInput_(std::make_unique<EngineInputRecord>())
 {
-    // An earlier run's request is cleared here, on the thread that starts
+    // An earlier run's request is lowered here, on the thread that starts
     // the run, before the run's thread begins: a request made from now on (an
     // Abort All, a termination request's signal handler) is this run's, and
-    // the run's thread finds it at its first poll.
-    SetAbortRequest(0);
+    // the run's thread finds it at its first poll; so does a termination
+    // request made before, which stays in force.
+    LowerAbortRequest();
 }
 
 SimulationThread::~SimulationThread()
@@ -168,7 +170,7 @@ bool SimulationThread::MakeTimeDirectory(int number)
 
 void SimulationThread::DoTimeStep(int timeIndex)
 {
-    SetAbortRequest(0);
+    LowerAbortRequest();
     channel_.ClearStepRecord();
     WithinMemory("run_time_step", [&] {
         engine_.TimeStep(timeIndex);
@@ -178,7 +180,7 @@ void SimulationThread::DoTimeStep(int timeIndex)
 
 void SimulationThread::DoTdepTimeStep(int step, bool computeSpectrum)
 {
-    SetAbortRequest(0);
+    LowerAbortRequest();
     channel_.ClearStepRecord();
     WithinMemory("run_tdep_time_step", [&] {
         engine_.TdepTimeStep(step, computeSpectrum);
@@ -198,7 +200,7 @@ void SimulationThread::ClearStepAbort()
 {
     abortTimeStep_.store(false);
     channel_.ClearStepRecord();
-    SetAbortRequest(0);
+    LowerAbortRequest();
 }
 
 bool SimulationThread::RunAborted() const

@@ -230,7 +230,8 @@ GraphControlTransfer::Outcome GraphControlTransfer::CopyToClipboard()
                                                                  content = ClipboardContent();
                                                          },
                                                          [this] { cancelled_ = true; }, {}});
-    if (outcome == WorkOutcome::Cancelled || cancelled_)
+    // Work that no thread could start for was not done, and said so.
+    if (outcome != WorkOutcome::Finished || cancelled_)
         return Outcome::Cancelled;
     if (!sent || content == nullptr)
         return Outcome::ControlRefused;

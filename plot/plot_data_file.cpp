@@ -36,7 +36,8 @@ bool WriteTextFile(const QString& path, QWidget* messageParent, const std::funct
                                                                 },
                                                                 [&] { file.Cancel(); },
                                                                 [&] { return file.BytesWritten(); }});
-    if (!completed && outcome != WorkOutcome::Cancelled && !file.IsCancelled()) {
+    // A write that could not start was reported as such by the runner.
+    if (!completed && outcome == WorkOutcome::Finished && !file.IsCancelled()) {
         ShowPlotMessage(file.Failure(), messageParent);
     }
     return completed;

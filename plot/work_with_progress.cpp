@@ -1,5 +1,8 @@
 #include "plot/work_with_progress.h"
 
+#include "plot/plot_message.h"
+#include "plot/started_thread.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -11,6 +14,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -108,13 +112,18 @@ WorkOutcome RunWithProgress(QWidget* parent, const WorkWithProgress& work)
 {
     std::promise<void> done;
     const std::future<void> ended = done.get_future();
-    std::thread worker([&] {
+    std::optional<std::thread> worker = StartThread([&] {
         work.work();
         done.set_value();
     });
+    if (!worker) {
+        ShowPlotMessage(work.label + QStringLiteral("\n\n") + ThreadNotStartedText(QStringLiteral("background")),
+                        parent);
+        return WorkOutcome::NotStarted;
+    }
     bool cancelled = false;
     if (ended.wait_for(kQuietWait) != std::future_status::ready)
         ShowProgressUntilEnded(parent, work, ended, &cancelled);
-    worker.join();
+    worker->join();
     return cancelled ? WorkOutcome::Cancelled : WorkOutcome::Finished;
 }

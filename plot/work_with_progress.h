@@ -19,7 +19,9 @@
 
 class QWidget;
 
-enum class WorkOutcome { Finished, Cancelled };
+// NotStarted: no thread could be started for the work, which was not done;
+// a message has said so.
+enum class WorkOutcome { Finished, Cancelled, NotStarted };
 
 struct WorkWithProgress {
     // What the dialog says is being done ("Writing <file>").

@@ -5,7 +5,8 @@
 // each call in progress and retries a refused reservation for ever, and the
 // OpenMP runtime ends the process when it cannot start a thread: under a
 // limit too small to run, every example still ends within a minute, with a
-// status that is not 0, never hanging.
+// status that is not 0, never hanging; and a thread that cannot start is
+// reported, never ending the process by the failure handler.
 
 #include "tests/app/los_end_to_end_support.h"
 
@@ -128,6 +129,46 @@ TEST(BatchAddressLimit, UnderTooSmallALimitEveryExampleEndsWithinAMinuteAndFails
             EXPECT_NE(outcome.out.find("Memory allocation error"), std::string::npos) << outcome.out;
             EXPECT_EQ(outcome.out.find("Thread creation failed"), std::string::npos) << outcome.out;
         }
+    }
+}
+
+// Under a stack limit as large as the address space (ulimit -s 1000000 -v
+// 1000000) no thread can be started: each would reserve the stack limit.
+// The first thread a run's start needs (the hydro file's check, the
+// simulation's) says it could not start, and the run ends as one that
+// could not start does, with status 2, never by the failure handler.
+TEST(BatchAddressLimit, AThreadThatCannotStartIsReportedAndTheRunEndsWithStatusTwo)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory alone is larger than the limit";
+#endif
+    TempDir examples, home;
+    const fs::path source = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
+    fs::copy(source / "atomic_data", examples.path() / "atomic_data", fs::copy_options::recursive);
+    fs::copy(source / "data", examples.path() / "data", fs::copy_options::recursive);
+    const struct {
+        const char* name;
+        const char* thread;
+    } cases[] = {
+        {"single_cell_lte", "Unable to start the simulation thread."},
+        {"exodus_1d", "Unable to start the hydro file check thread."},
+        {"exodus_1d_nonlocal", "Unable to start the hydro file check thread."},
+        {"sphere_nonlocal", "Unable to start the hydro file check thread."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path workspace = examples.path() / (std::string(c.name) + ".spw");
+        fs::copy_file(source / (std::string(c.name) + ".spw"), workspace);
+        TempDir out;
+        const batch_outcome outcome =
+            run_batch(QStringLiteral(DIDEVOD_EXECUTABLE), {}, workspace, c.name, out.path(), home.path(), [] {
+                const rlimit limit{address_limit, address_limit};
+                setrlimit(RLIMIT_STACK, &limit);
+                setrlimit(RLIMIT_AS, &limit);
+            });
+        EXPECT_EQ(outcome.status, 2) << outcome.out << outcome.err;
+        EXPECT_NE(outcome.out.find(c.thread), std::string::npos) << outcome.out;
+        EXPECT_EQ((outcome.out + outcome.err).find("Terminate Handler error"), std::string::npos) << outcome.err;
     }
 }
 

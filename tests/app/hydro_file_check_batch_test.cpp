@@ -1,6 +1,6 @@
 // The check of a netCDF-4 hydro file in a batch run: it reads what the run
 // reads and nothing more, it runs when the program's own file is gone, it
-// ends with the run when the run is asked to stop, and neither Ctrl-C, which
+// ends with the run when the run is asked to stop (the console says so), and neither Ctrl-C, which
 // ends the check with the run, nor a mesh too large for memory makes the
 // file damaged.
 
@@ -128,6 +128,7 @@ TEST(HydroFileCheckBatch, ATerminationRequestDuringTheCheckEndsItWithTheRun)
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 2) << output;
         EXPECT_NE(output.find("exodus_1d.exo: the check was cancelled"), std::string::npos) << output;
+        EXPECT_NE(output.find("Termination requested: the run is aborted."), std::string::npos) << output;
         // The batch collects its check before it ends: nothing is left to wait for.
         EXPECT_TRUE(ProcessEnded(check));
         if (!ProcessEnded(check))
@@ -158,6 +159,7 @@ TEST(HydroFileCheckBatch, CtrlCDuringTheCheckEndsTheRunWithTheCheckInterruptedNo
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 2) << output;
     EXPECT_NE(output.find("exodus_1d.exo: the check was interrupted"), std::string::npos) << output;
+    EXPECT_NE(output.find("Termination requested: the run is aborted."), std::string::npos) << output;
     EXPECT_EQ(output.find("is damaged or not a netCDF file"), std::string::npos) << output;
     EXPECT_TRUE(ProcessEnded(check));
 }

@@ -42,7 +42,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -186,6 +188,50 @@ TEST(HydroFileCheckWindow, ACheckThatCannotStartSaysSoAndIsNotRemembered)
     EXPECT_EQ(HydroFileRefusal(mesh), QString());
 }
 
+// While it lives, the process's address space may grow by `room` bytes
+// only: a thread, whose stack alone is larger, cannot start.
+class AddressSpaceRoom {
+public:
+    explicit AddressSpaceRoom(rlim_t room)
+    {
+        getrlimit(RLIMIT_AS, &before_);
+        std::ifstream statm("/proc/self/statm");
+        rlim_t pages = 0;
+        statm >> pages;
+        const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + room;
+        const rlimit held{limit, before_.rlim_max};
+        setrlimit(RLIMIT_AS, &held);
+    }
+    ~AddressSpaceRoom() { setrlimit(RLIMIT_AS, &before_); }
+    AddressSpaceRoom(const AddressSpaceRoom&) = delete;
+    AddressSpaceRoom& operator=(const AddressSpaceRoom&) = delete;
+
+private:
+    rlimit before_{};
+};
+
+// A read of the hydro file whose check no thread can be started for (no
+// address space left for the thread's stack) is refused with a warning that
+// says so, as a check that could not run; the window stays.
+TEST(HydroFileCheckWindow, ACheckThatNoThreadCanStartForRefusesTheReadWithAWarning)
+{
+    didevod::test::TempDir dir;
+    const QString mesh = QString::fromStdString(Netcdf4Sphere(dir.path() / "sphere.exo", 0, "").string());
+    ShellWindow shell;
+    ChooseExodusFile(shell, mesh);
+    const RegisteredCheck check;
+    int read = 0;
+    {
+        const AddressSpaceRoom room(2 << 20);
+        read = shell.window->ReadHydroFile(false);
+    }
+    EXPECT_EQ(read, 1);
+    EXPECT_EQ(shell.hydroFile.reads, 0);
+    EXPECT_EQ(shell.dialogs.Texts(),
+              std::vector<QString>{QStringLiteral("Unable to start the hydro file check thread.")});
+    EXPECT_TRUE(shell.window->isVisible());
+}
+
 TEST(HydroFileCheckWindow, AVerdictIsNotReusedForAFileRewrittenInPlaceWithItsTimesRestored)
 {
     const RegisteredCheck check;
@@ -309,8 +355,8 @@ TEST(HydroFileCheckWindow, AQuitAWindowCloseOrATerminationRequestWhileAPageWaits
         shell.Host().ShowSimTypePage();
         shell.window->KeepWorkspaceAsSaved();  // as opened from its file
         if (c.end == End::terminationRequest)
-            EndOnTerminationRequest(shell.window, CancelNetcdfFileChecks,  // as the application does
-                                    [window = shell.window] { window->EndOnTerminationRequest(); });
+            AnswerTerminationRequests(shell.window,  // as the application does
+                                      [window = shell.window] { window->EndOnTerminationRequest(); });
         const RegisteredCheck check(held);
         std::string checkPid;
         QTimer watcher;
@@ -344,6 +390,46 @@ TEST(HydroFileCheckWindow, AQuitAWindowCloseOrATerminationRequestWhileAPageWaits
     }
     std::signal(SIGTERM, SIG_DFL);
     sigaction(SIGINT, &interruptBefore, nullptr);
+}
+
+// A run's start waits for the check of its netCDF-4 hydro file: the start
+// counts as the run from the user's Run on, so that a close of the window
+// then is refused with the running warning, as during the run, and the
+// window stays; the check, cancelled as a termination request cancels it,
+// ends the start, and the window is idle again.
+TEST(HydroFileCheckWindow, ACloseWhileARunsStartWaitsForTheCheckIsRefusedAsDuringTheRun)
+{
+    didevod::test::TempDir dir, out;
+    const fs::path workspace =
+        didevod::test::PreparedExample(dir.path(), "exodus_1d", "exodus_1d", [](std::string&) {});
+    const fs::path pidFile = dir.path() / "check.pid";
+    ShellWindow shell(workspace.string());
+    shell.Params().runTimes.SetRunName(QStringLiteral("r1"));
+    shell.Params().runTimes.SetRunDirectory(QString::fromStdString(out.path().string()));
+    shell.window->KeepWorkspaceAsSaved();  // nothing to ask about at a close
+    const RegisteredCheck check(QString::fromStdString(HeldCheck(dir.path(), pidFile, 10).string()));
+    bool activeAfterClose = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (ToldPid(pidFile).empty())
+            return;
+        watcher.stop();
+        shell.window->close();
+        activeAfterClose = shell.window->IsRunActive();
+        CancelNetcdfFileChecks();
+    });
+    watcher.start(10);
+    QTimer::singleShot(0, [&] {
+        shell.window->SimulationMenu().StartSimulation();
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    EXPECT_TRUE(activeAfterClose);
+    const std::vector<QString> texts = shell.dialogs.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), didevod::test::kRunActive);
+    EXPECT_FALSE(shell.window->IsRunActive());
+    EXPECT_FALSE(fs::exists(out.path() / "r1")) << "the start went on";
 }
 
 // A close of the window (File > Exit, its close button) while the Geometry

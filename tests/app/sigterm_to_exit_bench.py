@@ -49,6 +49,19 @@ itself (with --netcdf4 after its check, so count from it with
     tests/app/sigterm_to_exit_bench.py build-rel/didevod --window --zones 5000000 --netcdf4 --after-check
         --at 0.05 0.3 1
 
+With --start-steps it stops a run at each step of its start, before its
+run's thread exists, and prints the time from the signal to the end of the
+process and its status (2 in batch, 3 in the window): "before the read", a
+request the program sends itself as its window first handles events
+(tests/app/termination_before_run, beside the tests), before every check
+and read; "during the check", the check of the netCDF-4 slab of --zones
+zones held stopped; "the read", the start's read of that slab written
+classic, and "the sector check", the pie's on the quarter ring of --pie
+RINGS SECTORS, each signalled at the first --at delay. With --window the
+check's step is the window's (the other steps are batch ones):
+
+    tests/app/sigterm_to_exit_bench.py build-rel/didevod --start-steps --zones 1000000 --pie 1000 1000 --at 0.3
+
 With --phase-cost it sends no SIGTERM during the run: it prints how long the
 phase "Getting simulation data" took (from its line to the next phase's)
 and the peak memory of the process by then, ending the run there.
@@ -334,6 +347,66 @@ def window_signal_to_exit(program, directory, state, args, stop_signal):
                 pass
 
 
+def signal_when_check_held(process, stop_signal):
+    """Holds the process's check of its hydro file, then signals the process: the signal's time, None without a check."""
+    check = hold_check(process)
+    if check is None:
+        return None, None
+    sent = time.monotonic()
+    process.send_signal(stop_signal)
+    return sent, check
+
+
+def ended_after(process, sent, check=None):
+    """Seconds from `sent` to the end of the process (None: not within WINDOW_WAIT_S), and its status."""
+    threading.Thread(target=process.stdout.read, daemon=True).start()
+    try:
+        status = process.wait(WINDOW_WAIT_S)
+        return time.monotonic() - sent, status
+    except subprocess.TimeoutExpired:
+        process.kill()
+        return None, process.wait()
+    finally:
+        if check is not None:
+            try:
+                os.kill(check, signal.SIGKILL)  # ended already, unless the process left it
+            except ProcessLookupError:
+                pass
+
+
+def start_step_stops(exe, directory, args, stop_signal):
+    """(step, seconds from the signal to the end or None, status) for a stop at each step of a run's start."""
+    def workspace(**changes):
+        place = tempfile.mkdtemp(dir=directory)
+        step_args = argparse.Namespace(**{**vars(args), "zones": None, "pie": None, "netcdf4": False, **changes})
+        return place, workspace_with_pixels(place, step_args)
+
+    results = []
+    place, slab = workspace(zones=args.zones)
+    env = dict(os.environ, VUV_ZOZEVUDATA_DIR=os.path.join(place, "atomic_data"), QT_QPA_PLATFORM="offscreen",
+               DIDEVOD_TERMINATION_AT="first events", DIDEVOD_TERMINATION_SIGNAL=stop_signal.name[3:])
+    program = os.path.join(os.path.dirname(exe), "tests", "app", "termination_before_run")
+    out = os.path.join(place, "out")
+    os.makedirs(out)
+    process = subprocess.Popen([program, "-b", "-i", slab, "-o", "r", "-d", out], stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, env=env, text=True)
+    for line in process.stdout:
+        if line.strip() == "requesting_termination":
+            break
+    results.append(("before the read",) + ended_after(process, time.monotonic()))
+
+    place, checked = workspace(zones=args.zones, netcdf4=True)
+    process = start_run(exe, checked, place, args.window)
+    sent, check = signal_when_check_held(process, stop_signal)
+    results.append(("during the check",) + ((None, process.wait()) if sent is None else ended_after(process, sent, check)))
+
+    for step, changes in (("the read", dict(zones=args.zones)), ("the sector check", dict(pie=args.pie))):
+        place, run = workspace(**changes)
+        latency, status, _ = signal_to_exit(exe, run, place, args.at[0], None, stop_signal)
+        results.append((step, latency, status))
+    return results
+
+
 PHASE = "Getting simulation data"
 
 
@@ -371,6 +444,8 @@ def main():
                         help="run the pie example on a quarter ring of this many rings and sectors")
     parser.add_argument("--window", action="store_true",
                         help="stop the set-up window as it starts the run, counting from the click on Run")
+    parser.add_argument("--start-steps", action="store_true",
+                        help="stop a run at each step of its start (needs --zones and --pie)")
     parser.add_argument("--phase-cost", action="store_true",
                         help="measure the time and peak memory of \"%s\" instead" % PHASE)
     parser.add_argument("--at", type=float, nargs="+", default=[0.2, 0.5, 1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0])
@@ -389,6 +464,12 @@ def main():
                 latency, status = window_signal_to_exit(program, directory, state, args, stop_signal)
                 ended = f"not ended {WINDOW_WAIT_S} s later" if latency is None else f"ended {latency:6.3f} s later"
                 print(f"{stop_signal.name} to the window, {state}: {ended}, status {status}", flush=True)
+            return
+        if args.start_steps:
+            stop_signal = signal.Signals["SIG" + args.signal]
+            for step, latency, status in start_step_stops(os.path.abspath(args.exe), directory, args, stop_signal):
+                ended = f"not ended {WINDOW_WAIT_S} s later" if latency is None else f"ended {latency:6.3f} s later"
+                print(f"{stop_signal.name} {step}: {ended}, status {status}", flush=True)
             return
         workspace = workspace_with_pixels(directory, args)
         if args.phase_cost:

@@ -2,9 +2,11 @@
 // on a mesh large enough that the start's reads of it last: the sector
 // check of the pie example's quarter ring, and the start's read of the 1-D
 // example's slab written as netCDF-4. A termination request in the middle
-// of the start ends the program soon after, without starting the run; the
-// reads leave the window's thread to its events.
+// of the start, its check of a netCDF-4 file included, ends the program
+// soon after, without starting the run; the reads leave the window's thread
+// to its events.
 
+#include "tests/app/held_netcdf_check.h"
 #include "tests/app/large_start_meshes.h"
 #include "tests/app/los_end_to_end_support.h"
 #include "tests/app/user_environment.h"
@@ -136,14 +138,10 @@ TEST_P(WindowRunStart, ATerminationRequestDuringTheStartsReadEndsTheProgram)
     ASSERT_TRUE(ended) << "still running 10 s after the request";
     RecordProperty("seconds_from_signal_to_end", std::to_string(sinceSignal.elapsed() / 1000.0));
     EXPECT_EQ(run.Program().exitStatus(), QProcess::NormalExit);
-    // A request during the start's read interrupts the run the user asked
-    // for: status 3, as for a run stopped later. The check of a netCDF-4
-    // file comes before the start counts as a run, where the window ends as
-    // an idle one does; the request may land in either.
-    if (GetParam().netcdf4)
-        EXPECT_TRUE(run.Program().exitCode() == 0 || run.Program().exitCode() == 3) << run.Program().exitCode();
-    else
-        EXPECT_EQ(run.Program().exitCode(), 3);
+    // A request during the start's read, or its check of a netCDF-4 file
+    // before it, interrupts the run the user asked for: status 3, as for a
+    // run stopped later.
+    EXPECT_EQ(run.Program().exitCode(), 3);
     run.LineOpening("run_s=");
     EXPECT_EQ(run.Output().find("run_s="), std::string::npos) << "the run was not stopped";
     EXPECT_FALSE(fs::exists(out.path() / "window_image_run" / "results" / "t0001")) << "the run's thread started";
@@ -164,6 +162,33 @@ TEST_P(WindowRunStart, TheStartsReadLeavesTheWindowToItsEvents)
     RecordProperty("start_hold_ms", std::to_string(holdMs));
     // Far less than the read, which lasts a second or more.
     EXPECT_LT(holdMs, 500) << started;
+}
+
+// The start counts as the run from the click on Run: a termination request
+// while it waits for the check of its netCDF-4 hydro file aborts it as the
+// start's read is aborted, with the console's line and status 3.
+TEST(WindowRunStartCheck, ATerminationRequestWhileTheStartWaitsForTheCheckEndsItWithStatusThree)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        const ConfiguredUser user;
+        TempDir dir, out;
+        WindowRun run(user, dir, out, SlowToCheckExample(dir.path()));
+        ASSERT_TRUE(run.Program().waitForStarted(10000));
+        ASSERT_FALSE(run.LineOpening("clicked_run").empty()) << run.Output();
+        const pid_t check = HeldCheckOf(run.Program());
+        ASSERT_NE(check, 0) << "the check was not seen running";
+        ::kill(static_cast<pid_t>(run.Program().processId()), signal);
+        const bool ended = run.Program().waitForFinished(10000);
+        if (!ProcessEnded(check))
+            ::kill(check, SIGKILL);
+        ASSERT_TRUE(ended) << "still running 10 s after the request";
+        EXPECT_EQ(run.Program().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.Program().exitCode(), 3);
+        run.LineOpening("Termination requested: the run is aborted.");
+        EXPECT_NE(run.Output().find("Termination requested: the run is aborted."), std::string::npos)
+            << run.Output();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Meshes, WindowRunStart, testing::ValuesIn(kStartMeshes),
