@@ -74,6 +74,15 @@ void LowerAbortRequest()
         SetAbortRequest(kRunAbortRequest);
 }
 
+void ForgetTerminationRequest()
+{
+    terminationRequested = false;
+    SetAbortRequest(0);
+    char bytes[16];
+    while (wakeUpRead >= 0 && read(wakeUpRead, bytes, sizeof bytes) > 0) {
+    }
+}
+
 void SayRunAbortedOnTermination()
 {
     std::fputs("\nTermination requested: the run is aborted.\n", stdout);

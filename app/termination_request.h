@@ -30,6 +30,11 @@ int TerminationWakeUpFd();
 // a termination request is in force: that one stays raised.
 void LowerAbortRequest();
 
+// Forgets the request and lowers the abort request, for a test process
+// that asks for its own termination and then goes on to its next case; the
+// program itself never forgets one.
+void ForgetTerminationRequest();
+
 // "Termination requested: the run is aborted." on standard output, as a
 // termination request that stops a run or its start says it.
 void SayRunAbortedOnTermination();

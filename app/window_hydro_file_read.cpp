@@ -1,5 +1,6 @@
 #include "app/window_hydro_file_read.h"
 
+#include "app/termination_request.h"
 #include "engine/runtime/engine_callbacks.h"
 
 #include <cstdint>
@@ -8,8 +9,10 @@ RunStartRead ReadHydroFileForWindow(const std::function<int()>& read, const QStr
 {
     std::int32_t before = 0;
     GetAbortFlag(before);
-    SetAbortRequest(0);
+    LowerAbortRequest();
     const RunStartRead result = ReadForRunStart(read, fileName, parent, QStringLiteral("Reading the hydro file"));
-    SetAbortRequest(before);
+    // A termination request keeps the abort request it raised.
+    if (!TerminationRequested())
+        SetAbortRequest(before);
     return result;
 }

@@ -8,6 +8,7 @@
 
 #include "app/console_session.h"
 #include "app/hydro_file_check.h"
+#include "app/termination_request.h"
 #include "tests/app/held_netcdf_check.h"
 #include "tests/app/registered_netcdf_check.h"
 #include "tests/app/shell_support.h"
@@ -388,6 +389,8 @@ TEST(HydroFileCheckWindow, AQuitAWindowCloseOrATerminationRequestWhileAPageWaits
         EXPECT_EQ(shell.dialogs.Texts(), std::vector<QString>{QStringLiteral("could not check ") + mesh +
                                                               QStringLiteral(": the check was cancelled")});
     }
+    // The suite's next tests start runs, which a request left in force would end.
+    ForgetTerminationRequest();
     std::signal(SIGTERM, SIG_DFL);
     sigaction(SIGINT, &interruptBefore, nullptr);
 }

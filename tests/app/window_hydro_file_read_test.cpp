@@ -5,6 +5,7 @@
 
 #include "app/console_session.h"
 #include "app/hydro_file_check.h"
+#include "app/termination_request.h"
 #include "display/exodus_plot_wgt_impl.h"
 #include "display/view_los_window_impl.h"
 #include "display/view_netcdf_info_dlg_impl.h"
@@ -219,8 +220,8 @@ TEST_F(WindowHydroFileRead, TheProgramAskedToEndDuringAPagesReadEndsAtOnce)
             readBegan = std::chrono::steady_clock::now();
             longRead();
         };
-        EndOnTerminationRequest(window.window, CancelNetcdfFileChecks,
-                                [main = window.window] { main->EndOnTerminationRequest(); });
+        AnswerTerminationRequests(window.window,  // as the application does
+                                  [main = window.window] { main->EndOnTerminationRequest(); });
         QTimer endOnceReading;
         QObject::connect(&endOnceReading, &QTimer::timeout, [&] {
             if (!started)
@@ -239,6 +240,7 @@ TEST_F(WindowHydroFileRead, TheProgramAskedToEndDuringAPagesReadEndsAtOnce)
         EXPECT_EQ(status, 0);
         EXPECT_FALSE(window.window->IsHydroFileRead());
         EXPECT_EQ(window.dialogs.Texts(), c.asked);
+        ForgetTerminationRequest();  // the next case's read must not see it
     }
 }
 
