@@ -106,15 +106,23 @@ limited_outcome run_limited(const fs::path& workspace, const fs::path& out, cons
     return outcome;
 }
 
+// The examples' atomic data and hydro files copied into `dir`, where their
+// workspaces are then copied as the cases need them; the examples' folder.
+fs::path ExamplesWithTheirData(const fs::path& dir)
+{
+    const fs::path source = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
+    fs::copy(source / "atomic_data", dir / "atomic_data", fs::copy_options::recursive);
+    fs::copy(source / "data", dir / "data", fs::copy_options::recursive);
+    return source;
+}
+
 TEST(BatchAddressLimit, UnderTooSmallALimitEveryExampleEndsWithinAMinuteAndFails)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's shadow memory alone is larger than the limit";
 #endif
     TempDir examples, home;
-    const fs::path source = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
-    fs::copy(source / "atomic_data", examples.path() / "atomic_data", fs::copy_options::recursive);
-    fs::copy(source / "data", examples.path() / "data", fs::copy_options::recursive);
+    const fs::path source = ExamplesWithTheirData(examples.path());
     for (const rlim_t limit_kb : {rlim_t{300000}, rlim_t{200000}}) {
         for (const std::string name : {"single_cell_lte", "single_cell_cr", "single_cell_tabular", "exodus_1d",
                                        "exodus_1d_nonlocal", "exodus_rz"}) {
@@ -143,9 +151,7 @@ TEST(BatchAddressLimit, AThreadThatCannotStartIsReportedAndTheRunEndsWithStatusT
     GTEST_SKIP() << "the address sanitizer's shadow memory alone is larger than the limit";
 #endif
     TempDir examples, home;
-    const fs::path source = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
-    fs::copy(source / "atomic_data", examples.path() / "atomic_data", fs::copy_options::recursive);
-    fs::copy(source / "data", examples.path() / "data", fs::copy_options::recursive);
+    const fs::path source = ExamplesWithTheirData(examples.path());
     const struct {
         const char* name;
         const char* thread;

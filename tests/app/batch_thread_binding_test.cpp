@@ -5,11 +5,7 @@
 // engine starts would inherit that CPU. The variables stay in the
 // environment the program gives the programs it starts.
 
-#include "tests/support/temp_dir.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStringList>
+#include "tests/app/sampled_batch_run.h"
 
 #include <gtest/gtest.h>
 
@@ -87,60 +83,25 @@ struct run_seen {
     std::vector<std::string> environment;  // while the engine's threads ran
 };
 
-using variable_settings = std::vector<std::pair<QString, QString>>;
-
-class BatchThreadBinding : public testing::Test {
+class BatchThreadBinding : public SampledBatchRun {
 protected:
-    void SetUp() override
-    {
-        const fs::path examples = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
-        fs::copy(examples / "atomic_data", dir.path() / "atomic_data", fs::copy_options::recursive);
-        fs::copy(examples / "data", dir.path() / "data", fs::copy_options::recursive);
-        fs::copy_file(examples / "exodus_1d_nonlocal.spw", dir.path() / "nonlocal.spw");
-    }
-
-    // The non-local example run on the given CPUs with the given variables,
-    // its threads sampled until it ended (the engine's workers stay until
-    // the process ends).
+    // The run on the given CPUs with the given variables.
     run_seen run_on(const cpu_list& cpus, const variable_settings& set)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "OMP_NUM_THREADS", "OMP_PROC_BIND",
-                                 "OMP_PLACES", "GOMP_CPU_AFFINITY"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("HOME"), QString::fromStdString(dir.path().string()));
-        environment.insert(QStringLiteral("VUV_ZOZEVUDATA_DIR"),
-                           QString::fromStdString((dir.path() / "atomic_data").string()));
-        for (const auto& [name, value] : set) environment.insert(name, value);
         cpu_set_t mask;
         CPU_ZERO(&mask);
         for (const int cpu : cpus) CPU_SET(cpu, &mask);
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setChildProcessModifier([mask] { sched_setaffinity(0, sizeof mask, &mask); });
-        const fs::path out = dir.path() / ("out" + std::to_string(++runs));
-        fs::create_directories(out);
-        process.start(QStringLiteral(DIDEVOD_EXECUTABLE),
-                      {"-b", "-i", QString::fromStdString((dir.path() / "nonlocal.spw").string()), "-o", "r", "-d",
-                       QString::fromStdString(out.string())});
-        EXPECT_TRUE(process.waitForStarted());
-        const qint64 pid = process.processId();
         run_seen seen;
-        while (!process.waitForFinished(1)) {
+        seen.status = run_sampled(set, [mask] { sched_setaffinity(0, sizeof mask, &mask); }, [&seen](qint64 pid) {
             const std::vector<cpu_list> threads = thread_cpus_of_process(pid);
             if (threads.size() > seen.most_threads) {
                 seen.most_threads = threads.size();
                 seen.environment = start_environment_of(pid);
             }
             seen.thread_cpus.insert(threads.begin(), threads.end());
-        }
-        seen.status = process.exitCode();
-        EXPECT_EQ(seen.status, 0) << process.readAllStandardOutput().toStdString();
+        });
         return seen;
     }
-
-    didevod::test::TempDir dir;
-    int runs = 0;
 };
 
 TEST_F(BatchThreadBinding, TheBindingVariablesLeaveTheThreadsOnEveryCpuOfTheMask)

@@ -2,11 +2,7 @@
 // taskset or a batch system gives them, or OMP_NUM_THREADS allows: besides
 // the main thread and the run's thread, one worker per further CPU.
 
-#include "tests/support/temp_dir.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStringList>
+#include "tests/app/sampled_batch_run.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +15,6 @@
 #include <string>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The Threads: line of a process's status, or 0 once it has gone.
 int threads_of(qint64 pid)
@@ -51,46 +45,19 @@ int cpus_of_this_process()
     return CPU_COUNT(&mine);
 }
 
-class BatchThreadCount : public testing::Test {
+class BatchThreadCount : public SampledBatchRun {
 protected:
-    void SetUp() override
-    {
-        const fs::path examples = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
-        fs::copy(examples / "atomic_data", dir.path() / "atomic_data", fs::copy_options::recursive);
-        fs::copy(examples / "data", dir.path() / "data", fs::copy_options::recursive);
-        fs::copy_file(examples / "exodus_1d_nonlocal.spw", dir.path() / "nonlocal.spw");
-    }
-
-    // The most threads the non-local example's run had, sampled until it
-    // ended (the engine's workers stay until the process ends).
+    // The most threads the run had (the engine's workers stay until the
+    // process ends).
     int most_threads(const std::function<void()>& in_child, const char* omp_num_threads)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "OMP_NUM_THREADS"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("HOME"), QString::fromStdString(dir.path().string()));
-        environment.insert(QStringLiteral("VUV_ZOZEVUDATA_DIR"),
-                           QString::fromStdString((dir.path() / "atomic_data").string()));
+        variable_settings set;
         if (omp_num_threads != nullptr)
-            environment.insert(QStringLiteral("OMP_NUM_THREADS"), QString::fromLatin1(omp_num_threads));
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        if (in_child) process.setChildProcessModifier(in_child);
-        const fs::path out = dir.path() / ("out" + std::to_string(++runs));
-        fs::create_directories(out);
-        process.start(QStringLiteral(DIDEVOD_EXECUTABLE),
-                      {"-b", "-i", QString::fromStdString((dir.path() / "nonlocal.spw").string()), "-o", "r", "-d",
-                       QString::fromStdString(out.string())});
-        EXPECT_TRUE(process.waitForStarted());
-        const qint64 pid = process.processId();
+            set.emplace_back(QStringLiteral("OMP_NUM_THREADS"), QString::fromLatin1(omp_num_threads));
         int most = 0;
-        while (!process.waitForFinished(1)) most = std::max(most, threads_of(pid));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().toStdString();
+        run_sampled(set, in_child, [&most](qint64 pid) { most = std::max(most, threads_of(pid)); });
         return most;
     }
-
-    didevod::test::TempDir dir;
-    int runs = 0;
 };
 
 TEST_F(BatchThreadCount, TheAffinityMaskBoundsTheThreads)
