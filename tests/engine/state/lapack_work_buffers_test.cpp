@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <barrier>
 #include <cstddef>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +33,28 @@ TEST(AddressSpace, AvailabilityIsAskedWithoutKeepingAnything)
     EXPECT_EQ(address_space_in_use(), before);
 }
 
+// The bytes of the process's anonymous read-write mappings that are at
+// least a work buffer large: the library's work buffers (each a mapping of
+// its own, merged with its neighbours), and nothing a thread takes for
+// itself (a stack, a malloc arena), which a library loaded beside ours may
+// take at any moment.
+std::size_t work_buffer_bytes_in_use()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::size_t bytes = 0;
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::string range, permissions, offset, device, inode, path;
+        fields >> range >> permissions >> offset >> device >> inode >> path;
+        const std::size_t dash = range.find('-');
+        const std::size_t size =
+            std::stoul(range.substr(dash + 1), nullptr, 16) - std::stoul(range.substr(0, dash), nullptr, 16);
+        if (permissions.rfind("rw", 0) == 0 && inode == "0" && path.empty() && size >= lapack_work_buffer_bytes)
+            bytes += size;
+    }
+    return bytes;
+}
+
 TEST(LapackWorkBuffers, CallsNeverOutnumberTheReservedBuffers)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -41,14 +62,14 @@ TEST(LapackWorkBuffers, CallsNeverOutnumberTheReservedBuffers)
 #endif
     const int reserved = reserve_lapack_work_buffers(2, 0);
     ASSERT_GE(reserved, 2);
-    const std::size_t before_again = address_space_in_use();
+    const std::size_t before_again = work_buffer_bytes_in_use();
     EXPECT_EQ(reserve_lapack_work_buffers(2, 0), reserved) << "the pool already holds them";
-    EXPECT_EQ(address_space_in_use(), before_again);
+    EXPECT_EQ(work_buffer_bytes_in_use(), before_again);
 
     // Eight threads factorising at once: without the gate the library would
-    // reserve a buffer for each call beyond the pool's. The threads share the
-    // main malloc arena, so that only their stacks add to the address space.
-    mallopt(M_ARENA_MAX, 1);
+    // reserve a buffer for each call beyond the pool's. The address space is
+    // measured once the threads exist and again once every call has
+    // returned, before the threads end.
     constexpr int threads = 8;
     constexpr int n = smallest_openblas_order;
     std::vector<std::vector<double>> matrices(threads, std::vector<double>(n * n, 0.0));
@@ -57,22 +78,25 @@ TEST(LapackWorkBuffers, CallsNeverOutnumberTheReservedBuffers)
     for (auto& m : matrices)
         for (int i = 0; i < n; ++i) m[static_cast<std::size_t>(i * n + i)] = 2.0 + i;
     const LapackRoutines& routines = lapack();
-    std::barrier start(threads);
+    std::barrier ready(threads + 1), calls_done(threads + 1), measured(threads + 1);
     std::vector<std::thread> workers;
-    const std::size_t before = address_space_in_use();
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&, t] {
-            start.arrive_and_wait();
+            ready.arrive_and_wait();
             for (int repeat = 0; repeat < 200; ++repeat)
                 routines.dgetrf(&n, &n, matrices[static_cast<std::size_t>(t)].data(), &n,
                                 pivots[static_cast<std::size_t>(t)].data(), &infos[static_cast<std::size_t>(t)]);
+            calls_done.arrive_and_wait();
+            measured.arrive_and_wait();
         });
-    const std::size_t with_threads = address_space_in_use();
+    ready.arrive_and_wait();
+    const std::size_t before = work_buffer_bytes_in_use();
+    calls_done.arrive_and_wait();
+    const std::size_t after = work_buffer_bytes_in_use();
+    measured.arrive_and_wait();
     for (auto& worker : workers) worker.join();
     for (int t = 0; t < threads; ++t) EXPECT_EQ(infos[static_cast<std::size_t>(t)], 0);
-    // The threads' stacks came and went; no buffer was added.
-    EXPECT_LT(with_threads, before + lapack_work_buffer_bytes);
-    EXPECT_LT(address_space_in_use(), before + lapack_work_buffer_bytes);
+    EXPECT_LT(after, before + lapack_work_buffer_bytes) << "a buffer was added";
 }
 
 // An expert solve asks the library's pool for a work buffer many times
@@ -100,11 +124,11 @@ TEST(LapackWorkBuffers, AnExpertSolveReservesNoBufferBeyondThePools)
     const LapackRoutines& routines = lapack();
     // The first call of a process would reserve the pool's first buffer.
     ASSERT_GE(reserve_lapack_work_buffers(1, 0), 1);
-    const std::size_t before = address_space_in_use();
+    const std::size_t before = work_buffer_bytes_in_use();
     routines.dgesvx("E", "N", &n, &one, a.data(), &n, factors.data(), &n, pivots.data(), &equed, rows.data(),
                     columns.data(), b.data(), &n, x.data(), &n, &rcond, &ferr, &berr, work.data(), iwork.data(),
                     &info, 1, 1, 1);
-    EXPECT_LT(address_space_in_use(), before + lapack_work_buffer_bytes);
+    EXPECT_LT(work_buffer_bytes_in_use(), before + lapack_work_buffer_bytes);
     ASSERT_EQ(info, 0);
     EXPECT_GT(rcond, 0.0);
     for (int i = 0; i < n; ++i) {
@@ -118,9 +142,9 @@ TEST(LapackWorkBuffers, AReservationThatWouldLeaveTooLittleSpareReservesNothingN
 {
     const int reserved = reserve_lapack_work_buffers(1, 0);
     ASSERT_GE(reserved, 1);
-    const std::size_t before = address_space_in_use();
+    const std::size_t before = work_buffer_bytes_in_use();
     EXPECT_EQ(reserve_lapack_work_buffers(reserved + 1, std::size_t{1} << 62), reserved);
-    EXPECT_EQ(address_space_in_use(), before);
+    EXPECT_EQ(work_buffer_bytes_in_use(), before);
 }
 
 }  // namespace
