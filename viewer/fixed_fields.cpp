@@ -79,6 +79,15 @@ FieldReading ReadFixedField(QStringView line, FixedField field)
     return {number, QString()};
 }
 
+FieldReading ReadLastFixedField(QStringView line, FixedField field)
+{
+    FieldReading reading = ReadFixedField(line, field);
+    for (int column = field.EndColumn(); reading.number && column <= line.size(); ++column)
+        if (!IsBlank(line[column - 1]))
+            reading = Fault(field, QStringLiteral("are followed by column %1, which is not blank").arg(column));
+    return reading;
+}
+
 std::optional<double> FixedFieldNumber(QStringView line, FixedField field)
 {
     return ReadFixedField(line, field).number;

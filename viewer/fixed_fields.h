@@ -43,6 +43,11 @@ struct FieldReading {
 // The field as a finite number that fills its columns.
 FieldReading ReadFixedField(QStringView line, FixedField field);
 
+// The field as the last of its line: the same, and after it no more than
+// blanks ("N[y] =     199" read by an I8 field whose line goes on with "9"
+// reads no number).
+FieldReading ReadLastFixedField(QStringView line, FixedField field);
+
 // The same, without the reason.
 std::optional<double> FixedFieldNumber(QStringView line, FixedField field);
 
