@@ -2,6 +2,7 @@
 
 #include "viewer/result_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -85,6 +86,19 @@ FieldReading ReadLastFixedField(QStringView line, FixedField field)
     for (int column = field.EndColumn(); reading.number && column <= line.size(); ++column)
         if (!IsBlank(line[column - 1]))
             reading = Fault(field, QStringLiteral("are followed by column %1, which is not blank").arg(column));
+    return reading;
+}
+
+FieldReading ReadLastFixedCount(QStringView line, FixedField field)
+{
+    qsizetype end = line.size();
+    while (end > field.firstColumn && IsBlank(line[end - 1]))
+        --end;
+    field.width = std::max({1, field.width, static_cast<int>(end) - field.firstColumn + 1});
+    const FieldReading reading = ReadLastFixedField(line, field);
+    const std::optional<double> count = reading.number;
+    if (count && (*count < 0 || *count > std::numeric_limits<int>::max() || std::trunc(*count) != *count))
+        return Fault(field, QStringLiteral("hold %1, which is no count").arg(*count, 0, 'g', 12));
     return reading;
 }
 

@@ -134,20 +134,6 @@ void ReadGridLine(const QString& line, Header& header, QString& fault)
     }
 }
 
-// The count after the label, as "(A,I3)" writes it after a label padded to
-// 40 columns: its field runs from the label's end to `lastColumn`, and no
-// more than blanks follow it. A count too wide for the field, which the run
-// writes as asterisks, reaches past it to its last character: a header
-// made by hand may announce more than the run can.
-FieldReading ReadCount(const QString& line, qsizetype labelEnd, int lastColumn)
-{
-    qsizetype end = line.size();
-    while (end > labelEnd && line[end - 1] == QLatin1Char(' '))
-        --end;
-    const int last = std::max(lastColumn, static_cast<int>(end));
-    return ReadLastFixedField(line, {static_cast<int>(labelEnd) + 1, last - static_cast<int>(labelEnd)});
-}
-
 // Whether the line is one of the header's count lines; its count read into
 // `header`, or `fault` when its field does not read.
 bool ReadCountLine(const QString& line, Header& header, QString& fault)
@@ -170,14 +156,14 @@ bool ReadCountLine(const QString& line, Header& header, QString& fault)
         if (at < 0)
             continue;
         header.countsRead |= 1u << c;
-        const FieldReading reading = ReadCount(line, at + label.size(), entry.lastColumn);
-        const std::optional<double> value = reading.number;
-        if (!value)
+        // "(A,I3)" after a label padded to 40 columns: the field runs from
+        // the label's end to the count's last column.
+        const int labelEnd = static_cast<int>(at + label.size());
+        const FieldReading reading = ReadLastFixedCount(line, {labelEnd + 1, entry.lastColumn - labelEnd});
+        if (reading.number)
+            header.*entry.count = static_cast<int>(*reading.number);
+        else
             fault = reading.fault;
-        else if (*value >= 0 && *value <= INT_MAX && std::trunc(*value) == *value)
-            header.*entry.count = static_cast<int>(*value);
-        else if (header.problem.isEmpty())
-            header.problem = QStringLiteral("the header line \"%1\" gives no count.").arg(QuotedLine(line));
         return true;
     }
     return false;

@@ -288,7 +288,9 @@ TEST(ViewerFixedFieldRecords, EveryFieldOfASummarysSignalCutByAColumnIsRefusedNa
         sim,
         {{"the time", LineNumberOf(summary, [](const std::string& l) { return StartsWith(l, "time ="); }), {{7, 15}}},
          {"the X-ray diode", LineNumberOf(summary, [](const std::string& l) { return StartsWith(l, "xrd001"); }),
-          {{11, 12}}}},
+          {{11, 12}}},
+         {"the diodes' count",
+          LineNumberOf(summary, [](const std::string& l) { return StartsWith(l, "count_xrd ="); }), {{12, 2}}}},
         [](const QString& path) { return ReadSimulationSummary(path).problem; });
     const fs::path log = StepFile(directory, 1, ".log");
     const std::string output = ReadFileText(log);
