@@ -2,6 +2,7 @@
 
 #include "viewer/result_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -77,6 +78,28 @@ FieldReading ReadFixedField(QStringView line, FixedField field)
     if (!number)
         return Fault(field, QStringLiteral("hold \"%1\", ").arg(written.toString()) + NumberFaultText(why));
     return {number, QString()};
+}
+
+FieldReading ReadLastFixedField(QStringView line, FixedField field)
+{
+    FieldReading reading = ReadFixedField(line, field);
+    for (int column = field.EndColumn(); reading.number && column <= line.size(); ++column)
+        if (!IsBlank(line[column - 1]))
+            reading = Fault(field, QStringLiteral("are followed by column %1, which is not blank").arg(column));
+    return reading;
+}
+
+FieldReading ReadLastFixedCount(QStringView line, FixedField field)
+{
+    qsizetype end = line.size();
+    while (end > field.firstColumn && IsBlank(line[end - 1]))
+        --end;
+    field.width = std::max({1, field.width, static_cast<int>(end) - field.firstColumn + 1});
+    const FieldReading reading = ReadLastFixedField(line, field);
+    const std::optional<double> count = reading.number;
+    if (count && (*count < 0 || *count > std::numeric_limits<int>::max() || std::trunc(*count) != *count))
+        return Fault(field, QStringLiteral("hold %1, which is no count").arg(*count, 0, 'g', 12));
+    return reading;
 }
 
 std::optional<double> FixedFieldNumber(QStringView line, FixedField field)

@@ -43,6 +43,18 @@ struct FieldReading {
 // The field as a finite number that fills its columns.
 FieldReading ReadFixedField(QStringView line, FixedField field);
 
+// The field as the last of its line: the same, and after it no more than
+// blanks ("N[y] =     199" read by an I8 field whose line goes on with "9"
+// reads no number).
+FieldReading ReadLastFixedField(QStringView line, FixedField field);
+
+// A count written in `field`, the last field of its line, as a whole number
+// of at least 0 and at most the largest int. A count too wide for its field,
+// which the run writes as asterisks, reaches past the field to the line's
+// last character that is not blank: a file made by hand may announce more
+// than the run can write.
+FieldReading ReadLastFixedCount(QStringView line, FixedField field);
+
 // The same, without the reason.
 std::optional<double> FixedFieldNumber(QStringView line, FixedField field);
 

@@ -4,10 +4,9 @@
 #include "viewer/result_lines.h"
 #include "viewer/value_room.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -63,13 +62,6 @@ constexpr unsigned kIsoSurfaceCountRead = 1u << 6;
 // depths and filter paths); the view of a quantity reads the header whole.
 constexpr qint64 kMostHeaderBytesAtOpening = qint64{1} << 20;
 
-// The text after the label on the line, or nullopt when the label is not on it.
-std::optional<QStringView> TextAfter(const QString& line, QLatin1String label)
-{
-    const qsizetype at = line.indexOf(label);
-    return at < 0 ? std::nullopt : std::optional<QStringView>(QStringView(line).mid(at + label.size()));
-}
-
 // The value of a photon energy's or an iso-surface's line, after its label's
 // "]:", "('#    Plot photon energy[',I3.3,']:  ',1PE12.4)"; nullopt, with
 // the fault, when it does not read.
@@ -85,72 +77,107 @@ std::optional<double> ListedValue(const QString& line, QString& fault)
     return reading.number;
 }
 
-// "N[x] = 5  N[y] = 3", "D[r] (cm) = ...", the two numbers of a grid line.
-// A grid line's numbers are read as they stand: a count or a spacing that
-// lost a column makes an image whose pixels the records do not fill.
-std::optional<std::pair<double, double>> GridPair(const QString& line, QChar letter)
+// A grid line as the run writes it, "('#',T34,'D[x] (cm) =',1PE11.3,T60,
+// 'D[y] (cm) =',1PE11.3)": each label at its column, each number in the
+// field that follows it. The pixel counts are I8 fields.
+constexpr int kGridLabelColumns[] = {34, 60};
+
+struct GridPair {
+    double first = 0.0;
+    double second = 0.0;
+};
+
+// The two numbers of the grid line of `letter` (N, D or L), with `fault`
+// when a field does not read; nullopt and no fault for another line.
+std::optional<GridPair> ReadGridPair(const QString& line, QChar letter, QString& fault)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(([NDL])\[([xr])\](?: \(cm\))? =\s*(\S+)\s+\1\[([yt])\](?: \(cm\))? =\s*(\S+))"));
-    const QRegularExpressionMatch match = pattern.match(line);
-    if (!match.hasMatch() || match.captured(1) != letter)
-        return std::nullopt;
-    const std::optional<double> first = ParseResultNumber(match.capturedView(3));
-    const std::optional<double> second = ParseResultNumber(match.capturedView(5));
-    if (!first || !second)
-        return std::nullopt;
-    return std::pair(*first, *second);
+    const QString unit = letter == QLatin1Char('N') ? QString() : QStringLiteral(" (cm)");
+    const int width = letter == QLatin1Char('N') ? 8 : 11;
+    for (const char* axes : {"xy", "rt"}) {
+        const QString first = QStringLiteral("%1[%2]%3 =").arg(letter).arg(QLatin1Char(axes[0])).arg(unit);
+        if (QStringView(line).mid(kGridLabelColumns[0] - 1, first.size()) != first)
+            continue;
+        const QString second = QStringLiteral("%1[%2]%3 =").arg(letter).arg(QLatin1Char(axes[1])).arg(unit);
+        if (QStringView(line).mid(kGridLabelColumns[1] - 1, second.size()) != second) {
+            fault = QStringLiteral("columns %1-%2 do not hold \"%3\"")
+                        .arg(kGridLabelColumns[1])
+                        .arg(kGridLabelColumns[1] + second.size() - 1)
+                        .arg(second);
+            return std::nullopt;
+        }
+        const FieldReading one = ReadFixedField(line, {kGridLabelColumns[0] + static_cast<int>(first.size()), width});
+        const FieldReading two =
+            ReadLastFixedField(line, {kGridLabelColumns[1] + static_cast<int>(second.size()), width});
+        if (!one.number || !two.number) {
+            fault = one.number ? two.fault : one.fault;
+            return std::nullopt;
+        }
+        return GridPair{*one.number, *two.number};
+    }
+    return std::nullopt;
 }
 
-void ReadGridLine(const QString& line, Header& header)
+void ReadGridLine(const QString& line, Header& header, QString& fault)
 {
-    if (const auto counts = GridPair(line, QLatin1Char('N'))) {
-        header.gridFound =
-            counts->first >= 1 && counts->second >= 1 && counts->first <= INT_MAX && counts->second <= INT_MAX;
+    if (const auto counts = ReadGridPair(line, QLatin1Char('N'), fault)) {
+        header.gridFound = counts->first >= 1 && counts->second >= 1 && std::trunc(counts->first) == counts->first &&
+            std::trunc(counts->second) == counts->second;
         header.grid.disk = line.contains(QLatin1String("N[r]"));
         header.grid.count1 = header.gridFound ? static_cast<int>(counts->first) : 0;
         header.grid.count2 = header.gridFound ? static_cast<int>(counts->second) : 0;
-    } else if (const auto spacings = GridPair(line, QLatin1Char('D'))) {
+    } else if (const auto spacings = ReadGridPair(line, QLatin1Char('D'), fault)) {
         header.grid.spacing1 = spacings->first;
         header.grid.spacing2 = spacings->second;
-    } else if (const auto lengths = GridPair(line, QLatin1Char('L'))) {
+    } else if (const auto lengths = ReadGridPair(line, QLatin1Char('L'), fault)) {
         header.grid.length1 = lengths->first;
         header.grid.length2 = lengths->second;
     }
 }
 
-void ReadHeaderLine(const QString& line, qsizetype number, Header& header)
+// Whether the line is one of the header's count lines; its count read into
+// `header`, or `fault` when its field does not read.
+bool ReadCountLine(const QString& line, Header& header, QString& fault)
 {
     const struct {
         const char* label;
+        int lastColumn;  // of the count's field
         int Header::*count;
-    } counts[] = {{"File format type:", &Header::formatType},
-                  {"Number of FFC Filter Response Fns:", &Header::ffc},
-                  {"Number of XRD Filter Response Fns:", &Header::xrd},
-                  {"Number of Schlieren images:", &Header::schlieren},
-                  {"Number of Shadowgraphy images:", &Header::shadowgraphy},
-                  {"Number of plot photon energies:", &Header::plotEnergyCount},
-                  {"Number of optical depth iso-surfs:", &Header::isoSurfaceCount}};
+    } counts[] = {{"File format type:", 24, &Header::formatType},
+                  {"Number of FFC Filter Response Fns:", 43, &Header::ffc},
+                  {"Number of XRD Filter Response Fns:", 43, &Header::xrd},
+                  {"Number of Schlieren images:", 43, &Header::schlieren},
+                  {"Number of Shadowgraphy images:", 43, &Header::shadowgraphy},
+                  {"Number of plot photon energies:", 43, &Header::plotEnergyCount},
+                  {"Number of optical depth iso-surfs:", 43, &Header::isoSurfaceCount}};
     for (std::size_t c = 0; c < std::size(counts); ++c) {
         const auto& entry = counts[c];
-        if (const std::optional<QStringView> text = TextAfter(line, QLatin1String(entry.label))) {
-            header.countsRead |= 1u << c;
-            bool ok = false;
-            const int value = text->trimmed().toInt(&ok);
-            if (ok && value >= 0)
-                header.*entry.count = value;
-            else if (header.problem.isEmpty())
-                header.problem = QStringLiteral("the header line \"%1\" gives no count.").arg(QuotedLine(line));
-            return;
-        }
+        const QLatin1String label(entry.label);
+        const qsizetype at = line.indexOf(label);
+        if (at < 0)
+            continue;
+        header.countsRead |= 1u << c;
+        // "(A,I3)" after a label padded to 40 columns: the field runs from
+        // the label's end to the count's last column.
+        const int labelEnd = static_cast<int>(at + label.size());
+        const FieldReading reading = ReadLastFixedCount(line, {labelEnd + 1, entry.lastColumn - labelEnd});
+        if (reading.number)
+            header.*entry.count = static_cast<int>(*reading.number);
+        else
+            fault = reading.fault;
+        return true;
     }
+    return false;
+}
+
+void ReadHeaderLine(const QString& line, qsizetype number, Header& header)
+{
     QString fault;
     const bool energy = line.contains(QLatin1String("Plot photon energy["));
     if (energy || line.contains(QLatin1String("Optical depth iso-surf["))) {
         if (const std::optional<double> value = ListedValue(line, fault))
             (energy ? header.plotEnergies : header.isoSurfaceDepths).push_back(*value);
-    } else {
-        ReadGridLine(line, header);
+    } else if (!ReadCountLine(line, header, fault)) {
+        ReadGridLine(line, header, fault);
     }
     if (!fault.isEmpty() && header.problem.isEmpty())
         header.problem =
@@ -210,10 +237,10 @@ std::int64_t IsoSurfaceQuantityCount(const Header& header)
 // The header's promises that the files' own lists must keep.
 QString HeaderProblem(const Header& header, int formatType)
 {
-    if (header.formatType != formatType)
-        return QStringLiteral("the header does not give file format type %1.").arg(formatType);
     if (!header.problem.isEmpty())
         return header.problem;
+    if (header.formatType != formatType)
+        return QStringLiteral("the header does not give file format type %1.").arg(formatType);
     if (!header.gridFound)
         return QStringLiteral("the header gives no image-plane grid with pixels in it.");
     if (header.grid.PixelCount() == 0 || header.grid.PixelCount() > kMostImagePixels)

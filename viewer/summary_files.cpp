@@ -21,8 +21,9 @@ constexpr qint64 kFilterBlockBytes = qint64{1} << 20;
 
 // The value fields, as the run writes them: "('time =',1PE15.8)", an X-ray
 // diode's "('xrd',I3.3,' = (',1PE12.4,1X,A,A,A)" and a filter block's
-// "(I7,T19,1PE12.4)".
+// "(I7,T19,1PE12.4)"; the diodes' count, "('count_xrd =',I2)".
 constexpr FixedField kTimeField{7, 15};
+constexpr FixedField kXrdCountField{12, 2};
 constexpr FixedField kXrdSignalField{11, 12};
 constexpr FixedField kChannelFields[] = {{1, 7}, {19, 12}};
 
@@ -81,7 +82,9 @@ FileRead<StepSummary> ReadSimulationSummary(const QString& path)
             read.data.time = time.number;
             fault = time.fault;
         } else if (line.startsWith(kXrdCountLabel)) {
-            xrdCount = line.mid(kXrdCountLabel.size()).trimmed().toInt();
+            const FieldReading count = ReadLastFixedCount(line, kXrdCountField);
+            xrdCount = count.number ? static_cast<int>(*count.number) : 0;
+            fault = count.fault;
         } else if (line.startsWith(QLatin1String("xrd"))) {
             const std::optional<FilterSignal> signal = XrdSignal(line, fault);
             if (!signal && fault.isEmpty()) {

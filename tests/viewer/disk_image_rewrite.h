@@ -3,7 +3,10 @@
 // of pixels, for benchmarks of sizes the engine takes too long to make: the
 // viewer's work depends on the pixels, not on their values.
 
+#include "tests/viewer/image_plane_header.h"
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,11 +25,12 @@ inline std::vector<std::string> Fields(const std::string& line)
     return fields;
 }
 
-inline std::string Number(double value)
+// The value as a 1PE11.3 field reads back.
+inline double AsWritten(double value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.6E", value);
-    return text;
+    std::snprintf(text, sizeof text, "%.3E", value);
+    return std::strtod(text, nullptr);
 }
 
 // Writes the new disk's records, a line each, from the engine's records (a
@@ -48,13 +52,14 @@ inline void RewriteDisk(const std::filesystem::path& from, const std::filesystem
     double spacing = 0.0;
     std::ofstream out(to);
     for (std::string line : header) {
-        if (const std::size_t n = line.find("N[r] ="); n != std::string::npos)
-            line = line.substr(0, n) + "N[r] = " + std::to_string(rings) + "  N[t] = " + std::to_string(angles);
-        if (const std::size_t d = line.find("D[r] (cm) ="); d != std::string::npos) {
-            spacing = std::stod(Fields(line.substr(d + 11)).front()) * (engineRings - 1) / (rings - 1);
-            line = line.substr(0, d) + "D[r] (cm) = " + Number(spacing) + "  D[t] (cm) = 0.0";
+        if (line.find("N[r] =") != std::string::npos) {
+            out << GridCountLine(true, rings, angles);
+        } else if (const std::size_t d = line.find("D[r] (cm) ="); d != std::string::npos) {
+            spacing = AsWritten(std::stod(Fields(line.substr(d + 11)).front()) * (engineRings - 1) / (rings - 1));
+            out << GridSizeLine('D', true, spacing, 0.0);
+        } else {
+            out << line << '\n';
         }
-        out << line << '\n';
     }
     writeRecords(records, spacing, out);
 }

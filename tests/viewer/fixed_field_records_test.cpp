@@ -1,8 +1,9 @@
 // Every reader of the fixed-field files a run writes, walked over a record
-// the engine wrote with each of its fields cut by one column ("2.238E-0"
-// where the run wrote "2.238E-02"): each case is refused with a message
-// that names the line, never read as the number the cut field spells. The
-// same record with blanks after its last field still reads.
+// or a header line the engine wrote with each of its fields cut by one
+// column ("2.238E-0" where the run wrote "2.238E-02"): each case is refused
+// with a message that names the line, never read as the number the cut
+// field spells. The same record with blanks after its last field still
+// reads.
 
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
@@ -142,6 +143,30 @@ std::vector<FixedField> DetectorImageFields(const std::string& line)
     return LeadAndList({{1, 12}, {13, 12}, {25, 11}, {36, 8}}, 44, 11, line);
 }
 
+bool Contains(const std::string& line, const std::string& part)
+{
+    return line.find(part) != std::string::npos;
+}
+
+// The header's lines an image file's reader takes numbers from, as the run
+// writes them: the grid's pixel counts (I8 after "N[x] =" at columns 34 and
+// 60), its spacings and lengths (1PE11.3 after "D[x] (cm) ="), the format
+// type (I4 in columns 21-24) and each of `countLabels`' counts (I3 in
+// columns 41-43).
+std::vector<RecordLine> ImageHeaderLines(const std::string& text, const std::vector<std::string>& countLabels)
+{
+    const auto with = [&text](const std::string& part) {
+        return LineNumberOf(text, [&part](const std::string& line) { return Contains(line, part); });
+    };
+    std::vector<RecordLine> lines{{"the pixel counts", with("N["), {{40, 8}, {66, 8}}},
+                                  {"the pixel spacings", with("D["), {{45, 11}, {71, 11}}},
+                                  {"the grid's lengths", with("L["), {{45, 11}, {71, 11}}},
+                                  {"the format type", with("File format type:"), {{21, 4}}}};
+    for (const std::string& label : countLabels)
+        lines.push_back({label, with(label), {{41, 3}}});
+    return lines;
+}
+
 QString ImageProblem(const QString& path)
 {
     const FileRead<ImagePlaneFile> read = ReadDetectorImageFile(path);
@@ -159,7 +184,12 @@ TEST(ViewerFixedFieldRecords, EveryFieldOfAnImageRecordCutByAColumnIsRefusedNami
         const std::string text = ReadFileText(file);
         // The record of pixel 5, amid the others.
         const std::size_t line = LineNumberOf(text, IsRecord, 5);
-        ExpectEveryCutFieldRefused(file, {{"pixel 5", line, DetectorImageFields(LineOf(text, line))}}, ImageProblem);
+        std::vector<RecordLine> lines =
+            ImageHeaderLines(text, {"Number of FFC Filter Response Fns:", "Number of XRD Filter Response Fns:",
+                                    "Number of Schlieren images:", "Number of Shadowgraphy images:",
+                                    "Number of plot photon energies:"});
+        lines.push_back({"pixel 5", line, DetectorImageFields(LineOf(text, line))});
+        ExpectEveryCutFieldRefused(file, lines, ImageProblem);
     }
 }
 
@@ -175,7 +205,10 @@ TEST(ViewerFixedFieldRecords, EveryFieldOfAnIsoSurfaceRecordCutByAColumnIsRefuse
     const std::vector<FixedField> fields = LeadAndList(
         {{1, 13}, {14, 13}, {27, 15}, {42, 15}, {57, 15}, {74, 15}, {89, 15}, {104, 15}, {119, 8}}, 127, 16,
         LineOf(text, line));
-    ExpectEveryCutFieldRefused(file, {{"pixel 5", line, fields}}, [](const QString& path) {
+    std::vector<RecordLine> lines =
+        ImageHeaderLines(text, {"Number of plot photon energies:", "Number of optical depth iso-surfs:"});
+    lines.push_back({"pixel 5", line, fields});
+    ExpectEveryCutFieldRefused(file, lines, [](const QString& path) {
         return ReadIsoSurfaceFile(path).problem;
     });
 }
@@ -255,7 +288,9 @@ TEST(ViewerFixedFieldRecords, EveryFieldOfASummarysSignalCutByAColumnIsRefusedNa
         sim,
         {{"the time", LineNumberOf(summary, [](const std::string& l) { return StartsWith(l, "time ="); }), {{7, 15}}},
          {"the X-ray diode", LineNumberOf(summary, [](const std::string& l) { return StartsWith(l, "xrd001"); }),
-          {{11, 12}}}},
+          {{11, 12}}},
+         {"the diodes' count",
+          LineNumberOf(summary, [](const std::string& l) { return StartsWith(l, "count_xrd ="); }), {{12, 2}}}},
         [](const QString& path) { return ReadSimulationSummary(path).problem; });
     const fs::path log = StepFile(directory, 1, ".log");
     const std::string output = ReadFileText(log);

@@ -7,6 +7,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
+#include "tests/viewer/image_plane_header.h"
 #include "viewer/image_plane_files.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kGridOfOnePixel =
-    "#  Image Plane Grid Parameters:  N[x] =       1            N[y] =       1\n"
-    "#                                D[x] (cm) =  1.000E-02    D[y] (cm) =  1.000E-02\n"
-    "#                                L[x] (cm) =  1.000E-02    L[y] (cm) =  1.000E-02\n"
-    "#\n";
+const std::string kGridOfOnePixel = GridLines(false, 1, 1, 1e-2, 1e-2, 1e-2, 1e-2);
 
 std::string Opening(int formatType)
 {
@@ -50,9 +47,10 @@ std::string ValueList(std::size_t count, std::size_t perLine, std::size_t indent
 // lists their values and the areal density.
 std::string DetectorImage(std::size_t filters)
 {
-    std::string text = Opening(3) + "#  Total Number of Filter Response Fns: " + std::to_string(filters) +
-        "\n#    Number of FFC Filter Response Fns: " + std::to_string(filters) +
-        "\n#    Number of XRD Filter Response Fns:   0\n#\n#    Number of Schlieren images:          0\n"
+    const int count = static_cast<int>(filters);
+    std::string text = Opening(3) + HeaderCountLine("Total Number of Filter Response Fns:", count) +
+        HeaderCountLine("Number of FFC Filter Response Fns:", count) +
+        "#    Number of XRD Filter Response Fns:   0\n#\n#    Number of Schlieren images:          0\n"
         "#    Number of Shadowgraphy images:       0\n#\n#    Number of plot photon energies:      0\n#\n#\n#\n";
     return text + "  0.0000E+00  0.0000E+00  1.000E+00       1" + ValueList(filters + 1, 90, 43, "  1.000E+00");
 }
@@ -60,8 +58,8 @@ std::string DetectorImage(std::size_t filters)
 // The iso-surface file of one pixel with `energies` x `depths` positions.
 std::string IsoSurfaces(int energies, int depths)
 {
-    std::string text = Opening(1) + "#    Number of plot photon energies:    " + std::to_string(energies) +
-        "\n#    Number of optical depth iso-surfs: " + std::to_string(depths) + "\n#\n#\n";
+    std::string text = Opening(1) + HeaderCountLine("Number of plot photon energies:", energies) +
+        HeaderCountLine("Number of optical depth iso-surfs:", depths) + "#\n#\n";
     char line[64];
     for (int n = 1; n <= energies; ++n) {
         std::snprintf(line, sizeof line, "#    Plot photon energy[%03d]:  %12.4E\n", n, 100.0 * n);

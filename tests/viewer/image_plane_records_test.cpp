@@ -10,6 +10,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
+#include "tests/viewer/image_plane_header.h"
 #include "tests/viewer/run_image_records.h"
 #include "viewer/contour_cells.h"
 #include "viewer/image_plane_files.h"
@@ -40,16 +41,8 @@ double Printed(double value, int decimals)
 
 std::string GridLines(bool disk, int count1, int count2, double spacing)
 {
-    char text[400];
-    const char* across = disk ? "r" : "x";
-    const char* up = disk ? "t" : "y";
-    std::snprintf(text, sizeof text,
-                  "#  Image Plane Grid Parameters:  N[%s] =%8d            N[%s] =%8d\n"
-                  "#                                D[%s] (cm) =%11.3E    D[%s] (cm) =%11.3E\n"
-                  "#                                L[%s] (cm) =%11.3E    L[%s] (cm) =%11.3E\n#\n",
-                  across, count1, up, count2, across, spacing, up, disk ? 0.0 : spacing, across,
-                  (count1 - 1) * spacing, up, disk ? 0.0 : (count2 - 1) * spacing);
-    return text;
+    return didevod::test::GridLines(disk, count1, count2, spacing, disk ? 0.0 : spacing, (count1 - 1) * spacing,
+                                    disk ? 0.0 : (count2 - 1) * spacing);
 }
 
 // The header of a detector image without filters or plot photon energies:

@@ -210,17 +210,12 @@ void WriteSquareImage(const fs::path& path, int n)
     std::ofstream out(path);
     const double spacing = 1e-4;  // cm
     out << "#  File format type:   3\n#\n#  DIDEVOD Image Plane Output File.  RUN NAME:  square\n#\n";
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "#  Image Plane Grid Parameters:  N[x] = %7d            N[y] = %7d\n"
-                  "#                                D[x] (cm) = %10.3E    D[y] (cm) = %10.3E\n"
-                  "#                                L[x] (cm) = %10.3E    L[y] (cm) = %10.3E\n#\n",
-                  n, n, spacing, spacing, n * spacing, n * spacing);
-    out << line;
+    out << GridLines(false, n, n, spacing, spacing, n * spacing, n * spacing);
     out << "#  Total Number of Filter Response Fns:  0\n#    Number of FFC Filter Response Fns:   0\n"
            "#    Number of XRD Filter Response Fns:   0\n#\n#    Number of Schlieren images:          0\n"
            "#    Number of Shadowgraphy images:       0\n#\n#    Number of plot photon energies:      0\n#\n";
     // Column by column, the vertical index running fastest.
+    char line[256];
     long long index = 0;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {

@@ -395,14 +395,15 @@ TEST(ViewerInflatedCounts, ACountTheFileCannotHoldMarksItDamaged)
                              "Number of XRD Filter Response Fns: 3000000000");
          },
          image, 0,
-         "cylinder_0001.dti: the header line \"#    Number of XRD Filter Response Fns: 3000000000\" gives no "
-         "count."},
+         "cylinder_0001.dti: line 13 of the header reads \"#    Number of XRD Filter Response Fns: 3000000000\": "
+         "columns 40-50 hold 3000000000, which is no count."},
         {CylinderRun(), ".dti",
          [](const std::string& t) {
              return Replaced(t, "Number of FFC Filter Response Fns:   0", "Number of FFC Filter Response Fns:  -1");
          },
          image, 0,
-         "cylinder_0001.dti: the header line \"#    Number of FFC Filter Response Fns:  -1\" gives no count."},
+         "cylinder_0001.dti: line 12 of the header reads \"#    Number of FFC Filter Response Fns:  -1\": "
+         "columns 40-43 hold -1, which is no count."},
         {SlabRun(), ".ods",
          [](const std::string& t) {
              const std::string counted =
@@ -477,8 +478,8 @@ TEST_F(ViewerSlabFiles, OpeningReadsALongHeaderOnlyAsFarAsItsQuantities)
         {".dti", ReadDetectorImageFile, [&](const std::string& t) { return lengthened(t, ""); }, "", ""},
         {".ods", ReadIsoSurfaceFile, [&](const std::string& t) { return lengthened(t, ""); }, "", ""},
         {".dti", ReadDetectorImageFile,
-         [&](const std::string& t) { return lengthened(t, countLabel + "  x\n"); }, "",
-         "gives no count."},
+         [&](const std::string& t) { return lengthened(t, countLabel + "      x\n"); }, "",
+         "hold \"x\", which is no number."},
         {".ods", ReadIsoSurfaceFile,
          [&](const std::string& t) { return lengthened(t, "#    Plot photon energy[002]:    2.0000E+03\n"); }, "",
          "the header announces 1 plot photon energies and lists 2."},

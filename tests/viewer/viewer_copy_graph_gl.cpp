@@ -17,6 +17,7 @@
 #include "tests/plot/plot_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
+#include "tests/viewer/image_plane_header.h"
 #include "tests/viewer/known_value_image.h"
 #include "tests/viewer/run_image_records.h"
 #include "tests/viewer/run_tree.h"
@@ -137,9 +138,6 @@ void WriteDetectorImage(const fs::path& file, const ImagePlaneFile& image)
             header.push_back(line);
     }
     const ImagePlaneGrid& grid = image.grid;
-    const char* across = grid.disk ? "r" : "x";
-    const char* up = grid.disk ? "t" : "y";
-    char text[160];
     std::ofstream out(file);
     for (const std::string& line : header) {
         if (line.find("File Path for") != std::string::npos || line.find("Plot photon energy[") != std::string::npos)
@@ -148,21 +146,14 @@ void WriteDetectorImage(const fs::path& file, const ImagePlaneFile& image)
             out << line.substr(0, colon + 4) << "   0\n";
         else if (const std::size_t energies = line.find("energies:"); energies != std::string::npos)
             out << line.substr(0, energies + 9) << "      0\n";
-        else if (line.find("N[") != std::string::npos) {
-            std::snprintf(text, sizeof text, "#  Image Plane Grid Parameters:  N[%s] = %7d            N[%s] = %7d",
-                          across, grid.count1, up, grid.count2);
-            out << text << '\n';
-        } else if (line.find("D[") != std::string::npos) {
-            std::snprintf(text, sizeof text, "#                                D[%s] (cm) = %.6E    D[%s] (cm) = %.6E",
-                          across, grid.spacing1, up, grid.spacing2);
-            out << text << '\n';
-        } else if (line.find("L[") != std::string::npos) {
-            std::snprintf(text, sizeof text, "#                                L[%s] (cm) = %.6E    L[%s] (cm) = %.6E",
-                          across, grid.length1, up, grid.length2);
-            out << text << '\n';
-        } else {
+        else if (line.find("N[") != std::string::npos)
+            out << GridCountLine(grid.disk, grid.count1, grid.count2);
+        else if (line.find("D[") != std::string::npos)
+            out << GridSizeLine('D', grid.disk, grid.spacing1, grid.spacing2);
+        else if (line.find("L[") != std::string::npos)
+            out << GridSizeLine('L', grid.disk, grid.length1, grid.length2);
+        else
             out << line << '\n';
-        }
     }
     std::string records;
     for (std::size_t k = 0; k < image.PixelCount(); ++k) {
