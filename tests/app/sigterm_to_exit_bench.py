@@ -39,6 +39,13 @@ With --window it sends the signal to the set-up window as the window
 starts the run instead (the window's state "starting a run"): the program
 tests/app/window_image_run of the executable's build, on the offscreen
 platform, clicks Run as a user does, and the delays count from that click.
+The window's program says, as it quits, the longest its thread was held
+since the click and its peak memory (ended_hold_ms, peak_resident_MB), printed
+as the phase: a single cell's image run of --pixels stopped late in "Getting
+simulation data", for instance (its image is computed from about 5 s on):
+
+    tests/app/sigterm_to_exit_bench.py build-rel/didevod --window --pixels 2000 --at 3 4 4.6 5 5.2 5.5
+
 With --pie R S the workspace is examples/pie_short_characteristics.spw on a
 quarter ring of R rings and S sectors, whose sector check reads the mesh
 before the run starts; with --zones Z it is the slab, read by the start
@@ -273,7 +280,8 @@ def signal_to_exit(exe, workspace, directory, delay, after, stop_signal, after_c
     for line in process.stdout:
         if after and not after_check and after in line:
             reached.set()
-        if sent[0] is None and is_phase_line(line):
+        # The window's program says, as it quits, how long its thread was held.
+        if (sent[0] is None and is_phase_line(line)) or line.startswith("ended_s="):
             phase[0] = line.strip()
     status = process.wait()
     reached.set()

@@ -19,6 +19,14 @@
 //   start_hold_ms         the longest the window's thread left its event
 //                         loop meanwhile (the start's reads of the mesh)
 //
+// and, when the program quits before the run's completion (a stop), one line
+//
+//   ended_s               from the click on Run to the quit
+//   ended_hold_ms         the longest the window's thread left its event
+//                         loop since the click, the hold the quit ends
+//                         included
+//   peak_resident_MB      the process's peak resident memory
+//
 // DIDEVOD_BENCH_RUN_DIRECTORY names the working directory the run is made in.
 
 #include "tests/app/window_run_start.h"
@@ -63,6 +71,7 @@ public:
     ScriptedRun() : QObject(QCoreApplication::instance())
     {
         connect(&turns_, &QTimer::timeout, this, &ScriptedRun::Turn);
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ScriptedRun::ReportEndHold);
         turns_.start(kTurnMs);
     }
 
@@ -104,6 +113,19 @@ private:
         std::fflush(stdout);
         // The offer to open the viewer that follows is not measured.
         ::_exit(0);
+    }
+
+    // A run stopped before its completion: the longest hold since the click,
+    // the one that ends as the program quits included.
+    void ReportEndHold()
+    {
+        if (!watching_)
+            return;
+        longestHoldMs_ = std::max(longestHoldMs_, sinceTurn_.elapsed() - kTurnMs);
+        std::printf("ended_s=%.2f ended_hold_ms=%lld peak_resident_MB=%.0f\n",
+                    static_cast<double>(sinceRun_.elapsed()) / 1000.0, static_cast<long long>(longestHoldMs_),
+                    didevod::test::PeakMemoryMegabytes());
+        std::fflush(stdout);
     }
 
     didevod::test::WindowRunStart runStart_;
