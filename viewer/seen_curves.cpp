@@ -92,7 +92,11 @@ std::shared_ptr<const Curve> WithReplacements(const Curve& curve, const Replacem
 class CurveResolutionKeeper : public SeenResolutionKeeper {
 public:
     CurveResolutionKeeper(VGLGraphWidget* graph, VPlotData* plot, std::shared_ptr<const Curve> curve)
-        : SeenResolutionKeeper(graph), plot_(plot), curve_(std::move(curve)), count_(curve_->x.size())
+        : SeenResolutionKeeper(graph),
+          plot_(plot),
+          curve_(std::move(curve)),
+          count_(curve_->x.size()),
+          copyWhole_(curve_->y.size() != count_)
     {
         // A plot taken out of its graph (a view's other pick) takes its keeper.
         connect(plot, &QObject::destroyed, this, &QObject::deleteLater);
@@ -179,7 +183,7 @@ private:
     std::shared_ptr<const Curve> curve_;  // the copy the cuts are made of, with replaced_
     Replacements replaced_;               // points replaced in the plot since curve_ was taken
     std::size_t count_;                   // the plot's points, as curve_ with replaced_ holds them
-    bool copyWhole_ = false;              // the plot's values changed other than by replaced points
+    bool copyWhole_;                      // curve_ with replaced_ is not the plot's points
     bool replacing_ = false;              // ValuesChanged comes of replaced points
     bool curveChanged_ = false;           // the plot's points changed since the last cut was asked for
     CurveResolution latest_;              // the resolution last asked for
