@@ -19,6 +19,7 @@
 #include "tests/plot/plot_test_support.h"
 #include "viewer/cutting_thread.h"
 #include "viewer/result_graphs.h"
+#include "viewer/seen_resolution_keeper.h"
 #include "viewer/seen_curves.h"
 
 #include <QCoreApplication>
@@ -209,6 +210,52 @@ TEST_P(ViewerEditedMillionPointCurve, IsCutAnewOfTheKeptCopyWithoutCopyingItOnTh
     EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(edited, SeenCurveResolution(*graph, false)))
         << "the cut of the edited points";
     EXPECT_EQ(GreatestFinite(DrawnYs(*plot)), GreatestFinite(edited.y)) << "the greatest value drawn";
+}
+
+TEST(ViewerEditedCurve, EditsMadeWhileTheCutOfAnEarlierOneIsHandedOverAreCutWithIt)
+{
+    PlotTestApplication();
+    const std::shared_ptr<const Curve> spectrum = Spectrum();
+    std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
+    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *spectrum, CurveColumnsOf(*spectrum), false, QString()));
+    ASSERT_NE(plot, nullptr);
+    KeepCurveAtSeenResolution(graph.get(), plot, spectrum, FirstDrawnPoints(*spectrum));
+    WaitUntilCurvesCut(graph.get());
+    const SeenResolutionKeeper* keeper = graph->findChild<SeenResolutionKeeper*>();
+    ASSERT_NE(keeper, nullptr);
+    auto* window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId())), graph.get(),
+                                    "DlgViewTable");
+    BigDataTable* table = window->GetTable();
+
+    {
+        const CuttingThreadHold hold;
+        table->selectRow(kEdited / 2);
+        table->DeleteRows();
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+    }
+    // The cut without the row made, its hand-over not yet taken: values
+    // after the row are typed.
+    CuttingThread::Instance().Settle(keeper, false);
+    for (const int row : {kEdited, kEdited + 50'000})
+        table->model()->setData(table->model()->index(row, 1), QStringLiteral("1000"), Qt::EditRole);
+
+    WaitUntilCurvesCut(graph.get());
+    const Curve edited = PlotCurve(*plot);
+    ASSERT_EQ(edited.x.size(), std::size_t{kPoints - 1}) << "the row deleted";
+    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(edited, SeenCurveResolution(*graph, false)))
+        << "the cut of the edited points";
+    const std::vector<int>& drawn = plot->GetDrawnPoints();
+    for (const int point : {kEdited, kEdited + 50'000})
+        EXPECT_TRUE(std::binary_search(drawn.begin(), drawn.end(), point)) << "point " << point << " drawn";
+
+    // Zoomed in: cut anew of what the keeper has made of the edits.
+    VGraphLayer* layer = graph->GetActiveLayer();
+    layer->ApplyZoom(layer->GetAxis(0), -0.25, 0.25);
+    emit layer->AxisDataChanged();
+    WaitUntilCurvesCut(graph.get());
+    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(edited, SeenCurveResolution(*graph, false)))
+        << "the zoom's cut of the edited points";
 }
 
 INSTANTIATE_TEST_SUITE_P(
