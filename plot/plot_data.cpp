@@ -219,6 +219,7 @@ void VPlotData::PointsReplaced(int first, int removed, int inserted)
                        [shift = inserted - removed](int point) { return point + shift; });
         drawnPoints_.swap(drawn);
     }
+    emit PointsReplacedAt(first, removed, inserted);
     emit ValuesChanged();
 }
 

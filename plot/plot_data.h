@@ -168,6 +168,9 @@ public:
 signals:
     // The values of the columns changed, through DataChanged or new arrays.
     void ValuesChanged();
+    // Of PointsReplaced, just before its ValuesChanged: whoever keeps a copy
+    // of the points need replace only those.
+    void PointsReplacedAt(int first, int removed, int inserted);
 
 private:
     void CommonSetup(DataSet* set, VGLGraphWidget* widget);

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <deque>
@@ -39,18 +40,70 @@ std::shared_ptr<const Curve> PointsOf(const VPlotData& plot)
     return points;
 }
 
+// Points first ... first + removed - 1 of a curve gave way to x and y.
+struct ReplacedPoints {
+    std::size_t first = 0;
+    std::size_t removed = 0;
+    std::vector<double> x;
+    std::vector<double> y;
+};
+using Replacements = std::vector<std::shared_ptr<const ReplacedPoints>>;
+
+// The plot's points that replaced others, as they are now.
+std::shared_ptr<const ReplacedPoints> ReplacedPointsOf(const VPlotData& plot, int first, int removed, int inserted)
+{
+    const DoubleArray x = plot.GetXValues();
+    const DoubleArray y = plot.GetYValues();
+    auto replaced = std::make_shared<ReplacedPoints>();
+    replaced->first = static_cast<std::size_t>(first);
+    replaced->removed = static_cast<std::size_t>(removed);
+    replaced->x.assign(x.Values().begin() + first, x.Values().begin() + first + inserted);
+    replaced->y.assign(y.Values().begin() + first, y.Values().begin() + first + inserted);
+    return replaced;
+}
+
+void Replace(std::vector<double>& values, std::size_t first, std::size_t removed, const std::vector<double>& by)
+{
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(first);
+    if (removed == by.size()) {
+        std::copy(by.begin(), by.end(), at);
+        return;
+    }
+    values.insert(values.erase(at, at + static_cast<std::ptrdiff_t>(removed)), by.begin(), by.end());
+}
+
+// The curve with the replacements made in their order.
+std::shared_ptr<const Curve> WithReplacements(const Curve& curve, const Replacements& replacements)
+{
+    auto edited = std::make_shared<Curve>(curve);
+    for (const auto& replaced : replacements) {
+        Replace(edited->x, replaced->first, replaced->removed, replaced->x);
+        Replace(edited->y, replaced->first, replaced->removed, replaced->y);
+    }
+    return edited;
+}
+
 // Keeps a curve's plot at the resolution its graph shows it at. The cuts
-// are made of a copy of the plot's points, which the cutting thread reads
-// while the window's thread may change the plot's own (a data table's
-// edit); once they change, the copy is taken again and cut anew.
+// are made of the keeper's own copy of the plot's points, which the cutting
+// thread reads while the window's thread may change the plot's own (a data
+// table's edit). Points replaced in the plot are copied as they are
+// replaced, and the cutting thread makes them part of its copy; only a
+// change of every value (new columns, a transform) copies every point.
 class CurveResolutionKeeper : public SeenResolutionKeeper {
 public:
     CurveResolutionKeeper(VGLGraphWidget* graph, VPlotData* plot, std::shared_ptr<const Curve> curve)
-        : SeenResolutionKeeper(graph), plot_(plot), curve_(std::move(curve))
+        : SeenResolutionKeeper(graph),
+          plot_(plot),
+          curve_(std::move(curve)),
+          count_(curve_->x.size()),
+          copyWhole_(curve_->y.size() != count_)
     {
         // A plot taken out of its graph (a view's other pick) takes its keeper.
         connect(plot, &QObject::destroyed, this, &QObject::deleteLater);
+        connect(plot, &VPlotData::PointsReplacedAt, this, &CurveResolutionKeeper::KeepReplaced);
         connect(plot, &VPlotData::ValuesChanged, this, [this] {
+            copyWhole_ = copyWhole_ || !replacing_;
+            replacing_ = false;
             curveChanged_ = true;
             latest_ = CurveResolution();
             AskCutOnceSettled();
@@ -61,6 +114,23 @@ public:
     ~CurveResolutionKeeper() override { CuttingThread::Instance().Settle(this, true); }
 
 private:
+    // On the window's thread: the plot's points replaced, unless what is
+    // known of the plot's points does not add up to them.
+    void KeepReplaced(int first, int removed, int inserted)
+    {
+        replacing_ = true;
+        if (copyWhole_ || plot_ == nullptr)
+            return;
+        const auto count = static_cast<long long>(count_);
+        if (first < 0 || removed < 0 || inserted < 0 || first + removed > count ||
+            count - removed + inserted != plot_->GetPairCount()) {
+            copyWhole_ = true;
+            return;
+        }
+        replaced_.push_back(ReplacedPointsOf(*plot_, first, removed, inserted));
+        count_ = static_cast<std::size_t>(plot_->GetPairCount());
+    }
+
     // On the window's thread.
     void AskCut() override
     {
@@ -69,16 +139,34 @@ private:
         const CurveResolution resolution = SeenCurveResolution(*graph_, false);
         if (resolution.columns <= 0 || resolution == latest_)
             return;
-        if (curveChanged_) {
+        if (copyWhole_) {
             curve_ = PointsOf(*plot_);
-            curveChanged_ = false;
+            count_ = curve_->x.size();
+            replaced_.clear();
+            copyWhole_ = false;
         }
+        curveChanged_ = false;
         latest_ = resolution;
         const int asked = ++asked_;
-        CuttingThread::Instance().Ask(this, [this, curve = curve_, resolution, asked] {
-            auto points = std::make_shared<std::vector<int>>(DrawnPointsAtResolution(*curve, resolution));
-            QueueHandedOver(this, [this, asked, points] { Place(asked, std::move(*points)); });
+        CuttingThread::Instance().Ask(this, [this, curve = curve_, replaced = replaced_, resolution, asked] {
+            std::shared_ptr<const Curve> edited = replaced.empty() ? curve : WithReplacements(*curve, replaced);
+            auto points = std::make_shared<std::vector<int>>(DrawnPointsAtResolution(*edited, resolution));
+            QueueHandedOver(this, [this, asked, points, curve, edited, applied = replaced.size()] {
+                Adopt(curve, edited, applied);
+                Place(asked, std::move(*points));
+            });
         });
+    }
+
+    // On the window's thread: the copy with the first `applied`
+    // replacements made becomes the one later cuts are made of, unless it
+    // was taken anew meanwhile.
+    void Adopt(const std::shared_ptr<const Curve>& curve, std::shared_ptr<const Curve> edited, std::size_t applied)
+    {
+        if (applied == 0 || curve != curve_ || replaced_.size() < applied)
+            return;
+        curve_ = std::move(edited);
+        replaced_.erase(replaced_.begin(), replaced_.begin() + static_cast<std::ptrdiff_t>(applied));
     }
 
     // On the window's thread, unless a later cut was asked for meanwhile
@@ -92,8 +180,12 @@ private:
     }
 
     QPointer<VPlotData> plot_;
-    std::shared_ptr<const Curve> curve_;  // what the cuts are made of
-    bool curveChanged_ = false;           // the plot's points changed since curve_ was taken
+    std::shared_ptr<const Curve> curve_;  // the copy the cuts are made of, with replaced_
+    Replacements replaced_;               // points replaced in the plot since curve_ was taken
+    std::size_t count_;                   // the plot's points, as curve_ with replaced_ holds them
+    bool copyWhole_;                      // curve_ with replaced_ is not the plot's points
+    bool replacing_ = false;              // ValuesChanged comes of replaced points
+    bool curveChanged_ = false;           // the plot's points changed since the last cut was asked for
     CurveResolution latest_;              // the resolution last asked for
     int asked_ = 0;                       // the number of the cut last asked for
 };

@@ -2,7 +2,9 @@
 // the graph's resolution, draws a value edited in its data table: at once,
 // among the points of the cut it had (not by drawing every point), in the
 // cut made anew for the same axes and in the cut of a zoom; and hands it on
-// in its exported data.
+// in its exported data. An edit of a curve of a million points is not
+// copied whole on the window's thread: its cut is made anew of the points
+// the keeper copied before, with those replaced.
 
 #include "plot/axis.h"
 #include "plot/axis_data.h"
@@ -15,16 +17,25 @@
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
 #include "tests/plot/plot_test_support.h"
+#include "viewer/cutting_thread.h"
 #include "viewer/result_graphs.h"
+#include "viewer/seen_resolution_keeper.h"
 #include "viewer/seen_curves.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
+
+#include <malloc.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
+#include <latch>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace didevod::test {
@@ -35,11 +46,11 @@ constexpr int kEdited = 100'001;
 constexpr double kSpike = 1000;
 
 // A smooth spectrum between 1 and 3 over photon energies 1 to kPoints.
-std::shared_ptr<const Curve> Spectrum()
+std::shared_ptr<const Curve> Spectrum(int points = kPoints)
 {
     auto curve = std::make_shared<Curve>();
     curve->name = QStringLiteral("flux");
-    for (int i = 0; i < kPoints; ++i) {
+    for (int i = 0; i < points; ++i) {
         curve->x.push_back(i + 1.0);
         curve->y.push_back(2 + std::sin(i * 1e-4));
     }
@@ -109,6 +120,162 @@ TEST(ViewerEditedCurve, AValueEditedInTheDataTableIsDrawnInEveryCutOfTheCurve)
     EXPECT_FALSE(plot->GetDrawnPoints().empty()) << "cut for the zoom";
     EXPECT_EQ(GreatestDrawnY(*plot), kSpike) << "in the cut for the zoom";
 }
+
+// The cutting thread, held from the holder's making to its end.
+class CuttingThreadHold {
+public:
+    CuttingThreadHold()
+    {
+        CuttingThread::Instance().Ask(this, [this] {
+            running_.count_down();
+            released_.wait();
+        });
+        running_.wait();
+    }
+    ~CuttingThreadHold()
+    {
+        released_.count_down();
+        CuttingThread::Instance().Settle(this, false);
+    }
+    CuttingThreadHold(const CuttingThreadHold&) = delete;
+    CuttingThreadHold& operator=(const CuttingThreadHold&) = delete;
+
+private:
+    std::latch running_{1};
+    std::latch released_{1};
+};
+
+// Bytes the process holds allocated.
+std::size_t AllocatedBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+double GreatestFinite(const std::vector<double>& values)
+{
+    double greatest = -INFINITY;
+    for (double value : values)
+        if (std::isfinite(value))
+            greatest = std::max(greatest, value);
+    return greatest;
+}
+
+// The plot's points as they are now.
+Curve PlotCurve(const VPlotData& plot)
+{
+    Curve curve;
+    curve.x = plot.GetXValues().Values();
+    curve.y = plot.GetYValues().Values();
+    return curve;
+}
+
+struct TableEdit {
+    const char* what;
+    std::function<void(BigDataTable& table)> edit;
+};
+
+class ViewerEditedMillionPointCurve : public ::testing::TestWithParam<TableEdit> {};
+
+TEST_P(ViewerEditedMillionPointCurve, IsCutAnewOfTheKeptCopyWithoutCopyingItOnTheWindowsThread)
+{
+    constexpr int kMillion = 1'000'000;
+    PlotTestApplication();
+    const std::shared_ptr<const Curve> spectrum = Spectrum(kMillion);
+    std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
+    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *spectrum, CurveColumnsOf(*spectrum), false, QString()));
+    ASSERT_NE(plot, nullptr);
+    KeepCurveAtSeenResolution(graph.get(), plot, spectrum, FirstDrawnPoints(*spectrum));
+    WaitUntilCurvesCut(graph.get());
+    ASSERT_FALSE(plot->GetDrawnPoints().empty()) << "drawn at the graph's resolution";
+    auto* set = dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId()));
+    ASSERT_NE(set, nullptr);
+    auto* window = new DlgViewTable(set, graph.get(), "DlgViewTable");
+    BigDataTable* table = window->GetTable();
+
+    {
+        // With the cutting thread held, what the window's thread does to
+        // ask for the edited curve's cut stays in memory to be seen.
+        const CuttingThreadHold hold;
+        GetParam().edit(*table);
+        const std::size_t before = AllocatedBytes();
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+        const std::size_t copy = 2 * sizeof(double) * kMillion;
+        EXPECT_LT(AllocatedBytes(), before + copy / 4) << "no copy of the curve's " << copy << " bytes";
+    }
+
+    WaitUntilCurvesCut(graph.get());
+    const Curve edited = PlotCurve(*plot);
+    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(edited, SeenCurveResolution(*graph, false)))
+        << "the cut of the edited points";
+    EXPECT_EQ(GreatestFinite(DrawnYs(*plot)), GreatestFinite(edited.y)) << "the greatest value drawn";
+}
+
+TEST(ViewerEditedCurve, EditsMadeWhileTheCutOfAnEarlierOneIsHandedOverAreCutWithIt)
+{
+    PlotTestApplication();
+    const std::shared_ptr<const Curve> spectrum = Spectrum();
+    std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
+    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *spectrum, CurveColumnsOf(*spectrum), false, QString()));
+    ASSERT_NE(plot, nullptr);
+    KeepCurveAtSeenResolution(graph.get(), plot, spectrum, FirstDrawnPoints(*spectrum));
+    WaitUntilCurvesCut(graph.get());
+    const SeenResolutionKeeper* keeper = graph->findChild<SeenResolutionKeeper*>();
+    ASSERT_NE(keeper, nullptr);
+    auto* window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId())), graph.get(),
+                                    "DlgViewTable");
+    BigDataTable* table = window->GetTable();
+
+    {
+        const CuttingThreadHold hold;
+        table->selectRow(kEdited / 2);
+        table->DeleteRows();
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+    }
+    // The cut without the row made, its hand-over not yet taken: values
+    // after the row are typed.
+    CuttingThread::Instance().Settle(keeper, false);
+    for (const int row : {kEdited, kEdited + 50'000})
+        table->model()->setData(table->model()->index(row, 1), QStringLiteral("1000"), Qt::EditRole);
+
+    WaitUntilCurvesCut(graph.get());
+    const Curve edited = PlotCurve(*plot);
+    ASSERT_EQ(edited.x.size(), std::size_t{kPoints - 1}) << "the row deleted";
+    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(edited, SeenCurveResolution(*graph, false)))
+        << "the cut of the edited points";
+    const std::vector<int>& drawn = plot->GetDrawnPoints();
+    for (const int point : {kEdited, kEdited + 50'000})
+        EXPECT_TRUE(std::binary_search(drawn.begin(), drawn.end(), point)) << "point " << point << " drawn";
+
+    // Zoomed in: cut anew of what the keeper has made of the edits.
+    VGraphLayer* layer = graph->GetActiveLayer();
+    layer->ApplyZoom(layer->GetAxis(0), -0.25, 0.25);
+    emit layer->AxisDataChanged();
+    WaitUntilCurvesCut(graph.get());
+    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(edited, SeenCurveResolution(*graph, false)))
+        << "the zoom's cut of the edited points";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TableEdits, ViewerEditedMillionPointCurve,
+    ::testing::Values(
+        TableEdit{"TypedValue",
+                  [](BigDataTable& table) {
+                      table.model()->setData(table.model()->index(kEdited, 1), QStringLiteral("1000"), Qt::EditRole);
+                  }},
+        TableEdit{"RowInserted",
+                  [](BigDataTable& table) {
+                      table.selectRow(kEdited);
+                      table.InsertRow();
+                  }},
+        TableEdit{"RowDeleted",
+                  [](BigDataTable& table) {
+                      table.selectRow(kEdited);
+                      table.DeleteRows();
+                  }}),
+    [](const ::testing::TestParamInfo<TableEdit>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace didevod::test

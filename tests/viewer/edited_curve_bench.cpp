@@ -1,0 +1,85 @@
+// The window's thread while a value of a large spectrum is edited in its
+// data table: a curve of 10^6 or 10^7 photon energies, kept at its graph's
+// resolution, its table open. Reported, the longest of a few edits: the
+// hold of the edit itself ("edit_hold_s", the table storing the value and
+// the plot taking it) and the hold of asking for the curve's new cut
+// ("recut_ask_hold_s", the events that follow the edit); the cut itself is
+// made on the cutting thread and left out. The goal is 0.2 s at most on an
+// idle machine.
+//
+// On the Release build:
+//   QT_QPA_PLATFORM=offscreen build-rel/tests/viewer/viewer_bench --benchmark_filter=EditedCurve
+
+#include "plot/data_set.h"
+#include "plot/data_set_dialogs.h"
+#include "plot/data_set_registry.h"
+#include "plot/big_data_table.h"
+#include "plot/graph_widget.h"
+#include "plot/plot_data.h"
+#include "tests/plot/plot_test_support.h"
+#include "viewer/result_graphs.h"
+#include "viewer/seen_curves.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The seconds the action takes.
+template <typename Action>
+double SecondsOf(const Action& action)
+{
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void EditedCurve(benchmark::State& state)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    didevod::test::PlotTestApplication();
+    const int points = int(state.range(0));
+    auto spectrum = std::make_shared<Curve>();
+    spectrum->name = QStringLiteral("flux");
+    spectrum->x.reserve(points);
+    spectrum->y.reserve(points);
+    for (int i = 0; i < points; ++i) {
+        spectrum->x.push_back(i + 1.0);
+        spectrum->y.push_back(2 + std::sin(i * 1e-5));
+    }
+    std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
+    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *spectrum, CurveColumnsOf(*spectrum), false, QString()));
+    KeepCurveAtSeenResolution(graph.get(), plot, spectrum, FirstDrawnPoints(*spectrum));
+    spectrum.reset();
+    WaitUntilCurvesCut(graph.get());
+    auto* window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId())), graph.get(),
+                                    "DlgViewTable");
+    QAbstractItemModel* cells = window->GetTable()->model();
+    const QModelIndex flux = cells->index(points / 2 + 1, 1);
+
+    double editHold = 0;
+    double askHold = 0;
+    double edit = 0;
+    for (auto _ : state) {
+        // A new value each time, so that every edit changes the curve.
+        const QString value = QString::number(1e12 + ++edit, 'g', 17);
+        editHold = std::max(editHold, SecondsOf([&] { cells->setData(flux, value, Qt::EditRole); }));
+        askHold = std::max(askHold, SecondsOf([] { QCoreApplication::processEvents(); }));
+        state.PauseTiming();
+        WaitUntilCurvesCut(graph.get());
+        state.ResumeTiming();
+    }
+    state.counters["edit_hold_s"] = editHold;
+    state.counters["recut_ask_hold_s"] = askHold;
+    state.counters["drawn_points"] = double(plot->GetDrawnPoints().size());
+}
+
+}  // namespace
+
+BENCHMARK(EditedCurve)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kSecond)->Iterations(3);
