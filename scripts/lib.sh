@@ -104,15 +104,17 @@ didevod_thread_check_counts() {
 # thread and the window's and the batch's waits for it; the engine's wait for
 # the progress monitor while its reports are coalesced; the viewer's
 # population readings and curves, the readings of its other views, the
-# cutting of images at screen resolution and the background reader of a run's steps. The check of a variable whose
+# cutting of images at screen resolution and the background reader of a run's steps;
+# a page's read of the hydro file off the window's thread and the recut of a
+# curve edited in its data table. The check of a variable whose
 # reading crashes is left out: its HDF5 filter, built with the sanitizer,
 # cannot load into the CDL writer that makes its file. So is the close of a
 # window on an X screen: there its program's Qt starts a bus connection on a
 # thread of Qt's own, whose hand-overs inside the uninstrumented library the
 # sanitizer takes for races.
 declare -gA DIDEVOD_OWN_THREAD_TESTS=(
-  [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*:ProgressImageOfAMegapixelRun.AControlWait*-HydroFileCheckRun.WhatAWindowReadsTheChildHasReadFirst:HydroFileCheckWindow.AWindowCloseWhileThePageWaitsEndsTheProgram:*Budget.*'
-  [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerSpectrumCurves.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*:ViewerDataWrittenInBackground.*-*Budget.*'
+  [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:WindowHydroFileRead.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*:ProgressImageOfAMegapixelRun.AControlWait*-HydroFileCheckRun.WhatAWindowReadsTheChildHasReadFirst:HydroFileCheckWindow.AWindowCloseWhileThePageWaitsEndsTheProgram:*Budget.*'
+  [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerSpectrumCurves.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*:ViewerDataWrittenInBackground.*:ViewerEditedCurve.*:TableEdits/*-*Budget.*'
 )
 
 # Races of our own that the thread sanitizer must report however the hand-overs
