@@ -76,15 +76,31 @@ double GreatestDrawnY(const VPlotData& plot)
     return *std::max_element(ys.begin(), ys.end());
 }
 
+std::unique_ptr<VGLGraphWidget> SpectrumGraph()
+{
+    return std::unique_ptr<VGLGraphWidget>(
+        MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
+}
+
+// The spectrum as the viewer shows it in the graph: its curve kept at the
+// graph's resolution, the first cut made; null if no curve was added.
+VPlotData* ShowKeptAtSeenResolution(VGLGraphWidget& graph, const std::shared_ptr<const Curve>& spectrum)
+{
+    auto* plot = qobject_cast<VPlotData*>(AddCurve(&graph, *spectrum, CurveColumnsOf(*spectrum), false, QString()));
+    if (plot == nullptr)
+        return nullptr;
+    KeepCurveAtSeenResolution(&graph, plot, spectrum, FirstDrawnPoints(*spectrum));
+    WaitUntilCurvesCut(&graph);
+    return plot;
+}
+
 TEST(ViewerEditedCurve, AValueEditedInTheDataTableIsDrawnInEveryCutOfTheCurve)
 {
     PlotTestApplication();
     const std::shared_ptr<const Curve> spectrum = Spectrum();
-    std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
-    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *spectrum, CurveColumnsOf(*spectrum), false, QString()));
+    const std::unique_ptr<VGLGraphWidget> graph = SpectrumGraph();
+    VPlotData* plot = ShowKeptAtSeenResolution(*graph, spectrum);
     ASSERT_NE(plot, nullptr);
-    KeepCurveAtSeenResolution(graph.get(), plot, spectrum, FirstDrawnPoints(*spectrum));
-    WaitUntilCurvesCut(graph.get());
     ASSERT_FALSE(plot->GetDrawnPoints().empty()) << "drawn at the graph's resolution";
     ASSERT_LT(GreatestDrawnY(*plot), 3.0);
 
@@ -182,11 +198,9 @@ TEST_P(ViewerEditedMillionPointCurve, IsCutAnewOfTheKeptCopyWithoutCopyingItOnTh
     constexpr int kMillion = 1'000'000;
     PlotTestApplication();
     const std::shared_ptr<const Curve> spectrum = Spectrum(kMillion);
-    std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
-    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *spectrum, CurveColumnsOf(*spectrum), false, QString()));
+    const std::unique_ptr<VGLGraphWidget> graph = SpectrumGraph();
+    VPlotData* plot = ShowKeptAtSeenResolution(*graph, spectrum);
     ASSERT_NE(plot, nullptr);
-    KeepCurveAtSeenResolution(graph.get(), plot, spectrum, FirstDrawnPoints(*spectrum));
-    WaitUntilCurvesCut(graph.get());
     ASSERT_FALSE(plot->GetDrawnPoints().empty()) << "drawn at the graph's resolution";
     auto* set = dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId()));
     ASSERT_NE(set, nullptr);
@@ -216,11 +230,9 @@ TEST(ViewerEditedCurve, EditsMadeWhileTheCutOfAnEarlierOneIsHandedOverAreCutWith
 {
     PlotTestApplication();
     const std::shared_ptr<const Curve> spectrum = Spectrum();
-    std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
-    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *spectrum, CurveColumnsOf(*spectrum), false, QString()));
+    const std::unique_ptr<VGLGraphWidget> graph = SpectrumGraph();
+    VPlotData* plot = ShowKeptAtSeenResolution(*graph, spectrum);
     ASSERT_NE(plot, nullptr);
-    KeepCurveAtSeenResolution(graph.get(), plot, spectrum, FirstDrawnPoints(*spectrum));
-    WaitUntilCurvesCut(graph.get());
     const SeenResolutionKeeper* keeper = graph->findChild<SeenResolutionKeeper*>();
     ASSERT_NE(keeper, nullptr);
     auto* window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId())), graph.get(),
