@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 namespace didevod::test {
 
@@ -168,6 +170,31 @@ bool HoldsTitledWindow(::Display* connection, Window window, const std::string& 
     return found;
 }
 
+// While it lives, an X request about a window that has gone since the
+// window tree was read fails as the call's result rather than ending the
+// process, as Xlib's own error handler would: the program under test makes
+// and destroys windows of its own as it starts. Other errors still end it.
+class WindowsMayVanish {
+public:
+    WindowsMayVanish() : previous_(XSetErrorHandler(&PassOverVanishedWindow)) {}
+    ~WindowsMayVanish() { XSetErrorHandler(previous_); }
+    WindowsMayVanish(const WindowsMayVanish&) = delete;
+    WindowsMayVanish& operator=(const WindowsMayVanish&) = delete;
+
+private:
+    static int PassOverVanishedWindow(::Display* connection, XErrorEvent* error)
+    {
+        if (error->error_code == BadWindow || error->error_code == BadDrawable)
+            return 0;
+        char text[256];
+        XGetErrorText(connection, error->error_code, text, sizeof text);
+        std::fprintf(stderr, "X error: %s (request %d)\n", text, error->request_code);
+        std::exit(1);
+    }
+
+    XErrorHandler previous_;
+};
+
 void SendDeleteWindow(::Display* connection, Window window)
 {
     XEvent event{};
@@ -184,6 +211,7 @@ void SendDeleteWindow(::Display* connection, Window window)
 
 int RequestWindowClose(const QString& display, const std::string& titleStart)
 {
+    const WindowsMayVanish vanishing;
     ::Display* connection = XOpenDisplay(display.toLatin1().constData());
     if (connection == nullptr)
         return 0;
@@ -208,6 +236,7 @@ int RequestWindowClose(const QString& display, const std::string& titleStart)
 
 std::optional<QRect> FramedWindowRect(const QString& display, const std::string& title)
 {
+    const WindowsMayVanish vanishing;
     ::Display* connection = XOpenDisplay(display.toLatin1().constData());
     if (connection == nullptr)
         return std::nullopt;
