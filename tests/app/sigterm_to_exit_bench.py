@@ -340,19 +340,7 @@ def window_signal_to_exit(program, directory, state, args, stop_signal):
         sys.exit("the check of the hydro file was not seen running")
     sent = time.monotonic()
     process.send_signal(stop_signal)
-    threading.Thread(target=process.stdout.read, daemon=True).start()
-    try:
-        status = process.wait(WINDOW_WAIT_S)
-        return time.monotonic() - sent, status
-    except subprocess.TimeoutExpired:
-        process.kill()
-        return None, process.wait()
-    finally:
-        if check is not None:
-            try:
-                os.kill(check, signal.SIGKILL)  # ended already, unless the window left it
-            except ProcessLookupError:
-                pass
+    return ended_after(process, sent, check)
 
 
 def signal_when_check_held(process, stop_signal):

@@ -129,6 +129,25 @@ void Settle(PopulationView& view)
     view.WaitUntilShown();
 }
 
+// The run's first step's population entry `entry` shown in the window with
+// `pick` chosen and its curves drawn; null if the entry is not a population
+// view or the run does not open.
+PopulationView* ShowPopulationPick(ViewerWindow& window, const std::filesystem::path& run, const char* entry,
+                                   const char* pick)
+{
+    if (!window.OpenRun(Q(run)))
+        return nullptr;
+    window.WaitUntilStepsRead();
+    window.RunTree()->setCurrentItem(Child(Child(Top(*window.RunTree(), "t0001"), "Populations (.pop)"), entry));
+    auto* view = qobject_cast<PopulationView*>(window.CurrentView());
+    if (view == nullptr)
+        return nullptr;
+    view->WaitUntilShown();
+    view->ChoicePicker()->setCurrentText(QString::fromUtf8(pick));
+    Settle(*view);
+    return view;
+}
+
 TEST(ViewerPopulationResolution, CurvesAgainstZoneAreDrawnAtTheGraphsResolutionAndZoomingInDrawsEveryZoneInView)
 {
     PlotTestApplication();
@@ -145,15 +164,8 @@ TEST(ViewerPopulationResolution, CurvesAgainstZoneAreDrawnAtTheGraphsResolutionA
     // Not shown (the platform of the tests draws no OpenGL): the graph is
     // drawn no wider than the screen.
     ViewerWindow window;
-    ASSERT_TRUE(window.OpenRun(Q(run)));
-    window.WaitUntilStepsRead();
-    window.RunTree()->setCurrentItem(
-        Child(Child(Top(*window.RunTree(), "t0001"), "Populations (.pop)"), "Ion-stage fractions against zone"));
-    auto* view = qobject_cast<PopulationView*>(window.CurrentView());
+    PopulationView* view = ShowPopulationPick(window, run, "Ion-stage fractions against zone", "Z=6");
     ASSERT_NE(view, nullptr);
-    view->WaitUntilShown();
-    view->ChoicePicker()->setCurrentText(QStringLiteral("Z=6"));
-    Settle(*view);
     const int pixelsAcross = view->Graph()->screen()->size().width();
 
     std::vector<Curve> drawn = DrawnCurves(*view);
@@ -203,15 +215,8 @@ TEST(ViewerPopulationResolution, SavePlotDataAndCopyGraphOfCurvesAgainstZoneHand
     ASSERT_GT(whole.size(), 1u);
 
     ViewerWindow window;
-    ASSERT_TRUE(window.OpenRun(Q(run)));
-    window.WaitUntilStepsRead();
-    window.RunTree()->setCurrentItem(
-        Child(Child(Top(*window.RunTree(), "t0001"), "Populations (.pop)"), "Level populations against zone"));
-    auto* view = qobject_cast<PopulationView*>(window.CurrentView());
+    PopulationView* view = ShowPopulationPick(window, run, "Level populations against zone", "Z=6, stage 5");
     ASSERT_NE(view, nullptr);
-    view->WaitUntilShown();
-    view->ChoicePicker()->setCurrentText(QStringLiteral("Z=6, stage 5"));
-    Settle(*view);
     ASSERT_LT(DrawnCurves(*view).front().x.size(), std::size_t(kZones)) << "drawn at the graph's resolution";
 
     QList<VPlotData*> plots;
