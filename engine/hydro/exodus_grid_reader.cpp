@@ -30,7 +30,7 @@ enum class grid_source { coordinates, nodal_variables };
 void raise_keyword_mismatch(grid_source source, std::int32_t d, const std::string& name) {
     const std::string which = source == grid_source::coordinates ? "original" : "displaced";
     std::string shown = clean_name(name);
-    if (shown.empty()) shown = " ";
+    if (shown.empty()) shown.push_back(' ');
     const std::string message = "Bad value for keyword used to specify " + which +
                                 " node positions for dimension(" + std::to_string(d % 10) +
                                 "):   Keyword =  " + shown +

@@ -24,7 +24,8 @@ void raise_open_failure(const exodus_file& file, int status, const std::string& 
     // reader's own text.
     std::string unchecked;
     if (status == didevod::hydro::netcdf_file_not_checked) {
-        unchecked = " " + didevod::hydro::netcdf_status_text(status) + ": " + file.unchecked_reason();
+        unchecked.append(" ").append(didevod::hydro::netcdf_status_text(status));
+        unchecked.append(": ").append(file.unchecked_reason());
         buffer_length = engine_message_length;
     }
     raise_engine_error(
