@@ -5,6 +5,7 @@
 // its process sampled until it ends: how many threads it starts and where
 // they may run.
 
+#include "tests/support/openmp_binding_cases.h"
 #include "tests/support/temp_dir.h"
 
 #include <QProcess>
@@ -20,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-using variable_settings = std::vector<std::pair<QString, QString>>;
+using didevod::test::variable_settings;
 
 class SampledBatchRun : public testing::Test {
 protected:
