@@ -45,9 +45,10 @@ Routine* routine(void* library, const char* name)
 using blas_memory_alloc_routine = void*(int);
 using blas_memory_free_routine = void(void*);
 
-// The thread count of the OpenMP runtime the library brings: the programs
-// do not link the runtime, so that it is loaded with the library alone and
-// reads the environment made for it (openmp_environment.h).
+// The thread count of the OpenMP runtime the library brings. No program
+// links the runtime itself; where another library brought it at the start,
+// it initialised without the binding variables, else it initialises as the
+// library loads, in the environment made for it (openmp_environment.h).
 struct openmp_runtime {
     int (*in_parallel)();
     int (*get_max_threads)();
