@@ -10,6 +10,16 @@
 // then every query returns 1 with the run-active warning and does not
 // reach the engine. A query's engine error is its own failure, returned as
 // its status: it is never posted as the failure of a time step.
+//
+// Every query that reads the simulation file (its description, a time
+// step's values or node positions, the particle-in-cell data) asked on the
+// window's thread is read as the window reads the file
+// (window_hydro_file_read.h): off that thread, with the dialog and its
+// Cancel, the window that draws (SelectionDraws) asking. A read stopped
+// (the Cancel, the asking window's close, the program ending, another such
+// read running) returns 1 without a message, and the draw learns it was
+// stopped. A query asked within a read off the window's thread, or without
+// a window, reads at once.
 class RunGuardedEngineQueries final : public EngineQueries {
 public:
     // `simulationRunning` tells whether the simulation thread uses the engine now.
@@ -34,6 +44,11 @@ private:
     // The engine's answer, or 1 after the warning while a run uses the engine.
     template <typename Query>
     int Ask(Query query);
+    // Ask, for a query that reads the simulation file, named by `fileName`
+    // (the one the engine reads by default).
+    template <typename Query>
+    int AskReading(Query query, const std::function<QString()>& fileName = EngineFileName);
+    static QString EngineFileName();
 
     EngineQueries& engine_;
     std::function<bool()> simulationRunning_;
