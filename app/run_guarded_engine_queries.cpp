@@ -28,13 +28,17 @@ public:
 
 constexpr int kStopped = 1;
 
-// Whether a read asked now would hold the window's thread: in a window, on
-// its thread, outside the polled read of a start or of another window read.
-bool ReadsOnWindowThread()
+bool OnWindowThread()
 {
     const QCoreApplication* application = QCoreApplication::instance();
-    return !IsNoGuiMode() && application != nullptr && QThread::currentThread() == application->thread() &&
-           polled_reads() == nullptr;
+    return !IsNoGuiMode() && application != nullptr && QThread::currentThread() == application->thread();
+}
+
+// Whether a read asked now would hold the window's thread: in a window, on
+// its thread, outside the polled read of a start.
+bool ReadsOnWindowThread()
+{
+    return OnWindowThread() && polled_reads() == nullptr;
 }
 
 }  // namespace
@@ -45,8 +49,14 @@ RunGuardedEngineQueries::RunGuardedEngineQueries(EngineQueries& engine, std::fun
 }
 
 template <typename Query>
-int RunGuardedEngineQueries::Ask(Query query)
+int RunGuardedEngineQueries::Ask(Query query, DuringWindowRead during)
 {
+    if (OnWindowThread() && WindowReadsHydroFile()) {
+        if (during == DuringWindowRead::kAnswered)
+            return query(engine_);
+        SelectionDraws::MarkReadStopped();
+        return kStopped;
+    }
     if (simulationRunning_()) {
         ShowRunActiveWarning();
         return 1;
@@ -131,15 +141,19 @@ int RunGuardedEngineQueries::PrepareEngineLOSGeometry(const EngineInputRecord& r
 int RunGuardedEngineQueries::GetEngineGridData(int los, int backlighterPoint, Vector3& start, Vector3& end,
                                                Vector3& detectorGridPoint)
 {
-    return Ask([&](EngineQueries& engine) {
-        return engine.GetEngineGridData(los, backlighterPoint, start, end, detectorGridPoint);
-    });
+    return Ask(
+        [&](EngineQueries& engine) {
+            return engine.GetEngineGridData(los, backlighterPoint, start, end, detectorGridPoint);
+        },
+        DuringWindowRead::kAnswered);
 }
 
 int RunGuardedEngineQueries::GetCrystalDetectorVectors(Vector3& rowlandCentre, Vector3& crystalPoint, Vector3& curvatureCentre,
                                                        Vector3& backlighterPoint)
 {
-    return Ask([&](EngineQueries& engine) {
-        return engine.GetCrystalDetectorVectors(rowlandCentre, crystalPoint, curvatureCentre, backlighterPoint);
-    });
+    return Ask(
+        [&](EngineQueries& engine) {
+            return engine.GetCrystalDetectorVectors(rowlandCentre, crystalPoint, curvatureCentre, backlighterPoint);
+        },
+        DuringWindowRead::kAnswered);
 }

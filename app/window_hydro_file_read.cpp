@@ -63,7 +63,7 @@ public:
 
 RunStartRead ReadHydroFileForWindow(const std::function<int()>& read, const QString& fileName, QWidget* parent)
 {
-    if (windowReading)
+    if (WindowReadsHydroFile())
         return {1, true};
     const WindowReading reading;
     std::int32_t before = 0;
@@ -79,4 +79,9 @@ RunStartRead ReadHydroFileForWindow(const std::function<int()>& read, const QStr
     if (!TerminationRequested())
         SetAbortRequest(before);
     return result;
+}
+
+bool WindowReadsHydroFile()
+{
+    return windowReading;
 }

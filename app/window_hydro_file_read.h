@@ -20,3 +20,7 @@
 #include "app/run_start_read.h"
 
 RunStartRead ReadHydroFileForWindow(const std::function<int()>& read, const QString& fileName, QWidget* parent);
+
+// True while such a read runs off the window's thread: the engine's readers
+// are that read's. The window's thread's to ask.
+bool WindowReadsHydroFile();

@@ -8,12 +8,14 @@
 
 #include "app/console_session.h"
 #include "app/run_guarded_engine_queries.h"
+#include "app/run_start_read.h"
 #include "app/termination_request.h"
 #include "display/exodus_plot_wgt_impl.h"
 #include "display/lsp_plot_wgt_impl.h"
 #include "display/tvns_plot_window.h"
 #include "engine/hydro/abort_polled_reads.h"
 #include "engine/runtime/engine_callbacks.h"
+#include "tests/app/scripted_dialogs.h"
 #include "tests/display/los_window_fixtures.h"
 
 #include <QProgressDialog>
@@ -41,11 +43,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The main window double whose engine queries are the application's, over
-// the in-memory bridge.
+// the in-memory bridge; no run goes on, and a run's start reading is taken
+// for a run, as the application's progress controller tells.
 class GuardedQueriesWindow : public GeometryViewMainWindow {
 public:
     EngineQueries& GetEngineQueries() override { return guarded; }
-    RunGuardedEngineQueries guarded{bridge, [] { return false; }};
+    RunGuardedEngineQueries guarded{bridge, [] { return RunStartReadsElsewhere(); }};
 };
 
 bool ReadsTheFile(const std::string& call)
@@ -166,6 +169,7 @@ public:
     };
 
     QApplication& application = TestApplication();
+    ScriptedDialogs dialogs;
     PageMessages messages;
     RecordingPlotMessages plotMessages;
     GuardedQueriesWindow main;
@@ -281,6 +285,40 @@ TEST_F(DisplayWindowQueries, ASelectionMadeDuringARead)
                                                "GetHydroGridData(1,0,6)"}));
     ASSERT_EQ(window->GetPlotWindows().size(), 1);
     EXPECT_EQ(window->GetPlotWindows().first()->GetTimeIndex(), 0);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+}
+
+// What the window's thread asks of the engine while a window reads, its
+// events going on: another window's draw starts no second read, and the
+// line-of-sight view's geometry is answered; neither is taken for a run.
+TEST_F(DisplayWindowQueries, WhatOtherWindowsAskDuringAReadIsNotTakenForARun)
+{
+    const std::unique_ptr<ViewLOSWindowImpl> sight = LineOfSightWindow();
+    const std::unique_ptr<ExodusPlotWgtImpl> window = ExodusWindow();
+    fileReads.clear();
+    readLength = std::chrono::milliseconds(1000);
+    int geometryStatus = -1;
+    QTimer askWhileReading;
+    QObject::connect(&askWhileReading, &QTimer::timeout, [&] {
+        if (!reading)
+            return;
+        askWhileReading.stop();
+        EngineQueries::Vector3 start{};
+        EngineQueries::Vector3 end{};
+        EngineQueries::Vector3 unused{};
+        geometryStatus = main.GetEngineQueries().GetEngineGridData(1, 1, start, end, unused);
+        ChooseTime(*sight, 2);
+    });
+    askWhileReading.start(5);
+    ChooseTime(*window, 2);
+
+    EXPECT_EQ(geometryStatus, 0);
+    EXPECT_EQ(mostReadsInFlight, 1) << "a second read started during the first";
+    std::vector<std::string> calls;
+    for (const FileRead& fileRead : fileReads)
+        calls.push_back(fileRead.call);
+    EXPECT_EQ(calls, (std::vector<std::string>{"GetHydroGridData(2,0,6)", "GetNetCDFHydroData(2,2)"}));
+    EXPECT_TRUE(dialogs.Texts().empty());
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
 }
 
