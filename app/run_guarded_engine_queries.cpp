@@ -1,8 +1,17 @@
 #include "app/run_guarded_engine_queries.h"
 
+#include "app/message_helpers.h"
 #include "app/run_active_warning.h"
+#include "app/window_hydro_file_read.h"
+#include "display/selection_draws.h"
+#include "engine/hydro/abort_polled_reads.h"
+#include "engine/hydro/hydro_file_queries.h"
 #include "engine/runtime/engine_status_channel.h"
 #include "engine/state/engine_error.h"
+#include "setup/hydro_file_info_record.h"
+
+#include <QApplication>
+#include <QThread>
 
 namespace {
 
@@ -17,6 +26,21 @@ public:
     UnpostedEngineErrors& operator=(const UnpostedEngineErrors&) = delete;
 };
 
+constexpr int kStopped = 1;
+
+bool OnWindowThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return !IsNoGuiMode() && application != nullptr && QThread::currentThread() == application->thread();
+}
+
+// Whether a read asked now would hold the window's thread: in a window, on
+// its thread, outside the polled read of a start.
+bool ReadsOnWindowThread()
+{
+    return OnWindowThread() && polled_reads() == nullptr;
+}
+
 }  // namespace
 
 RunGuardedEngineQueries::RunGuardedEngineQueries(EngineQueries& engine, std::function<bool()> simulationRunning)
@@ -25,8 +49,14 @@ RunGuardedEngineQueries::RunGuardedEngineQueries(EngineQueries& engine, std::fun
 }
 
 template <typename Query>
-int RunGuardedEngineQueries::Ask(Query query)
+int RunGuardedEngineQueries::Ask(Query query, DuringWindowRead during)
 {
+    if (OnWindowThread() && WindowReadsHydroFile()) {
+        if (during == DuringWindowRead::kAnswered)
+            return query(engine_);
+        SelectionDraws::MarkReadStopped();
+        return kStopped;
+    }
     if (simulationRunning_()) {
         ShowRunActiveWarning();
         return 1;
@@ -35,42 +65,67 @@ int RunGuardedEngineQueries::Ask(Query query)
     return query(engine_);
 }
 
+QString RunGuardedEngineQueries::EngineFileName()
+{
+    return QString::fromStdString(hydro_file_info().file_path);
+}
+
+template <typename Query>
+int RunGuardedEngineQueries::AskReading(Query query, const std::function<QString()>& fileName)
+{
+    return Ask([&](EngineQueries& engine) {
+        if (!ReadsOnWindowThread())
+            return query(engine);
+        QWidget* asker = SelectionDraws::AskingWindow();
+        const RunStartRead read = ReadHydroFileForWindow([&] { return query(engine); }, fileName(),
+                                                         asker != nullptr ? asker : QApplication::activeWindow());
+        if (!read.stopped)
+            return read.status;
+        SelectionDraws::MarkReadStopped();
+        return kStopped;
+    });
+}
+
 int RunGuardedEngineQueries::GetHydroFileInfo(HydroFileInfoRecord& record)
 {
-    return Ask([&](EngineQueries& engine) { return engine.GetHydroFileInfo(record); });
+    return AskReading([&](EngineQueries& engine) { return engine.GetHydroFileInfo(record); },
+                      [&] {
+                          const char* name = record.fileName;
+                          return QString::fromLocal8Bit(name, qstrnlen(name, sizeof record.fileName));
+                      });
 }
 
 int RunGuardedEngineQueries::GetNetCDFHydroData(int timeIndex, int variable, std::span<double> values)
 {
-    return Ask([&](EngineQueries& engine) { return engine.GetNetCDFHydroData(timeIndex, variable, values); });
+    return AskReading([&](EngineQueries& engine) { return engine.GetNetCDFHydroData(timeIndex, variable, values); });
 }
 
 int RunGuardedEngineQueries::GetHydroGridData(int timeIndex, std::span<double> positions, int nodePositionReadMode,
                                               int numNodes)
 {
-    return Ask([&](EngineQueries& engine) {
+    return AskReading([&](EngineQueries& engine) {
         return engine.GetHydroGridData(timeIndex, positions, nodePositionReadMode, numNodes);
     });
 }
 
 int RunGuardedEngineQueries::GetLspElecBinBounds(std::span<double> bounds)
 {
-    return Ask([&](EngineQueries& engine) { return engine.GetLspElecBinBounds(bounds); });
+    return AskReading([&](EngineQueries& engine) { return engine.GetLspElecBinBounds(bounds); });
 }
 
 int RunGuardedEngineQueries::GetLspPlotData(int timeIndex, int material, int variable, std::span<double> values)
 {
-    return Ask([&](EngineQueries& engine) { return engine.GetLspPlotData(timeIndex, material, variable, values); });
+    return AskReading([&](EngineQueries& engine) { return engine.GetLspPlotData(timeIndex, material, variable, values); });
 }
 
 int RunGuardedEngineQueries::GetLspHydroData(int timeIndex, int bin, std::span<double> values)
 {
-    return Ask([&](EngineQueries& engine) { return engine.GetLspHydroData(timeIndex, bin, values); });
+    return AskReading([&](EngineQueries& engine) { return engine.GetLspHydroData(timeIndex, bin, values); });
 }
 
 int RunGuardedEngineQueries::GetLspHotDataPerZone(int timeIndex, int zone, std::span<double> values)
 {
-    return Ask([&](EngineQueries& engine) { return engine.GetLspHotDataPerZone(timeIndex, zone, values); });
+    return AskReading([&](EngineQueries& engine) { return engine.GetLspHotDataPerZone(timeIndex, zone, values); });
 }
 
 int RunGuardedEngineQueries::StoreRunInputInEngine(const EngineInputRecord& record)
@@ -86,15 +141,19 @@ int RunGuardedEngineQueries::PrepareEngineLOSGeometry(const EngineInputRecord& r
 int RunGuardedEngineQueries::GetEngineGridData(int los, int backlighterPoint, Vector3& start, Vector3& end,
                                                Vector3& detectorGridPoint)
 {
-    return Ask([&](EngineQueries& engine) {
-        return engine.GetEngineGridData(los, backlighterPoint, start, end, detectorGridPoint);
-    });
+    return Ask(
+        [&](EngineQueries& engine) {
+            return engine.GetEngineGridData(los, backlighterPoint, start, end, detectorGridPoint);
+        },
+        DuringWindowRead::kAnswered);
 }
 
 int RunGuardedEngineQueries::GetCrystalDetectorVectors(Vector3& rowlandCentre, Vector3& crystalPoint, Vector3& curvatureCentre,
                                                        Vector3& backlighterPoint)
 {
-    return Ask([&](EngineQueries& engine) {
-        return engine.GetCrystalDetectorVectors(rowlandCentre, crystalPoint, curvatureCentre, backlighterPoint);
-    });
+    return Ask(
+        [&](EngineQueries& engine) {
+            return engine.GetCrystalDetectorVectors(rowlandCentre, crystalPoint, curvatureCentre, backlighterPoint);
+        },
+        DuringWindowRead::kAnswered);
 }

@@ -10,6 +10,22 @@
 // then every query returns 1 with the run-active warning and does not
 // reach the engine. A query's engine error is its own failure, returned as
 // its status: it is never posted as the failure of a time step.
+//
+// Every query that reads the simulation file (its description, a time
+// step's values or node positions, the particle-in-cell data) asked on the
+// window's thread is read as the window reads the file
+// (window_hydro_file_read.h): off that thread, with the dialog and its
+// Cancel, the window that draws (SelectionDraws) asking. A read stopped
+// (the Cancel, the asking window's close, the program ending, another such
+// read running) returns 1 without a message, and the draw learns it was
+// stopped. A query asked within a read off the window's thread, or without
+// a window, reads at once.
+//
+// While such a read runs, the window's thread (whose events go on) may ask
+// again: a query of the file or of the run input is refused as stopped,
+// without a message, as the engine's readers and input are the read's; the
+// detector's geometry, which the read leaves alone, is answered. Neither is
+// refused as if a run used the engine.
 class RunGuardedEngineQueries final : public EngineQueries {
 public:
     // `simulationRunning` tells whether the simulation thread uses the engine now.
@@ -31,9 +47,18 @@ public:
                                   Vector3& backlighterPoint) override;
 
 private:
+    // What a query asked on the window's thread gets while a read of the
+    // window runs off it.
+    enum class DuringWindowRead { kRefused, kAnswered };
+
     // The engine's answer, or 1 after the warning while a run uses the engine.
     template <typename Query>
-    int Ask(Query query);
+    int Ask(Query query, DuringWindowRead during = DuringWindowRead::kRefused);
+    // Ask, for a query that reads the simulation file, named by `fileName`
+    // (the one the engine reads by default).
+    template <typename Query>
+    int AskReading(Query query, const std::function<QString()>& fileName = EngineFileName);
+    static QString EngineFileName();
 
     EngineQueries& engine_;
     std::function<bool()> simulationRunning_;

@@ -156,6 +156,8 @@ void ExodusPlotWgtImpl::PlotSelection()
             continue;
         if (PlotWindowAtTime(window, t, xMode_) && xModeChanged)
             window->GetGraphWidget()->GetActiveLayer()->SetXAxisTitle(xTitle);
+        if (SelectionDraws::ReadStopped())
+            return;  // the windows not drawn yet keep what they show
     }
     lastXMode_ = xMode_;
     RescaleChildWindows();

@@ -154,6 +154,8 @@ void LSPPlotWgtImpl::PlotSelection()
     for (TVNSPlotWindow* window : plotWindows_) {
         if (t != window->GetTimeIndex() && PlotWindowAtTime(window, t, 0))
             window->UpdateChildTimes(TimeText(t));
+        if (SelectionDraws::ReadStopped())
+            return;  // the windows not drawn yet keep what they show
     }
     RescaleChildWindows();
     ShowPlotWindow(shown);

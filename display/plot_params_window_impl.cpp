@@ -166,8 +166,10 @@ void PlotParamsWindowImpl::UpdateTimeButtons(QTreeWidgetItem* item)
 
 void PlotParamsWindowImpl::PlotSelectionAndUpdateButtons()
 {
-    PlotSelection();
-    UpdateTimeButtons(SelectedTimeItem());
+    draws_.Draw([this] {
+        PlotSelection();
+        UpdateTimeButtons(SelectedTimeItem());
+    });
 }
 
 int PlotParamsWindowImpl::TimeCount() const
@@ -276,6 +278,11 @@ void PlotParamsWindowImpl::Play(bool forward)
         OnNextTimeButton();
     else
         OnPreviousTimeButton();
+    // A read the user stopped ends the play too.
+    if (draws_.LastDrawStopped()) {
+        StopPlaying();
+        return;
+    }
     playTimer_->start(playInterval_);
 }
 
@@ -419,6 +426,8 @@ bool PlotParamsWindowImpl::PlotWindowAtTime(TVNSPlotWindow* window, int t, int x
     if (!plotted) {
         // The window keeps what it showed, and the user learns why it did not change.
         window->setWindowTitle(previous);
+        if (SelectionDraws::ReadStopped())
+            return false;
         workspace_messages::ShowWarning(
             QStringLiteral("Unable to plot \"%1\": the simulation file gave no values of it that fit the mesh.")
                 .arg(caption));

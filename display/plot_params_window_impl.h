@@ -9,13 +9,17 @@
 // read a variable's values and decide what a selection plots.
 //
 // Every value comes from the engine's readers through the main window's
-// engine queries, in the GUI thread (the Display menu refuses during a run).
+// engine queries (the Display menu refuses during a run), which read off
+// the window's thread while its events go on: a selection is drawn as one
+// draw (SelectionDraws), the latest selection made during it after it.
 // A read that fails makes no new plot: a plot window keeps what it shows and
-// its time index. A mesh whose description does not hold together is
-// reported with a qWarning and plots nothing.
+// its time index; one that was stopped (its dialog's Cancel, this window's
+// close) ends the draw without a word. A mesh whose description does not
+// hold together is reported with a qWarning and plots nothing.
 
 #include "display/hydro_mesh.h"
 #include "display/plot_params_window.h"
+#include "display/selection_draws.h"
 #include "plot/double_array.h"
 
 #include <QList>
@@ -89,7 +93,8 @@ protected:
     void EnableBackwardButtons(bool enabled);
     void EnableStopButton(bool enabled);
     void UpdateTimeButtons(QTreeWidgetItem* item);
-    // PlotSelection, then the time buttons of the selected time.
+    // PlotSelection, then the time buttons of the selected time, as one
+    // draw of the selection.
     void PlotSelectionAndUpdateButtons();
 
     // Node positions at t: dimension count x node count, all first
@@ -104,7 +109,8 @@ protected:
     bool PlotLineVariable(TVNSPlotWindow* window, int t, int xMode);
     bool PlotContourVariable(TVNSPlotWindow* window, int t);
     // The new time goes into the window's caption and the window plots it;
-    // when it cannot, its caption and plot stay as they were.
+    // when it cannot, its caption and plot stay as they were, and unless the
+    // read was stopped a warning says why.
     bool PlotWindowAtTime(TVNSPlotWindow* window, int t, int xMode);
 
     // The plot window of the variable, or null.
@@ -153,6 +159,7 @@ private:
     void HideLineoutWindow(TVNSPlotWindow* window) const;
     void DeleteForgottenWindows();
 
+    SelectionDraws draws_{*this};
     bool stopRequested_ = false;
     bool playForward_ = true;
     QTimer* playTimer_ = nullptr;

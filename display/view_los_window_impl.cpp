@@ -342,16 +342,21 @@ void ViewLOSWindowImpl::OnHelpButton()
     mainWindow_.ShowHelpPage(QStringLiteral("VeltarPlot/general/3D_plots.html#3d_navigation"));
 }
 
+void ViewLOSWindowImpl::DrawSelection()
+{
+    draws_.Draw([this] { ShowSelection(); });
+}
+
 void ViewLOSWindowImpl::OnTimeSelection(QTreeWidgetItem* item)
 {
     if (item != nullptr && m_variablesListBox->currentItem() != nullptr)
-        ShowSelection();
+        DrawSelection();
 }
 
 void ViewLOSWindowImpl::OnVariableSelection(QListWidgetItem* item)
 {
     if (item != nullptr && m_timesListView->currentItem() != nullptr)
-        ShowSelection();
+        DrawSelection();
 }
 
 void ViewLOSWindowImpl::OnUpdateButton()
@@ -360,5 +365,5 @@ void ViewLOSWindowImpl::OnUpdateButton()
         return;
     CommitShownPage();
     LoadGeometry();
-    ShowSelection();
+    DrawSelection();
 }

@@ -13,9 +13,12 @@
 // simulation file's description through the main window, and hands the
 // engine the simulation file, the detector and the backlighter so that the
 // engine computes the lines of sight. Every read goes through the main
-// window's engine queries in the GUI thread; the Display menu refuses to
-// show the window during a run. A read the engine refuses keeps the scene
-// the view shows. At most 30000 elements are painted: a larger mesh gives
+// window's engine queries, which read off the window's thread while its
+// events go on; the Display menu refuses to show the window during a run.
+// A selection is shown as one draw (SelectionDraws), the latest selection
+// made during it after it. A read the engine refuses or that was stopped
+// (its dialog's Cancel, this window's close) keeps the scene the view
+// shows. At most 30000 elements are painted: a larger mesh gives
 // "Too many zones to show contour plot." once per show and an unpainted
 // target.
 
@@ -23,6 +26,7 @@
 #include "display/hydro_mesh.h"
 #include "display/los_selection.h"
 #include "display/los_target_mesh.h"
+#include "display/selection_draws.h"
 #include "display/view_los_window.h"
 
 #include <QMap>
@@ -106,6 +110,8 @@ private:
     // elements or a variable the file lacks; false when the engine refuses.
     bool ReadPaintValues(int t, std::optional<std::vector<double>>& values);
     void ClearScene();
+    // ShowSelection as one draw of the selection.
+    void DrawSelection();
 
     MainWindowServices& mainWindow_;
     Image3DWgt* currentView_ = nullptr;
@@ -122,4 +128,5 @@ private:
     int alphaColorMapId_ = 0;
     bool tooManyZonesWarningArmed_ = false;
     LosSelection selection_;
+    SelectionDraws draws_{*this};
 };

@@ -19,7 +19,12 @@ asked for, so that a page that needs the hydro file reads it. It prints, for
 each page, the time until it was shown and the longest the window's thread
 left its event loop meanwhile:
 
-    tests/app/window_image_run_bench.py build-rel --pages 2000000 [--netcdf4]
+    tests/app/window_image_run_bench.py build-rel --pages 2000000 [--netcdf4] [--display-windows]
+
+With --display-windows it then shows each display window of the file (the
+data window, the line-of-sight window) and chooses its second time, on a
+virtual X screen (xvfb-run), as they draw with OpenGL; each step printed as
+a page is.
 """
 import argparse
 import os
@@ -51,8 +56,8 @@ def disk_workspace(directory, radii, angles):
     return path
 
 
-def page_holds(build, zones, netcdf4):
-    """Every page of the set-up window on the 1-D example's slab of `zones` zones."""
+def page_holds(build, zones, netcdf4, display_windows):
+    """Every page of the set-up window on the 1-D example's slab of `zones` zones, then its display windows."""
     with tempfile.TemporaryDirectory() as directory:
         shutil.copytree(os.path.join(SOURCE, "atomic_data"), os.path.join(directory, "atomic_data"))
         write_planar_slab(directory, zones, netcdf4)
@@ -60,9 +65,12 @@ def page_holds(build, zones, netcdf4):
         shutil.copyfile(os.path.join(SOURCE, "exodus_1d.spw"), workspace)
         env = dict(os.environ, VUV_ZOZEVUDATA_DIR=os.path.join(directory, "atomic_data"), HOME=directory,
                    XDG_RUNTIME_DIR=directory, QT_QPA_PLATFORM="offscreen")
-        visits = subprocess.run([os.path.join(build, "tests", "app", "window_page_visits"), workspace], env=env,
-                                capture_output=True, text=True, check=False)
-        lines = [line for line in visits.stdout.splitlines() if line.startswith(("page=", "box:"))]
+        command = [os.path.join(build, "tests", "app", "window_page_visits"), workspace]
+        if display_windows:
+            env.update(QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1", DIDEVOD_VISIT_DISPLAY_WINDOWS="1")
+            command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command
+        visits = subprocess.run(command, env=env, capture_output=True, text=True, check=False)
+        lines = [line for line in visits.stdout.splitlines() if line.startswith(("page=", "display=", "box:"))]
         if visits.returncode != 0 or "pages_done" not in visits.stdout:
             sys.exit(f"the pages were not all shown (status {visits.returncode}):\n"
                      + visits.stdout[-2000:] + visits.stderr[-2000:])
@@ -77,10 +85,11 @@ def main():
     parser.add_argument("--angles", type=int, default=1000)
     parser.add_argument("--pages", type=int, metavar="ZONES")
     parser.add_argument("--netcdf4", action="store_true")
+    parser.add_argument("--display-windows", action="store_true")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     if args.pages is not None:
-        page_holds(build, args.pages, args.netcdf4)
+        page_holds(build, args.pages, args.netcdf4, args.display_windows)
         return
     with tempfile.TemporaryDirectory() as directory:
         workspace = disk_workspace(directory, args.radii, args.angles)

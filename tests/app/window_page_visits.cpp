@@ -8,23 +8,36 @@
 //
 // with the time from the click until the page was shown and the longest the
 // window's thread left its event loop meanwhile; a box that a page shows is
-// closed, and printed as "box: TEXT". After the last page it prints
-// "pages_done" and ends. What tests/app/window_image_run_bench.py measures
-// the window's holds over the pages of a large mesh with.
+// closed, and printed as "box: TEXT". With DIDEVOD_VISIT_DISPLAY_WINDOWS set
+// in its environment it then shows each display window of the file the
+// window has (they draw with OpenGL: on an X screen) and chooses its second
+// time, each printed as
+//
+//   display=NAME step=show|time2 shown_s=S hold_ms=H
+//
+// After the last it prints "pages_done" and ends. What
+// tests/app/window_image_run_bench.py measures the window's holds over the
+// pages and display windows of a large mesh with.
 
 #include "app/main_window.h"
+#include "display/plot_params_window_impl.h"
+#include "display/view_los_window_impl.h"
 #include "tests/app/window_run_start.h"
 #include "tests/support/qt_pooled_threads.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <unistd.h>
 
 namespace {
@@ -46,6 +59,68 @@ TSMainWindow* MainWindow()
         if (auto* main = qobject_cast<TSMainWindow*>(window))
             return main;
     return nullptr;
+}
+
+// The display window of that object name, or null.
+template <typename Window>
+Window* DisplayWindow(const char* name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String(name))
+            return qobject_cast<Window*>(window);
+    return nullptr;
+}
+
+// Makes the item of the second time current in the window's list of times.
+void ChooseSecondTime(QTreeWidget* times)
+{
+    const QList<QTreeWidgetItem*> found = times->findItems(QStringLiteral("2"), Qt::MatchExactly, 0);
+    if (!found.isEmpty())
+        times->setCurrentItem(found.first());
+}
+
+// A step of the visits: what it prints before its figures, and what it does.
+struct Visit {
+    std::string label;
+    std::function<void()> act;
+};
+
+std::vector<Visit> PageVisits()
+{
+    std::vector<Visit> visits;
+    for (const char* button : kPageButtons) {
+        visits.push_back({std::string("page=") + button, [button] {
+                              MainWindow()->ClearHydroFileRead();
+                              QPushButton* target = VisibleWidget<QPushButton>(button);
+                              if (target != nullptr && target->isEnabled())
+                                  target->click();
+                          }});
+    }
+    return visits;
+}
+
+template <typename Window>
+void AddDisplayVisits(std::vector<Visit>& visits, const char* name)
+{
+    const std::string label = std::string("display=") + name;
+    visits.push_back({label + " step=show", [name] {
+                          if (auto* window = DisplayWindow<Window>(name))
+                              window->ShowWindow();
+                      }});
+    visits.push_back({label + " step=time2", [name] {
+                          if (auto* window = DisplayWindow<Window>(name))
+                              ChooseSecondTime(window->m_timesListView);
+                      }});
+}
+
+std::vector<Visit> ScriptedSteps()
+{
+    std::vector<Visit> visits = PageVisits();
+    if (qEnvironmentVariableIsSet("DIDEVOD_VISIT_DISPLAY_WINDOWS")) {
+        AddDisplayVisits<PlotParamsWindowImpl>(visits, "exo window");
+        AddDisplayVisits<ViewLOSWindowImpl>(visits, "view LOS");
+    }
+    return visits;
 }
 
 class ScriptedVisits : public QObject {
@@ -71,12 +146,12 @@ private:
             return;
         if (visiting_)
             ReportVisit();
-        if (next_ == std::size(kPageButtons)) {
+        if (next_ == steps_.size()) {
             std::puts("pages_done");
             std::fflush(stdout);
             ::_exit(0);
         }
-        Visit(kPageButtons[next_++]);
+        Start(next_++);
     }
 
     // A box a page shows, closed as read.
@@ -91,22 +166,18 @@ private:
         return true;
     }
 
-    // A click from the event loop, not from a turn of the timer, which turns
-    // on while the page reads its file.
-    void Visit(const char* button)
+    // The step from the event loop, not from a turn of the timer, which turns
+    // on while the step reads the file.
+    void Start(std::size_t step)
     {
-        MainWindow()->ClearHydroFileRead();
         visiting_ = true;
         visitEnded_ = false;
-        button_ = button;
         longestHoldMs_ = 0;
         sinceClick_.start();
-        QPointer<QPushButton> target = VisibleWidget<QPushButton>(button);
         QMetaObject::invokeMethod(
             this,
-            [this, target] {
-                if (target != nullptr && target->isEnabled())
-                    target->click();
+            [this, step] {
+                steps_[step].act();
                 visitEnded_ = true;
             },
             Qt::QueuedConnection);
@@ -115,8 +186,8 @@ private:
     void ReportVisit()
     {
         visiting_ = false;
-        std::printf("page=%s shown_s=%.2f hold_ms=%lld\n", button_, static_cast<double>(sinceClick_.elapsed()) / 1000.0,
-                    static_cast<long long>(longestHoldMs_));
+        std::printf("%s shown_s=%.2f hold_ms=%lld\n", steps_[next_ - 1].label.c_str(),
+                    static_cast<double>(sinceClick_.elapsed()) / 1000.0, static_cast<long long>(longestHoldMs_));
         std::fflush(stdout);
     }
 
@@ -131,7 +202,7 @@ private:
     bool ready_ = false;
     bool visiting_ = false;
     bool visitEnded_ = false;
-    const char* button_ = "";
+    const std::vector<Visit> steps_ = ScriptedSteps();
     std::size_t next_ = 0;
 };
 

@@ -50,6 +50,9 @@ public:
     int readStatus = 0;
     int gridStatus = 0;
     std::vector<std::string> calls;
+    // Done within each call before it answers, as a read of a large mesh
+    // takes its time; given the call as logged.
+    std::function<void(const std::string& call)> whileAnswering;
 
     // Calls of a function by its name ("GetLspHydroData"), or calls with
     // exactly these arguments ("GetLspHydroData(3,2)").
@@ -127,6 +130,8 @@ private:
     }
     int Log(std::string call, int status)
     {
+        if (whileAnswering)
+            whileAnswering(call);
         calls.push_back(std::move(call));
         return status;
     }

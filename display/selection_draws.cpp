@@ -1,0 +1,51 @@
+#include "display/selection_draws.h"
+
+#include <QWidget>
+
+namespace {
+
+// A draw as it runs; draws of other windows may run within it.
+struct RunningDraw {
+    QWidget* window;
+    bool readStopped;
+    RunningDraw* outer;
+};
+
+RunningDraw* innermostDraw = nullptr;  // the window's thread's only
+
+}  // namespace
+
+void SelectionDraws::Draw(const std::function<void()>& draw)
+{
+    if (drawing_) {
+        redraw_ = true;
+        return;
+    }
+    drawing_ = true;
+    do {
+        redraw_ = false;
+        RunningDraw running{&window_, false, innermostDraw};
+        innermostDraw = &running;
+        draw();
+        innermostDraw = running.outer;
+        lastStopped_ = running.readStopped;
+    } while (redraw_ && !lastStopped_ && window_.isVisible());
+    redraw_ = false;
+    drawing_ = false;
+}
+
+QWidget* SelectionDraws::AskingWindow()
+{
+    return innermostDraw != nullptr ? innermostDraw->window : nullptr;
+}
+
+void SelectionDraws::MarkReadStopped()
+{
+    if (innermostDraw != nullptr)
+        innermostDraw->readStopped = true;
+}
+
+bool SelectionDraws::ReadStopped()
+{
+    return innermostDraw != nullptr && innermostDraw->readStopped;
+}

@@ -1,0 +1,404 @@
+// The display windows' reads of the simulation file for what they draw (a
+// time, a variable, a hot-electron bin, a zone's energy distribution): each
+// runs off the window's thread through the main window's engine queries, so
+// that a large mesh holds neither the window nor a stop. One draw of a
+// window reads at a time, the latest selection drawn after it; its dialog's
+// Cancel and the window's close leave the window as it was. The windows
+// draw with OpenGL: the executable runs on a virtual X screen.
+
+#include "app/console_session.h"
+#include "app/run_guarded_engine_queries.h"
+#include "app/run_start_read.h"
+#include "app/termination_request.h"
+#include "display/exodus_plot_wgt_impl.h"
+#include "display/lsp_plot_wgt_impl.h"
+#include "display/tvns_plot_window.h"
+#include "engine/hydro/abort_polled_reads.h"
+#include "engine/runtime/engine_callbacks.h"
+#include "tests/app/scripted_dialogs.h"
+#include "tests/display/los_window_fixtures.h"
+
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace didevod::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The main window double whose engine queries are the application's, over
+// the in-memory bridge; no run goes on, and a run's start reading is taken
+// for a run, as the application's progress controller tells.
+class GuardedQueriesWindow : public GeometryViewMainWindow {
+public:
+    EngineQueries& GetEngineQueries() override { return guarded; }
+    RunGuardedEngineQueries guarded{bridge, [] { return RunStartReadsElsewhere(); }};
+};
+
+bool ReadsTheFile(const std::string& call)
+{
+    return call.rfind("GetHydroFileInfo", 0) != 0 && call.rfind("Get", 0) == 0 &&
+           call.rfind("GetEngineGridData", 0) != 0 && call.rfind("GetCrystalDetectorVectors", 0) != 0;
+}
+
+bool OnWindowThread()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// The longest the window's thread went without handling its events while
+// `action` ran.
+Clock::duration LongestHold(const std::function<void()>& action)
+{
+    Clock::time_point last = Clock::now();
+    Clock::duration longest{};
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, Clock::now() - last);
+        last = Clock::now();
+    });
+    tick.start(5);
+    action();
+    return std::max(longest, Clock::now() - last);
+}
+
+// The dialog of the window's read once shown; null before.
+QProgressDialog* ShownReadDialog()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QProgressDialog*>(window);
+        if (dialog != nullptr && dialog->isVisible() && dialog->windowTitle() == QStringLiteral("Reading the hydro file"))
+            return dialog;
+    }
+    return nullptr;
+}
+
+class DisplayWindowQueries : public testing::Test {
+public:
+    DisplayWindowQueries()
+    {
+        main.hydroFileRead = true;
+        main.bridge.whileAnswering = [this](const std::string& call) {
+            if (!ReadsTheFile(call))
+                return;
+            fileReads.push_back({call, OnWindowThread()});
+            const int reading = ++readsInFlight;
+            mostReadsInFlight = std::max(mostReadsInFlight.load(), reading);
+            if (readLength > Clock::duration::zero())
+                ReadALargeMesh();
+            --readsInFlight;
+        };
+    }
+
+    ~DisplayWindowQueries() override { SetAbortRequest(0); }
+
+    // A read of a mesh too large to read at once: it goes on a piece at a
+    // time until the reading is stopped or `readLength` has passed.
+    void ReadALargeMesh()
+    {
+        readBegan = Clock::now();
+        reading = true;
+        while (!reading_stop_requested() && Clock::now() - readBegan < readLength) {
+            reading_work_done(abort_poll_work);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        reading = false;
+    }
+
+    // The EXODUS-II data window on two quads, shown: temperature at time 1.
+    std::unique_ptr<ExodusPlotWgtImpl> ExodusWindow()
+    {
+        SetExodusWorkspace(main.Params());
+        DescribeExodusVariables(main.hydroFileData);
+        DescribeMesh(main.hydroFileData, PlaneMesh());
+        main.bridge.positions = [](int) { return PlanePositions(); };
+        auto window = std::make_unique<ExodusPlotWgtImpl>(nullptr, main);
+        window->ShowWindow();
+        return window;
+    }
+
+    // The particle-in-cell data window on two quads of carbon and aluminium
+    // with three energy bins, shown.
+    std::unique_ptr<LSPPlotWgtImpl> ParticleWindow()
+    {
+        WorkspaceRunParams& params = main.Params();
+        params.simType.fileFormatId = SimTypeRunParams::kLsp;
+        params.simType.hydroFileName = QStringLiteral("pic/run2.p4");
+        DescribeMesh(main.hydroFileData, PlaneMesh());
+        main.hydroFileData.materialNames = {"C", "Al"};
+        main.hydroFileData.numEnergyBins = 3;
+        main.bridge.positions = [](int) { return PlanePositions(); };
+        main.bridge.binBounds = {100, 200, 400, 800};
+        auto window = std::make_unique<LSPPlotWgtImpl>(nullptr, main);
+        window->ShowWindow();
+        return window;
+    }
+
+    // The line-of-sight window on the 4-zone line, shown at time 1.
+    std::unique_ptr<ViewLOSWindowImpl> LineOfSightWindow()
+    {
+        SetExodusWorkspace(main.Params());
+        DescribeExodusVariables(main.hydroFileData);
+        main.Params().geometry.geometryType = 1;
+        DescribeMesh(main.hydroFileData, LineMesh());
+        main.bridge.positions = [](int) { return LinePositions(); };
+        auto window = std::make_unique<ViewLOSWindowImpl>(nullptr, main);
+        window->ShowWindow();
+        return window;
+    }
+
+    struct FileRead {
+        std::string call;
+        bool onWindowThread;
+    };
+
+    QApplication& application = TestApplication();
+    ScriptedDialogs dialogs;
+    PageMessages messages;
+    RecordingPlotMessages plotMessages;
+    GuardedQueriesWindow main;
+    // Zero: each read answers at once.
+    Clock::duration readLength{};
+    // Written by the reads, read by the window's thread once they are over.
+    std::vector<FileRead> fileReads;
+    Clock::time_point readBegan;
+    std::atomic<bool> reading{false};
+    std::atomic<int> readsInFlight{0};
+    std::atomic<int> mostReadsInFlight{0};
+};
+
+template <typename Window>
+void ChooseTime(Window& window, int index)
+{
+    window.m_timesListView->setCurrentItem(TimeItem(window.m_timesListView, index));
+}
+
+TEST_F(DisplayWindowQueries, EveryReadThatAWindowsSelectionAsksForRunsOffTheWindowsThread)
+{
+    using Window = std::unique_ptr<QWidget>;
+    const auto opened = [](auto open) { return [open](DisplayWindowQueries& test) -> Window { return (test.*open)(); }; };
+    const struct {
+        const char* asker;
+        std::function<Window(DisplayWindowQueries&)> open;  // its reads answer at once
+        std::function<void(DisplayWindowQueries&, Window&)> ask;
+        std::vector<std::string> reads;
+    } cases[] = {
+        {"the data window's time", opened(&DisplayWindowQueries::ExodusWindow),
+         [](DisplayWindowQueries&, Window& window) { ChooseTime(static_cast<ExodusPlotWgtImpl&>(*window), 2); },
+         {"GetHydroGridData", "GetNetCDFHydroData"}},
+        {"the data window's variable", opened(&DisplayWindowQueries::ExodusWindow),
+         [](DisplayWindowQueries&, Window& window) {
+             static_cast<ExodusPlotWgtImpl&>(*window).m_variablesListBox->setCurrentRow(1);
+         },
+         {"GetNetCDFHydroData"}},
+        {"the particle-in-cell window's show", [](DisplayWindowQueries&) { return Window(); },
+         [](DisplayWindowQueries& test, Window& window) { window = test.ParticleWindow(); },
+         {"GetLspElecBinBounds", "GetHydroGridData", "GetLspPlotData"}},
+        {"the particle-in-cell window's time", opened(&DisplayWindowQueries::ParticleWindow),
+         [](DisplayWindowQueries&, Window& window) { ChooseTime(static_cast<LSPPlotWgtImpl&>(*window), 3); },
+         {"GetHydroGridData", "GetLspPlotData"}},
+        {"the particle-in-cell window's hot-electron bin",
+         [](DisplayWindowQueries& test) -> Window {
+             std::unique_ptr<LSPPlotWgtImpl> window = test.ParticleWindow();
+             window->m_variablesListBox->setCurrentRow(window->m_variablesListBox->count() - 1);
+             return window;
+         },
+         [](DisplayWindowQueries&, Window& window) {
+             static_cast<LSPPlotWgtImpl&>(*window).m_energyBinListBox->setCurrentRow(1);
+         },
+         {"GetLspHydroData"}},
+        {"the particle-in-cell window's energy distribution", opened(&DisplayWindowQueries::ParticleWindow),
+         [](DisplayWindowQueries&, Window& widget) {
+             auto& window = static_cast<LSPPlotWgtImpl&>(*widget);
+             QString title;
+             window.MakeEnergyDistributionPlot(1, window.GetPlotWindows().first()->GetGraphWidget(), title);
+         },
+         {"GetLspHotDataPerZone"}},
+        {"the line-of-sight window's time", opened(&DisplayWindowQueries::LineOfSightWindow),
+         [](DisplayWindowQueries&, Window& window) { ChooseTime(static_cast<ViewLOSWindowImpl&>(*window), 2); },
+         {"GetHydroGridData", "GetNetCDFHydroData"}},
+        {"the line-of-sight window's variable", opened(&DisplayWindowQueries::LineOfSightWindow),
+         [](DisplayWindowQueries&, Window& window) {
+             static_cast<ViewLOSWindowImpl&>(*window).m_variablesListBox->setCurrentRow(1);
+         },
+         {"GetHydroGridData", "GetNetCDFHydroData"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asker);
+        readLength = Clock::duration::zero();
+        Window window = c.open(*this);
+        fileReads.clear();
+        readLength = std::chrono::milliseconds(1000);
+        const Clock::duration hold = LongestHold([&] { c.ask(*this, window); });
+
+        std::vector<std::string> read;
+        for (const FileRead& fileRead : fileReads) {
+            EXPECT_FALSE(fileRead.onWindowThread) << fileRead.call << " read on the window's thread";
+            read.push_back(fileRead.call.substr(0, fileRead.call.find('(')));
+        }
+        EXPECT_EQ(read, c.reads);
+        // Far less than a read lasts; generous for a loaded machine.
+        EXPECT_LT(hold, std::chrono::milliseconds(500));
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+    }
+}
+
+TEST_F(DisplayWindowQueries, ASelectionMadeDuringARead)
+{
+    const std::unique_ptr<ExodusPlotWgtImpl> window = ExodusWindow();
+    fileReads.clear();
+    readLength = std::chrono::milliseconds(1000);
+    // Two more choices while time 2 is read: the last one is drawn after it.
+    QTimer chooseWhileReading;
+    QObject::connect(&chooseWhileReading, &QTimer::timeout, [&] {
+        if (!reading)
+            return;
+        chooseWhileReading.stop();
+        ChooseTime(*window, 3);
+        ChooseTime(*window, 1);
+    });
+    chooseWhileReading.start(5);
+    ChooseTime(*window, 2);
+
+    EXPECT_EQ(mostReadsInFlight, 1) << "a second read started during the first";
+    std::vector<std::string> calls;
+    for (const FileRead& fileRead : fileReads)
+        calls.push_back(fileRead.call);
+    // Time 1's values are the ones its plot keeps.
+    EXPECT_EQ(calls, (std::vector<std::string>{"GetHydroGridData(2,0,6)", "GetNetCDFHydroData(2,2)",
+                                               "GetHydroGridData(1,0,6)"}));
+    ASSERT_EQ(window->GetPlotWindows().size(), 1);
+    EXPECT_EQ(window->GetPlotWindows().first()->GetTimeIndex(), 0);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+}
+
+// What the window's thread asks of the engine while a window reads, its
+// events going on: another window's draw starts no second read, and the
+// line-of-sight view's geometry is answered; neither is taken for a run.
+TEST_F(DisplayWindowQueries, WhatOtherWindowsAskDuringAReadIsNotTakenForARun)
+{
+    const std::unique_ptr<ViewLOSWindowImpl> sight = LineOfSightWindow();
+    const std::unique_ptr<ExodusPlotWgtImpl> window = ExodusWindow();
+    fileReads.clear();
+    readLength = std::chrono::milliseconds(1000);
+    int geometryStatus = -1;
+    QTimer askWhileReading;
+    QObject::connect(&askWhileReading, &QTimer::timeout, [&] {
+        if (!reading)
+            return;
+        askWhileReading.stop();
+        EngineQueries::Vector3 start{};
+        EngineQueries::Vector3 end{};
+        EngineQueries::Vector3 unused{};
+        geometryStatus = main.GetEngineQueries().GetEngineGridData(1, 1, start, end, unused);
+        ChooseTime(*sight, 2);
+    });
+    askWhileReading.start(5);
+    ChooseTime(*window, 2);
+
+    EXPECT_EQ(geometryStatus, 0);
+    EXPECT_EQ(mostReadsInFlight, 1) << "a second read started during the first";
+    std::vector<std::string> calls;
+    for (const FileRead& fileRead : fileReads)
+        calls.push_back(fileRead.call);
+    EXPECT_EQ(calls, (std::vector<std::string>{"GetHydroGridData(2,0,6)", "GetNetCDFHydroData(2,2)"}));
+    EXPECT_TRUE(dialogs.Texts().empty());
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+}
+
+// What stops a window's read before it ends: the read ends at once, and the
+// window shows what it showed, without a word.
+TEST_F(DisplayWindowQueries, AStoppedReadLeavesTheWindowAsItWas)
+{
+    const struct {
+        const char* way;
+        // Whether it could stop the read yet.
+        std::function<bool(ExodusPlotWgtImpl&)> stop;
+        bool shownAfter;
+    } cases[] = {
+        {"the dialog's Cancel",
+         [](ExodusPlotWgtImpl&) {
+             QProgressDialog* dialog = ShownReadDialog();
+             if (dialog != nullptr)
+                 dialog->findChild<QPushButton*>()->click();
+             return dialog != nullptr;
+         },
+         true},
+        {"the window's close", [](ExodusPlotWgtImpl& window) { return window.close(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        readLength = Clock::duration::zero();
+        const std::unique_ptr<ExodusPlotWgtImpl> window = ExodusWindow();
+        TVNSPlotWindow* plot = window->GetPlotWindows().first();
+        const QString caption = plot->windowTitle();
+        readLength = std::chrono::seconds(20);
+        bool stopped = false;
+        QTimer stopWhileReading;
+        QObject::connect(&stopWhileReading, &QTimer::timeout, [&] {
+            if (!reading || !c.stop(*window))
+                return;
+            stopWhileReading.stop();
+            stopped = true;
+        });
+        stopWhileReading.start(10);
+        const Clock::time_point chosen = Clock::now();
+        ChooseTime(*window, 2);
+
+        EXPECT_TRUE(stopped) << "nothing offered to stop the read";
+        EXPECT_LT(Clock::now() - chosen, std::chrono::seconds(5)) << "the read was not stopped";
+        EXPECT_EQ(plot->GetTimeIndex(), 0);
+        EXPECT_EQ(plot->windowTitle(), caption);
+        EXPECT_EQ(window->isVisible(), c.shownAfter);
+        EXPECT_EQ(plot->isVisible(), c.shownAfter);
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+        std::int32_t request = 0;
+        GetAbortFlag(request);
+        EXPECT_EQ(request, 0) << "the stop outlived the read: the next run would see it";
+    }
+}
+
+// A termination request while a window reads for its selection: the read
+// stops and the event loop that answers the request runs at once.
+TEST_F(DisplayWindowQueries, ATerminationRequestDuringAReadEndsTheProgramAtOnce)
+{
+    const std::unique_ptr<ExodusPlotWgtImpl> window = ExodusWindow();
+    readLength = std::chrono::seconds(20);
+    AnswerTerminationRequests(window.get(), [] { QCoreApplication::exit(0); });
+    QTimer terminateWhileReading;
+    QObject::connect(&terminateWhileReading, &QTimer::timeout, [&] {
+        if (!reading)
+            return;
+        terminateWhileReading.stop();
+        ::kill(getpid(), SIGTERM);
+    });
+    terminateWhileReading.start(10);
+    QTimer::singleShot(0, [&] { ChooseTime(*window, 2); });
+    const int status = QCoreApplication::exec();
+    const Clock::time_point ended = Clock::now();
+
+    EXPECT_EQ(status, 0);
+    // Far less than the read would have lasted; generous for a loaded machine.
+    EXPECT_LT(ended - readBegan, std::chrono::seconds(5));
+    EXPECT_EQ(window->GetPlotWindows().first()->GetTimeIndex(), 0);
+    ForgetTerminationRequest();  // the next test's reads must not see it
+}
+
+}  // namespace
+}  // namespace didevod::test
