@@ -29,13 +29,20 @@ void SetColour(const QColor& colour)
     glColor4d(colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF());
 }
 
-void DrawCellOutline(const std::vector<float>& vertices, const std::vector<unsigned>& corners)
+// The corners of a cell as the layer places them, x, y, z each: from the
+// region's own nodes, in the single precision drawing places them in, so
+// that marking one cell looks at that cell alone.
+std::vector<float> PlacedCorners(const RegionData& region, int strip, int cell, const VGraphLayer& layer)
 {
-    glBegin(GL_LINE_LOOP);
-    for (unsigned node : corners) {
-        glVertex3fv(vertices.data() + 3 * static_cast<std::size_t>(node));
+    const std::vector<double>& nodes = region.GetNodeTables()[static_cast<std::size_t>(strip)];
+    std::vector<float> corners;
+    for (unsigned node : CellCorners(region, strip, cell)) {
+        const std::size_t at = 3 * static_cast<std::size_t>(node);
+        corners.insert(corners.end(), {float(VGraphLayer::AxisDataToNormalized(layer.GetAxis(0), nodes[at])),
+                                       float(VGraphLayer::AxisDataToNormalized(layer.GetAxis(1), nodes[at + 1])),
+                                       0.0f});
     }
-    glEnd();
+    return corners;
 }
 
 }  // namespace
@@ -118,11 +125,15 @@ void VContourPlot::Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelected
         int markedStrip = -1, markedCell = -1;
         const bool mark = marked != nullptr && marked->GetA() == i &&
                           SelectedCellOf(*regions[i], markedStrip, markedCell);
-        // Flat cells are one texture where they can be; printing
-        // (feedback) takes every cell as a polygon of its own, and the
-        // mesh's lines and the marked cell's outline take the cells' corners.
-        if (mode == kDrawRender && !mark && shadeModel_ != kSmooth && !meshShown_ &&
-            DrawFlatCellsAsTexture(*regions[i], *PlacingLayer(widget))) {
+        // Flat cells are one texture where they can be, the marked cell
+        // outlined over it; printing (feedback) takes every cell as a
+        // polygon of its own, and the mesh's lines take the cells' corners.
+        const VGraphLayer& layer = *PlacingLayer(widget);
+        if (mode == kDrawRender && shadeModel_ != kSmooth && !meshShown_ &&
+            DrawFlatCellsAsTexture(*regions[i], layer)) {
+            if (mark) {
+                DrawSelectedCell(PlacedCorners(*regions[i], markedStrip, markedCell, layer));
+            }
             continue;
         }
         for (int strip = 0; strip < regions[i]->GetStripCount(); ++strip) {
@@ -163,7 +174,7 @@ void VContourPlot::DrawRegion(VGLGraphWidget* widget, const RegionData& region, 
         DrawStripEdges(arrays, VGLGraphWidget::GetDefaultColorList().value(kOutlineColourEntry));
     }
     if (markCell) {
-        DrawSelectedCell(region, strip, markedCell, arrays.vertices);
+        DrawSelectedCell(PlacedCorners(region, strip, markedCell, *PlacingLayer(widget)));
     }
 }
 
@@ -200,13 +211,17 @@ void VContourPlot::DrawStripEdges(const ContourStripGeometry& strip, const QColo
     drawer.DrawElements(GL_LINES, ContourArray::Edges);
 }
 
-void VContourPlot::DrawSelectedCell(const RegionData& region, int strip, int cell, const std::vector<float>& vertices)
+void VContourPlot::DrawSelectedCell(const std::vector<float>& corners)
 {
     GLfloat previousWidth = 1.0f;
     glGetFloatv(GL_LINE_WIDTH, &previousWidth);
     SetColour(QColor(Qt::cyan));
     glLineWidth(kMarkedCellWidth);
-    DrawCellOutline(vertices, CellCorners(region, strip, cell));
+    glBegin(GL_LINE_LOOP);
+    for (std::size_t at = 0; at + 2 < corners.size(); at += 3) {
+        glVertex3fv(corners.data() + at);
+    }
+    glEnd();
     glLineWidth(previousWidth);
 }
 

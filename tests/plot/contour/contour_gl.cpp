@@ -4,6 +4,7 @@
 #include "plot/axis.h"
 #include "plot/color_bar.h"
 #include "plot/contour_data_set.h"
+#include "plot/contour_draw_cache.h"
 #include "plot/contour_plot.h"
 #include "plot/detector_image_layout.h"
 #include "plot/graph_layer.h"
@@ -19,6 +20,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace {
@@ -431,6 +433,58 @@ TEST_F(ContourDrawing, FlatDiskPiecesLieWhereTheSamePiecesDrawnAsPolygonsLie)
         // Pieces of many colours, which only their edges' pixels may tell apart.
         EXPECT_GT(colours.size(), 50u);
         EXPECT_LT(differing, box.width() * box.height() / 50);
+    }
+}
+
+// The triangles the plot holds for drawing its cells.
+std::size_t TrianglesHeld(const VContourPlot& plot)
+{
+    std::size_t triangles = 0;
+    for (const auto& [id, region] : plot.DrawCache().regions)
+        for (const ContourStripGeometry& strip : region.strips)
+            triangles += strip.triangleCells.size();
+    return triangles;
+}
+
+// A Data click on flat cells drawn as a texture marks the cell under the
+// pointer with its outline over the texture, and nothing else changes: no
+// cell is cut into triangles for the mark, and the picture away from the
+// marked cell is the picture unmarked.
+TEST_F(ContourDrawing, TheMarkedCellIsOutlinedOverTheTextureWithoutCuttingAnyCellIntoTriangles)
+{
+    const struct Case {
+        const char* what;
+        std::function<void()> show;
+        double x, y;  // the point clicked
+    } cases[] = {
+        {"grid",
+         [this] {
+             auto* set = new ContourDataSet(graph.get(), QString(), QString());
+             set->AddRegion(GridCells().AsGrid());
+             ShowPlotOf(set, false, VContourPlot::kFlat, false);
+         },
+         4.5, 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        graph = std::make_unique<VGLGraphWidget>(nullptr, "X", "Y", "Z", 4, c.what);
+        c.show();
+        const QImage unmarked = Grab();
+        graph->SetCursorMode(3);
+        QSignalSpy readOut(graph.get(), &VGLGraphWidget::DataValueSelected);
+        const QPoint at = PixelOf(c.x, c.y);
+        PressAt(graph.get(), at);
+        ReleaseAt(graph.get(), at);
+        const QImage marked = Grab();
+        EXPECT_EQ(readOut.size(), 1);
+        EXPECT_EQ(graph->GetSelectedItem().GetKind(), 4);
+        EXPECT_TRUE(AnyNear(marked, at.x(), at.y(), 15, IsCyan));
+        EXPECT_EQ(TrianglesHeld(*plot), 0u);
+        int changedAway = 0;
+        for (int py = 42; py < 319; ++py)
+            for (int px = 62; px < 339; ++px)
+                changedAway += std::hypot(px - at.x(), py - at.y()) > 40 && marked.pixel(px, py) != unmarked.pixel(px, py);
+        EXPECT_EQ(changedAway, 0);
     }
 }
 
