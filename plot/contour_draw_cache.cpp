@@ -199,3 +199,18 @@ void ContourDrawCache::ColoursChanged()
         geometry.ColoursChanged();
     }
 }
+
+const ContourCellIndex& ContourDrawCache::CellIndex(const RegionData& region)
+{
+    const auto found = cellIndexes.find(region.GetRegionId());
+    if (found != cellIndexes.end()) {
+        return found->second;
+    }
+    return cellIndexes.try_emplace(region.GetRegionId(), region).first->second;
+}
+
+void ContourDrawCache::Forget(int regionId)
+{
+    regions.erase(regionId);
+    cellIndexes.erase(regionId);
+}

@@ -233,7 +233,8 @@ void VContourPlot::DrawSelect(VGLGraphWidget* widget, bool all, int region)
     EnableSquareClipPlanes();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     // Only the cells within the pick's few pixels can be hit; a grid's are
-    // found from its edges, without the triangles of every cell.
+    // found from its edges, other regions' through where their cells lie,
+    // without the triangles of every cell.
     const std::optional<PickWindow> window = CurrentPickWindow();
     const QList<RegionData*> regions = DrawnRegions();
     for (int i = 0; i < regions.size(); ++i) {
@@ -242,16 +243,16 @@ void VContourPlot::DrawSelect(VGLGraphWidget* widget, bool all, int region)
             continue;
         }
         glPushName(GLuint(i));
+        const VGraphLayer& layer = *PlacingLayer(widget);
         if (window && data.GetModelKind() == RegionData::Grid) {
-            DrawNamedGridCells(data, *PlacingLayer(widget), *window);
+            DrawNamedGridCells(data, layer, *window);
+        } else if (window) {
+            DrawNamedCellsNear(data, layer, *window, drawCache_->CellIndex(data));
         } else {
-            const ContourRegionGeometry& geometry = drawCache_->Geometry(data, *PlacingLayer(widget));
-            DrawNamedRegionCells(
-                data,
-                [&geometry](int strip) -> const ContourStripGeometry& {
-                    return geometry.strips[static_cast<std::size_t>(strip)];
-                },
-                window ? &*window : nullptr);
+            const ContourRegionGeometry& geometry = drawCache_->Geometry(data, layer);
+            DrawNamedRegionCells(data, [&geometry](int strip) -> const ContourStripGeometry& {
+                return geometry.strips[static_cast<std::size_t>(strip)];
+            });
         }
         glPopName();
     }

@@ -53,12 +53,15 @@ protected:
         ShowPlotOf(set, false, shading, mesh);
     }
 
-    // A plot of the set, in or out of split mode, on the shown graph.
-    void ShowPlotOf(ContourDataSet* set, bool split, unsigned shading, bool mesh)
+    // A plot of the set, in or out of split mode, on the shown graph; its
+    // one region laid out as a disk's pieces when a raster is given.
+    void ShowPlotOf(ContourDataSet* set, bool split, unsigned shading, bool mesh,
+                    std::shared_ptr<const DiskCellRaster> raster = nullptr)
     {
         plot = new VContourPlot(set, "Default", graph.get(), split);
         plot->SetShadeModel(shading);
         plot->SetMeshShown(mesh);
+        plot->SetDiskRaster(std::move(raster));
         graph->resize(kGraphPixels, kGraphPixels);
         graph->GetActiveLayer()->AddContourPlot(plot, false, false, false);
         graph->GetActiveLayer()->RescaleVisible();
@@ -446,10 +449,10 @@ std::size_t TrianglesHeld(const VContourPlot& plot)
     return triangles;
 }
 
-// A Data click on flat cells drawn as a texture marks the cell under the
-// pointer with its outline over the texture, and nothing else changes: no
-// cell is cut into triangles for the mark, and the picture away from the
-// marked cell is the picture unmarked.
+// A Data click on flat cells drawn as a texture, a grid's or a disk's,
+// marks the cell under the pointer with its outline over the texture, and
+// nothing else changes: no cell is cut into triangles for the pick or the
+// mark, and the picture away from the marked cell is the picture unmarked.
 TEST_F(ContourDrawing, TheMarkedCellIsOutlinedOverTheTextureWithoutCuttingAnyCellIntoTriangles)
 {
     const struct Case {
@@ -464,6 +467,20 @@ TEST_F(ContourDrawing, TheMarkedCellIsOutlinedOverTheTextureWithoutCuttingAnyCel
              ShowPlotOf(set, false, VContourPlot::kFlat, false);
          },
          4.5, 2.5},
+        {"disk",
+         [this] {
+             const ImageView whole{0.6 / 280, 0.6 / 280, {-0.3, 0.3, -0.3, 0.3}};
+             const DiskPieces disk(whole);
+             auto* set = new ContourDataSet(graph.get(), QString(), QString());
+             set->AddRegion(disk.AsMesh());
+             ShowPlotOf(set, false, VContourPlot::kFlat, false, disk.cells.Raster());
+             for (int axis = 0; axis < 2; ++axis) {
+                 Layer()->GetAxis(axis)->GetAxisData().SetMin(-0.3);
+                 Layer()->GetAxis(axis)->GetAxisData().SetMax(0.3);
+             }
+             graph->update();
+         },
+         0.1, 0.05},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
