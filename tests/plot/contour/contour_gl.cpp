@@ -4,13 +4,13 @@
 #include "plot/axis.h"
 #include "plot/color_bar.h"
 #include "plot/contour_data_set.h"
-#include "plot/contour_draw_cache.h"
 #include "plot/contour_plot.h"
 #include "plot/detector_image_layout.h"
 #include "plot/graph_layer.h"
 #include "plot/region_data.h"
 #include "plot/selected_item.h"
 #include "tests/plot/contour/contour_fixtures.h"
+#include "tests/plot/contour/triangles_held.h"
 #include "tests/plot/odd_cells.h"
 #include "tests/plot/render/line_graph_fixture.h"
 
@@ -437,16 +437,6 @@ TEST_F(ContourDrawing, FlatDiskPiecesLieWhereTheSamePiecesDrawnAsPolygonsLie)
         EXPECT_GT(colours.size(), 50u);
         EXPECT_LT(differing, box.width() * box.height() / 50);
     }
-}
-
-// The triangles the plot holds for drawing its cells.
-std::size_t TrianglesHeld(const VContourPlot& plot)
-{
-    std::size_t triangles = 0;
-    for (const auto& [id, region] : plot.DrawCache().regions)
-        for (const ContourStripGeometry& strip : region.strips)
-            triangles += strip.triangleCells.size();
-    return triangles;
 }
 
 // A Data click on flat cells drawn as a texture, a grid's or a disk's,
