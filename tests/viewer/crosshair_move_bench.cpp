@@ -2,10 +2,13 @@
 // (and 10^7), as the viewer makes the view (drawn at the graph's
 // resolution, a graph of 1000 x 650 pixels, seen whole or zoomed to the
 // middle tenth of each axis) and as a user moves it (the window's "Move
-// Right" and "Move Down" buttons, a screen pixel a click): for each view, the longest
-// the window's thread is held by one move ("move_hold_s", the pick, both
-// line-outs rebuilt and the three graphs painted) and the mean time of a
-// move's pick and rebuild alone ("move_s").
+// Right" and "Move Down" buttons, a screen pixel a click): for each view,
+// the longest the window's thread is held by one move ("move_hold_s", the
+// pick, both line-outs rebuilt and the three graphs painted), the mean
+// time of a move's pick and rebuild alone ("move_s") and the mean
+// processor time the process spends on a move, its paints and the
+// rasteriser's threads included ("move_cpu_s", which a loaded machine
+// changes little).
 //
 // The graphs draw and pick with OpenGL: run on an X display,
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/tests/viewer/viewer_bench --benchmark_filter=CrossHairMove
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 using namespace didevod::test;
@@ -72,6 +76,7 @@ void CrossHairMove(benchmark::State& state)
     for (auto _ : state) {
         double longest = 0.0;
         double total = 0.0;
+        const std::clock_t processorStart = std::clock();
         for (QToolButton* button : buttons) {
             for (int move = 0; move < kMovesEachWay; ++move) {
                 bool done = false;
@@ -89,6 +94,7 @@ void CrossHairMove(benchmark::State& state)
         }
         state.counters["move_hold_s"] = longest;
         state.counters["move_s"] = total / (2 * kMovesEachWay);
+        state.counters["move_cpu_s"] = double(std::clock() - processorStart) / CLOCKS_PER_SEC / (2 * kMovesEachWay);
     }
 }
 BENCHMARK(CrossHairMove)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);

@@ -4,8 +4,10 @@
 // user clicks it in the "Data" mode of its layer tool bar: for each view,
 // the longest the window's thread is held by one click ("click_hold_s":
 // the pick, the value read at the pointer, the read-out shown and the
-// graph painted with the picked cell marked) and the mean time of a
-// click's handling alone ("click_s").
+// graph painted with the picked cell marked), the mean time of a click's
+// handling alone ("click_s") and the mean processor time the process
+// spends on a click, its paints and the rasteriser's threads included
+// ("click_cpu_s", which a loaded machine changes little).
 //
 // The graph draws and picks with OpenGL: run on an X display,
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/tests/viewer/viewer_bench --benchmark_filter=DataClick
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 using namespace didevod::test;
@@ -59,6 +62,7 @@ void DataClick(benchmark::State& state)
     for (auto _ : state) {
         double longest = 0.0;
         double total = 0.0;
+        const std::clock_t processorStart = std::clock();
         for (int click = 0; click < kClicks; ++click) {
             const QPoint at = middle + QPoint((click - kClicks / 2) * kClickStep, (kClicks / 2 - click) * kClickStep / 2);
             bool done = false;
@@ -75,6 +79,7 @@ void DataClick(benchmark::State& state)
         }
         state.counters["click_hold_s"] = longest;
         state.counters["click_s"] = total / kClicks;
+        state.counters["click_cpu_s"] = double(std::clock() - processorStart) / CLOCKS_PER_SEC / kClicks;
     }
 }
 BENCHMARK(DataClick)
