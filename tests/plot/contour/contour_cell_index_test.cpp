@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,6 +52,23 @@ std::unique_ptr<RegionData> UnitQuads(int columns, int rows)
     return MakeQuadMesh(corners);
 }
 
+// Unit quads with one cell over them all, a square of four nodes of its
+// own: its box covers every bucket.
+std::unique_ptr<RegionData> UnitQuadsUnderALargeCell(int columns, int rows)
+{
+    const std::unique_ptr<RegionData> quads = UnitQuads(columns, rows);
+    std::vector<double> coordinates = quads->GetNodeTables().front();
+    const int first = int(coordinates.size() / 3);
+    for (const auto& [x, y] : {std::pair{0, 0}, {columns, 0}, {columns, rows}, {0, rows}})
+        coordinates.insert(coordinates.end(), {double(x), double(y), 0.0});
+    std::vector<int> counts(std::size_t(columns) * rows + 1, 4);
+    std::vector<int> connectivity;
+    for (int k = 0; k < first + 4; ++k)
+        connectivity.push_back(k);
+    return std::make_unique<RegionData>(DoubleArray(coordinates), counts,
+                                        DoubleArray(std::vector<double>(counts.size(), 1.0)), connectivity, false, 0);
+}
+
 // 120 columns of 0.5 to 1.5 wide cells, each column's cells of its own height.
 std::unique_ptr<RegionData> UnevenColumns()
 {
@@ -75,6 +93,7 @@ TEST(ContourCellIndex, ABoxFindsEveryCellItMeetsAndFewOthers)
     } regions[] = {
         {"mesh of 300 x 200 unit quads", [] { return UnitQuads(300, 200); }, 300, 200},
         {"columns of uneven cells", UnevenColumns, 120, 150 * 1.5},
+        {"unit quads under one large cell", [] { return UnitQuadsUnderALargeCell(300, 200); }, 300, 200},
     };
     for (const auto& r : regions) {
         SCOPED_TRACE(r.what);
