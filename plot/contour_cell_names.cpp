@@ -72,15 +72,6 @@ std::vector<int> LinesMeeting(const std::vector<float>& edges, double low, doubl
     return lines;
 }
 
-// A node of a strip as drawing places it on the layer: normalised, in
-// single precision.
-std::pair<float, float> PlacedNode(const std::vector<double>& nodes, unsigned node, const VGraphLayer& layer)
-{
-    const std::size_t at = 3 * static_cast<std::size_t>(node);
-    return {float(VGraphLayer::AxisDataToNormalized(layer.GetAxis(0), nodes[at])),
-            float(VGraphLayer::AxisDataToNormalized(layer.GetAxis(1), nodes[at + 1]))};
-}
-
 // The data coordinates of the window along an axis, widened by a little
 // more than single precision may move a placed corner.
 std::pair<double, double> DataSpan(const VAxis* axis, double low, double high)
@@ -163,32 +154,32 @@ void DrawNamedCellsNear(const RegionData& region, const VGraphLayer& layer, cons
     const auto [y0, y1] = DataSpan(layer.GetAxis(1), window.yMin, window.yMax);
     std::vector<unsigned> triangles;
     for (const StripCell& near : index.CellsNear(x0, x1, y0, y1)) {
-        const std::vector<double>& nodes = region.GetNodeTables()[static_cast<std::size_t>(near.strip)];
         const std::vector<unsigned> corners = CellCorners(region, near.strip, near.cell);
+        const std::vector<float> placed = PlacedCellCorners(region, near.strip, near.cell, layer);
         float xMin = std::numeric_limits<float>::infinity();
         float yMin = xMin;
         float xMax = -xMin;
         float yMax = -xMin;
-        for (unsigned node : corners) {
-            const auto [x, y] = PlacedNode(nodes, node, layer);
-            xMin = std::min(xMin, x);
-            xMax = std::max(xMax, x);
-            yMin = std::min(yMin, y);
-            yMax = std::max(yMax, y);
+        for (std::size_t at = 0; at + 2 < placed.size(); at += 3) {
+            xMin = std::min(xMin, placed[at]);
+            xMax = std::max(xMax, placed[at]);
+            yMin = std::min(yMin, placed[at + 1]);
+            yMax = std::max(yMax, placed[at + 1]);
         }
         if (!window.Meets(xMin, xMax, yMin, yMax)) {
             continue;
         }
         triangles.clear();
-        TriangulateCell(nodes, corners, triangles);
+        TriangulateCell(region.GetNodeTables()[static_cast<std::size_t>(near.strip)], corners, triangles);
         if (!mesh) {
             glPushName(GLuint(near.strip));
         }
         glPushName(GLuint(near.cell));
         glBegin(GL_TRIANGLES);
+        // Every triangle's corner is one of the cell's.
         for (unsigned node : triangles) {
-            const auto [x, y] = PlacedNode(nodes, node, layer);
-            glVertex3f(x, y, 0.0f);
+            const auto corner = std::find(corners.begin(), corners.end(), node) - corners.begin();
+            glVertex3fv(placed.data() + 3 * corner);
         }
         glEnd();
         glPopName();

@@ -90,6 +90,10 @@ unsigned char ContourColourByte(float channel);
 
 // The corner node numbers of a cell of a strip.
 std::vector<unsigned> CellCorners(const RegionData& region, int strip, int cell);
+// The corners of a cell as the layer places them, x, y and z (0) each, in
+// the single precision drawing places every node in: one cell's, without
+// the vertices of the others.
+std::vector<float> PlacedCellCorners(const RegionData& region, int strip, int cell, const VGraphLayer& layer);
 
 // Appends the strip's cells, in cell order, to the triangle, triangle-cell
 // and edge arrays: n edges for a cell of n corners, and its triangles, each

@@ -29,22 +29,6 @@ void SetColour(const QColor& colour)
     glColor4d(colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF());
 }
 
-// The corners of a cell as the layer places them, x, y, z each: from the
-// region's own nodes, in the single precision drawing places them in, so
-// that marking one cell looks at that cell alone.
-std::vector<float> PlacedCorners(const RegionData& region, int strip, int cell, const VGraphLayer& layer)
-{
-    const std::vector<double>& nodes = region.GetNodeTables()[static_cast<std::size_t>(strip)];
-    std::vector<float> corners;
-    for (unsigned node : CellCorners(region, strip, cell)) {
-        const std::size_t at = 3 * static_cast<std::size_t>(node);
-        corners.insert(corners.end(), {float(VGraphLayer::AxisDataToNormalized(layer.GetAxis(0), nodes[at])),
-                                       float(VGraphLayer::AxisDataToNormalized(layer.GetAxis(1), nodes[at + 1])),
-                                       0.0f});
-    }
-    return corners;
-}
-
 }  // namespace
 
 VGraphLayer* VContourPlot::PlacingLayer(VGLGraphWidget* widget) const
@@ -132,7 +116,7 @@ void VContourPlot::Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelected
         if (mode == kDrawRender && shadeModel_ != kSmooth && !meshShown_ &&
             DrawFlatCellsAsTexture(*regions[i], layer)) {
             if (mark) {
-                DrawSelectedCell(PlacedCorners(*regions[i], markedStrip, markedCell, layer));
+                DrawSelectedCell(PlacedCellCorners(*regions[i], markedStrip, markedCell, layer));
             }
             continue;
         }
@@ -174,7 +158,7 @@ void VContourPlot::DrawRegion(VGLGraphWidget* widget, const RegionData& region, 
         DrawStripEdges(arrays, VGLGraphWidget::GetDefaultColorList().value(kOutlineColourEntry));
     }
     if (markCell) {
-        DrawSelectedCell(PlacedCorners(region, strip, markedCell, *PlacingLayer(widget)));
+        DrawSelectedCell(PlacedCellCorners(region, strip, markedCell, *PlacingLayer(widget)));
     }
 }
 
