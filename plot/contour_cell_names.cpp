@@ -1,5 +1,7 @@
 #include "plot/contour_cell_names.h"
 
+#include "plot/cell_triangulation.h"
+#include "plot/contour_cell_index.h"
 #include "plot/contour_draw_cache.h"
 #include "plot/graph_layer.h"
 #include "plot/pick_window.h"
@@ -8,7 +10,9 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,22 +47,6 @@ void DrawCellTriangles(const ContourStripGeometry& strip, const CellTriangles& c
     glEnd();
 }
 
-bool CellMeetsWindow(const ContourStripGeometry& strip, const CellTriangles& cell, const PickWindow& window)
-{
-    float xMin = std::numeric_limits<float>::infinity();
-    float yMin = xMin;
-    float xMax = -xMin;
-    float yMax = -xMin;
-    for (std::size_t k = 3 * cell.first; k < 3 * cell.end; ++k) {
-        const float* vertex = strip.vertices.data() + 3 * static_cast<std::size_t>(strip.triangles[k]);
-        xMin = std::min(xMin, vertex[0]);
-        xMax = std::max(xMax, vertex[0]);
-        yMin = std::min(yMin, vertex[1]);
-        yMax = std::max(yMax, vertex[1]);
-    }
-    return window.Meets(xMin, xMax, yMin, yMax);
-}
-
 // The edges as drawing places them on the axis: normalised, in single
 // precision.
 std::vector<float> NormalizedEdges(const DoubleArray& edges, const VAxis* axis)
@@ -84,6 +72,16 @@ std::vector<int> LinesMeeting(const std::vector<float>& edges, double low, doubl
     return lines;
 }
 
+// The data coordinates of the window along an axis, widened by a little
+// more than single precision may move a placed corner.
+std::pair<double, double> DataSpan(const VAxis* axis, double low, double high)
+{
+    constexpr double kPlacingMargin = 1e-6;
+    const double margin = kPlacingMargin * (1.0 + std::max(std::abs(low), std::abs(high)));
+    return std::minmax(VGraphLayer::AxisNormalizedToData(axis, low - margin),
+                       VGraphLayer::AxisNormalizedToData(axis, high + margin));
+}
+
 // The two triangles of a fan from the lower left corner, as a rectangle
 // of the grid is cut.
 void DrawRectangle(float x0, float x1, float y0, float y1)
@@ -98,8 +96,7 @@ void DrawRectangle(float x0, float x1, float y0, float y1)
 }  // namespace
 
 void DrawNamedRegionCells(const RegionData& region,
-                          const std::function<const ContourStripGeometry&(int strip)>& geometry,
-                          const PickWindow* window)
+                          const std::function<const ContourStripGeometry&(int strip)>& geometry)
 {
     const bool mesh = region.GetModelKind() == RegionData::Mesh || region.GetModelKind() == RegionData::Polar;
     const int perRow = region.GetModelKind() == RegionData::Grid ? region.GetColumnCount() : 0;
@@ -112,9 +109,6 @@ void DrawNamedRegionCells(const RegionData& region,
         for (std::size_t triangle = 0; triangle < cells.triangleCells.size();) {
             const CellTriangles cell = CellTrianglesFrom(cells, triangle);
             triangle = cell.end;
-            if (window != nullptr && !CellMeetsWindow(cells, cell, *window)) {
-                continue;
-            }
             if (perRow > 0 && cell.cell / perRow != openRow) {
                 if (openRow >= 0) {
                     glPopName();
@@ -149,5 +143,48 @@ void DrawNamedGridCells(const RegionData& grid, const VGraphLayer& layer, const 
             glPopName();
         }
         glPopName();
+    }
+}
+
+void DrawNamedCellsNear(const RegionData& region, const VGraphLayer& layer, const PickWindow& window,
+                        const ContourCellIndex& index)
+{
+    const bool mesh = region.GetModelKind() == RegionData::Mesh || region.GetModelKind() == RegionData::Polar;
+    const auto [x0, x1] = DataSpan(layer.GetAxis(0), window.xMin, window.xMax);
+    const auto [y0, y1] = DataSpan(layer.GetAxis(1), window.yMin, window.yMax);
+    std::vector<unsigned> triangles;
+    for (const StripCell& near : index.CellsNear(x0, x1, y0, y1)) {
+        const std::vector<unsigned> corners = CellCorners(region, near.strip, near.cell);
+        const std::vector<float> placed = PlacedCellCorners(region, near.strip, near.cell, layer);
+        float xMin = std::numeric_limits<float>::infinity();
+        float yMin = xMin;
+        float xMax = -xMin;
+        float yMax = -xMin;
+        for (std::size_t at = 0; at + 2 < placed.size(); at += 3) {
+            xMin = std::min(xMin, placed[at]);
+            xMax = std::max(xMax, placed[at]);
+            yMin = std::min(yMin, placed[at + 1]);
+            yMax = std::max(yMax, placed[at + 1]);
+        }
+        if (!window.Meets(xMin, xMax, yMin, yMax)) {
+            continue;
+        }
+        triangles.clear();
+        TriangulateCell(region.GetNodeTables()[static_cast<std::size_t>(near.strip)], corners, triangles);
+        if (!mesh) {
+            glPushName(GLuint(near.strip));
+        }
+        glPushName(GLuint(near.cell));
+        glBegin(GL_TRIANGLES);
+        // Every triangle's corner is one of the cell's.
+        for (unsigned node : triangles) {
+            const auto corner = std::find(corners.begin(), corners.end(), node) - corners.begin();
+            glVertex3fv(placed.data() + 3 * corner);
+        }
+        glEnd();
+        glPopName();
+        if (!mesh) {
+            glPopName();
+        }
     }
 }

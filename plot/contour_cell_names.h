@@ -12,18 +12,25 @@
 
 #include <functional>
 
+class ContourCellIndex;
 class RegionData;
 class VGraphLayer;
 struct ContourStripGeometry;
 struct PickWindow;
 
-// geometry(strip): the strip's vertices and its cells' triangles, each
-// tagged with its cell in ascending cell order; a cell without triangles
-// takes no part. With a window only the cells whose triangles' box meets
-// it are drawn.
+// Every cell. geometry(strip): the strip's vertices and its cells'
+// triangles, each tagged with its cell in ascending cell order; a cell
+// without triangles takes no part.
 void DrawNamedRegionCells(const RegionData& region,
-                          const std::function<const ContourStripGeometry&(int strip)>& geometry,
-                          const PickWindow* window = nullptr);
+                          const std::function<const ContourStripGeometry&(int strip)>& geometry);
+
+// The cells of a region of columns, strips or a mesh that meet the window,
+// found through the index of where its cells lie, each cut into its
+// triangles as drawing cuts it, without a look at any cell far from the
+// window: those whose box round their corners placed on the layer's axes
+// meets it.
+void DrawNamedCellsNear(const RegionData& region, const VGraphLayer& layer, const PickWindow& window,
+                        const ContourCellIndex& index);
 
 // A grid's cells that meet the window, found from the region's own edges
 // placed on the layer's axes, without a look at any other cell: each drawn

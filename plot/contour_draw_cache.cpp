@@ -137,6 +137,19 @@ std::vector<unsigned> CellCorners(const RegionData& region, int strip, int cell)
     return {first, first + 4};
 }
 
+std::vector<float> PlacedCellCorners(const RegionData& region, int strip, int cell, const VGraphLayer& layer)
+{
+    const std::vector<double>& nodes = region.GetNodeTables()[static_cast<std::size_t>(strip)];
+    std::vector<float> corners;
+    for (unsigned node : CellCorners(region, strip, cell)) {
+        const std::size_t at = 3 * static_cast<std::size_t>(node);
+        corners.insert(corners.end(), {float(VGraphLayer::AxisDataToNormalized(layer.GetAxis(0), nodes[at])),
+                                       float(VGraphLayer::AxisDataToNormalized(layer.GetAxis(1), nodes[at + 1])),
+                                       0.0f});
+    }
+    return corners;
+}
+
 ContourRegionGeometry& ContourDrawCache::Geometry(const RegionData& region, const VGraphLayer& layer)
 {
     const ContourAxesKey axes = ContourAxesKey::Of(layer);
@@ -198,4 +211,19 @@ void ContourDrawCache::ColoursChanged()
     for (auto& [id, geometry] : regions) {
         geometry.ColoursChanged();
     }
+}
+
+const ContourCellIndex& ContourDrawCache::CellIndex(const RegionData& region)
+{
+    const auto found = cellIndexes.find(region.GetRegionId());
+    if (found != cellIndexes.end()) {
+        return found->second;
+    }
+    return cellIndexes.try_emplace(region.GetRegionId(), region).first->second;
+}
+
+void ContourDrawCache::Forget(int regionId)
+{
+    regions.erase(regionId);
+    cellIndexes.erase(regionId);
 }

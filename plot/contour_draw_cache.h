@@ -12,6 +12,7 @@
 // every paint: it computes in single precision and writes 8-bit channels
 // whatever it is given.
 
+#include "plot/contour_cell_index.h"
 #include "plot/contour_gl_buffers.h"
 
 #include <cstdint>
@@ -75,8 +76,13 @@ struct ContourDrawCache {
     static void UpdateFlatColours(const RegionData& region, ContourRegionGeometry& geometry);
     // Colours changed: the colour arrays must be rebuilt.
     void ColoursChanged();
+    // Where the region's cells lie, for picks, made on the first.
+    const ContourCellIndex& CellIndex(const RegionData& region);
+    // What is kept of the region, which is no longer drawn.
+    void Forget(int regionId);
 
     std::map<int, ContourRegionGeometry> regions;
+    std::map<int, ContourCellIndex> cellIndexes;
 };
 
 // A colour channel of 0 to 1 as the byte drawn.
@@ -84,6 +90,10 @@ unsigned char ContourColourByte(float channel);
 
 // The corner node numbers of a cell of a strip.
 std::vector<unsigned> CellCorners(const RegionData& region, int strip, int cell);
+// The corners of a cell as the layer places them, x, y and z (0) each, in
+// the single precision drawing places every node in: one cell's, without
+// the vertices of the others.
+std::vector<float> PlacedCellCorners(const RegionData& region, int strip, int cell, const VGraphLayer& layer);
 
 // Appends the strip's cells, in cell order, to the triangle, triangle-cell
 // and edge arrays: n edges for a cell of n corners, and its triangles, each

@@ -167,7 +167,7 @@ bool VContourPlot::ReplaceRegion(std::unique_ptr<RegionData> region, int valueLo
     if (region->GetModelKind() == RegionData::Unusable || region->GetValueLocation() != valueLocation) {
         return false;
     }
-    drawCache_->regions.erase(set->GetRegions().front()->GetRegionId());
+    drawCache_->Forget(set->GetRegions().front()->GetRegionId());
     set->ReplaceRegion(0, region.release());
     UpdateRange();
     RecolorAll();

@@ -193,8 +193,8 @@ protected:
     bool IsRegionDrawable(const RegionData& region) const;
     // The strip and cell a selected item names in a region, or false.
     bool SelectedCellOf(const RegionData& region, int& strip, int& cell) const;
-    // Outlines the marked cell of a strip, whose nodes are at vertices.
-    void DrawSelectedCell(const RegionData& region, int strip, int cell, const std::vector<float>& vertices);
+    // Outlines the marked cell through its corners, x, y, z each.
+    static void DrawSelectedCell(const std::vector<float>& corners);
     // A strip's cells filled with the node colours (smooth) or the cell
     // colours, and its cell edges in the colour, from the arrays GL keeps.
     static void DrawStripFaces(const ContourStripGeometry& strip, bool smooth);

@@ -36,6 +36,18 @@ void DisableCubeClipPlanes()
     }
 }
 
+// The corners of a cell of the strip where its surface lifts them, x, y, z
+// each.
+std::vector<float> LiftedCorners(const RegionData& region, int strip, int cell, const ContourStripGeometry& lifted)
+{
+    std::vector<float> corners;
+    for (unsigned node : CellCorners(region, strip, cell)) {
+        const auto at = lifted.vertices.begin() + 3 * static_cast<std::ptrdiff_t>(node);
+        corners.insert(corners.end(), at, at + 3);
+    }
+    return corners;
+}
+
 }  // namespace
 
 VContourPlot3D::VContourPlot3D(ContourDataSet* set, const QString& colorMapName, VGLGraphWidget* widget, bool split)
@@ -121,7 +133,7 @@ void VContourPlot3D::Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelect
         int strip = -1, cell = -1;
         if (marking && widget->GetSelectedItem().GetA() == i && SelectedCellOf(region, strip, cell) &&
             surface.cellDrawable[static_cast<std::size_t>(strip)][static_cast<std::size_t>(cell)] != 0) {
-            DrawSelectedCell(region, strip, cell, surface.drawn.strips[static_cast<std::size_t>(strip)].vertices);
+            DrawSelectedCell(LiftedCorners(region, strip, cell, surface.drawn.strips[static_cast<std::size_t>(strip)]));
         }
     }
     glDisableClientState(GL_VERTEX_ARRAY);

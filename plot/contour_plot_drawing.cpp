@@ -29,15 +29,6 @@ void SetColour(const QColor& colour)
     glColor4d(colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF());
 }
 
-void DrawCellOutline(const std::vector<float>& vertices, const std::vector<unsigned>& corners)
-{
-    glBegin(GL_LINE_LOOP);
-    for (unsigned node : corners) {
-        glVertex3fv(vertices.data() + 3 * static_cast<std::size_t>(node));
-    }
-    glEnd();
-}
-
 }  // namespace
 
 VGraphLayer* VContourPlot::PlacingLayer(VGLGraphWidget* widget) const
@@ -118,11 +109,15 @@ void VContourPlot::Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelected
         int markedStrip = -1, markedCell = -1;
         const bool mark = marked != nullptr && marked->GetA() == i &&
                           SelectedCellOf(*regions[i], markedStrip, markedCell);
-        // Flat cells are one texture where they can be; printing
-        // (feedback) takes every cell as a polygon of its own, and the
-        // mesh's lines and the marked cell's outline take the cells' corners.
-        if (mode == kDrawRender && !mark && shadeModel_ != kSmooth && !meshShown_ &&
-            DrawFlatCellsAsTexture(*regions[i], *PlacingLayer(widget))) {
+        // Flat cells are one texture where they can be, the marked cell
+        // outlined over it; printing (feedback) takes every cell as a
+        // polygon of its own, and the mesh's lines take the cells' corners.
+        const VGraphLayer& layer = *PlacingLayer(widget);
+        if (mode == kDrawRender && shadeModel_ != kSmooth && !meshShown_ &&
+            DrawFlatCellsAsTexture(*regions[i], layer)) {
+            if (mark) {
+                DrawSelectedCell(PlacedCellCorners(*regions[i], markedStrip, markedCell, layer));
+            }
             continue;
         }
         for (int strip = 0; strip < regions[i]->GetStripCount(); ++strip) {
@@ -163,7 +158,7 @@ void VContourPlot::DrawRegion(VGLGraphWidget* widget, const RegionData& region, 
         DrawStripEdges(arrays, VGLGraphWidget::GetDefaultColorList().value(kOutlineColourEntry));
     }
     if (markCell) {
-        DrawSelectedCell(region, strip, markedCell, arrays.vertices);
+        DrawSelectedCell(PlacedCellCorners(region, strip, markedCell, *PlacingLayer(widget)));
     }
 }
 
@@ -200,13 +195,17 @@ void VContourPlot::DrawStripEdges(const ContourStripGeometry& strip, const QColo
     drawer.DrawElements(GL_LINES, ContourArray::Edges);
 }
 
-void VContourPlot::DrawSelectedCell(const RegionData& region, int strip, int cell, const std::vector<float>& vertices)
+void VContourPlot::DrawSelectedCell(const std::vector<float>& corners)
 {
     GLfloat previousWidth = 1.0f;
     glGetFloatv(GL_LINE_WIDTH, &previousWidth);
     SetColour(QColor(Qt::cyan));
     glLineWidth(kMarkedCellWidth);
-    DrawCellOutline(vertices, CellCorners(region, strip, cell));
+    glBegin(GL_LINE_LOOP);
+    for (std::size_t at = 0; at + 2 < corners.size(); at += 3) {
+        glVertex3fv(corners.data() + at);
+    }
+    glEnd();
     glLineWidth(previousWidth);
 }
 
@@ -218,7 +217,8 @@ void VContourPlot::DrawSelect(VGLGraphWidget* widget, bool all, int region)
     EnableSquareClipPlanes();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     // Only the cells within the pick's few pixels can be hit; a grid's are
-    // found from its edges, without the triangles of every cell.
+    // found from its edges, other regions' through where their cells lie,
+    // without the triangles of every cell.
     const std::optional<PickWindow> window = CurrentPickWindow();
     const QList<RegionData*> regions = DrawnRegions();
     for (int i = 0; i < regions.size(); ++i) {
@@ -227,16 +227,16 @@ void VContourPlot::DrawSelect(VGLGraphWidget* widget, bool all, int region)
             continue;
         }
         glPushName(GLuint(i));
+        const VGraphLayer& layer = *PlacingLayer(widget);
         if (window && data.GetModelKind() == RegionData::Grid) {
-            DrawNamedGridCells(data, *PlacingLayer(widget), *window);
+            DrawNamedGridCells(data, layer, *window);
+        } else if (window) {
+            DrawNamedCellsNear(data, layer, *window, drawCache_->CellIndex(data));
         } else {
-            const ContourRegionGeometry& geometry = drawCache_->Geometry(data, *PlacingLayer(widget));
-            DrawNamedRegionCells(
-                data,
-                [&geometry](int strip) -> const ContourStripGeometry& {
-                    return geometry.strips[static_cast<std::size_t>(strip)];
-                },
-                window ? &*window : nullptr);
+            const ContourRegionGeometry& geometry = drawCache_->Geometry(data, layer);
+            DrawNamedRegionCells(data, [&geometry](int strip) -> const ContourStripGeometry& {
+                return geometry.strips[static_cast<std::size_t>(strip)];
+            });
         }
         glPopName();
     }

@@ -1,7 +1,10 @@
 // Line-outs of an image or a disk drawn at a screen's resolution, and of a
 // spectrum map, on a virtual X display where its graphs draw and pick with
 // OpenGL: each gives every pixel or energy line of the file along its line
-// with its own value, however coarse the cells that the graphs draw.
+// with its own value, however coarse the cells that the graphs draw. A
+// Data click and the cross-hair's steps on such an image or disk read the
+// file's pixel under the pointer and cut none of the cells drawn into
+// triangles.
 
 #include "plot/axis.h"
 #include "plot/contour_plot.h"
@@ -13,6 +16,7 @@
 #include "plot/lineout_widget.h"
 #include "plot/lineout_window.h"
 #include "plot/region_data.h"
+#include "tests/plot/contour/triangles_held.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/known_value_image.h"
@@ -23,14 +27,18 @@
 #include "viewer/viewer_application.h"
 #include "viewer/viewer_window.h"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -149,6 +157,34 @@ protected:
         contour = window->GetContourGraph();
     }
 
+    // The cross-hair placed at the data point, then stepped right and down
+    // a screen pixel each, as the window's buttons step it, and painted.
+    void StepCrossHairFrom(double x, double y)
+    {
+        contour->PlaceCrossHair(PixelOf(*contour, x, y));
+        for (const char* step : {"Move Right", "Move Down"})
+            if (auto* button = window->findChild<QToolButton*>(QString::fromLatin1(step)))
+                button->click();
+        contour->grabFramebuffer();
+    }
+
+    // A click at the data point of the view's graph in the "Data" mode of
+    // its layer tool bar, and the paint that marks the cell: the read-out's
+    // x, y and z; none when nothing was read.
+    std::optional<std::array<double, 3>> DataClickAt(double x, double y)
+    {
+        auto* data = graph->GetToolBarLayer()->findChild<QToolButton*>(QStringLiteral("Data"));
+        if (data == nullptr)
+            return std::nullopt;
+        data->click();
+        QSignalSpy readOut(graph.get(), &VGLGraphWidget::DataValueSelected);
+        QTest::mouseClick(graph.get(), Qt::LeftButton, {}, PixelOf(*graph, x, y));
+        graph->grabFramebuffer();
+        if (readOut.size() != 1)
+            return std::nullopt;
+        return std::array{readOut[0][0].toDouble(), readOut[0][1].toDouble(), readOut[0][2].toDouble()};
+    }
+
     std::unique_ptr<VGLGraphWidget> graph;
     VContourPlot* plot = nullptr;
     std::unique_ptr<VLineoutWindow> window;
@@ -206,6 +242,27 @@ TEST_F(ViewerCutImageLineouts, ALineOutThroughAnImageDrawnAtScreenResolutionGive
     EXPECT_EQ(WrongPoints(columnY, column->GetXValues().Values(), known.ys, columnValues), 0);
     EXPECT_LE(std::abs(int(rowIndex) - int(known.hotRow)), 4);
     EXPECT_LE(std::abs(int(columnIndex) - int(known.hotColumn)), 4);
+}
+
+// Cross-hair steps and a Data click near the hot pixel: the click reads the
+// file's pixel under the pointer, at its position, with its own value; no
+// cell drawn is cut into triangles for a pick or a paint.
+TEST_F(ViewerCutImageLineouts, ACrossHairStepAndADataClickReadThePixelWithoutCuttingAnyCellIntoTriangles)
+{
+    const double hotX = known.xs[known.hotColumn];
+    const double hotY = known.ys[known.hotRow];
+    StepCrossHairFrom(hotX, hotY);
+    const std::optional<std::array<double, 3>> read = DataClickAt(hotX, hotY);
+    ASSERT_TRUE(read);
+    const auto column = std::size_t(std::find(known.xs.begin(), known.xs.end(), (*read)[0]) - known.xs.begin());
+    const auto row = std::size_t(std::find(known.ys.begin(), known.ys.end(), (*read)[1]) - known.ys.begin());
+    ASSERT_LT(column, known.xs.size()) << "x is a pixel's own";
+    ASSERT_LT(row, known.ys.size()) << "y is a pixel's own";
+    EXPECT_EQ((*read)[2], known.At(column, row));
+    // Within a screen pixel, some 2.5 of the image, of the hot pixel.
+    EXPECT_LE(std::abs(int(column) - int(known.hotColumn)), 3);
+    EXPECT_LE(std::abs(int(row) - int(known.hotRow)), 3);
+    EXPECT_EQ(TrianglesHeld(*plot), 0u);
 }
 
 // A disk of 1001 x 1000 pixels of known values.
@@ -271,6 +328,22 @@ TEST_F(ViewerDiskLineouts, ALineOutThroughADiskDrawnAtScreenResolutionGivesEvery
         EXPECT_GE(hotBefore, 1) << "the hot ring before the centre";
         EXPECT_GE(hotAfter, 1) << "the hot ring after the centre";
     }
+}
+
+// The same on the disk, away from its centre.
+TEST_F(ViewerDiskLineouts, ACrossHairStepAndADataClickReadThePixelWithoutCuttingAnyCellIntoTriangles)
+{
+    StepCrossHairFrom(0.3, 0.2);
+    const std::optional<std::array<double, 3>> read = DataClickAt(0.3, 0.2);
+    ASSERT_TRUE(read);
+    const int pixel = DiskPixelAt(fitted, {(*read)[0], (*read)[1]});
+    ASSERT_GE(pixel, 0);
+    const ImagePlanePoint centre = NominalPixelCentre(fitted, pixel);
+    EXPECT_EQ((*read)[0], centre.x) << "the pixel's own position";
+    EXPECT_EQ((*read)[1], centre.y);
+    EXPECT_EQ((*read)[2], disk.values[0][std::size_t(pixel)]);
+    EXPECT_LT(std::hypot((*read)[0] - 0.3, (*read)[1] - 0.2), 4 * kRing);
+    EXPECT_EQ(TrianglesHeld(*plot), 0u);
 }
 
 // The cross-hair at each corner of an image drawn cut for the screen, a

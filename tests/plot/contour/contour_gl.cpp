@@ -10,6 +10,7 @@
 #include "plot/region_data.h"
 #include "plot/selected_item.h"
 #include "tests/plot/contour/contour_fixtures.h"
+#include "tests/plot/contour/triangles_held.h"
 #include "tests/plot/odd_cells.h"
 #include "tests/plot/render/line_graph_fixture.h"
 
@@ -19,6 +20,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace {
@@ -51,12 +53,15 @@ protected:
         ShowPlotOf(set, false, shading, mesh);
     }
 
-    // A plot of the set, in or out of split mode, on the shown graph.
-    void ShowPlotOf(ContourDataSet* set, bool split, unsigned shading, bool mesh)
+    // A plot of the set, in or out of split mode, on the shown graph; its
+    // one region laid out as a disk's pieces when a raster is given.
+    void ShowPlotOf(ContourDataSet* set, bool split, unsigned shading, bool mesh,
+                    std::shared_ptr<const DiskCellRaster> raster = nullptr)
     {
         plot = new VContourPlot(set, "Default", graph.get(), split);
         plot->SetShadeModel(shading);
         plot->SetMeshShown(mesh);
+        plot->SetDiskRaster(std::move(raster));
         graph->resize(kGraphPixels, kGraphPixels);
         graph->GetActiveLayer()->AddContourPlot(plot, false, false, false);
         graph->GetActiveLayer()->RescaleVisible();
@@ -431,6 +436,62 @@ TEST_F(ContourDrawing, FlatDiskPiecesLieWhereTheSamePiecesDrawnAsPolygonsLie)
         // Pieces of many colours, which only their edges' pixels may tell apart.
         EXPECT_GT(colours.size(), 50u);
         EXPECT_LT(differing, box.width() * box.height() / 50);
+    }
+}
+
+// A Data click on flat cells drawn as a texture, a grid's or a disk's,
+// marks the cell under the pointer with its outline over the texture, and
+// nothing else changes: no cell is cut into triangles for the pick or the
+// mark, and the picture away from the marked cell is the picture unmarked.
+TEST_F(ContourDrawing, TheMarkedCellIsOutlinedOverTheTextureWithoutCuttingAnyCellIntoTriangles)
+{
+    const struct Case {
+        const char* what;
+        std::function<void()> show;
+        double x, y;  // the point clicked
+    } cases[] = {
+        {"grid",
+         [this] {
+             auto* set = new ContourDataSet(graph.get(), QString(), QString());
+             set->AddRegion(GridCells().AsGrid());
+             ShowPlotOf(set, false, VContourPlot::kFlat, false);
+         },
+         4.5, 2.5},
+        {"disk",
+         [this] {
+             const ImageView whole{0.6 / 280, 0.6 / 280, {-0.3, 0.3, -0.3, 0.3}};
+             const DiskPieces disk(whole);
+             auto* set = new ContourDataSet(graph.get(), QString(), QString());
+             set->AddRegion(disk.AsMesh());
+             ShowPlotOf(set, false, VContourPlot::kFlat, false, disk.cells.Raster());
+             for (int axis = 0; axis < 2; ++axis) {
+                 Layer()->GetAxis(axis)->GetAxisData().SetMin(-0.3);
+                 Layer()->GetAxis(axis)->GetAxisData().SetMax(0.3);
+             }
+             graph->update();
+         },
+         0.1, 0.05},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        graph = std::make_unique<VGLGraphWidget>(nullptr, "X", "Y", "Z", 4, c.what);
+        c.show();
+        const QImage unmarked = Grab();
+        graph->SetCursorMode(3);
+        QSignalSpy readOut(graph.get(), &VGLGraphWidget::DataValueSelected);
+        const QPoint at = PixelOf(c.x, c.y);
+        PressAt(graph.get(), at);
+        ReleaseAt(graph.get(), at);
+        const QImage marked = Grab();
+        EXPECT_EQ(readOut.size(), 1);
+        EXPECT_EQ(graph->GetSelectedItem().GetKind(), 4);
+        EXPECT_TRUE(AnyNear(marked, at.x(), at.y(), 15, IsCyan));
+        EXPECT_EQ(TrianglesHeld(*plot), 0u);
+        int changedAway = 0;
+        for (int py = 42; py < 319; ++py)
+            for (int px = 62; px < 339; ++px)
+                changedAway += std::hypot(px - at.x(), py - at.y()) > 40 && marked.pixel(px, py) != unmarked.pixel(px, py);
+        EXPECT_EQ(changedAway, 0);
     }
 }
 
