@@ -28,6 +28,11 @@ constexpr int kAsciiFieldWidth = 16;
 constexpr int kAsciiDigits = 6;
 // Symbol size that makes a lone point visible.
 constexpr int kSinglePointSymbolSize = 5;
+// New points of a curve that is cut drawn at once, at most: a change of
+// more (a column's new values, many rows pasted) draws the points of the
+// old cut among them until the curve is cut anew, so that no change draws
+// every point of a curve of millions on the window's thread.
+constexpr int kMostNewPointsDrawn = 4096;
 
 // Smallest, smallest positive and greatest of the first count values that
 // are not missing; empty components keep the largest double or its negative.
@@ -200,27 +205,47 @@ void VPlotData::WriteAscii(QTextStream& stream, int) const
 
 void VPlotData::DataChanged()
 {
-    UpdateRangesOfNewValues();
-    DrawEveryPointOfNewValues();
+    const int count = GetPairCount();
+    TakeReplacedPoints(0, count, count);
 }
 
 void VPlotData::PointsReplaced(int first, int removed, int inserted)
 {
+    TakeReplacedPoints(first, removed, inserted);
+}
+
+void VPlotData::TakeReplacedPoints(int first, int removed, int inserted)
+{
     UpdateRangesOfNewValues();
-    if (!drawnPoints_.empty() && first >= 0 && removed >= 0 && inserted >= 0) {
-        const auto gone = std::lower_bound(drawnPoints_.begin(), drawnPoints_.end(), first);
-        const auto kept = std::lower_bound(gone, drawnPoints_.end(), first + removed);
-        std::vector<int> drawn(drawnPoints_.begin(), gone);
-        drawn.reserve(drawnPoints_.size() + static_cast<std::size_t>(inserted));
-        for (int point = first; point < first + inserted && point < GetPairCount(); ++point) {
-            drawn.push_back(point);
-        }
-        std::transform(kept, drawnPoints_.end(), std::back_inserter(drawn),
-                       [shift = inserted - removed](int point) { return point + shift; });
-        drawnPoints_.swap(drawn);
-    }
+    ReplaceDrawnPoints(first, removed, inserted);
     emit PointsReplacedAt(first, removed, inserted);
     emit ValuesChanged();
+}
+
+void VPlotData::ReplaceDrawnPoints(int first, int removed, int inserted)
+{
+    if (drawnPoints_.empty() || first < 0 || removed < 0 || inserted < 0) {
+        return;
+    }
+    const auto gone = std::lower_bound(drawnPoints_.begin(), drawnPoints_.end(), first);
+    const auto kept = std::lower_bound(gone, drawnPoints_.end(), first + removed);
+    std::vector<int> drawn(drawnPoints_.begin(), gone);
+    drawn.reserve(drawnPoints_.size() + static_cast<std::size_t>(std::min(inserted, kMostNewPointsDrawn)));
+    const int end = std::min(first + inserted, GetPairCount());
+    if (inserted <= kMostNewPointsDrawn) {
+        for (int point = first; point < end; ++point) {
+            drawn.push_back(point);
+        }
+    } else {
+        std::copy_if(gone, kept, std::back_inserter(drawn), [end](int point) { return point < end; });
+    }
+    std::transform(kept, drawnPoints_.end(), std::back_inserter(drawn),
+                   [shift = inserted - removed](int point) { return point + shift; });
+    // Every point of the curve is what an empty list draws.
+    if (drawn.size() == static_cast<std::size_t>(GetPairCount())) {
+        drawn.clear();
+    }
+    drawnPoints_.swap(drawn);
 }
 
 void VPlotData::UpdateRangesOfNewValues()
@@ -348,28 +373,32 @@ void VPlotData::SetDrawnPoints(std::vector<int> points)
     drawnPoints_ = ascending && inColumns ? std::move(points) : std::vector<int>{};
 }
 
-void VPlotData::DrawEveryPointOfNewValues()
+void VPlotData::EveryPointReplaced(int before)
 {
-    drawnPoints_.clear();
+    const int after = GetPairCount();
+    ReplaceDrawnPoints(0, before, after);
+    emit PointsReplacedAt(0, before, after);
     emit ValuesChanged();
 }
 
 void VPlotData::SetXValues(const DoubleArray& values)
 {
+    const int before = GetPairCount();
     if (DataColumn* column = GetColumn(xColumnId_)) {
         column->SetValues(values);
         UpdateXRange();
     }
-    DrawEveryPointOfNewValues();
+    EveryPointReplaced(before);
 }
 
 void VPlotData::SetYValues(const DoubleArray& values)
 {
+    const int before = GetPairCount();
     if (DataColumn* column = GetColumn(yColumnId_)) {
         column->SetValues(values);
         UpdateYRange();
     }
-    DrawEveryPointOfNewValues();
+    EveryPointReplaced(before);
 }
 
 void VPlotData::SetZValues(const DoubleArray& values)

@@ -13,11 +13,14 @@
 #include "plot/graph_widget.h"
 #include "plot/missing_value.h"
 #include "plot/plot_data.h"
+#include "plot/set_data_dialog.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/viewer/peak_memory.h"
 #include "tests/viewer/window_thread_holds.h"
 
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +191,102 @@ TEST_F(DataSetTableBudget, AnEditIsDrawnAmongThePointsAlreadyCut)
         } else {
             EXPECT_EQ(plot->GetRangeMax().y(), c.value);
         }
+    }
+}
+
+// The points the plot draws: those of its cut, or every point.
+int PointsDrawn(const VPlotData& plot)
+{
+    const std::vector<int>& drawn = plot.GetDrawnPoints();
+    return drawn.empty() ? plot.GetPairCount() : int(drawn.size());
+}
+
+// Every change of the table that reaches many rows, whole columns among
+// them, draws the points of the cut it had (or as many new ones) until the
+// curve is cut anew: never the million points of the curve, which the
+// window's thread drew once each time.
+TEST_F(DataSetTableBudget, AChangeOfManyRowsIsDrawnAmongThePointsAlreadyCut)
+{
+    constexpr int kManyRows = 300'000;
+    const auto selectFluxColumn = [](VGraphDataTable* table) {
+        table->SelectBlock({0, table->GetRowCount(), 1, 1});
+        table->SetCurrentCell(0, 1);
+    };
+    const auto selectManyRows = [](VGraphDataTable* table) {
+        table->SelectBlock({kEdited, kManyRows, 0, 2});
+        table->SetCurrentCell(kEdited, 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(VGraphDataTable*)> change;
+        int pairs;     // the curve's points afterwards
+        double value;  // the flux at kEdited afterwards
+    };
+    const Case cases[] = {
+        {"the flux set by a formula",
+         [&](VGraphDataTable* table) {
+             selectFluxColumn(table);
+             table->setColData->trigger();
+             DlgSetData* dialog = table->GetSetDataDialog();
+             dialog->lnEditFunction->setText(QStringLiteral("2*col(2)"));
+             dialog->buttonApply->click();
+             dialog->hide();
+         },
+         kPoints, 2 * (2 + std::sin(kEdited * 1e-5))},
+        {"the rows sorted by energy, highest first typed",
+         [&](VGraphDataTable* table) {
+             table->model()->setData(table->model()->index(0, 0), QStringLiteral("1e9"), Qt::EditRole);
+             selectFluxColumn(table);
+             table->sortColData->trigger();
+         },
+         kPoints, 2 + std::sin((kEdited + 1) * 1e-5)},
+        {"the flux column cut",
+         [&](VGraphDataTable* table) {
+             selectFluxColumn(table);
+             table->cut->trigger();
+         },
+         kPoints, kMissingValue},
+        {"the flux column pasted onto itself",
+         [&](VGraphDataTable* table) {
+             selectFluxColumn(table);
+             table->copy->trigger();
+             selectFluxColumn(table);
+             table->paste->trigger();
+         },
+         kPoints, 2 + std::sin(kEdited * 1e-5)},
+        {"many whole rows cut",
+         [&](VGraphDataTable* table) {
+             selectManyRows(table);
+             table->cut->trigger();
+         },
+         kPoints, kMissingValue},
+        {"many rows inserted",
+         [&](VGraphDataTable* table) {
+             selectManyRows(table);
+             table->insertRows->trigger();
+         },
+         kPoints + kManyRows, kMissingValue},
+        {"many rows deleted",
+         [&](VGraphDataTable* table) {
+             selectManyRows(table);
+             table->deleteRows->trigger();
+         },
+         kPoints - kManyRows, 2 + std::sin((kEdited + kManyRows) * 1e-5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenTable();
+        ASSERT_NE(window, nullptr);
+        const int cut = PointsDrawn(*plot);
+        c.change(window->GetTable());
+        EXPECT_EQ(plot->GetPairCount(), c.pairs);
+        EXPECT_EQ(plot->GetYValues()[kEdited], c.value);
+        const std::vector<int>& drawn = plot->GetDrawnPoints();
+        EXPECT_LE(PointsDrawn(*plot), cut + cut / 10) << "the cut's points, not the curve's " << c.pairs;
+        EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end()));
+        EXPECT_TRUE(drawn.empty() || drawn.back() < c.pairs) << "points of the curve";
     }
 }
 
