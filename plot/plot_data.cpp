@@ -34,31 +34,6 @@ constexpr int kSinglePointSymbolSize = 5;
 // every point of a curve of millions on the window's thread.
 constexpr int kMostNewPointsDrawn = 4096;
 
-// Smallest, smallest positive and greatest of the first count values that
-// are not missing; empty components keep the largest double or its negative.
-struct ComponentRange {
-    double min = kMissingValue;
-    double minPositive = kMissingValue;
-    double max = -kMissingValue;
-};
-
-ComponentRange RangeOf(const DoubleArray& values, int count)
-{
-    ComponentRange range;
-    for (int i = 0; i < count; ++i) {
-        const double v = values[i];
-        if (IsMissingValue(v)) {
-            continue;
-        }
-        range.min = std::min(range.min, v);
-        range.max = std::max(range.max, v);
-        if (v > 0.0) {
-            range.minPositive = std::min(range.minPositive, v);
-        }
-    }
-    return range;
-}
-
 void SetComponent(VVector3D& vector, int index, double value)
 {
     vector.Set(index == 0 ? value : vector.x(), index == 1 ? value : vector.y(), index == 2 ? value : vector.z());
@@ -216,7 +191,7 @@ void VPlotData::PointsReplaced(int first, int removed, int inserted)
 
 void VPlotData::TakeReplacedPoints(int first, int removed, int inserted)
 {
-    UpdateRangesOfNewValues();
+    UpdateRangesOfReplacedPoints(first, removed, inserted);
     ReplaceDrawnPoints(first, removed, inserted);
     emit PointsReplacedAt(first, removed, inserted);
     emit ValuesChanged();
@@ -248,9 +223,17 @@ void VPlotData::ReplaceDrawnPoints(int first, int removed, int inserted)
     drawnPoints_.swap(drawn);
 }
 
-void VPlotData::UpdateRangesOfNewValues()
+void VPlotData::UpdateRangesOfReplacedPoints(int first, int removed, int inserted)
 {
-    UpdateRange();
+    const int count = GetPairCount();
+    xExtremes_.Replace(GetXValues(), count, first, removed, inserted);
+    TakeRange(0, xExtremes_);
+    yExtremes_.Replace(GetYValues(), count, first, removed, inserted);
+    TakeRange(1, yExtremes_);
+    if (const DoubleArray z = GetZValues(); !z.isEmpty()) {
+        zExtremes_.Replace(z, std::min(count, z.size()), first, removed, inserted);
+        TakeRange(2, zExtremes_);
+    }
     if (GetLayer() != nullptr) {
         GetLayer()->UpdateDataRange();
     }
@@ -283,26 +266,35 @@ void VPlotData::UpdateRange()
 
 void VPlotData::UpdateXRange()
 {
-    const ComponentRange range = RangeOf(GetXValues(), GetPairCount());
-    SetComponent(GetRangeMin(), 0, range.min);
-    SetComponent(GetRangeMinPositive(), 0, range.minPositive);
-    SetComponent(GetRangeMax(), 0, range.max);
+    xExtremes_.Scan(GetXValues(), GetPairCount());
+    TakeRange(0, xExtremes_);
 }
 
 void VPlotData::UpdateYRange()
 {
-    const ComponentRange range = RangeOf(GetYValues(), GetPairCount());
-    SetComponent(GetRangeMin(), 1, range.min);
-    SetComponent(GetRangeMinPositive(), 1, range.minPositive);
-    SetComponent(GetRangeMax(), 1, range.max);
+    yExtremes_.Scan(GetYValues(), GetPairCount());
+    TakeRange(1, yExtremes_);
 }
 
 void VPlotData::UpdateZRange()
 {
     const DoubleArray z = GetZValues();
-    const ComponentRange range = RangeOf(z, std::min(GetPairCount(), z.size()));
-    SetComponent(GetRangeMin(), 2, range.min);
-    SetComponent(GetRangeMax(), 2, range.max);
+    zExtremes_.Scan(z, std::min(GetPairCount(), z.size()));
+    TakeRange(2, zExtremes_);
+}
+
+void VPlotData::TakeRange(int component, const ColumnExtremes& extremes)
+{
+    SetComponent(GetRangeMin(), component, extremes.Min());
+    if (component != 2) {
+        SetComponent(GetRangeMinPositive(), component, extremes.MinPositive());
+    }
+    SetComponent(GetRangeMax(), component, extremes.Max());
+}
+
+std::int64_t VPlotData::GetRangeValuesRead() const
+{
+    return xExtremes_.ValuesRead() + yExtremes_.ValuesRead() + zExtremes_.ValuesRead();
 }
 
 void VPlotData::TransformX(const QString& formula, bool sort)

@@ -9,10 +9,12 @@
 // X and Y arrays, so arrays of unequal length are never read beyond their
 // ends.
 
+#include "plot/column_extremes.h"
 #include "plot/double_array.h"
 #include "plot/line_data.h"
 #include "plot/plot_data_base.h"
 
+#include <cstdint>
 #include <vector>
 
 class DataColumn;
@@ -61,8 +63,10 @@ public:
     void GetSelectedValue(const SelectedItem* item, double* x, double* y, double* z) const override;
     // The base block, tag 0xE1E1E102, version 101, the LineData block.
     void Write(QDataStream& stream) const override;
-    // Ranges of the points whose values are not missing.
+    // Ranges of the points whose values are not missing, of every point.
     void UpdateRange() override;
+    // The values gone through to keep the ranges, from the plot's making.
+    std::int64_t GetRangeValuesRead() const;
 
     // The column of that id in the plot's data set; null when the set is gone.
     DataColumn* GetColumn(int columnId) const;
@@ -181,8 +185,12 @@ private:
     // New arrays: every one of the `before` points gave way to the new
     // ones, as PointsReplaced without the ranges.
     void EveryPointReplaced(int before);
-    // The ranges and the layer's data range of new values.
-    void UpdateRangesOfNewValues();
+    // The ranges and the layer's data range after PointsReplaced, of the
+    // replaced points unless a point that held an end was replaced.
+    void UpdateRangesOfReplacedPoints(int first, int removed, int inserted);
+    // The component's range, 0 for x to 2 for z (which has no smallest
+    // positive), from the extremes.
+    void TakeRange(int component, const ColumnExtremes& extremes);
     // The points in the layer's square; false when the plot is in no layer
     // with x and y axes.
     bool BuildVertices(PlotVertices& vertices) const;
@@ -203,6 +211,9 @@ private:
     bool keepVertices_ = false;
     std::vector<double> keptVertices_;
     std::vector<int> drawnPoints_;
+    ColumnExtremes xExtremes_;
+    ColumnExtremes yExtremes_;
+    ColumnExtremes zExtremes_;
     LineData lineData_;
     int tag_ = 0;
 };

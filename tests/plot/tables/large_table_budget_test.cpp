@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -191,6 +192,97 @@ TEST_F(DataSetTableBudget, AnEditIsDrawnAmongThePointsAlreadyCut)
         } else {
             EXPECT_EQ(plot->GetRangeMax().y(), c.value);
         }
+    }
+}
+
+// The smallest, smallest positive and greatest of the values that count.
+struct YRange {
+    double min = kMissingValue;
+    double minPositive = kMissingValue;
+    double max = -kMissingValue;
+};
+
+YRange RangeOfValues(const std::vector<double>& values)
+{
+    YRange range;
+    for (const double v : values) {
+        if (!IsMissingValue(v)) {
+            range.min = std::min(range.min, v);
+            range.max = std::max(range.max, v);
+            range.minPositive = v > 0 ? std::min(range.minPositive, v) : range.minPositive;
+        }
+    }
+    return range;
+}
+
+// A value typed into the table is compared with the curve's range rather
+// than the million values gone through again after it; only a value that
+// held an end of the range makes them be gone through, once, as does a
+// change of the whole column.
+TEST_F(DataSetTableBudget, AnEditKeepsTheCurvesRangeWithoutGoingThroughEveryValue)
+{
+    const auto type = [](VGraphDataTable* table, int row, double value) {
+        QAbstractItemModel* cells = table->model();
+        cells->setData(cells->index(row, 1), QString::number(value, 'g', 17), Qt::EditRole);
+    };
+    const auto greatest = [this] {
+        const std::vector<double>& flux = y->Values().Values();
+        return int(std::max_element(flux.begin(), flux.end()) - flux.begin());
+    };
+    struct Case {
+        const char* name;
+        std::function<void(VGraphDataTable*)> change;
+        std::int64_t mostRead;
+    };
+    const Case cases[] = {
+        {"a value within the range", [&](VGraphDataTable* table) { type(table, kEdited, 2.5); }, 8},
+        {"a value past the greatest", [&](VGraphDataTable* table) { type(table, kEdited, 1e12); }, 8},
+        {"a value below the least positive", [&](VGraphDataTable* table) { type(table, kEdited, 1e-30); }, 8},
+        {"a negative value", [&](VGraphDataTable* table) { type(table, kEdited, -7); }, 8},
+        {"the greatest value lowered", [&](VGraphDataTable* table) { type(table, greatest(), 2.0); },
+         2 * kPoints + 8},
+        {"two rows inserted",
+         [](VGraphDataTable* table) {
+             table->SelectBlock({kEdited, 2, 0, 2});
+             table->SetCurrentCell(kEdited, 0);
+             table->insertRows->trigger();
+         },
+         2 * 2 + 8},
+        {"the row of the greatest value deleted",
+         [&](VGraphDataTable* table) {
+             table->SelectBlock({greatest(), 1, 0, 2});
+             table->SetCurrentCell(greatest(), 0);
+             table->deleteRows->trigger();
+         },
+         2 * kPoints + 8},
+        {"the whole column set by a formula",
+         [](VGraphDataTable* table) {
+             table->SelectBlock({0, table->GetRowCount(), 1, 1});
+             table->SetCurrentCell(0, 1);
+             table->setColData->trigger();
+             DlgSetData* dialog = table->GetSetDataDialog();
+             dialog->lnEditFunction->setText(QStringLiteral("col(2)-3"));
+             dialog->buttonApply->click();
+             dialog->hide();
+         },
+         2 * kPoints + 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenTable();
+        ASSERT_NE(window, nullptr);
+        const std::int64_t before = plot->GetRangeValuesRead();
+        c.change(window->GetTable());
+        EXPECT_LE(plot->GetRangeValuesRead() - before, c.mostRead);
+        const YRange range = RangeOfValues(y->Values().Values());
+        EXPECT_EQ(plot->GetRangeMin().y(), range.min);
+        EXPECT_EQ(plot->GetRangeMinPositive().y(), range.minPositive);
+        EXPECT_EQ(plot->GetRangeMax().y(), range.max);
+        const YRange energies = RangeOfValues(plot->GetXValues().Values());
+        EXPECT_EQ(plot->GetRangeMin().x(), energies.min);
+        EXPECT_EQ(plot->GetRangeMax().x(), energies.max);
     }
 }
 
