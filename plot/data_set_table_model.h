@@ -52,9 +52,12 @@ public:
     // Every row has a cell; the values move in each column of the table's
     // rows (wholeRows) or in the one column.
     void SortByColumn(int column, bool wholeRows) override;
+    // Straight from the data-set column: its values, and the kept texts.
+    ColumnCells CopyColumnCells(int column, int first, int count) const override;
 
 protected:
     void PutCell(int row, int column, const QVariant& cell) override;
+    void PutColumnCells(int column, int first, const ColumnCells& cells) override;
     // Announced only when the value in the column changed.
     bool StoreEditedCell(int row, int column, const QVariant& cell) override;
 

@@ -22,10 +22,13 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <malloc.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -284,6 +287,46 @@ TEST_F(DataSetTableBudget, AnEditKeepsTheCurvesRangeWithoutGoingThroughEveryValu
         EXPECT_EQ(plot->GetRangeMin().x(), energies.min);
         EXPECT_EQ(plot->GetRangeMax().x(), energies.max);
     }
+}
+
+// Bytes the process holds allocated.
+std::size_t AllocatedBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Copy of a column of a million values holds their doubles, not an object
+// a cell, and Paste puts back every cell as it was: full doubles, and the
+// text of a cell that holds one.
+TEST_F(DataSetTableBudget, ACopiedColumnHoldsItsValuesAndPastesThemBackWhole)
+{
+    OpenTable();
+    ASSERT_NE(window, nullptr);
+    VGraphDataTable* table = window->GetTable();
+    QAbstractItemModel* cells = table->model();
+    cells->setData(cells->index(7, 1), QStringLiteral("n/a"), Qt::EditRole);
+    const std::vector<double> copied = y->Values().Values();
+    const auto selectFlux = [table] {
+        table->SelectBlock({0, kPoints, 1, 1});
+        table->SetCurrentCell(0, 1);
+    };
+
+    selectFlux();
+    const std::size_t before = AllocatedBytes();
+    table->copy->trigger();
+    const std::size_t added = AllocatedBytes() - before;
+    // The column's doubles are 8 MB; an item a cell took over 100 MB.
+    EXPECT_LT(added, 2 * sizeof(double) * kPoints);
+
+    cells->setData(cells->index(kEdited, 1), QStringLiteral("5"), Qt::EditRole);
+    cells->setData(cells->index(8, 1), QStringLiteral("text"), Qt::EditRole);
+    selectFlux();
+    table->paste->trigger();
+    EXPECT_EQ(y->Values().Values(), copied);
+    EXPECT_EQ(table->GetCellText(7, 1), QStringLiteral("n/a"));
+    EXPECT_EQ(table->GetCellText(8, 1), QString::number(copied[8], 'g', 6));
+    EXPECT_EQ(table->GetCellText(kEdited, 1), QString::number(copied[kEdited], 'g', 6));
 }
 
 // The points the plot draws: those of its cut, or every point.

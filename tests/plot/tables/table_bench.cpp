@@ -5,7 +5,8 @@
 // them: opening it (shown, its first paint included) and a value typed into
 // it, with the memory each adds at its peak and the points the curve draws
 // after the edit; and a change of its whole flux column (a formula, a
-// sort), with its hold. Run with
+// sort), with its hold, and a copy of that column, with the memory it adds.
+// Run with
 //   QT_QPA_PLATFORM=offscreen build/tests/plot/tables/plot_tables_bench
 
 #include "plot/big_data_table.h"
@@ -18,6 +19,7 @@
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
 #include "plot/set_data_dialog.h"
+#include "plot/table_copy_buffer.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/viewer/peak_memory.h"
 
@@ -290,6 +292,26 @@ void BM_SortCurveTable(benchmark::State& state)
     ChangeCurveColumn(state, true);
 }
 
+// Copy of the whole flux column of the curve's table: the memory it adds
+// (what the buffer holds) and its hold.
+void BM_CopyCurveColumn(benchmark::State& state)
+{
+    const int points = int(state.range(0));
+    CurveTableBench bench(points);
+    std::unique_ptr<DlgViewTable> window = bench.Open();
+    VGraphDataTable* table = window->GetTable();
+    double added = 0;
+    for (auto _ : state) {
+        table->SelectBlock({0, points, 1, 1});
+        table->SetCurrentCell(0, 1);
+        added = std::max(added, PeakMegabytesAdded([&] { table->copy->trigger(); }));
+        state.PauseTiming();
+        table->GetCopyBuffer()->SetCopiedBlock({});
+        state.ResumeTiming();
+    }
+    state.counters["added_MB"] = added;
+}
+
 BENCHMARK(BM_OpenTable)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DeleteRow)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_InsertColumn)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -298,5 +320,6 @@ BENCHMARK(BM_OpenCurveTable)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::k
 BENCHMARK(BM_EditCurveTable)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SetCurveColumn)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SortCurveTable)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CopyCurveColumn)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
