@@ -415,12 +415,8 @@ void BigDataTable::CutData()
     }
     const Block block = GetSelectionBlock();
     CopyData();
-    for (int row = block.firstRow; row < block.firstRow + block.rows; ++row) {
-        for (int column = block.firstColumn; column < block.firstColumn + block.columns; ++column) {
-            if (model_->HasCell(row, column)) {
-                model_->SetCell(row, column, QString());
-            }
-        }
+    for (int column = block.firstColumn; column < block.firstColumn + block.columns; ++column) {
+        model_->ClearColumnCells(column, block.firstRow, block.rows);
     }
     if (IsWholeRowBlock(block)) {
         emit RowDataChanged(block.firstRow, block.rows);

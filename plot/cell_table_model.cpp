@@ -186,6 +186,28 @@ void CellTableModel::PutColumnCells(int column, int first, const ColumnCells& ce
     }
 }
 
+void CellTableModel::ClearColumnCells(int column, int first, int count)
+{
+    if (column < 0 || column >= columnCount() || first < 0 || first >= rowCount()) {
+        return;
+    }
+    const int rows = std::min(count, rowCount() - first);
+    if (rows <= 0) {
+        return;
+    }
+    PutEmptyCells(column, first, rows);
+    emit dataChanged(index(first, column), index(first + rows - 1, column), {Qt::DisplayRole, Qt::EditRole});
+}
+
+void CellTableModel::PutEmptyCells(int column, int first, int count)
+{
+    for (int row = first; row < first + count; ++row) {
+        if (HasCell(row, column)) {
+            PutCell(row, column, QString());
+        }
+    }
+}
+
 void CellTableModel::SetHeaderLabel(int column, const QString& label)
 {
     if (column < 0 || column >= columnCount()) {

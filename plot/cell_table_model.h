@@ -63,6 +63,9 @@ public:
     // The cells stored from row first on, as far as the table reaches, as
     // Paste puts them; announced at once.
     void PasteColumnCells(int column, int first, const ColumnCells& cells);
+    // The cells of rows first ... first + count - 1 of the column that
+    // exist become empty, as Cut leaves them; announced at once.
+    void ClearColumnCells(int column, int first, int count);
     QString GetHeaderLabel(int column) const { return labels_.value(column); }
     void SetHeaderLabel(int column, const QString& label);
 
@@ -86,6 +89,9 @@ protected:
     // Stores the cells of rows first ... first + cells.size() - 1, all
     // within the table, without announcing them.
     virtual void PutColumnCells(int column, int first, const ColumnCells& cells);
+    // Makes the existing cells of rows first ... first + count - 1, all
+    // within the table, empty without announcing it.
+    virtual void PutEmptyCells(int column, int first, int count);
     // Stores a cell the user edited; true when that is to be announced as
     // an edit. Every edit is, unless a model says otherwise.
     virtual bool StoreEditedCell(int row, int column, const QVariant& cell);

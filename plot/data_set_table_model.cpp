@@ -137,13 +137,28 @@ void DataSetTableModel::PutColumnCells(int column, int first, const ColumnCells&
     }
     std::vector<double>& values = stored->Values().Values();
     std::copy(cells.values.begin(), cells.values.end(), values.begin() + first);
-    for (auto text = texts_.lower_bound({first, column});
-         text != texts_.end() && text->first.first < first + cells.size();) {
-        text = text->first.second == column ? texts_.erase(text) : std::next(text);
-    }
+    RemoveTexts(column, first, cells.size());
     for (const auto& [row, text] : cells.texts) {
         // What PutCell makes of a text: a number is stored as its double.
         PutCell(first + row, column, text);
+    }
+}
+
+void DataSetTableModel::PutEmptyCells(int column, int first, int count)
+{
+    if (DataColumn* stored = ColumnAt(column)) {
+        std::vector<double>& values = stored->Values().Values();
+        const auto end = std::min<std::size_t>(std::size_t(first + count), values.size());
+        std::fill(values.begin() + std::min<std::size_t>(std::size_t(first), end), values.begin() + end,
+                  kMissingValue);
+    }
+    RemoveTexts(column, first, count);
+}
+
+void DataSetTableModel::RemoveTexts(int column, int first, int count)
+{
+    for (auto text = texts_.lower_bound({first, column}); text != texts_.end() && text->first.first < first + count;) {
+        text = text->first.second == column ? texts_.erase(text) : std::next(text);
     }
 }
 
