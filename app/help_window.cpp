@@ -85,8 +85,9 @@ void WriteOrWarn(const QString& path, const QList<QAction*>& items)
     QStringList pages;
     for (const QAction* item : items)
         pages.append(item->data().toString());
-    if (!WriteHelpListFile(path, pages))
-        ShowWarning(QStringLiteral("Unable to write the help viewer file ") + path);
+    // The writer's message names the file and gives the system's reason.
+    if (QString failure; !WriteHelpListFile(path, pages, &failure))
+        ShowWarning(failure);
 }
 
 }  // namespace

@@ -16,22 +16,12 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
-
-// The cell a copy-buffer item stands for: the cell it was copied from, or
-// its text as if typed when another table filled the buffer.
-constexpr int kBufferCellRole = Qt::UserRole;
-
-QVariant BufferCell(const QTableWidgetItem& item)
-{
-    const QVariant cell = item.data(kBufferCellRole);
-    return cell.isValid() ? cell : CellFromText(item.text());
-}
 
 // The cell editor: the view's line edit, taking only input that can become
 // a number.
@@ -406,22 +396,12 @@ void BigDataTable::CopyData()
         return;
     }
     const Block block = GetSelectionBlock();
-    QTableWidget* buffer = copyBuffer_->GetTable();
-    copyBuffer_->ClearRows();
-    buffer->setColumnCount(block.columns);
-    buffer->setRowCount(block.rows);
-    for (int i = 0; i < block.rows; ++i) {
-        for (int j = 0; j < block.columns; ++j) {
-            QVariant cell = model_->GetCell(block.firstRow + i, block.firstColumn + j);
-            if (!cell.isValid()) {
-                cell = QString();
-            }
-            auto* item = new QTableWidgetItem(CellDisplayText(cell));
-            item->setData(kBufferCellRole, cell);
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            buffer->setItem(i, j, item);
-        }
+    VTableCopyBuffer::CopiedBlock copied;
+    copied.rows = block.rows;
+    for (int j = 0; j < block.columns; ++j) {
+        copied.columns.push_back(model_->CopyColumnCells(block.firstColumn + j, block.firstRow, block.rows));
     }
+    copyBuffer_->SetCopiedBlock(std::move(copied));
     clearSelection();
     if (block.rows > 0 || block.columns > 0) {
         paste->setEnabled(true);
@@ -435,12 +415,8 @@ void BigDataTable::CutData()
     }
     const Block block = GetSelectionBlock();
     CopyData();
-    for (int row = block.firstRow; row < block.firstRow + block.rows; ++row) {
-        for (int column = block.firstColumn; column < block.firstColumn + block.columns; ++column) {
-            if (model_->HasCell(row, column)) {
-                model_->SetCell(row, column, QString());
-            }
-        }
+    for (int column = block.firstColumn; column < block.firstColumn + block.columns; ++column) {
+        model_->ClearColumnCells(column, block.firstRow, block.rows);
     }
     if (IsWholeRowBlock(block)) {
         emit RowDataChanged(block.firstRow, block.rows);
@@ -456,9 +432,9 @@ void BigDataTable::PasteData()
     if (copyBuffer_ == nullptr) {
         return;
     }
-    const QTableWidget* buffer = copyBuffer_->GetTable();
-    const int bufferRows = buffer->rowCount();
-    const int bufferColumns = buffer->columnCount();
+    const VTableCopyBuffer::CopiedBlock& buffer = copyBuffer_->GetCopiedBlock();
+    const int bufferRows = buffer.rows;
+    const int bufferColumns = int(buffer.columns.size());
     const Block block = GetSelectionBlock();
     if (block.rows != bufferRows || GetColumnCount() < bufferColumns ||
         block.firstColumn + bufferColumns > GetColumnCount()) {
@@ -472,12 +448,8 @@ void BigDataTable::PasteData()
     if (bufferRows == 0 || bufferColumns == 0) {
         return;
     }
-    for (int i = 0; i < bufferRows; ++i) {
-        for (int j = 0; j < bufferColumns; ++j) {
-            if (const QTableWidgetItem* item = buffer->item(i, j)) {
-                model_->SetCell(block.firstRow + i, block.firstColumn + j, BufferCell(*item));
-            }
-        }
+    for (int j = 0; j < bufferColumns; ++j) {
+        model_->PasteColumnCells(block.firstColumn + j, block.firstRow, buffer.columns[std::size_t(j)]);
     }
     clearSelection();
     if (GetColumnCount() == bufferColumns) {

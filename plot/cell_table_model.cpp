@@ -145,6 +145,69 @@ void CellTableModel::EmptyColumn(int column)
     EmitAllChanged(column, column);
 }
 
+ColumnCells CellTableModel::CopyColumnCells(int column, int first, int count) const
+{
+    ColumnCells cells;
+    cells.values.reserve(std::size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        const QVariant cell = GetCell(first + i, column);
+        cells.values.push_back(CellValue(cell));
+        if (!cell.isValid() || IsTextCell(cell)) {
+            cells.texts.emplace(i, cell.toString());
+        }
+    }
+    return cells;
+}
+
+void CellTableModel::PasteColumnCells(int column, int first, const ColumnCells& cells)
+{
+    if (column < 0 || column >= columnCount() || first < 0 || first >= rowCount()) {
+        return;
+    }
+    const int rows = std::min(cells.size(), rowCount() - first);
+    if (rows <= 0) {
+        return;
+    }
+    ColumnCells within;
+    const ColumnCells* put = &cells;
+    if (rows < cells.size()) {
+        within.values.assign(cells.values.begin(), cells.values.begin() + rows);
+        within.texts.insert(cells.texts.begin(), cells.texts.lower_bound(rows));
+        put = &within;
+    }
+    PutColumnCells(column, first, *put);
+    emit dataChanged(index(first, column), index(first + rows - 1, column), {Qt::DisplayRole, Qt::EditRole});
+}
+
+void CellTableModel::PutColumnCells(int column, int first, const ColumnCells& cells)
+{
+    for (int i = 0; i < cells.size(); ++i) {
+        PutCell(first + i, column, cells.Cell(i));
+    }
+}
+
+void CellTableModel::ClearColumnCells(int column, int first, int count)
+{
+    if (column < 0 || column >= columnCount() || first < 0 || first >= rowCount()) {
+        return;
+    }
+    const int rows = std::min(count, rowCount() - first);
+    if (rows <= 0) {
+        return;
+    }
+    PutEmptyCells(column, first, rows);
+    emit dataChanged(index(first, column), index(first + rows - 1, column), {Qt::DisplayRole, Qt::EditRole});
+}
+
+void CellTableModel::PutEmptyCells(int column, int first, int count)
+{
+    for (int row = first; row < first + count; ++row) {
+        if (HasCell(row, column)) {
+            PutCell(row, column, QString());
+        }
+    }
+}
+
 void CellTableModel::SetHeaderLabel(int column, const QString& label)
 {
     if (column < 0 || column >= columnCount()) {

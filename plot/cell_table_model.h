@@ -11,6 +11,8 @@
 // double, so that opening and leaving an editor never rounds a value.
 // Texts are read in the C locale.
 
+#include "plot/column_cells.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVariant>
@@ -55,6 +57,15 @@ public:
     void SetColumnValues(int column, const std::vector<double>& values);
     // Every row of the column gets an empty cell, announced at once.
     void EmptyColumn(int column);
+    // The cells of rows first ... first + count - 1 of the column (no cell
+    // an empty text), as Copy takes them.
+    virtual ColumnCells CopyColumnCells(int column, int first, int count) const;
+    // The cells stored from row first on, as far as the table reaches, as
+    // Paste puts them; announced at once.
+    void PasteColumnCells(int column, int first, const ColumnCells& cells);
+    // The cells of rows first ... first + count - 1 of the column that
+    // exist become empty, as Cut leaves them; announced at once.
+    void ClearColumnCells(int column, int first, int count);
     QString GetHeaderLabel(int column) const { return labels_.value(column); }
     void SetHeaderLabel(int column, const QString& label);
 
@@ -75,6 +86,12 @@ signals:
 protected:
     // Stores a cell within the table without announcing it.
     virtual void PutCell(int row, int column, const QVariant& cell) = 0;
+    // Stores the cells of rows first ... first + cells.size() - 1, all
+    // within the table, without announcing them.
+    virtual void PutColumnCells(int column, int first, const ColumnCells& cells);
+    // Makes the existing cells of rows first ... first + count - 1, all
+    // within the table, empty without announcing it.
+    virtual void PutEmptyCells(int column, int first, int count);
     // Stores a cell the user edited; true when that is to be announced as
     // an edit. Every edit is, unless a model says otherwise.
     virtual bool StoreEditedCell(int row, int column, const QVariant& cell);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 namespace {
 
@@ -106,6 +107,58 @@ void DataSetTableModel::PutCell(int row, int column, const QVariant& cell)
     if (stored != nullptr && row < stored->size()) {
         DoubleArray values = stored->Values();
         values[row] = CellValue(cell);
+    }
+}
+
+ColumnCells DataSetTableModel::CopyColumnCells(int column, int first, int count) const
+{
+    const DataColumn* stored = ColumnAt(column);
+    if (stored == nullptr || first < 0 || count < 0 || first + count > stored->size()) {
+        return CellTableModel::CopyColumnCells(column, first, count);
+    }
+    ColumnCells cells;
+    const std::vector<double>& values = stored->Values().Values();
+    cells.values.assign(values.begin() + first, values.begin() + first + count);
+    for (auto text = texts_.lower_bound({first, column}); text != texts_.end() && text->first.first < first + count;
+         ++text) {
+        if (text->first.second == column) {
+            cells.texts.emplace(text->first.first - first, text->second);
+        }
+    }
+    return cells;
+}
+
+void DataSetTableModel::PutColumnCells(int column, int first, const ColumnCells& cells)
+{
+    DataColumn* stored = ColumnAt(column);
+    if (stored == nullptr || first + cells.size() > stored->size()) {
+        CellTableModel::PutColumnCells(column, first, cells);
+        return;
+    }
+    std::vector<double>& values = stored->Values().Values();
+    std::copy(cells.values.begin(), cells.values.end(), values.begin() + first);
+    RemoveTexts(column, first, cells.size());
+    for (const auto& [row, text] : cells.texts) {
+        // What PutCell makes of a text: a number is stored as its double.
+        PutCell(first + row, column, text);
+    }
+}
+
+void DataSetTableModel::PutEmptyCells(int column, int first, int count)
+{
+    if (DataColumn* stored = ColumnAt(column)) {
+        std::vector<double>& values = stored->Values().Values();
+        const auto end = std::min<std::size_t>(std::size_t(first + count), values.size());
+        std::fill(values.begin() + std::min<std::size_t>(std::size_t(first), end), values.begin() + end,
+                  kMissingValue);
+    }
+    RemoveTexts(column, first, count);
+}
+
+void DataSetTableModel::RemoveTexts(int column, int first, int count)
+{
+    for (auto text = texts_.lower_bound({first, column}); text != texts_.end() && text->first.first < first + count;) {
+        text = text->first.second == column ? texts_.erase(text) : std::next(text);
     }
 }
 

@@ -52,9 +52,14 @@ public:
     // Every row has a cell; the values move in each column of the table's
     // rows (wholeRows) or in the one column.
     void SortByColumn(int column, bool wholeRows) override;
+    // Straight from the data-set column: its values, and the kept texts.
+    ColumnCells CopyColumnCells(int column, int first, int count) const override;
 
 protected:
     void PutCell(int row, int column, const QVariant& cell) override;
+    void PutColumnCells(int column, int first, const ColumnCells& cells) override;
+    // The missing value in the data-set column, its texts gone.
+    void PutEmptyCells(int column, int first, int count) override;
     // Announced only when the value in the column changed.
     bool StoreEditedCell(int row, int column, const QVariant& cell) override;
 
@@ -68,6 +73,8 @@ private:
     // The arrays of the bound columns, each once however many columns share
     // it, so that a change of rows reaches every array exactly once.
     std::vector<DoubleArray> DistinctArrays() const;
+    // The kept texts of the column's rows first ... first + count - 1 go.
+    void RemoveTexts(int column, int first, int count);
     // Each kept text moves to the cell `move` gives it, or goes when it
     // gives false.
     void MoveTexts(const std::function<bool(int& row, int& column)>& move);

@@ -1,5 +1,6 @@
 #include "plot/gl_feedback_printer.h"
 
+#include "plot/print_job.h"
 #include "plot/print_target.h"
 
 #include <QOpenGLContext>
@@ -44,8 +45,10 @@ GLFeedbackPrinter::GLFeedbackPrinter(int bufferSize, QWidget* widget)
 
 GLFeedbackPrinter::~GLFeedbackPrinter()
 {
-    // The painter ends the job before its printer goes.
+    // The painter ends before its device goes; a job not finished writes
+    // no file.
     painter_.reset();
+    job_.reset();
     printer_.reset();
 }
 
@@ -107,12 +110,18 @@ QPainter* GLFeedbackPrinter::StartPrinter()
         return nullptr;
     }
     painter_.reset();
+    job_.reset();
     printer_ = std::make_unique<QPrinter>(QPrinter::PrinterResolution);
     if (!target_->Prepare(*printer_, widget_)) {
         return nullptr;
     }
+    job_ = std::make_unique<PrintJob>(*printer_);
+    QPagedPaintDevice* device = job_->Device();
+    if (device == nullptr) {
+        return nullptr;
+    }
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(printer_.get()) || !painter->isActive()) {
+    if (!painter->begin(device) || !painter->isActive()) {
         return nullptr;
     }
     // The feedback buffer holds device pixels of the widget.
@@ -128,12 +137,24 @@ QPainter* GLFeedbackPrinter::StartPrinter()
     ReplayPage page;
     page.scaleX = fitted.width() / widgetPixels.width();
     page.scaleY = fitted.height() / widgetPixels.height();
-    page.fontScale = double(widget_->logicalDpiY()) / printer_->logicalDpiY() * page.scaleY;
-    page.printerDpiX = printer_->logicalDpiX();
+    page.fontScale = double(widget_->logicalDpiY()) / device->logicalDpiY() * page.scaleY;
+    page.printerDpiX = device->logicalDpiX();
     page.height = fitted.height();
     PainterFeedbackSurface surface(*painter);
     Replay(page, surface);
     page_ = page;
     painter_ = std::move(painter);
     return painter_.get();
+}
+
+QString GLFeedbackPrinter::FinishPrinter()
+{
+    if (painter_ != nullptr) {
+        painter_->end();
+        painter_.reset();
+        job_->Finish();
+    }
+    const QString failure = job_ != nullptr ? job_->Failure() : QString();
+    job_.reset();
+    return failure;
 }

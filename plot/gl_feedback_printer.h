@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+class PrintJob;
 class PrintTarget;
 class QPainter;
 class QPrinter;
@@ -57,6 +58,10 @@ public:
     // its aspect ratio. Returns the painter for further drawing, or null
     // when the job was cancelled or the painter could not start.
     virtual QPainter* StartPrinter();
+    // Ends the painting StartPrinter started and completes the job (a PDF
+    // file written, print_job.h); the job's failure, empty when it printed
+    // or was cancelled.
+    QString FinishPrinter();
     void SetPrintTarget(std::unique_ptr<PrintTarget> target);
 
     // The number of values the feedback pass produced; at most the buffer
@@ -80,6 +85,7 @@ private:
 
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<PrintJob> job_;  // on printer_
     QWidget* widget_;
     int bufferSize_;
     int count_ = 0;

@@ -9,11 +9,13 @@
 #include "plot/graph_widget.h"
 #include "plot/layer_types.h"
 #include "plot/plot_message.h"
+#include "plot/print_job.h"
 #include "plot/print_target.h"
 #include "plot/raster_and.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPaintDevice>
 #include <QPrinter>
@@ -78,20 +80,27 @@ void VMenuFile::PrintImage()
     if (!target.Prepare(printer, this)) {
         return;
     }
-    QPainter painter(&printer);
-    if (!painter.isActive()) {
-        return;
+    PrintJob job(printer);
+    if (QPagedPaintDevice* device = job.Device()) {
+        // The pages are done when the painter ends, before the job finishes.
+        QPainter painter(device);
+        if (!painter.isActive()) {
+            return;
+        }
+        const WaitCursor waiting;
+        const QRect viewport = painter.viewport();
+        const QSize fitted = graph->size().scaled(viewport.size(), Qt::KeepAspectRatio);
+        painter.setViewport(viewport.x(), viewport.y(), fitted.width(), fitted.height());
+        painter.setWindow(viewport.x(), viewport.y(), fitted.width(), fitted.height());
+        const QImage image = graph->grabFramebuffer()
+                                 .convertToFormat(QImage::Format_RGB32)
+                                 .scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        painter.drawImage(viewport.topLeft(), image);
+        DrawTextBoxes(painter);
     }
-    const WaitCursor waiting;
-    const QRect viewport = painter.viewport();
-    const QSize fitted = graph->size().scaled(viewport.size(), Qt::KeepAspectRatio);
-    painter.setViewport(viewport.x(), viewport.y(), fitted.width(), fitted.height());
-    painter.setWindow(viewport.x(), viewport.y(), fitted.width(), fitted.height());
-    const QImage image = graph->grabFramebuffer()
-                             .convertToFormat(QImage::Format_RGB32)
-                             .scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    painter.drawImage(viewport.topLeft(), image);
-    DrawTextBoxes(painter);
+    if (!job.Finish()) {
+        ShowPlotMessage(job.Failure(), graph);
+    }
 }
 
 void VMenuFile::PrintFeedback(bool vectorPrintable)
@@ -119,6 +128,9 @@ void VMenuFile::PrintFeedback(bool vectorPrintable)
     }
     if (painter != nullptr) {
         DrawTextBoxes(*painter);
+    }
+    if (const QString failure = printer->FinishPrinter(); !failure.isEmpty()) {
+        ShowPlotMessage(failure, graph);
     }
     graph->SetFeedbackPrinter(nullptr);
 }

@@ -2,6 +2,8 @@
 
 #include "plot/graph_widget.h"
 #include "plot/help_list_file.h"
+#include "plot/plot_message.h"
+#include "plot/print_job.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
@@ -48,6 +51,37 @@ std::unique_ptr<QPrinter> SetUpPrinterWithDialog(QWidget* parent)
         return nullptr;
     }
     return printer;
+}
+
+// The document on pages of the device, one inch in from every side, the
+// page number below each page's body; false when no painter could start.
+bool PaintPages(const QTextDocument& source, QPagedPaintDevice& device)
+{
+    QPainter painter(&device);
+    if (!painter.isActive()) {
+        return false;
+    }
+    const int marginX = device.logicalDpiX();
+    const int marginY = device.logicalDpiY();
+    const QRect body(marginX, marginY, device.width() - 2 * marginX, device.height() - 2 * marginY);
+    std::unique_ptr<QTextDocument> document(source.clone());
+    document->documentLayout()->setPaintDevice(&device);
+    document->setPageSize(QSizeF(body.width(), body.height()));
+    const QFontMetrics metrics(painter.font());
+    const double textHeight = document->size().height();
+    for (int page = 1;; ++page) {
+        const double top = (page - 1) * static_cast<double>(body.height());
+        painter.save();
+        painter.translate(body.left(), body.top() - top);
+        document->drawContents(&painter, QRectF(0, top, body.width(), body.height()));
+        painter.restore();
+        const QRect numberBox(body.left(), body.bottom() + 5, body.width(), metrics.height());
+        painter.drawText(numberBox, Qt::AlignRight | Qt::AlignTop, QString::number(page));
+        if (top + body.height() >= textHeight) {
+            return true;
+        }
+        device.newPage();
+    }
 }
 
 QIcon IconFromFile(const QString& fileName)
@@ -313,32 +347,13 @@ void VHelpWindow::print()
     if (!printer) {
         return;
     }
-    QPainter painter(printer.get());
-    if (!painter.isActive()) {
+    PrintJob job(*printer);
+    QPagedPaintDevice* device = job.Device();
+    if (device != nullptr && !PaintPages(*browser_->document(), *device)) {
         return;
     }
-    // One inch on every side; the page number goes below each page's body.
-    const int marginX = printer->logicalDpiX();
-    const int marginY = printer->logicalDpiY();
-    const QRect body(marginX, marginY, printer->width() - 2 * marginX,
-                     printer->height() - 2 * marginY);
-    std::unique_ptr<QTextDocument> document(browser_->document()->clone());
-    document->documentLayout()->setPaintDevice(printer.get());
-    document->setPageSize(QSizeF(body.width(), body.height()));
-    const QFontMetrics metrics(painter.font());
-    const double textHeight = document->size().height();
-    for (int page = 1;; ++page) {
-        const double top = (page - 1) * static_cast<double>(body.height());
-        painter.save();
-        painter.translate(body.left(), body.top() - top);
-        document->drawContents(&painter, QRectF(0, top, body.width(), body.height()));
-        painter.restore();
-        const QRect numberBox(body.left(), body.bottom() + 5, body.width(), metrics.height());
-        painter.drawText(numberBox, Qt::AlignRight | Qt::AlignTop, QString::number(page));
-        if (top + body.height() >= textHeight) {
-            break;
-        }
-        printer->newPage();
+    if (!job.Finish()) {
+        ShowPlotMessage(job.Failure(), this);
     }
 }
 

@@ -28,31 +28,11 @@ constexpr int kAsciiFieldWidth = 16;
 constexpr int kAsciiDigits = 6;
 // Symbol size that makes a lone point visible.
 constexpr int kSinglePointSymbolSize = 5;
-
-// Smallest, smallest positive and greatest of the first count values that
-// are not missing; empty components keep the largest double or its negative.
-struct ComponentRange {
-    double min = kMissingValue;
-    double minPositive = kMissingValue;
-    double max = -kMissingValue;
-};
-
-ComponentRange RangeOf(const DoubleArray& values, int count)
-{
-    ComponentRange range;
-    for (int i = 0; i < count; ++i) {
-        const double v = values[i];
-        if (IsMissingValue(v)) {
-            continue;
-        }
-        range.min = std::min(range.min, v);
-        range.max = std::max(range.max, v);
-        if (v > 0.0) {
-            range.minPositive = std::min(range.minPositive, v);
-        }
-    }
-    return range;
-}
+// New points of a curve that is cut drawn at once, at most: a change of
+// more (a column's new values, many rows pasted) draws the points of the
+// old cut among them until the curve is cut anew, so that no change draws
+// every point of a curve of millions on the window's thread.
+constexpr int kMostNewPointsDrawn = 4096;
 
 void SetComponent(VVector3D& vector, int index, double value)
 {
@@ -200,32 +180,60 @@ void VPlotData::WriteAscii(QTextStream& stream, int) const
 
 void VPlotData::DataChanged()
 {
-    UpdateRangesOfNewValues();
-    DrawEveryPointOfNewValues();
+    const int count = GetPairCount();
+    TakeReplacedPoints(0, count, count);
 }
 
 void VPlotData::PointsReplaced(int first, int removed, int inserted)
 {
-    UpdateRangesOfNewValues();
-    if (!drawnPoints_.empty() && first >= 0 && removed >= 0 && inserted >= 0) {
-        const auto gone = std::lower_bound(drawnPoints_.begin(), drawnPoints_.end(), first);
-        const auto kept = std::lower_bound(gone, drawnPoints_.end(), first + removed);
-        std::vector<int> drawn(drawnPoints_.begin(), gone);
-        drawn.reserve(drawnPoints_.size() + static_cast<std::size_t>(inserted));
-        for (int point = first; point < first + inserted && point < GetPairCount(); ++point) {
-            drawn.push_back(point);
-        }
-        std::transform(kept, drawnPoints_.end(), std::back_inserter(drawn),
-                       [shift = inserted - removed](int point) { return point + shift; });
-        drawnPoints_.swap(drawn);
-    }
+    TakeReplacedPoints(first, removed, inserted);
+}
+
+void VPlotData::TakeReplacedPoints(int first, int removed, int inserted)
+{
+    UpdateRangesOfReplacedPoints(first, removed, inserted);
+    ReplaceDrawnPoints(first, removed, inserted);
     emit PointsReplacedAt(first, removed, inserted);
     emit ValuesChanged();
 }
 
-void VPlotData::UpdateRangesOfNewValues()
+void VPlotData::ReplaceDrawnPoints(int first, int removed, int inserted)
 {
-    UpdateRange();
+    if (drawnPoints_.empty() || first < 0 || removed < 0 || inserted < 0) {
+        return;
+    }
+    const auto gone = std::lower_bound(drawnPoints_.begin(), drawnPoints_.end(), first);
+    const auto kept = std::lower_bound(gone, drawnPoints_.end(), first + removed);
+    std::vector<int> drawn(drawnPoints_.begin(), gone);
+    drawn.reserve(drawnPoints_.size() + static_cast<std::size_t>(std::min(inserted, kMostNewPointsDrawn)));
+    const int end = std::min(first + inserted, GetPairCount());
+    if (inserted <= kMostNewPointsDrawn) {
+        for (int point = first; point < end; ++point) {
+            drawn.push_back(point);
+        }
+    } else {
+        std::copy_if(gone, kept, std::back_inserter(drawn), [end](int point) { return point < end; });
+    }
+    std::transform(kept, drawnPoints_.end(), std::back_inserter(drawn),
+                   [shift = inserted - removed](int point) { return point + shift; });
+    // Every point of the curve is what an empty list draws.
+    if (drawn.size() == static_cast<std::size_t>(GetPairCount())) {
+        drawn.clear();
+    }
+    drawnPoints_.swap(drawn);
+}
+
+void VPlotData::UpdateRangesOfReplacedPoints(int first, int removed, int inserted)
+{
+    const int count = GetPairCount();
+    xExtremes_.Replace(GetXValues(), count, first, removed, inserted);
+    TakeRange(0, xExtremes_);
+    yExtremes_.Replace(GetYValues(), count, first, removed, inserted);
+    TakeRange(1, yExtremes_);
+    if (const DoubleArray z = GetZValues(); !z.isEmpty()) {
+        zExtremes_.Replace(z, std::min(count, z.size()), first, removed, inserted);
+        TakeRange(2, zExtremes_);
+    }
     if (GetLayer() != nullptr) {
         GetLayer()->UpdateDataRange();
     }
@@ -258,26 +266,35 @@ void VPlotData::UpdateRange()
 
 void VPlotData::UpdateXRange()
 {
-    const ComponentRange range = RangeOf(GetXValues(), GetPairCount());
-    SetComponent(GetRangeMin(), 0, range.min);
-    SetComponent(GetRangeMinPositive(), 0, range.minPositive);
-    SetComponent(GetRangeMax(), 0, range.max);
+    xExtremes_.Scan(GetXValues(), GetPairCount());
+    TakeRange(0, xExtremes_);
 }
 
 void VPlotData::UpdateYRange()
 {
-    const ComponentRange range = RangeOf(GetYValues(), GetPairCount());
-    SetComponent(GetRangeMin(), 1, range.min);
-    SetComponent(GetRangeMinPositive(), 1, range.minPositive);
-    SetComponent(GetRangeMax(), 1, range.max);
+    yExtremes_.Scan(GetYValues(), GetPairCount());
+    TakeRange(1, yExtremes_);
 }
 
 void VPlotData::UpdateZRange()
 {
     const DoubleArray z = GetZValues();
-    const ComponentRange range = RangeOf(z, std::min(GetPairCount(), z.size()));
-    SetComponent(GetRangeMin(), 2, range.min);
-    SetComponent(GetRangeMax(), 2, range.max);
+    zExtremes_.Scan(z, std::min(GetPairCount(), z.size()));
+    TakeRange(2, zExtremes_);
+}
+
+void VPlotData::TakeRange(int component, const ColumnExtremes& extremes)
+{
+    SetComponent(GetRangeMin(), component, extremes.Min());
+    if (component != 2) {
+        SetComponent(GetRangeMinPositive(), component, extremes.MinPositive());
+    }
+    SetComponent(GetRangeMax(), component, extremes.Max());
+}
+
+std::int64_t VPlotData::GetRangeValuesRead() const
+{
+    return xExtremes_.ValuesRead() + yExtremes_.ValuesRead() + zExtremes_.ValuesRead();
 }
 
 void VPlotData::TransformX(const QString& formula, bool sort)
@@ -348,28 +365,32 @@ void VPlotData::SetDrawnPoints(std::vector<int> points)
     drawnPoints_ = ascending && inColumns ? std::move(points) : std::vector<int>{};
 }
 
-void VPlotData::DrawEveryPointOfNewValues()
+void VPlotData::EveryPointReplaced(int before)
 {
-    drawnPoints_.clear();
+    const int after = GetPairCount();
+    ReplaceDrawnPoints(0, before, after);
+    emit PointsReplacedAt(0, before, after);
     emit ValuesChanged();
 }
 
 void VPlotData::SetXValues(const DoubleArray& values)
 {
+    const int before = GetPairCount();
     if (DataColumn* column = GetColumn(xColumnId_)) {
         column->SetValues(values);
         UpdateXRange();
     }
-    DrawEveryPointOfNewValues();
+    EveryPointReplaced(before);
 }
 
 void VPlotData::SetYValues(const DoubleArray& values)
 {
+    const int before = GetPairCount();
     if (DataColumn* column = GetColumn(yColumnId_)) {
         column->SetValues(values);
         UpdateYRange();
     }
-    DrawEveryPointOfNewValues();
+    EveryPointReplaced(before);
 }
 
 void VPlotData::SetZValues(const DoubleArray& values)

@@ -9,10 +9,12 @@
 // X and Y arrays, so arrays of unequal length are never read beyond their
 // ends.
 
+#include "plot/column_extremes.h"
 #include "plot/double_array.h"
 #include "plot/line_data.h"
 #include "plot/plot_data_base.h"
 
+#include <cstdint>
 #include <vector>
 
 class DataColumn;
@@ -45,23 +47,26 @@ public:
     // scientific notation, 16 characters each, and a closing "#" line. The
     // format argument is not used.
     void WriteAscii(QTextStream& stream, int format) const override;
-    // The columns' values changed (a data table's edit): every point is
-    // drawn again, UpdateRange, the layer's data range, then ValuesChanged.
+    // Any value of the columns changed (a data table's change of whole
+    // columns): PointsReplaced of every point by as many.
     void DataChanged() override;
     // Points first ... first + removed - 1 gave way to `inserted` new ones
     // (a data table's rows: as many as removed when their values changed,
     // none removed when rows were inserted, none inserted when deleted):
-    // the ranges as DataChanged, but the points drawn stay, moved with
-    // their rows and joined by the new ones, so that the curve shows the
-    // new values without every point drawn; then ValuesChanged, for whoever
-    // cut them to cut them anew.
+    // UpdateRange and the layer's data range; the points drawn stay, moved
+    // with their rows, and the new ones join them (of many new ones, those
+    // of the old cut among them), so that the curve shows the new values
+    // without every point drawn; then PointsReplacedAt and ValuesChanged,
+    // for whoever cut them to cut them anew.
     virtual void PointsReplaced(int first, int removed, int inserted);
     // x and y of the picked point; unchanged when its index is not a point.
     void GetSelectedValue(const SelectedItem* item, double* x, double* y, double* z) const override;
     // The base block, tag 0xE1E1E102, version 101, the LineData block.
     void Write(QDataStream& stream) const override;
-    // Ranges of the points whose values are not missing.
+    // Ranges of the points whose values are not missing, of every point.
     void UpdateRange() override;
+    // The values gone through to keep the ranges, from the plot's making.
+    std::int64_t GetRangeValuesRead() const;
 
     // The column of that id in the plot's data set; null when the set is gone.
     DataColumn* GetColumn(int columnId) const;
@@ -86,9 +91,8 @@ public:
     // than its graph has pixels across draws only those that make what each
     // pixel column shows, while its data set (which the data table, export
     // and copy hand on) keeps every point. Empty: every point is drawn. New
-    // values of the columns draw every point again (new values of some
-    // points only add those, PointsReplaced), and ValuesChanged tells whoever cut them to cut
-    // them anew.
+    // values of the columns keep the points drawn (PointsReplaced), and
+    // ValuesChanged tells whoever cut them to cut them anew.
     void SetDrawnPoints(std::vector<int> points);
     const std::vector<int>& GetDrawnPoints() const { return drawnPoints_; }
 
@@ -168,17 +172,25 @@ public:
 signals:
     // The values of the columns changed, through DataChanged or new arrays.
     void ValuesChanged();
-    // Of PointsReplaced, just before its ValuesChanged: whoever keeps a copy
-    // of the points need replace only those.
+    // Of PointsReplaced and of new arrays, just before their ValuesChanged:
+    // whoever keeps a copy of the points need replace only those.
     void PointsReplacedAt(int first, int removed, int inserted);
 
 private:
     void CommonSetup(DataSet* set, VGLGraphWidget* widget);
-    // Every point drawn again, and ValuesChanged: points cut of the old
-    // values may leave out what the new ones show.
-    void DrawEveryPointOfNewValues();
-    // The ranges and the layer's data range of new values.
-    void UpdateRangesOfNewValues();
+    // What PointsReplaced does, for DataChanged too.
+    void TakeReplacedPoints(int first, int removed, int inserted);
+    // The points drawn after PointsReplaced (see there).
+    void ReplaceDrawnPoints(int first, int removed, int inserted);
+    // New arrays: every one of the `before` points gave way to the new
+    // ones, as PointsReplaced without the ranges.
+    void EveryPointReplaced(int before);
+    // The ranges and the layer's data range after PointsReplaced, of the
+    // replaced points unless a point that held an end was replaced.
+    void UpdateRangesOfReplacedPoints(int first, int removed, int inserted);
+    // The component's range, 0 for x to 2 for z (which has no smallest
+    // positive), from the extremes.
+    void TakeRange(int component, const ColumnExtremes& extremes);
     // The points in the layer's square; false when the plot is in no layer
     // with x and y axes.
     bool BuildVertices(PlotVertices& vertices) const;
@@ -199,6 +211,9 @@ private:
     bool keepVertices_ = false;
     std::vector<double> keptVertices_;
     std::vector<int> drawnPoints_;
+    ColumnExtremes xExtremes_;
+    ColumnExtremes yExtremes_;
+    ColumnExtremes zExtremes_;
     LineData lineData_;
     int tag_ = 0;
 };

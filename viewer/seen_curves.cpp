@@ -88,7 +88,7 @@ std::shared_ptr<const Curve> WithReplacements(const Curve& curve, const Replacem
 // thread reads while the window's thread may change the plot's own (a data
 // table's edit). Points replaced in the plot are copied as they are
 // replaced, and the cutting thread makes them part of its copy; only a
-// change of every value (new columns, a transform) copies every point.
+// change of most values (a column's new values, a sort) copies every point.
 class CurveResolutionKeeper : public SeenResolutionKeeper {
 public:
     CurveResolutionKeeper(VGLGraphWidget* graph, VPlotData* plot, std::shared_ptr<const Curve> curve)
@@ -115,15 +115,18 @@ public:
 
 private:
     // On the window's thread: the plot's points replaced, unless what is
-    // known of the plot's points does not add up to them.
+    // known of the plot's points does not add up to them or most of them
+    // were replaced.
     void KeepReplaced(int first, int removed, int inserted)
     {
         replacing_ = true;
         if (copyWhole_ || plot_ == nullptr)
             return;
         const auto count = static_cast<long long>(count_);
+        // Half the points or more replaced are copied whole: the copy is
+        // no larger, and the old one is let go.
         if (first < 0 || removed < 0 || inserted < 0 || first + removed > count ||
-            count - removed + inserted != plot_->GetPairCount()) {
+            count - removed + inserted != plot_->GetPairCount() || 2LL * inserted >= count) {
             copyWhole_ = true;
             return;
         }

@@ -1,5 +1,6 @@
 #include "app/help_menu.h"
 #include "app/help_window.h"
+#include "plot/help_list_file.h"
 #include "plot/help_pages.h"
 #include "tests/app/help_support.h"
 #include "tests/app/shell_support.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -486,12 +488,35 @@ TEST(ShellHelpViewer, UnwritableFilesAreReportedOnceEachAndKeptAsTheyWere)
             GTEST_SKIP() << "the home directory cannot be made read-only here";
         CloseViewer(viewer);
     }
+    // Each with the reason its writing gives, such as "Permission denied".
+    std::vector<QString> failures;
+    for (const char* name : {".lu_history", ".lu_bookmarks"}) {
+        const ReadOnlyDirectory readOnly(session.home.Path());
+        QString failure;
+        EXPECT_FALSE(WriteHelpListFile(QString::fromStdString(session.home.File(name).string()), {}, &failure));
+        failures.push_back(failure);
+    }
     const QString home = QString::fromStdString(session.home.Path().string());
-    EXPECT_EQ(session.shell.dialogs.Texts(),
-              (std::vector<QString>{"Unable to write the help viewer file " + home + "/.lu_history",
-                                    "Unable to write the help viewer file " + home + "/.lu_bookmarks"}));
+    EXPECT_EQ(failures.front().section('\n', 0, 0), "Unable to open file " + home + "/.lu_history");
+    EXPECT_EQ(session.shell.dialogs.Texts(), failures);
     EXPECT_EQ(ReadFileText(session.home.File(".lu_history")), history);
     EXPECT_EQ(ReadFileText(session.home.File(".lu_bookmarks")), bookmarks);
+}
+
+TEST(ShellHelpViewer, AListFileOnAFullDiskSaysSo)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no full device here";
+    HelpSession session;
+    std::filesystem::create_symlink("/dev/full", session.home.File(".lu_history"));
+    HelpWindow* viewer = session.Open();
+    ASSERT_NE(viewer, nullptr);
+    FollowLink(*viewer, "setup/geometry.html");
+    CloseViewer(viewer);
+    const QString home = QString::fromStdString(session.home.Path().string());
+    EXPECT_EQ(session.shell.dialogs.Texts(),
+              std::vector<QString>{"Unable to write file " + home + "/.lu_history\nNo space left on device"});
+    EXPECT_EQ(ReadListFile(session.home.File(".lu_bookmarks")), QStringList{});
 }
 
 TEST(ShellHelpViewer, WithoutAHomeDirectoryNoFileIsWrittenAnywhere)

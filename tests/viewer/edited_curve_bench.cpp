@@ -5,7 +5,8 @@
 // the plot taking it) and the hold of asking for the curve's new cut
 // ("recut_ask_hold_s", the events that follow the edit); the cut itself is
 // made on the cutting thread and left out. The goal is 0.2 s at most on an
-// idle machine.
+// idle machine. Then the same for the whole flux column set by a formula,
+// with the points drawn until the new cut arrives.
 //
 // On the Release build:
 //   QT_QPA_PLATFORM=offscreen build-rel/tests/viewer/viewer_bench --benchmark_filter=EditedCurve
@@ -16,11 +17,14 @@
 #include "plot/big_data_table.h"
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
+#include "plot/set_data_dialog.h"
 #include "tests/plot/plot_test_support.h"
 #include "viewer/result_graphs.h"
 #include "viewer/seen_curves.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +84,54 @@ void EditedCurve(benchmark::State& state)
     state.counters["drawn_points"] = double(plot->GetDrawnPoints().size());
 }
 
+// The whole flux column set by a formula ("Set data...") instead: the hold
+// of the change ("change_hold_s") and of asking for the new cut
+// ("recut_ask_hold_s"), and the points drawn meanwhile ("drawn_points").
+void ChangedCurveColumn(benchmark::State& state)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    didevod::test::PlotTestApplication();
+    const int points = int(state.range(0));
+    auto spectrum = std::make_shared<Curve>();
+    spectrum->name = QStringLiteral("flux");
+    spectrum->x.reserve(points);
+    spectrum->y.reserve(points);
+    for (int i = 0; i < points; ++i) {
+        spectrum->x.push_back(i + 1.0);
+        spectrum->y.push_back(2 + std::sin(i * 1e-5));
+    }
+    std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
+    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *spectrum, CurveColumnsOf(*spectrum), false, QString()));
+    KeepCurveAtSeenResolution(graph.get(), plot, spectrum, FirstDrawnPoints(*spectrum));
+    spectrum.reset();
+    WaitUntilCurvesCut(graph.get());
+    auto* window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId())), graph.get(),
+                                    "DlgViewTable");
+    VGraphDataTable* table = window->GetTable();
+    table->SelectBlock({0, points, 1, 1});
+    table->SetCurrentCell(0, 1);
+    table->setColData->trigger();
+    DlgSetData* dialog = table->GetSetDataDialog();
+    dialog->lnEditFunction->setText(QStringLiteral("col(2)*1.5"));
+
+    double changeHold = 0;
+    double askHold = 0;
+    double drawn = 0;
+    for (auto _ : state) {
+        changeHold = std::max(changeHold, SecondsOf([&] { dialog->buttonApply->click(); }));
+        drawn = std::max(drawn, double(plot->GetDrawnPoints().empty() ? plot->GetPairCount()
+                                                                       : int(plot->GetDrawnPoints().size())));
+        askHold = std::max(askHold, SecondsOf([] { QCoreApplication::processEvents(); }));
+        state.PauseTiming();
+        WaitUntilCurvesCut(graph.get());
+        state.ResumeTiming();
+    }
+    state.counters["change_hold_s"] = changeHold;
+    state.counters["recut_ask_hold_s"] = askHold;
+    state.counters["drawn_points"] = drawn;
+}
+
 }  // namespace
 
+BENCHMARK(ChangedCurveColumn)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(EditedCurve)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kSecond)->Iterations(3);

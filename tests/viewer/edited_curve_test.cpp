@@ -16,6 +16,7 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
+#include "plot/set_data_dialog.h"
 #include "tests/plot/plot_test_support.h"
 #include "viewer/cutting_thread.h"
 #include "viewer/result_graphs.h"
@@ -23,6 +24,8 @@
 #include "viewer/seen_curves.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTextStream>
 
 #include <malloc.h>
@@ -269,6 +272,55 @@ TEST(ViewerEditedCurve, EditsMadeWhileTheCutOfAnEarlierOneIsHandedOverAreCutWith
     EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(edited, SeenCurveResolution(*graph, false)))
         << "the zoom's cut of the edited points";
 }
+
+// A change of whole columns or of many rows is drawn among the points of
+// the cut the curve had until it is cut anew of the changed points.
+class ViewerCurveChangedInMostPoints : public ::testing::TestWithParam<TableEdit> {};
+
+TEST_P(ViewerCurveChangedInMostPoints, IsDrawnAmongItsCutUntilCutAnew)
+{
+    PlotTestApplication();
+    const std::unique_ptr<VGLGraphWidget> graph = SpectrumGraph();
+    VPlotData* plot = ShowKeptAtSeenResolution(*graph, Spectrum());
+    ASSERT_NE(plot, nullptr);
+    const std::size_t cut = plot->GetDrawnPoints().size();
+    ASSERT_GT(cut, 0u) << "drawn at the graph's resolution";
+    auto* window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId())), graph.get(),
+                                    "DlgViewTable");
+    {
+        const CuttingThreadHold hold;
+        GetParam().edit(*window->GetTable());
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_GT(plot->GetDrawnPoints().size(), 0u) << "not every point";
+        EXPECT_LE(plot->GetDrawnPoints().size(), cut) << "the points of the cut it had";
+    }
+    WaitUntilCurvesCut(graph.get());
+    const Curve changed = PlotCurve(*plot);
+    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(changed, SeenCurveResolution(*graph, false)))
+        << "the cut of the changed points";
+    EXPECT_EQ(GreatestFinite(DrawnYs(*plot)), GreatestFinite(changed.y)) << "the greatest value drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TableChanges, ViewerCurveChangedInMostPoints,
+    ::testing::Values(TableEdit{"FluxSetByFormula",
+                                [](BigDataTable& table) {
+                                    table.SelectBlock({0, table.GetRowCount(), 1, 1});
+                                    table.SetCurrentCell(0, 1);
+                                    table.setColData->trigger();
+                                    table.GetSetDataDialog()->lnEditFunction->setText(
+                                        QStringLiteral("col(2)+(col(1)-1e5)^2*1e-6"));
+                                    table.GetSetDataDialog()->buttonApply->click();
+                                    table.GetSetDataDialog()->hide();
+                                }},
+                      TableEdit{"MostRowsDeleted",
+                                [](BigDataTable& table) {
+                                    table.SelectBlock({kPoints / 4, kPoints / 2, 0, 2});
+                                    table.SetCurrentCell(kPoints / 4, 0);
+                                    table.DeleteRows();
+                                }}),
+    [](const ::testing::TestParamInfo<TableEdit>& info) { return std::string(info.param.what); });
 
 INSTANTIATE_TEST_SUITE_P(
     TableEdits, ViewerEditedMillionPointCurve,

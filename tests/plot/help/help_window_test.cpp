@@ -1,11 +1,14 @@
 #include "plot/help_list_file.h"
 #include "plot/help_window.h"
 
+#include "tests/plot/failing_paths.h"
 #include "tests/plot/help/help_fixture.h"
+#include "tests/plot/plot_test_support.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
@@ -269,6 +272,30 @@ TEST_F(HelpWindow, PrintsEveryPageAndACancelWritesNothing)
     QFile pdf(pdfPath);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_GE(PdfPageCount(pdf.readAll()), 2);
+}
+
+// Printed to a PDF file that cannot be written, the page says why in the
+// words of every writer of the library, and the path keeps what it held:
+// the PDF engine itself gave no reason, and left a cut file on a full disk.
+TEST_F(HelpWindow, PrintingToAPdfFileThatCannotBeWrittenSaysWhy)
+{
+    VHelpWindow window(WorkPath(QStringLiteral("page.html")), QStringLiteral("."), nullptr, nullptr);
+    QAction* print = ItemNamed(MenuNamed(window, QStringLiteral("&File")), QStringLiteral("&Print"));
+    for (const didevod::test::FailingPath& place : didevod::test::FailingPathsIn(WorkPath(QString()),
+                                                                                QStringLiteral("page.pdf"))) {
+        SCOPED_TRACE(place.path.toStdString());
+        const didevod::test::RecordingPlotMessages messages;
+        VHelpWindow::SetPrinterSetup([path = place.path](QWidget*) {
+            auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(path);
+            return printer;
+        });
+        print->trigger();
+        VHelpWindow::SetPrinterSetup(nullptr);
+        EXPECT_EQ(messages.Texts(), QStringList{place.failure});
+        EXPECT_FALSE(QFileInfo(place.path).isFile()) << "no file, whole or cut";
+    }
 }
 
 }  // namespace

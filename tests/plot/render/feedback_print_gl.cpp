@@ -1,9 +1,11 @@
 #include "plot/gl_feedback_printer.h"
 #include "plot/print_target.h"
+#include "tests/plot/failing_paths.h"
 #include "tests/plot/render/feedback_buffers.h"
 #include "tests/plot/render/line_graph_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -72,11 +74,27 @@ TEST_F(FeedbackPrinting, AGraphPrintsToAPdfFileWithoutADialog)
         QPainter* painter = printer.StartPrinter();
         ASSERT_NE(painter, nullptr);
         EXPECT_TRUE(painter->isActive());
+        EXPECT_EQ(printer.FinishPrinter(), QString());
     }
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");
     EXPECT_GT(file.size(), 1000);
+}
+
+TEST_F(FeedbackPrinting, AGraphPrintedToAPdfFileThatCannotBeWrittenSaysWhy)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    for (const FailingPath& place : FailingPathsIn(directory.path(), QStringLiteral("graph.pdf"))) {
+        SCOPED_TRACE(place.path.toStdString());
+        GLFeedbackPrinter printer(1 << 18, graph.get());
+        ASSERT_GT(DrawFeedbackPass(printer), 0);
+        printer.SetPrintTarget(std::make_unique<PdfFilePrintTarget>(place.path));
+        printer.StartPrinter();
+        EXPECT_EQ(printer.FinishPrinter(), place.failure);
+        EXPECT_FALSE(QFileInfo(place.path).isFile());
+    }
 }
 
 }  // namespace

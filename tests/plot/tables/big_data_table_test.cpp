@@ -143,8 +143,8 @@ TEST_F(DataTableEnabling, PasteIsOfferedOnlyAfterACopyInTheSameTable)
     EXPECT_TRUE(table->paste->isEnabled());
     EXPECT_FALSE(otherTable->paste->isEnabled());
     // The graph's one buffer holds what was copied.
-    EXPECT_EQ(graph->GetCopyBuffer()->GetTable()->rowCount(), 1);
-    EXPECT_EQ(graph->GetCopyBuffer()->GetTable()->columnCount(), 3);
+    EXPECT_EQ(graph->GetCopyBuffer()->GetCopiedBlock().rows, 1);
+    EXPECT_EQ(graph->GetCopyBuffer()->GetCopiedBlock().columns.size(), 3u);
 
     // One paste a copy.
     SelectRows(4, 1);

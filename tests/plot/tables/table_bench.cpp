@@ -4,7 +4,9 @@
 // table of a curve at real size, 10^6 and 10^7 points drawn from a cut of
 // them: opening it (shown, its first paint included) and a value typed into
 // it, with the memory each adds at its peak and the points the curve draws
-// after the edit. Run with
+// after the edit; and a change of its whole flux column (a formula, a
+// sort), with its hold, and a copy of that column, with the memory it adds.
+// Run with
 //   QT_QPA_PLATFORM=offscreen build/tests/plot/tables/plot_tables_bench
 
 #include "plot/big_data_table.h"
@@ -16,13 +18,18 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
+#include "plot/set_data_dialog.h"
+#include "plot/table_copy_buffer.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/viewer/peak_memory.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -235,11 +242,84 @@ void BM_EditCurveTable(benchmark::State& state)
     state.counters["drawn_points"] = double(drawn == 0 ? std::size_t(points) : drawn);
 }
 
+// A change of the whole flux column of the curve's table: "Set data..."
+// with a formula, or the rows sorted by energy (the first energy typed
+// highest). Reported: the change's hold of the window's thread, the memory
+// it adds at its peak, and the points the curve draws until it is cut anew.
+void ChangeCurveColumn(benchmark::State& state, bool sort)
+{
+    const int points = int(state.range(0));
+    CurveTableBench bench(points);
+    std::unique_ptr<DlgViewTable> window = bench.Open();
+    VGraphDataTable* table = window->GetTable();
+    double added = 0;
+    double hold = 0;
+    for (auto _ : state) {
+        table->SelectBlock({0, points, 1, 1});
+        table->SetCurrentCell(0, 1);
+        state.PauseTiming();
+        if (sort) {
+            table->model()->setData(table->model()->index(0, 0), QStringLiteral("1e9"), Qt::EditRole);
+        } else {
+            table->setColData->trigger();
+            table->GetSetDataDialog()->lnEditFunction->setText(QStringLiteral("col(2)*1.5"));
+        }
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        added = std::max(added, PeakMegabytesAdded([&] {
+            if (sort) {
+                table->sortColData->trigger();
+            } else {
+                table->GetSetDataDialog()->buttonApply->click();
+            }
+            QCoreApplication::processEvents();
+        }));
+        hold = std::max(hold, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["hold_s"] = hold;
+    state.counters["added_MB"] = added;
+    const auto drawn = bench.GetPlot()->GetDrawnPoints().size();
+    state.counters["drawn_points"] = double(drawn == 0 ? std::size_t(bench.GetPlot()->GetPairCount()) : drawn);
+}
+
+void BM_SetCurveColumn(benchmark::State& state)
+{
+    ChangeCurveColumn(state, false);
+}
+
+void BM_SortCurveTable(benchmark::State& state)
+{
+    ChangeCurveColumn(state, true);
+}
+
+// Copy of the whole flux column of the curve's table: the memory it adds
+// (what the buffer holds) and its hold.
+void BM_CopyCurveColumn(benchmark::State& state)
+{
+    const int points = int(state.range(0));
+    CurveTableBench bench(points);
+    std::unique_ptr<DlgViewTable> window = bench.Open();
+    VGraphDataTable* table = window->GetTable();
+    double added = 0;
+    for (auto _ : state) {
+        table->SelectBlock({0, points, 1, 1});
+        table->SetCurrentCell(0, 1);
+        added = std::max(added, PeakMegabytesAdded([&] { table->copy->trigger(); }));
+        state.PauseTiming();
+        table->GetCopyBuffer()->SetCopiedBlock({});
+        state.ResumeTiming();
+    }
+    state.counters["added_MB"] = added;
+}
+
 BENCHMARK(BM_OpenTable)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DeleteRow)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_InsertColumn)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Sort)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_OpenCurveTable)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EditCurveTable)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SetCurveColumn)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SortCurveTable)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CopyCurveColumn)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
