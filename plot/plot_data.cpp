@@ -31,12 +31,6 @@ constexpr int kSinglePointSymbolSize = 5;
 
 // Smallest, smallest positive and greatest of the first count values that
 // are not missing; empty components keep the largest double or its negative.
-struct ComponentRange {
-    double min = kMissingValue;
-    double minPositive = kMissingValue;
-    double max = -kMissingValue;
-};
-
 ComponentRange RangeOf(const DoubleArray& values, int count)
 {
     ComponentRange range;
@@ -70,7 +64,19 @@ bool XLess(const std::pair<double, int>& a, const std::pair<double, int>& b)
 
 }  // namespace
 
+PointRanges PointRangesOf(const DoubleArray& x, const DoubleArray& y)
+{
+    const int count = std::min(x.size(), y.size());
+    return {RangeOf(x, count), RangeOf(y, count)};
+}
+
 VPlotData::VPlotData(const QString& name, const DoubleArray& x, const DoubleArray& y, VGLGraphWidget* widget)
+    : VPlotData(name, x, y, PointRangesOf(x, y), widget)
+{
+}
+
+VPlotData::VPlotData(const QString& name, const DoubleArray& x, const DoubleArray& y, const PointRanges& ranges,
+                     VGLGraphWidget* widget)
 {
     auto* set = new DataSet(widget, QString(), QString());
     CommonSetup(set, widget);
@@ -82,7 +88,8 @@ VPlotData::VPlotData(const QString& name, const DoubleArray& x, const DoubleArra
     xColumnId_ = xColumn->GetId();
     yColumnId_ = yColumn->GetId();
     SetName(name, false);
-    UpdateRange();
+    SetRangeComponent(0, ranges.x);
+    SetRangeComponent(1, ranges.y);
     ShowSymbolForSinglePoint();
 }
 
@@ -258,18 +265,19 @@ void VPlotData::UpdateRange()
 
 void VPlotData::UpdateXRange()
 {
-    const ComponentRange range = RangeOf(GetXValues(), GetPairCount());
-    SetComponent(GetRangeMin(), 0, range.min);
-    SetComponent(GetRangeMinPositive(), 0, range.minPositive);
-    SetComponent(GetRangeMax(), 0, range.max);
+    SetRangeComponent(0, RangeOf(GetXValues(), GetPairCount()));
 }
 
 void VPlotData::UpdateYRange()
 {
-    const ComponentRange range = RangeOf(GetYValues(), GetPairCount());
-    SetComponent(GetRangeMin(), 1, range.min);
-    SetComponent(GetRangeMinPositive(), 1, range.minPositive);
-    SetComponent(GetRangeMax(), 1, range.max);
+    SetRangeComponent(1, RangeOf(GetYValues(), GetPairCount()));
+}
+
+void VPlotData::SetRangeComponent(int index, const ComponentRange& range)
+{
+    SetComponent(GetRangeMin(), index, range.min);
+    SetComponent(GetRangeMinPositive(), index, range.minPositive);
+    SetComponent(GetRangeMax(), index, range.max);
 }
 
 void VPlotData::UpdateZRange()

@@ -148,7 +148,7 @@ VPlotData* AddLinePlot(VGLGraphWidget* graph, const Curve& curve, const CurveCol
 {
     VGraphLayer* layer = graph->GetActiveLayer();
     VPlotData* shared = PlotOnFileCurveSet(graph, curve, source);
-    auto* plot = shared != nullptr ? shared : new VPlotData(curve.name, columns.x, columns.y, graph);
+    auto* plot = shared != nullptr ? shared : new VPlotData(curve.name, columns.x, columns.y, columns.ranges, graph);
     if (!plot->IsValid() || !layer->AddLinePlot(plot, VGraphLayer::NoLineColor(), false, false, false, true)) {
         graph->RemovePlot(plot, true);
         return nullptr;
@@ -172,7 +172,9 @@ VPlotData* AddLinePlot(VGLGraphWidget* graph, const Curve& curve, const CurveCol
 
 CurveColumns CurveColumnsOf(const Curve& curve)
 {
-    return {DoubleArray(curve.x), DoubleArray(curve.y), AllPositive(curve.y)};
+    CurveColumns columns{DoubleArray(curve.x), DoubleArray(curve.y), {}, AllPositive(curve.y)};
+    columns.ranges = PointRangesOf(columns.x, columns.y);
+    return columns;
 }
 
 VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const std::vector<Curve>& curves, bool logY)
