@@ -583,8 +583,8 @@ void GraphControlTransfer::AppendContourDataSet(const ContourDataSet& set, const
     // An image drawn cut into other cells goes as its file gives it.
     std::unique_ptr<RegionData> whole;
     const QList<RegionData*>& own = set.GetRegions();
-    const QList<const RegionData*> regions =
-        plot.HasWholeRegion() ? plot.HandedOnRegions(whole) : QList<const RegionData*>(own.cbegin(), own.cend());
+    const QList<const RegionData*> regions = plot.HasWholeRegion() ? plot.HandedOnRegions(whole, cancelled_)
+                                                                   : QList<const RegionData*>(own.cbegin(), own.cend());
     list << set.GetName() << set.GetFileName() << set.GetText() << asFlag(plot.IsSplitRegions())
          << asCount(regions.size()) << holdingLayerNumber(plot);
     for (const RegionData* region : regions)
