@@ -192,10 +192,11 @@ QList<RegionData*> VContourPlot::DrawnRegions() const
     return splitRegions_ && shadeModel_ == kFlat ? set->GetCellRegions() : set->GetRegions();
 }
 
-QList<const RegionData*> VContourPlot::HandedOnRegions(std::unique_ptr<RegionData>& made) const
+QList<const RegionData*> VContourPlot::HandedOnRegions(std::unique_ptr<RegionData>& made,
+                                                       const std::atomic<bool>& stop) const
 {
     if (HasWholeRegion()) {
-        made = wholeRegion_.make();
+        made = wholeRegion_.make(stop);
         return made != nullptr ? QList<const RegionData*>{made.get()} : QList<const RegionData*>{};
     }
     const QList<RegionData*> drawn = DrawnRegions();

@@ -17,6 +17,7 @@
 
 #include <QList>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -136,14 +137,15 @@ public:
     // along the line and the values of the points of the row (horizontal)
     // or column through a point, false where the line misses them. `make`
     // makes the region of one cell a point when it is asked for (the graph
-    // handed on whole).
+    // handed on whole), or none once `stop` is seen, which it looks at by
+    // the values it has made (plot/stop_looks.h).
     struct WholeRegion {
         struct Point {
             double x = 0.0;
             double y = 0.0;
             double value = 0.0;
         };
-        std::function<std::unique_ptr<RegionData>()> make;
+        std::function<std::unique_ptr<RegionData>(const std::atomic<bool>& stop)> make;
         std::function<bool(double x, double y, bool horizontal, std::vector<double>* centres,
                            std::vector<double>* values)>
             line;
@@ -155,8 +157,9 @@ public:
     const WholeRegion& GetWholeRegion() const { return wholeRegion_; }
     bool HasWholeRegion() const { return static_cast<bool>(wholeRegion_.make); }
     // The regions that leave the view: the whole region, made now into
-    // `made`, when the plot has one; else those drawing uses.
-    QList<const RegionData*> HandedOnRegions(std::unique_ptr<RegionData>& made) const;
+    // `made`, when the plot has one; else those drawing uses. None once
+    // `stop` is seen while the whole region is made.
+    QList<const RegionData*> HandedOnRegions(std::unique_ptr<RegionData>& made, const std::atomic<bool>& stop) const;
     // The cells those regions hold, counted without making them.
     qint64 HandedOnCellCount() const;
     // The layout of the plot's one region as the pieces of a disk

@@ -44,8 +44,10 @@ bool IsAsciiGrid(const RegionData& region)
 }
 
 // Writes the I x J nodes, node(i, j) each, as the export of the format
-// lays them out under the data set's name; a stream that fails (its file
-// full, or its writing cancelled) ends it at the next row.
+// lays them out under the data set's name: Tecplot row after row, the
+// others column after column. A stream that fails (its file full, or its
+// writing cancelled) ends it at the next node, however long a row: a
+// disk's pixels are one row of millions.
 void WriteNodes(QTextStream& stream, int format, const QString& name, qint64 columns, qint64 rows,
                 const std::function<GridNode(qint64 i, qint64 j)>& node)
 {
@@ -55,26 +57,18 @@ void WriteNodes(QTextStream& stream, int format, const QString& name, qint64 col
     if (format == Tecplot) {
         stream << "variables = \"x\", \"y\", \"z\",\n";
         stream << "zone, f=point, i=" << columns << ", j=" << rows << ", t=\"" << name << "\"\n";
-        for (qint64 j = 0; j < rows && stream.status() == QTextStream::Ok; ++j) {
-            for (qint64 i = 0; i < columns; ++i) {
-                WriteAlignedNode(stream, node(i, j));
-            }
-        }
-        return;
-    }
-    if (format == AsciiTable) {
+    } else if (format == AsciiTable) {
         stream << "# " << name << '\n' << "#   x    y    z\n";
     } else {
         stream << name << '\n' << "x, y, z\n";
     }
-    for (qint64 i = 0; i < columns && stream.status() == QTextStream::Ok; ++i) {
-        for (qint64 j = 0; j < rows; ++j) {
-            const GridNode n = node(i, j);
-            if (format == AsciiTable) {
-                WriteAlignedNode(stream, n);
-            } else {
-                stream << n.x << ',' << n.y << ',' << n.value << '\n';
-            }
+    const qint64 nodes = columns * rows;
+    for (qint64 k = 0; k < nodes && stream.status() == QTextStream::Ok; ++k) {
+        const GridNode n = format == Tecplot ? node(k % columns, k / columns) : node(k / rows, k % rows);
+        if (format == CommaSeparated) {
+            stream << n.x << ',' << n.y << ',' << n.value << '\n';
+        } else {
+            WriteAlignedNode(stream, n);
         }
     }
 }

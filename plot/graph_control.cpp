@@ -149,9 +149,22 @@ QVariant ValueOfStoredForm(const QByteArray& bytes)
     return value;
 }
 
+// Bytes written to a stream at once: a save whose storage fails its writes
+// (its document full, or the save stopped) ends within a piece.
+constexpr qsizetype kBytesBetweenWrites = qsizetype{1} << 20;
+
+// Writes the bytes a piece at a time, up to a failed write.
+void WriteInPieces(QDataStream& out, const QByteArray& bytes)
+{
+    for (qsizetype start = 0; start < bytes.size() && out.status() == QDataStream::Ok; start += kBytesBetweenWrites) {
+        out.writeRawData(bytes.constData() + start, int(std::min(kBytesBetweenWrites, bytes.size() - start)));
+    }
+}
+
 // Writes the units as QDataStream writes a QString of them, a piece at a
-// time: the stream's byte order would otherwise make a swapped copy of the
-// whole text. False when the text is too long for the string's format.
+// time, up to a failed write: the stream's byte order would otherwise make
+// a swapped copy of the whole text. False when the text is too long for the
+// string's format.
 bool WriteTextInPieces(QDataStream& out, const char16_t* units, qsizetype count)
 {
     constexpr quint32 nullString = 0xffffffff;
@@ -167,7 +180,7 @@ bool WriteTextInPieces(QDataStream& out, const char16_t* units, qsizetype count)
     constexpr qsizetype pieceUnits = qsizetype{1} << 16;
     const bool bigEndian = out.byteOrder() == QDataStream::BigEndian;
     std::vector<quint16> piece(std::size_t(std::min(count, pieceUnits)));
-    for (qsizetype start = 0; start < count; start += pieceUnits) {
+    for (qsizetype start = 0; start < count && out.status() == QDataStream::Ok; start += pieceUnits) {
         const qsizetype length = std::min(pieceUnits, count - start);
         for (qsizetype k = 0; k < length; ++k) {
             const auto unit = quint16(units[start + k]);
@@ -423,7 +436,7 @@ HRESULT GraphControl::Save(IStorage* storage, BOOL)
     out << kContentsTag << kContentsVersion << quint32(values_.size());
     for (auto value = values_.cbegin(); value != values_.cend(); ++value) {
         out << value.key();
-        out.writeRawData(value->constData(), int(value->size()));
+        WriteInPieces(out, *value);
     }
     out << dib_;
     const bool written = WriteTextInPieces(out, LockText(), textUnits_);

@@ -301,8 +301,9 @@ std::unique_ptr<QMimeData> GraphControlTransfer::ClipboardContent()
     dataText_ = QString();
     render(CF_DIB, control_->createGlobalMedium(CF_DIB, &medium), medium);
     render(CF_METAFILEPICT, control_->createMetafileMedium(&medium), medium);
-    // The document is the longest to make and render, each a step that
-    // cannot stop halfway: a copy cancelled before either does not take it.
+    // The document is the longest to make and render: a copy cancelled
+    // before either does not take it, and one cancelled during either stops
+    // there (the save's writes fail, the render stops a piece at a time).
     if (cancelled_)
         return nullptr;
     const bool embedded = control_->createEmbeddedObjectMedium(&medium);
@@ -583,8 +584,8 @@ void GraphControlTransfer::AppendContourDataSet(const ContourDataSet& set, const
     // An image drawn cut into other cells goes as its file gives it.
     std::unique_ptr<RegionData> whole;
     const QList<RegionData*>& own = set.GetRegions();
-    const QList<const RegionData*> regions =
-        plot.HasWholeRegion() ? plot.HandedOnRegions(whole) : QList<const RegionData*>(own.cbegin(), own.cend());
+    const QList<const RegionData*> regions = plot.HasWholeRegion() ? plot.HandedOnRegions(whole, cancelled_)
+                                                                   : QList<const RegionData*>(own.cbegin(), own.cend());
     list << set.GetName() << set.GetFileName() << set.GetText() << asFlag(plot.IsSplitRegions())
          << asCount(regions.size()) << holdingLayerNumber(plot);
     for (const RegionData* region : regions)

@@ -8,6 +8,7 @@
 #include "plot/missing_value.h"
 #include "plot/region_data.h"
 #include "plot/selected_item.h"
+#include "plot/stop_looks.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -20,15 +21,6 @@ namespace {
 
 constexpr int kContourCellKind = 4;
 const QString kCellSeparator = QStringLiteral("\t");
-// Rows written between two looks at Cancel: some milliseconds' work.
-constexpr qint64 kRowsBetweenLooks = 4096;
-
-// Whether the writing stops before the row: it looks at Cancel at every
-// kRowsBetweenLooks-th row of a table.
-bool StopsAt(qint64 row, const std::atomic<bool>& cancelled)
-{
-    return row % kRowsBetweenLooks == 0 && cancelled;
-}
 
 // Tables are written row by row into one text: a table of millions of
 // cells would take many times its text's size as a list of rows, and
@@ -49,8 +41,8 @@ void AppendNumber(double value, QString& text)
 }
 
 // The set's columns side by side; false, the table cut short, once
-// `cancelled` is seen.
-bool AppendDataSetTable(const DataSet& set, const std::atomic<bool>& cancelled, QString& text)
+// Cancel is seen.
+bool AppendDataSetTable(const DataSet& set, StopLooks& looks, QString& text)
 {
     QStringList header;
     std::vector<DoubleArray> columns;
@@ -63,7 +55,7 @@ bool AppendDataSetTable(const DataSet& set, const std::atomic<bool>& cancelled, 
     StartTable(text);
     text += header.join(kCellSeparator) + u'\n';
     for (int row = 0; row < rows; ++row) {
-        if (StopsAt(row, cancelled)) {
+        if (looks.Stopped(qint64(columns.size()))) {
             return false;
         }
         for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -110,13 +102,12 @@ void AppendPointHeader(const QString& valueName, QString& text)
     text += QStringList{QStringLiteral("x"), QStringLiteral("y"), valueName}.join(kCellSeparator) + u'\n';
 }
 
-bool AppendRegionTable(const RegionData& region, const QString& valueName, const std::atomic<bool>& cancelled,
-                       QString& text)
+bool AppendRegionTable(const RegionData& region, const QString& valueName, StopLooks& looks, QString& text)
 {
     AppendPointHeader(valueName, text);
     for (int strip = 0; strip < region.GetStripCount(); ++strip) {
         for (int cell = 0; cell < region.GetStripCellCount(strip); ++cell) {
-            if (StopsAt(cell, cancelled)) {
+            if (looks.Stopped()) {
                 return false;
             }
             double x = 0.0, y = 0.0, value = 0.0;
@@ -129,13 +120,13 @@ bool AppendRegionTable(const RegionData& region, const QString& valueName, const
 }
 
 // The values of a file as the plot hands them on, row after row.
-bool AppendFileValuesTable(const VContourPlot::WholeRegion& file, const QString& valueName,
-                           const std::atomic<bool>& cancelled, QString& text)
+bool AppendFileValuesTable(const VContourPlot::WholeRegion& file, const QString& valueName, StopLooks& looks,
+                           QString& text)
 {
     AppendPointHeader(valueName, text);
     for (qint64 row = 0; row < file.rows; ++row) {
         for (qint64 column = 0; column < file.columns; ++column) {
-            if (StopsAt(row * file.columns + column, cancelled)) {
+            if (looks.Stopped()) {
                 return false;
             }
             const VContourPlot::WholeRegion::Point point = file.point(column, row);
@@ -145,15 +136,20 @@ bool AppendFileValuesTable(const VContourPlot::WholeRegion& file, const QString&
     return true;
 }
 
-bool AppendContourTables(const VContourPlot& contour, const std::atomic<bool>& cancelled, QString& text)
+bool AppendContourTables(const VContourPlot& contour, const std::atomic<bool>& cancelled, StopLooks& looks,
+                         QString& text)
 {
     const QString valueName = contour.GetLegendText().isEmpty() ? QStringLiteral("value") : contour.GetLegendText();
     if (contour.GetWholeRegion().point) {
-        return AppendFileValuesTable(contour.GetWholeRegion(), valueName, cancelled, text);
+        return AppendFileValuesTable(contour.GetWholeRegion(), valueName, looks, text);
     }
     std::unique_ptr<RegionData> whole;
-    for (const RegionData* region : contour.HandedOnRegions(whole)) {
-        if (!AppendRegionTable(*region, valueName, cancelled, text)) {
+    const QList<const RegionData*> regions = contour.HandedOnRegions(whole, cancelled);
+    if (cancelled) {
+        return false;
+    }
+    for (const RegionData* region : regions) {
+        if (!AppendRegionTable(*region, valueName, looks, text)) {
             return false;
         }
     }
@@ -184,13 +180,14 @@ GraphDataSources GraphDataSourcesOf(const VGLGraphWidget& graph)
 QString GraphDataText(const GraphDataSources& sources, const std::atomic<bool>& cancelled)
 {
     QString text;
+    StopLooks looks(cancelled);
     for (const DataSet* set : sources.lineSets) {
-        if (!AppendDataSetTable(*set, cancelled, text)) {
+        if (!AppendDataSetTable(*set, looks, text)) {
             return QString();
         }
     }
     for (const VContourPlot* contour : sources.contourPlots) {
-        if (!AppendContourTables(*contour, cancelled, text)) {
+        if (!AppendContourTables(*contour, cancelled, looks, text)) {
             return QString();
         }
     }

@@ -35,7 +35,7 @@ struct GraphDataSources {
 GraphDataSources GraphDataSourcesOf(const VGLGraphWidget& graph);
 
 // The text of the sources; an empty text once `cancelled` is seen, which
-// is looked at every few thousand rows.
+// is looked at by the values written (plot/stop_looks.h).
 QString GraphDataText(const GraphDataSources& sources, const std::atomic<bool>& cancelled);
 QString GraphDataText(const VGLGraphWidget& graph);
 

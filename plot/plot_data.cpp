@@ -50,7 +50,22 @@ bool XLess(const std::pair<double, int>& a, const std::pair<double, int>& b)
 
 }  // namespace
 
+PointRanges PointRangesOf(const DoubleArray& x, const DoubleArray& y)
+{
+    const int count = std::min(x.size(), y.size());
+    PointRanges ranges;
+    ranges.x.Scan(x, count);
+    ranges.y.Scan(y, count);
+    return ranges;
+}
+
 VPlotData::VPlotData(const QString& name, const DoubleArray& x, const DoubleArray& y, VGLGraphWidget* widget)
+    : VPlotData(name, x, y, PointRangesOf(x, y), widget)
+{
+}
+
+VPlotData::VPlotData(const QString& name, const DoubleArray& x, const DoubleArray& y, const PointRanges& ranges,
+                     VGLGraphWidget* widget)
 {
     auto* set = new DataSet(widget, QString(), QString());
     CommonSetup(set, widget);
@@ -62,7 +77,10 @@ VPlotData::VPlotData(const QString& name, const DoubleArray& x, const DoubleArra
     xColumnId_ = xColumn->GetId();
     yColumnId_ = yColumn->GetId();
     SetName(name, false);
-    UpdateRange();
+    xExtremes_ = ranges.x;
+    yExtremes_ = ranges.y;
+    TakeRange(0, xExtremes_);
+    TakeRange(1, yExtremes_);
     ShowSymbolForSinglePoint();
 }
 

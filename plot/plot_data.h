@@ -12,6 +12,7 @@
 #include "plot/column_extremes.h"
 #include "plot/double_array.h"
 #include "plot/line_data.h"
+#include "plot/missing_value.h"
 #include "plot/plot_data_base.h"
 
 #include <cstdint>
@@ -21,6 +22,16 @@ class DataColumn;
 class DataSet;
 struct PlotVertices;
 
+// The x and y ranges of a curve's points (the shorter of its arrays), as
+// its plot keeps them: made where the values of a curve of millions of
+// points are made, off the window's thread, they let the window's thread
+// make its plot without a look at every point.
+struct PointRanges {
+    ColumnExtremes x;
+    ColumnExtremes y;
+};
+PointRanges PointRangesOf(const DoubleArray& x, const DoubleArray& y);
+
 class VPlotData : public PlotDataBase {
     Q_OBJECT
 
@@ -29,6 +40,9 @@ public:
     // a column "X" (role 0) sharing x and a column named name (role 1)
     // sharing y; the plot's name is name. Registered with the widget.
     VPlotData(const QString& name, const DoubleArray& x, const DoubleArray& y, VGLGraphWidget* widget);
+    // The same, with the ranges of x and y as PointRangesOf made them.
+    VPlotData(const QString& name, const DoubleArray& x, const DoubleArray& y, const PointRanges& ranges,
+              VGLGraphWidget* widget);
     // A plot of the given columns of set; its name is the set's name.
     // Registered with the widget. Not valid when set, x or y is null.
     VPlotData(DataSet* set, DataColumn* x, DataColumn* y, VGLGraphWidget* widget);
@@ -204,6 +218,7 @@ private:
     void UpdateXRange();
     void UpdateYRange();
     void UpdateZRange();
+    // Component 0 (x), 1 (y) or 2 (z) of the ranges.
 
     int xColumnId_ = -1;
     int yColumnId_ = -1;

@@ -15,6 +15,7 @@
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
 #include "plot/region_data.h"
+#include "plot/stop_looks.h"
 #include "plot/vector3d.h"
 #include "viewer/image_resolution.h"
 #include "viewer/view_memory.h"
@@ -148,7 +149,7 @@ VPlotData* AddLinePlot(VGLGraphWidget* graph, const Curve& curve, const CurveCol
 {
     VGraphLayer* layer = graph->GetActiveLayer();
     VPlotData* shared = PlotOnFileCurveSet(graph, curve, source);
-    auto* plot = shared != nullptr ? shared : new VPlotData(curve.name, columns.x, columns.y, graph);
+    auto* plot = shared != nullptr ? shared : new VPlotData(curve.name, columns.x, columns.y, columns.ranges, graph);
     if (!plot->IsValid() || !layer->AddLinePlot(plot, VGraphLayer::NoLineColor(), false, false, false, true)) {
         graph->RemovePlot(plot, true);
         return nullptr;
@@ -172,7 +173,9 @@ VPlotData* AddLinePlot(VGLGraphWidget* graph, const Curve& curve, const CurveCol
 
 CurveColumns CurveColumnsOf(const Curve& curve)
 {
-    return {DoubleArray(curve.x), DoubleArray(curve.y), AllPositive(curve.y)};
+    CurveColumns columns{DoubleArray(curve.x), DoubleArray(curve.y), {}, AllPositive(curve.y)};
+    columns.ranges = PointRangesOf(columns.x, columns.y);
+    return columns;
 }
 
 VGLGraphWidget* MakeLineGraph(QWidget* parent, const GraphTitles& titles, const std::vector<Curve>& curves, bool logY)
@@ -249,8 +252,11 @@ std::unique_ptr<RegionData> CellRegion(const CellGrid& cells)
 VContourPlot::WholeRegion WholeRegionOf(const std::shared_ptr<const CellGrid>& image, const QString& valueName)
 {
     VContourPlot::WholeRegion whole;
-    whole.make = [image, valueName] {
-        std::unique_ptr<RegionData> region = CellRegion(*image);
+    whole.make = [image, valueName](const std::atomic<bool>& stop) -> std::unique_ptr<RegionData> {
+        std::vector<double> nodeMeans = image->NodeMeans(stop);
+        if (stop)
+            return nullptr;
+        std::unique_ptr<RegionData> region = CellRegion(*image, nodeMeans);
         region->SetName(valueName);
         return region;
     };
@@ -272,11 +278,15 @@ VContourPlot::WholeRegion WholeRegionOf(const std::shared_ptr<const CellGrid>& i
 VContourPlot::WholeRegion WholePixelsOf(const std::shared_ptr<const DiskImage>& disk, const QString& valueName)
 {
     VContourPlot::WholeRegion whole;
-    whole.make = [disk, valueName] {
+    whole.make = [disk, valueName](const std::atomic<bool>& stop) -> std::unique_ptr<RegionData> {
         std::vector<double> coordinates;
         coordinates.reserve(3 * disk->positions.size());
-        for (const ImagePlanePoint& position : disk->positions)
+        StopLooks looks(stop);
+        for (const ImagePlanePoint& position : disk->positions) {
+            if (looks.Stopped())
+                return nullptr;
             coordinates.insert(coordinates.end(), {position.x, position.y, 0.0});
+        }
         const DoubleArray values(disk->values);
         auto region = std::make_unique<RegionData>(DoubleArray(coordinates), std::vector<int>(disk->values.size(), 1),
                                                    values, values, std::vector<int>{}, 0);

@@ -14,6 +14,7 @@
 // shows any longer.
 
 #include "plot/double_array.h"
+#include "plot/plot_data.h"
 #include "viewer/contour_cells.h"
 
 #include <QString>
@@ -26,7 +27,6 @@ class QWidget;
 class PlotDataBase;
 class RegionData;
 class VGLGraphWidget;
-class VPlotData;
 
 struct GraphTitles {
     QString graph;
@@ -40,12 +40,14 @@ struct Curve {
     std::vector<double> y;
 };
 
-// A curve's points as its line plot's data set holds them, made where the
-// curve is made, off the window's thread: copying the points of a curve of
-// millions there held it for most of a second.
+// A curve's points as its line plot's data set holds them, and their
+// ranges as the plot keeps them, made where the curve is made, off the
+// window's thread: copying the points of a curve of millions there held it
+// for most of a second, and a look at each for their ranges a tenth more.
 struct CurveColumns {
     DoubleArray x;
     DoubleArray y;
+    PointRanges ranges;
     bool allPositive = false;  // every y above 0, as a logarithmic axis needs
 };
 CurveColumns CurveColumnsOf(const Curve& curve);

@@ -37,7 +37,9 @@ public:
     // They touch the control and no clipboard, so they may be made off the
     // window's thread while nothing else uses the widget.
     // The control saved into a new document on global memory; false (the
-    // medium empty) without a control that saves itself into a storage.
+    // medium empty) without a control that saves itself into a storage, or
+    // when the conversion stop (setConversionStop) is set during the save:
+    // the document's writes then fail.
     bool createEmbeddedObjectMedium(STGMEDIUM* medium);
     // The control's metafile picture; false (the medium empty) when it
     // gives none, or a picture without a readable metafile.

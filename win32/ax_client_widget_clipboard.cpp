@@ -1,5 +1,6 @@
 #include "win32/ax_client_widget.h"
 
+#include "win32/ax_client_base_data.h"
 #include "win32/com_object.h"
 #include "win32/data_transfer.h"
 #include "win32/lock_bytes.h"
@@ -41,7 +42,9 @@ bool AxClientWidget::createEmbeddedObjectMedium(STGMEDIUM* medium)
     if (FAILED(CreateILockBytesOnHGlobal(nullptr, 1, bytes.put())))
         return false;
     ComPtr<IStorage> storage;
-    if (FAILED(StgCreateDocfileOnILockBytes(bytes.get(), embeddedDocumentMode, 0, storage.put())))
+    // A save under way when the conversions are stopped stops too.
+    if (FAILED(StgCreateDocfileOnILockBytes(bytes.get(), embeddedDocumentMode, 0, storage.put(),
+                                            clientData().conversionStop)))
         return false;
     bytes.reset();  // the document keeps its own reference
     auto persistence = controlFace<IPersistStorage>(*this, IID_IPersistStorage);

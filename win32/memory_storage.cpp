@@ -142,8 +142,8 @@ QByteArray imageOf(const StorageNode& node, const std::atomic<bool>* stop = null
 
 class MemoryStream final : public ComObject<IStream> {
 public:
-    MemoryStream(std::shared_ptr<StreamNode> node, QString name, DWORD mode)
-        : node_(std::move(node)), name_(std::move(name)), mode_(mode)
+    MemoryStream(std::shared_ptr<StreamNode> node, QString name, DWORD mode, const std::atomic<bool>* stop)
+        : node_(std::move(node)), name_(std::move(name)), mode_(mode), stop_(stop)
     {
     }
 
@@ -180,6 +180,8 @@ public:
             return STG_E_INVALIDPOINTER;
         if (!canWrite(mode_))
             return STG_E_ACCESSDENIED;
+        if (stopped(stop_))
+            return E_ABORT;
         const std::uint64_t end = position_ + count;
         if (end > maxStreamBytes)
             return STG_E_MEDIUMFULL;
@@ -233,14 +235,18 @@ private:
     std::shared_ptr<StreamNode> node_;
     QString name_;
     DWORD mode_;
+    const std::atomic<bool>* stop_;
     std::uint64_t position_ = 0;
 };
 
 class MemoryStorage final : public ComObject<IStorage> {
 public:
     // A root storage on a byte array writes its image there at each Commit.
-    MemoryStorage(std::shared_ptr<StorageNode> node, QString name, DWORD mode, ILockBytes* lockBytes = nullptr)
-        : committed_(std::move(node)), name_(std::move(name)), mode_(mode), lockBytes_(lockBytes)
+    // With stop, writes to the streams of the storage and of those within
+    // it fail once stop is set.
+    MemoryStorage(std::shared_ptr<StorageNode> node, QString name, DWORD mode, ILockBytes* lockBytes = nullptr,
+                  const std::atomic<bool>* stop = nullptr)
+        : committed_(std::move(node)), name_(std::move(name)), mode_(mode), lockBytes_(lockBytes), stop_(stop)
     {
         working_ = (mode_ & STGM_TRANSACTED) ? std::make_shared<StorageNode>(copyOf(*committed_)) : committed_;
         if (lockBytes_)
@@ -268,7 +274,7 @@ public:
         if (FAILED(result))
             return result;
         element->stream = std::make_shared<StreamNode>();
-        *stream = new MemoryStream(element->stream, element->name, mode);
+        *stream = new MemoryStream(element->stream, element->name, mode, stop_);
         return S_OK;
     }
 
@@ -282,7 +288,7 @@ public:
             return result;
         if (!element->stream)
             return STG_E_FILENOTFOUND;
-        *stream = new MemoryStream(element->stream, element->name, mode);
+        *stream = new MemoryStream(element->stream, element->name, mode, stop_);
         return S_OK;
     }
 
@@ -293,7 +299,7 @@ public:
         if (FAILED(result))
             return result;
         element->storage = std::make_shared<StorageNode>();
-        *storage = new MemoryStorage(element->storage, element->name, mode);
+        *storage = new MemoryStorage(element->storage, element->name, mode, nullptr, stop_);
         return S_OK;
     }
 
@@ -305,7 +311,7 @@ public:
             return result;
         if (!element->storage)
             return STG_E_FILENOTFOUND;
-        *storage = new MemoryStorage(element->storage, element->name, mode);
+        *storage = new MemoryStorage(element->storage, element->name, mode, nullptr, stop_);
         return S_OK;
     }
 
@@ -412,6 +418,7 @@ private:
     QString name_;
     DWORD mode_;
     ILockBytes* lockBytes_;
+    const std::atomic<bool>* stop_;
 };
 
 }  // namespace
@@ -429,7 +436,8 @@ HRESULT StgCreateDocfile(LPCOLESTR name, DWORD mode, DWORD, IStorage** storage)
     return S_OK;
 }
 
-HRESULT StgCreateDocfileOnILockBytes(ILockBytes* lockBytes, DWORD mode, DWORD, IStorage** storage)
+HRESULT StgCreateDocfileOnILockBytes(ILockBytes* lockBytes, DWORD mode, DWORD, IStorage** storage,
+                                     const std::atomic<bool>* stop)
 {
     if (!storage)
         return STG_E_INVALIDPOINTER;
@@ -438,7 +446,7 @@ HRESULT StgCreateDocfileOnILockBytes(ILockBytes* lockBytes, DWORD mode, DWORD, I
         return STG_E_INVALIDPOINTER;
     if ((mode & accessMask) == accessMask)
         return STG_E_INVALIDFLAG;
-    *storage = new MemoryStorage(std::make_shared<StorageNode>(), QString(), mode, lockBytes);
+    *storage = new MemoryStorage(std::make_shared<StorageNode>(), QString(), mode, lockBytes, stop);
     return S_OK;
 }
 

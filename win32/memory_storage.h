@@ -38,8 +38,11 @@ inline constexpr DWORD STREAM_SEEK_END = 2;
 HRESULT StgCreateDocfile(LPCOLESTR name, DWORD mode, DWORD reserved, IStorage** storage);
 
 // A new, empty document on the byte array (which it keeps a reference to);
-// each Commit of the document writes its image (StgWriteImage) there.
-HRESULT StgCreateDocfileOnILockBytes(ILockBytes* lockBytes, DWORD mode, DWORD reserved, IStorage** storage);
+// each Commit of the document writes its image (StgWriteImage) there. With
+// stop, a write to a stream of the document fails with E_ABORT once stop
+// is set: an object saved into it may write hundreds of megabytes.
+HRESULT StgCreateDocfileOnILockBytes(ILockBytes* lockBytes, DWORD mode, DWORD reserved, IStorage** storage,
+                                     const std::atomic<bool>* stop = nullptr);
 
 // The image of a storage of this layer (as the storage itself sees its
 // contents), in this layer's own container format, little-endian:

@@ -1,10 +1,14 @@
 // A grid contour graph takes the region made ahead of it, off the window's
-// thread, once; a graph made again of the same cells builds its own.
+// thread, once; a graph made again of the same cells builds its own. A line
+// graph's curve takes the ranges made with its columns, off the window's
+// thread, without a look at each of its points.
 
 #include "plot/contour_data_set.h"
 #include "plot/contour_plot.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
+#include "plot/missing_value.h"
+#include "plot/plot_data.h"
 #include "plot/region_data.h"
 #include "tests/plot/plot_test_support.h"
 #include "viewer/result_graphs.h"
@@ -53,6 +57,37 @@ TEST(ViewerCellContourGraph, TakesTheRegionMadeAheadOnceAndBuildsItsOwnAfter)
         EXPECT_EQ(region->GetModelKind(), RegionData::Grid);
         EXPECT_EQ(region->GetCellValues().front().Values(), cells.values);
     }
+}
+
+// The curve's ranges are its points' as the plot keeps them, a missing
+// value left out; and they are the ones made with the columns: a value the
+// columns hold that was not there when the ranges were made is not looked
+// at, as the window's thread makes the plot without a look at any point.
+TEST(ViewerLineGraph, TakesTheRangesMadeWithTheCurvesColumns)
+{
+    PlotTestApplication();
+    const Curve curve{QStringLiteral("Flux"), {-2.0, 0.5, 3.0, 7.0}, {4.0, kMissingValue, -1.0, 0.25}};
+    CurveColumns columns = CurveColumnsOf(curve);
+    columns.x[3] = 1.0e6;
+    columns.y[0] = 1.0e6;
+    const std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(
+        nullptr, {QStringLiteral("Spectrum"), QStringLiteral("E"), QStringLiteral("F")}, {}, false));
+    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), curve, columns, false));
+    ASSERT_NE(plot, nullptr);
+    const struct {
+        const char* name;
+        double got;
+        double expected;
+    } ranges[] = {
+        {"least x", plot->GetRangeMin().x(), -2.0},
+        {"least positive x", plot->GetRangeMinPositive().x(), 0.5},
+        {"greatest x", plot->GetRangeMax().x(), 7.0},
+        {"least y", plot->GetRangeMin().y(), -1.0},
+        {"least positive y", plot->GetRangeMinPositive().y(), 0.25},
+        {"greatest y", plot->GetRangeMax().y(), 4.0},
+    };
+    for (const auto& range : ranges)
+        EXPECT_EQ(range.got, range.expected) << range.name;
 }
 
 }  // namespace

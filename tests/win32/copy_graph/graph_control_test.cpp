@@ -11,6 +11,7 @@
 #include "plot/graph_control_transfer.h"
 #include "plot/graph_widget.h"
 
+#include "win32/ax_client_widget.h"
 #include "win32/class_registry.h"
 #include "win32/clipboard_bitmap.h"
 #include "win32/memory_storage.h"
@@ -23,6 +24,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QUuid>
+
+#include <atomic>
 
 namespace didevod::test {
 namespace {
@@ -271,6 +274,26 @@ TEST_F(ProgramGraphControl, KeepsTheTextItIsGivenThroughSaveAndLoad)
 
 // The document holds the values as a QMap<QString, QVariant> of the values
 // received streams, whatever form the control keeps them in meanwhile.
+// The control saved into the embedded document of a copy that is stopped
+// (Cancel, a window's close) ends at its next write, and no document is
+// made: a large graph's save writes hundreds of megabytes.
+TEST_F(ProgramGraphControl, ASaveIntoTheDocumentOfAStoppedCopyMakesNone)
+{
+    useProgramControl();
+    AxClientWidget client;
+    ASSERT_TRUE(client.setControl(QString::fromLatin1(GraphControlTransfer::kControlClassId)));
+    ASSERT_TRUE(client.setProperty("graphVars", QVariantList(100'000, QVariant(0.5))));
+    std::atomic<bool> stop = false;
+    client.setConversionStop(&stop);
+    STGMEDIUM medium{};
+    ASSERT_TRUE(client.createEmbeddedObjectMedium(&medium));
+    EXPECT_EQ(medium.tymed, DWORD(TYMED_ISTORAGE));
+    ReleaseStgMedium(&medium);
+    stop = true;
+    EXPECT_FALSE(client.createEmbeddedObjectMedium(&medium));
+    EXPECT_EQ(medium.tymed, DWORD(TYMED_NULL));
+}
+
 TEST_F(ProgramGraphControl, SavesTheValuesInTheirStreamForm)
 {
     useProgramControl();
