@@ -24,13 +24,15 @@ DetectorImageGrid ImagePlaneDetector::Grid() const
     return DetectorImageGrid{IsDisk(), count1, IsSymmetricDisk() ? 1 : count2, spacing1, IsDisk() ? 0.0 : spacing2};
 }
 
-ImagePlaneCells ImagePlaneCells::Build(const ImagePlaneDetector& detector, std::span<const ImagePlanePoint> positions)
+ImagePlaneCells ImagePlaneCells::Build(const ImagePlaneDetector& detector, std::span<const ImagePlanePoint> positions,
+                                       const std::atomic<bool>& stop)
 {
     ImagePlaneCells cells;
     QString problem;
-    cells.layout_ = DetectorImageCells::Build(detector.Grid(), positions, SeenWhole(detector), &problem);
+    cells.layout_ = DetectorImageCells::Build(detector.Grid(), positions, SeenWhole(detector), &problem, &stop);
     if (cells.layout_.IsEmpty()) {
-        qWarning("Image plane: no cells: %s", qPrintable(problem));
+        if (!stop)
+            qWarning("Image plane: no cells: %s", qPrintable(problem));
         return cells;
     }
     const ImagePlaneBounds& bounds = cells.layout_.Bounds();

@@ -11,6 +11,7 @@
 
 #include "plot/detector_image_layout.h"
 
+#include <atomic>
 #include <span>
 #include <utility>
 #include <vector>
@@ -40,7 +41,10 @@ public:
 
     // The cells of the detector's pixels at their image-plane positions;
     // none (with a warning giving the reason) when the layout has none.
-    static ImagePlaneCells Build(const ImagePlaneDetector& detector, std::span<const ImagePlanePoint> positions);
+    // Once `stop` is set the build gives up within a block of positions and
+    // gives no cells, without a warning.
+    static ImagePlaneCells Build(const ImagePlaneDetector& detector, std::span<const ImagePlanePoint> positions,
+                                 const std::atomic<bool>& stop);
 
     // Cells are the layout's convex polygons; a pixel has one or more, and
     // a cell may stand for several pixels.

@@ -4,6 +4,9 @@
 #include "plot/axis.h"
 #include "plot/graph_gl_state.h"
 #include "plot/graph_layer.h"
+#include "plot/plot_message.h"
+#include "plot/started_thread.h"
+#include "plot/thread_handover.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -40,7 +43,8 @@ ImagePlaneDetector ToDetector(const DetectorImageDescription& description)
 }  // namespace
 
 ImagePlanePlotWgt::ImagePlanePlotWgt(QWidget* parent, const char* name)
-    : VGLGraphWidget(parent, QStringLiteral("X Axis"), QStringLiteral("Y Axis"), QStringLiteral("Z Axis"), 1, name)
+    : VGLGraphWidget(parent, QStringLiteral("X Axis"), QStringLiteral("Y Axis"), QStringLiteral("Z Axis"), 1, name),
+      cellsBuilder_([this] { QueueHandedOver(this, [this] { TakeBuiltCells(); }); })
 {
     Init();
 }
@@ -129,6 +133,7 @@ void ImagePlanePlotWgt::UpdateAll()
 
 void ImagePlanePlotWgt::SetDetector(const DetectorImageDescription& detector)
 {
+    cellsBuilder_.Abandon();
     model_.SetDetector(ToDetector(detector));
     pendingFills_.clear();
     redrawAllCells_ = true;
@@ -151,12 +156,34 @@ void ImagePlanePlotWgt::TakeRecords(std::span<const LosDisplayWords> records)
         std::memcpy(values, records[i].data(), sizeof values);
         positions[i] = {values[0], values[1]};
     }
-    SetPixelPositions(positions);
+    BuildCells(std::move(positions));
 }
 
 void ImagePlanePlotWgt::SetPixelPositions(std::span<const ImagePlanePoint> positions)
 {
-    model_.SetPixelPositions(positions);
+    BuildCells(std::vector<ImagePlanePoint>(positions.begin(), positions.end()));
+}
+
+void ImagePlanePlotWgt::BuildCells(std::vector<ImagePlanePoint> positions)
+{
+    model_.AwaitCells();
+    pendingFills_.clear();
+    redrawAllCells_ = true;
+    HideLegend();
+    update();
+    if (!cellsBuilder_.Ask(model_.GetDetector(), std::move(positions))) {
+        model_.SetCells(ImagePlaneCells());
+        ShowPlotMessageLater(ThreadNotStartedText(QStringLiteral("image")), this);
+    }
+}
+
+void ImagePlanePlotWgt::TakeBuiltCells()
+{
+    std::optional<ImagePlaneCells> cells = cellsBuilder_.TakeBuilt();
+    if (!cells)
+        return;
+    for (const WaitingPixelValue& waiting : model_.SetCells(std::move(*cells)))
+        AddPixelValue(waiting.index, waiting.value);
     pendingFills_.clear();
     redrawAllCells_ = true;
     update();

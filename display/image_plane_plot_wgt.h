@@ -14,7 +14,14 @@
 // Drawing: the cells are drawn into an image kept between repaints; a
 // repaint draws only the cells filled since the last one, unless the range
 // widened, and repaints asked for in quick succession are served by one.
+//
+// Positions: the cells of the pixels' positions are built on a thread of
+// their own (display/image_plane_cells_builder.h), however the positions
+// come (a run's records or a whole set), so that the window's thread only
+// copies them; it paints an empty image until the cells are taken, and the
+// values that come meanwhile are shown on them then.
 
+#include "display/image_plane_cells_builder.h"
 #include "display/image_plane_model.h"
 #include "plot/graph_widget.h"
 #include "setup/image_plane_display.h"
@@ -54,6 +61,7 @@ public slots:
     // Replaces the values of all cells.
     void SetValueBuffer(const std::vector<double>& values);
     void SetColorBarId(int id);
+    // The pixels' positions: their cells are built anew.
     void SetPixelPositions(std::span<const ImagePlanePoint> positions);
     void AddPixelValue(int index, double value);
     void GetValueRange(double& least, double& greatest) const;
@@ -76,6 +84,11 @@ protected:
 private:
     void Init();
     void ScheduleRepaint();
+    // Every way positions come: the cells built from them in the background.
+    void BuildCells(std::vector<ImagePlanePoint> positions);
+    // Takes the cells just built, if they are still wanted, and shows on
+    // them the values that waited.
+    void TakeBuiltCells();
     // Plain GL state, the whole target as viewport and the layer's
     // projection, for a target of that many pixels.
     void BeginLayerPass(const QSize& pixels);
@@ -99,4 +112,7 @@ private:
     // Cells filled since the cell image was last brought up to date.
     std::vector<ImagePlaneFill> pendingFills_;
     bool redrawAllCells_ = true;
+    // Last, so that it goes first: its thread hands nothing to a widget
+    // partly gone.
+    ImagePlaneCellsBuilder cellsBuilder_;
 };

@@ -37,7 +37,7 @@ void BM_RisingValuesIntoTheModel(benchmark::State& state)
     model.SetRepaintHook([&repaints] { ++repaints; });
     model.SetDetector(ImagePlaneDetector{100, (pixels + 99) / 100, 1.0, 1.0, 0, 0});
     model.SetPixelCount(pixels);
-    model.SetPixelPositions(pq);
+    didevod::test::SetPositions(model, pq);
     for (auto _ : state) {
         model.Reset();
         for (int k = 1; k <= pixels; ++k) {
@@ -69,7 +69,7 @@ void BM_SphereDiskInTheProgressWindow(benchmark::State& state)
             benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(&plane));
             plane.SetDetector(DetectorImageDescription{1, 0, radii, angles, 0.5, 0.1});
             plane.SetNumPixels(pixels);
-            plane.SetPixelPositions(positions);
+            didevod::test::ShowPositions(plane, positions);
             for (int k = 1; k <= pixels; ++k)
                 plane.AddPixelValue(k, double(k % 977));
             plane.repaint();

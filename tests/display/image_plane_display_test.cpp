@@ -52,6 +52,7 @@ TEST_F(ImagePlaneMonitor, ARunTakesItsRecordsOnceAndEachTimeIndexStartsANewImage
 
     display.TakeRecords(Records(RectanglePositions(3, 2)));
     EXPECT_TRUE(display.RecordsTaken());
+    ASSERT_TRUE(WaitForCells(plane));
     const ImagePlaneCells& cells = plane.GetModel().Cells();
     ASSERT_EQ(cells.CellCount(), 6);
     // Pixel 1 at x = 0, the largest x of the positions, is the bottom right cell.
@@ -88,6 +89,7 @@ TEST_F(ImagePlaneMonitor, APlotDroppedBeforeTheLastPixelChangesNothing)
         return enter.isAccepted();
     };
     display.TakeRecords(Records(RectanglePositions(3, 2)));
+    ASSERT_TRUE(WaitForCells(plane));
     for (int index = 1; index <= 5; ++index) {
         display.ShowPixel(index, index);
         EXPECT_FALSE(drop()) << "after pixel " << index;
@@ -101,6 +103,7 @@ TEST_F(ImagePlaneMonitor, APlotDroppedBeforeTheLastPixelChangesNothing)
 TEST_F(ImagePlaneMonitor, AWholeBufferOfValuesReplacesTheImageOnlyWhenItFitsTheCells)
 {
     display.TakeRecords(Records(RectanglePositions(3, 2)));
+    ASSERT_TRUE(WaitForCells(plane));
     plane.SetValueBuffer({1, 2, 3});
     EXPECT_EQ(plane.GetModel().Received(), 0);
     plane.SetValueBuffer({1, 2, 3, 4, 5, std::nan("")});

@@ -32,7 +32,7 @@ protected:
         plane.SetNumPixels(6);
         plane.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&plane));
-        plane.SetPixelPositions(RectanglePositions(3, 2));
+        ShowPositions(plane, RectanglePositions(3, 2));
     }
 
     QImage Grab() { return plane.grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -131,7 +131,7 @@ TEST(ImagePlaneShape, ASquareDetectorIsDrawnSquareInATallArea)
     plane.SetNumPixels(3600);
     plane.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&plane));
-    plane.SetPixelPositions(RectanglePositions(60, 60));
+    ShowPositions(plane, RectanglePositions(60, 60));
     plane.SetValueBuffer(std::vector<double>(3600, 1.0));
     const QImage drawn = plane.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     QRect cells;

@@ -32,7 +32,7 @@ double TotalArea(const ImagePlaneCells& cells)
 
 TEST(ImagePlaneCells, ARectangleOfThreeByTwoTilesTheSquareWherePixelsLie)
 {
-    const ImagePlaneCells cells = ImagePlaneCells::Build(Rectangle(3, 2), RectanglePositions(3, 2));
+    const ImagePlaneCells cells = BuildCells(Rectangle(3, 2), RectanglePositions(3, 2));
     ASSERT_EQ(cells.CellCount(), 6);
     EXPECT_DOUBLE_EQ(TotalArea(cells), 1.0);
     // Every cell a sixth, inside the square; with the total that leaves no
@@ -70,7 +70,7 @@ TEST(ImagePlaneCells, ADiskFillsARoundSquareWithRingSectorsPerPixel)
         {"symmetric disk of 10 radii", Disk(10, 30, 1), DiskPositions(10), 10},
     };
     for (const Case& c : cases) {
-        const ImagePlaneCells cells = ImagePlaneCells::Build(c.detector, c.positions);
+        const ImagePlaneCells cells = BuildCells(c.detector, c.positions);
         ASSERT_EQ(cells.PixelCount(), c.pixels) << c.what;
         EXPECT_DOUBLE_EQ(cells.AspectRatio(), 1.0) << c.what;
         // Counter-clockwise cells that cover the disc inscribed in the square once.
@@ -104,7 +104,7 @@ TEST(ImagePlaneCells, DescriptionsWithoutExtentBuildNoCells)
         {"counts beyond any detector", Disk(1 << 20, 1 << 20), RectanglePositions(1, 1)},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(ImagePlaneCells::Build(c.detector, c.pq).IsEmpty()) << c.what;
+        EXPECT_TRUE(BuildCells(c.detector, c.pq).IsEmpty()) << c.what;
     }
 }
 
@@ -285,7 +285,7 @@ TEST(ImagePlaneCells, ImagesOfMillionsOfPixelsAreDrawnAtTheImagesResolution)
         {"rectangle of 2100 x 2000", Rectangle(2100, 2000), NominalPositions(Rectangle(2100, 2000))},
     };
     for (const auto& c : cases) {
-        const ImagePlaneCells cells = ImagePlaneCells::Build(c.detector, c.positions);
+        const ImagePlaneCells cells = BuildCells(c.detector, c.positions);
         ASSERT_EQ(cells.PixelCount(), static_cast<int>(c.positions.size())) << c.what;
         EXPECT_LE(cells.CellCount(), 512 * 512) << c.what;
         int unseen = 0;
@@ -319,9 +319,9 @@ TEST_F(ImagePlaneValues, ValuesTheCellsCannotTakeAreIgnored)
         model.SetPixelCount(c.pixels);
         if (c.positions) {
             const ImagePlaneDetector& d = c.detector;
-            model.SetPixelPositions(d.IsSymmetricDisk() ? DiskPositions(d.count1)
-                                    : d.IsDisk()        ? WholeDiskPositions(d.count1, d.count2)
-                                                        : RectanglePositions(3, 1));
+            SetPositions(model, d.IsSymmetricDisk() ? DiskPositions(d.count1)
+                                : d.IsDisk()        ? WholeDiskPositions(d.count1, d.count2)
+                                                    : RectanglePositions(3, 1));
         }
         repaints = 0;
         EXPECT_TRUE(model.AddPixelValue(c.index, 1.0).IsEmpty()) << c.what;
