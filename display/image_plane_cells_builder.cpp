@@ -18,7 +18,7 @@ ImagePlaneCellsBuilder::~ImagePlaneCellsBuilder()
         thread_->join();
 }
 
-bool ImagePlaneCellsBuilder::Ask(const ImagePlaneDetector& detector, std::vector<ImagePlanePoint> positions)
+bool ImagePlaneCellsBuilder::Ask(const ImagePlaneDetector& detector, Positions positions)
 {
     if (!StartThreadOnce()) {
         Abandon();
@@ -64,8 +64,13 @@ bool ImagePlaneCellsBuilder::StartThreadOnce()
 void ImagePlaneCellsBuilder::Run()
 {
     while (std::optional<Request> request = NextRequest()) {
-        ImagePlaneCells cells = ImagePlaneCells::Build(request->detector, request->positions, dropped_);
-        request->positions = {};
+        ImagePlaneCells cells;
+        {
+            // What the positions were made of goes here too.
+            const std::vector<ImagePlanePoint> positions = std::exchange(request->positions, {})(dropped_);
+            if (!dropped_)
+                cells = ImagePlaneCells::Build(request->detector, positions, dropped_);
+        }
         Hand(request->number, std::move(cells));
     }
 }

@@ -25,6 +25,10 @@
 
 class ImagePlaneCellsBuilder {
 public:
+    // Makes the positions on the building thread, or gives up (with none)
+    // once `stop` is set.
+    using Positions = std::function<std::vector<ImagePlanePoint>(const std::atomic<bool>& stop)>;
+
     // `built` is called on the building thread each time the cells of the
     // last ask are ready to take.
     explicit ImagePlaneCellsBuilder(std::function<void()> built);
@@ -36,7 +40,7 @@ public:
     // Builds the cells of the detector's pixels at the positions, in place
     // of whatever was asked before. False when no thread could be started
     // for it: nothing is built.
-    bool Ask(const ImagePlaneDetector& detector, std::vector<ImagePlanePoint> positions);
+    bool Ask(const ImagePlaneDetector& detector, Positions positions);
     // Drops what was asked and not yet taken.
     void Abandon();
     // The cells of the last ask, once built and not yet taken.
@@ -46,7 +50,7 @@ private:
     struct Request {
         std::uint64_t number = 0;
         ImagePlaneDetector detector;
-        std::vector<ImagePlanePoint> positions;
+        Positions positions;
     };
 
     bool StartThreadOnce();

@@ -55,7 +55,7 @@ void ImagePlaneModel::AwaitCells()
     Reset();
 }
 
-std::vector<WaitingPixelValue> ImagePlaneModel::SetCells(ImagePlaneCells cells)
+std::vector<PixelValue> ImagePlaneModel::SetCells(ImagePlaneCells cells)
 {
     cells_ = std::move(cells);
     if (cells_.PixelCount() < pixelCount_) {
@@ -63,7 +63,7 @@ std::vector<WaitingPixelValue> ImagePlaneModel::SetCells(ImagePlaneCells cells)
                  cells_.PixelCount(), pixelCount_);
     }
     cellsAwaited_ = false;
-    std::vector<WaitingPixelValue> waiting = std::exchange(waiting_, {});
+    std::vector<PixelValue> waiting = std::exchange(waiting_, {});
     Reset();
     return waiting;
 }

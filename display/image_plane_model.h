@@ -37,8 +37,8 @@ struct ImagePlaneFill {
     bool IsEmpty() const { return last <= first; }
 };
 
-// A pixel's value that came while its cells were awaited.
-struct WaitingPixelValue {
+// A pixel's value as a run reports it.
+struct PixelValue {
     int index = 0;
     double value = 0.0;
 };
@@ -63,7 +63,7 @@ public:
     bool AreCellsAwaited() const { return cellsAwaited_; }
     // The cells built for the positions given, with empty buffers; gives the
     // values that waited for them, in the order they came, to be added.
-    std::vector<WaitingPixelValue> SetCells(ImagePlaneCells cells);
+    std::vector<PixelValue> SetCells(ImagePlaneCells cells);
     // A new image on the same cells: no values, the range reset.
     void Reset();
 
@@ -109,7 +109,7 @@ private:
     ImagePlaneDetector detector_;
     int pixelCount_ = 0;
     ImagePlaneCells cells_;
-    std::vector<WaitingPixelValue> waiting_;
+    std::vector<PixelValue> waiting_;
     std::vector<StandOutValue> standOut_;  // per cell, of the values of its pixels so far
     StandOutValue image_;                  // of every value so far
     std::vector<double> values_;

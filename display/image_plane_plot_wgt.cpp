@@ -40,6 +40,23 @@ ImagePlaneDetector ToDetector(const DetectorImageDescription& description)
     return detector;
 }
 
+// Each record holds the two doubles p and q; none once `stop` is set.
+std::vector<ImagePlanePoint> PositionsOf(const LosDisplayRecords& records, const std::atomic<bool>& stop)
+{
+    static_assert(sizeof(LosDisplayWords) == 2 * sizeof(double));
+    constexpr std::size_t kRecordsBetweenStopLooks = std::size_t(1) << 16;
+    std::vector<ImagePlanePoint> positions(records.count);
+    for (std::size_t k = 0; k < records.count; ++k) {
+        if (k % kRecordsBetweenStopLooks == 0 && stop)
+            return {};
+        const LosDisplayWords words = records.words(k);
+        double pq[2];
+        std::memcpy(pq, words.data(), sizeof pq);
+        positions[k] = {pq[0], pq[1]};
+    }
+    return positions;
+}
+
 }  // namespace
 
 ImagePlanePlotWgt::ImagePlanePlotWgt(QWidget* parent, const char* name)
@@ -146,25 +163,18 @@ void ImagePlanePlotWgt::SetNumPixels(int count)
     model_.SetPixelCount(count);
 }
 
-void ImagePlanePlotWgt::TakeRecords(std::span<const LosDisplayWords> records)
+void ImagePlanePlotWgt::TakeRecords(LosDisplayRecords records)
 {
-    // Each record holds the two doubles p and q.
-    static_assert(sizeof(LosDisplayWords) == 2 * sizeof(double));
-    std::vector<ImagePlanePoint> positions(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        double values[2];
-        std::memcpy(values, records[i].data(), sizeof values);
-        positions[i] = {values[0], values[1]};
-    }
-    BuildCells(std::move(positions));
+    BuildCells([records = std::move(records)](const std::atomic<bool>& stop) { return PositionsOf(records, stop); });
 }
 
 void ImagePlanePlotWgt::SetPixelPositions(std::span<const ImagePlanePoint> positions)
 {
-    BuildCells(std::vector<ImagePlanePoint>(positions.begin(), positions.end()));
+    BuildCells([copy = std::vector<ImagePlanePoint>(positions.begin(), positions.end())](
+                   const std::atomic<bool>&) mutable { return std::move(copy); });
 }
 
-void ImagePlanePlotWgt::BuildCells(std::vector<ImagePlanePoint> positions)
+void ImagePlanePlotWgt::BuildCells(ImagePlaneCellsBuilder::Positions positions)
 {
     model_.AwaitCells();
     pendingFills_.clear();
@@ -182,10 +192,8 @@ void ImagePlanePlotWgt::TakeBuiltCells()
     std::optional<ImagePlaneCells> cells = cellsBuilder_.TakeBuilt();
     if (!cells)
         return;
-    for (const WaitingPixelValue& waiting : model_.SetCells(std::move(*cells)))
-        AddPixelValue(waiting.index, waiting.value);
-    pendingFills_.clear();
     redrawAllCells_ = true;
+    AddPixelValues(model_.SetCells(std::move(*cells)));
     update();
 }
 
@@ -200,24 +208,32 @@ void ImagePlanePlotWgt::Reset()
 
 void ImagePlanePlotWgt::AddPixelValue(int index, double value)
 {
-    const ImagePlaneFill fill = model_.AddPixelValue(index, value);
-    if (fill.IsEmpty()) {
-        return;
-    }
-    if (!fill.rescaled && !redrawAllCells_) {
-        pendingFills_.push_back(fill);
-        if (pendingFills_.size() > kMostPendingFills) {
-            pendingFills_.clear();
-            redrawAllCells_ = true;
+    const PixelValue pixel{index, value};
+    AddPixelValues(std::span(&pixel, 1));
+}
+
+void ImagePlanePlotWgt::AddPixelValues(std::span<const PixelValue> pixels)
+{
+    bool firstPixel = false;
+    bool rescaled = false;
+    for (const PixelValue& pixel : pixels) {
+        const ImagePlaneFill fill = model_.AddPixelValue(pixel.index, pixel.value);
+        if (fill.IsEmpty())
+            continue;
+        if (!fill.rescaled && !redrawAllCells_) {
+            pendingFills_.push_back(fill);
+            if (pendingFills_.size() > kMostPendingFills) {
+                pendingFills_.clear();
+                redrawAllCells_ = true;
+            }
         }
+        firstPixel = firstPixel || pixel.index == 1;
+        rescaled = rescaled || fill.rescaled;
     }
-    if (index == 1) {
+    if (firstPixel)
         legend_->show();
+    if (firstPixel || rescaled)
         UpdateLegend();
-    }
-    if (fill.rescaled) {
-        UpdateLegend();
-    }
 }
 
 void ImagePlanePlotWgt::SetValueBuffer(const std::vector<double>& values)

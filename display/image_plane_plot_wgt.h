@@ -45,7 +45,7 @@ public:
     void SetGraphSize(const VVector3D& size) override;
     void SetDetector(const DetectorImageDescription& detector) override;
     void SetNumPixels(int count) override;
-    void TakeRecords(std::span<const LosDisplayWords> records) override;
+    void TakeRecords(LosDisplayRecords records) override;
     bool RecordsTaken() const override { return model_.ArePositionsSet(); }
     void NewImage() override { Reset(); }
     void ShowPixel(int index, double value) override { AddPixelValue(index, value); }
@@ -85,10 +85,12 @@ private:
     void Init();
     void ScheduleRepaint();
     // Every way positions come: the cells built from them in the background.
-    void BuildCells(std::vector<ImagePlanePoint> positions);
+    void BuildCells(ImagePlaneCellsBuilder::Positions positions);
     // Takes the cells just built, if they are still wanted, and shows on
     // them the values that waited.
     void TakeBuiltCells();
+    // Adds the values in order; the legend follows once, after the last.
+    void AddPixelValues(std::span<const PixelValue> pixels);
     // Plain GL state, the whole target as viewport and the layer's
     // projection, for a target of that many pixels.
     void BeginLayerPass(const QSize& pixels);

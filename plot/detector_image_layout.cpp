@@ -391,11 +391,10 @@ bool DetectorImageCells::BuildRectangle(const DetectorImageGrid& grid, std::span
         return false;
     const double w = grid.spacing1 / 2;
     const double h = grid.spacing2 / 2;
-    std::size_t blocksDone = 0;
     for (int column = 0; column < grid.count1; column += columnsAsOne)
         for (int row = 0; row < grid.count2; row += rowsAsOne) {
-            // Looked at every so many blocks, each of one pixel or more.
-            if (LooksAtStop(++blocksDone) && IsStopped(stop))
+            // A block may stand for many pixels: looked at before each.
+            if (IsStopped(stop))
                 return false;
             const PixelBlock members{column, std::min(columnsAsOne, grid.count1 - column), row,
                                      std::min(rowsAsOne, grid.count2 - row)};

@@ -19,14 +19,14 @@ namespace didevod::test {
 namespace {
 
 // The engine's records: p and q as two doubles in four words.
-std::vector<LosDisplayWords> Records(const std::vector<ImagePlanePoint>& pq)
+LosDisplayRecords Records(const std::vector<ImagePlanePoint>& pq)
 {
-    std::vector<LosDisplayWords> records(pq.size());
+    auto records = std::make_shared<std::vector<LosDisplayWords>>(pq.size());
     for (std::size_t i = 0; i < pq.size(); ++i) {
         const double values[2] = {pq[i].x, pq[i].y};
-        std::memcpy(records[i].data(), values, sizeof values);
+        std::memcpy((*records)[i].data(), values, sizeof values);
     }
-    return records;
+    return {records->size(), [records](std::size_t k) { return (*records)[k]; }};
 }
 
 class ImagePlaneMonitor : public testing::Test {
