@@ -66,7 +66,8 @@ void ImagePlaneCellsBuilder::Run()
     while (std::optional<Request> request = NextRequest()) {
         ImagePlaneCells cells;
         {
-            // What the positions were made of goes here too.
+            // The positions, and what they were made of (a run's records),
+            // are freed on this thread too.
             const std::vector<ImagePlanePoint> positions = std::exchange(request->positions, {})(dropped_);
             if (!dropped_)
                 cells = ImagePlaneCells::Build(request->detector, positions, dropped_);

@@ -27,6 +27,7 @@
 #include "setup/image_plane_display.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class QTimer;

@@ -619,7 +619,7 @@ TEST_F(ProgressImageOfAMegapixelRun, AControlWaitEndsOnceEveryEarlierPixelIsShow
 
 // The progress monitor with the application's own image plane, given the
 // records of a detector of 2000 x 2000 pixels as a run hands them over.
-class ProgressImageOfMillionsOfPixels : public ProgressWindow {
+class ProgressImageOfMillionsOfPixelsBudget : public ProgressWindow {
 protected:
     static constexpr int kSide = 2000;
     static constexpr int kPixels = kSide * kSide;
@@ -675,7 +675,7 @@ protected:
 // taken, takes a small share of the processor time of building the cells
 // (which held it all before); the image then has the cells built at once
 // and the pixels that came meanwhile.
-TEST_F(ProgressImageOfMillionsOfPixels, TheirCellsAreBuiltOffTheWindowsThread)
+TEST_F(ProgressImageOfMillionsOfPixelsBudget, TheirCellsAreBuiltOffTheWindowsThread)
 {
     double start = ThreadSeconds();
     const ImagePlaneCells atOnce = didevod::test::BuildCells(plane->GetModel().GetDetector(), positions);
@@ -708,7 +708,7 @@ TEST_F(ProgressImageOfMillionsOfPixels, TheirCellsAreBuiltOffTheWindowsThread)
 
 // A close of the window as the cells are built (the monitor and its image
 // going) ends before a build could have: the build gives up.
-TEST_F(ProgressImageOfMillionsOfPixels, AWindowClosedWhileTheirCellsAreBuiltGoesAtOnce)
+TEST_F(ProgressImageOfMillionsOfPixelsBudget, AWindowClosedWhileTheirCellsAreBuiltGoesAtOnce)
 {
     QElapsedTimer clock;
     clock.start();

@@ -139,7 +139,7 @@ double ThreadSeconds()
 
 // A build whose stop is set gives up at once: the processor time it takes
 // is a small share of a whole build's, whatever the shape.
-TEST(ImagePlaneCellsBuild, AStoppedBuildGivesUpWithinABlockOfPositions)
+TEST(ImagePlaneCellsBuildBudget, AStoppedBuildGivesUpWithinABlockOfPositions)
 {
     const std::atomic<bool> stopped{true};
     const struct {
