@@ -60,11 +60,20 @@ public:
     std::span<const unsigned> Polygon(int cell) const { return layout_.Polygon(cell); }
     // The area of cell k in normalised units.
     double Area(int cell) const;
+    // Every cell as triangles of its own corners (x, y a corner), so that
+    // any run of cells is drawn in one call with a colour a corner: cell k's
+    // are corners TriangleCornersOf(k) .. TriangleCornersOf(k + 1) - 1.
+    const std::vector<float>& TriangleCorners() const { return triangleCorners_; }
+    int TriangleCornersOf(int cell) const { return cellTriangleStarts_[static_cast<std::size_t>(cell)]; }
     // Width / height of the box the square is drawn as.
     double AspectRatio() const { return aspectRatio_; }
 
 private:
     DetectorImageCells layout_;
     std::vector<double> vertices_;
+    std::vector<float> triangleCorners_;
+    std::vector<int> cellTriangleStarts_{0};  // one past the last cell too
     double aspectRatio_ = 1.0;
+
+    void Triangulate();
 };

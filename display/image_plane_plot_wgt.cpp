@@ -16,6 +16,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -27,6 +28,8 @@ constexpr std::size_t kMostPendingFills = 4096;
 const QPoint kLegendPlacement(95, 50);
 constexpr double kLegendWidthFactor = 1.2;
 constexpr int kLegendPointSize = 8;
+// The cleared cell image's colour, which a cell without a value keeps.
+constexpr float kUnfilledColor[3] = {1.0f, 1.0f, 1.0f};
 
 ImagePlaneDetector ToDetector(const DetectorImageDescription& description)
 {
@@ -362,26 +365,34 @@ void ImagePlanePlotWgt::DrawCells(int first, int last)
     const ImagePlaneCells& cells = model_.Cells();
     const std::vector<float>& colors = model_.Colors();
     const int bound = std::min({last, cells.CellCount(), static_cast<int>(colors.size() / 4)});
+    first = std::max(first, 0);
     if (first >= bound) {
         return;
     }
+    // One call for the whole run: a software renderer spends more on a call
+    // than on a cell, and an image holds some 250,000 cells. A cell without
+    // a value takes the cleared image's white.
+    const std::vector<float>& corners = cells.TriangleCorners();
+    cornerColors_.resize(corners.size() / 2 * 3);
+    for (int cell = first; cell < bound; ++cell) {
+        const float* rgb = model_.IsFilled(cell) ? &colors[4 * static_cast<std::size_t>(cell)] : kUnfilledColor;
+        for (int corner = cells.TriangleCornersOf(cell); corner < cells.TriangleCornersOf(cell + 1); ++corner)
+            std::copy(rgb, rgb + 3, &cornerColors_[3 * static_cast<std::size_t>(corner)]);
+    }
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_DOUBLE, 0, cells.Vertices().data());
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, corners.data());
+    glColorPointer(3, GL_FLOAT, 0, cornerColors_.data());
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glShadeModel(GL_FLAT);
     glPolygonMode(GL_FRONT, GL_FILL);
     EnableSquareClipPlanes();
-    for (int cell = std::max(first, 0); cell < bound; ++cell) {
-        if (!model_.IsFilled(cell)) {
-            continue;
-        }
-        const std::span<const unsigned> polygon = cells.Polygon(cell);
-        glColor3fv(&colors[4 * static_cast<std::size_t>(cell)]);
-        glDrawElements(GL_POLYGON, GLsizei(polygon.size()), GL_UNSIGNED_INT, polygon.data());
-    }
+    const int firstCorner = cells.TriangleCornersOf(first);
+    glDrawArrays(GL_TRIANGLES, firstCorner, cells.TriangleCornersOf(bound) - firstCorner);
     DisableSquareClipPlanes();
     glDisable(GL_CULL_FACE);
+    glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 

@@ -115,6 +115,8 @@ private:
     // Cells filled since the cell image was last brought up to date.
     std::vector<ImagePlaneFill> pendingFills_;
     bool redrawAllCells_ = true;
+    // r, g, b per corner of the cells' triangles, as last drawn.
+    std::vector<float> cornerColors_;
     // Last, so that it goes first: its thread hands nothing to a widget
     // partly gone.
     ImagePlaneCellsBuilder cellsBuilder_;

@@ -85,6 +85,32 @@ TEST(ImagePlaneCells, ADiskFillsARoundSquareWithRingSectorsPerPixel)
     }
 }
 
+// The triangles a cell is drawn as cover the cell, counter-clockwise as it
+// is, whatever its shape: boxes, ring sectors, the centre's disc.
+TEST(ImagePlaneCells, EachCellsTrianglesCoverItAlone)
+{
+    const struct {
+        const char* what;
+        ImagePlaneDetector detector;
+        std::vector<ImagePlanePoint> positions;
+    } cases[] = {{"rectangle 3 x 2", Rectangle(3, 2), RectanglePositions(3, 2)},
+                 {"disk 10 x 30", Disk(10, 30), WholeDiskPositions(10, 30)},
+                 {"symmetric disk of 10 radii", Disk(10, 30, 1), DiskPositions(10)}};
+    for (const auto& c : cases) {
+        const ImagePlaneCells cells = BuildCells(c.detector, c.positions);
+        const std::vector<float>& corners = cells.TriangleCorners();
+        ASSERT_EQ(std::size_t(2 * cells.TriangleCornersOf(cells.CellCount())), corners.size()) << c.what;
+        for (int cell = 0; cell < cells.CellCount(); ++cell) {
+            double area = 0.0;
+            for (int t = cells.TriangleCornersOf(cell); t < cells.TriangleCornersOf(cell + 1); t += 3) {
+                const float* a = &corners[2 * std::size_t(t)];
+                area += 0.5 * ((a[2] - a[0]) * (a[5] - a[1]) - (a[4] - a[0]) * (a[3] - a[1]));
+            }
+            EXPECT_NEAR(area, cells.Area(cell), 1e-6) << c.what << " cell " << cell;
+        }
+    }
+}
+
 TEST(ImagePlaneCells, DescriptionsWithoutExtentBuildNoCells)
 {
     struct Case {
