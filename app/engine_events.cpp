@@ -27,7 +27,8 @@ InformationEvent::InformationEvent(int kind, const QString& text, int value1, in
 }
 
 InformationEvent::InformationEvent(int kind, std::vector<los_display_record> records)
-    : QEvent(EventType), kind_(kind), records_(std::move(records))
+    : QEvent(EventType), kind_(kind),
+      records_(std::make_shared<const std::vector<los_display_record>>(std::move(records)))
 {
 }
 

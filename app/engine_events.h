@@ -38,7 +38,8 @@ public:
     static constexpr QEvent::Type EventType = static_cast<QEvent::Type>(1100);
 
     InformationEvent(int kind, const QString& text, int value1, int value2, int value3, double realValue);
-    // Kind 25: the event owns its copies of the records; consumers copy what they keep.
+    // Kind 25: the event shares its copies of the records, which nobody
+    // changes: a consumer keeps them as long as it reads them, on any thread.
     InformationEvent(int kind, std::vector<los_display_record> records);
     ~InformationEvent() override;
 
@@ -48,7 +49,8 @@ public:
     int Value2() const { return value2_; }
     int Value3() const { return value3_; }
     double RealValue() const { return realValue_; }
-    const std::vector<los_display_record>& Records() const { return records_; }
+    // Null unless the event is of kind 25.
+    const std::shared_ptr<const std::vector<los_display_record>>& Records() const { return records_; }
 
     void SetAcknowledgement(std::shared_ptr<report_handshake> handshake, std::uint64_t sequence);
 
@@ -59,7 +61,7 @@ private:
     int value2_ = -1;
     int value3_ = -1;
     double realValue_ = -1.0;
-    std::vector<los_display_record> records_;
+    std::shared_ptr<const std::vector<los_display_record>> records_;
     std::unique_ptr<EngineEventAcknowledgement> acknowledgement_;
 };
 

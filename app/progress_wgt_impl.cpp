@@ -335,13 +335,14 @@ void ProgressWgtImpl::TakeRecords(const InformationEvent& event)
 {
     if (imagePlane_ == nullptr || imagePlane_->RecordsTaken())
         return;
+    // Shared, not copied: millions of records would hold the window's thread.
+    std::shared_ptr<const std::vector<los_display_record>> records = event.Records();
+    if (records == nullptr)
+        return;
     // Never more records than the image has pixels.
-    const std::vector<los_display_record>& records = event.Records();
-    const std::size_t kept = std::min(records.size(), static_cast<std::size_t>(numPixels_));
-    std::vector<LosDisplayWords> words(kept);
-    std::transform(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(kept), words.begin(),
-                   [](const los_display_record& record) { return record.words; });
-    imagePlane_->TakeRecords(words);
+    const std::size_t kept = std::min(records->size(), static_cast<std::size_t>(numPixels_));
+    imagePlane_->TakeRecords(
+        LosDisplayRecords{kept, [records = std::move(records)](std::size_t k) { return (*records)[k].words; }});
 }
 
 void ProgressWgtImpl::ClearIntensities()

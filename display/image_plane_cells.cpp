@@ -24,13 +24,15 @@ DetectorImageGrid ImagePlaneDetector::Grid() const
     return DetectorImageGrid{IsDisk(), count1, IsSymmetricDisk() ? 1 : count2, spacing1, IsDisk() ? 0.0 : spacing2};
 }
 
-ImagePlaneCells ImagePlaneCells::Build(const ImagePlaneDetector& detector, std::span<const ImagePlanePoint> positions)
+ImagePlaneCells ImagePlaneCells::Build(const ImagePlaneDetector& detector, std::span<const ImagePlanePoint> positions,
+                                       const std::atomic<bool>& stop)
 {
     ImagePlaneCells cells;
     QString problem;
-    cells.layout_ = DetectorImageCells::Build(detector.Grid(), positions, SeenWhole(detector), &problem);
+    cells.layout_ = DetectorImageCells::Build(detector.Grid(), positions, SeenWhole(detector), &problem, &stop);
     if (cells.layout_.IsEmpty()) {
-        qWarning("Image plane: no cells: %s", qPrintable(problem));
+        if (!stop)
+            qWarning("Image plane: no cells: %s", qPrintable(problem));
         return cells;
     }
     const ImagePlaneBounds& bounds = cells.layout_.Bounds();
@@ -40,7 +42,26 @@ ImagePlaneCells ImagePlaneCells::Build(const ImagePlaneDetector& detector, std::
         cells.vertices_.insert(cells.vertices_.end(), {(vertex.x - bounds.xLeast) / bounds.Width() - 0.5,
                                                        (vertex.y - bounds.yLeast) / bounds.Height() - 0.5, 0.0});
     }
+    cells.Triangulate();
     return cells;
+}
+
+void ImagePlaneCells::Triangulate()
+{
+    // A convex polygon is the fan of triangles on its first corner.
+    const auto corner = [this](unsigned vertex) {
+        for (std::size_t axis = 0; axis < 2; ++axis)
+            triangleCorners_.push_back(static_cast<float>(vertices_[3 * vertex + axis]));
+    };
+    for (int cell = 0; cell < CellCount(); ++cell) {
+        const std::span<const unsigned> polygon = Polygon(cell);
+        for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
+            corner(polygon[0]);
+            corner(polygon[i]);
+            corner(polygon[i + 1]);
+        }
+        cellTriangleStarts_.push_back(static_cast<int>(triangleCorners_.size() / 2));
+    }
 }
 
 double ImagePlaneCells::Area(int cell) const

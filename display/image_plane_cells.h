@@ -11,6 +11,7 @@
 
 #include "plot/detector_image_layout.h"
 
+#include <atomic>
 #include <span>
 #include <utility>
 #include <vector>
@@ -40,7 +41,10 @@ public:
 
     // The cells of the detector's pixels at their image-plane positions;
     // none (with a warning giving the reason) when the layout has none.
-    static ImagePlaneCells Build(const ImagePlaneDetector& detector, std::span<const ImagePlanePoint> positions);
+    // Once `stop` is set the build gives up within a block of positions and
+    // gives no cells, without a warning.
+    static ImagePlaneCells Build(const ImagePlaneDetector& detector, std::span<const ImagePlanePoint> positions,
+                                 const std::atomic<bool>& stop);
 
     // Cells are the layout's convex polygons; a pixel has one or more, and
     // a cell may stand for several pixels.
@@ -56,11 +60,20 @@ public:
     std::span<const unsigned> Polygon(int cell) const { return layout_.Polygon(cell); }
     // The area of cell k in normalised units.
     double Area(int cell) const;
+    // Every cell as triangles of its own corners (x, y a corner), so that
+    // any run of cells is drawn in one call with a colour a corner: cell k's
+    // are corners TriangleCornersOf(k) .. TriangleCornersOf(k + 1) - 1.
+    const std::vector<float>& TriangleCorners() const { return triangleCorners_; }
+    int TriangleCornersOf(int cell) const { return cellTriangleStarts_[static_cast<std::size_t>(cell)]; }
     // Width / height of the box the square is drawn as.
     double AspectRatio() const { return aspectRatio_; }
 
 private:
     DetectorImageCells layout_;
     std::vector<double> vertices_;
+    std::vector<float> triangleCorners_;
+    std::vector<int> cellTriangleStarts_{0};  // one past the last cell too
     double aspectRatio_ = 1.0;
+
+    void Triangulate();
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -35,9 +36,9 @@ void ImagePlaneModel::SetDetector(const ImagePlaneDetector& detector)
 {
     detector_ = detector;
     pixelCount_ = 0;
-    positions_.clear();
     cells_ = ImagePlaneCells();
     positionsSet_ = false;
+    cellsAwaited_ = false;
     Reset();
 }
 
@@ -46,21 +47,30 @@ void ImagePlaneModel::SetPixelCount(int count)
     pixelCount_ = std::max(count, 0);
 }
 
-void ImagePlaneModel::SetPixelPositions(std::span<const ImagePlanePoint> positions)
+void ImagePlaneModel::AwaitCells()
 {
-    positions_.assign(positions.begin(), positions.end());
-    cells_ = ImagePlaneCells::Build(detector_, positions_);
-    if (cells_.PixelCount() < pixelCount_) {
-        qWarning("Image plane: cells for %d pixels (from %zu positions) do not cover the %d pixels; the others are "
-                 "not drawn",
-                 cells_.PixelCount(), positions.size(), pixelCount_);
-    }
+    cells_ = ImagePlaneCells();
     positionsSet_ = true;
+    cellsAwaited_ = true;
     Reset();
+}
+
+std::vector<PixelValue> ImagePlaneModel::SetCells(ImagePlaneCells cells)
+{
+    cells_ = std::move(cells);
+    if (cells_.PixelCount() < pixelCount_) {
+        qWarning("Image plane: cells for %d pixels do not cover the %d pixels; the others are not drawn",
+                 cells_.PixelCount(), pixelCount_);
+    }
+    cellsAwaited_ = false;
+    std::vector<PixelValue> waiting = std::exchange(waiting_, {});
+    Reset();
+    return waiting;
 }
 
 void ImagePlaneModel::Reset()
 {
+    waiting_.clear();
     received_ = 0;
     complete_ = false;
     colorsStale_ = false;
@@ -95,6 +105,10 @@ ImagePlaneFill ImagePlaneModel::AddPixelValue(int index, double value)
     }
     if (index < 1 || index > pixelCount_) {
         qWarning("Image plane: pixel index %d is outside 1 .. %d; ignored", index, pixelCount_);
+        return {};
+    }
+    if (cellsAwaited_) {
+        waiting_.push_back({index, value});
         return {};
     }
     if (index > cells_.PixelCount()) {

@@ -11,6 +11,10 @@
 // are recomputed once, when the plot next asks for them, so feeding N
 // values costs O(N) however often the range widens.
 //
+// Cells come after the positions: they are built elsewhere (on a thread of
+// their own for a large detector), and a value that arrives while they are
+// awaited waits for them, to be added once they are set.
+//
 // Checks: indices, counts and positions come from the run. An index outside
 // 1 .. N or outside the cells built, and a value before the positions, are
 // ignored with a warning; a non-finite value takes the lowest colour and
@@ -20,7 +24,6 @@
 #include "plot/stand_out_value.h"
 
 #include <functional>
-#include <span>
 #include <vector>
 
 // The cells one value filled (those that stand for its pixel): first ..
@@ -32,6 +35,12 @@ struct ImagePlaneFill {
     bool rescaled = false;
 
     bool IsEmpty() const { return last <= first; }
+};
+
+// A pixel's value as a run reports it.
+struct PixelValue {
+    int index = 0;
+    double value = 0.0;
 };
 
 class ImagePlaneModel {
@@ -47,15 +56,20 @@ public:
     // N, the number of pixels of the run.
     void SetPixelCount(int count);
     int GetPixelCount() const { return pixelCount_; }
-    // The pixels' image-plane coordinates, shown where they lie: x to the
-    // right, y up. Builds the cells and the empty buffers.
-    void SetPixelPositions(std::span<const ImagePlanePoint> positions);
+    // The pixels' image-plane coordinates are given and their cells being
+    // built (ImagePlaneCells::Build): no cells until SetCells.
+    void AwaitCells();
     bool ArePositionsSet() const { return positionsSet_; }
+    bool AreCellsAwaited() const { return cellsAwaited_; }
+    // The cells built for the positions given, with empty buffers; gives the
+    // values that waited for them, in the order they came, to be added.
+    std::vector<PixelValue> SetCells(ImagePlaneCells cells);
     // A new image on the same cells: no values, the range reset.
     void Reset();
 
     // Pixel index (1 .. N) has the value; the repaint hook runs when a cell
-    // changed.
+    // changed. While the cells are awaited the value waits for them and
+    // fills nothing yet.
     ImagePlaneFill AddPixelValue(int index, double value);
     // Replaces the values of all pixels (one per pixel, in pixel order);
     // refused with a warning when the count differs. Every cell counts as
@@ -94,8 +108,8 @@ private:
 
     ImagePlaneDetector detector_;
     int pixelCount_ = 0;
-    std::vector<ImagePlanePoint> positions_;
     ImagePlaneCells cells_;
+    std::vector<PixelValue> waiting_;
     std::vector<StandOutValue> standOut_;  // per cell, of the values of its pixels so far
     StandOutValue image_;                  // of every value so far
     std::vector<double> values_;
@@ -108,6 +122,7 @@ private:
     int received_ = 0;
     bool complete_ = false;
     bool positionsSet_ = false;
+    bool cellsAwaited_ = false;
     bool colorsStale_ = false;
     std::function<void()> repaintHook_;
 };

@@ -4,6 +4,9 @@
 #include "plot/axis.h"
 #include "plot/graph_gl_state.h"
 #include "plot/graph_layer.h"
+#include "plot/plot_message.h"
+#include "plot/started_thread.h"
+#include "plot/thread_handover.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -13,6 +16,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -24,6 +28,8 @@ constexpr std::size_t kMostPendingFills = 4096;
 const QPoint kLegendPlacement(95, 50);
 constexpr double kLegendWidthFactor = 1.2;
 constexpr int kLegendPointSize = 8;
+// The cleared cell image's colour, which a cell without a value keeps.
+constexpr float kUnfilledColor[3] = {1.0f, 1.0f, 1.0f};
 
 ImagePlaneDetector ToDetector(const DetectorImageDescription& description)
 {
@@ -37,10 +43,28 @@ ImagePlaneDetector ToDetector(const DetectorImageDescription& description)
     return detector;
 }
 
+// Each record holds the two doubles p and q; none once `stop` is set.
+std::vector<ImagePlanePoint> PositionsOf(const LosDisplayRecords& records, const std::atomic<bool>& stop)
+{
+    static_assert(sizeof(LosDisplayWords) == 2 * sizeof(double));
+    constexpr std::size_t kRecordsBetweenStopLooks = std::size_t(1) << 16;
+    std::vector<ImagePlanePoint> positions(records.count);
+    for (std::size_t k = 0; k < records.count; ++k) {
+        if (k % kRecordsBetweenStopLooks == 0 && stop)
+            return {};
+        const LosDisplayWords words = records.words(k);
+        double pq[2];
+        std::memcpy(pq, words.data(), sizeof pq);
+        positions[k] = {pq[0], pq[1]};
+    }
+    return positions;
+}
+
 }  // namespace
 
 ImagePlanePlotWgt::ImagePlanePlotWgt(QWidget* parent, const char* name)
-    : VGLGraphWidget(parent, QStringLiteral("X Axis"), QStringLiteral("Y Axis"), QStringLiteral("Z Axis"), 1, name)
+    : VGLGraphWidget(parent, QStringLiteral("X Axis"), QStringLiteral("Y Axis"), QStringLiteral("Z Axis"), 1, name),
+      cellsBuilder_([this] { QueueHandedOver(this, [this] { TakeBuiltCells(); }); })
 {
     Init();
 }
@@ -129,6 +153,7 @@ void ImagePlanePlotWgt::UpdateAll()
 
 void ImagePlanePlotWgt::SetDetector(const DetectorImageDescription& detector)
 {
+    cellsBuilder_.Abandon();
     model_.SetDetector(ToDetector(detector));
     pendingFills_.clear();
     redrawAllCells_ = true;
@@ -141,24 +166,37 @@ void ImagePlanePlotWgt::SetNumPixels(int count)
     model_.SetPixelCount(count);
 }
 
-void ImagePlanePlotWgt::TakeRecords(std::span<const LosDisplayWords> records)
+void ImagePlanePlotWgt::TakeRecords(LosDisplayRecords records)
 {
-    // Each record holds the two doubles p and q.
-    static_assert(sizeof(LosDisplayWords) == 2 * sizeof(double));
-    std::vector<ImagePlanePoint> positions(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        double values[2];
-        std::memcpy(values, records[i].data(), sizeof values);
-        positions[i] = {values[0], values[1]};
-    }
-    SetPixelPositions(positions);
+    BuildCells([records = std::move(records)](const std::atomic<bool>& stop) { return PositionsOf(records, stop); });
 }
 
 void ImagePlanePlotWgt::SetPixelPositions(std::span<const ImagePlanePoint> positions)
 {
-    model_.SetPixelPositions(positions);
+    BuildCells([copy = std::vector<ImagePlanePoint>(positions.begin(), positions.end())](
+                   const std::atomic<bool>&) mutable { return std::move(copy); });
+}
+
+void ImagePlanePlotWgt::BuildCells(ImagePlaneCellsBuilder::Positions positions)
+{
+    model_.AwaitCells();
     pendingFills_.clear();
     redrawAllCells_ = true;
+    HideLegend();
+    update();
+    if (!cellsBuilder_.Ask(model_.GetDetector(), std::move(positions))) {
+        model_.SetCells(ImagePlaneCells());
+        ShowPlotMessageLater(ThreadNotStartedText(QStringLiteral("image")), this);
+    }
+}
+
+void ImagePlanePlotWgt::TakeBuiltCells()
+{
+    std::optional<ImagePlaneCells> cells = cellsBuilder_.TakeBuilt();
+    if (!cells)
+        return;
+    redrawAllCells_ = true;
+    AddPixelValues(model_.SetCells(std::move(*cells)));
     update();
 }
 
@@ -173,24 +211,32 @@ void ImagePlanePlotWgt::Reset()
 
 void ImagePlanePlotWgt::AddPixelValue(int index, double value)
 {
-    const ImagePlaneFill fill = model_.AddPixelValue(index, value);
-    if (fill.IsEmpty()) {
-        return;
-    }
-    if (!fill.rescaled && !redrawAllCells_) {
-        pendingFills_.push_back(fill);
-        if (pendingFills_.size() > kMostPendingFills) {
-            pendingFills_.clear();
-            redrawAllCells_ = true;
+    const PixelValue pixel{index, value};
+    AddPixelValues(std::span(&pixel, 1));
+}
+
+void ImagePlanePlotWgt::AddPixelValues(std::span<const PixelValue> pixels)
+{
+    bool firstPixel = false;
+    bool rescaled = false;
+    for (const PixelValue& pixel : pixels) {
+        const ImagePlaneFill fill = model_.AddPixelValue(pixel.index, pixel.value);
+        if (fill.IsEmpty())
+            continue;
+        if (!fill.rescaled && !redrawAllCells_) {
+            pendingFills_.push_back(fill);
+            if (pendingFills_.size() > kMostPendingFills) {
+                pendingFills_.clear();
+                redrawAllCells_ = true;
+            }
         }
+        firstPixel = firstPixel || pixel.index == 1;
+        rescaled = rescaled || fill.rescaled;
     }
-    if (index == 1) {
+    if (firstPixel)
         legend_->show();
+    if (firstPixel || rescaled)
         UpdateLegend();
-    }
-    if (fill.rescaled) {
-        UpdateLegend();
-    }
 }
 
 void ImagePlanePlotWgt::SetValueBuffer(const std::vector<double>& values)
@@ -319,26 +365,34 @@ void ImagePlanePlotWgt::DrawCells(int first, int last)
     const ImagePlaneCells& cells = model_.Cells();
     const std::vector<float>& colors = model_.Colors();
     const int bound = std::min({last, cells.CellCount(), static_cast<int>(colors.size() / 4)});
+    first = std::max(first, 0);
     if (first >= bound) {
         return;
     }
+    // One call for the whole run: a software renderer spends more on a call
+    // than on a cell, and an image holds some 250,000 cells. A cell without
+    // a value takes the cleared image's white.
+    const std::vector<float>& corners = cells.TriangleCorners();
+    cornerColors_.resize(corners.size() / 2 * 3);
+    for (int cell = first; cell < bound; ++cell) {
+        const float* rgb = model_.IsFilled(cell) ? &colors[4 * static_cast<std::size_t>(cell)] : kUnfilledColor;
+        for (int corner = cells.TriangleCornersOf(cell); corner < cells.TriangleCornersOf(cell + 1); ++corner)
+            std::copy(rgb, rgb + 3, &cornerColors_[3 * static_cast<std::size_t>(corner)]);
+    }
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_DOUBLE, 0, cells.Vertices().data());
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, corners.data());
+    glColorPointer(3, GL_FLOAT, 0, cornerColors_.data());
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glShadeModel(GL_FLAT);
     glPolygonMode(GL_FRONT, GL_FILL);
     EnableSquareClipPlanes();
-    for (int cell = std::max(first, 0); cell < bound; ++cell) {
-        if (!model_.IsFilled(cell)) {
-            continue;
-        }
-        const std::span<const unsigned> polygon = cells.Polygon(cell);
-        glColor3fv(&colors[4 * static_cast<std::size_t>(cell)]);
-        glDrawElements(GL_POLYGON, GLsizei(polygon.size()), GL_UNSIGNED_INT, polygon.data());
-    }
+    const int firstCorner = cells.TriangleCornersOf(first);
+    glDrawArrays(GL_TRIANGLES, firstCorner, cells.TriangleCornersOf(bound) - firstCorner);
     DisableSquareClipPlanes();
     glDisable(GL_CULL_FACE);
+    glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 

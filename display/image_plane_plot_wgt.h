@@ -14,12 +14,20 @@
 // Drawing: the cells are drawn into an image kept between repaints; a
 // repaint draws only the cells filled since the last one, unless the range
 // widened, and repaints asked for in quick succession are served by one.
+//
+// Positions: the cells of the pixels' positions are built on a thread of
+// their own (display/image_plane_cells_builder.h), however the positions
+// come (a run's records or a whole set), so that the window's thread only
+// copies them; it paints an empty image until the cells are taken, and the
+// values that come meanwhile are shown on them then.
 
+#include "display/image_plane_cells_builder.h"
 #include "display/image_plane_model.h"
 #include "plot/graph_widget.h"
 #include "setup/image_plane_display.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class QTimer;
@@ -38,7 +46,7 @@ public:
     void SetGraphSize(const VVector3D& size) override;
     void SetDetector(const DetectorImageDescription& detector) override;
     void SetNumPixels(int count) override;
-    void TakeRecords(std::span<const LosDisplayWords> records) override;
+    void TakeRecords(LosDisplayRecords records) override;
     bool RecordsTaken() const override { return model_.ArePositionsSet(); }
     void NewImage() override { Reset(); }
     void ShowPixel(int index, double value) override { AddPixelValue(index, value); }
@@ -54,6 +62,7 @@ public slots:
     // Replaces the values of all cells.
     void SetValueBuffer(const std::vector<double>& values);
     void SetColorBarId(int id);
+    // The pixels' positions: their cells are built anew.
     void SetPixelPositions(std::span<const ImagePlanePoint> positions);
     void AddPixelValue(int index, double value);
     void GetValueRange(double& least, double& greatest) const;
@@ -76,6 +85,13 @@ protected:
 private:
     void Init();
     void ScheduleRepaint();
+    // Every way positions come: the cells built from them in the background.
+    void BuildCells(ImagePlaneCellsBuilder::Positions positions);
+    // Takes the cells just built, if they are still wanted, and shows on
+    // them the values that waited.
+    void TakeBuiltCells();
+    // Adds the values in order; the legend follows once, after the last.
+    void AddPixelValues(std::span<const PixelValue> pixels);
     // Plain GL state, the whole target as viewport and the layer's
     // projection, for a target of that many pixels.
     void BeginLayerPass(const QSize& pixels);
@@ -99,4 +115,9 @@ private:
     // Cells filled since the cell image was last brought up to date.
     std::vector<ImagePlaneFill> pendingFills_;
     bool redrawAllCells_ = true;
+    // r, g, b per corner of the cells' triangles, as last drawn.
+    std::vector<float> cornerColors_;
+    // Last, so that it goes first: its thread hands nothing to a widget
+    // partly gone.
+    ImagePlaneCellsBuilder cellsBuilder_;
 };

@@ -48,15 +48,34 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr long long kRasterCellsPerPolygon = 16;
 constexpr long long kRasterCellsAnyway = 1LL << 16;
 
+// Positions gone through between two looks at a build's stop.
+constexpr std::size_t kPositionsBetweenStopLooks = std::size_t(1) << 16;
+
+bool IsStopped(const std::atomic<bool>* stop)
+{
+    return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
+bool LooksAtStop(std::size_t position)
+{
+    return position % kPositionsBetweenStopLooks == 0;
+}
+
 bool IsPositiveLength(double length)
 {
     return length > 0.0 && std::isfinite(length);
 }
 
-bool AllFinite(std::span<const ImagePlanePoint> positions)
+// False too once `stop` is set.
+bool AllFinite(std::span<const ImagePlanePoint> positions, const std::atomic<bool>* stop)
 {
-    return std::all_of(positions.begin(), positions.end(),
-                       [](const ImagePlanePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        if (LooksAtStop(k) && IsStopped(stop))
+            return false;
+        if (!std::isfinite(positions[k].x) || !std::isfinite(positions[k].y))
+            return false;
+    }
+    return true;
 }
 
 ImagePlanePoint Polar(double radius, double angle)
@@ -122,13 +141,17 @@ int RingOf(const DetectorImageGrid& grid, std::size_t index)
 // pixel's distance from the centre to its ring number. Positions printed to
 // a few digits give it more exactly than a printed spacing does; a disk of
 // the centre alone keeps the grid's spacing.
-double FittedRingSpacing(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions)
+// Not a number once `stop` is set.
+double FittedRingSpacing(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions,
+                         const std::atomic<bool>* stop)
 {
     if (grid.count1 < 2)
         return grid.spacing1;
     double ringTimesRadius = 0.0;
     double ringSquared = 0.0;
     for (std::size_t k = 1; k < positions.size(); ++k) {
+        if (LooksAtStop(k) && IsStopped(stop))
+            return std::numeric_limits<double>::quiet_NaN();
         const double ring = RingOf(grid, k);
         ringTimesRadius += ring * std::hypot(positions[k].x, positions[k].y);
         ringSquared += ring * ring;
@@ -137,10 +160,13 @@ double FittedRingSpacing(const DetectorImageGrid& grid, std::span<const ImagePla
 }
 
 // Whether every position is that of its pixel in the disk's order, within
-// the tolerance above.
-bool FollowsDiskOrder(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions)
+// the tolerance above; false too once `stop` is set.
+bool FollowsDiskOrder(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions,
+                      const std::atomic<bool>* stop)
 {
     for (std::size_t k = 0; k < positions.size(); ++k) {
+        if (LooksAtStop(k) && IsStopped(stop))
+            return false;
         const int ring = RingOf(grid, k);
         const ImagePlanePoint nominal = NominalPixelCentre(grid, static_cast<int>(k));
         const double tolerance = kDiskPositionTolerance * NearestNeighbourDistance(grid, ring) +
@@ -223,22 +249,24 @@ DetectorImageCells DetectorImageCells::Build(const DetectorImageGrid& grid, std:
 }
 
 DetectorImageCells DetectorImageCells::Build(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions,
-                                             const ImageView& view, QString* problem)
+                                             const ImageView& view, QString* problem,
+                                             const std::atomic<bool>* stop)
 {
     if (positions.empty() || static_cast<long long>(positions.size()) > kMostPixels) {
         *problem = QStringLiteral("The image has %1 pixel positions.").arg(positions.size());
         return DetectorImageCells();
     }
-    if (!AllFinite(positions)) {
-        *problem = QStringLiteral("Some pixel positions of the image are not numbers.");
+    if (!AllFinite(positions, stop)) {
+        if (!IsStopped(stop))
+            *problem = QStringLiteral("Some pixel positions of the image are not numbers.");
         return DetectorImageCells();
     }
     if (grid.disk) {
-        const std::optional<DetectorImageGrid> fitted = FittedDiskGrid(grid, positions, problem);
+        const std::optional<DetectorImageGrid> fitted = FittedDiskGrid(grid, positions, problem, stop);
         return fitted ? BuildDisk(*fitted, view, problem) : DetectorImageCells();
     }
     DetectorImageCells cells;
-    if (!cells.BuildRectangle(grid, positions, view, problem))
+    if (!cells.BuildRectangle(grid, positions, view, problem, stop))
         return DetectorImageCells();
     cells.FindBounds();
     return cells;
@@ -338,7 +366,7 @@ void DetectorImageCells::EndPolygon(const PixelBlock& members)
 }
 
 bool DetectorImageCells::BuildRectangle(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions,
-                                        const ImageView& view, QString* problem)
+                                        const ImageView& view, QString* problem, const std::atomic<bool>* stop)
 {
     if (static_cast<long long>(positions.size()) > grid.PixelCount()) {
         *problem = QStringLiteral("The image has %1 pixel positions for a grid of %2 x %3 pixels.")
@@ -365,6 +393,9 @@ bool DetectorImageCells::BuildRectangle(const DetectorImageGrid& grid, std::span
     const double h = grid.spacing2 / 2;
     for (int column = 0; column < grid.count1; column += columnsAsOne)
         for (int row = 0; row < grid.count2; row += rowsAsOne) {
+            // A block may stand for many pixels: looked at before each.
+            if (IsStopped(stop))
+                return false;
             const PixelBlock members{column, std::min(columnsAsOne, grid.count1 - column), row,
                                      std::min(rowsAsOne, grid.count2 - row)};
             // The boxes round the positions of the block's pixels that the
@@ -386,14 +417,17 @@ bool DetectorImageCells::BuildRectangle(const DetectorImageGrid& grid, std::span
 }
 
 std::optional<DetectorImageGrid> FittedDiskGrid(const DetectorImageGrid& grid,
-                                                std::span<const ImagePlanePoint> positions, QString* problem)
+                                                std::span<const ImagePlanePoint> positions, QString* problem,
+                                                const std::atomic<bool>* stop)
 {
     DetectorImageGrid fitted = grid;
     if (grid.PixelCount() == static_cast<long long>(positions.size())) {
-        fitted.spacing1 = FittedRingSpacing(grid, positions);
-        if (IsPositiveLength(fitted.spacing1) && FollowsDiskOrder(fitted, positions))
+        fitted.spacing1 = FittedRingSpacing(grid, positions, stop);
+        if (IsPositiveLength(fitted.spacing1) && FollowsDiskOrder(fitted, positions, stop))
             return fitted;
     }
+    if (IsStopped(stop))
+        return std::nullopt;
     *problem = QStringLiteral("The pixel positions do not form the rings of a disk image of %1 radii.").arg(grid.count1);
     return std::nullopt;
 }

@@ -45,6 +45,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <span>
@@ -137,8 +138,10 @@ struct PixelBlock {
 // The disk's grid with the ring spacing its positions give (a file prints
 // them to more digits than the spacing); nullopt, with the reason in
 // problem, when the positions are not those of the disk's pixel order.
+// With `stop`, once it is set: nullopt, the reason left empty.
 std::optional<DetectorImageGrid> FittedDiskGrid(const DetectorImageGrid& grid,
-                                                std::span<const ImagePlanePoint> positions, QString* problem);
+                                                std::span<const ImagePlanePoint> positions, QString* problem,
+                                                const std::atomic<bool>* stop = nullptr);
 
 // The pixel of a disk whose grid FittedDiskGrid gave that covers the point;
 // -1 outside the disk.
@@ -157,11 +160,13 @@ public:
     // disk are not those of its pixel order, or when the drawing would take
     // more memory than a drawing may. A view whose cells would take more is
     // cut as a screen of half its pixels across would show it, or a quarter,
-    // and so on: any image is drawn at some resolution.
+    // and so on: any image is drawn at some resolution. With `stop`, looked
+    // at every block of positions: none once it is set, the reason left
+    // empty.
     static DetectorImageCells Build(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions,
                                     QString* problem);
     static DetectorImageCells Build(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions,
-                                    const ImageView& view, QString* problem);
+                                    const ImageView& view, QString* problem, const std::atomic<bool>* stop = nullptr);
     // The cells of a disk whose grid FittedDiskGrid gave, as the view shows
     // them.
     static DetectorImageCells BuildDisk(const DetectorImageGrid& fitted, const ImageView& view, QString* problem);
@@ -193,7 +198,7 @@ private:
     class DiskPieceBuilder;
 
     bool BuildRectangle(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions,
-                        const ImageView& view, QString* problem);
+                        const ImageView& view, QString* problem, const std::atomic<bool>* stop);
     void AddBox(const ImagePlaneBounds& box, const PixelBlock& members);
     void EndPolygon(const PixelBlock& members);
     // The pixel's ring and sector, or column and row.

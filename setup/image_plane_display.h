@@ -6,8 +6,9 @@
 // without one (no OpenGL, or no plot built) the monitor shows no image.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <span>
+#include <functional>
 
 class QWidget;
 class VVector3D;
@@ -25,6 +26,14 @@ struct DetectorImageDescription {
 // One line of sight of the image as the engine reports it (four words).
 using LosDisplayWords = std::array<std::int32_t, 4>;
 
+// The lines of sight of a run's pixels as its maker holds them, unchanged
+// from then on: `count` records, the words of record k (0 .. count - 1)
+// given by `words(k)`, on any thread, for as long as a copy of `words` lives.
+struct LosDisplayRecords {
+    std::size_t count = 0;
+    std::function<LosDisplayWords(std::size_t)> words;
+};
+
 class ImagePlaneDisplay {
 public:
     virtual ~ImagePlaneDisplay() = default;
@@ -41,8 +50,9 @@ public:
     // The number of pixels of the run's image.
     virtual void SetNumPixels(int count) = 0;
     // The lines of sight of the run's pixels, once per run; the display
-    // copies what it keeps. True from then until the next SetDetector.
-    virtual void TakeRecords(std::span<const LosDisplayWords> records) = 0;
+    // reads them where it will, off the caller's thread too. True from then
+    // until the next SetDetector.
+    virtual void TakeRecords(LosDisplayRecords records) = 0;
     virtual bool RecordsTaken() const = 0;
     // A new time index: empty pixel buffers, the colour legend hidden.
     virtual void NewImage() = 0;

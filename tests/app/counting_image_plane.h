@@ -15,7 +15,7 @@ public:
     void SetGraphSize(const VVector3D&) override {}
     void SetDetector(const DetectorImageDescription&) override {}
     void SetNumPixels(int) override {}
-    void TakeRecords(std::span<const LosDisplayWords>) override {}
+    void TakeRecords(LosDisplayRecords) override {}
     bool RecordsTaken() const override { return false; }
     void NewImage() override {}
     void ShowPixel(int, double) override { ++pixels; }

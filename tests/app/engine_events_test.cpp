@@ -41,7 +41,7 @@ public:
         if (event->type() == InformationEvent::EventType) {
             const auto* info = static_cast<InformationEvent*>(event);
             Record({1100, info->Kind(), info->Text().toStdString(), info->Value1(), info->Value2(), info->Value3(),
-                    info->RealValue(), info->Records()});
+                    info->RealValue(), info->Records() ? *info->Records() : std::vector<los_display_record>{}});
             return true;
         }
         if (event->type() == ControlEvent::EventType) {

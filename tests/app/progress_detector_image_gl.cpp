@@ -7,6 +7,7 @@
 #include "display/image_plane_plot_wgt.h"
 #include "plot/color_bar.h"
 #include "tests/app/shipped_example_window.h"
+#include "tests/display/image_plane_fixtures.h"
 #include "workspace/workspace_data.h"
 
 #include <QDir>
@@ -45,6 +46,7 @@ protected:
         auto* image = monitor->m_LOSImageFrame->findChild<ImagePlanePlotWgt*>();
         EXPECT_NE(image, nullptr);
         if (image != nullptr) {
+            EXPECT_TRUE(WaitForCells(*image));
             image->window()->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(image->window()));
             EXPECT_TRUE(image->GetModel().IsComplete());

@@ -10,6 +10,7 @@
 #include "display/image_plane_plot_wgt.h"
 #include "tests/app/run_control_support.h"
 #include "tests/app/test_application.h"
+#include "tests/display/image_plane_fixtures.h"
 #include "tests/plot/text_layout_checks.h"
 #include "workspace/engine_input_record.h"
 
@@ -66,6 +67,7 @@ TEST(ProgressImageLayout, TheColourScaleAndTitlesStandBesideTheImageAtTheWindows
     auto* image = monitor.m_LOSImageFrame->findChild<ImagePlanePlotWgt*>();
     ASSERT_NE(image, nullptr);
     ShowRunOnDetector(monitor, 20, 20);
+    ASSERT_TRUE(WaitForCells(*image));
     QApplication::processEvents();
     QDir().mkpath(QStringLiteral(DIDEVOD_SCREENSHOT_DIR));
     monitor.window()->grab().save(QStringLiteral(DIDEVOD_SCREENSHOT_DIR "/progress_image_layout.png"));

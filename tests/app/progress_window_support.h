@@ -43,10 +43,12 @@ public:
         recordsTaken = false;
     }
     void SetNumPixels(int count) override { numPixels = count; }
-    void TakeRecords(std::span<const LosDisplayWords> taken) override
+    void TakeRecords(LosDisplayRecords taken) override
     {
-        calls.push_back("records " + std::to_string(taken.size()));
-        records.assign(taken.begin(), taken.end());
+        calls.push_back("records " + std::to_string(taken.count));
+        records.clear();
+        for (std::size_t k = 0; k < taken.count; ++k)
+            records.push_back(taken.words(k));
         recordsTaken = true;
     }
     bool RecordsTaken() const override { return recordsTaken; }

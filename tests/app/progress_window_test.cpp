@@ -2,11 +2,15 @@
 #include "app/message_helpers.h"
 #include "app/progress_controller.h"
 #include "app/progress_wgt_impl.h"
+#include "app/shell_parts.h"
+#include "display/image_plane_plot_wgt.h"
+#include "plot/detector_image_layout.h"
 #include "plot/thread_handover.h"
 #include "tests/app/counting_image_plane.h"
 #include "tests/app/progress_window_support.h"
 #include "tests/app/run_control_support.h"
 #include "tests/app/scripted_dialogs.h"
+#include "tests/display/image_plane_fixtures.h"
 #include "workspace/engine_input_record.h"
 
 #include <QLabel>
@@ -19,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -609,6 +615,110 @@ TEST_F(ProgressImageOfAMegapixelRun, AControlWaitEndsOnceEveryEarlierPixelIsShow
     SetWaitForGui(false);
     EXPECT_EQ(shownWhenWaitEnded.load(), kPixels);
     EXPECT_LT(handled.total, 1000) << "a batch a frame, not an event a report";
+}
+
+// The progress monitor with the application's own image plane, given the
+// records of a detector of 2000 x 2000 pixels as a run hands them over.
+class ProgressImageOfMillionsOfPixelsBudget : public ProgressWindow {
+protected:
+    static constexpr int kSide = 2000;
+    static constexpr int kPixels = kSide * kSide;
+    static constexpr double kSpacing = 1e-4;  // cm
+
+    void SetUp() override
+    {
+        ProgressWindow::SetUp();
+        host.openGL = true;
+        host.makeImagePlane = DefaultShellParts().makeImagePlaneDisplay;
+        MakeController();
+        auto input = std::make_unique<EngineInputRecord>();
+        input->detector.pixel_count_1 = kSide;
+        input->detector.pixel_count_2 = kSide;
+        input->detector.detector_extent_1 = kSpacing * (kSide - 1);
+        input->detector.detector_extent_2 = kSpacing * (kSide - 1);
+        monitor->StartRun(*input, SimulationRunInfo{});
+        plane = dynamic_cast<ImagePlanePlotWgt*>(monitor->ImagePlane());
+        ASSERT_NE(plane, nullptr);
+        Info(18, "", kPixels);
+        Info(4, "Simulation started for time index ", 1);
+        const DetectorImageGrid grid{false, kSide, kSide, kSpacing, kSpacing};
+        records.resize(kPixels);
+        positions.resize(kPixels);
+        for (int k = 0; k < kPixels; ++k) {
+            positions[std::size_t(k)] = NominalPixelCentre(grid, k);
+            const double pq[2] = {positions[std::size_t(k)].x, positions[std::size_t(k)].y};
+            std::memcpy(records[std::size_t(k)].words.data(), pq, sizeof pq);
+        }
+    }
+
+    // The records as the engine's report hands them over.
+    void HandOverRecords() { Send(new InformationEvent(25, std::move(records))); }
+    void Send(InformationEvent* event)
+    {
+        const std::unique_ptr<InformationEvent> sent(event);
+        QCoreApplication::sendEvent(controller.get(), sent.get());
+    }
+
+    static double ThreadSeconds()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+    }
+
+    ImagePlanePlotWgt* plane = nullptr;
+    std::vector<los_display_record> records;
+    std::vector<ImagePlanePoint> positions;
+};
+
+// Each step of the window's thread, from the records' event to the cells
+// taken, takes a small share of the processor time of building the cells
+// (which held it all before); the image then has the cells built at once
+// and the pixels that came meanwhile.
+TEST_F(ProgressImageOfMillionsOfPixelsBudget, TheirCellsAreBuiltOffTheWindowsThread)
+{
+    double start = ThreadSeconds();
+    const ImagePlaneCells atOnce = didevod::test::BuildCells(plane->GetModel().GetDetector(), positions);
+    const double build = ThreadSeconds() - start;
+
+    start = ThreadSeconds();
+    HandOverRecords();
+    double longestStep = ThreadSeconds() - start;
+    for (int pixel = 1; pixel <= 1000; ++pixel)
+        Info(24, "", pixel, 1.0 + pixel);
+    QElapsedTimer clock;
+    clock.start();
+    while (plane->GetModel().AreCellsAwaited() && clock.elapsed() < 60000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        start = ThreadSeconds();
+        QCoreApplication::processEvents();
+        longestStep = std::max(longestStep, ThreadSeconds() - start);
+    }
+    ASSERT_FALSE(plane->GetModel().AreCellsAwaited());
+    EXPECT_LT(longestStep, 0.5 * build) << "building the cells took " << build << " s";
+
+    const ImagePlaneCells& shown = plane->GetModel().Cells();
+    EXPECT_EQ(shown.PixelCount(), kPixels);
+    EXPECT_EQ(shown.CellCount(), atOnce.CellCount());
+    EXPECT_EQ(shown.Vertices(), atOnce.Vertices());
+    const auto [first, last] = shown.CellsOfPixel(0);
+    EXPECT_TRUE(plane->GetModel().IsFilled(first));
+    EXPECT_EQ(plane->GetModel().Received(), shown.CellsOfPixel(999).second);
+}
+
+// A close of the window as the cells are built (the monitor and its image
+// going) ends before a build could have: the build gives up.
+TEST_F(ProgressImageOfMillionsOfPixelsBudget, AWindowClosedWhileTheirCellsAreBuiltGoesAtOnce)
+{
+    QElapsedTimer clock;
+    clock.start();
+    didevod::test::BuildCells(plane->GetModel().GetDetector(), positions);
+    const qint64 buildMs = clock.elapsed();
+
+    clock.restart();
+    HandOverRecords();
+    controller.reset();
+    EXPECT_LT(clock.elapsed(), buildMs) << "building the cells took " << buildMs << " ms";
 }
 
 }  // namespace

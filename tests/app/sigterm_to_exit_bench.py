@@ -46,6 +46,13 @@ simulation data", for instance (its image is computed from about 5 s on):
 
     tests/app/sigterm_to_exit_bench.py build-rel/didevod --window --pixels 2000 --at 3 4 4.6 5 5.2 5.5
 
+Off screen the window has no OpenGL, so its progress window shows no
+detector image; with --x-display the window draws on the X display of
+DISPLAY instead, its image shown as a desktop shows it:
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" tests/app/sigterm_to_exit_bench.py build-rel/didevod --window
+        --x-display --pixels 2000 --at 3 4 4.6 5 5.2 5.5
+
 With --pie R S the workspace is examples/pie_short_characteristics.spw on a
 quarter ring of R rings and S sectors, whose sector check reads the mesh
 before the run starts; with --zones Z it is the slab, read by the start
@@ -108,6 +115,8 @@ sys.path.insert(0, os.path.join(SOURCE, "data"))
 from make_example_data import cdl_mesh, line_mesh, quad_mesh  # noqa: E402
 
 WINDOW_GIVE_UP_S = 60.0
+# The window's platform: "xcb" with --x-display.
+WINDOW_PLATFORM = ["offscreen"]
 
 
 def write_mesh(directory, cdl_text, netcdf4, name="exodus_1d"):
@@ -214,7 +223,7 @@ def start_run(exe, workspace, directory, window=False):
         # A user of its own, whose preferences the program writes as it ends.
         home = os.path.join(directory, "home")
         os.makedirs(home, exist_ok=True)
-        env.update(HOME=home, XDG_RUNTIME_DIR=home, DIDEVOD_BENCH_RUN_DIRECTORY=out)
+        env.update(HOME=home, XDG_RUNTIME_DIR=home, DIDEVOD_BENCH_RUN_DIRECTORY=out, QT_QPA_PLATFORM=WINDOW_PLATFORM[0])
         program = os.path.join(os.path.dirname(exe), "tests", "app", "window_image_run")
         return subprocess.Popen([program, workspace], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
                                 text=True)
@@ -440,6 +449,8 @@ def main():
                         help="run the pie example on a quarter ring of this many rings and sectors")
     parser.add_argument("--window", action="store_true",
                         help="stop the set-up window as it starts the run, counting from the click on Run")
+    parser.add_argument("--x-display", action="store_true",
+                        help="with --window: draw on the X display of DISPLAY, the progress window's image shown")
     parser.add_argument("--start-steps", action="store_true",
                         help="stop a run at each step of its start (needs --zones and --pie)")
     parser.add_argument("--phase-cost", action="store_true",
@@ -452,6 +463,8 @@ def main():
     parser.add_argument("--window-state", nargs="+", choices=WINDOW_STATES, metavar="STATE",
                         help="signal the set-up window in these states instead: " + ", ".join(WINDOW_STATES))
     args = parser.parse_args()
+    if args.x_display:
+        WINDOW_PLATFORM[0] = "xcb"
     with tempfile.TemporaryDirectory() as directory:
         if args.window_state:
             program = os.path.join(os.path.dirname(os.path.abspath(args.exe)), "tests", "app", "window_in_state")

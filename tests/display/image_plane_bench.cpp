@@ -37,7 +37,7 @@ void BM_RisingValuesIntoTheModel(benchmark::State& state)
     model.SetRepaintHook([&repaints] { ++repaints; });
     model.SetDetector(ImagePlaneDetector{100, (pixels + 99) / 100, 1.0, 1.0, 0, 0});
     model.SetPixelCount(pixels);
-    model.SetPixelPositions(pq);
+    didevod::test::SetPositions(model, pq);
     for (auto _ : state) {
         model.Reset();
         for (int k = 1; k <= pixels; ++k) {
@@ -69,7 +69,7 @@ void BM_SphereDiskInTheProgressWindow(benchmark::State& state)
             benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(&plane));
             plane.SetDetector(DetectorImageDescription{1, 0, radii, angles, 0.5, 0.1});
             plane.SetNumPixels(pixels);
-            plane.SetPixelPositions(positions);
+            didevod::test::ShowPositions(plane, positions);
             for (int k = 1; k <= pixels; ++k)
                 plane.AddPixelValue(k, double(k % 977));
             plane.repaint();
@@ -84,5 +84,32 @@ void BM_SphereDiskInTheProgressWindow(benchmark::State& state)
     state.counters["cells"] = cells;
 }
 BENCHMARK(BM_SphereDiskInTheProgressWindow)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// A repaint of every cell of a 2000 x 2000-pixel rectangle (250,000 cells at
+// the image's resolution), as a widened range or a new colour map makes:
+// what the window's thread spends on it. Run on an X display, as above.
+void BM_EveryCellOfAMegapixelRectangleRepainted(benchmark::State& state)
+{
+    didevod::test::PlotTestApplication();
+    constexpr int kSide = 2000;
+    ImagePlanePlotWgt plane(nullptr);
+    plane.resize(600, 600);
+    plane.show();
+    benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(&plane));
+    plane.SetDetector(DetectorImageDescription{0, 0, kSide, kSide, 1.0, 1.0});
+    plane.SetNumPixels(kSide * kSide);
+    didevod::test::ShowPositions(plane, didevod::test::RectanglePositions(kSide, kSide));
+    for (int k = 1; k <= kSide * kSide; ++k)
+        plane.AddPixelValue(k, double(k % 977));
+    int map = 0;
+    for (auto _ : state) {
+        plane.SetColorBarId(map);
+        map = 1 - map;
+        // Drawn at once, and read back (600 x 600 pixels, little beside it).
+        benchmark::DoNotOptimize(plane.grabFramebuffer());
+    }
+    state.counters["cells"] = plane.GetModel().Cells().CellCount();
+}
+BENCHMARK(BM_EveryCellOfAMegapixelRectangleRepainted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -19,14 +19,14 @@ namespace didevod::test {
 namespace {
 
 // The engine's records: p and q as two doubles in four words.
-std::vector<LosDisplayWords> Records(const std::vector<ImagePlanePoint>& pq)
+LosDisplayRecords Records(const std::vector<ImagePlanePoint>& pq)
 {
-    std::vector<LosDisplayWords> records(pq.size());
+    auto records = std::make_shared<std::vector<LosDisplayWords>>(pq.size());
     for (std::size_t i = 0; i < pq.size(); ++i) {
         const double values[2] = {pq[i].x, pq[i].y};
-        std::memcpy(records[i].data(), values, sizeof values);
+        std::memcpy((*records)[i].data(), values, sizeof values);
     }
-    return records;
+    return {records->size(), [records](std::size_t k) { return (*records)[k]; }};
 }
 
 class ImagePlaneMonitor : public testing::Test {
@@ -52,6 +52,7 @@ TEST_F(ImagePlaneMonitor, ARunTakesItsRecordsOnceAndEachTimeIndexStartsANewImage
 
     display.TakeRecords(Records(RectanglePositions(3, 2)));
     EXPECT_TRUE(display.RecordsTaken());
+    ASSERT_TRUE(WaitForCells(plane));
     const ImagePlaneCells& cells = plane.GetModel().Cells();
     ASSERT_EQ(cells.CellCount(), 6);
     // Pixel 1 at x = 0, the largest x of the positions, is the bottom right cell.
@@ -88,6 +89,7 @@ TEST_F(ImagePlaneMonitor, APlotDroppedBeforeTheLastPixelChangesNothing)
         return enter.isAccepted();
     };
     display.TakeRecords(Records(RectanglePositions(3, 2)));
+    ASSERT_TRUE(WaitForCells(plane));
     for (int index = 1; index <= 5; ++index) {
         display.ShowPixel(index, index);
         EXPECT_FALSE(drop()) << "after pixel " << index;
@@ -101,6 +103,7 @@ TEST_F(ImagePlaneMonitor, APlotDroppedBeforeTheLastPixelChangesNothing)
 TEST_F(ImagePlaneMonitor, AWholeBufferOfValuesReplacesTheImageOnlyWhenItFitsTheCells)
 {
     display.TakeRecords(Records(RectanglePositions(3, 2)));
+    ASSERT_TRUE(WaitForCells(plane));
     plane.SetValueBuffer({1, 2, 3});
     EXPECT_EQ(plane.GetModel().Received(), 0);
     plane.SetValueBuffer({1, 2, 3, 4, 5, std::nan("")});

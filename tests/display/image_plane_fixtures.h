@@ -5,7 +5,12 @@
 
 #include "display/image_plane_cells.h"
 #include "display/image_plane_model.h"
+#include "display/image_plane_plot_wgt.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -61,13 +66,46 @@ inline std::vector<ImagePlanePoint> WholeDiskPositions(int radii, int angles)
     return pq;
 }
 
+// A build of cells that nothing stops.
+inline const std::atomic<bool> kBuildNotStopped{false};
+
+inline ImagePlaneCells BuildCells(const ImagePlaneDetector& detector, const std::vector<ImagePlanePoint>& pq)
+{
+    return ImagePlaneCells::Build(detector, pq, kBuildNotStopped);
+}
+
+// The model's cells of the positions, as the plot sets them once built.
+inline void SetPositions(ImagePlaneModel& model, const std::vector<ImagePlanePoint>& pq)
+{
+    model.AwaitCells();
+    model.SetCells(BuildCells(model.GetDetector(), pq));
+}
+
 // A model with the detector, N pixels and the positions set.
 inline void Prepare(ImagePlaneModel& model, const ImagePlaneDetector& detector, int pixels,
                     const std::vector<ImagePlanePoint>& pq)
 {
     model.SetDetector(detector);
     model.SetPixelCount(pixels);
-    model.SetPixelPositions(pq);
+    SetPositions(model, pq);
+}
+
+// Handles events until the plot has taken the cells of its positions; false
+// when it has not within `ms`.
+inline bool WaitForCells(const ImagePlanePlotWgt& plane, int ms = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (plane.GetModel().AreCellsAwaited() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return !plane.GetModel().AreCellsAwaited();
+}
+
+// The plot's positions, their cells taken.
+inline void ShowPositions(ImagePlanePlotWgt& plane, const std::vector<ImagePlanePoint>& pq)
+{
+    plane.SetPixelPositions(pq);
+    WaitForCells(plane);
 }
 
 }  // namespace didevod::test

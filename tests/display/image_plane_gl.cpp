@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace didevod::test {
 namespace {
@@ -32,7 +33,7 @@ protected:
         plane.SetNumPixels(6);
         plane.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&plane));
-        plane.SetPixelPositions(RectanglePositions(3, 2));
+        ShowPositions(plane, RectanglePositions(3, 2));
     }
 
     QImage Grab() { return plane.grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -131,7 +132,7 @@ TEST(ImagePlaneShape, ASquareDetectorIsDrawnSquareInATallArea)
     plane.SetNumPixels(3600);
     plane.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&plane));
-    plane.SetPixelPositions(RectanglePositions(60, 60));
+    ShowPositions(plane, RectanglePositions(60, 60));
     plane.SetValueBuffer(std::vector<double>(3600, 1.0));
     const QImage drawn = plane.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     QRect cells;
@@ -147,6 +148,45 @@ TEST(ImagePlaneShape, ASquareDetectorIsDrawnSquareInATallArea)
     ASSERT_GT(cells.width(), 80);
     EXPECT_NEAR(cells.width(), cells.height(), 2);
     EXPECT_NEAR(cells.center().y(), plane.height() / 2, 3);
+}
+
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// A repaint of every cell of a 2000 x 2000-pixel image (some 250,000 cells
+// at its resolution), as a widened range makes one while a run goes on,
+// takes the window's thread for less than three times the processor time
+// of building the cells, not for a draw call a cell (five to fifteen times).
+TEST(ImagePlaneRepaintBudget, EveryCellOfAMegapixelImageIsDrawnInOneCall)
+{
+    PlotTestApplication();
+    constexpr int kSide = 2000;
+    ImagePlanePlotWgt plane(nullptr);
+    plane.resize(600, 600);
+    plane.SetDetector(DetectorImageDescription{0, 0, kSide, kSide, 1.0, 1.0});
+    plane.SetNumPixels(kSide * kSide);
+    plane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plane));
+    const std::vector<ImagePlanePoint> positions = RectanglePositions(kSide, kSide);
+    double start = ThreadSeconds();
+    const int cells = BuildCells(plane.GetModel().GetDetector(), positions).CellCount();
+    const double build = ThreadSeconds() - start;
+    ShowPositions(plane, positions);
+    std::vector<double> values(positions.size());
+    for (std::size_t k = 0; k < values.size(); ++k)
+        values[k] = double(k % 977);
+    plane.SetValueBuffer(values);
+    ASSERT_EQ(plane.GetModel().Received(), cells);
+
+    plane.SetColorBarId(1);
+    start = ThreadSeconds();
+    const QImage drawn = plane.grabFramebuffer();
+    EXPECT_LT(ThreadSeconds() - start, 3 * build) << "building the cells took " << build << " s";
+    EXPECT_NE(drawn.pixelColor(300, 300), QColor(Qt::white));
 }
 
 TEST(PlotWindowOnScreen, GoesToTheLeftOfAParentWithoutRoomOnItsRight)

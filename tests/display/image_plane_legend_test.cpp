@@ -23,7 +23,7 @@ protected:
     {
         const int n = int(values.size());
         plane.SetNumPixels(n);
-        plane.SetPixelPositions(RectanglePositions(n, 1));
+        ShowPositions(plane, RectanglePositions(n, 1));
         for (int i = 0; i < n; ++i) {
             plane.AddPixelValue(i + 1, values[std::size_t(i)]);
         }

@@ -32,7 +32,7 @@ double TotalArea(const ImagePlaneCells& cells)
 
 TEST(ImagePlaneCells, ARectangleOfThreeByTwoTilesTheSquareWherePixelsLie)
 {
-    const ImagePlaneCells cells = ImagePlaneCells::Build(Rectangle(3, 2), RectanglePositions(3, 2));
+    const ImagePlaneCells cells = BuildCells(Rectangle(3, 2), RectanglePositions(3, 2));
     ASSERT_EQ(cells.CellCount(), 6);
     EXPECT_DOUBLE_EQ(TotalArea(cells), 1.0);
     // Every cell a sixth, inside the square; with the total that leaves no
@@ -70,7 +70,7 @@ TEST(ImagePlaneCells, ADiskFillsARoundSquareWithRingSectorsPerPixel)
         {"symmetric disk of 10 radii", Disk(10, 30, 1), DiskPositions(10), 10},
     };
     for (const Case& c : cases) {
-        const ImagePlaneCells cells = ImagePlaneCells::Build(c.detector, c.positions);
+        const ImagePlaneCells cells = BuildCells(c.detector, c.positions);
         ASSERT_EQ(cells.PixelCount(), c.pixels) << c.what;
         EXPECT_DOUBLE_EQ(cells.AspectRatio(), 1.0) << c.what;
         // Counter-clockwise cells that cover the disc inscribed in the square once.
@@ -81,6 +81,32 @@ TEST(ImagePlaneCells, ADiskFillsARoundSquareWithRingSectorsPerPixel)
         // Every pixel's cells follow each other.
         for (int pixel = 1; pixel < c.pixels; ++pixel) {
             EXPECT_EQ(cells.CellsOfPixel(pixel).first, cells.CellsOfPixel(pixel - 1).second) << c.what;
+        }
+    }
+}
+
+// The triangles a cell is drawn as cover the cell, counter-clockwise as it
+// is, whatever its shape: boxes, ring sectors, the centre's disc.
+TEST(ImagePlaneCells, EachCellsTrianglesCoverItAlone)
+{
+    const struct {
+        const char* what;
+        ImagePlaneDetector detector;
+        std::vector<ImagePlanePoint> positions;
+    } cases[] = {{"rectangle 3 x 2", Rectangle(3, 2), RectanglePositions(3, 2)},
+                 {"disk 10 x 30", Disk(10, 30), WholeDiskPositions(10, 30)},
+                 {"symmetric disk of 10 radii", Disk(10, 30, 1), DiskPositions(10)}};
+    for (const auto& c : cases) {
+        const ImagePlaneCells cells = BuildCells(c.detector, c.positions);
+        const std::vector<float>& corners = cells.TriangleCorners();
+        ASSERT_EQ(std::size_t(2 * cells.TriangleCornersOf(cells.CellCount())), corners.size()) << c.what;
+        for (int cell = 0; cell < cells.CellCount(); ++cell) {
+            double area = 0.0;
+            for (int t = cells.TriangleCornersOf(cell); t < cells.TriangleCornersOf(cell + 1); t += 3) {
+                const float* a = &corners[2 * std::size_t(t)];
+                area += 0.5 * ((a[2] - a[0]) * (a[5] - a[1]) - (a[4] - a[0]) * (a[3] - a[1]));
+            }
+            EXPECT_NEAR(area, cells.Area(cell), 1e-6) << c.what << " cell " << cell;
         }
     }
 }
@@ -104,7 +130,7 @@ TEST(ImagePlaneCells, DescriptionsWithoutExtentBuildNoCells)
         {"counts beyond any detector", Disk(1 << 20, 1 << 20), RectanglePositions(1, 1)},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(ImagePlaneCells::Build(c.detector, c.pq).IsEmpty()) << c.what;
+        EXPECT_TRUE(BuildCells(c.detector, c.pq).IsEmpty()) << c.what;
     }
 }
 
@@ -285,7 +311,7 @@ TEST(ImagePlaneCells, ImagesOfMillionsOfPixelsAreDrawnAtTheImagesResolution)
         {"rectangle of 2100 x 2000", Rectangle(2100, 2000), NominalPositions(Rectangle(2100, 2000))},
     };
     for (const auto& c : cases) {
-        const ImagePlaneCells cells = ImagePlaneCells::Build(c.detector, c.positions);
+        const ImagePlaneCells cells = BuildCells(c.detector, c.positions);
         ASSERT_EQ(cells.PixelCount(), static_cast<int>(c.positions.size())) << c.what;
         EXPECT_LE(cells.CellCount(), 512 * 512) << c.what;
         int unseen = 0;
@@ -319,9 +345,9 @@ TEST_F(ImagePlaneValues, ValuesTheCellsCannotTakeAreIgnored)
         model.SetPixelCount(c.pixels);
         if (c.positions) {
             const ImagePlaneDetector& d = c.detector;
-            model.SetPixelPositions(d.IsSymmetricDisk() ? DiskPositions(d.count1)
-                                    : d.IsDisk()        ? WholeDiskPositions(d.count1, d.count2)
-                                                        : RectanglePositions(3, 1));
+            SetPositions(model, d.IsSymmetricDisk() ? DiskPositions(d.count1)
+                                : d.IsDisk()        ? WholeDiskPositions(d.count1, d.count2)
+                                                    : RectanglePositions(3, 1));
         }
         repaints = 0;
         EXPECT_TRUE(model.AddPixelValue(c.index, 1.0).IsEmpty()) << c.what;

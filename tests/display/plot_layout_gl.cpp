@@ -118,7 +118,7 @@ TEST(DetectorImageLayout, TheColourScaleStandsBesideTheImageAtEverySize)
         plane.SetNumPixels(6);
         plane.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&plane));
-        plane.SetPixelPositions(RectanglePositions(3, 2));
+        ShowPositions(plane, RectanglePositions(3, 2));
         for (int k = 1; k <= 6; ++k)
             plane.AddPixelValue(k, 1234.5 * k);
         SaveScreenshot(plane, QStringLiteral("display_image_plane_%1x%2").arg(size.width()).arg(size.height()));
