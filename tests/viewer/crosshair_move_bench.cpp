@@ -79,17 +79,8 @@ void CrossHairMove(benchmark::State& state)
         const std::clock_t processorStart = std::clock();
         for (QToolButton* button : buttons) {
             for (int move = 0; move < kMovesEachWay; ++move) {
-                bool done = false;
-                longest = std::max(longest, LongestWindowThreadHold(
-                                                [&] {
-                                                    const auto start = std::chrono::steady_clock::now();
-                                                    button->click();
-                                                    total += std::chrono::duration<double>(
-                                                                 std::chrono::steady_clock::now() - start)
-                                                                 .count();
-                                                    done = true;
-                                                },
-                                                [&] { return done; }, std::chrono::milliseconds(30)));
+                longest = std::max(longest, LongestHoldOfAction([&] { button->click(); }, total,
+                                                                std::chrono::milliseconds(30)));
             }
         }
         state.counters["move_hold_s"] = longest;

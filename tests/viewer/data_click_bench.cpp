@@ -65,17 +65,8 @@ void DataClick(benchmark::State& state)
         const std::clock_t processorStart = std::clock();
         for (int click = 0; click < kClicks; ++click) {
             const QPoint at = middle + QPoint((click - kClicks / 2) * kClickStep, (kClicks / 2 - click) * kClickStep / 2);
-            bool done = false;
-            longest = std::max(longest, LongestWindowThreadHold(
-                                            [&] {
-                                                const auto start = std::chrono::steady_clock::now();
-                                                QTest::mouseClick(graph.get(), Qt::LeftButton, {}, at);
-                                                total += std::chrono::duration<double>(
-                                                             std::chrono::steady_clock::now() - start)
-                                                             .count();
-                                                done = true;
-                                            },
-                                            [&] { return done; }, std::chrono::milliseconds(100)));
+            const auto clickThere = [&] { QTest::mouseClick(graph.get(), Qt::LeftButton, {}, at); };
+            longest = std::max(longest, LongestHoldOfAction(clickThere, total, std::chrono::milliseconds(100)));
         }
         state.counters["click_hold_s"] = longest;
         state.counters["click_s"] = total / kClicks;

@@ -44,11 +44,18 @@ double SecondsOf(const Action& action)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void EditedCurve(benchmark::State& state)
+// A spectrum of the given number of points in a graph, kept at the graph's
+// resolution and cut, with its data table open.
+struct SpectrumWithTable {
+    std::unique_ptr<VGLGraphWidget> graph;
+    VPlotData* plot = nullptr;
+    DlgViewTable* window = nullptr;
+};
+
+SpectrumWithTable OpenSpectrumTable(int points)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     didevod::test::PlotTestApplication();
-    const int points = int(state.range(0));
     auto spectrum = std::make_shared<Curve>();
     spectrum->name = QStringLiteral("flux");
     spectrum->x.reserve(points);
@@ -57,13 +64,25 @@ void EditedCurve(benchmark::State& state)
         spectrum->x.push_back(i + 1.0);
         spectrum->y.push_back(2 + std::sin(i * 1e-5));
     }
-    std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
-    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *spectrum, CurveColumnsOf(*spectrum), false, QString()));
-    KeepCurveAtSeenResolution(graph.get(), plot, spectrum, FirstDrawnPoints(*spectrum));
+    SpectrumWithTable opened;
+    opened.graph.reset(MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
+    opened.plot = qobject_cast<VPlotData*>(
+        AddCurve(opened.graph.get(), *spectrum, CurveColumnsOf(*spectrum), false, QString()));
+    KeepCurveAtSeenResolution(opened.graph.get(), opened.plot, spectrum, FirstDrawnPoints(*spectrum));
     spectrum.reset();
-    WaitUntilCurvesCut(graph.get());
-    auto* window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId())), graph.get(),
-                                    "DlgViewTable");
+    WaitUntilCurvesCut(opened.graph.get());
+    opened.window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(opened.plot->GetDataSetId())),
+                                     opened.graph.get(), "DlgViewTable");
+    return opened;
+}
+
+void EditedCurve(benchmark::State& state)
+{
+    const int points = int(state.range(0));
+    const SpectrumWithTable opened = OpenSpectrumTable(points);
+    VGLGraphWidget* graph = opened.graph.get();
+    VPlotData* plot = opened.plot;
+    DlgViewTable* window = opened.window;
     QAbstractItemModel* cells = window->GetTable()->model();
     const QModelIndex flux = cells->index(points / 2 + 1, 1);
 
@@ -76,7 +95,7 @@ void EditedCurve(benchmark::State& state)
         editHold = std::max(editHold, SecondsOf([&] { cells->setData(flux, value, Qt::EditRole); }));
         askHold = std::max(askHold, SecondsOf([] { QCoreApplication::processEvents(); }));
         state.PauseTiming();
-        WaitUntilCurvesCut(graph.get());
+        WaitUntilCurvesCut(graph);
         state.ResumeTiming();
     }
     state.counters["edit_hold_s"] = editHold;
@@ -89,24 +108,11 @@ void EditedCurve(benchmark::State& state)
 // ("recut_ask_hold_s"), and the points drawn meanwhile ("drawn_points").
 void ChangedCurveColumn(benchmark::State& state)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    didevod::test::PlotTestApplication();
     const int points = int(state.range(0));
-    auto spectrum = std::make_shared<Curve>();
-    spectrum->name = QStringLiteral("flux");
-    spectrum->x.reserve(points);
-    spectrum->y.reserve(points);
-    for (int i = 0; i < points; ++i) {
-        spectrum->x.push_back(i + 1.0);
-        spectrum->y.push_back(2 + std::sin(i * 1e-5));
-    }
-    std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
-    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *spectrum, CurveColumnsOf(*spectrum), false, QString()));
-    KeepCurveAtSeenResolution(graph.get(), plot, spectrum, FirstDrawnPoints(*spectrum));
-    spectrum.reset();
-    WaitUntilCurvesCut(graph.get());
-    auto* window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId())), graph.get(),
-                                    "DlgViewTable");
+    const SpectrumWithTable opened = OpenSpectrumTable(points);
+    VGLGraphWidget* graph = opened.graph.get();
+    VPlotData* plot = opened.plot;
+    DlgViewTable* window = opened.window;
     VGraphDataTable* table = window->GetTable();
     table->SelectBlock({0, points, 1, 1});
     table->SetCurrentCell(0, 1);
@@ -123,7 +129,7 @@ void ChangedCurveColumn(benchmark::State& state)
                                                                        : int(plot->GetDrawnPoints().size())));
         askHold = std::max(askHold, SecondsOf([] { QCoreApplication::processEvents(); }));
         state.PauseTiming();
-        WaitUntilCurvesCut(graph.get());
+        WaitUntilCurvesCut(graph);
         state.ResumeTiming();
     }
     state.counters["change_hold_s"] = changeHold;

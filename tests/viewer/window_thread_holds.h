@@ -50,4 +50,21 @@ inline double LongestWindowThreadHold(const std::function<void()>& act, const st
     return std::chrono::duration<double>(longest).count();
 }
 
+// LongestWindowThreadHold of one user action (a click) and the paints
+// that follow it, settled for `settle`; the action's own seconds are added
+// to `actionSeconds`.
+inline double LongestHoldOfAction(const std::function<void()>& action, double& actionSeconds,
+                                  std::chrono::milliseconds settle)
+{
+    bool done = false;
+    return LongestWindowThreadHold(
+        [&] {
+            const auto start = std::chrono::steady_clock::now();
+            action();
+            actionSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            done = true;
+        },
+        [&] { return done; }, settle);
+}
+
 }  // namespace didevod::test
