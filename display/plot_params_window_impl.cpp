@@ -16,9 +16,12 @@
 #include "workspace/workspace_data.h"
 #include "workspace/workspace_messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -120,9 +123,10 @@ void PlotParamsWindowImpl::LoadGridInfo()
     hydroVars_ = &mainWindow_.Workspace().current().hydrocodeVars;
     dimensionCount_ = fileData_->numDimensions;
     mesh_ = CheckedHydroMesh(*fileData_);
-    zoneOrder_.clear();
+    zoneOrder_.reset();
     lineXValues_ = DoubleArray();
     nodeCoordinates_ = DoubleArray();
+    drawn_ = DrawnSelection();
 }
 
 void PlotParamsWindowImpl::ResetPlottedTime()
@@ -167,9 +171,53 @@ void PlotParamsWindowImpl::UpdateTimeButtons(QTreeWidgetItem* item)
 void PlotParamsWindowImpl::PlotSelectionAndUpdateButtons()
 {
     draws_.Draw([this] {
+        drawing_ = SelectedControls();
         PlotSelection();
         UpdateTimeButtons(SelectedTimeItem());
     });
+}
+
+PlotParamsWindowImpl::DrawnSelection PlotParamsWindowImpl::SelectedControls() const
+{
+    DrawnSelection selected;
+    selected.timeRow = m_timesListView->indexOfTopLevelItem(SelectedTimeItem());
+    selected.variableRow = m_variablesListBox->currentRow();
+    selected.energyBinRow = m_energyBinListBox->currentRow();
+    selected.xMode = xMode_;
+    return selected;
+}
+
+void PlotParamsWindowImpl::RememberDrawnSelection()
+{
+    drawn_ = drawing_;
+    drawn_.plottedTime = currentTime_;
+    drawn_.lineXValues = lineXValues_;
+    drawn_.nodeCoordinates = nodeCoordinates_;
+    drawn_.zoneOrder = zoneOrder_;
+}
+
+void PlotParamsWindowImpl::RestoreDrawnSelection()
+{
+    {
+        const QSignalBlocker times(m_timesListView);
+        const QSignalBlocker variables(m_variablesListBox);
+        const QSignalBlocker bins(m_energyBinListBox);
+        const QSignalBlocker xModes(m_xVariableButtons);
+        m_timesListView->setCurrentItem(m_timesListView->topLevelItem(drawn_.timeRow));
+        if (drawn_.timeRow < 0)
+            m_timesListView->clearSelection();
+        m_variablesListBox->setCurrentRow(drawn_.variableRow);
+        m_energyBinListBox->setCurrentRow(drawn_.energyBinRow);
+        if (QAbstractButton* button = m_xVariableButtons->button(drawn_.xMode))
+            button->setChecked(true);
+    }
+    xMode_ = drawn_.xMode;
+    currentTime_ = drawn_.plottedTime;
+    lineXValues_ = drawn_.lineXValues;
+    nodeCoordinates_ = drawn_.nodeCoordinates;
+    zoneOrder_ = drawn_.zoneOrder;
+    FollowRestoredSelection();
+    UpdateTimeButtons(SelectedTimeItem());
 }
 
 int PlotParamsWindowImpl::TimeCount() const
@@ -346,7 +394,7 @@ bool PlotParamsWindowImpl::ComputeLineXValues(int t, int xMode)
     for (int i = 0; i < xValues.size(); ++i)
         xValues[i] = xMode == 0 ? order->centres[static_cast<std::size_t>(i)] : i;
     lineXValues_ = xValues;
-    zoneOrder_ = std::move(order->zones);
+    zoneOrder_ = std::make_shared<const std::vector<int>>(std::move(order->zones));
     return true;
 }
 
@@ -373,13 +421,14 @@ bool PlotParamsWindowImpl::PlotLineVariable(TVNSPlotWindow* window, int t, int x
     const std::optional<std::vector<double>> values = ReadVariableValues(t, window->GetVariableName(), window);
     if (!values)
         return false;
-    if (values->size() != zoneOrder_.size()) {
-        qWarning("Simulation file: %zu values for %zu zones.", values->size(), zoneOrder_.size());
+    if (!zoneOrder_ || values->size() != zoneOrder_->size()) {
+        qWarning("Simulation file: %zu values for %zu zones.", values->size(), zoneOrder_ ? zoneOrder_->size() : 0);
         return false;
     }
-    DoubleArray yValues(static_cast<int>(zoneOrder_.size()));
+    const std::vector<int>& zoneOrder = *zoneOrder_;
+    DoubleArray yValues(static_cast<int>(zoneOrder.size()));
     for (int i = 0; i < yValues.size(); ++i)
-        yValues[i] = (*values)[static_cast<std::size_t>(zoneOrder_[static_cast<std::size_t>(i)])];
+        yValues[i] = (*values)[static_cast<std::size_t>(zoneOrder[static_cast<std::size_t>(i)])];
     const QString name = window->windowTitle() + QLatin1Char('_') + QString::number(xMode);
     auto* plot = new VPlotData(name, lineXValues_, yValues, graph);
     if (!plot->IsValid()) {

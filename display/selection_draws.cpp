@@ -32,6 +32,8 @@ void SelectionDraws::Draw(const std::function<void()>& draw)
     } while (redraw_ && !lastStopped_ && window_.isVisible());
     redraw_ = false;
     drawing_ = false;
+    if (lastStopped_)
+        restoreDrawnSelection_();
 }
 
 QWidget* SelectionDraws::AskingWindow()

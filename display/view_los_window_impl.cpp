@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <memory>
@@ -159,6 +160,7 @@ void ViewLOSWindowImpl::FillLists()
         }
         FillTimesList(m_timesListView, *fileData_);
     }
+    drawn_ = DrawnSelection();
     m_timesListView->setCurrentItem(nullptr);
     m_timesListView->clearSelection();
     m_variablesListBox->setCurrentRow(0);
@@ -220,7 +222,7 @@ std::optional<std::vector<double>> ViewLOSWindowImpl::GetElementValues(int t, in
     return values;
 }
 
-bool ViewLOSWindowImpl::ReadPaintValues(int t, std::optional<std::vector<double>>& values)
+bool ViewLOSWindowImpl::ReadPaintValues(int t, int variableRow, std::optional<std::vector<double>>& values)
 {
     values.reset();
     if (fileData_->numElements > kMaxPaintedCells) {
@@ -230,8 +232,7 @@ bool ViewLOSWindowImpl::ReadPaintValues(int t, std::optional<std::vector<double>
         }
         return true;
     }
-    const QListWidgetItem* item = m_variablesListBox->currentItem();
-    const QString variable = item != nullptr ? variableNames_.value(m_variablesListBox->row(item)) : QString();
+    const QString variable = variableNames_.value(variableRow);
     const qsizetype position = fileData_->elementVarNames.indexOf(variable);
     if (position < 0) {
         qWarning("Line-of-sight view: the variable \"%s\" is not in the simulation file; the target is not painted.",
@@ -247,12 +248,16 @@ void ViewLOSWindowImpl::ShowSelection()
     const int t = SelectedTime();
     if (t < 0 || m_variablesListBox->currentItem() == nullptr)
         return;
+    // The lists may change while the reads go on: the scene is this selection's.
+    const DrawnSelection asked{m_timesListView->indexOfTopLevelItem(m_timesListView->currentItem()),
+                               m_variablesListBox->currentRow()};
     // Everything is read before the view changes, so that a refused read
     // keeps the scene it shows.
     const std::optional<std::vector<double>> positions = GetNodeCoordinates(t);
     std::optional<std::vector<double>> values;
-    if (!positions || !ReadPaintValues(t, values))
+    if (!positions || !ReadPaintValues(t, asked.variableRow, values))
         return;
+    drawn_ = asked;
     if (!LoadNodeCoordinates(*positions))
         return;
     if (!currentView_->ComputeTargetSize()) {
@@ -345,6 +350,16 @@ void ViewLOSWindowImpl::OnHelpButton()
 void ViewLOSWindowImpl::DrawSelection()
 {
     draws_.Draw([this] { ShowSelection(); });
+}
+
+void ViewLOSWindowImpl::RestoreDrawnSelection()
+{
+    const QSignalBlocker times(m_timesListView);
+    const QSignalBlocker variables(m_variablesListBox);
+    m_timesListView->setCurrentItem(m_timesListView->topLevelItem(drawn_.timeRow));
+    if (drawn_.timeRow < 0)
+        m_timesListView->clearSelection();
+    m_variablesListBox->setCurrentRow(drawn_.variableRow);
 }
 
 void ViewLOSWindowImpl::OnTimeSelection(QTreeWidgetItem* item)
