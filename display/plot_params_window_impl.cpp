@@ -379,22 +379,31 @@ std::optional<std::vector<double>> PlotParamsWindowImpl::ReadGridPositions(int t
     return positions;
 }
 
+std::optional<PlotParamsWindowImpl::LineAxis> PlotParamsWindowImpl::ReadLineAxis(int t, int xMode)
+{
+    const std::optional<std::vector<double>> positions = ReadGridPositions(t);
+    if (!positions)
+        return std::nullopt;
+    std::optional<ZoneOrder> order = SortZonesByCentre(*mesh_, *positions);
+    if (!order)
+        return std::nullopt;
+    std::vector<double> xValues(order->zones.size());
+    for (std::size_t i = 0; i < xValues.size(); ++i)
+        xValues[i] = xMode == 0 ? order->centres[i] : static_cast<double>(i);
+    return LineAxis{DoubleArray(std::move(xValues)),
+                    std::make_shared<const std::vector<int>>(std::move(order->zones))};
+}
+
 bool PlotParamsWindowImpl::ComputeLineXValues(int t, int xMode)
 {
     if (!mesh_)
         return false;
-    const std::optional<std::vector<double>> positions = ReadGridPositions(t);
-    if (!positions)
-        return false;
-    std::optional<ZoneOrder> order = SortZonesByCentre(*mesh_, *positions);
-    if (!order)
+    std::optional<LineAxis> axis;
+    if (!SelectionDraws::Prepare([&] { axis = ReadLineAxis(t, xMode); }) || !axis)
         return false;
     // A new array: the plots made before keep the values they share.
-    DoubleArray xValues(static_cast<int>(order->zones.size()));
-    for (int i = 0; i < xValues.size(); ++i)
-        xValues[i] = xMode == 0 ? order->centres[static_cast<std::size_t>(i)] : i;
-    lineXValues_ = xValues;
-    zoneOrder_ = std::make_shared<const std::vector<int>>(std::move(order->zones));
+    lineXValues_ = std::move(axis->xValues);
+    zoneOrder_ = std::move(axis->zoneOrder);
     return true;
 }
 
@@ -418,19 +427,14 @@ bool PlotParamsWindowImpl::PlotLineVariable(TVNSPlotWindow* window, int t, int x
     VGLGraphWidget* graph = window->GetGraphWidget();
     VGraphLayer* layer = graph->GetActiveLayer();
     const bool resetAxes = layer->GetCurrentCachedPlot() == nullptr;
-    const std::optional<std::vector<double>> values = ReadVariableValues(t, window->GetVariableName(), window);
-    if (!values)
+    if (!zoneOrder_)
         return false;
-    if (!zoneOrder_ || values->size() != zoneOrder_->size()) {
-        qWarning("Simulation file: %zu values for %zu zones.", values->size(), zoneOrder_ ? zoneOrder_->size() : 0);
+    const QString variable = window->GetVariableName();
+    std::optional<DoubleArray> yValues;
+    if (!SelectionDraws::Prepare([&] { yValues = ReadLineValues(t, variable, window, *zoneOrder_); }) || !yValues)
         return false;
-    }
-    const std::vector<int>& zoneOrder = *zoneOrder_;
-    DoubleArray yValues(static_cast<int>(zoneOrder.size()));
-    for (int i = 0; i < yValues.size(); ++i)
-        yValues[i] = (*values)[static_cast<std::size_t>(zoneOrder[static_cast<std::size_t>(i)])];
     const QString name = window->windowTitle() + QLatin1Char('_') + QString::number(xMode);
-    auto* plot = new VPlotData(name, lineXValues_, yValues, graph);
+    auto* plot = new VPlotData(name, lineXValues_, *yValues, graph);
     if (!plot->IsValid()) {
         graph->RemovePlot(plot, true);
         return false;
@@ -438,6 +442,23 @@ bool PlotParamsWindowImpl::PlotLineVariable(TVNSPlotWindow* window, int t, int x
     plot->SetName(QString(), true);
     layer->AddLinePlotCached(plot, false, resetAxes, resetAxes);
     return true;
+}
+
+std::optional<DoubleArray> PlotParamsWindowImpl::ReadLineValues(int t, const QString& variable,
+                                                                 TVNSPlotWindow* window,
+                                                                 const std::vector<int>& zoneOrder)
+{
+    const std::optional<std::vector<double>> values = ReadVariableValues(t, variable, window);
+    if (!values)
+        return std::nullopt;
+    if (values->size() != zoneOrder.size()) {
+        qWarning("Simulation file: %zu values for %zu zones.", values->size(), zoneOrder.size());
+        return std::nullopt;
+    }
+    std::vector<double> yValues(zoneOrder.size());
+    for (std::size_t i = 0; i < yValues.size(); ++i)
+        yValues[i] = (*values)[static_cast<std::size_t>(zoneOrder[i])];
+    return DoubleArray(std::move(yValues));
 }
 
 bool PlotParamsWindowImpl::PlotContourVariable(TVNSPlotWindow* window, int t)

@@ -88,7 +88,8 @@ protected:
     // The unit of the selected variable; empty by default.
     virtual QString GetVariableUnits() const { return {}; }
     // One value per element of the variable at time index t (from 0), as the
-    // plot window shows it; nothing when it cannot be read.
+    // plot window shows it; nothing when it cannot be read. A line plot's
+    // values are read off the window's thread (SelectionDraws::Prepare).
     virtual std::optional<std::vector<double>> ReadVariableValues(int t, const QString& variable,
                                                                   TVNSPlotWindow* window) = 0;
 
@@ -111,7 +112,8 @@ protected:
     // coordinates first; nothing when the engine cannot read them.
     std::optional<std::vector<double>> ReadGridPositions(int t);
     // The zone order and line x values (zone centres or zone numbers) at t,
-    // in a new shared array so that plots made before keep theirs.
+    // in a new shared array so that plots made before keep theirs; read and
+    // sorted off the window's thread.
     bool ComputeLineXValues(int t, int xMode);
     // The node coordinates (x, y, 0) at t, in a new shared array.
     bool ComputeNodeCoordinates(int t);
@@ -184,6 +186,17 @@ private:
         DoubleArray nodeCoordinates;
         std::shared_ptr<const std::vector<int>> zoneOrder;
     };
+
+    // A line plot's x values and the zones in their order.
+    struct LineAxis {
+        DoubleArray xValues;
+        std::shared_ptr<const std::vector<int>> zoneOrder;
+    };
+    // What a draw prepares off the window's thread: they touch no widget.
+    std::optional<LineAxis> ReadLineAxis(int t, int xMode);
+    // The variable's values at t in the zones' order.
+    std::optional<DoubleArray> ReadLineValues(int t, const QString& variable, TVNSPlotWindow* window,
+                                              const std::vector<int>& zoneOrder);
 
     // The controls' rows as the draw that runs began; what it draws.
     DrawnSelection SelectedControls() const;

@@ -40,6 +40,16 @@ public:
     // Whether a read of the draw that runs was stopped; false outside a draw.
     static bool ReadStopped();
 
+    // Runs `work`, a draw's reads and what it makes of them without widgets
+    // (sorting, the plotted arrays), as one read of the file would: off the
+    // window's thread through the installed preparer, at once without one.
+    // False when it did not run to its end: stopped (the draw learns it as
+    // of a read) or refused.
+    static bool Prepare(const std::function<void()>& work);
+    using Preparer = std::function<bool(const std::function<void()>&)>;
+    // The engine queries' way of running such work; empty for none.
+    static void InstallPreparer(Preparer preparer);
+
 private:
     QWidget& window_;
     std::function<void()> restoreDrawnSelection_;

@@ -253,12 +253,12 @@ void ViewLOSWindowImpl::ShowSelection()
                                m_variablesListBox->currentRow()};
     // Everything is read before the view changes, so that a refused read
     // keeps the scene it shows.
-    const std::optional<std::vector<double>> positions = GetNodeCoordinates(t);
+    std::optional<PreparedTarget> prepared = PrepareTarget(t);
     std::optional<std::vector<double>> values;
-    if (!positions || !ReadPaintValues(t, asked.variableRow, values))
+    if (!prepared || !ReadPaintValues(t, asked.variableRow, values))
         return;
     drawn_ = asked;
-    if (!LoadNodeCoordinates(*positions))
+    if (!LoadTarget(std::move(*prepared)))
         return;
     if (!currentView_->ComputeTargetSize()) {
         ClearScene();
@@ -278,23 +278,37 @@ void ViewLOSWindowImpl::ClearScene()
     currentView_->update();
 }
 
-bool ViewLOSWindowImpl::LoadNodeCoordinates(const std::vector<double>& positions)
+std::optional<ViewLOSWindowImpl::PreparedTarget> ViewLOSWindowImpl::PrepareTarget(int t)
 {
     const WorkspaceRunParams& params = mainWindow_.Workspace().current();
     const double unit = hydroVars_->positionUnit == kMetres ? 100.0 : 1.0;
     const std::array<double, 2> zBounds = {params.geometry.bound2Min / unit, params.geometry.bound2Max / unit};
-    target_.reset();
-    coarseGrid_.reset();
-    if (fileMesh_)
-        target_ = BuildLosTarget(currentView_->GetGeometryKind(), dimensions_, *fileMesh_, positions, zBounds);
+    const int kind = currentView_->GetGeometryKind();
+    const int sectors = DrawnSectorCount(params.geometry.numRepeatingSectors);
+    std::optional<PreparedTarget> prepared;
+    const bool ended = SelectionDraws::Prepare([&] {
+        const std::optional<std::vector<double>> positions = GetNodeCoordinates(t);
+        if (!positions)
+            return;
+        prepared.emplace();
+        if (fileMesh_)
+            prepared->target = BuildLosTarget(kind, dimensions_, *fileMesh_, *positions, zBounds);
+        const std::optional<LosTarget>& target = prepared->target;
+        if (target && kind == kCartesianXYKind && sectors > 1 && paintedMesh_) {
+            const TargetPlane box{target->lower[0], target->upper[0], target->lower[1], target->upper[1]};
+            prepared->coarseGrid = BuildCoarseGrid(*paintedMesh_, target->vertices, box, sectors);
+        }
+    });
+    return ended ? prepared : std::nullopt;
+}
+
+bool ViewLOSWindowImpl::LoadTarget(PreparedTarget prepared)
+{
+    target_ = std::move(prepared.target);
+    coarseGrid_ = std::move(prepared.coarseGrid);
     if (!target_)
         return false;
     currentView_->SetTargetBox(Corner(target_->upper), Corner(target_->lower));
-    const int sectors = DrawnSectorCount(params.geometry.numRepeatingSectors);
-    if (currentView_->GetGeometryKind() == kCartesianXYKind && sectors > 1 && paintedMesh_) {
-        const TargetPlane box{target_->lower[0], target_->upper[0], target_->lower[1], target_->upper[1]};
-        coarseGrid_ = BuildCoarseGrid(*paintedMesh_, target_->vertices, box, sectors);
-    }
     return true;
 }
 

@@ -83,9 +83,17 @@ protected:
     virtual bool LoadGeometry();
     // Draws the chosen variable at the chosen time when both are chosen.
     virtual void ShowSelection();
-    // The target of the node positions, and for an XY target of several
-    // sectors its coarse grid; false when the mesh does not make a target.
-    virtual bool LoadNodeCoordinates(const std::vector<double>& positions);
+    // The target of the node positions at t, and for an XY target of
+    // several sectors its coarse grid: read and built off the window's
+    // thread (SelectionDraws::Prepare); none when the positions cannot be
+    // read. The target is empty when the mesh does not make one.
+    struct PreparedTarget {
+        std::optional<LosTarget> target;
+        std::optional<CoarseGrid> coarseGrid;
+    };
+    std::optional<PreparedTarget> PrepareTarget(int t);
+    // The prepared target becomes the scene's; false when there is none.
+    bool LoadTarget(PreparedTarget prepared);
     // The image of the element values (none: the target is unpainted) and
     // the coarse images; false when there is no image.
     virtual bool BuildImagePlot(const std::optional<std::vector<double>>& elementValues);
