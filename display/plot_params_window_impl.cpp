@@ -122,7 +122,12 @@ void PlotParamsWindowImpl::LoadGridInfo()
     fileData_ = &mainWindow_.GetHydroFileData();
     hydroVars_ = &mainWindow_.Workspace().current().hydrocodeVars;
     dimensionCount_ = fileData_->numDimensions;
-    mesh_ = CheckedHydroMesh(*fileData_);
+    // Checking a large mesh would hold the window's thread.
+    std::optional<HydroMesh> mesh;
+    const HydrocodeFileData& file = *fileData_;
+    if (!SelectionDraws::Prepare([&] { mesh = CheckedHydroMesh(file); }))
+        mesh.reset();
+    mesh_ = std::move(mesh);
     zoneOrder_.reset();
     lineXValues_ = DoubleArray();
     nodeCoordinates_ = DoubleArray();

@@ -93,6 +93,8 @@ protected:
     virtual std::optional<std::vector<double>> ReadVariableValues(int t, const QString& variable,
                                                                   TVNSPlotWindow* window) = 0;
 
+    // The file's description and its mesh, checked off the window's thread
+    // (none when that was stopped); the plot windows of before are deleted.
     void LoadGridInfo();
     void ResetPlottedTime();
     void RescaleChildWindows();

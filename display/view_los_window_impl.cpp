@@ -143,9 +143,20 @@ void ViewLOSWindowImpl::SetupMeshArrays()
     paintedMesh_.reset();
     if (fileData_ == nullptr)
         return;
-    fileMesh_ = CheckedHydroMesh(*fileData_);
-    if (fileMesh_)
-        paintedMesh_ = PaintedMesh(currentView_->GetGeometryKind(), dimensions_, *fileMesh_);
+    // Checking a large mesh would hold the window's thread.
+    const HydrocodeFileData& file = *fileData_;
+    const int kind = currentView_->GetGeometryKind();
+    std::optional<HydroMesh> fileMesh;
+    std::optional<HydroMesh> paintedMesh;
+    const bool ended = SelectionDraws::Prepare([&] {
+        fileMesh = CheckedHydroMesh(file);
+        if (fileMesh)
+            paintedMesh = PaintedMesh(kind, dimensions_, *fileMesh);
+    });
+    if (!ended)
+        return;
+    fileMesh_ = std::move(fileMesh);
+    paintedMesh_ = std::move(paintedMesh);
 }
 
 void ViewLOSWindowImpl::FillLists()

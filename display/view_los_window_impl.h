@@ -98,7 +98,9 @@ protected:
     // the coarse images; false when there is no image.
     virtual bool BuildImagePlot(const std::optional<std::vector<double>>& elementValues);
     virtual void BuildCoarseImagePlot(const std::vector<double>& elementValues);
-    // The checked mesh of the file and the cells painted on the target.
+    // The checked mesh of the file and the cells painted on the target,
+    // made off the window's thread (SelectionDraws::Prepare); none when
+    // that was stopped.
     virtual void SetupMeshArrays();
     // Node positions at time index t (from 0): all first coordinates, then
     // all second ones; none when the engine refuses.
