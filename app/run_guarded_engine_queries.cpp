@@ -41,16 +41,45 @@ bool ReadsOnWindowThread()
     return OnWindowThread() && polled_reads() == nullptr;
 }
 
+// True on the thread of a draw's work while it runs: its queries are that
+// read's, not a run's.
+thread_local bool preparingDraw = false;
+
+class PreparingDraw {
+public:
+    PreparingDraw() { preparingDraw = true; }
+    ~PreparingDraw() { preparingDraw = false; }
+    PreparingDraw(const PreparingDraw&) = delete;
+    PreparingDraw& operator=(const PreparingDraw&) = delete;
+};
+
 }  // namespace
 
 RunGuardedEngineQueries::RunGuardedEngineQueries(EngineQueries& engine, std::function<bool()> simulationRunning)
     : engine_(engine), simulationRunning_(std::move(simulationRunning))
 {
+    SelectionDraws::InstallPreparer([this](const std::function<void()>& work) { return Prepare(work); });
+}
+
+RunGuardedEngineQueries::~RunGuardedEngineQueries()
+{
+    SelectionDraws::InstallPreparer({});
+}
+
+bool RunGuardedEngineQueries::Prepare(const std::function<void()>& work)
+{
+    return AskReading([&](EngineQueries&) {
+               const PreparingDraw preparing;
+               work();
+               return 0;
+           }) == 0;
 }
 
 template <typename Query>
 int RunGuardedEngineQueries::Ask(Query query, DuringWindowRead during)
 {
+    if (preparingDraw)
+        return query(engine_);
     if (OnWindowThread() && WindowReadsHydroFile()) {
         if (during == DuringWindowRead::kAnswered)
             return query(engine_);

@@ -26,10 +26,17 @@
 // without a message, as the engine's readers and input are the read's; the
 // detector's geometry, which the read leaves alone, is answered. Neither is
 // refused as if a run used the engine.
+//
+// While it lives, a display window's draw prepares what it plots
+// (SelectionDraws::Prepare) as such a read: the work, its queries with it,
+// runs off the window's thread with the dialog and its Cancel.
 class RunGuardedEngineQueries final : public EngineQueries {
 public:
     // `simulationRunning` tells whether the simulation thread uses the engine now.
     RunGuardedEngineQueries(EngineQueries& engine, std::function<bool()> simulationRunning);
+    ~RunGuardedEngineQueries() override;
+    RunGuardedEngineQueries(const RunGuardedEngineQueries&) = delete;
+    RunGuardedEngineQueries& operator=(const RunGuardedEngineQueries&) = delete;
 
     int GetHydroFileInfo(HydroFileInfoRecord& record) override;
     int GetNetCDFHydroData(int timeIndex, int variable, std::span<double> values) override;
@@ -59,6 +66,8 @@ private:
     template <typename Query>
     int AskReading(Query query, const std::function<QString()>& fileName = EngineFileName);
     static QString EngineFileName();
+    // Runs a draw's work as a read of the engine's file; true when it ran to its end.
+    bool Prepare(const std::function<void()>& work);
 
     EngineQueries& engine_;
     std::function<bool()> simulationRunning_;

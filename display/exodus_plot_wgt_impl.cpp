@@ -151,14 +151,19 @@ void ExodusPlotWgtImpl::PlotSelection()
         currentTime_ = t;
     }
     const QString xTitle = GetXUnits();
+    bool shownDrawn = false;
     for (TVNSPlotWindow* window : plotWindows_) {
-        if (t == window->GetTimeIndex() && !xModeChanged)
-            continue;
-        if (PlotWindowAtTime(window, t, xMode_) && xModeChanged)
+        const bool drawn = (t == window->GetTimeIndex() && !xModeChanged) || PlotWindowAtTime(window, t, xMode_);
+        if (drawn && xModeChanged)
             window->GetGraphWidget()->GetActiveLayer()->SetXAxisTitle(xTitle);
+        shownDrawn = shownDrawn || (window == shown && drawn);
         if (SelectionDraws::ReadStopped())
-            return;  // the windows not drawn yet keep what they show
+            break;
     }
+    if (shownDrawn)
+        RememberDrawnSelection();
+    if (SelectionDraws::ReadStopped())
+        return;  // the windows not drawn yet keep what they show
     lastXMode_ = xMode_;
     RescaleChildWindows();
     ShowPlotWindow(shown);

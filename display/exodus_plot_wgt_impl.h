@@ -42,6 +42,4 @@ protected:
 private:
     void AppendVariable(const QString& itemText, const QString& variable);
     TVNSPlotWindow* OpenVariableWindow(const QString& variable, const QString& itemText);
-
-    int xMode_ = 0;  // 0 zone centres, 1 zone numbers
 };

@@ -75,6 +75,11 @@ void LSPPlotWgtImpl::OnVariableSelection(QListWidgetItem* item)
         PlotSelectionAndUpdateButtons();
 }
 
+void LSPPlotWgtImpl::FollowRestoredSelection()
+{
+    m_energyBinListBox->setEnabled(IsHotElectronItemSelected());
+}
+
 void LSPPlotWgtImpl::OnEnergyBinSelection(QListWidgetItem* item)
 {
     if (item != nullptr && SelectedVariableItem() != nullptr && SelectedTimeItem() != nullptr)
@@ -151,12 +156,21 @@ void LSPPlotWgtImpl::PlotSelection()
             return;  // the windows keep what they show
         currentTime_ = t;
     }
+    bool shownDrawn = false;
     for (TVNSPlotWindow* window : plotWindows_) {
-        if (t != window->GetTimeIndex() && PlotWindowAtTime(window, t, 0))
+        bool drawn = t == window->GetTimeIndex();
+        if (!drawn && PlotWindowAtTime(window, t, 0)) {
+            drawn = true;
             window->UpdateChildTimes(TimeText(t));
+        }
+        shownDrawn = shownDrawn || (window == shown && drawn);
         if (SelectionDraws::ReadStopped())
-            return;  // the windows not drawn yet keep what they show
+            break;
     }
+    if (shownDrawn)
+        RememberDrawnSelection();
+    if (SelectionDraws::ReadStopped())
+        return;  // the windows not drawn yet keep what they show
     RescaleChildWindows();
     ShowPlotWindow(shown);
 }

@@ -36,6 +36,8 @@ public slots:
 protected:
     void FillLists() override;
     void PlotSelection() override;
+    // The energy bins are chosen only for the hot-electron density.
+    void FollowRestoredSelection() override;
     std::optional<std::vector<double>> ReadVariableValues(int t, const QString& variable,
                                                           TVNSPlotWindow* window) override;
 

@@ -16,9 +16,12 @@
 #include "workspace/workspace_data.h"
 #include "workspace/workspace_messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -119,10 +122,16 @@ void PlotParamsWindowImpl::LoadGridInfo()
     fileData_ = &mainWindow_.GetHydroFileData();
     hydroVars_ = &mainWindow_.Workspace().current().hydrocodeVars;
     dimensionCount_ = fileData_->numDimensions;
-    mesh_ = CheckedHydroMesh(*fileData_);
-    zoneOrder_.clear();
+    // Checking a large mesh would hold the window's thread.
+    std::optional<HydroMesh> mesh;
+    const HydrocodeFileData& file = *fileData_;
+    if (!SelectionDraws::Prepare([&] { mesh = CheckedHydroMesh(file); }))
+        mesh.reset();
+    mesh_ = std::move(mesh);
+    zoneOrder_.reset();
     lineXValues_ = DoubleArray();
     nodeCoordinates_ = DoubleArray();
+    drawn_ = DrawnSelection();
 }
 
 void PlotParamsWindowImpl::ResetPlottedTime()
@@ -167,9 +176,53 @@ void PlotParamsWindowImpl::UpdateTimeButtons(QTreeWidgetItem* item)
 void PlotParamsWindowImpl::PlotSelectionAndUpdateButtons()
 {
     draws_.Draw([this] {
+        drawing_ = SelectedControls();
         PlotSelection();
         UpdateTimeButtons(SelectedTimeItem());
     });
+}
+
+PlotParamsWindowImpl::DrawnSelection PlotParamsWindowImpl::SelectedControls() const
+{
+    DrawnSelection selected;
+    selected.timeRow = m_timesListView->indexOfTopLevelItem(SelectedTimeItem());
+    selected.variableRow = m_variablesListBox->currentRow();
+    selected.energyBinRow = m_energyBinListBox->currentRow();
+    selected.xMode = xMode_;
+    return selected;
+}
+
+void PlotParamsWindowImpl::RememberDrawnSelection()
+{
+    drawn_ = drawing_;
+    drawn_.plottedTime = currentTime_;
+    drawn_.lineXValues = lineXValues_;
+    drawn_.nodeCoordinates = nodeCoordinates_;
+    drawn_.zoneOrder = zoneOrder_;
+}
+
+void PlotParamsWindowImpl::RestoreDrawnSelection()
+{
+    {
+        const QSignalBlocker times(m_timesListView);
+        const QSignalBlocker variables(m_variablesListBox);
+        const QSignalBlocker bins(m_energyBinListBox);
+        const QSignalBlocker xModes(m_xVariableButtons);
+        m_timesListView->setCurrentItem(m_timesListView->topLevelItem(drawn_.timeRow));
+        if (drawn_.timeRow < 0)
+            m_timesListView->clearSelection();
+        m_variablesListBox->setCurrentRow(drawn_.variableRow);
+        m_energyBinListBox->setCurrentRow(drawn_.energyBinRow);
+        if (QAbstractButton* button = m_xVariableButtons->button(drawn_.xMode))
+            button->setChecked(true);
+    }
+    xMode_ = drawn_.xMode;
+    currentTime_ = drawn_.plottedTime;
+    lineXValues_ = drawn_.lineXValues;
+    nodeCoordinates_ = drawn_.nodeCoordinates;
+    zoneOrder_ = drawn_.zoneOrder;
+    FollowRestoredSelection();
+    UpdateTimeButtons(SelectedTimeItem());
 }
 
 int PlotParamsWindowImpl::TimeCount() const
@@ -331,22 +384,31 @@ std::optional<std::vector<double>> PlotParamsWindowImpl::ReadGridPositions(int t
     return positions;
 }
 
+std::optional<PlotParamsWindowImpl::LineAxis> PlotParamsWindowImpl::ReadLineAxis(int t, int xMode)
+{
+    const std::optional<std::vector<double>> positions = ReadGridPositions(t);
+    if (!positions)
+        return std::nullopt;
+    std::optional<ZoneOrder> order = SortZonesByCentre(*mesh_, *positions);
+    if (!order)
+        return std::nullopt;
+    std::vector<double> xValues(order->zones.size());
+    for (std::size_t i = 0; i < xValues.size(); ++i)
+        xValues[i] = xMode == 0 ? order->centres[i] : static_cast<double>(i);
+    return LineAxis{DoubleArray(std::move(xValues)),
+                    std::make_shared<const std::vector<int>>(std::move(order->zones))};
+}
+
 bool PlotParamsWindowImpl::ComputeLineXValues(int t, int xMode)
 {
     if (!mesh_)
         return false;
-    const std::optional<std::vector<double>> positions = ReadGridPositions(t);
-    if (!positions)
-        return false;
-    std::optional<ZoneOrder> order = SortZonesByCentre(*mesh_, *positions);
-    if (!order)
+    std::optional<LineAxis> axis;
+    if (!SelectionDraws::Prepare([&] { axis = ReadLineAxis(t, xMode); }) || !axis)
         return false;
     // A new array: the plots made before keep the values they share.
-    DoubleArray xValues(static_cast<int>(order->zones.size()));
-    for (int i = 0; i < xValues.size(); ++i)
-        xValues[i] = xMode == 0 ? order->centres[static_cast<std::size_t>(i)] : i;
-    lineXValues_ = xValues;
-    zoneOrder_ = std::move(order->zones);
+    lineXValues_ = std::move(axis->xValues);
+    zoneOrder_ = std::move(axis->zoneOrder);
     return true;
 }
 
@@ -370,18 +432,14 @@ bool PlotParamsWindowImpl::PlotLineVariable(TVNSPlotWindow* window, int t, int x
     VGLGraphWidget* graph = window->GetGraphWidget();
     VGraphLayer* layer = graph->GetActiveLayer();
     const bool resetAxes = layer->GetCurrentCachedPlot() == nullptr;
-    const std::optional<std::vector<double>> values = ReadVariableValues(t, window->GetVariableName(), window);
-    if (!values)
+    if (!zoneOrder_)
         return false;
-    if (values->size() != zoneOrder_.size()) {
-        qWarning("Simulation file: %zu values for %zu zones.", values->size(), zoneOrder_.size());
+    const QString variable = window->GetVariableName();
+    std::optional<DoubleArray> yValues;
+    if (!SelectionDraws::Prepare([&] { yValues = ReadLineValues(t, variable, window, *zoneOrder_); }) || !yValues)
         return false;
-    }
-    DoubleArray yValues(static_cast<int>(zoneOrder_.size()));
-    for (int i = 0; i < yValues.size(); ++i)
-        yValues[i] = (*values)[static_cast<std::size_t>(zoneOrder_[static_cast<std::size_t>(i)])];
     const QString name = window->windowTitle() + QLatin1Char('_') + QString::number(xMode);
-    auto* plot = new VPlotData(name, lineXValues_, yValues, graph);
+    auto* plot = new VPlotData(name, lineXValues_, *yValues, graph);
     if (!plot->IsValid()) {
         graph->RemovePlot(plot, true);
         return false;
@@ -389,6 +447,23 @@ bool PlotParamsWindowImpl::PlotLineVariable(TVNSPlotWindow* window, int t, int x
     plot->SetName(QString(), true);
     layer->AddLinePlotCached(plot, false, resetAxes, resetAxes);
     return true;
+}
+
+std::optional<DoubleArray> PlotParamsWindowImpl::ReadLineValues(int t, const QString& variable,
+                                                                 TVNSPlotWindow* window,
+                                                                 const std::vector<int>& zoneOrder)
+{
+    const std::optional<std::vector<double>> values = ReadVariableValues(t, variable, window);
+    if (!values)
+        return std::nullopt;
+    if (values->size() != zoneOrder.size()) {
+        qWarning("Simulation file: %zu values for %zu zones.", values->size(), zoneOrder.size());
+        return std::nullopt;
+    }
+    std::vector<double> yValues(zoneOrder.size());
+    for (std::size_t i = 0; i < yValues.size(); ++i)
+        yValues[i] = (*values)[static_cast<std::size_t>(zoneOrder[i])];
+    return DoubleArray(std::move(yValues));
 }
 
 bool PlotParamsWindowImpl::PlotContourVariable(TVNSPlotWindow* window, int t)

@@ -14,7 +14,9 @@
 // draw (SelectionDraws), the latest selection made during it after it.
 // A read that fails makes no new plot: a plot window keeps what it shows and
 // its time index; one that was stopped (its dialog's Cancel, this window's
-// close) ends the draw without a word. A mesh whose description does not
+// close, another window's read) ends the draw without a word, and the
+// controls that asked for it (time, variable, energy bin, x variable) go
+// back to what the selected variable's plot shows. A mesh whose description does not
 // hold together is reported with a qWarning and plots nothing.
 
 #include "display/hydro_mesh.h"
@@ -26,6 +28,7 @@
 #include <QMap>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -79,13 +82,19 @@ protected:
     virtual bool PrepareEngine() { return true; }
     virtual void FillLists() {}
     virtual void PlotSelection() {}
+    // What follows the selected variable in the subclass's controls, once a
+    // stopped draw put the selection back. Nothing by default.
+    virtual void FollowRestoredSelection() {}
     // The unit of the selected variable; empty by default.
     virtual QString GetVariableUnits() const { return {}; }
     // One value per element of the variable at time index t (from 0), as the
-    // plot window shows it; nothing when it cannot be read.
+    // plot window shows it; nothing when it cannot be read. A line plot's
+    // values are read off the window's thread (SelectionDraws::Prepare).
     virtual std::optional<std::vector<double>> ReadVariableValues(int t, const QString& variable,
                                                                   TVNSPlotWindow* window) = 0;
 
+    // The file's description and its mesh, checked off the window's thread
+    // (none when that was stopped); the plot windows of before are deleted.
     void LoadGridInfo();
     void ResetPlottedTime();
     void RescaleChildWindows();
@@ -96,12 +105,17 @@ protected:
     // PlotSelection, then the time buttons of the selected time, as one
     // draw of the selection.
     void PlotSelectionAndUpdateButtons();
+    // The selected variable's plot now shows the selection the draw began
+    // with: that selection and what the plots were computed on are what a
+    // stopped draw goes back to.
+    void RememberDrawnSelection();
 
     // Node positions at t: dimension count x node count, all first
     // coordinates first; nothing when the engine cannot read them.
     std::optional<std::vector<double>> ReadGridPositions(int t);
     // The zone order and line x values (zone centres or zone numbers) at t,
-    // in a new shared array so that plots made before keep theirs.
+    // in a new shared array so that plots made before keep theirs; read and
+    // sorted off the window's thread.
     bool ComputeLineXValues(int t, int xMode);
     // The node coordinates (x, y, 0) at t, in a new shared array.
     bool ComputeNodeCoordinates(int t);
@@ -140,12 +154,13 @@ protected:
     int dimensionCount_ = 0;
     QList<TVNSPlotWindow*> plotWindows_;
     QString hydroFileName_;
+    int xMode_ = 0;  // 0 zone centres, 1 zone numbers
     int lastXMode_ = 0;
     DoubleArray lineXValues_;
     DoubleArray nodeCoordinates_;
     int currentTime_ = -1;
     std::optional<HydroMesh> mesh_;
-    std::vector<int> zoneOrder_;
+    std::shared_ptr<const std::vector<int>> zoneOrder_;
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -158,8 +173,39 @@ private:
     void StopPlaying();
     void HideLineoutWindow(TVNSPlotWindow* window) const;
     void DeleteForgottenWindows();
+    // The controls (their signals held) and the computed positions as they
+    // were when the selected variable's plot was last drawn.
+    void RestoreDrawnSelection();
 
-    SelectionDraws draws_{*this};
+    // A selection as the plots show it; none (-1) before the first draw.
+    struct DrawnSelection {
+        int timeRow = -1;
+        int variableRow = -1;
+        int energyBinRow = -1;
+        int xMode = 0;
+        int plottedTime = -1;
+        DoubleArray lineXValues;
+        DoubleArray nodeCoordinates;
+        std::shared_ptr<const std::vector<int>> zoneOrder;
+    };
+
+    // A line plot's x values and the zones in their order.
+    struct LineAxis {
+        DoubleArray xValues;
+        std::shared_ptr<const std::vector<int>> zoneOrder;
+    };
+    // What a draw prepares off the window's thread: they touch no widget.
+    std::optional<LineAxis> ReadLineAxis(int t, int xMode);
+    // The variable's values at t in the zones' order.
+    std::optional<DoubleArray> ReadLineValues(int t, const QString& variable, TVNSPlotWindow* window,
+                                              const std::vector<int>& zoneOrder);
+
+    // The controls' rows as the draw that runs began; what it draws.
+    DrawnSelection SelectedControls() const;
+
+    DrawnSelection drawing_;
+    DrawnSelection drawn_;
+    SelectionDraws draws_{*this, [this] { RestoreDrawnSelection(); }};
     bool stopRequested_ = false;
     bool playForward_ = true;
     QTimer* playTimer_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 // A draw as it runs; draws of other windows may run within it.
@@ -12,6 +14,7 @@ struct RunningDraw {
 };
 
 RunningDraw* innermostDraw = nullptr;  // the window's thread's only
+SelectionDraws::Preparer installedPreparer;
 
 }  // namespace
 
@@ -32,6 +35,8 @@ void SelectionDraws::Draw(const std::function<void()>& draw)
     } while (redraw_ && !lastStopped_ && window_.isVisible());
     redraw_ = false;
     drawing_ = false;
+    if (lastStopped_)
+        restoreDrawnSelection_();
 }
 
 QWidget* SelectionDraws::AskingWindow()
@@ -48,4 +53,18 @@ void SelectionDraws::MarkReadStopped()
 bool SelectionDraws::ReadStopped()
 {
     return innermostDraw != nullptr && innermostDraw->readStopped;
+}
+
+bool SelectionDraws::Prepare(const std::function<void()>& work)
+{
+    if (!installedPreparer) {
+        work();
+        return true;
+    }
+    return installedPreparer(work);
+}
+
+void SelectionDraws::InstallPreparer(Preparer preparer)
+{
+    installedPreparer = std::move(preparer);
 }

@@ -9,18 +9,25 @@
 // While a draw runs, the engine's queries know the window that asks
 // (AskingWindow): their dialog shows over it, and its close stops the read
 // as the dialog's Cancel does. A draw whose read was stopped ends at once
-// (ReadStopped), leaving the window showing what it showed.
+// (ReadStopped), leaving the window showing what it showed; its controls
+// then go back to that (the window's `restoreDrawnSelection`, which starts
+// no read), so that no control names what is not drawn.
 
 #include <functional>
+#include <utility>
 
 class QWidget;
 
 class SelectionDraws {
 public:
-    explicit SelectionDraws(QWidget& window) : window_(window) {}
+    SelectionDraws(QWidget& window, std::function<void()> restoreDrawnSelection)
+        : window_(window), restoreDrawnSelection_(std::move(restoreDrawnSelection))
+    {
+    }
 
     // Runs `draw`, which draws the window's current selection; during a
     // draw of this window it only marks the selection to be drawn after it.
+    // A draw stopped puts back the selection drawn before it.
     void Draw(const std::function<void()>& draw);
     // Whether the last draw of this window ended with its read stopped.
     bool LastDrawStopped() const { return lastStopped_; }
@@ -33,8 +40,19 @@ public:
     // Whether a read of the draw that runs was stopped; false outside a draw.
     static bool ReadStopped();
 
+    // Runs `work`, a draw's reads and what it makes of them without widgets
+    // (sorting, the plotted arrays), as one read of the file would: off the
+    // window's thread through the installed preparer, at once without one.
+    // False when it did not run to its end: stopped (the draw learns it as
+    // of a read) or refused.
+    static bool Prepare(const std::function<void()>& work);
+    using Preparer = std::function<bool(const std::function<void()>&)>;
+    // The engine queries' way of running such work; empty for none.
+    static void InstallPreparer(Preparer preparer);
+
 private:
     QWidget& window_;
+    std::function<void()> restoreDrawnSelection_;
     bool drawing_ = false;
     bool redraw_ = false;
     bool lastStopped_ = false;

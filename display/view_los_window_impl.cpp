@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <memory>
@@ -142,9 +143,20 @@ void ViewLOSWindowImpl::SetupMeshArrays()
     paintedMesh_.reset();
     if (fileData_ == nullptr)
         return;
-    fileMesh_ = CheckedHydroMesh(*fileData_);
-    if (fileMesh_)
-        paintedMesh_ = PaintedMesh(currentView_->GetGeometryKind(), dimensions_, *fileMesh_);
+    // Checking a large mesh would hold the window's thread.
+    const HydrocodeFileData& file = *fileData_;
+    const int kind = currentView_->GetGeometryKind();
+    std::optional<HydroMesh> fileMesh;
+    std::optional<HydroMesh> paintedMesh;
+    const bool ended = SelectionDraws::Prepare([&] {
+        fileMesh = CheckedHydroMesh(file);
+        if (fileMesh)
+            paintedMesh = PaintedMesh(kind, dimensions_, *fileMesh);
+    });
+    if (!ended)
+        return;
+    fileMesh_ = std::move(fileMesh);
+    paintedMesh_ = std::move(paintedMesh);
 }
 
 void ViewLOSWindowImpl::FillLists()
@@ -159,6 +171,7 @@ void ViewLOSWindowImpl::FillLists()
         }
         FillTimesList(m_timesListView, *fileData_);
     }
+    drawn_ = DrawnSelection();
     m_timesListView->setCurrentItem(nullptr);
     m_timesListView->clearSelection();
     m_variablesListBox->setCurrentRow(0);
@@ -220,7 +233,7 @@ std::optional<std::vector<double>> ViewLOSWindowImpl::GetElementValues(int t, in
     return values;
 }
 
-bool ViewLOSWindowImpl::ReadPaintValues(int t, std::optional<std::vector<double>>& values)
+bool ViewLOSWindowImpl::ReadPaintValues(int t, int variableRow, std::optional<std::vector<double>>& values)
 {
     values.reset();
     if (fileData_->numElements > kMaxPaintedCells) {
@@ -230,8 +243,7 @@ bool ViewLOSWindowImpl::ReadPaintValues(int t, std::optional<std::vector<double>
         }
         return true;
     }
-    const QListWidgetItem* item = m_variablesListBox->currentItem();
-    const QString variable = item != nullptr ? variableNames_.value(m_variablesListBox->row(item)) : QString();
+    const QString variable = variableNames_.value(variableRow);
     const qsizetype position = fileData_->elementVarNames.indexOf(variable);
     if (position < 0) {
         qWarning("Line-of-sight view: the variable \"%s\" is not in the simulation file; the target is not painted.",
@@ -247,13 +259,17 @@ void ViewLOSWindowImpl::ShowSelection()
     const int t = SelectedTime();
     if (t < 0 || m_variablesListBox->currentItem() == nullptr)
         return;
+    // The lists may change while the reads go on: the scene is this selection's.
+    const DrawnSelection asked{m_timesListView->indexOfTopLevelItem(m_timesListView->currentItem()),
+                               m_variablesListBox->currentRow()};
     // Everything is read before the view changes, so that a refused read
     // keeps the scene it shows.
-    const std::optional<std::vector<double>> positions = GetNodeCoordinates(t);
+    std::optional<PreparedTarget> prepared = PrepareTarget(t);
     std::optional<std::vector<double>> values;
-    if (!positions || !ReadPaintValues(t, values))
+    if (!prepared || !ReadPaintValues(t, asked.variableRow, values))
         return;
-    if (!LoadNodeCoordinates(*positions))
+    drawn_ = asked;
+    if (!LoadTarget(std::move(*prepared)))
         return;
     if (!currentView_->ComputeTargetSize()) {
         ClearScene();
@@ -273,23 +289,37 @@ void ViewLOSWindowImpl::ClearScene()
     currentView_->update();
 }
 
-bool ViewLOSWindowImpl::LoadNodeCoordinates(const std::vector<double>& positions)
+std::optional<ViewLOSWindowImpl::PreparedTarget> ViewLOSWindowImpl::PrepareTarget(int t)
 {
     const WorkspaceRunParams& params = mainWindow_.Workspace().current();
     const double unit = hydroVars_->positionUnit == kMetres ? 100.0 : 1.0;
     const std::array<double, 2> zBounds = {params.geometry.bound2Min / unit, params.geometry.bound2Max / unit};
-    target_.reset();
-    coarseGrid_.reset();
-    if (fileMesh_)
-        target_ = BuildLosTarget(currentView_->GetGeometryKind(), dimensions_, *fileMesh_, positions, zBounds);
+    const int kind = currentView_->GetGeometryKind();
+    const int sectors = DrawnSectorCount(params.geometry.numRepeatingSectors);
+    std::optional<PreparedTarget> prepared;
+    const bool ended = SelectionDraws::Prepare([&] {
+        const std::optional<std::vector<double>> positions = GetNodeCoordinates(t);
+        if (!positions)
+            return;
+        prepared.emplace();
+        if (fileMesh_)
+            prepared->target = BuildLosTarget(kind, dimensions_, *fileMesh_, *positions, zBounds);
+        const std::optional<LosTarget>& target = prepared->target;
+        if (target && kind == kCartesianXYKind && sectors > 1 && paintedMesh_) {
+            const TargetPlane box{target->lower[0], target->upper[0], target->lower[1], target->upper[1]};
+            prepared->coarseGrid = BuildCoarseGrid(*paintedMesh_, target->vertices, box, sectors);
+        }
+    });
+    return ended ? prepared : std::nullopt;
+}
+
+bool ViewLOSWindowImpl::LoadTarget(PreparedTarget prepared)
+{
+    target_ = std::move(prepared.target);
+    coarseGrid_ = std::move(prepared.coarseGrid);
     if (!target_)
         return false;
     currentView_->SetTargetBox(Corner(target_->upper), Corner(target_->lower));
-    const int sectors = DrawnSectorCount(params.geometry.numRepeatingSectors);
-    if (currentView_->GetGeometryKind() == kCartesianXYKind && sectors > 1 && paintedMesh_) {
-        const TargetPlane box{target_->lower[0], target_->upper[0], target_->lower[1], target_->upper[1]};
-        coarseGrid_ = BuildCoarseGrid(*paintedMesh_, target_->vertices, box, sectors);
-    }
     return true;
 }
 
@@ -345,6 +375,16 @@ void ViewLOSWindowImpl::OnHelpButton()
 void ViewLOSWindowImpl::DrawSelection()
 {
     draws_.Draw([this] { ShowSelection(); });
+}
+
+void ViewLOSWindowImpl::RestoreDrawnSelection()
+{
+    const QSignalBlocker times(m_timesListView);
+    const QSignalBlocker variables(m_variablesListBox);
+    m_timesListView->setCurrentItem(m_timesListView->topLevelItem(drawn_.timeRow));
+    if (drawn_.timeRow < 0)
+        m_timesListView->clearSelection();
+    m_variablesListBox->setCurrentRow(drawn_.variableRow);
 }
 
 void ViewLOSWindowImpl::OnTimeSelection(QTreeWidgetItem* item)

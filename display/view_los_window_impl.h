@@ -17,8 +17,9 @@
 // events go on; the Display menu refuses to show the window during a run.
 // A selection is shown as one draw (SelectionDraws), the latest selection
 // made during it after it. A read the engine refuses or that was stopped
-// (its dialog's Cancel, this window's close) keeps the scene the view
-// shows. At most 30000 elements are painted: a larger mesh gives
+// (its dialog's Cancel, this window's close, another window's read) keeps
+// the scene the view shows; a stopped one puts the time and variable lists
+// back to the scene's. At most 30000 elements are painted: a larger mesh gives
 // "Too many zones to show contour plot." once per show and an unpainted
 // target.
 
@@ -82,14 +83,24 @@ protected:
     virtual bool LoadGeometry();
     // Draws the chosen variable at the chosen time when both are chosen.
     virtual void ShowSelection();
-    // The target of the node positions, and for an XY target of several
-    // sectors its coarse grid; false when the mesh does not make a target.
-    virtual bool LoadNodeCoordinates(const std::vector<double>& positions);
+    // The target of the node positions at t, and for an XY target of
+    // several sectors its coarse grid: read and built off the window's
+    // thread (SelectionDraws::Prepare); none when the positions cannot be
+    // read. The target is empty when the mesh does not make one.
+    struct PreparedTarget {
+        std::optional<LosTarget> target;
+        std::optional<CoarseGrid> coarseGrid;
+    };
+    std::optional<PreparedTarget> PrepareTarget(int t);
+    // The prepared target becomes the scene's; false when there is none.
+    bool LoadTarget(PreparedTarget prepared);
     // The image of the element values (none: the target is unpainted) and
     // the coarse images; false when there is no image.
     virtual bool BuildImagePlot(const std::optional<std::vector<double>>& elementValues);
     virtual void BuildCoarseImagePlot(const std::vector<double>& elementValues);
-    // The checked mesh of the file and the cells painted on the target.
+    // The checked mesh of the file and the cells painted on the target,
+    // made off the window's thread (SelectionDraws::Prepare); none when
+    // that was stopped.
     virtual void SetupMeshArrays();
     // Node positions at time index t (from 0): all first coordinates, then
     // all second ones; none when the engine refuses.
@@ -106,12 +117,20 @@ private:
     int GeometryKind() const;
     // The time index (from 0) of the chosen time, or -1.
     int SelectedTime() const;
-    // The element values to paint at t: none (after a warning) for too many
-    // elements or a variable the file lacks; false when the engine refuses.
-    bool ReadPaintValues(int t, std::optional<std::vector<double>>& values);
+    // The element values to paint at t of the variable in the list's row:
+    // none (after a warning) for too many elements or a variable the file
+    // lacks; false when the engine refuses.
+    bool ReadPaintValues(int t, int variableRow, std::optional<std::vector<double>>& values);
     void ClearScene();
     // ShowSelection as one draw of the selection.
     void DrawSelection();
+    // The lists' rows of the scene the view shows; -1 before the first.
+    struct DrawnSelection {
+        int timeRow = -1;
+        int variableRow = -1;
+    };
+    // The lists (their signals held) as they were when the scene was drawn.
+    void RestoreDrawnSelection();
 
     MainWindowServices& mainWindow_;
     Image3DWgt* currentView_ = nullptr;
@@ -128,5 +147,6 @@ private:
     int alphaColorMapId_ = 0;
     bool tooManyZonesWarningArmed_ = false;
     LosSelection selection_;
-    SelectionDraws draws_{*this};
+    DrawnSelection drawn_;
+    SelectionDraws draws_{*this, [this] { RestoreDrawnSelection(); }};
 };

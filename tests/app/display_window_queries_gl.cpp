@@ -19,9 +19,13 @@
 #include "tests/display/los_window_fixtures.h"
 
 #include <QProgressDialog>
+#include <QButtonGroup>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QThread>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,6 +133,19 @@ public:
         DescribeExodusVariables(main.hydroFileData);
         DescribeMesh(main.hydroFileData, PlaneMesh());
         main.bridge.positions = [](int) { return PlanePositions(); };
+        auto window = std::make_unique<ExodusPlotWgtImpl>(nullptr, main);
+        window->ShowWindow();
+        return window;
+    }
+
+    // The EXODUS-II data window on the 4-zone line, shown: temperature at
+    // time 1 over the zone centres.
+    std::unique_ptr<ExodusPlotWgtImpl> ExodusLineWindow()
+    {
+        SetExodusWorkspace(main.Params());
+        DescribeExodusVariables(main.hydroFileData);
+        DescribeMesh(main.hydroFileData, LineMesh());
+        main.bridge.positions = [](int) { return LinePositions(); };
         auto window = std::make_unique<ExodusPlotWgtImpl>(nullptr, main);
         window->ShowWindow();
         return window;
@@ -314,6 +332,8 @@ TEST_F(DisplayWindowQueries, WhatOtherWindowsAskDuringAReadIsNotTakenForARun)
 
     EXPECT_EQ(geometryStatus, 0);
     EXPECT_EQ(mostReadsInFlight, 1) << "a second read started during the first";
+    // The line-of-sight window drew nothing new: its list shows its drawn time.
+    EXPECT_EQ(sight->m_timesListView->indexOfTopLevelItem(sight->m_timesListView->currentItem()), 0);
     std::vector<std::string> calls;
     for (const FileRead& fileRead : fileReads)
         calls.push_back(fileRead.call);
@@ -371,6 +391,140 @@ TEST_F(DisplayWindowQueries, AStoppedReadLeavesTheWindowAsItWas)
         std::int32_t request = 0;
         GetAbortFlag(request);
         EXPECT_EQ(request, 0) << "the stop outlived the read: the next run would see it";
+    }
+}
+
+// The rows chosen in a display window's controls that start a read, and
+// what its selected variable shows.
+struct ShownSelection {
+    int timeRow = -1;
+    int variableRow = -1;
+    int energyBinRow = -1;
+    int xMode = -1;
+    // The selected variable's plot window and its caption and time, or the
+    // line-of-sight view's painted plot.
+    const QObject* plot = nullptr;
+    QString caption;
+    int plottedTime = -1;
+
+    bool operator==(const ShownSelection&) const = default;
+};
+
+void PrintTo(const ShownSelection& shown, std::ostream* out)
+{
+    *out << "time row " << shown.timeRow << ", variable row " << shown.variableRow << ", bin row "
+         << shown.energyBinRow << ", x mode " << shown.xMode << ", plot " << shown.plot << " \""
+         << shown.caption.toStdString() << "\" at " << shown.plottedTime;
+}
+
+ShownSelection ShownBy(const PlotParamsWindowImpl& window)
+{
+    ShownSelection shown{window.m_timesListView->indexOfTopLevelItem(window.m_timesListView->currentItem()),
+                         window.m_variablesListBox->currentRow(), window.m_energyBinListBox->currentRow(),
+                         window.m_xVariableButtons->checkedId(), nullptr, QString(), -1};
+    for (const TVNSPlotWindow* plot : window.GetPlotWindows()) {
+        if (!plot->isVisible())
+            continue;
+        shown.plot = plot;
+        shown.caption = plot->windowTitle();
+        shown.plottedTime = plot->GetTimeIndex();
+    }
+    return shown;
+}
+
+ShownSelection ShownBy(const ViewLOSWindowImpl& window)
+{
+    return {window.m_timesListView->indexOfTopLevelItem(window.m_timesListView->currentItem()),
+            window.m_variablesListBox->currentRow(),
+            -1,
+            -1,
+            window.GetCurrentView()->GetImagePlot(),
+            QString(),
+            -1};
+}
+
+// Every control of every display window whose change starts a read: once
+// the read is cancelled, the control shows again what the plot shows, and
+// the plot is unchanged; nothing is read after the Cancel.
+TEST_F(DisplayWindowQueries, ACancelledReadPutsTheControlThatAskedForItBack)
+{
+    using Window = std::unique_ptr<QWidget>;
+    using Shown = std::function<ShownSelection(const QWidget&)>;
+    const Shown dataWindow = [](const QWidget& window) {
+        return ShownBy(static_cast<const PlotParamsWindowImpl&>(window));
+    };
+    const Shown sightWindow = [](const QWidget& window) {
+        return ShownBy(static_cast<const ViewLOSWindowImpl&>(window));
+    };
+    const auto particles = [](DisplayWindowQueries& test) -> Window { return test.ParticleWindow(); };
+    const auto hotElectrons = [](DisplayWindowQueries& test) -> Window {
+        std::unique_ptr<LSPPlotWgtImpl> window = test.ParticleWindow();
+        window->m_variablesListBox->setCurrentRow(window->m_variablesListBox->count() - 1);
+        window->m_energyBinListBox->setCurrentRow(0);
+        return window;
+    };
+    const auto sight = [](DisplayWindowQueries& test) -> Window { return test.LineOfSightWindow(); };
+    const auto times = [](int row) {
+        return [row](QWidget& window) {
+            auto* list = window.findChild<QTreeWidget*>(QStringLiteral("m_timesListView"));
+            list->setCurrentItem(list->topLevelItem(row));
+        };
+    };
+    const auto variables = [](int row) {
+        return [row](QWidget& window) {
+            window.findChild<QListWidget*>(QStringLiteral("m_variablesListBox"))->setCurrentRow(row);
+        };
+    };
+    const struct {
+        const char* control;
+        std::function<Window(DisplayWindowQueries&)> open;  // its reads answer at once
+        Shown shown;
+        std::function<void(QWidget&)> change;
+    } cases[] = {
+        {"the data window's time", [](DisplayWindowQueries& test) -> Window { return test.ExodusWindow(); },
+         dataWindow, times(1)},
+        {"the data window's next time button",
+         [](DisplayWindowQueries& test) -> Window { return test.ExodusWindow(); }, dataWindow,
+         [](QWidget& window) { static_cast<ExodusPlotWgtImpl&>(window).m_nextTimeButton->click(); }},
+        {"the data window's variable", [](DisplayWindowQueries& test) -> Window { return test.ExodusWindow(); },
+         dataWindow, variables(1)},
+        {"the data window's x variable",
+         [](DisplayWindowQueries& test) -> Window { return test.ExodusLineWindow(); }, dataWindow,
+         [](QWidget& window) { static_cast<ExodusPlotWgtImpl&>(window).m_xZoneButton->click(); }},
+        {"the particle-in-cell window's time", particles, dataWindow, times(2)},
+        {"the particle-in-cell window's variable", particles, dataWindow, variables(1)},
+        {"the particle-in-cell window's hot-electron bin", hotElectrons, dataWindow,
+         [](QWidget& window) { static_cast<LSPPlotWgtImpl&>(window).m_energyBinListBox->setCurrentRow(1); }},
+        {"the line-of-sight window's time", sight, sightWindow, times(1)},
+        {"the line-of-sight window's variable", sight, sightWindow, variables(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        readLength = Clock::duration::zero();
+        const Window window = c.open(*this);
+        const ShownSelection before = c.shown(*window);
+        ASSERT_NE(before.plot, nullptr) << "nothing drawn to begin with";
+        readLength = std::chrono::seconds(20);
+        fileReads.clear();
+        bool cancelled = false;
+        QTimer cancelWhileReading;
+        QObject::connect(&cancelWhileReading, &QTimer::timeout, [&] {
+            QProgressDialog* dialog = ShownReadDialog();
+            if (!reading || dialog == nullptr)
+                return;
+            cancelWhileReading.stop();
+            dialog->findChild<QPushButton*>()->click();
+            cancelled = true;
+        });
+        cancelWhileReading.start(10);
+        c.change(*window);
+        const std::size_t readsAfterCancel = fileReads.size();
+        QCoreApplication::processEvents();
+
+        ASSERT_TRUE(cancelled) << "no read to cancel";
+        EXPECT_EQ(c.shown(*window), before);
+        EXPECT_EQ(fileReads.size(), readsAfterCancel) << "the control's return started a read";
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
     }
 }
 
