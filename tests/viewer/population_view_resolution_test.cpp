@@ -148,15 +148,27 @@ PopulationView* ShowPopulationPick(ViewerWindow& window, const std::filesystem::
     return view;
 }
 
-TEST(ViewerPopulationResolution, CurvesAgainstZoneAreDrawnAtTheGraphsResolutionAndZoomingInDrawsEveryZoneInView)
-{
-    PlotTestApplication();
-    const fs::path shipped = RunDirectoryOf(SphereNonlocalRun());
-    ASSERT_FALSE(shipped.empty());
+// The example's sphere run made into a run of kZones zones at its first
+// step, and that step's population file as read.
+class ViewerPopulationResolution : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        PlotTestApplication();
+        const fs::path shipped = RunDirectoryOf(SphereNonlocalRun());
+        ASSERT_FALSE(shipped.empty());
+        run = ManyZoneRun(shipped, 1, kZones, place.path());
+        read = ReadPopulationFile(Q(StepFile(run, 1, ".pop")));
+        ASSERT_EQ(read.problem, "");
+    }
+
     TempDir place;
-    const fs::path run = ManyZoneRun(shipped, 1, kZones, place.path());
-    const FileRead<PopulationFile> read = ReadPopulationFile(Q(StepFile(run, 1, ".pop")));
-    ASSERT_EQ(read.problem, "");
+    fs::path run;
+    FileRead<PopulationFile> read;
+};
+
+TEST_F(ViewerPopulationResolution, CurvesAgainstZoneAreDrawnAtTheGraphsResolutionAndZoomingInDrawsEveryZoneInView)
+{
     // Hydro zone z is the file's zone z, and the curves' x.
     const std::vector<Curve> whole = StageFractionCurvesAgainstZone(StageFractionsOf(read.data), 6);
     ASSERT_GT(whole.size(), 3u);
@@ -198,15 +210,8 @@ TEST(ViewerPopulationResolution, CurvesAgainstZoneAreDrawnAtTheGraphsResolutionA
         EXPECT_EQ(std::count_if(curve.x.begin(), curve.x.end(), inView), 101) << curve.name.toStdString();
 }
 
-TEST(ViewerPopulationResolution, SavePlotDataAndCopyGraphOfCurvesAgainstZoneHandOnEveryZoneOfTheFile)
+TEST_F(ViewerPopulationResolution, SavePlotDataAndCopyGraphOfCurvesAgainstZoneHandOnEveryZoneOfTheFile)
 {
-    PlotTestApplication();
-    const fs::path shipped = RunDirectoryOf(SphereNonlocalRun());
-    ASSERT_FALSE(shipped.empty());
-    TempDir place;
-    const fs::path run = ManyZoneRun(shipped, 1, kZones, place.path());
-    const FileRead<PopulationFile> read = ReadPopulationFile(Q(StepFile(run, 1, ".pop")));
-    ASSERT_EQ(read.problem, "");
     const std::vector<ElementStage> stages = IonStagesOf(read.data);
     const auto stage = std::find_if(stages.begin(), stages.end(),
                                     [](const ElementStage& s) { return StageName(s) == "Z=6, stage 5"; });
