@@ -277,9 +277,30 @@ void ShowHydroFileMessage(std::int32_t code, const char* message)
         EngineFatalError(message);
 }
 
+// The readers' messages are shown as boxes while a set of queries lives;
+// once the last has ended they go to standard output again, so that no
+// read after the window's end waits on a box nobody answers.
+class ShownHydroFileMessages {
+public:
+    ShownHydroFileMessages()
+    {
+        if (living_++ == 0)
+            set_hydro_file_message_hook(&ShowHydroFileMessage);
+    }
+    ~ShownHydroFileMessages()
+    {
+        if (--living_ == 0)
+            set_hydro_file_message_hook(nullptr);
+    }
+    ShownHydroFileMessages(const ShownHydroFileMessages&) = delete;
+    ShownHydroFileMessages& operator=(const ShownHydroFileMessages&) = delete;
+
+private:
+    static inline int living_ = 0;  // made and ended on the window's thread
+};
+
 class DriverEngineQueries final : public EngineQueries {
 public:
-    DriverEngineQueries() { set_hydro_file_message_hook(&ShowHydroFileMessage); }
 
     int GetHydroFileInfo(HydroFileInfoRecord& record) override
     {
@@ -413,6 +434,8 @@ private:
         store_workspace_input(mode);
         return ReportedEngineStatus();
     }
+
+    ShownHydroFileMessages shownMessages_;
 };
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QThread>
 
+#include <vector>
+
 namespace {
 
 // While it lives, an engine error is not posted as the failure of a step:
@@ -53,17 +55,36 @@ public:
     PreparingDraw& operator=(const PreparingDraw&) = delete;
 };
 
+// The objects that live, oldest first; made and ended on the window's thread.
+std::vector<RunGuardedEngineQueries*>& LivingQueries()
+{
+    static std::vector<RunGuardedEngineQueries*> living;
+    return living;
+}
+
 }  // namespace
 
 RunGuardedEngineQueries::RunGuardedEngineQueries(EngineQueries& engine, std::function<bool()> simulationRunning)
     : engine_(engine), simulationRunning_(std::move(simulationRunning))
 {
-    SelectionDraws::InstallPreparer([this](const std::function<void()>& work) { return Prepare(work); });
+    LivingQueries().push_back(this);
+    InstallNewestPreparer();
 }
 
 RunGuardedEngineQueries::~RunGuardedEngineQueries()
 {
-    SelectionDraws::InstallPreparer({});
+    std::erase(LivingQueries(), this);
+    InstallNewestPreparer();
+}
+
+void RunGuardedEngineQueries::InstallNewestPreparer()
+{
+    if (LivingQueries().empty()) {
+        SelectionDraws::InstallPreparer({});
+        return;
+    }
+    RunGuardedEngineQueries* newest = LivingQueries().back();
+    SelectionDraws::InstallPreparer([newest](const std::function<void()>& work) { return newest->Prepare(work); });
 }
 
 bool RunGuardedEngineQueries::Prepare(const std::function<void()>& work)

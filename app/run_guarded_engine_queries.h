@@ -29,7 +29,9 @@
 //
 // While it lives, a display window's draw prepares what it plots
 // (SelectionDraws::Prepare) as such a read: the work, its queries with it,
-// runs off the window's thread with the dialog and its Cancel.
+// runs off the window's thread with the dialog and its Cancel. Of several
+// living at once the newest prepares; when it ends, the newest of those
+// left takes over.
 class RunGuardedEngineQueries final : public EngineQueries {
 public:
     // `simulationRunning` tells whether the simulation thread uses the engine now.
@@ -68,6 +70,8 @@ private:
     static QString EngineFileName();
     // Runs a draw's work as a read of the engine's file; true when it ran to its end.
     bool Prepare(const std::function<void()>& work);
+    // Installs the newest living object's Prepare for the draws, or none.
+    static void InstallNewestPreparer();
 
     EngineQueries& engine_;
     std::function<bool()> simulationRunning_;
