@@ -16,6 +16,7 @@
 #include "tests/app/virtual_screen.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unstartable_threads.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,7 +44,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,30 +189,7 @@ TEST(HydroFileCheckWindow, ACheckThatCannotStartSaysSoAndIsNotRemembered)
     EXPECT_EQ(HydroFileRefusal(mesh), QString());
 }
 
-// While it lives, the process's address space may grow by `room` bytes
-// only: a thread, whose stack alone is larger, cannot start.
-class AddressSpaceRoom {
-public:
-    explicit AddressSpaceRoom(rlim_t room)
-    {
-        getrlimit(RLIMIT_AS, &before_);
-        std::ifstream statm("/proc/self/statm");
-        rlim_t pages = 0;
-        statm >> pages;
-        const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + room;
-        const rlimit held{limit, before_.rlim_max};
-        setrlimit(RLIMIT_AS, &held);
-    }
-    ~AddressSpaceRoom() { setrlimit(RLIMIT_AS, &before_); }
-    AddressSpaceRoom(const AddressSpaceRoom&) = delete;
-    AddressSpaceRoom& operator=(const AddressSpaceRoom&) = delete;
-
-private:
-    rlimit before_{};
-};
-
-// A read of the hydro file whose check no thread can be started for (no
-// address space left for the thread's stack) is refused with a warning that
+// A read of the hydro file whose check no thread can be started for is refused with a warning that
 // says so, as a check that could not run; the window stays.
 TEST(HydroFileCheckWindow, ACheckThatNoThreadCanStartForRefusesTheReadWithAWarning)
 {
@@ -223,7 +200,7 @@ TEST(HydroFileCheckWindow, ACheckThatNoThreadCanStartForRefusesTheReadWithAWarni
     const RegisteredCheck check;
     int read = 0;
     {
-        const AddressSpaceRoom room(2 << 20);
+        const didevod::test::UnstartableThreads unstartable;
         read = shell.window->ReadHydroFile(false);
     }
     EXPECT_EQ(read, 1);

@@ -11,13 +11,12 @@
 #include "engine/state/fortran_units.h"
 #include "tests/app/run_control_support.h"
 #include "tests/app/scripted_dialogs.h"
+#include "tests/support/unstartable_threads.h"
 #include "workspace/engine_input_record.h"
 
 #include <QObject>
 
 #include <gtest/gtest.h>
-
-#include <pthread.h>
 
 #include <chrono>
 #include <new>
@@ -222,20 +221,14 @@ TEST_F(RunControl, AThreadThatCannotBeCreatedRefusesTheStart)
     const SimulationRunInfo info = WriteRunCopy(dir, [](WorkspaceRunParams& params) {
         params.runTimes.hydroTimeIndices = {1};
     });
-    // A default thread stack larger than any address space.
-    pthread_attr_t usual;
-    pthread_attr_t impossible;
-    ASSERT_EQ(pthread_getattr_default_np(&usual), 0);
-    ASSERT_EQ(pthread_attr_init(&impossible), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&impossible, std::size_t{1} << 60), 0);
-    ASSERT_EQ(pthread_setattr_default_np(&impossible), 0);
     didevod::test::ScriptedDialogs dialogs;
     SetNoGuiMode(false);
-    const bool started = controller.StartSimulation(info);
+    bool started = false;
+    {
+        const didevod::test::UnstartableThreads unstartable;
+        started = controller.StartSimulation(info);
+    }
     SetNoGuiMode(true);
-    pthread_setattr_default_np(&usual);
-    pthread_attr_destroy(&impossible);
-    pthread_attr_destroy(&usual);
     EXPECT_FALSE(started);
     EXPECT_EQ(host.endStatus, 2);
     EXPECT_TRUE(controller.IsIdle());
