@@ -33,9 +33,9 @@ RunStartRead ReadPolled(const std::function<int()>& read)
     return result;
 }
 
-// The work a quit left to end: it ends at its next look at the request; a
-// box it hands to this thread meanwhile is still taken (and, the
-// application quitting, closed at once).
+// The step a quit left to end: a read ends at its next look at the request,
+// a write once written; a box it hands to this thread meanwhile is still
+// taken (and, the application quitting, closed at once).
 void StopAndWait(const std::atomic<bool>& done)
 {
     SetAbortRequest(kStopRequest);
@@ -45,37 +45,43 @@ void StopAndWait(const std::atomic<bool>& done)
     }
 }
 
-// A read that no thread can be started for stops the start, as its Cancel
+// A step that no thread can be started for stops the start, as its Cancel
 // does, once the user has been told why.
-RunStartRead StopForWantOfThread()
+RunStartRead StopForWantOfThread(const QString& purpose)
 {
-    ShowWarning(ThreadNotStartedText(QStringLiteral("hydro file read")));
+    ShowWarning(ThreadNotStartedText(purpose));
     SetAbortRequest(kStopRequest);
     return {0, true};
 }
 
-RunStartRead ReadOnThreadOfItsOwn(const std::function<int()>& read, const QString& fileName, QWidget* parent,
-                                  const QString& title)
+// What a step of the start run off the window's thread shows while it lasts,
+// and names when no thread can be started for it.
+struct OffThreadStep {
+    BusyDialog dialog;
+    QString purpose;
+    bool reads;  // the engine's readers are the step's while it runs
+};
+
+RunStartRead OnThreadOfItsOwn(const std::function<RunStartRead()>& step, const OffThreadStep& shown,
+                              QWidget* parent)
 {
     RunStartRead result;
     std::atomic<bool> done{false};
     QEventLoop loop;
-    startReading = true;
+    startReading = shown.reads;
     std::optional<std::thread> worker = StartThread([&] {
         startReader = true;
-        result = ReadPolled(read);
+        result = step();
         done = true;
         QueueHandedOver(&loop, [&loop] { loop.quit(); });
     });
     if (!worker) {
         startReading = false;
-        return StopForWantOfThread();
+        return StopForWantOfThread(shown.purpose);
     }
     {
         const WaitCursor waiting;
-        const BusyDialog dialog{QStringLiteral("runStartReadDialog"), title,
-                                QStringLiteral("Reading %1 ...").arg(QFileInfo(fileName).fileName())};
-        WaitWhileBusy(loop, done, dialog, [] { SetAbortRequest(kStopRequest); }, parent);
+        WaitWhileBusy(loop, done, shown.dialog, [] { SetAbortRequest(kStopRequest); }, parent);
     }
     if (!done)
         StopAndWait(done);
@@ -91,7 +97,23 @@ RunStartRead ReadForRunStart(const std::function<int()>& read, const QString& fi
 {
     if (IsNoGuiMode())
         return ReadPolled(read);
-    return ReadOnThreadOfItsOwn(read, fileName, parent, title);
+    const QString label = QStringLiteral("Reading %1 ...").arg(QFileInfo(fileName).fileName());
+    return OnThreadOfItsOwn([&] { return ReadPolled(read); },
+                            {{QStringLiteral("runStartReadDialog"), title, label}, QStringLiteral("hydro file read"), true},
+                            parent);
+}
+
+int WriteForRunStart(const std::function<int()>& write, const QString& runName, QWidget* parent)
+{
+    if (IsNoGuiMode())
+        return write();
+    const QString label = QStringLiteral("Writing the run directory of %1 ...").arg(runName);
+    const RunStartRead written = OnThreadOfItsOwn(
+        [&] { return RunStartRead{write(), false}; },
+        {{QStringLiteral("runStartWriteDialog"), QStringLiteral("Starting the run"), label},
+         QStringLiteral("run directory write"), false},
+        parent);
+    return written.stopped ? 1 : written.status;
 }
 
 bool RunStartReadsElsewhere()

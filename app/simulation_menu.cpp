@@ -7,6 +7,7 @@
 #include "app/message_helpers.h"
 #include "app/run_directory.h"
 #include "app/run_output_estimate.h"
+#include "app/run_start_read.h"
 #include "app/sector_fit_check.h"
 #include "app/user_dialogs.h"
 #include "app/workspace_file_read.h"
@@ -183,7 +184,7 @@ std::optional<int> MWSimulationMenu::PrepareStart(const ProgressController::RunS
     if (start.Stopped())
         return 0;
     mainWindow_.SetRunStartDirectory(QDir::currentPath());
-    if (PrepareRunDirectory() > 0)
+    if (PrepareRunDirectory(start) > 0)
         return 0;
     return std::nullopt;
 }
@@ -217,13 +218,21 @@ int MWSimulationMenu::ReadBatchWorkspace()
     return ReadWorkspaceFile(mainWindow_.Workspace(), path, false);
 }
 
-int MWSimulationMenu::PrepareRunDirectory()
+int MWSimulationMenu::PrepareRunDirectory(const ProgressController::RunStartScope& start)
 {
     const TVNRunParams& runData = mainWindow_.Workspace().current().runTimes;
     RunDirectory runDirectory(runData.runDirectory, runData.runName);
     const auto allowOverwrite = [this] { return mainWindow_.IsBatch() ? mainWindow_.Overwrite() : AskOverwrite(); };
-    if (runDirectory.Prepare(allowOverwrite) != 0 || WriteWorkspaceCopy(runDirectory.Path()) != 0)
+    // The copy is synced to the disk, which a busy disk makes last: it is
+    // written while the window goes on with its events.
+    const auto write = [&] {
+        return runDirectory.Prepare(allowOverwrite) != 0 || WriteWorkspaceCopy(runDirectory.Path()) != 0 ? 1 : 0;
+    };
+    if (WriteForRunStart(write, runData.runName, &mainWindow_) != 0)
         return 1;
+    // A start stopped while it wrote stays in the directory it started from.
+    if (start.Stopped())
+        return 0;
     // Only a start that goes on changes the current directory.
     if (!QDir::setCurrent(runDirectory.Path())) {
         ShowWarning(QStringLiteral("Unable to change directory path."));

@@ -42,8 +42,10 @@ private:
     // may start, else the code of the group refused (0: no page to show).
     std::optional<int> PrepareStart(const ProgressController::RunStartScope& start);
     int ReadBatchWorkspace();
-    // Run directory ready and the copy written: 0; else 1 after a message.
-    int PrepareRunDirectory();
+    // Run directory ready and the copy written, off the window's thread
+    // (run_start_read.h): 0, the current directory then the run's unless the
+    // start was stopped meanwhile; else 1 after a message.
+    int PrepareRunDirectory(const ProgressController::RunStartScope& start);
     bool AskOverwrite() const;
     int WriteWorkspaceCopy(const QString& runDirectory);
     void StartRun();

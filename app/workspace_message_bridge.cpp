@@ -2,9 +2,11 @@
 
 #include "app/message_helpers.h"
 #include "app/widget_helpers.h"
+#include "plot/thread_handover.h"
 
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QThread>
 
 #include <memory>
 
@@ -38,8 +40,15 @@ bool WorkspaceMessageBridge::AskWarningYesNo(const QString& text)
 
 void WorkspaceMessageBridge::ShowStatusText(const QString& text, int timeoutMs)
 {
-    if (mainWindow_ != nullptr)
-        mainWindow_->statusBar()->showMessage(text, timeoutMs);
+    if (mainWindow_ == nullptr)
+        return;
+    QMainWindow* window = mainWindow_;
+    const auto show = [window, text, timeoutMs] { window->statusBar()->showMessage(text, timeoutMs); };
+    // A write off the window's thread (a run's start) leaves it to the window's.
+    if (QThread::currentThread() == window->thread())
+        show();
+    else
+        QueueHandedOver(window, show);
 }
 
 QString WorkspaceMessageBridge::BrowseForMissingFile(const QString& path, const QString& caption,

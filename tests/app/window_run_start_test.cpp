@@ -73,9 +73,14 @@ fs::path WorkspaceOnLargeMesh(const TempDir& dir, const StartMesh& start)
 // (tests/app/window_image_run.cpp), its run made in `out`.
 class WindowRun {
 public:
-    WindowRun(const ConfiguredUser& user, const TempDir& dir, const TempDir& out, const fs::path& workspace)
+    // `syncMs` makes each sync of a file to the disk last that long (slow_disk_sync.cpp).
+    WindowRun(const ConfiguredUser& user, const TempDir& dir, const TempDir& out, const fs::path& workspace,
+              int syncMs = 0)
     {
-        program_.setProcessEnvironment(ScriptedWindowEnvironment(user, dir.path() / "atomic_data", out.path()));
+        QProcessEnvironment environment = ScriptedWindowEnvironment(user, dir.path() / "atomic_data", out.path());
+        if (syncMs > 0)
+            environment.insert(QStringLiteral("DIDEVOD_TEST_SYNC_MS"), QString::number(syncMs));
+        program_.setProcessEnvironment(environment);
         program_.start(QStringLiteral(DIDEVOD_WINDOW_IMAGE_RUN), {QString::fromStdString(workspace.string())});
     }
     ~WindowRun()
@@ -117,6 +122,17 @@ private:
 
 class WindowRunStart : public testing::TestWithParam<StartMesh> {};
 
+// The longest the window's thread left its events from the click on Run to
+// the monitor's show, as the program printed it; -1 when it did not.
+long StartHoldMs(WindowRun& run)
+{
+    const std::string started = run.LineOpening("start_s=");
+    const std::string hold = "start_hold_ms=";
+    if (started.empty())
+        return -1;
+    return std::stol(started.substr(started.find(hold) + hold.size()));
+}
+
 TEST_P(WindowRunStart, ATerminationRequestDuringTheStartsReadEndsTheProgram)
 {
     SCOPED_TRACE(GetParam().name);
@@ -155,13 +171,27 @@ TEST_P(WindowRunStart, TheStartsReadLeavesTheWindowToItsEvents)
     const fs::path workspace = WorkspaceOnLargeMesh(dir, GetParam());
     WindowRun run(user, dir, out, workspace);
     ASSERT_TRUE(run.Program().waitForStarted(10000));
-    const std::string started = run.LineOpening("start_s=");
-    ASSERT_FALSE(started.empty()) << run.Output();
-    const std::string hold = "start_hold_ms=";
-    const long holdMs = std::stol(started.substr(started.find(hold) + hold.size()));
+    const long holdMs = StartHoldMs(run);
+    ASSERT_GE(holdMs, 0) << run.Output();
     RecordProperty("start_hold_ms", std::to_string(holdMs));
     // Far less than the read, which lasts a second or more.
-    EXPECT_LT(holdMs, 500) << started;
+    EXPECT_LT(holdMs, 500) << run.Output();
+}
+
+// The start syncs the workspace copy it writes into the run directory to
+// the disk, which a busy disk (other programs writing much) makes last: here
+// each sync lasts two seconds, and the window goes on with its events.
+TEST(WindowRunStartWrite, ASyncThatLastsLeavesTheWindowToItsEvents)
+{
+    const ConfiguredUser user;
+    TempDir dir, out;
+    const fs::path workspace = PreparedExample(dir.path(), "exodus_1d", "exodus_1d", [](std::string&) {});
+    WindowRun run(user, dir, out, workspace, 2000);
+    ASSERT_TRUE(run.Program().waitForStarted(10000));
+    const long holdMs = StartHoldMs(run);
+    ASSERT_GE(holdMs, 0) << run.Output();
+    EXPECT_LT(holdMs, 500) << run.Output();
+    EXPECT_TRUE(fs::exists(out.path() / "window_image_run" / "window_image_run.swc"));
 }
 
 // The start counts as the run from the click on Run: a termination request
