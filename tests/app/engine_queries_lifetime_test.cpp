@@ -12,6 +12,7 @@
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
 #include "setup/engine_queries.h"
+#include "tests/app/scoped_no_gui_mode.h"
 #include "tests/app/scripted_dialogs.h"
 #include "tests/app/test_application.h"
 #include "tests/setup/recording_engine_queries.h"
@@ -59,6 +60,7 @@ void FailPdbRead()
 TEST(EngineQueriesLifetime, TheReadersMessagesAreBoxesOnlyWhileSomeQueriesLive)
 {
     didevod::test::TestApplication();
+    const didevod::test::ScopedNoGuiMode boxesShown(false);
     for (const QueriesLifetimeCase& c : kQueriesLifetimes) {
         SCOPED_TRACE(c.name);
         ScriptedDialogs dialogs;
@@ -80,6 +82,7 @@ TEST(EngineQueriesLifetime, TheReadersMessagesAreBoxesOnlyWhileSomeQueriesLive)
 TEST(EngineQueriesLifetime, DrawsArePreparedByTheNewestGuardedQueriesThatLive)
 {
     didevod::test::TestApplication();
+    const didevod::test::ScopedNoGuiMode windowQueries(false);
     ScriptedDialogs dialogs;
     didevod::test::RecordingEngineQueries engine;
     for (const QueriesLifetimeCase& c : kQueriesLifetimes) {

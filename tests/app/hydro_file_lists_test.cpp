@@ -9,6 +9,7 @@
 #include "setup/engine_queries.h"
 #include "setup/hydro_file_info_record.h"
 #include "setup/hydrocode_file_data.h"
+#include "tests/app/scoped_no_gui_mode.h"
 #include "tests/app/scripted_dialogs.h"
 #include "tests/app/test_application.h"
 #include "tests/setup/recording_engine_queries.h"
@@ -85,6 +86,8 @@ protected:
         data.Clear(&owner);
     }
 
+    // The readers' messages are boxes, which the script records.
+    const didevod::test::ScopedNoGuiMode boxesShown{false};
     ScriptedDialogs dialogs;
     std::unique_ptr<EngineQueries> queries = MakeDriverEngineQueries();
     HydrocodeFileData data{*queries};
@@ -371,7 +374,7 @@ TEST_F(DisplayQueries, WhileARunUsesTheEngineEveryQueryIsRefused)
     };
     EXPECT_EQ(askAll(), std::vector<int>(11, 1));
     EXPECT_TRUE(engine.calls.empty());
-    EXPECT_EQ(dialogs.Texts(), std::vector<QString>(11, QStringLiteral("A simulation is running. \nPlease wait for it to finish \nor abort it.")));
+    ASSERT_EQ(dialogs.Texts(), std::vector<QString>(11, QStringLiteral("A simulation is running. \nPlease wait for it to finish \nor abort it.")));
     EXPECT_EQ(dialogs.messages.front().caption, ApplicationName() + QStringLiteral(" Warning"));
 
     running = false;

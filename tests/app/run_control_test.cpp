@@ -10,6 +10,7 @@
 #include "engine/state/engine_error.h"
 #include "engine/state/fortran_units.h"
 #include "tests/app/run_control_support.h"
+#include "tests/app/scoped_no_gui_mode.h"
 #include "tests/app/scripted_dialogs.h"
 #include "tests/support/unstartable_threads.h"
 #include "workspace/engine_input_record.h"
@@ -62,12 +63,13 @@ protected:
     void SetUp() override
     {
         didevod::test::TestApplication();
-        SetNoGuiMode(true);  // a batch run: warnings are printed
         startDir_ = QDir::currentPath();
         controller.Printer().SetOutput(out.get());
     }
 
     void TearDown() override { QDir::setCurrent(startDir_); }
+
+    const didevod::test::ScopedNoGuiMode batchRun{true};  // warnings are printed
 
     // Runs the steady-state time indices of a single cell copy to the end.
     int RunIndices(std::vector<int> indices)
@@ -460,7 +462,7 @@ TEST_F(RunControl, ImagePixelWaitsAreAnsweredPromptly)
 TEST(RunControlInput, LoopCountsOutsideTheRecordStopTheStart)
 {
     didevod::test::TestApplication();
-    SetNoGuiMode(true);
+    const didevod::test::ScopedNoGuiMode batchRun(true);
     const struct {
         int timeIndices;
         int tdepTimes;
