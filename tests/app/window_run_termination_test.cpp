@@ -11,6 +11,7 @@
 #include "tests/app/long_image_workspace.h"
 #include "tests/app/los_end_to_end_support.h"
 #include "tests/app/user_environment.h"
+#include "tests/app/virtual_screen.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <csignal>
 #include <string>
@@ -28,14 +30,17 @@
 namespace didevod::test {
 namespace {
 
-struct Disk {
+struct StopCase {
     const char* name;
     int flushDelayMs;  // each flush of a file to the disk takes this much more (ms)
+    // The windows shown on an X screen, the progress window's image drawn
+    // with OpenGL, rather than off screen without it.
+    bool onScreen;
 };
 
-void PrintTo(const Disk& disk, std::ostream* out)
+void PrintTo(const StopCase& stop, std::ostream* out)
 {
-    *out << disk.name << " disk";
+    *out << stop.name;
 }
 
 // A value the window's program printed as it quit, such as "ended_hold_ms=";
@@ -47,7 +52,7 @@ long long PrintedValue(const QByteArray& output, const char* name)
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
 
-class WindowRunTermination : public testing::TestWithParam<Disk> {};
+class WindowRunTermination : public testing::TestWithParam<StopCase> {};
 
 TEST_P(WindowRunTermination, ATerminationRequestDuringARunAbortsItAndEndsTheProgramWithoutWaitingForTheDisk)
 {
@@ -60,9 +65,17 @@ TEST_P(WindowRunTermination, ATerminationRequestDuringARunAbortsItAndEndsTheProg
     const fs::path workspace = dir.path() / "long.spw";
     WriteFileText(workspace, LongImageWorkspace());
 
+    std::optional<VirtualScreen> screen;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(user.home.Path().string()));
+    if (GetParam().onScreen) {
+        screen.emplace(QStringLiteral("1280x1024x24"));
+        ASSERT_FALSE(screen->Display().isEmpty()) << "no virtual X screen";
+        environment = EnvironmentOnScreen(screen->Display(), user.home.Path());
+    }
+    // The user's own caches, in the test's home, start empty.
+    environment.remove(QStringLiteral("XDG_CACHE_HOME"));
     environment.insert(QStringLiteral("VUV_ZOZEVUDATA_DIR"), QString::fromStdString((dir.path() / "atomic_data").string()));
     environment.insert(QStringLiteral("DIDEVOD_BENCH_RUN_DIRECTORY"), QString::fromStdString(out.path().string()));
     environment.insert(QStringLiteral("DIDEVOD_SLOW_DISK_FLUSH_MS"), QString::number(GetParam().flushDelayMs));
@@ -107,9 +120,10 @@ TEST_P(WindowRunTermination, ATerminationRequestDuringARunAbortsItAndEndsTheProg
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Disks, WindowRunTermination,
-                         testing::Values(Disk{"idle", 0}, Disk{"busy", 3000}),
-                         [](const testing::TestParamInfo<Disk>& disk) { return std::string(disk.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stops, WindowRunTermination,
+                         testing::Values(StopCase{"idle_disk", 0, false}, StopCase{"busy_disk", 3000, false},
+                                         StopCase{"busy_disk_image_drawn", 3000, true}),
+                         [](const testing::TestParamInfo<StopCase>& stop) { return std::string(stop.param.name); });
 
 }  // namespace
 }  // namespace didevod::test
