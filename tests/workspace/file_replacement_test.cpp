@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -37,6 +38,11 @@ struct Replaced {
     fs::perms perms;               // the permissions that file has after
     std::set<std::string> entries; // the directory's entries after: no file left beside
 };
+
+void PrintTo(const Replaced& replaced, std::ostream* out)
+{
+    *out << replaced.name;
+}
 
 class FileReplacement : public testing::TestWithParam<Replaced> {};
 
