@@ -30,9 +30,8 @@
 // DIDEVOD_BENCH_RUN_DIRECTORY names the working directory the run is made in.
 // DIDEVOD_SLOW_DISK_FLUSH_MS, when set, makes each flush of a file to the
 // disk (fsync, fdatasync) take that many milliseconds more, as on a busy
-// disk, where a flush waits for everything written before it; the line
-// printed at the quit then gives the count of flushes made on the window's
-// thread since the click:
+// disk, where a flush waits for everything written before it. The line
+// printed at the quit also counts the flushes since the click:
 //
 //   window_disk_flushes   flushes the window's thread waited for
 
