@@ -6,6 +6,7 @@
 #include "app/message_helpers.h"
 #include "app/termination_request.h"
 #include "plot/graph_control.h"
+#include "plot/opengl_application_attributes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +53,7 @@ void ChooseHeadlessEnvironment(const CommandLineOptions& options)
 int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
 {
     ChooseHeadlessEnvironment(options);
+    SetOpenGLApplicationAttributes();
     QApplication application(argc, argv);
     // The running program itself, even when its file has been moved or removed.
     RegisterNetcdfFileCheck(QStringLiteral("/proc/self/exe"));

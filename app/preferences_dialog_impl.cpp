@@ -8,6 +8,7 @@
 #include "setup/opacity_dir_listener.h"
 #include "setup/setup_page.h"
 #include "workspace/data_library_paths.h"
+#include "workspace/file_replacement.h"
 #include "workspace/workspace_data.h"
 
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -83,16 +83,11 @@ bool PreferencesDialogImpl::WritePreferencesFile()
     const QString path = PreferencesFilePath();
     if (path.isEmpty())
         return true;  // no home directory: the settings last as long as the application
-    // Unbuffered, so that a short write (a full disk) shows in the count
-    // written and the file is not replaced by a shortened one.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const QByteArray text = PreferencesFileText(settings_, mainWindow_.FileMenu().RecentWorkspaces()).toUtf8();
-        if (file.write(text) != text.size())
-            file.cancelWriting();
-        if (file.commit())
-            return true;
-    }
+    // Written as the program ends, where a flush to the disk would hold the
+    // window for as long as the disk has writing to do.
+    const QByteArray text = PreferencesFileText(settings_, mainWindow_.FileMenu().RecentWorkspaces()).toUtf8();
+    if (ReplaceFileContent(path, text))
+        return true;
     ShowWarning(QStringLiteral("Unable to write the preferences file ") + path);
     return false;
 }

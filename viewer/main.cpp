@@ -3,6 +3,7 @@
 //
 //   Dodazud [RUN.swc | RUN_DIRECTORY]
 
+#include "plot/opengl_application_attributes.h"
 #include "viewer/viewer_application.h"
 #include "viewer/viewer_window.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
         PrintUsage(stderr);
         return kUsageError;
     }
+    SetOpenGLApplicationAttributes();
     QApplication application(argc, argv);
     PrepareViewerApplication();
     if (!PlatformShowsOpenGLWidgets()) {

@@ -2,6 +2,7 @@
 
 #include "workspace/line_readers.h"
 #include "workspace/line_writers.h"
+#include "workspace/file_replacement.h"
 #include "workspace/saved_copy_paths.h"
 #include "workspace/workspace_messages.h"
 
@@ -94,12 +95,17 @@ bool WriteInPlace(const QString& path, const std::string& bytes)
 }
 
 // True only when every byte reached the file. A regular file is replaced only
-// once the new text is complete, so a failed save keeps the previous one.
-bool SaveBytes(const QString& path, const std::string& bytes)
+// once the new text is complete, so a failed save keeps the previous one. A
+// user's workspace is flushed to the disk before it replaces the previous
+// one; the run's own copy, written as a run starts, is not waited for, as
+// the run's results are not (workspace/file_replacement.h).
+bool SaveBytes(const QString& path, const std::string& bytes, bool runCopy)
 {
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
         return WriteInPlace(path, bytes);
+    if (runCopy)
+        return ReplaceFileContent(path, bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -215,7 +221,7 @@ int WorkspaceData::WriteSet(const QString& path, WorkspaceRunParams& set, bool r
             path);
         return 1;
     }
-    if (!SaveBytes(path, text)) {
+    if (!SaveBytes(path, text, runCopy)) {
         workspace_messages::ShowWarning(failure + QStringLiteral("   File:  ") + path);
         return 1;
     }

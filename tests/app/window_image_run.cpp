@@ -28,6 +28,12 @@
 //   peak_resident_MB      the process's peak resident memory
 //
 // DIDEVOD_BENCH_RUN_DIRECTORY names the working directory the run is made in.
+// DIDEVOD_SLOW_DISK_FLUSH_MS, when set, makes each flush of a file to the
+// disk (fsync, fdatasync) take that many milliseconds more, as on a busy
+// disk, where a flush waits for everything written before it. The line
+// printed at the quit also counts the flushes since the click:
+//
+//   window_disk_flushes   flushes the window's thread waited for
 
 #include "tests/app/window_run_start.h"
 #include "tests/support/qt_pooled_threads.h"
@@ -42,12 +48,35 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
+
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kTurnMs = 5;
+
+std::atomic<bool> watchingRun{false};
+std::atomic<int> windowDiskFlushes{0};
+std::thread::id windowThread;
+
+// A flush as a busy disk makes it: counted on the window's thread once the
+// run is started, then slowed by DIDEVOD_SLOW_DISK_FLUSH_MS.
+template <class Flush>
+int SlowFlush(const char* name, int fd)
+{
+    static const auto systems = reinterpret_cast<Flush>(dlsym(RTLD_NEXT, name));
+    if (watchingRun && std::this_thread::get_id() == windowThread)
+        ++windowDiskFlushes;
+    static const int delayMs = qEnvironmentVariableIntValue("DIDEVOD_SLOW_DISK_FLUSH_MS");
+    if (delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    return systems(fd);
+}
 
 // The time the engine wrote the last of the run's result files.
 QDateTime LastResultWritten()
@@ -83,6 +112,7 @@ private:
             sinceRun_.start();
             sinceTurn_.start();
             if (watching_) {
+                watchingRun = true;
                 std::puts("clicked_run");
                 std::fflush(stdout);
             }
@@ -122,9 +152,9 @@ private:
         if (!watching_)
             return;
         longestHoldMs_ = std::max(longestHoldMs_, sinceTurn_.elapsed() - kTurnMs);
-        std::printf("ended_s=%.2f ended_hold_ms=%lld peak_resident_MB=%.0f\n",
+        std::printf("ended_s=%.2f ended_hold_ms=%lld peak_resident_MB=%.0f window_disk_flushes=%d\n",
                     static_cast<double>(sinceRun_.elapsed()) / 1000.0, static_cast<long long>(longestHoldMs_),
-                    didevod::test::PeakMemoryMegabytes());
+                    didevod::test::PeakMemoryMegabytes(), windowDiskFlushes.load());
         std::fflush(stdout);
     }
 
@@ -139,6 +169,7 @@ private:
 
 void ScriptTheRun()
 {
+    windowThread = std::this_thread::get_id();
     new ScriptedRun;
 }
 
@@ -150,6 +181,16 @@ void IgnoreQtPooledThreads()
 }
 
 }  // namespace
+
+extern "C" int fsync(int fd)
+{
+    return SlowFlush<int (*)(int)>("fsync", fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    return SlowFlush<int (*)(int)>("fdatasync", fd);
+}
 
 Q_COREAPP_STARTUP_FUNCTION(IgnoreQtPooledThreads)
 Q_COREAPP_STARTUP_FUNCTION(ScriptTheRun)
