@@ -73,13 +73,13 @@ fs::path WorkspaceOnLargeMesh(const TempDir& dir, const StartMesh& start)
 // (tests/app/window_image_run.cpp), its run made in `out`.
 class WindowRun {
 public:
-    // `syncMs` makes each sync of a file to the disk last that long (slow_disk_sync.cpp).
+    // `syncMs` makes each sync of a file to the disk last that long (window_image_run.cpp).
     WindowRun(const ConfiguredUser& user, const TempDir& dir, const TempDir& out, const fs::path& workspace,
               int syncMs = 0)
     {
         QProcessEnvironment environment = ScriptedWindowEnvironment(user, dir.path() / "atomic_data", out.path());
         if (syncMs > 0)
-            environment.insert(QStringLiteral("DIDEVOD_TEST_SYNC_MS"), QString::number(syncMs));
+            environment.insert(QStringLiteral("DIDEVOD_SLOW_DISK_FLUSH_MS"), QString::number(syncMs));
         program_.setProcessEnvironment(environment);
         program_.start(QStringLiteral(DIDEVOD_WINDOW_IMAGE_RUN), {QString::fromStdString(workspace.string())});
     }
