@@ -59,6 +59,13 @@ std::vector<double> SplicedValues(const std::vector<double>& values, std::size_t
 
 void LetGoOffWindowThread(std::vector<std::vector<double>> values)
 {
+    std::size_t count = 0;
+    for (const std::vector<double>& array : values) {
+        count += array.capacity();
+    }
+    if (count <= std::size_t(kValuesChangedAtOnce)) {
+        return;
+    }
     if (std::optional<std::thread> letting = StartThread([gone = std::move(values)] {})) {
         letting->detach();
     }

@@ -51,5 +51,5 @@ std::vector<double> SplicedValues(const std::vector<double>& values, std::size_t
 
 // The values given back to the system on a thread of their own: the pages
 // of a column of millions take the window's thread tens of milliseconds.
-// Let go at once when no thread could be started.
+// Few values, or values no thread could be started for, are let go at once.
 void LetGoOffWindowThread(std::vector<std::vector<double>> values);
