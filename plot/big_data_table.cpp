@@ -8,7 +8,6 @@
 #include "plot/table_copy_buffer.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDoubleValidator>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -19,7 +18,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -68,11 +69,16 @@ QString AddedColumnLabel(int columnCount)
 }
 
 // The run of selected rows (or columns) of `total` that holds `current`:
-// it reaches out from `current` while the neighbour is selected.
-void SelectedRunAround(int current, int total, const std::function<bool(int)>& isSelected, int* first, int* count)
+// it reaches out from `current` while the neighbour is selected. A run
+// known to be selected whole (the selection's block, first ... first +
+// known - 1) that holds `current` is taken at once, so that a block of a
+// million rows is not looked at row by row.
+void SelectedRunAround(int current, int total, const std::function<bool(int)>& isSelected, int knownFirst,
+                       int known, int* first, int* count)
 {
-    int low = current;
-    int high = current;
+    const bool inKnown = current >= knownFirst && current < knownFirst + known;
+    int low = inKnown ? knownFirst : current;
+    int high = inKnown ? knownFirst + known - 1 : current;
     while (low > 0 && isSelected(low - 1)) {
         --low;
     }
@@ -81,6 +87,17 @@ void SelectedRunAround(int current, int total, const std::function<bool(int)>& i
     }
     *first = low;
     *count = high - low + 1;
+}
+
+// The block's cells as the copy buffer keeps them; none when the copy was
+// cancelled.
+std::optional<VTableCopyBuffer::CopiedBlock> CopiedCells(const CellTableModel& cells, const CellBlock& block)
+{
+    std::optional<std::vector<ColumnCells>> columns = cells.CopyBlock(block);
+    if (!columns) {
+        return std::nullopt;
+    }
+    return VTableCopyBuffer::CopiedBlock{block.rows, std::move(*columns)};
 }
 
 }  // namespace
@@ -249,8 +266,11 @@ void BigDataTable::CurrentRowBlock(int* first, int* count) const
         *count = block.rows;
         return;
     }
+    const Block block = GetSelectionBlock();
+    const bool wholeRows = IsWholeRowBlock(block);
     SelectedRunAround(current, GetRowCount(),
-                      [this](int row) { return selectionModel()->isRowSelected(row, QModelIndex()); }, first, count);
+                      [this](int row) { return selectionModel()->isRowSelected(row, QModelIndex()); },
+                      block.firstRow, wholeRows ? block.rows : 0, first, count);
 }
 
 void BigDataTable::CurrentColumnBlock(int* first, int* count) const
@@ -262,9 +282,11 @@ void BigDataTable::CurrentColumnBlock(int* first, int* count) const
         *count = block.columns;
         return;
     }
+    const Block block = GetSelectionBlock();
+    const bool wholeColumns = IsWholeColumnBlock(block);
     SelectedRunAround(current, GetColumnCount(),
                       [this](int column) { return selectionModel()->isColumnSelected(column, QModelIndex()); },
-                      first, count);
+                      block.firstColumn, wholeColumns ? block.columns : 0, first, count);
 }
 
 void BigDataTable::ShowMessage(const QString& text)
@@ -301,7 +323,9 @@ void BigDataTable::InsertRow()
         return;
     }
     clearSelection();
-    model_->InsertRows(first, count);
+    if (!model_->InsertRows(first, count)) {
+        return;
+    }
     SetCurrentCell(first, 0);
     scrollTo(model_->index(first, 0));
     emit RowsInserted(first, count);
@@ -317,14 +341,17 @@ void BigDataTable::DeleteRows()
         return;
     }
     clearSelection();
-    model_->RemoveRows(first, count);
-    emit RowsDeleted(first, count);
+    if (model_->RemoveRows(first, count)) {
+        emit RowsDeleted(first, count);
+    }
 }
 
 void BigDataTable::AddRow()
 {
     const int row = GetRowCount();
-    model_->InsertRows(row, 1);
+    if (!model_->InsertRows(row, 1)) {
+        return;
+    }
     for (int column = 0; column < GetColumnCount(); ++column) {
         model_->SetCell(row, column, QString());
     }
@@ -396,12 +423,11 @@ void BigDataTable::CopyData()
         return;
     }
     const Block block = GetSelectionBlock();
-    VTableCopyBuffer::CopiedBlock copied;
-    copied.rows = block.rows;
-    for (int j = 0; j < block.columns; ++j) {
-        copied.columns.push_back(model_->CopyColumnCells(block.firstColumn + j, block.firstRow, block.rows));
+    std::optional<VTableCopyBuffer::CopiedBlock> copied = CopiedCells(*model_, block);
+    if (!copied) {
+        return;
     }
-    copyBuffer_->SetCopiedBlock(std::move(copied));
+    copyBuffer_->SetCopiedBlock(std::move(*copied));
     clearSelection();
     if (block.rows > 0 || block.columns > 0) {
         paste->setEnabled(true);
@@ -414,16 +440,23 @@ void BigDataTable::CutData()
         return;
     }
     const Block block = GetSelectionBlock();
-    CopyData();
-    for (int column = block.firstColumn; column < block.firstColumn + block.columns; ++column) {
-        model_->ClearColumnCells(column, block.firstRow, block.rows);
+    // Cleared first, as after the cut: a selection of whole columns of
+    // millions of rows is long to paint, and a long cut's progress dialog
+    // has the table painted anew.
+    clearSelection();
+    std::optional<std::vector<ColumnCells>> cut = model_->CutBlock(block);
+    if (!cut) {
+        return;
+    }
+    copyBuffer_->SetCopiedBlock({block.rows, std::move(*cut)});
+    if (block.rows > 0 || block.columns > 0) {
+        paste->setEnabled(true);
     }
     if (IsWholeRowBlock(block)) {
         emit RowDataChanged(block.firstRow, block.rows);
     } else {
         emit ColumnDataChanged(block.firstColumn, block.columns);
     }
-    clearSelection();
 }
 
 void BigDataTable::PasteData()
@@ -448,8 +481,10 @@ void BigDataTable::PasteData()
     if (bufferRows == 0 || bufferColumns == 0) {
         return;
     }
-    for (int j = 0; j < bufferColumns; ++j) {
-        model_->PasteColumnCells(block.firstColumn + j, block.firstRow, buffer.columns[std::size_t(j)]);
+    // Cleared first, as in a cut.
+    clearSelection();
+    if (!model_->PasteBlock(block.firstColumn, block.firstRow, buffer.columns)) {
+        return;
     }
     clearSelection();
     if (GetColumnCount() == bufferColumns) {
@@ -462,11 +497,9 @@ void BigDataTable::PasteData()
 
 // ---- Sort and set data
 
-void BigDataTable::SortColumnCells(int column, bool wholeRows)
+bool BigDataTable::SortColumnCells(int column, bool wholeRows)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    model_->SortByColumn(column, wholeRows);
-    QApplication::restoreOverrideCursor();
+    return model_->SortByColumn(column, wholeRows);
 }
 
 void BigDataTable::SortColumn()
@@ -475,8 +508,9 @@ void BigDataTable::SortColumn()
     if (column < 0) {
         return;
     }
-    SortColumnCells(column, false);
-    emit ColumnDataChanged(column, 1);
+    if (SortColumnCells(column, false)) {
+        emit ColumnDataChanged(column, 1);
+    }
     clearSelection();
 }
 
@@ -579,8 +613,9 @@ void VGraphDataTable::SortColumn()
     if (GetColumnCount() == 0) {
         return;
     }
-    SortColumnCells(0, true);
-    emit ColumnDataChanged(0, GetColumnCount());
+    if (SortColumnCells(0, true)) {
+        emit ColumnDataChanged(0, GetColumnCount());
+    }
 }
 
 void VGraphDataTable::EnableActions()

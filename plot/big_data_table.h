@@ -15,6 +15,8 @@
 // the current row with the fully selected rows directly above and below it
 // (likewise for columns).
 
+#include "plot/cell_table_model.h"
+
 #include <QTableView>
 
 class DlgSetData;
@@ -22,7 +24,6 @@ class QAction;
 class QDoubleValidator;
 class QHeaderView;
 class QMenu;
-class CellTableModel;
 class VTableCopyBuffer;
 
 class BigDataTable : public QTableView {
@@ -30,12 +31,7 @@ class BigDataTable : public QTableView {
 
 public:
     // A first row, a row count, a first column and a column count.
-    struct Block {
-        int firstRow = 0;
-        int rows = 0;
-        int firstColumn = 0;
-        int columns = 0;
-    };
+    using Block = CellBlock;
 
     // The table keeps its cells in `cells` (taking it over) or, when null,
     // in a sparse store of its own.
@@ -135,9 +131,9 @@ protected:
     // the row (column) header menu at the press.
     virtual void ShowHeaderMenu(QMouseEvent* event, QHeaderView* header);
     virtual QMenu* NewColumnHeaderMenu();
-    // Sorts a column ascending, moving whole rows or only its cells; with
-    // the wait cursor.
-    void SortColumnCells(int column, bool wholeRows);
+    // Sorts a column ascending, moving whole rows or only its cells; false
+    // when cancelled.
+    bool SortColumnCells(int column, bool wholeRows);
     // The current row's (column's) block: first and count.
     void CurrentRowBlock(int* first, int* count) const;
     void CurrentColumnBlock(int* first, int* count) const;

@@ -1,14 +1,19 @@
 #include "plot/cell_table_model.h"
 
+#include "plot/many_row_change.h"
 #include "plot/missing_value.h"
 
 #include <QLocale>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace {
+
+// Comparisons of a sort between two looks at its stop.
+constexpr std::uint32_t kComparisonsBetweenLooks = 1 << 16;
 
 // The shortest text that reads back to the same double.
 QString CellEditText(const QVariant& cell)
@@ -53,12 +58,25 @@ QVariant CellFromText(const QString& text)
     return ok ? QVariant(value) : QVariant(text);
 }
 
-std::vector<std::size_t> OrderOfCellValues(const std::vector<double>& values)
+std::vector<std::size_t> OrderOfCellValues(const std::vector<double>& values, const ChangeStop* stop)
 {
+    // Thrown out of the sort when its stop is set.
+    struct Stopped {};
     const auto key = [&values](std::size_t i) { return std::isnan(values[i]) ? kMissingValue : values[i]; };
     std::vector<std::size_t> order(values.size());
     std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&key](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    std::uint32_t comparisons = 0;
+    const auto less = [&](std::size_t a, std::size_t b) {
+        if (stop != nullptr && ++comparisons % kComparisonsBetweenLooks == 0 && stop->Stopped()) {
+            throw Stopped{};
+        }
+        return key(a) < key(b);
+    };
+    try {
+        std::stable_sort(order.begin(), order.end(), less);
+    } catch (const Stopped&) {
+        return {};
+    }
     return order;
 }
 
@@ -120,18 +138,33 @@ void CellTableModel::SetCell(int row, int column, const QVariant& cell)
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
 
-void CellTableModel::SetColumnValues(int column, const std::vector<double>& values)
+ColumnFill CellTableModel::FillColumn(int column, const RowValue& value)
 {
     if (column < 0 || column >= columnCount()) {
-        return;
+        return ColumnFill::Filled;
     }
-    const int rows = std::min(rowCount(), int(values.size()));
-    for (int row = 0; row < rows; ++row) {
-        PutCell(row, column, values[std::size_t(row)]);
+    const RowCellReader reader = [this](int row, int readColumn) {
+        const double number = CellValue(GetCell(row, readColumn));
+        return IsMissingValue(number) ? 0.0 : number;
+    };
+    std::vector<double> values;
+    values.reserve(std::size_t(rowCount()));
+    ColumnFill fill = ColumnFill::Filled;
+    for (int row = 0; row < rowCount(); ++row) {
+        double rowValue = 0.0;
+        if (!value(row, reader, &rowValue)) {
+            fill = ColumnFill::Failed;
+            break;
+        }
+        values.push_back(rowValue);
     }
-    if (rows > 0) {
-        emit dataChanged(index(0, column), index(rows - 1, column), {Qt::DisplayRole, Qt::EditRole});
+    for (std::size_t row = 0; row < values.size(); ++row) {
+        PutCell(int(row), column, values[row]);
     }
+    if (!values.empty()) {
+        emit dataChanged(index(0, column), index(int(values.size()) - 1, column), {Qt::DisplayRole, Qt::EditRole});
+    }
+    return fill;
 }
 
 void CellTableModel::EmptyColumn(int column)
@@ -159,24 +192,36 @@ ColumnCells CellTableModel::CopyColumnCells(int column, int first, int count) co
     return cells;
 }
 
-void CellTableModel::PasteColumnCells(int column, int first, const ColumnCells& cells)
+std::optional<std::vector<ColumnCells>> CellTableModel::CopyBlock(const CellBlock& block) const
 {
-    if (column < 0 || column >= columnCount() || first < 0 || first >= rowCount()) {
-        return;
+    std::vector<ColumnCells> columns;
+    for (int j = 0; j < block.columns; ++j) {
+        columns.push_back(CopyColumnCells(block.firstColumn + j, block.firstRow, block.rows));
     }
-    const int rows = std::min(cells.size(), rowCount() - first);
-    if (rows <= 0) {
-        return;
+    return columns;
+}
+
+bool CellTableModel::PasteBlock(int firstColumn, int first, const std::vector<ColumnCells>& columns)
+{
+    for (int j = 0; j < int(columns.size()); ++j) {
+        const int column = firstColumn + j;
+        const ColumnCells& cells = columns[std::size_t(j)];
+        const int rows = std::min(cells.size(), rowCount() - first);
+        if (column < 0 || column >= columnCount() || first < 0 || rows <= 0) {
+            continue;
+        }
+        PutColumnCells(column, first, rows < cells.size() ? RowsOf(cells, rows) : cells);
+        emit dataChanged(index(first, column), index(first + rows - 1, column), {Qt::DisplayRole, Qt::EditRole});
     }
+    return true;
+}
+
+ColumnCells CellTableModel::RowsOf(const ColumnCells& cells, int rows)
+{
     ColumnCells within;
-    const ColumnCells* put = &cells;
-    if (rows < cells.size()) {
-        within.values.assign(cells.values.begin(), cells.values.begin() + rows);
-        within.texts.insert(cells.texts.begin(), cells.texts.lower_bound(rows));
-        put = &within;
-    }
-    PutColumnCells(column, first, *put);
-    emit dataChanged(index(first, column), index(first + rows - 1, column), {Qt::DisplayRole, Qt::EditRole});
+    within.values.assign(cells.values.begin(), cells.values.begin() + rows);
+    within.texts.insert(cells.texts.begin(), cells.texts.lower_bound(rows));
+    return within;
 }
 
 void CellTableModel::PutColumnCells(int column, int first, const ColumnCells& cells)
@@ -186,17 +231,27 @@ void CellTableModel::PutColumnCells(int column, int first, const ColumnCells& ce
     }
 }
 
-void CellTableModel::ClearColumnCells(int column, int first, int count)
+bool CellTableModel::ClearBlock(const CellBlock& block)
 {
-    if (column < 0 || column >= columnCount() || first < 0 || first >= rowCount()) {
-        return;
+    for (int column = block.firstColumn; column < block.firstColumn + block.columns; ++column) {
+        const int rows = std::min(block.rows, rowCount() - block.firstRow);
+        if (column < 0 || column >= columnCount() || block.firstRow < 0 || rows <= 0) {
+            continue;
+        }
+        PutEmptyCells(column, block.firstRow, rows);
+        emit dataChanged(index(block.firstRow, column), index(block.firstRow + rows - 1, column),
+                         {Qt::DisplayRole, Qt::EditRole});
     }
-    const int rows = std::min(count, rowCount() - first);
-    if (rows <= 0) {
-        return;
+    return true;
+}
+
+std::optional<std::vector<ColumnCells>> CellTableModel::CutBlock(const CellBlock& block)
+{
+    std::optional<std::vector<ColumnCells>> cells = CopyBlock(block);
+    if (!cells || !ClearBlock(block)) {
+        return std::nullopt;
     }
-    PutEmptyCells(column, first, rows);
-    emit dataChanged(index(first, column), index(first + rows - 1, column), {Qt::DisplayRole, Qt::EditRole});
+    return cells;
 }
 
 void CellTableModel::PutEmptyCells(int column, int first, int count)

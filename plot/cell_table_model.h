@@ -17,7 +17,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <optional>
 #include <vector>
+
+class ChangeStop;
 
 // The text a cell shows; an empty text for no cell.
 QString CellDisplayText(const QVariant& cell);
@@ -31,7 +35,28 @@ QVariant CellFromText(const QString& text);
 bool IsTextCell(const QVariant& cell);
 // The positions of the values from the smallest value's to the largest's,
 // equal values in their order; not-a-number counts as the missing value.
-std::vector<std::size_t> OrderOfCellValues(const std::vector<double>& values);
+// Empty when the stop, if any, was set before the order was found.
+std::vector<std::size_t> OrderOfCellValues(const std::vector<double>& values, const ChangeStop* stop = nullptr);
+
+// A block of cells: `rows` rows from firstRow of `columns` columns from
+// firstColumn.
+struct CellBlock {
+    int firstRow = 0;
+    int rows = 0;
+    int firstColumn = 0;
+    int columns = 0;
+};
+
+// The number a row's cell in a column stands for, 0 for a cell that is
+// empty or no number; the column counted from 0.
+using RowCellReader = std::function<double(int row, int column)>;
+// The value a row gets from the numbers of its cells, read through the
+// reader; false when it gets none.
+using RowValue = std::function<bool(int row, const RowCellReader& reader, double* value)>;
+
+// How a fill of a column ended: every row filled, a row that got no value
+// (the rows before it filled), or cancelled (nothing stored).
+enum class ColumnFill { Filled, Failed, Cancelled };
 
 class CellTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -53,32 +78,44 @@ public:
     bool HasCell(int row, int column) const { return GetCell(row, column).isValid(); }
     // Stores a cell (a double or a text) without announcing an edit.
     void SetCell(int row, int column, const QVariant& cell);
-    // Stores the doubles in rows 0 ... values.size() - 1 of the column.
-    void SetColumnValues(int column, const std::vector<double>& values);
+    // Fills the column's rows, in order, with the doubles `value` gives
+    // them, each from the numbers of its own row as they were before the
+    // fill; at the first row that gets none the fill ends. Announced at
+    // once.
+    virtual ColumnFill FillColumn(int column, const RowValue& value);
     // Every row of the column gets an empty cell, announced at once.
-    void EmptyColumn(int column);
+    virtual void EmptyColumn(int column);
     // The cells of rows first ... first + count - 1 of the column (no cell
     // an empty text), as Copy takes them.
     virtual ColumnCells CopyColumnCells(int column, int first, int count) const;
-    // The cells stored from row first on, as far as the table reaches, as
-    // Paste puts them; announced at once.
-    void PasteColumnCells(int column, int first, const ColumnCells& cells);
-    // The cells of rows first ... first + count - 1 of the column that
-    // exist become empty, as Cut leaves them; announced at once.
-    void ClearColumnCells(int column, int first, int count);
+    // The cells of each column of the block, as Copy takes them; none when
+    // the copy was cancelled.
+    virtual std::optional<std::vector<ColumnCells>> CopyBlock(const CellBlock& block) const;
+    // The cells of columns[j] stored in column firstColumn + j from row
+    // first on, as far as the table reaches, as Paste puts them; announced
+    // at once. False when cancelled: nothing is stored then.
+    virtual bool PasteBlock(int firstColumn, int first, const std::vector<ColumnCells>& columns);
+    // The cells of the block that exist become empty, as Cut leaves them;
+    // announced at once. False when cancelled: nothing is emptied then.
+    virtual bool ClearBlock(const CellBlock& block);
+    // Cut: the cells of the block as CopyBlock takes them, then emptied as
+    // ClearBlock empties them; none when cancelled, nothing emptied then.
+    virtual std::optional<std::vector<ColumnCells>> CutBlock(const CellBlock& block);
     QString GetHeaderLabel(int column) const { return labels_.value(column); }
     void SetHeaderLabel(int column, const QString& label);
 
     // Rows (columns) at or after first move by count; the new ones are
     // empty, with empty labels. The cells of removed rows (columns) go.
-    virtual void InsertRows(int first, int count) = 0;
-    virtual void RemoveRows(int first, int count) = 0;
+    // False when no rows were inserted (removed): cancelled, or none asked.
+    virtual bool InsertRows(int first, int count) = 0;
+    virtual bool RemoveRows(int first, int count) = 0;
     virtual void InsertColumns(int first, int count) = 0;
     virtual void RemoveColumns(int first, int count) = 0;
     // Orders the cells of the column by CellValue, smallest first (equal
     // values keep their order), among the rows that have a cell there; with
     // wholeRows those rows move whole, otherwise only the column's cells.
-    virtual void SortByColumn(int column, bool wholeRows) = 0;
+    // False when nothing moved: cancelled, or no such column.
+    virtual bool SortByColumn(int column, bool wholeRows) = 0;
 
 signals:
     void CellEdited(int row, int column);
@@ -101,6 +138,8 @@ protected:
     void InsertLabels(int first, int count);
     void RemoveLabels(int first, int count) { labels_.remove(first, count); }
     void EmitAllChanged(int firstColumn, int lastColumn);
+    // The cells of the first `rows` rows of cells.
+    static ColumnCells RowsOf(const ColumnCells& cells, int rows);
 
 private:
     QStringList labels_;

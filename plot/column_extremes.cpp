@@ -11,30 +11,31 @@ void ColumnExtremes::Clear()
     max_ = {-kMissingValue};
 }
 
-void ColumnExtremes::Compare(double value, int point)
+void ColumnExtremes::CompareRange(const DoubleArray& values, int first, int last)
 {
-    ++valuesRead_;
-    if (IsMissingValue(value)) {
-        return;
+    // Straight through the values: a column of millions in milliseconds.
+    const double* value = values.Values().data();
+    for (int point = first; point < last; ++point) {
+        const double v = value[point];
+        if (v < min_.value) {
+            min_ = {v, point};
+        }
+        // The missing value is the greatest double: it is no maximum.
+        if (v > max_.value && !IsMissingValue(v)) {
+            max_ = {v, point};
+        }
+        if (v > 0.0 && v < minPositive_.value) {
+            minPositive_ = {v, point};
+        }
     }
-    if (value < min_.value) {
-        min_ = {value, point};
-    }
-    if (value > max_.value) {
-        max_ = {value, point};
-    }
-    if (value > 0.0 && value < minPositive_.value) {
-        minPositive_ = {value, point};
-    }
+    valuesRead_ += std::max(last - first, 0);
 }
 
 void ColumnExtremes::Scan(const DoubleArray& values, int count)
 {
     Clear();
     count_ = std::clamp(count, 0, values.size());
-    for (int point = 0; point < count_; ++point) {
-        Compare(values[point], point);
-    }
+    CompareRange(values, 0, count_);
 }
 
 bool ColumnExtremes::Follow(Extreme& extreme, const DoubleArray& values, int first, int removed, int inserted)
@@ -68,7 +69,5 @@ void ColumnExtremes::Replace(const DoubleArray& values, int count, int first, in
         return;
     }
     count_ = count;
-    for (int point = first; point < first + inserted; ++point) {
-        Compare(values[point], point);
-    }
+    CompareRange(values, first, first + inserted);
 }

@@ -37,7 +37,8 @@ private:
     };
 
     void Clear();
-    void Compare(double value, int point);
+    // Compares points first ... last - 1, all within the values.
+    void CompareRange(const DoubleArray& values, int first, int last);
     // The extreme's point after the replacement; false when it was replaced
     // by another value.
     bool Follow(Extreme& extreme, const DoubleArray& values, int first, int removed, int inserted);

@@ -4,6 +4,7 @@
 #include "plot/data_set.h"
 #include "plot/data_set_registry.h"
 #include "plot/double_array.h"
+#include "plot/many_row_change.h"
 #include "plot/missing_value.h"
 
 #include <QWidget>
@@ -11,18 +12,63 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <limits>
+#include <numeric>
 
 namespace {
 
-// The array's values in the order given, `order` being a permutation of
-// its positions.
-void Permute(std::vector<double>& values, const std::vector<std::size_t>& order)
+// Rows gone through between two looks at a change's stop.
+constexpr std::size_t kRowsBetweenLooks = 4096;
+
+// The values in the order given, `order` being a permutation of their
+// positions; as long as the change is not stopped.
+std::vector<double> Permuted(const std::vector<double>& values, const std::vector<std::size_t>& order,
+                             const ChangeStop& stop)
 {
     std::vector<double> ordered(values.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    for (std::size_t i = 0; i < order.size() && !(i % kRowsBetweenLooks == 0 && stop.Stopped()); ++i) {
         ordered[i] = values[order[i]];
     }
-    values.swap(ordered);
+    return ordered;
+}
+
+// The row each row moves to when rows are put in the order given.
+std::vector<int> NewRows(const std::vector<std::size_t>& order)
+{
+    std::vector<int> newRow(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        newRow[order[i]] = int(i);
+    }
+    return newRow;
+}
+
+// The values moved when `count` are inserted (removed) at `first` in place:
+// those after them; none fit without a new array for an insertion beyond
+// the array's capacity.
+std::int64_t ValuesMovedInPlace(const std::vector<DoubleArray>& arrays, int first, int count, bool insert)
+{
+    std::int64_t moved = 0;
+    for (const DoubleArray& array : arrays) {
+        const std::vector<double>& values = array.Values();
+        if (insert && values.capacity() < values.size() + std::size_t(count)) {
+            return std::numeric_limits<std::int64_t>::max();
+        }
+        moved += std::max<std::int64_t>(std::int64_t(values.size()) - first - (insert ? 0 : count), 0);
+    }
+    return moved;
+}
+
+// The values with the block's rows missing.
+std::vector<double> EmptiedValues(const std::vector<double>& values, const CellBlock& block, const ChangeStop& stop)
+{
+    return SplicedValues(values, std::size_t(block.firstRow), std::size_t(block.rows), std::size_t(block.rows),
+                         kMissingValue, stop);
+}
+
+std::int64_t ValuesOf(const std::vector<DoubleArray>& arrays)
+{
+    return std::accumulate(arrays.begin(), arrays.end(), std::int64_t(0),
+                           [](std::int64_t sum, const DoubleArray& array) { return sum + array.size(); });
 }
 
 }  // namespace
@@ -75,6 +121,11 @@ DataColumn* DataSetTableModel::ColumnAt(int column) const
     return set != nullptr ? set->FindColumnById(columnIds_[std::size_t(column)]) : nullptr;
 }
 
+QWidget* DataSetTableModel::ProgressParent() const
+{
+    return qobject_cast<QWidget*>(QObject::parent());
+}
+
 double DataSetTableModel::StoredValue(int row, int column) const
 {
     const DataColumn* stored = ColumnAt(column);
@@ -119,13 +170,101 @@ ColumnCells DataSetTableModel::CopyColumnCells(int column, int first, int count)
     ColumnCells cells;
     const std::vector<double>& values = stored->Values().Values();
     cells.values.assign(values.begin() + first, values.begin() + first + count);
+    cells.texts = TextsOf(column, first, count);
+    return cells;
+}
+
+std::map<int, QString> DataSetTableModel::TextsOf(int column, int first, int count) const
+{
+    std::map<int, QString> texts;
     for (auto text = texts_.lower_bound({first, column}); text != texts_.end() && text->first.first < first + count;
          ++text) {
         if (text->first.second == column) {
-            cells.texts.emplace(text->first.first - first, text->second);
+            texts.emplace(text->first.first - first, text->second);
         }
     }
-    return cells;
+    return texts;
+}
+
+bool DataSetTableModel::IsBlockWithinBoundColumns(const CellBlock& block) const
+{
+    if (block.firstRow < 0 || block.rows < 0 || block.firstRow + block.rows > rows_) {
+        return false;
+    }
+    for (int column = block.firstColumn; column < block.firstColumn + block.columns; ++column) {
+        const DataColumn* stored = ColumnAt(column);
+        if (stored == nullptr || stored->size() != rows_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DataSetTableModel::IsManyBoundCells(const CellBlock& block) const
+{
+    return std::int64_t(block.rows) * block.columns > kValuesChangedAtOnce && IsBlockWithinBoundColumns(block);
+}
+
+std::vector<ColumnCells> DataSetTableModel::TextsOfBlock(const CellBlock& block,
+                                                        std::vector<DoubleArray>* sources) const
+{
+    std::vector<ColumnCells> columns(std::size_t(block.columns));
+    for (int j = 0; j < block.columns; ++j) {
+        sources->push_back(ColumnAt(block.firstColumn + j)->Values());
+        columns[std::size_t(j)].texts = TextsOf(block.firstColumn + j, block.firstRow, block.rows);
+    }
+    return columns;
+}
+
+void DataSetTableModel::CopyBlockValues(const CellBlock& block, const std::vector<DoubleArray>& sources,
+                                        std::vector<ColumnCells>& columns, const ChangeStop& stop)
+{
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        const double* from = sources[j].Values().data() + block.firstRow;
+        columns[j].values.resize(std::size_t(block.rows));
+        CopyValues(from, from + block.rows, columns[j].values.data(), stop);
+    }
+}
+
+std::optional<std::vector<ColumnCells>> DataSetTableModel::CopyBlock(const CellBlock& block) const
+{
+    if (!IsManyBoundCells(block)) {
+        return CellTableModel::CopyBlock(block);
+    }
+    std::vector<DoubleArray> sources;
+    std::vector<ColumnCells> columns = TextsOfBlock(block, &sources);
+    const std::int64_t values = std::int64_t(block.rows) * block.columns;
+    const bool copied = MakeChange(ProgressParent(), QStringLiteral("Copying the table's cells"), values,
+                                   [&](const ChangeStop& stop) { CopyBlockValues(block, sources, columns, stop); });
+    if (!copied) {
+        return std::nullopt;
+    }
+    return columns;
+}
+
+std::optional<std::vector<ColumnCells>> DataSetTableModel::CutBlock(const CellBlock& block)
+{
+    if (!IsManyBoundCells(block)) {
+        return CellTableModel::CutBlock(block);
+    }
+    std::vector<DoubleArray> sources;
+    std::vector<ColumnCells> columns = TextsOfBlock(block, &sources);
+    std::vector<DoubleArray> arrays = DistinctArrays(block.firstColumn, block.columns);
+    std::vector<std::vector<double>> made(arrays.size());
+    const std::int64_t values = std::int64_t(block.rows) * block.columns + ValuesOf(arrays);
+    const bool cut = MakeChange(ProgressParent(), QStringLiteral("Cutting the table's cells"), values,
+                                [&](const ChangeStop& stop) {
+                                    CopyBlockValues(block, sources, columns, stop);
+                                    for (std::size_t i = 0; i < arrays.size(); ++i) {
+                                        made[i] = EmptiedValues(arrays[i].Values(), block, stop);
+                                    }
+                                });
+    if (!cut) {
+        return std::nullopt;
+    }
+    SwapIn(arrays, made);
+    AnnounceEmptied(block);
+    return columns;
 }
 
 void DataSetTableModel::PutColumnCells(int column, int first, const ColumnCells& cells)
@@ -169,10 +308,11 @@ bool DataSetTableModel::StoreEditedCell(int row, int column, const QVariant& cel
     return StoredValue(row, column) != before;
 }
 
-std::vector<DoubleArray> DataSetTableModel::DistinctArrays() const
+std::vector<DoubleArray> DataSetTableModel::DistinctArrays(int first, int count) const
 {
     std::vector<DoubleArray> arrays;
-    for (int column = 0; column < columnCount(); ++column) {
+    const int end = count < 0 ? columnCount() : std::min(first + count, columnCount());
+    for (int column = std::max(first, 0); column < end; ++column) {
         if (const DataColumn* stored = ColumnAt(column)) {
             const DoubleArray values = stored->Values();
             const bool seen = std::any_of(arrays.begin(), arrays.end(),
@@ -183,6 +323,29 @@ std::vector<DoubleArray> DataSetTableModel::DistinctArrays() const
         }
     }
     return arrays;
+}
+
+bool DataSetTableModel::MakeArrays(const QString& label, std::int64_t values, const std::vector<DoubleArray>& arrays,
+                                   const ArrayMaker& make, std::vector<std::vector<double>>* made) const
+{
+    std::vector<std::vector<double>> newValues(arrays.size());
+    const bool finished = MakeChange(ProgressParent(), label, values, [&](const ChangeStop& stop) {
+        for (std::size_t i = 0; i < arrays.size() && !stop.Stopped(); ++i) {
+            newValues[i] = make(i, arrays[i].Values(), stop);
+        }
+    });
+    if (finished) {
+        made->swap(newValues);
+    }
+    return finished;
+}
+
+void DataSetTableModel::SwapIn(std::vector<DoubleArray>& arrays, std::vector<std::vector<double>>& made)
+{
+    for (std::size_t i = 0; i < arrays.size(); ++i) {
+        arrays[i].Values().swap(made[i]);
+    }
+    LetGoOffWindowThread(std::move(made));
 }
 
 void DataSetTableModel::MoveTexts(const std::function<bool(int& row, int& column)>& move)
@@ -198,16 +361,31 @@ void DataSetTableModel::MoveTexts(const std::function<bool(int& row, int& column
     texts_.swap(moved);
 }
 
-void DataSetTableModel::InsertRows(int first, int count)
+bool DataSetTableModel::InsertRows(int first, int count)
 {
     if (count <= 0 || first < 0 || first > rows_) {
-        return;
+        return false;
+    }
+    std::vector<DoubleArray> arrays = DistinctArrays();
+    const bool inPlace = ValuesMovedInPlace(arrays, first, count, true) <= kValuesChangedAtOnce;
+    std::vector<std::vector<double>> made;
+    if (!inPlace &&
+        !MakeArrays(QStringLiteral("Inserting rows"), ValuesOf(arrays), arrays,
+                    [first, count](std::size_t, const std::vector<double>& values, const ChangeStop& stop) {
+                        return SplicedValues(values, std::size_t(first), 0, std::size_t(count), kMissingValue, stop);
+                    },
+                    &made)) {
+        return false;
     }
     beginInsertRows(QModelIndex(), first, first + count - 1);
-    for (DoubleArray& array : DistinctArrays()) {
-        std::vector<double>& values = array.Values();
-        const auto at = values.begin() + std::min<std::ptrdiff_t>(first, std::ptrdiff_t(values.size()));
-        values.insert(at, std::size_t(count), kMissingValue);
+    if (inPlace) {
+        for (DoubleArray& array : arrays) {
+            std::vector<double>& values = array.Values();
+            const auto at = values.begin() + std::min<std::ptrdiff_t>(first, std::ptrdiff_t(values.size()));
+            values.insert(at, std::size_t(count), kMissingValue);
+        }
+    } else {
+        SwapIn(arrays, made);
     }
     rows_ += count;
     MoveTexts([first, count](int& row, int&) {
@@ -215,19 +393,35 @@ void DataSetTableModel::InsertRows(int first, int count)
         return true;
     });
     endInsertRows();
+    return true;
 }
 
-void DataSetTableModel::RemoveRows(int first, int count)
+bool DataSetTableModel::RemoveRows(int first, int count)
 {
     if (count <= 0 || first < 0 || first + count > rows_) {
-        return;
+        return false;
+    }
+    std::vector<DoubleArray> arrays = DistinctArrays();
+    const bool inPlace = ValuesMovedInPlace(arrays, first, count, false) <= kValuesChangedAtOnce;
+    std::vector<std::vector<double>> made;
+    if (!inPlace &&
+        !MakeArrays(QStringLiteral("Deleting rows"), ValuesOf(arrays), arrays,
+                    [first, count](std::size_t, const std::vector<double>& values, const ChangeStop& stop) {
+                        return SplicedValues(values, std::size_t(first), std::size_t(count), 0, kMissingValue, stop);
+                    },
+                    &made)) {
+        return false;
     }
     beginRemoveRows(QModelIndex(), first, first + count - 1);
-    for (DoubleArray& array : DistinctArrays()) {
-        std::vector<double>& values = array.Values();
-        const auto size = std::ptrdiff_t(values.size());
-        values.erase(values.begin() + std::min<std::ptrdiff_t>(first, size),
-                     values.begin() + std::min<std::ptrdiff_t>(first + count, size));
+    if (inPlace) {
+        for (DoubleArray& array : arrays) {
+            std::vector<double>& values = array.Values();
+            const auto size = std::ptrdiff_t(values.size());
+            values.erase(values.begin() + std::min<std::ptrdiff_t>(first, size),
+                         values.begin() + std::min<std::ptrdiff_t>(first + count, size));
+        }
+    } else {
+        SwapIn(arrays, made);
     }
     rows_ -= count;
     MoveTexts([first, count](int& row, int&) {
@@ -238,6 +432,7 @@ void DataSetTableModel::RemoveRows(int first, int count)
         return true;
     });
     endRemoveRows();
+    return true;
 }
 
 void DataSetTableModel::InsertColumns(int first, int count)
@@ -273,34 +468,48 @@ void DataSetTableModel::RemoveColumns(int first, int count)
     endRemoveColumns();
 }
 
-void DataSetTableModel::SortByColumn(int column, bool wholeRows)
+bool DataSetTableModel::SortByColumn(int column, bool wholeRows)
 {
     if (column < 0 || column >= columnCount()) {
-        return;
+        return false;
     }
-    std::vector<double> values(static_cast<std::size_t>(rows_));
-    for (int row = 0; row < rows_; ++row) {
-        const auto text = texts_.find({row, column});
-        values[std::size_t(row)] = text != texts_.end() ? CellValue(text->second) : StoredValue(row, column);
-    }
-    const std::vector<std::size_t> order = OrderOfCellValues(values);
+    // A kept text is no number: its row sorts as the missing value it
+    // stores, as does a row the column does not reach.
+    const DataColumn* sorted = ColumnAt(column);
+    const DoubleArray keys = sorted != nullptr ? sorted->Values() : DoubleArray();
     std::vector<DoubleArray> arrays;
     if (wholeRows) {
         arrays = DistinctArrays();
-    } else if (const DataColumn* stored = ColumnAt(column)) {
-        arrays.push_back(stored->Values());
+    } else if (sorted != nullptr) {
+        arrays.push_back(keys);
     }
-    for (DoubleArray& array : arrays) {
-        // A column of other length than the table's is no row of it.
-        if (array.size() == rows_) {
-            Permute(array.Values(), order);
+    // A column of other length than the table's is no row of it.
+    const auto notARow = [this](const DoubleArray& array) { return array.size() != rows_; };
+    arrays.erase(std::remove_if(arrays.begin(), arrays.end(), notARow), arrays.end());
+    const bool movesTexts = !texts_.empty();
+    std::vector<int> newRow;
+    std::vector<std::vector<double>> made(arrays.size());
+    const std::int64_t values = std::int64_t(rows_) * (1 + std::int64_t(arrays.size()));
+    const bool sortedAll = MakeChange(ProgressParent(), QStringLiteral("Sorting"), values, [&](const ChangeStop& stop) {
+        std::vector<double> rowKeys(std::size_t(rows_), kMissingValue);
+        const std::vector<double>& stored = keys.Values();
+        CopyValues(stored.data(), stored.data() + std::min(stored.size(), rowKeys.size()), rowKeys.data(), stop);
+        const std::vector<std::size_t> order = OrderOfCellValues(rowKeys, &stop);
+        if (order.size() != rowKeys.size()) {
+            return;
         }
+        for (std::size_t i = 0; i < arrays.size(); ++i) {
+            made[i] = Permuted(arrays[i].Values(), order, stop);
+        }
+        if (movesTexts) {
+            newRow = NewRows(order);
+        }
+    });
+    if (!sortedAll) {
+        return false;
     }
-    if (!texts_.empty()) {
-        std::vector<int> newRow(order.size());
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            newRow[order[i]] = int(i);
-        }
+    SwapIn(arrays, made);
+    if (movesTexts) {
         MoveTexts([&](int& row, int& textColumn) {
             if (wholeRows || textColumn == column) {
                 row = newRow[std::size_t(row)];
@@ -309,4 +518,142 @@ void DataSetTableModel::SortByColumn(int column, bool wholeRows)
         });
     }
     EmitAllChanged(wholeRows ? 0 : column, wholeRows ? columnCount() - 1 : column);
+    return true;
+}
+
+ColumnFill DataSetTableModel::FillColumn(int column, const RowValue& value)
+{
+    DataColumn* target = ColumnAt(column);
+    if (target == nullptr) {
+        return CellTableModel::FillColumn(column, value);
+    }
+    // The values of every column as they stand, which the rows read.
+    std::vector<DoubleArray> read;
+    for (int c = 0; c < columnCount(); ++c) {
+        const DataColumn* stored = ColumnAt(c);
+        read.push_back(stored != nullptr ? stored->Values() : DoubleArray());
+    }
+    const RowCellReader reader = [&read](int row, int c) {
+        const std::vector<double>& values = read[std::size_t(c)].Values();
+        const double number = std::size_t(row) < values.size() ? values[std::size_t(row)] : kMissingValue;
+        return IsMissingValue(number) ? 0.0 : number;
+    };
+    DoubleArray targetValues = target->Values();
+    const std::vector<double>& before = targetValues.Values();
+    const std::size_t rows = std::min(std::size_t(rows_), before.size());
+    std::vector<double> filled;
+    std::size_t filledRows = 0;
+    const bool ended = MakeChange(ProgressParent(), QStringLiteral("Setting the column's data"), std::int64_t(rows),
+                                  [&](const ChangeStop& stop) {
+                                      filled.resize(before.size());
+                                      for (; filledRows < rows; ++filledRows) {
+                                          if ((filledRows % kRowsBetweenLooks == 0 && stop.Stopped()) ||
+                                              !value(int(filledRows), reader, &filled[filledRows])) {
+                                              break;
+                                          }
+                                      }
+                                      CopyValues(before.data() + filledRows, before.data() + before.size(),
+                                                 filled.data() + filledRows, stop);
+                                  });
+    if (!ended) {
+        return ColumnFill::Cancelled;
+    }
+    std::vector<DoubleArray> filledArrays{targetValues};
+    std::vector<std::vector<double>> made(1);
+    made.front().swap(filled);
+    SwapIn(filledArrays, made);
+    RemoveTexts(column, 0, int(filledRows));
+    if (filledRows > 0) {
+        emit dataChanged(index(0, column), index(int(filledRows) - 1, column), {Qt::DisplayRole, Qt::EditRole});
+    }
+    return filledRows == rows ? ColumnFill::Filled : ColumnFill::Failed;
+}
+
+void DataSetTableModel::EmptyColumn(int column)
+{
+    if (column < 0 || column >= columnCount()) {
+        return;
+    }
+    if (ColumnAt(column) != nullptr) {
+        ClearBlock({0, rows_, column, 1});
+        return;
+    }
+    RemoveTexts(column, 0, rows_);
+    EmitAllChanged(column, column);
+}
+
+bool DataSetTableModel::ClearBlock(const CellBlock& block)
+{
+    if (!IsManyBoundCells(block)) {
+        return CellTableModel::ClearBlock(block);
+    }
+    std::vector<DoubleArray> arrays = DistinctArrays(block.firstColumn, block.columns);
+    std::vector<std::vector<double>> made;
+    if (!MakeArrays(QStringLiteral("Cutting the table's cells"), ValuesOf(arrays), arrays,
+                    [&block](std::size_t, const std::vector<double>& values, const ChangeStop& stop) {
+                        return EmptiedValues(values, block, stop);
+                    },
+                    &made)) {
+        return false;
+    }
+    SwapIn(arrays, made);
+    AnnounceEmptied(block);
+    return true;
+}
+
+void DataSetTableModel::AnnounceEmptied(const CellBlock& block)
+{
+    for (int column = block.firstColumn; column < block.firstColumn + block.columns; ++column) {
+        RemoveTexts(column, block.firstRow, block.rows);
+        emit dataChanged(index(block.firstRow, column), index(block.firstRow + block.rows - 1, column),
+                         {Qt::DisplayRole, Qt::EditRole});
+    }
+}
+
+bool DataSetTableModel::PasteBlock(int firstColumn, int first, const std::vector<ColumnCells>& columns)
+{
+    const int count = columns.empty() ? 0 : std::min(columns.front().size(), rows_ - first);
+    const bool sameRows = std::all_of(columns.begin(), columns.end(), [&columns](const ColumnCells& cells) {
+        return cells.size() == columns.front().size();
+    });
+    const CellBlock block{first, count, firstColumn, int(columns.size())};
+    if (!sameRows || !IsManyBoundCells(block)) {
+        return CellTableModel::PasteBlock(firstColumn, first, columns);
+    }
+    std::vector<DoubleArray> arrays = DistinctArrays(firstColumn, block.columns);
+    // The columns pasted into each array, in the order they are pasted.
+    std::vector<std::vector<std::size_t>> pasted(arrays.size());
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        const DoubleArray values = ColumnAt(firstColumn + int(j))->Values();
+        for (std::size_t i = 0; i < arrays.size(); ++i) {
+            if (arrays[i].SharesWith(values)) {
+                pasted[i].push_back(j);
+            }
+        }
+    }
+    std::vector<std::vector<double>> made;
+    if (!MakeArrays(QStringLiteral("Pasting the table's cells"), ValuesOf(arrays), arrays,
+                    [&](std::size_t i, const std::vector<double>& values, const ChangeStop& stop) {
+                        std::vector<double> with(values.size());
+                        CopyValues(values.data(), values.data() + values.size(), with.data(), stop);
+                        for (const std::size_t j : pasted[i]) {
+                            const double* from = columns[j].values.data();
+                            CopyValues(from, from + count, with.data() + first, stop);
+                        }
+                        return with;
+                    },
+                    &made)) {
+        return false;
+    }
+    SwapIn(arrays, made);
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        const int column = firstColumn + int(j);
+        RemoveTexts(column, first, count);
+        for (auto text = columns[j].texts.begin(); text != columns[j].texts.lower_bound(count); ++text) {
+            // What PutCell makes of a text: a number is stored as its double.
+            PutCell(first + text->first, column, text->second);
+        }
+        emit dataChanged(index(first, column), index(first + count - 1, column), {Qt::DisplayRole, Qt::EditRole});
+    }
+    return true;
 }

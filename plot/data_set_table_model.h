@@ -10,6 +10,12 @@
 // owner binds them to the data-set columns it made for them (BindColumn);
 // columns the table deletes are only let go, for their owner to delete.
 //
+// A change that rewrites many values (many_row_change.h) makes the new
+// values of each column it changes off the window's thread, from the
+// column as it stands, and swaps them in: every handle that shares the
+// column's array (a plot's) sees the new values at once, and a change
+// cancelled leaves the columns as they were.
+//
 // A typed or pasted text that is no number is stored as the missing value
 // and kept beside the columns, so that the cell shows it as typed.
 //
@@ -18,11 +24,13 @@
 
 #include "plot/cell_table_model.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <utility>
 #include <vector>
 
+class ChangeStop;
 class DataColumn;
 class DoubleArray;
 
@@ -45,15 +53,24 @@ public:
     // value (the missing value showing as an empty cell).
     QVariant GetCell(int row, int column) const override;
 
-    void InsertRows(int first, int count) override;
-    void RemoveRows(int first, int count) override;
+    bool InsertRows(int first, int count) override;
+    bool RemoveRows(int first, int count) override;
     void InsertColumns(int first, int count) override;
     void RemoveColumns(int first, int count) override;
     // Every row has a cell; the values move in each column of the table's
     // rows (wholeRows) or in the one column.
-    void SortByColumn(int column, bool wholeRows) override;
+    bool SortByColumn(int column, bool wholeRows) override;
+    // The formula's values, each from the row's values in the columns.
+    ColumnFill FillColumn(int column, const RowValue& value) override;
+    // A column not bound yet only lets its texts go.
+    void EmptyColumn(int column) override;
     // Straight from the data-set column: its values, and the kept texts.
     ColumnCells CopyColumnCells(int column, int first, int count) const override;
+    std::optional<std::vector<ColumnCells>> CopyBlock(const CellBlock& block) const override;
+    bool PasteBlock(int firstColumn, int first, const std::vector<ColumnCells>& columns) override;
+    bool ClearBlock(const CellBlock& block) override;
+    // The copy and the emptied columns made as one change.
+    std::optional<std::vector<ColumnCells>> CutBlock(const CellBlock& block) override;
 
 protected:
     void PutCell(int row, int column, const QVariant& cell) override;
@@ -65,14 +82,47 @@ protected:
 
 private:
     using CellKey = std::pair<int, int>;  // row, column
+    // The new values of one of the arrays (by its place among them), made
+    // from its values as they stand.
+    using ArrayMaker = std::function<std::vector<double>(std::size_t array, const std::vector<double>& values,
+                                                         const ChangeStop& stop)>;
 
     DataColumn* ColumnAt(int column) const;
+    // The window the progress of a change shows over: the table's.
+    QWidget* ProgressParent() const;
     // The value stored in the column at the row; the missing value when
     // there is none.
     double StoredValue(int row, int column) const;
-    // The arrays of the bound columns, each once however many columns share
-    // it, so that a change of rows reaches every array exactly once.
-    std::vector<DoubleArray> DistinctArrays() const;
+    // The arrays of the bound columns among `count` from `first` (every
+    // column by default), each once however many columns share it, so that
+    // a change of rows reaches every array exactly once.
+    std::vector<DoubleArray> DistinctArrays(int first = 0, int count = -1) const;
+    // Whether every column of the block is bound to a column as long as
+    // the table.
+    bool IsBlockWithinBoundColumns(const CellBlock& block) const;
+    // Whether a change of the block's cells is made off the window's
+    // thread: a block of many cells, all of bound columns.
+    bool IsManyBoundCells(const CellBlock& block) const;
+    // The block's columns holding their texts, not yet their values, and
+    // the arrays those are copied from.
+    std::vector<ColumnCells> TextsOfBlock(const CellBlock& block, std::vector<DoubleArray>* sources) const;
+    // The block's values copied off the window's thread into `columns`,
+    // which hold their texts already.
+    static void CopyBlockValues(const CellBlock& block, const std::vector<DoubleArray>& sources,
+                                std::vector<ColumnCells>& columns, const ChangeStop& stop);
+    // The new values of every array, made by `make` at once or off the
+    // window's thread (MakeChange) as the `values` it handles are few or
+    // many; false when cancelled.
+    bool MakeArrays(const QString& label, std::int64_t values, const std::vector<DoubleArray>& arrays,
+                    const ArrayMaker& make, std::vector<std::vector<double>>* made) const;
+    // Each array takes its new values, in O(1) however many there are; the
+    // values they had are let go off the window's thread.
+    static void SwapIn(std::vector<DoubleArray>& arrays, std::vector<std::vector<double>>& made);
+    // The texts of the block's rows go, and the rows are announced.
+    void AnnounceEmptied(const CellBlock& block);
+    // The kept texts of the column's rows first ... first + count - 1, by
+    // row within them.
+    std::map<int, QString> TextsOf(int column, int first, int count) const;
     // The kept texts of the column's rows first ... first + count - 1 go.
     void RemoveTexts(int column, int first, int count);
     // Each kept text moves to the cell `move` gives it, or goes when it

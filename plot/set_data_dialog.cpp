@@ -18,7 +18,6 @@
 #include <QtDebug>
 
 #include <cmath>
-#include <vector>
 
 DlgSetDataBase::DlgSetDataBase(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -144,25 +143,28 @@ void DlgSetData::ApplyExpression(const QString& expression)
     if (target < 0) {
         return;
     }
-    const ColumnFormula::CellReader reader = [this](int row, int column) {
-        const double value = m_table->GetCellValue(row, column);
-        return IsMissingValue(value) ? 0.0 : value;
-    };
-    const int rows = m_table->GetRowCount();
     const int columns = m_table->GetColumnCount();
-    std::vector<double> values;
-    values.reserve(std::size_t(rows));
-    for (int row = 0; row < rows; ++row) {
-        double value = 0.0;
-        if (!m_formula.Evaluate(row, columns, reader, &value, &error)) {
-            m_table->GetModel()->SetColumnValues(target, values);
-            ShowPlotMessage(error);
-            return;
+    const RowValue value = [this, columns, &error](int row, const RowCellReader& reader, double* rowValue) {
+        if (!m_formula.Evaluate(row, columns, reader, rowValue, &error)) {
+            return false;
         }
-        values.push_back(std::isfinite(value) ? value : kMissingValue);
+        *rowValue = std::isfinite(*rowValue) ? *rowValue : kMissingValue;
+        return true;
+    };
+    // The table's selection goes first, as after any fill: the header of a
+    // selected column of millions of rows takes long to paint, and the
+    // progress of a long fill has the table painted anew.
+    m_table->clearSelection();
+    switch (m_table->GetModel()->FillColumn(target, value)) {
+    case ColumnFill::Filled:
+        emit ColumnDataSet(target);
+        break;
+    case ColumnFill::Failed:
+        ShowPlotMessage(error);
+        break;
+    case ColumnFill::Cancelled:
+        break;
     }
-    m_table->GetModel()->SetColumnValues(target, values);
-    emit ColumnDataSet(target);
 }
 
 void DlgSetData::reject()

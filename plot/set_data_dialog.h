@@ -51,7 +51,9 @@ public:
     // Fills the table's current column with the formula's values, stored as
     // full doubles (a value that is not finite as the missing value), and
     // emits ColumnDataSet. A refused formula changes nothing; an evaluation
-    // error keeps the rows already filled and emits nothing.
+    // error keeps the rows already filled and emits nothing; a fill of many
+    // rows is made off the window's thread (many_row_change.h), and one
+    // cancelled changes nothing.
     virtual void ApplyExpression(const QString& expression);
 
     DlgMathParserDefs_FastMath* GetFunctionsDialog() const { return m_functionsDialog; }

@@ -59,24 +59,26 @@ void SparseTableModel::Reset(int rows, int columns)
     endResetModel();
 }
 
-void SparseTableModel::InsertRows(int first, int count)
+bool SparseTableModel::InsertRows(int first, int count)
 {
     if (count <= 0 || first < 0 || first > rowCount()) {
-        return;
+        return false;
     }
     beginInsertRows(QModelIndex(), first, first + count - 1);
     rows_.insert(rows_.begin() + first, std::size_t(count), CellRow());
     endInsertRows();
+    return true;
 }
 
-void SparseTableModel::RemoveRows(int first, int count)
+bool SparseTableModel::RemoveRows(int first, int count)
 {
     if (count <= 0 || first < 0 || first + count > rowCount()) {
-        return;
+        return false;
     }
     beginRemoveRows(QModelIndex(), first, first + count - 1);
     rows_.erase(rows_.begin() + first, rows_.begin() + first + count);
     endRemoveRows();
+    return true;
 }
 
 void SparseTableModel::InsertColumns(int first, int count)
@@ -120,10 +122,10 @@ void SparseTableModel::RemoveColumns(int first, int count)
     endRemoveColumns();
 }
 
-void SparseTableModel::SortByColumn(int column, bool wholeRows)
+bool SparseTableModel::SortByColumn(int column, bool wholeRows)
 {
     if (column < 0 || column >= columns_) {
-        return;
+        return false;
     }
     std::vector<int> filledRows;
     std::vector<double> values;
@@ -153,4 +155,5 @@ void SparseTableModel::SortByColumn(int column, bool wholeRows)
         }
     }
     EmitAllChanged(wholeRows ? 0 : column, wholeRows ? columns_ - 1 : column);
+    return true;
 }

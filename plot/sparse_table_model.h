@@ -24,11 +24,11 @@ public:
 
     // A new shape with no cells and empty labels.
     void Reset(int rows, int columns);
-    void InsertRows(int first, int count) override;
-    void RemoveRows(int first, int count) override;
+    bool InsertRows(int first, int count) override;
+    bool RemoveRows(int first, int count) override;
     void InsertColumns(int first, int count) override;
     void RemoveColumns(int first, int count) override;
-    void SortByColumn(int column, bool wholeRows) override;
+    bool SortByColumn(int column, bool wholeRows) override;
 
 protected:
     void PutCell(int row, int column, const QVariant& cell) override;

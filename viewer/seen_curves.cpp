@@ -28,17 +28,9 @@ namespace {
 // The pixel columns across the widest screen.
 constexpr int kWidestScreenColumns = 8192;
 
-// The plot's points as they are now, for the cutting thread.
-std::shared_ptr<const Curve> PointsOf(const VPlotData& plot)
-{
-    const auto count = static_cast<std::ptrdiff_t>(plot.GetPairCount());
-    const DoubleArray x = plot.GetXValues();
-    const DoubleArray y = plot.GetYValues();
-    auto points = std::make_shared<Curve>();
-    points->x.assign(x.Values().begin(), x.Values().begin() + count);
-    points->y.assign(y.Values().begin(), y.Values().begin() + count);
-    return points;
-}
+// The points of a plot's copy made in one step of the window's thread: a
+// millisecond of copying.
+constexpr std::size_t kPointsACopyStep = std::size_t(1) << 17;
 
 // Points first ... first + removed - 1 of a curve gave way to x and y.
 struct ReplacedPoints {
@@ -88,7 +80,10 @@ std::shared_ptr<const Curve> WithReplacements(const Curve& curve, const Replacem
 // thread reads while the window's thread may change the plot's own (a data
 // table's edit). Points replaced in the plot are copied as they are
 // replaced, and the cutting thread makes them part of its copy; only a
-// change of most values (a column's new values, a sort) copies every point.
+// change of most values (a column's new values, a sort) copies every point,
+// a step at a time between the window's other events, so that the copy of
+// a curve of millions holds the window's thread no longer than a step. A
+// change of the points while they are copied starts the copy again.
 class CurveResolutionKeeper : public SeenResolutionKeeper {
 public:
     CurveResolutionKeeper(VGLGraphWidget* graph, VPlotData* plot, std::shared_ptr<const Curve> curve)
@@ -104,6 +99,7 @@ public:
         connect(plot, &VPlotData::ValuesChanged, this, [this] {
             copyWhole_ = copyWhole_ || !replacing_;
             replacing_ = false;
+            copy_.reset();
             curveChanged_ = true;
             latest_ = CurveResolution();
             AskCutOnceSettled();
@@ -112,6 +108,17 @@ public:
     }
 
     ~CurveResolutionKeeper() override { CuttingThread::Instance().Settle(this, true); }
+
+    // Also makes the rest of a copy under way at once.
+    void WaitUntilCut()
+    {
+        SeenResolutionKeeper::WaitUntilCut();
+        if (copy_) {
+            while (copy_)
+                CopyStep();
+            SeenResolutionKeeper::WaitUntilCut();
+        }
+    }
 
 private:
     // On the window's thread: the plot's points replaced, unless what is
@@ -143,10 +150,9 @@ private:
         if (resolution.columns <= 0 || resolution == latest_)
             return;
         if (copyWhole_) {
-            curve_ = PointsOf(*plot_);
-            count_ = curve_->x.size();
-            replaced_.clear();
-            copyWhole_ = false;
+            // The cut is asked for once the copy is whole.
+            StartCopy();
+            return;
         }
         curveChanged_ = false;
         latest_ = resolution;
@@ -159,6 +165,54 @@ private:
                 Place(asked, std::move(*points));
             });
         });
+    }
+
+    // On the window's thread: a copy of the plot's points begins, unless
+    // one is under way.
+    void StartCopy()
+    {
+        if (copy_)
+            return;
+        const auto count = static_cast<std::size_t>(plot_->GetPairCount());
+        copy_.emplace();
+        copy_->x.reserve(count);
+        copy_->y.reserve(count);
+        QTimer::singleShot(0, this, &CurveResolutionKeeper::CopyStep);
+    }
+
+    // On the window's thread: the next points of the copy; once it is
+    // whole, it is the one cuts are made of, and the cut is asked for.
+    void CopyStep()
+    {
+        if (!copy_ || plot_ == nullptr)
+            return;
+        const auto count = static_cast<std::size_t>(plot_->GetPairCount());
+        const DoubleArray xs = plot_->GetXValues();
+        const DoubleArray ys = plot_->GetYValues();
+        const std::vector<double>& x = xs.Values();
+        const std::vector<double>& y = ys.Values();
+        const std::size_t done = copy_->x.size();
+        if (done > count) {
+            copy_.reset();
+            StartCopy();
+            return;
+        }
+        const std::size_t end = std::min(count, done + kPointsACopyStep);
+        const auto at = [](const std::vector<double>& values, std::size_t point) {
+            return values.begin() + static_cast<std::ptrdiff_t>(point);
+        };
+        copy_->x.insert(copy_->x.end(), at(x, done), at(x, end));
+        copy_->y.insert(copy_->y.end(), at(y, done), at(y, end));
+        if (end < count) {
+            QTimer::singleShot(0, this, &CurveResolutionKeeper::CopyStep);
+            return;
+        }
+        curve_ = std::make_shared<const Curve>(std::move(*copy_));
+        copy_.reset();
+        count_ = curve_->x.size();
+        replaced_.clear();
+        copyWhole_ = false;
+        AskCut();
     }
 
     // On the window's thread: the copy with the first `applied`
@@ -187,6 +241,7 @@ private:
     Replacements replaced_;               // points replaced in the plot since curve_ was taken
     std::size_t count_;                   // the plot's points, as curve_ with replaced_ holds them
     bool copyWhole_;                      // curve_ with replaced_ is not the plot's points
+    std::optional<Curve> copy_;           // the copy of the plot's points under way
     bool replacing_ = false;              // ValuesChanged comes of replaced points
     bool curveChanged_ = false;           // the plot's points changed since the last cut was asked for
     CurveResolution latest_;              // the resolution last asked for

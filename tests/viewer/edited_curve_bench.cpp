@@ -5,8 +5,8 @@
 // the plot taking it) and the hold of asking for the curve's new cut
 // ("recut_ask_hold_s", the events that follow the edit); the cut itself is
 // made on the cutting thread and left out. The goal is 0.2 s at most on an
-// idle machine. Then the same for the whole flux column set by a formula,
-// with the points drawn until the new cut arrives.
+// idle machine. Then the longest hold of a change of the whole flux column
+// by a formula up to its new cut drawn, with the points drawn until then.
 //
 // On the Release build:
 //   QT_QPA_PLATFORM=offscreen build-rel/tests/viewer/viewer_bench --benchmark_filter=EditedCurve
@@ -19,6 +19,7 @@
 #include "plot/plot_data.h"
 #include "plot/set_data_dialog.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/viewer/window_thread_holds.h"
 #include "viewer/result_graphs.h"
 #include "viewer/seen_curves.h"
 
@@ -103,9 +104,11 @@ void EditedCurve(benchmark::State& state)
     state.counters["drawn_points"] = double(plot->GetDrawnPoints().size());
 }
 
-// The whole flux column set by a formula ("Set data...") instead: the hold
-// of the change ("change_hold_s") and of asking for the new cut
-// ("recut_ask_hold_s"), and the points drawn meanwhile ("drawn_points").
+// The whole flux column set by a formula ("Set data...") instead: the
+// longest hold of the window's thread from the click to the new cut drawn
+// ("change_hold_s": the formula's values made and swapped in, the keeper's
+// copy of every point and the cut asked for and placed), and the points
+// drawn meanwhile ("drawn_points").
 void ChangedCurveColumn(benchmark::State& state)
 {
     const int points = int(state.range(0));
@@ -114,26 +117,32 @@ void ChangedCurveColumn(benchmark::State& state)
     VPlotData* plot = opened.plot;
     DlgViewTable* window = opened.window;
     VGraphDataTable* table = window->GetTable();
-    table->SelectBlock({0, points, 1, 1});
-    table->SetCurrentCell(0, 1);
-    table->setColData->trigger();
-    DlgSetData* dialog = table->GetSetDataDialog();
-    dialog->lnEditFunction->setText(QStringLiteral("col(2)*1.5"));
 
     double changeHold = 0;
-    double askHold = 0;
     double drawn = 0;
     for (auto _ : state) {
-        changeHold = std::max(changeHold, SecondsOf([&] { dialog->buttonApply->click(); }));
-        drawn = std::max(drawn, double(plot->GetDrawnPoints().empty() ? plot->GetPairCount()
-                                                                       : int(plot->GetDrawnPoints().size())));
-        askHold = std::max(askHold, SecondsOf([] { QCoreApplication::processEvents(); }));
         state.PauseTiming();
+        table->SelectBlock({0, points, 1, 1});
+        table->SetCurrentCell(0, 1);
+        table->setColData->trigger();
+        DlgSetData* dialog = table->GetSetDataDialog();
+        dialog->lnEditFunction->setText(QStringLiteral("col(2)*1.5"));
+        state.ResumeTiming();
+        bool clicked = false;
+        const auto click = [&] {
+            dialog->buttonApply->click();
+            const std::size_t cut = plot->GetDrawnPoints().size();
+            drawn = std::max(drawn, double(cut == 0 ? std::size_t(plot->GetPairCount()) : cut));
+            clicked = true;
+        };
+        changeHold = std::max(changeHold, didevod::test::LongestWindowThreadHold(
+                                              click, [&] { return clicked; }, std::chrono::milliseconds(1500)));
+        state.PauseTiming();
+        dialog->hide();
         WaitUntilCurvesCut(graph);
         state.ResumeTiming();
     }
     state.counters["change_hold_s"] = changeHold;
-    state.counters["recut_ask_hold_s"] = askHold;
     state.counters["drawn_points"] = drawn;
 }
 

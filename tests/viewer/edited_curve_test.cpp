@@ -4,7 +4,8 @@
 // cut made anew for the same axes and in the cut of a zoom; and hands it on
 // in its exported data. An edit of a curve of a million points is not
 // copied whole on the window's thread: its cut is made anew of the points
-// the keeper copied before, with those replaced.
+// the keeper copied before, with those replaced; a change of most points is
+// copied a step at a time between the window's other events.
 
 #include "plot/axis.h"
 #include "plot/axis_data.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <latch>
 #include <memory>
@@ -340,6 +342,56 @@ INSTANTIATE_TEST_SUITE_P(
                       table.DeleteRows();
                   }}),
     [](const ::testing::TestParamInfo<TableEdit>& info) { return std::string(info.param.what); });
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// A change of most points of a curve of millions (its flux set by a
+// formula) has every point copied for the cuts: a step at a time between
+// the window's other events, each a small share of the whole copy's
+// processor time, where the window's thread took the whole copy in one
+// turn of its events.
+TEST(ViewerEditedCurveBudget, ACopyOfEveryPointTakesTheWindowsThreadAStepAtATime)
+{
+    constexpr int kPointsCopied = 2'000'000;
+    PlotTestApplication();
+    const std::unique_ptr<VGLGraphWidget> graph = SpectrumGraph();
+    VPlotData* plot = ShowKeptAtSeenResolution(*graph, Spectrum(kPointsCopied));
+    ASSERT_NE(plot, nullptr);
+    auto* window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId())), graph.get(),
+                                    "DlgViewTable");
+    BigDataTable* table = window->GetTable();
+    const double copyStart = ThreadCpuSeconds();
+    const Curve whole = PlotCurve(*plot);
+    const double wholeCopy = ThreadCpuSeconds() - copyStart;
+
+    double longestTurn = 0;
+    {
+        const CuttingThreadHold hold;
+        table->SelectBlock({0, table->GetRowCount(), 1, 1});
+        table->SetCurrentCell(0, 1);
+        table->setColData->trigger();
+        table->GetSetDataDialog()->lnEditFunction->setText(QStringLiteral("col(2)*3"));
+        table->GetSetDataDialog()->buttonApply->click();
+        table->GetSetDataDialog()->hide();
+        for (int turn = 0; turn < 100; ++turn) {
+            const double start = ThreadCpuSeconds();
+            QCoreApplication::processEvents();
+            longestTurn = std::max(longestTurn, ThreadCpuSeconds() - start);
+        }
+    }
+    EXPECT_LT(longestTurn, wholeCopy / 2) << "a turn of " << longestTurn << " s; the whole copy " << wholeCopy << " s";
+
+    WaitUntilCurvesCut(graph.get());
+    const Curve changed = PlotCurve(*plot);
+    EXPECT_EQ(changed.y[kEdited], 3 * whole.y[kEdited]);
+    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(changed, SeenCurveResolution(*graph, false)))
+        << "the cut of the copied points";
+}
 
 }  // namespace
 }  // namespace didevod::test

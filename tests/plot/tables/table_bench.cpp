@@ -4,8 +4,8 @@
 // table of a curve at real size, 10^6 and 10^7 points drawn from a cut of
 // them: opening it (shown, its first paint included) and a value typed into
 // it, with the memory each adds at its peak and the points the curve draws
-// after the edit; and a change of its whole flux column (a formula, a
-// sort), with its hold, and a copy of that column, with the memory it adds.
+// after the edit; and each change of many of its rows the table offers,
+// with its hold, and a copy of the flux column, with the memory it adds.
 // Run with
 //   QT_QPA_PLATFORM=offscreen build/tests/plot/tables/plot_tables_bench
 
@@ -22,6 +22,7 @@
 #include "plot/table_copy_buffer.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/viewer/peak_memory.h"
+#include "tests/viewer/window_thread_holds.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -242,11 +244,76 @@ void BM_EditCurveTable(benchmark::State& state)
     state.counters["drawn_points"] = double(drawn == 0 ? std::size_t(points) : drawn);
 }
 
-// A change of the whole flux column of the curve's table: "Set data..."
-// with a formula, or the rows sorted by energy (the first energy typed
-// highest). Reported: the change's hold of the window's thread, the memory
-// it adds at its peak, and the points the curve draws until it is cut anew.
-void ChangeCurveColumn(benchmark::State& state, bool sort)
+// A change of many rows of the curve's table, as the table's menus make
+// it: the flux set by a formula, the rows sorted by energy (the first energy
+// typed highest), the flux column cut or pasted onto itself, a column
+// inserted, and a tenth of the rows cut, pasted onto themselves, inserted
+// or deleted. Reported: the longest hold of the window's thread from the
+// command to its end (the change computed, swapped in and announced to the
+// curve), the memory it adds at its peak, and the points the curve draws
+// until it is cut anew.
+enum class ManyRowChange {
+    Formula,
+    Sort,
+    ColumnCut,
+    ColumnPaste,
+    ColumnInsert,
+    RowsCut,
+    RowsPaste,
+    RowsInsert,
+    RowsDelete
+};
+
+// Selects what the change acts on and readies it; gives the command.
+std::function<void()> ReadyChange(VGraphDataTable* table, ManyRowChange change)
+{
+    const int rows = table->GetRowCount();
+    const BigDataTable::Block fluxColumn{0, rows, 1, 1};
+    const BigDataTable::Block tenthOfRows{rows / 2, rows / 10, 0, 2};
+    const auto select = [table](const BigDataTable::Block& block) {
+        table->SelectBlock(block);
+        table->SetCurrentCell(block.firstRow, block.firstColumn);
+    };
+    switch (change) {
+    case ManyRowChange::Formula:
+        select(fluxColumn);
+        table->setColData->trigger();
+        table->GetSetDataDialog()->lnEditFunction->setText(QStringLiteral("col(2)*1.5"));
+        return [table] { table->GetSetDataDialog()->buttonApply->click(); };
+    case ManyRowChange::Sort:
+        table->model()->setData(table->model()->index(0, 0), QStringLiteral("1e9"), Qt::EditRole);
+        select(fluxColumn);
+        return [table] { table->sortColData->trigger(); };
+    case ManyRowChange::ColumnCut:
+        select(fluxColumn);
+        return [table] { table->cut->trigger(); };
+    case ManyRowChange::ColumnPaste:
+        select(fluxColumn);
+        table->copy->trigger();
+        select(fluxColumn);
+        return [table] { table->paste->trigger(); };
+    case ManyRowChange::ColumnInsert:
+        select(fluxColumn);
+        return [table] { table->insertCols->trigger(); };
+    case ManyRowChange::RowsCut:
+        select(tenthOfRows);
+        return [table] { table->cut->trigger(); };
+    case ManyRowChange::RowsPaste:
+        select(tenthOfRows);
+        table->copy->trigger();
+        select(tenthOfRows);
+        return [table] { table->paste->trigger(); };
+    case ManyRowChange::RowsInsert:
+        select(tenthOfRows);
+        return [table] { table->insertRows->trigger(); };
+    case ManyRowChange::RowsDelete:
+        select(tenthOfRows);
+        return [table] { table->deleteRows->trigger(); };
+    }
+    return [] {};
+}
+
+void ChangeManyRows(benchmark::State& state, ManyRowChange change)
 {
     const int points = int(state.range(0));
     CurveTableBench bench(points);
@@ -255,41 +322,26 @@ void ChangeCurveColumn(benchmark::State& state, bool sort)
     double added = 0;
     double hold = 0;
     for (auto _ : state) {
-        table->SelectBlock({0, points, 1, 1});
-        table->SetCurrentCell(0, 1);
         state.PauseTiming();
-        if (sort) {
-            table->model()->setData(table->model()->index(0, 0), QStringLiteral("1e9"), Qt::EditRole);
-        } else {
-            table->setColData->trigger();
-            table->GetSetDataDialog()->lnEditFunction->setText(QStringLiteral("col(2)*1.5"));
-        }
+        const std::function<void()> command = ReadyChange(table, change);
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
         added = std::max(added, PeakMegabytesAdded([&] {
-            if (sort) {
-                table->sortColData->trigger();
-            } else {
-                table->GetSetDataDialog()->buttonApply->click();
-            }
-            QCoreApplication::processEvents();
+            bool done = false;
+            hold = std::max(hold, didevod::test::LongestWindowThreadHold(
+                                      [&] {
+                                          command();
+                                          done = true;
+                                      },
+                                      [&] { return done; }, std::chrono::milliseconds(50)));
         }));
-        hold = std::max(hold, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (QWidget* dialog = table->GetSetDataDialog()) {
+            dialog->hide();
+        }
     }
     state.counters["hold_s"] = hold;
     state.counters["added_MB"] = added;
     const auto drawn = bench.GetPlot()->GetDrawnPoints().size();
     state.counters["drawn_points"] = double(drawn == 0 ? std::size_t(bench.GetPlot()->GetPairCount()) : drawn);
-}
-
-void BM_SetCurveColumn(benchmark::State& state)
-{
-    ChangeCurveColumn(state, false);
-}
-
-void BM_SortCurveTable(benchmark::State& state)
-{
-    ChangeCurveColumn(state, true);
 }
 
 // Copy of the whole flux column of the curve's table: the memory it adds
@@ -318,8 +370,24 @@ BENCHMARK(BM_InsertColumn)->RangeMultiplier(10)->Range(1000, 100000)->Unit(bench
 BENCHMARK(BM_Sort)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_OpenCurveTable)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EditCurveTable)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SetCurveColumn)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SortCurveTable)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(ChangeManyRows, Formula, ManyRowChange::Formula)
+    ->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(ChangeManyRows, Sort, ManyRowChange::Sort)
+    ->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(ChangeManyRows, ColumnCut, ManyRowChange::ColumnCut)
+    ->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(ChangeManyRows, ColumnPaste, ManyRowChange::ColumnPaste)
+    ->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(ChangeManyRows, ColumnInsert, ManyRowChange::ColumnInsert)
+    ->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(ChangeManyRows, RowsCut, ManyRowChange::RowsCut)
+    ->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(ChangeManyRows, RowsPaste, ManyRowChange::RowsPaste)
+    ->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(ChangeManyRows, RowsInsert, ManyRowChange::RowsInsert)
+    ->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(ChangeManyRows, RowsDelete, ManyRowChange::RowsDelete)
+    ->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CopyCurveColumn)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -1,0 +1,72 @@
+#include "plot/many_row_change.h"
+
+#include "plot/started_thread.h"
+#include "plot/work_with_progress.h"
+
+#include <algorithm>
+#include <optional>
+#include <thread>
+
+namespace {
+
+// Values copied between two looks at the stop.
+constexpr std::ptrdiff_t kValuesABlock = 1 << 18;
+
+}  // namespace
+
+bool MakeChange(QWidget* parent, const QString& label, std::int64_t values,
+                const std::function<void(const ChangeStop& stop)>& make)
+{
+    ChangeStop stop;
+    if (values <= kValuesChangedAtOnce) {
+        make(stop);
+        return true;
+    }
+    WorkWithProgress work;
+    work.label = label;
+    work.work = [&] { make(stop); };
+    work.cancel = [&] { stop.Stop(); };
+    return RunWithProgress(parent, work) == WorkOutcome::Finished;
+}
+
+void CopyValues(const double* first, const double* last, double* to, const ChangeStop& stop)
+{
+    while (first != last && !stop.Stopped()) {
+        const std::ptrdiff_t block = std::min(kValuesABlock, last - first);
+        to = std::copy(first, first + block, to);
+        first += block;
+    }
+}
+
+std::vector<double> SplicedValues(const std::vector<double>& values, std::size_t at, std::size_t replaced,
+                                  std::size_t count, double fill, const ChangeStop& stop)
+{
+    at = std::min(at, values.size());
+    replaced = std::min(replaced, values.size() - at);
+    // Each value written once, a block at a time.
+    std::vector<double> spliced;
+    spliced.reserve(values.size() - replaced + count);
+    const auto append = [&](const double* first, const double* last) {
+        for (; first != last && !stop.Stopped(); first += std::min(kValuesABlock, last - first)) {
+            spliced.insert(spliced.end(), first, first + std::min(kValuesABlock, last - first));
+        }
+    };
+    append(values.data(), values.data() + at);
+    spliced.insert(spliced.end(), count, fill);
+    append(values.data() + at + replaced, values.data() + values.size());
+    return spliced;
+}
+
+void LetGoOffWindowThread(std::vector<std::vector<double>> values)
+{
+    std::size_t count = 0;
+    for (const std::vector<double>& array : values) {
+        count += array.capacity();
+    }
+    if (count <= std::size_t(kValuesChangedAtOnce)) {
+        return;
+    }
+    if (std::optional<std::thread> letting = StartThread([gone = std::move(values)] {})) {
+        letting->detach();
+    }
+}

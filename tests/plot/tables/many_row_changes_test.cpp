@@ -1,0 +1,391 @@
+// Every change of many rows a data set's table offers (a column set by a
+// formula, a sort, a column or many rows cut or pasted, rows inserted or
+// deleted) makes its new columns off the window's thread and leaves the
+// values a change row by row leaves: the same values in the same order,
+// a sort's equal and not-a-number keys included. A change cancelled from
+// its progress dialog leaves the data set as it was.
+
+#include "plot/big_data_table.h"
+#include "plot/data_column.h"
+#include "plot/data_set.h"
+#include "plot/data_set_dialogs.h"
+#include "plot/data_set_registry.h"
+#include "plot/data_set_table_model.h"
+#include "plot/graph_widget.h"
+#include "plot/missing_value.h"
+#include "plot/set_data_dialog.h"
+#include "plot/work_with_progress.h"
+#include "tests/plot/plot_test_support.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+namespace didevod::test {
+namespace {
+
+// The columns of a table: energies and fluxes.
+struct Columns {
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+// Compares doubles bit for bit, so that not-a-number equals itself.
+bool SameValues(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](double u, double v) {
+               return std::memcmp(&u, &v, sizeof u) == 0;
+           });
+}
+
+// Energies with ties, a not-a-number and missing values among them, so
+// that a sort by them keeps the order of equal keys; fluxes that tell the
+// rows apart.
+Columns TableColumns(int rows)
+{
+    Columns columns;
+    for (int i = 0; i < rows; ++i) {
+        columns.x.push_back(i % 97 == 5 ? kMissingValue : i % 89 == 3 ? std::nan("") : double((i * 7919) % 1000));
+        columns.y.push_back(2 + std::sin(i * 1e-3) + i * 1e-9);
+    }
+    return columns;
+}
+
+// A graph and a data set of the two columns, its table window open.
+class TableOfColumns {
+public:
+    explicit TableOfColumns(const Columns& columns)
+    {
+        PlotTestApplication();
+        graph_ = std::make_unique<VGLGraphWidget>(nullptr, "Photon energy", "Flux", "Z", 1, "spectrum");
+        set_ = new DataSet(graph_.get(), QString(), QString());
+        auto* x = new DataColumn(DoubleArray(columns.x), QStringLiteral("Photon energy"));
+        x->SetRole(0);
+        set_->AddColumn(x);
+        set_->AddColumn(new DataColumn(DoubleArray(columns.y), QStringLiteral("Flux")));
+        setId_ = set_->GetId();
+        window_ = new DlgViewTable(set_, graph_.get(), "DlgViewTable");
+    }
+
+    ~TableOfColumns()
+    {
+        delete window_.data();
+        graph_.reset();
+        DeleteDataSetById(setId_, true);
+    }
+
+    TableOfColumns(const TableOfColumns&) = delete;
+    TableOfColumns& operator=(const TableOfColumns&) = delete;
+
+    VGraphDataTable* Table() const { return window_->GetTable(); }
+    int SetId() const { return setId_; }
+
+    Columns Values() const
+    {
+        return {set_->GetColumns()[0]->Values().Values(), set_->GetColumns()[1]->Values().Values()};
+    }
+
+private:
+    std::unique_ptr<VGLGraphWidget> graph_;
+    DataSet* set_ = nullptr;
+    int setId_ = -1;
+    QPointer<DlgViewTable> window_;
+};
+
+void Select(VGraphDataTable* table, const BigDataTable::Block& block)
+{
+    table->SelectBlock(block);
+    table->SetCurrentCell(block.firstRow, block.firstColumn);
+}
+
+// A change of the table as its menus make it: `ready` selects what it acts
+// on, `command` makes it, and `expected` gives the columns it leaves.
+struct Change {
+    const char* name;
+    std::function<void(VGraphDataTable*)> ready;
+    std::function<void(VGraphDataTable*)> command;
+    std::function<Columns(const Columns&)> expected;
+};
+
+// The flux column set by a formula that reads both columns.
+Change FluxByFormula(const QString& formula, const std::function<double(double x, double y)>& value)
+{
+    return {"the flux set by a formula",
+            [formula](VGraphDataTable* table) {
+                Select(table, {0, table->GetRowCount(), 1, 1});
+                table->setColData->trigger();
+                table->GetSetDataDialog()->lnEditFunction->setText(formula);
+            },
+            [](VGraphDataTable* table) {
+                table->GetSetDataDialog()->buttonApply->click();
+                table->GetSetDataDialog()->hide();
+            },
+            [value](const Columns& before) {
+                Columns after = before;
+                const auto read = [](double v) { return IsMissingValue(v) ? 0.0 : v; };
+                for (std::size_t i = 0; i < after.y.size(); ++i) {
+                    const double v = value(read(before.x[i]), read(before.y[i]));
+                    after.y[i] = std::isfinite(v) ? v : kMissingValue;
+                }
+                return after;
+            }};
+}
+
+// The changes the table offers on the middle third of the rows, on the
+// flux column, or on a thousand rows that every row after them moves for.
+std::vector<Change> ManyRowChanges(int rows)
+{
+    const int first = rows / 3;
+    const int count = rows / 3;
+    const BigDataTable::Block block{first, count, 0, 2};
+    const BigDataTable::Block shifted{first, 1000, 0, 2};
+    const BigDataTable::Block flux{0, rows, 1, 1};
+    const auto fill = [](std::vector<double>& values, int at, int n) {
+        std::fill(values.begin() + at, values.begin() + at + n, kMissingValue);
+    };
+    return {
+        FluxByFormula(QStringLiteral("2*col(2)+col(1)"), [](double x, double y) { return 2 * y + x; }),
+        {"the rows sorted by energy", [flux](VGraphDataTable* table) { Select(table, flux); },
+         [](VGraphDataTable* table) { table->sortColData->trigger(); },
+         [](const Columns& before) {
+             std::vector<std::size_t> order(before.x.size());
+             std::iota(order.begin(), order.end(), std::size_t(0));
+             const auto key = [&before](std::size_t i) {
+                 return std::isnan(before.x[i]) ? kMissingValue : before.x[i];
+             };
+             std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+             Columns after;
+             for (const std::size_t i : order) {
+                 after.x.push_back(before.x[i]);
+                 after.y.push_back(before.y[i]);
+             }
+             return after;
+         }},
+        {"the flux column cut", [flux](VGraphDataTable* table) { Select(table, flux); },
+         [](VGraphDataTable* table) { table->cut->trigger(); },
+         [fill, rows](const Columns& before) {
+             Columns after = before;
+             fill(after.y, 0, rows);
+             return after;
+         }},
+        {"the energies pasted onto the flux",
+         [flux](VGraphDataTable* table) {
+             Select(table, {0, table->GetRowCount(), 0, 1});
+             table->copy->trigger();
+             Select(table, flux);
+         },
+         [](VGraphDataTable* table) { table->paste->trigger(); },
+         [](const Columns& before) { return Columns{before.x, before.x}; }},
+        {"many rows cut", [block](VGraphDataTable* table) { Select(table, block); },
+         [](VGraphDataTable* table) { table->cut->trigger(); },
+         [fill, first, count](const Columns& before) {
+             Columns after = before;
+             fill(after.x, first, count);
+             fill(after.y, first, count);
+             return after;
+         }},
+        {"many rows pasted from the first",
+         [block](VGraphDataTable* table) {
+             Select(table, {0, block.rows, 0, 2});
+             table->copy->trigger();
+             Select(table, block);
+         },
+         [](VGraphDataTable* table) { table->paste->trigger(); },
+         [first, count](const Columns& before) {
+             Columns after = before;
+             std::copy(before.x.begin(), before.x.begin() + count, after.x.begin() + first);
+             std::copy(before.y.begin(), before.y.begin() + count, after.y.begin() + first);
+             return after;
+         }},
+        // A thousand rows moves every row after them.
+        {"a thousand rows inserted", [shifted](VGraphDataTable* table) { Select(table, shifted); },
+         [](VGraphDataTable* table) { table->insertRows->trigger(); },
+         [shifted](const Columns& before) {
+             Columns after = before;
+             const auto at = std::size_t(shifted.firstRow);
+             after.x.insert(after.x.begin() + at, std::size_t(shifted.rows), kMissingValue);
+             after.y.insert(after.y.begin() + at, std::size_t(shifted.rows), kMissingValue);
+             return after;
+         }},
+        {"a thousand rows deleted", [shifted](VGraphDataTable* table) { Select(table, shifted); },
+         [](VGraphDataTable* table) { table->deleteRows->trigger(); },
+         [shifted](const Columns& before) {
+             Columns after = before;
+             const auto at = after.x.begin() + shifted.firstRow;
+             after.x.erase(at, at + shifted.rows);
+             after.y.erase(after.y.begin() + shifted.firstRow, after.y.begin() + shifted.firstRow + shifted.rows);
+             return after;
+         }},
+    };
+}
+
+TEST(ManyRowChanges, LeaveTheValuesAChangeRowByRowLeaves)
+{
+    constexpr int kRows = 60'000;
+    const Columns before = TableColumns(kRows);
+    for (const Change& change : ManyRowChanges(kRows)) {
+        SCOPED_TRACE(change.name);
+        TableOfColumns table(before);
+        change.ready(table.Table());
+        change.command(table.Table());
+        const Columns expected = change.expected(before);
+        const Columns after = table.Values();
+        EXPECT_TRUE(SameValues(after.x, expected.x)) << "energies";
+        EXPECT_TRUE(SameValues(after.y, expected.y)) << "fluxes";
+        EXPECT_EQ(table.Table()->GetRowCount(), int(expected.x.size()));
+    }
+}
+
+// A text typed into a cell moves with its row in a sort of many rows, and
+// stays beside the missing value it stores.
+TEST(ManyRowChanges, ASortOfManyRowsMovesTheTextsWithTheirRows)
+{
+    constexpr int kRows = 60'000;
+    Columns before = TableColumns(kRows);
+    before.x[10] = -1;  // the least energy: row 10 sorts first
+    TableOfColumns table(before);
+    QAbstractItemModel* cells = table.Table()->model();
+    cells->setData(cells->index(10, 1), QStringLiteral("n/a"), Qt::EditRole);
+    Select(table.Table(), {0, kRows, 1, 1});
+    table.Table()->sortColData->trigger();
+    EXPECT_EQ(table.Table()->GetCellText(0, 1), QStringLiteral("n/a"));
+    EXPECT_TRUE(IsMissingValue(table.Values().y[0]));
+    EXPECT_EQ(table.Table()->GetCellText(10, 1), QString::number(table.Values().y[10], 'g', 6));
+}
+
+double ThreadSeconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// A change of the cells as the table asks its model for it.
+struct ModelChange {
+    const char* name;
+    std::function<void(DataSetTableModel& cells)> change;
+};
+
+// The processor time of the window's thread while the model of a table of
+// millions of values makes a change of them is a small share of the
+// change's: the new columns are made on a thread of their own, and the
+// window's thread swaps them in (it did the whole before). The model is
+// asked without a view, whose own share (its row header's rows moved) is
+// no part of the change.
+TEST(ManyRowChangesBudget, AreMadeOffTheWindowsThread)
+{
+    constexpr int kRows = 2'000'000;
+    constexpr int kFirst = kRows / 3;
+    const RowValue doubledFlux = [](int row, const RowCellReader& read, double* value) {
+        *value = 2 * read(row, 1) + read(row, 0);
+        return true;
+    };
+    const Columns before = TableColumns(kRows);
+    const std::vector<ColumnCells> energies{{before.x, {}}};
+    const auto rowsFromFirst = [](const std::vector<double>& values) {
+        return ColumnCells{{values.begin(), values.begin() + kRows / 3}, {}};
+    };
+    const std::vector<ColumnCells> firstRows{rowsFromFirst(before.x), rowsFromFirst(before.y)};
+    const ModelChange changes[] = {
+        {"the flux set by a formula", [&](DataSetTableModel& cells) { cells.FillColumn(1, doubledFlux); }},
+        {"the rows sorted by energy", [](DataSetTableModel& cells) { cells.SortByColumn(0, true); }},
+        {"the flux column cut", [](DataSetTableModel& cells) { cells.CutBlock({0, kRows, 1, 1}); }},
+        {"the energies pasted onto the flux",
+         [&](DataSetTableModel& cells) { cells.PasteBlock(1, 0, energies); }},
+        {"many rows cut", [](DataSetTableModel& cells) { cells.CutBlock({kFirst, kRows / 3, 0, 2}); }},
+        {"many rows pasted", [&](DataSetTableModel& cells) { cells.PasteBlock(0, kFirst, firstRows); }},
+        {"a thousand rows inserted", [](DataSetTableModel& cells) { cells.InsertRows(kFirst, 1000); }},
+        {"a thousand rows deleted", [](DataSetTableModel& cells) { cells.RemoveRows(kFirst, 1000); }},
+    };
+    for (const ModelChange& change : changes) {
+        SCOPED_TRACE(change.name);
+        TableOfColumns table(before);
+        DataSetTableModel cells(table.SetId(), nullptr);
+        cells.Load();
+        const double windowStart = ThreadSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double processStart = ThreadSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        change.change(cells);
+        const double window = ThreadSeconds(CLOCK_THREAD_CPUTIME_ID) - windowStart;
+        const double process = ThreadSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+        EXPECT_LT(window, 0.25 * process) << "the window's thread " << window << " s of " << process << " s";
+        EXPECT_FALSE(SameValues(table.Values().y, before.y) && SameValues(table.Values().x, before.x))
+            << "changed";
+    }
+}
+
+// Presses Cancel of the change's progress dialog as soon as it shows.
+class CancelOnceShown {
+public:
+    CancelOnceShown()
+    {
+        QObject::connect(&look_, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QProgressDialog*>(widget);
+                if (dialog != nullptr && dialog->objectName() == QLatin1String(kWorkProgressDialogName) &&
+                    dialog->isVisible() && !pressed) {
+                    dialog->findChild<QPushButton*>()->click();
+                    pressed = true;
+                }
+            }
+        });
+        look_.start(10);
+    }
+
+    bool pressed = false;
+
+private:
+    QTimer look_;
+};
+
+// Changes long enough for their dialog to show, cancelled: the columns,
+// the table's rows and the texts are as they were.
+TEST(ManyRowChanges, CancelledLeaveTheDataSetAsItWas)
+{
+    // Each row's flux a long chain of functions: seconds of work.
+    QString slow = QStringLiteral("col(2)");
+    for (int i = 0; i < 40; ++i) {
+        slow = QStringLiteral("sin(cos(%1))").arg(slow);
+    }
+    const struct {
+        Change change;
+        int rows;
+    } cases[] = {
+        {FluxByFormula(slow, [](double, double) { return 0.0; }), 1'000'000},
+        {ManyRowChanges(3'000'000)[1], 3'000'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change.name);
+        TableOfColumns table(TableColumns(c.rows));
+        QAbstractItemModel* cells = table.Table()->model();
+        cells->setData(cells->index(7, 1), QStringLiteral("n/a"), Qt::EditRole);
+        const Columns typed = table.Values();
+        c.change.ready(table.Table());
+        {
+            const CancelOnceShown cancel;
+            c.change.command(table.Table());
+            ASSERT_TRUE(cancel.pressed) << "the dialog showed";
+        }
+        const Columns after = table.Values();
+        EXPECT_TRUE(SameValues(after.x, typed.x));
+        EXPECT_TRUE(SameValues(after.y, typed.y));
+        EXPECT_EQ(table.Table()->GetRowCount(), c.rows);
+        EXPECT_EQ(table.Table()->GetCellText(7, 1), QStringLiteral("n/a"));
+    }
+}
+
+}  // namespace
+}  // namespace didevod::test
