@@ -106,7 +106,8 @@ didevod_thread_check_counts() {
 # population readings and curves, the readings of its other views, the
 # cutting of images at screen resolution and the background reader of a run's steps;
 # a page's read of the hydro file off the window's thread and the recut of a
-# curve edited in its data table; the progress window image's cells built off
+# curve edited in its data table; the data table's changes of many rows made
+# on a thread of their own; the progress window image's cells built off
 # the window's thread. The check of a variable whose
 # reading crashes is left out: its HDF5 filter, built with the sanitizer,
 # cannot load into the CDL writer that makes its file. So is the close of a
@@ -119,6 +120,7 @@ didevod_thread_check_counts() {
 declare -gA DIDEVOD_OWN_THREAD_TESTS=(
   [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:WindowHydroFileRead.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*:ProgressImageOfAMegapixelRun.AControlWait*-HydroFileCheckRun.WhatAWindowReadsTheChildHasReadFirst:HydroFileCheckWindow.AWindowCloseWhileThePageWaitsEndsTheProgram:HydroFileCheckWindow.ACheckThatNoThreadCanStart*:*Budget.*'
   [tests/display/display_tests]='ImagePlaneCellsInBackground.*'
+  [tests/plot/tables/plot_tables_tests]='ManyRowChanges.*'
   [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerSpectrumCurves.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*:ViewerDataWrittenInBackground.*:ViewerEditedCurve.*:TableEdits/*-*Budget.*'
 )
 
