@@ -1,5 +1,6 @@
 #include "display/plot_params_window_impl.h"
 
+#include "display/line_plot_resolution.h"
 #include "display/plot_caption.h"
 #include "display/simulation_file_lists.h"
 #include "display/tvns_plot_window.h"
@@ -435,17 +436,33 @@ bool PlotParamsWindowImpl::PlotLineVariable(TVNSPlotWindow* window, int t, int x
     if (!zoneOrder_)
         return false;
     const QString variable = window->GetVariableName();
+    // With the read, what would hold the window's thread for a curve of
+    // millions of points: the plot's ranges, and the cut of the whole curve
+    // (the axes follow the new values) at the graph's width.
+    const CurveResolution resolution = GraphCurveResolution(*graph, true);
+    const DoubleArray xValues = lineXValues_;
     std::optional<DoubleArray> yValues;
-    if (!SelectionDraws::Prepare([&] { yValues = ReadLineValues(t, variable, window, *zoneOrder_); }) || !yValues)
+    PointRanges ranges;
+    std::optional<FirstCut> cut;
+    const bool read = SelectionDraws::Prepare([&] {
+        yValues = ReadLineValues(t, variable, window, *zoneOrder_);
+        if (!yValues)
+            return;
+        ranges = PointRangesOf(xValues, *yValues);
+        cut = FirstCutAt(xValues, *yValues, resolution);
+    });
+    if (!read || !yValues)
         return false;
     const QString name = window->windowTitle() + QLatin1Char('_') + QString::number(xMode);
-    auto* plot = new VPlotData(name, lineXValues_, *yValues, graph);
+    auto* plot = new VPlotData(name, xValues, *yValues, ranges, graph);
     if (!plot->IsValid()) {
         graph->RemovePlot(plot, true);
         return false;
     }
     plot->SetName(QString(), true);
     layer->AddLinePlotCached(plot, false, resetAxes, resetAxes);
+    if (cut)
+        KeepAtGraphResolution(graph, plot, std::move(*cut));
     return true;
 }
 

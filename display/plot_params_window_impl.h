@@ -5,8 +5,10 @@
 // and the play timer, one plot window per variable that follows the chosen
 // time, and the plots themselves: a line plot over the zones (in the order
 // of their centres) for a one-dimensional mesh, a colour contour plot over
-// the mesh for a two-dimensional one. The subclasses fill the variable list,
-// read a variable's values and decide what a selection plots.
+// the mesh for a two-dimensional one. A line plot of more zones than its
+// graph has pixel columns draws at the graph's resolution
+// (line_plot_resolution.h), cut with its read. The subclasses fill the
+// variable list, read a variable's values and decide what a selection plots.
 //
 // Every value comes from the engine's readers through the main window's
 // engine queries (the Display menu refuses during a run), which read off
