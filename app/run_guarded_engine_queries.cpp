@@ -6,12 +6,15 @@
 #include "display/selection_draws.h"
 #include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/hydro_file_queries.h"
+#include "engine/runtime/engine_callbacks.h"
 #include "engine/runtime/engine_status_channel.h"
 #include "engine/state/engine_error.h"
 #include "setup/hydro_file_info_record.h"
 
 #include <QApplication>
 #include <QThread>
+
+#include <cstdint>
 
 namespace {
 
@@ -27,6 +30,7 @@ public:
 };
 
 constexpr int kStopped = 1;
+constexpr std::int32_t kStopRequest = 2;  // as the read's Cancel requests
 
 bool OnWindowThread()
 {
@@ -58,7 +62,11 @@ public:
 RunGuardedEngineQueries::RunGuardedEngineQueries(EngineQueries& engine, std::function<bool()> simulationRunning)
     : engine_(engine), simulationRunning_(std::move(simulationRunning))
 {
-    SelectionDraws::InstallPreparer([this](const std::function<void()>& work) { return Prepare(work); });
+    SelectionDraws::InstallPreparer([this](const std::function<void()>& work) { return Prepare(work); },
+                                    [] {
+                                        if (WindowReadsHydroFile())
+                                            SetAbortRequest(kStopRequest);
+                                    });
 }
 
 RunGuardedEngineQueries::~RunGuardedEngineQueries()
@@ -108,7 +116,7 @@ int RunGuardedEngineQueries::AskReading(Query query, const std::function<QString
         QWidget* asker = SelectionDraws::AskingWindow();
         const RunStartRead read = ReadHydroFileForWindow([&] { return query(engine); }, fileName(),
                                                          asker != nullptr ? asker : QApplication::activeWindow());
-        if (!read.stopped)
+        if (!read.stopped && !SelectionDraws::WindowGone())
             return read.status;
         SelectionDraws::MarkReadStopped();
         return kStopped;

@@ -50,7 +50,12 @@ PlotParamsWindowImpl::PlotParamsWindowImpl(QWidget* parent, MainWindowServices& 
 
 void PlotParamsWindowImpl::ShowWindow()
 {
-    if (mainWindow_.ReadHydroFile(false) != 0)
+    draws_.Show([this] { ReadAndShow(); });
+}
+
+void PlotParamsWindowImpl::ReadAndShow()
+{
+    if (mainWindow_.ReadHydroFile(false) != 0 || SelectionDraws::WindowGone())
         return;
     if (!PrepareEngine())
         return;
@@ -62,7 +67,11 @@ void PlotParamsWindowImpl::ShowWindow()
     EnableForwardButtons(false);
     EnableStopButton(false);
     LoadGridInfo();
+    if (SelectionDraws::WindowGone())
+        return;
     FillLists();
+    if (SelectionDraws::WindowGone())
+        return;
     ResetPlottedTime();
     ShowOnScreen(*this, parentWidget());
     raise();
@@ -128,6 +137,8 @@ void PlotParamsWindowImpl::LoadGridInfo()
     const HydrocodeFileData& file = *fileData_;
     if (!SelectionDraws::Prepare([&] { mesh = CheckedHydroMesh(file); }))
         mesh.reset();
+    if (SelectionDraws::WindowGone())
+        return;
     mesh_ = std::move(mesh);
     zoneOrder_.reset();
     lineXValues_ = DoubleArray();
@@ -179,7 +190,8 @@ void PlotParamsWindowImpl::PlotSelectionAndUpdateButtons()
     draws_.Draw([this] {
         drawing_ = SelectedControls();
         PlotSelection();
-        UpdateTimeButtons(SelectedTimeItem());
+        if (!SelectionDraws::WindowGone())
+            UpdateTimeButtons(SelectedTimeItem());
     });
 }
 
@@ -516,6 +528,8 @@ bool PlotParamsWindowImpl::PlotWindowAtTime(TVNSPlotWindow* window, int t, int x
     window->setWindowTitle(caption);
     const bool plotted = dimensionCount_ == 1 ? PlotLineVariable(window, t, xMode) : PlotContourVariable(window, t);
     if (!plotted) {
+        if (SelectionDraws::WindowGone())
+            return false;  // and `window` with it
         // The window keeps what it showed, and the user learns why it did not change.
         window->setWindowTitle(previous);
         if (SelectionDraws::ReadStopped())

@@ -51,7 +51,7 @@ public:
     // fails), hands the engine what it needs of the workspace (nothing more
     // when that is refused), forgets the plot windows of the previous show,
     // fills the lists, shows the window and plots the first variable at the
-    // first time.
+    // first time. A window destroyed meanwhile stops its read and the show.
     virtual void ShowWindow();
     // Stops playing and hides every plot window and the line-out windows of
     // their contour plots; with fileChanged the plots and caches go too.
@@ -168,6 +168,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What ShowWindow does, as the window's show.
+    void ReadAndShow();
     void ShowFirstVariableAndTime();
     void MoveToTimeItem(QTreeWidgetItem* item);
     QTreeWidgetItem* FindTimeItem(int index) const;

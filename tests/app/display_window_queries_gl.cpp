@@ -20,6 +20,7 @@
 #include "tests/app/scripted_dialogs.h"
 #include "tests/display/los_window_fixtures.h"
 
+#include <QPointer>
 #include <QProgressDialog>
 #include <QButtonGroup>
 #include <QListWidget>
@@ -158,6 +159,14 @@ public:
     // with three energy bins, shown.
     std::unique_ptr<LSPPlotWgtImpl> ParticleWindow()
     {
+        std::unique_ptr<LSPPlotWgtImpl> window = UnshownParticleWindow();
+        window->ShowWindow();
+        return window;
+    }
+
+    // The same, not shown yet.
+    std::unique_ptr<LSPPlotWgtImpl> UnshownParticleWindow()
+    {
         WorkspaceRunParams& params = main.Params();
         params.simType.fileFormatId = SimTypeRunParams::kLsp;
         params.simType.hydroFileName = QStringLiteral("pic/run2.p4");
@@ -166,9 +175,7 @@ public:
         main.hydroFileData.numEnergyBins = 3;
         main.bridge.positions = [](int) { return PlanePositions(); };
         main.bridge.binBounds = {100, 200, 400, 800};
-        auto window = std::make_unique<LSPPlotWgtImpl>(nullptr, main);
-        window->ShowWindow();
-        return window;
+        return std::make_unique<LSPPlotWgtImpl>(nullptr, main);
     }
 
     // The line-of-sight window on the 4-zone line, shown at time 1.
@@ -645,6 +652,73 @@ TEST_F(DisplayWindowQueries, ALineOfAMillionZonesIsDrawnAtTheGraphsResolution)
     }
     EXPECT_LT(xAxis.GetMax() - xAxis.GetMin(), 0.5) << "not zoomed in";
     EXPECT_TRUE(missing.empty()) << missing.size() << " zones in view not drawn, the first " << missing.front();
+}
+
+// What ends a display window's read from outside while the window waits
+// for it: its owner destroying the window during the read of its show or of
+// a draw, the program quitting during a draw's read. The read stops at once,
+// nothing is read after it, nothing of a window that went is touched (the
+// Debug build's checks and the heap's would see it), and the program's
+// event loop ends within a second of the quit.
+TEST_F(DisplayWindowQueries, AReadEndsAtOnceWhenItsWindowIsDestroyedOrTheProgramQuits)
+{
+    using Window = std::unique_ptr<QWidget>;
+    const auto destroy = [](Window& window) { window.reset(); };
+    const auto quit = [](Window&) { QCoreApplication::exit(0); };
+    const struct {
+        const char* what;
+        std::function<Window(DisplayWindowQueries&)> open;  // its reads answer at once
+        std::function<void(QWidget&)> read;                // starts a long read
+        std::function<void(Window&)> end;
+        bool destroyed;
+    } cases[] = {
+        {"the particle-in-cell window destroyed during its show",
+         [](DisplayWindowQueries& test) -> Window { return test.UnshownParticleWindow(); },
+         [](QWidget& window) { static_cast<LSPPlotWgtImpl&>(window).ShowWindow(); }, destroy, true},
+        {"the line-of-sight window destroyed during its update's draw",
+         [](DisplayWindowQueries& test) -> Window { return test.LineOfSightWindow(); },
+         [](QWidget& window) { static_cast<ViewLOSWindowImpl&>(window).m_updateButton->click(); }, destroy, true},
+        {"the program quitting during the data window's draw",
+         [](DisplayWindowQueries& test) -> Window { return test.ExodusWindow(); },
+         [](QWidget& window) { ChooseTime(static_cast<ExodusPlotWgtImpl&>(window), 2); }, quit, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        readLength = Clock::duration::zero();
+        Window window = c.open(*this);
+        const QPointer<QWidget> watched = window.get();
+        readLength = std::chrono::seconds(20);
+        fileReads.clear();
+        std::size_t readsAtTheEnd = 0;
+        Clock::time_point endedAt{};
+        QTimer endWhileReading;
+        QObject::connect(&endWhileReading, &QTimer::timeout, [&] {
+            // Once the read's dialog shows, over the window that asks.
+            if (!reading || ShownReadDialog() == nullptr)
+                return;
+            endWhileReading.stop();
+            readsAtTheEnd = fileReads.size();
+            endedAt = Clock::now();
+            c.end(window);
+        });
+        endWhileReading.start(10);
+        QTimer::singleShot(0, [&] {
+            c.read(*watched);
+            QCoreApplication::exit(0);
+        });
+        QCoreApplication::exec();
+        const Clock::time_point loopEnded = Clock::now();
+
+        ASSERT_NE(endedAt, Clock::time_point{}) << "no long read to end";
+        EXPECT_LT(loopEnded - endedAt, std::chrono::seconds(1));
+        EXPECT_FALSE(reading) << "the read goes on";
+        EXPECT_EQ(fileReads.size(), readsAtTheEnd) << "read after the end";
+        EXPECT_EQ(watched == nullptr, c.destroyed);
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+        std::int32_t request = 0;
+        GetAbortFlag(request);
+        EXPECT_EQ(request, 0) << "the stop outlived the read: the next run would see it";
+    }
 }
 
 // A termination request while a window reads for its selection: the read
