@@ -1,6 +1,5 @@
 #include "display/line_plot_resolution.h"
 
-#include "plot/axis.h"
 #include "plot/double_array.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
@@ -11,10 +10,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 
-#include <cmath>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -163,23 +160,6 @@ private:
 };
 
 }  // namespace
-
-CurveResolution GraphCurveResolution(const VGLGraphWidget& graph, bool whole)
-{
-    CurveResolution resolution;
-    // Not shown yet, and so not laid out: no wider than the screen.
-    const bool laidOut = graph.isVisible() || graph.screen() == nullptr;
-    const int width = laidOut ? graph.width() : graph.screen()->size().width();
-    const double axesBox = width * graph.GetGraphSize().x() / 100;  // percent of the graph
-    resolution.columns = static_cast<int>(std::ceil(axesBox * graph.devicePixelRatioF()));
-    const AxisData& x = graph.GetActiveLayer()->GetAxis(0)->GetAxisData();
-    resolution.logarithmic = x.IsLogarithmic();
-    if (!whole) {
-        resolution.least = x.GetMin();
-        resolution.most = x.GetMax();
-    }
-    return resolution;
-}
 
 std::optional<FirstCut> FirstCutAt(const DoubleArray& x, const DoubleArray& y, const CurveResolution& resolution)
 {

@@ -27,11 +27,6 @@ struct CurvePoints {
     std::shared_ptr<const std::vector<double>> y;
 };
 
-// The graph's resolution now: the pixel columns across its axes box (the
-// screen's width while it is not laid out), and the x range it shows unless
-// `whole`.
-CurveResolution GraphCurveResolution(const VGLGraphWidget& graph, bool whole);
-
 // The points of a curve that a plot draws first at the resolution, cut where
 // the curve is made, with the points later cuts read.
 struct FirstCut {

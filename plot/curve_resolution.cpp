@@ -1,5 +1,11 @@
 #include "plot/curve_resolution.h"
 
+#include "plot/axis.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_widget.h"
+
+#include <QScreen>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -179,4 +185,21 @@ Curve CurveAtResolution(const Curve& curve, const CurveResolution& resolution)
         cut.y.push_back(curve.y[i]);
     }
     return cut;
+}
+
+CurveResolution GraphCurveResolution(const VGLGraphWidget& graph, bool whole)
+{
+    CurveResolution resolution;
+    // Not shown yet, and so not laid out: no wider than the screen.
+    const bool laidOut = graph.isVisible() || graph.screen() == nullptr;
+    const int width = laidOut ? graph.width() : graph.screen()->size().width();
+    const double axesBox = width * graph.GetGraphSize().x() / 100;  // percent of the graph
+    resolution.columns = static_cast<int>(std::ceil(axesBox * graph.devicePixelRatioF()));
+    const AxisData& x = graph.GetActiveLayer()->GetAxis(0)->GetAxisData();
+    resolution.logarithmic = x.IsLogarithmic();
+    if (!whole) {
+        resolution.least = x.GetMin();
+        resolution.most = x.GetMax();
+    }
+    return resolution;
 }

@@ -17,6 +17,8 @@
 #include <span>
 #include <vector>
 
+class VGLGraphWidget;
+
 // How a graph shows the x axis of its curves.
 struct CurveResolution {
     int columns = 0;           // pixel columns across the axes box
@@ -26,6 +28,11 @@ struct CurveResolution {
 
     bool operator==(const CurveResolution&) const = default;
 };
+
+// The graph's resolution now: the pixel columns across its axes box (the
+// screen's width while it is not laid out), and the x range it shows unless
+// `whole`.
+CurveResolution GraphCurveResolution(const VGLGraphWidget& graph, bool whole);
 
 // The indices of the points of the curve the graph draws, ascending: every
 // point when no column holds more than those kept, or when its x values do
