@@ -112,13 +112,15 @@ void WaitWhileBusy(QEventLoop& loop, const std::atomic<bool>& done, const BusyDi
     loop.exec();
     if (done || !quietWaitOver)
         return;
-    QProgressDialog busy(dialog.label, QStringLiteral("Cancel"), 0, 0, parent);
-    busy.setObjectName(dialog.objectName);
-    busy.setWindowTitle(dialog.title);
-    busy.setMinimumDuration(0);
-    QObject::connect(&busy, &QProgressDialog::canceled, &loop, cancel);
-    heldBack.Allow(&busy);
-    busy.show();
+    // The dialog goes with its parent, which may be destroyed meanwhile.
+    const QPointer<QProgressDialog> busy = new QProgressDialog(dialog.label, QStringLiteral("Cancel"), 0, 0, parent);
+    busy->setObjectName(dialog.objectName);
+    busy->setWindowTitle(dialog.title);
+    busy->setMinimumDuration(0);
+    QObject::connect(busy, &QProgressDialog::canceled, &loop, cancel);
+    heldBack.Allow(busy);
+    busy->show();
     if (!done)
         loop.exec();
+    delete busy;
 }

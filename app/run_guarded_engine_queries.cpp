@@ -6,6 +6,7 @@
 #include "display/selection_draws.h"
 #include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/hydro_file_queries.h"
+#include "engine/runtime/engine_callbacks.h"
 #include "engine/runtime/engine_status_channel.h"
 #include "engine/state/engine_error.h"
 #include "setup/hydro_file_info_record.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QThread>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -29,6 +31,7 @@ public:
 };
 
 constexpr int kStopped = 1;
+constexpr std::int32_t kStopRequest = 2;  // as the read's Cancel requests
 
 bool OnWindowThread()
 {
@@ -84,7 +87,11 @@ void RunGuardedEngineQueries::InstallNewestPreparer()
         return;
     }
     RunGuardedEngineQueries* newest = LivingQueries().back();
-    SelectionDraws::InstallPreparer([newest](const std::function<void()>& work) { return newest->Prepare(work); });
+    SelectionDraws::InstallPreparer([newest](const std::function<void()>& work) { return newest->Prepare(work); },
+                                    [] {
+                                        if (WindowReadsHydroFile())
+                                            SetAbortRequest(kStopRequest);
+                                    });
 }
 
 bool RunGuardedEngineQueries::Prepare(const std::function<void()>& work)
@@ -129,7 +136,7 @@ int RunGuardedEngineQueries::AskReading(Query query, const std::function<QString
         QWidget* asker = SelectionDraws::AskingWindow();
         const RunStartRead read = ReadHydroFileForWindow([&] { return query(engine); }, fileName(),
                                                          asker != nullptr ? asker : QApplication::activeWindow());
-        if (!read.stopped)
+        if (!read.stopped && !SelectionDraws::WindowGone())
             return read.status;
         SelectionDraws::MarkReadStopped();
         return kStopped;

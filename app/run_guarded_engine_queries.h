@@ -16,10 +16,11 @@
 // window's thread is read as the window reads the file
 // (window_hydro_file_read.h): off that thread, with the dialog and its
 // Cancel, the window that draws (SelectionDraws) asking. A read stopped
-// (the Cancel, the asking window's close, the program ending, another such
-// read running) returns 1 without a message, and the draw learns it was
-// stopped. A query asked within a read off the window's thread, or without
-// a window, reads at once.
+// (the Cancel, the asking window's close or destruction, the program
+// ending, another such read running) returns 1 without a message, and the
+// draw learns it was stopped; so does a read whose draw's window was
+// destroyed as it ended. A query asked within a read off the window's
+// thread, or without a window, reads at once.
 //
 // While such a read runs, the window's thread (whose events go on) may ask
 // again: a query of the file or of the run input is refused as stopped,

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -36,8 +37,10 @@ ExodusPlotWgtImpl::ExodusPlotWgtImpl(QWidget* parent, MainWindowServices& mainWi
 
 void ExodusPlotWgtImpl::ShowWindow()
 {
+    const QPointer<ExodusPlotWgtImpl> alive(this);  // its show may see it destroyed
     PlotParamsWindowImpl::ShowWindow();
-    m_xVariableBtnGrp->setVisible(GetDimensionCount() == 1);
+    if (alive != nullptr)
+        m_xVariableBtnGrp->setVisible(GetDimensionCount() == 1);
 }
 
 bool ExodusPlotWgtImpl::PrepareEngine()
@@ -160,6 +163,8 @@ void ExodusPlotWgtImpl::PlotSelection()
         if (SelectionDraws::ReadStopped())
             break;
     }
+    if (SelectionDraws::WindowGone())
+        return;
     if (shownDrawn)
         RememberDrawnSelection();
     if (SelectionDraws::ReadStopped())

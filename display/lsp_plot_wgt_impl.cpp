@@ -115,7 +115,7 @@ void LSPPlotWgtImpl::FillEnergyBinList()
     if (bins <= 0)
         return;
     std::vector<double> bounds(static_cast<std::size_t>(bins) + 1, 0.0);
-    if (mainWindow_.GetEngineQueries().GetLspElecBinBounds(bounds) != 0)
+    if (mainWindow_.GetEngineQueries().GetLspElecBinBounds(bounds) != 0 || SelectionDraws::WindowGone())
         return;
     for (std::size_t i = 0; i < static_cast<std::size_t>(bins); ++i)
         m_energyBinListBox->addItem(QString::number((bounds[i + 1] + bounds[i]) * 0.5, 'g', 6));
@@ -167,6 +167,8 @@ void LSPPlotWgtImpl::PlotSelection()
         if (SelectionDraws::ReadStopped())
             break;
     }
+    if (SelectionDraws::WindowGone())
+        return;
     if (shownDrawn)
         RememberDrawnSelection();
     if (SelectionDraws::ReadStopped())

@@ -1,5 +1,6 @@
 #include "display/plot_params_window_impl.h"
 
+#include "display/line_plot_resolution.h"
 #include "display/plot_caption.h"
 #include "display/simulation_file_lists.h"
 #include "display/tvns_plot_window.h"
@@ -49,7 +50,12 @@ PlotParamsWindowImpl::PlotParamsWindowImpl(QWidget* parent, MainWindowServices& 
 
 void PlotParamsWindowImpl::ShowWindow()
 {
-    if (mainWindow_.ReadHydroFile(false) != 0)
+    draws_.Show([this] { ReadAndShow(); });
+}
+
+void PlotParamsWindowImpl::ReadAndShow()
+{
+    if (mainWindow_.ReadHydroFile(false) != 0 || SelectionDraws::WindowGone())
         return;
     if (!PrepareEngine())
         return;
@@ -61,7 +67,11 @@ void PlotParamsWindowImpl::ShowWindow()
     EnableForwardButtons(false);
     EnableStopButton(false);
     LoadGridInfo();
+    if (SelectionDraws::WindowGone())
+        return;
     FillLists();
+    if (SelectionDraws::WindowGone())
+        return;
     ResetPlottedTime();
     ShowOnScreen(*this, parentWidget());
     raise();
@@ -127,6 +137,8 @@ void PlotParamsWindowImpl::LoadGridInfo()
     const HydrocodeFileData& file = *fileData_;
     if (!SelectionDraws::Prepare([&] { mesh = CheckedHydroMesh(file); }))
         mesh.reset();
+    if (SelectionDraws::WindowGone())
+        return;
     mesh_ = std::move(mesh);
     zoneOrder_.reset();
     lineXValues_ = DoubleArray();
@@ -178,7 +190,8 @@ void PlotParamsWindowImpl::PlotSelectionAndUpdateButtons()
     draws_.Draw([this] {
         drawing_ = SelectedControls();
         PlotSelection();
-        UpdateTimeButtons(SelectedTimeItem());
+        if (!SelectionDraws::WindowGone())
+            UpdateTimeButtons(SelectedTimeItem());
     });
 }
 
@@ -435,17 +448,33 @@ bool PlotParamsWindowImpl::PlotLineVariable(TVNSPlotWindow* window, int t, int x
     if (!zoneOrder_)
         return false;
     const QString variable = window->GetVariableName();
+    // With the read, what would hold the window's thread for a curve of
+    // millions of points: the plot's ranges, and the cut of the whole curve
+    // (the axes follow the new values) at the graph's width.
+    const CurveResolution resolution = GraphCurveResolution(*graph, true);
+    const DoubleArray xValues = lineXValues_;
     std::optional<DoubleArray> yValues;
-    if (!SelectionDraws::Prepare([&] { yValues = ReadLineValues(t, variable, window, *zoneOrder_); }) || !yValues)
+    PointRanges ranges;
+    std::optional<FirstCut> cut;
+    const bool read = SelectionDraws::Prepare([&] {
+        yValues = ReadLineValues(t, variable, window, *zoneOrder_);
+        if (!yValues)
+            return;
+        ranges = PointRangesOf(xValues, *yValues);
+        cut = FirstCutAt(xValues, *yValues, resolution);
+    });
+    if (!read || !yValues)
         return false;
     const QString name = window->windowTitle() + QLatin1Char('_') + QString::number(xMode);
-    auto* plot = new VPlotData(name, lineXValues_, *yValues, graph);
+    auto* plot = new VPlotData(name, xValues, *yValues, ranges, graph);
     if (!plot->IsValid()) {
         graph->RemovePlot(plot, true);
         return false;
     }
     plot->SetName(QString(), true);
     layer->AddLinePlotCached(plot, false, resetAxes, resetAxes);
+    if (cut)
+        KeepAtGraphResolution(graph, plot, std::move(*cut));
     return true;
 }
 
@@ -499,6 +528,8 @@ bool PlotParamsWindowImpl::PlotWindowAtTime(TVNSPlotWindow* window, int t, int x
     window->setWindowTitle(caption);
     const bool plotted = dimensionCount_ == 1 ? PlotLineVariable(window, t, xMode) : PlotContourVariable(window, t);
     if (!plotted) {
+        if (SelectionDraws::WindowGone())
+            return false;  // and `window` with it
         // The window keeps what it showed, and the user learns why it did not change.
         window->setWindowTitle(previous);
         if (SelectionDraws::ReadStopped())

@@ -5,8 +5,10 @@
 // and the play timer, one plot window per variable that follows the chosen
 // time, and the plots themselves: a line plot over the zones (in the order
 // of their centres) for a one-dimensional mesh, a colour contour plot over
-// the mesh for a two-dimensional one. The subclasses fill the variable list,
-// read a variable's values and decide what a selection plots.
+// the mesh for a two-dimensional one. A line plot of more zones than its
+// graph has pixel columns draws at the graph's resolution
+// (line_plot_resolution.h), cut with its read. The subclasses fill the
+// variable list, read a variable's values and decide what a selection plots.
 //
 // Every value comes from the engine's readers through the main window's
 // engine queries (the Display menu refuses during a run), which read off
@@ -49,7 +51,7 @@ public:
     // fails), hands the engine what it needs of the workspace (nothing more
     // when that is refused), forgets the plot windows of the previous show,
     // fills the lists, shows the window and plots the first variable at the
-    // first time.
+    // first time. A window destroyed meanwhile stops its read and the show.
     virtual void ShowWindow();
     // Stops playing and hides every plot window and the line-out windows of
     // their contour plots; with fileChanged the plots and caches go too.
@@ -166,6 +168,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What ShowWindow does, as the window's show.
+    void ReadAndShow();
     void ShowFirstVariableAndTime();
     void MoveToTimeItem(QTreeWidgetItem* item);
     QTreeWidgetItem* FindTimeItem(int index) const;

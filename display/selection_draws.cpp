@@ -2,21 +2,51 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <utility>
+
+// A draw or show as it runs; those of other windows may run within it.
+struct SelectionDraws::Running {
+    QWidget* window;
+    bool drawing;  // else the window's show
+    Running* outer;
+    bool readStopped = false;
+    bool windowGone = false;
+};
+
+SelectionDraws::Running* SelectionDraws::innermost_ = nullptr;
 
 namespace {
 
-// A draw as it runs; draws of other windows may run within it.
-struct RunningDraw {
-    QWidget* window;
-    bool readStopped;
-    RunningDraw* outer;
-};
-
-RunningDraw* innermostDraw = nullptr;  // the window's thread's only
 SelectionDraws::Preparer installedPreparer;
+std::function<void()> installedReadStop;
 
 }  // namespace
+
+SelectionDraws::~SelectionDraws()
+{
+    bool running = false;
+    for (Running* draw = innermost_; draw != nullptr; draw = draw->outer) {
+        if (draw->window != &window_)
+            continue;
+        draw->windowGone = true;
+        draw->readStopped = true;
+        running = true;
+    }
+    if (running && installedReadStop)
+        installedReadStop();
+}
+
+std::optional<bool> SelectionDraws::RunAsInnermost(const std::function<void()>& run, bool drawing)
+{
+    Running running{&window_, drawing, innermost_};
+    innermost_ = &running;
+    run();
+    innermost_ = running.outer;
+    if (running.windowGone)
+        return std::nullopt;
+    return running.readStopped;
+}
 
 void SelectionDraws::Draw(const std::function<void()>& draw)
 {
@@ -27,11 +57,10 @@ void SelectionDraws::Draw(const std::function<void()>& draw)
     drawing_ = true;
     do {
         redraw_ = false;
-        RunningDraw running{&window_, false, innermostDraw};
-        innermostDraw = &running;
-        draw();
-        innermostDraw = running.outer;
-        lastStopped_ = running.readStopped;
+        const std::optional<bool> stopped = RunAsInnermost(draw, true);
+        if (!stopped)
+            return;  // this object went with its window
+        lastStopped_ = *stopped;
     } while (redraw_ && !lastStopped_ && window_.isVisible());
     redraw_ = false;
     drawing_ = false;
@@ -39,20 +68,32 @@ void SelectionDraws::Draw(const std::function<void()>& draw)
         restoreDrawnSelection_();
 }
 
+void SelectionDraws::Show(const std::function<void()>& show)
+{
+    RunAsInnermost(show, false);
+}
+
 QWidget* SelectionDraws::AskingWindow()
 {
-    return innermostDraw != nullptr ? innermostDraw->window : nullptr;
+    if (innermost_ == nullptr || !innermost_->drawing || innermost_->windowGone)
+        return nullptr;
+    return innermost_->window;
 }
 
 void SelectionDraws::MarkReadStopped()
 {
-    if (innermostDraw != nullptr)
-        innermostDraw->readStopped = true;
+    if (innermost_ != nullptr)
+        innermost_->readStopped = true;
 }
 
 bool SelectionDraws::ReadStopped()
 {
-    return innermostDraw != nullptr && innermostDraw->readStopped;
+    return innermost_ != nullptr && innermost_->readStopped;
+}
+
+bool SelectionDraws::WindowGone()
+{
+    return innermost_ != nullptr && innermost_->windowGone;
 }
 
 bool SelectionDraws::Prepare(const std::function<void()>& work)
@@ -64,7 +105,8 @@ bool SelectionDraws::Prepare(const std::function<void()>& work)
     return installedPreparer(work);
 }
 
-void SelectionDraws::InstallPreparer(Preparer preparer)
+void SelectionDraws::InstallPreparer(Preparer preparer, std::function<void()> stopRead)
 {
     installedPreparer = std::move(preparer);
+    installedReadStop = std::move(stopRead);
 }

@@ -12,8 +12,13 @@
 // (ReadStopped), leaving the window showing what it showed; its controls
 // then go back to that (the window's `restoreDrawnSelection`, which starts
 // no read), so that no control names what is not drawn.
+//
+// A window destroyed while its draw or its show reads (its owner deleting
+// it) stops the read as its close does; the draw or show learns it
+// (WindowGone) and ends without touching the window.
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QWidget;
@@ -24,6 +29,11 @@ public:
         : window_(window), restoreDrawnSelection_(std::move(restoreDrawnSelection))
     {
     }
+    // The draws and show of this window that run learn that it has gone,
+    // and their read stops.
+    ~SelectionDraws();
+    SelectionDraws(const SelectionDraws&) = delete;
+    SelectionDraws& operator=(const SelectionDraws&) = delete;
 
     // Runs `draw`, which draws the window's current selection; during a
     // draw of this window it only marks the selection to be drawn after it.
@@ -31,14 +41,22 @@ public:
     void Draw(const std::function<void()>& draw);
     // Whether the last draw of this window ended with its read stopped.
     bool LastDrawStopped() const { return lastStopped_; }
+    // Runs `show`, the window's show, whose reads (the file's description,
+    // its mesh, its lists) are this window's as a draw's are, though not
+    // asked over it: it is not shown yet.
+    void Show(const std::function<void()>& show);
 
     // The window whose draw runs on the window's thread (the innermost one);
-    // null when none does.
+    // null when none does, or a show runs within it.
     static QWidget* AskingWindow();
     // Marks the read of the draw that runs as stopped; nothing outside a draw.
     static void MarkReadStopped();
     // Whether a read of the draw that runs was stopped; false outside a draw.
     static bool ReadStopped();
+    // Whether the window of the draw or show that runs was destroyed during
+    // it: then its read was stopped too, and nothing of the window may be
+    // touched.
+    static bool WindowGone();
 
     // Runs `work`, a draw's reads and what it makes of them without widgets
     // (sorting, the plotted arrays), as one read of the file would: off the
@@ -47,13 +65,22 @@ public:
     // of a read) or refused.
     static bool Prepare(const std::function<void()>& work);
     using Preparer = std::function<bool(const std::function<void()>&)>;
-    // The engine queries' way of running such work; empty for none.
-    static void InstallPreparer(Preparer preparer);
+    // The engine queries' way of running such work, and of stopping the
+    // read that runs as its Cancel does; empty for none.
+    static void InstallPreparer(Preparer preparer, std::function<void()> stopRead = {});
 
 private:
+    struct Running;
+
     QWidget& window_;
     std::function<void()> restoreDrawnSelection_;
     bool drawing_ = false;
     bool redraw_ = false;
     bool lastStopped_ = false;
+
+    // Runs `run` as the innermost draw or show: whether its read was
+    // stopped, nothing when the window went.
+    std::optional<bool> RunAsInnermost(const std::function<void()>& run, bool drawing);
+
+    static Running* innermost_;  // the window's thread's only
 };

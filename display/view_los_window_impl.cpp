@@ -82,8 +82,15 @@ void ViewLOSWindowImpl::CommitShownPage()
 
 void ViewLOSWindowImpl::ShowWindow()
 {
+    draws_.Show([this] { ReadAndShow(); });
+}
+
+void ViewLOSWindowImpl::ReadAndShow()
+{
     CommitShownPage();
     mainWindow_.ReadHydroFile(false);
+    if (SelectionDraws::WindowGone())
+        return;
     fileData_ = &mainWindow_.GetHydroFileData();
     hydroVars_ = &mainWindow_.Workspace().current().hydrocodeVars;
     dimensions_ = fileData_->numDimensions;
@@ -91,6 +98,8 @@ void ViewLOSWindowImpl::ShowWindow()
     tooManyZonesWarningArmed_ = true;
     currentView_->ResetLayers();
     SetupMeshArrays();
+    if (SelectionDraws::WindowGone())
+        return;
     FillLists();
     ShowOnScreen(*this, parentWidget());
     raise();
@@ -153,7 +162,7 @@ void ViewLOSWindowImpl::SetupMeshArrays()
         if (fileMesh)
             paintedMesh = PaintedMesh(kind, dimensions_, *fileMesh);
     });
-    if (!ended)
+    if (!ended || SelectionDraws::WindowGone())
         return;
     fileMesh_ = std::move(fileMesh);
     paintedMesh_ = std::move(paintedMesh);

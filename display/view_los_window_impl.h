@@ -53,7 +53,8 @@ public:
     // Commits the page shown, reads the simulation file's description when
     // not yet read, loads the geometry, rebuilds the mesh and both lists
     // (the centre line only) and shows the window drawn with the first
-    // variable at the first time.
+    // variable at the first time. A window destroyed meanwhile stops its
+    // read and the show.
     virtual void ShowWindow();
 
     // The view shown: the crystal view for projection 3, else the plain view.
@@ -111,6 +112,8 @@ protected:
     virtual void FillLists();
 
 private:
+    // What ShowWindow does, as the window's show.
+    void ReadAndShow();
     void CommitShownPage();
     void ApplySelection(const LosSelection& selection);
     void MakeCurrent(Image3DWgt* view);

@@ -13,6 +13,7 @@
 // graphs goes, the viewer deletes every data set of its own that no plot
 // shows any longer.
 
+#include "plot/curve.h"
 #include "plot/double_array.h"
 #include "plot/plot_data.h"
 #include "viewer/contour_cells.h"
@@ -32,12 +33,6 @@ struct GraphTitles {
     QString graph;
     QString x;
     QString y;
-};
-
-struct Curve {
-    QString name;
-    std::vector<double> x;
-    std::vector<double> y;
 };
 
 // A curve's points as its line plot's data set holds them, and their

@@ -2,13 +2,14 @@
 
 // A line graph of curves of many more points than it has pixels across (a
 // spectrum of millions of photon energies) draws each curve at the
-// resolution it shows it at (viewer/curve_resolution.h): its plot draws the
+// resolution it shows it at (plot/curve_resolution.h): its plot draws the
 // points that make what each pixel column shows, cut again on the cutting
 // thread (viewer/cutting_thread.h) whenever the axes' ranges or the graph's
 // size change, while its data set keeps every point, which the data table,
 // export and copy hand on.
 
-#include "viewer/curve_resolution.h"
+#include "plot/curve_resolution.h"
+#include "viewer/result_graphs.h"
 
 #include <QString>
 

@@ -11,13 +11,16 @@
 #include "app/run_start_read.h"
 #include "app/termination_request.h"
 #include "display/exodus_plot_wgt_impl.h"
+#include "display/line_plot_resolution.h"
 #include "display/lsp_plot_wgt_impl.h"
 #include "display/tvns_plot_window.h"
 #include "engine/hydro/abort_polled_reads.h"
 #include "engine/runtime/engine_callbacks.h"
+#include "plot/axis.h"
 #include "tests/app/scripted_dialogs.h"
 #include "tests/display/los_window_fixtures.h"
 
+#include <QPointer>
 #include <QProgressDialog>
 #include <QButtonGroup>
 #include <QListWidget>
@@ -32,6 +35,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -155,6 +159,14 @@ public:
     // with three energy bins, shown.
     std::unique_ptr<LSPPlotWgtImpl> ParticleWindow()
     {
+        std::unique_ptr<LSPPlotWgtImpl> window = UnshownParticleWindow();
+        window->ShowWindow();
+        return window;
+    }
+
+    // The same, not shown yet.
+    std::unique_ptr<LSPPlotWgtImpl> UnshownParticleWindow()
+    {
         WorkspaceRunParams& params = main.Params();
         params.simType.fileFormatId = SimTypeRunParams::kLsp;
         params.simType.hydroFileName = QStringLiteral("pic/run2.p4");
@@ -163,9 +175,7 @@ public:
         main.hydroFileData.numEnergyBins = 3;
         main.bridge.positions = [](int) { return PlanePositions(); };
         main.bridge.binBounds = {100, 200, 400, 800};
-        auto window = std::make_unique<LSPPlotWgtImpl>(nullptr, main);
-        window->ShowWindow();
-        return window;
+        return std::make_unique<LSPPlotWgtImpl>(nullptr, main);
     }
 
     // The line-of-sight window on the 4-zone line, shown at time 1.
@@ -180,6 +190,40 @@ public:
         window->ShowWindow();
         return window;
     }
+
+    // The EXODUS-II data window on a line of `zones` zones in order, every
+    // variable LongLineValue at every time, shown.
+    std::unique_ptr<ExodusPlotWgtImpl> ExodusLongLineWindow(int zones)
+    {
+        SetExodusWorkspace(main.Params());
+        DescribeExodusVariables(main.hydroFileData);
+        UseLongLine(zones);
+        main.bridge.exodusValue = [](int, int, int zone) { return LongLineValue(zone); };
+        auto window = std::make_unique<ExodusPlotWgtImpl>(nullptr, main);
+        window->ShowWindow();
+        return window;
+    }
+
+    void UseLongLine(int zones)
+    {
+        DescribeMesh(main.hydroFileData, LongLine(zones));
+        main.bridge.positions = [positions = LongLinePositions(zones)](int) { return positions; };
+    }
+
+    // The value of every variable in a zone (from 0) of the long line: a
+    // smooth profile with one hot zone and one cold one.
+    static constexpr int kHotZone = 500'000;
+    static constexpr int kColdZone = 700'000;
+    static double LongLineValue(int zone)
+    {
+        if (zone == kHotZone)
+            return 5000.0;
+        if (zone == kColdZone)
+            return 1.0;
+        return 1000.0 + 100.0 * std::sin(zone * 1e-3);
+    }
+    // The centre of such a zone, between nodes 0.001 apart.
+    static double LongLineCentre(int zone) { return 0.001 * (zone + 0.5); }
 
     struct FileRead {
         std::string call;
@@ -525,6 +569,155 @@ TEST_F(DisplayWindowQueries, ACancelledReadPutsTheControlThatAskedForItBack)
         EXPECT_EQ(c.shown(*window), before);
         EXPECT_EQ(fileReads.size(), readsAfterCancel) << "the control's return started a read";
         EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+    }
+}
+
+// The graph's width once the window's new width is laid out in it.
+int LaidOutWidth(const VGLGraphWidget& graph, int before)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+    while (graph.width() == before && Clock::now() < deadline) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return graph.width();
+}
+
+// A line plot of a million zones draws, on the window's thread, what the
+// pixel columns of its graph show, cut when the window draws it and again
+// when its graph is resized or zoomed: a bounded number of the file's own
+// points, the hottest and coldest zones among them, and every zone in view
+// once fewer are in view than the graph has columns. Its plot, which the
+// data table, export and copy hand on, keeps every zone.
+TEST_F(DisplayWindowQueries, ALineOfAMillionZonesIsDrawnAtTheGraphsResolution)
+{
+    constexpr int kZones = 1'000'000;
+    // Kept of each pixel column: its first, last, least, greatest and least positive point.
+    constexpr std::size_t kMostKeptOfAColumn = 5;
+    // The data window draws a one-dimensional mesh as a line, the others
+    // draw their meshes as images.
+    const std::unique_ptr<ExodusPlotWgtImpl> window = ExodusLongLineWindow(kZones);
+    ASSERT_FALSE(window->GetPlotWindows().isEmpty());
+    TVNSPlotWindow* shown = window->GetPlotWindows().first();
+    VGLGraphWidget* graph = shown->GetGraphWidget();
+    VGraphLayer* layer = graph->GetActiveLayer();
+    VPlotData* plot = layer->GetCurrentCachedPlot();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_EQ(plot->GetPairCount(), kZones) << "the plot keeps every zone";
+    const double pixelRatio = graph->devicePixelRatioF();
+    const auto columnsAcross = [&](int width) { return static_cast<std::size_t>(std::ceil(width * pixelRatio)); };
+
+    const auto expectTheFilesOwnPoints = [&](const std::vector<int>& drawn, std::size_t mostColumns) {
+        ASSERT_FALSE(drawn.empty()) << "every point drawn";
+        EXPECT_LE(drawn.size(), kMostKeptOfAColumn * mostColumns);
+        EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end()));
+        const DoubleArray x = plot->GetXValues();
+        const DoubleArray y = plot->GetYValues();
+        int strangers = 0;
+        for (const int zone : drawn)
+            strangers += std::abs(x[zone] - LongLineCentre(zone)) > 1e-9 || y[zone] != LongLineValue(zone) ? 1 : 0;
+        EXPECT_EQ(strangers, 0) << "points drawn that are not the file's";
+        for (const int extreme : {kHotZone, kColdZone})
+            EXPECT_TRUE(std::binary_search(drawn.begin(), drawn.end(), extreme)) << "zone " << extreme;
+    };
+    // Cut with the read, before the window was laid out: for the screen's width.
+    expectTheFilesOwnPoints(plot->GetDrawnPoints(), columnsAcross(graph->screen()->size().width()));
+    QCoreApplication::processEvents();  // the window laid out as shown
+    WaitUntilCutAtGraphResolution(*plot);
+    const std::size_t drawnShown = plot->GetDrawnPoints().size();
+    expectTheFilesOwnPoints(plot->GetDrawnPoints(), columnsAcross(graph->width()));
+
+    // Widened: more points, as many more columns show them.
+    const int shownWidth = graph->width();
+    shown->resize(shown->width() + 600, shown->height());
+    ASSERT_GT(LaidOutWidth(*graph, shownWidth), shownWidth);
+    WaitUntilCutAtGraphResolution(*plot);
+    EXPECT_GT(plot->GetDrawnPoints().size(), drawnShown);
+    expectTheFilesOwnPoints(plot->GetDrawnPoints(), columnsAcross(graph->width()));
+
+    // Zoomed to 200 zones about zone 1000: each of them drawn.
+    const AxisData& xAxis = layer->GetAxis(0)->GetAxisData();
+    const auto normalized = [&](double v) { return (v - xAxis.GetMin()) / (xAxis.GetMax() - xAxis.GetMin()) - 0.5; };
+    layer->ApplyZoom(layer->GetAxis(0), normalized(LongLineCentre(900)), normalized(LongLineCentre(1100)));
+    emit layer->AxisDataChanged();
+    WaitUntilCutAtGraphResolution(*plot);
+    const std::vector<int>& drawn = plot->GetDrawnPoints();
+    expectTheFilesOwnPoints(drawn, 2 * columnsAcross(graph->width()));
+    std::vector<int> missing;
+    for (int zone = 0; zone < kZones; ++zone) {
+        const double centre = LongLineCentre(zone);
+        if (centre >= xAxis.GetMin() && centre <= xAxis.GetMax() &&
+            !std::binary_search(drawn.begin(), drawn.end(), zone))
+            missing.push_back(zone);
+    }
+    EXPECT_LT(xAxis.GetMax() - xAxis.GetMin(), 0.5) << "not zoomed in";
+    EXPECT_TRUE(missing.empty()) << missing.size() << " zones in view not drawn, the first " << missing.front();
+}
+
+// What ends a display window's read from outside while the window waits
+// for it: its owner destroying the window during the read of its show or of
+// a draw, the program quitting during a draw's read. The read stops at once,
+// nothing is read after it, nothing of a window that went is touched (the
+// Debug build's checks and the heap's would see it), and the program's
+// event loop ends within a second of the quit.
+TEST_F(DisplayWindowQueries, AReadEndsAtOnceWhenItsWindowIsDestroyedOrTheProgramQuits)
+{
+    using Window = std::unique_ptr<QWidget>;
+    const auto destroy = [](Window& window) { window.reset(); };
+    const auto quit = [](Window&) { QCoreApplication::exit(0); };
+    const struct {
+        const char* what;
+        std::function<Window(DisplayWindowQueries&)> open;  // its reads answer at once
+        std::function<void(QWidget&)> read;                // starts a long read
+        std::function<void(Window&)> end;
+        bool destroyed;
+    } cases[] = {
+        {"the particle-in-cell window destroyed during its show",
+         [](DisplayWindowQueries& test) -> Window { return test.UnshownParticleWindow(); },
+         [](QWidget& window) { static_cast<LSPPlotWgtImpl&>(window).ShowWindow(); }, destroy, true},
+        {"the line-of-sight window destroyed during its update's draw",
+         [](DisplayWindowQueries& test) -> Window { return test.LineOfSightWindow(); },
+         [](QWidget& window) { static_cast<ViewLOSWindowImpl&>(window).m_updateButton->click(); }, destroy, true},
+        {"the program quitting during the data window's draw",
+         [](DisplayWindowQueries& test) -> Window { return test.ExodusWindow(); },
+         [](QWidget& window) { ChooseTime(static_cast<ExodusPlotWgtImpl&>(window), 2); }, quit, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        readLength = Clock::duration::zero();
+        Window window = c.open(*this);
+        const QPointer<QWidget> watched = window.get();
+        readLength = std::chrono::seconds(20);
+        fileReads.clear();
+        std::size_t readsAtTheEnd = 0;
+        Clock::time_point endedAt{};
+        QTimer endWhileReading;
+        QObject::connect(&endWhileReading, &QTimer::timeout, [&] {
+            // Once the read's dialog shows, over the window that asks.
+            if (!reading || ShownReadDialog() == nullptr)
+                return;
+            endWhileReading.stop();
+            readsAtTheEnd = fileReads.size();
+            endedAt = Clock::now();
+            c.end(window);
+        });
+        endWhileReading.start(10);
+        QTimer::singleShot(0, [&] {
+            c.read(*watched);
+            QCoreApplication::exit(0);
+        });
+        QCoreApplication::exec();
+        const Clock::time_point loopEnded = Clock::now();
+
+        ASSERT_NE(endedAt, Clock::time_point{}) << "no long read to end";
+        EXPECT_LT(loopEnded - endedAt, std::chrono::seconds(1));
+        EXPECT_FALSE(reading) << "the read goes on";
+        EXPECT_EQ(fileReads.size(), readsAtTheEnd) << "read after the end";
+        EXPECT_EQ(watched == nullptr, c.destroyed);
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+        std::int32_t request = 0;
+        GetAbortFlag(request);
+        EXPECT_EQ(request, 0) << "the stop outlived the read: the next run would see it";
     }
 }
 

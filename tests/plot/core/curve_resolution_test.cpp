@@ -4,7 +4,7 @@
 // least, greatest and least positive value), each point kept is one of the
 // curve's own, and a curve that needs no cutting is drawn whole.
 
-#include "viewer/curve_resolution.h"
+#include "plot/curve_resolution.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ Curve Populations(int zones)
     return curve;
 }
 
-TEST(ViewerCurveResolution, EveryPixelColumnShowsWhatTheWholeCurveShows)
+TEST(CurveResolution, EveryPixelColumnShowsWhatTheWholeCurveShows)
 {
     const struct {
         std::string what;
@@ -115,7 +115,7 @@ TEST(ViewerCurveResolution, EveryPixelColumnShowsWhatTheWholeCurveShows)
     }
 }
 
-TEST(ViewerCurveResolution, ACurveThatNeedsNoCuttingIsDrawnWhole)
+TEST(CurveResolution, ACurveThatNeedsNoCuttingIsDrawnWhole)
 {
     Curve backAndForth{QStringLiteral("Zone 1"), {}, {}};
     for (int i = 0; i < 10'000; ++i) {
@@ -139,7 +139,7 @@ TEST(ViewerCurveResolution, ACurveThatNeedsNoCuttingIsDrawnWhole)
     }
 }
 
-TEST(ViewerCurveResolution, ZoomedInToFewerPointsThanColumnsEveryPointInViewIsDrawn)
+TEST(CurveResolution, ZoomedInToFewerPointsThanColumnsEveryPointInViewIsDrawn)
 {
     const Curve curve = Populations(200'000);
     const Curve cut = CurveAtResolution(curve, {800, 1000.0, 1500.0, false});

@@ -1,9 +1,16 @@
-#include "viewer/curve_resolution.h"
+#include "plot/curve_resolution.h"
+
+#include "plot/axis.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_widget.h"
+
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -42,7 +49,7 @@ struct ColumnKey {
 // The points of one column, as they come, and the ones kept of them.
 class ColumnRun {
 public:
-    ColumnRun(ColumnKey key, std::size_t point, const std::vector<double>& y)
+    ColumnRun(ColumnKey key, std::size_t point, std::span<const double> y)
         : key_(key), y_(y), first_(point), last_(point), least_(point), most_(point)
     {
         if (y_[point] > 0.0)
@@ -76,7 +83,7 @@ public:
 
 private:
     ColumnKey key_;
-    const std::vector<double>& y_;
+    std::span<const double> y_;
     std::size_t first_;
     std::size_t last_;
     std::size_t least_;
@@ -86,7 +93,7 @@ private:
 
 // The columns of the whole curve, between its first and its last point the
 // axis can show; nullopt when there is none.
-std::optional<Columns> WholeCurveColumns(const std::vector<double>& x, const CurveResolution& resolution)
+std::optional<Columns> WholeCurveColumns(std::span<const double> x, const CurveResolution& resolution)
 {
     std::optional<double> first;
     std::optional<double> last;
@@ -111,14 +118,14 @@ Columns ShownColumns(const Columns& whole, const CurveResolution& resolution)
 }
 
 // The indices of the points kept.
-std::vector<std::size_t> KeptPoints(const Curve& curve, const Columns& whole, const Columns& shown, bool logarithmic)
+std::vector<std::size_t> KeptPoints(std::span<const double> x, std::span<const double> y, const Columns& whole,
+                                    const Columns& shown, bool logarithmic)
 {
     std::vector<std::size_t> kept;
     std::optional<ColumnRun> run;
-    for (std::size_t i = 0; i < curve.x.size(); ++i) {
-        const double y = curve.y[i];
-        const std::optional<double> position = AxisPosition(curve.x[i], logarithmic);
-        if (!position || !std::isfinite(y)) {
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const std::optional<double> position = AxisPosition(x[i], logarithmic);
+        if (!position || !std::isfinite(y[i])) {
             // Not drawn, or a break in the line: kept as it is.
             if (run)
                 run->KeepInto(kept);
@@ -134,7 +141,7 @@ std::vector<std::size_t> KeptPoints(const Curve& curve, const Columns& whole, co
         }
         if (run)
             run->KeepInto(kept);
-        run.emplace(key, i, curve.y);
+        run.emplace(key, i, y);
     }
     if (run)
         run->KeepInto(kept);
@@ -143,20 +150,26 @@ std::vector<std::size_t> KeptPoints(const Curve& curve, const Columns& whole, co
 
 }  // namespace
 
-std::vector<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution)
+std::vector<std::size_t> PointsAtResolution(std::span<const double> x, std::span<const double> y,
+                                            const CurveResolution& resolution)
 {
-    const auto every = [&curve] {
-        std::vector<std::size_t> points(std::min(curve.x.size(), curve.y.size()));
+    const auto every = [&] {
+        std::vector<std::size_t> points(std::min(x.size(), y.size()));
         std::iota(points.begin(), points.end(), std::size_t{0});
         return points;
     };
-    if (resolution.columns <= 0 || curve.x.size() != curve.y.size() ||
-        std::adjacent_find(curve.x.begin(), curve.x.end(), [](double a, double b) { return b < a; }) != curve.x.end())
+    if (resolution.columns <= 0 || x.size() != y.size() ||
+        std::adjacent_find(x.begin(), x.end(), [](double a, double b) { return b < a; }) != x.end())
         return every();
-    const std::optional<Columns> whole = WholeCurveColumns(curve.x, resolution);
+    const std::optional<Columns> whole = WholeCurveColumns(x, resolution);
     if (!whole)
         return every();
-    return KeptPoints(curve, *whole, ShownColumns(*whole, resolution), resolution.logarithmic);
+    return KeptPoints(x, y, *whole, ShownColumns(*whole, resolution), resolution.logarithmic);
+}
+
+std::vector<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution)
+{
+    return PointsAtResolution(curve.x, curve.y, resolution);
 }
 
 Curve CurveAtResolution(const Curve& curve, const CurveResolution& resolution)
@@ -172,4 +185,21 @@ Curve CurveAtResolution(const Curve& curve, const CurveResolution& resolution)
         cut.y.push_back(curve.y[i]);
     }
     return cut;
+}
+
+CurveResolution GraphCurveResolution(const VGLGraphWidget& graph, bool whole)
+{
+    CurveResolution resolution;
+    // Not shown yet, and so not laid out: no wider than the screen.
+    const bool laidOut = graph.isVisible() || graph.screen() == nullptr;
+    const int width = laidOut ? graph.width() : graph.screen()->size().width();
+    const double axesBox = width * graph.GetGraphSize().x() / 100;  // percent of the graph
+    resolution.columns = static_cast<int>(std::ceil(axesBox * graph.devicePixelRatioF()));
+    const AxisData& x = graph.GetActiveLayer()->GetAxis(0)->GetAxisData();
+    resolution.logarithmic = x.IsLogarithmic();
+    if (!whole) {
+        resolution.least = x.GetMin();
+        resolution.most = x.GetMax();
+    }
+    return resolution;
 }

@@ -11,10 +11,13 @@
 // columns are as wide as when the whole curve is shown, so that a graph
 // zoomed out again draws it as before until it is cut again.
 
-#include "viewer/result_graphs.h"
+#include "plot/curve.h"
 
 #include <cstddef>
+#include <span>
 #include <vector>
+
+class VGLGraphWidget;
 
 // How a graph shows the x axis of its curves.
 struct CurveResolution {
@@ -26,10 +29,18 @@ struct CurveResolution {
     bool operator==(const CurveResolution&) const = default;
 };
 
+// The graph's resolution now: the pixel columns across its axes box (the
+// screen's width while it is not laid out), and the x range it shows unless
+// `whole`.
+CurveResolution GraphCurveResolution(const VGLGraphWidget& graph, bool whole);
+
 // The indices of the points of the curve the graph draws, ascending: every
 // point when no column holds more than those kept, or when its x values do
 // not ascend.
 std::vector<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution);
+// The same of the points (x[i], y[i]) wherever they are held.
+std::vector<std::size_t> PointsAtResolution(std::span<const double> x, std::span<const double> y,
+                                            const CurveResolution& resolution);
 
 // The points of the curve the graph draws, in their order: the curve itself
 // when no column holds more than those kept, or when its x values do not
