@@ -3,6 +3,7 @@
 #include "plot/graph_control_transfer.h"
 
 #include "win32/bstr.h"
+#include "win32/call_cancel.h"
 #include "win32/class_registry.h"
 #include "win32/clipboard_bitmap.h"
 #include "win32/com_object.h"
@@ -100,10 +101,22 @@ bool AppendNumberForm(const VARIANT& element, std::vector<char>& bytes)
     return false;
 }
 
+// Whether the caller has cancelled the call under way (call_cancel.h): a
+// control whose copy is stopped stores and gives nothing more.
+bool CallCancelled()
+{
+    return CoTestCancel() == RPC_E_CALL_CANCELED;
+}
+
+// Elements of a list stored between two looks at the call's cancellation:
+// a millisecond's work or less.
+constexpr qint64 kElementsBetweenLooks = 4096;
+
 // The stored form of a property's value as given; empty for a value that
 // does not convert. A list is stored element by element, as StoredForm
 // stores the list VARIANTToQVariant makes of it, without that list: a
-// graph's data makes lists of millions of values.
+// graph's data makes lists of millions of values. The list is stored up to
+// the element at which the call is seen cancelled.
 QByteArray StoredFormOfGiven(const VARIANT& given)
 {
     if (given.vt != (VT_ARRAY | VT_VARIANT)) {
@@ -128,14 +141,21 @@ QByteArray StoredFormOfGiven(const VARIANT& given)
         numbers.clear();
     };
     constexpr std::size_t numbersBetweenWrites = std::size_t{1} << 16;
+    qint64 sinceLook = 0;
     const bool readable = forEachVariantElement(given.parray, [&](const VARIANT& element) {
+        if (++sinceLook == kElementsBetweenLooks) {
+            sinceLook = 0;
+            if (CallCancelled())
+                return false;
+        }
         if (AppendNumberForm(element, numbers)) {
             if (numbers.size() >= numbersBetweenWrites)
                 writeNumbers();
-            return;
+            return true;
         }
         writeNumbers();
         out << VARIANTToQVariant(element);
+        return true;
     });
     writeNumbers();
     return readable ? bytes : StoredForm(QVariant(QVariantList()));
@@ -400,7 +420,14 @@ HRESULT GraphControl::PutProperty(const DispatchProperty& property, DISPPARAMS* 
     if (given.vt != property.type) {
         return DISP_E_TYPEMISMATCH;
     }
+    if (CallCancelled()) {
+        return RPC_E_CALL_CANCELED;
+    }
     const QByteArray value = StoredFormOfGiven(given);
+    // What was stored of a list when the call was cancelled is let go.
+    if (CallCancelled()) {
+        return RPC_E_CALL_CANCELED;
+    }
     if (value.isEmpty()) {
         return DISP_E_TYPEMISMATCH;
     }
@@ -547,6 +574,9 @@ HRESULT GraphControl::GetData(FORMATETC* format, STGMEDIUM* medium)
         return E_INVALIDARG;
     }
     *medium = STGMEDIUM{TYMED_NULL, {nullptr}, nullptr};
+    if (CallCancelled()) {
+        return RPC_E_CALL_CANCELED;
+    }
     if (!Holds(*format)) {
         return DV_E_FORMATETC;
     }
@@ -579,6 +609,9 @@ HRESULT GraphControl::SetData(FORMATETC* format, STGMEDIUM* medium, BOOL release
                         medium->tymed == TYMED_HGLOBAL && medium->hGlobal;
     if (!usable) {
         return DV_E_FORMATETC;
+    }
+    if (CallCancelled()) {
+        return RPC_E_CALL_CANCELED;
     }
     dirty_ = true;
     if (format->cfFormat == CF_UNICODETEXT) {

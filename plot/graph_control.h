@@ -15,6 +15,12 @@
 // gives its picture as a bitmap and as a metafile picture (a metafile that
 // draws the bitmap, its extent in hundredths of a millimetre at 96 pixels an
 // inch), and its text; a format it holds nothing for is refused.
+//
+// A call its caller has cancelled (call_cancel.h: a Copy Graph stopped)
+// stores and gives nothing: a property written or data given is refused
+// with RPC_E_CALL_CANCELED and not kept, and a list being stored when the
+// call is cancelled stops within a few thousand elements, what it had
+// stored let go.
 
 #include "win32/com_types.h"
 

@@ -21,6 +21,7 @@
 #include "plot/work_with_progress.h"
 
 #include "win32/ax_client_widget.h"
+#include "win32/call_cancel.h"
 #include "win32/clipboard_bitmap.h"
 #include "win32/com_object.h"
 #include "win32/data_transfer.h"
@@ -223,6 +224,8 @@ GraphControlTransfer::Outcome GraphControlTransfer::CopyToClipboard()
     std::unique_ptr<QMimeData> content;
     const WorkOutcome outcome = RunWithProgress(graph_, {QStringLiteral("Copying the graph"),
                                                          [&] {
+                                                             // The control stops what it is asked once the copy is.
+                                                             const CancellableCall call(&cancelled_);
                                                              sent = SendGraph(writes);
                                                              if (sent)
                                                                  SendPresentation(picture, text);

@@ -167,7 +167,8 @@ void VGLGraphWidget::PressForPick()
     if (cursorMode_ == 3) {
         ShowSelectedValue();
     }
-    UpdateAll();
+    // A pick changes what the graph marks, not its legends' entries.
+    update();
 }
 
 void VGLGraphWidget::mouseMoveEvent(QMouseEvent* event)

@@ -38,11 +38,25 @@ bool IsPercentVector(const VVector3D& v)
     return true;
 }
 
+// Whether the box's frame shows as one of that style: no frame shows
+// alike whatever its shadow.
+bool ShowsFrameStyle(const VGraphTextBox& box, int frameStyle)
+{
+    const bool noFrame = (frameStyle & QFrame::Shape_Mask) == QFrame::NoFrame;
+    return box.frameStyle() == frameStyle || (noFrame && box.frameShape() == QFrame::NoFrame);
+}
+
+// A box already deselected with that frame is left as it is: every click
+// on the graph deselects every box, and drawing each again took a fifth of
+// a click's hold of the window's thread.
 void Deselect(VGraphTextBox* box, int frameStyle)
 {
+    if (!box->IsSelected() && ShowsFrameStyle(*box, frameStyle)) {
+        return;
+    }
     box->setFrameStyle(frameStyle);
     box->SetSelected(false);
-    box->repaint();
+    box->update();
 }
 
 // A deselected box loses its frame unless it is framed for good.

@@ -77,25 +77,47 @@ VPlotData::VPlotData(const QString& name, const DoubleArray& x, const DoubleArra
     xColumnId_ = xColumn->GetId();
     yColumnId_ = yColumn->GetId();
     SetName(name, false);
-    xExtremes_ = ranges.x;
-    yExtremes_ = ranges.y;
-    TakeRange(0, xExtremes_);
-    TakeRange(1, yExtremes_);
+    TakeRanges(ranges);
     ShowSymbolForSinglePoint();
 }
 
 VPlotData::VPlotData(DataSet* set, DataColumn* x, DataColumn* y, VGLGraphWidget* widget)
 {
+    if (!TakeColumns(set, x, y, widget)) {
+        return;
+    }
+    UpdateRange();
+    ShowSymbolForSinglePoint();
+}
+
+VPlotData::VPlotData(DataSet* set, DataColumn* x, DataColumn* y, const PointRanges& ranges, VGLGraphWidget* widget)
+{
+    if (!TakeColumns(set, x, y, widget)) {
+        return;
+    }
+    TakeRanges(ranges);
+    ShowSymbolForSinglePoint();
+}
+
+bool VPlotData::TakeColumns(DataSet* set, DataColumn* x, DataColumn* y, VGLGraphWidget* widget)
+{
     CommonSetup(set, widget);
     if (!PLOT_POINTER_OK(set) || !PLOT_POINTER_OK(x) || !PLOT_POINTER_OK(y)) {
         SetValid(false);
-        return;
+        return false;
     }
     xColumnId_ = x->GetId();
     yColumnId_ = y->GetId();
     SetName(set->GetName(), false);
-    UpdateRange();
-    ShowSymbolForSinglePoint();
+    return true;
+}
+
+void VPlotData::TakeRanges(const PointRanges& ranges)
+{
+    xExtremes_ = ranges.x;
+    yExtremes_ = ranges.y;
+    TakeRange(0, xExtremes_);
+    TakeRange(1, yExtremes_);
 }
 
 VPlotData::~VPlotData() = default;

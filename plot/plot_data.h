@@ -46,7 +46,14 @@ public:
     // A plot of the given columns of set; its name is the set's name.
     // Registered with the widget. Not valid when set, x or y is null.
     VPlotData(DataSet* set, DataColumn* x, DataColumn* y, VGLGraphWidget* widget);
+    // The same, with the ranges of the columns' points as another plot of
+    // them keeps them (KeptRanges), without a look at any point.
+    VPlotData(DataSet* set, DataColumn* x, DataColumn* y, const PointRanges& ranges, VGLGraphWidget* widget);
     ~VPlotData() override;
+
+    // The x and y ranges of the plot's points as it keeps them through
+    // every change of its columns.
+    PointRanges KeptRanges() const { return {xExtremes_, yExtremes_}; }
 
     // One pass of the plot in the layer's normalised square (the widget's
     // context current, the layer's projection loaded): DrawRender,
@@ -205,6 +212,11 @@ private:
     // The component's range, 0 for x to 2 for z (which has no smallest
     // positive), from the extremes.
     void TakeRange(int component, const ColumnExtremes& extremes);
+    // The x and y extremes and ranges from those given.
+    void TakeRanges(const PointRanges& ranges);
+    // The plot of the set's columns, registered with the widget; false,
+    // the plot not valid, when set, x or y is null.
+    bool TakeColumns(DataSet* set, DataColumn* x, DataColumn* y, VGLGraphWidget* widget);
     // The points in the layer's square; false when the plot is in no layer
     // with x and y axes.
     bool BuildVertices(PlotVertices& vertices) const;

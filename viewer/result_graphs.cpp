@@ -20,6 +20,7 @@
 #include "viewer/image_resolution.h"
 #include "viewer/view_memory.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -52,26 +53,43 @@ VGLGraphWidget* NewGraph(QWidget* parent, const GraphTitles& titles, int layerTy
     return graph;
 }
 
-// The ids of the data sets of the curves of files, by the file's path.
-std::map<QString, int>& FileCurveSets()
+// The data set of a file's curve and its plots, each of which keeps the
+// ranges of the curve's points: a graph that shows the curve after another
+// takes them from there, where a look at each of millions of points held
+// the window's thread.
+struct FileCurve {
+    int dataSetId = -1;
+    QList<QPointer<VPlotData>> plots;
+
+    // A plot of the curve that is still shown; null when none is.
+    const VPlotData* ShownPlot() const
+    {
+        const auto shown = std::find_if(plots.cbegin(), plots.cend(),
+                                        [](const QPointer<VPlotData>& plot) { return plot != nullptr; });
+        return shown == plots.cend() ? nullptr : shown->data();
+    }
+};
+
+// The data sets of the curves of files, by the file's path.
+std::map<QString, FileCurve>& FileCurveSets()
 {
-    static std::map<QString, int> ids;
-    return ids;
+    static std::map<QString, FileCurve> curves;
+    return curves;
 }
 
 // The data set made for the curve of the file at `source` that a graph
 // still shows; null when there is none.
-DataSet* FileCurveSet(const QString& source)
+FileCurve* ShownFileCurve(const QString& source)
 {
-    std::map<QString, int>& ids = FileCurveSets();
-    const auto found = ids.find(source);
-    if (found == ids.end())
+    std::map<QString, FileCurve>& curves = FileCurveSets();
+    const auto found = curves.find(source);
+    if (found == curves.end())
         return nullptr;
-    auto* set = dynamic_cast<DataSet*>(FindDataSetById(found->second));
+    const auto* set = dynamic_cast<DataSet*>(FindDataSetById(found->second.dataSetId));
     if (set != nullptr && set->GetColumns().size() == 2)
-        return set;
+        return &found->second;
     // Gone with the last graph that showed it, or changed in a table window.
-    ids.erase(found);
+    curves.erase(found);
     return nullptr;
 }
 
@@ -133,10 +151,16 @@ bool AllPositive(const std::vector<double>& values)
 // for a graph that shows it, named after the curve; null when there is none.
 VPlotData* PlotOnFileCurveSet(VGLGraphWidget* graph, const Curve& curve, const QString& source)
 {
-    DataSet* set = source.isEmpty() ? nullptr : FileCurveSet(source);
-    if (set == nullptr)
+    FileCurve* shown = source.isEmpty() ? nullptr : ShownFileCurve(source);
+    if (shown == nullptr)
         return nullptr;
-    auto* plot = new VPlotData(set, set->GetXColumn(), set->GetColumns().value(1), graph);
+    auto* set = dynamic_cast<DataSet*>(FindDataSetById(shown->dataSetId));
+    DataColumn* x = set->GetXColumn();
+    DataColumn* y = set->GetColumns().value(1);
+    const VPlotData* kept = shown->ShownPlot();
+    auto* plot = kept != nullptr ? new VPlotData(set, x, y, kept->KeptRanges(), graph) : new VPlotData(set, x, y, graph);
+    shown->plots.removeIf([](const QPointer<VPlotData>& gone) { return gone == nullptr; });
+    shown->plots.append(plot);
     plot->SetName(curve.name, false);
     return plot;
 }
@@ -161,7 +185,7 @@ VPlotData* AddLinePlot(VGLGraphWidget* graph, const Curve& curve, const CurveCol
     if (set != nullptr)
         set->SetName(DataSetName(*graph, curve.name), false);
     if (!source.isEmpty())
-        FileCurveSets()[source] = plot->GetDataSetId();
+        FileCurveSets()[source] = {plot->GetDataSetId(), {plot}};
     // The data table, which Copy Graph and data export write, heads its x
     // column with the axis title.
     if (DataColumn* x = plot->GetColumn(plot->GetXColumnId()))

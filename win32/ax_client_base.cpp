@@ -5,6 +5,7 @@
 #include "win32/ax_client_object.h"
 #include "win32/ax_event_sink.h"
 #include "win32/ax_meta_object.h"
+#include "win32/call_cancel.h"
 #include "win32/class_registry.h"
 #include "win32/com_type_names.h"
 #include "win32/control_instantiation.h"
@@ -319,9 +320,16 @@ bool AxClientBase::writeProperty(IDispatch* dispatch, const QMetaProperty& prope
     DISPPARAMS parameters{&argument, &named, 1, 1};
     EXCEPINFO exception{};
     UINT argumentError = 0;
-    const HRESULT result = dispatch->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYPUT, &parameters,
-                                            nullptr, &exception, &argumentError);
+    HRESULT result = S_OK;
+    {
+        // A control that stores a list of millions of values stops too.
+        const CancellableCall call(d_->conversionStop);
+        result = dispatch->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYPUT, &parameters, nullptr,
+                                  &exception, &argumentError);
+    }
     clearVARIANT(argument);
+    if (result == RPC_E_CALL_CANCELED)
+        return false;
     return reportDispatchResult(result, exception, *this, property.name(), int(argumentError));
 }
 

@@ -56,6 +56,8 @@ public:
     // While stop is given (null: none), the write of a list property fails,
     // the control not called, when stop is set while the list is converted
     // for the control: the conversion of millions of values takes seconds.
+    // A write under way is a cancellable call (call_cancel.h): a control
+    // that answers RPC_E_CALL_CANCELED once stop is set fails it as quietly.
     void setConversionStop(const std::atomic<bool>* stop);
 
     // The meta object of the client: the one made for its control, else the

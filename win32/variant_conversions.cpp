@@ -383,13 +383,16 @@ QVariant VARIANTToQVariant(const VARIANT& value, const char* typeName)
     return castToHint(byValueToQVariant(view, hinted), hinted);
 }
 
-bool forEachVariantElement(SAFEARRAY* array, const std::function<void(const VARIANT&)>& visit)
+bool forEachVariantElement(SAFEARRAY* array, const std::function<bool(const VARIANT&)>& visit)
 {
     VectorAccess access(array, VT_VARIANT, sizeof(VARIANT));
     if (!access.readable())
         return false;
-    for (qsizetype index = 0; index < access.count(); ++index)
-        visit(access.elements<VARIANT>()[index]);
+    const VARIANT* elements = access.elements<VARIANT>();
+    for (qsizetype index = 0; index < access.count(); ++index) {
+        if (!visit(elements[index]))
+            break;
+    }
     return true;
 }
 

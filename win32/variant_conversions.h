@@ -28,9 +28,10 @@ bool QVariantToVARIANT(const QVariant& value, VARIANT& out, const char* typeName
 QVariant VARIANTToQVariant(const VARIANT& value, const char* typeName = nullptr);
 
 // Calls visit with each element of a one-dimensional array of variants,
-// in order, the array's data lent meanwhile. False, with no call made, for
-// an array that is not one (VARIANTToQVariant makes an empty list of it).
-bool forEachVariantElement(SAFEARRAY* array, const std::function<void(const VARIANT&)>& visit);
+// in order, the array's data lent meanwhile, up to the first call that
+// answers false. False, with no call made, for an array that is not one
+// (VARIANTToQVariant makes an empty list of it).
+bool forEachVariantElement(SAFEARRAY* array, const std::function<bool(const VARIANT&)>& visit);
 
 // Frees what a variant made by these conversions owns. A by-reference variant
 // owns its storage here: the value in it is freed, then the storage.

@@ -7,6 +7,7 @@
 #include "plot/contour_plot.h"
 #include "plot/graph_data_text.h"
 #include "plot/graph_layer.h"
+#include "plot/graph_menus.h"
 #include "plot/graph_widget.h"
 #include "plot/region_data.h"
 #include "plot/stop_looks.h"
@@ -15,8 +16,12 @@
 #include "tests/viewer/known_value_image.h"
 #include "viewer/contour_cells.h"
 #include "viewer/result_graphs.h"
+#include "viewer/viewer_application.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QIODevice>
+#include <QWidget>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -25,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace didevod::test {
 namespace {
@@ -200,6 +206,61 @@ TEST(ViewerHandedOnStops, TheWholeRegionOfACopyStoppedIsNotMade)
         EXPECT_TRUE(plot->HandedOnRegions(made, stopped).isEmpty());
         EXPECT_EQ(made, nullptr);
     }
+}
+
+// A close of the window during Copy Graph, made when the copy has read an
+// eighth, half or seven eighths of what a whole copy reads of the file's
+// values: the copy ends within a
+// bounded number of values read after the close, the clipboard keeps what
+// it held, and the window closes once the copy has ended. The graph is not
+// shown: a window beside it is closed, as any window's close stops a copy.
+TEST(ViewerHandedOnStops, ACopyWhoseWindowIsClosedEndsWithinABoundedNumberOfValuesAndLeavesTheClipboard)
+{
+    PlotTestApplication();
+    PrepareViewerApplication();
+    const RecordingPlotMessages messages;
+    QString problem;
+    const std::optional<CellGrid> cells = RectangleImageCells(SquareImage(500), 0, &problem);
+    ASSERT_TRUE(cells.has_value()) << problem.toStdString();
+    const std::unique_ptr<VGLGraphWidget> graph(
+        MakeCellContourGraph(nullptr, kHandingOnTitles, *cells, QStringLiteral("Intensity"), false));
+    VContourPlot* plot = HandingOnPlot(*graph);
+    ASSERT_NE(plot, nullptr);
+    qint64 wholeCopy = 0;
+    {
+        const CountedValues counted(*plot, [](qint64) {});
+        graph->GetMenuEdit()->CopyGraph();
+        wholeCopy = counted.Read();
+    }
+    ASSERT_GE(wholeCopy, qint64{500} * 500) << "a whole copy reads every value";
+    for (const int eighths : kStopEighths) {
+        SCOPED_TRACE("closed at " + std::to_string(eighths) + "/8");
+        QWidget window;
+        window.show();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        const qint64 closeAt = wholeCopy * eighths / 8;
+        std::atomic<qint64> read = 0;
+        std::optional<qint64> readAtClose;
+        const CountedValues counted(*plot, [&](qint64 made) {
+            read = made;
+            if (made == closeAt) {
+                QMetaObject::invokeMethod(
+                    graph.get(),
+                    [&] {
+                        readAtClose = read.load();
+                        window.close();
+                    },
+                    Qt::QueuedConnection);
+            }
+        });
+        graph->GetMenuEdit()->CopyGraph();
+        ASSERT_TRUE(readAtClose.has_value()) << "the copy ended before its close";
+        EXPECT_LE(counted.Read() - *readAtClose, kMostReadAfterStop) << "of " << wholeCopy << " values";
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window.isVisible()) << "the close held during the copy is made once it has ended";
+    }
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 }  // namespace

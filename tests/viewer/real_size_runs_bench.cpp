@@ -25,6 +25,8 @@
 // display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-release/tests/viewer/viewer_bench
 //       --benchmark_filter='RealSizeRunWalked/0/'   (and 1 to 7)
+// and, for a close of the window during Copy Graph, timed to the end of
+// the viewer's process, ... --benchmark_filter='ViewerClosedDuringCopy/0'   (and 1)
 
 #include "plot/detector_image_layout.h"
 #include "tests/plot/plot_test_support.h"
@@ -38,22 +40,34 @@
 #include "tests/viewer/window_thread_holds.h"
 #include "viewer/contour_cells.h"
 #include "viewer/image_plane_files.h"
+#include "plot/graph_data_text.h"
+#include "plot/graph_menus.h"
+#include "plot/graph_widget.h"
+#include "plot/work_with_progress.h"
 #include "viewer/population_view.h"
 #include "viewer/reading_view.h"
 #include "viewer/result_lines.h"
 #include "viewer/spectrum_files.h"
+#include "viewer/viewer_application.h"
 #include "viewer/viewer_window.h"
 #include "workspace/workspace_run_params.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QProgressDialog>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -463,5 +477,140 @@ void RealSizeFilesRead(benchmark::State& state)
     state.counters["read_added_MB"] = largest.addedMegabytes;
 }
 BENCHMARK(RealSizeFilesRead)->DenseRange(0, 6)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// The runs whose largest view is copied and closed below, each made in `where`.
+const struct {
+    const char* name;
+    std::function<fs::path(const fs::path& where)> make;
+} kCopyClosedRuns[] = {
+    {"1000 x 1000 pixels", [](const fs::path& where) { return SquareImageRun(1000, where); }},
+    {"resolved_spectra", [](const fs::path&) { return RunDirectoryOf(ResolvedSpectraRun()); }},
+};
+
+// What the process that closes its window during a copy is told, through
+// its environment: the run, and when to close, in eighths of a whole copy.
+constexpr const char* kClosedRunVariable = "DIDEVOD_BENCH_CLOSED_RUN";
+constexpr const char* kClosedEighthsVariable = "DIDEVOD_BENCH_CLOSED_EIGHTHS";
+// The line by which it says when it closed: the steady clock's nanoseconds.
+constexpr const char* kClosedAtLine = "closed at ";
+
+// Chooses, in turn, every entry of the window's run, and last the one whose
+// graph holds the most data.
+void ChooseLargestGraph(ViewerWindow& window)
+{
+    QTreeWidget* tree = window.RunTree();
+    QTreeWidgetItem* largest = nullptr;
+    qint64 largestCells = -1;
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+        LongestWindowThreadHold([&] { tree->setCurrentItem(*it); },
+                                [&] { return !Reading(window.CurrentView()); }, std::chrono::milliseconds(50));
+        const VGLGraphWidget* graph = window.CurrentGraph();
+        const qint64 cells = graph == nullptr ? -1 : GraphDataCellCount(*graph);
+        if (cells > largestCells) {
+            largestCells = cells;
+            largest = *it;
+        }
+    }
+    LongestWindowThreadHold([&] { tree->setCurrentItem(largest); }, [&] { return !Reading(window.CurrentView()); });
+}
+
+// Closes the window while the progress of a copy shows, and writes when.
+void CloseDuringTheCopy(ViewerWindow& window)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const auto* dialog = qobject_cast<QProgressDialog*>(widget);
+        if (dialog != nullptr && dialog->objectName() == QLatin1String(kWorkProgressDialogName) &&
+            dialog->isVisible()) {
+            std::printf("%s%lld\n", kClosedAtLine,
+                        static_cast<long long>(Clock::now().time_since_epoch() / std::chrono::nanoseconds(1)));
+            std::fflush(stdout);
+            window.close();
+            return;
+        }
+    }
+}
+
+// A process as the viewer's: its own application and window, on the run
+// its environment names, which copies the run's largest graph once whole,
+// then again and closes its window during that copy, and ends as the
+// viewer does once its window is closed. Run by ViewerClosedDuringCopy.
+void ViewerProcessClosedDuringCopy(benchmark::State& state)
+{
+    const char* run = std::getenv(kClosedRunVariable);
+    const char* eighths = std::getenv(kClosedEighthsVariable);
+    if (run == nullptr || eighths == nullptr) {
+        state.SkipWithError("run by ViewerClosedDuringCopy");
+        return;
+    }
+    for (auto _ : state) {
+        int argc = 1;
+        char name[] = "Dodazud";
+        char* argv[] = {name, nullptr};
+        QApplication application(argc, argv);
+        PrepareViewerApplication();
+        ViewerWindow window;
+        window.OpenRun(QString::fromLocal8Bit(run));
+        window.show();
+        benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(&window));
+        window.WaitUntilStepsRead();
+        ChooseLargestGraph(window);
+        VGLGraphWidget* graph = window.CurrentGraph();
+        const Clock::time_point start = Clock::now();
+        graph->GetMenuEdit()->CopyGraph();
+        const double copySeconds = SecondsSince(start);
+        QTimer::singleShot(0, graph, [&] {
+            QTimer::singleShot(std::chrono::milliseconds(static_cast<long>(copySeconds * std::atoi(eighths) * 125)),
+                               &window, [&] { CloseDuringTheCopy(window); });
+            graph->GetMenuEdit()->CopyGraph();
+        });
+        QApplication::exec();
+    }
+}
+BENCHMARK(ViewerProcessClosedDuringCopy)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// A close of the viewer's window during Copy Graph of the run's largest
+// view, in a process of its own (ViewerProcessClosedDuringCopy) ten times,
+// at an eighth, two eighths, ... seven eighths of a whole copy's time in
+// turn: the median and the longest time from the close until the process
+// has ended ("ended_median_s", "ended_longest_s"), and the closes made
+// ("closes": a copy that ended before its close counts none).
+void ViewerClosedDuringCopy(benchmark::State& state)
+{
+    PlotTestApplication();
+    const auto& real = kCopyClosedRuns[state.range(0)];
+    state.SetLabel(real.name);
+    TempDir place;
+    const fs::path run = real.make(place.path());
+    if (run.empty()) {
+        state.SkipWithError("the batch run failed");
+        return;
+    }
+    std::vector<double> ended;
+    for (auto _ : state)
+        for (int process = 0; process < 10; ++process) {
+            QProcess viewer;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QString::fromLatin1(kClosedRunVariable), Q(run));
+            environment.insert(QString::fromLatin1(kClosedEighthsVariable), QString::number(1 + process % 7));
+            viewer.setProcessEnvironment(environment);
+            viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            viewer.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--benchmark_filter=^ViewerProcessClosedDuringCopy")});
+            viewer.waitForFinished(600'000);
+            const Clock::time_point end = Clock::now();
+            for (const QByteArray& line : viewer.readAllStandardOutput().split('\n'))
+                if (line.startsWith(kClosedAtLine)) {
+                    const Clock::time_point closed{std::chrono::nanoseconds(
+                        line.mid(qsizetype(std::strlen(kClosedAtLine))).toLongLong())};
+                    ended.push_back(std::chrono::duration<double>(end - closed).count());
+                    std::cerr << "  closed at " << 1 + process % 7 << "/8: ended after " << ended.back() << " s\n";
+                }
+        }
+    std::sort(ended.begin(), ended.end());
+    state.counters["closes"] = static_cast<double>(ended.size());
+    state.counters["ended_median_s"] = ended.empty() ? 0.0 : ended[ended.size() / 2];
+    state.counters["ended_longest_s"] = ended.empty() ? 0.0 : ended.back();
+}
+BENCHMARK(ViewerClosedDuringCopy)->DenseRange(0, 1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

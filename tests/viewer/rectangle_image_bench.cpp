@@ -13,6 +13,8 @@
 // space-resolved spectrum and a curve of 10^7 points (DataHandedOn; each
 // in a process of its own, as its peak counts what the process held),
 //   ... --benchmark_filter='DataHandedOn/0'   (and 1 to 3)
+// and, for a close of the window during the copy (CopyClosed),
+//   ... --benchmark_filter='CopyClosed/0'   (and 1 to 3)
 // and, for how long a view that goes waits for the cut of its image that it
 // stops halfway (ImageCutStopped),
 //   ... --benchmark_filter=ImageCutStopped
@@ -50,6 +52,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -329,6 +332,92 @@ void DataHandedOn(benchmark::State& state)
     }
 }
 BENCHMARK(DataHandedOn)->DenseRange(0, 3)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+namespace {
+
+// The times from a close of the graph's window `seconds` after its copy
+// began: until the copy has ended ("ended"), the window is closed, as the
+// close held meanwhile is made ("closed"), and the graph and its data are
+// let go, as a viewer's window is when its process ends ("freed").
+struct CopyClosedTimes {
+    double ended = 0.0;
+    double closed = 0.0;
+    double freed = 0.0;
+};
+
+// Nullopt when the copy ended before the close.
+std::optional<CopyClosedTimes> CopyClosedAfter(std::unique_ptr<VGLGraphWidget> graph, double seconds)
+{
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> closed;
+    QTimer::singleShot(std::chrono::milliseconds(static_cast<long>(seconds * 1000)), [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(widget);
+            if (dialog != nullptr && dialog->objectName() == QLatin1String(kWorkProgressDialogName) &&
+                dialog->isVisible()) {
+                closed = Clock::now();
+                graph->close();
+            }
+        }
+    });
+    graph->GetMenuEdit()->CopyGraph();
+    if (!closed)
+        return std::nullopt;
+    const auto since = [&] { return std::chrono::duration<double>(Clock::now() - *closed).count(); };
+    CopyClosedTimes times;
+    times.ended = since();
+    while (graph->isVisible() && since() < 60.0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    times.closed = since();
+    graph.reset();
+    times.freed = since();
+    return times;
+}
+
+}  // namespace
+
+// A close of the window during Copy Graph of each view, made at an eighth,
+// two eighths, ... seven eighths of the copy's time: the longest of each
+// time CopyClosedAfter gives ("ended_s", "closed_s", "freed_s"), what the
+// user who closes the window waits for until the viewer's process ends.
+void CopyClosed(benchmark::State& state)
+{
+    PlotTestApplication();
+    PrepareViewerApplication();
+    const HandedOnView& view = kHandedOnViews[state.range(0)];
+    state.SetLabel(view.name);
+    for (auto _ : state) {
+        const RecordingPlotMessages messages;
+        double copySeconds = 0.0;
+        {
+            const std::unique_ptr<VGLGraphWidget> graph(view.make());
+            if (graph == nullptr) {
+                state.SkipWithError("the view was not made");
+                return;
+            }
+            const auto start = std::chrono::steady_clock::now();
+            graph->GetMenuEdit()->CopyGraph();
+            copySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        state.counters["copy_s"] = copySeconds;
+        CopyClosedTimes longest;
+        for (int eighths = 1; eighths < 8; ++eighths) {
+            const std::optional<CopyClosedTimes> times =
+                CopyClosedAfter(std::unique_ptr<VGLGraphWidget>(view.make()), copySeconds * eighths / 8);
+            if (!times)
+                continue;
+            std::fprintf(stderr, "%s, closed at %d/8: ended %.3f s, closed %.3f s, freed %.3f s\n", view.name,
+                         eighths, times->ended, times->closed, times->freed);
+            longest.ended = std::max(longest.ended, times->ended);
+            longest.closed = std::max(longest.closed, times->closed);
+            longest.freed = std::max(longest.freed, times->freed);
+        }
+        state.counters["ended_s"] = longest.ended;
+        state.counters["closed_s"] = longest.closed;
+        state.counters["freed_s"] = longest.freed;
+    }
+}
+BENCHMARK(CopyClosed)->DenseRange(0, 3)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 namespace {
 
 double SecondsSince(std::chrono::steady_clock::time_point start)

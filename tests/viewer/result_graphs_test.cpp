@@ -60,9 +60,11 @@ TEST(ViewerCellContourGraph, TakesTheRegionMadeAheadOnceAndBuildsItsOwnAfter)
 }
 
 // The curve's ranges are its points' as the plot keeps them, a missing
-// value left out; and they are the ones made with the columns: a value the
-// columns hold that was not there when the ranges were made is not looked
-// at, as the window's thread makes the plot without a look at any point.
+// value left out; and they are the ones made with the columns, in the
+// first graph of the file's curve and in a second that shows its data set:
+// a value the columns hold that was not there when the ranges were made is
+// not looked at, as the window's thread makes each plot without a look at
+// any point.
 TEST(ViewerLineGraph, TakesTheRangesMadeWithTheCurvesColumns)
 {
     PlotTestApplication();
@@ -70,24 +72,32 @@ TEST(ViewerLineGraph, TakesTheRangesMadeWithTheCurvesColumns)
     CurveColumns columns = CurveColumnsOf(curve);
     columns.x[3] = 1.0e6;
     columns.y[0] = 1.0e6;
-    const std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(
-        nullptr, {QStringLiteral("Spectrum"), QStringLiteral("E"), QStringLiteral("F")}, {}, false));
-    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), curve, columns, false));
-    ASSERT_NE(plot, nullptr);
-    const struct {
-        const char* name;
-        double got;
-        double expected;
-    } ranges[] = {
-        {"least x", plot->GetRangeMin().x(), -2.0},
-        {"least positive x", plot->GetRangeMinPositive().x(), 0.5},
-        {"greatest x", plot->GetRangeMax().x(), 7.0},
-        {"least y", plot->GetRangeMin().y(), -1.0},
-        {"least positive y", plot->GetRangeMinPositive().y(), 0.25},
-        {"greatest y", plot->GetRangeMax().y(), 4.0},
-    };
-    for (const auto& range : ranges)
-        EXPECT_EQ(range.got, range.expected) << range.name;
+    const QString source = QStringLiteral("/run/step_1.sis");
+    std::vector<std::unique_ptr<VGLGraphWidget>> graphs;
+    for (const char* graphName : {"first graph", "second graph of the same curve"}) {
+        SCOPED_TRACE(graphName);
+        graphs.emplace_back(MakeLineGraph(
+            nullptr, {QStringLiteral("Spectrum"), QStringLiteral("E"), QStringLiteral("F")}, {}, false));
+        auto* plot = qobject_cast<VPlotData*>(AddCurve(graphs.back().get(), curve, columns, false, source));
+        ASSERT_NE(plot, nullptr);
+        const struct {
+            const char* name;
+            double got;
+            double expected;
+        } ranges[] = {
+            {"least x", plot->GetRangeMin().x(), -2.0},
+            {"least positive x", plot->GetRangeMinPositive().x(), 0.5},
+            {"greatest x", plot->GetRangeMax().x(), 7.0},
+            {"least y", plot->GetRangeMin().y(), -1.0},
+            {"least positive y", plot->GetRangeMinPositive().y(), 0.25},
+            {"greatest y", plot->GetRangeMax().y(), 4.0},
+        };
+        for (const auto& range : ranges)
+            EXPECT_EQ(range.got, range.expected) << range.name;
+    }
+    EXPECT_EQ(qobject_cast<VPlotData*>(graphs[1]->GetActiveLayer()->GetFirstPlot())->GetDataSetId(),
+              qobject_cast<VPlotData*>(graphs[0]->GetActiveLayer()->GetFirstPlot())->GetDataSetId())
+        << "the second graph shows the first's data set";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 // On the Release build, on an X display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-release/tests/viewer/viewer_bench
 //       --benchmark_filter=LargeSpectrumViewsOpened
+// and, for a second graph of a curve of 10^7 points, ... --benchmark_filter=SecondGraphOfACurve
 
 #include "plot/graph_layer.h"
 #include "tests/plot/plot_test_support.h"
@@ -18,12 +19,16 @@
 #include "tests/viewer/large_spectrum.h"
 #include "tests/viewer/run_tree.h"
 #include "tests/viewer/window_thread_holds.h"
+#include "viewer/result_graphs.h"
 #include "viewer/viewer_window.h"
 
 #include <QTest>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
 
 namespace fs = std::filesystem;
 using namespace didevod::test;
@@ -78,5 +83,32 @@ BENCHMARK(LargeSpectrumViewsOpened)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// A second graph of a file's curve of n points, as a second view of the
+// same spectrum makes it once the first shows it: the time the window's
+// thread takes to add the curve to the new graph ("second_graph_s").
+void SecondGraphOfACurve(benchmark::State& state)
+{
+    PlotTestApplication();
+    Curve curve{QStringLiteral("Flux"), {}, {}};
+    for (int i = 0; i < state.range(0); ++i) {
+        curve.x.push_back(100.0 + 1e-4 * i);
+        curve.y.push_back(1.0 + (i % 9973));
+    }
+    const CurveColumns columns = CurveColumnsOf(curve);
+    const GraphTitles titles{QStringLiteral("Spectrum"), QStringLiteral("E"), QStringLiteral("F")};
+    const QString source = QStringLiteral("/run/step_1.sis");
+    const std::unique_ptr<VGLGraphWidget> first(MakeLineGraph(nullptr, titles, {}, false));
+    AddCurve(first.get(), curve, columns, false, source);
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const std::unique_ptr<VGLGraphWidget> second(MakeLineGraph(nullptr, titles, {}, false));
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(AddCurve(second.get(), curve, columns, false, source));
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["second_graph_s"] = seconds;
+}
+BENCHMARK(SecondGraphOfACurve)->Arg(10'000'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

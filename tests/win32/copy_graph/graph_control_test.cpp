@@ -12,6 +12,7 @@
 #include "plot/graph_widget.h"
 
 #include "win32/ax_client_widget.h"
+#include "win32/call_cancel.h"
 #include "win32/class_registry.h"
 #include "win32/clipboard_bitmap.h"
 #include "win32/memory_storage.h"
@@ -26,6 +27,8 @@
 #include <QUuid>
 
 #include <atomic>
+#include <functional>
+#include <utility>
 
 namespace didevod::test {
 namespace {
@@ -292,6 +295,87 @@ TEST_F(ProgramGraphControl, ASaveIntoTheDocumentOfAStoppedCopyMakesNone)
     stop = true;
     EXPECT_FALSE(client.createEmbeddedObjectMedium(&medium));
     EXPECT_EQ(medium.tymed, DWORD(TYMED_NULL));
+}
+
+// What a copy that is stopped still asks of the control, each once the
+// copy's stop is set: the control answers that the call was cancelled and
+// holds nothing of it, however long the list (storing the 1000-strip map's
+// lists took 0.1-0.2 s each).
+TEST_F(ProgramGraphControl, StoresAndGivesNothingInACallItsCallerHasCancelled)
+{
+    useProgramControl();
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const struct {
+        const char* name;
+        std::function<HRESULT(IDispatch& control)> ask;
+    } cases[] = {
+        {"a list of 300,000 values written",
+         [](IDispatch& control) {
+             VARIANT value;
+             EXPECT_TRUE(QVariantToVARIANT(QVariantList(300'000, QVariant(0.5)), value));
+             const HRESULT result = writeProperty(&control, QStringLiteral("contourDataVars"), value);
+             clearVARIANT(value);
+             return result;
+         }},
+        {"a number written",
+         [](IDispatch& control) {
+             VARIANT value;
+             VariantInit(&value);
+             value.vt = VT_I4;
+             value.lVal = 2;
+             return writeProperty(&control, QStringLiteral("firstData"), value);
+         }},
+        {"the text given",
+         [](IDispatch& control) {
+             return give(queryFace<IDataObject>(&control, IID_IDataObject).get(), CF_UNICODETEXT,
+                         globalOf(QStringLiteral("x\ty\n1\t2\n")));
+         }},
+        {"the picture given",
+         [&](IDispatch& control) {
+             return give(queryFace<IDataObject>(&control, IID_IDataObject).get(), CF_DIB,
+                         globalOf(DibFromImage(picture)));
+         }},
+    };
+    const QStringList unwritten = readProperty(newGraphControl<IDispatch>(IID_IDispatch).get(), "firstData");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto control = newGraphControl<IDispatch>(IID_IDispatch);
+        const std::atomic<bool> stop = true;
+        {
+            const CancellableCall call(&stop);
+            EXPECT_EQ(c.ask(*control.get()), RPC_E_CALL_CANCELED);
+        }
+        for (const char* property : {"firstData", "contourDataVars"})
+            EXPECT_EQ(readProperty(control.get(), QString::fromLatin1(property)), unwritten) << property;
+        const auto data = queryFace<IDataObject>(control.get(), IID_IDataObject);
+        for (CLIPFORMAT format : {CLIPFORMAT(CF_DIB), CLIPFORMAT(CF_UNICODETEXT)}) {
+            FORMATETC held{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+            EXPECT_EQ(data->QueryGetData(&held), DV_E_FORMATETC) << "format " << format;
+        }
+        EXPECT_EQ(queryFace<IPersistStorage>(control.get(), IID_IPersistStorage)->IsDirty(), S_FALSE);
+    }
+}
+
+// A picture the control holds is not given in a call its caller has
+// cancelled: a copy stopped makes nothing more of it.
+TEST_F(ProgramGraphControl, GivesNothingInACallItsCallerHasCancelled)
+{
+    useProgramControl();
+    auto data = newGraphControl<IDataObject>(IID_IDataObject);
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_EQ(give(data.get(), CF_DIB, globalOf(DibFromImage(picture))), S_OK);
+    ASSERT_EQ(give(data.get(), CF_UNICODETEXT, globalOf(QStringLiteral("x\n1\n"))), S_OK);
+    const std::atomic<bool> stop = true;
+    const CancellableCall call(&stop);
+    for (const auto& [format, tymed] : {std::pair<CLIPFORMAT, DWORD>(CF_DIB, TYMED_HGLOBAL),
+                                        std::pair<CLIPFORMAT, DWORD>(CF_UNICODETEXT, TYMED_HGLOBAL),
+                                        std::pair<CLIPFORMAT, DWORD>(CF_METAFILEPICT, TYMED_MFPICT)}) {
+        HRESULT result = S_OK;
+        EXPECT_TRUE(take(data.get(), format, tymed, &result).isEmpty()) << format;
+        EXPECT_EQ(result, RPC_E_CALL_CANCELED) << format;
+    }
 }
 
 TEST_F(ProgramGraphControl, SavesTheValuesInTheirStreamForm)
