@@ -15,7 +15,8 @@
 // `parent`, the window that asks and that the dialog shows over, no longer
 // wants what is read once the program hides it (its close): that stops the
 // read as the Cancel does, and the read returns as stopped whatever it read.
-// The window lives until the read returns.
+// A display window destroyed meanwhile stops its read through its draw
+// (SelectionDraws), which then leaves the window alone.
 
 #include "app/run_start_read.h"
 

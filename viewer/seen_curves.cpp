@@ -1,6 +1,5 @@
 #include "viewer/seen_curves.h"
 
-#include "plot/axis.h"
 #include "plot/double_array.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
@@ -12,11 +11,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <deque>
 #include <mutex>
@@ -146,7 +143,7 @@ private:
     {
         if (plot_ == nullptr)
             return;
-        const CurveResolution resolution = SeenCurveResolution(*graph_, false);
+        const CurveResolution resolution = GraphCurveResolution(*graph_, false);
         if (resolution.columns <= 0 || resolution == latest_)
             return;
         if (copyWhole_) {
@@ -330,23 +327,6 @@ private:
 };
 
 }  // namespace
-
-CurveResolution SeenCurveResolution(const VGLGraphWidget& graph, bool whole)
-{
-    CurveResolution resolution;
-    // Not shown yet, and so not laid out: no wider than the screen.
-    const bool laidOut = graph.isVisible() || graph.screen() == nullptr;
-    const int width = laidOut ? graph.width() : graph.screen()->size().width();
-    const double axesBox = width * graph.GetGraphSize().x() / 100;  // percent of the graph
-    resolution.columns = static_cast<int>(std::ceil(axesBox * graph.devicePixelRatioF()));
-    const AxisData& x = graph.GetActiveLayer()->GetAxis(0)->GetAxisData();
-    resolution.logarithmic = x.IsLogarithmic();
-    if (!whole) {
-        resolution.least = x.GetMin();
-        resolution.most = x.GetMax();
-    }
-    return resolution;
-}
 
 std::vector<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution)
 {

@@ -21,10 +21,6 @@
 class VGLGraphWidget;
 class VPlotData;
 
-// The graph's pixel columns across its axes box (the screen's width while
-// it is not laid out), and the x range they show unless `whole`.
-CurveResolution SeenCurveResolution(const VGLGraphWidget& graph, bool whole);
-
 // The points of the curve a plot draws at the resolution, by index, as
 // VPlotData::SetDrawnPoints takes them: empty when every point is drawn.
 std::vector<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution);

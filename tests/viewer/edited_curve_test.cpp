@@ -226,7 +226,7 @@ TEST_P(ViewerEditedMillionPointCurve, IsCutAnewOfTheKeptCopyWithoutCopyingItOnTh
 
     WaitUntilCurvesCut(graph.get());
     const Curve edited = PlotCurve(*plot);
-    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(edited, SeenCurveResolution(*graph, false)))
+    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(edited, GraphCurveResolution(*graph, false)))
         << "the cut of the edited points";
     EXPECT_EQ(GreatestFinite(DrawnYs(*plot)), GreatestFinite(edited.y)) << "the greatest value drawn";
 }
@@ -260,7 +260,7 @@ TEST(ViewerEditedCurve, EditsMadeWhileTheCutOfAnEarlierOneIsHandedOverAreCutWith
     WaitUntilCurvesCut(graph.get());
     const Curve edited = PlotCurve(*plot);
     ASSERT_EQ(edited.x.size(), std::size_t{kPoints - 1}) << "the row deleted";
-    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(edited, SeenCurveResolution(*graph, false)))
+    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(edited, GraphCurveResolution(*graph, false)))
         << "the cut of the edited points";
     const std::vector<int>& drawn = plot->GetDrawnPoints();
     for (const int point : {kEdited, kEdited + 50'000})
@@ -271,7 +271,7 @@ TEST(ViewerEditedCurve, EditsMadeWhileTheCutOfAnEarlierOneIsHandedOverAreCutWith
     layer->ApplyZoom(layer->GetAxis(0), -0.25, 0.25);
     emit layer->AxisDataChanged();
     WaitUntilCurvesCut(graph.get());
-    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(edited, SeenCurveResolution(*graph, false)))
+    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(edited, GraphCurveResolution(*graph, false)))
         << "the zoom's cut of the edited points";
 }
 
@@ -299,7 +299,7 @@ TEST_P(ViewerCurveChangedInMostPoints, IsDrawnAmongItsCutUntilCutAnew)
     }
     WaitUntilCurvesCut(graph.get());
     const Curve changed = PlotCurve(*plot);
-    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(changed, SeenCurveResolution(*graph, false)))
+    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(changed, GraphCurveResolution(*graph, false)))
         << "the cut of the changed points";
     EXPECT_EQ(GreatestFinite(DrawnYs(*plot)), GreatestFinite(changed.y)) << "the greatest value drawn";
 }
@@ -389,7 +389,7 @@ TEST(ViewerEditedCurveBudget, ACopyOfEveryPointTakesTheWindowsThreadAStepAtATime
     WaitUntilCurvesCut(graph.get());
     const Curve changed = PlotCurve(*plot);
     EXPECT_EQ(changed.y[kEdited], 3 * whole.y[kEdited]);
-    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(changed, SeenCurveResolution(*graph, false)))
+    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(changed, GraphCurveResolution(*graph, false)))
         << "the cut of the copied points";
 }
 

@@ -66,7 +66,7 @@ void ExpectDrawnAtResolution(VGLGraphWidget* graph, const VPlotData* plot)
     ASSERT_EQ(energies.size(), kEnergies);
     EXPECT_EQ(plot->GetPairCount(), static_cast<int>(kEnergies));
     EXPECT_NEAR(energies.back(), LargeSpectrumEnergy(kEnergies - 1), 1e-6);
-    const int columns = SeenCurveResolution(*graph, false).columns;
+    const int columns = GraphCurveResolution(*graph, false).columns;
     ASSERT_GT(columns, 100);
     const std::vector<int>& drawn = plot->GetDrawnPoints();
     EXPECT_GE(drawn.size(), static_cast<std::size_t>(columns));
