@@ -3,6 +3,7 @@
 #include "plot/blocking_calls.h"
 #include "plot/data_table_menus.h"
 #include "plot/plot_message.h"
+#include "plot/selection_header.h"
 #include "plot/set_data_dialog.h"
 #include "plot/sparse_table_model.h"
 #include "plot/table_copy_buffer.h"
@@ -111,6 +112,7 @@ BigDataTable::BigDataTable(bool headerMenus, QWidget* parent, const char* name, 
     setObjectName(QString::fromLatin1(name));
     model_->setParent(this);
     setModel(model_);
+    SelectionRangeHeader::Install(this);
     QLocale numbers = QLocale::c();
     numbers.setNumberOptions(QLocale::RejectGroupSeparator);
     validator_->setLocale(numbers);
@@ -257,6 +259,16 @@ void BigDataTable::SetCurrentCell(int row, int column)
     selectionModel()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::NoUpdate);
 }
 
+bool BigDataTable::IsRowWhollySelected(int row) const
+{
+    return IsSectionWhollySelected(selectionModel()->selection(), Qt::Vertical, row, GetColumnCount());
+}
+
+bool BigDataTable::IsColumnWhollySelected(int column) const
+{
+    return IsSectionWhollySelected(selectionModel()->selection(), Qt::Horizontal, column, GetRowCount());
+}
+
 void BigDataTable::CurrentRowBlock(int* first, int* count) const
 {
     const int current = GetCurrentRow();
@@ -269,7 +281,7 @@ void BigDataTable::CurrentRowBlock(int* first, int* count) const
     const Block block = GetSelectionBlock();
     const bool wholeRows = IsWholeRowBlock(block);
     SelectedRunAround(current, GetRowCount(),
-                      [this](int row) { return selectionModel()->isRowSelected(row, QModelIndex()); },
+                      [this](int row) { return IsRowWhollySelected(row); },
                       block.firstRow, wholeRows ? block.rows : 0, first, count);
 }
 
@@ -285,7 +297,7 @@ void BigDataTable::CurrentColumnBlock(int* first, int* count) const
     const Block block = GetSelectionBlock();
     const bool wholeColumns = IsWholeColumnBlock(block);
     SelectedRunAround(current, GetColumnCount(),
-                      [this](int column) { return selectionModel()->isColumnSelected(column, QModelIndex()); },
+                      [this](int column) { return IsColumnWhollySelected(column); },
                       block.firstColumn, wholeColumns ? block.columns : 0, first, count);
 }
 
@@ -621,7 +633,7 @@ void VGraphDataTable::SortColumn()
 void VGraphDataTable::EnableActions()
 {
     BigDataTable::EnableActions();
-    const bool xSelected = xColumn_ >= 0 && selectionModel()->isColumnSelected(xColumn_, QModelIndex());
+    const bool xSelected = xColumn_ >= 0 && IsColumnWhollySelected(xColumn_);
     if (GetColumnCount() > 0 && !xSelected) {
         setAsX->setEnabled(true);
     } else {
