@@ -452,14 +452,11 @@ void BigDataTable::CutData()
         return;
     }
     const Block block = GetSelectionBlock();
-    // Cleared first, as after the cut: a selection of whole columns of
-    // millions of rows is long to paint, and a long cut's progress dialog
-    // has the table painted anew.
-    clearSelection();
     std::optional<std::vector<ColumnCells>> cut = model_->CutBlock(block);
     if (!cut) {
         return;
     }
+    clearSelection();
     copyBuffer_->SetCopiedBlock({block.rows, std::move(*cut)});
     if (block.rows > 0 || block.columns > 0) {
         paste->setEnabled(true);
@@ -493,8 +490,6 @@ void BigDataTable::PasteData()
     if (bufferRows == 0 || bufferColumns == 0) {
         return;
     }
-    // Cleared first, as in a cut.
-    clearSelection();
     if (!model_->PasteBlock(block.firstColumn, block.firstRow, buffer.columns)) {
         return;
     }
