@@ -3,6 +3,7 @@
 #include "plot/blocking_calls.h"
 #include "plot/data_table_menus.h"
 #include "plot/plot_message.h"
+#include "plot/selection_header.h"
 #include "plot/set_data_dialog.h"
 #include "plot/sparse_table_model.h"
 #include "plot/table_copy_buffer.h"
@@ -111,6 +112,7 @@ BigDataTable::BigDataTable(bool headerMenus, QWidget* parent, const char* name, 
     setObjectName(QString::fromLatin1(name));
     model_->setParent(this);
     setModel(model_);
+    SelectionRangeHeader::Install(this);
     QLocale numbers = QLocale::c();
     numbers.setNumberOptions(QLocale::RejectGroupSeparator);
     validator_->setLocale(numbers);
@@ -257,6 +259,16 @@ void BigDataTable::SetCurrentCell(int row, int column)
     selectionModel()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::NoUpdate);
 }
 
+bool BigDataTable::IsRowWhollySelected(int row) const
+{
+    return IsSectionWhollySelected(selectionModel()->selection(), Qt::Vertical, row, GetColumnCount());
+}
+
+bool BigDataTable::IsColumnWhollySelected(int column) const
+{
+    return IsSectionWhollySelected(selectionModel()->selection(), Qt::Horizontal, column, GetRowCount());
+}
+
 void BigDataTable::CurrentRowBlock(int* first, int* count) const
 {
     const int current = GetCurrentRow();
@@ -269,7 +281,7 @@ void BigDataTable::CurrentRowBlock(int* first, int* count) const
     const Block block = GetSelectionBlock();
     const bool wholeRows = IsWholeRowBlock(block);
     SelectedRunAround(current, GetRowCount(),
-                      [this](int row) { return selectionModel()->isRowSelected(row, QModelIndex()); },
+                      [this](int row) { return IsRowWhollySelected(row); },
                       block.firstRow, wholeRows ? block.rows : 0, first, count);
 }
 
@@ -285,7 +297,7 @@ void BigDataTable::CurrentColumnBlock(int* first, int* count) const
     const Block block = GetSelectionBlock();
     const bool wholeColumns = IsWholeColumnBlock(block);
     SelectedRunAround(current, GetColumnCount(),
-                      [this](int column) { return selectionModel()->isColumnSelected(column, QModelIndex()); },
+                      [this](int column) { return IsColumnWhollySelected(column); },
                       block.firstColumn, wholeColumns ? block.columns : 0, first, count);
 }
 
@@ -440,14 +452,11 @@ void BigDataTable::CutData()
         return;
     }
     const Block block = GetSelectionBlock();
-    // Cleared first, as after the cut: a selection of whole columns of
-    // millions of rows is long to paint, and a long cut's progress dialog
-    // has the table painted anew.
-    clearSelection();
     std::optional<std::vector<ColumnCells>> cut = model_->CutBlock(block);
     if (!cut) {
         return;
     }
+    clearSelection();
     copyBuffer_->SetCopiedBlock({block.rows, std::move(*cut)});
     if (block.rows > 0 || block.columns > 0) {
         paste->setEnabled(true);
@@ -481,8 +490,6 @@ void BigDataTable::PasteData()
     if (bufferRows == 0 || bufferColumns == 0) {
         return;
     }
-    // Cleared first, as in a cut.
-    clearSelection();
     if (!model_->PasteBlock(block.firstColumn, block.firstRow, buffer.columns)) {
         return;
     }
@@ -621,7 +628,7 @@ void VGraphDataTable::SortColumn()
 void VGraphDataTable::EnableActions()
 {
     BigDataTable::EnableActions();
-    const bool xSelected = xColumn_ >= 0 && selectionModel()->isColumnSelected(xColumn_, QModelIndex());
+    const bool xSelected = xColumn_ >= 0 && IsColumnWhollySelected(xColumn_);
     if (GetColumnCount() > 0 && !xSelected) {
         setAsX->setEnabled(true);
     } else {

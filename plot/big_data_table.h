@@ -134,6 +134,10 @@ protected:
     // Sorts a column ascending, moving whole rows or only its cells; false
     // when cancelled.
     bool SortColumnCells(int column, bool wholeRows);
+    // Whether every cell of the row (column) is selected, answered from the
+    // selection's ranges rather than cell by cell.
+    bool IsRowWhollySelected(int row) const;
+    bool IsColumnWhollySelected(int column) const;
     // The current row's (column's) block: first and count.
     void CurrentRowBlock(int* first, int* count) const;
     void CurrentColumnBlock(int* first, int* count) const;

@@ -151,10 +151,6 @@ void DlgSetData::ApplyExpression(const QString& expression)
         *rowValue = std::isfinite(*rowValue) ? *rowValue : kMissingValue;
         return true;
     };
-    // The table's selection goes first, as after any fill: the header of a
-    // selected column of millions of rows takes long to paint, and the
-    // progress of a long fill has the table painted anew.
-    m_table->clearSelection();
     switch (m_table->GetModel()->FillColumn(target, value)) {
     case ColumnFill::Filled:
         emit ColumnDataSet(target);

@@ -374,6 +374,7 @@ TEST(ManyRowChanges, CancelledLeaveTheDataSetAsItWas)
         cells->setData(cells->index(7, 1), QStringLiteral("n/a"), Qt::EditRole);
         const Columns typed = table.Values();
         c.change.ready(table.Table());
+        const BigDataTable::Block selected = table.Table()->GetSelectionBlock();
         {
             const CancelOnceShown cancel;
             c.change.command(table.Table());
@@ -384,6 +385,13 @@ TEST(ManyRowChanges, CancelledLeaveTheDataSetAsItWas)
         EXPECT_TRUE(SameValues(after.y, typed.y));
         EXPECT_EQ(table.Table()->GetRowCount(), c.rows);
         EXPECT_EQ(table.Table()->GetCellText(7, 1), QStringLiteral("n/a"));
+        // The selection stays for the command to be given again.
+        const BigDataTable::Block kept = table.Table()->GetSelectionBlock();
+        EXPECT_EQ(kept.firstRow, selected.firstRow);
+        EXPECT_EQ(kept.rows, selected.rows);
+        EXPECT_EQ(kept.firstColumn, selected.firstColumn);
+        EXPECT_EQ(kept.columns, selected.columns);
+        EXPECT_GT(selected.rows, 0);
     }
 }
 
