@@ -362,11 +362,27 @@ void WalkRun(benchmark::State& state, const fs::path& run)
     Report(state, walk);
 }
 
-// The runs walked, each made in `where` or once for the program.
-const struct {
+// A real-size run a benchmark looks at: its label, and how it is made in
+// `where` (or once for the program).
+struct RealSizeRun {
     const char* name;
     std::function<fs::path(const fs::path& where)> make;
-} kRealSizeRuns[] = {
+};
+
+// Labels the benchmark with the run and makes it in `place`: empty, the
+// benchmark skipped, when the batch run failed.
+fs::path MadeRun(benchmark::State& state, const RealSizeRun& real, const TempDir& place)
+{
+    PlotTestApplication();
+    state.SetLabel(real.name);
+    const fs::path run = real.make(place.path());
+    if (run.empty())
+        state.SkipWithError("the batch run failed");
+    return run;
+}
+
+// The runs walked, each made in `where` or once for the program.
+const RealSizeRun kRealSizeRuns[] = {
     {"megapixel", [](const fs::path&) { return RunDirectoryOf(MegapixelRun()); }},
     {"many_quantities", [](const fs::path&) { return RunDirectoryOf(ManyQuantitiesRun()); }},
     {"resolved_spectra", [](const fs::path&) { return RunDirectoryOf(ResolvedSpectraRun()); }},
@@ -379,15 +395,10 @@ const struct {
 
 void RealSizeRunWalked(benchmark::State& state)
 {
-    PlotTestApplication();
-    const auto& real = kRealSizeRuns[state.range(0)];
-    state.SetLabel(real.name);
     TempDir place;
-    const fs::path run = real.make(place.path());
-    if (run.empty()) {
-        state.SkipWithError("the batch run failed");
+    const fs::path run = MadeRun(state, kRealSizeRuns[state.range(0)], place);
+    if (run.empty())
         return;
-    }
     WalkRun(state, run);
 }
 BENCHMARK(RealSizeRunWalked)->DenseRange(0, 7)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
@@ -441,15 +452,10 @@ bool SpectrumCellsMade(const fs::path& file)
 // could not be made).
 void RealSizeFilesRead(benchmark::State& state)
 {
-    PlotTestApplication();
-    const auto& real = kRealSizeRuns[state.range(0)];
-    state.SetLabel(real.name);
     TempDir place;
-    const fs::path run = real.make(place.path());
-    if (run.empty()) {
-        state.SkipWithError("the batch run failed");
+    const fs::path run = MadeRun(state, kRealSizeRuns[state.range(0)], place);
+    if (run.empty())
         return;
-    }
     std::vector<std::function<bool()>> views;
     for (const auto& [extension, kind] : {std::pair(".dti", ImagePlaneKind::DetectorImage),
                                           std::pair(".ods", ImagePlaneKind::IsoSurfaces)}) {
@@ -479,10 +485,7 @@ void RealSizeFilesRead(benchmark::State& state)
 BENCHMARK(RealSizeFilesRead)->DenseRange(0, 6)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 // The runs whose largest view is copied and closed below, each made in `where`.
-const struct {
-    const char* name;
-    std::function<fs::path(const fs::path& where)> make;
-} kCopyClosedRuns[] = {
+const RealSizeRun kCopyClosedRuns[] = {
     {"1000 x 1000 pixels", [](const fs::path& where) { return SquareImageRun(1000, where); }},
     {"resolved_spectra", [](const fs::path&) { return RunDirectoryOf(ResolvedSpectraRun()); }},
 };
@@ -576,15 +579,10 @@ BENCHMARK(ViewerProcessClosedDuringCopy)->Unit(benchmark::kSecond)->UseRealTime(
 // ("closes": a copy that ended before its close counts none).
 void ViewerClosedDuringCopy(benchmark::State& state)
 {
-    PlotTestApplication();
-    const auto& real = kCopyClosedRuns[state.range(0)];
-    state.SetLabel(real.name);
     TempDir place;
-    const fs::path run = real.make(place.path());
-    if (run.empty()) {
-        state.SkipWithError("the batch run failed");
+    const fs::path run = MadeRun(state, kCopyClosedRuns[state.range(0)], place);
+    if (run.empty())
         return;
-    }
     std::vector<double> ended;
     for (auto _ : state)
         for (int process = 0; process < 10; ++process) {
