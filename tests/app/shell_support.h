@@ -355,7 +355,10 @@ private:
 // Runs a local event loop in which `action` runs; its result is 0 when the
 // application was told to leave its event loop, 7 when nothing ended it
 // within `waitMs`. A told application can run event loops again afterwards.
-inline int RunInEventLoop(QObject* context, const std::function<void()>& action, int waitMs = 300)
+// The wait is long enough for a close on a loaded machine (stores the
+// preferences, closes the windows): a test that expects the window to stay
+// waits it out, one that expects it to go ends as soon as it has.
+inline int RunInEventLoop(QObject* context, const std::function<void()>& action, int waitMs = 2000)
 {
     QEventLoop loop;
     QTimer::singleShot(0, context, action);
