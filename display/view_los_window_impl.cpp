@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -45,6 +46,13 @@ bool DrawsLinesOfSight(int projection)
 std::size_t Index(int value)
 {
     return static_cast<std::size_t>(value);
+}
+
+// Releases the target's arrays (assigning {} would keep their memory).
+void KeepBoxOnly(LosTarget& target)
+{
+    target.vertices = std::vector<double>();
+    target.shellOrder = std::vector<int>();
 }
 
 VVector3D Corner(const std::array<double, 3>& point)
@@ -148,16 +156,19 @@ bool ViewLOSWindowImpl::LoadGeometry()
 
 void ViewLOSWindowImpl::SetupMeshArrays()
 {
-    fileMesh_.reset();
-    paintedMesh_.reset();
+    // An earlier show's meshes are released, like the new ones checked,
+    // off the window's thread: freeing a large mesh would hold it too.
+    std::optional<HydroMesh> shownFileMesh = std::exchange(fileMesh_, std::nullopt);
+    std::optional<HydroMesh> shownPaintedMesh = std::exchange(paintedMesh_, std::nullopt);
     if (fileData_ == nullptr)
         return;
-    // Checking a large mesh would hold the window's thread.
     const HydrocodeFileData& file = *fileData_;
     const int kind = currentView_->GetGeometryKind();
     std::optional<HydroMesh> fileMesh;
     std::optional<HydroMesh> paintedMesh;
     const bool ended = SelectionDraws::Prepare([&] {
+        shownFileMesh.reset();
+        shownPaintedMesh.reset();
         fileMesh = CheckedHydroMesh(file);
         if (fileMesh)
             paintedMesh = PaintedMesh(kind, dimensions_, *fileMesh);
@@ -242,10 +253,15 @@ std::optional<std::vector<double>> ViewLOSWindowImpl::GetElementValues(int t, in
     return values;
 }
 
+bool ViewLOSWindowImpl::PaintsElements() const
+{
+    return fileData_->numElements <= kMaxPaintedCells;
+}
+
 bool ViewLOSWindowImpl::ReadPaintValues(int t, int variableRow, std::optional<std::vector<double>>& values)
 {
     values.reset();
-    if (fileData_->numElements > kMaxPaintedCells) {
+    if (!PaintsElements()) {
         if (tooManyZonesWarningArmed_) {
             tooManyZonesWarningArmed_ = false;
             workspace_messages::ShowWarning(QStringLiteral("Too many zones to show contour plot."));
@@ -305,6 +321,7 @@ std::optional<ViewLOSWindowImpl::PreparedTarget> ViewLOSWindowImpl::PrepareTarge
     const std::array<double, 2> zBounds = {params.geometry.bound2Min / unit, params.geometry.bound2Max / unit};
     const int kind = currentView_->GetGeometryKind();
     const int sectors = DrawnSectorCount(params.geometry.numRepeatingSectors);
+    const bool painted = PaintsElements();
     std::optional<PreparedTarget> prepared;
     const bool ended = SelectionDraws::Prepare([&] {
         const std::optional<std::vector<double>> positions = GetNodeCoordinates(t);
@@ -313,13 +330,21 @@ std::optional<ViewLOSWindowImpl::PreparedTarget> ViewLOSWindowImpl::PrepareTarge
         prepared.emplace();
         if (fileMesh_)
             prepared->target = BuildLosTarget(kind, dimensions_, *fileMesh_, *positions, zBounds);
-        const std::optional<LosTarget>& target = prepared->target;
-        if (target && kind == kCartesianXYKind && sectors > 1 && paintedMesh_) {
+        std::optional<LosTarget>& target = prepared->target;
+        if (target && !painted) {
+            // An unpainted target is drawn as its box: the window's thread
+            // gets nothing that grows with the mesh.
+            KeepBoxOnly(*target);
+        } else if (target && kind == kCartesianXYKind && sectors > 1 && paintedMesh_) {
             const TargetPlane box{target->lower[0], target->upper[0], target->lower[1], target->upper[1]};
             prepared->coarseGrid = BuildCoarseGrid(*paintedMesh_, target->vertices, box, sectors);
         }
     });
-    return ended ? prepared : std::nullopt;
+    // Moved out whole: `ended ? prepared : std::nullopt` would copy the
+    // target on the window's thread.
+    if (!ended)
+        return std::nullopt;
+    return prepared;
 }
 
 bool ViewLOSWindowImpl::LoadTarget(PreparedTarget prepared)

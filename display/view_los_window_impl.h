@@ -87,7 +87,8 @@ protected:
     // The target of the node positions at t, and for an XY target of
     // several sectors its coarse grid: read and built off the window's
     // thread (SelectionDraws::Prepare); none when the positions cannot be
-    // read. The target is empty when the mesh does not make one.
+    // read. The target is empty when the mesh does not make one, and only
+    // its box when its elements are not painted.
     struct PreparedTarget {
         std::optional<LosTarget> target;
         std::optional<CoarseGrid> coarseGrid;
@@ -118,6 +119,8 @@ private:
     void ApplySelection(const LosSelection& selection);
     void MakeCurrent(Image3DWgt* view);
     int GeometryKind() const;
+    // Whether the target's elements are painted: not beyond kMaxPaintedCells.
+    bool PaintsElements() const;
     // The time index (from 0) of the chosen time, or -1.
     int SelectedTime() const;
     // The element values to paint at t of the variable in the list's row:

@@ -37,14 +37,54 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <new>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
+
+// The blocks of at least a given size that this program's new and delete
+// allocate or free on a thread while it counts them. What a display
+// window's thread does per zone of a large mesh shows there, as its arrays
+// are made, copied and released; what the thread's events do meanwhile
+// (repaints) works in smaller blocks.
+namespace {
+thread_local std::size_t countedBlockSize = 0;  // none counted while 0
+std::size_t countedBlocks = 0;                   // written by the counting thread only
+
+void CountBlock(std::size_t size)
+{
+    if (countedBlockSize != 0 && size >= countedBlockSize)
+        ++countedBlocks;
+}
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    CountBlock(size);
+    return block;
+}
+
+void operator delete(void* block) noexcept
+{
+    if (block != nullptr)
+        CountBlock(malloc_usable_size(block));
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    ::operator delete(block);
+}
 
 namespace didevod::test {
 namespace {
@@ -85,6 +125,17 @@ Clock::duration LongestHold(const std::function<void()>& action)
     tick.start(5);
     action();
     return std::max(longest, Clock::now() - last);
+}
+
+// The blocks of at least `size` bytes that `action` allocated or freed on
+// this thread through new and delete.
+std::size_t BlocksOfAtLeast(std::size_t size, const std::function<void()>& action)
+{
+    countedBlocks = 0;
+    countedBlockSize = size;
+    action();
+    countedBlockSize = 0;
+    return countedBlocks;
 }
 
 // The dialog of the window's read once shown; null before.
@@ -652,6 +703,49 @@ TEST_F(DisplayWindowQueries, ALineOfAMillionZonesIsDrawnAtTheGraphsResolution)
     }
     EXPECT_LT(xAxis.GetMax() - xAxis.GetMin(), 0.5) << "not zoomed in";
     EXPECT_TRUE(missing.empty()) << missing.size() << " zones in view not drawn, the first " << missing.front();
+}
+
+// The line-of-sight window on a mesh too large to paint draws its target's
+// box: every step of it (its show, a time, a variable, Update, a show
+// again) leaves what grows with the mesh (the target's vertices, its file
+// mesh) to the work off the window's thread, so that the window's thread
+// neither makes, copies nor frees an array of the mesh, whatever its size.
+TEST_F(DisplayWindowQueries, ALineOfSightWindowOnALargeMeshWorksOnNoZoneOnTheWindowsThread)
+{
+    constexpr int kZones = 300'000;
+    constexpr std::size_t kZoneArray = kZones * sizeof(double);
+    const struct {
+        const char* name;
+        int kind;
+    } kinds[] = {{"planar", 1}, {"spherical", 3}};
+    const struct {
+        const char* name;
+        std::function<void(ViewLOSWindowImpl&)> take;
+    } steps[] = {
+        {"the show", [](ViewLOSWindowImpl& window) { window.ShowWindow(); }},
+        {"the second time", [](ViewLOSWindowImpl& window) { ChooseTime(window, 2); }},
+        {"the second variable", [](ViewLOSWindowImpl& window) { window.m_variablesListBox->setCurrentRow(1); }},
+        {"Update", [](ViewLOSWindowImpl& window) { window.m_updateButton->click(); }},
+        {"a show again", [](ViewLOSWindowImpl& window) { window.ShowWindow(); }},
+    };
+    SetExodusWorkspace(main.Params());
+    DescribeExodusVariables(main.hydroFileData);
+    UseLongLine(kZones);
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        main.Params().geometry.geometryType = kind.kind;
+        ViewLOSWindowImpl window(nullptr, main);
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            EXPECT_EQ(BlocksOfAtLeast(kZoneArray, [&] { step.take(window); }), 0u)
+                << "arrays of the mesh made, copied or freed on the window's thread";
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_TRUE(window.GetCurrentView()->IsLoaded()) << "the target's box drawn";
+        }
+        const QString tooMany = QStringLiteral("Too many zones to show contour plot.");
+        EXPECT_EQ(messages.texts, QStringList({tooMany, tooMany})) << "once a show";
+        messages.texts.clear();
+    }
 }
 
 // What ends a display window's read from outside while the window waits
