@@ -163,12 +163,8 @@ void ExodusPlotWgtImpl::PlotSelection()
         if (SelectionDraws::ReadStopped())
             break;
     }
-    if (SelectionDraws::WindowGone())
+    if (!DrawOfTimeGoesOn(shownDrawn))
         return;
-    if (shownDrawn)
-        RememberDrawnSelection();
-    if (SelectionDraws::ReadStopped())
-        return;  // the windows not drawn yet keep what they show
     lastXMode_ = xMode_;
     RescaleChildWindows();
     ShowPlotWindow(shown);

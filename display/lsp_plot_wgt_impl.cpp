@@ -167,12 +167,8 @@ void LSPPlotWgtImpl::PlotSelection()
         if (SelectionDraws::ReadStopped())
             break;
     }
-    if (SelectionDraws::WindowGone())
+    if (!DrawOfTimeGoesOn(shownDrawn))
         return;
-    if (shownDrawn)
-        RememberDrawnSelection();
-    if (SelectionDraws::ReadStopped())
-        return;  // the windows not drawn yet keep what they show
     RescaleChildWindows();
     ShowPlotWindow(shown);
 }

@@ -214,6 +214,15 @@ void PlotParamsWindowImpl::RememberDrawnSelection()
     drawn_.zoneOrder = zoneOrder_;
 }
 
+bool PlotParamsWindowImpl::DrawOfTimeGoesOn(bool shownDrawn)
+{
+    if (SelectionDraws::WindowGone())
+        return false;
+    if (shownDrawn)
+        RememberDrawnSelection();
+    return !SelectionDraws::ReadStopped();
+}
+
 void PlotParamsWindowImpl::RestoreDrawnSelection()
 {
     {

@@ -111,6 +111,11 @@ protected:
     // with: that selection and what the plots were computed on are what a
     // stopped draw goes back to.
     void RememberDrawnSelection();
+    // After a time's draw over the plot windows: remembers the selection
+    // when the shown window drew it, and tells whether the draw goes on
+    // (its window still there, its read not stopped: the windows not
+    // drawn yet keep what they show).
+    bool DrawOfTimeGoesOn(bool shownDrawn);
 
     // Node positions at t: dimension count x node count, all first
     // coordinates first; nothing when the engine cannot read them.
