@@ -60,12 +60,8 @@ VLineoutWindow* OpenedLineouts(VGLGraphWidget* graph, bool zoomed)
 
 void CrossHairMove(benchmark::State& state)
 {
-    PlotTestApplication();
-    PrepareViewerApplication();
-    const LargeImageView& view = kLargeImageViews[state.range(0)];
     const bool zoomed = state.range(1) != 0;
-    state.SetLabel(std::string(view.name) + ", " + SeenName(zoomed));
-    const std::unique_ptr<VGLGraphWidget> graph(view.make());
+    const std::unique_ptr<VGLGraphWidget> graph = LabelledLargeImageView(state);
     const std::unique_ptr<VLineoutWindow> window(graph != nullptr ? OpenedLineouts(graph.get(), zoomed) : nullptr);
     if (window == nullptr) {
         state.SkipWithError("the view or its line-out window was not made");

@@ -40,12 +40,8 @@ constexpr int kClickStep = 13;
 
 void DataClick(benchmark::State& state)
 {
-    PlotTestApplication();
-    PrepareViewerApplication();
-    const LargeImageView& view = kLargeImageViews[state.range(0)];
     const bool zoomed = state.range(1) != 0;
-    state.SetLabel(std::string(view.name) + ", " + SeenName(zoomed));
-    const std::unique_ptr<VGLGraphWidget> graph(view.make());
+    const std::unique_ptr<VGLGraphWidget> graph = LabelledLargeImageView(state);
     if (graph == nullptr) {
         state.SkipWithError("the view was not made");
         return;

@@ -13,12 +13,17 @@
 #include "viewer/image_graph_shape.h"
 #include "viewer/image_resolution.h"
 #include "viewer/result_graphs.h"
+#include "viewer/viewer_application.h"
+
+#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace didevod::test {
 
@@ -78,6 +83,18 @@ inline void ShowLargeImageGraph(VGLGraphWidget* graph, bool zoomed)
 inline const char* SeenName(bool zoomed)
 {
     return zoomed ? "zoomed" : "seen whole";
+}
+
+// The view the benchmark's first argument names, made in an application
+// prepared as the viewer's, the benchmark labelled with it and with whether
+// its second argument zooms it; nothing when the view cannot be made.
+inline std::unique_ptr<VGLGraphWidget> LabelledLargeImageView(benchmark::State& state)
+{
+    PlotTestApplication();
+    PrepareViewerApplication();
+    const LargeImageView& view = kLargeImageViews[state.range(0)];
+    state.SetLabel(std::string(view.name) + ", " + SeenName(state.range(1) != 0));
+    return std::unique_ptr<VGLGraphWidget>(view.make());
 }
 
 }  // namespace didevod::test
