@@ -17,6 +17,7 @@
 #include "plot/plot_data.h"
 #include "plot/plot_data_file.h"
 #include "plot/work_with_progress.h"
+#include "tests/plot/file_size_limit.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/image_plane_pixels.h"
@@ -228,6 +229,38 @@ TEST_F(ViewerDataWrittenInBackground, CancelOrACloseOfTheWindowStopsTheWritingAn
             EXPECT_EQ(window.isVisible(), !c.closeWindow) << "a held close is made once the writing has stopped";
             QFile::remove(path);
         }
+    }
+}
+
+// A write past the limit on the size of files (ulimit -f) fails as on a
+// full disk: the system's reason said, the file that was there kept. Run in
+// a child of the test program that starts with the signal of the limit at
+// its default action, which would end a program that did not ignore it.
+TEST_F(ViewerDataWrittenInBackground, AWritePastTheFileSizeLimitSaysFileTooLargeAndKeepsTheOldFile)
+{
+    if (!InFileSizeLimitChild())
+        return RunInChildWithDefaultFileSizeSignal();
+    for (const WrittenView& view : kViews) {
+        SCOPED_TRACE(view.name);
+        const std::unique_ptr<VGLGraphWidget> graph(view.make());
+        ASSERT_NE(graph, nullptr);
+        const QString path = Path("data.txt");
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("kept\n");
+        }
+        messages.Clear();
+        bool written = true;
+        {
+            const FileSizeLimit limit(64 * 1024);
+            written = view.write(*graph, path);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(messages.Texts(), QStringList{"Unable to write file " + path + "\nFile too large"});
+        EXPECT_EQ(ReadAll(path), QStringLiteral("kept\n"));
+        EXPECT_EQ(FolderFiles(), QStringList{"data.txt"});
+        QFile::remove(path);
     }
 }
 

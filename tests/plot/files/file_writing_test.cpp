@@ -64,6 +64,8 @@ TEST_F(FileWritingFailure, EveryWriterSaysWhyItFailedWithTheSystemsReason)
 
 TEST_F(FileWritingFailure, AFileThatFailsHalfwayLeavesTheOldFileAndNoOther)
 {
+    if (!didevod::test::InFileSizeLimitChild())
+        return didevod::test::RunInChildWithDefaultFileSizeSignal();
     const QString path = Path(QStringLiteral("kept"));
     ASSERT_TRUE(WriteWholeFile(path, "the old file").isEmpty());
     {

@@ -159,6 +159,8 @@ TEST_F(TemplateWriter, UnopenablePathIsReported)
 
 TEST_F(TemplateWriter, FailedWriteIsReportedAndKeepsTheOldFile)
 {
+    if (!didevod::test::InFileSizeLimitChild())
+        return didevod::test::RunInChildWithDefaultFileSizeSignal();
     MarkedGraph graph(kLineLayer);
     VPTemplate graphTemplate;
     const QString path = PathOf("look.vgt");

@@ -54,6 +54,8 @@ TEST_F(PlotDataFile, AFileThatCannotBeOpenedOrWrittenIsReportedWithTheSystemsRea
 
 TEST_F(PlotDataFile, AFileThatFailsHalfwayLeavesTheOldFileAndNoPartialOne)
 {
+    if (!didevod::test::InFileSizeLimitChild())
+        return didevod::test::RunInChildWithDefaultFileSizeSignal();
     VPlotData* plot = NewLinePlot(QStringLiteral("Temp"), DoubleArray{1, 2}, DoubleArray{3, 4});
     const QString path = Path(QStringLiteral("out.vpd"));
     ASSERT_TRUE(WritePlotDataFile(path, {plot}, QString(), nullptr));
