@@ -1,6 +1,7 @@
 #include "app/application_run.h"
 
 #include "app/console_session.h"
+#include "app/guarded_application.h"
 #include "app/hydro_file_check.h"
 #include "app/main_window.h"
 #include "app/message_helpers.h"
@@ -54,7 +55,7 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
 {
     ChooseHeadlessEnvironment(options);
     SetOpenGLApplicationAttributes();
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     // The running program itself, even when its file has been moved or removed.
     RegisterNetcdfFileCheck(QStringLiteral("/proc/self/exe"));
     if (options.parallel) {

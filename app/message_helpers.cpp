@@ -1,5 +1,6 @@
 #include "app/message_helpers.h"
 
+#include "app/unreportable_failure.h"
 #include "app/user_dialogs.h"
 #include "plot/thread_handover.h"
 
@@ -52,17 +53,21 @@ int Present(const MessageRequest& request)
 }
 
 // Shows the box or, without a GUI, prints its trimmed text; returns the
-// index of the button chosen, or `consoleAnswer` when printed.
+// index of the button chosen, or `consoleAnswer` when printed. A report
+// that cannot be made (no memory left to make it) ends the program with a
+// report made without memory (unreportable_failure.h).
 int Deliver(const MessageRequest& request, int consoleAnswer)
 {
-    if (!CanShowBoxes()) {
-        // Rich text reads on a terminal as the box would show it, without its markup.
-        const QString text =
-            request.richText ? QTextDocumentFragment::fromHtml(request.text).toPlainText() : request.text;
-        PrintLine(text.trimmed());
-        return consoleAnswer;
-    }
-    return Present(request);
+    return WithoutEscapingFailures([&] {
+        if (!CanShowBoxes()) {
+            // Rich text reads on a terminal as the box would show it, without its markup.
+            const QString text =
+                request.richText ? QTextDocumentFragment::fromHtml(request.text).toPlainText() : request.text;
+            PrintLine(text.trimmed());
+            return consoleAnswer;
+        }
+        return Present(request);
+    });
 }
 
 // A box of the message helpers: captioned with the application name and the

@@ -178,6 +178,26 @@ TEST(BatchAddressLimit, AThreadThatCannotStartIsReportedAndTheRunEndsWithStatusT
     }
 }
 
+// The report of a failed allocation needs memory itself, to make its text
+// and print it: when none is left for it, the run still ends with the
+// program's message for it and status 3, never by the terminate handler.
+TEST(BatchAddressLimit, AnAllocationReportThatFindsNoMemoryEndsTheRunWithItsMessageAndStatusThree)
+{
+#ifndef DIDEVOD_FAILING_MEMORY_REPORT
+    GTEST_SKIP() << "the program whose report finds no memory is built without the sanitizers only";
+#else
+    TempDir examples, home, out;
+    const fs::path source = ExamplesWithTheirData(examples.path());
+    const fs::path workspace = examples.path() / "single_cell_lte.spw";
+    fs::copy_file(source / "single_cell_lte.spw", workspace);
+    const batch_outcome outcome = run_batch(QStringLiteral(DIDEVOD_FAILING_MEMORY_REPORT), {}, workspace,
+                                            "single_cell_lte", out.path(), home.path());
+    EXPECT_EQ(outcome.status, 3) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("Memory allocation error."), std::string::npos) << outcome.out;
+    EXPECT_EQ((outcome.out + outcome.err).find("Terminate Handler error"), std::string::npos) << outcome.err;
+#endif
+}
+
 // The time-dependent example fails in its initialisation, before step 1:
 // the log says so and lists no step as incomplete.
 TEST(BatchAddressLimit, AnAbortBeforeTheFirstStepSaysSo)

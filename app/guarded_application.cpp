@@ -1,0 +1,8 @@
+#include "app/guarded_application.h"
+
+#include "app/unreportable_failure.h"
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    return WithoutEscapingFailures([&] { return QApplication::notify(receiver, event); });
+}

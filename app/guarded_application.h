@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QApplication>
+
+// The set-up program's application: every event it hands to an object, in
+// any thread's event loop, is handled without an exception leaving the
+// handler (unreportable_failure.h). One that left it would go through Qt's
+// event dispatch, which cannot pass it on, and end the program by the
+// terminate handler with no report of what failed.
+class GuardedApplication : public QApplication {
+public:
+    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};

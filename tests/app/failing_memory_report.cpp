@@ -1,0 +1,89 @@
+// Linked with the program's own main: the set-up program as it runs, whose
+// window's thread finds no memory left from the moment a report of a failed
+// allocation (the engine's error 9000, "Memory allocation error. See log
+// file or console info for details.") reaches the run's controller, as under
+// a limit on the address space that the report itself reaches. The report
+// is posted to the controller as the run's first event arrives. For the
+// tests that such a report ends the run with the program's message and
+// status, never by the terminate handler.
+
+#include "app/engine_events.h"
+#include "engine/runtime/engine_callbacks.h"
+
+#include <QCoreApplication>
+
+#include <cstddef>
+
+namespace {
+
+constexpr int kAllocationFailure = 9000;
+
+// Set on the window's thread only: the run's thread goes on as it would.
+thread_local bool allocationsFail = false;
+
+bool IsEngineEvent(const QEvent& event)
+{
+    return event.type() == InformationEvent::EventType || event.type() == ControlEvent::EventType;
+}
+
+class AllocationReportThatFindsNoMemory : public QObject {
+public:
+    AllocationReportThatFindsNoMemory() : QObject(QCoreApplication::instance())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!IsEngineEvent(*event) || !receiver->inherits("ProgressController"))
+            return false;
+        if (!posted_) {
+            posted_ = true;
+            QCoreApplication::postEvent(
+                receiver,
+                new ControlEvent(control_abort_message,
+                                 QStringLiteral("Memory allocation error. See log file or console info for details."),
+                                 kAllocationFailure));
+        } else if (event->type() == ControlEvent::EventType &&
+                   static_cast<const ControlEvent*>(event)->Value() == kAllocationFailure) {
+            allocationsFail = true;
+        }
+        return false;
+    }
+
+private:
+    bool posted_ = false;
+};
+
+void WatchTheRunsEvents()
+{
+    new AllocationReportThatFindsNoMemory;
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(WatchTheRunsEvents)
+
+// The C library's allocator, behind the program's: what the window's thread
+// asks for fails once its report has arrived; everything else is served.
+extern "C" {
+void* __libc_malloc(std::size_t size) noexcept;
+void* __libc_calloc(std::size_t count, std::size_t size) noexcept;
+void* __libc_realloc(void* block, std::size_t size) noexcept;
+
+void* malloc(std::size_t size) noexcept
+{
+    return allocationsFail ? nullptr : __libc_malloc(size);
+}
+
+void* calloc(std::size_t count, std::size_t size) noexcept
+{
+    return allocationsFail ? nullptr : __libc_calloc(count, size);
+}
+
+void* realloc(void* block, std::size_t size) noexcept
+{
+    return allocationsFail ? nullptr : __libc_realloc(block, size);
+}
+}
