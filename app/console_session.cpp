@@ -1,6 +1,7 @@
 #include "app/console_session.h"
 
 #include "app/termination_request.h"
+#include "app/termination_watchdog.h"
 
 #include <QSocketNotifier>
 
@@ -32,6 +33,7 @@ void AnswerTerminationRequests(QObject* context, std::function<void()> answer)
                          if (answered)
                              return;
                          answered = true;
+                         MarkTerminationAnswered();
                          answer();
                      });
 }

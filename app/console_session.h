@@ -17,5 +17,6 @@ void DetachFromConsole();
 // question's, a wait's); a request that comes while one is being answered
 // changes nothing. The signal handler itself has already raised the
 // engine's abort request and cancelled the checks of hydro files, so that
-// what the thread waits for ends even while it is busy.
+// what the thread waits for ends even while it is busy. Once answered, the
+// last guard of the request stands down (termination_watchdog.h).
 void AnswerTerminationRequests(QObject* context, std::function<void()> answer);

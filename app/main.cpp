@@ -3,6 +3,7 @@
 #include "app/exception_report.h"
 #include "app/hydro_file_check.h"
 #include "app/termination_request.h"
+#include "app/termination_watchdog.h"
 #include "engine/state/address_space.h"
 #include "engine/state/engine_threads.h"
 #include "engine/state/lapack_routines.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     return RunReportingExceptions([&] {
         note_thread_environment();  // the user's OMP_NUM_THREADS, before loading BLAS sets it to 1
         lapack();                   // loading it changes the environment: before any thread starts
+        StartTerminationWatchdog();
         return RunApplication(argc, argv, options);
     });
 }

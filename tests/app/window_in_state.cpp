@@ -17,6 +17,16 @@
 //                     for the check of the workspace's netCDF-4 hydro file
 //                     (printed before the page is asked for: the check's
 //                     process shows that the wait has begun)
+//   run checking      the run of the workspace started from the window,
+//                     its start waiting for the check of the workspace's
+//                     netCDF-4 hydro file with the check's dialog up; from
+//                     then on each box that opens is printed ("told: " and
+//                     its text, its line ends as blanks) and closed, and,
+//                     when DIDEVOD_WINDOW_ACTION says "exit", File > Exit
+//                     is clicked as a user clicks it
+//   blocked           the window's thread held for ever once the window
+//                     has opened its workspace: its event loop answers
+//                     nothing
 
 #include "app/main_window.h"
 #include "tests/app/window_run_start.h"
@@ -26,10 +36,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QProgressDialog>
 #include <QTimer>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -74,8 +90,11 @@ public:
 private:
     bool Runs() const
     {
-        return state_.startsWith(QStringLiteral("running")) || state_ == QStringLiteral("viewer question");
+        return state_.startsWith(QStringLiteral("running")) || state_ == QStringLiteral("viewer question") ||
+               StartWaits();
     }
+
+    bool StartWaits() const { return state_ == QStringLiteral("run checking"); }
 
     void Turn()
     {
@@ -85,7 +104,9 @@ private:
                 BringIntoState();
             return;
         }
-        if (Runs())
+        if (StartWaits())
+            WatchStart();
+        else if (Runs())
             WatchRun();
         else if (state_ == QStringLiteral("save question") && BoxOpenSaying(QStringLiteral("Save Workspace File ?")))
             Reached();
@@ -117,6 +138,8 @@ private:
     void BringIntoState()
     {
         TSMainWindow& window = *MainWindow();
+        if (state_ == QStringLiteral("blocked"))
+            HoldTheWindowsThread();
         if (state_ == QStringLiteral("field edited")) {
             didevod::test::ClickLater(VisibleWidget<QPushButton>("m_geometryButton"));
             return;
@@ -130,6 +153,57 @@ private:
             Reached();
             didevod::test::ClickLater(VisibleWidget<QPushButton>("m_geometryButton"));
         }
+    }
+
+    void WatchStart()
+    {
+        if (!reached_) {
+            auto* check = VisibleWidget<QProgressDialog>("hydroFileCheckDialog");
+            if (check == nullptr)
+                return;
+            reached_ = true;
+            Announce(state_);
+            // From the event loop: a box the click opens is closed by a later turn.
+            if (qEnvironmentVariable("DIDEVOD_WINDOW_ACTION") == QStringLiteral("exit"))
+                QTimer::singleShot(0, this, [] { ClickFileExit(*MainWindow()); });
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        std::printf("told: %s\n", qPrintable(box->text().simplified()));
+        std::fflush(stdout);
+        box->done(0);
+    }
+
+    // A press and a release of the mouse on the menu bar's File, through the
+    // application's delivery of input, as the window system hands them on;
+    // then Exit, if the menu opened.
+    static void ClickFileExit(TSMainWindow& window)
+    {
+        QMenuBar* bar = window.menuBar();
+        QAction* file = nullptr;
+        for (QAction* menu : bar->actions())
+            if (menu->text().remove(QLatin1Char('&')) == QStringLiteral("File"))
+                file = menu;
+        const QPoint at = bar->actionGeometry(file).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, bar->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &click);
+        }
+        if (QMenu* menu = file->menu(); menu != nullptr && menu->isVisible())
+            for (QAction* action : menu->actions())
+                if (action->text() == QStringLiteral("E&xit"))
+                    action->trigger();
+    }
+
+    // A signal's handler runs and returns to the wait.
+    [[noreturn]] void HoldTheWindowsThread()
+    {
+        Reached();
+        for (;;)
+            pause();
     }
 
     void WatchRun()
@@ -165,6 +239,7 @@ private:
     didevod::test::WindowRunStart runStart_;
     bool started_ = false;
     bool edited_ = false;
+    bool reached_ = false;
 };
 
 void ScriptTheUser()

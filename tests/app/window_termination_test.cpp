@@ -58,6 +58,25 @@ void ExpectRunFilesComplete(const fs::path& runDirectory)
     EXPECT_EQ(written.size(), 4u) << "a file is missing in " << runDirectory;
 }
 
+// Starts the program on `workspace` and waits until the scripted user says
+// it has reached `state`; what the program wrote until then.
+std::string StartInState(QProcess& program, const std::string& state, const ConfiguredUser& user,
+                         const fs::path& workspace, const fs::path& dir, const fs::path& out)
+{
+    QProcessEnvironment environment = ScriptedWindowEnvironment(user, dir / "atomic_data", out);
+    environment.insert(QStringLiteral("DIDEVOD_WINDOW_STATE"), QString::fromStdString(state));
+    program.setProcessEnvironment(environment);
+    // As started from a terminal, which leaves Ctrl-C's signal to its default.
+    program.setChildProcessModifier([] { std::signal(SIGINT, SIG_DFL); });
+    program.start(QStringLiteral(DIDEVOD_WINDOW_IN_STATE), {QString::fromStdString(workspace.string())});
+    EXPECT_TRUE(program.waitForStarted(10000));
+    std::string output;
+    const std::string reached = "state: " + state;
+    while (output.find(reached) == std::string::npos && program.waitForReadyRead(180000))
+        output += program.readAllStandardOutput().toStdString();
+    return output;
+}
+
 TEST(WindowTermination, ATerminationRequestEndsTheProgramWhateverTheWindowWaitsFor)
 {
     const struct {
@@ -79,19 +98,9 @@ TEST(WindowTermination, ATerminationRequestEndsTheProgramWhateverTheWindowWaitsF
         TempDir dir, out;
         const fs::path workspace = WorkspaceFor(c.state, dir.path());
         const std::string saved = ReadFileText(workspace);
-        QProcessEnvironment environment = ScriptedWindowEnvironment(user, dir.path() / "atomic_data", out.path());
-        environment.insert(QStringLiteral("DIDEVOD_WINDOW_STATE"), QString::fromLatin1(c.state));
         QProcess program;
-        program.setProcessEnvironment(environment);
-        // As started from a terminal, which leaves Ctrl-C's signal to its default.
-        program.setChildProcessModifier([] { std::signal(SIGINT, SIG_DFL); });
-        program.start(QStringLiteral(DIDEVOD_WINDOW_IN_STATE), {QString::fromStdString(workspace.string())});
-        ASSERT_TRUE(program.waitForStarted(10000));
-        std::string output;
-        const std::string reached = std::string("state: ") + c.state;
-        while (output.find(reached) == std::string::npos && program.waitForReadyRead(180000))
-            output += program.readAllStandardOutput().toStdString();
-        ASSERT_NE(output.find(reached), std::string::npos) << output;
+        std::string output = StartInState(program, c.state, user, workspace, dir.path(), out.path());
+        ASSERT_NE(output.find(std::string("state: ") + c.state), std::string::npos) << output;
         pid_t check = 0;
         if (std::string(c.state) == "checking edited") {
             check = HeldCheckOf(program);
@@ -124,6 +133,31 @@ TEST(WindowTermination, ATerminationRequestEndsTheProgramWhateverTheWindowWaitsF
         if (c.status == 3)
             ExpectRunFilesComplete(out.path() / kWindowRunName);
     }
+}
+
+// A request that the window's event loop cannot answer, its thread held for
+// ever, ends the program all the same a few seconds later, with a line that
+// says so and status 3, from outside the event loop.
+TEST(WindowTermination, ARequestTheWindowsThreadCannotAnswerEndsTheProgramAfterFiveSeconds)
+{
+    const ConfiguredUser user;
+    TempDir dir, out;
+    const fs::path workspace = WorkspaceFor("blocked", dir.path());
+    QProcess program;
+    std::string output = StartInState(program, "blocked", user, workspace, dir.path(), out.path());
+    ASSERT_NE(output.find("state: blocked"), std::string::npos) << output;
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    const bool ended = program.waitForFinished(15000);
+    if (!ended)
+        program.kill();
+    program.waitForFinished(5000);
+    ASSERT_TRUE(ended) << "still running 15 s after the request";
+    output += program.readAllStandardOutput().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 3) << output;
+    EXPECT_NE(output.find("Termination requested: not answered within 5 seconds, the program ends."),
+              std::string::npos)
+        << output;
 }
 
 }  // namespace
