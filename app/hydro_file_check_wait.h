@@ -15,5 +15,7 @@ class QWidget;
 // termination request. When the application quits meanwhile, the check is
 // cancelled and this returns at once. When no thread can be started for the
 // check, the file is refused with "Unable to start the hydro file check
-// thread." (started_thread.h).
-QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent);
+// thread." (started_thread.h). `cancelledByUser`, when given, tells whether
+// the user's Cancel of the dialog ended the check: the file is refused for
+// this read all the same, and the refusal tells the user nothing new.
+QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent, bool* cancelledByUser = nullptr);

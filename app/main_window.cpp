@@ -453,11 +453,15 @@ int TSMainWindow::ReadHydroFile(bool useReadSet)
     const QString fileName = ResolveWorkspacePath(simType.hydroFileName, useReadSet
                                                                              ? workspace_->readBuffer().workspaceDir()
                                                                              : workspace_->current().workspaceDir());
+    // The user's own Cancel of the check ends the read quietly, as the
+    // read's Cancel does.
+    bool cancelledByUser = false;
     if (const QString refusal = simType.fileFormatId == SimTypeRunParams::kExodus
-                                    ? HydroFileRefusalWhileWaiting(fileName, this)
+                                    ? HydroFileRefusalWhileWaiting(fileName, this, &cancelledByUser)
                                     : QString();
         !refusal.isEmpty()) {
-        ShowWarning(refusal);
+        if (!cancelledByUser)
+            ShowWarning(refusal);
         return 1;
     }
     // The read set is read only for a run's start.

@@ -1,16 +1,19 @@
 #include "app/simulation_menu.h"
 
 #include "app/batch_status.h"
+#include "app/busy_wait.h"
 #include "app/hydro_file_check_wait.h"
 #include "app/main_window.h"
 #include "app/main_window_primary_widget_impl.h"
 #include "app/message_helpers.h"
+#include "app/run_active_warning.h"
 #include "app/run_directory.h"
 #include "app/run_output_estimate.h"
 #include "app/run_start_read.h"
 #include "app/sector_fit_check.h"
 #include "app/user_dialogs.h"
 #include "app/workspace_file_read.h"
+#include "engine/runtime/engine_callbacks.h"
 #include "workspace/file_helpers.h"
 #include "workspace/workspace_data.h"
 
@@ -20,9 +23,12 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <cstdint>
 #include <optional>
 
 namespace {
+
+constexpr std::int32_t kStartStopRequest = 2;  // as Abort All, and the Cancel of the start's read, request
 
 bool IsSimulationFileRun(const WorkspaceRunParams& params)
 {
@@ -42,15 +48,20 @@ int ValidateBacklighter(WorkspaceRunParams& params)
 }
 
 // A netCDF-4 hydro file that would crash the reader is refused before the
-// run; a stop of the start cancels the check, which says so.
+// run; a stop of the start cancels the check, which says so. The user's own
+// Cancel of the check stops the start quietly, as the Cancel of its read does.
 int CheckHydroFileIntact(const WorkspaceRunParams& params, QWidget* window)
 {
     if (!IsSimulationFileRun(params) || params.simType.fileFormatId != SimTypeRunParams::kExodus)
         return 0;
-    const QString refusal = HydroFileRefusalWhileWaiting(params.simType.ResolvedFileName(), window);
+    bool cancelledByUser = false;
+    const QString refusal = HydroFileRefusalWhileWaiting(params.simType.ResolvedFileName(), window, &cancelledByUser);
     if (refusal.isEmpty())
         return 0;
-    ShowWarning(refusal);
+    if (cancelledByUser)
+        SetAbortRequest(kStartStopRequest);
+    else
+        ShowWarning(refusal);
     return 9;
 }
 
@@ -149,6 +160,9 @@ void MWSimulationMenu::StartSimulation()
     // request) ends it, within the step that waits or reads, or before the
     // next.
     const ProgressController::RunStartScope start(mainWindow_.Progress());
+    // A click held back from the window while the start waits is answered
+    // as the window answers one during the run.
+    const HeldInputNotice told(ShowRunActiveWarning);
     const std::optional<int> refusal = PrepareStart(start);
     if (start.Stopped())
         return mainWindow_.Progress().EndStoppedStart();

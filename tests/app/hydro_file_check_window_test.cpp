@@ -134,7 +134,9 @@ TEST(HydroFileCheckWindow, ADamagedNetcdf4FileIsRefusedWithAWarningBeforeTheRead
     }
 }
 
-TEST(HydroFileCheckWindow, TheWindowAnswersDuringAHeldCheckAndCancelEndsItUnremembered)
+// The user's own Cancel tells the user nothing new: the read ends without a
+// box, as the Cancel of the read itself ends it.
+TEST(HydroFileCheckWindow, TheWindowAnswersDuringAHeldCheckAndCancelEndsItQuietlyAndUnremembered)
 {
     didevod::test::TempDir dir;
     const QString mesh = QString::fromStdString(Netcdf4Sphere(dir.path() / "sphere.exo", 0, "").string());
@@ -166,8 +168,7 @@ TEST(HydroFileCheckWindow, TheWindowAnswersDuringAHeldCheckAndCancelEndsItUnreme
     ASSERT_FALSE(checkPid.empty());
     EXPECT_FALSE(ProcessAlive(checkPid)) << "the cancelled check is ended";
     EXPECT_EQ(shell.hydroFile.reads, 0);
-    EXPECT_EQ(shell.dialogs.Texts(), std::vector<QString>{QStringLiteral("could not check ") + mesh +
-                                                          QStringLiteral(": the check was cancelled")});
+    EXPECT_EQ(shell.dialogs.Texts(), std::vector<QString>{});
     // Nothing was remembered: the real check now passes the file.
     const RegisteredCheck check;
     EXPECT_EQ(shell.window->ReadHydroFile(false), 0);
@@ -408,6 +409,41 @@ TEST(HydroFileCheckWindow, ACloseWhileARunsStartWaitsForTheCheckIsRefusedAsDurin
     const std::vector<QString> texts = shell.dialogs.Texts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), didevod::test::kRunActive);
+    EXPECT_FALSE(shell.window->IsRunActive());
+    EXPECT_FALSE(fs::exists(out.path() / "r1")) << "the start went on";
+}
+
+// The user's Cancel of the check a run's start waits for stops the start
+// as the Cancel of its read does: without a box, no run made, the window
+// idle again.
+TEST(HydroFileCheckWindow, CancelOfTheChecksDialogStopsARunsStartQuietly)
+{
+    didevod::test::TempDir dir, out;
+    const fs::path workspace =
+        didevod::test::PreparedExample(dir.path(), "exodus_1d", "exodus_1d", [](std::string&) {});
+    const fs::path pidFile = dir.path() / "check.pid";
+    ShellWindow shell(workspace.string());
+    shell.Params().runTimes.SetRunName(QStringLiteral("r1"));
+    shell.Params().runTimes.SetRunDirectory(QString::fromStdString(out.path().string()));
+    const RegisteredCheck check(QString::fromStdString(HeldCheck(dir.path(), pidFile, 600).string()));
+    std::string checkPid;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* dialog = shell.window->findChild<QProgressDialog*>(QStringLiteral("hydroFileCheckDialog"));
+        if (dialog == nullptr || !dialog->isVisible() || (checkPid = ToldPid(pidFile)).empty())
+            return;
+        watcher.stop();
+        dialog->findChild<QPushButton*>()->click();
+    });
+    watcher.start(10);
+    QTimer::singleShot(0, [&] {
+        shell.window->SimulationMenu().StartSimulation();
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    ASSERT_FALSE(checkPid.empty());
+    EXPECT_FALSE(ProcessAlive(checkPid)) << "the cancelled check is ended";
+    EXPECT_EQ(shell.dialogs.Texts(), std::vector<QString>{});
     EXPECT_FALSE(shell.window->IsRunActive());
     EXPECT_FALSE(fs::exists(out.path() / "r1")) << "the start went on";
 }
