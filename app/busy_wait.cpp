@@ -10,10 +10,36 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 // How long work may take before its dialog shows.
 constexpr int kQuietWaitMs = 300;
+
+// What a held click or key press calls (HeldInputNotice), and whether a call
+// is pending or under way: the presses meanwhile are held without one.
+std::function<void()> heldInputNotice;
+bool noticeUnderWay = false;
+
+bool IsPress(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress;
+}
+
+void TellOfHeldPress()
+{
+    if (!heldInputNotice || noticeUnderWay)
+        return;
+    noticeUnderWay = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [tell = heldInputNotice] {
+            tell();
+            noticeUnderWay = false;
+        },
+        Qt::QueuedConnection);
+}
 
 bool IsUserInput(QEvent::Type type)
 {
@@ -62,7 +88,11 @@ public:
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        return IsUserInput(event->type()) && !IsAllowed(receiver);
+        if (!IsUserInput(event->type()) || IsAllowed(receiver))
+            return false;
+        if (IsPress(event->type()))
+            TellOfHeldPress();
+        return true;
     }
 
 private:
@@ -89,6 +119,15 @@ private:
 };
 
 }  // namespace
+
+HeldInputNotice::HeldInputNotice(std::function<void()> tell) : previous_(std::exchange(heldInputNotice, std::move(tell)))
+{
+}
+
+HeldInputNotice::~HeldInputNotice()
+{
+    heldInputNotice = std::move(previous_);
+}
 
 void WaitWhileBusy(QEventLoop& loop, const std::atomic<bool>& done, const BusyDialog& dialog,
                    const std::function<void()>& cancel, QWidget* parent)

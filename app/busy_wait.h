@@ -8,6 +8,22 @@
 class QEventLoop;
 class QWidget;
 
+// While it lives, a click or a key press of the user's that a wait below
+// holds back from the windows calls `tell` (from the event loop, one at a
+// time): the waits of a run's start tell the user that a run is going on,
+// as the window tells it during the run, instead of leaving the click
+// without an answer. The window's thread's only.
+class HeldInputNotice {
+public:
+    explicit HeldInputNotice(std::function<void()> tell);
+    ~HeldInputNotice();
+    HeldInputNotice(const HeldInputNotice&) = delete;
+    HeldInputNotice& operator=(const HeldInputNotice&) = delete;
+
+private:
+    std::function<void()> previous_;
+};
+
 // What a window shows while work it waits for goes on, once it lasts.
 struct BusyDialog {
     QString objectName;
