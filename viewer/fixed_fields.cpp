@@ -98,7 +98,7 @@ bool ReadFixedHeader(QStringView line, std::span<const FixedText> labels, std::s
         if (held == label.text)
             continue;
         numbers.clear();
-        fault = QStringLiteral("columns %1-%2 hold \"%3\", where the line's layout has \"%4\"")
+        fault = QStringLiteral("columns %1-%2 hold \"%3\", not \"%4\"")
                     .arg(label.firstColumn)
                     .arg(label.LastColumn())
                     .arg(EscapedText(held), label.text.toString());

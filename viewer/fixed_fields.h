@@ -73,7 +73,7 @@ FieldReading ReadLabelledField(QStringView line, FixedField field);
 // not blank: a file made by hand may announce more than the run can write.
 FieldReading ReadLastFixedCount(QStringView line, FixedField field);
 
-// The same, without the reason.
+// The number of ReadFixedField, without the reason.
 std::optional<double> FixedFieldNumber(QStringView line, FixedField field);
 
 // The field as a whole number of at least `least`; nullopt for anything

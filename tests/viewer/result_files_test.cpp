@@ -538,7 +538,7 @@ TEST_F(ViewerSlabFiles, ALongLineIsReadWholeAndQuotedInPart)
         {".sim", "xrd001 = (", "xrd001 = (" + longLine,
          [](const QString& p) { return FileRead<Spectrum>{{}, ReadSimulationSummary(p).problem}; },
          "slab_0001.sim: line 8 reads \"xrd001 = (" + std::string(190, '7') +
-             "... ({length} characters)\": columns 23-24 hold \"77\", where the line's layout has \" '\".",
+             "... ({length} characters)\": columns 23-24 hold \"77\", not \" '\".",
          0},
         {".sis", "\n", "\n1.0" + std::string(60'000, ' ') + "x\n", readSpectrum,
          "slab_0001.sis: line 2 should hold a photon energy and a spectral flux but reads \"1.0" +
