@@ -369,8 +369,8 @@ std::vector<HeaderFile> HeaderFiles()
     const std::string ratesText = ReadFileText(rates);
     files.push_back({"heating and cooling rates",
                      rates,
-                     {{"the least energy", LineNumberOf(ratesText, startsWith("# Minimum Photon Energy")), {{41, 12}}},
-                      {"the greatest energy", LineNumberOf(ratesText, startsWith("# Maximum Photon Energy")), {{41, 12}}},
+                     {{"the least energy", LineNumberOf(ratesText, startsWith("# Minimum Photon")), {{41, 12}}},
+                      {"the greatest energy", LineNumberOf(ratesText, startsWith("# Maximum Photon")), {{41, 12}}},
                       {"the zone count", LineNumberOf(ratesText, startsWith("# Number of Zones:")), {{20, 8}}}},
                      [](const QString& path) { return ReadHeatingCoolingRates(path).problem; }});
     for (const fs::path& directory : {RunDirectoryOf(HeatedTimeDependentRun()), nonlocal}) {

@@ -266,7 +266,8 @@ std::string NumberedMesh::Dimensions() const
 std::string NumberedMesh::Declarations() const
 {
     std::string text = "variables:\n\tfloat time_whole(time_step) ;\n\tchar coor_names(num_dim, len_string) ;\n";
-    text += separate ? "\tfloat coordx(num_nodes) ;\n\tfloat coordy(num_nodes) ;\n" : "\tfloat coord(num_dim, num_nodes) ;\n";
+    text += separate ? "\tfloat coordx(num_nodes) ;\n\tfloat coordy(num_nodes) ;\n"
+                     : "\tfloat coord(num_dim, num_nodes) ;\n";
     for (int b = 1; b <= blocks; ++b) {
         const std::string n = std::to_string(b);
         text += "\tint connect" + n + "(num_el_in_blk" + n + ", num_nod_per_el" + n + ") ;\n\t\tconnect" + n +
@@ -280,8 +281,8 @@ std::string NumberedMesh::Declarations() const
         text += "\tfloat vals_nod_var(time_step, num_nod_var, num_nodes) ;\n";
     for (int v = 1; v <= ElementVariables(); ++v)
         for (int b = 1; b <= blocks; ++b)
-            text += "\tfloat vals_elem_var" + std::to_string(v) + "eb" + std::to_string(b) + "(time_step, num_el_in_blk" +
-                std::to_string(b) + ") ;\n";
+            text += "\tfloat vals_elem_var" + std::to_string(v) + "eb" + std::to_string(b) +
+                "(time_step, num_el_in_blk" + std::to_string(b) + ") ;\n";
     return text;
 }
 
