@@ -80,13 +80,41 @@ FieldReading ReadFixedField(QStringView line, FixedField field)
     return {number, QString()};
 }
 
-FieldReading ReadLastFixedField(QStringView line, FixedField field)
+bool ReadFixedHeader(QStringView line, std::span<const FixedText> labels, std::span<const FixedField> fields,
+                     std::vector<double>& numbers, QString& fault)
 {
-    FieldReading reading = ReadFixedField(line, field);
-    for (int column = field.EndColumn(); reading.number && column <= line.size(); ++column)
-        if (!IsBlank(line[column - 1]))
-            reading = Fault(field, QStringLiteral("are followed by column %1, which is not blank").arg(column));
-    return reading;
+    // The fields are read first, with the labels' columns as blanks, so
+    // that a field cut short is told as such, before the label it moved.
+    QString record = line.toString();
+    for (const FixedText& label : labels) {
+        const qsizetype first = std::min<qsizetype>(label.firstColumn - 1, record.size());
+        const qsizetype count = std::min<qsizetype>(label.text.size(), record.size() - first);
+        std::fill_n(record.begin() + first, count, QLatin1Char(' '));
+    }
+    if (!ReadFixedRecord(record, fields, numbers, fault))
+        return false;
+    for (const FixedText& label : labels) {
+        const QStringView held = line.mid(label.firstColumn - 1, label.text.size());
+        if (held == label.text)
+            continue;
+        numbers.clear();
+        fault = QStringLiteral("columns %1-%2 hold \"%3\", not \"%4\"")
+                    .arg(label.firstColumn)
+                    .arg(label.LastColumn())
+                    .arg(EscapedText(held), label.text.toString());
+        return false;
+    }
+    return true;
+}
+
+FieldReading ReadLabelledField(QStringView line, FixedField field)
+{
+    const FixedText label{1, line.left(field.firstColumn - 1)};
+    std::vector<double> numbers;
+    QString fault;
+    if (!ReadFixedHeader(line, {&label, 1}, {&field, 1}, numbers, fault))
+        return {std::nullopt, fault};
+    return {numbers.front(), QString()};
 }
 
 FieldReading ReadLastFixedCount(QStringView line, FixedField field)
@@ -95,7 +123,7 @@ FieldReading ReadLastFixedCount(QStringView line, FixedField field)
     while (end > field.firstColumn && IsBlank(line[end - 1]))
         --end;
     field.width = std::max({1, field.width, static_cast<int>(end) - field.firstColumn + 1});
-    const FieldReading reading = ReadLastFixedField(line, field);
+    const FieldReading reading = ReadLabelledField(line, field);
     const std::optional<double> count = reading.number;
     if (count && (*count < 0 || *count > std::numeric_limits<int>::max() || std::trunc(*count) != *count))
         return Fault(field, QStringLiteral("hold %1, which is no count").arg(*count, 0, 'g', 12));
@@ -120,12 +148,17 @@ bool ReadFixedRecord(QStringView line, std::span<const FixedField> fields, std::
 {
     numbers.clear();
     int column = 1;  // the first column not yet looked at
+    const FixedField* before = nullptr;  // the field just read
     const auto outside = [&](int end) {
-        for (; column < end && column <= line.size(); ++column)
-            if (!IsBlank(line[column - 1])) {
-                fault = QStringLiteral("column %1, which lies outside the line's fields, is not blank").arg(column);
-                return false;
-            }
+        for (; column < end && column <= line.size(); ++column) {
+            if (IsBlank(line[column - 1]))
+                continue;
+            // A field that runs on past its columns is the field's fault.
+            fault = before != nullptr && column == before->EndColumn()
+                ? Columns(*before) + QStringLiteral(" are followed by column %1, which is not blank").arg(column)
+                : QStringLiteral("column %1, which lies outside the line's fields, is not blank").arg(column);
+            return false;
+        }
         return true;
     };
     for (const FixedField& field : fields) {
@@ -138,6 +171,7 @@ bool ReadFixedRecord(QStringView line, std::span<const FixedField> fields, std::
         }
         numbers.push_back(*reading.number);
         column = field.EndColumn();
+        before = &field;
     }
     return outside(static_cast<int>(line.size()) + 1);
 }

@@ -43,19 +43,37 @@ struct FieldReading {
 // The field as a finite number that fills its columns.
 FieldReading ReadFixedField(QStringView line, FixedField field);
 
-// The field as the last of its line: the same, and after it no more than
-// blanks ("N[y] =     199" read by an I8 field whose line goes on with "9"
-// reads no number).
-FieldReading ReadLastFixedField(QStringView line, FixedField field);
+// Text that a header line holds at fixed columns: one of its labels.
+struct FixedText {
+    int firstColumn = 1;
+    QStringView text;
 
-// A count written in `field`, the last field of its line, as a whole number
-// of at least 0 and at most the largest int. A count too wide for its field,
-// which the run writes as asterisks, reaches past the field to the line's
-// last character that is not blank: a file made by hand may announce more
-// than the run can write.
+    int LastColumn() const { return firstColumn + static_cast<int>(text.size()) - 1; }
+};
+
+// The numbers of a header line laid out as `labels` and `fields`, in
+// `numbers`: each label's text at its columns, and the rest of the line read
+// as ReadFixedRecord reads a record, every column outside the labels and
+// the fields blank. A field that runs on past its last column ("time =
+// 10.00000000E+00" for the E15.8 field of "time =") is refused, never read
+// from its columns alone. False, with the fault, when a label is not at its
+// columns or the rest does not read.
+bool ReadFixedHeader(QStringView line, std::span<const FixedText> labels, std::span<const FixedField> fields,
+                     std::vector<double>& numbers, QString& fault);
+
+// The one number of a header line whose label, which the caller has
+// matched, fills the columns before `field`, the line's last field: read
+// by ReadFixedHeader, so that only blanks may follow the field.
+FieldReading ReadLabelledField(QStringView line, FixedField field);
+
+// A count written in `field`, the last field of its line after its label,
+// as ReadLabelledField reads it, a whole number of at least 0 and at most
+// the largest int. A count too wide for its field, which the run writes as
+// asterisks, reaches past the field to the line's last character that is
+// not blank: a file made by hand may announce more than the run can write.
 FieldReading ReadLastFixedCount(QStringView line, FixedField field);
 
-// The same, without the reason.
+// The number of ReadFixedField, without the reason.
 std::optional<double> FixedFieldNumber(QStringView line, FixedField field);
 
 // The field as a whole number of at least `least`; nullopt for anything

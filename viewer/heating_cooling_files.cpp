@@ -29,7 +29,7 @@ std::optional<double> LabelledNumber(const QString& path, const QString& line, q
 {
     if (!line.startsWith(number.label))
         return std::nullopt;
-    const FieldReading reading = ReadFixedField(line, number.field);
+    const FieldReading reading = ReadLabelledField(line, number.field);
     if (!reading.number && problem.isEmpty())
         problem = FileProblem(path, QStringLiteral("line %1 reads \"%2\": %3.")
                                         .arg(lineNumber)

@@ -72,14 +72,15 @@ std::optional<double> ListedValue(const QString& line, QString& fault)
         fault = QStringLiteral("it has no \"]:\" before its value");
         return std::nullopt;
     }
-    const FieldReading reading = ReadFixedField(line, {static_cast<int>(at) + 5, 12});
+    const FieldReading reading = ReadLabelledField(line, {static_cast<int>(at) + 5, 12});
     fault = reading.fault;
     return reading.number;
 }
 
 // A grid line as the run writes it, "('#',T34,'D[x] (cm) =',1PE11.3,T60,
 // 'D[y] (cm) =',1PE11.3)": each label at its column, each number in the
-// field that follows it. The pixel counts are I8 fields.
+// field that follows it. The pixel counts are I8 fields, on a line that
+// opens with the grid's title.
 constexpr int kGridLabelColumns[] = {34, 60};
 
 struct GridPair {
@@ -88,31 +89,25 @@ struct GridPair {
 };
 
 // The two numbers of the grid line of `letter` (N, D or L), with `fault`
-// when a field does not read; nullopt and no fault for another line.
+// when the line does not read; nullopt and no fault for another line.
 std::optional<GridPair> ReadGridPair(const QString& line, QChar letter, QString& fault)
 {
-    const QString unit = letter == QLatin1Char('N') ? QString() : QStringLiteral(" (cm)");
-    const int width = letter == QLatin1Char('N') ? 8 : 11;
+    const bool counts = letter == QLatin1Char('N');
+    const QString opening = counts ? QStringLiteral("#  Image Plane Grid Parameters:") : QStringLiteral("#");
+    const QString unit = counts ? QString() : QStringLiteral(" (cm)");
+    const int width = counts ? 8 : 11;
     for (const char* axes : {"xy", "rt"}) {
         const QString first = QStringLiteral("%1[%2]%3 =").arg(letter).arg(QLatin1Char(axes[0])).arg(unit);
         if (QStringView(line).mid(kGridLabelColumns[0] - 1, first.size()) != first)
             continue;
         const QString second = QStringLiteral("%1[%2]%3 =").arg(letter).arg(QLatin1Char(axes[1])).arg(unit);
-        if (QStringView(line).mid(kGridLabelColumns[1] - 1, second.size()) != second) {
-            fault = QStringLiteral("columns %1-%2 do not hold \"%3\"")
-                        .arg(kGridLabelColumns[1])
-                        .arg(kGridLabelColumns[1] + second.size() - 1)
-                        .arg(second);
+        const FixedText labels[] = {{1, opening}, {kGridLabelColumns[0], first}, {kGridLabelColumns[1], second}};
+        const FixedField fields[] = {{kGridLabelColumns[0] + static_cast<int>(first.size()), width},
+                                     {kGridLabelColumns[1] + static_cast<int>(second.size()), width}};
+        std::vector<double> numbers;
+        if (!ReadFixedHeader(line, labels, fields, numbers, fault))
             return std::nullopt;
-        }
-        const FieldReading one = ReadFixedField(line, {kGridLabelColumns[0] + static_cast<int>(first.size()), width});
-        const FieldReading two =
-            ReadLastFixedField(line, {kGridLabelColumns[1] + static_cast<int>(second.size()), width});
-        if (!one.number || !two.number) {
-            fault = one.number ? two.fault : one.fault;
-            return std::nullopt;
-        }
-        return GridPair{*one.number, *two.number};
+        return GridPair{numbers[0], numbers[1]};
     }
     return std::nullopt;
 }

@@ -2,10 +2,13 @@
 
 #include "viewer/fixed_fields.h"
 #include "viewer/result_lines.h"
+#include "viewer/result_text.h"
 
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -15,7 +18,8 @@ const QString kLevelToGroup = QStringLiteral("# Level to Group Mapping");
 const QString kZoneBlock = QStringLiteral("# DCA zone index = ");
 
 // The fields the reader takes from each kind of line, as the run writes them.
-// A count line: (A,I6,A), the count in columns 33-38.
+// A count line: (A,I6,A), the count in columns 33-38 between the table's
+// label and " levels)" or " groups)".
 constexpr FixedField kCountField{33, 6};
 // A group's row: (I6,T13,I2,T25,I2,T37,1PE10.3,...): index, atomic number,
 // ion stage, energy.
@@ -23,10 +27,16 @@ constexpr FixedField kGroupIndexField{1, 6};
 constexpr FixedField kAtomicNumberField{13, 2};
 constexpr FixedField kIonStageField{25, 2};
 constexpr FixedField kGroupEnergyField{37, 10};
-// A zone block's heading: (A,I6,A,I6[,A,1PE12.4]), the hydro zone index and
-// a local block's electron density.
+// A zone block's heading: (A,I6,A,I6[,A,1PE12.4]), the zone's index, its
+// hydro zone index and a local block's electron density, each after its
+// label.
 constexpr FixedField kHydroZoneField{52, 6};
-constexpr FixedField kElectronDensityField{80, 12};
+constexpr FixedField kZoneHeadingFields[] = {{20, 6}, kHydroZoneField, {80, 12}};
+constexpr FixedText kZoneHeadingLabels[] = {
+    {1, u"# DCA zone index = "}, {26, u"       Hydro zone index = "}, {58, u"   Electron density : "}};
+// The heading's fields without the electron density, and with it.
+constexpr std::size_t kZoneHeadingParts = 2;
+constexpr std::size_t kLocalZoneHeadingParts = 3;
 // A population line: (I6,T13,1PE12.4).
 constexpr FixedField kPopulationFields[] = {{1, 6}, {13, 12}};
 
@@ -86,13 +96,17 @@ private:
     const QString* Current() { return lines_.Line(); }
     // Moves to the line that starts with `prefix`; false at the end.
     bool Find(const QString& prefix);
-    // The count a table's heading gives in columns 33-38.
-    std::optional<std::size_t> HeadingCount(const QString& table);
+    // The count that the heading of the table of `table` ("levels",
+    // "groups") gives in columns 33-38 after `label`.
+    std::optional<std::size_t> HeadingCount(const QString& label, const QString& table);
     // Moves past the "#" lines to the table's first row and checks that the
     // file holds `rows` rows there. The rows end at the next table's or
     // block's heading: a table without its rows never takes the next one's.
     bool ReachRows(std::size_t rows, const QString& table);
     bool ReadGroups(std::size_t groups, PopulationFile& file);
+    // The zone's hydro zone index and electron density from its block's
+    // heading, the current line.
+    bool ReadZoneHeading(ZonePopulations& zone);
     bool ReadZone(PopulationFile& file);
     // The level table, the groups and the level-to-group map; the number of
     // levels in `levels`.
@@ -113,17 +127,22 @@ bool PopulationReader::Find(const QString& prefix)
     return Current() != nullptr;
 }
 
-std::optional<std::size_t> PopulationReader::HeadingCount(const QString& table)
+std::optional<std::size_t> PopulationReader::HeadingCount(const QString& label, const QString& table)
 {
-    const std::optional<int> count = FixedFieldInteger(*Current(), kCountField, 0);
-    if (!count) {
-        Fail(QStringLiteral("line %1 should give the number of %2 but reads \"%3\"%4.")
+    const QString unit = QStringLiteral(" %1)").arg(table);
+    const FixedText labels[] = {{1, label}, {kCountField.EndColumn(), unit}};
+    std::vector<double> numbers;
+    QString fault;
+    if (ReadFixedHeader(*Current(), labels, {&kCountField, 1}, numbers, fault))
+        fault = IntegerFault(*Current(), kCountField, 0);
+    if (!fault.isEmpty()) {
+        Fail(QStringLiteral("line %1 should give the number of %2 but reads \"%3\": %4.")
                  .arg(lines_.Number())
-                 .arg(table, Current()->trimmed(), FaultSuffix(IntegerFault(*Current(), kCountField, 0))));
+                 .arg(table, QuotedLine(*Current()), fault));
         return std::nullopt;
     }
     lines_.Advance();
-    return static_cast<std::size_t>(*count);
+    return static_cast<std::size_t>(numbers.front());
 }
 
 bool PopulationReader::ReachRows(std::size_t rows, const QString& table)
@@ -157,7 +176,7 @@ bool PopulationReader::ReadGroups(std::size_t groups, PopulationFile& file)
             return Fail(QStringLiteral("line %1 should describe group %2 but reads \"%3\"%4.")
                             .arg(lines_.Number())
                             .arg(g)
-                            .arg(line.trimmed(), FaultSuffix(fault)));
+                            .arg(QuotedLine(line), FaultSuffix(fault)));
         file.groups.push_back({*FixedFieldInteger(line, kAtomicNumberField, 1),
                                *FixedFieldInteger(line, kIonStageField, 1), *FixedFieldNumber(line, kGroupEnergyField),
                                line.mid(72).trimmed()});
@@ -165,28 +184,36 @@ bool PopulationReader::ReadGroups(std::size_t groups, PopulationFile& file)
     return true;
 }
 
-bool PopulationReader::ReadZone(PopulationFile& file)
+bool PopulationReader::ReadZoneHeading(ZonePopulations& zone)
 {
     const QString& heading = *Current();
-    ZonePopulations zone;
-    const std::optional<int> hydroZone = FixedFieldInteger(heading, kHydroZoneField, 1);
-    if (!hydroZone)
-        return Fail(QStringLiteral("line %1 should name a zone but reads \"%2\"%3.")
+    // The heading of a local block goes on with the zone's electron density.
+    const std::size_t parts =
+        heading.contains(QLatin1String("Electron density")) ? kLocalZoneHeadingParts : kZoneHeadingParts;
+    std::vector<double> numbers;
+    QString fault;
+    if (ReadFixedHeader(heading, std::span(kZoneHeadingLabels).first(parts),
+                        std::span(kZoneHeadingFields).first(parts), numbers, fault))
+        fault = IntegerFault(heading, kHydroZoneField, 1);
+    if (!fault.isEmpty())
+        return Fail(QStringLiteral("line %1 should name a zone but reads \"%2\": %3.")
                         .arg(lines_.Number())
-                        .arg(heading.trimmed(), FaultSuffix(IntegerFault(heading, kHydroZoneField, 1))));
-    zone.hydroZone = *hydroZone;
+                        .arg(QuotedLine(heading), fault));
+    zone.hydroZone = static_cast<int>(numbers[1]);
+    if (parts == kLocalZoneHeadingParts)
+        zone.electronDensity = numbers[2];
+    return true;
+}
+
+bool PopulationReader::ReadZone(PopulationFile& file)
+{
+    ZonePopulations zone;
+    if (!ReadZoneHeading(zone))
+        return false;
     if (file.groups.empty())
         return Fail(QStringLiteral("line %1 begins the block of zone %2, but the table of groups lists no group.")
                         .arg(lines_.Number())
                         .arg(zone.hydroZone));
-    if (heading.size() >= kElectronDensityField.firstColumn) {
-        const FieldReading density = ReadFixedField(heading, kElectronDensityField);
-        if (!density.number)
-            return Fail(QStringLiteral("line %1 should give the zone's electron density but reads \"%2\": %3.")
-                            .arg(lines_.Number())
-                            .arg(heading.trimmed(), density.fault));
-        zone.electronDensity = density.number;
-    }
     lines_.Advance();
     const std::size_t groups = file.groups.size();
     if (!ReachRows(groups, QStringLiteral("block of zone %1").arg(zone.hydroZone)))
@@ -200,7 +227,7 @@ bool PopulationReader::ReadZone(PopulationFile& file)
             return Fail(QStringLiteral("line %1 should give the population of group %2 but reads \"%3\"%4.")
                             .arg(lines_.Number())
                             .arg(g)
-                            .arg(Current()->trimmed(), read ? QString() : FaultSuffix(fault)));
+                            .arg(QuotedLine(*Current()), read ? QString() : FaultSuffix(fault)));
         zone.populations.push_back(numbers[1]);
     }
     file.zones.push_back(std::move(zone));
@@ -209,13 +236,13 @@ bool PopulationReader::ReadZone(PopulationFile& file)
 
 bool PopulationReader::ReadTables(PopulationFile& file, std::size_t& levels)
 {
-    const std::optional<std::size_t> levelCount = HeadingCount(QStringLiteral("levels"));
+    const std::optional<std::size_t> levelCount = HeadingCount(kLevelTable, QStringLiteral("levels"));
     if (!levelCount || !ReachRows(*levelCount, QStringLiteral("table of levels")))
         return false;
     levels = *levelCount;
     if (!Find(kGroupTable))
         return Fail(QStringLiteral("the table of groups is missing."));
-    const std::optional<std::size_t> groups = HeadingCount(QStringLiteral("groups"));
+    const std::optional<std::size_t> groups = HeadingCount(kGroupTable, QStringLiteral("groups"));
     if (!groups || !ReadGroups(*groups, file))
         return false;
     if (!Find(kLevelToGroup))
@@ -235,7 +262,7 @@ bool PopulationReader::NextZoneBlock()
             return Fail(QStringLiteral("line %1 lies outside the tables and the zone blocks: \"%2\". The zones "
                                        "before it are shown.")
                             .arg(lines_.Number())
-                            .arg(Current()->trimmed()));
+                            .arg(QuotedLine(*Current())));
     return Current() != nullptr;
 }
 

@@ -104,12 +104,41 @@ bool HasLineLongerThan(QStringView text, qsizetype length)
 
 }  // namespace
 
+QString EscapedText(QStringView text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code == u'\\')
+            escaped += QStringLiteral("\\\\");
+        else if (code == u'\0')
+            escaped += QStringLiteral("\\0");
+        else if (code == u'\t')
+            escaped += QStringLiteral("\\t");
+        else if (code < 0x20 || code > 0x7e)
+            escaped += QStringLiteral("\\x") + QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 QString QuotedLine(const QString& line)
 {
-    const QString trimmed = line.trimmed();
+    // Only blanks are taken off: a tab or a NUL at either end is part of
+    // the damage the message shows.
+    qsizetype first = 0;
+    qsizetype end = line.size();
+    while (first < end && line[first] == QLatin1Char(' '))
+        ++first;
+    while (end > first && line[end - 1] == QLatin1Char(' '))
+        --end;
+    const QStringView trimmed = QStringView(line).sliced(first, end - first);
     if (trimmed.size() <= kQuotedLineLength)
-        return trimmed;
-    return trimmed.left(kQuotedLineLength) + QStringLiteral("... (%1 characters)").arg(trimmed.size());
+        return EscapedText(trimmed);
+    return EscapedText(trimmed.first(kQuotedLineLength)) +
+        QStringLiteral("... (%1 characters)").arg(trimmed.size());
 }
 
 QString WithLongLinesFolded(const QString& text)

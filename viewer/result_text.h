@@ -68,8 +68,15 @@ enum class NumberFault {
 // `fault` when it is given.
 std::optional<double> ParseResultNumber(QStringView field, NumberFault* fault = nullptr);
 
-// A line as a message quotes it: without its surrounding blanks, and only
-// its beginning when it is longer than a message can show.
+// A text as a message quotes it: a backslash doubled and every character
+// that is no printable ASCII escaped, "\0" for a NUL, "\t" for a tab and
+// "\xNN" (its code in hexadecimal) for any other, so that a damaged line
+// shows what it holds and the message stays one line of text.
+QString EscapedText(QStringView text);
+
+// A line as a message quotes it: without its surrounding blanks, escaped
+// (EscapedText), and only its beginning when it is longer than a message
+// can show.
 QString QuotedLine(const QString& line);
 
 // The text for a text view: a line longer than a view can lay out at once

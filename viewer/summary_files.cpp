@@ -20,11 +20,13 @@ constexpr qint64 kMostSummaryBytes = qint64{1} << 20;
 constexpr qint64 kFilterBlockBytes = qint64{1} << 20;
 
 // The value fields, as the run writes them: "('time =',1PE15.8)", an X-ray
-// diode's "('xrd',I3.3,' = (',1PE12.4,1X,A,A,A)" and a filter block's
+// diode's "('xrd',I3.3,' = (',1PE12.4,1X,A,A,A)" (its number and signal,
+// then the quoted name of its file) and a filter block's
 // "(I7,T19,1PE12.4)"; the diodes' count, "('count_xrd =',I2)".
 constexpr FixedField kTimeField{7, 15};
 constexpr FixedField kXrdCountField{12, 2};
-constexpr FixedField kXrdSignalField{11, 12};
+constexpr FixedField kXrdFields[] = {{4, 3}, {11, 12}};
+constexpr FixedText kXrdLabels[] = {{1, u"xrd"}, {7, u" = ("}, {23, u" '"}};
 constexpr FixedField kChannelFields[] = {{1, 7}, {19, 12}};
 
 // How a message names line `index` (from 0) of the text.
@@ -39,20 +41,18 @@ QString LineName(const ResultText& text, qsizetype index)
 // when a field is at fault, when the line is not laid out so.
 std::optional<FilterSignal> XrdSignal(const QString& line, QString& fault)
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^xrd(\d{3}) = \(.* '(.*)'\) *$)"));
+    // The line is told by its form; its fields, by their columns.
+    static const QRegularExpression pattern(QStringLiteral(R"(^xrd *\d+ = \(.* '(.*)'\) *$)"));
     const QRegularExpressionMatch match = pattern.match(line);
     if (!match.hasMatch())
         return std::nullopt;
-    const FieldReading value = ReadFixedField(line, kXrdSignalField);
-    if (!value.number) {
-        fault = value.fault;
+    std::vector<double> numbers;
+    if (!ReadFixedHeader(QStringView(line).left(kXrdLabels[2].LastColumn()), kXrdLabels, kXrdFields, numbers,
+                         fault))
         return std::nullopt;
-    }
-    if (QStringView(line).mid(kXrdSignalField.LastColumn(), 2) != QLatin1String(" '"))
-        return std::nullopt;
-    const QString name = QStringLiteral("X-ray diode %1").arg(match.captured(1).toInt());
-    const QString file = QFileInfo(match.captured(2).trimmed()).fileName();
-    return FilterSignal{file.isEmpty() ? name : name + QStringLiteral(" (") + file + QLatin1Char(')'), *value.number};
+    const QString name = QStringLiteral("X-ray diode %1").arg(static_cast<int>(numbers[0]));
+    const QString file = QFileInfo(match.captured(1).trimmed()).fileName();
+    return FilterSignal{file.isEmpty() ? name : name + QStringLiteral(" (") + file + QLatin1Char(')'), numbers[1]};
 }
 
 // Whether the line is one of a filter block's records "channel value": it
@@ -78,7 +78,7 @@ FileRead<StepSummary> ReadSimulationSummary(const QString& path)
         const QString& line = text.lines[i];
         QString fault;
         if (line.startsWith(kTimeLabel)) {
-            const FieldReading time = ReadFixedField(line, kTimeField);
+            const FieldReading time = ReadLabelledField(line, kTimeField);
             read.data.time = time.number;
             fault = time.fault;
         } else if (line.startsWith(kXrdCountLabel)) {

@@ -8,10 +8,11 @@ namespace didevod::hydro {
 
 namespace {
 
-// The number that `text` is, without leading zeros as the format forms it;
-// nullopt for anything else.
+// The number that `text` is, of any length, without leading zeros as the
+// format forms it; nullopt for anything else. The readers number blocks and
+// variables up to the file's own counts, so no length is too long to check.
 std::optional<std::string> number_text(std::string_view text) {
-    if (text.empty() || text.size() > 2 || text[0] == '0') return std::nullopt;
+    if (text.empty() || text[0] == '0') return std::nullopt;
     for (char c : text)
         if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
     return std::string(text);

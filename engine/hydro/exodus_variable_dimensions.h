@@ -12,7 +12,9 @@
 // num_nod_var, num_nodes); vals_nod_var<j> (time_step, num_nodes);
 // vals_elem_var<v>eb<b> (time_step, num_el_in_blk<b>); connect<b>
 // (num_el_in_blk<b>, num_nod_per_el<b>). "*" is the length of a name, whose
-// dimension the format's versions name differently.
+// dimension the format's versions name differently. The numbers <b>, <v>
+// and <j> are of any length: the readers count blocks and variables up to
+// the file's own counts.
 
 #include <optional>
 #include <string>

@@ -3,7 +3,9 @@
 // column ("2.238E-0" where the run wrote "2.238E-02"): each case is refused
 // with a message that names the line, never read as the number the cut
 // field spells. The same record with blanks after its last field still
-// reads.
+// reads. Every header field written one column too wide is refused too,
+// naming the file, the line and the columns, and a refusal quotes a line
+// that holds a NUL or a tab with them escaped.
 
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
@@ -20,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace didevod::test::fixed_field_records {
@@ -301,6 +305,158 @@ TEST(ViewerFixedFieldRecords, EveryFieldOfASummarysSignalCutByAColumnIsRefusedNa
         LineNumberAfter(output, block, [](const std::string& l) { return StartsWith(l, "      1 "); });
     ExpectEveryCutFieldRefused(log, {{"framing camera 1", first, {{1, 7}, {19, 12}}}},
                                [](const QString& path) { return ReadFramingCameraSignals(path).problem; });
+}
+
+// The text with a blank before the first column of `field` on line
+// `number`: the field written a column too wide, the rest of the line a
+// column to the right ("time =  0.00000000E+0" and a "0" past the field).
+std::string WithFieldWidened(const std::string& text, std::size_t number, FixedField field)
+{
+    std::size_t start = 0;
+    for (std::size_t n = 1; n < number; ++n)
+        start = text.find('\n', start) + 1;
+    return std::string(text).insert(start + static_cast<std::size_t>(field.firstColumn) - 1, 1, ' ');
+}
+
+// A file of a run, the header lines whose fields a reader takes, and the
+// reader's message.
+struct HeaderFile {
+    std::string what;
+    fs::path file;
+    std::vector<RecordLine> lines;
+    ProblemOf problemOf;
+};
+
+// The header lines of an image file's fields, as the run writes them: the
+// grid's pixel counts (I8), spacings and lengths (1PE11.3) after their
+// labels at columns 34 and 60, and the first of each of `listLabels`' values
+// (1PE12.4 after "#    ", the label and "[001]:  ").
+std::vector<RecordLine> ImageHeaderFieldLines(const std::string& text, const std::vector<std::string>& listLabels)
+{
+    const auto with = [&text](const std::string& part) {
+        return LineNumberOf(text, [&part](const std::string& line) { return Contains(line, part); });
+    };
+    std::vector<RecordLine> lines{{"the pixel counts", with("N["), {{40, 8}, {66, 8}}},
+                                  {"the pixel spacings", with("D["), {{45, 11}, {71, 11}}},
+                                  {"the grid's lengths", with("L["), {{45, 11}, {71, 11}}}};
+    for (const std::string& label : listLabels)
+        lines.push_back({label, with(label + "[001]:"), {{static_cast<int>(label.size()) + 14, 12}}});
+    return lines;
+}
+
+std::vector<HeaderFile> HeaderFiles()
+{
+    std::vector<HeaderFile> files;
+    const fs::path slab = RunDirectoryOf(SlabRun());
+    const std::string summary = ReadFileText(StepFile(slab, 1, ".sim"));
+    const auto startsWith = [](const char* start) {
+        return [start](const std::string& line) { return StartsWith(line, start); };
+    };
+    files.push_back({"summary",
+                     StepFile(slab, 1, ".sim"),
+                     {{"the time", LineNumberOf(summary, startsWith("time =")), {{7, 15}}},
+                      {"the X-ray diode", LineNumberOf(summary, startsWith("xrd001")), {{4, 3}, {11, 12}}}},
+                     [](const QString& path) { return ReadSimulationSummary(path).problem; }});
+    const fs::path images = StepFile(slab, 1, ".dti");
+    files.push_back({"detector images", images, ImageHeaderFieldLines(ReadFileText(images), {"Plot photon energy"}),
+                     ImageProblem});
+    const fs::path surfaces = StepFile(slab, 1, ".ods");
+    files.push_back({"iso-surfaces", surfaces,
+                     ImageHeaderFieldLines(ReadFileText(surfaces), {"Plot photon energy", "Optical depth iso-surf"}),
+                     [](const QString& path) { return ReadIsoSurfaceFile(path).problem; }});
+    const fs::path nonlocal = RunDirectoryOf(SphereNonlocalRun());
+    const fs::path rates = StepFile(nonlocal, 1, ".hcr");
+    const std::string ratesText = ReadFileText(rates);
+    files.push_back({"heating and cooling rates",
+                     rates,
+                     {{"the least energy", LineNumberOf(ratesText, startsWith("# Minimum Photon")), {{41, 12}}},
+                      {"the greatest energy", LineNumberOf(ratesText, startsWith("# Maximum Photon")), {{41, 12}}},
+                      {"the zone count", LineNumberOf(ratesText, startsWith("# Number of Zones:")), {{20, 8}}}},
+                     [](const QString& path) { return ReadHeatingCoolingRates(path).problem; }});
+    for (const fs::path& directory : {RunDirectoryOf(HeatedTimeDependentRun()), nonlocal}) {
+        const fs::path populations = StepFile(directory, 1, ".pop");
+        const std::string text = ReadFileText(populations);
+        const std::size_t zone = LineNumberOf(text, startsWith("# DCA zone index"), 2);
+        std::vector<FixedField> heading{{20, 6}, {52, 6}};
+        if (LineOf(text, zone).size() >= 91)
+            heading.push_back({80, 12});
+        files.push_back({"populations",
+                         populations,
+                         {{"the level count", LineNumberOf(text, startsWith("# Energy Levels From ATM")), {{33, 6}}},
+                          {"the group count", LineNumberOf(text, startsWith("# Energy Levels, collapsed")), {{33, 6}}},
+                          {"the second zone's heading", zone, heading}},
+                         [](const QString& path) { return ReadPopulationFile(path).problem; }});
+    }
+    return files;
+}
+
+bool NamesColumns(const QString& problem)
+{
+    return problem.contains(QRegularExpression(QStringLiteral("\\bcolumns? \\d+")));
+}
+
+TEST(ViewerFixedFieldRecords, EveryHeaderFieldOneColumnTooWideIsRefusedNamingTheFileItsLineAndColumns)
+{
+    TempDir directory;
+    for (const HeaderFile& header : HeaderFiles()) {
+        ASSERT_EQ(header.problemOf(Q(header.file)).toStdString(), "") << header.file;
+        const std::string text = ReadFileText(header.file);
+        const fs::path copy = directory.path() / header.file.filename();
+        for (const RecordLine& line : header.lines) {
+            for (const FixedField& field : line.fields) {
+                SCOPED_TRACE(header.what + ": " + line.what + ", line " + std::to_string(line.line) + ", columns " +
+                             std::to_string(field.firstColumn) + "-" + std::to_string(field.LastColumn()));
+                WriteFileText(copy, WithFieldWidened(text, line.line, field));
+                const QString problem = header.problemOf(Q(copy));
+                EXPECT_TRUE(problem.startsWith(Q(copy.filename()) + QLatin1Char(':'))) << problem.toStdString();
+                EXPECT_TRUE(NamesLine(problem, line.line)) << problem.toStdString();
+                EXPECT_TRUE(NamesColumns(problem)) << problem.toStdString();
+            }
+        }
+    }
+}
+
+TEST(ViewerFixedFieldRecords, ARefusalQuotesANulATabAndOtherUnprintableBytesEscaped)
+{
+    static constexpr char16_t kUnprintable[] = u"a\0b\tc\x1b\x7f\xe9\\d";
+    EXPECT_EQ(EscapedText(QStringView(kUnprintable, std::size(kUnprintable) - 1)).toStdString(),
+              "a\\0b\\tc\\x1B\\x7F\\xE9\\\\d");
+    // A header line and a record, each with a tab inside a field and a NUL
+    // after the line's last field.
+    const fs::path slab = RunDirectoryOf(SlabRun());
+    const struct {
+        fs::path file;
+        std::string line;  // the start of the damaged line
+        ProblemOf problemOf;
+    } cases[] = {
+        {StepFile(slab, 1, ".sim"), "time =", [](const QString& path) { return ReadSimulationSummary(path).problem; }},
+        {StepFile(slab, 1, ".dti"), "#    Plot photon energy[001]:", ImageProblem},
+        {StepFile(RunDirectoryOf(SphereNonlocalRun()), 1, ".hcr"), "# Minimum Photon Energy",
+         [](const QString& path) { return ReadHeatingCoolingRates(path).problem; }},
+        {StepFile(RunDirectoryOf(HeatedTimeDependentRun()), 1, ".pop"), "# DCA zone index",
+         [](const QString& path) { return ReadPopulationFile(path).problem; }},
+        {StepFile(slab, 1, ".sis"), "", [](const QString& path) { return ReadIntegratedSpectrum(path).problem; }},
+    };
+    TempDir directory;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.filename().string() + " \"" + c.line + "\"");
+        std::string text = ReadFileText(c.file);
+        const std::size_t start = c.line.empty() ? 0 : text.find("\n" + c.line) + 1;
+        ASSERT_TRUE(c.line.empty() || start > 0) << "no such line";
+        const std::size_t end = text.find('\n', start);
+        const std::size_t digit = text.find_first_of("0123456789", start + c.line.size());
+        ASSERT_LT(digit, end);
+        ASSERT_EQ(text[digit - 1], ' ');
+        text[digit - 1] = '\t';
+        text.insert(end, std::string_view("\0", 1));
+        const fs::path copy = directory.path() / c.file.filename();
+        WriteFileText(copy, text);
+        const std::string problem = c.problemOf(Q(copy)).toStdString();
+        EXPECT_NE(problem.find("\\t"), std::string::npos) << problem;
+        EXPECT_NE(problem.find("\\0"), std::string::npos) << problem;
+        EXPECT_EQ(problem.find('\t'), std::string::npos) << problem;
+        EXPECT_EQ(problem.find('\0'), std::string::npos) << problem;
+    }
 }
 
 }  // namespace

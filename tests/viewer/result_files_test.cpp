@@ -537,8 +537,8 @@ TEST_F(ViewerSlabFiles, ALongLineIsReadWholeAndQuotedInPart)
          [](const QString& p) { return FileRead<Spectrum>{{}, ReadSimulationSummary(p).problem}; }, "", 0},
         {".sim", "xrd001 = (", "xrd001 = (" + longLine,
          [](const QString& p) { return FileRead<Spectrum>{{}, ReadSimulationSummary(p).problem}; },
-         "slab_0001.sim: the X-ray diode line \"xrd001 = (" + std::string(190, '7') +
-             "... ({length} characters)\" (line 8) cannot be read.",
+         "slab_0001.sim: line 8 reads \"xrd001 = (" + std::string(190, '7') +
+             "... ({length} characters)\": columns 23-24 hold \"77\", not \" '\".",
          0},
         {".sis", "\n", "\n1.0" + std::string(60'000, ' ') + "x\n", readSpectrum,
          "slab_0001.sis: line 2 should hold a photon energy and a spectral flux but reads \"1.0" +

@@ -243,7 +243,7 @@ TEST_F(ViewerWindowOnRuns, ALongLineShowsInFoldedLinesAndIsQuotedInPart)
         std::size_t length;
         const char* problem;  // how the entry's message begins
     } cases[] = {
-        {60'000, "slab_0001.sim: the X-ray diode line \"xrd001 = (777"},
+        {60'000, "slab_0001.sim: line 8 reads \"xrd001 = (777"},
         {1'000'000, "slab_0001.sim: line 8 is longer than 65536 bytes: the file is damaged and is read no further."},
     };
     for (const auto& c : cases) {

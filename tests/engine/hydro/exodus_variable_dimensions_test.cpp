@@ -2,8 +2,9 @@
 // even of the same lengths, is refused naming the file and the variable,
 // in the classic container and in netCDF-4 alike, in both layouts of the
 // node coordinates and nodal variables: it is never read in an order its
-// values do not have. The checking read of a netCDF-4 file reads
-// the same refusal and leaves it to the reader.
+// values do not have, whatever the number of its block or variable. The
+// checking read of a netCDF-4 file reads the same refusal and leaves it to
+// the reader.
 
 #include "hydro_test_fixture.h"
 
@@ -33,12 +34,10 @@ struct Edit {
     std::string to;
 };
 
-// The small test mesh with `edits` made, written by ncgen in the container
-// `kind` ("classic", "nc4").
-fs::path EditedMesh(const fs::path& dir, const std::vector<Edit>& edits, const std::string& kind)
+// The mesh of the CDL text `cdl` with `edits` made, written by ncgen in the
+// container `kind` ("classic", "nc4").
+fs::path MeshOfText(const fs::path& dir, std::string cdl, const std::vector<Edit>& edits, const std::string& kind)
 {
-    std::ifstream in(fs::path(DIDEVOD_SOURCE_DIR) / "tests/data/hydro/small.cdl");
-    std::string cdl((std::istreambuf_iterator<char>(in)), {});
     for (const Edit& edit : edits) {
         const std::size_t at = cdl.find(edit.from);
         EXPECT_NE(at, std::string::npos) << edit.from;
@@ -52,6 +51,13 @@ fs::path EditedMesh(const fs::path& dir, const std::vector<Edit>& edits, const s
         std::string("\"") + DIDEVOD_NCGEN + "\" -k " + kind + " -o \"" + mesh.string() + "\" \"" + text.string() + "\"";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return mesh;
+}
+
+// The small test mesh with `edits` made, in the container `kind`.
+fs::path EditedMesh(const fs::path& dir, const std::vector<Edit>& edits, const std::string& kind)
+{
+    std::ifstream in(fs::path(DIDEVOD_SOURCE_DIR) / "tests/data/hydro/small.cdl");
+    return MeshOfText(dir, std::string((std::istreambuf_iterator<char>(in)), {}), edits, kind);
 }
 
 // The small mesh in the layout of one array per coordinate and per nodal
@@ -104,6 +110,17 @@ struct CheckInThisProcess {
 class ExodusVariableDimensions : public HydroTest {
 protected:
     // Loads data set 2 with the node positions read from the nodal variables.
+    // The numbered meshes give the electron temperature and the density
+    // of one material, no more: each variable read is an array a block.
+    static void ReadTemperatureAndDensity()
+    {
+        auto& s = hydro_input_settings();
+        s.kw_ion_temperature = "";
+        s.kw_total_density = "";
+        s.density_lookup_mode = 0;
+        set_material_names({"rho"});
+    }
+
     void Load(const fs::path& mesh)
     {
         auto& s = hydro_input_settings();
@@ -176,6 +193,224 @@ TEST_F(ExodusVariableDimensions, TheMeshAsWrittenLoadsInEitherContainerAndLayout
             Load(mesh);
             EXPECT_FALSE(engine_error_state.error_flag) << message();
             EXPECT_EQ(plasma_num_zones(), 3);
+        }
+    }
+}
+
+// A strip of square zones along r, one zone to a block, whose variables are
+// numbered past two digits: `blocks` blocks; the element variables the run
+// reads (te, rho) from number `firstElement` on and the node
+// positions (rn, zn) from nodal variable `firstNodal` on, each behind
+// unnamed ones; the node coordinates and nodal variables in one array each
+// or, with `separate`, in one array per coordinate and per variable. Zone b
+// has the electron temperature 100 + b.
+struct NumberedMesh {
+    int blocks = 1;
+    int firstElement = 1;
+    int firstNodal = 1;
+    bool separate = false;
+
+    int Nodes() const { return 2 * (blocks + 1); }
+    int ElementVariables() const { return firstElement + 1; }
+    int NodalVariables() const { return firstNodal + 1; }
+    std::string Text() const;
+
+private:
+    std::string Dimensions() const;
+    std::string Declarations() const;
+    std::string Data() const;
+    // The position of node n (from 1) along `axis` (0 for r, 1 for z).
+    int Position(int n, int axis) const { return axis == 0 ? (n - 1) % (blocks + 1) : (n - 1) / (blocks + 1); }
+    // The positions of every node along `axis`, as a CDL list.
+    std::string Positions(int axis) const;
+    // A list of `count` copies of `value`.
+    static std::string Repeated(const std::string& value, int count);
+    // The element variable `v`'s value in zone `b`.
+    std::string ElementValue(int v, int b) const;
+};
+
+std::string NumberedMesh::Repeated(const std::string& value, int count)
+{
+    std::string list;
+    for (int i = 0; i < count; ++i)
+        list += (i > 0 ? ", " : "") + value;
+    return list;
+}
+
+std::string NumberedMesh::Positions(int axis) const
+{
+    std::string list;
+    for (int n = 1; n <= Nodes(); ++n)
+        list += (n > 1 ? ", " : "") + std::to_string(Position(n, axis));
+    return list;
+}
+
+std::string NumberedMesh::ElementValue(int v, int b) const
+{
+    if (v < firstElement)
+        return "0";
+    return v == firstElement ? std::to_string(100 + b) : "0.1";
+}
+
+std::string NumberedMesh::Dimensions() const
+{
+    std::string text = "dimensions:\n\tlen_string = 33 ;\n\ttime_step = UNLIMITED ;\n\tnum_dim = 2 ;\n";
+    text += "\tnum_nodes = " + std::to_string(Nodes()) + " ;\n\tnum_elem = " + std::to_string(blocks) +
+        " ;\n\tnum_el_blk = " + std::to_string(blocks) + " ;\n";
+    for (int b = 1; b <= blocks; ++b)
+        text += "\tnum_el_in_blk" + std::to_string(b) + " = 1 ;\n\tnum_nod_per_el" + std::to_string(b) + " = 4 ;\n";
+    return text + "\tnum_elem_var = " + std::to_string(ElementVariables()) + " ;\n\tnum_nod_var = " +
+        std::to_string(NodalVariables()) + " ;\n";
+}
+
+std::string NumberedMesh::Declarations() const
+{
+    std::string text = "variables:\n\tfloat time_whole(time_step) ;\n\tchar coor_names(num_dim, len_string) ;\n";
+    text += separate ? "\tfloat coordx(num_nodes) ;\n\tfloat coordy(num_nodes) ;\n"
+                     : "\tfloat coord(num_dim, num_nodes) ;\n";
+    for (int b = 1; b <= blocks; ++b) {
+        const std::string n = std::to_string(b);
+        text += "\tint connect" + n + "(num_el_in_blk" + n + ", num_nod_per_el" + n + ") ;\n\t\tconnect" + n +
+            ":elem_type = \"QUAD4\" ;\n";
+    }
+    text += "\tchar name_elem_var(num_elem_var, len_string) ;\n\tchar name_nod_var(num_nod_var, len_string) ;\n";
+    if (separate)
+        for (int j = 1; j <= NodalVariables(); ++j)
+            text += "\tfloat vals_nod_var" + std::to_string(j) + "(time_step, num_nodes) ;\n";
+    else
+        text += "\tfloat vals_nod_var(time_step, num_nod_var, num_nodes) ;\n";
+    for (int v = 1; v <= ElementVariables(); ++v)
+        for (int b = 1; b <= blocks; ++b)
+            text += "\tfloat vals_elem_var" + std::to_string(v) + "eb" + std::to_string(b) +
+                "(time_step, num_el_in_blk" + std::to_string(b) + ") ;\n";
+    return text;
+}
+
+std::string NumberedMesh::Data() const
+{
+    std::string text = "data:\n time_whole = 0, 1e-9, 2e-9 ;\n coor_names = \"r\", \"z\" ;\n";
+    text += separate ? " coordx = " + Positions(0) + " ;\n coordy = " + Positions(1) + " ;\n"
+                     : " coord = " + Positions(0) + ", " + Positions(1) + " ;\n";
+    for (int b = 1; b <= blocks; ++b)
+        text += " connect" + std::to_string(b) + " = " + std::to_string(b) + ", " + std::to_string(b + 1) + ", " +
+            std::to_string(blocks + 2 + b) + ", " + std::to_string(blocks + 1 + b) + " ;\n";
+    const char* read[] = {"te", "rho"};
+    text += " name_elem_var = ";
+    for (int v = 1; v <= ElementVariables(); ++v)
+        text += std::string(v > 1 ? ", " : "") + "\"" +
+            (v < firstElement ? "e" + std::to_string(v) : read[v - firstElement]) + "\"";
+    text += " ;\n name_nod_var = ";
+    for (int j = 1; j <= NodalVariables(); ++j)
+        text += std::string(j > 1 ? ", " : "") + "\"" +
+            (j < firstNodal ? "n" + std::to_string(j) : j == firstNodal ? "rn" : "zn") + "\"";
+    text += " ;\n";
+    const auto nodal = [this](int j) {
+        return j < firstNodal ? Repeated("0", Nodes()) : Positions(j - firstNodal);
+    };
+    if (separate) {
+        for (int j = 1; j <= NodalVariables(); ++j)
+            text += " vals_nod_var" + std::to_string(j) + " = " + Repeated(nodal(j), 3) + " ;\n";
+    } else {
+        std::string step;
+        for (int j = 1; j <= NodalVariables(); ++j)
+            step += (j > 1 ? ", " : "") + nodal(j);
+        text += " vals_nod_var = " + Repeated(step, 3) + " ;\n";
+    }
+    for (int v = 1; v <= ElementVariables(); ++v)
+        for (int b = 1; b <= blocks; ++b)
+            text += " vals_elem_var" + std::to_string(v) + "eb" + std::to_string(b) + " = " +
+                Repeated(ElementValue(v, b), 3) + " ;\n";
+    return text;
+}
+
+std::string NumberedMesh::Text() const
+{
+    return "netcdf numbered {\n" + Dimensions() + Declarations() + "\n:title = \"numbered test mesh\" ;\n" + Data() +
+        "}\n";
+}
+
+// A mesh of 101 blocks, and one whose element and nodal variables the run
+// reads are numbered from 100 on, in the layout `separate` says.
+NumberedMesh ManyBlocks(bool separate)
+{
+    return {101, 1, 1, separate};
+}
+NumberedMesh ManyVariables(bool separate)
+{
+    return {2, 100, 100, separate};
+}
+
+TEST_F(ExodusVariableDimensions, AVariableNumberedPastTwoDigitsOfOtherDimensionsIsRefusedNamingIt)
+{
+    // The layouts each case is tried in: a nodal variable of its own is of
+    // the separate layout alone.
+    const std::vector<bool> both{false, true};
+    const std::vector<bool> normal{false};
+    const std::vector<bool> separate{true};
+    const struct {
+        const char* variable;
+        NumberedMesh (*mesh)(bool separate);
+        const std::vector<bool>& layouts;
+        std::string given;
+        std::string held;
+    } cases[] = {
+        {"connect100", ManyBlocks, both, "(num_el_in_blk100, num_nod_per_el100)",
+         "(num_nod_per_el100, num_el_in_blk100)"},
+        {"vals_elem_var1eb101", ManyBlocks, normal, "(time_step, num_el_in_blk101)", "(time_step, num_el_in_blk100)"},
+        {"vals_elem_var100eb1", ManyVariables, separate, "(time_step, num_el_in_blk1)",
+         "(time_step, num_el_in_blk2)"},
+        {"vals_elem_var100eb1", ManyVariables, normal, "(time_step, num_el_in_blk1)",
+         "(time_step, num_nod_per_el1)"},
+        {"vals_elem_var100eb1", ManyVariables, both, "(time_step, num_el_in_blk1)",
+         "(time_step, num_el_in_blk1, num_el_in_blk2)"},
+        {"vals_nod_var100", ManyVariables, separate, "(time_step, num_nodes)", "(time_step, num_elem)"},
+        {"vals_nod_var101", ManyVariables, separate, "(time_step, num_nodes)",
+         "(time_step, num_nodes, num_el_in_blk1)"},
+    };
+    const auto declaration = [](const std::string& variable, const std::string& dimensions) {
+        const std::string type = variable.starts_with("connect") ? "int " : "float ";
+        return "\t" + type + variable + dimensions + " ;";
+    };
+    ReadTemperatureAndDensity();
+    const CheckInThisProcess check;
+    for (const auto& c : cases) {
+        for (const bool separate : c.layouts) {
+            for (const std::string kind : {"classic", "nc4"}) {
+                SCOPED_TRACE(std::string(c.variable) + " " + c.held + " in " + kind +
+                             (separate ? " separate" : " normal"));
+                didevod::test::TempDir dir;
+                const fs::path mesh = MeshOfText(dir.path(), c.mesh(separate).Text(),
+                                                 {{declaration(c.variable, c.given), declaration(c.variable, c.held)}},
+                                                 kind);
+                clear_error();
+                Load(mesh);
+                EXPECT_TRUE(engine_error_state.error_flag);
+                const std::string named = "variable " + std::string(c.variable) + " of file " + mesh.string() +
+                    " has the dimensions " + c.held + ", where the EXODUS-II format gives it " + c.given;
+                EXPECT_NE(message().find(named), std::string::npos) << message();
+            }
+        }
+    }
+}
+
+TEST_F(ExodusVariableDimensions, BlocksAndVariablesNumberedPastTwoDigitsLoadInEitherContainerAndLayout)
+{
+    ReadTemperatureAndDensity();
+    const CheckInThisProcess check;
+    for (const auto make : {ManyBlocks, ManyVariables}) {
+        for (const bool separate : {false, true}) {
+            for (const std::string kind : {"classic", "nc4"}) {
+                const NumberedMesh numbered = make(separate);
+                SCOPED_TRACE(std::to_string(numbered.blocks) + " blocks in " + kind +
+                             (separate ? " separate" : " normal"));
+                didevod::test::TempDir dir;
+                clear_error();
+                Load(MeshOfText(dir.path(), numbered.Text(), {}, kind));
+                ASSERT_FALSE(engine_error_state.error_flag) << message();
+                ASSERT_EQ(plasma_num_zones(), numbered.blocks);
+                for (std::int32_t z = 1; z <= numbered.blocks; ++z)
+                    EXPECT_FLOAT_EQ(plasma_elec_temperature()(z), static_cast<float>(100 + z)) << "zone " << z;
+            }
         }
     }
 }
