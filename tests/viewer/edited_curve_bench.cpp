@@ -166,11 +166,11 @@ void ChangedCurveColumn(benchmark::State& state)
 
 // The spectrum of one file in two graphs of 1000 x 650 pixels (a step's
 // and the run's), one data set: a tenth of its rows deleted in the first
-// graph's table, then a paint of the second once both are cut anew
-// ("second_paint_s", read back so that the rasteriser has finished it) and
+// graph's table, then a paint of the second that draws its curves once
+// both are cut anew ("second_paint_s", read back so that the rasteriser
+// has finished it) and
 // the points that paint goes through ("second_drawn_points"). Under Xvfb:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
-//     build-rel/tests/viewer/viewer_bench --benchmark_filter=SecondGraph
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb build-rel/tests/viewer/viewer_bench --benchmark_filter=SecondGraph
 void SecondGraphOfChangedSet(benchmark::State& state)
 {
     didevod::test::PlotTestApplication();
@@ -199,6 +199,8 @@ void SecondGraphOfChangedSet(benchmark::State& state)
         table->DeleteRows();
         WaitUntilCurvesCut(first.get());
         WaitUntilCurvesCut(second.get());
+        // A paint that draws the curves again, as one after a zoom does.
+        second->update();
         state.ResumeTiming();
         state.counters["second_paint_s"] = SecondsOf([&] { benchmark::DoNotOptimize(second->grabFramebuffer()); });
         const std::vector<int>& drawn = secondPlot->GetDrawnPoints();
