@@ -169,9 +169,10 @@ public slots:
 // from the columns as they are shown and stored into them as they are
 // edited (data_set_table_model.h), and carries every change into the plots
 // of every graph that shows the set (only those on the changed columns) and
-// into its graph's data-set list; a changed set is marked so. A value shows with 6 significant digits but is kept in
-// full; the missing value shows as an empty cell, and an empty cell or a
-// text that is no number is stored as the missing value.
+// into its graph's data-set list; a changed set is marked so. A value shows
+// with 6 significant digits but is kept in full; the missing value shows as
+// an empty cell, and an empty cell or a text that is no number is stored as
+// the missing value.
 class DlgViewTable : public DlgViewTableBase {
     Q_OBJECT
 

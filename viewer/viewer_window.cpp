@@ -1,7 +1,6 @@
 #include "viewer/viewer_window.h"
 
 #include "plot/blocking_calls.h"
-#include "plot/contour_plot.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_menus.h"
 #include "plot/graph_tool_bars.h"
