@@ -51,6 +51,11 @@ public:
     // The table window open on this set (not owned; forgotten when closed).
     virtual void SetTableView(QWidget* view);
     QWidget* GetTableView() const { return tableView_; }
+    // The set was changed in its table window: its values are the user's
+    // work, no longer those of the file or curve it was made of, and
+    // whoever would let it go asks first.
+    void MarkChanged() { changed_ = true; }
+    bool IsChanged() const { return changed_; }
 
     // Stream form: tag 0xE1E1E106, version 101, the base block, the number
     // of columns and each column's block.
@@ -73,4 +78,5 @@ public:
 private:
     QList<DataColumn*> columns_;
     QPointer<QWidget> tableView_;
+    bool changed_ = false;
 };

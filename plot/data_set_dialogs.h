@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QTreeWidgetItem>
 
+#include <functional>
+
 class DataColumn;
 class DataSet;
 class DataSetTableModel;
@@ -166,10 +168,11 @@ public slots:
 // Shows the data set's columns in an editable table whose cells are read
 // from the columns as they are shown and stored into them as they are
 // edited (data_set_table_model.h), and carries every change into the plots
-// of its graph (only those on the changed columns) and into the graph's
-// data-set list. A value shows with 6 significant digits but is kept in
-// full; the missing value shows as an empty cell, and an empty cell or a
-// text that is no number is stored as the missing value.
+// of every graph that shows the set (only those on the changed columns) and
+// into its graph's data-set list; a changed set is marked so. A value shows
+// with 6 significant digits but is kept in full; the missing value shows as
+// an empty cell, and an empty cell or a text that is no number is stored as
+// the missing value.
 class DlgViewTable : public DlgViewTableBase {
     Q_OBJECT
 
@@ -181,7 +184,7 @@ public:
     // The data set shown, or null once it was deleted.
     DataSet* GetDataSet() const;
     VGraphDataTable* GetTable() const { return m_table; }
-    // The graph whose plots it tells of changes.
+    // The graph it belongs to, whose menus and copy buffer it uses.
     VGLGraphWidget* GetGraphWidget() const { return m_graphWidget; }
 
     // Column i is labelled with DlgDatasets::ColumnLabel of data-set column i.
@@ -190,7 +193,7 @@ public:
 public slots:
     // A value edited in the table, already in its column (an edit that
     // leaves the value as it was is not announced): the plots of the
-    // graph on the column are told of the one row.
+    // graphs on the column are told of the one row.
     void DataChanged(int row, int column);
     void UpdateRowsForDelete(int first, int count);
     void UpdateRowsForInsert(int first, int count);
@@ -205,8 +208,10 @@ private:
     void FillTable();
     void ConnectTable();
     void CreateMenuBar();
-    // The graph's plots on the listed columns recompute and the graph
-    // repaints.
+    // The set is marked changed (DataSet::MarkChanged), and each graph
+    // that shows it is told (tell) and repaints.
+    void TellGraphsOfChange(const std::function<void(VGLGraphWidget& graph, int dataSetId)>& tell);
+    // The plots of every graph on the listed columns recompute.
     void NotifyColumnsChanged(const QList<int>& columnIds);
     // The same when only rows first ... first + removed - 1 of the columns
     // gave way to `inserted` new ones: the plots are told which.

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
+#include <functional>
+
 namespace {
 
 // Signals carry (first, count) within a limit; anything else is a
@@ -156,20 +158,33 @@ void DlgViewTable::CreateMenuBar()
     bar->show();
 }
 
+void DlgViewTable::TellGraphsOfChange(const std::function<void(VGLGraphWidget& graph, int dataSetId)>& tell)
+{
+    DataSet* set = GetDataSet();
+    if (set == nullptr) {
+        return;
+    }
+    set->MarkChanged();
+    // Every graph that shows the set, not only this window's: two graphs of
+    // one set never draw different values.
+    for (VGLGraphWidget* graph : VGLGraphWidget::GraphsUsingDataSet(set->GetId())) {
+        tell(*graph, set->GetId());
+        graph->UpdateAll();
+    }
+}
+
 void DlgViewTable::NotifyColumnsChanged(const QList<int>& columnIds)
 {
-    if (const DataSet* set = GetDataSet()) {
-        m_graphWidget->NotifyColumnsChanged(set->GetId(), columnIds);
-        m_graphWidget->UpdateAll();
-    }
+    TellGraphsOfChange([&columnIds](VGLGraphWidget& graph, int dataSetId) {
+        graph.NotifyColumnsChanged(dataSetId, columnIds);
+    });
 }
 
 void DlgViewTable::NotifyRowsReplaced(const QList<int>& columnIds, int first, int removed, int inserted)
 {
-    if (const DataSet* set = GetDataSet()) {
-        m_graphWidget->NotifyPointsReplaced(set->GetId(), columnIds, first, removed, inserted);
-        m_graphWidget->UpdateAll();
-    }
+    TellGraphsOfChange([&](VGLGraphWidget& graph, int dataSetId) {
+        graph.NotifyPointsReplaced(dataSetId, columnIds, first, removed, inserted);
+    });
 }
 
 QList<int> DlgViewTable::CollectColumnIds(int first, int count) const
@@ -220,7 +235,10 @@ void DlgViewTable::UpdateRowsForInsert(int first, int count)
 void DlgViewTable::UpdateRowsForAdd()
 {
     // The table appended the row's missing values to the columns; an empty
-    // row draws nothing new, so nobody is told.
+    // row draws nothing new, so no graph is told.
+    if (DataSet* set = GetDataSet()) {
+        set->MarkChanged();
+    }
 }
 
 void DlgViewTable::ChangeRowData(int first, int count)
@@ -243,6 +261,7 @@ void DlgViewTable::UpdateColsForInsert(int first, int count)
         set->InsertColumn(i, column);
         m_cells->BindColumn(i, column->GetId());
     }
+    set->MarkChanged();
     m_table->SetXColumn(set->GetXColumnIndex());
     RefillDataSetList();
 }
@@ -253,7 +272,8 @@ void DlgViewTable::UpdateColsForDelete(int first, int count)
     if (set == nullptr || !IsRangeWithin(first, count, int(set->GetColumns().size()))) {
         return;
     }
-    for (const int id : CollectColumnIds(first, count)) {
+    const QList<int> deleted = CollectColumnIds(first, count);
+    for (const int id : deleted) {
         m_graphWidget->DeleteLinePlotsOfColumn(set->GetId(), id, true);
     }
     for (int i = 0; i < count; ++i) {
@@ -262,6 +282,8 @@ void DlgViewTable::UpdateColsForDelete(int first, int count)
     m_table->SetXColumn(set->GetXColumnIndex());
     RefillDataSetList();
     m_graphWidget->UpdateAll();
+    // Another graph's plots of the columns stay, drawing nothing.
+    NotifyColumnsChanged(deleted);
 }
 
 void DlgViewTable::ChangeColData(int first, int count)
@@ -281,6 +303,7 @@ void DlgViewTable::SetColumnIsX(int column)
         return;
     }
     set->SetColumnRole(set->GetColumns()[column], 0);
+    set->MarkChanged();
     RefreshHeaderLabels();
     RefillDataSetList();
     m_table->SetXColumn(column);

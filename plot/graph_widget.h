@@ -371,6 +371,8 @@ public:
     static void UpdateAllVisibleGraphs();
     // The number of plots, over all graph widgets, that use the data set.
     static int CountDataSetUsers(int dataSetId);
+    // The graph widgets with a plot on the data set, in set-up order.
+    static QList<VGLGraphWidget*> GraphsUsingDataSet(int dataSetId);
     // The first contour plot on the data set in the registered widgets, and
     // its widget; null when none.
     static VContourPlot* FindContourPlotInAllGraphs(int dataSetId, VGLGraphWidget** widget);

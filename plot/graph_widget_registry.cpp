@@ -69,6 +69,17 @@ int VGLGraphWidget::CountDataSetUsers(int dataSetId)
     return users;
 }
 
+QList<VGLGraphWidget*> VGLGraphWidget::GraphsUsingDataSet(int dataSetId)
+{
+    QList<VGLGraphWidget*> graphs;
+    for (VGLGraphWidget* widget : State().widgets) {
+        if (widget->CountPlotsUsingDataSet(dataSetId) > 0) {
+            graphs.append(widget);
+        }
+    }
+    return graphs;
+}
+
 VContourPlot* VGLGraphWidget::FindContourPlotInAllGraphs(int dataSetId, VGLGraphWidget** widget)
 {
     for (VGLGraphWidget* candidate : State().widgets) {

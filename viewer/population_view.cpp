@@ -3,6 +3,7 @@
 #include "plot/graph_widget.h"
 #include "plot/thread_handover.h"
 #include "viewer/seen_curves.h"
+#include "viewer/users_work.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -174,6 +175,14 @@ void PopulationView::ShowPicked()
 {
     if (!series_ || !series_->curves)
         return;
+    // The curves of the new pick take the place of those shown, whose data
+    // sets may hold the user's changes: kept, the pick is undone.
+    if (!MayLetChangedDataGo(this, {graph_})) {
+        const QSignalBlocker quietZone(zonePicker_);
+        const QSignalBlocker quietChoice(choicePicker_);
+        RestorePicks();
+        return;
+    }
     const std::size_t zone = static_cast<std::size_t>(zonePicker_->value());
     if (zone < series_->zones.size())
         picks_->hydroZone = series_->zones[zone];

@@ -13,7 +13,9 @@
 // resolution the graph shows it at, cut again as the graph is zoomed or
 // resized (viewer/seen_curves.h). The choices of its pickers are kept by its
 // entry, so that a view made again (after it was deleted to make room)
-// shows what the one before showed.
+// shows what the one before showed. A pick whose curves would take the
+// place of curves changed in a data table asks the user first
+// (viewer/users_work.h), and is undone when the user keeps the changes.
 
 #include "viewer/population_series.h"
 #include "viewer/population_thread.h"

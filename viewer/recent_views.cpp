@@ -55,3 +55,11 @@ std::vector<RecentViews::Entry> RecentViews::TakeAll()
     views_.clear();
     return all;
 }
+
+std::vector<const QWidget*> RecentViews::Views() const
+{
+    std::vector<const QWidget*> views;
+    for (const Entry& entry : views_)
+        views.push_back(entry.second);
+    return views;
+}

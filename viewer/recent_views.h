@@ -44,6 +44,8 @@ public:
                                  const std::function<std::size_t(const QWidget*)>& bytesOf);
     // Every view; the list is empty afterwards.
     std::vector<Entry> TakeAll();
+    // Every view, the most recently shown first.
+    std::vector<const QWidget*> Views() const;
     std::size_t Count() const { return views_.size(); }
 
 private:

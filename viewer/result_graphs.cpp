@@ -59,6 +59,8 @@ VGLGraphWidget* NewGraph(QWidget* parent, const GraphTitles& titles, int layerTy
 // the window's thread.
 struct FileCurve {
     int dataSetId = -1;
+    int xColumnId = -1;
+    int yColumnId = -1;
     QList<QPointer<VPlotData>> plots;
 
     // A plot of the curve that is still shown; null when none is.
@@ -86,9 +88,11 @@ FileCurve* ShownFileCurve(const QString& source)
     if (found == curves.end())
         return nullptr;
     const auto* set = dynamic_cast<DataSet*>(FindDataSetById(found->second.dataSetId));
-    if (set != nullptr && set->GetColumns().size() == 2)
+    if (set != nullptr && set->FindColumnById(found->second.xColumnId) != nullptr &&
+        set->FindColumnById(found->second.yColumnId) != nullptr)
         return &found->second;
-    // Gone with the last graph that showed it, or changed in a table window.
+    // Gone with the last graph that showed it, or its columns deleted in a
+    // table window.
     curves.erase(found);
     return nullptr;
 }
@@ -155,10 +159,14 @@ VPlotData* PlotOnFileCurveSet(VGLGraphWidget* graph, const Curve& curve, const Q
     if (shown == nullptr)
         return nullptr;
     auto* set = dynamic_cast<DataSet*>(FindDataSetById(shown->dataSetId));
-    DataColumn* x = set->GetXColumn();
-    DataColumn* y = set->GetColumns().value(1);
+    DataColumn* x = set->FindColumnById(shown->xColumnId);
+    DataColumn* y = set->FindColumnById(shown->yColumnId);
     const VPlotData* kept = shown->ShownPlot();
     auto* plot = kept != nullptr ? new VPlotData(set, x, y, kept->KeptRanges(), graph) : new VPlotData(set, x, y, graph);
+    // Drawn as the other graph draws the set until cut for this one: the
+    // set's points may no longer be the file's (a table's change).
+    if (kept != nullptr)
+        plot->SetDrawnPoints(kept->GetDrawnPoints());
     shown->plots.removeIf([](const QPointer<VPlotData>& gone) { return gone == nullptr; });
     shown->plots.append(plot);
     plot->SetName(curve.name, false);
@@ -185,7 +193,7 @@ VPlotData* AddLinePlot(VGLGraphWidget* graph, const Curve& curve, const CurveCol
     if (set != nullptr)
         set->SetName(DataSetName(*graph, curve.name), false);
     if (!source.isEmpty())
-        FileCurveSets()[source] = {plot->GetDataSetId(), {plot}};
+        FileCurveSets()[source] = {plot->GetDataSetId(), plot->GetXColumnId(), plot->GetYColumnId(), {plot}};
     // The data table, which Copy Graph and data export write, heads its x
     // column with the axis title.
     if (DataColumn* x = plot->GetColumn(plot->GetXColumnId()))

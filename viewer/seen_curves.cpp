@@ -1,5 +1,7 @@
 #include "viewer/seen_curves.h"
 
+#include "plot/data_set.h"
+#include "plot/data_set_registry.h"
 #include "plot/double_array.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
@@ -83,12 +85,13 @@ std::shared_ptr<const Curve> WithReplacements(const Curve& curve, const Replacem
 // change of the points while they are copied starts the copy again.
 class CurveResolutionKeeper : public SeenResolutionKeeper {
 public:
+    // Null for no curve: the plot's points are copied first.
     CurveResolutionKeeper(VGLGraphWidget* graph, VPlotData* plot, std::shared_ptr<const Curve> curve)
         : SeenResolutionKeeper(graph),
           plot_(plot),
           curve_(std::move(curve)),
-          count_(curve_->x.size()),
-          copyWhole_(curve_->y.size() != count_)
+          count_(curve_ != nullptr ? curve_->x.size() : 0),
+          copyWhole_(curve_ == nullptr || curve_->y.size() != count_)
     {
         // A plot taken out of its graph (a view's other pick) takes its keeper.
         connect(plot, &QObject::destroyed, this, &QObject::deleteLater);
@@ -234,7 +237,7 @@ private:
     }
 
     QPointer<VPlotData> plot_;
-    std::shared_ptr<const Curve> curve_;  // the copy the cuts are made of, with replaced_
+    std::shared_ptr<const Curve> curve_;  // the copy the cuts are made of, with replaced_; null before the first
     Replacements replaced_;               // points replaced in the plot since curve_ was taken
     std::size_t count_;                   // the plot's points, as curve_ with replaced_ holds them
     bool copyWhole_;                      // curve_ with replaced_ is not the plot's points
@@ -346,6 +349,15 @@ std::vector<int> FirstDrawnPoints(const Curve& curve)
 void KeepCurveAtSeenResolution(VGLGraphWidget* graph, VPlotData* plot, std::shared_ptr<const Curve> curve,
                                std::vector<int> first)
 {
+    // A data set changed in a table window that another graph shows holds
+    // the user's values, not the curve's: the plot keeps the points drawn
+    // that it took from the other graph's plot, and its cuts are made of a
+    // copy of its own points.
+    const auto* set = dynamic_cast<const DataSet*>(FindDataSetById(plot->GetDataSetId()));
+    if (set != nullptr && set->IsChanged()) {
+        new CurveResolutionKeeper(graph, plot, nullptr);
+        return;
+    }
     plot->SetDrawnPoints(std::move(first));
     new CurveResolutionKeeper(graph, plot, std::move(curve));
 }

@@ -33,7 +33,10 @@ std::vector<int> FirstDrawnPoints(const Curve& curve);
 // From now on, for as long as the graph and the plot live, the plot, whose
 // points are the curve's, draws them at the resolution the graph shows them
 // at; until the graph's first cut is made, it draws `first`. Points of the
-// plot changed since (an edit in its data table) are cut anew.
+// plot changed since (an edit in a data table of any graph that shows its
+// data set) are cut anew. A plot on a data set changed before (in another
+// graph's table) draws the set's points, not the curve's, cut of a copy of
+// them.
 void KeepCurveAtSeenResolution(VGLGraphWidget* graph, VPlotData* plot, std::shared_ptr<const Curve> curve,
                                std::vector<int> first);
 

@@ -1,12 +1,10 @@
 #include "viewer/viewer_window.h"
 
 #include "plot/blocking_calls.h"
-#include "plot/contour_plot.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_menus.h"
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
-#include "plot/lineout_window.h"
 #include "plot/plot_data.h"
 #include "plot/plot_data_base.h"
 #include "plot/thread_handover.h"
@@ -14,9 +12,11 @@
 #include "viewer/reading_view.h"
 #include "viewer/result_graphs.h"
 #include "viewer/seen_curves.h"
+#include "viewer/users_work.h"
 #include "viewer/view_memory.h"
 #include "viewer/viewer_application.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -59,16 +59,6 @@ VGLGraphWidget* GraphOf(QWidget* view)
     if (auto* graph = qobject_cast<VGLGraphWidget*>(view))
         return graph;
     return view != nullptr ? view->findChild<VGLGraphWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-}
-
-// A graph whose line-out window is open: deleting the graph would close it.
-bool HasOpenLineoutWindow(const QWidget* view)
-{
-    const VGLGraphWidget* graph = GraphOf(const_cast<QWidget*>(view));
-    const VGraphLayer* layer = graph != nullptr ? graph->GetActiveLayer() : nullptr;
-    const auto* plot = layer != nullptr ? qobject_cast<const VContourPlot*>(layer->GetFirstPlot()) : nullptr;
-    const VLineoutWindow* window = VLineoutWindow::FindWindowOf(plot);
-    return window != nullptr && window->isVisible();
 }
 
 // Lays every entry out with room for the warning, so that an entry that
@@ -157,6 +147,8 @@ void ViewerWindow::CreateMenus()
 
 bool ViewerWindow::OpenRun(const QString& argument)
 {
+    if (!MayLetChangedDataGo(this, views_.Views()))
+        return false;
     QString problem;
     const std::optional<RunLocation> run = LocateRun(argument, &problem);
     Clear();
@@ -327,7 +319,7 @@ void ViewerWindow::ShowView(QWidget* view)
 
 void ViewerWindow::ReleaseStaleViews()
 {
-    for (const RecentViews::Entry& entry : views_.TakeStale(HasOpenLineoutWindow, HeldBytes))
+    for (const RecentViews::Entry& entry : views_.TakeStale(HoldsUsersWork, HeldBytes))
         DeleteView(entry);
 }
 
@@ -486,6 +478,10 @@ void ViewerWindow::OnExportData()
 
 void ViewerWindow::closeEvent(QCloseEvent* event)
 {
+    if (!MayLetChangedDataGo(this, views_.Views())) {
+        event->ignore();
+        return;
+    }
     Clear();
     QMainWindow::closeEvent(event);
 }

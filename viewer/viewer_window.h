@@ -12,9 +12,12 @@
 // time and messages when it has been read.
 //
 // Only the views shown last are kept, as many as fit in kKeptViews and in
-// kKeptViewBytes of the data they hold (a graph whose line-out window is
-// open stays with it, and the view shown always); the others are deleted
-// and made again when shown, with the curves their entries switch on.
+// kKeptViewBytes of the data they hold (the view shown always, and a view
+// that holds the user's work, viewer/users_work.h: an open line-out or
+// table window, a data set changed in a table); the others are deleted and
+// made again when shown, with the curves their entries switch on. Before
+// another run is opened or the window closes, the user is asked whether
+// the changed data sets may go.
 //
 // A missing or damaged file is marked in the list (an image or a
 // space-resolved spectrum once it is first shown, when it is read) and its
@@ -63,7 +66,8 @@ public:
 
     // Reads the run that the argument names (a run's .swc copy or its
     // directory) and lists its results, showing the first; false, with the
-    // message in the window, when it names no run.
+    // message in the window, when it names no run, and false with the run
+    // shown before left as it was when the user keeps its changed data.
     bool OpenRun(const QString& argument);
 
     // Waits until the steps' summaries and spectra have been read, their
@@ -83,7 +87,8 @@ public slots:
     void OnExportData();
 
 protected:
-    // The graphs go with the window, and the line-out windows with them.
+    // The graphs go with the window, and the line-out windows with them;
+    // the window stays when the user keeps its changed data.
     void closeEvent(QCloseEvent* event) override;
 
 private slots:

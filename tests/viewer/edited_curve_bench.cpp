@@ -10,6 +10,7 @@
 //
 // On the Release build:
 //   QT_QPA_PLATFORM=offscreen build-rel/tests/viewer/viewer_bench --benchmark_filter=EditedCurve
+// (SecondGraphOfChangedSet below paints, under Xvfb.)
 
 #include "plot/data_set.h"
 #include "plot/data_set_dialogs.h"
@@ -45,6 +46,37 @@ double SecondsOf(const Action& action)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A smooth spectrum of the given number of points.
+std::shared_ptr<const Curve> LargeSpectrum(int points)
+{
+    auto spectrum = std::make_shared<Curve>();
+    spectrum->name = QStringLiteral("flux");
+    spectrum->x.reserve(points);
+    spectrum->y.reserve(points);
+    for (int i = 0; i < points; ++i) {
+        spectrum->x.push_back(i + 1.0);
+        spectrum->y.push_back(2 + std::sin(i * 1e-5));
+    }
+    return spectrum;
+}
+
+// A new graph showing the spectrum of the file at `source` (empty: of no
+// file) as the viewer does, kept at the graph's resolution and cut.
+std::unique_ptr<VGLGraphWidget> SpectrumGraph(const std::shared_ptr<const Curve>& spectrum, VPlotData** plot,
+                                              const QString& source = QString())
+{
+    std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
+    *plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *spectrum, CurveColumnsOf(*spectrum), false, source));
+    KeepCurveAtSeenResolution(graph.get(), *plot, spectrum, FirstDrawnPoints(*spectrum));
+    WaitUntilCurvesCut(graph.get());
+    return graph;
+}
+
+DlgViewTable* OpenTable(VGLGraphWidget* graph, const VPlotData* plot)
+{
+    return new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId())), graph, "DlgViewTable");
+}
+
 // A spectrum of the given number of points in a graph, kept at the graph's
 // resolution and cut, with its data table open.
 struct SpectrumWithTable {
@@ -57,23 +89,9 @@ SpectrumWithTable OpenSpectrumTable(int points)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     didevod::test::PlotTestApplication();
-    auto spectrum = std::make_shared<Curve>();
-    spectrum->name = QStringLiteral("flux");
-    spectrum->x.reserve(points);
-    spectrum->y.reserve(points);
-    for (int i = 0; i < points; ++i) {
-        spectrum->x.push_back(i + 1.0);
-        spectrum->y.push_back(2 + std::sin(i * 1e-5));
-    }
     SpectrumWithTable opened;
-    opened.graph.reset(MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
-    opened.plot = qobject_cast<VPlotData*>(
-        AddCurve(opened.graph.get(), *spectrum, CurveColumnsOf(*spectrum), false, QString()));
-    KeepCurveAtSeenResolution(opened.graph.get(), opened.plot, spectrum, FirstDrawnPoints(*spectrum));
-    spectrum.reset();
-    WaitUntilCurvesCut(opened.graph.get());
-    opened.window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(opened.plot->GetDataSetId())),
-                                     opened.graph.get(), "DlgViewTable");
+    opened.graph = SpectrumGraph(LargeSpectrum(points), &opened.plot);
+    opened.window = OpenTable(opened.graph.get(), opened.plot);
     return opened;
 }
 
@@ -146,7 +164,53 @@ void ChangedCurveColumn(benchmark::State& state)
     state.counters["drawn_points"] = drawn;
 }
 
+// The spectrum of one file in two graphs of 1000 x 650 pixels (a step's
+// and the run's), one data set: a tenth of its rows deleted in the first
+// graph's table, then a paint of the second that draws its curves once
+// both are cut anew ("second_paint_s", read back so that the rasteriser
+// has finished it) and
+// the points that paint goes through ("second_drawn_points"). Under Xvfb:
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb build-rel/tests/viewer/viewer_bench --benchmark_filter=SecondGraph
+void SecondGraphOfChangedSet(benchmark::State& state)
+{
+    didevod::test::PlotTestApplication();
+    const int points = int(state.range(0));
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString source = QStringLiteral("second graph %1 %2.sis").arg(points).arg(++run);
+        VPlotData* firstPlot = nullptr;
+        VPlotData* secondPlot = nullptr;
+        std::unique_ptr<VGLGraphWidget> first;
+        std::unique_ptr<VGLGraphWidget> second;
+        {
+            const std::shared_ptr<const Curve> spectrum = LargeSpectrum(points);
+            first = SpectrumGraph(spectrum, &firstPlot, source);
+            second = SpectrumGraph(spectrum, &secondPlot, source);
+        }
+        for (VGLGraphWidget* graph : {first.get(), second.get()}) {
+            graph->resize(1000, 650);
+            graph->show();
+        }
+        QCoreApplication::processEvents();
+        VGraphDataTable* table = OpenTable(first.get(), firstPlot)->GetTable();
+        table->SelectBlock({points / 4, points / 10, 0, 2});
+        table->SetCurrentCell(points / 4, 0);
+        table->DeleteRows();
+        WaitUntilCurvesCut(first.get());
+        WaitUntilCurvesCut(second.get());
+        // A paint that draws the curves again, as one after a zoom does.
+        second->update();
+        state.ResumeTiming();
+        state.counters["second_paint_s"] = SecondsOf([&] { benchmark::DoNotOptimize(second->grabFramebuffer()); });
+        const std::vector<int>& drawn = secondPlot->GetDrawnPoints();
+        const bool cut = !drawn.empty() && drawn.back() < secondPlot->GetPairCount();
+        state.counters["second_drawn_points"] = double(cut ? drawn.size() : std::size_t(secondPlot->GetPairCount()));
+    }
+}
+
 }  // namespace
 
+BENCHMARK(SecondGraphOfChangedSet)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(ChangedCurveColumn)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(EditedCurve)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kSecond)->Iterations(3);

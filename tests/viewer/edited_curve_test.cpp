@@ -41,6 +41,7 @@
 #include <latch>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace didevod::test {
@@ -88,10 +89,12 @@ std::unique_ptr<VGLGraphWidget> SpectrumGraph()
 }
 
 // The spectrum as the viewer shows it in the graph: its curve kept at the
-// graph's resolution, the first cut made; null if no curve was added.
-VPlotData* ShowKeptAtSeenResolution(VGLGraphWidget& graph, const std::shared_ptr<const Curve>& spectrum)
+// graph's resolution, the first cut made; null if no curve was added. The
+// spectrum of a file (`source`) is one data set in every graph.
+VPlotData* ShowKeptAtSeenResolution(VGLGraphWidget& graph, const std::shared_ptr<const Curve>& spectrum,
+                                    const QString& source = QString())
 {
-    auto* plot = qobject_cast<VPlotData*>(AddCurve(&graph, *spectrum, CurveColumnsOf(*spectrum), false, QString()));
+    auto* plot = qobject_cast<VPlotData*>(AddCurve(&graph, *spectrum, CurveColumnsOf(*spectrum), false, source));
     if (plot == nullptr)
         return nullptr;
     KeepCurveAtSeenResolution(&graph, plot, spectrum, FirstDrawnPoints(*spectrum));
@@ -195,6 +198,25 @@ struct TableEdit {
     const char* what;
     std::function<void(BigDataTable& table)> edit;
 };
+
+const TableEdit kTypedValue{"TypedValue", [](BigDataTable& table) {
+                                table.model()->setData(table.model()->index(kEdited, 1), QStringLiteral("1000"),
+                                                       Qt::EditRole);
+                            }};
+const TableEdit kFluxSetByFormula{"FluxSetByFormula", [](BigDataTable& table) {
+                                      table.SelectBlock({0, table.GetRowCount(), 1, 1});
+                                      table.SetCurrentCell(0, 1);
+                                      table.setColData->trigger();
+                                      table.GetSetDataDialog()->lnEditFunction->setText(
+                                          QStringLiteral("col(2)+(col(1)-1e5)^2*1e-6"));
+                                      table.GetSetDataDialog()->buttonApply->click();
+                                      table.GetSetDataDialog()->hide();
+                                  }};
+const TableEdit kMostRowsDeleted{"MostRowsDeleted", [](BigDataTable& table) {
+                                     table.SelectBlock({kPoints / 4, kPoints / 2, 0, 2});
+                                     table.SetCurrentCell(kPoints / 4, 0);
+                                     table.DeleteRows();
+                                 }};
 
 class ViewerEditedMillionPointCurve : public ::testing::TestWithParam<TableEdit> {};
 
@@ -306,31 +328,13 @@ TEST_P(ViewerCurveChangedInMostPoints, IsDrawnAmongItsCutUntilCutAnew)
 
 INSTANTIATE_TEST_SUITE_P(
     TableChanges, ViewerCurveChangedInMostPoints,
-    ::testing::Values(TableEdit{"FluxSetByFormula",
-                                [](BigDataTable& table) {
-                                    table.SelectBlock({0, table.GetRowCount(), 1, 1});
-                                    table.SetCurrentCell(0, 1);
-                                    table.setColData->trigger();
-                                    table.GetSetDataDialog()->lnEditFunction->setText(
-                                        QStringLiteral("col(2)+(col(1)-1e5)^2*1e-6"));
-                                    table.GetSetDataDialog()->buttonApply->click();
-                                    table.GetSetDataDialog()->hide();
-                                }},
-                      TableEdit{"MostRowsDeleted",
-                                [](BigDataTable& table) {
-                                    table.SelectBlock({kPoints / 4, kPoints / 2, 0, 2});
-                                    table.SetCurrentCell(kPoints / 4, 0);
-                                    table.DeleteRows();
-                                }}),
+    ::testing::Values(kFluxSetByFormula, kMostRowsDeleted),
     [](const ::testing::TestParamInfo<TableEdit>& info) { return std::string(info.param.what); });
 
 INSTANTIATE_TEST_SUITE_P(
     TableEdits, ViewerEditedMillionPointCurve,
     ::testing::Values(
-        TableEdit{"TypedValue",
-                  [](BigDataTable& table) {
-                      table.model()->setData(table.model()->index(kEdited, 1), QStringLiteral("1000"), Qt::EditRole);
-                  }},
+        kTypedValue,
         TableEdit{"RowInserted",
                   [](BigDataTable& table) {
                       table.selectRow(kEdited);
@@ -342,6 +346,71 @@ INSTANTIATE_TEST_SUITE_P(
                       table.DeleteRows();
                   }}),
     [](const ::testing::TestParamInfo<TableEdit>& info) { return std::string(info.param.what); });
+
+// The spectrum of a file that two graphs show (a step's and the run's) is
+// one data set: a change in the table of the first graph is drawn by the
+// second from the set, cut at the second's resolution, whether the second
+// showed the set before the change or shows it only after.
+class ViewerCurveOfTwoGraphs : public ::testing::TestWithParam<std::tuple<TableEdit, bool>> {};
+
+// The points the plot's drawing goes through: those of its cut, or every
+// point when its cut is not of its points.
+std::size_t PointsDrawn(const VPlotData& plot)
+{
+    const std::vector<int>& drawn = plot.GetDrawnPoints();
+    const bool cut = !drawn.empty() && drawn.back() < plot.GetPairCount();
+    return cut ? drawn.size() : std::size_t(plot.GetPairCount());
+}
+
+TEST_P(ViewerCurveOfTwoGraphs, TheOtherGraphDrawsTheChangedSetAtItsResolution)
+{
+    const auto& [change, secondShownAfter] = GetParam();
+    PlotTestApplication();
+    const std::shared_ptr<const Curve> spectrum = Spectrum();
+    const QString source = QStringLiteral("two graphs %1 %2.sis").arg(change.what).arg(secondShownAfter);
+    const std::unique_ptr<VGLGraphWidget> first = SpectrumGraph();
+    const std::unique_ptr<VGLGraphWidget> second = SpectrumGraph();
+    second->resize(first->width() / 2, first->height());
+    VPlotData* firstPlot = ShowKeptAtSeenResolution(*first, spectrum, source);
+    ASSERT_NE(firstPlot, nullptr);
+    VPlotData* secondPlot = secondShownAfter ? nullptr : ShowKeptAtSeenResolution(*second, spectrum, source);
+    ASSERT_TRUE(secondShownAfter || secondPlot != nullptr);
+
+    auto* window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(firstPlot->GetDataSetId())), first.get(),
+                                    "DlgViewTable");
+    change.edit(*window->GetTable());
+    if (secondShownAfter)
+        secondPlot = ShowKeptAtSeenResolution(*second, spectrum, source);
+    ASSERT_NE(secondPlot, nullptr);
+    WaitUntilCurvesCut(first.get());
+    WaitUntilCurvesCut(second.get());
+
+    const Curve changed = PlotCurve(*firstPlot);
+    ASSERT_EQ(PlotCurve(*secondPlot).y, changed.y) << "one data set";
+    const CurveResolution resolution = GraphCurveResolution(*second, false);
+    ASSERT_GT(resolution.columns, 0);
+    EXPECT_EQ(secondPlot->GetDrawnPoints(), DrawnPointsAtResolution(changed, resolution))
+        << "the cut of the changed points at the second graph's resolution";
+    EXPECT_LE(PointsDrawn(*secondPlot), 5u * std::size_t(resolution.columns)) << "points drawn";
+    EXPECT_EQ(GreatestFinite(DrawnYs(*secondPlot)), GreatestFinite(changed.y)) << "the greatest value drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TableChanges, ViewerCurveOfTwoGraphs,
+    ::testing::Combine(::testing::Values(kTypedValue, kFluxSetByFormula, kMostRowsDeleted,
+                                         TableEdit{"EnergiesSorted",
+                                                   [](BigDataTable& table) {
+                                                       table.model()->setData(table.model()->index(0, 0),
+                                                                              QStringLiteral("1e9"), Qt::EditRole);
+                                                       table.SelectBlock({0, table.GetRowCount(), 0, 1});
+                                                       table.SetCurrentCell(0, 0);
+                                                       table.sortColData->trigger();
+                                                   }}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<TableEdit, bool>>& info) {
+        return std::string(std::get<0>(info.param).what) +
+               (std::get<1>(info.param) ? "_SecondShownAfter" : "_SecondShownBefore");
+    });
 
 double ThreadCpuSeconds()
 {

@@ -3,8 +3,12 @@
 // heating and cooling rates plotted with the values of their files, the
 // Help menu and the window's size.
 
+#include "plot/big_data_table.h"
 #include "plot/blocking_calls.h"
 #include "plot/contour_plot.h"
+#include "plot/data_set.h"
+#include "plot/data_set_dialogs.h"
+#include "plot/data_set_registry.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_menus.h"
 #include "plot/graph_widget.h"
@@ -24,6 +28,8 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QComboBox>
+#include <QDialog>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -200,6 +206,45 @@ TEST_F(ViewerKineticsWindow, ThePopulationsOfEveryStepAndAgainstTimeShowTheFiles
 
 // Two elements: the hydrogen and carbon of the non-local sphere, each
 // picked against zone and both shown for a zone.
+// A pick whose curves would take the place of curves changed in a data
+// table asks first: kept, the changed curve stays and the pick is undone.
+TEST_F(ViewerKineticsWindow, APickThatWouldReplaceChangedCurvesAsksFirst)
+{
+    const fs::path run = RunDirectoryOf(HeatedTimeDependentRun());
+    ASSERT_FALSE(run.empty());
+    ASSERT_TRUE(window.OpenRun(Q(run)));
+    PopulationView* view =
+        Show(Child(Child(Top(*window.RunTree(), QStringLiteral("t0001")), "Populations (.pop)"), "Level populations"));
+    ASSERT_NE(view, nullptr);
+    VPlotData* changed = LinePlots(*view->Graph()).at(0);
+    auto* table = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(changed->GetDataSetId())), view->Graph(),
+                                   "DlgViewTable");
+    QAbstractItemModel* cells = table->GetTable()->model();
+    cells->setData(cells->index(0, 1), QStringLiteral("0.5"), Qt::EditRole);
+    table->close();
+    QStringList asked;
+    int answer = QMessageBox::No;
+    SetPlotDialogRunner([&](QDialog& dialog) {
+        asked.append(dialog.windowTitle());
+        return answer;
+    });
+
+    view->ZonePicker()->setValue(1);
+    view->WaitUntilShown();
+    EXPECT_EQ(asked, QStringList{"Discard Changed Data?"});
+    EXPECT_EQ(view->ZonePicker()->value(), 0) << "the pick undone";
+    EXPECT_EQ(LinePlots(*view->Graph()), std::vector<VPlotData*>{changed});
+    EXPECT_EQ(changed->GetYValues()[0], 0.5);
+
+    answer = QMessageBox::Yes;
+    view->ZonePicker()->setValue(1);
+    view->WaitUntilShown();
+    SetPlotDialogRunner(nullptr);
+    EXPECT_EQ(asked.size(), 2);
+    ASSERT_EQ(LinePlots(*view->Graph()).size(), 1u);
+    EXPECT_EQ(LinePlots(*view->Graph())[0]->GetLegendText(), QStringLiteral("Zone 2"));
+}
+
 TEST_F(ViewerKineticsWindow, TheElementsOfANonlocalRunArePickedApart)
 {
     const fs::path run = RunDirectoryOf(SphereNonlocalRun());

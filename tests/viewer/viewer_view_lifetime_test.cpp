@@ -2,8 +2,13 @@
 // leaves a bounded number of graphs alive, and a view left and shown again
 // is made again with the same data and the same curves switched on.
 
+#include "plot/big_data_table.h"
+#include "plot/blocking_calls.h"
 #include "plot/contour_data_set.h"
 #include "plot/contour_plot.h"
+#include "plot/data_set.h"
+#include "plot/data_set_dialogs.h"
+#include "plot/data_set_registry.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
@@ -17,6 +22,8 @@
 #include "viewer/viewer_window.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -25,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 namespace didevod::test {
 namespace {
@@ -203,6 +212,134 @@ TEST_F(ViewLifetime, AGraphWithItsLineOutWindowOpenStays)
     EXPECT_TRUE(lineouts.isNull()) << "the line-out window went with its graph";
     WalkEveryEntry(graphsBeforeRun);
 }
+
+// A step's spectrum with a table window open on its data set, as the
+// graph's data-set list opens it.
+struct SpectrumTable {
+    QPointer<VGLGraphWidget> graph;
+    VPlotData* plot = nullptr;
+    DlgViewTable* window = nullptr;
+};
+
+// What the user does in the table window of a step's spectrum.
+struct TableWork {
+    const char* what;
+    std::function<void(DlgViewTable& window)> make;
+};
+
+class SpectrumTableShown : public ViewLifetime {
+protected:
+    SpectrumTable OpenSpectrumTable()
+    {
+        Select(Spectrum());
+        SpectrumTable opened{window.CurrentGraph()};
+        if (opened.graph.isNull())
+            return opened;
+        opened.plot = qobject_cast<VPlotData*>(opened.graph->GetActiveLayer()->GetFirstPlot());
+        auto* set = opened.plot != nullptr ? dynamic_cast<DataSet*>(FindDataSetById(opened.plot->GetDataSetId()))
+                                           : nullptr;
+        if (set == nullptr)
+            return opened;
+        opened.window = new DlgViewTable(set, opened.graph, "DlgViewTable");
+        opened.window->show();
+        return opened;
+    }
+
+    QTreeWidgetItem* Spectrum() const { return Child(Top(3), "Spectrum"); }
+};
+
+class ViewWithTableWork : public SpectrumTableShown, public testing::WithParamInterface<TableWork> {};
+
+// A data set changed in a table window, or a table window open on one, is
+// the user's work: the view that holds it stays however many views are
+// shown after it, and shows what it showed when shown again.
+TEST_P(ViewWithTableWork, StaysWhileOtherViewsAreShownAndShowsTheSameValuesAgain)
+{
+    const SpectrumTable opened = OpenSpectrumTable();
+    ASSERT_NE(opened.window, nullptr);
+    GetParam().make(*opened.window);
+    const std::vector<double> flux = opened.plot->GetYValues().Values();
+
+    // The run's spectra may show the changed set too, and stay with it.
+    WalkEveryEntry(VGLGraphWidget::RegisteredWidgets().size(), 2);
+    ASSERT_FALSE(opened.graph.isNull()) << "the view went";
+    Select(Spectrum());
+    EXPECT_EQ(window.CurrentGraph(), opened.graph.data());
+    EXPECT_EQ(opened.plot->GetYValues().Values(), flux);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ViewWithTableWork,
+    testing::Values(TableWork{"ValueTyped",
+                              [](DlgViewTable& window) {
+                                  QAbstractItemModel* cells = window.GetTable()->model();
+                                  cells->setData(cells->index(1, 1), QStringLiteral("9.9E+10"), Qt::EditRole);
+                                  window.close();
+                              }},
+                    TableWork{"RowsDeleted",
+                              [](DlgViewTable& window) {
+                                  window.GetTable()->selectRow(0);
+                                  window.GetTable()->DeleteRows();
+                                  window.close();
+                              }},
+                    TableWork{"WindowOpen", [](DlgViewTable&) {}}),
+    [](const testing::TestParamInfo<TableWork>& info) { return std::string(info.param.what); });
+
+// How the viewer lets every view go at once.
+struct EveryViewGoing {
+    const char* what;
+    std::function<void(ViewerWindow& window)> go;
+};
+
+class EveryViewGoingWithChangedData : public SpectrumTableShown,
+                                      public testing::WithParamInterface<EveryViewGoing> {
+protected:
+    void TearDown() override { SetPlotDialogRunner(nullptr); }
+
+    // Answers every question with `button`, keeping its title.
+    void AnswerWith(int button)
+    {
+        SetPlotDialogRunner([this, button](QDialog& dialog) {
+            asked.append(dialog.windowTitle());
+            return button;
+        });
+    }
+
+    QStringList asked;
+};
+
+// Another run opened, or the window closed, lets every view go: the user
+// is asked first when a data set was changed, and the views stay when the
+// user keeps the changes.
+TEST_P(EveryViewGoingWithChangedData, AsksFirstAndKeepsTheChangesWhenTheUserKeepsThem)
+{
+    const std::function<void(ViewerWindow&)>& go = GetParam().go;
+    const SpectrumTable opened = OpenSpectrumTable();
+    ASSERT_NE(opened.window, nullptr);
+    QAbstractItemModel* cells = opened.window->GetTable()->model();
+    cells->setData(cells->index(1, 1), QStringLiteral("9.9E+10"), Qt::EditRole);
+    ASSERT_EQ(opened.plot->GetYValues()[1], 9.9e10);
+
+    AnswerWith(QMessageBox::No);
+    go(window);
+    EXPECT_EQ(asked, QStringList{"Discard Changed Data?"});
+    ASSERT_FALSE(opened.graph.isNull()) << "kept";
+    EXPECT_EQ(opened.plot->GetYValues()[1], 9.9e10);
+
+    AnswerWith(QMessageBox::Yes);
+    go(window);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(opened.graph.isNull()) << "let go";
+    go(window);
+    EXPECT_EQ(asked.size(), 2) << "nothing changed: no question";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viewer, EveryViewGoingWithChangedData,
+    testing::Values(EveryViewGoing{"WindowClosed", [](ViewerWindow& window) { window.close(); }},
+                    EveryViewGoing{"AnotherRunOpened",
+                                   [](ViewerWindow& window) { window.OpenRun(Q(RunDirectoryOf(SlabRun()))); }}),
+    [](const testing::TestParamInfo<EveryViewGoing>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace didevod::test

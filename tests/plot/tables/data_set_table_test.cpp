@@ -98,14 +98,18 @@ TEST_F(DataSetTable, ShowsValuesWithSixDigitsAndMissingAsEmpty)
     EXPECT_EQ(table->GetCopyBuffer(), graph->GetCopyBuffer());
 }
 
+// Every graph that shows the set is told, the other graph's plot of the
+// column too, so that both draw the new value.
 TEST_F(DataSetTable, CellEditTellsOnlyThePlotsOnThatColumnAndOnlyOnChange)
 {
+    EXPECT_FALSE(shot->IsChanged());
     Type(1, 1, QStringLiteral("7"));
     EXPECT_EQ(ValuesOf(t)[1], 7.0);
+    EXPECT_TRUE(shot->IsChanged());
     EXPECT_EQ(graph->toldColumns, (QList<QList<int>>{{t->GetId()}}));
     EXPECT_EQ(xt->recomputations, 1);
     EXPECT_EQ(xn->recomputations, 0);
-    EXPECT_EQ(secondPlot->recomputations, 0);
+    EXPECT_EQ(secondPlot->recomputations, 1);
     EXPECT_EQ(graph->repaints, 1);
 
     Type(1, 1, QStringLiteral("7"));
