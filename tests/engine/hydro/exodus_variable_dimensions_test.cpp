@@ -109,7 +109,8 @@ struct CheckInThisProcess {
 
 class ExodusVariableDimensions : public HydroTest {
 protected:
-    // Loads data set 2 with the node positions read from the nodal variables.
+    // Loads data set 2 with the node positions of "coord" displaced by the
+    // nodal variables (read mode 1: the two are added).
     // The numbered meshes give the electron temperature and the density
     // of one material, no more: each variable read is an array a block.
     static void ReadTemperatureAndDensity()
@@ -200,10 +201,12 @@ TEST_F(ExodusVariableDimensions, TheMeshAsWrittenLoadsInEitherContainerAndLayout
 // A strip of square zones along r, one zone to a block, whose variables are
 // numbered past two digits: `blocks` blocks; the element variables the run
 // reads (te, rho) from number `firstElement` on and the node
-// positions (rn, zn) from nodal variable `firstNodal` on, each behind
+// displacements (rn, zn) from nodal variable `firstNodal` on, each behind
 // unnamed ones; the node coordinates and nodal variables in one array each
 // or, with `separate`, in one array per coordinate and per variable. Zone b
-// has the electron temperature 100 + b.
+// has the electron temperature 100 + b. Each node's displacement equals its
+// coordinate, so a load that adds the two places it at twice its
+// coordinate.
 struct NumberedMesh {
     int blocks = 1;
     int firstElement = 1;
@@ -214,13 +217,14 @@ struct NumberedMesh {
     int ElementVariables() const { return firstElement + 1; }
     int NodalVariables() const { return firstNodal + 1; }
     std::string Text() const;
+    // The coordinate of node n (from 1) along `axis` (0 for r, 1 for z),
+    // and its displacement alike.
+    int Position(int n, int axis) const { return axis == 0 ? (n - 1) % (blocks + 1) : (n - 1) / (blocks + 1); }
 
 private:
     std::string Dimensions() const;
     std::string Declarations() const;
     std::string Data() const;
-    // The position of node n (from 1) along `axis` (0 for r, 1 for z).
-    int Position(int n, int axis) const { return axis == 0 ? (n - 1) % (blocks + 1) : (n - 1) / (blocks + 1); }
     // The positions of every node along `axis`, as a CDL list.
     std::string Positions(int axis) const;
     // A list of `count` copies of `value`.
@@ -410,6 +414,12 @@ TEST_F(ExodusVariableDimensions, BlocksAndVariablesNumberedPastTwoDigitsLoadInEi
                 ASSERT_EQ(plasma_num_zones(), numbered.blocks);
                 for (std::int32_t z = 1; z <= numbered.blocks; ++z)
                     EXPECT_FLOAT_EQ(plasma_elec_temperature()(z), static_cast<float>(100 + z)) << "zone " << z;
+                const auto& grid = hydro_grid_module();
+                ASSERT_EQ(grid.num_nodes, numbered.Nodes());
+                for (std::int32_t n = 1; n <= numbered.Nodes(); ++n)
+                    for (const int axis : {0, 1})
+                        EXPECT_FLOAT_EQ(grid.node_position(n, axis + 1), 2.0f * numbered.Position(n, axis))
+                            << "node " << n << " axis " << axis;
             }
         }
     }
