@@ -3,23 +3,37 @@
 #include "plot/axis.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
+#include "plot/missing_value.h"
 
 #include <QScreen>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <span>
 
 namespace {
 
+// Whether the axis can show x.
+bool AxisShows(double x, bool logarithmic)
+{
+    return std::isfinite(x) && !IsMissingValue(x) && (!logarithmic || x > 0.0);
+}
+
 // Where x lies along the axis; nullopt for a value the axis cannot show.
 std::optional<double> AxisPosition(double x, bool logarithmic)
 {
-    if (!std::isfinite(x) || (logarithmic && x <= 0.0))
+    if (!AxisShows(x, logarithmic))
         return std::nullopt;
     return logarithmic ? std::log10(x) : x;
+}
+
+// Whether a point of that y is drawn rather than a break in the line.
+bool YIsDrawn(double y)
+{
+    return std::isfinite(y) && !IsMissingValue(y);
 }
 
 // A stretch of the axis cut into equal columns.
@@ -39,14 +53,45 @@ struct Columns {
 };
 
 // The column a point falls in: one of those of the range shown, or one of
-// those of the whole curve beyond it.
+// those of the whole curve before or after it (a line between points on
+// either side would cross the range shown).
 struct ColumnKey {
-    bool shown = true;
+    enum class Side { Before, Shown, After };
+    Side side = Side::Shown;
     long long column = 0;
     bool operator==(const ColumnKey&) const = default;
 };
 
-// The points of one column, as they come, and the ones kept of them.
+// The columns a curve is cut into.
+struct CutColumns {
+    Columns whole;
+    Columns shown;
+    bool logarithmic = false;
+
+    ColumnKey KeyOf(double position) const
+    {
+        if (shown.Holds(position))
+            return {ColumnKey::Side::Shown, shown.Of(position)};
+        return {position < shown.from ? ColumnKey::Side::Before : ColumnKey::Side::After, whole.Of(position)};
+    }
+    std::size_t Count() const { return std::size_t(shown.count) + 2 * std::size_t(whole.count); }
+    // 0 ... Count() - 1.
+    std::size_t IndexOf(const ColumnKey& key) const
+    {
+        const auto column = static_cast<std::size_t>(key.column);
+        switch (key.side) {
+        case ColumnKey::Side::Shown:
+            return column;
+        case ColumnKey::Side::Before:
+            return std::size_t(shown.count) + column;
+        case ColumnKey::Side::After:
+            break;
+        }
+        return std::size_t(shown.count) + std::size_t(whole.count) + column;
+    }
+};
+
+// Points of one column, as they come, and the ones kept of them.
 class ColumnRun {
 public:
     ColumnRun(ColumnKey key, std::size_t point, std::span<const double> y)
@@ -91,19 +136,23 @@ private:
     std::optional<std::size_t> leastPositive_;
 };
 
-// The columns of the whole curve, between its first and its last point the
-// axis can show; nullopt when there is none.
+// The columns of the whole curve, between the least and the greatest x the
+// axis can show; nullopt when there is none. Their positions are taken
+// after the pass, which a logarithm at every point would slow.
 std::optional<Columns> WholeCurveColumns(std::span<const double> x, const CurveResolution& resolution)
 {
-    std::optional<double> first;
-    std::optional<double> last;
-    for (std::size_t i = 0; i < x.size() && !first; ++i)
-        first = AxisPosition(x[i], resolution.logarithmic);
-    for (std::size_t i = x.size(); i > 0 && !last; --i)
-        last = AxisPosition(x[i - 1], resolution.logarithmic);
-    if (!first || !last)
+    double least = std::numeric_limits<double>::infinity();
+    double greatest = -std::numeric_limits<double>::infinity();
+    for (const double value : x) {
+        if (AxisShows(value, resolution.logarithmic)) {
+            least = std::min(least, value);
+            greatest = std::max(greatest, value);
+        }
+    }
+    if (!(least <= greatest))
         return std::nullopt;
-    return Columns{*first, *last, resolution.columns};
+    return Columns{*AxisPosition(least, resolution.logarithmic), *AxisPosition(greatest, resolution.logarithmic),
+                   resolution.columns};
 }
 
 // The columns of the range shown; the whole curve's when the range is not
@@ -117,35 +166,124 @@ Columns ShownColumns(const Columns& whole, const CurveResolution& resolution)
     return Columns{*least, *most, resolution.columns};
 }
 
-// The indices of the points kept.
-std::vector<std::size_t> KeptPoints(std::span<const double> x, std::span<const double> y, const Columns& whole,
-                                    const Columns& shown, bool logarithmic)
+// The cut of the line as it is followed, point after point.
+class LineCut {
+public:
+    explicit LineCut(std::span<const double> y) : y_(y) {}
+
+    // A point that breaks the line: kept, unless it follows another.
+    void Break(std::size_t point)
+    {
+        EndRun();
+        if (!breaking_)
+            kept_.push_back(point);
+        breaking_ = true;
+    }
+
+    // A point drawn, in the column of that key.
+    void Through(std::size_t point, const ColumnKey& key)
+    {
+        breaking_ = false;
+        if (run_ && run_->Key() == key) {
+            run_->Add(point);
+            return;
+        }
+        EndRun();
+        run_.emplace(key, point, y_);
+    }
+
+    std::size_t KeptSoFar() const { return kept_.size(); }
+
+    std::vector<std::size_t> Kept() &&
+    {
+        EndRun();
+        return std::move(kept_);
+    }
+
+private:
+    void EndRun()
+    {
+        if (run_)
+            run_->KeepInto(kept_);
+        run_.reset();
+    }
+
+    std::span<const double> y_;
+    std::vector<std::size_t> kept_;
+    std::optional<ColumnRun> run_;
+    bool breaking_ = false;
+};
+
+// The indices of the points kept of the runs of points within one column;
+// nullopt once more than `most` are.
+std::optional<std::vector<std::size_t>> PointsOfColumnRuns(std::span<const double> x, std::span<const double> y,
+                                                           const CutColumns& columns, std::size_t most)
+{
+    LineCut cut(y);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const std::optional<double> position = AxisPosition(x[i], columns.logarithmic);
+        if (!position || !YIsDrawn(y[i])) {
+            cut.Break(i);
+            continue;
+        }
+        cut.Through(i, columns.KeyOf(*position));
+        if (cut.KeptSoFar() > most)
+            return std::nullopt;
+    }
+    return std::move(cut).Kept();
+}
+
+// The points given, ascending, with the first break of the line between
+// two of them (and after the last) kept too.
+std::vector<std::size_t> WithBreaksBetween(const std::vector<std::size_t>& points, std::span<const double> x,
+                                           std::span<const double> y, bool logarithmic)
 {
     std::vector<std::size_t> kept;
-    std::optional<ColumnRun> run;
+    kept.reserve(2 * points.size() + 1);
+    bool breaking = false;  // at the point `breakAt`, since the last point kept
+    std::size_t breakAt = 0;
+    auto next = points.begin();
     for (std::size_t i = 0; i < x.size(); ++i) {
-        const std::optional<double> position = AxisPosition(x[i], logarithmic);
-        if (!position || !std::isfinite(y[i])) {
-            // Not drawn, or a break in the line: kept as it is.
-            if (run)
-                run->KeepInto(kept);
-            run.reset();
+        if (next != points.end() && *next == i) {
+            if (breaking)
+                kept.push_back(breakAt);
+            breaking = false;
             kept.push_back(i);
-            continue;
+            ++next;
+        } else if (!breaking && !(AxisShows(x[i], logarithmic) && YIsDrawn(y[i]))) {
+            breaking = true;
+            breakAt = i;
         }
-        const ColumnKey key = shown.Holds(*position) ? ColumnKey{true, shown.Of(*position)}
-                                                     : ColumnKey{false, whole.Of(*position)};
-        if (run && run->Key() == key) {
-            run->Add(i);
-            continue;
-        }
-        if (run)
-            run->KeepInto(kept);
-        run.emplace(key, i, y);
     }
-    if (run)
-        run->KeepInto(kept);
+    if (breaking)
+        kept.push_back(breakAt);
     return kept;
+}
+
+// The indices of each column's first, last, least, greatest and least
+// positive points of all, with the breaks between them.
+std::vector<std::size_t> PointsOfColumnEnvelopes(std::span<const double> x, std::span<const double> y,
+                                                 const CutColumns& columns)
+{
+    std::vector<std::optional<ColumnRun>> envelopes(columns.Count());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const std::optional<double> position = AxisPosition(x[i], columns.logarithmic);
+        if (!position || !YIsDrawn(y[i]))
+            continue;
+        const ColumnKey key = columns.KeyOf(*position);
+        std::optional<ColumnRun>& envelope = envelopes[columns.IndexOf(key)];
+        if (envelope)
+            envelope->Add(i);
+        else
+            envelope.emplace(key, i, y);
+    }
+    std::vector<std::size_t> points;
+    for (const std::optional<ColumnRun>& envelope : envelopes) {
+        if (envelope)
+            envelope->KeepInto(points);
+    }
+    std::sort(points.begin(), points.end());
+    return WithBreaksBetween(points, x, y, columns.logarithmic);
 }
 
 }  // namespace
@@ -158,13 +296,16 @@ std::vector<std::size_t> PointsAtResolution(std::span<const double> x, std::span
         std::iota(points.begin(), points.end(), std::size_t{0});
         return points;
     };
-    if (resolution.columns <= 0 || x.size() != y.size() ||
-        std::adjacent_find(x.begin(), x.end(), [](double a, double b) { return b < a; }) != x.end())
+    if (resolution.columns <= 0 || x.size() != y.size())
         return every();
     const std::optional<Columns> whole = WholeCurveColumns(x, resolution);
     if (!whole)
         return every();
-    return KeptPoints(x, y, *whole, ShownColumns(*whole, resolution), resolution.logarithmic);
+    const CutColumns columns{*whole, ShownColumns(*whole, resolution), resolution.logarithmic};
+    const std::size_t most = kMostKeptAColumn * static_cast<std::size_t>(resolution.columns);
+    if (std::optional<std::vector<std::size_t>> kept = PointsOfColumnRuns(x, y, columns, most))
+        return std::move(*kept);
+    return PointsOfColumnEnvelopes(x, y, columns);
 }
 
 std::vector<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution)

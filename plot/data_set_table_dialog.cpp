@@ -7,7 +7,7 @@
 #include "plot/data_table_menus.h"
 #include "plot/graph_menus.h"
 #include "plot/graph_widget.h"
-#include "plot/missing_value.h"
+#include "plot/many_row_change.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -255,9 +255,10 @@ void DlgViewTable::UpdateColsForInsert(int first, int count)
         !IsRangeWithin(first, count, m_table->GetColumnCount())) {
         return;
     }
-    const int rows = m_table->GetRowCount();
+    std::vector<std::vector<double>> empty = EmptyColumns(this, count, std::size_t(m_table->GetRowCount()));
     for (int i = first; i < first + count; ++i) {
-        auto* column = new DataColumn(DoubleArray(rows, kMissingValue), m_table->GetHeaderLabel(i));
+        auto* column =
+            new DataColumn(DoubleArray(std::move(empty[std::size_t(i - first)])), m_table->GetHeaderLabel(i));
         set->InsertColumn(i, column);
         m_cells->BindColumn(i, column->GetId());
     }

@@ -1,5 +1,6 @@
 #include "plot/many_row_change.h"
 
+#include "plot/missing_value.h"
 #include "plot/started_thread.h"
 #include "plot/work_with_progress.h"
 
@@ -55,6 +56,23 @@ std::vector<double> SplicedValues(const std::vector<double>& values, std::size_t
     spliced.insert(spliced.end(), count, fill);
     append(values.data() + at + replaced, values.data() + values.size());
     return spliced;
+}
+
+std::vector<std::vector<double>> EmptyColumns(QWidget* parent, int count, std::size_t rows)
+{
+    std::vector<std::vector<double>> columns(std::size_t(std::max(count, 0)));
+    const auto block = static_cast<std::size_t>(kValuesABlock);
+    MakeChange(parent, QStringLiteral("Inserting columns"), std::int64_t(rows) * std::int64_t(columns.size()),
+               [&](const ChangeStop& stop) {
+                   for (std::vector<double>& column : columns) {
+                       column.reserve(rows);
+                       while (column.size() < rows && !stop.Stopped())
+                           column.resize(std::min(rows, column.size() + block), kMissingValue);
+                   }
+               });
+    for (std::vector<double>& column : columns)
+        column.resize(rows, kMissingValue);
+    return columns;
 }
 
 void LetGoOffWindowThread(std::vector<std::vector<double>> values)

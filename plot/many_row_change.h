@@ -1,13 +1,14 @@
 #pragma once
 
 // A change of a data table that rewrites many values of its data set (a
-// column set by a formula, a sort, rows inserted or deleted, a block of
-// rows or columns cut, copied or pasted) makes what it stores on a thread
-// of its own, with the progress dialog and Cancel of work_with_progress.h:
-// the new columns are made from the columns as they stand, which nothing
-// changes while the dialog is up, and the window's thread then only swaps
-// them in. A change of few values is made at once, where it is as quick as
-// a look at the work would be. A cancelled change stores nothing.
+// column set by a formula, a sort, rows or columns inserted, rows deleted,
+// a block of rows or columns cut, copied or pasted) makes what it stores
+// on a thread of its own, with the progress dialog and Cancel of
+// work_with_progress.h: the new columns are made from the columns as they
+// stand, which nothing changes while the dialog is up, and the window's
+// thread then only swaps them in. A change of few values is made at once,
+// where it is as quick as a look at the work would be. A cancelled change
+// stores nothing.
 
 #include <QString>
 
@@ -48,6 +49,12 @@ void CopyValues(const double* first, const double* last, double* to, const Chang
 // `at` on (`replaced` of them), as long as the change is not stopped.
 std::vector<double> SplicedValues(const std::vector<double>& values, std::size_t at, std::size_t replaced,
                                   std::size_t count, double fill, const ChangeStop& stop);
+
+// `count` new columns of a table, of `rows` missing values each, filled off
+// the window's thread as above. The table shows the columns already, so a
+// fill cancelled, or that no thread could be started for, is ended on the
+// window's thread.
+std::vector<std::vector<double>> EmptyColumns(QWidget* parent, int count, std::size_t rows);
 
 // The values given back to the system on a thread of their own: the pages
 // of a column of millions take the window's thread tens of milliseconds.

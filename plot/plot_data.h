@@ -116,6 +116,9 @@ public:
     // ValuesChanged tells whoever cut them to cut them anew.
     void SetDrawnPoints(std::vector<int> points);
     const std::vector<int>& GetDrawnPoints() const { return drawnPoints_; }
+    // The points each drawing pass reads of the columns, on the window's
+    // thread: those drawn, or every point.
+    int GetPointsADrawingReads() const;
 
     void SetKeepVertices(bool keep) { keepVertices_ = keep; }
     // Shares the given style, then announces the change.
@@ -221,6 +224,8 @@ private:
     // with x and y axes.
     bool BuildVertices(PlotVertices& vertices) const;
     void KeepVertices(const PlotVertices& vertices);
+    // Whether the points drawn are a cut of the columns' points.
+    bool DrawsCut() const;
     // The index in the columns of the vertex drawn at `vertex`.
     int PointOfVertex(int vertex) const;
     void MarkSelectedPoint(VGLGraphWidget* widget) const;

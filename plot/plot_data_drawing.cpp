@@ -78,11 +78,8 @@ bool VPlotData::BuildVertices(PlotVertices& vertices) const
     }
     const DoubleArray x = GetXValues();
     const DoubleArray y = GetYValues();
-    // Points drawn of columns that have since lost them draw every point.
-    const int count = GetPairCount();
-    const bool cut = !drawnPoints_.empty() && drawnPoints_.back() < count;
-    if (!cut) {
-        vertices = NormalizePlotPoints(x, y, count, AxisFrame::Of(*xAxis), AxisFrame::Of(*yAxis));
+    if (!DrawsCut()) {
+        vertices = NormalizePlotPoints(x, y, GetPairCount(), AxisFrame::Of(*xAxis), AxisFrame::Of(*yAxis));
         return true;
     }
     DoubleArray drawnX(static_cast<int>(drawnPoints_.size()));
@@ -95,9 +92,20 @@ bool VPlotData::BuildVertices(PlotVertices& vertices) const
     return true;
 }
 
+bool VPlotData::DrawsCut() const
+{
+    // Points drawn of columns that have since lost them draw every point.
+    return !drawnPoints_.empty() && drawnPoints_.back() < GetPairCount();
+}
+
+int VPlotData::GetPointsADrawingReads() const
+{
+    return DrawsCut() ? static_cast<int>(drawnPoints_.size()) : GetPairCount();
+}
+
 int VPlotData::PointOfVertex(int vertex) const
 {
-    return drawnPoints_.empty() || drawnPoints_.back() >= GetPairCount() ? vertex : drawnPoints_[std::size_t(vertex)];
+    return DrawsCut() ? drawnPoints_[std::size_t(vertex)] : vertex;
 }
 
 void VPlotData::DrawRender(VGLGraphWidget* widget, bool markSelected, bool highlight)

@@ -5,7 +5,9 @@
 // in its exported data. An edit of a curve of a million points is not
 // copied whole on the window's thread: its cut is made anew of the points
 // the keeper copied before, with those replaced; a change of most points is
-// copied a step at a time between the window's other events.
+// copied a step at a time between the window's other events. A curve whose
+// x no longer rise after an edit is cut off the window's thread like any
+// other.
 
 #include "plot/axis.h"
 #include "plot/axis_data.h"
@@ -461,6 +463,57 @@ TEST(ViewerEditedCurveBudget, ACopyOfEveryPointTakesTheWindowsThreadAStepAtATime
     EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(changed, GraphCurveResolution(*graph, false)))
         << "the cut of the copied points";
 }
+
+// A curve of a million points whose photon energies no longer rise after a
+// change of its table is cut on the cutting thread as a rising one is:
+// until the cut is made, a drawing reads the cut it had with the changed
+// point, and then the new cut, a few points a pixel column, where every
+// point was read on the window's thread at every paint.
+class ViewerCurveNoLongerRising : public ::testing::TestWithParam<TableEdit> {};
+
+TEST_P(ViewerCurveNoLongerRising, IsCutOffTheWindowsThreadToAFewPointsAColumn)
+{
+    constexpr int kMillion = 1'000'000;
+    PlotTestApplication();
+    const std::unique_ptr<VGLGraphWidget> graph = SpectrumGraph();
+    VPlotData* plot = ShowKeptAtSeenResolution(*graph, Spectrum(kMillion));
+    ASSERT_NE(plot, nullptr);
+    const int cut = plot->GetPointsADrawingReads();
+    ASSERT_LT(cut, kMillion) << "drawn at the graph's resolution";
+    auto* window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId())), graph.get(),
+                                    "DlgViewTable");
+    {
+        const CuttingThreadHold hold;
+        GetParam().edit(*window->GetTable());
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_LE(plot->GetPointsADrawingReads(), cut + 1) << "the cut it had, with the changed point";
+    }
+    WaitUntilCurvesCut(graph.get());
+    const CurveResolution resolution = GraphCurveResolution(*graph, false);
+    const Curve changed = PlotCurve(*plot);
+    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(changed, resolution))
+        << "the cut of the changed points";
+    EXPECT_LE(plot->GetPointsADrawingReads(), 5 * (resolution.columns + 3)) << "the points a drawing reads";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TableEdits, ViewerCurveNoLongerRising,
+    ::testing::Values(
+        TableEdit{"EnergyTypedOutOfOrder",
+                  [](BigDataTable& table) {
+                      table.model()->setData(table.model()->index(kEdited, 0), QStringLiteral("1.0"), Qt::EditRole);
+                  }},
+        TableEdit{"EnergyEmptied",
+                  [](BigDataTable& table) {
+                      table.model()->setData(table.model()->index(kEdited, 0), QString(), Qt::EditRole);
+                  }},
+        TableEdit{"RowInsertedEmpty",
+                  [](BigDataTable& table) {
+                      table.selectRow(kEdited);
+                      table.InsertRow();
+                  }}),
+    [](const ::testing::TestParamInfo<TableEdit>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace didevod::test

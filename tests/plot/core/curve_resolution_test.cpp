@@ -2,17 +2,24 @@
 // graph's resolution: in every pixel column the line through the points
 // kept covers what the whole curve covers (its first and last point, its
 // least, greatest and least positive value), each point kept is one of the
-// curve's own, and a curve that needs no cutting is drawn whole.
+// curve's own, and a curve that needs no cutting is drawn whole. Whatever
+// the order of its x values (rising, falling, back and forth, repeated,
+// missing), the line of the points kept covers the pixels the line of every
+// point covers, and a curve of millions with a few x out of order, or
+// tangled across the whole graph, keeps a bounded number of points.
 
 #include "plot/curve_resolution.h"
+#include "plot/missing_value.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -128,7 +135,7 @@ TEST(CurveResolution, ACurveThatNeedsNoCuttingIsDrawnWhole)
         CurveResolution resolution;
     } cases[] = {
         {"no more points than columns", Populations(300), {800, 1.0, 300.0, false}},
-        {"x values that do not ascend", backAndForth, {800, -10'000.0, 10'000.0, false}},
+        {"a line that crosses the graph at every point", backAndForth, {800, -10'000.0, 10'000.0, false}},
         {"no graph to draw it", Populations(200'000), {0, 1.0, 200'000.0, false}},
     };
     for (const auto& c : cases) {
@@ -151,6 +158,240 @@ TEST(CurveResolution, ZoomedInToFewerPointsThanColumnsEveryPointInViewIsDrawn)
     };
     EXPECT_EQ(inView(cut), inView(curve));
     EXPECT_LE(cut.x.size(), 501 + 5 * 800u) << "beyond the view the curve is cut as when seen whole";
+}
+
+// The cells of a grid, the shown x range's pixel columns by kRows rows of
+// the curve's y range, that a line through the points drawn covers, as a
+// line of the graph covers its pixels: a point the axes cannot show breaks
+// it, a lone point covers its own cell, a segment the cells between its
+// ends (sampled finer than a cell) and no column or row beyond them.
+class CoveredCells {
+public:
+    static constexpr int kRows = 200;
+
+    CoveredCells(const Curve& curve, const CurveResolution& shown) : curve_(curve), shown_(shown)
+    {
+        for (std::size_t i = 0; i < curve.x.size(); ++i) {
+            if (Drawable(i)) {
+                yLeast_ = std::min(yLeast_, curve.y[i]);
+                yMost_ = std::max(yMost_, curve.y[i]);
+            }
+        }
+    }
+
+    // By column, then row: whether the cell is covered.
+    std::vector<bool> Of(const std::vector<std::size_t>& drawn) const
+    {
+        std::vector<bool> cells(std::size_t(shown_.columns) * kRows);
+        std::vector<std::size_t> piece;
+        const auto draw = [&] {
+            if (piece.size() == 1)
+                Cover(SpotOf(piece[0]), SpotOf(piece[0]), cells);
+            for (std::size_t k = 1; k < piece.size(); ++k)
+                Cover(SpotOf(piece[k - 1]), SpotOf(piece[k]), cells);
+            piece.clear();
+        };
+        for (const std::size_t i : drawn) {
+            if (Drawable(i)) {
+                piece.push_back(i);
+            } else {
+                draw();
+            }
+        }
+        draw();
+        return cells;
+    }
+
+private:
+    // Where a point lies: u across the pixel columns, v up the rows.
+    struct Spot {
+        double u;
+        double v;
+    };
+
+    bool Drawable(std::size_t i) const
+    {
+        const double x = curve_.x[i];
+        const double y = curve_.y[i];
+        return std::isfinite(x) && !IsMissingValue(x) && (!shown_.logarithmic || x > 0.0) && std::isfinite(y) &&
+               !IsMissingValue(y);
+    }
+
+    double Position(double x) const { return shown_.logarithmic ? std::log10(x) : x; }
+
+    // As the cut places x in its columns.
+    Spot SpotOf(std::size_t i) const
+    {
+        const double from = Position(shown_.least);
+        const double to = Position(shown_.most);
+        return {(Position(curve_.x[i]) - from) / (to - from) * shown_.columns,
+                (curve_.y[i] - yLeast_) / (yMost_ - yLeast_) * kRows};
+    }
+
+    long Column(double u) const { return std::clamp(long(std::floor(u)), 0L, long(shown_.columns) - 1); }
+    static long Row(double v) { return std::clamp(long(std::floor(v)), 0L, long(kRows) - 1); }
+
+    void Cover(Spot a, Spot b, std::vector<bool>& cells) const
+    {
+        const auto cover = [&cells](long column, long row) { cells[std::size_t(column * kRows + row)] = true; };
+        const auto inside = [&](double u) { return u >= 0.0 && u <= shown_.columns; };
+        const long columnFrom = std::min(Column(a.u), Column(b.u));
+        const long columnTo = std::max(Column(a.u), Column(b.u));
+        const long rowFrom = std::min(Row(a.v), Row(b.v));
+        const long rowTo = std::max(Row(a.v), Row(b.v));
+        const int samples = 1 + int(std::ceil(4 * std::max(std::abs(b.u - a.u), std::abs(b.v - a.v))));
+        if (inside(a.u))
+            cover(Column(a.u), Row(a.v));
+        if (inside(b.u))
+            cover(Column(b.u), Row(b.v));
+        for (int k = 1; k < samples; ++k) {
+            const double t = double(k) / samples;
+            const double u = (1 - t) * a.u + t * b.u;
+            if (inside(u))
+                cover(std::clamp(Column(u), columnFrom, columnTo),
+                      std::clamp(Row((1 - t) * a.v + t * b.v), rowFrom, rowTo));
+        }
+    }
+
+    const Curve& curve_;
+    CurveResolution shown_;
+    double yLeast_ = std::numeric_limits<double>::infinity();
+    double yMost_ = -std::numeric_limits<double>::infinity();
+};
+
+// A curve of `points` points at x(i), its y a wave with a spike every 61
+// points, so that each column holds a piece with its own extremes.
+Curve CurveOf(int points, const std::function<double(int)>& x)
+{
+    Curve curve{QStringLiteral("flux"), {}, {}};
+    for (int i = 0; i < points; ++i) {
+        curve.x.push_back(x(i));
+        curve.y.push_back(2 + std::sin(i * 0.01) + (i % 61 == 0 ? 3.0 : 0.0) - 0.5 * std::cos(i * 0.37));
+    }
+    return curve;
+}
+
+TEST(CurveResolution, TheLineOfThePointsKeptCoversThePixelsOfEveryPointsLineWhateverTheOrderOfX)
+{
+    constexpr int kPoints = 20'000;
+    constexpr int kColumns = 100;
+    const auto rising = [](int i) { return 1.0 + i; };
+    Curve oneOutOfOrder = CurveOf(kPoints, rising);
+    oneOutOfOrder.x[kPoints / 2] = 1.0;
+    const auto sweeps = [](int i) {  // five sweeps up and down over 1 to 4,001
+        const int along = i % 8'000;
+        return 1.0 + (along < 4'000 ? along : 8'000 - along);
+    };
+    Curve withMissing = CurveOf(kPoints, rising);
+    for (int i = 0; i < kPoints; ++i) {
+        if (i % 997 == 5)
+            withMissing.x[std::size_t(i)] = kMissingValue;
+        if (i % 1009 == 7)
+            withMissing.y[std::size_t(i)] = kMissingValue;
+    }
+    std::fill(withMissing.x.begin() + 8'000, withMissing.x.begin() + 8'500, kMissingValue);
+    withMissing.y[12'345] = std::nan("");
+    withMissing.y[12'346] = kMissingValue;  // a lone point between breaks
+    withMissing.y[12'348] = kMissingValue;
+    // Rising over 1 to 4,001, but for two thousand points back and forth
+    // over the range shown, within one column of the whole curve.
+    const Curve leaps = CurveOf(kPoints, [](int i) {
+        if (i < 8'000 || i >= 10'000)
+            return 1.0 + i / 5.0;
+        return i % 2 == 0 ? 1'002.0 + i % 7 : 1'040.0 - i % 5;
+    });
+    Curve logarithmic = CurveOf(kPoints, [](int i) { return std::exp(i * 1e-3); });
+    logarithmic.x[kPoints / 3] = 0.0;
+    logarithmic.x[kPoints / 2] = 1.5;
+    const struct {
+        std::string what;
+        Curve curve;
+        CurveResolution resolution;
+        std::size_t mostKept;
+    } cases[] = {
+        {"rising", CurveOf(kPoints, rising), {kColumns, 1.0, kPoints, false}, 5 * kColumns},
+        {"one x out of order", oneOutOfOrder, {kColumns, 1.0, kPoints, false}, 5 * (kColumns + 3)},
+        {"falling", CurveOf(kPoints, [](int i) { return double(kPoints - i); }), {kColumns, 1.0, kPoints, false},
+         5 * kColumns},
+        {"back and forth", CurveOf(kPoints, sweeps), {kColumns, 1.0, 4'001.0, false}, 5 * 6 * (kColumns + 1)},
+        {"back and forth, zoomed in", CurveOf(kPoints, sweeps), {kColumns, 1'000.0, 1'500.0, false},
+         5 * 6 * 3 * (kColumns + 1)},
+        {"leaping over the range shown", leaps, {kColumns, 1'010.0, 1'030.0, false}, 2'000 + 5 * 3 * kColumns},
+        {"each x ten times", CurveOf(kPoints, [](int i) { return 1.0 + i / 10; }), {kColumns, 1.0, 2'000.0, false},
+         5 * kColumns},
+        {"missing values", withMissing, {kColumns, 1.0, kPoints, false}, 5 * (kColumns + 2 * 60)},
+        {"one x out of order on a logarithmic axis", logarithmic, {kColumns, 1.0, std::exp(20.0), true},
+         5 * (kColumns + 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::size_t> kept = PointsAtResolution(c.curve, c.resolution);
+        EXPECT_LE(kept.size(), c.mostKept);
+        EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end()) &&
+                    std::adjacent_find(kept.begin(), kept.end()) == kept.end() && kept.back() < c.curve.x.size())
+            << "points of the curve, in its order";
+        std::vector<std::size_t> every(c.curve.x.size());
+        std::iota(every.begin(), every.end(), std::size_t{0});
+        const CoveredCells cells(c.curve, c.resolution);
+        const std::vector<bool> drawn = cells.Of(kept);
+        const std::vector<bool> reference = cells.Of(every);
+        std::size_t differing = 0;
+        for (std::size_t cell = 0; cell < drawn.size(); ++cell)
+            differing += drawn[cell] != reference[cell] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "cells covered by one line and not the other, of "
+                                 << std::count(reference.begin(), reference.end(), true) << " covered";
+    }
+}
+
+TEST(CurveResolution, ACurveOfMillionsWithAFewPointsOutOfOrderKeepsTheCutOfARisingOne)
+{
+    constexpr int kPoints = 1'000'000;
+    constexpr int kColumns = 800;
+    const struct {
+        std::string what;
+        std::function<void(Curve&)> change;
+        std::size_t mostKept;
+    } cases[] = {
+        {"an energy typed out of order", [](Curve& curve) { curve.x[kPoints / 2] = 1.0; }, 5 * (kColumns + 3)},
+        {"an energy emptied", [](Curve& curve) { curve.x[kPoints / 2] = kMissingValue; }, 5 * (kColumns + 2)},
+        {"a tenth of the rows inserted empty",
+         [](Curve& curve) {
+             curve.x.insert(curve.x.begin() + kPoints / 2, kPoints / 10, kMissingValue);
+             curve.y.insert(curve.y.begin() + kPoints / 2, kPoints / 10, kMissingValue);
+         },
+         5 * (kColumns + 2)},
+        {"three energies typed out of order",
+         [](Curve& curve) {
+             for (const int row : {kPoints / 4, kPoints / 2, 3 * kPoints / 4})
+                 curve.x[std::size_t(row)] = double(kPoints - row);
+         },
+         5 * (kColumns + 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Curve curve = CurveOf(kPoints, [](int i) { return 1.0 + i; });
+        c.change(curve);
+        const std::vector<std::size_t> kept = PointsAtResolution(curve, {kColumns, 0.0, 0.0, false});
+        EXPECT_LE(kept.size(), c.mostKept);
+        EXPECT_GT(kept.size(), std::size_t{kColumns}) << "every column drawn";
+    }
+}
+
+TEST(CurveResolution, ACurveTangledAcrossTheWholeGraphKeepsABoundedNumberOfItsPoints)
+{
+    constexpr int kPoints = 1'000'000;
+    constexpr int kColumns = 800;
+    // Every point on the other side of the graph from the one before.
+    const Curve tangle = CurveOf(kPoints, [](int i) { return i % 2 == 0 ? double(i) : -double(i); });
+    const std::vector<std::size_t> kept = PointsAtResolution(tangle, {kColumns, 0.0, 0.0, false});
+    EXPECT_LE(kept.size(), kMostKeptAColumn * kColumns);
+    EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end()) && kept.back() < tangle.x.size());
+    EXPECT_EQ(kept.front(), 0u) << "the first point";
+    EXPECT_EQ(kept.back(), std::size_t{kPoints - 1}) << "the last point";
+    const auto greatest = std::size_t(std::max_element(tangle.y.begin(), tangle.y.end()) - tangle.y.begin());
+    const auto least = std::size_t(std::min_element(tangle.y.begin(), tangle.y.end()) - tangle.y.begin());
+    EXPECT_TRUE(std::binary_search(kept.begin(), kept.end(), greatest)) << "the greatest y";
+    EXPECT_TRUE(std::binary_search(kept.begin(), kept.end(), least)) << "the least y";
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // deleted) makes its new columns off the window's thread and leaves the
 // values a change row by row leaves: the same values in the same order,
 // a sort's equal and not-a-number keys included. A change cancelled from
-// its progress dialog leaves the data set as it was.
+// its progress dialog leaves the data set as it was. A column inserted
+// into a table of millions of rows is filled off the window's thread too.
 
 #include "plot/big_data_table.h"
 #include "plot/data_column.h"
@@ -25,6 +26,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -393,6 +396,30 @@ TEST(ManyRowChanges, CancelledLeaveTheDataSetAsItWas)
         EXPECT_EQ(kept.columns, selected.columns);
         EXPECT_GT(selected.rows, 0);
     }
+}
+
+// The pages of new memory the calling thread has written first: the
+// system maps a page in for the thread that first writes it.
+long PagesFirstWrittenByThisThread()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+TEST(ManyRowChanges, AColumnInsertedIsFilledOffTheWindowsThread)
+{
+    constexpr int kRows = 8'000'000;  // a column of 64 MB, mapped anew
+    constexpr long kColumnPages = long(sizeof(double)) * kRows / 4096;
+    TableOfColumns table(TableColumns(kRows));
+    Select(table.Table(), {0, kRows, 1, 1});
+    const long before = PagesFirstWrittenByThisThread();
+    table.Table()->insertCols->trigger();
+    const long written = PagesFirstWrittenByThisThread() - before;
+    const std::vector<double> inserted = table.Values().y;
+    ASSERT_EQ(inserted.size(), std::size_t{kRows});
+    EXPECT_TRUE(std::all_of(inserted.begin(), inserted.end(), IsMissingValue)) << "a column of empty cells";
+    EXPECT_LT(written, kColumnPages / 8) << "pages the window's thread wrote first, of the column's " << kColumnPages;
 }
 
 }  // namespace

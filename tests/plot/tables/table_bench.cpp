@@ -8,9 +8,14 @@
 // with its hold, and a copy of the flux column, with the memory it adds.
 // Run with
 //   QT_QPA_PLATFORM=offscreen build/tests/plot/tables/plot_tables_bench
+// Last, a paint of the curve after a photon energy was typed out of order,
+// drawn with OpenGL: run on an X display,
+//   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
+//     build/tests/plot/tables/plot_tables_bench --benchmark_filter=OutOfOrderCurvePaint
 
 #include "plot/big_data_table.h"
 #include "plot/cell_table_model.h"
+#include "plot/curve_resolution.h"
 #include "plot/data_column.h"
 #include "plot/data_set.h"
 #include "plot/data_set_dialogs.h"
@@ -27,6 +32,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -152,7 +158,8 @@ class CurveTableBench {
 public:
     explicit CurveTableBench(int points)
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         PlotTestApplication();
         graph_ = std::make_unique<VGLGraphWidget>(nullptr, "Photon energy", "Flux", "Z", 1, "bench");
         set_ = new DataSet(graph_.get(), QString(), QString());
@@ -194,6 +201,7 @@ public:
     }
 
     VPlotData* GetPlot() const { return plot_; }
+    VGLGraphWidget* GetGraph() const { return graph_.get(); }
 
 private:
     std::unique_ptr<VGLGraphWidget> graph_;
@@ -364,6 +372,67 @@ void BM_CopyCurveColumn(benchmark::State& state)
     state.counters["added_MB"] = added;
 }
 
+// The seconds the action takes.
+template <typename Action>
+double SecondsOf(const Action& action)
+{
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The plot's points cut at its graph's resolution, as the keepers of the
+// viewer's and the display windows' curves cut them off the window's thread.
+void CutAtGraphResolution(VPlotData& plot, const VGLGraphWidget& graph)
+{
+    const DoubleArray x = plot.GetXValues();
+    const DoubleArray y = plot.GetYValues();
+    const std::vector<std::size_t> kept =
+        PointsAtResolution(x.Values(), y.Values(), GraphCurveResolution(graph, false));
+    const bool every = kept.size() == std::size_t(plot.GetPairCount());
+    plot.SetDrawnPoints(every ? std::vector<int>{} : std::vector<int>(kept.begin(), kept.end()));
+}
+
+// The photon energy of the middle row typed as 1.0, below every other, in
+// the table of the curve, shown in a graph of 1000 x 650 pixels; the curve
+// cut anew at the graph's resolution ("cut_s", off the window's thread
+// where the curve is kept at its graph's resolution), then painted. The
+// hold of the window's thread by the paint, read back so that the
+// rasteriser has finished it ("paint_s"), the memory the paint adds at its
+// peak ("paint_added_MB"), the process's peak ("peak_MB") and the points
+// the paint draws ("drawn_points").
+void BM_OutOfOrderCurvePaint(benchmark::State& state)
+{
+    const int points = int(state.range(0));
+    CurveTableBench bench(points);
+    VGLGraphWidget* graph = bench.GetGraph();
+    VPlotData* plot = bench.GetPlot();
+    graph->resize(1000, 650);
+    graph->show();
+    if (!QTest::qWaitForWindowExposed(graph)) {
+        state.SkipWithError("the graph was not shown");
+        return;
+    }
+    std::unique_ptr<DlgViewTable> window = bench.Open();
+    QAbstractItemModel* cells = window->GetTable()->model();
+    cells->setData(cells->index(points / 2, 0), QStringLiteral("1.0"), Qt::EditRole);
+    double cut = 0;
+    double paint = 0;
+    double added = 0;
+    for (auto _ : state) {
+        cut = std::max(cut, SecondsOf([&] { CutAtGraphResolution(*plot, *graph); }));
+        added = std::max(added, PeakMegabytesAdded([&] {
+            paint = std::max(paint, SecondsOf([&] { benchmark::DoNotOptimize(graph->grabFramebuffer()); }));
+        }));
+    }
+    state.counters["cut_s"] = cut;
+    state.counters["paint_s"] = paint;
+    state.counters["paint_added_MB"] = added;
+    state.counters["peak_MB"] = didevod::test::PeakMemoryMegabytes();
+    const auto drawn = plot->GetDrawnPoints().size();
+    state.counters["drawn_points"] = double(drawn == 0 ? std::size_t(plot->GetPairCount()) : drawn);
+}
+
 BENCHMARK(BM_OpenTable)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DeleteRow)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_InsertColumn)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -389,5 +458,6 @@ BENCHMARK_CAPTURE(ChangeManyRows, RowsInsert, ManyRowChange::RowsInsert)
 BENCHMARK_CAPTURE(ChangeManyRows, RowsDelete, ManyRowChange::RowsDelete)
     ->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CopyCurveColumn)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OutOfOrderCurvePaint)->Arg(10'000'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
