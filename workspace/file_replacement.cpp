@@ -93,9 +93,11 @@ std::error_code WriteBeside(const LinkChainEnd& target, QByteArrayView bytes, Di
 
 // Why the writer may not write the file: the system's answer, and for the
 // superuser, whom it lets write anything, a file with no write permission
-// at all.
+// at all. A device or a pipe answers for itself when it is opened.
 std::error_code WriteRefusal(const fs::path& file, const struct stat& status)
 {
+    if (!S_ISREG(status.st_mode))
+        return {};
     if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0)
         return SystemError();
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
@@ -119,9 +121,8 @@ std::error_code ReplaceFileContent(const QString& path, QByteArrayView bytes, Di
         return target.failure;
     if (!target.status)
         return WriteBeside(target, bytes, flush);
-    if (S_ISREG(target.status->st_mode))
-        if (const std::error_code refused = WriteRefusal(target.path, *target.status))
-            return refused;
+    if (const std::error_code refused = WriteRefusal(target.path, *target.status))
+        return refused;
     if (WrittenInPlace(*target.status))
         return WriteInPlace(target.path, bytes, flush);
     return WriteBeside(target, bytes, flush);

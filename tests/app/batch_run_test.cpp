@@ -312,7 +312,7 @@ TEST_F(RunControlBatch, AnUnusableTimeDirectoryEndsTheRun)
     WriteFileText(RunDir() / "results" / "t0001", "a file in the way");
     const ProcessOutcome outcome = RunExample({"-x"});
     EXPECT_EQ(outcome.status, 3);
-    EXPECT_NE(outcome.out.find("\n\nUnable to create time directory\n"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("\n\nUnable to create time directory\nFile exists\n"), std::string::npos) << outcome.out;
     EXPECT_EQ(outcome.out.find("Simulation completed."), std::string::npos) << outcome.out;
 }
 
