@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,12 +31,14 @@ bool IsPlainDirectory(const QFileInfo& entry)
     return entry.isDir() && !entry.isSymLink();
 }
 
-// Why the working directory, which the run directory goes into, is none.
+// Why the working directory, which the run directory goes into, has no
+// real path that is a directory.
 std::error_code NoDirectoryReason(const QString& path)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    char* real = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (real == nullptr)
         return {errno, std::generic_category()};
+    std::free(real);
     return std::make_error_code(std::errc::not_a_directory);
 }
 
