@@ -36,6 +36,7 @@
 #include "setup/setup_page.h"
 #include "setup/table_copy_buffer.h"
 #include "workspace/file_helpers.h"
+#include "workspace/system_reason.h"
 #include "workspace/workspace_data.h"
 
 #include <QCloseEvent>
@@ -674,8 +675,11 @@ void TSMainWindow::EndWithoutAsking(int status)
     // started from now on ends at once: so does the warning of a failed
     // write of the preferences, which standard output keeps.
     QCoreApplication::exit(status);
-    if (!preferences_->WritePreferencesFile())
-        WriteToStandardOutput("The preferences file was not written.\n");
+    if (const std::error_code failure = preferences_->WritePreferencesFile())
+        WriteToStandardOutput(
+            (WithSystemReason(QStringLiteral("The preferences file was not written."), failure) + QLatin1Char('\n'))
+                .toLocal8Bit()
+                .constData());
 }
 
 void TSMainWindow::RunBatch(const CommandLineOptions& options)

@@ -9,6 +9,7 @@
 #include "setup/setup_page.h"
 #include "workspace/data_library_paths.h"
 #include "workspace/file_replacement.h"
+#include "workspace/system_reason.h"
 #include "workspace/workspace_data.h"
 
 #include <QFile>
@@ -78,18 +79,18 @@ int PreferencesDialogImpl::ReadPreferencesFile()
     return 0;
 }
 
-bool PreferencesDialogImpl::WritePreferencesFile()
+std::error_code PreferencesDialogImpl::WritePreferencesFile()
 {
     const QString path = PreferencesFilePath();
     if (path.isEmpty())
-        return true;  // no home directory: the settings last as long as the application
+        return {};  // no home directory: the settings last as long as the application
     // Written as the program ends, where a flush to the disk would hold the
     // window for as long as the disk has writing to do.
     const QByteArray text = PreferencesFileText(settings_, mainWindow_.FileMenu().RecentWorkspaces()).toUtf8();
-    if (ReplaceFileContent(path, text))
-        return true;
-    ShowWarning(QStringLiteral("Unable to write the preferences file ") + path);
-    return false;
+    const std::error_code failure = ReplaceFileContent(path, text, DiskFlush::Skipped);
+    if (failure)
+        ShowWarning(WithSystemReason(QStringLiteral("Unable to write the preferences file ") + path, failure));
+    return failure;
 }
 
 void PreferencesDialogImpl::ApplyDataDirectories()

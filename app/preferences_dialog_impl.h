@@ -4,6 +4,8 @@
 #include "app/preferences_file.h"
 #include "setup/setup_preferences.h"
 
+#include <system_error>
+
 class QLineEdit;
 class QPushButton;
 class TSMainWindow;
@@ -36,9 +38,9 @@ public:
     // recent-workspace list, and applies the data directories: 0, or 1 when
     // the file is of an unknown format (nothing is then taken or applied).
     int ReadPreferencesFile();
-    // Replaces the file as a whole. False after a warning when it could not
-    // be written; the previous file is then unchanged.
-    bool WritePreferencesFile();
+    // Writes the file as a whole (workspace/file_replacement.h). When it
+    // could not be, the system's reason, after a warning that tells it.
+    std::error_code WritePreferencesFile();
     // Sets every choice and line edit of the dialog from the settings.
     void UpdateDialogFromSettings();
     // Takes the dialog's entries, applies them and writes the file: 0, or 1

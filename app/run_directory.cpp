@@ -1,13 +1,18 @@
 #include "app/run_directory.h"
 
 #include "app/message_helpers.h"
+#include "workspace/system_reason.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstdlib>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,7 +31,30 @@ bool IsPlainDirectory(const QFileInfo& entry)
     return entry.isDir() && !entry.isSymLink();
 }
 
+// Why the working directory, which the run directory goes into, has no
+// real path that is a directory.
+std::error_code NoDirectoryReason(const QString& path)
+{
+    char* real = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (real == nullptr)
+        return {errno, std::generic_category()};
+    std::free(real);
+    return std::make_error_code(std::errc::not_a_directory);
+}
+
+void WarnUncreated(std::error_code reason)
+{
+    ShowWarning(WithSystemReason(QStringLiteral("Unable to create working directory."), reason));
+}
+
 }  // namespace
+
+std::error_code MakeDirectory(const QString& path)
+{
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+        return {};
+    return {errno, std::generic_category()};
+}
 
 bool IsValidRunName(const QString& name)
 {
@@ -58,16 +86,16 @@ int RunDirectory::Prepare(const std::function<bool()>& allowOverwrite)
     }
     const QString canonicalWorkingDir = QFileInfo(workingDir_).canonicalFilePath();
     if (canonicalWorkingDir.isEmpty() || !QFileInfo(canonicalWorkingDir).isDir()) {
-        ShowWarning(QStringLiteral("Unable to create working directory."));
+        WarnUncreated(NoDirectoryReason(workingDir_));
         return 1;
     }
     path_ = canonicalWorkingDir + QLatin1Char('/') + runName_;
     const QFileInfo run(path_);
     if (!run.exists() && !run.isSymLink()) {
-        if (Create())
-            return 0;
-        ShowWarning(QStringLiteral("Unable to create working directory."));
-        return 1;
+        const std::error_code failure = Create();
+        if (failure)
+            WarnUncreated(failure);
+        return failure ? 1 : 0;
     }
     if (!IsPlainDirectory(run) || run.canonicalFilePath() != path_) {
         ShowWarning(QStringLiteral("The run directory %1 is not a directory inside the working directory.")
@@ -81,30 +109,32 @@ int RunDirectory::Prepare(const std::function<bool()>& allowOverwrite)
     // Every check comes before the first removal: a refused start changes nothing.
     const QFileInfo results(path_ + QStringLiteral("/results"));
     if ((results.exists() || results.isSymLink()) && !IsPlainDirectory(results)) {
-        ShowWarning(QStringLiteral("Unable to create working directory."));
+        WarnUncreated(std::make_error_code(std::errc::file_exists));
         return 1;
     }
     if (!RemoveRunFiles()) {
         ShowWarning(QStringLiteral("Unable to delete existing files."));
         return 1;
     }
-    if (EnsureResults())
-        return 0;
-    ShowWarning(QStringLiteral("Unable to create working directory."));
-    return 1;
+    const std::error_code failure = EnsureResults();
+    if (failure)
+        WarnUncreated(failure);
+    return failure ? 1 : 0;
 }
 
-bool RunDirectory::EnsureResults() const
+std::error_code RunDirectory::EnsureResults() const
 {
     const QFileInfo results(path_ + QStringLiteral("/results"));
     if (IsPlainDirectory(results))
-        return true;
-    return !results.exists() && !results.isSymLink() && QDir(path_).mkdir(QStringLiteral("results"));
+        return {};
+    return MakeDirectory(results.filePath());  // a link or a file there: EEXIST
 }
 
-bool RunDirectory::Create() const
+std::error_code RunDirectory::Create() const
 {
-    return QDir(QFileInfo(path_).path()).mkdir(runName_) && QDir(path_).mkdir(QStringLiteral("results"));
+    if (const std::error_code failure = MakeDirectory(path_))
+        return failure;
+    return MakeDirectory(path_ + QStringLiteral("/results"));
 }
 
 bool RunDirectory::RemoveRunFiles() const

@@ -4,11 +4,16 @@
 #include <QStringList>
 
 #include <functional>
+#include <system_error>
 
 // A run's name must be a single directory name: 1 to 63 bytes in UTF-8, no
 // '/', '\\' or NUL, not "." or "..".
 bool IsValidRunName(const QString& name);
 QString InvalidRunNameMessage(const QString& name);
+
+// Makes the directory (not its parents); the system's reason when it could
+// not (EEXIST whatever lies there already, a link to a directory too).
+std::error_code MakeDirectory(const QString& path);
 
 // Prepares <workingDir>/<runName> with its "results" directory for a new run.
 // The working directory must exist; the run directory lies directly inside
@@ -36,9 +41,11 @@ public:
 private:
     bool CollectRunFiles(QStringList& files, QStringList& timeDirectories) const;
     bool CollectStepFiles(const QString& directory, const QString& digits, QStringList& files) const;
-    bool Create() const;
-    // The results directory of an existing run: a real directory, made when missing.
-    bool EnsureResults() const;
+    // The system's reason when the run directory or its results could not be made.
+    std::error_code Create() const;
+    // The results directory of an existing run: a real directory, made when
+    // missing; the system's reason when it could not be.
+    std::error_code EnsureResults() const;
     bool RemoveTimeDirectory(const QString& path) const;
 
     QString workingDir_;

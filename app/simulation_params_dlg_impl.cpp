@@ -5,6 +5,7 @@
 #include "app/preferences_dialog_impl.h"
 #include "app/run_directory.h"
 #include "app/simulation_menu.h"
+#include "workspace/system_reason.h"
 #include "workspace/workspace_data.h"
 
 #include <QDir>
@@ -72,9 +73,10 @@ QString SimulationParamsDlgImpl::MakeWorkingDirectory(const QString& entry) cons
     const QString path = QDir::cleanPath(QDir(base).absoluteFilePath(entry));
     if (QFileInfo(path).isDir())
         return path;
-    if (!QFileInfo::exists(path) && QDir().mkdir(path))
+    const std::error_code failure = MakeDirectory(path);
+    if (!failure)
         return path;
-    ShowWarning(QStringLiteral("Unable to create directory ") + path);
+    ShowWarning(WithSystemReason(QStringLiteral("Unable to create directory ") + path, failure));
     return QString();
 }
 

@@ -2,17 +2,22 @@
 
 #include "app/engine_events.h"
 #include "app/information_kinds.h"
+#include "app/run_directory.h"
 #include "app/run_engine.h"
 #include "app/run_event_channel.h"
 #include "app/termination_request.h"
 #include "engine/runtime/engine_status_channel.h"
 #include "plot/thread_handover.h"
 #include "workspace/engine_input_record.h"
+#include "workspace/system_reason.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <new>
+
+#include <unistd.h>
 
 namespace {
 
@@ -120,8 +125,8 @@ void SimulationThread::RunSteadyStateLoop(int firstPosition, bool initialised)
                 continue;
             }
         }
-        if (!MakeTimeDirectory(timeIndex)) {
-            ReportUnusableTimeDirectory();
+        if (const std::error_code failure = MakeTimeDirectory(timeIndex)) {
+            ReportUnusableTimeDirectory(failure);
             return;
         }
         DoTimeStep(timeIndex);
@@ -136,8 +141,8 @@ void SimulationThread::RunTimeDependent()
     const EngineInputRecord& input = *runInput_;
     for (int step = 1; step <= input.material.num_tdep_sim_times && !RunAborted(); ++step) {
         runningIndex_.store(step);
-        if (!MakeTimeDirectory(step)) {
-            ReportUnusableTimeDirectory();
+        if (const std::error_code failure = MakeTimeDirectory(step)) {
+            ReportUnusableTimeDirectory(failure);
             break;
         }
         DoTdepTimeStep(step, input.material.tdep_spectrum_flag[step - 1] != 0);
@@ -152,20 +157,21 @@ bool SimulationThread::RunEngineInitialization(int timeIndex)
     return WithinMemory("initialize_simulation", [&] { return engine_.Initialize(timeIndex); });
 }
 
-bool SimulationThread::MakeTimeDirectory(int number)
+std::error_code SimulationThread::MakeTimeDirectory(int number)
 {
     // A negative number can only come from a damaged copy.
     if (number < 0)
-        return false;
+        return std::make_error_code(std::errc::invalid_argument);
     const QString path = resultsDir_ + QLatin1Char('/') + TimeDirectoryName(number);
-    QFileInfo entry(path);
-    if (!entry.exists() && !entry.isSymLink())
-        QDir().mkdir(path);
-    entry.refresh();
-    // A link could lead the run's files out of the run directory.
-    if (entry.isSymLink() || !entry.isDir())
-        return false;
-    return QDir::setCurrent(path);
+    const QFileInfo entry(path);
+    // A link could lead the run's files out of the run directory: it is
+    // refused as a file in the way is (EEXIST).
+    if (!entry.isDir() || entry.isSymLink())
+        if (const std::error_code failure = MakeDirectory(path))
+            return failure;
+    if (::chdir(QFile::encodeName(path).constData()) != 0)
+        return {errno, std::generic_category()};
+    return {};
 }
 
 void SimulationThread::DoTimeStep(int timeIndex)
@@ -188,10 +194,10 @@ void SimulationThread::DoTdepTimeStep(int step, bool computeSpectrum)
     });
 }
 
-void SimulationThread::ReportUnusableTimeDirectory()
+void SimulationThread::ReportUnusableTimeDirectory(std::error_code reason)
 {
     abortSimulation_.store(true);
-    const QString text = QStringLiteral("Unable to create time directory");
+    const QString text = WithSystemReason(QStringLiteral("Unable to create time directory"), reason);
     channel_.PostPendingProgress();
     PostHandedOver(receiver_, new ControlEvent(control_run_aborted, text, -1));
 }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <system_error>
 
 class QObject;
 class RunEngine;
@@ -51,10 +52,11 @@ private:
     void RunTimeDependent();
     void RunSteadyStateLoop(int firstPosition, bool initialised);
     bool RunEngineInitialization(int timeIndex);
-    bool MakeTimeDirectory(int number);
+    // Makes the time directory the current one; the system's reason when it cannot.
+    std::error_code MakeTimeDirectory(int number);
     void DoTimeStep(int timeIndex);
     void DoTdepTimeStep(int step, bool computeSpectrum);
-    void ReportUnusableTimeDirectory();
+    void ReportUnusableTimeDirectory(std::error_code reason);
     void ClearStepAbort();
     bool RunAborted() const;
     void PostClosingEvents();

@@ -5,9 +5,9 @@
 
 #include "setup/file_column_selector_impl.h"
 #include "setup/main_window_services.h"
+#include "workspace/file_replacement.h"
+#include "workspace/system_reason.h"
 #include "workspace/workspace_messages.h"
-
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -51,11 +51,12 @@ void FileReadingTableImpl::ExportTableData()
     const QString path = mainWindow_.ChooseSaveFile(QStringLiteral("Dataset file"), QString(), kAllFiles);
     if (path.isEmpty())
         return;
-    if (!WriteTableFile(path))
-        workspace_messages::ShowWarning(QStringLiteral("Unable to write the table data file \n") + path);
+    if (const std::error_code failure = WriteTableFile(path))
+        workspace_messages::ShowWarning(
+            WithSystemReason(QStringLiteral("Unable to write the table data file \n") + path, failure));
 }
 
-bool FileReadingTableImpl::WriteTableFile(const QString& path) const
+std::error_code FileReadingTableImpl::WriteTableFile(const QString& path) const
 {
     const QByteArray title = title_.toLocal8Bit();
     const QByteArray timeHeading =
@@ -67,9 +68,5 @@ bool FileReadingTableImpl::WriteTableFile(const QString& path) const
         text += '\n';
     }
     text += "#end data\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text);
-    return file.commit();
+    return ReplaceFileContent(path, text, DiskFlush::Awaited);
 }

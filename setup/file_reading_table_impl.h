@@ -4,6 +4,7 @@
 #include "workspace/table_row_list.h"
 
 #include <memory>
+#include <system_error>
 #include <vector>
 
 class FileColumnSelectorImpl;
@@ -113,8 +114,9 @@ private:
     void CreateGridDialogs();
     // The complete rows; with the range check on, ok is false after a range message.
     TableRowList BuildTableRowList(bool rangeCheck, bool* ok) const;
-    // Writes the grid's complete rows to a text file; false when it could not be written.
-    bool WriteTableFile(const QString& path) const;
+    // Writes the grid's complete rows to a text file; the system's reason
+    // when it could not be written.
+    std::error_code WriteTableFile(const QString& path) const;
     bool HasColumn(int column) const { return column >= 0 && column < numColumns_; }
 
     MainWindowServices& mainWindow_;

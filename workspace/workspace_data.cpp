@@ -4,11 +4,11 @@
 #include "workspace/line_writers.h"
 #include "workspace/file_replacement.h"
 #include "workspace/saved_copy_paths.h"
+#include "workspace/system_reason.h"
 #include "workspace/workspace_messages.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -81,40 +81,12 @@ std::string WorkspaceText(WorkspaceRunParams& set, const QString& productName,
     return out.str();
 }
 
-// Devices and pipes are written in place: replacing them by a new file would
-// destroy them.
-bool WriteInPlace(const QString& path, const std::string& bytes)
+// A user's workspace reaches the disk before it counts as saved; the run's
+// own copy, written as a run starts, is not waited for, as the run's results
+// are not.
+std::error_code SaveBytes(const QString& path, const std::string& bytes, bool runCopy)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const qint64 size = static_cast<qint64>(bytes.size());
-    const bool written = file.write(bytes.data(), size) == size && file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
-}
-
-// True only when every byte reached the file. A regular file is replaced only
-// once the new text is complete, so a failed save keeps the previous one. A
-// user's workspace is flushed to the disk before it replaces the previous
-// one; the run's own copy, written as a run starts, is not waited for, as
-// the run's results are not (workspace/file_replacement.h).
-bool SaveBytes(const QString& path, const std::string& bytes, bool runCopy)
-{
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile())
-        return WriteInPlace(path, bytes);
-    if (runCopy)
-        return ReplaceFileContent(path, bytes);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const qint64 size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ReplaceFileContent(path, bytes, runCopy ? DiskFlush::Skipped : DiskFlush::Awaited);
 }
 
 std::string ReadAllBytes(QFile& file)
@@ -221,8 +193,8 @@ int WorkspaceData::WriteSet(const QString& path, WorkspaceRunParams& set, bool r
             path);
         return 1;
     }
-    if (!SaveBytes(path, text, runCopy)) {
-        workspace_messages::ShowWarning(failure + QStringLiteral("   File:  ") + path);
+    if (const std::error_code reason = SaveBytes(path, text, runCopy)) {
+        workspace_messages::ShowWarning(WithSystemReason(failure + QStringLiteral("   File:  ") + path, reason));
         return 1;
     }
     if (mainWindow_ != nullptr)

@@ -232,7 +232,7 @@ TEST_F(RunControlBatch, RefusedStartsCreateNothing)
         {"cold cell", Replaced(workspaceText, "Uniform Temperature       = 100", "Uniform Temperature       = 0"),
          {"-o", "r1"}, "The plasma temperature is <= 0.\n"},
         {"missing directory", workspaceText, {"-o", "r1", "-d", QString::fromStdString((out.path() / "none").string())},
-         "Unable to create working directory.\n"},
+         "Unable to create working directory.\nNo such file or directory\n"},
         {"no time", Replaced(workspaceText, "Number of hydro simulation times    = 1\n   Hydro Time index          = 1\n",
                              "Number of hydro simulation times    = 0\n"),
          {"-o", "r1"}, "No hydro simulation times chosen.\n"},
@@ -312,7 +312,7 @@ TEST_F(RunControlBatch, AnUnusableTimeDirectoryEndsTheRun)
     WriteFileText(RunDir() / "results" / "t0001", "a file in the way");
     const ProcessOutcome outcome = RunExample({"-x"});
     EXPECT_EQ(outcome.status, 3);
-    EXPECT_NE(outcome.out.find("\n\nUnable to create time directory\n"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("\n\nUnable to create time directory\nFile exists\n"), std::string::npos) << outcome.out;
     EXPECT_EQ(outcome.out.find("Simulation completed."), std::string::npos) << outcome.out;
 }
 

@@ -400,7 +400,7 @@ TEST_F(RunControl, AnUnusableTimeDirectoryEndsTheRunWithoutCompletion)
     ASSERT_TRUE(RunUntilEnded(host));
     EXPECT_EQ(host.endStatus, 3);
     EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"init 1"}));
-    EXPECT_EQ(Output(), "\nUnable to create time directory\n");
+    EXPECT_EQ(Output(), "\nUnable to create time directory\nFile exists\n");
 }
 
 // A negative index names no data set (nor a time directory): the copy is

@@ -140,7 +140,8 @@ TEST_F(RunControlDirectory, RefusalsChangeNothing)
         {Q(work.path()), QStringLiteral(".."), true,
          "Invalid run name \"..\": it must be 1 to 63 characters, a single directory name without '/' or '\\', "
          "and not '.' or '..'.\n"},
-        {Q(work.path() / "missing"), QStringLiteral("r1"), false, "Unable to create working directory.\n"},
+        {Q(work.path() / "missing"), QStringLiteral("r1"), false,
+         "Unable to create working directory.\nNo such file or directory\n"},
         {Q(work.path()), QStringLiteral("plain"), true,
          "The run directory " + linked + "/plain is not a directory inside the working directory.\n"},
         {Q(work.path()), QStringLiteral("linked"), true,
@@ -182,7 +183,7 @@ TEST_F(RunControlDirectory, AnOverwriteThatCannotRemoveEverythingRemovesNothing)
              fs::remove_all(run / "results");
              fs::create_directory_symlink(outside, run / "results");
          },
-         "Unable to create working directory.\n"},
+         "Unable to create working directory.\nFile exists\n"},
         {"a directory where the copy goes",
          [](const fs::path& run, const fs::path&) {
              fs::remove(run / "r1.swc");

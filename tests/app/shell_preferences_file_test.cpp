@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -151,7 +152,7 @@ TEST(ShellPreferencesFile, TheWindowWritesTheListingAndReadsItBack)
     ShellWindow shell;
     PreferencesDialogImpl& preferences = shell.window->GetPreferencesDialog();
     shell.window->FileMenu().RecentWorkspaces() = {QStringLiteral("/data/shots/run1.spw")};
-    ASSERT_TRUE(preferences.WritePreferencesFile());
+    ASSERT_EQ(preferences.WritePreferencesFile(), std::error_code());
     EXPECT_EQ(shell.Home().PreferencesText(), ReadFileText(PreferencesFixture("default.didevodsetuprc")));
     const fs::path home = shell.Home().Path();
     EXPECT_FALSE(fs::exists(home.parent_path() / (home.filename().string() + "\\.didevodsetuprc")));
@@ -162,7 +163,7 @@ TEST(ShellPreferencesFile, TheWindowWritesTheListingAndReadsItBack)
     EXPECT_EQ(preferences.Settings(), ChangedSettings());
     EXPECT_EQ(shell.window->FileMenu().RecentWorkspaces(), RecentShots(3));
     fs::remove(shell.Home().PreferencesFile());
-    ASSERT_TRUE(preferences.WritePreferencesFile());
+    ASSERT_EQ(preferences.WritePreferencesFile(), std::error_code());
     EXPECT_EQ(shell.Home().PreferencesText(), changed);
     EXPECT_TRUE(shell.dialogs.messages.empty());
 }
@@ -209,7 +210,7 @@ TEST(ShellPreferencesFile, WithoutAHomeNoFileIsReadOrWritten)
         SCOPED_TRACE(home.isNull() ? "unset" : "empty");
         const ScopedEnvironment unset("HOME", home);
         preferences.SetLastAccessedDirectory(QStringLiteral("/data/kept"));
-        EXPECT_TRUE(preferences.WritePreferencesFile());
+        EXPECT_EQ(preferences.WritePreferencesFile(), std::error_code());
         EXPECT_EQ(preferences.ReadPreferencesFile(), 0);
         EXPECT_EQ(preferences.GetLastAccessedDirectory(), QStringLiteral("/data/kept"));
         EXPECT_TRUE(fs::is_empty(current.path()));
@@ -258,7 +259,9 @@ std::set<std::string> EntryNames(const fs::path& directory)
     return names;
 }
 
-TEST(ShellPreferencesFile, AFailedWriteWarnsAndKeepsTheEarlierFile)
+// The superuser, who writes into a read-only directory, is stopped by the
+// size limit instead.
+TEST(ShellPreferencesFile, AFailedWriteWarnsWithTheSystemsReasonAndKeepsTheEarlierFile)
 {
     ShellWindow shell;
     PreferencesDialogImpl& preferences = shell.window->GetPreferencesDialog();
@@ -266,16 +269,41 @@ TEST(ShellPreferencesFile, AFailedWriteWarnsAndKeepsTheEarlierFile)
     ASSERT_FALSE(earlier.empty());
     const std::set<std::string> entriesBefore = EntryNames(shell.Home().Path());
     shell.window->FileMenu().RecentWorkspaces() = RecentShots(3);
-    bool written = true;
+    std::error_code failure;
     {
         const FailingWrites failing(shell.Home().Path());
-        written = preferences.WritePreferencesFile();
+        failure = preferences.WritePreferencesFile();
     }
-    EXPECT_FALSE(written);
+    const std::error_code reason =
+        std::make_error_code(geteuid() == 0 ? std::errc::file_too_large : std::errc::permission_denied);
+    EXPECT_EQ(failure, reason);
     const QString path = QString::fromStdString(shell.Home().PreferencesFile().string());
-    EXPECT_EQ(shell.dialogs.Texts(), std::vector<QString>{"Unable to write the preferences file " + path});
+    EXPECT_EQ(shell.dialogs.Texts(), std::vector<QString>{"Unable to write the preferences file " + path + "\n" +
+                                                          QString::fromStdString(reason.message())});
     EXPECT_EQ(shell.Home().PreferencesText(), earlier);
     EXPECT_EQ(EntryNames(shell.Home().Path()), entriesBefore) << "no temporary file is left";
+}
+
+// Preferences kept by a dotfile manager: the home's name is a link to a
+// link to the file in its store, which the window writes, keeping both links.
+TEST(ShellPreferencesFile, TheFileAtTheEndOfAChainOfLinksIsWrittenAndTheLinksStay)
+{
+    ShellWindow shell;
+    PreferencesDialogImpl& preferences = shell.window->GetPreferencesDialog();
+    const fs::path home = shell.Home().Path();
+    const fs::path stored = home / "store" / "didevodsetuprc";
+    WriteFileText(stored, shell.Home().PreferencesText());
+    fs::create_directory(home / "dotfiles");
+    fs::create_symlink(stored, home / "dotfiles" / "didevodsetuprc");
+    fs::remove(shell.Home().PreferencesFile());
+    fs::create_symlink("dotfiles/didevodsetuprc", shell.Home().PreferencesFile());
+    shell.window->FileMenu().RecentWorkspaces() = RecentShots(3);
+
+    ASSERT_EQ(preferences.WritePreferencesFile(), std::error_code());
+    EXPECT_EQ(ReadFileText(stored), PreferencesFileText(preferences.Settings(), RecentShots(3)).toStdString());
+    EXPECT_EQ(fs::read_symlink(shell.Home().PreferencesFile()), "dotfiles/didevodsetuprc");
+    EXPECT_EQ(fs::read_symlink(home / "dotfiles" / "didevodsetuprc"), stored);
+    EXPECT_TRUE(shell.dialogs.messages.empty());
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ TEST_F(ShellStart, RefusedRunNamesAndDirectoriesCreateNothing)
         {"..", {}, InvalidRunNameMessage("..")},
         {"a/b", {}, InvalidRunNameMessage("a/b")},
         {longName, {}, InvalidRunNameMessage(QString::fromStdString(longName))},
-        {"r1", out.path() / "missing", "Unable to create working directory."},
+        {"r1", out.path() / "missing", "Unable to create working directory.\nNo such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,9 +397,9 @@ TEST_F(RunDialog, EntriesAreCheckedInOrderAndAFailureChangesNothing)
         {" .. ", "out", InvalidRunNameMessage("..")},
         {"a/b", "out", InvalidRunNameMessage("a/b")},
         {longName, "out", InvalidRunNameMessage(longName)},
-        {"r1", deeper, "Unable to create directory " + deeper},
-        {"r1", "missing/deeper", "Unable to create directory " + deeper},
-        {"r1", plainFile, "Unable to create directory " + plainFile},
+        {"r1", deeper, "Unable to create directory " + deeper + "\nNo such file or directory"},
+        {"r1", "missing/deeper", "Unable to create directory " + deeper + "\nNo such file or directory"},
+        {"r1", plainFile, "Unable to create directory " + plainFile + "\nFile exists"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message.toStdString());

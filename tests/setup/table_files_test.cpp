@@ -80,14 +80,15 @@ TEST_F(SetupTableExport, WritesTheHeadingsAndTheCompleteRowsOfTheGrid)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST_F(SetupTableExport, NanosecondTablesSayNanosecondsAndAFailedWriteIsReported)
+TEST_F(SetupTableExport, NanosecondTablesSayNanosecondsAndAFailedWriteIsReportedWithTheSystemsReason)
 {
     editor.SetTimeUnit(TableTimeUnit::Nanoseconds);
     EXPECT_TRUE(FileBytes(Export()).contains("\n#  Time (ns)      Test Table\n"));
     const QString unwritable = directory.filePath(QStringLiteral("missing/table.txt"));
     mainWindow.WillChoose(unwritable);
     ChooseMenuItem(editor, QStringLiteral("&File"), QStringLiteral("&Export data..."));
-    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Unable to write the table data file \n") + unwritable});
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Unable to write the table data file \n") + unwritable +
+                                          QStringLiteral("\nNo such file or directory")});
     mainWindow.WillChoose(QString());
     ChooseMenuItem(editor, QStringLiteral("&File"), QStringLiteral("&Export data..."));
     EXPECT_EQ(messages.texts.size(), 1);

@@ -7,9 +7,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <ostream>
-#include <set>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -19,76 +23,206 @@ using didevod::test::Q;
 using didevod::test::ReadFileText;
 using didevod::test::WriteFileText;
 
-std::set<std::string> NamesIn(const fs::path& dir)
+constexpr const char* kOld = "an older and much longer content than the new one\n";
+constexpr const char* kNew = "Recent workspace = /home/user/slab.spw\n";
+
+// Another user and group than the test's: the superuser gives them to a
+// file to see that a write keeps them.
+constexpr uid_t kOtherUser = 4321;
+constexpr gid_t kOtherGroup = 4322;
+
+// Every entry of the folder (a link as "-> " and its target, the folder
+// written as "<tmp>"), so that a link turned into a file, a file left
+// beside, or a name left with the old content shows.
+std::map<std::string, std::string> Snapshot(const fs::path& dir)
 {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
+    std::map<std::string, std::string> entries = didevod::test::DirectorySnapshot(dir);
+    for (auto& [name, value] : entries)
+        if (const std::size_t at = value.find(dir.string()); at != std::string::npos)
+            value.replace(at, dir.string().size(), "<tmp>");
+    return entries;
 }
 
-constexpr fs::perms kNewFilePerms =
-    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+void Chmod(const fs::path& file, mode_t mode)
+{
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+}
 
-// What lies at "prefs" before the replacement, and where its content ends.
-struct Replaced {
+void MakeOld(const fs::path& file, mode_t mode)
+{
+    WriteFileText(file, kOld);
+    Chmod(file, mode);
+}
+
+struct stat StatusOf(const fs::path& file)
+{
+    struct stat status {};
+    ::stat(file.c_str(), &status);
+    return status;
+}
+
+// What lies in the folder before "prefs" is written, and what lies there after.
+struct Written {
     const char* name;
     std::function<void(const fs::path& dir)> before;
-    const char* contentAt;         // the file that holds the new content
-    fs::perms perms;               // the permissions that file has after
-    std::set<std::string> entries; // the directory's entries after: no file left beside
+    std::map<std::string, std::string> after;
+    const char* end;  // the file at the end of the links: its mode, owner and group are checked
+    mode_t mode;
+    uid_t owner = ::geteuid();
+    gid_t group = ::getegid();
+    bool needsSuperuser = false;  // only the superuser gives a file to another user
 };
 
-void PrintTo(const Replaced& replaced, std::ostream* out)
+void PrintTo(const Written& written, std::ostream* out)
 {
-    *out << replaced.name;
+    *out << written.name;
 }
 
-class FileReplacement : public testing::TestWithParam<Replaced> {};
+class FileReplacement : public testing::TestWithParam<Written> {};
 
-TEST_P(FileReplacement, TheWholeContentTakesThePlaceOfTheFile)
+TEST_P(FileReplacement, TheFileAtTheEndOfTheLinksTakesTheWholeContentAndEveryLinkStays)
 {
+    const Written& c = GetParam();
+    if (c.needsSuperuser && ::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser gives a file to another user";
     const didevod::test::TempDir tmp;
-    GetParam().before(tmp.path());
-    const std::string content = "Recent workspace = /home/user/slab.spw\n";
-
-    ASSERT_TRUE(ReplaceFileContent(Q(tmp.path() / "prefs"), content));
-    EXPECT_EQ(ReadFileText(tmp.path() / GetParam().contentAt), content);
-    EXPECT_EQ(fs::status(tmp.path() / GetParam().contentAt).permissions(), GetParam().perms);
-    EXPECT_EQ(NamesIn(tmp.path()), GetParam().entries);
+    c.before(tmp.path());
+    for (const DiskFlush flush : {DiskFlush::Skipped, DiskFlush::Awaited}) {
+        SCOPED_TRACE(flush == DiskFlush::Skipped ? "not flushed" : "flushed");
+        EXPECT_EQ(ReplaceFileContent(Q(tmp.path() / "prefs"), kNew, flush), std::error_code());
+        EXPECT_EQ(Snapshot(tmp.path()), c.after);
+        const struct stat end = StatusOf(tmp.path() / c.end);
+        EXPECT_EQ(end.st_mode & 07777, c.mode);
+        EXPECT_EQ(end.st_uid, c.owner);
+        EXPECT_EQ(end.st_gid, c.group);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FileReplacement,
     testing::Values(
-        Replaced{"new", [](const fs::path&) {}, "prefs", kNewFilePerms, {"prefs"}},
-        Replaced{"private_file_kept_private",
-                 [](const fs::path& dir) {
-                     WriteFileText(dir / "prefs", "an older and much longer content than the new one\n");
-                     fs::permissions(dir / "prefs", fs::perms::owner_read | fs::perms::owner_write);
-                 },
-                 "prefs", fs::perms::owner_read | fs::perms::owner_write, {"prefs"}},
-        Replaced{"link_followed_and_kept",
-                 [](const fs::path& dir) {
-                     fs::create_directory(dir / "dotfiles");
-                     WriteFileText(dir / "dotfiles" / "prefs", "old\n");
-                     fs::permissions(dir / "dotfiles" / "prefs", fs::perms::owner_read | fs::perms::owner_write);
-                     fs::create_symlink(dir / "dotfiles" / "prefs", dir / "prefs");
-                 },
-                 "dotfiles/prefs", fs::perms::owner_read | fs::perms::owner_write, {"dotfiles", "prefs"}}),
-    [](const testing::TestParamInfo<Replaced>& info) { return std::string(info.param.name); });
+        Written{"new", [](const fs::path&) {}, {{"prefs", kNew}}, "prefs", 0644},
+        Written{"private_file_kept_private", [](const fs::path& dir) { MakeOld(dir / "prefs", 0600); },
+                {{"prefs", kNew}}, "prefs", 0600},
+        Written{"group_readable_mode_kept", [](const fs::path& dir) { MakeOld(dir / "prefs", 0640); },
+                {{"prefs", kNew}}, "prefs", 0640},
+        Written{"group_writable_mode_kept", [](const fs::path& dir) { MakeOld(dir / "prefs", 0664); },
+                {{"prefs", kNew}}, "prefs", 0664},
+        Written{"link_followed_and_kept",
+                [](const fs::path& dir) {
+                    MakeOld(dir / "dotfiles" / "prefs", 0600);
+                    fs::create_symlink(dir / "dotfiles" / "prefs", dir / "prefs");
+                },
+                {{"dotfiles", "<dir>"}, {"dotfiles/prefs", kNew}, {"prefs", "-> <tmp>/dotfiles/prefs"}},
+                "dotfiles/prefs", 0600},
+        Written{"chain_of_two_links",
+                [](const fs::path& dir) {
+                    MakeOld(dir / "store" / "prefs", 0600);
+                    fs::create_directory(dir / "dotfiles");
+                    fs::create_symlink(dir / "store" / "prefs", dir / "dotfiles" / "prefs");
+                    fs::create_symlink("dotfiles/prefs", dir / "prefs");
+                },
+                {{"dotfiles", "<dir>"},
+                 {"dotfiles/prefs", "-> <tmp>/store/prefs"},
+                 {"prefs", "-> dotfiles/prefs"},
+                 {"store", "<dir>"},
+                 {"store/prefs", kNew}},
+                "store/prefs", 0600},
+        // A relative target is read from its link's folder, and a ".." from
+        // a folder reached through a link goes where that folder really is.
+        Written{"relative_links_in_other_folders",
+                [](const fs::path& dir) {
+                    MakeOld(dir / "real" / "store" / "rc", 0640);
+                    fs::create_directories(dir / "real" / "sub");
+                    fs::create_symlink("../store/rc", dir / "real" / "sub" / "rc");
+                    fs::create_symlink("real/sub", dir / "view");
+                    fs::create_symlink("view/rc", dir / "prefs");
+                },
+                {{"prefs", "-> view/rc"},
+                 {"real", "<dir>"},
+                 {"real/store", "<dir>"},
+                 {"real/store/rc", kNew},
+                 {"real/sub", "<dir>"},
+                 {"real/sub/rc", "-> ../store/rc"},
+                 {"view", "-> real/sub"}},
+                "real/store/rc", 0640},
+        Written{"link_to_a_file_not_made_yet",
+                [](const fs::path& dir) {
+                    fs::create_directory(dir / "store");
+                    fs::create_symlink("store/prefs", dir / "prefs");
+                },
+                {{"prefs", "-> store/prefs"}, {"store", "<dir>"}, {"store/prefs", kNew}}, "store/prefs", 0644},
+        Written{"hard_link_sees_the_new_content",
+                [](const fs::path& dir) {
+                    MakeOld(dir / "prefs", 0644);
+                    fs::create_hard_link(dir / "prefs", dir / "backup");
+                },
+                {{"backup", kNew}, {"prefs", kNew}}, "prefs", 0644},
+        Written{"group_kept",
+                [](const fs::path& dir) {
+                    MakeOld(dir / "prefs", 0660);
+                    ASSERT_EQ(::chown((dir / "prefs").c_str(), ::geteuid(), kOtherGroup), 0);
+                },
+                {{"prefs", kNew}}, "prefs", 0660, ::geteuid(), kOtherGroup, true},
+        Written{"owner_kept",
+                [](const fs::path& dir) {
+                    MakeOld(dir / "prefs", 0664);
+                    ASSERT_EQ(::chown((dir / "prefs").c_str(), kOtherUser, kOtherGroup), 0);
+                },
+                {{"prefs", kNew}}, "prefs", 0664, kOtherUser, kOtherGroup, true}),
+    [](const testing::TestParamInfo<Written>& info) { return std::string(info.param.name); });
 
-TEST(FileReplacementRefused, ADirectoryInTheWayIsKeptAndNothingIsLeftBeside)
+// A write that cannot be done leaves the folder as it was and says the
+// system's reason.
+struct Refused {
+    const char* name;
+    std::function<void(const fs::path& dir)> before;
+    const char* path;
+    std::errc reason;
+};
+
+void PrintTo(const Refused& refused, std::ostream* out)
 {
-    const didevod::test::TempDir tmp;
-    fs::create_directory(tmp.path() / "prefs");
-    WriteFileText(tmp.path() / "prefs" / "inside", "kept\n");
-
-    EXPECT_FALSE(ReplaceFileContent(Q(tmp.path() / "prefs"), "new\n"));
-    EXPECT_EQ(ReadFileText(tmp.path() / "prefs" / "inside"), "kept\n");
-    EXPECT_EQ(NamesIn(tmp.path()), std::set<std::string>{"prefs"});
-    EXPECT_FALSE(ReplaceFileContent(Q(tmp.path() / "absent" / "prefs"), "new\n"));
-    EXPECT_EQ(NamesIn(tmp.path()), std::set<std::string>{"prefs"});
+    *out << refused.name;
 }
+
+class FileReplacementRefused : public testing::TestWithParam<Refused> {};
+
+TEST_P(FileReplacementRefused, NothingChangesAndTheSystemsReasonIsGiven)
+{
+    const Refused& c = GetParam();
+    const didevod::test::TempDir tmp;
+    c.before(tmp.path());
+    const std::map<std::string, std::string> before = Snapshot(tmp.path());
+
+    EXPECT_EQ(ReplaceFileContent(Q(tmp.path() / c.path), kNew, DiskFlush::Skipped), std::make_error_code(c.reason));
+    EXPECT_EQ(Snapshot(tmp.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileReplacementRefused,
+    testing::Values(
+        // Made read-only by its user: kept as it is, by the superuser too.
+        Refused{"read_only_file", [](const fs::path& dir) { MakeOld(dir / "prefs", 0444); }, "prefs",
+                std::errc::permission_denied},
+        Refused{"read_only_file_behind_a_link",
+                [](const fs::path& dir) {
+                    MakeOld(dir / "store" / "prefs", 0400);
+                    fs::create_symlink("store/prefs", dir / "prefs");
+                },
+                "prefs", std::errc::permission_denied},
+        Refused{"link_loop",
+                [](const fs::path& dir) {
+                    fs::create_symlink("loop", dir / "prefs");
+                    fs::create_symlink("prefs", dir / "loop");
+                },
+                "prefs", std::errc::too_many_symbolic_link_levels},
+        Refused{"missing_folder", [](const fs::path&) {}, "absent/prefs", std::errc::no_such_file_or_directory},
+        Refused{"below_a_plain_file", [](const fs::path& dir) { MakeOld(dir / "file", 0644); }, "file/prefs",
+                std::errc::not_a_directory},
+        Refused{"directory_in_the_way",
+                [](const fs::path& dir) { WriteFileText(dir / "prefs" / "inside", "kept\n"); }, "prefs",
+                std::errc::is_a_directory}),
+    [](const testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -583,7 +583,7 @@ TEST_F(WorkspaceFileTest, NewerFileVersionWarnsAndReadingGoesOn)
     }
 }
 
-TEST_F(WorkspaceFileTest, FailedWriteIsAnErrorNeverASuccess)
+TEST_F(WorkspaceFileTest, FailedWriteIsAnErrorNeverASuccessAndSaysTheSystemsReason)
 {
     const fs::path readOnly = Path("read_only");
     fs::create_directory(readOnly);
@@ -592,24 +592,49 @@ TEST_F(WorkspaceFileTest, FailedWriteIsAnErrorNeverASuccess)
     struct Case {
         const char* name;
         fs::path path;
+        std::errc reason;
     };
     std::vector<Case> cases = {
-        {"full device", "/dev/full"},
-        {"below a plain file", Path("plain_file") / "ws.spw"},
-        {"missing directory", Path("absent") / "ws.spw"},
+        {"full device", "/dev/full", std::errc::no_space_on_device},
+        {"below a plain file", Path("plain_file") / "ws.spw", std::errc::not_a_directory},
+        {"missing directory", Path("absent") / "ws.spw", std::errc::no_such_file_or_directory},
     };
     // A privileged user writes into read-only directories anyway.
     if (access(readOnly.c_str(), W_OK) != 0)
-        cases.push_back({"read-only directory", readOnly / "ws.spw"});
+        cases.push_back({"read-only directory", readOnly / "ws.spw", std::errc::permission_denied});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        sink.warnings.clear();
-        EXPECT_NE(workspace->WriteWorkspace(Q(c.path), false, false), 0);
-        EXPECT_TRUE(fs::is_character_file("/dev/full")) << "a device must never be replaced by a file";
-        EXPECT_EQ(sink.warnings,
-                  QStringList{QStringLiteral("Unable to write workspace file.\n\n   File:  ") + Q(c.path)});
+        for (const bool runCopy : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (runCopy ? ", run copy" : ", saved"));
+            sink.warnings.clear();
+            EXPECT_NE(workspace->WriteWorkspace(Q(c.path), runCopy, false), 0);
+            EXPECT_TRUE(fs::is_character_file("/dev/full")) << "a device must never be replaced by a file";
+            EXPECT_EQ(sink.warnings, QStringList{QStringLiteral("Unable to write workspace file.\n\n   File:  ") +
+                                                 Q(c.path) + QLatin1Char('\n') +
+                                                 QString::fromStdString(std::make_error_code(c.reason).message())});
+        }
     }
     fs::permissions(readOnly, fs::perms::owner_all);
+}
+
+// The run's copy and a saved workspace reach every name of their file: the
+// end of a chain of links, and each name of a file with two.
+TEST_F(WorkspaceFileTest, RunCopyAndSavedFileReachEveryNameOfTheirFile)
+{
+    didevod::test::WriteFileText(Path("store") / "ws.spw", "old\n");
+    fs::create_symlink(Path("store") / "ws.spw", Path("store") / "link.spw");
+    fs::create_symlink("store/link.spw", Path("ws.spw"));
+    SaveFile(Path("run.swc"), "old\n");
+    fs::create_hard_link(Path("run.swc"), Path("store") / "run.swc");
+    const std::string saved = WriteCurrent("ws.spw");
+    const std::string runCopy = WriteCurrent("run.swc", true);
+
+    EXPECT_TRUE(fs::is_symlink(Path("ws.spw")));
+    EXPECT_TRUE(fs::is_symlink(Path("store") / "link.spw"));
+    EXPECT_EQ(ReadFileText(Path("store") / "ws.spw"), saved);
+    EXPECT_NE(saved, "old\n");
+    EXPECT_EQ(ReadFileText(Path("store") / "run.swc"), runCopy);
+    EXPECT_NE(runCopy, "old\n");
+    EXPECT_TRUE(sink.warnings.isEmpty());
 }
 
 TEST_F(WorkspaceFileTest, TextOutsideLatin1IsRefusedAndTheOldFileKept)
