@@ -14,7 +14,9 @@
 # std::optional<std::thread> that StartThread gives), std::jthread,
 # std::async, QtConcurrent, a QThread or its pool (outside
 # QThread::currentThread and a QThread's signals), pthread_create and
-# thrd_create. Comments after // are not read.
+# thrd_create. Comments after // are not read. Not recognised: a thread
+# made by emplace into the optional that holds StartThread's thread, and
+# names brought in by a using-declaration; neither is written here.
 #
 # Only these files may name them, each a guarded start of its own:
 # - plot/started_thread.h: StartThread itself.

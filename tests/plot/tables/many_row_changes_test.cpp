@@ -399,9 +399,9 @@ TEST(ManyRowChanges, CancelledLeaveTheDataSetAsItWas)
 }
 
 // A quit of the application while a change's dialog shows, as a desktop's
-// logout asks it, with the table's window open: the change stops, leaving
-// the data set as it was, and the application's event loop ends, as it
-// would with no change going on.
+// logout asks it, with the application's main window and the table's
+// window open: the change stops, leaving the data set as it was, and the
+// application's event loop ends, as it would with no change going on.
 TEST(ManyRowChanges, AQuitDuringAChangeStopsItAndEndsTheApplication)
 {
     constexpr int kQuitUnanswered = 3;  // the loop's code when the quit went unanswered
@@ -410,6 +410,8 @@ TEST(ManyRowChanges, AQuitDuringAChangeStopsItAndEndsTheApplication)
         SCOPED_TRACE(c.change.name);
         TableOfColumns table(TableColumns(c.rows));
         const Columns before = table.Values();
+        QWidget mainWindow;
+        mainWindow.show();
         table.Table()->window()->show();
         c.change.ready(table.Table());
         const WhenDialogShown quit([](QProgressDialog&) { QCoreApplication::quit(); });
