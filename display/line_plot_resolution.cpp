@@ -60,11 +60,7 @@ public:
     }
 
     // The cut that runs ends first: it reads the points this keeper holds.
-    ~ResolutionKeeper() override
-    {
-        if (cutter_.joinable())
-            cutter_.join();
-    }
+    ~ResolutionKeeper() override { JoinCutter(); }
 
     ResolutionKeeper(const ResolutionKeeper&) = delete;
     ResolutionKeeper& operator=(const ResolutionKeeper&) = delete;
@@ -84,7 +80,7 @@ public:
             AskCut();
         }
         while (cutting_) {
-            cutter_.join();
+            JoinCutter();
             QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         }
     }
@@ -117,8 +113,7 @@ private:
 
     void StartCut()
     {
-        if (cutter_.joinable())
-            cutter_.join();  // it has handed its points over
+        JoinCutter();  // it has handed its points over
         const int values = values_;
         std::optional<std::thread> cutter =
             StartThread([this, points = points_, resolution = latest_, values] {
@@ -131,7 +126,15 @@ private:
             return;
         }
         cutting_ = true;
-        cutter_ = std::move(*cutter);
+        cutter_ = std::move(cutter);
+    }
+
+    void JoinCutter()
+    {
+        if (cutter_) {
+            cutter_->join();
+            cutter_.reset();
+        }
     }
 
     void Place(std::vector<int> drawn, int values)
@@ -156,7 +159,7 @@ private:
     bool cutting_ = false;
     bool cutAgain_ = false;  // at latest_, once the cut that runs ends
     QTimer recut_;
-    std::thread cutter_;
+    std::optional<std::thread> cutter_;
 };
 
 }  // namespace

@@ -24,9 +24,11 @@ namespace {
 constexpr auto kQuietWait = std::chrono::milliseconds(100);
 constexpr int kProgressInterval = 50;  // ms between looks at the work
 
-// While it lives, a request to close any window but the dialog is refused
-// and remembered, and the work cancelled; the windows are closed again
-// once the work has ended.
+// While it lives, a request to close any window but the dialog, or to quit
+// the application (a desktop's logout, which would close every window and
+// be dropped at the first that refuses), is refused and remembered, and the
+// work cancelled; once the work has ended, the windows are closed again and
+// the quit is asked again.
 class HeldCloses : public QObject {
 public:
     HeldCloses(const QWidget* dialog, std::function<void()> cancel) : dialog_(dialog), cancel_(std::move(cancel))
@@ -41,6 +43,8 @@ public:
             if (window != nullptr)
                 QTimer::singleShot(0, window.data(), &QWidget::close);
         }
+        if (quitHeld_)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     }
 
     HeldCloses(const HeldCloses&) = delete;
@@ -49,6 +53,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == qApp && event->type() == QEvent::Quit) {
+            quitHeld_ = true;
+            cancel_();
+            return true;
+        }
         auto* window = qobject_cast<QWidget*>(watched);
         if (event->type() != QEvent::Close || window == nullptr || !window->isWindow() || window == dialog_)
             return false;
@@ -63,6 +72,7 @@ private:
     const QWidget* dialog_;
     std::function<void()> cancel_;
     QList<QPointer<QWidget>> held_;
+    bool quitHeld_ = false;
 };
 
 QString MegabytesText(qint64 bytes)
@@ -71,7 +81,7 @@ QString MegabytesText(qint64 bytes)
 }
 
 // Shows the dialog and handles events until the work has ended, Cancel is
-// pressed or the application quits; the work is cancelled in the last two.
+// pressed or the application exits; the work is cancelled in the last two.
 void ShowProgressUntilEnded(QWidget* parent, const WorkWithProgress& work, const std::future<void>& ended,
                             bool* cancelled)
 {
@@ -101,7 +111,7 @@ void ShowProgressUntilEnded(QWidget* parent, const WorkWithProgress& work, const
     look.start(kProgressInterval);
     dialog.show();
     loop.exec();
-    // A quit of the application ends every event loop, this one too.
+    // An exit of the application ends every event loop, this one too.
     if (ended.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         cancel();
 }

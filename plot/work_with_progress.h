@@ -6,8 +6,9 @@
 // a progress dialog with Cancel, modal to the application.
 //
 // What the work reads is not changed under it: the user can edit nothing
-// while the dialog is up, a request to close a window is held (the work is
-// cancelled, and the window closed once it has ended), and data sets are
+// while the dialog is up, a request to close a window or to quit the
+// application is held (the work is cancelled, and the window closed or the
+// quit asked again once it has ended), and data sets are
 // looked up in their registry under its lock while the window's thread may
 // add others (a curve made in the background). The window's thread waits
 // for the work's thread before it returns, after Cancel, a held close or a

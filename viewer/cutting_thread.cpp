@@ -1,8 +1,10 @@
 #include "viewer/cutting_thread.h"
 
+#include "plot/started_thread.h"
+
 #include <utility>
 
-CuttingThread::CuttingThread() : thread_([this] { Run(); }) {}
+CuttingThread::CuttingThread() : thread_(StartThread([this] { Run(); })) {}
 
 CuttingThread::~CuttingThread()
 {
@@ -11,7 +13,8 @@ CuttingThread::~CuttingThread()
         stop_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    if (thread_)
+        thread_->join();
 }
 
 CuttingThread& CuttingThread::Instance()
@@ -20,13 +23,18 @@ CuttingThread& CuttingThread::Instance()
     return thread;
 }
 
-void CuttingThread::Ask(const void* asker, Cut cut)
+bool CuttingThread::Ask(const void* asker, Cut cut)
 {
+    if (!thread_)
+        thread_ = StartThread([this] { Run(); });
+    if (!thread_)
+        return false;
     {
         const std::lock_guard lock(mutex_);
         waiting_.insert_or_assign(asker, std::move(cut));
     }
     changed_.notify_all();
+    return true;
 }
 
 void CuttingThread::Settle(const void* asker, bool drop)

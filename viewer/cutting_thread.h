@@ -5,12 +5,14 @@
 // the memory the cuts take and give back stays with one thread rather than
 // one per graph, and the window's thread never goes through millions of
 // values. Each asker (a graph's keeper) has at most one cut waiting: a later
-// one replaces it.
+// one replaces it. A thread the system refuses is asked for again at the
+// next cut.
 
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class CuttingThread {
@@ -24,8 +26,9 @@ public:
 
     static CuttingThread& Instance();
 
-    // The asker's cut, in place of any of its own still waiting.
-    void Ask(const void* asker, Cut cut);
+    // The asker's cut, in place of any of its own still waiting; false,
+    // and nothing waits, when no thread could be started to make it.
+    bool Ask(const void* asker, Cut cut);
 
     // Waits until the asker has no cut waiting or running; with `drop`, its
     // waiting cut is dropped first.
@@ -39,5 +42,5 @@ private:
     std::map<const void*, Cut> waiting_;
     const void* running_ = nullptr;
     bool stop_ = false;
-    std::thread thread_;
+    std::optional<std::thread> thread_;  // touched on the window's thread only
 };

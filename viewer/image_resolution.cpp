@@ -105,7 +105,10 @@ private:
         if (!view.AtResolution() || SameView(view, latest_))
             return;
         latest_ = view;
-        CuttingThread::Instance().Ask(this, [this, view] { HandOver(view, cut_(view, stop_)); });
+        // Without a thread to cut it, the image stays as it is drawn until
+        // the next view asks again.
+        if (!CuttingThread::Instance().Ask(this, [this, view] { HandOver(view, cut_(view, stop_)); }))
+            latest_ = ImageView();
     }
 
     // On the cutting thread: the cells of the view handed to the window's

@@ -1,5 +1,7 @@
 #include "viewer/population_thread.h"
 
+#include "plot/started_thread.h"
+
 namespace {
 
 // The pick's curves whole, as their plots take them.
@@ -23,7 +25,12 @@ std::shared_ptr<const PopulationThread::Curves> MadeCurves(PickedCurves picked, 
 
 PopulationThread::PopulationThread(Read read, std::function<void()> made) : made_(std::move(made))
 {
-    thread_ = std::thread([this, read = std::move(read)] { Run(read); });
+    thread_ = StartThread([this, read = std::move(read)] { Run(read); });
+    if (!thread_) {
+        PopulationSeries refused;
+        refused.problem = ThreadNotStartedText(QStringLiteral("reading"));
+        HandSeries(std::make_shared<const PopulationSeries>(std::move(refused)));
+    }
 }
 
 PopulationThread::~PopulationThread()
@@ -33,7 +40,8 @@ PopulationThread::~PopulationThread()
         stop_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    if (thread_)
+        thread_->join();
 }
 
 std::uint64_t PopulationThread::Ask(const Request& request)

@@ -11,7 +11,8 @@
 // What it makes waits to be taken, under the thread's lock; each time, the
 // thread calls `made`, on the thread, which tells the view to take it. The
 // view's going stops the thread: a reading ends within a block of lines,
-// the making of curves within the pick.
+// the making of curves within the pick. When no thread can be started, the
+// series handed on is the message that says so, with no curves.
 
 #include "viewer/population_series.h"
 #include "viewer/seen_curves.h"
@@ -78,5 +79,5 @@ private:
     bool seriesMade_ = false;
     std::shared_ptr<const PopulationSeries> series_;  // made, not yet taken
     std::shared_ptr<const Curves> curves_;            // made, not yet taken
-    std::thread thread_;
+    std::optional<std::thread> thread_;
 };

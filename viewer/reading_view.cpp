@@ -1,5 +1,6 @@
 #include "viewer/reading_view.h"
 
+#include "plot/started_thread.h"
 #include "plot/thread_handover.h"
 
 #include <QCoreApplication>
@@ -39,20 +40,31 @@ ReadingView::~ReadingView()
 void ReadingView::StartReading()
 {
     stop_ = false;
-    reader_ = std::thread([this] {
+    reader_ = StartThread([this] {
         std::optional<Made> made = read_(stop_);
         if (!made || stop_)
             return;
         auto shown = std::make_shared<Made>(std::move(*made));
         QueueHandedOver(this, [this, shown] { Show(std::move(*shown)); });
     });
+    if (!reader_) {
+        // Told as a reading's message is, once the window has the view.
+        QueueHandedOver(this, [this] { Show({ThreadNotStartedText(QStringLiteral("reading")), {}}); });
+    }
+}
+
+void ReadingView::JoinReader()
+{
+    if (reader_) {
+        reader_->join();
+        reader_.reset();
+    }
 }
 
 void ReadingView::StopReading()
 {
     stop_ = true;
-    if (reader_.joinable())
-        reader_.join();
+    JoinReader();
 }
 
 void ReadingView::showEvent(QShowEvent* event)
@@ -79,8 +91,7 @@ QString ReadingView::Message() const
 
 void ReadingView::WaitUntilShown()
 {
-    if (reader_.joinable())
-        reader_.join();
+    JoinReader();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 

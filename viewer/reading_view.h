@@ -6,7 +6,8 @@
 // then, and shows the graph once its data are made, or in its place the
 // reason there is none. Leaving the view (it is hidden for another) or its
 // going stops the reading, which ends within a block of lines; a view
-// left while it read reads again when it is shown again.
+// left while it read reads again when it is shown again. A view no thread
+// could be started for shows that in place of its graph.
 
 #include <QWidget>
 
@@ -66,6 +67,7 @@ protected:
 private:
     void StartReading();
     void StopReading();
+    void JoinReader();
     void Show(Made made);
 
     Read read_;
@@ -73,5 +75,5 @@ private:
     QWidget* shown_ = nullptr;
     QString problem_;
     std::atomic<bool> stop_ = false;
-    std::thread reader_;
+    std::optional<std::thread> reader_;
 };

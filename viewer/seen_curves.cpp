@@ -6,6 +6,7 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
+#include "plot/started_thread.h"
 #include "plot/thread_handover.h"
 #include "viewer/cutting_thread.h"
 #include "viewer/seen_resolution_keeper.h"
@@ -157,7 +158,8 @@ private:
         curveChanged_ = false;
         latest_ = resolution;
         const int asked = ++asked_;
-        CuttingThread::Instance().Ask(this, [this, curve = curve_, replaced = replaced_, resolution, asked] {
+        const bool cutting = CuttingThread::Instance().Ask(this, [this, curve = curve_, replaced = replaced_,
+                                                                  resolution, asked] {
             std::shared_ptr<const Curve> edited = replaced.empty() ? curve : WithReplacements(*curve, replaced);
             auto points = std::make_shared<std::vector<int>>(DrawnPointsAtResolution(*edited, resolution));
             QueueHandedOver(this, [this, asked, points, curve, edited, applied = replaced.size()] {
@@ -165,6 +167,10 @@ private:
                 Place(asked, std::move(*points));
             });
         });
+        // Without a thread to cut it, the curve stays as it is drawn until
+        // the next resolution asks again.
+        if (!cutting)
+            latest_ = CurveResolution();
     }
 
     // On the window's thread: a copy of the plot's points begins, unless
@@ -281,7 +287,8 @@ public:
             const std::lock_guard lock(mutex_);
             waiting_.push_back({std::move(make), std::move(made)});
         }
-        CuttingThread::Instance().Ask(this, [this] { MakeWaiting(); });
+        if (!CuttingThread::Instance().Ask(this, [this] { MakeWaiting(); }))
+            RefuseWaiting();
     }
 
     void WaitUntilMade()
@@ -295,6 +302,17 @@ private:
         CurveMaker make;
         CurveMade made;
     };
+
+    // On the window's thread, when no thread could make them: each curve
+    // waiting is told why it was not made, in the order asked for.
+    void RefuseWaiting()
+    {
+        const QString refused = ThreadNotStartedText(QStringLiteral("drawing"));
+        while (std::optional<Asked> asked = Next()) {
+            auto made = std::make_shared<CurveMade>(std::move(asked->made));
+            QueueHandedOver(this, [made, refused] { (*made)(std::nullopt, refused); });
+        }
+    }
 
     // On the cutting thread: each curve is handed to the window's thread as
     // it is made, so they come there in the order asked for.

@@ -1,9 +1,11 @@
 #include "viewer/step_reader.h"
 
+#include "plot/started_thread.h"
+
 StepReader::StepReader(std::shared_ptr<const RunResults> results, StepRead stepRead)
     : results_(std::move(results))
 {
-    thread_ = std::thread([this, stepRead = std::move(stepRead)] {
+    thread_ = StartThread([this, stepRead = std::move(stepRead)] {
         for (std::size_t s = 0; s < results_->steps.size() && !stop_; ++s) {
             const StepResults& step = results_->steps[s];
             step.ReadSummariesAndSpectrum(stop_);
@@ -22,6 +24,6 @@ StepReader::~StepReader()
 
 void StepReader::Wait()
 {
-    if (thread_.joinable())
-        thread_.join();
+    if (thread_ && thread_->joinable())
+        thread_->join();
 }

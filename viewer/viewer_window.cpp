@@ -7,6 +7,7 @@
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
 #include "plot/plot_data_base.h"
+#include "plot/started_thread.h"
 #include "plot/thread_handover.h"
 #include "viewer/population_view.h"
 #include "viewer/reading_view.h"
@@ -186,6 +187,10 @@ void ViewerWindow::StartReadingSteps()
         };
         QueueHandedOver(this, showStep);
     });
+    // The spectra of all steps wait for the steps' reading: the message
+    // takes their graph's place. Every other view reads its own step.
+    if (!stepReader_->Started())
+        ShowMessage(ThreadNotStartedText(QStringLiteral("step reading")));
 }
 
 void ViewerWindow::WaitUntilStepsRead()

@@ -35,11 +35,13 @@ protected:
     }
 
     // Runs the example with `set` as the only thread and binding variables
-    // of its environment, `in_child` called in the child before the program
-    // starts (to give it its CPUs), and `sample` called with its process id
-    // every millisecond until it ends; its exit status.
+    // of its environment, which `add` adds to when given, `in_child` called
+    // in the child before the program starts (to give it its CPUs), and
+    // `sample` called with its process id every millisecond until it ends;
+    // its exit status.
     int run_sampled(const variable_settings& set, const std::function<void()>& in_child,
-                    const std::function<void(qint64)>& sample)
+                    const std::function<void(qint64)>& sample,
+                    const std::function<void(QProcessEnvironment&)>& add = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "OMP_NUM_THREADS", "OMP_PROC_BIND",
@@ -49,6 +51,7 @@ protected:
         environment.insert(QStringLiteral("VUV_ZOZEVUDATA_DIR"),
                            QString::fromStdString((dir.path() / "atomic_data").string()));
         for (const auto& [name, value] : set) environment.insert(name, value);
+        if (add) add(environment);
         QProcess process;
         process.setProcessEnvironment(environment);
         if (in_child) process.setChildProcessModifier(in_child);

@@ -1,14 +1,12 @@
 #pragma once
-// The CPUs a process and its threads may run on, and the environment it
-// started with, as /proc and the scheduler show them: for the tests that
-// start a program on CPUs of their choice and look at where its threads
-// may run.
+// The CPUs a process and its threads may run on, as /proc and the
+// scheduler show them: for the tests that start a program on CPUs of their
+// choice and look at where its threads may run.
 
 #include <sched.h>
 #include <sys/types.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -72,16 +70,6 @@ inline std::vector<cpu_list> thread_cpus_of_process(long long pid)
             threads.push_back(cpus_in(set));
     }
     return threads;
-}
-
-// The environment a process started with, NAME=value entries, as its memory
-// holds them now.
-inline std::vector<std::string> start_environment_of(long long pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
-    std::vector<std::string> entries;
-    for (std::string entry; std::getline(file, entry, '\0');) entries.push_back(entry);
-    return entries;
 }
 
 }  // namespace didevod::test

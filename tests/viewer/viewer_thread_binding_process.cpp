@@ -4,8 +4,10 @@
 // and bound, it would put the first thread, and every thread started after
 // it (the background work's, the software GL renderer's), on the first of
 // its places, one CPU of the mask or one outside it. The variables stay in
-// the environment the viewer gives the programs it starts.
+// the environment the viewer gives the programs it starts, as a program it
+// starts once its window is up receives it.
 
+#include "tests/support/environment_dump.h"
 #include "tests/support/openmp_binding_cases.h"
 #include "tests/support/process_cpus.h"
 #include "tests/support/temp_dir.h"
@@ -68,7 +70,7 @@ protected:
             seen.thread_cpus = std::move(threads);
         }
         seen.stayed_up = process.state() == QProcess::Running;
-        seen.environment = didevod::test::start_environment_of(pid);
+        if (seen.stayed_up) seen.environment = dump.ask(pid);
         process.terminate();
         if (!process.waitForFinished(10000)) {
             process.kill();
@@ -90,10 +92,12 @@ private:
         // mask: the driver's own choice, which the test leaves out.
         environment.insert(QStringLiteral("MESA_SHADER_CACHE_DISABLE"), QStringLiteral("true"));
         for (const auto& [name, value] : set) environment.insert(name, value);
+        dump.add_to(environment);
         return environment;
     }
 
     didevod::test::TempDir home;
+    didevod::test::environment_dump dump{home.path() / "environment"};
 };
 
 TEST_F(ViewerThreadBinding, TheBindingVariablesLeaveTheThreadsOnEveryCpuOfTheMask)
@@ -111,7 +115,11 @@ TEST_F(ViewerThreadBinding, TheBindingVariablesLeaveTheThreadsOnEveryCpuOfTheMas
         for (const cpu_list& cpus : seen.thread_cpus) EXPECT_EQ(cpu_text(cpus), cpu_text(two));
         for (const std::string& entry : didevod::test::environment_entries(set))
             EXPECT_NE(std::find(seen.environment.begin(), seen.environment.end(), entry), seen.environment.end())
-                << entry << " is in the viewer's environment";
+                << entry << " is in the environment of a program the viewer starts";
+        EXPECT_EQ(std::count_if(seen.environment.begin(), seen.environment.end(),
+                                [](const std::string& entry) { return entry.starts_with("OMP_NUM_THREADS="); }),
+                  0)
+            << "no thread count of the viewer's own";
     }
 }
 

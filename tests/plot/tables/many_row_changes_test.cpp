@@ -17,6 +17,7 @@
 #include "plot/set_data_dialog.h"
 #include "plot/work_with_progress.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/plot/tables/large_blocks.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -32,7 +33,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -270,29 +270,23 @@ TEST(ManyRowChanges, ASortOfManyRowsMovesTheTextsWithTheirRows)
     EXPECT_EQ(table.Table()->GetCellText(10, 1), QString::number(table.Values().y[10], 'g', 6));
 }
 
-double ThreadSeconds(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
-
 // A change of the cells as the table asks its model for it.
 struct ModelChange {
     const char* name;
     std::function<void(DataSetTableModel& cells)> change;
 };
 
-// The processor time of the window's thread while the model of a table of
-// millions of values makes a change of them is a small share of the
-// change's: the new columns are made on a thread of their own, and the
-// window's thread swaps them in (it did the whole before). The model is
-// asked without a view, whose own share (its row header's rows moved) is
-// no part of the change.
+// The model of a table of millions of values makes its new columns on a
+// thread of its own, and the window's thread only swaps them in (it made
+// them itself before): the window's thread asks for no block of even a
+// quarter of a column, so it copies no column, while another thread asks
+// for the new columns' blocks. The model is asked without a view, whose
+// own work (its row header's rows moved) is no part of the change.
 TEST(ManyRowChangesBudget, AreMadeOffTheWindowsThread)
 {
     constexpr int kRows = 2'000'000;
     constexpr int kFirst = kRows / 3;
+    constexpr std::size_t kQuarterColumn = kRows / 4 * sizeof(double);
     const RowValue doubledFlux = [](int row, const RowCellReader& read, double* value) {
         *value = 2 * read(row, 1) + read(row, 0);
         return true;
@@ -319,58 +313,67 @@ TEST(ManyRowChangesBudget, AreMadeOffTheWindowsThread)
         TableOfColumns table(before);
         DataSetTableModel cells(table.SetId(), nullptr);
         cells.Load();
-        const double windowStart = ThreadSeconds(CLOCK_THREAD_CPUTIME_ID);
-        const double processStart = ThreadSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        change.change(cells);
-        const double window = ThreadSeconds(CLOCK_THREAD_CPUTIME_ID) - windowStart;
-        const double process = ThreadSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
-        EXPECT_LT(window, 0.25 * process) << "the window's thread " << window << " s of " << process << " s";
+        LargeBlocks made;
+        {
+            const LargeBlockCount count(kQuarterColumn);
+            change.change(cells);
+            made = count.Counted();
+        }
+        EXPECT_EQ(made.onCountingThread, 0) << "blocks of a quarter column or more made on the window's thread";
+        EXPECT_GE(made.onOtherThreads, 1) << "the new columns made on the change's thread";
         EXPECT_FALSE(SameValues(table.Values().y, before.y) && SameValues(table.Values().x, before.x))
             << "changed";
     }
 }
 
-// Presses Cancel of the change's progress dialog as soon as it shows.
-class CancelOnceShown {
+// Acts on the change's progress dialog once, as soon as it shows.
+class WhenDialogShown {
 public:
-    CancelOnceShown()
+    explicit WhenDialogShown(std::function<void(QProgressDialog&)> act)
     {
-        QObject::connect(&look_, &QTimer::timeout, [this] {
+        QObject::connect(&look_, &QTimer::timeout, [this, act = std::move(act)] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 auto* dialog = qobject_cast<QProgressDialog*>(widget);
                 if (dialog != nullptr && dialog->objectName() == QLatin1String(kWorkProgressDialogName) &&
-                    dialog->isVisible() && !pressed) {
-                    dialog->findChild<QPushButton*>()->click();
-                    pressed = true;
+                    dialog->isVisible() && !acted) {
+                    acted = true;
+                    act(*dialog);
                 }
             }
         });
         look_.start(10);
     }
 
-    bool pressed = false;
+    bool acted = false;
 
 private:
     QTimer look_;
 };
 
-// Changes long enough for their dialog to show, cancelled: the columns,
-// the table's rows and the texts are as they were.
-TEST(ManyRowChanges, CancelledLeaveTheDataSetAsItWas)
+// Changes long enough for their dialog to show: a formula whose every row
+// is a long chain of functions, and a sort of millions of rows.
+struct SlowChange {
+    Change change;
+    int rows;
+};
+
+std::vector<SlowChange> SlowChanges()
 {
-    // Each row's flux a long chain of functions: seconds of work.
     QString slow = QStringLiteral("col(2)");
     for (int i = 0; i < 40; ++i) {
         slow = QStringLiteral("sin(cos(%1))").arg(slow);
     }
-    const struct {
-        Change change;
-        int rows;
-    } cases[] = {
+    return {
         {FluxByFormula(slow, [](double, double) { return 0.0; }), 1'000'000},
         {ManyRowChanges(3'000'000)[1], 3'000'000},
     };
-    for (const auto& c : cases) {
+}
+
+// Changes long enough for their dialog to show, cancelled: the columns,
+// the table's rows and the texts are as they were.
+TEST(ManyRowChanges, CancelledLeaveTheDataSetAsItWas)
+{
+    for (const SlowChange& c : SlowChanges()) {
         SCOPED_TRACE(c.change.name);
         TableOfColumns table(TableColumns(c.rows));
         QAbstractItemModel* cells = table.Table()->model();
@@ -379,9 +382,9 @@ TEST(ManyRowChanges, CancelledLeaveTheDataSetAsItWas)
         c.change.ready(table.Table());
         const BigDataTable::Block selected = table.Table()->GetSelectionBlock();
         {
-            const CancelOnceShown cancel;
+            const WhenDialogShown cancel([](QProgressDialog& dialog) { dialog.findChild<QPushButton*>()->click(); });
             c.change.command(table.Table());
-            ASSERT_TRUE(cancel.pressed) << "the dialog showed";
+            ASSERT_TRUE(cancel.acted) << "the dialog showed";
         }
         const Columns after = table.Values();
         EXPECT_TRUE(SameValues(after.x, typed.x));
@@ -420,6 +423,37 @@ TEST(ManyRowChanges, AColumnInsertedIsFilledOffTheWindowsThread)
     ASSERT_EQ(inserted.size(), std::size_t{kRows});
     EXPECT_TRUE(std::all_of(inserted.begin(), inserted.end(), IsMissingValue)) << "a column of empty cells";
     EXPECT_LT(written, kColumnPages / 8) << "pages the window's thread wrote first, of the column's " << kColumnPages;
+}
+
+// A quit of the application while a change's dialog shows, as a desktop's
+// logout asks it, with the application's main window and the table's
+// window open: the change stops, leaving the data set as it was, and the
+// application's event loop ends, as it would with no change going on.
+TEST(ManyRowChanges, AQuitDuringAChangeStopsItAndEndsTheApplication)
+{
+    constexpr int kQuitUnanswered = 3;  // the loop's code when the quit went unanswered
+    QApplication& application = PlotTestApplication();
+    for (const SlowChange& c : SlowChanges()) {
+        SCOPED_TRACE(c.change.name);
+        TableOfColumns table(TableColumns(c.rows));
+        const Columns before = table.Values();
+        QWidget mainWindow;
+        mainWindow.show();
+        table.Table()->window()->show();
+        c.change.ready(table.Table());
+        const WhenDialogShown quit([](QProgressDialog&) { QCoreApplication::quit(); });
+        QTimer::singleShot(0, &application, [&] { c.change.command(table.Table()); });
+        QTimer unanswered;
+        unanswered.setSingleShot(true);
+        QObject::connect(&unanswered, &QTimer::timeout, [] { QCoreApplication::exit(kQuitUnanswered); });
+        unanswered.start(20'000);
+        EXPECT_EQ(application.exec(), 0) << "the quit ended the application's event loop";
+        ASSERT_TRUE(quit.acted) << "the dialog showed";
+        const Columns after = table.Values();
+        EXPECT_TRUE(SameValues(after.x, before.x));
+        EXPECT_TRUE(SameValues(after.y, before.y));
+        EXPECT_EQ(table.Table()->GetRowCount(), c.rows);
+    }
 }
 
 }  // namespace
