@@ -222,6 +222,32 @@ const ContourCellIndex& ContourDrawCache::CellIndex(const RegionData& region)
     return cellIndexes.try_emplace(region.GetRegionId(), region).first->second;
 }
 
+std::int64_t ContourDrawCache::DrawingBytes() const
+{
+    const auto bytesOf = [](const auto& array) {
+        return static_cast<std::int64_t>(array.capacity() * sizeof(array[0]));
+    };
+    std::int64_t bytes = 0;
+    for (const auto& [id, geometry] : regions) {
+        for (const ContourStripGeometry& strip : geometry.strips) {
+            bytes += bytesOf(strip.vertices) + bytesOf(strip.triangles) + bytesOf(strip.triangleCells) +
+                     bytesOf(strip.edges) + bytesOf(strip.nodeColours) + bytesOf(strip.flatVertices) +
+                     bytesOf(strip.flatColours);
+        }
+    }
+    return bytes;
+}
+
+void ContourDrawCache::LetGoOfBuffers()
+{
+    for (auto& [id, geometry] : regions) {
+        for (ContourStripGeometry& strip : geometry.strips) {
+            // The moved key retires the strip's buffers as it ends, here.
+            ContourStripKey(std::move(strip.key));
+        }
+    }
+}
+
 void ContourDrawCache::Forget(int regionId)
 {
     regions.erase(regionId);

@@ -80,6 +80,12 @@ struct ContourDrawCache {
     const ContourCellIndex& CellIndex(const RegionData& region);
     // What is kept of the region, which is no longer drawn.
     void Forget(int regionId);
+    // The bytes the drawing arrays hold.
+    std::int64_t DrawingBytes() const;
+    // The buffer objects of every strip let go, on the thread of the
+    // contexts that hold them: what is left is client arrays, which any
+    // thread may free.
+    void LetGoOfBuffers();
 
     std::map<int, ContourRegionGeometry> regions;
     std::map<int, ContourCellIndex> cellIndexes;

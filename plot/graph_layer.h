@@ -42,6 +42,7 @@ class QDataStream;
 class SelectedItem;
 class VAxis;
 class VCascade;
+struct NextContourColouring;
 class VContourPlot;
 class VGLGraphWidget;
 class VGraphTextBox;
@@ -123,6 +124,11 @@ public:
     // Type 5: the new plot takes the shown plot's display settings, and the
     // shown plot is removed (RemovePlotAndData) before the new one is added.
     virtual void ReplaceContourPlot(VContourPlot* plot, bool resetX, bool resetY);
+    // The colouring ReplaceContourPlot gives the next plot, known before
+    // that plot is made: the shown plot's settings (its value ranges when
+    // the layer does not scale the intensity to each plot), else those of
+    // the named colour map.
+    NextContourColouring NextContourColouringOf(const QString& colorMapName) const;
     // The plot leaves the layer, its line-out layer and the graph and is
     // deleted; its data set is parked under the plot's legend text.
     virtual void RemovePlotAndData(VContourPlot* plot);
