@@ -1,6 +1,7 @@
 #include "display/plot_params_window_impl.h"
 
 #include "display/line_plot_resolution.h"
+#include "display/mesh_contour.h"
 #include "display/plot_caption.h"
 #include "display/simulation_file_lists.h"
 #include "display/tvns_plot_window.h"
@@ -9,8 +10,10 @@
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
 #include "plot/lineout_window.h"
+#include "plot/off_thread_release.h"
 #include "plot/on_screen_placement.h"
 #include "plot/plot_data.h"
+#include "plot/region_data.h"
 #include "setup/engine_queries.h"
 #include "setup/hydrocode_file_data.h"
 #include "setup/main_window_services.h"
@@ -27,6 +30,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -207,7 +212,11 @@ PlotParamsWindowImpl::DrawnSelection PlotParamsWindowImpl::SelectedControls() co
 
 void PlotParamsWindowImpl::RememberDrawnSelection()
 {
-    drawn_ = drawing_;
+    // What was drawn before may hold the last of a large mesh's arrays.
+    const std::int64_t bytesLeft =
+        8 * (drawn_.lineXValues.SharesWith(lineXValues_) ? 0 : std::int64_t(drawn_.lineXValues.size())) +
+        8 * (drawn_.nodeCoordinates.SharesWith(nodeCoordinates_) ? 0 : std::int64_t(drawn_.nodeCoordinates.size()));
+    LetGoOffThread(std::exchange(drawn_, drawing_), bytesLeft);
     drawn_.plottedTime = currentTime_;
     drawn_.lineXValues = lineXValues_;
     drawn_.nodeCoordinates = nodeCoordinates_;
@@ -438,14 +447,19 @@ bool PlotParamsWindowImpl::ComputeNodeCoordinates(int t)
 {
     if (!mesh_)
         return false;
-    const std::optional<std::vector<double>> positions = ReadGridPositions(t);
-    if (!positions)
+    const int nodes = fileData_->numNodes;
+    const int dimensions = dimensionCount_;
+    std::optional<DoubleArray> coordinates;
+    const bool read = SelectionDraws::Prepare([&] {
+        const std::optional<std::vector<double>> positions = ReadGridPositions(t);
+        if (!positions)
+            return;
+        if (std::optional<std::vector<double>> made = NodeCoordinates(*positions, nodes, dimensions))
+            coordinates = DoubleArray(std::move(*made));
+    });
+    if (!read || !coordinates)
         return false;
-    std::optional<std::vector<double>> coordinates =
-        NodeCoordinates(*positions, fileData_->numNodes, dimensionCount_);
-    if (!coordinates)
-        return false;
-    nodeCoordinates_ = DoubleArray(std::move(*coordinates));
+    nodeCoordinates_ = std::move(*coordinates);
     return true;
 }
 
@@ -491,7 +505,8 @@ std::optional<DoubleArray> PlotParamsWindowImpl::ReadLineValues(int t, const QSt
                                                                  TVNSPlotWindow* window,
                                                                  const std::vector<int>& zoneOrder)
 {
-    const std::optional<std::vector<double>> values = ReadVariableValues(t, variable, window);
+    const ValuesRead read = VariableValuesRead(t, variable, window);
+    const std::optional<std::vector<double>> values = read ? read() : std::nullopt;
     if (!values)
         return std::nullopt;
     if (values->size() != zoneOrder.size()) {
@@ -506,28 +521,45 @@ std::optional<DoubleArray> PlotParamsWindowImpl::ReadLineValues(int t, const QSt
 
 bool PlotParamsWindowImpl::PlotContourVariable(TVNSPlotWindow* window, int t)
 {
-    VGLGraphWidget* graph = window->GetGraphWidget();
-    VGraphLayer* layer = graph->GetActiveLayer();
+    VGraphLayer* layer = window->GetGraphWidget()->GetActiveLayer();
     const bool resetAxes = layer->IsEmpty();
-    const QString caption = window->windowTitle();
-    VContourPlot* plot = layer->GetContourPlot(caption, QString());
-    if (plot == nullptr) {
-        if (!mesh_ || nodeCoordinates_.isEmpty())
-            return false;
-        std::optional<std::vector<double>> values = ReadVariableValues(t, window->GetVariableName(), window);
-        if (!values)
-            return false;
-        plot = new VContourPlot(caption, kContourColorMap, nodeCoordinates_, mesh_->nodesPerElement,
-                                DoubleArray(std::move(*values)), mesh_->connectivity, graph, true);
-        if (!plot->IsValid()) {
-            qWarning("Simulation file: the values of %s do not fit its mesh.", qPrintable(caption));
-            graph->RemovePlot(plot, true);
-            return false;
-        }
-    }
+    VContourPlot* plot = layer->GetContourPlot(window->windowTitle(), QString());
+    if (plot == nullptr)
+        plot = NewContourPlot(window, t);
+    if (plot == nullptr)
+        return false;
     plot->SetMeshShown(false);
     layer->ReplaceContourPlot(plot, resetAxes, resetAxes);
     return true;
+}
+
+VContourPlot* PlotParamsWindowImpl::NewContourPlot(TVNSPlotWindow* window, int t)
+{
+    if (!mesh_ || nodeCoordinates_.isEmpty())
+        return nullptr;
+    VGLGraphWidget* graph = window->GetGraphWidget();
+    const QString caption = window->windowTitle();
+    const ValuesRead read = VariableValuesRead(t, window->GetVariableName(), window);
+    if (!read)
+        return nullptr;
+    const NextContourColouring colouring = graph->GetActiveLayer()->NextContourColouringOf(kContourColorMap);
+    const HydroMesh& mesh = *mesh_;
+    const DoubleArray coordinates = nodeCoordinates_;
+    bool valuesRead = false;
+    std::optional<MeshContour> contour;
+    const bool made = SelectionDraws::Prepare([&] {
+        std::optional<std::vector<double>> values = read();
+        valuesRead = values.has_value();
+        if (valuesRead)
+            contour = MakeMeshContour(mesh, coordinates, std::move(*values), colouring);
+    });
+    if (!made || !valuesRead)
+        return nullptr;
+    if (!contour) {
+        qWarning("Simulation file: the values of %s do not fit its mesh.", qPrintable(caption));
+        return nullptr;
+    }
+    return new VContourPlot(caption, std::move(contour->region), contour->colouring, graph);
 }
 
 bool PlotParamsWindowImpl::PlotWindowAtTime(TVNSPlotWindow* window, int t, int xMode)

@@ -30,6 +30,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,6 +40,7 @@ class HydrocodeVarsRunParams;
 class MainWindowServices;
 class QTimer;
 class TVNSPlotWindow;
+class VContourPlot;
 
 class PlotParamsWindowImpl : public PlotParamsWindow {
     Q_OBJECT
@@ -89,11 +91,14 @@ protected:
     virtual void FollowRestoredSelection() {}
     // The unit of the selected variable; empty by default.
     virtual QString GetVariableUnits() const { return {}; }
-    // One value per element of the variable at time index t (from 0), as the
-    // plot window shows it; nothing when it cannot be read. A line plot's
-    // values are read off the window's thread (SelectionDraws::Prepare).
-    virtual std::optional<std::vector<double>> ReadVariableValues(int t, const QString& variable,
-                                                                  TVNSPlotWindow* window) = 0;
+    // The read of one value per element of the variable at time index t
+    // (from 0), as the plot window shows it: made on the window's thread
+    // from what its controls name, run off it with the rest of the draw's
+    // work (SelectionDraws::Prepare), so that the read touches no widget.
+    // Empty (after a warning) when the variable names nothing the file
+    // holds; the read gives nothing when the engine refuses.
+    using ValuesRead = std::function<std::optional<std::vector<double>>()>;
+    virtual ValuesRead VariableValuesRead(int t, const QString& variable, TVNSPlotWindow* window) = 0;
 
     // The file's description and its mesh, checked off the window's thread
     // (none when that was stopped); the plot windows of before are deleted.
@@ -124,11 +129,16 @@ protected:
     // in a new shared array so that plots made before keep theirs; read and
     // sorted off the window's thread.
     bool ComputeLineXValues(int t, int xMode);
-    // The node coordinates (x, y, 0) at t, in a new shared array.
+    // The node coordinates (x, y, 0) at t, in a new shared array, read and
+    // made off the window's thread.
     bool ComputeNodeCoordinates(int t);
     // False when the values could not be read or plotted: the window keeps its plot.
     bool PlotLineVariable(TVNSPlotWindow* window, int t, int xMode);
     bool PlotContourVariable(TVNSPlotWindow* window, int t);
+    // A new contour plot of the window's variable at t in its graph, whose
+    // region and colours are made off the window's thread with the read of
+    // its values (mesh_contour.h); null when they could not be.
+    VContourPlot* NewContourPlot(TVNSPlotWindow* window, int t);
     // The new time goes into the window's caption and the window plots it;
     // when it cannot, its caption and plot stay as they were, and unless the
     // read was stopped a warning says why.
