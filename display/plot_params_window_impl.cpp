@@ -13,7 +13,6 @@
 #include "plot/off_thread_release.h"
 #include "plot/on_screen_placement.h"
 #include "plot/plot_data.h"
-#include "plot/region_data.h"
 #include "setup/engine_queries.h"
 #include "setup/hydrocode_file_data.h"
 #include "setup/main_window_services.h"
@@ -546,7 +545,7 @@ VContourPlot* PlotParamsWindowImpl::NewContourPlot(TVNSPlotWindow* window, int t
     const HydroMesh& mesh = *mesh_;
     const DoubleArray coordinates = nodeCoordinates_;
     bool valuesRead = false;
-    std::optional<MeshContour> contour;
+    std::optional<PreparedContour> contour;
     const bool made = SelectionDraws::Prepare([&] {
         std::optional<std::vector<double>> values = read();
         valuesRead = values.has_value();
@@ -559,7 +558,7 @@ VContourPlot* PlotParamsWindowImpl::NewContourPlot(TVNSPlotWindow* window, int t
         qWarning("Simulation file: the values of %s do not fit its mesh.", qPrintable(caption));
         return nullptr;
     }
-    return new VContourPlot(caption, std::move(contour->region), contour->colouring, graph);
+    return new VContourPlot(caption, std::move(*contour), graph);
 }
 
 bool PlotParamsWindowImpl::PlotWindowAtTime(TVNSPlotWindow* window, int t, int xMode)

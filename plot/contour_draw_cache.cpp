@@ -150,20 +150,34 @@ std::vector<float> PlacedCellCorners(const RegionData& region, int strip, int ce
     return corners;
 }
 
+ContourRegionGeometry ContourDrawCache::ShapeOf(const RegionData& region)
+{
+    ContourRegionGeometry shape;
+    shape.strips.resize(static_cast<std::size_t>(region.GetStripCount()));
+    for (int s = 0; s < region.GetStripCount(); ++s) {
+        TriangulateStrip(region, s, shape.strips[static_cast<std::size_t>(s)]);
+    }
+    return shape;
+}
+
+void ContourDrawCache::Adopt(int regionId, ContourRegionGeometry shape)
+{
+    shape.placed = false;
+    regions.insert_or_assign(regionId, std::move(shape));
+}
+
 ContourRegionGeometry& ContourDrawCache::Geometry(const RegionData& region, const VGraphLayer& layer)
 {
     const ContourAxesKey axes = ContourAxesKey::Of(layer);
     auto [found, added] = regions.try_emplace(region.GetRegionId());
     ContourRegionGeometry& geometry = found->second;
     if (added) {
-        geometry.strips.resize(static_cast<std::size_t>(region.GetStripCount()));
-        for (int s = 0; s < region.GetStripCount(); ++s) {
-            TriangulateStrip(region, s, geometry.strips[static_cast<std::size_t>(s)]);
-        }
-    } else if (geometry.axes == axes) {
+        geometry = ShapeOf(region);
+    } else if (geometry.placed && geometry.axes == axes) {
         return geometry;
     }
     geometry.axes = axes;
+    geometry.placed = true;
     for (int s = 0; s < region.GetStripCount(); ++s) {
         Normalize(region, s, layer, geometry.strips[static_cast<std::size_t>(s)]);
     }
@@ -181,7 +195,7 @@ void ContourDrawCache::UpdateNodeColours(const RegionData& region, ContourRegion
         strip.nodeColours.clear();
         strip.nodeColourVersion = NextContourArrayVersion();
         // Drawn only with a colour for every node.
-        if (s >= colours.size() || colours[s].size() * 3 < strip.vertices.size() * 4) {
+        if (s >= colours.size() || colours[s].size() * 3 < region.GetNodeTables()[s].size() * 4) {
             continue;
         }
         strip.nodeColours.reserve(colours[s].size());

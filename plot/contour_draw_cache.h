@@ -58,6 +58,7 @@ struct ContourStripGeometry {
 
 struct ContourRegionGeometry {
     ContourAxesKey axes;
+    bool placed = false;  // the vertices are on the axes of `axes`
     bool nodeColoursValid = false;
     bool flatColoursValid = false;
     std::vector<ContourStripGeometry> strips;
@@ -69,6 +70,13 @@ struct ContourRegionGeometry {
 struct ContourDrawCache {
     // The geometry of a region for these axes, built or brought up to date.
     ContourRegionGeometry& Geometry(const RegionData& region, const VGraphLayer& layer);
+    // What the first paint of the region makes whatever the axes (its cells
+    // cut into triangles and edges), made on any thread; with
+    // UpdateNodeColours, its node colours too.
+    static ContourRegionGeometry ShapeOf(const RegionData& region);
+    // The region's geometry from now on, a shape of it placed on the axes
+    // when it is first drawn.
+    void Adopt(int regionId, ContourRegionGeometry shape);
     // Node colours, and the flat-shading corner colours, of a region's
     // geometry (here or any other laid out alike), rebuilt after a
     // recolouring.

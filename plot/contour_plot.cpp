@@ -9,6 +9,7 @@
 #include "plot/off_thread_release.h"
 #include "plot/plot_message.h"
 #include "plot/plot_template.h"
+#include "plot/prepared_contour.h"
 #include "plot/pointer_check.h"
 #include "plot/region_data.h"
 #include "plot/selected_item.h"
@@ -51,19 +52,21 @@ VContourPlot::VContourPlot(const QString& dataName, const QString& colorMapName,
     RecolorAll();
 }
 
-VContourPlot::VContourPlot(const QString& dataName, std::unique_ptr<RegionData> region,
-                           const ContourColouring& colouredWith, VGLGraphWidget* widget)
+VContourPlot::VContourPlot(const QString& dataName, PreparedContour&& prepared, VGLGraphWidget* widget)
     : drawCache_(std::make_unique<ContourDrawCache>())
 {
+    const ContourColouring& colouredWith = prepared.colouring;
     logScale_ = colouredWith.logScale;
     reversedColors_ = colouredWith.reversedColors;
     CommonStart(widget, GetColorBarName(colouredWith.colorMapId), nullptr);
+    RegionData* region = prepared.region.get();
     if (region == nullptr || region->GetModelKind() == RegionData::Unusable ||
         region->GetValueLocation() == RegionData::NoValues) {
         SetValid(false);
         return;
     }
-    AddRegion(dataName, region.release());
+    drawCache_->Adopt(region->GetRegionId(), std::move(prepared.shape));
+    AddRegion(dataName, prepared.region.release());
     nodeRangeMin_ = colouredWith.nodeMin;
     nodeRangeMax_ = colouredWith.nodeMax;
     cellRangeMin_ = colouredWith.cellMin;

@@ -31,6 +31,7 @@ class RegionData;
 class VGraphLayer;
 class VPTemplate;
 struct ContourDrawCache;
+struct PreparedContour;
 struct DiskCellRaster;
 struct ContourStripGeometry;
 
@@ -47,13 +48,12 @@ public:
     VContourPlot(const QString& dataName, const QString& colorMapName, const DoubleArray& coordinates,
                  const std::vector<int>& cornerCounts, const DoubleArray& values, const std::vector<int>& connectivity,
                  VGLGraphWidget* widget, bool sharedNodes);
-    // A region made and coloured elsewhere (a window's thread of its own),
-    // whose colours were made with `colouredWith`: the plot's settings and
-    // ranges are those, save what a graph template changes (the colours
-    // are then made again). A region without values leaves the plot
-    // invalid and adds nothing.
-    VContourPlot(const QString& dataName, std::unique_ptr<RegionData> region, const ContourColouring& colouredWith,
-                 VGLGraphWidget* widget);
+    // A region prepared off the window's thread (prepared_contour.h): the
+    // plot's settings and ranges are those its colours were made with, save
+    // what a graph template changes (the colours are then made again), and
+    // its first paint starts from the prepared shape. A region without
+    // values leaves the plot invalid and adds nothing.
+    VContourPlot(const QString& dataName, PreparedContour&& prepared, VGLGraphWidget* widget);
     // A profile swept round the centre; a non-zero tag sets split mode.
     VContourPlot(const QString& dataName, const QString& colorMapName, const DoubleArray& positions,
                  const DoubleArray& values, VGLGraphWidget* widget, int sectors, double startAngle, int tag);

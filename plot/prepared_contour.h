@@ -1,0 +1,24 @@
+#pragma once
+
+// A contour plot's one region made off the window's thread with all that
+// grows with it and touches no widget: the region, its colours made as the
+// plot will show them, and the shape its first paint would make of it (its
+// cells cut into triangles and edges, its node colours). The plot takes it
+// by move (VContourPlot's prepared-region constructor): the window's thread
+// is left to place the shape on the axes and draw it.
+
+#include "plot/contour_colouring.h"
+#include "plot/contour_draw_cache.h"
+#include "plot/region_data.h"
+
+#include <memory>
+
+struct PreparedContour {
+    std::unique_ptr<RegionData> region;
+    ContourColouring colouring;  // what the region's colours were made with
+    ContourRegionGeometry shape;
+};
+
+// The region coloured as `next` says (its map must be given), with its
+// shape; on any thread.
+PreparedContour PrepareContour(std::unique_ptr<RegionData> region, const NextContourColouring& next);
