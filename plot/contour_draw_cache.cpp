@@ -42,7 +42,11 @@ void Normalize(const RegionData& region, int strip, const VGraphLayer& layer, Co
         geometry.vertices[i + 1] = float(VGraphLayer::AxisDataToNormalized(yAxis, table[i + 1]));
         geometry.vertices[i + 2] = 0.0f;
     }
-    LayOutFlatVertices(geometry);
+    // Laid out when the strip is drawn flat (BringBackFlatArrays): drawn
+    // smooth, a large mesh never takes the memory and time of a corner each.
+    geometry.shapeVersion = NextContourArrayVersion();
+    std::vector<float>().swap(geometry.flatVertices);
+    geometry.flatVerticesLetGo = true;
 }
 
 // The RGBA bytes of the colour at `rgba`.

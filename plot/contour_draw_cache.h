@@ -42,7 +42,8 @@ struct ContourStripGeometry {
     // The flat-shading corners and their colours are let go once the
     // buffer objects of the context that draws them hold them
     // (LetGoOfHeldFlatArrays): they take several times the memory of the
-    // cells' own arrays.
+    // cells' own arrays. Placed anew, the corners are laid out only once
+    // the strip is drawn flat.
     bool flatVerticesLetGo = false;
     bool flatColoursLetGo = false;
 

@@ -707,49 +707,6 @@ TEST_F(DisplayWindowQueries, ALineOfAMillionZonesIsDrawnAtTheGraphsResolution)
     EXPECT_TRUE(missing.empty()) << missing.size() << " zones in view not drawn, the first " << missing.front();
 }
 
-// The line-of-sight window on a mesh too large to paint draws its target's
-// box: every step of it (its show, a time, a variable, Update, a show
-// again) leaves what grows with the mesh (the target's vertices, its file
-// mesh) to the work off the window's thread, so that the window's thread
-// neither makes, copies nor frees an array of the mesh, whatever its size.
-TEST_F(DisplayWindowQueries, ALineOfSightWindowOnALargeMeshWorksOnNoZoneOnTheWindowsThread)
-{
-    constexpr int kZones = 300'000;
-    constexpr std::size_t kZoneArray = kZones * sizeof(double);
-    const struct {
-        const char* name;
-        int kind;
-    } kinds[] = {{"planar", 1}, {"spherical", 3}};
-    const struct {
-        const char* name;
-        std::function<void(ViewLOSWindowImpl&)> take;
-    } steps[] = {
-        {"the show", [](ViewLOSWindowImpl& window) { window.ShowWindow(); }},
-        {"the second time", [](ViewLOSWindowImpl& window) { ChooseTime(window, 2); }},
-        {"the second variable", [](ViewLOSWindowImpl& window) { window.m_variablesListBox->setCurrentRow(1); }},
-        {"Update", [](ViewLOSWindowImpl& window) { window.m_updateButton->click(); }},
-        {"a show again", [](ViewLOSWindowImpl& window) { window.ShowWindow(); }},
-    };
-    SetExodusWorkspace(main.Params());
-    DescribeExodusVariables(main.hydroFileData);
-    UseLongLine(kZones);
-    for (const auto& kind : kinds) {
-        SCOPED_TRACE(kind.name);
-        main.Params().geometry.geometryType = kind.kind;
-        ViewLOSWindowImpl window(nullptr, main);
-        for (const auto& step : steps) {
-            SCOPED_TRACE(step.name);
-            EXPECT_EQ(BlocksOfAtLeast(kZoneArray, [&] { step.take(window); }), 0u)
-                << "arrays of the mesh made, copied or freed on the window's thread";
-            EXPECT_TRUE(window.isVisible());
-            EXPECT_TRUE(window.GetCurrentView()->IsLoaded()) << "the target's box drawn";
-        }
-        const QString tooMany = QStringLiteral("Too many zones to show contour plot.");
-        EXPECT_EQ(messages.texts, QStringList({tooMany, tooMany})) << "once a show";
-        messages.texts.clear();
-    }
-}
-
 // A plane of `side` x `side` unit quads, numbered along x first.
 MeshDescription SquareGrid(int side)
 {
@@ -776,6 +733,65 @@ std::vector<double> SquareGridPositions(int side)
         positions[nodes + node] = static_cast<double>(node / static_cast<std::size_t>(across));
     }
     return positions;
+}
+
+// The line-of-sight window on a mesh too large to paint draws its target's
+// box: every step of it (its show, a time, a variable, Update, a show
+// again) on a mesh of every kind leaves what grows with the mesh (the
+// target's vertices, its file mesh) to the work off the window's thread,
+// so that the window's thread neither makes, copies nor frees an array of
+// the mesh, whatever its size.
+TEST_F(DisplayWindowQueries, ALineOfSightWindowOnALargeMeshWorksOnNoZoneOnTheWindowsThread)
+{
+    constexpr int kSide = 548;
+    constexpr int kZones = kSide * kSide;
+    constexpr std::size_t kZoneArray = kZones * sizeof(double);
+    const auto line = [](DisplayWindowQueries& test) { test.UseLongLine(kZones); };
+    const auto plane = [](DisplayWindowQueries& test) {
+        DescribeMesh(test.main.hydroFileData, SquareGrid(kSide));
+        test.main.bridge.positions = [positions = SquareGridPositions(kSide)](int) { return positions; };
+    };
+    const struct {
+        const char* name;
+        int kind;
+        int sectors;
+        std::function<void(DisplayWindowQueries&)> mesh;
+    } kinds[] = {
+        {"planar", GeometryRunParams::kPlanar1D, 1, line},
+        {"spherical", GeometryRunParams::kSpherical1D, 1, line},
+        {"R-Z", GeometryRunParams::kCylindricalRZ, 1, plane},
+        {"X-Y", GeometryRunParams::kCartesianXY, 1, plane},
+        {"pie", GeometryRunParams::kCartesianXY, 4, plane},
+    };
+    const struct {
+        const char* name;
+        std::function<void(ViewLOSWindowImpl&)> take;
+    } steps[] = {
+        {"the show", [](ViewLOSWindowImpl& window) { window.ShowWindow(); }},
+        {"the second time", [](ViewLOSWindowImpl& window) { ChooseTime(window, 2); }},
+        {"the second variable", [](ViewLOSWindowImpl& window) { window.m_variablesListBox->setCurrentRow(1); }},
+        {"Update", [](ViewLOSWindowImpl& window) { window.m_updateButton->click(); }},
+        {"a show again", [](ViewLOSWindowImpl& window) { window.ShowWindow(); }},
+    };
+    SetExodusWorkspace(main.Params());
+    DescribeExodusVariables(main.hydroFileData);
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        kind.mesh(*this);
+        main.Params().geometry.geometryType = kind.kind;
+        main.Params().geometry.numRepeatingSectors = kind.sectors;
+        ViewLOSWindowImpl window(nullptr, main);
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            EXPECT_EQ(BlocksOfAtLeast(kZoneArray, [&] { step.take(window); }), 0u)
+                << "arrays of the mesh made, copied or freed on the window's thread";
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_TRUE(window.GetCurrentView()->IsLoaded()) << "the target's box drawn";
+        }
+        const QString tooMany = QStringLiteral("Too many zones to show contour plot.");
+        EXPECT_EQ(messages.texts, QStringList({tooMany, tooMany})) << "once a show";
+        messages.texts.clear();
+    }
 }
 
 // A data window on a two-dimensional mesh of each kind large enough to hold
