@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
@@ -796,10 +797,12 @@ TEST_F(DisplayWindowQueries, ALineOfSightWindowOnALargeMeshWorksOnNoZoneOnTheWin
 
 // A data window on a two-dimensional mesh of each kind large enough to hold
 // the window's thread draws its contour plots from what the work off that
-// thread made with the read (the node coordinates, the cells, the values
-// and their colours): every step (the show, another time, another
-// variable) leaves the window's thread no array of the mesh to make, copy
-// or free, and its plot shows every zone.
+// thread made with the read (the node coordinates, the cells, the values,
+// their colours and the triangles drawn): every step (the show, another
+// time, another variable) leaves the window's thread no array of the mesh
+// to make, copy or free, and its plot shows every zone. (The paint that
+// follows a step places the plot's nodes on the graph's axes: it is done
+// before the next step is counted.)
 TEST_F(DisplayWindowQueries, ADataWindowOnALargeTwoDimensionalMeshMakesItsContourOffTheWindowsThread)
 {
     constexpr int kSide = 550;
@@ -855,6 +858,7 @@ TEST_F(DisplayWindowQueries, ADataWindowOnALargeTwoDimensionalMeshMakesItsContou
                 qobject_cast<const VContourPlot*>(shown->GetGraphWidget()->GetActiveLayer()->GetFirstPlot());
             ASSERT_NE(plot, nullptr) << "nothing drawn";
             EXPECT_EQ(plot->HandedOnCellCount(), kZones);
+            QTest::qWait(200);
         }
         EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
     }
