@@ -6,7 +6,8 @@
 #include <utility>
 
 std::optional<PreparedContour> MakeMeshContour(const HydroMesh& mesh, const DoubleArray& nodeCoordinates,
-                                               std::vector<double> values, const NextContourColouring& next)
+                                               std::vector<double> values, const NextContourColouring& next,
+                                               const ContourWorkStop& stop)
 {
     // Cells that share their nodes: node values are the means of the cells around.
     auto region = std::make_unique<RegionData>(nodeCoordinates, mesh.nodesPerElement, DoubleArray(std::move(values)),
@@ -14,5 +15,5 @@ std::optional<PreparedContour> MakeMeshContour(const HydroMesh& mesh, const Doub
     if (region->GetModelKind() == RegionData::Unusable || region->GetValueLocation() == RegionData::NoValues ||
         next.map == nullptr)
         return std::nullopt;
-    return PrepareContour(std::move(region), next);
+    return PrepareContour(std::move(region), next, stop);
 }

@@ -17,6 +17,7 @@ struct HydroMesh;
 
 // The mesh's cells over the node coordinates (x, y, z per node) with one
 // value per element, coloured as `next` says; nothing when the values do
-// not fit the mesh.
+// not fit the mesh or `stop` ended the work.
 std::optional<PreparedContour> MakeMeshContour(const HydroMesh& mesh, const DoubleArray& nodeCoordinates,
-                                               std::vector<double> values, const NextContourColouring& next);
+                                               std::vector<double> values, const NextContourColouring& next,
+                                               const ContourWorkStop& stop);

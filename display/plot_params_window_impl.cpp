@@ -550,7 +550,8 @@ VContourPlot* PlotParamsWindowImpl::NewContourPlot(TVNSPlotWindow* window, int t
         std::optional<std::vector<double>> values = read();
         valuesRead = values.has_value();
         if (valuesRead)
-            contour = MakeMeshContour(mesh, coordinates, std::move(*values), colouring);
+            contour = MakeMeshContour(mesh, coordinates, std::move(*values), colouring,
+                                      [](std::int64_t cells) { return SelectionDraws::PreparedWorkStopped(cells); });
     });
     if (!made || !valuesRead)
         return nullptr;

@@ -13,11 +13,16 @@ unsigned char ContourColourByte(float channel)
     return static_cast<unsigned char>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
-void TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry& geometry)
+bool TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry& geometry, const ContourWorkStop& stop)
 {
+    // Cells cut between two looks at the stop: a millisecond's work or less.
+    constexpr int kCellsBetweenLooks = 4096;
     const int cells = region.GetStripCellCount(strip);
     const std::vector<double>& nodes = region.GetNodeTables()[static_cast<std::size_t>(strip)];
     for (int cell = 0; cell < cells; ++cell) {
+        if (stop && cell % kCellsBetweenLooks == 0 && stop(cell == 0 ? 0 : kCellsBetweenLooks)) {
+            return false;
+        }
         const std::vector<unsigned> corners = CellCorners(region, strip, cell);
         geometry.triangleCells.insert(geometry.triangleCells.end(),
                                       static_cast<std::size_t>(TriangulateCell(nodes, corners, geometry.triangles)),
@@ -27,6 +32,7 @@ void TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry&
         }
     }
     geometry.shapeVersion = NextContourArrayVersion();
+    return true;
 }
 
 namespace {
@@ -154,12 +160,16 @@ std::vector<float> PlacedCellCorners(const RegionData& region, int strip, int ce
     return corners;
 }
 
-ContourRegionGeometry ContourDrawCache::ShapeOf(const RegionData& region)
+ContourRegionGeometry ContourDrawCache::ShapeOf(const RegionData& region, const ContourWorkStop& stop, bool* finished)
 {
     ContourRegionGeometry shape;
     shape.strips.resize(static_cast<std::size_t>(region.GetStripCount()));
-    for (int s = 0; s < region.GetStripCount(); ++s) {
-        TriangulateStrip(region, s, shape.strips[static_cast<std::size_t>(s)]);
+    bool cut = true;
+    for (int s = 0; s < region.GetStripCount() && cut; ++s) {
+        cut = TriangulateStrip(region, s, shape.strips[static_cast<std::size_t>(s)], stop);
+    }
+    if (finished != nullptr) {
+        *finished = cut;
     }
     return shape;
 }

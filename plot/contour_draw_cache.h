@@ -16,6 +16,7 @@
 #include "plot/contour_gl_buffers.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -68,13 +69,19 @@ struct ContourRegionGeometry {
     void ColoursChanged() { nodeColoursValid = flatColoursValid = false; }
 };
 
+// What work made off the window's thread is told of the cells it has done
+// since it last told; true when the work is to end (stopped elsewhere).
+using ContourWorkStop = std::function<bool(std::int64_t cellsDone)>;
+
 struct ContourDrawCache {
     // The geometry of a region for these axes, built or brought up to date.
     ContourRegionGeometry& Geometry(const RegionData& region, const VGraphLayer& layer);
     // What the first paint of the region makes whatever the axes (its cells
     // cut into triangles and edges), made on any thread; with
-    // UpdateNodeColours, its node colours too.
-    static ContourRegionGeometry ShapeOf(const RegionData& region);
+    // UpdateNodeColours, its node colours too. Left unfinished once `stop`
+    // (when given) ends it: `finished` tells.
+    static ContourRegionGeometry ShapeOf(const RegionData& region, const ContourWorkStop& stop = {},
+                                         bool* finished = nullptr);
     // The region's geometry from now on, a shape of it placed on the axes
     // when it is first drawn.
     void Adopt(int regionId, ContourRegionGeometry shape);
@@ -114,7 +121,10 @@ std::vector<float> PlacedCellCorners(const RegionData& region, int strip, int ce
 // and edge arrays: n edges for a cell of n corners, and its triangles, each
 // tagged with the cell: n - 2 for a convex cell, as many as the tessellator
 // makes of a concave or self-crossing one.
-void TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry& geometry);
+// False when `stop` (when given), told of the cells as they are cut, ends
+// the cutting first.
+bool TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry& geometry,
+                      const ContourWorkStop& stop = {});
 
 // The strip's flat-shading corners: x, y, z of each triangle's corners from
 // its vertices, in triangle order.

@@ -2,11 +2,20 @@
 
 #include <utility>
 
-PreparedContour PrepareContour(std::unique_ptr<RegionData> region, const NextContourColouring& next)
+std::optional<PreparedContour> PrepareContour(std::unique_ptr<RegionData> region, const NextContourColouring& next,
+                                              const ContourWorkStop& stop)
 {
     const ContourColouring colouring = next.Of(*region);
+    // The region and its colours each told as the work of its cells.
+    if (stop(region->GetNumCells())) {
+        return std::nullopt;
+    }
     ColourRegion(*region, *next.map, colouring, true, true);
-    ContourRegionGeometry shape = ContourDrawCache::ShapeOf(*region);
+    bool cut = false;
+    ContourRegionGeometry shape = ContourDrawCache::ShapeOf(*region, stop, &cut);
+    if (!cut || stop(region->GetNumCells())) {
+        return std::nullopt;
+    }
     ContourDrawCache::UpdateNodeColours(*region, shape);
     return PreparedContour{std::move(region), colouring, std::move(shape)};
 }

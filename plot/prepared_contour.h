@@ -12,6 +12,7 @@
 #include "plot/region_data.h"
 
 #include <memory>
+#include <optional>
 
 struct PreparedContour {
     std::unique_ptr<RegionData> region;
@@ -20,5 +21,6 @@ struct PreparedContour {
 };
 
 // The region coloured as `next` says (its map must be given), with its
-// shape; on any thread.
-PreparedContour PrepareContour(std::unique_ptr<RegionData> region, const NextContourColouring& next);
+// shape; on any thread. Nothing once `stop` ends the work.
+std::optional<PreparedContour> PrepareContour(std::unique_ptr<RegionData> region, const NextContourColouring& next,
+                                              const ContourWorkStop& stop);
