@@ -469,7 +469,9 @@ bool PlotParamsWindowImpl::PlotLineVariable(TVNSPlotWindow* window, int t, int x
     const bool resetAxes = layer->GetCurrentCachedPlot() == nullptr;
     if (!zoneOrder_)
         return false;
-    const QString variable = window->GetVariableName();
+    const ValuesRead valuesRead = VariableValuesRead(t, window->GetVariableName(), window);
+    if (!valuesRead)
+        return false;
     // With the read, what would hold the window's thread for a curve of
     // millions of points: the plot's ranges, and the cut of the whole curve
     // (the axes follow the new values) at the graph's width.
@@ -479,7 +481,7 @@ bool PlotParamsWindowImpl::PlotLineVariable(TVNSPlotWindow* window, int t, int x
     PointRanges ranges;
     std::optional<FirstCut> cut;
     const bool read = SelectionDraws::Prepare([&] {
-        yValues = ReadLineValues(t, variable, window, *zoneOrder_);
+        yValues = ReadLineValues(valuesRead, *zoneOrder_);
         if (!yValues)
             return;
         ranges = PointRangesOf(xValues, *yValues);
@@ -500,12 +502,10 @@ bool PlotParamsWindowImpl::PlotLineVariable(TVNSPlotWindow* window, int t, int x
     return true;
 }
 
-std::optional<DoubleArray> PlotParamsWindowImpl::ReadLineValues(int t, const QString& variable,
-                                                                 TVNSPlotWindow* window,
+std::optional<DoubleArray> PlotParamsWindowImpl::ReadLineValues(const ValuesRead& read,
                                                                  const std::vector<int>& zoneOrder)
 {
-    const ValuesRead read = VariableValuesRead(t, variable, window);
-    const std::optional<std::vector<double>> values = read ? read() : std::nullopt;
+    const std::optional<std::vector<double>> values = read();
     if (!values)
         return std::nullopt;
     if (values->size() != zoneOrder.size()) {

@@ -215,9 +215,8 @@ private:
     };
     // What a draw prepares off the window's thread: they touch no widget.
     std::optional<LineAxis> ReadLineAxis(int t, int xMode);
-    // The variable's values at t in the zones' order.
-    std::optional<DoubleArray> ReadLineValues(int t, const QString& variable, TVNSPlotWindow* window,
-                                              const std::vector<int>& zoneOrder);
+    // The values the read gives in the zones' order.
+    std::optional<DoubleArray> ReadLineValues(const ValuesRead& read, const std::vector<int>& zoneOrder);
 
     // The controls' rows as the draw that runs began; what it draws.
     DrawnSelection SelectedControls() const;
