@@ -542,6 +542,8 @@ VContourPlot* PlotParamsWindowImpl::NewContourPlot(TVNSPlotWindow* window, int t
     if (!read)
         return nullptr;
     const NextContourColouring colouring = graph->GetActiveLayer()->NextContourColouringOf(kContourColorMap);
+    // The window's axes follow each new plot (PlotWindowAtTime).
+    const FollowingAxes axes = graph->GetActiveLayer()->FollowingAxesOf();
     const HydroMesh& mesh = *mesh_;
     const DoubleArray coordinates = nodeCoordinates_;
     bool valuesRead = false;
@@ -550,7 +552,7 @@ VContourPlot* PlotParamsWindowImpl::NewContourPlot(TVNSPlotWindow* window, int t
         std::optional<std::vector<double>> values = read();
         valuesRead = values.has_value();
         if (valuesRead)
-            contour = MakeMeshContour(mesh, coordinates, std::move(*values), colouring,
+            contour = MakeMeshContour(mesh, coordinates, std::move(*values), colouring, axes,
                                       [](std::int64_t cells) { return SelectionDraws::PreparedWorkStopped(cells); });
     });
     if (!made || !valuesRead)

@@ -37,15 +37,13 @@ bool TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry&
 
 namespace {
 
-void Normalize(const RegionData& region, int strip, const VGraphLayer& layer, ContourStripGeometry& geometry)
+void Normalize(const RegionData& region, int strip, const ContourAxesKey& axes, ContourStripGeometry& geometry)
 {
     const std::vector<double>& table = region.GetNodeTables()[static_cast<std::size_t>(strip)];
-    const VAxis* xAxis = layer.GetAxis(0);
-    const VAxis* yAxis = layer.GetAxis(1);
     geometry.vertices.resize(table.size());
     for (std::size_t i = 0; i + 2 < table.size(); i += 3) {
-        geometry.vertices[i] = float(VGraphLayer::AxisDataToNormalized(xAxis, table[i]));
-        geometry.vertices[i + 1] = float(VGraphLayer::AxisDataToNormalized(yAxis, table[i + 1]));
+        geometry.vertices[i] = float(VGraphLayer::DataToNormalized(table[i], axes.xMin, axes.xMax, axes.xLog));
+        geometry.vertices[i + 1] = float(VGraphLayer::DataToNormalized(table[i + 1], axes.yMin, axes.yMax, axes.yLog));
         geometry.vertices[i + 2] = 0.0f;
     }
     // Laid out when the strip is drawn flat (BringBackFlatArrays): drawn
@@ -176,7 +174,6 @@ ContourRegionGeometry ContourDrawCache::ShapeOf(const RegionData& region, const 
 
 void ContourDrawCache::Adopt(int regionId, ContourRegionGeometry shape)
 {
-    shape.placed = false;
     regions.insert_or_assign(regionId, std::move(shape));
 }
 
@@ -190,12 +187,17 @@ ContourRegionGeometry& ContourDrawCache::Geometry(const RegionData& region, cons
     } else if (geometry.placed && geometry.axes == axes) {
         return geometry;
     }
+    Place(region, axes, geometry);
+    return geometry;
+}
+
+void ContourDrawCache::Place(const RegionData& region, const ContourAxesKey& axes, ContourRegionGeometry& geometry)
+{
     geometry.axes = axes;
     geometry.placed = true;
     for (int s = 0; s < region.GetStripCount(); ++s) {
-        Normalize(region, s, layer, geometry.strips[static_cast<std::size_t>(s)]);
+        Normalize(region, s, axes, geometry.strips[static_cast<std::size_t>(s)]);
     }
-    return geometry;
 }
 
 void ContourDrawCache::UpdateNodeColours(const RegionData& region, ContourRegionGeometry& geometry)
@@ -248,6 +250,17 @@ const ContourCellIndex& ContourDrawCache::CellIndex(const RegionData& region)
         return found->second;
     }
     return cellIndexes.try_emplace(region.GetRegionId(), region).first->second;
+}
+
+ContourAxesKey FollowingAxes::For(double x0, double x1, double y0, double y1) const
+{
+    const auto low = [](const End& end, double least, double most) {
+        return end.fixed && end.value < most ? end.value : least;
+    };
+    const auto high = [](const End& end, double least, double most) {
+        return end.fixed && end.value > least ? end.value : most;
+    };
+    return {low(xMin, x0, x1), high(xMax, x0, x1), low(yMin, y0, y1), high(yMax, y0, y1), xLog, yLog};
 }
 
 std::int64_t ContourDrawCache::DrawingBytes() const

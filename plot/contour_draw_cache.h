@@ -32,6 +32,21 @@ struct ContourAxesKey {
     bool operator==(const ContourAxesKey&) const = default;
 };
 
+// How a layer's axes follow the data of the plot it shows next (its
+// FollowData), known before that plot is made: an end the user fixed holds
+// where the data reach past it, the other ends are the data's.
+struct FollowingAxes {
+    struct End {
+        bool fixed = false;
+        double value = 0.0;
+    };
+    End xMin, xMax, yMin, yMax;
+    bool xLog = false, yLog = false;
+
+    // The axes that follow data over x0 .. x1 and y0 .. y1.
+    ContourAxesKey For(double x0, double x1, double y0, double y1) const;
+};
+
 struct ContourStripGeometry {
     std::vector<float> vertices;               // x, y, z per node, normalised
     std::vector<unsigned> triangles;           // three node numbers per triangle
@@ -83,8 +98,11 @@ struct ContourDrawCache {
     static ContourRegionGeometry ShapeOf(const RegionData& region, const ContourWorkStop& stop = {},
                                          bool* finished = nullptr);
     // The region's geometry from now on, a shape of it placed on the axes
-    // when it is first drawn.
+    // when it is first drawn unless placed already.
     void Adopt(int regionId, ContourRegionGeometry shape);
+    // The geometry's nodes placed on axes of that extent and scale; on any
+    // thread.
+    static void Place(const RegionData& region, const ContourAxesKey& axes, ContourRegionGeometry& geometry);
     // Node colours, and the flat-shading corner colours, of a region's
     // geometry (here or any other laid out alike), rebuilt after a
     // recolouring.

@@ -42,6 +42,7 @@ class QDataStream;
 class SelectedItem;
 class VAxis;
 class VCascade;
+struct FollowingAxes;
 struct NextContourColouring;
 class VContourPlot;
 class VGLGraphWidget;
@@ -212,6 +213,8 @@ public:
     // ends the user fixed (Axes Properties, a zoom or a template), which
     // stay. The scale type and a step the user gave are kept while they fit.
     virtual void FollowData(bool x, bool y, bool z);
+    // How FollowData would set the x and y axes for the data of a plot.
+    FollowingAxes FollowingAxesOf() const;
     virtual void ClearZoomHistory();
     // Zooms both axes to the rectangle between two widget pixels (any
     // corner order); a rectangle beside the axes box is ignored.
@@ -248,6 +251,8 @@ public:
     // normalised square (-0.5 to 0.5) and axis values.
     double PercentToNormalized(const VAxis* axis, double percent) const;
     double NormalizedToPercent(const VAxis* axis, double normalized) const;
+    // A value of an axis of that extent and scale in the normalised square.
+    static double DataToNormalized(double value, double min, double max, bool log);
     static double AxisDataToNormalized(const VAxis* axis, double value);
     static double AxisNormalizedToData(const VAxis* axis, double normalized);
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 std::optional<PreparedContour> PrepareContour(std::unique_ptr<RegionData> region, const NextContourColouring& next,
-                                              const ContourWorkStop& stop)
+                                              const FollowingAxes& axes, const ContourWorkStop& stop)
 {
     const ContourColouring colouring = next.Of(*region);
     // The region and its colours each told as the work of its cells.
@@ -17,5 +17,8 @@ std::optional<PreparedContour> PrepareContour(std::unique_ptr<RegionData> region
         return std::nullopt;
     }
     ContourDrawCache::UpdateNodeColours(*region, shape);
+    const VVector3D least = region->GetMinimum();
+    const VVector3D most = region->GetMaximum();
+    ContourDrawCache::Place(*region, axes.For(least.x(), most.x(), least.y(), most.y()), shape);
     return PreparedContour{std::move(region), colouring, std::move(shape)};
 }
