@@ -28,7 +28,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
@@ -798,11 +797,10 @@ TEST_F(DisplayWindowQueries, ALineOfSightWindowOnALargeMeshWorksOnNoZoneOnTheWin
 // A data window on a two-dimensional mesh of each kind large enough to hold
 // the window's thread draws its contour plots from what the work off that
 // thread made with the read (the node coordinates, the cells, the values,
-// their colours and the triangles drawn): every step (the show, another
-// time, another variable) leaves the window's thread no array of the mesh
-// to make, copy or free, and its plot shows every zone. (The paint that
-// follows a step places the plot's nodes on the graph's axes: it is done
-// before the next step is counted.)
+// their colours, the triangles drawn and their corners on the graph's
+// axes): every step (the show, another time, another variable), the paints
+// of its plot windows with it, leaves the window's thread no array of the
+// mesh to make, copy or free, and its plot shows every zone.
 TEST_F(DisplayWindowQueries, ADataWindowOnALargeTwoDimensionalMeshMakesItsContourOffTheWindowsThread)
 {
     constexpr int kSide = 550;
@@ -858,7 +856,6 @@ TEST_F(DisplayWindowQueries, ADataWindowOnALargeTwoDimensionalMeshMakesItsContou
                 qobject_cast<const VContourPlot*>(shown->GetGraphWidget()->GetActiveLayer()->GetFirstPlot());
             ASSERT_NE(plot, nullptr) << "nothing drawn";
             EXPECT_EQ(plot->HandedOnCellCount(), kZones);
-            QTest::qWait(200);
         }
         EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
     }
