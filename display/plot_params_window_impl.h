@@ -7,8 +7,11 @@
 // of their centres) for a one-dimensional mesh, a colour contour plot over
 // the mesh for a two-dimensional one. A line plot of more zones than its
 // graph has pixel columns draws at the graph's resolution
-// (line_plot_resolution.h), cut with its read. The subclasses fill the
-// variable list, read a variable's values and decide what a selection plots.
+// (line_plot_resolution.h), cut with its read; a contour plot's region, its
+// colours and the triangles drawn are made with its read (mesh_contour.h),
+// so that the window's thread does no work that grows with the mesh. The
+// subclasses fill the variable list, say how a variable's values are read
+// and decide what a selection plots.
 //
 // Every value comes from the engine's readers through the main window's
 // engine queries (the Display menu refuses during a run), which read off
