@@ -87,11 +87,18 @@ void RunGuardedEngineQueries::InstallNewestPreparer()
         return;
     }
     RunGuardedEngineQueries* newest = LivingQueries().back();
-    SelectionDraws::InstallPreparer([newest](const std::function<void()>& work) { return newest->Prepare(work); },
-                                    [] {
-                                        if (WindowReadsHydroFile())
-                                            SetAbortRequest(kStopRequest);
-                                    });
+    SelectionDraws::InstallPreparer(
+        [newest](const std::function<void()>& work) { return newest->Prepare(work); },
+        [] {
+            if (WindowReadsHydroFile())
+                SetAbortRequest(kStopRequest);
+        },
+        // The work runs in the window read's polled reading: it looks at the
+        // stop by the work done, as the read's own loops do.
+        [](std::int64_t unitsDone) {
+            reading_work_done(unitsDone);
+            return reading_stop_requested();
+        });
 }
 
 bool RunGuardedEngineQueries::Prepare(const std::function<void()>& work)

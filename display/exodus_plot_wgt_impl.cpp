@@ -170,16 +170,19 @@ void ExodusPlotWgtImpl::PlotSelection()
     ShowPlotWindow(shown);
 }
 
-std::optional<std::vector<double>> ExodusPlotWgtImpl::ReadVariableValues(int t, const QString& variable,
-                                                                         TVNSPlotWindow*)
+PlotParamsWindowImpl::ValuesRead ExodusPlotWgtImpl::VariableValuesRead(int t, const QString& variable,
+                                                                        TVNSPlotWindow*)
 {
     const qsizetype position = fileData_->elementVarNames.indexOf(variable);
     if (position < 0) {
         qWarning("EXODUS-II file: the variable \"%s\" is not in the file.", qPrintable(variable));
-        return std::nullopt;
+        return {};
     }
-    std::vector<double> values(static_cast<std::size_t>(std::max(fileData_->numElements, 0)), 0.0);
-    if (mainWindow_.GetEngineQueries().GetNetCDFHydroData(t + 1, static_cast<int>(position) + 1, values) != 0)
-        return std::nullopt;
-    return values;
+    const auto elements = static_cast<std::size_t>(std::max(fileData_->numElements, 0));
+    return [&engine = mainWindow_.GetEngineQueries(), t, position, elements]() -> std::optional<std::vector<double>> {
+        std::vector<double> values(elements, 0.0);
+        if (engine.GetNetCDFHydroData(t + 1, static_cast<int>(position) + 1, values) != 0)
+            return std::nullopt;
+        return values;
+    };
 }

@@ -36,8 +36,7 @@ protected:
     bool PrepareEngine() override;
     void FillLists() override;
     void PlotSelection() override;
-    std::optional<std::vector<double>> ReadVariableValues(int t, const QString& variable,
-                                                          TVNSPlotWindow* window) override;
+    ValuesRead VariableValuesRead(int t, const QString& variable, TVNSPlotWindow* window) override;
 
 private:
     void AppendVariable(const QString& itemText, const QString& variable);

@@ -188,7 +188,7 @@ bool LSPPlotWgtImpl::SpeciesOfListPosition(int position, int& species, int& quan
     return position >= 0 && species <= speciesCount;
 }
 
-std::optional<std::vector<double>> LSPPlotWgtImpl::ReadListedVariable(int t, const QString& variable)
+PlotParamsWindowImpl::ValuesRead LSPPlotWgtImpl::ListedVariableRead(int t, const QString& variable)
 {
     const QList<QListWidgetItem*> items = m_variablesListBox->findItems(variable, Qt::MatchExactly);
     const int position = items.isEmpty() ? -1 : m_variablesListBox->row(items.first());
@@ -197,35 +197,38 @@ std::optional<std::vector<double>> LSPPlotWgtImpl::ReadListedVariable(int t, con
     if (!SpeciesOfListPosition(position, species, quantity)) {
         qWarning("Particle-in-cell file: \"%s\" names no species of the file's %lld.", qPrintable(variable),
                  static_cast<long long>(fileData_->materialNames.size()));
-        return std::nullopt;
+        return {};
     }
-    std::vector<double> values(static_cast<std::size_t>(std::max(fileData_->numElements, 0)), 0.0);
-    if (mainWindow_.GetEngineQueries().GetLspPlotData(t + 1, species, quantity, values) != 0)
-        return std::nullopt;
-    return values;
+    return EngineRead(t, species, quantity);
 }
 
-std::optional<std::vector<double>> LSPPlotWgtImpl::ReadVariableValues(int t, const QString& variable,
-                                                                      TVNSPlotWindow* window)
+PlotParamsWindowImpl::ValuesRead LSPPlotWgtImpl::EngineRead(int t, int species, int quantity, int bin)
 {
-    if (!variable.contains(kHotElectronDensity) && !variable.contains(kThermalElectronTemperature))
-        return ReadListedVariable(t, variable);
-    std::vector<double> values(static_cast<std::size_t>(std::max(fileData_->numElements, 0)), 0.0);
-    EngineQueries& engine = mainWindow_.GetEngineQueries();
-    int status = 0;
-    if (variable.contains(kHotElectronDensity)) {
-        const int bin = window != nullptr ? window->GetEnergyBin() : -1;
-        if (bin < 0 || bin >= fileData_->numEnergyBins) {
-            qWarning("Particle-in-cell file: energy bin %d of %d.", bin + 1, fileData_->numEnergyBins);
+    const auto elements = static_cast<std::size_t>(std::max(fileData_->numElements, 0));
+    return [&engine = mainWindow_.GetEngineQueries(), t, species, quantity, bin,
+            elements]() -> std::optional<std::vector<double>> {
+        std::vector<double> values(elements, 0.0);
+        const int status = bin > 0 ? engine.GetLspHydroData(t + 1, bin, values)
+                                   : engine.GetLspPlotData(t + 1, species, quantity, values);
+        if (status != 0)
             return std::nullopt;
-        }
-        status = engine.GetLspHydroData(t + 1, bin + 1, values);
-    } else {
-        status = engine.GetLspPlotData(t + 1, 1, kElectronTemperature, values);
+        return values;
+    };
+}
+
+PlotParamsWindowImpl::ValuesRead LSPPlotWgtImpl::VariableValuesRead(int t, const QString& variable,
+                                                                    TVNSPlotWindow* window)
+{
+    if (!variable.contains(kHotElectronDensity)) {
+        return variable.contains(kThermalElectronTemperature) ? EngineRead(t, 1, kElectronTemperature)
+                                                              : ListedVariableRead(t, variable);
     }
-    if (status != 0)
-        return std::nullopt;
-    return values;
+    const int bin = window != nullptr ? window->GetEnergyBin() : -1;
+    if (bin < 0 || bin >= fileData_->numEnergyBins) {
+        qWarning("Particle-in-cell file: energy bin %d of %d.", bin + 1, fileData_->numEnergyBins);
+        return {};
+    }
+    return EngineRead(t, 0, 0, bin + 1);
 }
 
 VPlotData* LSPPlotWgtImpl::MakeEnergyDistributionPlot(int zone, VGLGraphWidget* graph, QString& title)

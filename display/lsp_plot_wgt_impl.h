@@ -38,8 +38,7 @@ protected:
     void PlotSelection() override;
     // The energy bins are chosen only for the hot-electron density.
     void FollowRestoredSelection() override;
-    std::optional<std::vector<double>> ReadVariableValues(int t, const QString& variable,
-                                                          TVNSPlotWindow* window) override;
+    ValuesRead VariableValuesRead(int t, const QString& variable, TVNSPlotWindow* window) override;
 
 private:
     bool IsLsp2() const;
@@ -49,5 +48,8 @@ private:
     // The engine's species and quantity of the list entry at `position`;
     // false when it names none.
     bool SpeciesOfListPosition(int position, int& species, int& quantity) const;
-    std::optional<std::vector<double>> ReadListedVariable(int t, const QString& variable);
+    ValuesRead ListedVariableRead(int t, const QString& variable);
+    // The read of the engine's particle-in-cell values at t: a species'
+    // quantity, or with `bin` (from 1) the hot electrons of that bin.
+    ValuesRead EngineRead(int t, int species, int quantity, int bin = 0);
 };

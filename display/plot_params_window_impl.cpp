@@ -1,6 +1,7 @@
 #include "display/plot_params_window_impl.h"
 
 #include "display/line_plot_resolution.h"
+#include "display/mesh_contour.h"
 #include "display/plot_caption.h"
 #include "display/simulation_file_lists.h"
 #include "display/tvns_plot_window.h"
@@ -9,6 +10,7 @@
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
 #include "plot/lineout_window.h"
+#include "plot/off_thread_release.h"
 #include "plot/on_screen_placement.h"
 #include "plot/plot_data.h"
 #include "setup/engine_queries.h"
@@ -27,6 +29,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -207,7 +211,11 @@ PlotParamsWindowImpl::DrawnSelection PlotParamsWindowImpl::SelectedControls() co
 
 void PlotParamsWindowImpl::RememberDrawnSelection()
 {
-    drawn_ = drawing_;
+    // What was drawn before may hold the last of a large mesh's arrays.
+    const std::int64_t bytesLeft =
+        8 * (drawn_.lineXValues.SharesWith(lineXValues_) ? 0 : std::int64_t(drawn_.lineXValues.size())) +
+        8 * (drawn_.nodeCoordinates.SharesWith(nodeCoordinates_) ? 0 : std::int64_t(drawn_.nodeCoordinates.size()));
+    LetGoOffThread(std::exchange(drawn_, drawing_), bytesLeft);
     drawn_.plottedTime = currentTime_;
     drawn_.lineXValues = lineXValues_;
     drawn_.nodeCoordinates = nodeCoordinates_;
@@ -438,14 +446,19 @@ bool PlotParamsWindowImpl::ComputeNodeCoordinates(int t)
 {
     if (!mesh_)
         return false;
-    const std::optional<std::vector<double>> positions = ReadGridPositions(t);
-    if (!positions)
+    const int nodes = fileData_->numNodes;
+    const int dimensions = dimensionCount_;
+    std::optional<DoubleArray> coordinates;
+    const bool read = SelectionDraws::Prepare([&] {
+        const std::optional<std::vector<double>> positions = ReadGridPositions(t);
+        if (!positions)
+            return;
+        if (std::optional<std::vector<double>> made = NodeCoordinates(*positions, nodes, dimensions))
+            coordinates = DoubleArray(std::move(*made));
+    });
+    if (!read || !coordinates)
         return false;
-    std::optional<std::vector<double>> coordinates =
-        NodeCoordinates(*positions, fileData_->numNodes, dimensionCount_);
-    if (!coordinates)
-        return false;
-    nodeCoordinates_ = DoubleArray(std::move(*coordinates));
+    nodeCoordinates_ = std::move(*coordinates);
     return true;
 }
 
@@ -456,7 +469,9 @@ bool PlotParamsWindowImpl::PlotLineVariable(TVNSPlotWindow* window, int t, int x
     const bool resetAxes = layer->GetCurrentCachedPlot() == nullptr;
     if (!zoneOrder_)
         return false;
-    const QString variable = window->GetVariableName();
+    const ValuesRead valuesRead = VariableValuesRead(t, window->GetVariableName(), window);
+    if (!valuesRead)
+        return false;
     // With the read, what would hold the window's thread for a curve of
     // millions of points: the plot's ranges, and the cut of the whole curve
     // (the axes follow the new values) at the graph's width.
@@ -466,7 +481,7 @@ bool PlotParamsWindowImpl::PlotLineVariable(TVNSPlotWindow* window, int t, int x
     PointRanges ranges;
     std::optional<FirstCut> cut;
     const bool read = SelectionDraws::Prepare([&] {
-        yValues = ReadLineValues(t, variable, window, *zoneOrder_);
+        yValues = ReadLineValues(valuesRead, *zoneOrder_);
         if (!yValues)
             return;
         ranges = PointRangesOf(xValues, *yValues);
@@ -487,11 +502,10 @@ bool PlotParamsWindowImpl::PlotLineVariable(TVNSPlotWindow* window, int t, int x
     return true;
 }
 
-std::optional<DoubleArray> PlotParamsWindowImpl::ReadLineValues(int t, const QString& variable,
-                                                                 TVNSPlotWindow* window,
+std::optional<DoubleArray> PlotParamsWindowImpl::ReadLineValues(const ValuesRead& read,
                                                                  const std::vector<int>& zoneOrder)
 {
-    const std::optional<std::vector<double>> values = ReadVariableValues(t, variable, window);
+    const std::optional<std::vector<double>> values = read();
     if (!values)
         return std::nullopt;
     if (values->size() != zoneOrder.size()) {
@@ -506,28 +520,48 @@ std::optional<DoubleArray> PlotParamsWindowImpl::ReadLineValues(int t, const QSt
 
 bool PlotParamsWindowImpl::PlotContourVariable(TVNSPlotWindow* window, int t)
 {
-    VGLGraphWidget* graph = window->GetGraphWidget();
-    VGraphLayer* layer = graph->GetActiveLayer();
+    VGraphLayer* layer = window->GetGraphWidget()->GetActiveLayer();
     const bool resetAxes = layer->IsEmpty();
-    const QString caption = window->windowTitle();
-    VContourPlot* plot = layer->GetContourPlot(caption, QString());
-    if (plot == nullptr) {
-        if (!mesh_ || nodeCoordinates_.isEmpty())
-            return false;
-        std::optional<std::vector<double>> values = ReadVariableValues(t, window->GetVariableName(), window);
-        if (!values)
-            return false;
-        plot = new VContourPlot(caption, kContourColorMap, nodeCoordinates_, mesh_->nodesPerElement,
-                                DoubleArray(std::move(*values)), mesh_->connectivity, graph, true);
-        if (!plot->IsValid()) {
-            qWarning("Simulation file: the values of %s do not fit its mesh.", qPrintable(caption));
-            graph->RemovePlot(plot, true);
-            return false;
-        }
-    }
+    VContourPlot* plot = layer->GetContourPlot(window->windowTitle(), QString());
+    if (plot == nullptr)
+        plot = NewContourPlot(window, t);
+    if (plot == nullptr)
+        return false;
     plot->SetMeshShown(false);
     layer->ReplaceContourPlot(plot, resetAxes, resetAxes);
     return true;
+}
+
+VContourPlot* PlotParamsWindowImpl::NewContourPlot(TVNSPlotWindow* window, int t)
+{
+    if (!mesh_ || nodeCoordinates_.isEmpty())
+        return nullptr;
+    VGLGraphWidget* graph = window->GetGraphWidget();
+    const QString caption = window->windowTitle();
+    const ValuesRead read = VariableValuesRead(t, window->GetVariableName(), window);
+    if (!read)
+        return nullptr;
+    const NextContourColouring colouring = graph->GetActiveLayer()->NextContourColouringOf(kContourColorMap);
+    // The window's axes follow each new plot (PlotWindowAtTime).
+    const FollowingAxes axes = graph->GetActiveLayer()->FollowingAxesOf();
+    const HydroMesh& mesh = *mesh_;
+    const DoubleArray coordinates = nodeCoordinates_;
+    bool valuesRead = false;
+    std::optional<PreparedContour> contour;
+    const bool made = SelectionDraws::Prepare([&] {
+        std::optional<std::vector<double>> values = read();
+        valuesRead = values.has_value();
+        if (valuesRead)
+            contour = MakeMeshContour(mesh, coordinates, std::move(*values), colouring, axes,
+                                      [](std::int64_t cells) { return SelectionDraws::PreparedWorkStopped(cells); });
+    });
+    if (!made || !valuesRead)
+        return nullptr;
+    if (!contour) {
+        qWarning("Simulation file: the values of %s do not fit its mesh.", qPrintable(caption));
+        return nullptr;
+    }
+    return new VContourPlot(caption, std::move(*contour), graph);
 }
 
 bool PlotParamsWindowImpl::PlotWindowAtTime(TVNSPlotWindow* window, int t, int xMode)

@@ -7,8 +7,11 @@
 // of their centres) for a one-dimensional mesh, a colour contour plot over
 // the mesh for a two-dimensional one. A line plot of more zones than its
 // graph has pixel columns draws at the graph's resolution
-// (line_plot_resolution.h), cut with its read. The subclasses fill the
-// variable list, read a variable's values and decide what a selection plots.
+// (line_plot_resolution.h), cut with its read; a contour plot's region, its
+// colours and the triangles drawn are made with its read (mesh_contour.h),
+// so that the window's thread does no work that grows with the mesh. The
+// subclasses fill the variable list, say how a variable's values are read
+// and decide what a selection plots.
 //
 // Every value comes from the engine's readers through the main window's
 // engine queries (the Display menu refuses during a run), which read off
@@ -30,6 +33,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,6 +43,7 @@ class HydrocodeVarsRunParams;
 class MainWindowServices;
 class QTimer;
 class TVNSPlotWindow;
+class VContourPlot;
 
 class PlotParamsWindowImpl : public PlotParamsWindow {
     Q_OBJECT
@@ -89,11 +94,14 @@ protected:
     virtual void FollowRestoredSelection() {}
     // The unit of the selected variable; empty by default.
     virtual QString GetVariableUnits() const { return {}; }
-    // One value per element of the variable at time index t (from 0), as the
-    // plot window shows it; nothing when it cannot be read. A line plot's
-    // values are read off the window's thread (SelectionDraws::Prepare).
-    virtual std::optional<std::vector<double>> ReadVariableValues(int t, const QString& variable,
-                                                                  TVNSPlotWindow* window) = 0;
+    // The read of one value per element of the variable at time index t
+    // (from 0), as the plot window shows it: made on the window's thread
+    // from what its controls name, run off it with the rest of the draw's
+    // work (SelectionDraws::Prepare), so that the read touches no widget.
+    // Empty (after a warning) when the variable names nothing the file
+    // holds; the read gives nothing when the engine refuses.
+    using ValuesRead = std::function<std::optional<std::vector<double>>()>;
+    virtual ValuesRead VariableValuesRead(int t, const QString& variable, TVNSPlotWindow* window) = 0;
 
     // The file's description and its mesh, checked off the window's thread
     // (none when that was stopped); the plot windows of before are deleted.
@@ -124,11 +132,16 @@ protected:
     // in a new shared array so that plots made before keep theirs; read and
     // sorted off the window's thread.
     bool ComputeLineXValues(int t, int xMode);
-    // The node coordinates (x, y, 0) at t, in a new shared array.
+    // The node coordinates (x, y, 0) at t, in a new shared array, read and
+    // made off the window's thread.
     bool ComputeNodeCoordinates(int t);
     // False when the values could not be read or plotted: the window keeps its plot.
     bool PlotLineVariable(TVNSPlotWindow* window, int t, int xMode);
     bool PlotContourVariable(TVNSPlotWindow* window, int t);
+    // A new contour plot of the window's variable at t in its graph, whose
+    // region and colours are made off the window's thread with the read of
+    // its values (mesh_contour.h); null when they could not be.
+    VContourPlot* NewContourPlot(TVNSPlotWindow* window, int t);
     // The new time goes into the window's caption and the window plots it;
     // when it cannot, its caption and plot stay as they were, and unless the
     // read was stopped a warning says why.
@@ -205,9 +218,8 @@ private:
     };
     // What a draw prepares off the window's thread: they touch no widget.
     std::optional<LineAxis> ReadLineAxis(int t, int xMode);
-    // The variable's values at t in the zones' order.
-    std::optional<DoubleArray> ReadLineValues(int t, const QString& variable, TVNSPlotWindow* window,
-                                              const std::vector<int>& zoneOrder);
+    // The values the read gives in the zones' order.
+    std::optional<DoubleArray> ReadLineValues(const ValuesRead& read, const std::vector<int>& zoneOrder);
 
     // The controls' rows as the draw that runs began; what it draws.
     DrawnSelection SelectedControls() const;

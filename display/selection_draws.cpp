@@ -20,6 +20,7 @@ namespace {
 
 SelectionDraws::Preparer installedPreparer;
 std::function<void()> installedReadStop;
+SelectionDraws::WorkStop installedWorkStop;
 
 }  // namespace
 
@@ -105,8 +106,14 @@ bool SelectionDraws::Prepare(const std::function<void()>& work)
     return installedPreparer(work);
 }
 
-void SelectionDraws::InstallPreparer(Preparer preparer, std::function<void()> stopRead)
+bool SelectionDraws::PreparedWorkStopped(std::int64_t unitsDone)
+{
+    return installedWorkStop && installedWorkStop(unitsDone);
+}
+
+void SelectionDraws::InstallPreparer(Preparer preparer, std::function<void()> stopRead, WorkStop workStop)
 {
     installedPreparer = std::move(preparer);
     installedReadStop = std::move(stopRead);
+    installedWorkStop = std::move(workStop);
 }

@@ -17,6 +17,7 @@
 // it) stops the read as its close does; the draw or show learns it
 // (WindowGone) and ends without touching the window.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -64,10 +65,16 @@ public:
     // False when it did not run to its end: stopped (the draw learns it as
     // of a read) or refused.
     static bool Prepare(const std::function<void()>& work);
+    // For the loops of such work, on its thread: told of the units of work
+    // (values, cells) done since it last told, whether the work is to end
+    // as a stopped read does; never outside one, or without a preparer.
+    static bool PreparedWorkStopped(std::int64_t unitsDone);
     using Preparer = std::function<bool(const std::function<void()>&)>;
-    // The engine queries' way of running such work, and of stopping the
-    // read that runs as its Cancel does; empty for none.
-    static void InstallPreparer(Preparer preparer, std::function<void()> stopRead = {});
+    using WorkStop = std::function<bool(std::int64_t unitsDone)>;
+    // The engine queries' way of running such work, of stopping the read
+    // that runs as its Cancel does, and of telling such work of a stop;
+    // empty for none.
+    static void InstallPreparer(Preparer preparer, std::function<void()> stopRead = {}, WorkStop workStop = {});
 
 private:
     struct Running;

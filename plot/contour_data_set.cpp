@@ -50,6 +50,18 @@ ContourDataSet::~ContourDataSet()
     qDeleteAll(cellRegions_);
 }
 
+std::vector<std::unique_ptr<RegionData>> ContourDataSet::TakeRegions()
+{
+    std::vector<std::unique_ptr<RegionData>> taken;
+    for (QList<RegionData*>* list : {&regions_, &cellRegions_}) {
+        for (RegionData* region : std::as_const(*list)) {
+            taken.emplace_back(region);
+        }
+        list->clear();
+    }
+    return taken;
+}
+
 void ContourDataSet::AddRegion(RegionData* region)
 {
     if (!PLOT_POINTER_OK(region)) {

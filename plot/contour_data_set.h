@@ -10,6 +10,9 @@
 
 #include <QList>
 
+#include <memory>
+#include <vector>
+
 class RegionData;
 
 class ContourDataSet : public DataSetBase {
@@ -34,6 +37,9 @@ public:
                const QMap<int, int>& widgetNumbers) const override;
     // The main regions' sizes (cell regions are not counted).
     qint64 GetDataSize() const override;
+
+    // Every region of both lists leaves the set, which is left empty.
+    std::vector<std::unique_ptr<RegionData>> TakeRegions();
 
     const QList<RegionData*>& GetRegions() const { return regions_; }
     const QList<RegionData*>& GetCellRegions() const { return cellRegions_; }

@@ -13,11 +13,16 @@ unsigned char ContourColourByte(float channel)
     return static_cast<unsigned char>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
-void TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry& geometry)
+bool TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry& geometry, const ContourWorkStop& stop)
 {
+    // Cells cut between two looks at the stop: a millisecond's work or less.
+    constexpr int kCellsBetweenLooks = 4096;
     const int cells = region.GetStripCellCount(strip);
     const std::vector<double>& nodes = region.GetNodeTables()[static_cast<std::size_t>(strip)];
     for (int cell = 0; cell < cells; ++cell) {
+        if (stop && cell % kCellsBetweenLooks == 0 && stop(cell == 0 ? 0 : kCellsBetweenLooks)) {
+            return false;
+        }
         const std::vector<unsigned> corners = CellCorners(region, strip, cell);
         geometry.triangleCells.insert(geometry.triangleCells.end(),
                                       static_cast<std::size_t>(TriangulateCell(nodes, corners, geometry.triangles)),
@@ -27,22 +32,25 @@ void TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry&
         }
     }
     geometry.shapeVersion = NextContourArrayVersion();
+    return true;
 }
 
 namespace {
 
-void Normalize(const RegionData& region, int strip, const VGraphLayer& layer, ContourStripGeometry& geometry)
+void Normalize(const RegionData& region, int strip, const ContourAxesKey& axes, ContourStripGeometry& geometry)
 {
     const std::vector<double>& table = region.GetNodeTables()[static_cast<std::size_t>(strip)];
-    const VAxis* xAxis = layer.GetAxis(0);
-    const VAxis* yAxis = layer.GetAxis(1);
     geometry.vertices.resize(table.size());
     for (std::size_t i = 0; i + 2 < table.size(); i += 3) {
-        geometry.vertices[i] = float(VGraphLayer::AxisDataToNormalized(xAxis, table[i]));
-        geometry.vertices[i + 1] = float(VGraphLayer::AxisDataToNormalized(yAxis, table[i + 1]));
+        geometry.vertices[i] = float(VGraphLayer::DataToNormalized(table[i], axes.xMin, axes.xMax, axes.xLog));
+        geometry.vertices[i + 1] = float(VGraphLayer::DataToNormalized(table[i + 1], axes.yMin, axes.yMax, axes.yLog));
         geometry.vertices[i + 2] = 0.0f;
     }
-    LayOutFlatVertices(geometry);
+    // Laid out when the strip is drawn flat (BringBackFlatArrays): drawn
+    // smooth, a large mesh never takes the memory and time of a corner each.
+    geometry.shapeVersion = NextContourArrayVersion();
+    std::vector<float>().swap(geometry.flatVertices);
+    geometry.flatVerticesLetGo = true;
 }
 
 // The RGBA bytes of the colour at `rgba`.
@@ -150,24 +158,46 @@ std::vector<float> PlacedCellCorners(const RegionData& region, int strip, int ce
     return corners;
 }
 
+ContourRegionGeometry ContourDrawCache::ShapeOf(const RegionData& region, const ContourWorkStop& stop, bool* finished)
+{
+    ContourRegionGeometry shape;
+    shape.strips.resize(static_cast<std::size_t>(region.GetStripCount()));
+    bool cut = true;
+    for (int s = 0; s < region.GetStripCount() && cut; ++s) {
+        cut = TriangulateStrip(region, s, shape.strips[static_cast<std::size_t>(s)], stop);
+    }
+    if (finished != nullptr) {
+        *finished = cut;
+    }
+    return shape;
+}
+
+void ContourDrawCache::Adopt(int regionId, ContourRegionGeometry shape)
+{
+    regions.insert_or_assign(regionId, std::move(shape));
+}
+
 ContourRegionGeometry& ContourDrawCache::Geometry(const RegionData& region, const VGraphLayer& layer)
 {
     const ContourAxesKey axes = ContourAxesKey::Of(layer);
     auto [found, added] = regions.try_emplace(region.GetRegionId());
     ContourRegionGeometry& geometry = found->second;
     if (added) {
-        geometry.strips.resize(static_cast<std::size_t>(region.GetStripCount()));
-        for (int s = 0; s < region.GetStripCount(); ++s) {
-            TriangulateStrip(region, s, geometry.strips[static_cast<std::size_t>(s)]);
-        }
-    } else if (geometry.axes == axes) {
+        geometry = ShapeOf(region);
+    } else if (geometry.placed && geometry.axes == axes) {
         return geometry;
     }
-    geometry.axes = axes;
-    for (int s = 0; s < region.GetStripCount(); ++s) {
-        Normalize(region, s, layer, geometry.strips[static_cast<std::size_t>(s)]);
-    }
+    Place(region, axes, geometry);
     return geometry;
+}
+
+void ContourDrawCache::Place(const RegionData& region, const ContourAxesKey& axes, ContourRegionGeometry& geometry)
+{
+    geometry.axes = axes;
+    geometry.placed = true;
+    for (int s = 0; s < region.GetStripCount(); ++s) {
+        Normalize(region, s, axes, geometry.strips[static_cast<std::size_t>(s)]);
+    }
 }
 
 void ContourDrawCache::UpdateNodeColours(const RegionData& region, ContourRegionGeometry& geometry)
@@ -181,7 +211,7 @@ void ContourDrawCache::UpdateNodeColours(const RegionData& region, ContourRegion
         strip.nodeColours.clear();
         strip.nodeColourVersion = NextContourArrayVersion();
         // Drawn only with a colour for every node.
-        if (s >= colours.size() || colours[s].size() * 3 < strip.vertices.size() * 4) {
+        if (s >= colours.size() || colours[s].size() * 3 < region.GetNodeTables()[s].size() * 4) {
             continue;
         }
         strip.nodeColours.reserve(colours[s].size());
@@ -220,6 +250,43 @@ const ContourCellIndex& ContourDrawCache::CellIndex(const RegionData& region)
         return found->second;
     }
     return cellIndexes.try_emplace(region.GetRegionId(), region).first->second;
+}
+
+ContourAxesKey FollowingAxes::For(double x0, double x1, double y0, double y1) const
+{
+    const auto low = [](const End& end, double least, double most) {
+        return end.fixed && end.value < most ? end.value : least;
+    };
+    const auto high = [](const End& end, double least, double most) {
+        return end.fixed && end.value > least ? end.value : most;
+    };
+    return {low(xMin, x0, x1), high(xMax, x0, x1), low(yMin, y0, y1), high(yMax, y0, y1), xLog, yLog};
+}
+
+std::int64_t ContourDrawCache::DrawingBytes() const
+{
+    const auto bytesOf = [](const auto& array) {
+        return static_cast<std::int64_t>(array.capacity() * sizeof(array[0]));
+    };
+    std::int64_t bytes = 0;
+    for (const auto& [id, geometry] : regions) {
+        for (const ContourStripGeometry& strip : geometry.strips) {
+            bytes += bytesOf(strip.vertices) + bytesOf(strip.triangles) + bytesOf(strip.triangleCells) +
+                     bytesOf(strip.edges) + bytesOf(strip.nodeColours) + bytesOf(strip.flatVertices) +
+                     bytesOf(strip.flatColours);
+        }
+    }
+    return bytes;
+}
+
+void ContourDrawCache::LetGoOfBuffers()
+{
+    for (auto& [id, geometry] : regions) {
+        for (ContourStripGeometry& strip : geometry.strips) {
+            // The moved key retires the strip's buffers as it ends, here.
+            ContourStripKey(std::move(strip.key));
+        }
+    }
 }
 
 void ContourDrawCache::Forget(int regionId)

@@ -16,6 +16,7 @@
 #include "plot/contour_gl_buffers.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -31,6 +32,21 @@ struct ContourAxesKey {
     bool operator==(const ContourAxesKey&) const = default;
 };
 
+// How a layer's axes follow the data of the plot it shows next (its
+// FollowData), known before that plot is made: an end the user fixed holds
+// where the data reach past it, the other ends are the data's.
+struct FollowingAxes {
+    struct End {
+        bool fixed = false;
+        double value = 0.0;
+    };
+    End xMin, xMax, yMin, yMax;
+    bool xLog = false, yLog = false;
+
+    // The axes that follow data over x0 .. x1 and y0 .. y1.
+    ContourAxesKey For(double x0, double x1, double y0, double y1) const;
+};
+
 struct ContourStripGeometry {
     std::vector<float> vertices;               // x, y, z per node, normalised
     std::vector<unsigned> triangles;           // three node numbers per triangle
@@ -42,7 +58,8 @@ struct ContourStripGeometry {
     // The flat-shading corners and their colours are let go once the
     // buffer objects of the context that draws them hold them
     // (LetGoOfHeldFlatArrays): they take several times the memory of the
-    // cells' own arrays.
+    // cells' own arrays. Placed anew, the corners are laid out only once
+    // the strip is drawn flat.
     bool flatVerticesLetGo = false;
     bool flatColoursLetGo = false;
 
@@ -58,6 +75,7 @@ struct ContourStripGeometry {
 
 struct ContourRegionGeometry {
     ContourAxesKey axes;
+    bool placed = false;  // the vertices are on the axes of `axes`
     bool nodeColoursValid = false;
     bool flatColoursValid = false;
     std::vector<ContourStripGeometry> strips;
@@ -66,9 +84,25 @@ struct ContourRegionGeometry {
     void ColoursChanged() { nodeColoursValid = flatColoursValid = false; }
 };
 
+// What work made off the window's thread is told of the cells it has done
+// since it last told; true when the work is to end (stopped elsewhere).
+using ContourWorkStop = std::function<bool(std::int64_t cellsDone)>;
+
 struct ContourDrawCache {
     // The geometry of a region for these axes, built or brought up to date.
     ContourRegionGeometry& Geometry(const RegionData& region, const VGraphLayer& layer);
+    // What the first paint of the region makes whatever the axes (its cells
+    // cut into triangles and edges), made on any thread; with
+    // UpdateNodeColours, its node colours too. Left unfinished once `stop`
+    // (when given) ends it: `finished` tells.
+    static ContourRegionGeometry ShapeOf(const RegionData& region, const ContourWorkStop& stop = {},
+                                         bool* finished = nullptr);
+    // The region's geometry from now on, a shape of it placed on the axes
+    // when it is first drawn unless placed already.
+    void Adopt(int regionId, ContourRegionGeometry shape);
+    // The geometry's nodes placed on axes of that extent and scale; on any
+    // thread.
+    static void Place(const RegionData& region, const ContourAxesKey& axes, ContourRegionGeometry& geometry);
     // Node colours, and the flat-shading corner colours, of a region's
     // geometry (here or any other laid out alike), rebuilt after a
     // recolouring.
@@ -80,6 +114,12 @@ struct ContourDrawCache {
     const ContourCellIndex& CellIndex(const RegionData& region);
     // What is kept of the region, which is no longer drawn.
     void Forget(int regionId);
+    // The bytes the drawing arrays hold.
+    std::int64_t DrawingBytes() const;
+    // The buffer objects of every strip let go, on the thread of the
+    // contexts that hold them: what is left is client arrays, which any
+    // thread may free.
+    void LetGoOfBuffers();
 
     std::map<int, ContourRegionGeometry> regions;
     std::map<int, ContourCellIndex> cellIndexes;
@@ -99,7 +139,10 @@ std::vector<float> PlacedCellCorners(const RegionData& region, int strip, int ce
 // and edge arrays: n edges for a cell of n corners, and its triangles, each
 // tagged with the cell: n - 2 for a convex cell, as many as the tessellator
 // makes of a concave or self-crossing one.
-void TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry& geometry);
+// False when `stop` (when given), told of the cells as they are cut, ends
+// the cutting first.
+bool TriangulateStrip(const RegionData& region, int strip, ContourStripGeometry& geometry,
+                      const ContourWorkStop& stop = {});
 
 // The strip's flat-shading corners: x, y, z of each triangle's corners from
 // its vertices, in triangle order.

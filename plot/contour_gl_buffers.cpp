@@ -8,6 +8,7 @@
 #include <QOpenGLFunctions>
 
 #include <array>
+#include <atomic>
 #include <unordered_map>
 #include <vector>
 
@@ -126,8 +127,10 @@ ContextBuffers& BuffersOf(QOpenGLContext* context)
     return found->second;
 }
 
-std::uint64_t lastStripId = 0;
-std::uint64_t lastArrayVersion = 0;
+// Strips and their arrays may be made off the window's thread, with the
+// region they are cut from.
+std::atomic<std::uint64_t> lastStripId{0};
+std::atomic<std::uint64_t> lastArrayVersion{0};
 
 }  // namespace
 

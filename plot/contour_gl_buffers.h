@@ -19,7 +19,8 @@ struct ContourStripGeometry;
 struct StripBuffers;
 
 // A strip's identity for its buffer objects; a moved strip takes it along,
-// and its buffers are released when it ends.
+// and its buffers are released when it ends. Made on any thread; ended or
+// assigned on the thread that draws.
 class ContourStripKey {
 public:
     ContourStripKey();

@@ -6,8 +6,10 @@
 #include "plot/data_set_registry.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
+#include "plot/off_thread_release.h"
 #include "plot/plot_message.h"
 #include "plot/plot_template.h"
+#include "plot/prepared_contour.h"
 #include "plot/pointer_check.h"
 #include "plot/region_data.h"
 #include "plot/selected_item.h"
@@ -47,6 +49,30 @@ VContourPlot::VContourPlot(const QString& dataName, const QString& colorMapName,
         return;
     }
     AddRegion(dataName, region.release());
+    RecolorAll();
+}
+
+VContourPlot::VContourPlot(const QString& dataName, PreparedContour&& prepared, VGLGraphWidget* widget)
+    : drawCache_(std::make_unique<ContourDrawCache>())
+{
+    const ContourColouring& colouredWith = prepared.colouring;
+    logScale_ = colouredWith.logScale;
+    reversedColors_ = colouredWith.reversedColors;
+    CommonStart(widget, GetColorBarName(colouredWith.colorMapId), nullptr);
+    RegionData* region = prepared.region.get();
+    if (region == nullptr || region->GetModelKind() == RegionData::Unusable ||
+        region->GetValueLocation() == RegionData::NoValues) {
+        SetValid(false);
+        return;
+    }
+    drawCache_->Adopt(region->GetRegionId(), std::move(prepared.shape));
+    AddRegion(dataName, prepared.region.release());
+    nodeRangeMin_ = colouredWith.nodeMin;
+    nodeRangeMax_ = colouredWith.nodeMax;
+    cellRangeMin_ = colouredWith.cellMin;
+    cellRangeMax_ = colouredWith.cellMax;
+    colouredWith_ = colouredWith;
+    RecolourIfChanged();
 }
 
 VContourPlot::VContourPlot(const QString& dataName, const QString& colorMapName, const DoubleArray& positions,
@@ -61,6 +87,7 @@ VContourPlot::VContourPlot(const QString& dataName, const QString& colorMapName,
         return;
     }
     AddRegion(dataName, region.release());
+    RecolorAll();
 }
 
 VContourPlot::VContourPlot(ContourDataSet* set, const QString& colorMapName, VGLGraphWidget* widget, bool split)
@@ -73,7 +100,12 @@ VContourPlot::VContourPlot(ContourDataSet* set, const QString& colorMapName, VGL
     AssignColors(true, true);
 }
 
-VContourPlot::~VContourPlot() = default;
+VContourPlot::~VContourPlot()
+{
+    drawCache_->LetGoOfBuffers();
+    const std::int64_t bytes = drawCache_->DrawingBytes();
+    LetGoOffThread(std::move(drawCache_), bytes);
+}
 
 void VContourPlot::CommonStart(VGLGraphWidget* widget, const QString& colorMapName, ContourDataSet* set)
 {
@@ -110,7 +142,6 @@ void VContourPlot::AddRegion(const QString& dataName, RegionData* region)
     UpdateRange();
     TakeRangesFromData();
     SetDataName(dataName, false);
-    RecolorAll();
 }
 
 bool VContourPlot::ReplaceMesh(const DoubleArray& coordinates, const std::vector<int>& cornerCounts,
@@ -352,20 +383,35 @@ void VContourPlot::AssignColors(bool nodes, bool cells)
     if (set == nullptr) {
         return;
     }
-    const VColorBar* map = GetColorBar(colorMapId_);
+    const VColorBar& map = *GetColorBar(colorMapId_);
+    const ContourColouring colouring = Colouring();
     if (nodes) {
         for (RegionData* region : set->GetRegions()) {
-            region->SetNodeColors(
-                map->MakeColorArray(region->GetNodeValues(), nodeRangeMax_, nodeRangeMin_, logScale_, reversedColors_));
+            ColourRegion(*region, map, colouring, true, false);
         }
     }
     if (cells) {
         for (RegionData* region : splitRegions_ ? set->GetCellRegions() : set->GetRegions()) {
-            region->SetCellColors(
-                map->MakeColorArray(region->GetCellValues(), cellRangeMax_, cellRangeMin_, logScale_, reversedColors_));
+            ColourRegion(*region, map, colouring, false, true);
         }
     }
     drawCache_->ColoursChanged();
+    bool withNodes = false, withCells = false;
+    GetValueAvailability(withNodes, withCells);
+    const bool whole = (nodes || !withNodes) && (cells || !withCells);
+    colouredWith_ = whole ? std::optional<ContourColouring>(colouring) : std::nullopt;
+}
+
+ContourColouring VContourPlot::Colouring() const
+{
+    return {colorMapId_, logScale_, reversedColors_, nodeRangeMin_, nodeRangeMax_, cellRangeMin_, cellRangeMax_};
+}
+
+void VContourPlot::RecolourIfChanged()
+{
+    if (colouredWith_ != Colouring()) {
+        RecolorAll();
+    }
 }
 
 void VContourPlot::RecolorAll()
@@ -489,5 +535,5 @@ void VContourPlot::TakeDisplaySettings(const VContourPlot& other, bool withValue
         cellRangeMin_ = other.cellRangeMin_;
         cellRangeMax_ = other.cellRangeMax_;
     }
-    RecolorAll();
+    RecolourIfChanged();
 }

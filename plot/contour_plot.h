@@ -12,6 +12,7 @@
 // from its cell regions; flat shading then draws, picks and reads the cell
 // regions.
 
+#include "plot/contour_colouring.h"
 #include "plot/double_array.h"
 #include "plot/plot_data_base.h"
 
@@ -21,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ContourDataSet;
@@ -29,6 +31,7 @@ class RegionData;
 class VGraphLayer;
 class VPTemplate;
 struct ContourDrawCache;
+struct PreparedContour;
 struct DiskCellRaster;
 struct ContourStripGeometry;
 
@@ -45,6 +48,12 @@ public:
     VContourPlot(const QString& dataName, const QString& colorMapName, const DoubleArray& coordinates,
                  const std::vector<int>& cornerCounts, const DoubleArray& values, const std::vector<int>& connectivity,
                  VGLGraphWidget* widget, bool sharedNodes);
+    // A region prepared off the window's thread (prepared_contour.h): the
+    // plot's settings and ranges are those its colours were made with, save
+    // what a graph template changes (the colours are then made again), and
+    // its first paint starts from the prepared shape. A region without
+    // values leaves the plot invalid and adds nothing.
+    VContourPlot(const QString& dataName, PreparedContour&& prepared, VGLGraphWidget* widget);
     // A profile swept round the centre; a non-zero tag sets split mode.
     VContourPlot(const QString& dataName, const QString& colorMapName, const DoubleArray& positions,
                  const DoubleArray& values, VGLGraphWidget* widget, int sectors, double startAngle, int tag);
@@ -96,6 +105,8 @@ public:
     virtual void GetDataRange(unsigned mode, double& max, double& min) const;
     virtual void GetCellDataRange(double& max, double& min) const;
     virtual bool IsReversedColors() const { return reversedColors_; }
+    // The settings the plot's colours are to be made with.
+    ContourColouring Colouring() const;
     virtual bool IsSplitRegions() const { return splitRegions_; }
     virtual VGraphLayer* GetLineoutLayer() const { return lineoutLayer_; }
     // Points (x, y, z) to the layer's normalised square, z set to 0.
@@ -178,7 +189,8 @@ public:
 
     // Takes the other plot's mesh, shading, scale and colour-map settings
     // (and its value ranges when asked), as a contour cache layer passes
-    // them from the plot it shows to the next.
+    // them from the plot it shows to the next; the colours are made again
+    // only when the settings they were made with changed.
     virtual void TakeDisplaySettings(const VContourPlot& other, bool withValueRanges);
 
     ContourDataSet* GetContourDataSet() const;
@@ -205,7 +217,12 @@ protected:
 
 private:
     void CommonStart(VGLGraphWidget* widget, const QString& colorMapName, ContourDataSet* set);
+    // The region joins the data set; the ranges widen over it and become
+    // the plotted ones. Its colours are the caller's to make.
     void AddRegion(const QString& dataName, RegionData* region);
+    // Colours made again when the settings differ from those they were
+    // made with.
+    void RecolourIfChanged();
     void TakeRangesFromData();
     VGraphLayer* PlacingLayer(VGLGraphWidget* widget) const;
     void DrawRegion(VGLGraphWidget* widget, const RegionData& region, int strip, bool markCell, int markedCell);
@@ -232,4 +249,7 @@ private:
     WholeRegion wholeRegion_;
     std::shared_ptr<const DiskCellRaster> diskRaster_;
     int diskRasterRegion_ = 0;  // the region the raster lays out
+    // The settings every region's colours were made with; none when some
+    // colours were made with others or not made.
+    std::optional<ContourColouring> colouredWith_;
 };

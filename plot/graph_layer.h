@@ -42,6 +42,8 @@ class QDataStream;
 class SelectedItem;
 class VAxis;
 class VCascade;
+struct FollowingAxes;
+struct NextContourColouring;
 class VContourPlot;
 class VGLGraphWidget;
 class VGraphTextBox;
@@ -123,6 +125,11 @@ public:
     // Type 5: the new plot takes the shown plot's display settings, and the
     // shown plot is removed (RemovePlotAndData) before the new one is added.
     virtual void ReplaceContourPlot(VContourPlot* plot, bool resetX, bool resetY);
+    // The colouring ReplaceContourPlot gives the next plot, known before
+    // that plot is made: the shown plot's settings (its value ranges when
+    // the layer does not scale the intensity to each plot), else those of
+    // the named colour map.
+    NextContourColouring NextContourColouringOf(const QString& colorMapName) const;
     // The plot leaves the layer, its line-out layer and the graph and is
     // deleted; its data set is parked under the plot's legend text.
     virtual void RemovePlotAndData(VContourPlot* plot);
@@ -206,6 +213,8 @@ public:
     // ends the user fixed (Axes Properties, a zoom or a template), which
     // stay. The scale type and a step the user gave are kept while they fit.
     virtual void FollowData(bool x, bool y, bool z);
+    // How FollowData would set the x and y axes for the data of a plot.
+    FollowingAxes FollowingAxesOf() const;
     virtual void ClearZoomHistory();
     // Zooms both axes to the rectangle between two widget pixels (any
     // corner order); a rectangle beside the axes box is ignored.
@@ -242,6 +251,8 @@ public:
     // normalised square (-0.5 to 0.5) and axis values.
     double PercentToNormalized(const VAxis* axis, double percent) const;
     double NormalizedToPercent(const VAxis* axis, double normalized) const;
+    // A value of an axis of that extent and scale in the normalised square.
+    static double DataToNormalized(double value, double min, double max, bool log);
     static double AxisDataToNormalized(const VAxis* axis, double value);
     static double AxisNormalizedToData(const VAxis* axis, double normalized);
 

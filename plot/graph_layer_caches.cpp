@@ -1,12 +1,18 @@
 #include "plot/graph_layer.h"
 
+#include "plot/color_bar.h"
+#include "plot/contour_colouring.h"
 #include "plot/contour_data_set.h"
 #include "plot/contour_plot.h"
 #include "plot/data_set.h"
 #include "plot/data_set_registry.h"
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
+#include "plot/off_thread_release.h"
 #include "plot/plot_data.h"
+#include "plot/region_data.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +38,17 @@ bool IsListedByAnotherGraph(const PlotDataBase* plot, const VGLGraphWidget* exce
         }
     }
     return false;
+}
+
+// The set of an entry the cache refused, when the entry owns it, is
+// deleted; its regions, which may hold a large mesh, off the window's thread.
+void DeleteRefused(std::unique_ptr<ContourCacheEntry> refused)
+{
+    const std::unique_ptr<DataSetBase> set(refused != nullptr ? refused->Release() : nullptr);
+    if (auto* contours = dynamic_cast<ContourDataSet*>(set.get())) {
+        const qint64 bytes = contours->GetDataSize();
+        LetGoOffThread(contours->TakeRegions(), bytes);
+    }
 }
 
 }  // namespace
@@ -189,10 +206,9 @@ void VGraphLayer::RemovePlotAndData(VContourPlot* plot)
         return;
     }
     // The newer set under a key replaces the older. A set the cache cannot
-    // keep goes with its refused entry, which deletes it when nothing else
-    // owns it.
+    // keep goes with its refused entry when nothing else owns it.
     contourCache_->Take(key);
-    contourCache_->Insert(key, std::make_unique<ContourCacheEntry>(set), set->GetDataSize());
+    DeleteRefused(contourCache_->Insert(key, std::make_unique<ContourCacheEntry>(set), set->GetDataSize()));
 }
 
 VContourPlot* VGraphLayer::MakeContourPlot(DataSetBase* set, const QString& colorMapName)
@@ -224,6 +240,20 @@ void VGraphLayer::ReplaceContourPlot(VContourPlot* plot, bool resetX, bool reset
     plot->SetLayer(this);
     plot->SetLineoutLayer(lineoutLayer);
     VGLGraphWidget::UpdateAllVisibleGraphs();
+}
+
+NextContourColouring VGraphLayer::NextContourColouringOf(const QString& colorMapName) const
+{
+    NextContourColouring next;
+    const auto* shown = type_ == 5 ? qobject_cast<const VContourPlot*>(GetFirstPlot()) : nullptr;
+    if (shown != nullptr) {
+        next.colouring = shown->Colouring();
+        next.rangesKept = !autoscaleIntensity_;
+    } else {
+        next.colouring.colorMapId = std::max(GetColorBarId(colorMapName), 0);
+    }
+    next.map = GetColorBar(next.colouring.colorMapId);
+    return next;
 }
 
 void VGraphLayer::ClearCache()

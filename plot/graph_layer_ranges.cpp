@@ -3,6 +3,7 @@
 #include "engine/state/numeric_helpers.h"
 #include "plot/axis.h"
 #include "plot/cascade.h"
+#include "plot/contour_draw_cache.h"
 #include "plot/graph_widget.h"
 #include "plot/missing_value.h"
 #include "plot/plot_data_base.h"
@@ -240,6 +241,23 @@ void VGraphLayer::FollowData(bool x, bool y, bool z)
     }
     emit AxisDataChanged();
     VGLGraphWidget::UpdateAllVisibleGraphs();
+}
+
+FollowingAxes VGraphLayer::FollowingAxesOf() const
+{
+    FollowingAxes following;
+    const auto endsOf = [](const VAxis* axis, FollowingAxes::End& min, FollowingAxes::End& max, bool& log) {
+        if (axis == nullptr) {
+            return;
+        }
+        const AxisData& data = axis->GetAxisData();
+        min = {data.IsMinFixed(), data.GetFixedMin()};
+        max = {data.IsMaxFixed(), data.GetFixedMax()};
+        log = data.IsLogarithmic();
+    };
+    endsOf(GetAxis(0), following.xMin, following.xMax, following.xLog);
+    endsOf(GetAxis(1), following.yMin, following.yMax, following.yLog);
+    return following;
 }
 
 void VGraphLayer::ClearZoomHistory()

@@ -50,14 +50,19 @@ double VGraphLayer::NormalizedToPercent(const VAxis* axis, double normalized) co
     return origin_.Component(i) * size * 0.01 + offset + size * (normalized + 0.5);
 }
 
+double VGraphLayer::DataToNormalized(double value, double min, double max, bool log)
+{
+    if (log) {
+        const double logMin = std::log10(min);
+        return (std::log10(value) - logMin) / (std::log10(max) - logMin) - 0.5;
+    }
+    return (value - min) / (max - min) - 0.5;
+}
+
 double VGraphLayer::AxisDataToNormalized(const VAxis* axis, double value)
 {
     const AxisData& data = axis->GetAxisData();
-    if (data.IsLogarithmic()) {
-        const double logMin = std::log10(data.GetMin());
-        return (std::log10(value) - logMin) / (std::log10(data.GetMax()) - logMin) - 0.5;
-    }
-    return (value - data.GetMin()) / (data.GetMax() - data.GetMin()) - 0.5;
+    return DataToNormalized(value, data.GetMin(), data.GetMax(), data.IsLogarithmic());
 }
 
 double VGraphLayer::AxisNormalizedToData(const VAxis* axis, double normalized)

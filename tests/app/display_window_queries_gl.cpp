@@ -17,6 +17,8 @@
 #include "engine/hydro/abort_polled_reads.h"
 #include "engine/runtime/engine_callbacks.h"
 #include "plot/axis.h"
+#include "plot/contour_plot.h"
+#include "plot/graph_layer.h"
 #include "tests/app/scripted_dialogs.h"
 #include "tests/display/los_window_fixtures.h"
 
@@ -705,19 +707,62 @@ TEST_F(DisplayWindowQueries, ALineOfAMillionZonesIsDrawnAtTheGraphsResolution)
     EXPECT_TRUE(missing.empty()) << missing.size() << " zones in view not drawn, the first " << missing.front();
 }
 
+// A plane of `side` x `side` unit quads, numbered along x first.
+MeshDescription SquareGrid(int side)
+{
+    const int across = side + 1;
+    MeshDescription grid{2, across * across, {}};
+    grid.elements.reserve(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+    for (int j = 0; j < side; ++j) {
+        for (int i = 0; i < side; ++i) {
+            const int corner = j * across + i + 1;
+            grid.elements.push_back({corner, corner + 1, corner + 1 + across, corner + across});
+        }
+    }
+    return grid;
+}
+
+// Its node positions: all x, then all y.
+std::vector<double> SquareGridPositions(int side)
+{
+    const int across = side + 1;
+    std::vector<double> positions(2 * static_cast<std::size_t>(across) * static_cast<std::size_t>(across));
+    const std::size_t nodes = positions.size() / 2;
+    for (std::size_t node = 0; node < nodes; ++node) {
+        positions[node] = static_cast<double>(node % static_cast<std::size_t>(across));
+        positions[nodes + node] = static_cast<double>(node / static_cast<std::size_t>(across));
+    }
+    return positions;
+}
+
 // The line-of-sight window on a mesh too large to paint draws its target's
 // box: every step of it (its show, a time, a variable, Update, a show
-// again) leaves what grows with the mesh (the target's vertices, its file
-// mesh) to the work off the window's thread, so that the window's thread
-// neither makes, copies nor frees an array of the mesh, whatever its size.
+// again) on a mesh of every kind leaves what grows with the mesh (the
+// target's vertices, its file mesh) to the work off the window's thread,
+// so that the window's thread neither makes, copies nor frees an array of
+// the mesh, whatever its size.
 TEST_F(DisplayWindowQueries, ALineOfSightWindowOnALargeMeshWorksOnNoZoneOnTheWindowsThread)
 {
-    constexpr int kZones = 300'000;
+    constexpr int kSide = 548;
+    constexpr int kZones = kSide * kSide;
     constexpr std::size_t kZoneArray = kZones * sizeof(double);
+    const auto line = [](DisplayWindowQueries& test) { test.UseLongLine(kZones); };
+    const auto plane = [](DisplayWindowQueries& test) {
+        DescribeMesh(test.main.hydroFileData, SquareGrid(kSide));
+        test.main.bridge.positions = [positions = SquareGridPositions(kSide)](int) { return positions; };
+    };
     const struct {
         const char* name;
         int kind;
-    } kinds[] = {{"planar", 1}, {"spherical", 3}};
+        int sectors;
+        std::function<void(DisplayWindowQueries&)> mesh;
+    } kinds[] = {
+        {"planar", GeometryRunParams::kPlanar1D, 1, line},
+        {"spherical", GeometryRunParams::kSpherical1D, 1, line},
+        {"R-Z", GeometryRunParams::kCylindricalRZ, 1, plane},
+        {"X-Y", GeometryRunParams::kCartesianXY, 1, plane},
+        {"pie", GeometryRunParams::kCartesianXY, 4, plane},
+    };
     const struct {
         const char* name;
         std::function<void(ViewLOSWindowImpl&)> take;
@@ -730,10 +775,11 @@ TEST_F(DisplayWindowQueries, ALineOfSightWindowOnALargeMeshWorksOnNoZoneOnTheWin
     };
     SetExodusWorkspace(main.Params());
     DescribeExodusVariables(main.hydroFileData);
-    UseLongLine(kZones);
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
+        kind.mesh(*this);
         main.Params().geometry.geometryType = kind.kind;
+        main.Params().geometry.numRepeatingSectors = kind.sectors;
         ViewLOSWindowImpl window(nullptr, main);
         for (const auto& step : steps) {
             SCOPED_TRACE(step.name);
@@ -745,6 +791,73 @@ TEST_F(DisplayWindowQueries, ALineOfSightWindowOnALargeMeshWorksOnNoZoneOnTheWin
         const QString tooMany = QStringLiteral("Too many zones to show contour plot.");
         EXPECT_EQ(messages.texts, QStringList({tooMany, tooMany})) << "once a show";
         messages.texts.clear();
+    }
+}
+
+// A data window on a two-dimensional mesh of each kind large enough to hold
+// the window's thread draws its contour plots from what the work off that
+// thread made with the read (the node coordinates, the cells, the values,
+// their colours, the triangles drawn and their corners on the graph's
+// axes): every step (the show, another time, another variable), the paints
+// of its plot windows with it, leaves the window's thread no array of the
+// mesh to make, copy or free, and its plot shows every zone.
+TEST_F(DisplayWindowQueries, ADataWindowOnALargeTwoDimensionalMeshMakesItsContourOffTheWindowsThread)
+{
+    constexpr int kSide = 550;
+    constexpr int kZones = kSide * kSide;
+    constexpr std::size_t kZoneArray = kZones * sizeof(double);
+    using Window = std::unique_ptr<PlotParamsWindowImpl>;
+    const auto exodus = [](int geometry, int sectors) {
+        return [geometry, sectors](DisplayWindowQueries& test) -> Window {
+            SetExodusWorkspace(test.main.Params());
+            DescribeExodusVariables(test.main.hydroFileData);
+            test.main.Params().geometry.geometryType = geometry;
+            test.main.Params().geometry.numRepeatingSectors = sectors;
+            return std::make_unique<ExodusPlotWgtImpl>(nullptr, test.main);
+        };
+    };
+    const auto particles = [](int format) {
+        return [format](DisplayWindowQueries& test) -> Window {
+            Window window = test.UnshownParticleWindow();
+            test.main.Params().simType.fileFormatId = format;
+            return window;
+        };
+    };
+    const struct {
+        const char* mesh;
+        std::function<Window(DisplayWindowQueries&)> open;  // the file described but for its mesh
+    } meshes[] = {
+        {"EXODUS-II R-Z", exodus(GeometryRunParams::kCylindricalRZ, 1)},
+        {"EXODUS-II X-Y", exodus(GeometryRunParams::kCartesianXY, 1)},
+        {"EXODUS-II pie", exodus(GeometryRunParams::kCartesianXY, 4)},
+        {"LSP", particles(SimTypeRunParams::kLsp)},
+        {"LSP-2", particles(SimTypeRunParams::kLsp2)},
+    };
+    const struct {
+        const char* name;
+        std::function<void(PlotParamsWindowImpl&)> take;
+    } steps[] = {
+        {"the show", [](PlotParamsWindowImpl& window) { window.ShowWindow(); }},
+        {"the second time", [](PlotParamsWindowImpl& window) { ChooseTime(window, 2); }},
+        {"the second variable", [](PlotParamsWindowImpl& window) { window.m_variablesListBox->setCurrentRow(1); }},
+    };
+    for (const auto& mesh : meshes) {
+        SCOPED_TRACE(mesh.mesh);
+        const Window window = mesh.open(*this);
+        DescribeMesh(main.hydroFileData, SquareGrid(kSide));
+        main.bridge.positions = [positions = SquareGridPositions(kSide)](int) { return positions; };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            EXPECT_EQ(BlocksOfAtLeast(kZoneArray, [&] { step.take(*window); }), 0u)
+                << "arrays of the mesh made, copied or freed on the window's thread";
+            ASSERT_FALSE(window->GetPlotWindows().isEmpty());
+            const TVNSPlotWindow* shown = window->GetPlotWindows().last();
+            const auto* plot =
+                qobject_cast<const VContourPlot*>(shown->GetGraphWidget()->GetActiveLayer()->GetFirstPlot());
+            ASSERT_NE(plot, nullptr) << "nothing drawn";
+            EXPECT_EQ(plot->HandedOnCellCount(), kZones);
+        }
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
     }
 }
 

@@ -20,6 +20,12 @@ each page, the time until it was shown and the longest the window's thread
 left its event loop meanwhile:
 
     tests/app/window_image_run_bench.py build-rel --pages 2000000 [--netcdf4] [--display-windows]
+        [--mesh slab|rz|xy|pie|lsp|lsp2]
+
+--mesh takes, in place of the slab, the example of another kind of mesh on
+about as many zones, at two times: the R-Z cylinder, the X-Y column, the
+pie's quarter ring (square meshes of side sqrt(Z)), or the carbon plasma of
+the LSP or LSP-2 example on a square grid of cells.
 
 With --stops N it stops a single cell's image run of --stop-pixels squared
 pixels (2000 by default) from the window N times instead, each time by a
@@ -34,11 +40,12 @@ flush to the disk take MS more, as a busy disk does:
         [--slow-disk-flush 1000]
 
 With --display-windows it then shows each display window of the file (the
-data window, the line-of-sight window) and chooses its second time, on a
-virtual X screen (xvfb-run), as they draw with OpenGL; each step printed as
-a page is.
+data window of its format, the line-of-sight window) and chooses its second
+time, then its second variable, on a virtual X screen (xvfb-run), as they
+draw with OpenGL; each step printed as a page is.
 """
 import argparse
+import math
 import os
 import random
 import re
@@ -52,7 +59,10 @@ import time
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sigterm_to_exit_bench import workspace_with_pixels, write_planar_slab  # noqa: E402
+from sigterm_to_exit_bench import workspace_with_pixels, write_mesh, write_planar_slab  # noqa: E402
+
+sys.path.insert(0, os.path.join(SOURCE, "data"))
+from make_example_data import CARBON_MASS_IN_ELECTRON_MASSES, cdl_mesh, quad_mesh  # noqa: E402
 
 
 def disk_workspace(directory, radii, angles):
@@ -71,25 +81,99 @@ def disk_workspace(directory, radii, angles):
     return path
 
 
-def page_holds(build, zones, netcdf4, display_windows):
-    """Every page of the set-up window on the 1-D example's slab of `zones` zones, then its display windows."""
+def write_quads(directory, name, title, first, second, netcdf4, axes, polar=False):
+    """A QUAD4 mesh of the node positions along two axes (radii and angles when polar), 1000 and 2000 eV
+    at two times; the rows of cells hotter further along the second axis."""
+    coordinates, elements = quad_mesh(first, second)
+    if polar:
+        coordinates = [[round(r * math.cos(a), 12) for a in second for r in first],
+                       [round(r * math.sin(a), 12) for a in second for r in first]]
+    columns = len(first) - 1
+    temperatures = [1000.0 + 1000.0 * (k // columns) / (len(second) - 1) for k in range(len(elements))]
+    text = cdl_mesh(name, [title + " for the window-hold measurement."], title, axes, coordinates, elements, "QUAD4",
+                    [0, 1e-9], [("te", [temperatures, [2 * t for t in temperatures]]),
+                                ("rho_al", [[0.01] * len(elements)] * 2)])
+    write_mesh(directory, text, netcdf4, name)
+
+
+def write_lsp(directory, side):
+    """The LSP example's carbon plasma on side x side cells of 20 microns, at two times."""
+    edges = " ".join("%.4f" % (0.002 * i) for i in range(side + 1))
+    lines = ["%2d" % 1, "Carbon plasma for the window-hold measurement", "%-18s%4d" % ("Number of times:", 2),
+             "%-12s%14.6f" % ("Time 1:", 0.5), "%-12s%14.6f" % ("Time 2:", 1.0), "Header line", "Header line"]
+    for time in (0.5, 1.0):
+        lines += [" Time (ns) = %.1f" % time, "Species", "%2d" % 3,
+                  " %12.4f %2d%2d" % (CARBON_MASS_IN_ELECTRON_MASSES, 6, 0), " %12.4f %2d%2d" % (1.0, -1, 1),
+                  " %12.4f %2d%2d" % (1.0, -1, 0), "Grid", "%d 1 %d" % (side, side), edges, "0.0 1.0", edges,
+                  "# Energy bins", "3", "100.0 1000.0 10000.0 50000.0"]
+        for zone in range(1, side * side + 1):
+            lines += ["zone %d" % zone, "5.0E+20 %.1f" % (100.0 * time + zone % side), "3.0E+21 100.0",
+                      "1.6E+20 8.0E+19 1.6E+19"]
+    os.makedirs(os.path.join(directory, "data"))
+    with open(os.path.join(directory, "data", "carbon_hot_electrons.lsp"), "w", encoding="ascii") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def write_lsp2(directory, side):
+    """The LSP-2 example's carbon plasma on side x side zones of 20 microns inside the grid's guard cells."""
+    s1, s3 = side + 3, side + 3
+    coordinates = ["%.1f" % (20.0 * i) for i in range(s1)]
+    lines = ["Version:", "1", "Carbon plasma for the window-hold measurement", "200.0", "Species", "1",
+             "Masses (amu)", "12.011", "Dimensions", "2", "Geometry", "1", "Grid sizes and bins",
+             "%d 1 %d %d" % (s1, s3, 3), "Axis 1 (um)"] + coordinates + ["Axis 3 (um)"] + coordinates
+    lines += ["Bin centres (gamma beta)", "0.2", "0.4", "0.6", "Field 1: Ti n(C)"]
+    inside = [3 <= row <= s3 - 1 and 1 <= cell <= s1 - 3 for row in range(1, s3 + 1) for cell in range(1, s1 + 1)]
+    lines += ["100.0 5.0E+20" if zone else "0.0 0.0" for zone in inside]
+    lines.append("Field 2: hot-electron densities")
+    lines += ["1.6E+20 3.2E+19 8.0E+18" if zone else "0.0 0.0 0.0" for zone in inside]
+    os.makedirs(os.path.join(directory, "data"))
+    with open(os.path.join(directory, "data", "carbon_hot_electrons.lsp2"), "w", encoding="ascii") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def mesh_workspace(directory, mesh, zones, netcdf4):
+    """The example workspace of the mesh kind, its file written on about `zones` zones; (path, data window)."""
+    side = max(1, round(math.sqrt(zones)))
+    cells = [0.003 * k / side for k in range(side + 1)]
+    if mesh == "slab":
+        write_planar_slab(directory, zones, netcdf4)
+    elif mesh == "rz":
+        write_quads(directory, "exodus_rz", "aluminium cylinder in R-Z", cells, cells, netcdf4, ["r", "z"])
+    elif mesh == "xy":
+        write_quads(directory, "xy_square", "aluminium column in X-Y", cells, cells, netcdf4, ["x", "y"])
+    elif mesh == "pie":
+        radii = [0.0005 + 0.0025 * i / side for i in range(side + 1)]
+        write_quads(directory, "pie_wedge", "aluminium ring quarter", radii,
+                    [math.pi / 2 * j / side for j in range(side + 1)], netcdf4, ["x", "y"], polar=True)
+    elif mesh == "lsp":
+        write_lsp(directory, side)
+    else:
+        write_lsp2(directory, side)
+    example = {"slab": "exodus_1d.spw", "rz": "rz_short_characteristics.spw", "xy": "xy_short_characteristics.spw",
+               "pie": "pie_short_characteristics.spw", "lsp": "lsp_hot_electrons.spw",
+               "lsp2": "lsp2_hot_electrons.spw"}[mesh]
+    workspace = os.path.join(directory, "mesh.spw")
+    shutil.copyfile(os.path.join(SOURCE, example), workspace)
+    return workspace, "lsp window" if mesh.startswith("lsp") else "exo window"
+
+
+def page_holds(build, zones, netcdf4, display_windows, mesh):
+    """Every page of the set-up window on the example's mesh of about `zones` zones, then its display windows."""
     with tempfile.TemporaryDirectory() as directory:
         shutil.copytree(os.path.join(SOURCE, "atomic_data"), os.path.join(directory, "atomic_data"))
-        write_planar_slab(directory, zones, netcdf4)
-        workspace = os.path.join(directory, "slab.spw")
-        shutil.copyfile(os.path.join(SOURCE, "exodus_1d.spw"), workspace)
+        workspace, data_window = mesh_workspace(directory, mesh, zones, netcdf4)
         env = dict(os.environ, VUV_ZOZEVUDATA_DIR=os.path.join(directory, "atomic_data"), HOME=directory,
                    XDG_RUNTIME_DIR=directory, QT_QPA_PLATFORM="offscreen")
         command = [os.path.join(build, "tests", "app", "window_page_visits"), workspace]
         if display_windows:
-            env.update(QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1", DIDEVOD_VISIT_DISPLAY_WINDOWS="1")
+            env.update(QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1", DIDEVOD_VISIT_DISPLAY_WINDOWS=data_window)
             command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command
         visits = subprocess.run(command, env=env, capture_output=True, text=True, check=False)
         lines = [line for line in visits.stdout.splitlines() if line.startswith(("page=", "display=", "box:"))]
         if visits.returncode != 0 or "pages_done" not in visits.stdout:
             sys.exit(f"the pages were not all shown (status {visits.returncode}):\n"
                      + visits.stdout[-2000:] + visits.stderr[-2000:])
-        print(f"{zones} zones ({'netCDF-4' if netcdf4 else 'classic'}):")
+        print(f"{mesh}, {zones} zones ({'netCDF-4' if netcdf4 else 'classic'}):")
         print("\n".join(lines))
 
 
@@ -155,6 +239,7 @@ def main():
     parser.add_argument("--pages", type=int, metavar="ZONES")
     parser.add_argument("--netcdf4", action="store_true")
     parser.add_argument("--display-windows", action="store_true")
+    parser.add_argument("--mesh", choices=["slab", "rz", "xy", "pie", "lsp", "lsp2"], default="slab")
     parser.add_argument("--stops", type=int, metavar="N")
     parser.add_argument("--stop-pixels", type=int, default=2000)
     parser.add_argument("--stop-between", type=float, nargs=2, default=[3.0, 9.0], metavar=("FROM_S", "TO_S"))
@@ -168,7 +253,7 @@ def main():
         stop_holds(build, args)
         return
     if args.pages is not None:
-        page_holds(build, args.pages, args.netcdf4, args.display_windows)
+        page_holds(build, args.pages, args.netcdf4, args.display_windows, args.mesh)
         return
     with tempfile.TemporaryDirectory() as directory:
         workspace = disk_workspace(directory, args.radii, args.angles)

@@ -9,11 +9,12 @@
 // with the time from the click until the page was shown and the longest the
 // window's thread left its event loop meanwhile; a box that a page shows is
 // closed, and printed as "box: TEXT". With DIDEVOD_VISIT_DISPLAY_WINDOWS set
-// in its environment it then shows each display window of the file the
-// window has (they draw with OpenGL: on an X screen) and chooses its second
-// time, each printed as
+// in its environment (to "lsp window" for a particle-in-cell file) it then
+// shows each display window of the file the window has (they draw with
+// OpenGL: on an X screen) and chooses its second time, then its second
+// variable, each printed as
 //
-//   display=NAME step=show|time2 shown_s=S hold_ms=H
+//   display=NAME step=show|time2|variable2 shown_s=S hold_ms=H
 //
 // After the last it prints "pages_done" and ends. What
 // tests/app/window_image_run_bench.py measures the window's holds over the
@@ -27,6 +28,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -111,13 +113,18 @@ void AddDisplayVisits(std::vector<Visit>& visits, const char* name)
                           if (auto* window = DisplayWindow<Window>(name))
                               ChooseSecondTime(window->m_timesListView);
                       }});
+    visits.push_back({label + " step=variable2", [name] {
+                          if (auto* window = DisplayWindow<Window>(name))
+                              window->m_variablesListBox->setCurrentRow(1);
+                      }});
 }
 
 std::vector<Visit> ScriptedSteps()
 {
     std::vector<Visit> visits = PageVisits();
     if (qEnvironmentVariableIsSet("DIDEVOD_VISIT_DISPLAY_WINDOWS")) {
-        AddDisplayVisits<PlotParamsWindowImpl>(visits, "exo window");
+        const bool particles = qEnvironmentVariable("DIDEVOD_VISIT_DISPLAY_WINDOWS") == QStringLiteral("lsp window");
+        AddDisplayVisits<PlotParamsWindowImpl>(visits, particles ? "lsp window" : "exo window");
         AddDisplayVisits<ViewLOSWindowImpl>(visits, "view LOS");
     }
     return visits;

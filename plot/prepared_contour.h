@@ -1,0 +1,28 @@
+#pragma once
+
+// A contour plot's one region made off the window's thread with all that
+// grows with it and touches no widget: the region, its colours made as the
+// plot will show them, and the shape its first paint would make of it (its
+// cells cut into triangles and edges, its node colours, its nodes placed on
+// the axes that will follow it). The plot takes it by move (VContourPlot's
+// prepared-region constructor): the window's thread is left to draw it (and
+// to place it again where the axes turn out otherwise).
+
+#include "plot/contour_colouring.h"
+#include "plot/contour_draw_cache.h"
+#include "plot/region_data.h"
+
+#include <memory>
+#include <optional>
+
+struct PreparedContour {
+    std::unique_ptr<RegionData> region;
+    ContourColouring colouring;  // what the region's colours were made with
+    ContourRegionGeometry shape;
+};
+
+// The region coloured as `next` says (its map must be given), with its
+// shape placed on the axes that follow its data as `axes` says; on any
+// thread. Nothing once `stop` ends the work.
+std::optional<PreparedContour> PrepareContour(std::unique_ptr<RegionData> region, const NextContourColouring& next,
+                                              const FollowingAxes& axes, const ContourWorkStop& stop);
