@@ -112,11 +112,12 @@ bool take_interpolated_data_set() {
     times.hydro_sim_time = step_times(times.time_index);
     const std::int32_t type = settings.grid.input_data_type;
     if ((type == 5 || type == 6) && hydro_zone_module().include_hot_electrons) {
+        const abort_polled_reads reads;
         const std::int32_t data_set = times.interpolation_lower_data_set;
         if (type == 5) get_lsp_elec_energy_bin_bd(settings.datafile_name, data_set);
         else get_lsp2_elec_bin_bd(settings.datafile_name, data_set);
     }
-    return !engine_error_state.error_flag;
+    return !step_stopped();
 }
 
 void raise_particle_temperatures() {
