@@ -319,6 +319,8 @@ public:
             return kRefused;
         std::int32_t status = 0;
         get_hydro_grid_data(timeIndex, nodePositionReadMode, numNodes, positions, status);
+        if (status == 0 && reading_stopped())
+            return kRefused;
         return status;
     }
 
