@@ -129,15 +129,6 @@ void CopyFromEngine(const hydro_file_info_type& info, HydroFileInfoRecord& recor
     record.numNodalVars = FileNodalVariables(info);
 }
 
-// True when a stop ended the polled reading of the mesh this query is part
-// of (the batch start's, abort_polled_reads): what was read is incomplete
-// and is handed on to nobody.
-bool ReadingStopped()
-{
-    const abort_polled_reads* reads = polled_reads();
-    return reads != nullptr && reads->stopped();
-}
-
 // The connectivity of the record's elements: room for eight node numbers
 // each, made a piece at a time so that a stop of the batch start's read
 // does not wait for the room of a large mesh. No elements: empty lists,
@@ -168,7 +159,7 @@ int ReadConnectivity(HydroFileInfoRecord& record)
     std::int32_t status = 0;
     get_hydro_connectivity(hydro_file_limits::kNodesPerElement, record.elementNodes, record.nodesPerElement,
                            status);
-    if (status == 0 && ReadingStopped())
+    if (status == 0 && reading_stopped())
         return kRefused;
     if (status != 0)
         return status;
@@ -309,7 +300,7 @@ public:
         get_hydro_info(status);
         if (status != 0)
             return status;
-        if (ReadingStopped())
+        if (reading_stopped())
             return kRefused;
         CopyFromEngine(hydro_file_info(), record);
         return ReadConnectivity(record);
@@ -328,6 +319,8 @@ public:
             return kRefused;
         std::int32_t status = 0;
         get_hydro_grid_data(timeIndex, nodePositionReadMode, numNodes, positions, status);
+        if (status == 0 && reading_stopped())
+            return kRefused;
         return status;
     }
 

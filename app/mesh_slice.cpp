@@ -1,5 +1,7 @@
 #include "app/mesh_slice.h"
 
+#include "engine/hydro/abort_polled_reads.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -25,17 +27,27 @@ struct Arc {
     double width = 0.0;
 };
 
-double Radius(std::span<const double> coordinates, int node)
-{
-    const auto at = 3 * static_cast<std::size_t>(node);
-    return std::hypot(coordinates[at], coordinates[at + 1]);
-}
+// The nodes' positions as read: the x of every node, then the y of every node.
+struct NodePositions {
+    std::span<const double> x;
+    std::span<const double> y;
 
-double LargestRadius(const HydroMesh& mesh, std::span<const double> coordinates)
+    double Radius(int node) const
+    {
+        const auto at = static_cast<std::size_t>(node);
+        return std::hypot(x[at], y[at]);
+    }
+};
+
+// Nothing when a stop ends it.
+std::optional<double> LargestRadius(const NodePositions& nodes)
 {
     double largest = 0.0;
-    for (int node = 0; node < mesh.numNodes; ++node)
-        largest = std::max(largest, Radius(coordinates, node));
+    if (!in_pieces_unless_stopped(nodes.x.size(), [&](std::size_t first, std::size_t end) {
+            for (std::size_t node = first; node < end; ++node)
+                largest = std::max(largest, nodes.Radius(static_cast<int>(node)));
+        }))
+        return std::nullopt;
     return largest;
 }
 
@@ -55,18 +67,17 @@ Arc SpanOfSortedAngles(const std::vector<double>& angles)
 }
 
 // The arc of an element's nodes off the axis; nothing when it has none.
-std::optional<Arc> ElementArc(const HydroMesh& mesh, std::span<const double> coordinates, int element,
-                              double axisRadius)
+std::optional<Arc> ElementArc(const HydroMesh& mesh, const NodePositions& nodes, int element, double axisRadius)
 {
     std::vector<double> angles;
     const auto first = static_cast<std::size_t>(mesh.elementStart[static_cast<std::size_t>(element)]);
     const auto count = static_cast<std::size_t>(mesh.nodesPerElement[static_cast<std::size_t>(element)]);
     for (std::size_t k = first; k < first + count; ++k) {
         const int node = mesh.connectivity[k];
-        if (Radius(coordinates, node) <= axisRadius)
+        if (nodes.Radius(node) <= axisRadius)
             continue;
-        const auto at = 3 * static_cast<std::size_t>(node);
-        const double angle = std::atan2(coordinates[at + 1], coordinates[at]);
+        const auto at = static_cast<std::size_t>(node);
+        const double angle = std::atan2(nodes.y[at], nodes.x[at]);
         angles.push_back(angle < 0.0 ? angle + kFullTurn : angle);
     }
     if (angles.empty())
@@ -78,37 +89,58 @@ std::optional<Arc> ElementArc(const HydroMesh& mesh, std::span<const double> coo
     return arc;
 }
 
-// The widest stretch of the circle that no arc covers.
-double WidestUncovered(std::vector<Arc> arcs)
+// The widest stretch of the circle that no arc covers; nothing when a stop
+// ends it.
+std::optional<double> WidestUncovered(std::vector<Arc> arcs)
 {
     std::sort(arcs.begin(), arcs.end(), [](const Arc& a, const Arc& b) { return a.start < b.start; });
     // Arcs that run past the full turn cover the start of the circle again.
     double reach = arcs.front().start + arcs.front().width;
-    for (const Arc& arc : arcs)
-        reach = std::max(reach, arc.start + arc.width - kFullTurn);
+    const auto pastTheTurn = [&reach](const Arc& arc) { reach = std::max(reach, arc.start + arc.width - kFullTurn); };
+    if (!each_unless_stopped(arcs, pastTheTurn))
+        return std::nullopt;
     double widest = 0.0;
-    for (const Arc& arc : arcs) {
-        widest = std::max(widest, arc.start - reach);
-        reach = std::max(reach, arc.start + arc.width);
-    }
+    if (!each_unless_stopped(arcs, [&](const Arc& arc) {
+            widest = std::max(widest, arc.start - reach);
+            reach = std::max(reach, arc.start + arc.width);
+        }))
+        return std::nullopt;
     return std::max(widest, arcs.front().start + kFullTurn - reach);
+}
+
+// The arcs of the elements that have a node off the axis; nothing when a
+// stop ends their measure.
+std::optional<std::vector<Arc>> ElementArcs(const HydroMesh& mesh, const NodePositions& nodes, double axisRadius)
+{
+    std::vector<Arc> arcs;
+    const auto elements = static_cast<std::size_t>(std::max(mesh.ElementCount(), 0));
+    if (!in_pieces_unless_stopped(elements, [&](std::size_t first, std::size_t end) {
+            for (std::size_t element = first; element < end; ++element)
+                if (const std::optional<Arc> arc = ElementArc(mesh, nodes, static_cast<int>(element), axisRadius))
+                    arcs.push_back(*arc);
+        }))
+        return std::nullopt;
+    return arcs;
 }
 
 }  // namespace
 
-std::optional<double> MeshSliceAngle(const HydroMesh& mesh, std::span<const double> coordinates)
+std::optional<double> MeshSliceAngle(const HydroMesh& mesh, std::span<const double> positions)
 {
-    if (coordinates.size() < 3 * static_cast<std::size_t>(std::max(mesh.numNodes, 0)))
+    const auto count = static_cast<std::size_t>(std::max(mesh.numNodes, 0));
+    if (positions.size() < 2 * count)
         return std::nullopt;
-    const double axisRadius = kOnAxis * LargestRadius(mesh, coordinates);
-    std::vector<Arc> arcs;
-    for (int element = 0; element < mesh.ElementCount(); ++element) {
-        if (const std::optional<Arc> arc = ElementArc(mesh, coordinates, element, axisRadius))
-            arcs.push_back(*arc);
-    }
-    if (arcs.empty())
+    const NodePositions nodes{positions.first(count), positions.subspan(count, count)};
+    const std::optional<double> largest = LargestRadius(nodes);
+    if (!largest)
         return std::nullopt;
-    return kFullTurn - WidestUncovered(std::move(arcs));
+    std::optional<std::vector<Arc>> arcs = ElementArcs(mesh, nodes, kOnAxis * *largest);
+    if (!arcs || arcs->empty())
+        return std::nullopt;
+    const std::optional<double> uncovered = WidestUncovered(std::move(*arcs));
+    if (!uncovered)
+        return std::nullopt;
+    return kFullTurn - *uncovered;
 }
 
 int SectorsClosingRing(double sliceAngle)

@@ -15,9 +15,12 @@
 // elements cover: the full turn less the widest gap between them. Each
 // element covers the angles between its outermost nodes (a node on the axis
 // has no angle; an element around the axis covers the full turn).
-// `coordinates` holds x, y, z per node. Nothing when no node lies off the
-// axis or coordinates are missing.
-std::optional<double> MeshSliceAngle(const HydroMesh& mesh, std::span<const double> coordinates);
+// `positions` holds them as the file's reads give them: the x of every
+// node, then the y of every node. Nothing when no node lies off the axis or
+// positions are missing, or when a stop ends the measure: within a polled
+// reading (abort_polled_reads.h, the run start's) it looks at a stop by the
+// nodes and elements done.
+std::optional<double> MeshSliceAngle(const HydroMesh& mesh, std::span<const double> positions);
 
 // The number of copies of a slice of `sliceAngle` radians that close a ring:
 // n when n slices make the full turn (within a thousandth of the turn, the

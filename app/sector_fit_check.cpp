@@ -31,10 +31,11 @@ bool RepeatsXYMesh(const WorkspaceRunParams& params)
            params.geometry.geometryType == GeometryRunParams::kCartesianXY && params.geometry.numRepeatingSectors > 1;
 }
 
-// x, y, 0 per node of the mesh at the run's first time; nothing when it
-// cannot be read (a reader may have said why).
-std::optional<std::vector<double>> ReadNodeCoordinates(MainWindowServices& window, const WorkspaceRunParams& params,
-                                                       const HydrocodeFileData& file)
+// The node positions of the mesh at the run's first time, all x then all y;
+// nothing when they cannot be read (a reader may have said why) or a stop
+// ended the read.
+std::optional<std::vector<double>> ReadNodePositions(MainWindowServices& window, const WorkspaceRunParams& params,
+                                                     const HydrocodeFileData& file)
 {
     auto record = std::make_unique<EngineInputRecord>();
     if (!FillHydroEngineInput(params, file, *record))
@@ -47,7 +48,7 @@ std::optional<std::vector<double>> ReadNodeCoordinates(MainWindowServices& windo
         engine.GetHydroGridData(timeIndex, positions, record->simulation_file.node_position_read_mode,
                                 file.numNodes) != 0)
         return std::nullopt;
-    return NodeCoordinates(positions, file.numNodes, kPlaneDimensions);
+    return positions;
 }
 
 std::optional<double> SliceAngle(MainWindowServices& window, const WorkspaceRunParams& params,
@@ -56,8 +57,8 @@ std::optional<double> SliceAngle(MainWindowServices& window, const WorkspaceRunP
     const std::optional<HydroMesh> mesh = CheckedHydroMesh(file);
     if (!mesh)
         return std::nullopt;
-    const std::optional<std::vector<double>> coordinates = ReadNodeCoordinates(window, params, file);
-    return coordinates ? MeshSliceAngle(*mesh, *coordinates) : std::nullopt;
+    const std::optional<std::vector<double>> positions = ReadNodePositions(window, params, file);
+    return positions ? MeshSliceAngle(*mesh, *positions) : std::nullopt;
 }
 
 // The nodes are read, and the slice measured, as a run's start reads the

@@ -31,6 +31,8 @@ abort_polled_reads* polled_reads() { return current_reads; }
 
 bool reading_stop_requested() { return current_reads != nullptr && current_reads->stop_requested(); }
 
+bool reading_stopped() { return current_reads != nullptr && current_reads->stopped(); }
+
 void reading_work_done(std::int64_t units) {
     if (current_reads != nullptr) current_reads->done(units);
 }

@@ -50,6 +50,10 @@ abort_polled_reads* polled_reads();
 // one), and the units of work of an item done.
 bool reading_stop_requested();
 void reading_work_done(std::int64_t units);
+// True once a look of this thread's polled reading has found the request,
+// without looking again: what failed after it failed for the stop, not for
+// the file, and is no failure to report.
+bool reading_stopped();
 
 // Goes over `count` items of a polled reading a piece of abort_poll_work
 // items at a time, piece(first, end) doing items [first, end), and looks at
@@ -63,6 +67,19 @@ bool in_pieces_unless_stopped(std::size_t count, Piece piece) {
         const std::size_t end = std::min(count, first + piece_items);
         piece(first, end);
         reading_work_done(static_cast<std::int64_t>(end - first));
+    }
+    return !reading_stop_requested();
+}
+
+// Changes every value of `values` in turn, change(value), looking at a stop
+// by the values done: false when one ends the pass. Outside a polled reading
+// it changes them all.
+template <typename Values, typename Change>
+bool each_unless_stopped(Values& values, Change change) {
+    for (auto& value : values) {
+        if (reading_stop_requested()) return false;
+        change(value);
+        reading_work_done(1);
     }
     return !reading_stop_requested();
 }

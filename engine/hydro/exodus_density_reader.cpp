@@ -1,5 +1,6 @@
 #include "engine/hydro/exodus_loader.h"
 
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/exodus_field_reads.h"
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_reader.h"
@@ -88,27 +89,34 @@ void get_hydro_den(const std::string& path, std::int32_t t, const std::string& t
         return;
 
     std::vector<float> values;
+    const auto zones = static_cast<std::size_t>(std::max(plasma_num_zones(), 0));
     for (std::int32_t m = 1; m <= materials; ++m) {
         const std::string name = m <= material_names.extent() ? std::string(material_names(m)) : "";
         // A material that a block does not define is absent from its zones.
         if (!read_density_variable(file, t, name, "  Element variable out of range <id_name_volfrc>",
                                    undefined_block::reads_as_zero, values))
             return;
-        for (std::int32_t z = 1; z <= plasma_num_zones(); ++z) {
-            const float value = values[static_cast<std::size_t>(z - 1)];
-            density(m, z) = mode == 1 ? value * total[static_cast<std::size_t>(z - 1)] : value;
-        }
+        const bool stored = in_pieces_unless_stopped(zones, [&](std::size_t first, std::size_t end) {
+            for (std::size_t k = first; k < end; ++k)
+                density(m, static_cast<std::int32_t>(k) + 1) = mode == 1 ? values[k] * total[k] : values[k];
+        });
+        if (!stored) return;
     }
     if (!has_total) return;
     std::int32_t zone = 0;
     for (std::int32_t b = 1; b <= hydro_grid_module().num_blocks; ++b) {
-        for (std::int32_t i = 1; i <= reader.num_el_in_blk_len(b); ++i) {
-            ++zone;
-            const float zone_total = total[static_cast<std::size_t>(zone - 1)];
-            double sum = 0.0;
-            for (std::int32_t m = 1; m <= materials; ++m) sum += density(m, zone);
-            if (zone_total > 0.0f && std::abs(sum - zone_total) / zone_total > 0.001)
-                warn_density_mismatch(b, i, zone, zone_total, sum);
-        }
+        const auto in_block = static_cast<std::size_t>(std::max(reader.num_el_in_blk_len(b), 0));
+        const std::int32_t before = zone;
+        const bool checked = in_pieces_unless_stopped(in_block, [&](std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i) {
+                zone = before + static_cast<std::int32_t>(i) + 1;
+                const float zone_total = total[static_cast<std::size_t>(zone - 1)];
+                double sum = 0.0;
+                for (std::int32_t m = 1; m <= materials; ++m) sum += density(m, zone);
+                if (zone_total > 0.0f && std::abs(sum - zone_total) / zone_total > 0.001)
+                    warn_density_mismatch(b, static_cast<std::int32_t>(i) + 1, zone, zone_total, sum);
+            }
+        });
+        if (!checked) return;
     }
 }

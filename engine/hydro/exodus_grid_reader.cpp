@@ -1,5 +1,6 @@
 #include "engine/hydro/exodus_loader.h"
 
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/exodus_field_reads.h"
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_node_layout.h"
@@ -62,10 +63,13 @@ bool place_positions(const exodus_node_layout& layout, grid_source source, std::
                 raise_netcdf_failure(grid_failure, status, 200);
                 return false;
             }
-            for (std::int32_t n = 1; n <= grid.num_nodes; ++n) {
-                const float value = slice[static_cast<std::size_t>(n - 1)];
-                grid.node_position(n, d) = add ? grid.node_position(n, d) + value : value;
-            }
+            const bool placed = in_pieces_unless_stopped(nodes, [&](std::size_t first, std::size_t end) {
+                for (std::size_t k = first; k < end; ++k) {
+                    const auto n = static_cast<std::int32_t>(k) + 1;
+                    grid.node_position(n, d) = add ? grid.node_position(n, d) + slice[k] : slice[k];
+                }
+            });
+            if (!placed) return false;
         }
         if (!matched) {
             raise_keyword_mismatch(source, d, name);

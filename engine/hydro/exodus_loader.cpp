@@ -48,29 +48,24 @@ void refuse_unit(const char* quantity, const char* output_label, const std::stri
     write_main_output(std::string(" io_status, ") + output_label + " units =    " + padded_text(unit, 16));
 }
 
-template <class Array>
-void convert_all(Array& values, const unit_conversion& conversion) {
-    for (float& value : values) value = conversion.apply(value);
-}
-
 // Steps 11 to 13: node positions, temperatures and densities to cm, eV and
-// g/cm^3. A refused unit leaves the earlier conversions applied.
+// g/cm^3. A refused unit leaves the earlier conversions applied; a stop
+// ends them.
 void convert_to_engine_units() {
     const auto& settings = hydro_input_settings();
     const auto distance = find_unit_conversion(hydro_unit_kind::distance, settings.distance_units);
     if (!distance) return refuse_unit("distance", "distance", settings.distance_units);
-    convert_all(hydro_grid_module().node_position, *distance);
+    if (!convert_unless_stopped(hydro_grid_module().node_position, *distance)) return;
 
     const auto temperature =
         find_unit_conversion(hydro_unit_kind::temperature, settings.temperature_units);
     if (!temperature) return refuse_unit("temperature", "temperature", settings.temperature_units);
-    convert_all(plasma_elec_temperature(), *temperature);
-    convert_all(plasma_ion_temperature(), *temperature);
-    convert_all(plasma_rad_temperature(), *temperature);
+    for (auto* array : {&plasma_elec_temperature(), &plasma_ion_temperature(), &plasma_rad_temperature()})
+        if (!convert_unless_stopped(*array, *temperature)) return;
 
     const auto density = find_unit_conversion(hydro_unit_kind::density, settings.density_units);
     if (!density) return refuse_unit("density", "mass density", settings.density_units);
-    convert_all(plasma_material_density(), *density);
+    convert_unless_stopped(plasma_material_density(), *density);
 }
 
 bool load_fields(const std::string& path, std::int32_t t, std::int32_t read_mode,

@@ -208,14 +208,20 @@ void get_hydro_grid_data(std::int32_t time_index, std::int32_t node_position_rea
     }
     auto& grid = hydro_grid_module();
     auto& node_position = grid.node_position;
+    // What a stop of the reading left half read is handed to nobody.
+    if (reading_stopped()) return node_position.release();
     const std::int32_t dimensions = node_position.allocated() ? node_position.extent(2) : 0;
     if (engine_error_state.error_flag || !node_position.allocated() || n < 0 || n > node_position.extent(1) ||
         positions.size() < static_cast<std::size_t>(n) * static_cast<std::size_t>(dimensions))
         return report_query_failure(failure.c_str(), status);
-    for (std::int32_t d = 1; d <= dimensions; ++d)
-        for (std::int32_t i = 1; i <= n; ++i)
-            positions[static_cast<std::size_t>(d - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i - 1)] =
-                node_position(i, d);
+    const auto nodes = static_cast<std::size_t>(n);
+    for (std::int32_t d = 1; d <= dimensions; ++d) {
+        const std::span<double> column = positions.subspan(static_cast<std::size_t>(d - 1) * nodes, nodes);
+        const bool copied = in_pieces_unless_stopped(nodes, [&](std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i) column[i] = node_position(static_cast<std::int32_t>(i) + 1, d);
+        });
+        if (!copied) break;
+    }
     node_position.release();
 }
 

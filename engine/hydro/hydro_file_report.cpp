@@ -1,5 +1,6 @@
 #include "engine/hydro/hydro_file_queries.h"
 
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_query_support.h"
 #include "engine/hydro/hydro_text.h"
@@ -42,6 +43,9 @@ void report_query_failure(const char* leading_text, std::int32_t& status) {
 }
 
 bool query_reader_succeeded(const char* leading_text, std::int32_t& status) {
+    // What a stop left half read is not read on from (the query's caller
+    // asks its polled reading whether it was stopped), nor reported.
+    if (reading_stopped()) return false;
     if (!engine_error_state.error_flag) return true;
     report_query_failure(leading_text, status);
     return false;

@@ -7,5 +7,6 @@
 // and the file's path, through report_hydro_file_error.
 void report_query_failure(const char* leading_text, std::int32_t& status);
 
-// After a reader: true when it succeeded, else the failure reported as above.
+// After a reader: true when it succeeded, else the failure reported as above;
+// false without a report when a stop ended the polled reading it was part of.
 bool query_reader_succeeded(const char* leading_text, std::int32_t& status);

@@ -4,6 +4,8 @@
 // its blanks are trimmed, ignoring letter case, except that the mega prefix
 // of "Mg/m^3" and "Mg/m^2" must be a capital M ("mg" is milligram).
 
+#include "engine/hydro/abort_polled_reads.h"
+
 #include <optional>
 #include <string_view>
 
@@ -23,3 +25,10 @@ struct unit_conversion {
 // Accepted: K, eV, keV; cm, m; g/cm^3, kg/m^3, Mg/m^3; g/cm^2, kg/m^2,
 // Mg/m^2. Anything else gives no conversion.
 std::optional<unit_conversion> find_unit_conversion(hydro_unit_kind kind, std::string_view text);
+
+// Every value of `values` through `conversion`, looking at a stop of a
+// polled reading by the values done: false when one ends the pass.
+template <class Values>
+bool convert_unless_stopped(Values& values, const unit_conversion& conversion) {
+    return each_unless_stopped(values, [&conversion](auto& value) { value = conversion.apply(value); });
+}

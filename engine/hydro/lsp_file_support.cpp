@@ -1,5 +1,6 @@
 #include "engine/hydro/lsp_file_support.h"
 
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/lsp_messages.h"
 #include "engine/hydro/lsp_state.h"
 #include "engine/hydro/plasma_access.h"
@@ -164,9 +165,12 @@ bool pass_lsp2_coordinates(lsp_cursor& cursor, const lsp2_block_sizes& sizes) {
 
 void convert_lsp_densities_to_mass(engine_array<float, 2>& density) {
     const auto& weight = plasma_module().material_atomic_weight;
-    for (std::int32_t z = 1; z <= density.extent(2); ++z)
-        for (std::int32_t m = 1; m <= density.extent(1); ++m)
-            density(m, z) = static_cast<float>(density(m, z) * weight(m) / lsp_avogadro);
+    const std::int32_t materials = density.extent(1);
+    std::int64_t k = 0;  // from 0, materials by zones
+    each_unless_stopped(density, [&](float& value) {
+        const std::int32_t m = static_cast<std::int32_t>(k++ % materials) + 1;
+        value = static_cast<float>(value * weight(m) / lsp_avogadro);
+    });
 }
 
 bool lsp_ion_density_in_range(const lsp_cursor& cursor, const std::string& path, std::string_view kind,
@@ -226,10 +230,12 @@ void store_lsp_node_positions(const engine_array<double, 1>& x_coord, const engi
     auto& grid = hydro_grid_module();
     const std::int32_t m1 = x_coord.extent(1);
     const bool keeps_second = grid.node_position.extent(2) >= 2;
-    for (std::int32_t j = 1; j <= y_coord.extent(1); ++j)
-        for (std::int32_t i = 1; i <= m1; ++i) {
-            const std::int32_t node = (j - 1) * m1 + i;
-            grid.node_position(node, 1) = static_cast<float>(x_coord(i)) * scale;
-            if (keeps_second) grid.node_position(node, 2) = static_cast<float>(y_coord(j)) * scale;
+    const auto nodes = static_cast<std::size_t>(m1) * static_cast<std::size_t>(y_coord.extent(1));
+    in_pieces_unless_stopped(nodes, [&](std::size_t first, std::size_t end) {
+        for (auto k = static_cast<std::int32_t>(first); k < static_cast<std::int32_t>(end); ++k) {
+            const std::int32_t node = k + 1;
+            grid.node_position(node, 1) = static_cast<float>(x_coord(k % m1 + 1)) * scale;
+            if (keeps_second) grid.node_position(node, 2) = static_cast<float>(y_coord(k / m1 + 1)) * scale;
         }
+    });
 }

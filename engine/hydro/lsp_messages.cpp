@@ -1,5 +1,6 @@
 #include "engine/hydro/lsp_messages.h"
 
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/lsp_state.h"
 #include "engine/runtime/error_messages.h"
@@ -10,7 +11,11 @@ namespace {
 
 constexpr std::size_t shown_path_length = 120;
 
-void raise_lsp_failure(const std::string& text) { raise_engine_error(engine_error_code_exception, text); }
+// A read a stop ended fails for the stop, which the step answers as a stop:
+// there is nothing wrong with the file to report.
+void raise_lsp_failure(const std::string& text) {
+    if (!reading_stopped()) raise_engine_error(engine_error_code_exception, text);
+}
 
 }  // namespace
 

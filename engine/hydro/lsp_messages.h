@@ -1,7 +1,8 @@
 #pragma once
 // Failures of the particle-in-cell readers: engine error 9999 with the
 // file's path cut after its last non-blank character and to 120
-// characters, in a 1024-character message.
+// characters, in a 1024-character message. None once a stop has ended the
+// polled reading (abort_polled_reads.h) the failure came in.
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 #include "engine/hydro/lsp_reader.h"
 
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/lsp_file_support.h"
 #include "engine/hydro/lsp_messages.h"
 #include "engine/hydro/lsp_state.h"
@@ -295,25 +296,23 @@ void get_lsp_connectivity() {
     allocate_i4_1d(grid.num_zones_in_block, "num_blocks", owner, grid.num_blocks, 0);
     if (engine_error_state.error_flag) return;
     if (grid.num_blocks >= 1) grid.num_zones_in_block(1) = zones;
-    if (grid.num_dimensions == 1) {
-        for (std::int32_t z = 1; z <= zones; ++z) {
-            grid.node_indices_for_element(1, z) = z;
-            grid.node_indices_for_element(2, z) = z + 1;
-        }
-        return;
-    }
-    // Zone k (from 0) is cell k mod c1 of row k div c1; its nodes run
+    // Zone k (from 0) of a line lies between nodes k + 1 and k + 2. On a
+    // grid it is cell k mod c1 of row k div c1; its nodes run
     // counter-clockwise from the lower-left corner.
+    const bool line = grid.num_dimensions == 1;
     const std::int32_t c1 = std::max(module_lsp().cells_per_row, 1);
     const std::int32_t m = c1 + 1;
-    for (std::int32_t k = 0; k < zones; ++k) {
-        const std::int32_t b = (k / c1) * m + k % c1;
-        const std::int32_t z = k + 1;
-        grid.node_indices_for_element(1, z) = b + 1;
-        grid.node_indices_for_element(2, z) = b + 2;
-        grid.node_indices_for_element(3, z) = b + 2 + m;
-        grid.node_indices_for_element(4, z) = b + 1 + m;
-    }
+    in_pieces_unless_stopped(static_cast<std::size_t>(std::max(zones, 0)), [&](std::size_t first, std::size_t end) {
+        for (auto k = static_cast<std::int32_t>(first); k < static_cast<std::int32_t>(end); ++k) {
+            const std::int32_t b = line ? k : (k / c1) * m + k % c1;
+            const std::int32_t z = k + 1;
+            grid.node_indices_for_element(1, z) = b + 1;
+            grid.node_indices_for_element(2, z) = b + 2;
+            if (line) continue;
+            grid.node_indices_for_element(3, z) = b + 2 + m;
+            grid.node_indices_for_element(4, z) = b + 1 + m;
+        }
+    });
 }
 
 void get_lsp_temp_dens(const std::string& path, std::int32_t index) {

@@ -1,5 +1,6 @@
 #include "engine/hydro/lsp_text_reader.h"
 
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/state/fortran_io.h"
 #include "engine/state/regular_file.h"
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace didevod::hydro {
 
@@ -39,11 +41,26 @@ bool convert(std::string_view token, std::int32_t& value) {
     return didevod::fortran::read_list(token, {value}) == didevod::fortran::io_status::ok;
 }
 
+// Before an item of the reading's work: false when a stop ends the reading,
+// else the item's `units` counted as done (the item itself is short).
+bool item_unless_stopped(std::int64_t units) {
+    if (reading_stop_requested()) return false;
+    reading_work_done(units);
+    return true;
+}
+
 }  // namespace
 
 class lsp_text {
 public:
-    explicit lsp_text(std::string contents) : contents_(std::move(contents)) { index_lines(); }
+    // nullptr when a stop ends the indexing of the lines.
+    static std::shared_ptr<const lsp_text> indexed(std::string contents) {
+        auto text = std::make_shared<lsp_text>(std::move(contents));
+        if (!text->index_lines()) return nullptr;
+        return text;
+    }
+
+    explicit lsp_text(std::string contents) : contents_(std::move(contents)) {}
 
     std::size_t line_count() const { return lines_.size(); }
     std::string_view line(std::size_t i) const { return lines_[i]; }
@@ -56,21 +73,26 @@ public:
     }
     const std::vector<std::size_t>& token_lines() const { return token_lines_; }
 
-    // The lines that begin with `marker`, in file order (indexed on first use).
-    const std::vector<std::size_t>& marker_lines(std::string_view marker) const {
+    // The lines that begin with `marker`, in file order, indexed on first
+    // use; nullptr when a stop ends that indexing, which is then left to the
+    // next use.
+    const std::vector<std::size_t>* marker_lines(std::string_view marker) const {
         const std::lock_guard<std::mutex> lock(mutex_);
         auto found = markers_.find(std::string(marker));
-        if (found != markers_.end()) return found->second;
+        if (found != markers_.end()) return &found->second;
         std::vector<std::size_t> lines;
-        for (std::size_t i = 0; i < lines_.size(); ++i)
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            if (!item_unless_stopped(1)) return nullptr;
             if (lines_[i].starts_with(marker)) lines.push_back(i);
-        return markers_.emplace(std::string(marker), std::move(lines)).first->second;
+        }
+        return &markers_.emplace(std::string(marker), std::move(lines)).first->second;
     }
 
 private:
-    void index_lines() {
+    bool index_lines() {
         std::string_view rest = contents_;
         while (!rest.empty()) {
+            if (!item_unless_stopped(1)) return false;
             const std::size_t end = rest.find('\n');
             std::string_view line = rest.substr(0, end);
             rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
@@ -78,6 +100,7 @@ private:
             if (holds_token(line)) token_lines_.push_back(lines_.size());
             lines_.push_back(line);
         }
+        return true;
     }
 
     std::string contents_;
@@ -120,6 +143,29 @@ text_cache& cache() {
     return instance;
 }
 
+// A unit of the read's work.
+constexpr std::size_t bytes_per_unit = 1024;
+
+// The bytes of `stream`, `expected` of them as far as known, read a piece of
+// abort_poll_work units at a time; nothing when they cannot be read or a
+// stop ends the read.
+std::optional<std::string> read_contents(std::istream& stream, std::uintmax_t expected) {
+    constexpr std::size_t piece = bytes_per_unit * static_cast<std::size_t>(abort_poll_work);
+    std::string contents;
+    contents.reserve(static_cast<std::size_t>(expected));
+    for (std::size_t got = piece; got == piece;) {
+        if (reading_stop_requested()) return std::nullopt;
+        const std::size_t had = contents.size();
+        contents.resize(had + piece);
+        stream.read(contents.data() + had, static_cast<std::streamsize>(piece));
+        got = static_cast<std::size_t>(stream.gcount());
+        contents.resize(had + got);
+        reading_work_done(static_cast<std::int64_t>((got + bytes_per_unit - 1) / bytes_per_unit));
+    }
+    if (stream.bad()) return std::nullopt;
+    return contents;
+}
+
 }  // namespace
 
 std::shared_ptr<const lsp_text> open_lsp_text(const std::string& padded_path) {
@@ -134,9 +180,10 @@ std::shared_ptr<const lsp_text> open_lsp_text(const std::string& padded_path) {
         const std::lock_guard<std::mutex> lock(shared.mutex);
         if (shared.text && shared.identity == identity) return shared.text;
     }
-    std::string contents((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad()) return nullptr;
-    auto text = std::make_shared<const lsp_text>(std::move(contents));
+    std::optional<std::string> contents = read_contents(stream, identity.size);
+    if (!contents) return nullptr;
+    auto text = lsp_text::indexed(std::move(*contents));
+    if (!text) return nullptr;
     const std::lock_guard<std::mutex> lock(shared.mutex);
     shared.identity = identity;
     shared.text = text;
@@ -146,12 +193,13 @@ std::shared_ptr<const lsp_text> open_lsp_text(const std::string& padded_path) {
 lsp_cursor::lsp_cursor(std::shared_ptr<const lsp_text> text) : text_(std::move(text)) {}
 
 bool lsp_cursor::take_line(std::string_view& record) {
-    if (line_ >= text_->line_count()) return false;
+    if (!item_unless_stopped(1) || line_ >= text_->line_count()) return false;
     record = text_->line(line_++);
     return true;
 }
 
 bool lsp_cursor::pass_over_lines(std::int64_t count) {
+    if (!item_unless_stopped(1)) return false;
     if (count <= 0) return true;
     const std::size_t left = text_->line_count() - std::min(line_, text_->line_count());
     if (static_cast<std::uint64_t>(count) > left) return false;
@@ -164,15 +212,18 @@ bool lsp_cursor::current_line_begins_with(std::string_view marker) const {
 }
 
 bool lsp_cursor::pass_marker(std::string_view marker, std::int64_t k) {
-    const auto& lines = text_->marker_lines(marker);
-    const auto first = std::lower_bound(lines.begin(), lines.end(), line_);
-    const std::int64_t available = lines.end() - first;
+    if (!item_unless_stopped(1)) return false;
+    const std::vector<std::size_t>* lines = text_->marker_lines(marker);
+    if (lines == nullptr) return false;
+    const auto first = std::lower_bound(lines->begin(), lines->end(), line_);
+    const std::int64_t available = lines->end() - first;
     if (k < 1 || k > available) return false;
     line_ = *(first + (k - 1)) + 1;
     return true;
 }
 
 bool lsp_cursor::pass_over_values(std::int64_t lines) {
+    if (!item_unless_stopped(1)) return false;
     if (lines <= 0) return true;
     const auto& token_lines = text_->token_lines();
     const std::size_t first = text_->first_token_line_at(line_);
@@ -187,14 +238,14 @@ bool lsp_cursor::read_numbers(std::span<Number> values) {
     std::size_t filled = 0;
     value_lines_.clear();
     while (filled < values.size()) {
-        if (line_ >= text_->line_count()) return false;
+        if (!item_unless_stopped(1) || line_ >= text_->line_count()) return false;
         const std::string_view line = text_->line(line_++);
         std::size_t position = 0;
         value_lines_.push_back({filled, line_ - 1});
         while (filled < values.size()) {
             const std::string_view token = next_token(line, position);
             if (token.empty()) break;
-            if (!convert(token, values[filled])) return false;
+            if (!item_unless_stopped(1) || !convert(token, values[filled])) return false;
             ++filled;
         }
     }
@@ -211,6 +262,7 @@ std::size_t lsp_cursor::line_of_value(std::size_t k) const {
 }
 
 bool lsp_cursor::read_token(std::string& token) {
+    if (!item_unless_stopped(1)) return false;
     const std::size_t first = text_->first_token_line_at(line_);
     if (first >= text_->token_lines().size()) return false;
     line_ = text_->token_lines()[first];

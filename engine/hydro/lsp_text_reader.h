@@ -21,6 +21,12 @@
 // Every operation answers false at the end of the file or on a field that
 // is not a number (non-finite values included); the cursor is then
 // unspecified and the caller reports its own message.
+//
+// Within a polled reading (abort_polled_reads.h) the reading looks at a stop
+// by the work done: the file's read by the kibibytes read, its indexing by
+// the lines indexed, an operation of the cursor by the lines and values it
+// reads (one unit for an operation that reads none). A stop ends them as the end of
+// the file does, and a text whose read or indexing it ended is not kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +40,8 @@ namespace didevod::hydro {
 
 class lsp_text;
 
-// nullptr when `path` (trailing blanks do not count) cannot be opened or read.
+// nullptr when `path` (trailing blanks do not count) cannot be opened or
+// read, or a stop ends its reading.
 std::shared_ptr<const lsp_text> open_lsp_text(const std::string& path);
 
 class lsp_cursor {

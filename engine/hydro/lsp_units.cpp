@@ -34,8 +34,7 @@ bool convert_lsp_positions(const char* routine) {
         refuse_unit(routine, "distance", "distance", unit);
         return false;
     }
-    for (float& x : hydro_grid_module().node_position) x = conversion->apply(x);
-    return true;
+    return convert_unless_stopped(hydro_grid_module().node_position, *conversion);
 }
 
 bool convert_lsp_temperatures(const char* routine) {
@@ -46,7 +45,7 @@ bool convert_lsp_temperatures(const char* routine) {
         return false;
     }
     for (auto* array : {&plasma_elec_temperature(), &plasma_ion_temperature(), &plasma_rad_temperature()})
-        for (float& t : *array) t = conversion->apply(t);
+        if (!convert_unless_stopped(*array, *conversion)) return false;
     return true;
 }
 
@@ -57,6 +56,5 @@ bool convert_lsp_densities(const char* routine) {
         refuse_unit(routine, "density", "mass density", unit);
         return false;
     }
-    for (float& rho : plasma_material_density()) rho = conversion->apply(rho);
-    return true;
+    return convert_unless_stopped(plasma_material_density(), *conversion);
 }

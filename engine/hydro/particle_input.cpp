@@ -1,5 +1,6 @@
 #include "engine/hydro/particle_input.h"
 
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/hydro_file_queries.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/hydro_text.h"
@@ -27,10 +28,12 @@ void write_load_notice(const char* loader) {
     write_main_output("");
 }
 
-// Runs the steps in order; after a failing one the loader's notice.
+// Runs the steps in order; after a failing one the loader's notice. A stop
+// of the reading ends them without one.
 bool run_load_steps(const char* loader, std::initializer_list<load_step> steps) {
     for (const auto& step : steps) {
         step();
+        if (reading_stopped()) return false;
         if (!engine_error_state.error_flag) continue;
         write_load_notice(loader);
         return false;

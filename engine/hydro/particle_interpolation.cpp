@@ -1,5 +1,6 @@
 #include "engine/hydro/particle_input.h"
 
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/hydro_input_settings.h"
 #include "engine/hydro/lsp2_reader.h"
 #include "engine/hydro/lsp_hot_electrons.h"
@@ -41,7 +42,10 @@ const particle_format lsp_format{"interpolate_lsp_temp_dens", "interpolate_lsp_h
 const particle_format lsp2_format{"interpolate_lsp2_temp_dens", "interpolate_lsp2_hot_elec_dens", read_lsp2_header,
                                   get_lsp2_temp_dens, get_lsp2_grid, get_lsp2_hot_elec_dens, false};
 
+// The notice of a failure; a stop of the reading (abort_polled_reads.h),
+// no failure, has none.
 void write_notice(const std::string& text) {
+    if (!engine_error_state.error_flag) return;
     write_main_output("");
     write_main_output(text);
     write_main_output("");
@@ -79,7 +83,7 @@ void widen(const Source& source, Target& target) {
 bool read_zone_state(const particle_format& format, std::int32_t j, engine_array<double, 1>& electrons,
                      engine_array<double, 1>& ions, engine_array<double, 2>& density) {
     format.read_temp_dens(hydro_input_settings().datafile_name, j);
-    if (engine_error_state.error_flag || !check_density_present(format.routine, j)) return false;
+    if (step_stopped() || !check_density_present(format.routine, j)) return false;
     widen(plasma_elec_temperature(), electrons);
     widen(plasma_ion_temperature(), ions);
     widen(plasma_material_density(), density);
@@ -90,32 +94,36 @@ bool read_positions(const particle_format& format, std::int32_t i1, std::int32_t
     const std::string& path = hydro_input_settings().datafile_name;
     auto& grid = hydro_grid_module();
     format.read_grid(path, i1);
-    if (engine_error_state.error_flag) return false;
+    if (step_stopped()) return false;
     allocate_r8_2d(work.node_position_time1, "node_position_time1", format.routine, grid.num_nodes,
                    grid.num_dimensions, 0.0);
     allocate_r8_2d(work.node_position_time2, "node_position_time2", format.routine, grid.num_nodes,
                    grid.num_dimensions, 0.0);
-    if (engine_error_state.error_flag) return false;
+    if (step_stopped()) return false;
     widen(grid.node_position, work.node_position_time1);
     if (i2 == i1) return true;
     format.read_grid(path, i2);
-    if (engine_error_state.error_flag) return false;
+    if (step_stopped()) return false;
     widen(grid.node_position, work.node_position_time2);
     return true;
 }
 
-void interpolate_in_single_precision(double w, const engine_array<double, 1>& v1, const engine_array<double, 1>& v2,
+// False when a stop ends it.
+bool interpolate_in_single_precision(double w, const engine_array<double, 1>& v1, const engine_array<double, 1>& v2,
                                      engine_array<float, 1>& target) {
-    for (std::int32_t z = 1; z <= target.extent(1); ++z)
-        target(z) = static_cast<float>(v1(z) + w * (v2(z) - v1(z)));
+    std::int32_t z = 0;
+    return each_unless_stopped(target, [&](float& value) {
+        ++z;
+        value = static_cast<float>(v1(z) + w * (v2(z) - v1(z)));
+    });
 }
 
 // Reads the file's header and the connectivity of its grid, which the
 // interpolation of zone sizes and the ray geometry of the step need.
 bool read_header_and_connectivity(const particle_format& format) {
     format.read_header(hydro_input_settings().datafile_name);
-    if (!engine_error_state.error_flag) get_lsp_connectivity();
-    return !engine_error_state.error_flag;
+    if (!step_stopped()) get_lsp_connectivity();
+    return !step_stopped();
 }
 
 bool interpolate_zone_state(const particle_format& format, std::int32_t i1, std::int32_t i2, double w) {
@@ -128,14 +136,15 @@ bool interpolate_zone_state(const particle_format& format, std::int32_t i1, std:
         write_notice(std::string("Exception reported in -") + format.routine + "-");
         return false;
     }
-    interpolate_in_single_precision(w, work.elec_temperature_time1, work.elec_temperature_time2,
-                                    plasma_elec_temperature());
-    interpolate_in_single_precision(w, work.ion_temperature_time1, work.ion_temperature_time2,
-                                    plasma_ion_temperature());
+    if (!interpolate_in_single_precision(w, work.elec_temperature_time1, work.elec_temperature_time2,
+                                         plasma_elec_temperature()) ||
+        !interpolate_in_single_precision(w, work.ion_temperature_time1, work.ion_temperature_time2,
+                                         plasma_ion_temperature()))
+        return false;
     if (i2 != i1) {
         interpolate_zone_values(w, work.density_time1, work.density_time2, work.node_position_time1,
                                 work.node_position_time2);
-        if (engine_error_state.error_flag) return false;
+        if (step_stopped()) return false;
     }
     return true;
 }
@@ -151,7 +160,9 @@ bool set_radiation_temperature_and_electron_density(const char* owner) {
     return true;
 }
 
+// Its reads and loops look at a stop as the load's do.
 void interpolate_particle_data(const particle_format& format, std::int32_t i1, std::int32_t i2, double w) {
+    const abort_polled_reads reads;
     if (!read_header_and_connectivity(format))
         return write_notice(std::string("Exception reported in -") + format.routine + "-");
     if (!interpolate_zone_state(format, i1, i2, w) || !set_radiation_temperature_and_electron_density(format.routine))
@@ -171,7 +182,7 @@ void interpolate_particle_data(const particle_format& format, std::int32_t i1, s
 bool read_hot_densities(const particle_format& format, std::int32_t j, engine_array<double, 2>& target) {
     const std::string& path = hydro_input_settings().datafile_name;
     format.read_hot_densities(path, j);
-    if (engine_error_state.error_flag) return false;
+    if (step_stopped()) return false;
     const auto& density = hydro_zone_module().hot_elec_density;
     if (density.extent(1) != target.extent(1) || density.extent(2) != target.extent(2)) {
         raise_lsp_wrong_format(path);
@@ -186,16 +197,21 @@ void interpolate_hot_densities(const particle_format& format, std::int32_t i1, s
     engine_array<double, 2> time1, time2;
     allocate_r8_2d(time1, "hot_elec_dens_time1", format.hot_routine, bins, zones, 0.0);
     allocate_r8_2d(time2, "hot_elec_dens_time2", format.hot_routine, bins, zones, 0.0);
-    if (engine_error_state.error_flag) return;
+    if (step_stopped()) return;
     if (!read_hot_densities(format, i1, time1) || (i2 != i1 && !read_hot_densities(format, i2, time2))) {
+        if (!engine_error_state.error_flag) return;
         write_main_output("");
         write_main_output(std::string("Exception reported in -") + format.hot_routine + "-: ");
         return;
     }
     auto& density = hydro_zone_module().hot_elec_density;
-    for (std::int32_t z = 1; z <= zones; ++z)
-        for (std::int32_t b = 1; b <= bins; ++b)
-            density(b, z) = static_cast<float>(time1(b, z) + w * (time2(b, z) - time1(b, z)));
+    const double* first = time1.data();
+    const double* second = time2.data();
+    std::size_t k = 0;  // bins by zones, from 0
+    each_unless_stopped(density, [&](float& value) {
+        value = static_cast<float>(first[k] + w * (second[k] - first[k]));
+        ++k;
+    });
 }
 
 }  // namespace

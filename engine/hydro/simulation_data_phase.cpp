@@ -112,17 +112,22 @@ bool take_interpolated_data_set() {
     times.hydro_sim_time = step_times(times.time_index);
     const std::int32_t type = settings.grid.input_data_type;
     if ((type == 5 || type == 6) && hydro_zone_module().include_hot_electrons) {
+        const abort_polled_reads reads;
         const std::int32_t data_set = times.interpolation_lower_data_set;
         if (type == 5) get_lsp_elec_energy_bin_bd(settings.datafile_name, data_set);
         else get_lsp2_elec_bin_bd(settings.datafile_name, data_set);
     }
-    return !engine_error_state.error_flag;
+    return !step_stopped();
 }
 
-void raise_particle_temperatures() {
+// False when a stop ends it.
+bool raise_particle_temperatures() {
     for (auto* array : {&plasma_elec_temperature(), &plasma_ion_temperature()})
-        for (std::int32_t z = 1; z <= plasma_num_zones(); ++z)
-            if (!((*array)(z) >= particle_temperature_floor)) (*array)(z) = particle_temperature_floor;
+        if (!each_unless_stopped(*array, [](float& t) {
+                if (!(t >= particle_temperature_floor)) t = particle_temperature_floor;
+            }))
+            return false;
+    return true;
 }
 
 // Every zone must have its data: a time-dependent step whose data sets were
@@ -145,12 +150,14 @@ std::string density_text(float density)
 }
 
 // Temperatures and node positions must be finite numbers, mass densities
-// lie in [0, largest_mass_density] g/cm^3.
+// lie in [0, largest_mass_density] g/cm^3. False too when a stop ends it.
 bool check_finite_values() {
     const auto& electrons = plasma_elec_temperature();
     const auto& ions = plasma_ion_temperature();
     const auto& density = plasma_material_density();
     for (std::int32_t z = 1; z <= plasma_num_zones(); ++z) {
+        if (reading_stop_requested()) return false;
+        reading_work_done(1);
         if (!std::isfinite(electrons(z)) || !std::isfinite(ions(z))) {
             raise_phase_error("temperature is not a finite number in zone " + std::to_string(z));
             return false;
@@ -169,11 +176,14 @@ bool check_finite_values() {
     }
     const auto& grid = hydro_grid_module();
     for (std::int32_t d = 1; d <= grid.node_position.extent(2); ++d)
-        for (std::int32_t n = 1; n <= grid.node_position.extent(1); ++n)
+        for (std::int32_t n = 1; n <= grid.node_position.extent(1); ++n) {
+            if (reading_stop_requested()) return false;
+            reading_work_done(1);
             if (!std::isfinite(grid.node_position(n, d))) {
                 raise_phase_error("node position is not a finite number at node " + std::to_string(n));
                 return false;
             }
+        }
     return true;
 }
 
@@ -190,24 +200,34 @@ std::string temperature_warning(float lowest, float highest) {
 
 // Bounds every electron and ion temperature; a change leaves code 3 and
 // the warning (also posted as a status warning and written to the output).
-void bound_temperatures() {
+// False when a stop ends it.
+bool bound_temperatures() {
     auto& electrons = plasma_elec_temperature();
     float lowest = electrons(1), highest = electrons(1);
     bool changed = false;
     for (auto* array : {&electrons, &plasma_ion_temperature()}) {
-        for (float& t : *array) {
+        const bool bounded_all = each_unless_stopped(*array, [&](float& t) {
             lowest = std::min(lowest, t);
             highest = std::max(highest, t);
             const float bounded = std::clamp(t, lowest_temperature, highest_temperature);
             changed = changed || bounded != t;
             t = bounded;
-        }
+        });
+        if (!bounded_all) return false;
     }
-    if (!changed || step_output().run_mode != 0) return;
+    if (!changed || step_output().run_mode != 0) return true;
     const std::string warning = temperature_warning(lowest, highest);
     leave_engine_warning(3, warning);
     raise_engine_status(3, warning);
     write_main_output(warning);
+    return true;
+}
+
+// The checks of the values read, which look at a stop as the reads do.
+bool check_values_read(std::int32_t type) {
+    const abort_polled_reads reads;
+    return ((type != 5 && type != 6) || raise_particle_temperatures()) && check_finite_values() &&
+           bound_temperatures();
 }
 
 bool check_mesh() {
@@ -402,10 +422,7 @@ void setup_mesh_n_thermo_props() {
         convert_hydro_2d_to_1d(settings.grid.convert_to_1d_flag);
         if (step_stopped()) return;
     }
-    if (!check_zone_data_present()) return;
-    if (type == 5 || type == 6) raise_particle_temperatures();
-    if (!check_finite_values()) return;
-    bound_temperatures();
+    if (!check_zone_data_present() || !check_values_read(type)) return;
     if (!check_mesh() || !fill_scratch_tables() || !hand_mesh_to_ray_geometry()) return;
     mark_opaque_zones();
 }

@@ -60,18 +60,6 @@ bool interpolate_temperature(std::int32_t j1, std::int32_t j2, double w, const s
     return true;
 }
 
-// Each value through `convert`, looking at a stop by the values done. False
-// when a stop ends it.
-template <class Array, class Conversion>
-bool convert_each(Array& values, const Conversion& convert) {
-    for (auto& value : values) {
-        if (reading_stop_requested()) return false;
-        value = convert.apply(value);
-        reading_work_done(1);
-    }
-    return true;
-}
-
 void refuse_unit(const char* routine, const char* quantity, const char* output_label,
                  const std::string& unit) {
     raise_engine_error(1, free_format_message({"Exception thrown in -", routine, "-:  Bad value for ",
@@ -91,13 +79,13 @@ bool convert_positions_and_densities() {
         refuse_unit(interpolation_name, "distance", "distance", settings.distance_units);
         return false;
     }
-    if (!convert_each(hydro_grid_module().node_position, *distance)) return false;
+    if (!convert_unless_stopped(hydro_grid_module().node_position, *distance)) return false;
     const auto density = find_unit_conversion(hydro_unit_kind::density, settings.density_units);
     if (!density) {
         refuse_unit(interpolation_name, "density", "mass density", settings.density_units);
         return false;
     }
-    return convert_each(plasma_material_density(), *density);
+    return convert_unless_stopped(plasma_material_density(), *density);
 }
 
 struct data_set_pair {
@@ -162,7 +150,7 @@ void interpolate_exodus_temperature(std::int32_t j1, std::int32_t j2, double w) 
         return refuse_unit("interpolate_exodus_temperature", "temperature", "temperature",
                            settings.temperature_units);
     for (auto* array : {&plasma_elec_temperature(), &plasma_ion_temperature(), &plasma_rad_temperature()})
-        if (!convert_each(*array, *conversion)) return;
+        if (!convert_unless_stopped(*array, *conversion)) return;
 }
 
 void interpolate_exodus_data(std::int32_t j1, std::int32_t j2, double w) {

@@ -4,10 +4,13 @@
 
 #include "app/mesh_slice.h"
 #include "app/sector_fit_check.h"
+#include "engine/hydro/abort_polled_reads.h"
+#include "tests/support/abort_after_work.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -20,12 +23,20 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 
 struct PlaneMesh {
     HydroMesh mesh;
-    std::vector<double> coordinates;  // x, y, z per node
+    std::vector<double> x, y;  // per node
 
-    int AddNode(double x, double y)
+    int AddNode(double nodeX, double nodeY)
     {
-        coordinates.insert(coordinates.end(), {x, y, 0.0});
+        x.push_back(nodeX);
+        y.push_back(nodeY);
         return mesh.numNodes++;
+    }
+    // As the file's reads give them: every x, then every y.
+    std::vector<double> Positions() const
+    {
+        std::vector<double> positions = x;
+        positions.insert(positions.end(), y.begin(), y.end());
+        return positions;
     }
     void AddElement(std::vector<int> nodes)
     {
@@ -65,10 +76,8 @@ TEST(MeshSlice, TheSliceIsTheAngleTheElementsCoverAboutTheAxis)
     square.AddElement({0, 1, 2, 3});
     PlaneMesh apart = Ring({1, 2}, {0, 20});
     const PlaneMesh far = Ring({1, 2}, {70, 90});
-    for (int node = 0; node < far.mesh.numNodes; ++node) {
-        const auto at = 3 * static_cast<std::size_t>(node);
-        apart.AddNode(far.coordinates[at], far.coordinates[at + 1]);
-    }
+    for (std::size_t node = 0; node < far.x.size(); ++node)
+        apart.AddNode(far.x[node], far.y[node]);
     apart.AddElement({4, 5, 7, 6});
 
     const struct {
@@ -87,7 +96,7 @@ TEST(MeshSlice, TheSliceIsTheAngleTheElementsCoverAboutTheAxis)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::optional<double> slice = MeshSliceAngle(c.plane.mesh, c.plane.coordinates);
+        const std::optional<double> slice = MeshSliceAngle(c.plane.mesh, c.plane.Positions());
         ASSERT_TRUE(slice.has_value());
         EXPECT_NEAR(*slice / kDegree, c.degrees, 1e-9);
     }
@@ -99,11 +108,63 @@ TEST(MeshSlice, AMeshWithoutANodeOffTheAxisOrWithoutItsCoordinatesHasNoSlice)
     onAxis.AddNode(0, 0);
     onAxis.AddNode(0, 0);
     onAxis.AddElement({0, 1});
-    EXPECT_FALSE(MeshSliceAngle(onAxis.mesh, onAxis.coordinates).has_value());
+    EXPECT_FALSE(MeshSliceAngle(onAxis.mesh, onAxis.Positions()).has_value());
 
     const PlaneMesh quarter = Ring({1, 2}, {0, 90});
-    const std::vector<double> missing(quarter.coordinates.begin(), quarter.coordinates.end() - 1);
+    const std::vector<double> positions = quarter.Positions();
+    const std::vector<double> missing(positions.begin(), positions.end() - 1);
     EXPECT_FALSE(MeshSliceAngle(quarter.mesh, missing).has_value());
+}
+
+// The run's start measures the slice within its polled reading of the mesh:
+// a stop ends the measure of the nodes' radii, of the elements' arcs or of
+// the gaps between them within a look's worth of work, gives no slice and
+// leaves the request pending for the start, however large the mesh.
+TEST(MeshSlice, AStopWhileTheSliceIsMeasuredEndsItWithinABoundedAmountOfWork)
+{
+    constexpr int kRings = 300;
+    std::vector<double> radii, angles;
+    for (int k = 0; k <= kRings; ++k) {
+        radii.push_back(1.0 + k);
+        angles.push_back(90.0 * k / kRings);
+    }
+    const PlaneMesh quarter = Ring(radii, angles);
+    const std::vector<double> positions = quarter.Positions();
+    std::int64_t whole = 0;
+    {
+        const didevod::test::abort_after_work meter;
+        const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+        const std::optional<double> slice = MeshSliceAngle(quarter.mesh, positions);
+        ASSERT_TRUE(slice.has_value());
+        EXPECT_NEAR(*slice / kDegree, 90.0, 1e-9);
+        whole = meter.work_done();
+    }
+    const std::int64_t nodes = quarter.mesh.numNodes;
+    const std::int64_t elements = quarter.mesh.ElementCount();
+    ASSERT_GE(whole, nodes + 3 * elements) << "the nodes, the elements and their arcs count as work";
+    const struct {
+        const char* stage;
+        std::int64_t requestAt;
+    } cases[] = {
+        {"the radii", nodes / 2},
+        {"the elements' arcs", nodes + elements / 2},
+        {"the arcs past the full turn", nodes + elements + elements / 2},
+        {"the gaps", nodes + 2 * elements + elements / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        const didevod::test::abort_after_work stop(c.requestAt);
+        std::optional<double> slice;
+        {
+            const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+            slice = MeshSliceAngle(quarter.mesh, positions);
+        }
+        ASSERT_TRUE(stop.request_made());
+        EXPECT_LE(stop.work_after_request(), 2 * abort_poll_work);
+        EXPECT_FALSE(slice.has_value());
+        EXPECT_EQ(user_abort_state, 0) << "the request is left to the start";
+        EXPECT_TRUE(abort_request_pending());
+    }
 }
 
 // A thousandth of the turn is allowed for the closure, enough for

@@ -57,7 +57,9 @@ With --pie R S the workspace is examples/pie_short_characteristics.spw on a
 quarter ring of R rings and S sectors, whose sector check reads the mesh
 before the run starts; with --zones Z it is the slab, read by the start
 itself (with --netcdf4 after its check, so count from it with
---after-check). A program still running 60 s after the signal is killed:
+--after-check). With --lsp N it is examples/lsp_hot_electrons.spw on its
+carbon plasma in N x N cells, an LSP text the start and then the run read
+whole. A program still running 60 s after the signal is killed:
 
     tests/app/sigterm_to_exit_bench.py build-rel/didevod --window --pie 1000 1000 --at 0.05 0.3 1
     tests/app/sigterm_to_exit_bench.py build-rel/didevod --window --zones 5000000 --netcdf4 --after-check
@@ -177,6 +179,23 @@ def write_quarter_ring(directory, rings, sectors):
     write_mesh(directory, text, False, "pie_wedge")
 
 
+def write_large_lsp(directory, cells):
+    """The LSP example's carbon plasma, its two data sets on cells x cells cells of 20 microns."""
+    os.makedirs(os.path.join(directory, "data"))
+    axis = " ".join("%g" % (0.002 * i) for i in range(cells + 1))
+    lines = [" 1", "Carbon with hot electrons for the SIGTERM measurement", "%-18s%4d" % ("Number of times:", 2),
+             "%-12s%14.6f" % ("Time 1:", 0.5), "%-12s%14.6f" % ("Time 2:", 1.0), "Header line", "Header line"]
+    zone_lines = "5.0E+20 100.0\n3.0E+21 100.0\n1.600E+20 8.000E+19 1.600E+19\n"
+    with open(os.path.join(directory, "data", "carbon_hot_electrons.lsp"), "w", encoding="ascii") as f:
+        f.write("\n".join(lines) + "\n")
+        for time in (0.5, 1.0):
+            f.write(" Time (ns) = %.1f\nSpecies\n 3\n %12.4f %2d%2d\n %12.4f %2d%2d\n %12.4f %2d%2d\n"
+                    % (time, 21874.66, 6, 0, 1.0, -1, 1, 1.0, -1, 0))
+            f.write("Grid\n%d 1 %d\n%s\n0.0 1.0\n%s\n" % (cells, cells, axis, axis))
+            f.write("# Energy bins\n3\n100.0 1000.0 10000.0 50000.0\n")
+            f.write("".join("zone %d\n%s" % (zone, zone_lines) for zone in range(1, cells * cells + 1)))
+
+
 def write_mesh_with_unused_nodes(directory, nodes):
     """The example's five-zone slab declaring `nodes` nodes, of which it uses the first six."""
     with open(os.path.join(SOURCE, "data", "exodus_1d.cdl"), encoding="ascii") as f:
@@ -193,6 +212,9 @@ def workspace_with_pixels(directory, args):
     elif args.pie is not None:
         write_quarter_ring(directory, *args.pie)
         example = "pie_short_characteristics.spw"
+    elif args.lsp is not None:
+        write_large_lsp(directory, args.lsp)
+        example = "lsp_hot_electrons.spw"
     elif args.zones is not None:
         write_planar_slab(directory, args.zones, args.netcdf4)
         example = "exodus_1d_nonlocal.spw" if args.non_local else "exodus_1d.spw"
@@ -447,6 +469,8 @@ def main():
     parser.add_argument("--population-model", type=int, help="the workspace's population model (1: local)")
     parser.add_argument("--pie", type=int, nargs=2, metavar=("RINGS", "SECTORS"),
                         help="run the pie example on a quarter ring of this many rings and sectors")
+    parser.add_argument("--lsp", type=int, metavar="CELLS",
+                        help="run the LSP example on its carbon plasma in this many cells squared")
     parser.add_argument("--window", action="store_true",
                         help="stop the set-up window as it starts the run, counting from the click on Run")
     parser.add_argument("--x-display", action="store_true",
