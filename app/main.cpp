@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     // Before anything that takes time: a termination request from now on is
     // held for the run that follows, never lost to the signal's default action.
     InstallTerminationHandlers();
+    InstallTerminationLastGuard();
     InstallFailureHandlers();
     bound_malloc_arenas();  // before any thread starts
     CommandLineOptions options;
@@ -27,7 +28,6 @@ int main(int argc, char** argv)
     return RunReportingExceptions([&] {
         note_thread_environment();  // the user's OMP_NUM_THREADS, before loading BLAS sets it to 1
         lapack();                   // loading it changes the environment: before any thread starts
-        StartTerminationWatchdog();
         return RunApplication(argc, argv, options);
     });
 }

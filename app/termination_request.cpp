@@ -1,6 +1,7 @@
 #include "app/termination_request.h"
 
 #include "app/hydro_file_check.h"
+#include "app/termination_watchdog.h"
 #include "engine/runtime/engine_callbacks.h"
 
 #include <atomic>
@@ -31,6 +32,7 @@ void OnTerminationSignal(int)
     terminationRequested = true;
     SetAbortRequest(kRunAbortRequest);
     CancelNetcdfFileChecks();
+    ArmTerminationLastGuard();
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(wakeUpWrite, &byte, 1);
     errno = interruptedErrno;

@@ -1,38 +1,25 @@
 #include "app/termination_watchdog.h"
 
 #include "app/batch_status.h"
-#include "app/termination_request.h"
-#include "plot/started_thread.h"
 
 #include <atomic>
-#include <chrono>
-#include <optional>
-#include <thread>
+#include <cerrno>
+#include <csignal>
 
-#include <poll.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr auto kAnswerWait = std::chrono::seconds(5);
+constexpr unsigned kAnswerWaitSeconds = 5;
 constexpr char kNotAnsweredLine[] = "\nTermination requested: not answered within 5 seconds, the program ends.\n";
 
+std::atomic<bool> installed{false};
+std::atomic<bool> armed{false};
 std::atomic<bool> answered{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-// Until a request came. The handler raises the request before it writes
-// into the pipe, which only the event loop empties: a request that the loop
-// read before this thread looked at the pipe is one it answers.
-void WaitForRequest(int wakeUp)
+void OnAnswerWaitOver(int)
 {
-    pollfd wakeUpPipe{wakeUp, POLLIN, 0};
-    while (!TerminationRequested())
-        poll(&wakeUpPipe, 1, -1);
-}
-
-void GuardRequest(int wakeUp)
-{
-    WaitForRequest(wakeUp);
-    std::this_thread::sleep_for(kAnswerWait);
     if (answered)
         return;
     [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, kNotAnsweredLine, sizeof kNotAnsweredLine - 1);
@@ -41,16 +28,27 @@ void GuardRequest(int wakeUp)
 
 }  // namespace
 
-void StartTerminationWatchdog()
+void InstallTerminationLastGuard()
 {
-    const int wakeUp = TerminationWakeUpFd();
-    if (wakeUp < 0)
-        return;  // the signals keep their default action: they end the process
-    if (std::optional<std::thread> guard = StartThread([wakeUp] { GuardRequest(wakeUp); }))
-        guard->detach();
+    struct sigaction action {};
+    action.sa_handler = OnAnswerWaitOver;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    if (sigaction(SIGALRM, &action, nullptr) == 0)
+        installed = true;
+}
+
+void ArmTerminationLastGuard()
+{
+    if (!installed || answered || armed.exchange(true))
+        return;
+    alarm(kAnswerWaitSeconds);
 }
 
 void MarkTerminationAnswered()
 {
     answered = true;
+    const int callerErrno = errno;
+    alarm(0);
+    errno = callerErrno;
 }
