@@ -104,6 +104,13 @@ VPlotData* ShowKeptAtSeenResolution(VGLGraphWidget& graph, const std::shared_ptr
     return plot;
 }
 
+// The data table window of the plot's data set, as View > Data Sets opens
+// it: a child of the graph, which deletes it.
+DlgViewTable* TableWindowOf(const VPlotData& plot, VGLGraphWidget& graph)
+{
+    return new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(plot.GetDataSetId())), &graph, "DlgViewTable");
+}
+
 TEST(ViewerEditedCurve, AValueEditedInTheDataTableIsDrawnInEveryCutOfTheCurve)
 {
     PlotTestApplication();
@@ -264,8 +271,7 @@ TEST(ViewerEditedCurve, EditsMadeWhileTheCutOfAnEarlierOneIsHandedOverAreCutWith
     ASSERT_NE(plot, nullptr);
     const SeenResolutionKeeper* keeper = graph->findChild<SeenResolutionKeeper*>();
     ASSERT_NE(keeper, nullptr);
-    auto* window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId())), graph.get(),
-                                    "DlgViewTable");
+    auto* window = TableWindowOf(*plot, *graph);
     BigDataTable* table = window->GetTable();
 
     {
@@ -311,8 +317,7 @@ TEST_P(ViewerCurveChangedInMostPoints, IsDrawnAmongItsCutUntilCutAnew)
     ASSERT_NE(plot, nullptr);
     const std::size_t cut = plot->GetDrawnPoints().size();
     ASSERT_GT(cut, 0u) << "drawn at the graph's resolution";
-    auto* window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId())), graph.get(),
-                                    "DlgViewTable");
+    auto* window = TableWindowOf(*plot, *graph);
     {
         const CuttingThreadHold hold;
         GetParam().edit(*window->GetTable());
@@ -378,8 +383,7 @@ TEST_P(ViewerCurveOfTwoGraphs, TheOtherGraphDrawsTheChangedSetAtItsResolution)
     VPlotData* secondPlot = secondShownAfter ? nullptr : ShowKeptAtSeenResolution(*second, spectrum, source);
     ASSERT_TRUE(secondShownAfter || secondPlot != nullptr);
 
-    auto* window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(firstPlot->GetDataSetId())), first.get(),
-                                    "DlgViewTable");
+    auto* window = TableWindowOf(*firstPlot, *first);
     change.edit(*window->GetTable());
     if (secondShownAfter)
         secondPlot = ShowKeptAtSeenResolution(*second, spectrum, source);
@@ -433,8 +437,7 @@ TEST(ViewerEditedCurveBudget, ACopyOfEveryPointTakesTheWindowsThreadAStepAtATime
     const std::unique_ptr<VGLGraphWidget> graph = SpectrumGraph();
     VPlotData* plot = ShowKeptAtSeenResolution(*graph, Spectrum(kPointsCopied));
     ASSERT_NE(plot, nullptr);
-    auto* window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId())), graph.get(),
-                                    "DlgViewTable");
+    auto* window = TableWindowOf(*plot, *graph);
     BigDataTable* table = window->GetTable();
     const double copyStart = ThreadCpuSeconds();
     const Curve whole = PlotCurve(*plot);
@@ -480,8 +483,7 @@ TEST_P(ViewerCurveNoLongerRising, IsCutOffTheWindowsThreadToAFewPointsAColumn)
     ASSERT_NE(plot, nullptr);
     const int cut = plot->GetPointsADrawingReads();
     ASSERT_LT(cut, kMillion) << "drawn at the graph's resolution";
-    auto* window = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId())), graph.get(),
-                                    "DlgViewTable");
+    auto* window = TableWindowOf(*plot, *graph);
     {
         const CuttingThreadHold hold;
         GetParam().edit(*window->GetTable());
