@@ -10,8 +10,9 @@
 //   QT_QPA_PLATFORM=offscreen build/tests/plot/tables/plot_tables_bench
 // Last, a paint of the curve after a photon energy was typed out of order,
 // drawn with OpenGL: run on an X display,
-//   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
+//   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb
 //     build/tests/plot/tables/plot_tables_bench --benchmark_filter=OutOfOrderCurvePaint
+// (one command).
 
 #include "plot/big_data_table.h"
 #include "plot/cell_table_model.h"
