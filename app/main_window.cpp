@@ -31,6 +31,7 @@
 #include "display/view_los_window_impl.h"
 #include "plot/graph_widget.h"
 #include "plot/math_parser_defs_dialog.h"
+#include "plot/on_screen_placement.h"
 #include "setup/hydrocode_file_data.h"
 #include "setup/periodic_table_selector_impl.h"
 #include "setup/setup_page.h"
@@ -578,35 +579,29 @@ void TSMainWindow::PlaceWithinScreen()
     const QScreen* shownOn = screen();
     if (shownOn == nullptr)
         return;
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    const QMargins margins = isVisible() ? QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                                                    frame.right() - client.right(), frame.bottom() - client.bottom())
-                                         : QMargins();
-    setGeometry(MainWindowGeometry(shownOn->availableGeometry(), margins));
+    setGeometry(MainWindowGeometry(shownOn->availableGeometry(), WindowFrame(*this)));
 }
 
 void TSMainWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    PlaceOnceFrameIsKnown();
+    PlaceOnceFramed();
 }
 
 void TSMainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // Time for the window manager to put its frame round the window.
-    constexpr int kFrameWaitMs = 300;
     if (!placedWithFrame_)
-        QTimer::singleShot(kFrameWaitMs, this, &TSMainWindow::PlaceOnceFrameIsKnown);
+        WhenFramed(*this, [this] { PlaceOnceFramed(); });
 }
 
-void TSMainWindow::PlaceOnceFrameIsKnown()
+void TSMainWindow::PlaceOnceFramed()
 {
-    if (placedWithFrame_ || !isVisible() || frameGeometry() == geometry())
+    if (placedWithFrame_ || WindowFrame(*this).isNull())
         return;
     placedWithFrame_ = true;
-    if (const QScreen* shownOn = screen(); shownOn != nullptr && !shownOn->availableGeometry().contains(frameGeometry()))
+    const QScreen* shownOn = screen();
+    if (shownOn != nullptr && !shownOn->availableGeometry().contains(FramedGeometry(*this)))
         PlaceWithinScreen();
 }
 

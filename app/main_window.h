@@ -156,10 +156,10 @@ public slots:
 protected:
     // The window never goes away by itself: it leaves as File > Exit does.
     void closeEvent(QCloseEvent* event) override;
-    // The first move once the window manager's frame is known places the
-    // window, frame included, within the free area of its screen; so does a
-    // moment after the window is shown, for a window manager that frames the
-    // window where it asked to be and so sends no move.
+    // Once the window manager has framed the window it is placed, frame
+    // included, within the free area of its screen: at the first move that
+    // finds the frame, or when the frame is seen, for a manager that frames
+    // the window where it stands and so sends no move.
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -173,7 +173,7 @@ private:
     // The usual place and size, within the free area of the window's screen
     // given the frame: the one the platform reports, none before it is shown.
     void PlaceWithinScreen();
-    void PlaceOnceFrameIsKnown();
+    void PlaceOnceFramed();
     void CreatePages();
     // The scroll area that holds the page host, for the central box.
     static QWidget* CreatePageHostScrollArea(QWidget* pageHost);

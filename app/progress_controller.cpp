@@ -96,7 +96,7 @@ void ProgressController::ShowProgressWindow()
     if (const QScreen* screen = window_->screen()) {
         // Before the first show the window manager's frame is not known; a
         // title bar's height stands in for it.
-        const QSize frame = window_->isVisible() ? window_->frameGeometry().size() - window_->size() : QSize(0, 32);
+        const QSize frame = window_->isVisible() ? FramedGeometry(*window_).size() - window_->size() : QSize(0, 32);
         widget_->FitMinimumWithin(screen->availableGeometry().size() - frame);
     }
     ShowOnScreen(*window_, nullptr);

@@ -108,7 +108,7 @@ void TVNSPlotWindow::PlaceWindow()
     }
     QPoint position(5, 5);
     if (const QScreen* screen = parent->screen()) {
-        position = PlotWindowPosition(screen->availableGeometry(), parent->frameGeometry(), parent->geometry());
+        position = PlotWindowPosition(screen->availableGeometry(), FramedGeometry(*parent), parent->geometry());
     }
     // The position is the frame's, so that the title bar stays on the
     // screen, and the tool bars may ask for more than the side: the window

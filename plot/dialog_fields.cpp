@@ -2,6 +2,7 @@
 
 #include "plot/blocking_calls.h"
 #include "plot/graph_widget.h"
+#include "plot/on_screen_placement.h"
 #include "plot/plot_message.h"
 
 #include <QCheckBox>
@@ -179,6 +180,6 @@ void PlaceBesideParent(QWidget* dialog)
         dialog->move(5, 5);
         return;
     }
-    dialog->move(BesideParentPosition(parent->mapToGlobal(QPoint(0, 0)), parent->frameGeometry().width(),
+    dialog->move(BesideParentPosition(parent->mapToGlobal(QPoint(0, 0)), FramedGeometry(*parent).width(),
                                       dialog->size(), screen->geometry()));
 }

@@ -1,16 +1,26 @@
 #include "plot/on_screen_placement.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
+// How often, and for how long after it is shown, a window's frame is looked
+// for: long enough for a window manager on a loaded machine.
+constexpr std::chrono::milliseconds kFrameLookInterval(50);
+constexpr std::chrono::seconds kFrameLookSpan(10);
+
 QSize FrameSize(const QWidget& window)
 {
-    return window.frameGeometry().size() - window.geometry().size();
+    const QMargins frame = WindowFrame(window);
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
 // The window manager's frame is not known before a window is shown: the
@@ -27,6 +37,37 @@ QSize FrameOf(const QWidget& window, const QWidget* owner)
 
 }  // namespace
 
+QMargins WindowFrame(const QWidget& window)
+{
+    // The widget's own frame geometry is brought up to date only by a move or
+    // a resize, which a window manager that frames a window where it stands
+    // does not make; the platform window knows the frame as soon as it is put.
+    const QWindow* handle = window.windowHandle();
+    return handle != nullptr && window.isVisible() ? handle->frameMargins() : QMargins();
+}
+
+QRect FramedGeometry(const QWidget& widget)
+{
+    return widget.geometry().marginsAdded(WindowFrame(widget));
+}
+
+void WhenFramed(QWidget& window, std::function<void()> place)
+{
+    auto* look = new QTimer(&window);
+    look->setInterval(kFrameLookInterval);
+    const auto giveUp = std::chrono::steady_clock::now() + kFrameLookSpan;
+    QObject::connect(look, &QTimer::timeout, &window, [&window, look, giveUp, place = std::move(place)] {
+        const bool framed = !WindowFrame(window).isNull();
+        if (!framed && window.isVisible() && std::chrono::steady_clock::now() < giveUp)
+            return;
+        look->stop();
+        look->deleteLater();
+        if (framed)
+            place();
+    });
+    look->start();
+}
+
 void KeepOnScreen(QWidget& window, const QWidget* owner)
 {
     const QWidget* shown = owner != nullptr ? owner->window() : &window;
@@ -37,18 +78,24 @@ void KeepOnScreen(QWidget& window, const QWidget* owner)
     const QSize frame = FrameOf(window, owner != nullptr ? owner->window() : nullptr);
     const QSize size = window.size().expandedTo(window.minimumSizeHint()).boundedTo(area.size() - frame);
     window.resize(size);
-    const QPoint corner = window.frameGeometry().topLeft();
+    const QMargins shownFrame = WindowFrame(window);
+    const QPoint corner = window.geometry().topLeft() - QPoint(shownFrame.left(), shownFrame.top());
     const int width = size.width() + frame.width();
     const int height = size.height() + frame.height();
     const int x = std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() + 1 - width));
     const int y = std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height));
-    window.move(x, y);
+    // A window not yet shown is moved by its frame's corner; a shown one is
+    // placed by its own area, the frame the platform reports round it.
+    if (window.isVisible())
+        window.setGeometry(QRect(QPoint(x + shownFrame.left(), y + shownFrame.top()), size));
+    else
+        window.move(x, y);
 }
 
 void PlaceBesideOnScreen(QWidget& window, const QWidget& beside)
 {
     const QWidget& owner = *beside.window();
-    const QRect ownerFrame = owner.frameGeometry();
+    const QRect ownerFrame = FramedGeometry(owner);
     window.move(ownerFrame.right() + 1, ownerFrame.top());
     KeepOnScreen(window, &owner);
 }
@@ -58,4 +105,5 @@ void ShowOnScreen(QWidget& window, const QWidget* owner)
     KeepOnScreen(window, owner);
     window.show();
     KeepOnScreen(window, owner);
+    WhenFramed(window, [&window, keptBy = QPointer<const QWidget>(owner)] { KeepOnScreen(window, keptBy.data()); });
 }

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -119,8 +120,21 @@ std::string WindowManager::Report()
     return report;
 }
 
+void WindowManager::Pause()
+{
+    if (manager_.processId() > 0)
+        ::kill(static_cast<pid_t>(manager_.processId()), SIGSTOP);
+}
+
+void WindowManager::Resume()
+{
+    if (manager_.processId() > 0)
+        ::kill(static_cast<pid_t>(manager_.processId()), SIGCONT);
+}
+
 WindowManager::~WindowManager()
 {
+    Resume();
     manager_.terminate();
     if (!manager_.waitForFinished(5000))
         manager_.kill();

@@ -48,6 +48,10 @@ public:
     WindowManager& operator=(const WindowManager&) = delete;
 
     bool Started() const { return started_; }
+    // Stops twm until Resume(), as a manager on a loaded machine that frames
+    // a new window only long after it is shown.
+    void Pause();
+    void Resume();
     // What twm wrote, and how it ended if it did: why it did not start.
     std::string Report();
 
