@@ -1,12 +1,12 @@
 #include "app/application_run.h"
 
 #include "app/console_session.h"
-#include "app/guarded_application.h"
 #include "app/hydro_file_check.h"
 #include "app/main_window.h"
 #include "app/message_helpers.h"
 #include "app/termination_request.h"
 #include "plot/graph_control.h"
+#include "plot/guarded_application.h"
 #include "plot/opengl_application_attributes.h"
 
 #include <QApplication>

@@ -2,7 +2,6 @@
 
 #include "app/busy_wait.h"
 #include "app/hydro_file_check.h"
-#include "app/unreportable_failure.h"
 #include "plot/started_thread.h"
 #include "plot/thread_handover.h"
 
@@ -21,11 +20,9 @@ QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent, bool*
     QString refusal;
     QEventLoop loop;
     std::optional<std::thread> worker = StartThread([&] {
-        WithoutEscapingFailures([&] {
-            refusal = HydroFileRefusal(path, &cancel);
-            done = true;
-            QueueHandedOver(&loop, [&loop] { loop.quit(); });
-        });
+        refusal = HydroFileRefusal(path, &cancel);
+        done = true;
+        QueueHandedOver(&loop, [&loop] { loop.quit(); });
     });
     if (!worker)
         return ThreadNotStartedText(QStringLiteral("hydro file check"));

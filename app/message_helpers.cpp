@@ -1,8 +1,8 @@
 #include "app/message_helpers.h"
 
-#include "app/unreportable_failure.h"
 #include "app/user_dialogs.h"
 #include "plot/thread_handover.h"
+#include "plot/unreportable_failure.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,7 +2,6 @@
 
 #include "app/busy_wait.h"
 #include "app/message_helpers.h"
-#include "app/unreportable_failure.h"
 #include "engine/hydro/abort_polled_reads.h"
 #include "engine/runtime/engine_callbacks.h"
 #include "plot/started_thread.h"
@@ -71,12 +70,10 @@ RunStartRead OnThreadOfItsOwn(const std::function<RunStartRead()>& step, const O
     QEventLoop loop;
     startReading = shown.reads;
     std::optional<std::thread> worker = StartThread([&] {
-        WithoutEscapingFailures([&] {
-            startReader = true;
-            result = step();
-            done = true;
-            QueueHandedOver(&loop, [&loop] { loop.quit(); });
-        });
+        startReader = true;
+        result = step();
+        done = true;
+        QueueHandedOver(&loop, [&loop] { loop.quit(); });
     });
     if (!worker) {
         startReading = false;

@@ -5,7 +5,11 @@
 // stack under a limit on either, no thread left under the process's limit)
 // makes std::thread throw, which would end the program; here the start
 // fails instead, and the caller reports it with ThreadNotStartedText as the
-// failure of the work the thread was for.
+// failure of the work the thread was for. An exception that leaves the
+// work would end the program by the terminate handler, with no report of
+// what failed: it ends it as unreportable_failure.h says instead.
+
+#include "plot/unreportable_failure.h"
 
 #include <QString>
 
@@ -20,7 +24,9 @@ template <typename Work>
 std::optional<std::thread> StartThread(Work&& work)
 {
     try {
-        return std::optional<std::thread>(std::in_place, std::forward<Work>(work));
+        return std::optional<std::thread>(std::in_place, [work = std::forward<Work>(work)]() mutable {
+            WithoutEscapingFailures(work);
+        });
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {
     }

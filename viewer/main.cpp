@@ -3,11 +3,12 @@
 //
 //   Dodazud [RUN.swc | RUN_DIRECTORY]
 
+#include "plot/guarded_application.h"
 #include "plot/opengl_application_attributes.h"
+#include "plot/unreportable_failure.h"
 #include "viewer/viewer_application.h"
 #include "viewer/viewer_window.h"
 
-#include <QApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 
@@ -41,9 +42,28 @@ bool PlatformShowsOpenGLWidgets()
     return context.create() && context.makeCurrent(&surface);
 }
 
-}  // namespace
+// The window for the run that `run` names, if any, until it is closed.
+int ShowRun(int& argc, char** argv, const char* run)
+{
+    SetOpenGLApplicationAttributes();
+    GuardedApplication application(argc, argv);
+    PrepareViewerApplication();
+    if (!PlatformShowsOpenGLWidgets()) {
+        std::fprintf(stderr,
+                     "Dodazud needs a display with OpenGL to show its graphs; the display platform \"%s\" has "
+                     "none.\n",
+                     qPrintable(QGuiApplication::platformName()));
+        return kNoOpenGL;
+    }
+    ViewerWindow window;
+    if (run != nullptr)
+        window.OpenRun(QString::fromLocal8Bit(run));
+    window.show();
+    return QApplication::exec();
+}
 
-int main(int argc, char** argv)
+// The viewer for its command line: its usage, or the window.
+int RunViewer(int& argc, char** argv)
 {
     // Only "-" starts an option; an argument beginning with "/" is a path.
     const std::string first = argc > 1 ? argv[1] : "";
@@ -55,19 +75,15 @@ int main(int argc, char** argv)
         PrintUsage(stderr);
         return kUsageError;
     }
-    SetOpenGLApplicationAttributes();
-    QApplication application(argc, argv);
-    PrepareViewerApplication();
-    if (!PlatformShowsOpenGLWidgets()) {
-        std::fprintf(stderr,
-                     "Dodazud needs a display with OpenGL to show its graphs; the display platform \"%s\" has "
-                     "none.\n",
-                     qPrintable(QGuiApplication::platformName()));
-        return kNoOpenGL;
-    }
-    ViewerWindow window;
-    if (argc == 2)
-        window.OpenRun(QString::fromLocal8Bit(argv[1]));
-    window.show();
-    return QApplication::exec();
+    return ShowRun(argc, argv, argc == 2 ? argv[1] : nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // A failure outside the application's events (making the window, reading
+    // the run of the command line, the window's end) ends the viewer as one
+    // in an event's handler does, never by the terminate handler.
+    return WithoutEscapingFailures([&] { return RunViewer(argc, argv); });
 }

@@ -9,17 +9,13 @@
 
 #include "app/engine_events.h"
 #include "engine/runtime/engine_callbacks.h"
+#include "tests/support/failing_allocations.h"
 
 #include <QCoreApplication>
-
-#include <cstddef>
 
 namespace {
 
 constexpr int kAllocationFailure = 9000;
-
-// Set on the window's thread only: the run's thread goes on as it would.
-thread_local bool allocationsFail = false;
 
 bool IsEngineEvent(const QEvent& event)
 {
@@ -47,7 +43,7 @@ protected:
                                  kAllocationFailure));
         } else if (event->type() == ControlEvent::EventType &&
                    static_cast<const ControlEvent*>(event)->Value() == kAllocationFailure) {
-            allocationsFail = true;
+            FailThisThreadsAllocations();  // the run's thread goes on as it would
         }
         return false;
     }
@@ -64,26 +60,3 @@ void WatchTheRunsEvents()
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(WatchTheRunsEvents)
-
-// The C library's allocator, behind the program's: what the window's thread
-// asks for fails once its report has arrived; everything else is served.
-extern "C" {
-void* __libc_malloc(std::size_t size) noexcept;
-void* __libc_calloc(std::size_t count, std::size_t size) noexcept;
-void* __libc_realloc(void* block, std::size_t size) noexcept;
-
-void* malloc(std::size_t size) noexcept
-{
-    return allocationsFail ? nullptr : __libc_malloc(size);
-}
-
-void* calloc(std::size_t count, std::size_t size) noexcept
-{
-    return allocationsFail ? nullptr : __libc_calloc(count, size);
-}
-
-void* realloc(void* block, std::size_t size) noexcept
-{
-    return allocationsFail ? nullptr : __libc_realloc(block, size);
-}
-}

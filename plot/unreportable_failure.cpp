@@ -1,6 +1,4 @@
-#include "app/unreportable_failure.h"
-
-#include "app/batch_status.h"
+#include "plot/unreportable_failure.h"
 
 #include <cstdio>
 #include <cstring>
@@ -53,5 +51,5 @@ void EndOnUnreportableFailure() noexcept
 {
     FlushStandardOutputIfFree();
     ReportHandledException();
-    _exit(kBatchStepFailed);
+    _exit(kUnreportableFailureStatus);
 }

@@ -2,7 +2,8 @@
 
 #include <QApplication>
 
-// The set-up program's application: every event it hands to an object, in
+// The application of the set-up program and of the viewer: every event it
+// hands to an object (a timer's, a queued call's, an input's, a paint's), in
 // any thread's event loop, is handled without an exception leaving the
 // handler (unreportable_failure.h). One that left it would go through Qt's
 // event dispatch, which cannot pass it on, and end the program by the

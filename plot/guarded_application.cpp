@@ -1,6 +1,6 @@
-#include "app/guarded_application.h"
+#include "plot/guarded_application.h"
 
-#include "app/unreportable_failure.h"
+#include "plot/unreportable_failure.h"
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {
