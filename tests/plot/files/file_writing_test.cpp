@@ -184,6 +184,17 @@ const LinkShape kLinkShapes[] = {
          fs::create_symlink("dotfiles/data", dir / "data");
      },
      "data", false},
+    // The second link's ".." is taken from the folder it really lies in,
+    // not from the linked folder its path was reached through.
+    {"chain of two links through a linked folder",
+     [](const fs::path& dir) {
+         MakeOldFile(dir / "real" / "store" / "data", kReadWrite);
+         fs::create_directory(dir / "real" / "sub");
+         fs::create_symlink("../store/data", dir / "real" / "sub" / "data");
+         fs::create_directory_symlink("real/sub", dir / "view");
+         fs::create_symlink("view/data", dir / "data");
+     },
+     "data", false},
     {"hard link",
      [](const fs::path& dir) {
          MakeOldFile(dir / "data", kReadWrite);
