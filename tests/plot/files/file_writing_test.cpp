@@ -239,23 +239,44 @@ std::map<std::string, std::string> WithContent(std::map<std::string, std::string
     return entries;
 }
 
+// A fresh folder with the file made in it in the shape, and what the folder
+// held then.
+struct ShapedFolder {
+    explicit ShapedFolder(const LinkShape& shape) : dir(place.path().toStdString())
+    {
+        shape.make(dir);
+        before = didevod::test::DirectorySnapshot(dir);
+    }
+    // Opens every folder again, so that the whole folder can be removed.
+    ~ShapedFolder()
+    {
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        for (const auto& [name, value] : didevod::test::DirectorySnapshot(dir))
+            if (value == "<dir>")
+                fs::permissions(dir / name, fs::perms::owner_all, fs::perm_options::add);
+    }
+    ShapedFolder(const ShapedFolder&) = delete;
+    ShapedFolder& operator=(const ShapedFolder&) = delete;
+
+    QTemporaryDir place;
+    fs::path dir;
+    std::map<std::string, std::string> before;
+};
+
 // A writing abandoned halfway, whichever way the file is written: every
 // name keeps the old content, and nothing is left beside.
 void ExpectAbandonedWritingLeavesEveryName(const LinkShape& shape, RecordingPlotMessages& messages)
 {
     SCOPED_TRACE(std::string("abandoned, ") + shape.name);
-    const QTemporaryDir place;
-    const fs::path dir = place.path().toStdString();
-    shape.make(dir);
-    const std::map<std::string, std::string> before = didevod::test::DirectorySnapshot(dir);
+    const ShapedFolder folder(shape);
     const Writer abandoned{"abandoned", [](const QString& path, RecordingPlotMessages&) {
                                FileWriting file(path);
                                file.write("half of the new content");
                                file.Cancel();
                                return file.Failure();
                            }};
-    WriteAs(shape, abandoned, dir, messages);
-    EXPECT_EQ(didevod::test::DirectorySnapshot(dir), before);
+    WriteAs(shape, abandoned, folder.dir, messages);
+    EXPECT_EQ(didevod::test::DirectorySnapshot(folder.dir), folder.before);
 }
 
 TEST_F(FileWritingFailure, EveryNameOfTheFileReadsTheNewContentOrARefusalKeepsTheOldWithTheSystemsReason)
@@ -270,24 +291,18 @@ TEST_F(FileWritingFailure, EveryNameOfTheFileReadsTheNewContentOrARefusalKeepsTh
     for (const Writer& writer : writers) {
         for (const LinkShape& shape : kLinkShapes) {
             SCOPED_TRACE(std::string(writer.name) + ", " + shape.name);
-            const QTemporaryDir place;
-            const fs::path dir = place.path().toStdString();
-            shape.make(dir);
-            const std::map<std::string, std::string> before = didevod::test::DirectorySnapshot(dir);
-
-            const QString failure = WriteAs(shape, writer, dir, messages);
-            fs::permissions(dir / fs::path(shape.written).parent_path(), fs::perms::owner_all, fs::perm_options::add);
-
-            const std::string content = didevod::test::ReadFileText(dir / shape.written);
+            const ShapedFolder folder(shape);
+            const QString failure = WriteAs(shape, writer, folder.dir, messages);
             if (shape.refused) {
                 EXPECT_EQ(failure.split('\n').constLast(), "Permission denied") << failure.toStdString();
-                EXPECT_EQ(didevod::test::DirectorySnapshot(dir), before);
+                EXPECT_EQ(didevod::test::DirectorySnapshot(folder.dir), folder.before);
                 continue;
             }
+            const std::string content = didevod::test::ReadFileText(folder.dir / shape.written);
             EXPECT_EQ(failure, QString());
             EXPECT_NE(content, kOldContent);
             EXPECT_FALSE(content.empty());
-            EXPECT_EQ(didevod::test::DirectorySnapshot(dir), WithContent(before, content));
+            EXPECT_EQ(didevod::test::DirectorySnapshot(folder.dir), WithContent(folder.before, content));
         }
     }
 }
