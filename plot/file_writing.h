@@ -4,7 +4,8 @@
 // cannot be: every file the plotting library writes goes through here, and
 // reaches the file as every file the user keeps does
 // (files/file_replacement.h): through its chain of links, into a file
-// with other names in place, never over a file made read-only.
+// with other names in place, never over a file, or into a folder, made
+// read-only.
 //
 // The first failure is kept with the system's reason, so that a disk that
 // is full is never taken for a file that could not be opened:
