@@ -8,7 +8,7 @@
 #include "setup/opacity_dir_listener.h"
 #include "setup/setup_page.h"
 #include "workspace/data_library_paths.h"
-#include "workspace/file_replacement.h"
+#include "files/file_replacement.h"
 #include "workspace/system_reason.h"
 #include "workspace/workspace_data.h"
 

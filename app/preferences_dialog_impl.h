@@ -38,7 +38,7 @@ public:
     // recent-workspace list, and applies the data directories: 0, or 1 when
     // the file is of an unknown format (nothing is then taken or applied).
     int ReadPreferencesFile();
-    // Writes the file as a whole (workspace/file_replacement.h). When it
+    // Writes the file as a whole (files/file_replacement.h). When it
     // could not be, the system's reason, after a warning that tells it.
     std::error_code WritePreferencesFile();
     // Sets every choice and line edit of the dialog from the settings.

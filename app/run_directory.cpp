@@ -19,11 +19,19 @@ namespace {
 
 constexpr int kLongestRunName = 63;  // bytes in UTF-8
 
-// Removing an entry takes write and search access to its directory, for the
-// user the removal runs as.
-bool CanRemoveFrom(const QString& directory)
+std::error_code LastSystemError()
 {
-    return ::faccessat(AT_FDCWD, QFile::encodeName(directory).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+    return {errno, std::generic_category()};
+}
+
+// Removing an entry takes write and search access to its directory, for the
+// user the removal runs as; the entry is named with the system's reason
+// when that access is missing.
+std::optional<RemovalRefusal> RefusalToRemove(const QString& entry, const QString& directory)
+{
+    if (::faccessat(AT_FDCWD, QFile::encodeName(directory).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+        return std::nullopt;
+    return RemovalRefusal{entry, LastSystemError()};
 }
 
 bool IsPlainDirectory(const QFileInfo& entry)
@@ -45,6 +53,13 @@ std::error_code NoDirectoryReason(const QString& path)
 void WarnUncreated(std::error_code reason)
 {
     ShowWarning(WithSystemReason(QStringLiteral("Unable to create working directory."), reason));
+}
+
+// The message's own line, then the file that stayed, then why.
+void WarnUndeleted(const RemovalRefusal& refusal)
+{
+    ShowWarning(WithSystemReason(
+        QStringLiteral("Unable to delete existing files.\n") + QDir::toNativeSeparators(refusal.file), refusal.reason));
 }
 
 }  // namespace
@@ -112,8 +127,8 @@ int RunDirectory::Prepare(const std::function<bool()>& allowOverwrite)
         WarnUncreated(std::make_error_code(std::errc::file_exists));
         return 1;
     }
-    if (!RemoveRunFiles()) {
-        ShowWarning(QStringLiteral("Unable to delete existing files."));
+    if (const std::optional<RemovalRefusal> refusal = RemoveRunFiles()) {
+        WarnUndeleted(*refusal);
         return 1;
     }
     const std::error_code failure = EnsureResults();
@@ -137,34 +152,36 @@ std::error_code RunDirectory::Create() const
     return MakeDirectory(path_ + QStringLiteral("/results"));
 }
 
-bool RunDirectory::RemoveRunFiles() const
+std::optional<RemovalRefusal> RunDirectory::RemoveRunFiles() const
 {
     QStringList files;
     QStringList timeDirectories;
-    if (!CollectRunFiles(files, timeDirectories))
-        return false;
+    if (std::optional<RemovalRefusal> refusal = CollectRunFiles(files, timeDirectories))
+        return refusal;
     for (const QString& file : files) {
-        if (!QFile::remove(file))  // a link goes, never what it leads to
-            return false;
+        if (::unlink(QFile::encodeName(file).constData()) != 0)  // a link goes, never what it leads to
+            return RemovalRefusal{file, LastSystemError()};
     }
     for (const QString& directory : timeDirectories)
         QDir().rmdir(directory);  // stays when it holds what the run did not write
-    return true;
+    return std::nullopt;
 }
 
-bool RunDirectory::CollectRunFiles(QStringList& files, QStringList& timeDirectories) const
+std::optional<RemovalRefusal> RunDirectory::CollectRunFiles(QStringList& files, QStringList& timeDirectories) const
 {
     for (const char* suffix : {".swc", ".etd"}) {
         const QFileInfo entry(path_ + QLatin1Char('/') + runName_ + QLatin1String(suffix));
         if (!entry.exists() && !entry.isSymLink())
             continue;
-        if (IsPlainDirectory(entry) || !CanRemoveFrom(path_))
-            return false;
+        if (IsPlainDirectory(entry))
+            return RemovalRefusal{entry.filePath(), std::make_error_code(std::errc::is_a_directory)};
+        if (std::optional<RemovalRefusal> refusal = RefusalToRemove(entry.filePath(), path_))
+            return refusal;
         files += entry.filePath();
     }
     const QString resultsPath = path_ + QStringLiteral("/results");
     if (!IsPlainDirectory(QFileInfo(resultsPath)))
-        return true;
+        return std::nullopt;
     static const QRegularExpression timeDirectoryName(QStringLiteral("^t([0-9]+)$"));
     const QFileInfoList entries =
         QDir(resultsPath).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
@@ -172,14 +189,15 @@ bool RunDirectory::CollectRunFiles(QStringList& files, QStringList& timeDirector
         const QRegularExpressionMatch match = timeDirectoryName.match(entry.fileName());
         if (!match.hasMatch() || !IsPlainDirectory(entry))
             continue;
-        if (!CollectStepFiles(entry.filePath(), match.captured(1), files))
-            return false;
+        if (std::optional<RemovalRefusal> refusal = CollectStepFiles(entry.filePath(), match.captured(1), files))
+            return refusal;
         timeDirectories += entry.filePath();
     }
-    return true;
+    return std::nullopt;
 }
 
-bool RunDirectory::CollectStepFiles(const QString& directory, const QString& digits, QStringList& files) const
+std::optional<RemovalRefusal> RunDirectory::CollectStepFiles(const QString& directory, const QString& digits,
+                                                             QStringList& files) const
 {
     // <run>_<digits>.<extension>: the step's output and population files.
     const QRegularExpression stepFileName(QLatin1Char('^') + QRegularExpression::escape(runName_) +
@@ -189,9 +207,9 @@ bool RunDirectory::CollectStepFiles(const QString& directory, const QString& dig
     for (const QFileInfo& entry : entries) {
         if (IsPlainDirectory(entry) || !stepFileName.match(entry.fileName()).hasMatch())
             continue;  // not a file this run wrote
-        if (!CanRemoveFrom(directory))
-            return false;
+        if (std::optional<RemovalRefusal> refusal = RefusalToRemove(entry.filePath(), directory))
+            return refusal;
         files += entry.filePath();
     }
-    return true;
+    return std::nullopt;
 }

@@ -1,20 +1,18 @@
 #pragma once
 
 // Writing a file whole or not at all, with the system's reason when it
-// cannot be: every file the plotting library writes goes through here.
-//
-// A path of no file or of a regular file is written to a file of its own
-// beside it, which takes the path's name only once it is whole
-// (Complete): a failed or abandoned writing leaves whatever the path held
-// before, and no partial file. A device or a pipe is written in place, as
-// a rename would replace it.
+// cannot be: every file the plotting library writes goes through here, and
+// reaches the file as every file the user keeps does
+// (files/file_replacement.h): through its chain of links, into a file
+// with other names in place, never over a file, or into a folder, made
+// read-only.
 //
 // The first failure is kept with the system's reason, so that a disk that
 // is full is never taken for a file that could not be opened:
-//   "Unable to open file <path>\n<reason>" when the path cannot be opened;
-//   "Unable to write file <path>\n<reason>" when a write, the flush or the
-//   close fails (the reason, such as "No space left on device", as the
-//   system gives it).
+//   "Unable to open file <path>\n<reason>" when the path cannot be written;
+//   "Unable to write file <path>\n<reason>" when a write, the flush, the
+//   close or the rename fails (the reason, such as "No space left on
+//   device", as the system gives it).
 // The writing may be cancelled from another thread; from then on every
 // write fails, so that a writer's stream fails and its loop ends, and the
 // file is not completed.
@@ -24,8 +22,9 @@
 
 #include <atomic>
 #include <memory>
+#include <system_error>
 
-class QFileDevice;
+class FileReplacement;
 
 class FileWriting : public QIODevice {
 public:
@@ -61,11 +60,11 @@ protected:
 
 private:
     // Keeps the first failure only: later ones follow from it.
-    void Fail(const QString& what, const QString& reason);
+    void Fail(const QString& what, std::error_code reason);
     void Abandon();
 
     QString path_;
-    std::unique_ptr<QFileDevice> file_;
+    std::unique_ptr<FileReplacement> file_;
     QString failure_;
     std::atomic<bool> cancelled_ = false;
     std::atomic<qint64> written_ = 0;

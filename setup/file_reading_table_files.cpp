@@ -5,7 +5,7 @@
 
 #include "setup/file_column_selector_impl.h"
 #include "setup/main_window_services.h"
-#include "workspace/file_replacement.h"
+#include "files/file_replacement.h"
 #include "workspace/system_reason.h"
 #include "workspace/workspace_messages.h"
 

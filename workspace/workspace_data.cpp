@@ -2,7 +2,7 @@
 
 #include "workspace/line_readers.h"
 #include "workspace/line_writers.h"
-#include "workspace/file_replacement.h"
+#include "files/file_replacement.h"
 #include "workspace/saved_copy_paths.h"
 #include "workspace/system_reason.h"
 #include "workspace/workspace_messages.h"

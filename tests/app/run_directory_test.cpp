@@ -171,6 +171,17 @@ void WithoutPrivileges(const std::function<void()>& action)
     }
 }
 
+constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+
+// The message with "<run>" standing for the run directory.
+std::string WithRunPath(std::string message, const fs::path& run)
+{
+    if (const std::size_t at = message.find("<run>"); at != std::string::npos)
+        message.replace(at, 5, run.string());
+    return message;
+}
+
 TEST_F(RunControlDirectory, AnOverwriteThatCannotRemoveEverythingRemovesNothing)
 {
     const struct {
@@ -189,17 +200,16 @@ TEST_F(RunControlDirectory, AnOverwriteThatCannotRemoveEverythingRemovesNothing)
              fs::remove(run / "r1.swc");
              Touch(run / "r1.swc" / "inside.txt");
          },
-         "Unable to delete existing files.\n"},
+         "Unable to delete existing files.\n<run>/r1.swc\nIs a directory\n"},
         {"a directory where the data file goes",
          [](const fs::path& run, const fs::path&) { Touch(run / "r1.etd" / "inside.txt"); },
-         "Unable to delete existing files.\n"},
+         "Unable to delete existing files.\n<run>/r1.etd\nIs a directory\n"},
         {"a time directory without write access",
-         [](const fs::path& run, const fs::path&) {
-             fs::permissions(run / "results" / "t0002", fs::perms::owner_read | fs::perms::owner_exec |
-                                                            fs::perms::group_read | fs::perms::group_exec |
-                                                            fs::perms::others_read | fs::perms::others_exec);
-         },
-         "Unable to delete existing files.\n"},
+         [](const fs::path& run, const fs::path&) { fs::permissions(run / "results" / "t0002", kReadOnlyFolder); },
+         "Unable to delete existing files.\n<run>/results/t0002/r1_0002.log\nPermission denied\n"},
+        {"a run directory without write access",
+         [](const fs::path& run, const fs::path&) { fs::permissions(run, kReadOnlyFolder); },
+         "Unable to delete existing files.\n<run>/r1.swc\nPermission denied\n"},
     };
     fs::permissions(work.path(), fs::perms::all);
     for (const auto& c : cases) {
@@ -216,9 +226,10 @@ TEST_F(RunControlDirectory, AnOverwriteThatCannotRemoveEverythingRemovesNothing)
         WithoutPrivileges([&] {
             testing::internal::CaptureStdout();
             EXPECT_EQ(RunDirectory(Q(place), QStringLiteral("r1")).Prepare(Overwrite(true)), 1);
-            EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), WithRunPath(c.message, run));
         });
         EXPECT_EQ(Tree(place), before);
+        fs::permissions(run, fs::perms::all);
         fs::permissions(run / "results", fs::perms::all);
         if (fs::is_directory(run / "results" / "t0002"))
             fs::permissions(run / "results" / "t0002", fs::perms::all);

@@ -1,4 +1,4 @@
-#include "workspace/link_chain.h"
+#include "files/link_chain.h"
 
 #include <cerrno>
 

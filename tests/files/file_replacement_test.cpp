@@ -1,7 +1,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/qt_path.h"
 #include "tests/support/temp_dir.h"
-#include "workspace/file_replacement.h"
+#include "files/file_replacement.h"
 
 #include <gtest/gtest.h>
 
