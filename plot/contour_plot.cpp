@@ -250,9 +250,7 @@ qint64 VContourPlot::HandedOnCellCount() const
     }
     qint64 cells = 0;
     for (const RegionData* region : DrawnRegions()) {
-        for (int strip = 0; strip < region->GetStripCount(); ++strip) {
-            cells += region->GetStripCellCount(strip);
-        }
+        cells += ContourCellCount(*region);
     }
     return cells;
 }

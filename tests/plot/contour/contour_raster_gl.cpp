@@ -173,32 +173,44 @@ QPoint GrabbedPixel(const VGraphLayer& layer, const QImage& image, int column, i
     return {left + column, image.height() - 1 - (bottom + row)};
 }
 
-// Pixels whose centre lies on a cell's edge, to within what GL's placing of
-// the corners may move it: either cell may take them.
+struct PixelSpot {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// Marks the pixels whose centre lies on the segment a to b, to within what
+// GL's placing of the corners may move it.
+void MarkCentresOn(const PixelSpot& a, const PixelSpot& b, const ContourRasterFrame& frame, std::vector<bool>& marks)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const int lowest = std::max(int(std::min(a.y, b.y)) - 1, 0);
+    const int highest = std::min(int(std::max(a.y, b.y)) + 1, frame.height - 1);
+    const int leftmost = std::max(int(std::min(a.x, b.x)) - 1, 0);
+    const int rightmost = std::min(int(std::max(a.x, b.x)) + 1, frame.width - 1);
+    for (int row = lowest; row <= highest; ++row)
+        for (int column = leftmost; column <= rightmost; ++column) {
+            const double px = column + 0.5 - a.x, py = row + 0.5 - a.y;
+            const double along = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            if (std::hypot(along * dx - px, along * dy - py) < 0.01)
+                marks[std::size_t(row) * std::size_t(frame.width) + std::size_t(column)] = true;
+        }
+}
+
+// Pixels whose centre lies on a cell's edge: either cell may take them.
 std::vector<bool> PixelsOnEdges(const MeshCells& mesh, const ContourRasterFrame& frame)
 {
     std::vector<bool> onEdge(std::size_t(frame.width) * std::size_t(frame.height), false);
     const auto place = [&](int node) {
         const ContourAxesKey& axes = frame.axes;
         const double* at = &mesh.coordinates[3 * std::size_t(node)];
-        return std::pair((VGraphLayer::DataToNormalized(at[0], axes.xMin, axes.xMax, false) + 0.5) * frame.width,
-                         (VGraphLayer::DataToNormalized(at[1], axes.yMin, axes.yMax, false) + 0.5) * frame.height);
+        return PixelSpot{(VGraphLayer::DataToNormalized(at[0], axes.xMin, axes.xMax, false) + 0.5) * frame.width,
+                         (VGraphLayer::DataToNormalized(at[1], axes.yMin, axes.yMax, false) + 0.5) * frame.height};
     };
     std::size_t first = 0;
     for (const int count : mesh.cornerCounts) {
-        for (int k = 0; k < count; ++k) {
-            const auto [ax, ay] = place(mesh.connectivity[first + std::size_t(k)]);
-            const auto [bx, by] = place(mesh.connectivity[first + std::size_t((k + 1) % count)]);
-            const double length = std::hypot(bx - ax, by - ay);
-            for (int row = std::max(int(std::min(ay, by)) - 1, 0); row <= std::min(int(std::max(ay, by)) + 1, frame.height - 1); ++row)
-                for (int column = std::max(int(std::min(ax, bx)) - 1, 0);
-                     column <= std::min(int(std::max(ax, bx)) + 1, frame.width - 1); ++column) {
-                    const double px = column + 0.5, py = row + 0.5;
-                    const double along = std::clamp(((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / (length * length), 0.0, 1.0);
-                    if (std::hypot(ax + along * (bx - ax) - px, ay + along * (by - ay) - py) < 0.01)
-                        onEdge[std::size_t(row) * std::size_t(frame.width) + std::size_t(column)] = true;
-                }
-        }
+        for (int k = 0; k < count; ++k)
+            MarkCentresOn(place(mesh.connectivity[first + std::size_t(k)]),
+                          place(mesh.connectivity[first + std::size_t((k + 1) % count)]), frame, onEdge);
         first += std::size_t(count);
     }
     return onEdge;
