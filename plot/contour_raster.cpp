@@ -59,7 +59,7 @@ public:
         if (s >= colours.size() || colours[s].size() < 4 * coloured) {
             return false;
         }
-        colours_ = &colours[s];
+        TakeColourBytes(colours[s], coloured);
         PlaceNodes(nodes);
         std::vector<unsigned> triangles;
         for (int cell = 0; cell < cells; ++cell) {
@@ -91,12 +91,18 @@ private:
         }
     }
 
-    Rgba ColourAt(std::size_t entry) const
+    // The colours as the bytes the triangle path draws, each made once.
+    void TakeColourBytes(const std::vector<float>& colours, std::size_t entries)
     {
-        const float* at = colours_->data() + 4 * entry;
-        return {ContourColourByte(at[0]), ContourColourByte(at[1]), ContourColourByte(at[2]),
-                ContourColourByte(at[3])};
+        bytes_.resize(entries);
+        for (std::size_t k = 0; k < entries; ++k) {
+            const float* at = colours.data() + 4 * k;
+            bytes_[k] = {ContourColourByte(at[0]), ContourColourByte(at[1]), ContourColourByte(at[2]),
+                         ContourColourByte(at[3])};
+        }
     }
+
+    const Rgba& ColourAt(std::size_t entry) const { return bytes_[entry]; }
 
     // The pixels whose centres the triangle covers, its edges included.
     void FillTriangle(const std::array<unsigned, 3>& corners, int cell)
@@ -131,19 +137,25 @@ private:
         }
     }
 
+    // Flat: the cell's colour; smooth: the corners' colours weighed, rounded
+    // to the nearest byte.
     void Paint(std::size_t pixel, const std::array<Rgba, 3>& shades, const std::array<double, 3>& weights)
     {
         unsigned char* to = rgba_.data() + 4 * pixel;
+        if (!frame_.smooth) {
+            std::copy(shades[0].begin(), shades[0].end(), to);
+            return;
+        }
         for (std::size_t channel = 0; channel < 4; ++channel) {
             const double mixed = weights[0] * shades[0][channel] + weights[1] * shades[1][channel] +
                                  weights[2] * shades[2][channel];
-            to[channel] = static_cast<unsigned char>(std::lround(std::clamp(mixed, 0.0, 255.0)));
+            to[channel] = static_cast<unsigned char>(std::clamp(mixed, 0.0, 255.0) + 0.5);
         }
     }
 
     const RegionData& region_;
     const ContourRasterFrame frame_;
-    const std::vector<float>* colours_ = nullptr;
+    std::vector<Rgba> bytes_;  // a node's (smooth) or a cell's (flat)
     std::vector<PixelPoint> placed_;
     std::vector<unsigned char> rgba_;
 };
