@@ -270,13 +270,13 @@ private:
     std::shared_ptr<const DiskCellRaster> diskRaster_;
     int diskRasterRegion_ = 0;  // the region the raster lays out
     std::shared_ptr<const ContourRaster> raster_;
-    int rasterRegion_ = 0;            // the region the image shows
-    std::uint64_t rasterColours_ = 0;  // the version of the colours it shows
+    int rasterRegion_ = 0;              // the region the image shows
+    std::uint64_t rasterColours_ = 0;   // the version of the colours it shows
     std::uint64_t coloursVersion_ = 0;  // counts the times the colours were made
-    std::uint64_t rasterJobs_ = 0;
-    // Declared last, so that it stops its thread before the rest goes.
-    std::unique_ptr<ContourRasterJob> rasterJob_;
+    std::uint64_t rasterJobs_ = 0;      // numbers the jobs started
     // The settings every region's colours were made with; none when some
     // colours were made with others or not made.
     std::optional<ContourColouring> colouredWith_;
+    // Declared last, so that it stops its thread before the rest goes.
+    std::unique_ptr<ContourRasterJob> rasterJob_;
 };
