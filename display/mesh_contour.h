@@ -17,8 +17,10 @@ struct HydroMesh;
 
 // The mesh's cells over the node coordinates (x, y, z per node) with one
 // value per element, coloured as `next` says and placed on the axes that
-// follow it; nothing when the values do not fit the mesh or `stop` ended
-// the work.
+// follow it, with its image for the target where its cells outnumber the
+// target's pixels; nothing when the values do not fit the mesh or `stop`
+// ended the work.
 std::optional<PreparedContour> MakeMeshContour(const HydroMesh& mesh, const DoubleArray& nodeCoordinates,
                                                std::vector<double> values, const NextContourColouring& next,
-                                               const FollowingAxes& axes, const ContourWorkStop& stop);
+                                               const FollowingAxes& axes, const ContourRasterTarget& target,
+                                               const ContourWorkStop& stop);

@@ -544,6 +544,7 @@ VContourPlot* PlotParamsWindowImpl::NewContourPlot(TVNSPlotWindow* window, int t
     const NextContourColouring colouring = graph->GetActiveLayer()->NextContourColouringOf(kContourColorMap);
     // The window's axes follow each new plot (PlotWindowAtTime).
     const FollowingAxes axes = graph->GetActiveLayer()->FollowingAxesOf();
+    const ContourRasterTarget target = ContourRasterTargetOf(*graph->GetActiveLayer());
     const HydroMesh& mesh = *mesh_;
     const DoubleArray coordinates = nodeCoordinates_;
     bool valuesRead = false;
@@ -552,7 +553,7 @@ VContourPlot* PlotParamsWindowImpl::NewContourPlot(TVNSPlotWindow* window, int t
         std::optional<std::vector<double>> values = read();
         valuesRead = values.has_value();
         if (valuesRead)
-            contour = MakeMeshContour(mesh, coordinates, std::move(*values), colouring, axes,
+            contour = MakeMeshContour(mesh, coordinates, std::move(*values), colouring, axes, target,
                                       [](std::int64_t cells) { return SelectionDraws::PreparedWorkStopped(cells); });
     });
     if (!made || !valuesRead)

@@ -3,6 +3,8 @@
 #include "plot/color_bar.h"
 #include "plot/contour_data_set.h"
 #include "plot/contour_draw_cache.h"
+#include "plot/contour_raster.h"
+#include "plot/contour_raster_job.h"
 #include "plot/data_set_registry.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
@@ -66,6 +68,11 @@ VContourPlot::VContourPlot(const QString& dataName, PreparedContour&& prepared, 
         return;
     }
     drawCache_->Adopt(region->GetRegionId(), std::move(prepared.shape));
+    if (prepared.raster) {
+        raster_ = std::make_shared<const ContourRaster>(std::move(*prepared.raster));
+        rasterRegion_ = region->GetRegionId();
+        rasterColours_ = coloursVersion_;
+    }
     AddRegion(dataName, prepared.region.release());
     nodeRangeMin_ = colouredWith.nodeMin;
     nodeRangeMax_ = colouredWith.nodeMax;
@@ -102,6 +109,7 @@ VContourPlot::VContourPlot(ContourDataSet* set, const QString& colorMapName, VGL
 
 VContourPlot::~VContourPlot()
 {
+    rasterJob_.reset();
     drawCache_->LetGoOfBuffers();
     const std::int64_t bytes = drawCache_->DrawingBytes();
     LetGoOffThread(std::move(drawCache_), bytes);
@@ -198,6 +206,7 @@ bool VContourPlot::ReplaceRegion(std::unique_ptr<RegionData> region, int valueLo
     if (region->GetModelKind() == RegionData::Unusable || region->GetValueLocation() != valueLocation) {
         return false;
     }
+    rasterJob_.reset();
     drawCache_->Forget(set->GetRegions().front()->GetRegionId());
     set->ReplaceRegion(0, region.release());
     UpdateRange();
@@ -241,9 +250,7 @@ qint64 VContourPlot::HandedOnCellCount() const
     }
     qint64 cells = 0;
     for (const RegionData* region : DrawnRegions()) {
-        for (int strip = 0; strip < region->GetStripCount(); ++strip) {
-            cells += region->GetStripCellCount(strip);
-        }
+        cells += ContourCellCount(*region);
     }
     return cells;
 }
@@ -385,6 +392,9 @@ void VContourPlot::AssignColors(bool nodes, bool cells)
     }
     const VColorBar& map = *GetColorBar(colorMapId_);
     const ContourColouring colouring = Colouring();
+    // An image being made reads the colours about to change.
+    rasterJob_.reset();
+    ++coloursVersion_;
     if (nodes) {
         for (RegionData* region : set->GetRegions()) {
             ColourRegion(*region, map, colouring, true, false);

@@ -19,6 +19,7 @@
 #include <QList>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,9 @@ class RegionData;
 class VGraphLayer;
 class VPTemplate;
 struct ContourDrawCache;
+struct ContourRaster;
+struct ContourRasterFrame;
+struct ContourRasterJob;
 struct PreparedContour;
 struct DiskCellRaster;
 struct ContourStripGeometry;
@@ -179,6 +183,12 @@ public:
     void SetDiskRaster(std::shared_ptr<const DiskCellRaster> raster);
     // That layout; null when the plot has none.
     const DiskCellRaster* GetDiskRaster() const { return diskRaster_.get(); }
+    // The image its one region is drawn from when it has more cells than
+    // the layer's square has pixels, flat or smooth with no mesh lines
+    // (plot/contour_raster.h); null while it has none. Made off the
+    // window's thread, again whenever the square's pixels, the axes, the
+    // shading or the colours change; meanwhile the one before is drawn.
+    const ContourRaster* GetContourRaster() const { return raster_.get(); }
     // The finer cell at the point through the plot's reader; false, the
     // outputs unchanged, without a reader or a cell there.
     bool ReadPoint(double x, double y, double* cellX, double* cellY, double* value) const;
@@ -229,6 +239,16 @@ private:
     // A region's flat cells as one texture: a disk's through its raster,
     // a grid's texel a cell; false, having drawn nothing, where they cannot be.
     bool DrawFlatCellsAsTexture(const RegionData& region, const VGraphLayer& layer) const;
+    // The region's cells from the plot's image when it has more of them
+    // than the layer's square has pixels, the image made anew off the
+    // window's thread where it is not the one for the layer; false, having
+    // drawn nothing, where the triangles are to be drawn.
+    bool DrawCellsFromRaster(const RegionData& region, const VGraphLayer& layer);
+    // The image made on a thread of its own unless it is being made; false
+    // when no thread could be started.
+    bool StartRaster(const RegionData& region, const ContourRasterFrame& frame);
+    // The image a job made, taken when the job is still the plot's.
+    void TakeRaster(std::uint64_t serial, std::shared_ptr<const ContourRaster> raster);
     bool ReplaceRegion(std::unique_ptr<RegionData> region, int valueLocation);
 
     int colorMapId_ = 0;
@@ -249,7 +269,14 @@ private:
     WholeRegion wholeRegion_;
     std::shared_ptr<const DiskCellRaster> diskRaster_;
     int diskRasterRegion_ = 0;  // the region the raster lays out
+    std::shared_ptr<const ContourRaster> raster_;
+    int rasterRegion_ = 0;              // the region the image shows
+    std::uint64_t rasterColours_ = 0;   // the version of the colours it shows
+    std::uint64_t coloursVersion_ = 0;  // counts the times the colours were made
+    std::uint64_t rasterJobs_ = 0;      // numbers the jobs started
     // The settings every region's colours were made with; none when some
     // colours were made with others or not made.
     std::optional<ContourColouring> colouredWith_;
+    // Declared last, so that it stops its thread before the rest goes.
+    std::unique_ptr<ContourRasterJob> rasterJob_;
 };

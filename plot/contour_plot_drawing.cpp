@@ -109,12 +109,14 @@ void VContourPlot::Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelected
         int markedStrip = -1, markedCell = -1;
         const bool mark = marked != nullptr && marked->GetA() == i &&
                           SelectedCellOf(*regions[i], markedStrip, markedCell);
-        // Flat cells are one texture where they can be, the marked cell
-        // outlined over it; printing (feedback) takes every cell as a
-        // polygon of its own, and the mesh's lines take the cells' corners.
+        // Flat cells are one texture where they can be, and cells that
+        // outnumber the pixels an image, the marked cell outlined over it;
+        // printing (feedback) takes every cell as a polygon of its own, and
+        // the mesh's lines take the cells' corners.
         const VGraphLayer& layer = *PlacingLayer(widget);
-        if (mode == kDrawRender && shadeModel_ != kSmooth && !meshShown_ &&
-            DrawFlatCellsAsTexture(*regions[i], layer)) {
+        if (mode == kDrawRender && !meshShown_ &&
+            ((shadeModel_ != kSmooth && DrawFlatCellsAsTexture(*regions[i], layer)) ||
+             DrawCellsFromRaster(*regions[i], layer))) {
             if (mark) {
                 DrawSelectedCell(PlacedCellCorners(*regions[i], markedStrip, markedCell, layer));
             }

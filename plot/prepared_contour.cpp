@@ -3,7 +3,8 @@
 #include <utility>
 
 std::optional<PreparedContour> PrepareContour(std::unique_ptr<RegionData> region, const NextContourColouring& next,
-                                              const FollowingAxes& axes, const ContourWorkStop& stop)
+                                              const FollowingAxes& axes, const ContourRasterTarget& target,
+                                              const ContourWorkStop& stop)
 {
     const ContourColouring colouring = next.Of(*region);
     // The region and its colours each told as the work of its cells.
@@ -19,6 +20,14 @@ std::optional<PreparedContour> PrepareContour(std::unique_ptr<RegionData> region
     ContourDrawCache::UpdateNodeColours(*region, shape);
     const VVector3D least = region->GetMinimum();
     const VVector3D most = region->GetMaximum();
-    ContourDrawCache::Place(*region, axes.For(least.x(), most.x(), least.y(), most.y()), shape);
-    return PreparedContour{std::move(region), colouring, std::move(shape)};
+    const ContourAxesKey placed = axes.For(least.x(), most.x(), least.y(), most.y());
+    ContourDrawCache::Place(*region, placed, shape);
+    std::optional<ContourRaster> raster;
+    if (ContourCellsOutnumberPixels(ContourCellCount(*region), target)) {
+        raster = RasterizeRegion(*region, target.On(placed), stop);
+        if (!raster) {
+            return std::nullopt;
+        }
+    }
+    return PreparedContour{std::move(region), colouring, std::move(shape), std::move(raster)};
 }

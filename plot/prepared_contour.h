@@ -10,6 +10,7 @@
 
 #include "plot/contour_colouring.h"
 #include "plot/contour_draw_cache.h"
+#include "plot/contour_raster.h"
 #include "plot/region_data.h"
 
 #include <memory>
@@ -19,10 +20,15 @@ struct PreparedContour {
     std::unique_ptr<RegionData> region;
     ContourColouring colouring;  // what the region's colours were made with
     ContourRegionGeometry shape;
+    // The image of its first paint where its cells outnumber the pixels
+    // (plot/contour_raster.h).
+    std::optional<ContourRaster> raster;
 };
 
 // The region coloured as `next` says (its map must be given), with its
-// shape placed on the axes that follow its data as `axes` says; on any
-// thread. Nothing once `stop` ends the work.
+// shape placed on the axes that follow its data as `axes` says, and its
+// image for the target when its cells outnumber the target's pixels; on
+// any thread. Nothing once `stop` ends the work.
 std::optional<PreparedContour> PrepareContour(std::unique_ptr<RegionData> region, const NextContourColouring& next,
-                                              const FollowingAxes& axes, const ContourWorkStop& stop);
+                                              const FollowingAxes& axes, const ContourRasterTarget& target,
+                                              const ContourWorkStop& stop);

@@ -1,0 +1,70 @@
+#pragma once
+
+// A contour region of more cells than its graph has pixels, drawn as an
+// image of the layer's square at the graph's pixel size rather than as
+// millions of triangles, which a software rasteriser takes most of a second
+// to fill on the window's thread. The image is made on any thread: each
+// pixel takes the colour the triangle path gives at its centre (flat: the
+// colour of the cell that covers it; smooth: the node colours across the
+// cell's triangle there), from the same colour bytes, the same cells, the
+// same triangles, the same single-precision placing of the nodes.
+
+#include "plot/contour_draw_cache.h"
+
+#include <cstdint>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class RegionData;
+class VGraphLayer;
+
+// What an image is made for: the axes, the pixels of the layer's square
+// across and up, and the shading.
+struct ContourRasterFrame {
+    ContourAxesKey axes;
+    int width = 0;
+    int height = 0;
+    bool smooth = false;
+
+    bool operator==(const ContourRasterFrame&) const = default;
+};
+
+// The pixels and shading an image is to have, before the axes are known.
+struct ContourRasterTarget {
+    int width = 0;
+    int height = 0;
+    bool smooth = false;
+
+    ContourRasterFrame On(const ContourAxesKey& axes) const { return {axes, width, height, smooth}; }
+};
+
+struct ContourRaster {
+    ContourRasterFrame frame;
+    std::vector<unsigned char> rgba;  // RGBA a pixel, rows upwards; alpha 0 where no cell lies
+    std::thread::id madeOn;           // the thread that made it
+};
+
+// The pixels of the layer's square on its graph, and the shading its shown
+// contour plot has (smooth when it shows none).
+ContourRasterTarget ContourRasterTargetOf(const VGraphLayer& layer);
+// The same pixels, with the shading given.
+ContourRasterTarget ContourRasterTargetOf(const VGraphLayer& layer, bool smooth);
+
+// The cells of the region's strips.
+std::int64_t ContourCellCount(const RegionData& region);
+
+// Whether a region of so many cells is drawn from an image of that size:
+// when it has more cells than the image pixels.
+bool ContourCellsOutnumberPixels(std::int64_t cells, const ContourRasterTarget& target);
+
+// The region's image on the frame, on any thread, from the region's cell
+// (flat) or node (smooth) colours; nothing once `stop` (told of the cells
+// done every few thousand) ends the work, or without a colour for every
+// cell (node).
+std::optional<ContourRaster> RasterizeRegion(const RegionData& region, const ContourRasterFrame& frame,
+                                             const ContourWorkStop& stop = {});
+
+// Draws the image in the current context over the part of the layer's
+// square (axes `shown`) its own axes span, each pixel whole.
+void DrawContourRaster(const ContourRaster& raster, const ContourAxesKey& shown);

@@ -1,0 +1,42 @@
+#pragma once
+
+// The making of a contour plot's image (plot/contour_raster.h) on a thread
+// of its own: what it is made of and for, and the stop its thread looks at
+// every few thousand cells. Let go of, it stops the thread and waits for it,
+// which the stop makes prompt: nothing the thread reads (the plot's region)
+// may go or change while it runs.
+
+#include "plot/contour_raster.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <thread>
+
+struct ContourRasterJob {
+    std::uint64_t serial = 0;   // which of the plot's jobs, for the image it hands back
+    int regionId = 0;
+    ContourRasterFrame frame;
+    std::uint64_t colours = 0;  // the version of the plot's colours it reads
+    std::atomic<bool> stop{false};
+    std::optional<std::thread> thread;
+
+    ContourRasterJob(std::uint64_t serialNumber, int region, const ContourRasterFrame& made, std::uint64_t version)
+        : serial(serialNumber), regionId(region), frame(made), colours(version)
+    {
+    }
+    ~ContourRasterJob()
+    {
+        stop = true;
+        if (thread && thread->joinable()) {
+            thread->join();
+        }
+    }
+    ContourRasterJob(const ContourRasterJob&) = delete;
+    ContourRasterJob& operator=(const ContourRasterJob&) = delete;
+
+    bool Makes(int region, const ContourRasterFrame& made, std::uint64_t version) const
+    {
+        return regionId == region && frame == made && colours == version;
+    }
+};

@@ -1,0 +1,79 @@
+// The image a contour region is drawn from when its cells outnumber the
+// pixels: made for the first paint with the region, and made no further
+// than a few thousand cells past a stop.
+
+#include "plot/color_bar.h"
+#include "plot/contour_colouring.h"
+#include "plot/contour_raster.h"
+#include "plot/prepared_contour.h"
+#include "plot/region_data.h"
+#include "tests/plot/contour/contour_meshes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace didevod::test;
+
+// 90 000 cells.
+std::unique_ptr<RegionData> ColouredLargeMesh()
+{
+    InitColorBars();
+    std::unique_ptr<RegionData> region = RzQuads(301, 301).Region();
+    ContourColouring colouring;
+    region->GetCellValueRange(colouring.cellMin, colouring.cellMax);
+    colouring.nodeMin = region->GetMinimum().z();
+    colouring.nodeMax = region->GetMaximum().z();
+    ColourRegion(*region, *GetColorBar(0), colouring, true, true);
+    return region;
+}
+
+TEST(ContourRasterMaking, AStopEndsTheWorkAtItsNextLookAFewThousandCellsOn)
+{
+    const std::unique_ptr<RegionData> region = ColouredLargeMesh();
+    const ContourRasterFrame frame{{0.0, 300.0, 0.0, 600.0, false, false}, 200, 200, false};
+    for (const int stoppedAtLook : {1, 2, 7}) {
+        SCOPED_TRACE(stoppedAtLook);
+        int looks = 0;
+        std::int64_t cellsTold = 0;
+        const std::optional<ContourRaster> raster =
+            RasterizeRegion(*region, frame, [&](std::int64_t cells) {
+                cellsTold += cells;
+                return ++looks == stoppedAtLook;
+            });
+        EXPECT_FALSE(raster.has_value());
+        EXPECT_EQ(looks, stoppedAtLook);
+        EXPECT_LE(cellsTold, std::int64_t(stoppedAtLook - 1) * 4096);
+    }
+    int looks = 0;
+    ASSERT_TRUE(RasterizeRegion(*region, frame, [&](std::int64_t) { return ++looks < 0; }).has_value());
+    // Unstopped, it looks every few thousand cells all through.
+    EXPECT_GE(looks, int(ContourCellCount(*region) / 4096));
+}
+
+TEST(ContourRasterMaking, ThePreparedRegionCarriesTheImageOfItsFirstPaintWhenItsCellsOutnumberThePixels)
+{
+    const struct Case {
+        ContourRasterTarget target;
+        bool imaged;
+    } cases[] = {{{250, 200, false}, true}, {{120, 300, true}, true}, {{300, 300, true}, false}, {{0, 0, true}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.target.width << " x " << c.target.height);
+        std::unique_ptr<RegionData> region = ColouredLargeMesh();
+        NextContourColouring next;
+        next.map = GetColorBar(0);
+        const std::optional<PreparedContour> prepared =
+            PrepareContour(std::move(region), next, FollowingAxes{}, c.target, [](std::int64_t) { return false; });
+        ASSERT_TRUE(prepared.has_value());
+        ASSERT_EQ(prepared->raster.has_value(), c.imaged);
+        if (!c.imaged)
+            continue;
+        // For the axes its shape was placed on, at the target's size and shading.
+        EXPECT_EQ(prepared->raster->frame, c.target.On(prepared->shape.axes));
+        EXPECT_EQ(prepared->raster->rgba.size(), 4 * std::size_t(c.target.width) * std::size_t(c.target.height));
+    }
+}
+
+}  // namespace
