@@ -32,6 +32,8 @@ constexpr int kLegendPointSize = 8;
 // The cleared cell image's colour, which a cell without a value keeps.
 constexpr float kUnfilledColor[3] = {1.0f, 1.0f, 1.0f};
 
+ImageCellDrawMeter imageCellDrawMeter = nullptr;
+
 ImagePlaneDetector ToDetector(const DetectorImageDescription& description)
 {
     ImagePlaneDetector detector;
@@ -391,10 +393,17 @@ void ImagePlanePlotWgt::DrawCells(int first, int last)
     EnableSquareClipPlanes();
     const int firstCorner = cells.TriangleCornersOf(first);
     glDrawArrays(GL_TRIANGLES, firstCorner, cells.TriangleCornersOf(bound) - firstCorner);
+    if (imageCellDrawMeter != nullptr)
+        imageCellDrawMeter(bound - first);
     DisableSquareClipPlanes();
     glDisable(GL_CULL_FACE);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void SetImageCellDrawMeter(ImageCellDrawMeter meter)
+{
+    imageCellDrawMeter = meter;
 }
 
 void ImagePlanePlotWgt::DrawAxisLines()
