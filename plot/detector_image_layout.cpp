@@ -372,7 +372,8 @@ bool DetectorImageCells::BuildRectangle(const DetectorImageGrid& grid, std::span
     const double h = grid.spacing2 / 2;
     for (int column = 0; column < grid.count1; column += columnsAsOne)
         for (int row = 0; row < grid.count2; row += rowsAsOne) {
-            // A block may stand for many pixels: looked at before each.
+            // A block may stand for many pixels: the stop is looked at, and
+            // the block's positions metered, before each.
             if (IsBuildStopped(stop))
                 return false;
             const PixelBlock members{column, std::min(columnsAsOne, grid.count1 - column), row,

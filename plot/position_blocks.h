@@ -17,12 +17,12 @@ inline bool IsBuildStopped(const std::atomic<bool>* stop)
 }
 
 // For tests: told of every block of positions a build goes through, as it
-// begins it, on the thread that goes through it, with the build's stop
-// (null for none): a test counts the positions each thread goes through, or
-// sets the stop after some and counts those gone through after it. Null
-// for none.
+// begins it, on the thread that goes through it, with the build's stop (if
+// any): a test counts the positions each thread goes through, or sets the
+// stop after some and counts those gone through after it. Null for none.
 using PositionBlockMeter = void (*)(std::size_t positions, const std::atomic<bool>* stop);
 void SetPositionBlockMeter(PositionBlockMeter meter);
+// Tells the meter, if one is set, of a block about to be gone through.
 void MeterPositionBlock(std::size_t positions, const std::atomic<bool>* stop);
 
 // visit(k) for k = first .. last - 1 a block at a time, while it answers
