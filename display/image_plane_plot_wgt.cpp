@@ -5,6 +5,7 @@
 #include "plot/graph_gl_state.h"
 #include "plot/graph_layer.h"
 #include "plot/plot_message.h"
+#include "plot/position_blocks.h"
 #include "plot/started_thread.h"
 #include "plot/thread_handover.h"
 
@@ -31,6 +32,8 @@ constexpr int kLegendPointSize = 8;
 // The cleared cell image's colour, which a cell without a value keeps.
 constexpr float kUnfilledColor[3] = {1.0f, 1.0f, 1.0f};
 
+ImageCellDrawMeter imageCellDrawMeter = nullptr;
+
 ImagePlaneDetector ToDetector(const DetectorImageDescription& description)
 {
     ImagePlaneDetector detector;
@@ -47,16 +50,16 @@ ImagePlaneDetector ToDetector(const DetectorImageDescription& description)
 std::vector<ImagePlanePoint> PositionsOf(const LosDisplayRecords& records, const std::atomic<bool>& stop)
 {
     static_assert(sizeof(LosDisplayWords) == 2 * sizeof(double));
-    constexpr std::size_t kRecordsBetweenStopLooks = std::size_t(1) << 16;
     std::vector<ImagePlanePoint> positions(records.count);
-    for (std::size_t k = 0; k < records.count; ++k) {
-        if (k % kRecordsBetweenStopLooks == 0 && stop)
-            return {};
+    const bool whole = GoThroughPositions(0, records.count, &stop, [&](std::size_t k) {
         const LosDisplayWords words = records.words(k);
         double pq[2];
         std::memcpy(pq, words.data(), sizeof pq);
         positions[k] = {pq[0], pq[1]};
-    }
+        return true;
+    });
+    if (!whole)
+        return {};
     return positions;
 }
 
@@ -390,10 +393,17 @@ void ImagePlanePlotWgt::DrawCells(int first, int last)
     EnableSquareClipPlanes();
     const int firstCorner = cells.TriangleCornersOf(first);
     glDrawArrays(GL_TRIANGLES, firstCorner, cells.TriangleCornersOf(bound) - firstCorner);
+    if (imageCellDrawMeter != nullptr)
+        imageCellDrawMeter(bound - first);
     DisableSquareClipPlanes();
     glDisable(GL_CULL_FACE);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void SetImageCellDrawMeter(ImageCellDrawMeter meter)
+{
+    imageCellDrawMeter = meter;
 }
 
 void ImagePlanePlotWgt::DrawAxisLines()

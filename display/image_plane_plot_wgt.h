@@ -121,3 +121,9 @@ private:
     // partly gone.
     ImagePlaneCellsBuilder cellsBuilder_;
 };
+
+// For tests: told, on the window's thread, of every draw call of the image's
+// cells, with the cells it draws, so that a test counts the calls a repaint
+// makes. Null for none.
+using ImageCellDrawMeter = void (*)(int cells);
+void SetImageCellDrawMeter(ImageCellDrawMeter meter);

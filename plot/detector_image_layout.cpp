@@ -1,6 +1,7 @@
 #include "plot/detector_image_layout.h"
 
 #include "plot/disk_image_pieces.h"
+#include "plot/position_blocks.h"
 #include "plot/stand_out_value.h"
 
 #include <QLocale>
@@ -48,19 +49,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr long long kRasterCellsPerPolygon = 16;
 constexpr long long kRasterCellsAnyway = 1LL << 16;
 
-// Positions gone through between two looks at a build's stop.
-constexpr std::size_t kPositionsBetweenStopLooks = std::size_t(1) << 16;
-
-bool IsStopped(const std::atomic<bool>* stop)
-{
-    return stop != nullptr && stop->load(std::memory_order_relaxed);
-}
-
-bool LooksAtStop(std::size_t position)
-{
-    return position % kPositionsBetweenStopLooks == 0;
-}
-
 bool IsPositiveLength(double length)
 {
     return length > 0.0 && std::isfinite(length);
@@ -69,13 +57,9 @@ bool IsPositiveLength(double length)
 // False too once `stop` is set.
 bool AllFinite(std::span<const ImagePlanePoint> positions, const std::atomic<bool>* stop)
 {
-    for (std::size_t k = 0; k < positions.size(); ++k) {
-        if (LooksAtStop(k) && IsStopped(stop))
-            return false;
-        if (!std::isfinite(positions[k].x) || !std::isfinite(positions[k].y))
-            return false;
-    }
-    return true;
+    return GoThroughPositions(0, positions.size(), stop, [positions](std::size_t k) {
+        return std::isfinite(positions[k].x) && std::isfinite(positions[k].y);
+    });
 }
 
 ImagePlanePoint Polar(double radius, double angle)
@@ -149,14 +133,13 @@ double FittedRingSpacing(const DetectorImageGrid& grid, std::span<const ImagePla
         return grid.spacing1;
     double ringTimesRadius = 0.0;
     double ringSquared = 0.0;
-    for (std::size_t k = 1; k < positions.size(); ++k) {
-        if (LooksAtStop(k) && IsStopped(stop))
-            return std::numeric_limits<double>::quiet_NaN();
+    const bool whole = GoThroughPositions(1, positions.size(), stop, [&](std::size_t k) {
         const double ring = RingOf(grid, k);
         ringTimesRadius += ring * std::hypot(positions[k].x, positions[k].y);
         ringSquared += ring * ring;
-    }
-    return ringTimesRadius / ringSquared;
+        return true;
+    });
+    return whole ? ringTimesRadius / ringSquared : std::numeric_limits<double>::quiet_NaN();
 }
 
 // Whether every position is that of its pixel in the disk's order, within
@@ -164,17 +147,13 @@ double FittedRingSpacing(const DetectorImageGrid& grid, std::span<const ImagePla
 bool FollowsDiskOrder(const DetectorImageGrid& grid, std::span<const ImagePlanePoint> positions,
                       const std::atomic<bool>* stop)
 {
-    for (std::size_t k = 0; k < positions.size(); ++k) {
-        if (LooksAtStop(k) && IsStopped(stop))
-            return false;
+    return GoThroughPositions(0, positions.size(), stop, [&](std::size_t k) {
         const int ring = RingOf(grid, k);
         const ImagePlanePoint nominal = NominalPixelCentre(grid, static_cast<int>(k));
         const double tolerance = kDiskPositionTolerance * NearestNeighbourDistance(grid, ring) +
             kPrintedRelativePrecision * ring * grid.spacing1;
-        if (!(std::hypot(positions[k].x - nominal.x, positions[k].y - nominal.y) <= tolerance))
-            return false;
-    }
-    return true;
+        return std::hypot(positions[k].x - nominal.x, positions[k].y - nominal.y) <= tolerance;
+    });
 }
 
 }  // namespace
@@ -257,7 +236,7 @@ DetectorImageCells DetectorImageCells::Build(const DetectorImageGrid& grid, std:
         return DetectorImageCells();
     }
     if (!AllFinite(positions, stop)) {
-        if (!IsStopped(stop))
+        if (!IsBuildStopped(stop))
             *problem = QStringLiteral("Some pixel positions of the image are not numbers.");
         return DetectorImageCells();
     }
@@ -393,11 +372,14 @@ bool DetectorImageCells::BuildRectangle(const DetectorImageGrid& grid, std::span
     const double h = grid.spacing2 / 2;
     for (int column = 0; column < grid.count1; column += columnsAsOne)
         for (int row = 0; row < grid.count2; row += rowsAsOne) {
-            // A block may stand for many pixels: looked at before each.
-            if (IsStopped(stop))
+            // A block may stand for many pixels: the stop is looked at, and
+            // the block's positions metered, before each.
+            if (IsBuildStopped(stop))
                 return false;
             const PixelBlock members{column, std::min(columnsAsOne, grid.count1 - column), row,
                                      std::min(rowsAsOne, grid.count2 - row)};
+            MeterPositionBlock(static_cast<std::size_t>(members.majors) * static_cast<std::size_t>(members.minors),
+                               stop);
             // The boxes round the positions of the block's pixels that the
             // image has.
             ImagePlaneBounds box{kInfinity, -kInfinity, kInfinity, -kInfinity};
@@ -426,7 +408,7 @@ std::optional<DetectorImageGrid> FittedDiskGrid(const DetectorImageGrid& grid,
         if (IsPositiveLength(fitted.spacing1) && FollowsDiskOrder(fitted, positions, stop))
             return fitted;
     }
-    if (IsStopped(stop))
+    if (IsBuildStopped(stop))
         return std::nullopt;
     *problem = QStringLiteral("The pixel positions do not form the rings of a disk image of %1 radii.").arg(grid.count1);
     return std::nullopt;

@@ -32,6 +32,8 @@ constexpr int kWidestScreenColumns = 8192;
 // millisecond of copying.
 constexpr std::size_t kPointsACopyStep = std::size_t(1) << 17;
 
+CurveCopyStepMeter curveCopyStepMeter = nullptr;
+
 // Points first ... first + removed - 1 of a curve gave way to x and y.
 struct ReplacedPoints {
     std::size_t first = 0;
@@ -204,6 +206,8 @@ private:
             return;
         }
         const std::size_t end = std::min(count, done + kPointsACopyStep);
+        if (curveCopyStepMeter != nullptr)
+            curveCopyStepMeter(end - done);
         const auto at = [](const std::vector<double>& values, std::size_t point) {
             return values.begin() + static_cast<std::ptrdiff_t>(point);
         };
@@ -383,6 +387,11 @@ void KeepCurveAtSeenResolution(VGLGraphWidget* graph, VPlotData* plot, std::shar
 void MakeCurveOffWindowThread(VGLGraphWidget* graph, CurveMaker make, CurveMade made)
 {
     CurveMaking::Of(graph).Ask(std::move(make), std::move(made));
+}
+
+void SetCurveCopyStepMeter(CurveCopyStepMeter meter)
+{
+    curveCopyStepMeter = meter;
 }
 
 void WaitUntilCurvesCut(VGLGraphWidget* graph)

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,3 +60,10 @@ void MakeCurveOffWindowThread(VGLGraphWidget* graph, CurveMaker make, CurveMade 
 // Waits until the graph's curves are made and cut for what it shows now,
 // and draws them so.
 void WaitUntilCurvesCut(VGLGraphWidget* graph);
+
+// For tests: told, on the window's thread, of the points each step of a
+// copy of every point of a changed curve copies (the copy is made a step at
+// a time between the window's other events), so that a test counts the
+// points a turn of its events copies. Null for none.
+using CurveCopyStepMeter = void (*)(std::size_t points);
+void SetCurveCopyStepMeter(CurveCopyStepMeter meter);

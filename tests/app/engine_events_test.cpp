@@ -96,6 +96,32 @@ double MillisecondsOf(const std::function<void()>& call)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The engine's callbacks as the application registers them, counting the
+// engine's waits and those that ended at their bound, unanswered.
+class WaitCountingCallbacks : public EventPostingCallbacks {
+public:
+    explicit WaitCountingCallbacks(QObject* receiver)
+    {
+        SetReceiver(receiver);
+        register_engine_callbacks(this);
+    }
+    ~WaitCountingCallbacks() override { register_engine_callbacks(nullptr); }
+    WaitCountingCallbacks(const WaitCountingCallbacks&) = delete;
+    WaitCountingCallbacks& operator=(const WaitCountingCallbacks&) = delete;
+
+    bool wait_until_handled(std::chrono::milliseconds bound) override
+    {
+        ++waits;
+        const bool answered = EventPostingCallbacks::wait_until_handled(bound);
+        if (!answered)
+            ++waitsToTheirBound;
+        return answered;
+    }
+
+    std::atomic<int> waits{0};
+    std::atomic<int> waitsToTheirBound{0};
+};
+
 class EngineEvents : public testing::Test {
 protected:
     void SetUp() override
@@ -244,7 +270,6 @@ TEST_F(EngineEvents, TheEngineWaitsOnlyAfterControlsAndPixelsDuringARun)
     QThread stalledThread;
     auto* stalled = new RecordingReceiver;
     stalled->moveToThread(&stalledThread);
-    SetProgressReceiver(stalled);
     set_gui_wait_bound(300ms);
     const struct {
         const char* name;
@@ -262,15 +287,11 @@ TEST_F(EngineEvents, TheEngineWaitsOnlyAfterControlsAndPixelsDuringARun)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetWaitForGui(c.running);
-        const double elapsed = MillisecondsOf(c.post);
-        if (c.waits) {
-            EXPECT_GE(elapsed, 290.0);
-            EXPECT_LT(elapsed, 2000.0);
-        } else {
-            EXPECT_LT(elapsed, 100.0);
-        }
+        const WaitCountingCallbacks callbacks(stalled);
+        c.post();
+        EXPECT_EQ(callbacks.waits, c.waits ? 1 : 0);
+        EXPECT_EQ(callbacks.waitsToTheirBound, c.waits ? 1 : 0) << "no answer from a stalled receiver";
     }
-    SetProgressReceiver(nullptr);
     delete stalled;  // discards its pending events, which releases their waits
 }
 

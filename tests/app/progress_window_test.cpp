@@ -5,6 +5,7 @@
 #include "app/shell_parts.h"
 #include "display/image_plane_plot_wgt.h"
 #include "plot/detector_image_layout.h"
+#include "plot/position_blocks.h"
 #include "plot/thread_handover.h"
 #include "tests/app/counting_image_plane.h"
 #include "tests/app/progress_window_support.h"
@@ -23,8 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -617,6 +619,68 @@ TEST_F(ProgressImageOfAMegapixelRun, AControlWaitEndsOnceEveryEarlierPixelIsShow
     EXPECT_LT(handled.total, 1000) << "a batch a frame, not an event a report";
 }
 
+// While it lives, counts the positions of images' cells builds go through
+// (and the records they are read from): those the window's thread (the one
+// that makes it) goes through and those other threads do. Holding a build,
+// the first block another thread goes through waits for the build's stop,
+// and from then the positions gone through are counted as after the stop.
+class PositionsGoneThrough {
+public:
+    enum class Builds { kRun, kHeldUntilStopped };
+
+    explicit PositionsGoneThrough(Builds builds = Builds::kRun)
+    {
+        windowThread_ = std::this_thread::get_id();
+        held_ = builds == Builds::kHeldUntilStopped;
+        underWay_ = false;
+        onWindowThread_ = 0;
+        onOtherThreads_ = 0;
+        afterStop_ = 0;
+        SetPositionBlockMeter(&Meter);
+    }
+    ~PositionsGoneThrough() { SetPositionBlockMeter(nullptr); }
+    PositionsGoneThrough(const PositionsGoneThrough&) = delete;
+    PositionsGoneThrough& operator=(const PositionsGoneThrough&) = delete;
+
+    // Whether a build on another thread has begun going through positions.
+    bool UnderWay() const { return underWay_; }
+    std::size_t OnWindowThread() const { return onWindowThread_; }
+    std::size_t OnOtherThreads() const { return onOtherThreads_; }
+    std::size_t AfterStop() const { return afterStop_; }
+
+private:
+    static void Meter(std::size_t positions, const std::atomic<bool>* stop)
+    {
+        if (std::this_thread::get_id() == windowThread_) {
+            onWindowThread_ += positions;
+            return;
+        }
+        onOtherThreads_ += positions;
+        if (!held_ || stop == nullptr)
+            return;
+        if (!underWay_.exchange(true))
+            WaitFor(*stop);
+        if (*stop)
+            afterStop_ += positions;
+    }
+
+    // A minute at most: a stop never set lets the build go on.
+    static void WaitFor(const std::atomic<bool>& stop)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!stop && clock.elapsed() < 60000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    static inline std::thread::id windowThread_;
+    static inline bool held_ = false;
+    static inline std::atomic<bool> underWay_ = false;
+    static inline std::atomic<std::size_t> onWindowThread_ = 0;
+    static inline std::atomic<std::size_t> onOtherThreads_ = 0;
+    static inline std::atomic<std::size_t> afterStop_ = 0;
+};
+
 // The progress monitor with the application's own image plane, given the
 // records of a detector of 2000 x 2000 pixels as a run hands them over.
 class ProgressImageOfMillionsOfPixelsBudget : public ProgressWindow {
@@ -659,43 +723,32 @@ protected:
         QCoreApplication::sendEvent(controller.get(), sent.get());
     }
 
-    static double ThreadSeconds()
-    {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-    }
-
     ImagePlanePlotWgt* plane = nullptr;
     std::vector<los_display_record> records;
     std::vector<ImagePlanePoint> positions;
 };
 
-// Each step of the window's thread, from the records' event to the cells
-// taken, takes a small share of the processor time of building the cells
-// (which held it all before); the image then has the cells built at once
-// and the pixels that came meanwhile.
+// From the records' event to the cells taken, the window's thread goes
+// through none of the positions (it went through them all, building the
+// cells, before), the build's thread through every one; the image then has
+// the cells built at once and the pixels that came meanwhile.
 TEST_F(ProgressImageOfMillionsOfPixelsBudget, TheirCellsAreBuiltOffTheWindowsThread)
 {
-    double start = ThreadSeconds();
     const ImagePlaneCells atOnce = didevod::test::BuildCells(plane->GetModel().GetDetector(), positions);
-    const double build = ThreadSeconds() - start;
 
-    start = ThreadSeconds();
+    const PositionsGoneThrough count;
     HandOverRecords();
-    double longestStep = ThreadSeconds() - start;
     for (int pixel = 1; pixel <= 1000; ++pixel)
         Info(24, "", pixel, 1.0 + pixel);
     QElapsedTimer clock;
     clock.start();
     while (plane->GetModel().AreCellsAwaited() && clock.elapsed() < 60000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        start = ThreadSeconds();
         QCoreApplication::processEvents();
-        longestStep = std::max(longestStep, ThreadSeconds() - start);
     }
     ASSERT_FALSE(plane->GetModel().AreCellsAwaited());
-    EXPECT_LT(longestStep, 0.5 * build) << "building the cells took " << build << " s";
+    EXPECT_EQ(count.OnWindowThread(), 0u) << "positions gone through on the window's thread";
+    EXPECT_GE(count.OnOtherThreads(), std::size_t(kPixels)) << "positions gone through on the build's thread";
 
     const ImagePlaneCells& shown = plane->GetModel().Cells();
     EXPECT_EQ(shown.PixelCount(), kPixels);
@@ -707,18 +760,20 @@ TEST_F(ProgressImageOfMillionsOfPixelsBudget, TheirCellsAreBuiltOffTheWindowsThr
 }
 
 // A close of the window as the cells are built (the monitor and its image
-// going) ends before a build could have: the build gives up.
+// going) stops the build: it goes through at most a block of positions
+// after the stop, of the millions it has.
 TEST_F(ProgressImageOfMillionsOfPixelsBudget, AWindowClosedWhileTheirCellsAreBuiltGoesAtOnce)
 {
+    const PositionsGoneThrough count(PositionsGoneThrough::Builds::kHeldUntilStopped);
+    HandOverRecords();
     QElapsedTimer clock;
     clock.start();
-    didevod::test::BuildCells(plane->GetModel().GetDetector(), positions);
-    const qint64 buildMs = clock.elapsed();
-
-    clock.restart();
-    HandOverRecords();
+    while (!count.UnderWay() && clock.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(count.UnderWay()) << "the build began";
     controller.reset();
-    EXPECT_LT(clock.elapsed(), buildMs) << "building the cells took " << buildMs << " ms";
+    EXPECT_LE(count.AfterStop(), kPositionsABlock) << "positions gone through after the close";
+    EXPECT_EQ(count.OnWindowThread(), 0u);
 }
 
 }  // namespace

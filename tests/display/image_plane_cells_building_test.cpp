@@ -5,6 +5,7 @@
 
 #include "display/image_plane_plot_wgt.h"
 #include "display/tvn_legend_contour.h"
+#include "plot/position_blocks.h"
 #include "tests/display/image_plane_fixtures.h"
 #include "tests/plot/plot_test_support.h"
 
@@ -12,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <atomic>
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace didevod::test {
@@ -130,18 +133,52 @@ TEST_F(ImagePlaneCellsInBackground, OnlyTheLastPositionsCellsAreTakenWithTheirIm
     }
 }
 
-double ThreadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
+// While it lives, counts the positions builds go through, and sets the stop
+// as the block that takes them past `stopAfter` begins (before any block
+// for 0): the positions of that block and those after it are counted as
+// gone through after the stop.
+class StopAfterPositions {
+public:
+    static constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 
-// A build whose stop is set gives up at once: the processor time it takes
-// is a small share of a whole build's, whatever the shape.
+    StopAfterPositions(std::atomic<bool>& stop, std::size_t stopAfter)
+    {
+        stop_ = &stop;
+        stopAfter_ = stopAfter;
+        goneThrough_ = 0;
+        afterStop_ = 0;
+        stop = stopAfter == 0;
+        SetPositionBlockMeter(&Meter);
+    }
+    ~StopAfterPositions() { SetPositionBlockMeter(nullptr); }
+    StopAfterPositions(const StopAfterPositions&) = delete;
+    StopAfterPositions& operator=(const StopAfterPositions&) = delete;
+
+    std::size_t GoneThrough() const { return goneThrough_; }
+    std::size_t AfterStop() const { return afterStop_; }
+
+private:
+    static void Meter(std::size_t positions, const std::atomic<bool>*)
+    {
+        goneThrough_ += positions;
+        if (goneThrough_ > stopAfter_)
+            *stop_ = true;
+        if (*stop_)
+            afterStop_ += positions;
+    }
+
+    static inline std::atomic<bool>* stop_ = nullptr;
+    static inline std::size_t stopAfter_ = kNever;
+    static inline std::size_t goneThrough_ = 0;
+    static inline std::size_t afterStop_ = 0;
+};
+
+// A build whose stop is set, before it begins or as it goes through the
+// positions (a sixth, half and five sixths of the way through those a whole
+// build goes through, in each of its passes over them), gives up within a
+// block of positions, whatever the shape.
 TEST(ImagePlaneCellsBuildBudget, AStoppedBuildGivesUpWithinABlockOfPositions)
 {
-    const std::atomic<bool> stopped{true};
     const struct {
         const char* what;
         ImagePlaneDetector detector;
@@ -150,14 +187,24 @@ TEST(ImagePlaneCellsBuildBudget, AStoppedBuildGivesUpWithinABlockOfPositions)
                  {"disk", Disk(1001, 1000), WholeDiskPositions(1001, 1000)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        double start = ThreadSeconds();
-        EXPECT_GT(BuildCells(c.detector, c.positions).CellCount(), 0);
-        const double whole = ThreadSeconds() - start;
-        RecordingQtMessages warnings(QtWarningMsg);
-        start = ThreadSeconds();
-        EXPECT_TRUE(ImagePlaneCells::Build(c.detector, c.positions, stopped).IsEmpty());
-        EXPECT_LT(ThreadSeconds() - start, 0.1 * whole);
-        EXPECT_TRUE(warnings.Texts().isEmpty()) << "a stop is no fault of the image";
+        std::size_t whole = 0;
+        {
+            std::atomic<bool> stop{false};
+            const StopAfterPositions count(stop, StopAfterPositions::kNever);
+            EXPECT_GT(ImagePlaneCells::Build(c.detector, c.positions, stop).CellCount(), 0);
+            whole = count.GoneThrough();
+        }
+        ASSERT_GE(whole, 2 * c.positions.size()) << "the positions checked, then their cells built";
+        for (const std::size_t sixths : {0, 1, 3, 5}) {
+            SCOPED_TRACE(std::to_string(sixths) + " sixths of the way through");
+            std::atomic<bool> stop{false};
+            RecordingQtMessages warnings(QtWarningMsg);
+            const StopAfterPositions count(stop, whole * sixths / 6);
+            EXPECT_TRUE(ImagePlaneCells::Build(c.detector, c.positions, stop).IsEmpty());
+            EXPECT_TRUE(stop) << "set on the way";
+            EXPECT_LE(count.AfterStop(), kPositionsABlock) << "positions gone through after the stop";
+            EXPECT_TRUE(warnings.Texts().isEmpty()) << "a stop is no fault of the image";
+        }
     }
 }
 

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 
 namespace didevod::test {
 namespace {
@@ -150,17 +149,36 @@ TEST(ImagePlaneShape, ASquareDetectorIsDrawnSquareInATallArea)
     EXPECT_NEAR(cells.center().y(), plane.height() / 2, 3);
 }
 
-double ThreadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
+// The draw calls of images' cells while it lives, and the cells they draw.
+class CellDrawCount {
+public:
+    CellDrawCount()
+    {
+        calls_ = 0;
+        cells_ = 0;
+        SetImageCellDrawMeter(&Meter);
+    }
+    ~CellDrawCount() { SetImageCellDrawMeter(nullptr); }
+    CellDrawCount(const CellDrawCount&) = delete;
+    CellDrawCount& operator=(const CellDrawCount&) = delete;
+
+    int Calls() const { return calls_; }
+    long long Cells() const { return cells_; }
+
+private:
+    static void Meter(int cells)
+    {
+        ++calls_;
+        cells_ += cells;
+    }
+
+    static inline int calls_ = 0;
+    static inline long long cells_ = 0;
+};
 
 // A repaint of every cell of a 2000 x 2000-pixel image (some 250,000 cells
 // at its resolution), as a widened range makes one while a run goes on,
-// takes the window's thread for less than three times the processor time
-// of building the cells, not for a draw call a cell (five to fifteen times).
+// draws them all in one call, not in a draw call a cell.
 TEST(ImagePlaneRepaintBudget, EveryCellOfAMegapixelImageIsDrawnInOneCall)
 {
     PlotTestApplication();
@@ -172,9 +190,7 @@ TEST(ImagePlaneRepaintBudget, EveryCellOfAMegapixelImageIsDrawnInOneCall)
     plane.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&plane));
     const std::vector<ImagePlanePoint> positions = RectanglePositions(kSide, kSide);
-    double start = ThreadSeconds();
     const int cells = BuildCells(plane.GetModel().GetDetector(), positions).CellCount();
-    const double build = ThreadSeconds() - start;
     ShowPositions(plane, positions);
     std::vector<double> values(positions.size());
     for (std::size_t k = 0; k < values.size(); ++k)
@@ -183,9 +199,10 @@ TEST(ImagePlaneRepaintBudget, EveryCellOfAMegapixelImageIsDrawnInOneCall)
     ASSERT_EQ(plane.GetModel().Received(), cells);
 
     plane.SetColorBarId(1);
-    start = ThreadSeconds();
+    const CellDrawCount count;
     const QImage drawn = plane.grabFramebuffer();
-    EXPECT_LT(ThreadSeconds() - start, 3 * build) << "building the cells took " << build << " s";
+    EXPECT_EQ(count.Calls(), 1) << "draw calls of the cells";
+    EXPECT_EQ(count.Cells(), cells) << "cells drawn";
     EXPECT_NE(drawn.pixelColor(300, 300), QColor(Qt::white));
 }
 

@@ -38,12 +38,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <ctime>
 #include <functional>
 #include <latch>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace didevod::test {
@@ -418,47 +418,65 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) ? "_SecondShownAfter" : "_SecondShownBefore");
     });
 
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
+// The points the steps of curves' copies copy while it lives, counted
+// since the last take.
+class CopiedPointsCount {
+public:
+    CopiedPointsCount()
+    {
+        counted_ = 0;
+        SetCurveCopyStepMeter(&Count);
+    }
+    ~CopiedPointsCount() { SetCurveCopyStepMeter(nullptr); }
+    CopiedPointsCount(const CopiedPointsCount&) = delete;
+    CopiedPointsCount& operator=(const CopiedPointsCount&) = delete;
+
+    std::size_t Take() { return std::exchange(counted_, 0); }
+
+private:
+    static void Count(std::size_t points) { counted_ += points; }
+    static inline std::size_t counted_ = 0;
+};
 
 // A change of most points of a curve of millions (its flux set by a
 // formula) has every point copied for the cuts: a step at a time between
-// the window's other events, each a small share of the whole copy's
-// processor time, where the window's thread took the whole copy in one
-// turn of its events.
+// the window's other events, no turn of them (the change's own included)
+// copying more than a small share of the points, where the window's thread
+// copied them all in one turn.
 TEST(ViewerEditedCurveBudget, ACopyOfEveryPointTakesTheWindowsThreadAStepAtATime)
 {
-    constexpr int kPointsCopied = 2'000'000;
+    constexpr std::size_t kPointsCopied = 2'000'000;
     PlotTestApplication();
     const std::unique_ptr<VGLGraphWidget> graph = SpectrumGraph();
-    VPlotData* plot = ShowKeptAtSeenResolution(*graph, Spectrum(kPointsCopied));
+    VPlotData* plot = ShowKeptAtSeenResolution(*graph, Spectrum(int(kPointsCopied)));
     ASSERT_NE(plot, nullptr);
     auto* window = TableWindowOf(*plot, *graph);
     BigDataTable* table = window->GetTable();
-    const double copyStart = ThreadCpuSeconds();
     const Curve whole = PlotCurve(*plot);
-    const double wholeCopy = ThreadCpuSeconds() - copyStart;
 
-    double longestTurn = 0;
+    std::size_t mostInATurn = 0;
+    std::size_t copied = 0;
     {
         const CuttingThreadHold hold;
+        CopiedPointsCount count;
+        const auto turnCopied = [&](std::size_t points) {
+            mostInATurn = std::max(mostInATurn, points);
+            copied += points;
+        };
         table->SelectBlock({0, table->GetRowCount(), 1, 1});
         table->SetCurrentCell(0, 1);
         table->setColData->trigger();
         table->GetSetDataDialog()->lnEditFunction->setText(QStringLiteral("col(2)*3"));
         table->GetSetDataDialog()->buttonApply->click();
         table->GetSetDataDialog()->hide();
+        turnCopied(count.Take());
         for (int turn = 0; turn < 100; ++turn) {
-            const double start = ThreadCpuSeconds();
             QCoreApplication::processEvents();
-            longestTurn = std::max(longestTurn, ThreadCpuSeconds() - start);
+            turnCopied(count.Take());
         }
     }
-    EXPECT_LT(longestTurn, wholeCopy / 2) << "a turn of " << longestTurn << " s; the whole copy " << wholeCopy << " s";
+    EXPECT_EQ(copied, kPointsCopied) << "every point copied once";
+    EXPECT_LE(mostInATurn, kPointsCopied / 8) << "the most points a turn of the window's events copied";
 
     WaitUntilCurvesCut(graph.get());
     const Curve changed = PlotCurve(*plot);

@@ -16,13 +16,12 @@ double MillisecondsWaiting(report_handshake& handshake, std::chrono::millisecond
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A wait of no time at all finds the answer already given.
 TEST(ReportHandshake, AnAnswerGivenBeforeTheWaitIsNotLost)
 {
     report_handshake handshake;
     handshake.acknowledge(handshake.issue());
-    bool handled = false;
-    EXPECT_LT(MillisecondsWaiting(handshake, 5000ms, handled), 100.0);
-    EXPECT_TRUE(handled);
+    EXPECT_TRUE(handshake.wait_for_issued(0ms));
 }
 
 TEST(ReportHandshake, TheWaitCoversEveryPostIssuedBeforeIt)
