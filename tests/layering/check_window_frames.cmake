@@ -7,19 +7,8 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(_folders engine workspace win32 plot setup display app viewer)
-set(_uses 0)
-foreach(_folder IN LISTS _folders)
-  file(GLOB_RECURSE _files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${_folder}/*.h" "${SOURCE_DIR}/${_folder}/*.cpp")
-  foreach(_file IN LISTS _files)
-    file(STRINGS "${SOURCE_DIR}/${_file}" _lines REGEX "frameGeometry[ \t]*\\(")
-    foreach(_line IN LISTS _lines)
-      string(STRIP "${_line}" _line)
-      message("${_file}: a window's frame taken from the widget: ${_line}")
-      math(EXPR _uses "${_uses} + 1")
-    endforeach()
-  endforeach()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/forbidden_uses.cmake")
+report_forbidden_uses("frameGeometry[ \t]*\\(" "a window's frame taken from the widget" _uses)
 
 if(_uses GREATER 0)
   message(FATAL_ERROR "${_uses} line(s) take a window's frame from the widget, which may not know it yet")

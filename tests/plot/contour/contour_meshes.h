@@ -5,6 +5,8 @@
 // columns and rows, a quarter ring of quads (a pie), and an unstructured
 // mesh of triangles between jittered nodes.
 
+#include "plot/color_bar.h"
+#include "plot/contour_colouring.h"
 #include "plot/double_array.h"
 #include "plot/region_data.h"
 
@@ -96,6 +98,20 @@ inline MeshCells JitteredTriangles(int across, int up)
             }
         }
     return mesh;
+}
+
+// An R-Z mesh of `side` x `side` quads coloured, cells and nodes, over its
+// own value ranges with the first colour map, as a data window colours it.
+inline std::unique_ptr<RegionData> ColouredRzQuads(int side)
+{
+    InitColorBars();
+    std::unique_ptr<RegionData> region = RzQuads(side + 1, side + 1).Region();
+    ContourColouring colouring;
+    region->GetCellValueRange(colouring.cellMin, colouring.cellMax);
+    colouring.nodeMin = region->GetMinimum().z();
+    colouring.nodeMax = region->GetMaximum().z();
+    ColourRegion(*region, *GetColorBar(0), colouring, true, true);
+    return region;
 }
 
 }  // namespace didevod::test

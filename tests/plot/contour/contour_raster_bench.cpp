@@ -4,8 +4,6 @@
 // example:
 //   build-rel/tests/plot/contour/plot_contour_bench --benchmark_filter=RasterizeRzMesh
 
-#include "plot/color_bar.h"
-#include "plot/contour_colouring.h"
 #include "plot/contour_raster.h"
 #include "plot/region_data.h"
 #include "tests/plot/contour/contour_meshes.h"
@@ -19,22 +17,9 @@ namespace {
 
 using namespace didevod::test;
 
-std::unique_ptr<RegionData> ColouredRzMesh(int cells)
-{
-    InitColorBars();
-    const int side = int(std::lround(std::sqrt(double(cells))));
-    std::unique_ptr<RegionData> region = RzQuads(side + 1, side + 1).Region();
-    ContourColouring colouring;
-    region->GetCellValueRange(colouring.cellMin, colouring.cellMax);
-    colouring.nodeMin = region->GetMinimum().z();
-    colouring.nodeMax = region->GetMaximum().z();
-    ColourRegion(*region, *GetColorBar(0), colouring, true, true);
-    return region;
-}
-
 void RasterizeRzMesh(benchmark::State& state)
 {
-    const std::unique_ptr<RegionData> region = ColouredRzMesh(int(state.range(0)));
+    const std::unique_ptr<RegionData> region = ColouredRzQuads(int(std::lround(std::sqrt(double(state.range(0))))));
     const VVector3D least = region->GetMinimum();
     const VVector3D most = region->GetMaximum();
     const ContourRasterFrame frame{

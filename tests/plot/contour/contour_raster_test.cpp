@@ -17,22 +17,9 @@ namespace {
 
 using namespace didevod::test;
 
-// 90 000 cells.
-std::unique_ptr<RegionData> ColouredLargeMesh()
-{
-    InitColorBars();
-    std::unique_ptr<RegionData> region = RzQuads(301, 301).Region();
-    ContourColouring colouring;
-    region->GetCellValueRange(colouring.cellMin, colouring.cellMax);
-    colouring.nodeMin = region->GetMinimum().z();
-    colouring.nodeMax = region->GetMaximum().z();
-    ColourRegion(*region, *GetColorBar(0), colouring, true, true);
-    return region;
-}
-
 TEST(ContourRasterMaking, AStopEndsTheWorkAtItsNextLookAFewThousandCellsOn)
 {
-    const std::unique_ptr<RegionData> region = ColouredLargeMesh();
+    const std::unique_ptr<RegionData> region = ColouredRzQuads(300);
     const ContourRasterFrame frame{{0.0, 300.0, 0.0, 600.0, false, false}, 200, 200, false};
     for (const int stoppedAtLook : {1, 2, 7}) {
         SCOPED_TRACE(stoppedAtLook);
@@ -61,7 +48,7 @@ TEST(ContourRasterMaking, ThePreparedRegionCarriesTheImageOfItsFirstPaintWhenIts
     } cases[] = {{{250, 200, false}, true}, {{120, 300, true}, true}, {{300, 300, true}, false}, {{0, 0, true}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.target.width << " x " << c.target.height);
-        std::unique_ptr<RegionData> region = ColouredLargeMesh();
+        std::unique_ptr<RegionData> region = ColouredRzQuads(300);
         NextContourColouring next;
         next.map = GetColorBar(0);
         const std::optional<PreparedContour> prepared =
