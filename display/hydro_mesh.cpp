@@ -11,47 +11,97 @@ namespace {
 
 constexpr int kLineNodes = 2;  // nodes of an element of a one-dimensional mesh
 
-bool NodesPerElementFit(const HydrocodeFileData& file)
+bool ElementCountFits(const HydrocodeFileData& file)
 {
     if (file.numElements < 0 || file.nodesPerElement.size() != static_cast<std::size_t>(file.numElements)) {
         qWarning("Simulation file: %d elements but %zu node counts.", file.numElements, file.nodesPerElement.size());
         return false;
     }
-    for (const int count : file.nodesPerElement) {
-        if (count < 0) {
-            qWarning("Simulation file: an element with %d nodes.", count);
-            return false;
-        }
-    }
     return true;
+}
+
+// The nodes of all elements; nothing when `stop` ends the sum or (with a
+// warning) an element has a negative count.
+std::optional<long long> NodeTotal(const std::vector<int>& nodesPerElement, const MeshWorkStop& stop)
+{
+    long long total = 0;
+    int negative = 0;
+    const bool summed = InMeshPieces(nodesPerElement.size(), stop, [&](std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i) {
+            total += nodesPerElement[i];
+            if (negative == 0 && nodesPerElement[i] < 0)
+                negative = nodesPerElement[i];
+        }
+    });
+    if (!summed)
+        return std::nullopt;
+    if (negative < 0) {
+        qWarning("Simulation file: an element with %d nodes.", negative);
+        return std::nullopt;
+    }
+    return total;
+}
+
+// The file's node numbers, from 1, as indexes from 0; nothing when `stop`
+// ends the pass or (with a warning) a number lies outside the nodes.
+std::optional<std::vector<int>> NodeIndexes(const HydrocodeFileData& file, long long total, const MeshWorkStop& stop)
+{
+    std::vector<int> indexes;
+    indexes.reserve(static_cast<std::size_t>(total));
+    bool outside = false;
+    const bool done = InMeshPieces(static_cast<std::size_t>(total), stop, [&](std::size_t first, std::size_t end) {
+        for (std::size_t k = first; k < end && !outside; ++k) {
+            const int node = file.elementNodes[k];
+            outside = node < 1 || node > file.numNodes;
+            if (outside)
+                qWarning("Simulation file: connectivity entry %zu is node %d of %d nodes.", k + 1, node, file.numNodes);
+            else
+                indexes.push_back(node - 1);
+        }
+    });
+    if (!done || outside)
+        return std::nullopt;
+    return indexes;
+}
+
+// The node counts, and the position of each element's first node; false
+// when `stop` ends the pass.
+bool TakeElements(const std::vector<int>& nodesPerElement, HydroMesh& mesh, const MeshWorkStop& stop)
+{
+    mesh.nodesPerElement.reserve(nodesPerElement.size());
+    mesh.elementStart.reserve(nodesPerElement.size());
+    int start = 0;
+    return InMeshPieces(nodesPerElement.size(), stop, [&](std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i) {
+            mesh.nodesPerElement.push_back(nodesPerElement[i]);
+            mesh.elementStart.push_back(start);
+            start += nodesPerElement[i];
+        }
+    });
 }
 
 }  // namespace
 
-std::optional<HydroMesh> CheckedHydroMesh(const HydrocodeFileData& file)
+std::optional<HydroMesh> CheckedHydroMesh(const HydrocodeFileData& file, const MeshWorkStop& stop)
 {
-    if (!NodesPerElementFit(file))
+    if (!ElementCountFits(file))
         return std::nullopt;
-    const long long total = std::accumulate(file.nodesPerElement.begin(), file.nodesPerElement.end(), 0LL);
-    if (total != file.numConnectivityEntries || static_cast<std::size_t>(total) > file.elementNodes.size()) {
+    const std::optional<long long> total = NodeTotal(file.nodesPerElement, stop);
+    if (!total)
+        return std::nullopt;
+    if (*total != file.numConnectivityEntries || static_cast<std::size_t>(*total) > file.elementNodes.size()) {
         qWarning("Simulation file: %d connectivity entries of %zu held, but the elements have %lld nodes.",
-                 file.numConnectivityEntries, file.elementNodes.size(), total);
+                 file.numConnectivityEntries, file.elementNodes.size(), *total);
         return std::nullopt;
     }
+    std::optional<std::vector<int>> connectivity = NodeIndexes(file, *total, stop);
+    if (!connectivity)
+        return std::nullopt;
     HydroMesh mesh;
     mesh.numNodes = file.numNodes;
-    mesh.nodesPerElement.assign(file.nodesPerElement.begin(), file.nodesPerElement.end());
-    mesh.connectivity.reserve(static_cast<std::size_t>(total));
-    for (long long k = 0; k < total; ++k) {
-        const int node = file.elementNodes[static_cast<std::size_t>(k)];
-        if (node < 1 || node > file.numNodes) {
-            qWarning("Simulation file: connectivity entry %lld is node %d of %d nodes.", k + 1, node, file.numNodes);
-            return std::nullopt;
-        }
-        mesh.connectivity.push_back(node - 1);
-    }
-    mesh.elementStart.resize(mesh.nodesPerElement.size());
-    std::exclusive_scan(mesh.nodesPerElement.begin(), mesh.nodesPerElement.end(), mesh.elementStart.begin(), 0);
+    mesh.connectivity = std::move(*connectivity);
+    if (!TakeElements(file.nodesPerElement, mesh, stop))
+        return std::nullopt;
     return mesh;
 }
 

@@ -7,6 +7,11 @@
 // a file, so each is checked against the arrays it sizes before use; a bad
 // description gives a qWarning naming the counts and no mesh.
 
+#include "engine/state/work_in_pieces.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -22,11 +27,31 @@ struct HydroMesh {
     int ElementCount() const { return static_cast<int>(nodesPerElement.size()); }
 };
 
+// The stop of a pass over a mesh: told of the items (elements, nodes,
+// connectivity entries) done since it was last told, whether the pass is to
+// end. The display windows' work gives SelectionDraws::PreparedWorkStopped,
+// the run's start the stop of its polled reading; empty for none.
+using MeshWorkStop = std::function<bool(std::int64_t itemsDone)>;
+// The items a pass does between two looks at its stop, as many as the
+// engine's polled loops do.
+inline constexpr std::size_t kMeshItemsBetweenLooks = 1024;
+
+// Goes over `count` items of a mesh kMeshItemsBetweenLooks at a time,
+// piece(first, end) doing items [first, end), looking at `stop` between
+// pieces: false when it ends the pass.
+template <typename Piece>
+bool InMeshPieces(std::size_t count, const MeshWorkStop& stop, Piece&& piece)
+{
+    return work_in_pieces(
+        count, kMeshItemsBetweenLooks, [&stop](std::int64_t items) { return stop && stop(items); }, piece);
+}
+
 // The file's connectivity with node numbers turned into indexes from 0:
 // nothing when its length differs from the sum of the nodes per element,
 // when it holds fewer entries than that length or when a node number lies
-// outside 1 .. node count.
-std::optional<HydroMesh> CheckedHydroMesh(const HydrocodeFileData& file);
+// outside 1 .. node count, and nothing (without a warning) when `stop` ends
+// the check, within kMeshItemsBetweenLooks items of its request.
+std::optional<HydroMesh> CheckedHydroMesh(const HydrocodeFileData& file, const MeshWorkStop& stop);
 
 // The zones of a one-dimensional mesh sorted by the centre of their two
 // nodes, equal centres in file order; `positions` holds one position per

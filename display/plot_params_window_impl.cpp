@@ -139,7 +139,7 @@ void PlotParamsWindowImpl::LoadGridInfo()
     // Checking a large mesh would hold the window's thread.
     std::optional<HydroMesh> mesh;
     const HydrocodeFileData& file = *fileData_;
-    if (!SelectionDraws::Prepare([&] { mesh = CheckedHydroMesh(file); }))
+    if (!SelectionDraws::Prepare([&] { mesh = CheckedHydroMesh(file, SelectionDraws::PreparedWorkStopped); }))
         mesh.reset();
     if (SelectionDraws::WindowGone())
         return;

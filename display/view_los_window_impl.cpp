@@ -169,7 +169,7 @@ void ViewLOSWindowImpl::SetupMeshArrays()
     const bool ended = SelectionDraws::Prepare([&] {
         shownFileMesh.reset();
         shownPaintedMesh.reset();
-        fileMesh = CheckedHydroMesh(file);
+        fileMesh = CheckedHydroMesh(file, SelectionDraws::PreparedWorkStopped);
         if (fileMesh)
             paintedMesh = PaintedMesh(kind, dimensions_, *fileMesh);
     });

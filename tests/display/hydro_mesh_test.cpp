@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace didevod::test {
 namespace {
 
@@ -14,7 +17,7 @@ std::optional<HydroMesh> MeshOf(const MeshDescription& description)
     RecordingEngineQueries queries;
     HydrocodeFileData file(queries);
     DescribeMesh(file, description);
-    return CheckedHydroMesh(file);
+    return CheckedHydroMesh(file, {});
 }
 
 TEST(HydroMesh, SortsZonesByCentreKeepingFileOrderForEqualCentres)
@@ -57,6 +60,73 @@ TEST(HydroMesh, ElementCentresUseEachElementsOwnNodes)
     EXPECT_FALSE(ElementCentre(*mesh, *coordinates, 2));
     EXPECT_FALSE(ElementCentre(*mesh, {}, 0)) << "no coordinates for this time";
     EXPECT_FALSE(NodeCoordinates(LinePositions(), 5, 1)) << "one dimension";
+}
+
+// A stop requested once `requestAt` items are done: the items a pass tells
+// of past that point (in the piece the request came in and after it)
+// measure how soon the pass ended.
+class StopAfterItems {
+public:
+    explicit StopAfterItems(std::int64_t requestAt) : requestAt_(requestAt) {}
+
+    MeshWorkStop Stop()
+    {
+        return [this](std::int64_t items) {
+            done_ += items;
+            if (madeAt_ < 0 && done_ >= requestAt_)
+                madeAt_ = done_;
+            return madeAt_ >= 0;
+        };
+    }
+    std::int64_t Done() const { return done_; }
+    bool RequestMade() const { return madeAt_ >= 0; }
+    std::int64_t ItemsAfterRequest() const { return done_ - requestAt_; }
+
+private:
+    std::int64_t requestAt_;
+    std::int64_t done_ = 0;
+    std::int64_t madeAt_ = -1;
+};
+
+// A strip of quads, as many as a display window's look at its stop goes
+// over many times.
+MeshDescription LongStrip(int quads)
+{
+    MeshDescription strip{2, 2 * (quads + 1), {}};
+    for (int q = 1; q <= quads; ++q)
+        strip.elements.push_back({q, q + 1, q + quads + 2, q + quads + 1});
+    return strip;
+}
+
+// The check of a file's mesh goes over its elements and connectivity a
+// piece at a time and tells the display window's stop of them: a stop ends
+// it within a piece's items, whichever pass it stops, and gives no mesh.
+TEST(HydroMesh, AStopWhileTheMeshIsCheckedEndsItWithinAPiece)
+{
+    constexpr int kQuads = 50000;
+    RecordingEngineQueries queries;
+    HydrocodeFileData file(queries);
+    DescribeMesh(file, LongStrip(kQuads));
+    StopAfterItems whole(std::numeric_limits<std::int64_t>::max());
+    ASSERT_TRUE(CheckedHydroMesh(file, whole.Stop()));
+    const std::int64_t elements = kQuads;
+    const std::int64_t entries = 4 * elements;
+    ASSERT_EQ(whole.Done(), entries + 2 * elements) << "the elements, twice, and the entries count as items";
+    const struct {
+        const char* pass;
+        std::int64_t requestAt;
+    } cases[] = {
+        {"summing the nodes per element", elements / 2},
+        {"turning node numbers into indexes", elements + entries / 2},
+        {"taking the elements and their starts", elements + entries + elements / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pass);
+        StopAfterItems stop(c.requestAt);
+        EXPECT_FALSE(CheckedHydroMesh(file, stop.Stop()));
+        ASSERT_TRUE(stop.RequestMade());
+        EXPECT_LE(stop.ItemsAfterRequest(), static_cast<std::int64_t>(kMeshItemsBetweenLooks));
+    }
 }
 
 }  // namespace
