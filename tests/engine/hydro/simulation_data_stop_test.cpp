@@ -123,9 +123,11 @@ protected:
 };
 
 // Reading looks before each piece it reads, so at most the values of one
-// piece follow the request; the loops of the conversion and of the tables
-// look by the nodes and zones done. Each stop ends the phase answered once,
-// without an error or its report, and hands nothing to the ray geometry.
+// piece follow the request; the loops of the conversion, of the tables and
+// of the marking of the zones that hold an opaque emitter look by the nodes
+// and zones done. Each stop ends the phase answered once, without an error
+// or its report; one before the hand-over hands nothing to the ray
+// geometry.
 TEST_F(SimulationDataStop, AStopWhileReadingConvertingOrHandingOverEndsThePhaseWithinABoundedAmountOfWork) {
     const std::int64_t reading = work_of_reading();
     const std::int64_t conversion = work_of_conversion();
@@ -134,18 +136,24 @@ TEST_F(SimulationDataStop, AStopWhileReadingConvertingOrHandingOverEndsThePhaseW
     ASSERT_GT(reading, static_cast<std::int64_t>(didevod::hydro::values_per_read_piece));
     ASSERT_GT(conversion, 4 * strip_zones);
     ASSERT_GT(tables, 2 * strip_zones);
+    plasma_num_opaque_emitters() = 1;
+    allocate_i4_1d(plasma_is_opaque_emitter(), "is_opaque_emitter", "test", 1, 1);
+    const std::int64_t marking = work_of_phase() - whole;
+    ASSERT_EQ(marking, strip_zones) << "the zones marked count as work";
     struct Case {
         const char* stage;
         std::int64_t request_at;
         std::int64_t largest_item;  // units of the longest item a loop of the stage does without looking
+        std::int32_t zones_handed_over;
     };
     const std::int64_t piece = static_cast<std::int64_t>(didevod::hydro::values_per_read_piece);
     const Case cases[] = {
-        {"reading, the first piece of the connectivity", 1, piece},
-        {"reading, the coordinates", reading / 2, piece},
-        {"reading, the last variable", reading - 10, piece},
-        {"converting", reading + conversion / 2, 1},
-        {"filling the ray geometry's tables", reading + conversion + tables / 2, 1},
+        {"reading, the first piece of the connectivity", 1, piece, 0},
+        {"reading, the coordinates", reading / 2, piece, 0},
+        {"reading, the last variable", reading - 10, piece, 0},
+        {"converting", reading + conversion / 2, 1, 0},
+        {"filling the ray geometry's tables", reading + conversion + tables / 2, 1, 0},
+        {"marking the zones that hold an opaque emitter", whole + marking / 2, 1, strip_zones},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
@@ -160,7 +168,7 @@ TEST_F(SimulationDataStop, AStopWhileReadingConvertingOrHandingOverEndsThePhaseW
         EXPECT_FALSE(engine_error_state.error_flag) << message();
         EXPECT_EQ(user_abort_state, 2);
         EXPECT_EQ(receiver.controls().size(), 1u) << "the request is answered once";
-        EXPECT_EQ(recorded::last_spatial_grid().num_zones, 0) << "nothing was handed over";
+        EXPECT_EQ(recorded::last_spatial_grid().num_zones, c.zones_handed_over);
         EXPECT_EQ(output.find("Exception"), std::string::npos) << output;
     }
 }
