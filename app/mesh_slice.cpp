@@ -89,51 +89,12 @@ std::optional<Arc> ElementArc(const HydroMesh& mesh, const NodePositions& nodes,
     return arc;
 }
 
-// Merges each pair of neighbouring sorted runs of `width` arcs of `from`
-// into `into`, an arc at a time; false when a stop ends it.
-bool MergeRunPairs(const std::vector<Arc>& from, std::size_t width, std::vector<Arc>& into)
-{
-    into.clear();
-    into.reserve(from.size());
-    std::size_t left = 0, leftEnd = 0, right = 0, rightEnd = 0;
-    return in_pieces_unless_stopped(from.size(), [&](std::size_t first, std::size_t end) {
-        for (std::size_t k = first; k < end; ++k) {
-            if (k % (2 * width) == 0) {
-                left = k;
-                leftEnd = std::min(k + width, from.size());
-                right = leftEnd;
-                rightEnd = std::min(k + 2 * width, from.size());
-            }
-            const bool takeRight = left == leftEnd || (right < rightEnd && from[right].start < from[left].start);
-            into.push_back(takeRight ? from[right++] : from[left++]);
-        }
-    });
-}
-
-// The arcs by their start. One sort of them all could not look at a stop:
-// runs of a piece's arcs are sorted, a run a piece, then merged pass after
-// pass, a piece of arcs at a time. False when a stop ends it.
-bool SortByStart(std::vector<Arc>& arcs)
-{
-    if (!in_pieces_unless_stopped(arcs.size(), [&arcs](std::size_t first, std::size_t end) {
-            std::sort(arcs.begin() + static_cast<std::ptrdiff_t>(first), arcs.begin() + static_cast<std::ptrdiff_t>(end),
-                      [](const Arc& a, const Arc& b) { return a.start < b.start; });
-        }))
-        return false;
-    std::vector<Arc> merged;
-    for (auto width = static_cast<std::size_t>(abort_poll_work); width < arcs.size(); width *= 2) {
-        if (!MergeRunPairs(arcs, width, merged))
-            return false;
-        arcs.swap(merged);
-    }
-    return true;
-}
-
 // The widest stretch of the circle that no arc covers; nothing when a stop
 // ends it.
 std::optional<double> WidestUncovered(std::vector<Arc> arcs)
 {
-    if (!SortByStart(arcs))
+    const auto byStart = [](const Arc& a, const Arc& b) { return a.start < b.start; };
+    if (!sort_in_pieces(arcs, static_cast<std::size_t>(abort_poll_work), byStart, reading_stop_after))
         return std::nullopt;
     // Arcs that run past the full turn cover the start of the circle again.
     double reach = arcs.front().start + arcs.front().width;

@@ -5,7 +5,6 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -105,11 +104,30 @@ std::optional<HydroMesh> CheckedHydroMesh(const HydrocodeFileData& file, const M
     return mesh;
 }
 
-std::optional<ZoneOrder> SortZonesByCentre(const HydroMesh& mesh, std::span<const double> positions)
+namespace {
+
+// Whether every element has two nodes; nothing when `stop` ends the look.
+std::optional<bool> AllLines(const HydroMesh& mesh, const MeshWorkStop& stop)
 {
-    const int elements = mesh.ElementCount();
-    if (std::any_of(mesh.nodesPerElement.begin(), mesh.nodesPerElement.end(),
-                    [](int count) { return count != kLineNodes; })) {
+    bool lines = true;
+    if (!InMeshPieces(mesh.nodesPerElement.size(), stop, [&](std::size_t first, std::size_t end) {
+            lines = lines && std::all_of(mesh.nodesPerElement.begin() + static_cast<std::ptrdiff_t>(first),
+                                         mesh.nodesPerElement.begin() + static_cast<std::ptrdiff_t>(end),
+                                         [](int count) { return count == kLineNodes; });
+        }))
+        return std::nullopt;
+    return lines;
+}
+
+}  // namespace
+
+std::optional<ZoneOrder> SortZonesByCentre(const HydroMesh& mesh, std::span<const double> positions,
+                                           const MeshWorkStop& stop)
+{
+    const std::optional<bool> lines = AllLines(mesh, stop);
+    if (!lines)
+        return std::nullopt;
+    if (!*lines) {
         qWarning("Simulation file: a one-dimensional mesh needs %d nodes per element.", kLineNodes);
         return std::nullopt;
     }
@@ -117,26 +135,36 @@ std::optional<ZoneOrder> SortZonesByCentre(const HydroMesh& mesh, std::span<cons
         qWarning("Simulation file: %zu node positions for %d nodes.", positions.size(), mesh.numNodes);
         return std::nullopt;
     }
-    std::vector<double> centres(static_cast<std::size_t>(elements));
-    for (int i = 0; i < elements; ++i) {
-        const auto first = static_cast<std::size_t>(mesh.connectivity[static_cast<std::size_t>(kLineNodes * i)]);
-        const auto second = static_cast<std::size_t>(mesh.connectivity[static_cast<std::size_t>(kLineNodes * i + 1)]);
-        centres[static_cast<std::size_t>(i)] = (positions[first] + positions[second]) * 0.5;
-    }
+    const auto elements = static_cast<std::size_t>(mesh.ElementCount());
+    std::vector<double> centres;
+    centres.reserve(elements);
     ZoneOrder order;
-    order.zones.resize(static_cast<std::size_t>(elements));
-    std::iota(order.zones.begin(), order.zones.end(), 0);
-    std::stable_sort(order.zones.begin(), order.zones.end(), [&centres](int a, int b) {
+    order.zones.reserve(elements);
+    if (!InMeshPieces(elements, stop, [&](std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i) {
+                const auto a = static_cast<std::size_t>(mesh.connectivity[kLineNodes * i]);
+                const auto b = static_cast<std::size_t>(mesh.connectivity[kLineNodes * i + 1]);
+                centres.push_back((positions[a] + positions[b]) * 0.5);
+                order.zones.push_back(static_cast<int>(i));
+            }
+        }))
+        return std::nullopt;
+    const auto byCentre = [&centres](int a, int b) {
         return centres[static_cast<std::size_t>(a)] < centres[static_cast<std::size_t>(b)];
-    });
-    order.centres.reserve(static_cast<std::size_t>(elements));
-    for (const int zone : order.zones)
-        order.centres.push_back(centres[static_cast<std::size_t>(zone)]);
+    };
+    if (!SortInMeshPieces(order.zones, byCentre, stop))
+        return std::nullopt;
+    order.centres.reserve(elements);
+    if (!InMeshPieces(elements, stop, [&](std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i)
+                order.centres.push_back(centres[static_cast<std::size_t>(order.zones[i])]);
+        }))
+        return std::nullopt;
     return order;
 }
 
 std::optional<std::vector<double>> NodeCoordinates(std::span<const double> positions, int numNodes,
-                                                   int numDimensions)
+                                                   int numDimensions, const MeshWorkStop& stop)
 {
     const auto nodes = static_cast<std::size_t>(std::max(numNodes, 0));
     if (numDimensions < 2 || positions.size() < 2 * nodes) {
@@ -144,11 +172,13 @@ std::optional<std::vector<double>> NodeCoordinates(std::span<const double> posit
                  numDimensions, numNodes);
         return std::nullopt;
     }
-    std::vector<double> coordinates(3 * nodes, 0.0);
-    for (std::size_t i = 0; i < nodes; ++i) {
-        coordinates[3 * i] = positions[i];
-        coordinates[3 * i + 1] = positions[nodes + i];
-    }
+    std::vector<double> coordinates;
+    coordinates.reserve(3 * nodes);
+    if (!InMeshPieces(nodes, stop, [&](std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i)
+                coordinates.insert(coordinates.end(), {positions[i], positions[nodes + i], 0.0});
+        }))
+        return std::nullopt;
     return coordinates;
 }
 

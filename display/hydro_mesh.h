@@ -46,6 +46,15 @@ bool InMeshPieces(std::size_t count, const MeshWorkStop& stop, Piece&& piece)
         count, kMeshItemsBetweenLooks, [&stop](std::int64_t items) { return stop && stop(items); }, piece);
 }
 
+// Sorts `items` by `less`, equal ones in their order, looking at `stop` a
+// piece at a time: false when it ends the sort.
+template <typename T, typename Less>
+bool SortInMeshPieces(std::vector<T>& items, Less less, const MeshWorkStop& stop)
+{
+    return sort_in_pieces(
+        items, kMeshItemsBetweenLooks, less, [&stop](std::int64_t items) { return stop && stop(items); });
+}
+
 // The file's connectivity with node numbers turned into indexes from 0:
 // nothing when its length differs from the sum of the nodes per element,
 // when it holds fewer entries than that length or when a node number lies
@@ -56,17 +65,19 @@ std::optional<HydroMesh> CheckedHydroMesh(const HydrocodeFileData& file, const M
 // The zones of a one-dimensional mesh sorted by the centre of their two
 // nodes, equal centres in file order; `positions` holds one position per
 // node. Nothing (and a qWarning) when an element has other than two nodes
-// or positions are missing.
+// or positions are missing; nothing when `stop` ends the sort.
 struct ZoneOrder {
     std::vector<int> zones;       // element indexes by increasing centre
     std::vector<double> centres;  // their centres, in the same order
 };
-std::optional<ZoneOrder> SortZonesByCentre(const HydroMesh& mesh, std::span<const double> positions);
+std::optional<ZoneOrder> SortZonesByCentre(const HydroMesh& mesh, std::span<const double> positions,
+                                           const MeshWorkStop& stop);
 
 // (x, y, 0) per node from node positions stored all x first, then all y;
-// nothing (and a qWarning) when fewer than two dimensions are given.
+// nothing (and a qWarning) when fewer than two dimensions are given, and
+// nothing when `stop` ends the pass.
 std::optional<std::vector<double>> NodeCoordinates(std::span<const double> positions, int numNodes,
-                                                   int numDimensions);
+                                                   int numDimensions, const MeshWorkStop& stop);
 
 // The mean x and y of an element's own nodes, from coordinates (x, y, z)
 // per node; nothing when the element or its nodes are not there.

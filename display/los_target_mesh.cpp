@@ -47,9 +47,9 @@ LosTarget Strip(std::span<const double> xs, double halfHeightFactor)
     return target;
 }
 
-std::optional<LosTarget> Shells(const HydroMesh& mesh, std::span<const double> xs)
+std::optional<LosTarget> Shells(const HydroMesh& mesh, std::span<const double> xs, const MeshWorkStop& stop)
 {
-    const std::optional<ZoneOrder> order = SortZonesByCentre(mesh, xs);
+    const std::optional<ZoneOrder> order = SortZonesByCentre(mesh, xs, stop);
     if (!order)
         return std::nullopt;
     const auto [xmin, xmax] = RangeOf(xs);
@@ -65,9 +65,9 @@ std::optional<LosTarget> Shells(const HydroMesh& mesh, std::span<const double> x
 }
 
 std::optional<LosTarget> Plane(int kind, std::span<const double> positions, int numNodes,
-                               std::array<double, 2> zBounds)
+                               std::array<double, 2> zBounds, const MeshWorkStop& stop)
 {
-    std::optional<std::vector<double>> vertices = NodeCoordinates(positions, numNodes, 2);
+    std::optional<std::vector<double>> vertices = NodeCoordinates(positions, numNodes, 2, stop);
     if (!vertices)
         return std::nullopt;
     const auto [xmin, xmax] = RangeOf(positions.first(Index(numNodes)));
@@ -118,7 +118,8 @@ std::optional<HydroMesh> PaintedMesh(int kind, int dimensions, const HydroMesh& 
 }
 
 std::optional<LosTarget> BuildLosTarget(int kind, int dimensions, const HydroMesh& fileMesh,
-                                        std::span<const double> positions, std::array<double, 2> zBounds)
+                                        std::span<const double> positions, std::array<double, 2> zBounds,
+                                        const MeshWorkStop& stop)
 {
     const int numNodes = fileMesh.numNodes;
     if (kind < kPlanar || kind > kCylindricalRZ || dimensions != DimensionsOf(kind)) {
@@ -137,8 +138,8 @@ std::optional<LosTarget> BuildLosTarget(int kind, int dimensions, const HydroMes
     case kCylindrical:
         return Strip(xs, kCylinderHalfHeight);
     case kSpherical:
-        return Shells(fileMesh, xs);
+        return Shells(fileMesh, xs, stop);
     default:
-        return Plane(kind, positions, numNodes, zBounds);
+        return Plane(kind, positions, numNodes, zBounds, stop);
     }
 }

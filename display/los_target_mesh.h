@@ -40,6 +40,8 @@ std::optional<HydroMesh> PaintedMesh(int kind, int dimensions, const HydroMesh& 
 // coordinates, then all second ones) of a mesh of `dimensions` dimensions;
 // zBounds are the z extent of an XY target, in the file's length unit.
 // Nothing (with a qWarning) when the kind does not fit the mesh's
-// dimensions, the kind is unknown or positions are missing.
+// dimensions, the kind is unknown or positions are missing; nothing when
+// `stop` ends the sort of the shells or the pass over the nodes.
 std::optional<LosTarget> BuildLosTarget(int kind, int dimensions, const HydroMesh& fileMesh,
-                                        std::span<const double> positions, std::array<double, 2> zBounds);
+                                        std::span<const double> positions, std::array<double, 2> zBounds,
+                                        const MeshWorkStop& stop);

@@ -419,7 +419,7 @@ std::optional<PlotParamsWindowImpl::LineAxis> PlotParamsWindowImpl::ReadLineAxis
     const std::optional<std::vector<double>> positions = ReadGridPositions(t);
     if (!positions)
         return std::nullopt;
-    std::optional<ZoneOrder> order = SortZonesByCentre(*mesh_, *positions);
+    std::optional<ZoneOrder> order = SortZonesByCentre(*mesh_, *positions, SelectionDraws::PreparedWorkStopped);
     if (!order)
         return std::nullopt;
     std::vector<double> xValues(order->zones.size());
@@ -453,7 +453,9 @@ bool PlotParamsWindowImpl::ComputeNodeCoordinates(int t)
         const std::optional<std::vector<double>> positions = ReadGridPositions(t);
         if (!positions)
             return;
-        if (std::optional<std::vector<double>> made = NodeCoordinates(*positions, nodes, dimensions))
+        std::optional<std::vector<double>> made =
+            NodeCoordinates(*positions, nodes, dimensions, SelectionDraws::PreparedWorkStopped);
+        if (made)
             coordinates = DoubleArray(std::move(*made));
     });
     if (!read || !coordinates)

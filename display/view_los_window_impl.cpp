@@ -329,7 +329,8 @@ std::optional<ViewLOSWindowImpl::PreparedTarget> ViewLOSWindowImpl::PrepareTarge
             return;
         prepared.emplace();
         if (fileMesh_)
-            prepared->target = BuildLosTarget(kind, dimensions_, *fileMesh_, *positions, zBounds);
+            prepared->target = BuildLosTarget(kind, dimensions_, *fileMesh_, *positions, zBounds,
+                                              SelectionDraws::PreparedWorkStopped);
         std::optional<LosTarget>& target = prepared->target;
         if (target && !painted) {
             // An unpainted target is drawn as its box: the window's thread

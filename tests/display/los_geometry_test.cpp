@@ -272,7 +272,7 @@ TEST(LosTargetMesh, OneDimensionalTargetsAreStripsOrShells)
     } strips[] = {{1, {4, 0.4, 0.4}, {0, -0.4, -0.4}}, {2, {4, 2, 2}, {0, -2, -2}}};
     for (const auto& s : strips) {
         SCOPED_TRACE(s.kind);
-        const std::optional<LosTarget> target = BuildLosTarget(s.kind, 1, line, xs, {0, 0});
+        const std::optional<LosTarget> target = BuildLosTarget(s.kind, 1, line, xs, {0, 0}, {});
         ASSERT_TRUE(target);
         EXPECT_EQ(target->upper, s.upper);
         EXPECT_EQ(target->lower, s.lower);
@@ -283,7 +283,7 @@ TEST(LosTargetMesh, OneDimensionalTargetsAreStripsOrShells)
         EXPECT_EQ(std::vector<double>(target->vertices.begin() + 18, target->vertices.begin() + 21),
                   (std::vector<double>{1, h, 0}));
     }
-    const std::optional<LosTarget> sphere = BuildLosTarget(3, 1, line, xs, {0, 0});
+    const std::optional<LosTarget> sphere = BuildLosTarget(3, 1, line, xs, {0, 0}, {});
     ASSERT_TRUE(sphere);
     EXPECT_EQ(sphere->shellOrder, (std::vector<int>{1, 3, 0, 2}));
     EXPECT_EQ(sphere->vertices, (std::vector<double>{1, 2, 3, 4}));
@@ -296,13 +296,13 @@ TEST(LosTargetMesh, TwoDimensionalTargetsKeepTheirNodes)
     // A 2 x 2 quad XY mesh, x 0 .. 2 and y -1 .. 3.
     const HydroMesh quads = MeshOf(9, {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}, {4, 5, 8, 7}});
     const std::vector<double> positions = {0, 1, 2, 0, 1, 2, 0, 1, 2, -1, -1, -1, 1, 1, 1, 3, 3, 3};
-    const std::optional<LosTarget> xy = BuildLosTarget(4, 2, quads, positions, {-0.5, 0.5});
+    const std::optional<LosTarget> xy = BuildLosTarget(4, 2, quads, positions, {-0.5, 0.5}, {});
     ASSERT_TRUE(xy);
     EXPECT_EQ(xy->upper, (std::array<double, 3>{2, 3, 0.5}));
     EXPECT_EQ(xy->lower, (std::array<double, 3>{0, -1, -0.5}));
     EXPECT_EQ(std::vector<double>(xy->vertices.begin() + 24, xy->vertices.end()), (std::vector<double>{2, 3, 0}));
 
-    const std::optional<LosTarget> rz = BuildLosTarget(5, 2, quads, positions, {0, 0});
+    const std::optional<LosTarget> rz = BuildLosTarget(5, 2, quads, positions, {0, 0}, {});
     ASSERT_TRUE(rz);
     EXPECT_EQ(rz->upper, (std::array<double, 3>{2, 2, 3}));
     EXPECT_EQ(rz->lower[0], 0);
@@ -333,10 +333,11 @@ TEST(LosTargetMesh, MeshesThatDoNotFitTheGeometryGiveNoTarget)
     const HydroMesh triangle = MeshOf(3, {{0, 1, 2}});
     EXPECT_FALSE(PaintedMesh(1, 1, extraNode));
     EXPECT_FALSE(PaintedMesh(2, 1, triangle));
-    EXPECT_FALSE(BuildLosTarget(4, 1, line, std::vector<double>{0, 1, 2, 3, 4}, {0, 0})) << "XY needs 2 dimensions";
-    EXPECT_FALSE(BuildLosTarget(1, 2, line, std::vector<double>(10, 0.0), {0, 0}));
-    EXPECT_FALSE(BuildLosTarget(6, 2, line, std::vector<double>(10, 0.0), {0, 0}));
-    EXPECT_FALSE(BuildLosTarget(1, 1, line, std::vector<double>{0, 1, 2}, {0, 0})) << "positions missing";
+    EXPECT_FALSE(BuildLosTarget(4, 1, line, std::vector<double>{0, 1, 2, 3, 4}, {0, 0}, {}))
+        << "XY needs 2 dimensions";
+    EXPECT_FALSE(BuildLosTarget(1, 2, line, std::vector<double>(10, 0.0), {0, 0}, {}));
+    EXPECT_FALSE(BuildLosTarget(6, 2, line, std::vector<double>(10, 0.0), {0, 0}, {}));
+    EXPECT_FALSE(BuildLosTarget(1, 1, line, std::vector<double>{0, 1, 2}, {0, 0}, {})) << "positions missing";
     EXPECT_EQ(warnings.Texts().size(), 6u);
 }
 
