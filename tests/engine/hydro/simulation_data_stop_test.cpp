@@ -11,6 +11,7 @@
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/hydro_file_queries.h"
 #include "engine/hydro/mesh_to_1d.h"
+#include "engine/hydro/plasma_presence_check.h"
 #include "engine/hydro/simulation_data_phase.h"
 #include "engine/hydro/time_interpolation.h"
 #include "tests/support/abort_after_work.h"
@@ -244,6 +245,39 @@ TEST_F(SimulationDataStop, AStopWhileTheZonesAreInterpolatedLeavesTheRestUndone)
         EXPECT_FALSE(engine_error_state.error_flag) << message();
         EXPECT_EQ(receiver.controls().size(), 1u) << "the request is answered once";
         EXPECT_EQ(plasma_material_density()(1, strip_zones), 0.0f) << "the last zone is left undone";
+    }
+}
+
+// A data set is refused when no zone holds density; the search for one
+// goes zone after zone until it finds one, over the whole mesh when the
+// density lies in the last zones or nowhere: a stop ends it within
+// abort_poll_work zones, answered once and without the refusal.
+TEST_F(SimulationDataStop, AStopWhileTheZonesAreSearchedForDensityEndsTheSearch) {
+    const struct {
+        const char* data_set;
+        std::int32_t dense_zones;  // the last ones
+    } cases[] = {{"dense in its last zone only", 1}, {"with no density anywhere", 0}};
+    hydro_input_settings().grid.input_data_type = 1;
+    plasma_num_zones() = strip_zones;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data_set);
+        clear_error();
+        receiver.clear();
+        allocate_r4_2d(plasma_material_density(), "material_density", "test", 1, strip_zones, 0.0);
+        for (std::int32_t z = strip_zones - c.dense_zones + 1; z <= strip_zones; ++z)
+            plasma_material_density()(1, z) = 1.0f;
+        const didevod::test::abort_after_work stop(strip_zones / 2);
+        bool present = true;
+        {
+            const abort_polled_reads reads;
+            present = check_density_present("test", 1);
+        }
+        ASSERT_TRUE(stop.request_made()) << "the zones searched count as work";
+        EXPECT_LE(stop.work_after_request(), abort_poll_work + 1);
+        EXPECT_FALSE(present);
+        EXPECT_FALSE(engine_error_state.error_flag) << message();
+        EXPECT_EQ(user_abort_state, 2);
+        EXPECT_EQ(receiver.controls().size(), 1u) << "the request is answered once";
     }
 }
 
