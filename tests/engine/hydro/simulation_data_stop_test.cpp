@@ -281,6 +281,49 @@ TEST_F(SimulationDataStop, AStopWhileTheZonesAreSearchedForDensityEndsTheSearch)
     }
 }
 
+// A display window's query of a variable reads its values, then copies
+// them zone by zone to the window, within the window read's polled reading
+// (as the start's, the request left pending): a stop in the copy ends it
+// within abort_poll_work zones, leaves the last zones without their values
+// and the read stopped.
+TEST_F(SimulationDataStop, AStopWhileAQueryCopiesAVariablesValuesEndsTheCopy) {
+    get_exodus_file_info(strip_path());
+    get_exodus_connectivity(strip_path());
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    std::vector<double> values(strip_zones, -1.0);
+    std::int32_t status = -1;
+    std::int64_t whole = 0;
+    {
+        const didevod::test::abort_after_work meter;
+        const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+        get_hydro_data(1, 1, values, status);
+        whole = meter.work_done();
+    }
+    ASSERT_EQ(status, 0) << message();
+    ASSERT_EQ(values.back(), 100.0);
+    const struct {
+        const char* stage;
+        std::int64_t before_end;  // the work left when the request comes
+    } cases[] = {{"the copy's first half", strip_zones / 2 + strip_zones / 4}, {"its second half", strip_zones / 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        clear_error();
+        std::ranges::fill(values, -1.0);
+        const didevod::test::abort_after_work stop(whole - c.before_end);
+        bool stopped = false;
+        {
+            const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+            get_hydro_data(1, 1, values, status);
+            stopped = reads.stopped();
+        }
+        ASSERT_TRUE(stop.request_made());
+        EXPECT_LE(stop.work_after_request(), abort_poll_work);
+        EXPECT_TRUE(stopped);
+        EXPECT_NE(values.back(), 100.0) << "the last zone is left uncopied";
+        EXPECT_TRUE(abort_request_pending());
+    }
+}
+
 // The start of a run reads the mesh before the run's thread answers any
 // request: a stop ends that read within a piece and a look, and is left
 // pending for the run, with nothing posted.
