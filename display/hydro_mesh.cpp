@@ -104,6 +104,25 @@ std::optional<HydroMesh> CheckedHydroMesh(const HydrocodeFileData& file, const M
     return mesh;
 }
 
+std::optional<HydroMesh> CopiedMesh(const HydroMesh& mesh, const MeshWorkStop& stop)
+{
+    HydroMesh copy;
+    copy.numNodes = mesh.numNodes;
+    copy.nodesPerElement.reserve(mesh.nodesPerElement.size());
+    copy.elementStart.reserve(mesh.elementStart.size());
+    copy.connectivity.reserve(mesh.connectivity.size());
+    if (!InMeshPieces(mesh.nodesPerElement.size(), stop, [&](std::size_t first, std::size_t end) {
+            for (std::size_t e = first; e < end; ++e) {
+                const auto start = mesh.connectivity.begin() + mesh.elementStart[e];
+                copy.nodesPerElement.push_back(mesh.nodesPerElement[e]);
+                copy.elementStart.push_back(mesh.elementStart[e]);
+                copy.connectivity.insert(copy.connectivity.end(), start, start + mesh.nodesPerElement[e]);
+            }
+        }))
+        return std::nullopt;
+    return copy;
+}
+
 namespace {
 
 // Whether every element has two nodes; nothing when `stop` ends the look.

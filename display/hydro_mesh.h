@@ -62,6 +62,9 @@ bool SortInMeshPieces(std::vector<T>& items, Less less, const MeshWorkStop& stop
 // the check, within kMeshItemsBetweenLooks items of its request.
 std::optional<HydroMesh> CheckedHydroMesh(const HydrocodeFileData& file, const MeshWorkStop& stop);
 
+// A copy of `mesh`, element after element; nothing when `stop` ends it.
+std::optional<HydroMesh> CopiedMesh(const HydroMesh& mesh, const MeshWorkStop& stop);
+
 // The zones of a one-dimensional mesh sorted by the centre of their two
 // nodes, equal centres in file order; `positions` holds one position per
 // node. Nothing (and a qWarning) when an element has other than two nodes

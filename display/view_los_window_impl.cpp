@@ -171,7 +171,7 @@ void ViewLOSWindowImpl::SetupMeshArrays()
         shownPaintedMesh.reset();
         fileMesh = CheckedHydroMesh(file, SelectionDraws::PreparedWorkStopped);
         if (fileMesh)
-            paintedMesh = PaintedMesh(kind, dimensions_, *fileMesh);
+            paintedMesh = PaintedMesh(kind, dimensions_, *fileMesh, SelectionDraws::PreparedWorkStopped);
     });
     if (!ended || SelectionDraws::WindowGone())
         return;

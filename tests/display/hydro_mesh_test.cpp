@@ -3,6 +3,7 @@
 
 #include "display/hydro_mesh.h"
 #include "tests/display/hydro_data_fixtures.h"
+#include "tests/display/stop_after_items.h"
 
 #include <gtest/gtest.h>
 
@@ -63,32 +64,6 @@ TEST(HydroMesh, ElementCentresUseEachElementsOwnNodes)
     EXPECT_FALSE(ElementCentre(*mesh, {}, 0)) << "no coordinates for this time";
     EXPECT_FALSE(NodeCoordinates(LinePositions(), 5, 1, {})) << "one dimension";
 }
-
-// A stop requested once `requestAt` items are done: the items a pass tells
-// of past that point (in the piece the request came in and after it)
-// measure how soon the pass ended.
-class StopAfterItems {
-public:
-    explicit StopAfterItems(std::int64_t requestAt) : requestAt_(requestAt) {}
-
-    MeshWorkStop Stop()
-    {
-        return [this](std::int64_t items) {
-            done_ += items;
-            if (madeAt_ < 0 && done_ >= requestAt_)
-                madeAt_ = done_;
-            return madeAt_ >= 0;
-        };
-    }
-    std::int64_t Done() const { return done_; }
-    bool RequestMade() const { return madeAt_ >= 0; }
-    std::int64_t ItemsAfterRequest() const { return done_ - requestAt_; }
-
-private:
-    std::int64_t requestAt_;
-    std::int64_t done_ = 0;
-    std::int64_t madeAt_ = -1;
-};
 
 // A strip of quads, as many as a display window's look at its stop goes
 // over many times.
