@@ -52,7 +52,7 @@ template <typename T, typename Less>
 bool SortInMeshPieces(std::vector<T>& items, Less less, const MeshWorkStop& stop)
 {
     return sort_in_pieces(
-        items, kMeshItemsBetweenLooks, less, [&stop](std::int64_t items) { return stop && stop(items); });
+        items, kMeshItemsBetweenLooks, less, [&stop](std::int64_t done) { return stop && stop(done); });
 }
 
 // The file's connectivity with node numbers turned into indexes from 0:
