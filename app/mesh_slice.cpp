@@ -93,7 +93,9 @@ std::optional<Arc> ElementArc(const HydroMesh& mesh, const NodePositions& nodes,
 // ends it.
 std::optional<double> WidestUncovered(std::vector<Arc> arcs)
 {
-    std::sort(arcs.begin(), arcs.end(), [](const Arc& a, const Arc& b) { return a.start < b.start; });
+    const auto byStart = [](const Arc& a, const Arc& b) { return a.start < b.start; };
+    if (!sort_in_pieces(arcs, static_cast<std::size_t>(abort_poll_work), byStart, reading_stop_after))
+        return std::nullopt;
     // Arcs that run past the full turn cover the start of the circle again.
     double reach = arcs.front().start + arcs.front().width;
     const auto pastTheTurn = [&reach](const Arc& arc) { reach = std::max(reach, arc.start + arc.width - kFullTurn); };
@@ -112,8 +114,9 @@ std::optional<double> WidestUncovered(std::vector<Arc> arcs)
 // stop ends their measure.
 std::optional<std::vector<Arc>> ElementArcs(const HydroMesh& mesh, const NodePositions& nodes, double axisRadius)
 {
-    std::vector<Arc> arcs;
     const auto elements = static_cast<std::size_t>(std::max(mesh.ElementCount(), 0));
+    std::vector<Arc> arcs;
+    arcs.reserve(elements);
     if (!in_pieces_unless_stopped(elements, [&](std::size_t first, std::size_t end) {
             for (std::size_t element = first; element < end; ++element)
                 if (const std::optional<Arc> arc = ElementArc(mesh, nodes, static_cast<int>(element), axisRadius))

@@ -19,7 +19,7 @@
 // node, then the y of every node. Nothing when no node lies off the axis or
 // positions are missing, or when a stop ends the measure: within a polled
 // reading (abort_polled_reads.h, the run start's) it looks at a stop by the
-// nodes and elements done.
+// nodes and elements done, and by the arcs as it sorts them.
 std::optional<double> MeshSliceAngle(const HydroMesh& mesh, std::span<const double> positions);
 
 // The number of copies of a slice of `sliceAngle` radians that close a ring:

@@ -95,10 +95,7 @@ void RunGuardedEngineQueries::InstallNewestPreparer()
         },
         // The work runs in the window read's polled reading: it looks at the
         // stop by the work done, as the read's own loops do.
-        [](std::int64_t unitsDone) {
-            reading_work_done(unitsDone);
-            return reading_stop_requested();
-        });
+        reading_stop_after);
 }
 
 bool RunGuardedEngineQueries::Prepare(const std::function<void()>& work)

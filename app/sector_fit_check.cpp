@@ -5,6 +5,7 @@
 #include "app/run_start_read.h"
 #include "display/hydro_engine_input.h"
 #include "display/hydro_mesh.h"
+#include "engine/hydro/abort_polled_reads.h"
 #include "engine/runtime/step_checks.h"
 #include "setup/engine_queries.h"
 #include "setup/hydrocode_file_data.h"
@@ -54,7 +55,7 @@ std::optional<std::vector<double>> ReadNodePositions(MainWindowServices& window,
 std::optional<double> SliceAngle(MainWindowServices& window, const WorkspaceRunParams& params,
                                  const HydrocodeFileData& file)
 {
-    const std::optional<HydroMesh> mesh = CheckedHydroMesh(file);
+    const std::optional<HydroMesh> mesh = CheckedHydroMesh(file, reading_stop_after);
     if (!mesh)
         return std::nullopt;
     const std::optional<std::vector<double>> positions = ReadNodePositions(window, params, file);

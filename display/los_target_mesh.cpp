@@ -26,52 +26,79 @@ int DimensionsOf(int kind)
     return kind >= kPlanar && kind <= kSpherical ? 1 : 2;
 }
 
-std::array<double, 2> RangeOf(std::span<const double> values)
+// The lowest and highest of `values` (at least one); nothing when `stop`
+// ends the look.
+std::optional<std::array<double, 2>> RangeOf(std::span<const double> values, const MeshWorkStop& stop)
 {
-    const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    return {*low, *high};
+    std::array<double, 2> range{values.front(), values.front()};
+    if (!InMeshPieces(values.size(), stop, [&](std::size_t first, std::size_t end) {
+            const auto [low, high] = std::minmax_element(values.begin() + static_cast<std::ptrdiff_t>(first),
+                                                         values.begin() + static_cast<std::ptrdiff_t>(end));
+            range = {std::min(range[0], *low), std::max(range[1], *high)};
+        }))
+        return std::nullopt;
+    return range;
 }
 
-LosTarget Strip(std::span<const double> xs, double halfHeightFactor)
+std::optional<LosTarget> Strip(std::span<const double> xs, double halfHeightFactor, const MeshWorkStop& stop)
 {
-    const auto [xmin, xmax] = RangeOf(xs);
+    const std::optional<std::array<double, 2>> range = RangeOf(xs, stop);
+    if (!range)
+        return std::nullopt;
+    const auto [xmin, xmax] = *range;
     const double h = halfHeightFactor * (xmax - xmin);
     LosTarget target;
     target.upper = {xmax, h, h};
     target.lower = {xmin, -h, -h};
     target.vertices.reserve(6 * xs.size());
     for (const double y : {-h, h}) {
-        for (const double x : xs)
-            target.vertices.insert(target.vertices.end(), {x, y, 0.0});
+        if (!InMeshPieces(xs.size(), stop, [&](std::size_t first, std::size_t end) {
+                for (std::size_t k = first; k < end; ++k)
+                    target.vertices.insert(target.vertices.end(), {xs[k], y, 0.0});
+            }))
+            return std::nullopt;
     }
     return target;
 }
 
-std::optional<LosTarget> Shells(const HydroMesh& mesh, std::span<const double> xs)
+std::optional<LosTarget> Shells(const HydroMesh& mesh, std::span<const double> xs, const MeshWorkStop& stop)
 {
-    const std::optional<ZoneOrder> order = SortZonesByCentre(mesh, xs);
+    std::optional<ZoneOrder> order = SortZonesByCentre(mesh, xs, stop);
     if (!order)
         return std::nullopt;
-    const auto [xmin, xmax] = RangeOf(xs);
+    const std::optional<std::array<double, 2>> range = RangeOf(xs, stop);
+    if (!range)
+        return std::nullopt;
+    const auto [xmin, xmax] = *range;
     LosTarget target;
     target.upper = {xmax, xmax, xmax};
     target.lower = {xmin, xmin, xmin};
-    target.shellOrder = order->zones;
-    for (const int zone : order->zones) {
-        const std::size_t first = Index(2 * zone);
-        target.vertices.push_back(std::max(xs[Index(mesh.connectivity[first])], xs[Index(mesh.connectivity[first + 1])]));
-    }
+    target.vertices.reserve(order->zones.size());
+    if (!InMeshPieces(order->zones.size(), stop, [&](std::size_t first, std::size_t end) {
+            for (std::size_t k = first; k < end; ++k) {
+                const std::size_t node = Index(2 * order->zones[k]);
+                target.vertices.push_back(
+                    std::max(xs[Index(mesh.connectivity[node])], xs[Index(mesh.connectivity[node + 1])]));
+            }
+        }))
+        return std::nullopt;
+    target.shellOrder = std::move(order->zones);
     return target;
 }
 
 std::optional<LosTarget> Plane(int kind, std::span<const double> positions, int numNodes,
-                               std::array<double, 2> zBounds)
+                               std::array<double, 2> zBounds, const MeshWorkStop& stop)
 {
-    std::optional<std::vector<double>> vertices = NodeCoordinates(positions, numNodes, 2);
+    std::optional<std::vector<double>> vertices = NodeCoordinates(positions, numNodes, 2, stop);
     if (!vertices)
         return std::nullopt;
-    const auto [xmin, xmax] = RangeOf(positions.first(Index(numNodes)));
-    const auto [ymin, ymax] = RangeOf(positions.subspan(Index(numNodes), Index(numNodes)));
+    const std::optional<std::array<double, 2>> xRange = RangeOf(positions.first(Index(numNodes)), stop);
+    const std::optional<std::array<double, 2>> yRange =
+        xRange ? RangeOf(positions.subspan(Index(numNodes), Index(numNodes)), stop) : std::nullopt;
+    if (!yRange)
+        return std::nullopt;
+    const auto [xmin, xmax] = *xRange;
+    const auto [ymin, ymax] = *yRange;
     LosTarget target;
     if (kind == kCartesianXY) {
         target.upper = {xmax, ymax, zBounds[1]};
@@ -87,15 +114,19 @@ std::optional<LosTarget> Plane(int kind, std::span<const double> positions, int 
 
 }  // namespace
 
-std::optional<HydroMesh> PaintedMesh(int kind, int dimensions, const HydroMesh& fileMesh)
+std::optional<HydroMesh> PaintedMesh(int kind, int dimensions, const HydroMesh& fileMesh, const MeshWorkStop& stop)
 {
     if (kind == kSpherical || dimensions > 2)
         return std::nullopt;
     if (dimensions == 2)
-        return fileMesh;
+        return CopiedMesh(fileMesh, stop);
     const int elements = fileMesh.ElementCount();
-    const bool lines = std::all_of(fileMesh.nodesPerElement.begin(), fileMesh.nodesPerElement.end(),
-                                   [](int count) { return count == 2; });
+    bool lines = true;
+    if (!InMeshPieces(Index(elements), stop, [&](std::size_t first, std::size_t end) {
+            for (std::size_t e = first; e < end; ++e)
+                lines = lines && fileMesh.nodesPerElement[e] == 2;
+        }))
+        return std::nullopt;
     if (!lines || fileMesh.numNodes != elements + 1) {
         qWarning("Simulation file: a one-dimensional mesh of %d zones needs two nodes per zone and %d nodes, "
                  "not %d.",
@@ -104,21 +135,26 @@ std::optional<HydroMesh> PaintedMesh(int kind, int dimensions, const HydroMesh& 
     }
     HydroMesh strip;
     strip.numNodes = 2 * fileMesh.numNodes;
-    strip.nodesPerElement.assign(Index(elements), 4);
+    strip.nodesPerElement.reserve(Index(elements));
     strip.connectivity.reserve(4 * Index(elements));
     strip.elementStart.reserve(Index(elements));
-    for (int e = 0; e < elements; ++e) {
-        const int p = fileMesh.connectivity[Index(2 * e)];
-        const int q = fileMesh.connectivity[Index(2 * e + 1)];
-        strip.elementStart.push_back(4 * e);
-        strip.connectivity.insert(strip.connectivity.end(),
-                                  {p, q, q + fileMesh.numNodes, p + fileMesh.numNodes});
-    }
+    if (!InMeshPieces(Index(elements), stop, [&](std::size_t first, std::size_t end) {
+            for (std::size_t e = first; e < end; ++e) {
+                const int p = fileMesh.connectivity[2 * e];
+                const int q = fileMesh.connectivity[2 * e + 1];
+                strip.nodesPerElement.push_back(4);
+                strip.elementStart.push_back(static_cast<int>(4 * e));
+                strip.connectivity.insert(strip.connectivity.end(),
+                                          {p, q, q + fileMesh.numNodes, p + fileMesh.numNodes});
+            }
+        }))
+        return std::nullopt;
     return strip;
 }
 
 std::optional<LosTarget> BuildLosTarget(int kind, int dimensions, const HydroMesh& fileMesh,
-                                        std::span<const double> positions, std::array<double, 2> zBounds)
+                                        std::span<const double> positions, std::array<double, 2> zBounds,
+                                        const MeshWorkStop& stop)
 {
     const int numNodes = fileMesh.numNodes;
     if (kind < kPlanar || kind > kCylindricalRZ || dimensions != DimensionsOf(kind)) {
@@ -133,12 +169,12 @@ std::optional<LosTarget> BuildLosTarget(int kind, int dimensions, const HydroMes
     const std::span<const double> xs = positions.first(Index(numNodes));
     switch (kind) {
     case kPlanar:
-        return Strip(xs, kPlanarHalfHeight);
+        return Strip(xs, kPlanarHalfHeight, stop);
     case kCylindrical:
-        return Strip(xs, kCylinderHalfHeight);
+        return Strip(xs, kCylinderHalfHeight, stop);
     case kSpherical:
-        return Shells(fileMesh, xs);
+        return Shells(fileMesh, xs, stop);
     default:
-        return Plane(kind, positions, numNodes, zBounds);
+        return Plane(kind, positions, numNodes, zBounds, stop);
     }
 }

@@ -33,13 +33,16 @@ struct LosTarget {
 // quadrilateral p, q, q', p' with n' = n + node count the node's upper copy.
 // Nothing for kind 3, for more than two dimensions, and (with a qWarning)
 // for a one-dimensional mesh whose zones are not two nodes each or whose
-// node count is not the zone count + 1.
-std::optional<HydroMesh> PaintedMesh(int kind, int dimensions, const HydroMesh& fileMesh);
+// node count is not the zone count + 1. Nothing when `stop` ends the pass
+// over the elements.
+std::optional<HydroMesh> PaintedMesh(int kind, int dimensions, const HydroMesh& fileMesh, const MeshWorkStop& stop);
 
 // The target of geometry `kind` from the node positions (all first
 // coordinates, then all second ones) of a mesh of `dimensions` dimensions;
 // zBounds are the z extent of an XY target, in the file's length unit.
 // Nothing (with a qWarning) when the kind does not fit the mesh's
-// dimensions, the kind is unknown or positions are missing.
+// dimensions, the kind is unknown or positions are missing; nothing when
+// `stop` ends the sort of the shells or the pass over the nodes.
 std::optional<LosTarget> BuildLosTarget(int kind, int dimensions, const HydroMesh& fileMesh,
-                                        std::span<const double> positions, std::array<double, 2> zBounds);
+                                        std::span<const double> positions, std::array<double, 2> zBounds,
+                                        const MeshWorkStop& stop);

@@ -139,7 +139,7 @@ void PlotParamsWindowImpl::LoadGridInfo()
     // Checking a large mesh would hold the window's thread.
     std::optional<HydroMesh> mesh;
     const HydrocodeFileData& file = *fileData_;
-    if (!SelectionDraws::Prepare([&] { mesh = CheckedHydroMesh(file); }))
+    if (!SelectionDraws::Prepare([&] { mesh = CheckedHydroMesh(file, SelectionDraws::PreparedWorkStopped); }))
         mesh.reset();
     if (SelectionDraws::WindowGone())
         return;
@@ -419,12 +419,16 @@ std::optional<PlotParamsWindowImpl::LineAxis> PlotParamsWindowImpl::ReadLineAxis
     const std::optional<std::vector<double>> positions = ReadGridPositions(t);
     if (!positions)
         return std::nullopt;
-    std::optional<ZoneOrder> order = SortZonesByCentre(*mesh_, *positions);
+    std::optional<ZoneOrder> order = SortZonesByCentre(*mesh_, *positions, SelectionDraws::PreparedWorkStopped);
     if (!order)
         return std::nullopt;
-    std::vector<double> xValues(order->zones.size());
-    for (std::size_t i = 0; i < xValues.size(); ++i)
-        xValues[i] = xMode == 0 ? order->centres[i] : static_cast<double>(i);
+    std::vector<double> xValues;
+    xValues.reserve(order->zones.size());
+    if (!InMeshPieces(order->zones.size(), SelectionDraws::PreparedWorkStopped, [&](std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i)
+                xValues.push_back(xMode == 0 ? order->centres[i] : static_cast<double>(i));
+        }))
+        return std::nullopt;
     return LineAxis{DoubleArray(std::move(xValues)),
                     std::make_shared<const std::vector<int>>(std::move(order->zones))};
 }
@@ -453,7 +457,9 @@ bool PlotParamsWindowImpl::ComputeNodeCoordinates(int t)
         const std::optional<std::vector<double>> positions = ReadGridPositions(t);
         if (!positions)
             return;
-        if (std::optional<std::vector<double>> made = NodeCoordinates(*positions, nodes, dimensions))
+        std::optional<std::vector<double>> made =
+            NodeCoordinates(*positions, nodes, dimensions, SelectionDraws::PreparedWorkStopped);
+        if (made)
             coordinates = DoubleArray(std::move(*made));
     });
     if (!read || !coordinates)
@@ -512,9 +518,13 @@ std::optional<DoubleArray> PlotParamsWindowImpl::ReadLineValues(const ValuesRead
         qWarning("Simulation file: %zu values for %zu zones.", values->size(), zoneOrder.size());
         return std::nullopt;
     }
-    std::vector<double> yValues(zoneOrder.size());
-    for (std::size_t i = 0; i < yValues.size(); ++i)
-        yValues[i] = (*values)[static_cast<std::size_t>(zoneOrder[i])];
+    std::vector<double> yValues;
+    yValues.reserve(zoneOrder.size());
+    if (!InMeshPieces(zoneOrder.size(), SelectionDraws::PreparedWorkStopped, [&](std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i)
+                yValues.push_back((*values)[static_cast<std::size_t>(zoneOrder[i])]);
+        }))
+        return std::nullopt;
     return DoubleArray(std::move(yValues));
 }
 

@@ -169,9 +169,9 @@ void ViewLOSWindowImpl::SetupMeshArrays()
     const bool ended = SelectionDraws::Prepare([&] {
         shownFileMesh.reset();
         shownPaintedMesh.reset();
-        fileMesh = CheckedHydroMesh(file);
+        fileMesh = CheckedHydroMesh(file, SelectionDraws::PreparedWorkStopped);
         if (fileMesh)
-            paintedMesh = PaintedMesh(kind, dimensions_, *fileMesh);
+            paintedMesh = PaintedMesh(kind, dimensions_, *fileMesh, SelectionDraws::PreparedWorkStopped);
     });
     if (!ended || SelectionDraws::WindowGone())
         return;
@@ -329,7 +329,8 @@ std::optional<ViewLOSWindowImpl::PreparedTarget> ViewLOSWindowImpl::PrepareTarge
             return;
         prepared.emplace();
         if (fileMesh_)
-            prepared->target = BuildLosTarget(kind, dimensions_, *fileMesh_, *positions, zBounds);
+            prepared->target = BuildLosTarget(kind, dimensions_, *fileMesh_, *positions, zBounds,
+                                              SelectionDraws::PreparedWorkStopped);
         std::optional<LosTarget>& target = prepared->target;
         if (target && !painted) {
             // An unpainted target is drawn as its box: the window's thread

@@ -36,3 +36,8 @@ bool reading_stopped() { return current_reads != nullptr && current_reads->stopp
 void reading_work_done(std::int64_t units) {
     if (current_reads != nullptr) current_reads->done(units);
 }
+
+bool reading_stop_after(std::int64_t units) {
+    reading_work_done(units);
+    return reading_stop_requested();
+}

@@ -13,8 +13,8 @@
 // whatever the request.
 
 #include "engine/runtime/step_checks.h"
+#include "engine/state/work_in_pieces.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -55,20 +55,18 @@ void reading_work_done(std::int64_t units);
 // the file, and is no failure to report.
 bool reading_stopped();
 
+// Tells the polled reading of this thread of `units` of work done, then
+// whether it is to end: the stop of work_in_pieces for a polled reading, and
+// of the display windows' work, which runs in the window read's.
+bool reading_stop_after(std::int64_t units);
+
 // Goes over `count` items of a polled reading a piece of abort_poll_work
 // items at a time, piece(first, end) doing items [first, end), and looks at
 // a stop before each piece: false when one ends the pass. Outside a polled
 // reading it does them all.
 template <typename Piece>
 bool in_pieces_unless_stopped(std::size_t count, Piece piece) {
-    constexpr auto piece_items = static_cast<std::size_t>(abort_poll_work);
-    for (std::size_t first = 0; first < count; first += piece_items) {
-        if (reading_stop_requested()) return false;
-        const std::size_t end = std::min(count, first + piece_items);
-        piece(first, end);
-        reading_work_done(static_cast<std::int64_t>(end - first));
-    }
-    return !reading_stop_requested();
+    return work_in_pieces(count, static_cast<std::size_t>(abort_poll_work), reading_stop_after, piece);
 }
 
 // Changes every value of `values` in turn, change(value), looking at a stop

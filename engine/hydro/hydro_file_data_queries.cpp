@@ -64,10 +64,19 @@ bool read_connectivity() {
     return !engine_error_state.error_flag && mesh_present();
 }
 
+// One value per zone of the first `zones`, widened, looking at a stop of the
+// reading by the zones done: what a stop leaves half copied is the read's,
+// which then tells it stopped.
+void copy_zone_values(std::int32_t zones, std::span<double> values, auto value_of_zone) {
+    in_pieces_unless_stopped(static_cast<std::size_t>(std::max(zones, 0)), [&](std::size_t first, std::size_t end) {
+        for (std::size_t k = first; k < end; ++k) values[k] = value_of_zone(static_cast<std::int32_t>(k) + 1);
+    });
+}
+
 void copy_hot_electron_bin(std::int32_t bin, std::span<double> values) {
     auto& density = hydro_zone_module().hot_elec_density;
-    for (std::int32_t z = 1; z <= plasma_num_zones(); ++z)
-        values[static_cast<std::size_t>(z - 1)] = static_cast<float>(0.0f + density(bin, z));
+    copy_zone_values(plasma_num_zones(), values,
+                     [&](std::int32_t z) { return double{static_cast<float>(0.0f + density(bin, z))}; });
     density.release();
 }
 
@@ -86,7 +95,7 @@ void get_exodus_hydro_data(std::int32_t time_index, std::int32_t variable, std::
     get_exodus_data(time_index, variable);
     if (!query_reader_succeeded("Exception reported in -get_hydro_data- NetCDF file: ", status)) return;
     auto& temperature = plasma_elec_temperature();
-    std::copy_n(temperature.begin(), plasma_num_zones(), values.begin());
+    copy_zone_values(plasma_num_zones(), values, [&](std::int32_t z) { return double{temperature(z)}; });
     temperature.release();
 }
 
@@ -96,10 +105,11 @@ void release_zone_state() {
     plasma_elec_temperature().release();
 }
 
-// One value per zone of a single-precision zone array, widened.
-void copy_zone_values(std::span<double> values, auto value_of_zone) {
-    const std::int32_t zones = std::min<std::int32_t>(plasma_num_zones(), static_cast<std::int32_t>(values.size()));
-    for (std::int32_t z = 1; z <= zones; ++z) values[static_cast<std::size_t>(z - 1)] = value_of_zone(z);
+// One value per zone of a single-precision zone array, widened, for as many
+// zones as `values` holds.
+void copy_zone_array(std::span<double> values, auto value_of_zone) {
+    copy_zone_values(std::min<std::int32_t>(plasma_num_zones(), static_cast<std::int32_t>(values.size())), values,
+                     value_of_zone);
 }
 
 // Zeros in `values`, false when a stop of the reading ends the filling.
@@ -136,10 +146,10 @@ void get_lsp_plot_data(std::int32_t time_index, std::int32_t material, std::int3
     switch (variable) {
         case 1:
             if (material >= 1 && material <= density.extent(1))
-                copy_zone_values(values, [&](std::int32_t z) { return double{density(material, z)}; });
+                copy_zone_array(values, [&](std::int32_t z) { return double{density(material, z)}; });
             break;
-        case 2: copy_zone_values(values, [](std::int32_t z) { return double{plasma_ion_temperature()(z)}; }); break;
-        case 3: copy_zone_values(values, [](std::int32_t z) { return double{plasma_elec_temperature()(z)}; }); break;
+        case 2: copy_zone_array(values, [](std::int32_t z) { return double{plasma_ion_temperature()(z)}; }); break;
+        case 3: copy_zone_array(values, [](std::int32_t z) { return double{plasma_elec_temperature()(z)}; }); break;
         default: break;
     }
     release_zone_state();

@@ -14,5 +14,7 @@
 // them with engine error 1, from `routine`, naming the file, the variables
 // they came from and the data set, and answers false; true when some zone
 // holds density, or holds a value that is not a finite number (which the
-// simulation-data phase refuses as such). Uniform cells always pass.
+// simulation-data phase refuses as such). Uniform cells always pass. Within
+// a polled reading (abort_polled_reads.h) the search looks at a stop by the
+// zones done: false, without an error, when one ends it.
 bool check_density_present(const char* routine, std::int32_t data_set);

@@ -389,6 +389,8 @@ bool hand_mesh_to_ray_geometry() {
     return false;
 }
 
+// The zones that hold an opaque emitter, looked at by the zones done: a stop
+// leaves the rest unmarked and the step ends as aborted.
 void mark_opaque_zones() {
     if (plasma_num_opaque_emitters() <= 0) return;
     auto& opaque = hydro_zone_module().zone_is_opaque;
@@ -396,9 +398,12 @@ void mark_opaque_zones() {
     if (engine_error_state.error_flag) return;
     const auto& density = plasma_material_density();
     const auto& emitter = plasma_is_opaque_emitter();
-    for (std::int32_t z = 1; z <= plasma_num_zones(); ++z)
-        for (std::int32_t m = 1; m <= density.extent(1); ++m)
-            if (emitter(m) == 1 && density(m, z) > 0.0f) opaque(z) = 1;
+    const abort_polled_reads reads;
+    in_pieces_unless_stopped(static_cast<std::size_t>(plasma_num_zones()), [&](std::size_t first, std::size_t end) {
+        for (auto z = static_cast<std::int32_t>(first) + 1; z <= static_cast<std::int32_t>(end); ++z)
+            for (std::int32_t m = 1; m <= density.extent(1); ++m)
+                if (emitter(m) == 1 && density(m, z) > 0.0f) opaque(z) = 1;
+    });
 }
 
 }  // namespace

@@ -68,6 +68,30 @@ PlaneMesh Ring(const std::vector<double>& radii, const std::vector<double>& angl
     return plane;
 }
 
+// The mesh with its elements in the reverse order: their arcs come to the
+// sort last first.
+PlaneMesh Reversed(const PlaneMesh& plane)
+{
+    PlaneMesh reversed;
+    reversed.x = plane.x;
+    reversed.y = plane.y;
+    reversed.mesh.numNodes = plane.mesh.numNodes;
+    for (int element = plane.mesh.ElementCount() - 1; element >= 0; --element) {
+        const auto start = plane.mesh.connectivity.begin() + plane.mesh.elementStart[static_cast<std::size_t>(element)];
+        reversed.AddElement({start, start + plane.mesh.nodesPerElement[static_cast<std::size_t>(element)]});
+    }
+    return reversed;
+}
+
+// Angles from `first` to `last` degrees in `steps` equal steps.
+std::vector<double> Angles(double first, double last, int steps)
+{
+    std::vector<double> angles;
+    for (int k = 0; k <= steps; ++k)
+        angles.push_back(first + (last - first) * k / steps);
+    return angles;
+}
+
 TEST(MeshSlice, TheSliceIsTheAngleTheElementsCoverAboutTheAxis)
 {
     PlaneMesh square;
@@ -93,6 +117,7 @@ TEST(MeshSlice, TheSliceIsTheAngleTheElementsCoverAboutTheAxis)
         {"a square around the axis", square, 360},
         {"two cells with a gap between them", apart, 90},
         {"a slice that no count closes", Ring({1, 2}, {0, 50, 100}), 100},
+        {"three thousand cells, the last first", Reversed(Ring({1, 2}, Angles(0, 90, 3000))), 90},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,9 +142,10 @@ TEST(MeshSlice, AMeshWithoutANodeOffTheAxisOrWithoutItsCoordinatesHasNoSlice)
 }
 
 // The run's start measures the slice within its polled reading of the mesh:
-// a stop ends the measure of the nodes' radii, of the elements' arcs or of
-// the gaps between them within a look's worth of work, gives no slice and
-// leaves the request pending for the start, however large the mesh.
+// a stop ends the measure of the nodes' radii, of the elements' arcs, their
+// sort or the gaps between them within a look's worth of work, gives no
+// slice and leaves the request pending for the start, however large the
+// mesh.
 TEST(MeshSlice, AStopWhileTheSliceIsMeasuredEndsItWithinABoundedAmountOfWork)
 {
     constexpr int kRings = 300;
@@ -141,15 +167,20 @@ TEST(MeshSlice, AStopWhileTheSliceIsMeasuredEndsItWithinABoundedAmountOfWork)
     }
     const std::int64_t nodes = quarter.mesh.numNodes;
     const std::int64_t elements = quarter.mesh.ElementCount();
-    ASSERT_GE(whole, nodes + 3 * elements) << "the nodes, the elements and their arcs count as work";
+    // Sorted a run at a time, then merged pass after pass: an arc at least
+    // twice.
+    const std::int64_t sort = whole - nodes - 3 * elements;
+    ASSERT_GE(sort, 2 * elements) << "the nodes, the elements, the sort of their arcs and the arcs count as work";
     const struct {
         const char* stage;
         std::int64_t requestAt;
     } cases[] = {
         {"the radii", nodes / 2},
         {"the elements' arcs", nodes + elements / 2},
-        {"the arcs past the full turn", nodes + elements + elements / 2},
-        {"the gaps", nodes + 2 * elements + elements / 2},
+        {"the sort of the arcs by their start", nodes + elements + sort / 2},
+        {"the last merge of the arcs", nodes + elements + sort - elements / 2},
+        {"the arcs past the full turn", nodes + elements + sort + elements / 2},
+        {"the gaps", nodes + 2 * elements + sort + elements / 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stage);

@@ -3,6 +3,7 @@
 // what it refuses.
 
 #include "display/exodus_plot_wgt_impl.h"
+#include "display/selection_draws.h"
 #include "display/tvns_plot_window.h"
 #include "plot/axis.h"
 #include "plot/contour_plot.h"
@@ -12,6 +13,7 @@
 #include "plot/plot_data.h"
 #include "tests/app/captured_warnings.h"
 #include "tests/display/hydro_data_fixtures.h"
+#include "tests/display/stop_after_items.h"
 #include "tests/plot/plot_test_support.h"
 
 #include <QGroupBox>
@@ -22,6 +24,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
 
 namespace didevod::test {
 namespace {
@@ -140,6 +146,85 @@ TEST_F(ExodusWindow, LinePlotsOrderZonesByCentreWithDistanceOrZoneOnX)
         EXPECT_EQ(plotWindow->GetGraphWidget()->GetActiveLayer()->GetAxisTitles().first(), "cm");
     EXPECT_EQ(Values(ShownLinePlot("TEMP")->GetXValues()), (std::vector<double>{0.5, 1.5, 2.5, 3.5}));
     EXPECT_TRUE(plotMessages.Texts().isEmpty());
+}
+
+// The draws' work runs at once, as without a preparer, and tells a stop
+// of its items done; a stop ends the work as a stopped read does.
+class CountedPreparer {
+public:
+    CountedPreparer()
+    {
+        SelectionDraws::InstallPreparer(
+            [this](const std::function<void()>& work) {
+                work();
+                if (stop_ && stop_->RequestMade())
+                    SelectionDraws::MarkReadStopped();
+                return !(stop_ && stop_->RequestMade());
+            },
+            {}, [this](std::int64_t items) { return stop_ && stop_->Stop()(items); });
+    }
+    ~CountedPreparer() { SelectionDraws::InstallPreparer({}); }
+    CountedPreparer(const CountedPreparer&) = delete;
+    CountedPreparer& operator=(const CountedPreparer&) = delete;
+
+    StopAfterItems& StopAt(std::int64_t requestAt)
+    {
+        stop_ = std::make_unique<StopAfterItems>(requestAt);
+        return *stop_;
+    }
+
+private:
+    std::unique_ptr<StopAfterItems> stop_;
+};
+
+// A line of `zones` zones listed last first, node k at x = k.
+MeshDescription ReversedLongLine(int zones)
+{
+    MeshDescription line{1, zones + 1, {}};
+    for (int zone = zones; zone >= 1; --zone)
+        line.elements.push_back({zone, zone + 1});
+    return line;
+}
+
+// The line plot of a variable on a large line is prepared off the window's
+// thread: the zones' sort by centre and their x values (when the grid's
+// positions are read for the time) and the variable's values in that order
+// go a piece at a time and tell the read's stop of the zones done. A stop
+// anywhere in them ends the draw within a piece's zones, and the window
+// keeps the plot it showed.
+TEST_F(ExodusWindow, AStopWhileALinePlotIsPreparedEndsItWithinAPiece)
+{
+    constexpr int kZones = 30000;
+    std::vector<double> positions(kZones + 1);
+    for (std::size_t k = 0; k < positions.size(); ++k)
+        positions[k] = static_cast<double>(k);
+    UseMesh(ReversedLongLine(kZones), positions);
+    CountedPreparer preparer;
+    window.ShowWindow();
+    Select("TEMP(electron temperature)", 1);
+    ASSERT_NE(PlotWindow("TEMP"), nullptr);
+    const QString drawnTitle = PlotWindow("TEMP")->windowTitle();
+    StopAfterItems& whole = preparer.StopAt(std::numeric_limits<std::int64_t>::max());
+    Select("TEMP(electron temperature)", 2);
+    ASSERT_NE(PlotWindow("TEMP")->windowTitle(), drawnTitle);
+    const std::int64_t drawn = whole.Done();
+    const std::optional<HydroMesh> mesh = CheckedHydroMesh(main.hydroFileData, {});
+    ASSERT_TRUE(mesh);
+    StopAfterItems sorted(std::numeric_limits<std::int64_t>::max());
+    ASSERT_TRUE(SortZonesByCentre(*mesh, positions, sorted.Stop()));
+    ASSERT_EQ(drawn - sorted.Done(), 2LL * kZones) << "the x values and the values in the zones' order count them";
+    // In the sort, the x values, and the values in order.
+    for (const std::int64_t requestAt : {drawn / 2, drawn - 3 * kZones / 2, drawn - kZones / 2}) {
+        SCOPED_TRACE(requestAt);
+        preparer.StopAt(std::numeric_limits<std::int64_t>::max());
+        Select("TEMP(electron temperature)", 1);
+        ASSERT_EQ(PlotWindow("TEMP")->windowTitle(), drawnTitle);
+        StopAfterItems& stop = preparer.StopAt(requestAt);
+        Select("TEMP(electron temperature)", 2);
+        ASSERT_TRUE(stop.RequestMade());
+        EXPECT_LE(stop.ItemsAfterRequest(), static_cast<std::int64_t>(kMeshItemsBetweenLooks));
+        EXPECT_EQ(PlotWindow("TEMP")->windowTitle(), drawnTitle) << "the window keeps what it showed";
+    }
 }
 
 // Counts the times a window is raised.

@@ -9,9 +9,13 @@
 #include "plot/color_bar.h"
 #include "plot/missing_value.h"
 #include "tests/app/captured_warnings.h"
+#include "tests/display/stop_after_items.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -272,7 +276,7 @@ TEST(LosTargetMesh, OneDimensionalTargetsAreStripsOrShells)
     } strips[] = {{1, {4, 0.4, 0.4}, {0, -0.4, -0.4}}, {2, {4, 2, 2}, {0, -2, -2}}};
     for (const auto& s : strips) {
         SCOPED_TRACE(s.kind);
-        const std::optional<LosTarget> target = BuildLosTarget(s.kind, 1, line, xs, {0, 0});
+        const std::optional<LosTarget> target = BuildLosTarget(s.kind, 1, line, xs, {0, 0}, {});
         ASSERT_TRUE(target);
         EXPECT_EQ(target->upper, s.upper);
         EXPECT_EQ(target->lower, s.lower);
@@ -283,7 +287,7 @@ TEST(LosTargetMesh, OneDimensionalTargetsAreStripsOrShells)
         EXPECT_EQ(std::vector<double>(target->vertices.begin() + 18, target->vertices.begin() + 21),
                   (std::vector<double>{1, h, 0}));
     }
-    const std::optional<LosTarget> sphere = BuildLosTarget(3, 1, line, xs, {0, 0});
+    const std::optional<LosTarget> sphere = BuildLosTarget(3, 1, line, xs, {0, 0}, {});
     ASSERT_TRUE(sphere);
     EXPECT_EQ(sphere->shellOrder, (std::vector<int>{1, 3, 0, 2}));
     EXPECT_EQ(sphere->vertices, (std::vector<double>{1, 2, 3, 4}));
@@ -296,32 +300,32 @@ TEST(LosTargetMesh, TwoDimensionalTargetsKeepTheirNodes)
     // A 2 x 2 quad XY mesh, x 0 .. 2 and y -1 .. 3.
     const HydroMesh quads = MeshOf(9, {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}, {4, 5, 8, 7}});
     const std::vector<double> positions = {0, 1, 2, 0, 1, 2, 0, 1, 2, -1, -1, -1, 1, 1, 1, 3, 3, 3};
-    const std::optional<LosTarget> xy = BuildLosTarget(4, 2, quads, positions, {-0.5, 0.5});
+    const std::optional<LosTarget> xy = BuildLosTarget(4, 2, quads, positions, {-0.5, 0.5}, {});
     ASSERT_TRUE(xy);
     EXPECT_EQ(xy->upper, (std::array<double, 3>{2, 3, 0.5}));
     EXPECT_EQ(xy->lower, (std::array<double, 3>{0, -1, -0.5}));
     EXPECT_EQ(std::vector<double>(xy->vertices.begin() + 24, xy->vertices.end()), (std::vector<double>{2, 3, 0}));
 
-    const std::optional<LosTarget> rz = BuildLosTarget(5, 2, quads, positions, {0, 0});
+    const std::optional<LosTarget> rz = BuildLosTarget(5, 2, quads, positions, {0, 0}, {});
     ASSERT_TRUE(rz);
     EXPECT_EQ(rz->upper, (std::array<double, 3>{2, 2, 3}));
     EXPECT_EQ(rz->lower[0], 0);
     EXPECT_EQ(rz->lower[2], -1);
     EXPECT_EQ(rz->vertices, xy->vertices);
-    ASSERT_TRUE(PaintedMesh(4, 2, quads));
-    EXPECT_EQ(PaintedMesh(4, 2, quads)->connectivity, quads.connectivity);
+    ASSERT_TRUE(PaintedMesh(4, 2, quads, {}));
+    EXPECT_EQ(PaintedMesh(4, 2, quads, {})->connectivity, quads.connectivity);
 }
 
 TEST(LosTargetMesh, LineZonesBecomeQuadrilateralsBetweenTheNodeCopies)
 {
-    const std::optional<HydroMesh> strip = PaintedMesh(1, 1, LineOutOfOrder());
+    const std::optional<HydroMesh> strip = PaintedMesh(1, 1, LineOutOfOrder(), {});
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->numNodes, 10);
     EXPECT_EQ(strip->nodesPerElement, (std::vector<int>{4, 4, 4, 4}));
     EXPECT_EQ(strip->connectivity, (std::vector<int>{2, 3, 8, 7, 0, 1, 6, 5, 3, 4, 9, 8, 1, 2, 7, 6}));
     EXPECT_EQ(strip->elementStart, (std::vector<int>{0, 4, 8, 12}));
-    EXPECT_FALSE(PaintedMesh(3, 1, LineOutOfOrder())) << "shells are painted as a profile";
-    EXPECT_FALSE(PaintedMesh(4, 3, LineOutOfOrder()));
+    EXPECT_FALSE(PaintedMesh(3, 1, LineOutOfOrder(), {})) << "shells are painted as a profile";
+    EXPECT_FALSE(PaintedMesh(4, 3, LineOutOfOrder(), {}));
 }
 
 TEST(LosTargetMesh, MeshesThatDoNotFitTheGeometryGiveNoTarget)
@@ -331,13 +335,76 @@ TEST(LosTargetMesh, MeshesThatDoNotFitTheGeometryGiveNoTarget)
     HydroMesh extraNode = line;
     extraNode.numNodes = 6;
     const HydroMesh triangle = MeshOf(3, {{0, 1, 2}});
-    EXPECT_FALSE(PaintedMesh(1, 1, extraNode));
-    EXPECT_FALSE(PaintedMesh(2, 1, triangle));
-    EXPECT_FALSE(BuildLosTarget(4, 1, line, std::vector<double>{0, 1, 2, 3, 4}, {0, 0})) << "XY needs 2 dimensions";
-    EXPECT_FALSE(BuildLosTarget(1, 2, line, std::vector<double>(10, 0.0), {0, 0}));
-    EXPECT_FALSE(BuildLosTarget(6, 2, line, std::vector<double>(10, 0.0), {0, 0}));
-    EXPECT_FALSE(BuildLosTarget(1, 1, line, std::vector<double>{0, 1, 2}, {0, 0})) << "positions missing";
+    EXPECT_FALSE(PaintedMesh(1, 1, extraNode, {}));
+    EXPECT_FALSE(PaintedMesh(2, 1, triangle, {}));
+    EXPECT_FALSE(BuildLosTarget(4, 1, line, std::vector<double>{0, 1, 2, 3, 4}, {0, 0}, {}))
+        << "XY needs 2 dimensions";
+    EXPECT_FALSE(BuildLosTarget(1, 2, line, std::vector<double>(10, 0.0), {0, 0}, {}));
+    EXPECT_FALSE(BuildLosTarget(6, 2, line, std::vector<double>(10, 0.0), {0, 0}, {}));
+    EXPECT_FALSE(BuildLosTarget(1, 1, line, std::vector<double>{0, 1, 2}, {0, 0}, {})) << "positions missing";
     EXPECT_EQ(warnings.Texts().size(), 6u);
+}
+
+// A line of `zones` zones in order, node k at x = k, and a strip of as
+// many quads above it.
+HydroMesh OrderedLine(int zones)
+{
+    HydroMesh line;
+    line.numNodes = zones + 1;
+    for (int zone = 0; zone < zones; ++zone) {
+        line.elementStart.push_back(2 * zone);
+        line.nodesPerElement.push_back(2);
+        line.connectivity.insert(line.connectivity.end(), {zone, zone + 1});
+    }
+    return line;
+}
+
+// The line-of-sight window's passes over a large mesh, made off its thread:
+// its painted mesh and its target (a strip's vertices, the shells' sort and
+// radii, a plane's coordinates and extent) go a piece at a time and tell the
+// window's stop of the items done. A stop anywhere in a pass ends it within
+// a piece's items, and it gives nothing.
+TEST(LosTargetMesh, AStopWhileAPassOverALargeMeshRunsEndsItWithinAPiece)
+{
+    constexpr int kZones = 40000;
+    const HydroMesh line = OrderedLine(kZones);
+    const std::optional<HydroMesh> strip = PaintedMesh(1, 1, line, {});
+    ASSERT_TRUE(strip);
+    std::vector<double> xs(kZones + 1), planeXY(2 * static_cast<std::size_t>(strip->numNodes));
+    std::iota(xs.begin(), xs.end(), 0.0);
+    std::iota(planeXY.begin(), planeXY.end(), 0.0);
+    const struct {
+        const char* pass;
+        std::function<bool(const MeshWorkStop&)> made;  // whether the pass gave its result
+        std::int64_t items;                              // what it goes over at least once
+    } cases[] = {
+        {"painting a line as a strip",
+         [&](const MeshWorkStop& stop) { return PaintedMesh(1, 1, line, stop).has_value(); }, 2LL * kZones},
+        {"painting a plane's own mesh",
+         [&](const MeshWorkStop& stop) { return PaintedMesh(4, 2, *strip, stop).has_value(); }, kZones},
+        {"a planar strip's vertices",
+         [&](const MeshWorkStop& stop) { return BuildLosTarget(1, 1, line, xs, {0, 0}, stop).has_value(); },
+         3LL * kZones},
+        {"spherical shells",
+         [&](const MeshWorkStop& stop) { return BuildLosTarget(3, 1, line, xs, {0, 0}, stop).has_value(); },
+         5LL * kZones},
+        {"an XY plane's nodes",
+         [&](const MeshWorkStop& stop) { return BuildLosTarget(4, 2, *strip, planeXY, {0, 1}, stop).has_value(); },
+         4LL * kZones},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pass);
+        StopAfterItems whole(std::numeric_limits<std::int64_t>::max());
+        ASSERT_TRUE(c.made(whole.Stop()));
+        ASSERT_GE(whole.Done(), c.items) << "the items of the pass count";
+        for (const std::int64_t requestAt : {whole.Done() / 3, 2 * whole.Done() / 3, whole.Done() - 1}) {
+            SCOPED_TRACE(requestAt);
+            StopAfterItems stop(requestAt);
+            EXPECT_FALSE(c.made(stop.Stop()));
+            ASSERT_TRUE(stop.RequestMade());
+            EXPECT_LE(stop.ItemsAfterRequest(), static_cast<std::int64_t>(kMeshItemsBetweenLooks));
+        }
+    }
 }
 
 TEST(AlphaColorMap, RegisteredOnceAtHalfOpacityAndNotListed)

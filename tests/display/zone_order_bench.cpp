@@ -33,7 +33,7 @@ void BM_SortZonesByCentre(benchmark::State& state)
     std::vector<double> positions(static_cast<std::size_t>(mesh.numNodes));
     std::iota(positions.begin(), positions.end(), 0.0);
     for (auto _ : state)
-        benchmark::DoNotOptimize(SortZonesByCentre(mesh, positions));
+        benchmark::DoNotOptimize(SortZonesByCentre(mesh, positions, {}));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SortZonesByCentre)->Arg(10000)->Arg(100000)->Complexity();

@@ -11,6 +11,7 @@
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/hydro_file_queries.h"
 #include "engine/hydro/mesh_to_1d.h"
+#include "engine/hydro/plasma_presence_check.h"
 #include "engine/hydro/simulation_data_phase.h"
 #include "engine/hydro/time_interpolation.h"
 #include "tests/support/abort_after_work.h"
@@ -123,9 +124,11 @@ protected:
 };
 
 // Reading looks before each piece it reads, so at most the values of one
-// piece follow the request; the loops of the conversion and of the tables
-// look by the nodes and zones done. Each stop ends the phase answered once,
-// without an error or its report, and hands nothing to the ray geometry.
+// piece follow the request; the loops of the conversion, of the tables and
+// of the marking of the zones that hold an opaque emitter look by the nodes
+// and zones done. Each stop ends the phase answered once, without an error
+// or its report; one before the hand-over hands nothing to the ray
+// geometry.
 TEST_F(SimulationDataStop, AStopWhileReadingConvertingOrHandingOverEndsThePhaseWithinABoundedAmountOfWork) {
     const std::int64_t reading = work_of_reading();
     const std::int64_t conversion = work_of_conversion();
@@ -134,18 +137,24 @@ TEST_F(SimulationDataStop, AStopWhileReadingConvertingOrHandingOverEndsThePhaseW
     ASSERT_GT(reading, static_cast<std::int64_t>(didevod::hydro::values_per_read_piece));
     ASSERT_GT(conversion, 4 * strip_zones);
     ASSERT_GT(tables, 2 * strip_zones);
+    plasma_num_opaque_emitters() = 1;
+    allocate_i4_1d(plasma_is_opaque_emitter(), "is_opaque_emitter", "test", 1, 1);
+    const std::int64_t marking = work_of_phase() - whole;
+    ASSERT_EQ(marking, strip_zones) << "the zones marked count as work";
     struct Case {
         const char* stage;
         std::int64_t request_at;
         std::int64_t largest_item;  // units of the longest item a loop of the stage does without looking
+        std::int32_t zones_handed_over;
     };
     const std::int64_t piece = static_cast<std::int64_t>(didevod::hydro::values_per_read_piece);
     const Case cases[] = {
-        {"reading, the first piece of the connectivity", 1, piece},
-        {"reading, the coordinates", reading / 2, piece},
-        {"reading, the last variable", reading - 10, piece},
-        {"converting", reading + conversion / 2, 1},
-        {"filling the ray geometry's tables", reading + conversion + tables / 2, 1},
+        {"reading, the first piece of the connectivity", 1, piece, 0},
+        {"reading, the coordinates", reading / 2, piece, 0},
+        {"reading, the last variable", reading - 10, piece, 0},
+        {"converting", reading + conversion / 2, 1, 0},
+        {"filling the ray geometry's tables", reading + conversion + tables / 2, 1, 0},
+        {"marking the zones that hold an opaque emitter", whole + marking / 2, 1, strip_zones},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
@@ -160,7 +169,7 @@ TEST_F(SimulationDataStop, AStopWhileReadingConvertingOrHandingOverEndsThePhaseW
         EXPECT_FALSE(engine_error_state.error_flag) << message();
         EXPECT_EQ(user_abort_state, 2);
         EXPECT_EQ(receiver.controls().size(), 1u) << "the request is answered once";
-        EXPECT_EQ(recorded::last_spatial_grid().num_zones, 0) << "nothing was handed over";
+        EXPECT_EQ(recorded::last_spatial_grid().num_zones, c.zones_handed_over);
         EXPECT_EQ(output.find("Exception"), std::string::npos) << output;
     }
 }
@@ -236,6 +245,82 @@ TEST_F(SimulationDataStop, AStopWhileTheZonesAreInterpolatedLeavesTheRestUndone)
         EXPECT_FALSE(engine_error_state.error_flag) << message();
         EXPECT_EQ(receiver.controls().size(), 1u) << "the request is answered once";
         EXPECT_EQ(plasma_material_density()(1, strip_zones), 0.0f) << "the last zone is left undone";
+    }
+}
+
+// A data set is refused when no zone holds density; the search for one
+// goes zone after zone until it finds one, over the whole mesh when the
+// density lies in the last zones or nowhere: a stop ends it within
+// abort_poll_work zones, answered once and without the refusal.
+TEST_F(SimulationDataStop, AStopWhileTheZonesAreSearchedForDensityEndsTheSearch) {
+    const struct {
+        const char* data_set;
+        std::int32_t dense_zones;  // the last ones
+    } cases[] = {{"dense in its last zone only", 1}, {"with no density anywhere", 0}};
+    hydro_input_settings().grid.input_data_type = 1;
+    plasma_num_zones() = strip_zones;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data_set);
+        clear_error();
+        receiver.clear();
+        allocate_r4_2d(plasma_material_density(), "material_density", "test", 1, strip_zones, 0.0);
+        for (std::int32_t z = strip_zones - c.dense_zones + 1; z <= strip_zones; ++z)
+            plasma_material_density()(1, z) = 1.0f;
+        const didevod::test::abort_after_work stop(strip_zones / 2);
+        bool present = true;
+        {
+            const abort_polled_reads reads;
+            present = check_density_present("test", 1);
+        }
+        ASSERT_TRUE(stop.request_made()) << "the zones searched count as work";
+        EXPECT_LE(stop.work_after_request(), abort_poll_work + 1);
+        EXPECT_FALSE(present);
+        EXPECT_FALSE(engine_error_state.error_flag) << message();
+        EXPECT_EQ(user_abort_state, 2);
+        EXPECT_EQ(receiver.controls().size(), 1u) << "the request is answered once";
+    }
+}
+
+// A display window's query of a variable reads its values, then copies
+// them zone by zone to the window, within the window read's polled reading
+// (as the start's, the request left pending): a stop in the copy ends it
+// within abort_poll_work zones, leaves the last zones without their values
+// and the read stopped.
+TEST_F(SimulationDataStop, AStopWhileAQueryCopiesAVariablesValuesEndsTheCopy) {
+    get_exodus_file_info(strip_path());
+    get_exodus_connectivity(strip_path());
+    ASSERT_FALSE(engine_error_state.error_flag) << message();
+    std::vector<double> values(strip_zones, -1.0);
+    std::int32_t status = -1;
+    std::int64_t whole = 0;
+    {
+        const didevod::test::abort_after_work meter;
+        const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+        get_hydro_data(1, 1, values, status);
+        whole = meter.work_done();
+    }
+    ASSERT_EQ(status, 0) << message();
+    ASSERT_EQ(values.back(), 100.0);
+    const struct {
+        const char* stage;
+        std::int64_t before_end;  // the work left when the request comes
+    } cases[] = {{"the copy's first half", strip_zones / 2 + strip_zones / 4}, {"its second half", strip_zones / 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        clear_error();
+        std::ranges::fill(values, -1.0);
+        const didevod::test::abort_after_work stop(whole - c.before_end);
+        bool stopped = false;
+        {
+            const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+            get_hydro_data(1, 1, values, status);
+            stopped = reads.stopped();
+        }
+        ASSERT_TRUE(stop.request_made());
+        EXPECT_LE(stop.work_after_request(), abort_poll_work);
+        EXPECT_TRUE(stopped);
+        EXPECT_NE(values.back(), 100.0) << "the last zone is left uncopied";
+        EXPECT_TRUE(abort_request_pending());
     }
 }
 
