@@ -106,11 +106,7 @@ TEST(HydroMesh, AStopWhileAPassOverTheMeshRunsEndsItWithinAPiece)
     ASSERT_TRUE(order);
     EXPECT_TRUE(std::ranges::is_sorted(order->centres)) << "the pieces' sorted runs merge into one order";
     EXPECT_EQ(order->zones.front(), kItems - 1);
-    const struct {
-        const char* pass;
-        std::function<bool(const MeshWorkStop&)> made;  // whether the pass gave its result
-        std::int64_t items;                              // what it goes over at least once
-    } cases[] = {
+    const MeshPass cases[] = {
         {"checking a strip's connectivity",
          [&](const MeshWorkStop& stop) { return CheckedHydroMesh(stripFile, stop).has_value(); }, 6LL * kItems},
         {"sorting a line's zones by centre",
@@ -122,19 +118,8 @@ TEST(HydroMesh, AStopWhileAPassOverTheMeshRunsEndsItWithinAPiece)
          },
          2LL * kItems},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.pass);
-        StopAfterItems whole(std::numeric_limits<std::int64_t>::max());
-        ASSERT_TRUE(c.made(whole.Stop()));
-        ASSERT_GE(whole.Done(), c.items) << "the items of the pass count";
-        for (const std::int64_t requestAt : {whole.Done() / 3, 2 * whole.Done() / 3, whole.Done() - 1}) {
-            SCOPED_TRACE(requestAt);
-            StopAfterItems stop(requestAt);
-            EXPECT_FALSE(c.made(stop.Stop()));
-            ASSERT_TRUE(stop.RequestMade());
-            EXPECT_LE(stop.ItemsAfterRequest(), static_cast<std::int64_t>(kMeshItemsBetweenLooks));
-        }
-    }
+    for (const MeshPass& pass : cases)
+        ExpectEndsWithinAPieceOfAStop(pass);
 }
 
 }  // namespace

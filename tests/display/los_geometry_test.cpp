@@ -373,11 +373,7 @@ TEST(LosTargetMesh, AStopWhileAPassOverALargeMeshRunsEndsItWithinAPiece)
     std::vector<double> xs(kZones + 1), planeXY(2 * static_cast<std::size_t>(strip->numNodes));
     std::iota(xs.begin(), xs.end(), 0.0);
     std::iota(planeXY.begin(), planeXY.end(), 0.0);
-    const struct {
-        const char* pass;
-        std::function<bool(const MeshWorkStop&)> made;  // whether the pass gave its result
-        std::int64_t items;                              // what it goes over at least once
-    } cases[] = {
+    const MeshPass cases[] = {
         {"painting a line as a strip",
          [&](const MeshWorkStop& stop) { return PaintedMesh(1, 1, line, stop).has_value(); }, 2LL * kZones},
         {"painting a plane's own mesh",
@@ -392,19 +388,8 @@ TEST(LosTargetMesh, AStopWhileAPassOverALargeMeshRunsEndsItWithinAPiece)
          [&](const MeshWorkStop& stop) { return BuildLosTarget(4, 2, *strip, planeXY, {0, 1}, stop).has_value(); },
          4LL * kZones},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.pass);
-        StopAfterItems whole(std::numeric_limits<std::int64_t>::max());
-        ASSERT_TRUE(c.made(whole.Stop()));
-        ASSERT_GE(whole.Done(), c.items) << "the items of the pass count";
-        for (const std::int64_t requestAt : {whole.Done() / 3, 2 * whole.Done() / 3, whole.Done() - 1}) {
-            SCOPED_TRACE(requestAt);
-            StopAfterItems stop(requestAt);
-            EXPECT_FALSE(c.made(stop.Stop()));
-            ASSERT_TRUE(stop.RequestMade());
-            EXPECT_LE(stop.ItemsAfterRequest(), static_cast<std::int64_t>(kMeshItemsBetweenLooks));
-        }
-    }
+    for (const MeshPass& pass : cases)
+        ExpectEndsWithinAPieceOfAStop(pass);
 }
 
 TEST(AlphaColorMap, RegisteredOnceAtHalfOpacityAndNotListed)

@@ -7,7 +7,11 @@
 
 #include "display/hydro_mesh.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
+#include <limits>
 
 namespace didevod::test {
 
@@ -32,5 +36,29 @@ private:
     std::int64_t done_ = 0;
     std::int64_t madeAt_ = -1;
 };
+
+// A pass over a mesh that tells a stop of its items.
+struct MeshPass {
+    const char* name;
+    std::function<bool(const MeshWorkStop&)> made;  // whether the pass gave its result
+    std::int64_t items;                              // what it goes over at least once
+};
+
+// The pass run whole counts its items; stopped at a third, two thirds and
+// its last item, it gives nothing and ends within a piece's items.
+inline void ExpectEndsWithinAPieceOfAStop(const MeshPass& pass)
+{
+    SCOPED_TRACE(pass.name);
+    StopAfterItems whole(std::numeric_limits<std::int64_t>::max());
+    ASSERT_TRUE(pass.made(whole.Stop()));
+    ASSERT_GE(whole.Done(), pass.items) << "the items of the pass count";
+    for (const std::int64_t requestAt : {whole.Done() / 3, 2 * whole.Done() / 3, whole.Done() - 1}) {
+        SCOPED_TRACE(requestAt);
+        StopAfterItems stop(requestAt);
+        EXPECT_FALSE(pass.made(stop.Stop()));
+        ASSERT_TRUE(stop.RequestMade());
+        EXPECT_LE(stop.ItemsAfterRequest(), static_cast<std::int64_t>(kMeshItemsBetweenLooks));
+    }
+}
 
 }  // namespace didevod::test
