@@ -634,7 +634,9 @@ void TSMainWindow::AbortRunOnTermination()
 
 void TSMainWindow::EndOnTerminationRequest()
 {
-    const bool runActive = IsRunActive();
+    // A start the request stopped before it is answered here counts as the
+    // run it would have been.
+    const bool runActive = IsRunActive() || progressController_->StartEndedByTermination();
     // A program that loses nothing ends quietly, as at a logout.
     const bool editsUnsaved = HoldsUnsavedEditsUnattended();
     if (runActive)

@@ -132,6 +132,7 @@ bool ProgressController::RunStartScope::Stopped() const
 
 void ProgressController::EndStoppedStart()
 {
+    startEndedByTermination_ = startEndedByTermination_ || TerminationRequested();
     if (host_.IsBatch())
         SayRunAbortedOnTermination();  // nothing else stops a batch run
     EndUnstartedRun();

@@ -74,6 +74,9 @@ public:
     // Ends a start that a stop ended, before the run's thread: the
     // controller idle again; a batch process says so and ends with status 2.
     void EndStoppedStart();
+    // Whether a termination request stopped a start: the run the user asked
+    // for was interrupted, as one that a request stops while it runs.
+    bool StartEndedByTermination() const { return startEndedByTermination_; }
 
     void AbortAll();
     void AbortCurrent();
@@ -128,6 +131,7 @@ private:
     ConsolePrinter printer_;
     bool idle_ = true;
     bool starting_ = false;  // a RunStartScope lives
+    bool startEndedByTermination_ = false;
     bool runActive_ = false;
     bool threadRunning_ = false;
     bool aborted_ = false;
