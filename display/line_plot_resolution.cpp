@@ -19,13 +19,10 @@
 namespace {
 
 // The points drawn at the resolution, as VPlotData::SetDrawnPoints takes
-// them: empty when every point is.
-std::vector<int> DrawnPointsAtResolution(const CurvePoints& points, const CurveResolution& resolution)
+// them.
+PointsDrawn<int> DrawnPointsAtResolution(const CurvePoints& points, const CurveResolution& resolution)
 {
-    const std::vector<std::size_t> kept = PointsAtResolution(*points.x, *points.y, resolution);
-    if (kept.size() == points.x->size())
-        return {};
-    return std::vector<int>(kept.begin(), kept.end());
+    return DrawnPointsAtResolution(*points.x, *points.y, resolution);
 }
 
 // The plot's points as they are now: its values changed since its cut.
@@ -117,7 +114,7 @@ private:
         const int values = values_;
         std::optional<std::thread> cutter =
             StartThread([this, points = points_, resolution = latest_, values] {
-                auto drawn = std::make_shared<std::vector<int>>(DrawnPointsAtResolution(points, resolution));
+                auto drawn = std::make_shared<PointsDrawn<int>>(DrawnPointsAtResolution(points, resolution));
                 QueueHandedOver(this, [this, drawn, values] { Place(std::move(*drawn), values); });
             });
         if (!cutter) {
@@ -137,11 +134,11 @@ private:
         }
     }
 
-    void Place(std::vector<int> drawn, int values)
+    void Place(PointsDrawn<int> drawn, int values)
     {
         cutting_ = false;
         if (plot_ != nullptr && values == values_) {
-            plot_->SetDrawnPoints(std::move(drawn));
+            plot_->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks));
             graph_->update();
         }
         if (cutAgain_) {
@@ -177,7 +174,7 @@ std::optional<FirstCut> FirstCutAt(const DoubleArray& x, const DoubleArray& y, c
 
 void KeepAtGraphResolution(VGLGraphWidget* graph, VPlotData* plot, FirstCut cut)
 {
-    plot->SetDrawnPoints(std::move(cut.drawn));
+    plot->SetDrawnPoints(std::move(cut.drawn.points), std::move(cut.drawn.breaks));
     new ResolutionKeeper(graph, plot, std::move(cut.points));
 }
 

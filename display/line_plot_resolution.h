@@ -31,7 +31,7 @@ struct CurvePoints {
 // the curve is made, with the points later cuts read.
 struct FirstCut {
     CurvePoints points;
-    std::vector<int> drawn;  // as VPlotData::SetDrawnPoints takes them; empty: every point
+    PointsDrawn<int> drawn;  // as VPlotData::SetDrawnPoints takes them; none: every point
 };
 // None when the curve has no more points than the resolution has columns:
 // its plot draws every point.

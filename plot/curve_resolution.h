@@ -19,9 +19,15 @@
 //
 // A curve that goes back and forth across the graph so often that more
 // than kMostKeptAColumn points a column would be kept (a tangle whose every
-// pixel is drawn many times over) is drawn through each column's first,
-// last, least and greatest points of all, in their order: no more points
-// than a curve crossing the graph a few times keeps.
+// pixel is drawn many times over) is drawn through its own segments alone,
+// each once at the graph's pixels: of the segments from one point to the
+// next that join the same two pixels, the first; of the runs of points in
+// one pixel column that span the same pixels of it, the first; none that
+// lies wholly on one side outside the axes box. The line breaks after a
+// point whose next segment is drawn elsewhere, so that no line joins two
+// points that do not follow one another. Beyond kMostKeptAColumn points a
+// column even so (a scatter of points that join most pairs of pixels),
+// every point is drawn.
 
 #include "plot/curve.h"
 
@@ -31,31 +37,51 @@
 
 class VGLGraphWidget;
 
-// How a graph shows the x axis of its curves.
+// How a graph shows its curves: its x axis, and its y axis.
 struct CurveResolution {
     int columns = 0;           // pixel columns across the axes box
     double least = 0.0;        // the x range shown; least >= most: the whole curve
     double most = 0.0;
     bool logarithmic = false;  // the x axis
+    int rows = 0;              // pixel rows up the axes box; 0: as many as columns
+    double yLeast = 0.0;       // the y range shown; yLeast >= yMost: the whole curve
+    double yMost = 0.0;
+    bool yLogarithmic = false;
 
     bool operator==(const CurveResolution&) const = default;
 };
 
-// The graph's resolution now: the pixel columns across its axes box (the
-// screen's width while it is not laid out), and the x range it shows unless
-// `whole`.
+// The graph's resolution now: the pixel columns across its axes box and
+// the rows up it (the screen's while it is not laid out), and the ranges it
+// shows unless `whole`.
 CurveResolution GraphCurveResolution(const VGLGraphWidget& graph, bool whole);
 
 // The points kept a pixel column at most, on average over the columns.
 inline constexpr std::size_t kMostKeptAColumn = 128;
 
-// The indices of the points of the curve the graph draws, ascending: every
-// point when no column holds more than those kept.
-std::vector<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution);
-// The same of the points (x[i], y[i]) wherever they are held.
-std::vector<std::size_t> PointsAtResolution(std::span<const double> x, std::span<const double> y,
-                                            const CurveResolution& resolution);
+// The points of a curve a graph draws, by index, ascending: the line goes
+// from each to the next but after those of `breaks` (and at a point the
+// axes cannot show).
+template <typename Index>
+struct PointsDrawn {
+    std::vector<Index> points;
+    std::vector<Index> breaks;
 
-// The points of the curve the graph draws, in their order: the curve itself
+    bool operator==(const PointsDrawn&) const = default;
+};
+
+// The points of the curve (x[i], y[i]) the graph draws: every one, joined,
 // when no column holds more than those kept.
+PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span<const double> y,
+                                            const CurveResolution& resolution);
+PointsDrawn<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution);
+// The same as VPlotData::SetDrawnPoints takes them: none when every point
+// is drawn, joined.
+PointsDrawn<int> DrawnPointsAtResolution(std::span<const double> x, std::span<const double> y,
+                                         const CurveResolution& resolution);
+PointsDrawn<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution);
+
+// The points of the curve the graph draws, in their order, a missing value
+// between two that are not joined: the curve itself when it draws every
+// point.
 Curve CurveAtResolution(const Curve& curve, const CurveResolution& resolution);

@@ -254,13 +254,23 @@ void VPlotData::ReplaceDrawnPoints(int first, int removed, int inserted)
     } else {
         std::copy_if(gone, kept, std::back_inserter(drawn), [end](int point) { return point < end; });
     }
-    std::transform(kept, drawnPoints_.end(), std::back_inserter(drawn),
-                   [shift = inserted - removed](int point) { return point + shift; });
-    // Every point of the curve is what an empty list draws.
-    if (drawn.size() == static_cast<std::size_t>(GetPairCount())) {
+    const int shift = inserted - removed;
+    std::transform(kept, drawnPoints_.end(), std::back_inserter(drawn), [shift](int point) { return point + shift; });
+    // The breaks among the replaced points go with them.
+    std::vector<int> breaks;
+    for (const int point : drawnBreaks_) {
+        if (point < first) {
+            breaks.push_back(point);
+        } else if (point >= first + removed) {
+            breaks.push_back(point + shift);
+        }
+    }
+    // Every point of the curve, joined, is what an empty list draws.
+    if (drawn.size() == static_cast<std::size_t>(GetPairCount()) && breaks.empty()) {
         drawn.clear();
     }
     drawnPoints_.swap(drawn);
+    drawnBreaks_.swap(breaks);
 }
 
 void VPlotData::UpdateRangesOfReplacedPoints(int first, int removed, int inserted)
@@ -397,12 +407,18 @@ void VPlotData::SetZColumn(DataColumn* column)
     }
 }
 
-void VPlotData::SetDrawnPoints(std::vector<int> points)
+void VPlotData::SetDrawnPoints(std::vector<int> points, std::vector<int> breaks)
 {
-    // Points that are not those of the columns, in order, draw every point.
+    // Points that are not those of the columns, in order, or breaks after
+    // points not drawn, draw every point.
     const bool ascending = std::adjacent_find(points.begin(), points.end(), std::greater_equal<>()) == points.end();
     const bool inColumns = points.empty() || (points.front() >= 0 && points.back() < GetPairCount());
-    drawnPoints_ = ascending && inColumns ? std::move(points) : std::vector<int>{};
+    const bool breaksAscending =
+        std::adjacent_find(breaks.begin(), breaks.end(), std::greater_equal<>()) == breaks.end();
+    const bool valid = ascending && inColumns && breaksAscending &&
+                       std::includes(points.begin(), points.end(), breaks.begin(), breaks.end());
+    drawnPoints_ = valid ? std::move(points) : std::vector<int>{};
+    drawnBreaks_ = valid ? std::move(breaks) : std::vector<int>{};
 }
 
 void VPlotData::EveryPointReplaced(int before)

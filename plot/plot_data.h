@@ -108,14 +108,16 @@ public:
     void SetYValues(const DoubleArray& values);
     void SetZValues(const DoubleArray& values);
 
-    // The points drawn, by index, ascending: a curve of many more points
+    // The points drawn, by index, ascending, the line going from each to
+    // the next but after those of `breaks`: a curve of many more points
     // than its graph has pixels across draws only those that make what each
     // pixel column shows, while its data set (which the data table, export
     // and copy hand on) keeps every point. Empty: every point is drawn. New
     // values of the columns keep the points drawn (PointsReplaced), and
     // ValuesChanged tells whoever cut them to cut them anew.
-    void SetDrawnPoints(std::vector<int> points);
+    void SetDrawnPoints(std::vector<int> points, std::vector<int> breaks = {});
     const std::vector<int>& GetDrawnPoints() const { return drawnPoints_; }
+    const std::vector<int>& GetDrawnBreaks() const { return drawnBreaks_; }
     // The points each drawing pass reads of the columns, on the window's
     // thread: those drawn, or every point.
     int GetPointsADrawingReads() const;
@@ -226,8 +228,9 @@ private:
     void KeepVertices(const PlotVertices& vertices);
     // Whether the points drawn are a cut of the columns' points.
     bool DrawsCut() const;
-    // The index in the columns of the vertex drawn at `vertex`.
-    int PointOfVertex(int vertex) const;
+    // The index in the columns of each vertex drawn, -1 for a break; empty
+    // when every point is drawn, vertex i at point i.
+    std::vector<int> PointsOfVertices() const;
     void MarkSelectedPoint(VGLGraphWidget* widget) const;
     DataSet* FindDataSet() const;
     QString GetYColumnName() const;
@@ -243,6 +246,7 @@ private:
     bool keepVertices_ = false;
     std::vector<double> keptVertices_;
     std::vector<int> drawnPoints_;
+    std::vector<int> drawnBreaks_;  // of drawnPoints_
     ColumnExtremes xExtremes_;
     ColumnExtremes yExtremes_;
     ColumnExtremes zExtremes_;

@@ -82,11 +82,13 @@ bool VPlotData::BuildVertices(PlotVertices& vertices) const
         vertices = NormalizePlotPoints(x, y, GetPairCount(), AxisFrame::Of(*xAxis), AxisFrame::Of(*yAxis));
         return true;
     }
-    DoubleArray drawnX(static_cast<int>(drawnPoints_.size()));
-    DoubleArray drawnY(static_cast<int>(drawnPoints_.size()));
+    const std::vector<int> points = PointsOfVertices();
+    DoubleArray drawnX(static_cast<int>(points.size()));
+    DoubleArray drawnY(static_cast<int>(points.size()));
     for (int i = 0; i < drawnX.size(); ++i) {
-        drawnX[i] = x[drawnPoints_[std::size_t(i)]];
-        drawnY[i] = y[drawnPoints_[std::size_t(i)]];
+        const int point = points[std::size_t(i)];
+        drawnX[i] = point < 0 ? kMissingValue : x[point];
+        drawnY[i] = point < 0 ? kMissingValue : y[point];
     }
     vertices = NormalizePlotPoints(drawnX, drawnY, drawnX.size(), AxisFrame::Of(*xAxis), AxisFrame::Of(*yAxis));
     return true;
@@ -103,9 +105,22 @@ int VPlotData::GetPointsADrawingReads() const
     return DrawsCut() ? static_cast<int>(drawnPoints_.size()) : GetPairCount();
 }
 
-int VPlotData::PointOfVertex(int vertex) const
+std::vector<int> VPlotData::PointsOfVertices() const
 {
-    return DrawsCut() ? drawnPoints_[std::size_t(vertex)] : vertex;
+    if (!DrawsCut()) {
+        return {};
+    }
+    std::vector<int> points;
+    points.reserve(drawnPoints_.size() + drawnBreaks_.size());
+    auto nextBreak = drawnBreaks_.begin();
+    for (const int point : drawnPoints_) {
+        points.push_back(point);
+        if (nextBreak != drawnBreaks_.end() && *nextBreak == point) {
+            points.push_back(-1);
+            ++nextBreak;
+        }
+    }
+    return points;
 }
 
 void VPlotData::DrawRender(VGLGraphWidget* widget, bool markSelected, bool highlight)
@@ -190,6 +205,7 @@ void VPlotData::DrawSelect(VGLGraphWidget* widget)
     if (widget == nullptr || widget->GetActiveLayer() != GetLayer() || !BuildVertices(vertices)) {
         return;
     }
+    const std::vector<int> points = PointsOfVertices();
     EnableClipPlanes();
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_DOUBLE, 0, vertices.xy.data());
@@ -199,7 +215,7 @@ void VPlotData::DrawSelect(VGLGraphWidget* widget)
         if (!vertices.drawable[std::size_t(i)]) {
             continue;
         }
-        glPushName(GLuint(PointOfVertex(i)));
+        glPushName(GLuint(points.empty() ? i : points[std::size_t(i)]));
         glBegin(GL_POINTS);
         glVertex3d(vertices.xy[std::size_t(2 * i)], vertices.xy[std::size_t(2 * i + 1)], 0.0);
         glEnd();

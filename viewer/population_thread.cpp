@@ -13,7 +13,7 @@ std::shared_ptr<const PopulationThread::Curves> MadeCurves(PickedCurves picked, 
     made->request = request;
     made->title = picked.title;
     for (Curve& curve : picked.curves) {
-        std::vector<int> first = FirstDrawnPoints(curve);
+        PointsDrawn<int> first = FirstDrawnPoints(curve);
         CurveColumns columns = CurveColumnsOf(curve);
         made->curves.push_back(
             {std::make_shared<const Curve>(std::move(curve)), std::move(columns), std::move(first)});

@@ -163,7 +163,7 @@ private:
         const bool cutting = CuttingThread::Instance().Ask(this, [this, curve = curve_, replaced = replaced_,
                                                                   resolution, asked] {
             std::shared_ptr<const Curve> edited = replaced.empty() ? curve : WithReplacements(*curve, replaced);
-            auto points = std::make_shared<std::vector<int>>(DrawnPointsAtResolution(*edited, resolution));
+            auto points = std::make_shared<PointsDrawn<int>>(DrawnPointsAtResolution(*edited, resolution));
             QueueHandedOver(this, [this, asked, points, curve, edited, applied = replaced.size()] {
                 Adopt(curve, edited, applied);
                 Place(asked, std::move(*points));
@@ -238,11 +238,11 @@ private:
 
     // On the window's thread, unless a later cut was asked for meanwhile
     // (of another resolution, or of changed points).
-    void Place(int asked, std::vector<int> points)
+    void Place(int asked, PointsDrawn<int> drawn)
     {
         if (plot_ == nullptr || asked != asked_ || curveChanged_)
             return;
-        plot_->SetDrawnPoints(std::move(points));
+        plot_->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks));
         graph_->update();
     }
 
@@ -327,7 +327,7 @@ private:
             std::optional<Curve> curve = asked->make(problem.get());
             auto result = std::make_shared<std::optional<CurveWithFirstPoints>>();
             if (curve) {
-                std::vector<int> first = FirstDrawnPoints(*curve);
+                PointsDrawn<int> first = FirstDrawnPoints(*curve);
                 CurveColumns columns = CurveColumnsOf(*curve);
                 result->emplace(CurveWithFirstPoints{std::make_shared<const Curve>(std::move(*curve)),
                                                      std::move(columns), std::move(first)});
@@ -353,15 +353,7 @@ private:
 
 }  // namespace
 
-std::vector<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution)
-{
-    const std::vector<std::size_t> kept = PointsAtResolution(curve, resolution);
-    if (kept.size() == curve.x.size())
-        return {};
-    return std::vector<int>(kept.begin(), kept.end());
-}
-
-std::vector<int> FirstDrawnPoints(const Curve& curve)
+PointsDrawn<int> FirstDrawnPoints(const Curve& curve)
 {
     CurveResolution wholeOnAWideScreen;
     wholeOnAWideScreen.columns = kWidestScreenColumns;
@@ -369,7 +361,7 @@ std::vector<int> FirstDrawnPoints(const Curve& curve)
 }
 
 void KeepCurveAtSeenResolution(VGLGraphWidget* graph, VPlotData* plot, std::shared_ptr<const Curve> curve,
-                               std::vector<int> first)
+                               PointsDrawn<int> first)
 {
     // A data set changed in a table window that another graph shows holds
     // the user's values, not the curve's: the plot keeps the points drawn
@@ -380,7 +372,7 @@ void KeepCurveAtSeenResolution(VGLGraphWidget* graph, VPlotData* plot, std::shar
         new CurveResolutionKeeper(graph, plot, nullptr);
         return;
     }
-    plot->SetDrawnPoints(std::move(first));
+    plot->SetDrawnPoints(std::move(first.points), std::move(first.breaks));
     new CurveResolutionKeeper(graph, plot, std::move(curve));
 }
 

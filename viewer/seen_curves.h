@@ -22,14 +22,10 @@
 class VGLGraphWidget;
 class VPlotData;
 
-// The points of the curve a plot draws at the resolution, by index, as
-// VPlotData::SetDrawnPoints takes them: empty when every point is drawn.
-std::vector<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution);
-
 // The points a plot of the curve draws until its graph, once laid out, has
 // them cut for itself: those of the whole curve on as many pixel columns as
 // the widest screen shows.
-std::vector<int> FirstDrawnPoints(const Curve& curve);
+PointsDrawn<int> FirstDrawnPoints(const Curve& curve);
 
 // From now on, for as long as the graph and the plot live, the plot, whose
 // points are the curve's, draws them at the resolution the graph shows them
@@ -39,14 +35,14 @@ std::vector<int> FirstDrawnPoints(const Curve& curve);
 // graph's table) draws the set's points, not the curve's, cut of a copy of
 // them.
 void KeepCurveAtSeenResolution(VGLGraphWidget* graph, VPlotData* plot, std::shared_ptr<const Curve> curve,
-                               std::vector<int> first);
+                               PointsDrawn<int> first);
 
 // A curve made off the window's thread, with its plot's columns and the
 // points its plot draws first.
 struct CurveWithFirstPoints {
     std::shared_ptr<const Curve> curve;
     CurveColumns columns;
-    std::vector<int> first;
+    PointsDrawn<int> first;
 };
 
 // Makes the curve and cuts it for its first drawing on the cutting thread,

@@ -65,6 +65,12 @@ std::shared_ptr<const Curve> Spectrum(int points = kPoints)
     return curve;
 }
 
+// The points the plot draws, with the breaks of its line.
+PointsDrawn<int> DrawnBy(const VPlotData& plot)
+{
+    return {plot.GetDrawnPoints(), plot.GetDrawnBreaks()};
+}
+
 // The y values the plot draws: every point's, or those of its cut.
 std::vector<double> DrawnYs(const VPlotData& plot)
 {
@@ -257,7 +263,7 @@ TEST_P(ViewerEditedMillionPointCurve, IsCutAnewOfTheKeptCopyWithoutCopyingItOnTh
 
     WaitUntilCurvesCut(graph.get());
     const Curve edited = PlotCurve(*plot);
-    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(edited, GraphCurveResolution(*graph, false)))
+    EXPECT_EQ(DrawnBy(*plot), DrawnPointsAtResolution(edited, GraphCurveResolution(*graph, false)))
         << "the cut of the edited points";
     EXPECT_EQ(GreatestFinite(DrawnYs(*plot)), GreatestFinite(edited.y)) << "the greatest value drawn";
 }
@@ -290,7 +296,7 @@ TEST(ViewerEditedCurve, EditsMadeWhileTheCutOfAnEarlierOneIsHandedOverAreCutWith
     WaitUntilCurvesCut(graph.get());
     const Curve edited = PlotCurve(*plot);
     ASSERT_EQ(edited.x.size(), std::size_t{kPoints - 1}) << "the row deleted";
-    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(edited, GraphCurveResolution(*graph, false)))
+    EXPECT_EQ(DrawnBy(*plot), DrawnPointsAtResolution(edited, GraphCurveResolution(*graph, false)))
         << "the cut of the edited points";
     const std::vector<int>& drawn = plot->GetDrawnPoints();
     for (const int point : {kEdited, kEdited + 50'000})
@@ -301,7 +307,7 @@ TEST(ViewerEditedCurve, EditsMadeWhileTheCutOfAnEarlierOneIsHandedOverAreCutWith
     layer->ApplyZoom(layer->GetAxis(0), -0.25, 0.25);
     emit layer->AxisDataChanged();
     WaitUntilCurvesCut(graph.get());
-    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(edited, GraphCurveResolution(*graph, false)))
+    EXPECT_EQ(DrawnBy(*plot), DrawnPointsAtResolution(edited, GraphCurveResolution(*graph, false)))
         << "the zoom's cut of the edited points";
 }
 
@@ -328,7 +334,7 @@ TEST_P(ViewerCurveChangedInMostPoints, IsDrawnAmongItsCutUntilCutAnew)
     }
     WaitUntilCurvesCut(graph.get());
     const Curve changed = PlotCurve(*plot);
-    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(changed, GraphCurveResolution(*graph, false)))
+    EXPECT_EQ(DrawnBy(*plot), DrawnPointsAtResolution(changed, GraphCurveResolution(*graph, false)))
         << "the cut of the changed points";
     EXPECT_EQ(GreatestFinite(DrawnYs(*plot)), GreatestFinite(changed.y)) << "the greatest value drawn";
 }
@@ -395,7 +401,7 @@ TEST_P(ViewerCurveOfTwoGraphs, TheOtherGraphDrawsTheChangedSetAtItsResolution)
     ASSERT_EQ(PlotCurve(*secondPlot).y, changed.y) << "one data set";
     const CurveResolution resolution = GraphCurveResolution(*second, false);
     ASSERT_GT(resolution.columns, 0);
-    EXPECT_EQ(secondPlot->GetDrawnPoints(), DrawnPointsAtResolution(changed, resolution))
+    EXPECT_EQ(DrawnBy(*secondPlot), DrawnPointsAtResolution(changed, resolution))
         << "the cut of the changed points at the second graph's resolution";
     EXPECT_LE(PointsDrawn(*secondPlot), 5u * std::size_t(resolution.columns)) << "points drawn";
     EXPECT_EQ(GreatestFinite(DrawnYs(*secondPlot)), GreatestFinite(changed.y)) << "the greatest value drawn";
@@ -481,7 +487,7 @@ TEST(ViewerEditedCurveBudget, ACopyOfEveryPointTakesTheWindowsThreadAStepAtATime
     WaitUntilCurvesCut(graph.get());
     const Curve changed = PlotCurve(*plot);
     EXPECT_EQ(changed.y[kEdited], 3 * whole.y[kEdited]);
-    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(changed, GraphCurveResolution(*graph, false)))
+    EXPECT_EQ(DrawnBy(*plot), DrawnPointsAtResolution(changed, GraphCurveResolution(*graph, false)))
         << "the cut of the copied points";
 }
 
@@ -512,7 +518,7 @@ TEST_P(ViewerCurveNoLongerRising, IsCutOffTheWindowsThreadToAFewPointsAColumn)
     WaitUntilCurvesCut(graph.get());
     const CurveResolution resolution = GraphCurveResolution(*graph, false);
     const Curve changed = PlotCurve(*plot);
-    EXPECT_EQ(plot->GetDrawnPoints(), DrawnPointsAtResolution(changed, resolution))
+    EXPECT_EQ(DrawnBy(*plot), DrawnPointsAtResolution(changed, resolution))
         << "the cut of the changed points";
     EXPECT_LE(plot->GetPointsADrawingReads(), 5 * (resolution.columns + 3)) << "the points a drawing reads";
 }

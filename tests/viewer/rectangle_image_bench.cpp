@@ -234,7 +234,7 @@ const HandedOnView kHandedOnViews[] = {
          auto* plot = qobject_cast<VPlotData*>(AddCurve(graph, *curve, CurveColumnsOf(*curve), false));
          if (plot == nullptr)
              return graph;
-         std::vector<int> first = FirstDrawnPoints(*curve);
+         PointsDrawn<int> first = FirstDrawnPoints(*curve);
          KeepCurveAtSeenResolution(graph, plot, std::move(curve), std::move(first));
          ShownGraph(graph);
          WaitUntilCurvesCut(graph);

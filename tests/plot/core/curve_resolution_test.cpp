@@ -5,8 +5,9 @@
 // curve's own, and a curve that needs no cutting is drawn whole. Whatever
 // the order of its x values (rising, falling, back and forth, repeated,
 // missing), the line of the points kept covers the pixels the line of every
-// point covers, and a curve of millions with a few x out of order, or
-// tangled across the whole graph, keeps a bounded number of points.
+// point covers, and a curve of millions with a few x out of order keeps a
+// bounded number of points; one tangled across the whole graph is drawn
+// through its own segments alone.
 
 #include "plot/curve_resolution.h"
 #include "plot/missing_value.h"
@@ -325,7 +326,9 @@ TEST(CurveResolution, TheLineOfThePointsKeptCoversThePixelsOfEveryPointsLineWhat
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::size_t> kept = PointsAtResolution(c.curve, c.resolution);
+        const PointsDrawn<std::size_t> cut = PointsAtResolution(c.curve, c.resolution);
+        EXPECT_TRUE(cut.breaks.empty()) << "joined from column to column";
+        const std::vector<std::size_t>& kept = cut.points;
         EXPECT_LE(kept.size(), c.mostKept);
         EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end()) &&
                     std::adjacent_find(kept.begin(), kept.end()) == kept.end() && kept.back() < c.curve.x.size())
@@ -371,27 +374,24 @@ TEST(CurveResolution, ACurveOfMillionsWithAFewPointsOutOfOrderKeepsTheCutOfARisi
         SCOPED_TRACE(c.what);
         Curve curve = CurveOf(kPoints, [](int i) { return 1.0 + i; });
         c.change(curve);
-        const std::vector<std::size_t> kept = PointsAtResolution(curve, {kColumns, 0.0, 0.0, false});
+        const std::vector<std::size_t> kept = PointsAtResolution(curve, {kColumns, 0.0, 0.0, false}).points;
         EXPECT_LE(kept.size(), c.mostKept);
         EXPECT_GT(kept.size(), std::size_t{kColumns}) << "every column drawn";
     }
 }
 
-TEST(CurveResolution, ACurveTangledAcrossTheWholeGraphKeepsABoundedNumberOfItsPoints)
+TEST(CurveResolution, ACurveTangledAcrossTheWholeGraphDrawsOnlyItsOwnSegments)
 {
     constexpr int kPoints = 1'000'000;
     constexpr int kColumns = 800;
-    // Every point on the other side of the graph from the one before.
+    // Every point on the other side of the graph from the one before: more
+    // pairs of pixels joined than points kept at most.
     const Curve tangle = CurveOf(kPoints, [](int i) { return i % 2 == 0 ? double(i) : -double(i); });
-    const std::vector<std::size_t> kept = PointsAtResolution(tangle, {kColumns, 0.0, 0.0, false});
-    EXPECT_LE(kept.size(), kMostKeptAColumn * kColumns);
+    const PointsDrawn<std::size_t> drawn = PointsAtResolution(tangle, {kColumns, 0.0, 0.0, false});
+    const std::vector<std::size_t>& kept = drawn.points;
     EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end()) && kept.back() < tangle.x.size());
-    EXPECT_EQ(kept.front(), 0u) << "the first point";
-    EXPECT_EQ(kept.back(), std::size_t{kPoints - 1}) << "the last point";
-    const auto greatest = std::size_t(std::max_element(tangle.y.begin(), tangle.y.end()) - tangle.y.begin());
-    const auto least = std::size_t(std::min_element(tangle.y.begin(), tangle.y.end()) - tangle.y.begin());
-    EXPECT_TRUE(std::binary_search(kept.begin(), kept.end(), greatest)) << "the greatest y";
-    EXPECT_TRUE(std::binary_search(kept.begin(), kept.end(), least)) << "the least y";
+    EXPECT_TRUE(drawn.breaks.empty());
+    EXPECT_EQ(kept.size(), tangle.x.size()) << "no line between points that do not follow one another";
 }
 
 }  // namespace

@@ -1,0 +1,243 @@
+// Whatever the order of its x values, a curve cut at its graph's resolution
+// draws exactly the pixels of its own segments: every pixel the line of
+// every point covers, and no other. A curve whose x jumps across the graph
+// at every point (a column set to another divided by a constant, a random
+// walk, a scatter) keeps no line between points that do not follow one
+// another.
+
+#include "plot/curve_resolution.h"
+#include "plot/missing_value.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace didevod::test::curve_pixels {
+namespace {
+
+using PixelSet = std::set<std::pair<long, long>>;
+
+// The pixels of the axes box (the resolution's columns by rows, its ranges
+// given) that lines between points cover, each line from the pixel of one
+// end to the pixel of the other by Bresenham's steps, taken from the lesser
+// pixel so that a line covers the same pixels either way. A point the axes
+// cannot show breaks the line; a lone point covers its own pixel.
+class PixelLines {
+public:
+    PixelLines(const Curve& curve, const CurveResolution& resolution) : curve_(curve), resolution_(resolution) {}
+
+    PixelSet OfEverySegment() const
+    {
+        PointsDrawn<std::size_t> every;
+        every.points.resize(curve_.x.size());
+        std::iota(every.points.begin(), every.points.end(), std::size_t{0});
+        return Of(every);
+    }
+
+    PixelSet Of(const PointsDrawn<std::size_t>& drawn) const
+    {
+        PixelSet pixels;
+        std::vector<std::pair<long, long>> piece;
+        const auto draw = [&] {
+            if (piece.size() == 1)
+                Line(piece[0], piece[0], pixels);
+            for (std::size_t k = 1; k < piece.size(); ++k)
+                Line(piece[k - 1], piece[k], pixels);
+            piece.clear();
+        };
+        for (const std::size_t i : drawn.points) {
+            if (!Shown(curve_.x[i], resolution_.logarithmic) || !Shown(curve_.y[i], resolution_.yLogarithmic)) {
+                draw();
+                continue;
+            }
+            piece.emplace_back(Pixel(curve_.x[i], resolution_.least, resolution_.most, resolution_.columns,
+                                     resolution_.logarithmic),
+                               Pixel(curve_.y[i], resolution_.yLeast, resolution_.yMost, resolution_.rows,
+                                     resolution_.yLogarithmic));
+            if (std::binary_search(drawn.breaks.begin(), drawn.breaks.end(), i))
+                draw();
+        }
+        draw();
+        return pixels;
+    }
+
+private:
+    static bool Shown(double v, bool logarithmic)
+    {
+        return std::isfinite(v) && !IsMissingValue(v) && (!logarithmic || v > 0.0);
+    }
+
+    // The pixel along an axis of `count` pixels over least ... most; the
+    // pixels carried on beyond them.
+    static long Pixel(double v, double least, double most, int count, bool logarithmic)
+    {
+        const auto position = [logarithmic](double value) { return logarithmic ? std::log10(value) : value; };
+        const double from = position(least);
+        const double to = position(most);
+        const double p = position(v);
+        const long pixel = long(std::floor((p - from) / (to - from) * count));
+        return p >= from && p <= to ? std::clamp(pixel, 0L, long(count) - 1) : pixel;
+    }
+
+    void Line(std::pair<long, long> a, std::pair<long, long> b, PixelSet& pixels) const
+    {
+        if (b < a)
+            std::swap(a, b);
+        const long dx = std::abs(b.first - a.first);
+        const long dy = -std::abs(b.second - a.second);
+        const long stepX = a.first < b.first ? 1 : -1;
+        const long stepY = a.second < b.second ? 1 : -1;
+        long error = dx + dy;
+        for (std::pair<long, long> at = a;;) {
+            if (at.first >= 0 && at.first < resolution_.columns && at.second >= 0 && at.second < resolution_.rows)
+                pixels.insert(at);
+            if (at == b)
+                return;
+            const long twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                at.first += stepX;
+            }
+            if (twice <= dx) {
+                error += dx;
+                at.second += stepY;
+            }
+        }
+    }
+
+    const Curve& curve_;
+    CurveResolution resolution_;
+};
+
+constexpr int kPoints = 50'000;
+constexpr int kColumns = 60;
+constexpr int kRows = 40;
+
+// x across seven bands 10 apart, each 3 wide, in another band at every
+// point (or every `stay` points); y on a line through them, as a column set
+// to another divided by 1e8 puts every point.
+Curve Bands(int stay = 1)
+{
+    Curve curve{QStringLiteral("bands"), {}, {}};
+    for (int i = 0; i < kPoints; ++i) {
+        const double x = 10.0 * (i / stay * 3 % 7) + 3.0 * std::fmod(i * 0.618034, 1.0);
+        curve.x.push_back(x);
+        curve.y.push_back(1e8 * x);
+    }
+    return curve;
+}
+
+// x and y walking at random, a pixel or two a step.
+Curve RandomWalk()
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> step(-1.0, 1.0);
+    Curve curve{QStringLiteral("walk"), {0.0}, {0.0}};
+    for (int i = 1; i < kPoints; ++i) {
+        curve.x.push_back(std::clamp(curve.x.back() + step(random), -30.0, 30.0));
+        curve.y.push_back(std::clamp(curve.y.back() + step(random), -20.0, 20.0));
+    }
+    return curve;
+}
+
+// Every point anywhere in the box.
+Curve Scatter()
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> anywhere(0.0, 1.0);
+    Curve curve{QStringLiteral("scatter"), {}, {}};
+    for (int i = 0; i < kPoints; ++i) {
+        curve.x.push_back(anywhere(random));
+        curve.y.push_back(anywhere(random));
+    }
+    return curve;
+}
+
+Curve WithGaps(Curve curve)
+{
+    for (std::size_t i = 0; i < curve.x.size(); ++i) {
+        if (i % 13 == 4)
+            curve.y[i] = kMissingValue;
+        if (i % 17 == 9)
+            curve.x[i] = std::nan("");
+    }
+    return curve;
+}
+
+Curve Shifted(Curve curve, double by)
+{
+    for (double& x : curve.x)
+        x += by;
+    return curve;
+}
+
+CurveResolution Resolution(double least, double most, double yLeast, double yMost, bool logarithmic = false)
+{
+    CurveResolution resolution;
+    resolution.columns = kColumns;
+    resolution.least = least;
+    resolution.most = most;
+    resolution.logarithmic = logarithmic;
+    resolution.rows = kRows;
+    resolution.yLeast = yLeast;
+    resolution.yMost = yMost;
+    return resolution;
+}
+
+TEST(CurvePixels, ACurveDrawsThePixelsOfItsOwnSegmentsAndNoOtherWhateverTheOrderOfX)
+{
+    Curve rising{QStringLiteral("rising"), {}, {}};
+    for (int i = 0; i < kPoints; ++i) {
+        rising.x.push_back(i);
+        rising.y.push_back(std::sin(i * 0.01));
+    }
+    const struct {
+        std::string what;
+        Curve curve;
+        CurveResolution resolution;
+        bool cut;  // fewer points drawn than the curve has
+    } cases[] = {
+        {"rising", rising, Resolution(0, kPoints - 1, -1, 1), true},
+        {"back and forth across seven bands", Bands(), Resolution(0, 63, 0, 6.3e9), true},
+        {"five points a band", Bands(5), Resolution(0, 63, 0, 6.3e9), true},
+        {"bands with gaps", WithGaps(Bands()), Resolution(0, 63, 0, 6.3e9), true},
+        {"bands zoomed in", Bands(), Resolution(12, 45, 1.5e9, 4e9), true},
+        {"bands on a logarithmic x axis", Shifted(Bands(), 1.0), Resolution(1, 64, 0, 6.4e9, true), true},
+        {"random walk", RandomWalk(), Resolution(-30, 30, -20, 20), true},
+        {"random walk with gaps", WithGaps(RandomWalk()), Resolution(-30, 30, -20, 20), true},
+        {"scatter", Scatter(), Resolution(0, 1, 0, 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PointsDrawn<std::size_t> drawn = PointsAtResolution(c.curve, c.resolution);
+        ASSERT_TRUE(std::is_sorted(drawn.points.begin(), drawn.points.end()) &&
+                    std::adjacent_find(drawn.points.begin(), drawn.points.end()) == drawn.points.end() &&
+                    drawn.points.back() < c.curve.x.size())
+            << "points of the curve, in its order";
+        if (c.cut)
+            EXPECT_LE(drawn.points.size(), kMostKeptAColumn * kColumns);
+        else
+            EXPECT_EQ(drawn.points.size(), c.curve.x.size()) << "every point of a scatter";
+        const PixelLines lines(c.curve, c.resolution);
+        const PixelSet reference = lines.OfEverySegment();
+        const PixelSet cut = lines.Of(drawn);
+        std::vector<std::pair<long, long>> onNoSegment;
+        std::vector<std::pair<long, long>> leftOut;
+        std::set_difference(cut.begin(), cut.end(), reference.begin(), reference.end(),
+                            std::back_inserter(onNoSegment));
+        std::set_difference(reference.begin(), reference.end(), cut.begin(), cut.end(), std::back_inserter(leftOut));
+        EXPECT_EQ(onNoSegment.size(), 0u) << "pixels drawn on no segment, of " << cut.size() << " drawn";
+        EXPECT_EQ(leftOut.size(), 0u) << "pixels of segments left out, of " << reference.size();
+    }
+}
+
+}  // namespace
+}  // namespace didevod::test::curve_pixels
