@@ -9,9 +9,10 @@
 // Run with
 //   QT_QPA_PLATFORM=offscreen build/tests/plot/tables/plot_tables_bench
 // Last, a paint of the curve after a photon energy was typed out of order,
-// drawn with OpenGL: run on an X display,
+// and after its x were tangled across seven bands, drawn with OpenGL: run on
+// an X display,
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb
-//     build/tests/plot/tables/plot_tables_bench --benchmark_filter=OutOfOrderCurvePaint
+//     build/tests/plot/tables/plot_tables_bench --benchmark_filter='OutOfOrderCurvePaint|TangledCurvePaint'
 // (one command).
 
 #include "plot/big_data_table.h"
@@ -388,21 +389,18 @@ void CutAtGraphResolution(VPlotData& plot, const VGLGraphWidget& graph)
 {
     const DoubleArray x = plot.GetXValues();
     const DoubleArray y = plot.GetYValues();
-    const std::vector<std::size_t> kept =
-        PointsAtResolution(x.Values(), y.Values(), GraphCurveResolution(graph, false));
-    const bool every = kept.size() == std::size_t(plot.GetPairCount());
-    plot.SetDrawnPoints(every ? std::vector<int>{} : std::vector<int>(kept.begin(), kept.end()));
+    PointsDrawn<int> drawn = DrawnPointsAtResolution(x.Values(), y.Values(), GraphCurveResolution(graph, false));
+    plot.SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks));
 }
 
-// The photon energy of the middle row typed as 1.0, below every other, in
-// the table of the curve, shown in a graph of 1000 x 650 pixels; the curve
-// cut anew at the graph's resolution ("cut_s", off the window's thread
-// where the curve is kept at its graph's resolution), then painted. The
-// hold of the window's thread by the paint, read back so that the
-// rasteriser has finished it ("paint_s"), the memory the paint adds at its
-// peak ("paint_added_MB"), the process's peak ("peak_MB") and the points
-// the paint draws ("drawn_points").
-void BM_OutOfOrderCurvePaint(benchmark::State& state)
+// The curve's table open, the curve shown in a graph of 1000 x 650 pixels
+// and changed; then the curve cut anew at the graph's resolution ("cut_s",
+// off the window's thread where the curve is kept at its graph's
+// resolution), then painted. The hold of the window's thread by the paint,
+// read back so that the rasteriser has finished it ("paint_s"), the memory
+// the paint adds at its peak ("paint_added_MB"), the process's peak
+// ("peak_MB") and the points the paint draws ("drawn_points").
+void CurvePaintAfter(benchmark::State& state, const std::function<void(VPlotData&, QAbstractItemModel&)>& change)
 {
     const int points = int(state.range(0));
     CurveTableBench bench(points);
@@ -415,8 +413,7 @@ void BM_OutOfOrderCurvePaint(benchmark::State& state)
         return;
     }
     std::unique_ptr<DlgViewTable> window = bench.Open();
-    QAbstractItemModel* cells = window->GetTable()->model();
-    cells->setData(cells->index(points / 2, 0), QStringLiteral("1.0"), Qt::EditRole);
+    change(*plot, *window->GetTable()->model());
     double cut = 0;
     double paint = 0;
     double added = 0;
@@ -432,6 +429,32 @@ void BM_OutOfOrderCurvePaint(benchmark::State& state)
     state.counters["peak_MB"] = didevod::test::PeakMemoryMegabytes();
     const auto drawn = plot->GetDrawnPoints().size();
     state.counters["drawn_points"] = double(drawn == 0 ? std::size_t(plot->GetPairCount()) : drawn);
+}
+
+// The photon energy of the middle row typed as 1.0, below every other.
+void BM_OutOfOrderCurvePaint(benchmark::State& state)
+{
+    CurvePaintAfter(state, [&state](VPlotData&, QAbstractItemModel& cells) {
+        cells.setData(cells.index(int(state.range(0)) / 2, 0), QStringLiteral("1.0"), Qt::EditRole);
+    });
+}
+
+// A tangle: x across seven bands, another band at every row, every point
+// on one line (as a column set to the other divided by 1e8 puts them).
+void BM_TangledCurvePaint(benchmark::State& state)
+{
+    CurvePaintAfter(state, [](VPlotData& plot, QAbstractItemModel&) {
+        const int points = plot.GetPairCount();
+        DoubleArray x(points);
+        DoubleArray y(points);
+        for (int i = 0; i < points; ++i) {
+            x[i] = 10.0 * (i * 3 % 7) + 3.0 * std::fmod(i * 0.618034, 1.0);
+            y[i] = 1e8 * x[i];
+        }
+        plot.SetXValues(x);
+        plot.SetYValues(y);
+        plot.GetLayer()->RescaleAll(true);
+    });
 }
 
 BENCHMARK(BM_OpenTable)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -460,5 +483,6 @@ BENCHMARK_CAPTURE(ChangeManyRows, RowsDelete, ManyRowChange::RowsDelete)
     ->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CopyCurveColumn)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OutOfOrderCurvePaint)->Arg(10'000'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_TangledCurvePaint)->Arg(10'000'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
