@@ -491,6 +491,36 @@ TEST(ViewerEditedCurveBudget, ACopyOfEveryPointTakesTheWindowsThreadAStepAtATime
         << "the cut of the copied points";
 }
 
+// A curve whose photon energies go back and forth across the graph (seven
+// bands, another at every point, all on one line, as a column set to the
+// other divided by a constant puts them) is drawn through its own segments:
+// the plot draws the cut, its line broken between points that do not
+// follow one another, first and after a change of its values.
+TEST(ViewerEditedCurve, ACurveWhoseXGoesBackAndForthBreaksItsLineWhereTheCutDoes)
+{
+    PlotTestApplication();
+    const std::unique_ptr<VGLGraphWidget> graph = SpectrumGraph();
+    auto bands = std::make_shared<Curve>(*Spectrum());
+    for (std::size_t i = 0; i < bands->x.size(); ++i) {
+        bands->x[i] = 10.0 * double(i * 3 % 7) + 3.0 * std::fmod(double(i) * 0.618034, 1.0);
+        bands->y[i] = 1e8 * bands->x[i];
+    }
+    VPlotData* plot = ShowKeptAtSeenResolution(*graph, bands);
+    ASSERT_NE(plot, nullptr);
+    const ::PointsDrawn<int> first = DrawnPointsAtResolution(*bands, GraphCurveResolution(*graph, false));
+    ASSERT_FALSE(first.breaks.empty());
+    EXPECT_EQ(DrawnBy(*plot), first);
+
+    DoubleArray y = plot->GetYValues();
+    for (int i = 0; i < y.size(); ++i)
+        y[i] = 1e8 * (1.0 + bands->x[std::size_t(i)]);
+    plot->DataChanged();
+    WaitUntilCurvesCut(graph.get());
+    const ::PointsDrawn<int> changed = DrawnPointsAtResolution(PlotCurve(*plot), GraphCurveResolution(*graph, false));
+    ASSERT_FALSE(changed.breaks.empty());
+    EXPECT_EQ(DrawnBy(*plot), changed);
+}
+
 // A curve of a million points whose photon energies no longer rise after a
 // change of its table is cut on the cutting thread as a rising one is:
 // until the cut is made, a drawing reads the cut it had with the changed

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-namespace didevod::test {
+namespace didevod::test::drawn_breaks {
 namespace {
 
 constexpr int kPixels = 300;
@@ -88,4 +88,4 @@ TEST_F(DrawnBreaks, BreaksAfterPointsNotDrawnDrawEveryPoint)
 }
 
 }  // namespace
-}  // namespace didevod::test
+}  // namespace didevod::test::drawn_breaks
