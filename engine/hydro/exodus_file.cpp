@@ -47,13 +47,14 @@ int exodus_file::close() {
     if (ncid_ < 0) return NC_NOERR;
     const int status = nc_close(ncid_);
     ncid_ = -1;
+    lengths_.clear();
     return status;
 }
 
 int exodus_file::dimension_id(const char* name, int& dimid) const { return nc_inq_dimid(ncid_, name, &dimid); }
 
 int exodus_file::dimension_length(int dimid, std::size_t& length) const {
-    return nc_inq_dimlen(ncid_, dimid, &length);
+    return lengths_.length(ncid_, dimid, length);
 }
 
 namespace {
@@ -99,18 +100,7 @@ int exodus_file::variable_id(const char* name, int& varid) const {
 }
 
 int exodus_file::variable_shape(int varid, std::vector<std::size_t>& shape) const {
-    int rank = 0;
-    int status = nc_inq_varndims(ncid_, varid, &rank);
-    if (status != NC_NOERR) return status;
-    std::vector<int> dimids(static_cast<std::size_t>(rank));
-    status = nc_inq_vardimid(ncid_, varid, dimids.data());
-    if (status != NC_NOERR) return status;
-    shape.assign(dimids.size(), 0);
-    for (std::size_t i = 0; i < dimids.size(); ++i) {
-        status = nc_inq_dimlen(ncid_, dimids[i], &shape[i]);
-        if (status != NC_NOERR) return status;
-    }
-    return NC_NOERR;
+    return lengths_.variable_shape(ncid_, varid, shape);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 // read), so that a read of a large mesh can look at the abort request
 // between them (abort_polled_reads.h).
 
+#include "engine/hydro/netcdf_dimension_lengths.h"
 #include "engine/hydro/netcdf_file_check.h"
 
 #include <cstddef>
@@ -54,6 +55,8 @@ public:
     const std::string& unchecked_reason() const { return unchecked_reason_; }
 
     int dimension_id(const char* name, int& dimid) const;
+    // Each dimension's length is asked of the library once while the file
+    // is open (netcdf_dimension_lengths.h).
     int dimension_length(int dimid, std::size_t& length) const;
     // The variable's id; netcdf_wrong_dimensions, with the fault kept for
     // last_dimension_fault(), when its dimensions are not those the format
@@ -79,6 +82,7 @@ public:
 private:
     int ncid_ = -1;
     std::string path_;
+    mutable netcdf_dimension_lengths lengths_;
     std::string unchecked_reason_;
 };
 
