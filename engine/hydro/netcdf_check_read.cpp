@@ -64,6 +64,7 @@ bool describe_variables(int ncid, netcdf_dimension_lengths& lengths) {
             lengths.variable_shape(ncid, varid, shape) != NC_NOERR)
             return false;
         readable = read_attributes(ncid, varid, attributes) && readable;
+        netcdf_check_progressed();
     }
     return readable;
 }
