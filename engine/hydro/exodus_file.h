@@ -80,11 +80,21 @@ public:
     int read_attribute_text(int varid, const char* name, std::string& text) const;
 
 private:
+    // `status`, noted with what failed ("variable coord") when it is a failure.
+    int noted(int status, const char* kind, const std::string& name) const;
+    int noted_variable(int status, int varid) const;
+
     int ncid_ = -1;
     std::string path_;
     mutable netcdf_dimension_lengths lengths_;
     std::string unchecked_reason_;
 };
+
+// What the last failure of an operation of this thread's exodus_file was
+// about, "variable coord of file <path>" ("dimension ...", "attribute ...
+// of ..."), when it failed with `status`; empty for any other status (the
+// readers' own refusals among them).
+std::string failure_subject(int status);
 
 // The library's text for a status.
 std::string netcdf_status_text(int status);

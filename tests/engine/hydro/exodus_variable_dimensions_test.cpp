@@ -1,5 +1,6 @@
 // A variable whose dimensions are not those the EXODUS-II format gives it,
 // even of the same lengths, is refused naming the file and the variable,
+// and so is a variable or dimension the library cannot find or read,
 // in the classic container and in netCDF-4 alike, in both layouts of the
 // node coordinates and nodal variables: it is never read in an order its
 // values do not have, whatever the number of its block or variable. The
@@ -79,6 +80,12 @@ std::vector<Edit> SeparateArrays(const std::string& coordinate = "num_nodes", co
              "   0, 2, 4, 0, 2, 4,\n   0, 0, 0, 1, 1, 1 ;",
              " vals_nod_var1 = 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 2, 4, 0, 2, 4 ;\n"
              " vals_nod_var2 = 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1 ;"}};
+}
+
+std::vector<Edit> WithEdit(std::vector<Edit> edits, const Edit& edit)
+{
+    edits.push_back(edit);
+    return edits;
 }
 
 // Registers, for the test's length, a check that reads in this process what
@@ -166,6 +173,13 @@ TEST_F(ExodusVariableDimensions, AVariableOfOtherDimensionsIsRefusedNamingTheFil
         {"coordy", SeparateArrays("num_corners"), "(num_nodes)", "(num_corners)"},
         {"vals_nod_var2", SeparateArrays("num_nodes", "num_corners"), "(time_step, num_nodes)",
          "(time_step, num_corners)"},
+        // The first of the separate arrays, by which the layout is told.
+        {"coordx", WithEdit(SeparateArrays(), {"\tfloat coordx(num_nodes) ;", "\tfloat coordx(num_corners) ;"}),
+         "(num_nodes)", "(num_corners)"},
+        {"vals_nod_var1",
+         WithEdit(SeparateArrays(),
+                  {"\tfloat vals_nod_var1(time_step, num_nodes) ;", "\tfloat vals_nod_var1(time_step, num_corners) ;"}),
+         "(time_step, num_nodes)", "(time_step, num_corners)"},
     };
     const CheckInThisProcess check;
     for (const auto& c : cases) {
@@ -180,6 +194,40 @@ TEST_F(ExodusVariableDimensions, AVariableOfOtherDimensionsIsRefusedNamingTheFil
             const std::string named = "variable " + std::string(c.variable) + " of file " + mesh.string() +
                 " has the dimensions " + c.held + ", where the EXODUS-II format gives it " + c.given;
             EXPECT_NE(message().find(named), std::string::npos) << message();
+        }
+    }
+}
+
+TEST_F(ExodusVariableDimensions, WhatTheLibraryCannotReadIsRefusedNamingItAndTheFile)
+{
+    const struct {
+        const char* item;  // what the refusal names
+        std::vector<Edit> edits;
+    } cases[] = {
+        {"variable connect2",
+         {{"int connect2(", "int connectb("}, {"connect2:elem_type", "connectb:elem_type"},
+          {" connect2 = ", " connectb = "}}},
+        {"variable coord", {{"float coord(", "float coords("}, {" coord = ", " coords = "}}},
+        {"variable vals_elem_var1eb2",
+         {{"float vals_elem_var1eb2(", "char vals_elem_var1eb2("},
+          {" vals_elem_var1eb2 = 200, 300, 210, 310, 220, 320 ;", " vals_elem_var1eb2 = \"ab\", \"cd\", \"ef\" ;"}}},
+        {"dimension num_nod_per_el1",
+         {{"\tnum_nod_per_el1 = 4 ;", "\tnum_nod_per_el01 = 4 ;"},
+          {"connect1(num_el_in_blk1, num_nod_per_el1)", "connect1(num_el_in_blk1, num_nod_per_el01)"}}},
+    };
+    const CheckInThisProcess check;
+    for (const auto& c : cases) {
+        for (const std::string kind : {"classic", "nc4"}) {
+            SCOPED_TRACE(std::string(c.item) + " in " + kind);
+            didevod::test::TempDir dir;
+            const fs::path mesh = EditedMesh(dir.path(), c.edits, kind);
+            clear_error();
+            Load(mesh);
+            EXPECT_TRUE(engine_error_state.error_flag);
+            EXPECT_EQ(engine_error_state.error_code, 1);
+            EXPECT_NE(message().find("nf_strerror =  "), std::string::npos) << message();
+            EXPECT_NE(message().find(std::string(c.item) + " of file " + mesh.string()), std::string::npos)
+                << message();
         }
     }
 }
