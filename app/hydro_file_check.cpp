@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
@@ -60,10 +61,15 @@ struct FileVerdicts {
     std::set<netcdf_field_read> passedFields;
 };
 
+// A file by what it is, not by how a path spells it: the window's check, the
+// run's and its loads' name one file by different paths (relative, through
+// links, the run copy's absolute one).
+using FileKey = std::pair<dev_t, ino_t>;
+
 struct CheckState {
     std::mutex mutex;
     QString program;
-    std::map<std::string, FileVerdicts> verdicts;
+    std::map<FileKey, FileVerdicts> verdicts;
 };
 
 // Never destroyed: a simulation thread may still ask while the process exits.
@@ -250,12 +256,11 @@ std::vector<netcdf_field_read> UncheckedFields(const FileVerdicts& known, const 
     return missing;
 }
 
-void Remember(const std::string& key, const FileIdentity& identity, const std::vector<netcdf_field_read>& fields,
-              Verdict verdict)
+void Remember(const FileIdentity& identity, const std::vector<netcdf_field_read>& fields, Verdict verdict)
 {
     CheckState& state = State();
     const std::lock_guard lock(state.mutex);
-    FileVerdicts& known = state.verdicts[key];
+    FileVerdicts& known = state.verdicts[FileKey{identity.device, identity.inode}];
     if (!(known.identity == identity))
         known = FileVerdicts{identity, false, false, {}};
     if (verdict == Verdict::damaged) {
@@ -279,7 +284,7 @@ netcdf_check_result CheckFile(const std::string& path, const std::vector<netcdf_
         CheckState& state = State();
         const std::lock_guard lock(state.mutex);
         program = state.program;
-        const auto known = state.verdicts.find(path);
+        const auto known = state.verdicts.find(FileKey{identity.device, identity.inode});
         if (known != state.verdicts.end() && known->second.identity == identity) {
             if (known->second.damaged)
                 return {Verdict::damaged, {}};
@@ -299,7 +304,7 @@ netcdf_check_result CheckFile(const std::string& path, const std::vector<netcdf_
     const netcdf_check_result result =
         ChildVerdict(program, QFile::decodeName(QByteArray::fromStdString(path)), unchecked, cancelled);
     if (result.verdict != Verdict::not_checked)
-        Remember(path, identity, unchecked, result.verdict);
+        Remember(identity, unchecked, result.verdict);
     return result;
 }
 
