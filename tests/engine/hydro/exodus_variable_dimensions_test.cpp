@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -141,6 +142,23 @@ protected:
                               s.kw_displ, s.kw_elec_temperature, s.kw_ion_temperature, s.kw_rad_temperature,
                               s.kw_total_density, s.kw_volume_fraction, time);
     }
+
+    // Loads the small mesh with `edits` made, in the classic container and
+    // in netCDF-4, and expects a refusal that holds named(mesh).
+    void ExpectEitherContainerRefused(const std::vector<Edit>& edits,
+                                      const std::function<std::string(const fs::path&)>& named)
+    {
+        for (const std::string kind : {"classic", "nc4"}) {
+            SCOPED_TRACE(kind);
+            didevod::test::TempDir dir;
+            const fs::path mesh = EditedMesh(dir.path(), edits, kind);
+            clear_error();
+            Load(mesh);
+            EXPECT_TRUE(engine_error_state.error_flag);
+            EXPECT_EQ(engine_error_state.error_code, 1);
+            EXPECT_NE(message().find(named(mesh)), std::string::npos) << message();
+        }
+    }
 };
 
 TEST_F(ExodusVariableDimensions, AVariableOfOtherDimensionsIsRefusedNamingTheFileAndTheVariable)
@@ -183,18 +201,11 @@ TEST_F(ExodusVariableDimensions, AVariableOfOtherDimensionsIsRefusedNamingTheFil
     };
     const CheckInThisProcess check;
     for (const auto& c : cases) {
-        for (const std::string kind : {"classic", "nc4"}) {
-            SCOPED_TRACE(std::string(c.variable) + " in " + kind);
-            didevod::test::TempDir dir;
-            const fs::path mesh = EditedMesh(dir.path(), c.edits, kind);
-            clear_error();
-            Load(mesh);
-            EXPECT_TRUE(engine_error_state.error_flag);
-            EXPECT_EQ(engine_error_state.error_code, 1);
-            const std::string named = "variable " + std::string(c.variable) + " of file " + mesh.string() +
-                " has the dimensions " + c.held + ", where the EXODUS-II format gives it " + c.given;
-            EXPECT_NE(message().find(named), std::string::npos) << message();
-        }
+        SCOPED_TRACE(c.variable);
+        ExpectEitherContainerRefused(c.edits, [&c](const fs::path& mesh) {
+            return "variable " + std::string(c.variable) + " of file " + mesh.string() + " has the dimensions " +
+                c.held + ", where the EXODUS-II format gives it " + c.given;
+        });
     }
 }
 
@@ -217,18 +228,11 @@ TEST_F(ExodusVariableDimensions, WhatTheLibraryCannotReadIsRefusedNamingItAndThe
     };
     const CheckInThisProcess check;
     for (const auto& c : cases) {
-        for (const std::string kind : {"classic", "nc4"}) {
-            SCOPED_TRACE(std::string(c.item) + " in " + kind);
-            didevod::test::TempDir dir;
-            const fs::path mesh = EditedMesh(dir.path(), c.edits, kind);
-            clear_error();
-            Load(mesh);
-            EXPECT_TRUE(engine_error_state.error_flag);
-            EXPECT_EQ(engine_error_state.error_code, 1);
-            EXPECT_NE(message().find("nf_strerror =  "), std::string::npos) << message();
-            EXPECT_NE(message().find(std::string(c.item) + " of file " + mesh.string()), std::string::npos)
-                << message();
-        }
+        SCOPED_TRACE(c.item);
+        // After the library's words, which name nothing.
+        ExpectEitherContainerRefused(c.edits, [&c](const fs::path& mesh) {
+            return "  (" + std::string(c.item) + " of file " + mesh.string() + ")";
+        });
     }
 }
 
