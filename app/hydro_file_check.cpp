@@ -326,6 +326,7 @@ int RunNetcdfFileCheck(int argc, char** arguments)
                                     .arg(QString::fromUtf8(arguments[k])));
     std::string why;
     const netcdf_walk_result result = didevod::hydro::read_as_the_run_reads(arguments[0], fields, why);
+    didevod::hydro::register_netcdf_check_progress(nullptr);
     if (result == netcdf_walk_result::not_checked)
         return CheckNotMade(QString::fromLatin1(why.data(), static_cast<qsizetype>(why.size())));
     return static_cast<int>(result);
