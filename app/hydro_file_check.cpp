@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
@@ -59,10 +61,15 @@ struct FileVerdicts {
     std::set<netcdf_field_read> passedFields;
 };
 
+// A file by what it is, not by how a path spells it: the window's check, the
+// run's and its loads' name one file by different paths (relative, through
+// links, the run copy's absolute one).
+using FileKey = std::pair<dev_t, ino_t>;
+
 struct CheckState {
     std::mutex mutex;
     QString program;
-    std::map<std::string, FileVerdicts> verdicts;
+    std::map<FileKey, FileVerdicts> verdicts;
 };
 
 // Never destroyed: a simulation thread may still ask while the process exits.
@@ -84,13 +91,10 @@ void SetProgram(const QString& program)
 std::atomic<unsigned> cancelGeneration{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free);
 
-// Time the child is given: a minute, and a second for each 10 MB of the file.
-qint64 ChildTimeLimitMs(qint64 bytes)
-{
-    constexpr qint64 kBaseMs = 60000;
-    constexpr qint64 kBytesPerSecond = 10 << 20;
-    return kBaseMs + bytes / kBytesPerSecond * 1000;
-}
+// The processor time the child may use without progress: far more than any
+// one step of its reading takes (a variable described, a piece of values
+// read), however large the file.
+constexpr qint64 kStallLimitMs = 60000;
 
 // The fields as arguments of the child, a variable's run of consecutive data
 // sets in one: "e<data set>:<name>" or "e<first>-<last>:<name>" for an
@@ -178,6 +182,19 @@ int CheckNotMade(const QString& why)
     std::_Exit(static_cast<int>(netcdf_walk_result::not_checked));
 }
 
+// The child's side of its progress: a byte on its standard error, at most
+// every tenth of a second, so that telling costs nothing beside the reading.
+void ReportProgress()
+{
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point told{};
+    const Clock::time_point now = Clock::now();
+    if (now - told < std::chrono::milliseconds(100))
+        return;
+    told = now;
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, ".", 1);
+}
+
 // What the child gave as the reason of a check it could not make.
 QString ReasonGiven(const QByteArray& output)
 {
@@ -200,19 +217,19 @@ netcdf_check_result NotChecked(const QString& why)
 }
 
 // The child's verdict on the file, or why there is none.
-netcdf_check_result ChildVerdict(const QString& program, const QString& path, qint64 size,
+netcdf_check_result ChildVerdict(const QString& program, const QString& path,
                                  const std::vector<netcdf_field_read>& fields,
                                  const std::function<bool()>& cancelled)
 {
     const QStringList arguments =
         QStringList{QString::fromLatin1(kCheckNetcdfFileOption), path} + FieldArguments(fields);
-    const qint64 limitMs = ChildTimeLimitMs(size);
-    const CheckProcessEnd end = RunCheckProcess(program, arguments, limitMs, cancelled);
+    const CheckProcessEnd end = RunCheckProcess(program, arguments, kStallLimitMs, cancelled);
     switch (end.kind) {
     case CheckProcessEnd::Kind::not_started:
         return NotChecked(QStringLiteral("the checking process did not start (%1)").arg(end.why));
-    case CheckProcessEnd::Kind::timed_out:
-        return NotChecked(QStringLiteral("the check did not end within %1 s").arg(limitMs / 1000));
+    case CheckProcessEnd::Kind::stalled:
+        return NotChecked(QStringLiteral("the check made no progress in %1 s of processor time")
+                              .arg(kStallLimitMs / 1000));
     case CheckProcessEnd::Kind::cancelled:
         return NotChecked(QStringLiteral("the check was cancelled"));
     case CheckProcessEnd::Kind::signalled:
@@ -239,12 +256,11 @@ std::vector<netcdf_field_read> UncheckedFields(const FileVerdicts& known, const 
     return missing;
 }
 
-void Remember(const std::string& key, const FileIdentity& identity, const std::vector<netcdf_field_read>& fields,
-              Verdict verdict)
+void Remember(const FileIdentity& identity, const std::vector<netcdf_field_read>& fields, Verdict verdict)
 {
     CheckState& state = State();
     const std::lock_guard lock(state.mutex);
-    FileVerdicts& known = state.verdicts[key];
+    FileVerdicts& known = state.verdicts[FileKey{identity.device, identity.inode}];
     if (!(known.identity == identity))
         known = FileVerdicts{identity, false, false, {}};
     if (verdict == Verdict::damaged) {
@@ -268,7 +284,7 @@ netcdf_check_result CheckFile(const std::string& path, const std::vector<netcdf_
         CheckState& state = State();
         const std::lock_guard lock(state.mutex);
         program = state.program;
-        const auto known = state.verdicts.find(path);
+        const auto known = state.verdicts.find(FileKey{identity.device, identity.inode});
         if (known != state.verdicts.end() && known->second.identity == identity) {
             if (known->second.damaged)
                 return {Verdict::damaged, {}};
@@ -286,9 +302,9 @@ netcdf_check_result CheckFile(const std::string& path, const std::vector<netcdf_
         return cancelGeneration.load() != generation || (cancel != nullptr && cancel->load()) || abortRequest > 0;
     };
     const netcdf_check_result result =
-        ChildVerdict(program, QFile::decodeName(QByteArray::fromStdString(path)), info.st_size, unchecked, cancelled);
+        ChildVerdict(program, QFile::decodeName(QByteArray::fromStdString(path)), unchecked, cancelled);
     if (result.verdict != Verdict::not_checked)
-        Remember(path, identity, unchecked, result.verdict);
+        Remember(identity, unchecked, result.verdict);
     return result;
 }
 
@@ -300,6 +316,7 @@ int RunNetcdfFileCheck(int argc, char** arguments)
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     std::set_new_handler(CheckOutOfMemory);
+    didevod::hydro::register_netcdf_check_progress(ReportProgress);
     if (argc < 1)
         return static_cast<int>(netcdf_walk_result::cannot_open);
     std::vector<netcdf_field_read> fields;
@@ -309,6 +326,7 @@ int RunNetcdfFileCheck(int argc, char** arguments)
                                     .arg(QString::fromUtf8(arguments[k])));
     std::string why;
     const netcdf_walk_result result = didevod::hydro::read_as_the_run_reads(arguments[0], fields, why);
+    didevod::hydro::register_netcdf_check_progress(nullptr);
     if (result == netcdf_walk_result::not_checked)
         return CheckNotMade(QString::fromLatin1(why.data(), static_cast<qsizetype>(why.size())));
     return static_cast<int>(result);

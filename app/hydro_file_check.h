@@ -5,12 +5,14 @@
 // started through /proc/self/exe (so a moved or removed program file still
 // serves) with kCheckNetcdfFileOption, the file's path and the variables to
 // read. A file that crashes the child, or that the child cannot open, is
-// refused. Verdicts are kept per file (device, inode, size, modification
-// and change times), so a part of a file is read again only when the file
-// changes. A check that cannot run, times out, is cancelled, is interrupted
-// (its child ended by a signal from outside, such as Ctrl-C or the
-// out-of-memory killer), runs out of memory or cannot read what it is asked
-// for refuses the file for that read only and is never remembered.
+// refused. Verdicts are kept per file, by its device and inode whatever
+// path names it, for as long as its size, modification and change times
+// stay, so a part of a file is read again only when the file changes. A check that cannot run, stops making progress (it has used a
+// minute of processor time since its reading last moved on: never for the
+// file's size or the machine's load), is cancelled, is interrupted (its
+// child ended by a signal from outside, such as Ctrl-C or the out-of-memory
+// killer), runs out of memory or cannot read what it is asked for refuses
+// the file for that read only and is never remembered.
 
 #include <QString>
 

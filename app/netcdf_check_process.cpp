@@ -1,9 +1,9 @@
 #include "app/netcdf_check_process.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <csignal>
+#include <ctime>
 
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -34,16 +34,45 @@ CheckProcessEnd KillAndCollect(QProcess& child, CheckProcessEnd::Kind kind)
     return {kind, 0, 0, {}, {}};
 }
 
+// The processor time the child has used, in ms; 0 when the system cannot
+// tell (the child has just ended).
+qint64 ProcessorMs(pid_t child)
+{
+    clockid_t clock{};
+    timespec used{};
+    if (clock_getcpuclockid(child, &clock) != 0 || clock_gettime(clock, &used) != 0)
+        return 0;
+    return static_cast<qint64>(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
+}
+
+// How much processor time the child has used since it last told of
+// progress.
+class ProgressWatch {
+public:
+    explicit ProgressWatch(pid_t child) : child_(child), progressAtMs_(ProcessorMs(child)) {}
+
+    qint64 SinceProgressMs(QProcess& process)
+    {
+        const qint64 usedMs = ProcessorMs(child_);
+        if (!process.readAllStandardError().isEmpty())
+            progressAtMs_ = usedMs;
+        return usedMs - progressAtMs_;
+    }
+
+private:
+    pid_t child_;
+    qint64 progressAtMs_;
+};
+
 }  // namespace
 
-CheckProcessEnd RunCheckProcess(const QString& program, const QStringList& arguments, qint64 timeLimitMs,
+CheckProcessEnd RunCheckProcess(const QString& program, const QStringList& arguments, qint64 stallLimitMs,
                                 const std::function<bool()>& cancelled)
 {
     QProcess child;
     child.setProgram(program);
     child.setArguments(arguments);
     child.setStandardInputFile(QProcess::nullDevice());
-    child.setStandardErrorFile(QProcess::nullDevice());
     const pid_t parent = getpid();
     child.setChildProcessModifier([parent] {
         // Killed when the starting thread ends; a parent already gone before
@@ -55,13 +84,12 @@ CheckProcessEnd RunCheckProcess(const QString& program, const QStringList& argum
     child.start();
     if (!child.waitForStarted())
         return {CheckProcessEnd::Kind::not_started, 0, 0, child.errorString(), {}};
-    QElapsedTimer clock;
-    clock.start();
+    ProgressWatch progress(static_cast<pid_t>(child.processId()));
     while (!child.waitForFinished(kPollMs) && child.state() != QProcess::NotRunning) {
         if (cancelled())
             return KillAndCollect(child, CheckProcessEnd::Kind::cancelled);
-        if (clock.elapsed() >= timeLimitMs)
-            return KillAndCollect(child, CheckProcessEnd::Kind::timed_out);
+        if (progress.SinceProgressMs(child) >= stallLimitMs)
+            return KillAndCollect(child, CheckProcessEnd::Kind::stalled);
     }
     return EndOf(child);
 }

@@ -17,6 +17,34 @@
 
 namespace didevod::hydro {
 
+namespace {
+
+thread_local std::string dimension_fault;
+
+// The last library failure of an operation of this thread, and what it was about.
+struct noted_failure {
+    int status = NC_NOERR;
+    std::string subject;
+};
+thread_local noted_failure last_failure;
+
+std::string variable_name(int ncid, int varid) {
+    std::array<char, NC_MAX_NAME + 1> name{};
+    return nc_inq_varname(ncid, varid, name.data()) == NC_NOERR ? name.data() : "#" + std::to_string(varid);
+}
+
+// "title" of the file, "elem_type of variable connect1" of a variable.
+std::string attribute_name(int ncid, int varid, const char* name) {
+    return varid == NC_GLOBAL ? name : std::string(name) + " of variable " + variable_name(ncid, varid);
+}
+
+std::string dimension_name(int ncid, int dimid) {
+    std::array<char, NC_MAX_NAME + 1> name{};
+    return nc_inq_dimname(ncid, dimid, name.data()) == NC_NOERR ? name.data() : "#" + std::to_string(dimid);
+}
+
+}  // namespace
+
 exodus_file::~exodus_file() { close(); }
 
 int exodus_file::open(const std::string& path, const std::vector<netcdf_field_read>& fields) {
@@ -24,6 +52,7 @@ int exodus_file::open(const std::string& path, const std::vector<netcdf_field_re
     if (!is_regular_file(path)) return NC_ENOTNC;
     if (const int damage = check_classic_netcdf_file(path); damage != NC_NOERR) return damage;
     path_ = path;
+    last_failure = {};
     if (const int refusal = check_reads(fields); refusal != NC_NOERR) return refusal;
     quiet_hdf5_errors_in_this_thread();
     int id = -1;
@@ -47,18 +76,11 @@ int exodus_file::close() {
     if (ncid_ < 0) return NC_NOERR;
     const int status = nc_close(ncid_);
     ncid_ = -1;
+    lengths_.clear();
     return status;
 }
 
-int exodus_file::dimension_id(const char* name, int& dimid) const { return nc_inq_dimid(ncid_, name, &dimid); }
-
-int exodus_file::dimension_length(int dimid, std::size_t& length) const {
-    return nc_inq_dimlen(ncid_, dimid, &length);
-}
-
 namespace {
-
-thread_local std::string dimension_fault;
 
 // The names of the variable's dimensions, slowest first.
 int dimension_names(int ncid, int varid, std::vector<std::string>& names) {
@@ -85,8 +107,26 @@ bool same_dimensions(const std::vector<std::string>& held, const std::vector<std
 
 }  // namespace
 
+int exodus_file::noted(int status, const char* kind, const std::string& name) const {
+    if (status != NC_NOERR) last_failure = {status, std::string(kind) + " " + name + " of file " + path_};
+    return status;
+}
+
+int exodus_file::noted_variable(int status, int varid) const {
+    return status == NC_NOERR ? status : noted(status, "variable", variable_name(ncid_, varid));
+}
+
+int exodus_file::dimension_id(const char* name, int& dimid) const {
+    return noted(nc_inq_dimid(ncid_, name, &dimid), "dimension", name);
+}
+
+int exodus_file::dimension_length(int dimid, std::size_t& length) const {
+    const int status = lengths_.length(ncid_, dimid, length);
+    return status == NC_NOERR ? status : noted(status, "dimension", dimension_name(ncid_, dimid));
+}
+
 int exodus_file::variable_id(const char* name, int& varid) const {
-    const int status = nc_inq_varid(ncid_, name, &varid);
+    const int status = noted(nc_inq_varid(ncid_, name, &varid), "variable", name);
     const std::optional<std::vector<std::string>> given = exodus_variable_dimensions(name);
     if (status != NC_NOERR || !given) return status;
     std::vector<std::string> held;
@@ -99,18 +139,7 @@ int exodus_file::variable_id(const char* name, int& varid) const {
 }
 
 int exodus_file::variable_shape(int varid, std::vector<std::size_t>& shape) const {
-    int rank = 0;
-    int status = nc_inq_varndims(ncid_, varid, &rank);
-    if (status != NC_NOERR) return status;
-    std::vector<int> dimids(static_cast<std::size_t>(rank));
-    status = nc_inq_vardimid(ncid_, varid, dimids.data());
-    if (status != NC_NOERR) return status;
-    shape.assign(dimids.size(), 0);
-    for (std::size_t i = 0; i < dimids.size(); ++i) {
-        status = nc_inq_dimlen(ncid_, dimids[i], &shape[i]);
-        if (status != NC_NOERR) return status;
-    }
-    return NC_NOERR;
+    return noted_variable(lengths_.variable_shape(ncid_, varid, shape), varid);
 }
 
 namespace {
@@ -148,6 +177,7 @@ int read_in_pieces(int ncid, int varid, std::vector<std::size_t> start, std::vec
         const int status = read(ncid, varid, start.data(), count.data(), values + done * per_entry);
         if (status != NC_NOERR) return status;
         reading_work_done(static_cast<std::int64_t>(count[split] * per_entry));
+        netcdf_check_progressed();
     }
     return NC_NOERR;
 }
@@ -166,11 +196,11 @@ int read_whole(const exodus_file& file, int ncid, int varid, std::vector<T>& val
 }  // namespace
 
 int exodus_file::read_ints(int varid, std::vector<int>& values) const {
-    return read_whole(*this, ncid_, varid, values, &nc_get_vara_int);
+    return noted_variable(read_whole(*this, ncid_, varid, values, &nc_get_vara_int), varid);
 }
 
 int exodus_file::read_floats(int varid, std::vector<float>& values) const {
-    return read_whole(*this, ncid_, varid, values, &nc_get_vara_float);
+    return noted_variable(read_whole(*this, ncid_, varid, values, &nc_get_vara_float), varid);
 }
 
 int exodus_file::read_text(int varid, std::string& text) const {
@@ -178,7 +208,7 @@ int exodus_file::read_text(int varid, std::string& text) const {
     const int status = element_count(*this, varid, count);
     if (status != NC_NOERR) return status;
     text.assign(count, ' ');
-    return count == 0 ? NC_NOERR : nc_get_var_text(ncid_, varid, text.data());
+    return count == 0 ? NC_NOERR : noted_variable(nc_get_var_text(ncid_, varid, text.data()), varid);
 }
 
 int exodus_file::read_float_slice(int varid, const std::vector<std::size_t>& start,
@@ -195,21 +225,23 @@ int exodus_file::read_float_slice(int varid, const std::vector<std::size_t>& sta
     }
     values.assign(total, 0.0f);
     if (total == 0) return NC_NOERR;
-    return read_in_pieces(ncid_, varid, start, count, values.data(), &nc_get_vara_float);
+    return noted_variable(read_in_pieces(ncid_, varid, start, count, values.data(), &nc_get_vara_float), varid);
 }
 
 int exodus_file::attribute_length(int varid, const char* name, std::size_t& length) const {
-    return nc_inq_attlen(ncid_, varid == global_attribute ? NC_GLOBAL : varid, name, &length);
+    const int id = varid == global_attribute ? NC_GLOBAL : varid;
+    const int status = nc_inq_attlen(ncid_, id, name, &length);
+    return status == NC_NOERR ? status : noted(status, "attribute", attribute_name(ncid_, id, name));
 }
 
 int exodus_file::read_attribute_text(int varid, const char* name, std::string& text) const {
     std::size_t length = 0;
-    const int status = attribute_length(varid, name, length);
-    if (status != NC_NOERR) return status;
+    if (const int status = attribute_length(varid, name, length); status != NC_NOERR) return status;
     text.assign(length, ' ');
     if (length == 0) return NC_NOERR;
-    return nc_get_att_text(ncid_, varid == global_attribute ? NC_GLOBAL : varid, name,
-                           text.data());
+    const int id = varid == global_attribute ? NC_GLOBAL : varid;
+    const int status = nc_get_att_text(ncid_, id, name, text.data());
+    return status == NC_NOERR ? status : noted(status, "attribute", attribute_name(ncid_, id, name));
 }
 
 std::string netcdf_status_text(int status) {
@@ -221,6 +253,10 @@ std::string netcdf_status_text(int status) {
 }
 
 const std::string& last_dimension_fault() { return dimension_fault; }
+
+std::string failure_subject(int status) {
+    return status == last_failure.status ? last_failure.subject : std::string();
+}
 
 std::vector<std::string> split_name_table(const std::string& text, std::size_t entries,
                                           std::size_t width, std::size_t field) {

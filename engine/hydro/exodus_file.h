@@ -10,6 +10,7 @@
 // read), so that a read of a large mesh can look at the abort request
 // between them (abort_polled_reads.h).
 
+#include "engine/hydro/netcdf_dimension_lengths.h"
 #include "engine/hydro/netcdf_file_check.h"
 
 #include <cstddef>
@@ -54,6 +55,8 @@ public:
     const std::string& unchecked_reason() const { return unchecked_reason_; }
 
     int dimension_id(const char* name, int& dimid) const;
+    // Each dimension's length is asked of the library once while the file
+    // is open (netcdf_dimension_lengths.h).
     int dimension_length(int dimid, std::size_t& length) const;
     // The variable's id; netcdf_wrong_dimensions, with the fault kept for
     // last_dimension_fault(), when its dimensions are not those the format
@@ -77,10 +80,21 @@ public:
     int read_attribute_text(int varid, const char* name, std::string& text) const;
 
 private:
+    // `status`, noted with what failed ("variable coord") when it is a failure.
+    int noted(int status, const char* kind, const std::string& name) const;
+    int noted_variable(int status, int varid) const;
+
     int ncid_ = -1;
     std::string path_;
+    mutable netcdf_dimension_lengths lengths_;
     std::string unchecked_reason_;
 };
+
+// What the last failure of an operation of this thread's exodus_file was
+// about, "variable coord of file <path>" ("dimension ...", "attribute ...
+// of ..."), when it failed with `status`; empty for any other status (the
+// readers' own refusals among them).
+std::string failure_subject(int status);
 
 // The library's text for a status.
 std::string netcdf_status_text(int status);

@@ -16,15 +16,20 @@ constexpr std::array<const char*, 3> separate_coordinates{"coordx", "coordy", "c
 std::string separate_nodal_variable(std::int32_t j) { return "vals_nod_var" + std::to_string(j); }
 
 // The id of the combined array in `combined_id`, or -1 there when the file
-// holds the separate arrays instead (`first_separate` present). Without
-// either, the combined array's lookup status.
+// holds the separate arrays instead (`first_separate` present). A separate
+// array found but refused (of other dimensions than the format gives it)
+// gives its refusal; without either array, the combined array's lookup
+// status, asked last so that the refusal names it.
 int find_layout(const exodus_file& file, const char* combined, const std::string& first_separate,
                 int& combined_id) {
     const int status = file.variable_id(combined, combined_id);
     if (status != netcdf_no_such_variable) return status;
     combined_id = -1;
     int separate_id = -1;
-    return file.variable_id(first_separate.c_str(), separate_id) == NC_NOERR ? NC_NOERR : status;
+    const int separate = file.variable_id(first_separate.c_str(), separate_id);
+    if (separate != netcdf_no_such_variable) return separate;
+    int missing_id = -1;
+    return file.variable_id(combined, missing_id);
 }
 
 }  // namespace

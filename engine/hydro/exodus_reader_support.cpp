@@ -60,10 +60,16 @@ void raise_netcdf_failure(const std::string& fixed_text, int status, std::size_t
                                                   engine_message_length));
         return;
     }
-    raise_engine_error(
-        1, free_format_message({fixed_text, "nf_strerror =  ",
-                                padded_text(didevod::hydro::netcdf_status_text(status), 80)},
-                               buffer_length));
+    // The library's words name no variable: what failed follows them, in as
+    // much of the engine's message as that takes.
+    const std::string library_text = padded_text(didevod::hydro::netcdf_status_text(status), 80);
+    const std::string subject = didevod::hydro::failure_subject(status);
+    if (!subject.empty()) {
+        raise_engine_error(1, free_format_message({fixed_text, "nf_strerror =  ", library_text, "  (", subject, ")"},
+                                                  engine_message_length));
+        return;
+    }
+    raise_engine_error(1, free_format_message({fixed_text, "nf_strerror =  ", library_text}, buffer_length));
 }
 
 bool store_count(std::size_t value, const char* name, std::int32_t& count) {

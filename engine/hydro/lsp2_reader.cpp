@@ -133,9 +133,9 @@ bool read_field_one(lsp_cursor& cursor, const std::string& path, const lsp2_bloc
 
 void get_lsp2_info(const std::string& path, std::span<double> masses) {
     hydro_grid_module().num_blocks = 1;
-    auto text = didevod::hydro::open_lsp_text(path);
-    if (!text) return raise_lsp_cannot_open(path);
-    lsp_cursor cursor(std::move(text));
+    auto opened = open_lsp2_text(path);
+    if (!opened) return;
+    lsp_cursor& cursor = *opened;
     lsp2_header header;
     if (!read_file_kind(cursor, path, header) || !read_data_set_times(cursor, path, header) ||
         !read_common_header(cursor, path, masses))
@@ -151,9 +151,9 @@ void get_lsp2_info(const std::string& path, std::span<double> masses) {
 }
 
 void get_lsp2_dataset_time(const std::string& path, std::int32_t index, double& time) {
-    auto text = didevod::hydro::open_lsp_text(path);
-    if (!text) return raise_lsp_cannot_open(path);
-    lsp_cursor cursor(std::move(text));
+    auto opened = open_lsp2_text(path);
+    if (!opened) return;
+    lsp_cursor& cursor = *opened;
     lsp2_header header;
     if (!read_file_kind(cursor, path, header)) return;
     std::int32_t data_sets = 1;

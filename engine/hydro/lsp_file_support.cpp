@@ -121,13 +121,24 @@ bool read_lsp2_sizes(lsp_cursor& cursor, const std::string& path, lsp2_block_siz
     return true;
 }
 
-std::optional<lsp_cursor> open_lsp2_block(const std::string& path, std::int32_t index, lsp2_block_sizes& sizes) {
+std::optional<lsp_cursor> open_lsp2_text(const std::string& path) {
     auto text = didevod::hydro::open_lsp_text(path);
     if (!text) {
         raise_lsp_cannot_open(path);
         return std::nullopt;
     }
     lsp_cursor cursor(std::move(text));
+    if (const auto line = cursor.first_line_with_nul()) {
+        raise_lsp_nul_character(path, static_cast<std::int64_t>(*line) + 1);
+        return std::nullopt;
+    }
+    return cursor;
+}
+
+std::optional<lsp_cursor> open_lsp2_block(const std::string& path, std::int32_t index, lsp2_block_sizes& sizes) {
+    auto opened = open_lsp2_text(path);
+    if (!opened) return std::nullopt;
+    lsp_cursor& cursor = *opened;
     std::string kind;
     std::int32_t version = 0;
     if (!cursor.read_token(kind)) {

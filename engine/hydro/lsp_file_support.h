@@ -41,6 +41,10 @@ struct lsp2_block_sizes {
     std::int64_t lines_after_sizes() const { return s1 + s3 + bins + 2 * s1 * s3 + 5; }
 };
 
+// A cursor at the start of an LSP-2 file; none, after raising, when it
+// cannot be opened or holds a NUL character (named with its line).
+std::optional<didevod::hydro::lsp_cursor> open_lsp2_text(const std::string& path);
+
 // Opens an LSP-2 file, checks its first token and version and moves to
 // block `index`, past its line of sizes, which it returns. Every block
 // passed must fit the header the file's info reader found.

@@ -31,6 +31,10 @@ void raise_lsp_wrong_format(const std::string& path) {
     raise_lsp_failure("File " + lsp_message_path(path) + " has the wrong format");
 }
 
+void raise_lsp_nul_character(const std::string& path, std::int64_t line) {
+    raise_lsp_failure("File " + lsp_message_path(path) + " holds a NUL character at line " + std::to_string(line));
+}
+
 void raise_lsp_bad_zone_number(const std::string& path) {
     raise_lsp_failure("Bad zone number in " + lsp_message_path(path));
 }

@@ -12,6 +12,8 @@ std::string lsp_message_path(const std::string& path);
 
 void raise_lsp_cannot_open(const std::string& path);
 void raise_lsp_wrong_format(const std::string& path);
+// "File <path> holds a NUL character at line <n>" (n from 1).
+void raise_lsp_nul_character(const std::string& path, std::int64_t line);
 void raise_lsp_bad_zone_number(const std::string& path);
 // "Bad data in file <path> at zone <zone>", the zone in an I4 field.
 void raise_lsp_bad_data(const std::string& path, std::int32_t zone);

@@ -72,6 +72,7 @@ public:
             std::lower_bound(token_lines_.begin(), token_lines_.end(), from) - token_lines_.begin());
     }
     const std::vector<std::size_t>& token_lines() const { return token_lines_; }
+    std::optional<std::size_t> first_nul_line() const { return first_nul_line_; }
 
     // The lines that begin with `marker`, in file order, indexed on first
     // use; nullptr when a stop ends that indexing, which is then left to the
@@ -98,6 +99,7 @@ private:
             rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             if (holds_token(line)) token_lines_.push_back(lines_.size());
+            if (!first_nul_line_ && line.find('\0') != std::string_view::npos) first_nul_line_ = lines_.size();
             lines_.push_back(line);
         }
         return true;
@@ -106,6 +108,7 @@ private:
     std::string contents_;
     std::vector<std::string_view> lines_;
     std::vector<std::size_t> token_lines_;
+    std::optional<std::size_t> first_nul_line_;
     mutable std::mutex mutex_;
     mutable std::map<std::string, std::vector<std::size_t>> markers_;
 };
@@ -191,6 +194,8 @@ std::shared_ptr<const lsp_text> open_lsp_text(const std::string& padded_path) {
 }
 
 lsp_cursor::lsp_cursor(std::shared_ptr<const lsp_text> text) : text_(std::move(text)) {}
+
+std::optional<std::size_t> lsp_cursor::first_line_with_nul() const { return text_->first_nul_line(); }
 
 bool lsp_cursor::take_line(std::string_view& record) {
     if (!item_unless_stopped(1) || line_ >= text_->line_count()) return false;

@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ public:
     explicit lsp_cursor(std::shared_ptr<const lsp_text> text);
 
     std::size_t line_number() const { return line_; }  // from 0
+    // The first line (from 0) of the file that holds a NUL character, which
+    // no text of numbers holds: the file is damaged there.
+    std::optional<std::size_t> first_line_with_nul() const;
     void go_to_line(std::size_t line) { line_ = line; }
 
     // Fixed columns.

@@ -6,6 +6,7 @@
 #include "engine/hydro/exodus_reader_support.h"
 #include "engine/hydro/hdf5_error_printing.h"
 #include "engine/hydro/hydro_text.h"
+#include "engine/hydro/netcdf_dimension_lengths.h"
 #include "engine/state/engine_error.h"
 
 #include <netcdf.h>
@@ -52,30 +53,25 @@ bool read_attributes(int ncid, int varid, int count) {
 }
 
 // Every variable's description and attributes; no data.
-bool describe_variables(int ncid) {
+bool describe_variables(int ncid, netcdf_dimension_lengths& lengths) {
     int variables = 0;
     if (nc_inq_nvars(ncid, &variables) != NC_NOERR) return false;
     bool readable = true;
     for (int varid = 0; varid < variables; ++varid) {
-        int rank = 0;
         int attributes = 0;
-        if (nc_inq_var(ncid, varid, nullptr, nullptr, &rank, nullptr, &attributes) != NC_NOERR || rank < 0 ||
-            rank > NC_MAX_VAR_DIMS)
+        std::vector<std::size_t> shape;
+        if (nc_inq_varnatts(ncid, varid, &attributes) != NC_NOERR ||
+            lengths.variable_shape(ncid, varid, shape) != NC_NOERR)
             return false;
-        std::vector<int> dimids(static_cast<std::size_t>(rank));
-        if (nc_inq_vardimid(ncid, varid, dimids.data()) != NC_NOERR) return false;
-        for (const int dimid : dimids) {
-            std::size_t length = 0;
-            if (nc_inq_dimlen(ncid, dimid, &length) != NC_NOERR) return false;
-        }
         readable = read_attributes(ncid, varid, attributes) && readable;
+        netcdf_check_progressed();
     }
     return readable;
 }
 
 // The group's dimensions, attributes and variable descriptions, then its
 // subgroups.
-bool describe_group(int ncid) {
+bool describe_group(int ncid, netcdf_dimension_lengths& lengths) {
     int dimensions = 0;
     int attributes = 0;
     if (nc_inq(ncid, &dimensions, nullptr, &attributes, nullptr) != NC_NOERR) return false;
@@ -84,15 +80,15 @@ bool describe_group(int ncid) {
     bool readable = true;
     for (const int dimid : dimids) {
         std::size_t length = 0;
-        readable = nc_inq_dimlen(ncid, dimid, &length) == NC_NOERR && readable;
+        readable = lengths.length(ncid, dimid, length) == NC_NOERR && readable;
     }
     readable = read_attributes(ncid, NC_GLOBAL, attributes) && readable;
-    readable = describe_variables(ncid) && readable;
+    readable = describe_variables(ncid, lengths) && readable;
     int groups = 0;
     if (nc_inq_grps(ncid, &groups, nullptr) != NC_NOERR) return false;
     std::vector<int> groupids(static_cast<std::size_t>(std::max(groups, 0)));
     if (groups > 0 && nc_inq_grps(ncid, nullptr, groupids.data()) != NC_NOERR) return false;
-    for (const int group : groupids) readable = describe_group(group) && readable;
+    for (const int group : groupids) readable = describe_group(group, lengths) && readable;
     return readable;
 }
 
@@ -103,7 +99,8 @@ bool structure_reads(const std::string& path, bool& opened) {
     int ncid = -1;
     opened = nc_open(path.c_str(), NC_NOWRITE, &ncid) == NC_NOERR;
     if (!opened) return false;
-    const bool readable = describe_group(ncid);
+    netcdf_dimension_lengths lengths;
+    const bool readable = describe_group(ncid, lengths);
     return nc_close(ncid) == NC_NOERR && readable;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/hydro/netcdf_file_check.h"
 
 #include <array>
+#include <atomic>
 #include <fstream>
 #include <mutex>
 
@@ -20,7 +21,15 @@ registered_check_slot& check_slot() {
     return *slot;
 }
 
+std::atomic<void (*)()> check_progress{nullptr};
+
 }  // namespace
+
+void register_netcdf_check_progress(void (*progressed)()) { check_progress = progressed; }
+
+void netcdf_check_progressed() {
+    if (const auto progressed = check_progress.load()) progressed();
+}
 
 void register_netcdf_file_check(netcdf_file_check check) {
     registered_check_slot& slot = check_slot();

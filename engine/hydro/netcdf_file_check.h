@@ -54,6 +54,16 @@ void register_netcdf_file_check(netcdf_file_check check);
 // registered check's result for the structure, the mesh and `fields`.
 netcdf_check_result check_netcdf_file(const std::string& path, const std::vector<netcdf_field_read>& fields = {});
 
+// The checking process's progress: the check's reading calls
+// netcdf_check_progressed() as it goes (a variable described, a piece of
+// values read), and the registered function tells whoever waits for the
+// check, which ends a check only when it stops making progress, never for
+// its length. Null (as outside the checking process) tells no one. The
+// function must be safe to call often: it is called between the library's
+// calls.
+void register_netcdf_check_progress(void (*progressed)());
+void netcdf_check_progressed();
+
 // True when the file starts with the magic bytes of a classic format.
 bool is_classic_netcdf_file(const std::string& path);
 

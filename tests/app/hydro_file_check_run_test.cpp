@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -246,6 +247,28 @@ TEST(HydroFileCheckRun, OneCheckingProcessServesEveryDataSetOfARun)
         EXPECT_EQ(check.Starts(), startsBeforeTheRun + 1) << "a load of the run started a check of its own";
     }
     SetTimeGrid({});
+}
+
+// A run names its file by several paths: the workspace's relative one
+// resolved beside it, the run copy's absolute one, a link the user made. One
+// check serves them all while the file stays as it is; a change is checked
+// again.
+TEST(HydroFileCheckRun, AnUnchangedFileIsCheckedOnceWhateverPathNamesIt)
+{
+    didevod::test::TempDir dir;
+    const CountedCheck check(dir.path());
+    const fs::path mesh = WrittenSlab(dir.path(), "slab");
+    fs::create_directory(dir.path() / "runs");
+    fs::create_symlink(mesh, dir.path() / "linked.exo");
+    const fs::path spellings[] = {mesh, dir.path() / "linked.exo", dir.path() / "runs" / ".." / "slab.exo"};
+    for (const fs::path& path : spellings) {
+        SCOPED_TRACE(path.string());
+        EXPECT_EQ(HydroFileRefusal(QString::fromStdString(path.string())), QString());
+        EXPECT_EQ(check.Starts(), 1);
+    }
+    fs::last_write_time(mesh, fs::last_write_time(mesh) + std::chrono::seconds(1));
+    EXPECT_EQ(HydroFileRefusal(QString::fromStdString(spellings[2].string())), QString());
+    EXPECT_EQ(check.Starts(), 2) << "the changed file was not checked again";
 }
 
 // A stop made while the run reads the file's sizes and names ends that

@@ -1,5 +1,6 @@
 // A variable whose dimensions are not those the EXODUS-II format gives it,
 // even of the same lengths, is refused naming the file and the variable,
+// and so is a variable or dimension the library cannot find or read,
 // in the classic container and in netCDF-4 alike, in both layouts of the
 // node coordinates and nodal variables: it is never read in an order its
 // values do not have, whatever the number of its block or variable. The
@@ -10,6 +11,7 @@
 
 #include "engine/hydro/exodus_loader.h"
 #include "engine/hydro/netcdf_file_check.h"
+#include "tests/support/numbered_exodus_mesh.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@ namespace fs = std::filesystem;
 using didevod::hydro::netcdf_check_result;
 using didevod::hydro::netcdf_field_read;
 using didevod::hydro::netcdf_walk_result;
+using didevod::test::NumberedMesh;
 
 // A replacement in the text of a mesh.
 struct Edit {
@@ -77,6 +81,12 @@ std::vector<Edit> SeparateArrays(const std::string& coordinate = "num_nodes", co
              "   0, 2, 4, 0, 2, 4,\n   0, 0, 0, 1, 1, 1 ;",
              " vals_nod_var1 = 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 2, 4, 0, 2, 4 ;\n"
              " vals_nod_var2 = 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1 ;"}};
+}
+
+std::vector<Edit> WithEdit(std::vector<Edit> edits, const Edit& edit)
+{
+    edits.push_back(edit);
+    return edits;
 }
 
 // Registers, for the test's length, a check that reads in this process what
@@ -132,6 +142,23 @@ protected:
                               s.kw_displ, s.kw_elec_temperature, s.kw_ion_temperature, s.kw_rad_temperature,
                               s.kw_total_density, s.kw_volume_fraction, time);
     }
+
+    // Loads the small mesh with `edits` made, in the classic container and
+    // in netCDF-4, and expects a refusal that holds named(mesh).
+    void ExpectEitherContainerRefused(const std::vector<Edit>& edits,
+                                      const std::function<std::string(const fs::path&)>& named)
+    {
+        for (const std::string kind : {"classic", "nc4"}) {
+            SCOPED_TRACE(kind);
+            didevod::test::TempDir dir;
+            const fs::path mesh = EditedMesh(dir.path(), edits, kind);
+            clear_error();
+            Load(mesh);
+            EXPECT_TRUE(engine_error_state.error_flag);
+            EXPECT_EQ(engine_error_state.error_code, 1);
+            EXPECT_NE(message().find(named(mesh)), std::string::npos) << message();
+        }
+    }
 };
 
 TEST_F(ExodusVariableDimensions, AVariableOfOtherDimensionsIsRefusedNamingTheFileAndTheVariable)
@@ -164,21 +191,48 @@ TEST_F(ExodusVariableDimensions, AVariableOfOtherDimensionsIsRefusedNamingTheFil
         {"coordy", SeparateArrays("num_corners"), "(num_nodes)", "(num_corners)"},
         {"vals_nod_var2", SeparateArrays("num_nodes", "num_corners"), "(time_step, num_nodes)",
          "(time_step, num_corners)"},
+        // The first of the separate arrays, by which the layout is told.
+        {"coordx", WithEdit(SeparateArrays(), {"\tfloat coordx(num_nodes) ;", "\tfloat coordx(num_corners) ;"}),
+         "(num_nodes)", "(num_corners)"},
+        {"vals_nod_var1",
+         WithEdit(SeparateArrays(),
+                  {"\tfloat vals_nod_var1(time_step, num_nodes) ;", "\tfloat vals_nod_var1(time_step, num_corners) ;"}),
+         "(time_step, num_nodes)", "(time_step, num_corners)"},
     };
     const CheckInThisProcess check;
     for (const auto& c : cases) {
-        for (const std::string kind : {"classic", "nc4"}) {
-            SCOPED_TRACE(std::string(c.variable) + " in " + kind);
-            didevod::test::TempDir dir;
-            const fs::path mesh = EditedMesh(dir.path(), c.edits, kind);
-            clear_error();
-            Load(mesh);
-            EXPECT_TRUE(engine_error_state.error_flag);
-            EXPECT_EQ(engine_error_state.error_code, 1);
-            const std::string named = "variable " + std::string(c.variable) + " of file " + mesh.string() +
-                " has the dimensions " + c.held + ", where the EXODUS-II format gives it " + c.given;
-            EXPECT_NE(message().find(named), std::string::npos) << message();
-        }
+        SCOPED_TRACE(c.variable);
+        ExpectEitherContainerRefused(c.edits, [&c](const fs::path& mesh) {
+            return "variable " + std::string(c.variable) + " of file " + mesh.string() + " has the dimensions " +
+                c.held + ", where the EXODUS-II format gives it " + c.given;
+        });
+    }
+}
+
+TEST_F(ExodusVariableDimensions, WhatTheLibraryCannotReadIsRefusedNamingItAndTheFile)
+{
+    const struct {
+        const char* item;  // what the refusal names
+        std::vector<Edit> edits;
+    } cases[] = {
+        {"variable connect2",
+         {{"int connect2(", "int connectb("}, {"connect2:elem_type", "connectb:elem_type"},
+          {" connect2 = ", " connectb = "}}},
+        {"variable coord", {{"float coord(", "float coords("}, {" coord = ", " coords = "}}},
+        {"variable vals_elem_var1eb2",
+         {{"float vals_elem_var1eb2(", "char vals_elem_var1eb2("},
+          {" vals_elem_var1eb2 = 200, 300, 210, 310, 220, 320 ;", " vals_elem_var1eb2 = \"ab\", \"cd\", \"ef\" ;"}}},
+        {"dimension num_nod_per_el1",
+         {{"\tnum_nod_per_el1 = 4 ;", "\tnum_nod_per_el01 = 4 ;"},
+          {"connect1(num_el_in_blk1, num_nod_per_el1)", "connect1(num_el_in_blk1, num_nod_per_el01)"}}},
+    };
+    const CheckInThisProcess check;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        // After the library's words, which name nothing.
+        ExpectEitherContainerRefused(c.edits, [&c](const fs::path& mesh) {
+            return "  (" + std::string(c.item) + " of file " + mesh.string() + ")";
+        });
     }
 }
 
@@ -196,141 +250,6 @@ TEST_F(ExodusVariableDimensions, TheMeshAsWrittenLoadsInEitherContainerAndLayout
             EXPECT_EQ(plasma_num_zones(), 3);
         }
     }
-}
-
-// A strip of square zones along r, one zone to a block, whose variables are
-// numbered past two digits: `blocks` blocks; the element variables the run
-// reads (te, rho) from number `firstElement` on and the node
-// displacements (rn, zn) from nodal variable `firstNodal` on, each behind
-// unnamed ones; the node coordinates and nodal variables in one array each
-// or, with `separate`, in one array per coordinate and per variable. Zone b
-// has the electron temperature 100 + b. Each node's displacement equals its
-// coordinate, so a load that adds the two places it at twice its
-// coordinate.
-struct NumberedMesh {
-    int blocks = 1;
-    int firstElement = 1;
-    int firstNodal = 1;
-    bool separate = false;
-
-    int Nodes() const { return 2 * (blocks + 1); }
-    int ElementVariables() const { return firstElement + 1; }
-    int NodalVariables() const { return firstNodal + 1; }
-    std::string Text() const;
-    // The coordinate of node n (from 1) along `axis` (0 for r, 1 for z),
-    // and its displacement alike.
-    int Position(int n, int axis) const { return axis == 0 ? (n - 1) % (blocks + 1) : (n - 1) / (blocks + 1); }
-
-private:
-    std::string Dimensions() const;
-    std::string Declarations() const;
-    std::string Data() const;
-    // The positions of every node along `axis`, as a CDL list.
-    std::string Positions(int axis) const;
-    // A list of `count` copies of `value`.
-    static std::string Repeated(const std::string& value, int count);
-    // The element variable `v`'s value in zone `b`.
-    std::string ElementValue(int v, int b) const;
-};
-
-std::string NumberedMesh::Repeated(const std::string& value, int count)
-{
-    std::string list;
-    for (int i = 0; i < count; ++i)
-        list += (i > 0 ? ", " : "") + value;
-    return list;
-}
-
-std::string NumberedMesh::Positions(int axis) const
-{
-    std::string list;
-    for (int n = 1; n <= Nodes(); ++n)
-        list += (n > 1 ? ", " : "") + std::to_string(Position(n, axis));
-    return list;
-}
-
-std::string NumberedMesh::ElementValue(int v, int b) const
-{
-    if (v < firstElement)
-        return "0";
-    return v == firstElement ? std::to_string(100 + b) : "0.1";
-}
-
-std::string NumberedMesh::Dimensions() const
-{
-    std::string text = "dimensions:\n\tlen_string = 33 ;\n\ttime_step = UNLIMITED ;\n\tnum_dim = 2 ;\n";
-    text += "\tnum_nodes = " + std::to_string(Nodes()) + " ;\n\tnum_elem = " + std::to_string(blocks) +
-        " ;\n\tnum_el_blk = " + std::to_string(blocks) + " ;\n";
-    for (int b = 1; b <= blocks; ++b)
-        text += "\tnum_el_in_blk" + std::to_string(b) + " = 1 ;\n\tnum_nod_per_el" + std::to_string(b) + " = 4 ;\n";
-    return text + "\tnum_elem_var = " + std::to_string(ElementVariables()) + " ;\n\tnum_nod_var = " +
-        std::to_string(NodalVariables()) + " ;\n";
-}
-
-std::string NumberedMesh::Declarations() const
-{
-    std::string text = "variables:\n\tfloat time_whole(time_step) ;\n\tchar coor_names(num_dim, len_string) ;\n";
-    text += separate ? "\tfloat coordx(num_nodes) ;\n\tfloat coordy(num_nodes) ;\n"
-                     : "\tfloat coord(num_dim, num_nodes) ;\n";
-    for (int b = 1; b <= blocks; ++b) {
-        const std::string n = std::to_string(b);
-        text += "\tint connect" + n + "(num_el_in_blk" + n + ", num_nod_per_el" + n + ") ;\n\t\tconnect" + n +
-            ":elem_type = \"QUAD4\" ;\n";
-    }
-    text += "\tchar name_elem_var(num_elem_var, len_string) ;\n\tchar name_nod_var(num_nod_var, len_string) ;\n";
-    if (separate)
-        for (int j = 1; j <= NodalVariables(); ++j)
-            text += "\tfloat vals_nod_var" + std::to_string(j) + "(time_step, num_nodes) ;\n";
-    else
-        text += "\tfloat vals_nod_var(time_step, num_nod_var, num_nodes) ;\n";
-    for (int v = 1; v <= ElementVariables(); ++v)
-        for (int b = 1; b <= blocks; ++b)
-            text += "\tfloat vals_elem_var" + std::to_string(v) + "eb" + std::to_string(b) +
-                "(time_step, num_el_in_blk" + std::to_string(b) + ") ;\n";
-    return text;
-}
-
-std::string NumberedMesh::Data() const
-{
-    std::string text = "data:\n time_whole = 0, 1e-9, 2e-9 ;\n coor_names = \"r\", \"z\" ;\n";
-    text += separate ? " coordx = " + Positions(0) + " ;\n coordy = " + Positions(1) + " ;\n"
-                     : " coord = " + Positions(0) + ", " + Positions(1) + " ;\n";
-    for (int b = 1; b <= blocks; ++b)
-        text += " connect" + std::to_string(b) + " = " + std::to_string(b) + ", " + std::to_string(b + 1) + ", " +
-            std::to_string(blocks + 2 + b) + ", " + std::to_string(blocks + 1 + b) + " ;\n";
-    const char* read[] = {"te", "rho"};
-    text += " name_elem_var = ";
-    for (int v = 1; v <= ElementVariables(); ++v)
-        text += std::string(v > 1 ? ", " : "") + "\"" +
-            (v < firstElement ? "e" + std::to_string(v) : read[v - firstElement]) + "\"";
-    text += " ;\n name_nod_var = ";
-    for (int j = 1; j <= NodalVariables(); ++j)
-        text += std::string(j > 1 ? ", " : "") + "\"" +
-            (j < firstNodal ? "n" + std::to_string(j) : j == firstNodal ? "rn" : "zn") + "\"";
-    text += " ;\n";
-    const auto nodal = [this](int j) {
-        return j < firstNodal ? Repeated("0", Nodes()) : Positions(j - firstNodal);
-    };
-    if (separate) {
-        for (int j = 1; j <= NodalVariables(); ++j)
-            text += " vals_nod_var" + std::to_string(j) + " = " + Repeated(nodal(j), 3) + " ;\n";
-    } else {
-        std::string step;
-        for (int j = 1; j <= NodalVariables(); ++j)
-            step += (j > 1 ? ", " : "") + nodal(j);
-        text += " vals_nod_var = " + Repeated(step, 3) + " ;\n";
-    }
-    for (int v = 1; v <= ElementVariables(); ++v)
-        for (int b = 1; b <= blocks; ++b)
-            text += " vals_elem_var" + std::to_string(v) + "eb" + std::to_string(b) + " = " +
-                Repeated(ElementValue(v, b), 3) + " ;\n";
-    return text;
-}
-
-std::string NumberedMesh::Text() const
-{
-    return "netcdf numbered {\n" + Dimensions() + Declarations() + "\n:title = \"numbered test mesh\" ;\n" + Data() +
-        "}\n";
 }
 
 // A mesh of 101 blocks, and one whose element and nodal variables the run

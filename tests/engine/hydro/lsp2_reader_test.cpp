@@ -191,6 +191,29 @@ TEST_F(HydroLsp2Reader, RefusesBinCentresAndZoneValuesOutsideTheirRangeNamingLin
     }
 }
 
+// A NUL character is no separator of a text of numbers: a file that holds
+// one is damaged there, and is refused naming the file and the line,
+// wherever the reading would meet it.
+TEST_F(HydroLsp2Reader, RefusesANulCharacterNamingTheFileAndTheLine) {
+    using namespace std::string_literals;
+    const std::pair<std::size_t, std::string> cases[] = {
+        {42, "110.0\0 1.0E+22 2.0E+21"s},
+        {42, "110.0 1.0E+22\0" "2.0E+21"s},
+        {8, "1.00728\0 12.011"s},
+        {4, "100.0\0"s},
+    };
+    for (const auto& [line, replacement] : cases) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        const std::string path = variant("single_v1.lsp2", line, {replacement});
+        clear_error();
+        std::array<double, 2> masses{};
+        get_lsp2_info(path, masses);
+        ASSERT_TRUE(engine_error_state.error_flag);
+        EXPECT_EQ(message(), "File " + path + " holds a NUL character at line " + std::to_string(line));
+        expect_refusal(path, "File " + path + " holds a NUL character at line " + std::to_string(line));
+    }
+}
+
 TEST_F(HydroLsp2Reader, RefusesABlockOfAnUnknownVersion) {
     // Block 2 of the concatenated file claims version 3.
     const std::string path = variant("concat.lsp2", 90, {"3"});

@@ -1,0 +1,105 @@
+// The check of a netCDF-4 file and the readers it runs ask the library for
+// each dimension's length once an opening of the file, however many
+// variables use the dimension: in a netCDF-4 file each ask of the unlimited
+// "time_step" visits every variable, so that an ask a variable made the
+// check of a mesh of a thousand blocks cost minutes. The library's entries
+// are counted here, in front of the library itself.
+
+#include "hydro_test_fixture.h"
+
+#include "engine/hydro/netcdf_file_check.h"
+#include "tests/support/numbered_exodus_mesh.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <netcdf.h>
+
+#include <dlfcn.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using didevod::hydro::netcdf_field_read;
+using didevod::hydro::netcdf_walk_result;
+
+// What this process asked of the library while `counting`.
+struct LibraryAsks {
+    bool counting = false;
+    int opens = 0;
+    std::map<std::string, int> lengthsByDimension;
+};
+
+LibraryAsks& Asks()
+{
+    static LibraryAsks asks;
+    return asks;
+}
+
+template <class Entry>
+Entry LibraryEntry(const char* name)
+{
+    return reinterpret_cast<Entry>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" int nc_open(const char* path, int mode, int* ncid)
+{
+    static const auto library = LibraryEntry<int (*)(const char*, int, int*)>("nc_open");
+    Asks().opens += Asks().counting ? 1 : 0;
+    return library(path, mode, ncid);
+}
+
+extern "C" int nc_inq_dimlen(int ncid, int dimid, size_t* length)
+{
+    static const auto library = LibraryEntry<int (*)(int, int, size_t*)>("nc_inq_dimlen");
+    std::array<char, NC_MAX_NAME + 1> name{};
+    if (Asks().counting && nc_inq_dimname(ncid, dimid, name.data()) == NC_NOERR)
+        ++Asks().lengthsByDimension[name.data()];
+    return library(ncid, dimid, length);
+}
+
+namespace {
+
+// `mesh` written by ncgen as netCDF-4 into `dir`.
+fs::path WrittenNetcdf4(const fs::path& dir, const didevod::test::NumberedMesh& mesh)
+{
+    const fs::path text = dir / "mesh.cdl";
+    std::ofstream(text) << mesh.Text();
+    const fs::path written = dir / "mesh.exo";
+    const std::string command =
+        std::string("\"") + DIDEVOD_NCGEN + "\" -k nc4 -o \"" + written.string() + "\" \"" + text.string() + "\"";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return written;
+}
+
+class NetcdfDimensionLengths : public HydroTest {};
+
+TEST_F(NetcdfDimensionLengths, TheCheckOfAThousandBlockMeshAsksEachLengthOnceAnOpening)
+{
+    didevod::test::TempDir dir;
+    const fs::path mesh = WrittenNetcdf4(dir.path(), {1000, 1, 1, false});
+    // The electron temperature on every block: a read of each block's array.
+    const std::vector<netcdf_field_read> fields{{netcdf_field_read::variable_kind::element, "te", 2}};
+    Asks() = {};
+    Asks().counting = true;
+    std::string why;
+    const netcdf_walk_result result = didevod::hydro::read_as_the_run_reads(mesh.string(), fields, why);
+    Asks().counting = false;
+    ASSERT_EQ(result, netcdf_walk_result::readable) << why;
+    ASSERT_GT(Asks().opens, 0);
+    EXPECT_TRUE(Asks().lengthsByDimension.contains("time_step"));
+    EXPECT_TRUE(Asks().lengthsByDimension.contains("num_el_in_blk1000"));
+    for (const auto& [dimension, asks] : Asks().lengthsByDimension)
+        EXPECT_LE(asks, Asks().opens) << dimension << " asked " << asks << " times in " << Asks().opens
+                                      << " openings";
+}
+
+}  // namespace
