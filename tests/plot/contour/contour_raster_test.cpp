@@ -20,7 +20,7 @@ using namespace didevod::test;
 TEST(ContourRasterMaking, AStopEndsTheWorkAtItsNextLookAFewThousandCellsOn)
 {
     const std::unique_ptr<RegionData> region = ColouredRzQuads(300);
-    const ContourRasterFrame frame{{0.0, 300.0, 0.0, 600.0, false, false}, 200, 200, false};
+    const ContourRasterFrame frame{{0.0, 300.0, 0.0, 600.0, false, false}, 200, 200, false, std::nullopt};
     for (const int stoppedAtLook : {1, 2, 7}) {
         SCOPED_TRACE(stoppedAtLook);
         int looks = 0;
@@ -45,7 +45,10 @@ TEST(ContourRasterMaking, ThePreparedRegionCarriesTheImageOfItsFirstPaintWhenIts
     const struct Case {
         ContourRasterTarget target;
         bool imaged;
-    } cases[] = {{{250, 200, false}, true}, {{120, 300, true}, true}, {{300, 300, true}, false}, {{0, 0, true}, false}};
+    } cases[] = {{{250, 200, false, std::nullopt}, true},
+                 {{120, 300, true, std::nullopt}, true},
+                 {{300, 300, true, std::nullopt}, false},
+                 {{0, 0, true, std::nullopt}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.target.width << " x " << c.target.height);
         std::unique_ptr<RegionData> region = ColouredRzQuads(300);
