@@ -69,6 +69,9 @@ VContourPlot::VContourPlot(const QString& dataName, PreparedContour&& prepared, 
         return;
     }
     drawCache_->Adopt(region->GetRegionId(), std::move(prepared.shape));
+    if (prepared.cellIndex) {
+        drawCache_->AdoptCellIndex(region->GetRegionId(), std::move(*prepared.cellIndex));
+    }
     if (prepared.raster) {
         rasters_->own.raster = std::make_shared<const ContourRaster>(std::move(*prepared.raster));
         rasters_->own.region = region->GetRegionId();

@@ -10,6 +10,7 @@
 #include "plot/contour_raster.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
+#include "plot/prepared_contour.h"
 #include "plot/region_data.h"
 #include "tests/plot/contour/contour_meshes.h"
 #include "tests/plot/gl_primitive_count.h"
@@ -298,6 +299,24 @@ TEST_F(ContourRasterDrawing, TheImagesMeshLinesTakeThePixelsGLsLinesTake)
         EXPECT_GT(inImage, frame.width);
         EXPECT_LE(differing, onScreen / 100) << onScreen << " line pixels on the screen, " << inImage << " in the image";
     }
+}
+
+// A plot made of a prepared region holds the index of its cells from the
+// preparation before its first pick, which finds the cells near it
+// through that index rather than one made on the window's thread.
+TEST_F(ContourRasterDrawing, APlotOfAPreparedRegionHoldsTheIndexOfItsCellsBeforeItsFirstPick)
+{
+    std::unique_ptr<RegionData> region = ColouredRzQuads(300);
+    const int id = region->GetRegionId();
+    NextContourColouring next;
+    next.map = GetColorBar(0);
+    std::optional<PreparedContour> prepared = PrepareContour(std::move(region), next, FollowingAxes{},
+                                                             ContourRasterTargetOf(Layer(), true),
+                                                             [](std::int64_t) { return false; });
+    ASSERT_TRUE(prepared.has_value());
+    plot = new VContourPlot(QStringLiteral("prepared"), std::move(*prepared), graph.get());
+    Layer().AddContourPlot(plot, false, false, false);
+    EXPECT_EQ(plot->DrawCache().cellIndexes.count(id), 1u);
 }
 
 }  // namespace
