@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,18 @@ protected:
 
     GLuint PrimitivesOfAPaint() { return didevod::test::PrimitivesOfAPaint(*graph, &image); }
 
+    // The screen of a new graph showing the mesh drawn as triangles, without
+    // the axes, whose ticks and lines would lie over the cells.
+    QImage ScreenOf(const MeshCells& mesh, unsigned shading, bool meshLines)
+    {
+        graph = std::make_unique<VGLGraphWidget>(nullptr, "X", "Y", "Z", 4, "cells");
+        Show(mesh, shading, meshLines);
+        for (int axis = 0; axis < 2; ++axis)
+            Layer().GetAxis(axis)->SetAxisShown(false);
+        graph->update();
+        return graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
     // Waits, as the window's thread does, for the plot's image for the
     // graph as it is now.
     bool WaitForTheWantedImage()
@@ -89,6 +102,17 @@ const struct Shading {
     const char* name;
     unsigned model;
 } kShadings[] = {{"flat", VContourPlot::kFlat}, {"smooth", VContourPlot::kSmooth}};
+
+// Meshes of fewer cells than the square has pixels, of each kind.
+struct SmallMesh {
+    const char* name;
+    MeshCells mesh;
+};
+
+std::vector<SmallMesh> SmallMeshes()
+{
+    return {{"R-Z quads", RzQuads(13, 11)}, {"ring", RingQuads(7, 12)}, {"triangles", JitteredTriangles(11, 9)}};
+}
 
 // 90 000 cells against the 280 x 280 pixels of the layer's square.
 MeshCells LargeRzMesh()
@@ -202,20 +226,11 @@ std::vector<bool> PixelsOnEdges(const MeshCells& mesh, const ContourRasterFrame&
 // very colour flat, within a step of rounding smooth.
 TEST_F(ContourRasterDrawing, TheImagesPixelsAreTheColoursTheTrianglesGiveAtTheirCentres)
 {
-    const struct Kind {
-        const char* name;
-        MeshCells mesh;
-    } kinds[] = {{"R-Z quads", RzQuads(13, 11)}, {"ring", RingQuads(7, 12)}, {"triangles", JitteredTriangles(11, 9)}};
-    for (const Kind& kind : kinds)
+    const std::vector<SmallMesh> kinds = SmallMeshes();
+    for (const SmallMesh& kind : kinds)
         for (const Shading& shading : kShadings) {
             SCOPED_TRACE(std::string(kind.name) + ", " + shading.name);
-            graph = std::make_unique<VGLGraphWidget>(nullptr, "X", "Y", "Z", 4, "cells");
-            Show(kind.mesh, shading.model);
-            // Their ticks and lines would lie over the cells.
-            for (int axis = 0; axis < 2; ++axis)
-                Layer().GetAxis(axis)->SetAxisShown(false);
-            graph->update();
-            const QImage screen = graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage screen = ScreenOf(kind.mesh, shading.model, false);
             const std::optional<ContourRaster> raster = RasterizeRegion(Region(), WantedFrame());
             ASSERT_TRUE(raster.has_value());
             const ContourRasterFrame& frame = raster->frame;
@@ -264,18 +279,10 @@ std::vector<bool> PixelsNearNodes(const MeshCells& mesh, const ContourRasterFram
 // away from the lines' ends.
 TEST_F(ContourRasterDrawing, TheImagesMeshLinesTakeThePixelsGLsLinesTake)
 {
-    const struct Kind {
-        const char* name;
-        MeshCells mesh;
-    } kinds[] = {{"R-Z quads", RzQuads(13, 11)}, {"ring", RingQuads(7, 12)}, {"triangles", JitteredTriangles(11, 9)}};
-    for (const Kind& kind : kinds) {
+    const std::vector<SmallMesh> kinds = SmallMeshes();
+    for (const SmallMesh& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        graph = std::make_unique<VGLGraphWidget>(nullptr, "X", "Y", "Z", 4, "cells");
-        Show(kind.mesh, VContourPlot::kFlat, true);
-        for (int axis = 0; axis < 2; ++axis)
-            Layer().GetAxis(axis)->SetAxisShown(false);
-        graph->update();
-        const QImage screen = graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage screen = ScreenOf(kind.mesh, VContourPlot::kFlat, true);
         const std::optional<ContourRaster> raster = RasterizeRegion(Region(), WantedFrame());
         ASSERT_TRUE(raster.has_value());
         const ContourRasterFrame& frame = raster->frame;
