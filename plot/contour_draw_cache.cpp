@@ -252,6 +252,11 @@ const ContourCellIndex& ContourDrawCache::CellIndex(const RegionData& region)
     return cellIndexes.try_emplace(region.GetRegionId(), region).first->second;
 }
 
+void ContourDrawCache::AdoptCellIndex(int regionId, ContourCellIndex index)
+{
+    cellIndexes.insert_or_assign(regionId, std::move(index));
+}
+
 ContourAxesKey FollowingAxes::For(double x0, double x1, double y0, double y1) const
 {
     const auto low = [](const End& end, double least, double most) {

@@ -110,8 +110,10 @@ struct ContourDrawCache {
     static void UpdateFlatColours(const RegionData& region, ContourRegionGeometry& geometry);
     // Colours changed: the colour arrays must be rebuilt.
     void ColoursChanged();
-    // Where the region's cells lie, for picks, made on the first.
+    // Where the region's cells lie, for picks, made on the first unless
+    // adopted.
     const ContourCellIndex& CellIndex(const RegionData& region);
+    void AdoptCellIndex(int regionId, ContourCellIndex index);
     // What is kept of the region, which is no longer drawn.
     void Forget(int regionId);
     // The bytes the drawing arrays hold.

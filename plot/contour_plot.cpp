@@ -32,7 +32,8 @@ constexpr int kContourCellKind = 4;
 
 }  // namespace
 
-VContourPlot::VContourPlot(VGLGraphWidget* widget) : drawCache_(std::make_unique<ContourDrawCache>())
+VContourPlot::VContourPlot(VGLGraphWidget* widget)
+    : drawCache_(std::make_unique<ContourDrawCache>()), rasters_(std::make_unique<ContourRasterSlots>())
 {
     if (PLOT_POINTER_OK(widget)) {
         widget->AddPlotToList(this);
@@ -42,7 +43,7 @@ VContourPlot::VContourPlot(VGLGraphWidget* widget) : drawCache_(std::make_unique
 VContourPlot::VContourPlot(const QString& dataName, const QString& colorMapName, const DoubleArray& coordinates,
                            const std::vector<int>& cornerCounts, const DoubleArray& values,
                            const std::vector<int>& connectivity, VGLGraphWidget* widget, bool sharedNodes)
-    : drawCache_(std::make_unique<ContourDrawCache>())
+    : drawCache_(std::make_unique<ContourDrawCache>()), rasters_(std::make_unique<ContourRasterSlots>())
 {
     CommonStart(widget, colorMapName, nullptr);
     auto region = std::make_unique<RegionData>(coordinates, cornerCounts, values, connectivity, sharedNodes, 0);
@@ -55,7 +56,7 @@ VContourPlot::VContourPlot(const QString& dataName, const QString& colorMapName,
 }
 
 VContourPlot::VContourPlot(const QString& dataName, PreparedContour&& prepared, VGLGraphWidget* widget)
-    : drawCache_(std::make_unique<ContourDrawCache>())
+    : drawCache_(std::make_unique<ContourDrawCache>()), rasters_(std::make_unique<ContourRasterSlots>())
 {
     const ContourColouring& colouredWith = prepared.colouring;
     logScale_ = colouredWith.logScale;
@@ -68,10 +69,13 @@ VContourPlot::VContourPlot(const QString& dataName, PreparedContour&& prepared, 
         return;
     }
     drawCache_->Adopt(region->GetRegionId(), std::move(prepared.shape));
+    if (prepared.cellIndex) {
+        drawCache_->AdoptCellIndex(region->GetRegionId(), std::move(*prepared.cellIndex));
+    }
     if (prepared.raster) {
-        raster_ = std::make_shared<const ContourRaster>(std::move(*prepared.raster));
-        rasterRegion_ = region->GetRegionId();
-        rasterColours_ = coloursVersion_;
+        rasters_->own.raster = std::make_shared<const ContourRaster>(std::move(*prepared.raster));
+        rasters_->own.region = region->GetRegionId();
+        rasters_->own.colours = coloursVersion_;
     }
     AddRegion(dataName, prepared.region.release());
     nodeRangeMin_ = colouredWith.nodeMin;
@@ -84,7 +88,7 @@ VContourPlot::VContourPlot(const QString& dataName, PreparedContour&& prepared, 
 
 VContourPlot::VContourPlot(const QString& dataName, const QString& colorMapName, const DoubleArray& positions,
                            const DoubleArray& values, VGLGraphWidget* widget, int sectors, double startAngle, int tag)
-    : drawCache_(std::make_unique<ContourDrawCache>())
+    : drawCache_(std::make_unique<ContourDrawCache>()), rasters_(std::make_unique<ContourRasterSlots>())
 {
     CommonStart(widget, colorMapName, nullptr);
     splitRegions_ = tag != 0;
@@ -98,7 +102,7 @@ VContourPlot::VContourPlot(const QString& dataName, const QString& colorMapName,
 }
 
 VContourPlot::VContourPlot(ContourDataSet* set, const QString& colorMapName, VGLGraphWidget* widget, bool split)
-    : drawCache_(std::make_unique<ContourDrawCache>())
+    : drawCache_(std::make_unique<ContourDrawCache>()), rasters_(std::make_unique<ContourRasterSlots>())
 {
     CommonStart(widget, colorMapName, set);
     splitRegions_ = split;
@@ -109,7 +113,7 @@ VContourPlot::VContourPlot(ContourDataSet* set, const QString& colorMapName, VGL
 
 VContourPlot::~VContourPlot()
 {
-    rasterJob_.reset();
+    rasters_->StopJobs();
     drawCache_->LetGoOfBuffers();
     const std::int64_t bytes = drawCache_->DrawingBytes();
     LetGoOffThread(std::move(drawCache_), bytes);
@@ -206,7 +210,7 @@ bool VContourPlot::ReplaceRegion(std::unique_ptr<RegionData> region, int valueLo
     if (region->GetModelKind() == RegionData::Unusable || region->GetValueLocation() != valueLocation) {
         return false;
     }
-    rasterJob_.reset();
+    rasters_->StopJobs();
     drawCache_->Forget(set->GetRegions().front()->GetRegionId());
     set->ReplaceRegion(0, region.release());
     UpdateRange();
@@ -393,7 +397,7 @@ void VContourPlot::AssignColors(bool nodes, bool cells)
     const VColorBar& map = *GetColorBar(colorMapId_);
     const ContourColouring colouring = Colouring();
     // An image being made reads the colours about to change.
-    rasterJob_.reset();
+    rasters_->StopJobs();
     ++coloursVersion_;
     if (nodes) {
         for (RegionData* region : set->GetRegions()) {

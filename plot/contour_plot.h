@@ -18,6 +18,7 @@
 
 #include <QList>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -34,7 +35,8 @@ class VPTemplate;
 struct ContourDrawCache;
 struct ContourRaster;
 struct ContourRasterFrame;
-struct ContourRasterJob;
+struct ContourRasterSlot;
+struct ContourRasterSlots;
 struct PreparedContour;
 struct DiskCellRaster;
 struct ContourStripGeometry;
@@ -183,12 +185,19 @@ public:
     void SetDiskRaster(std::shared_ptr<const DiskCellRaster> raster);
     // That layout; null when the plot has none.
     const DiskCellRaster* GetDiskRaster() const { return diskRaster_.get(); }
-    // The image its one region is drawn from when it has more cells than
-    // the layer's square has pixels, flat or smooth with no mesh lines
+    // The image its one region is drawn from in its own layer (or in its
+    // line-out window's) when it has more cells than the layer's square has
+    // pixels, flat or smooth, its mesh lines drawn in where it shows them
     // (plot/contour_raster.h); null while it has none. Made off the
     // window's thread, again whenever the square's pixels, the axes, the
-    // shading or the colours change; meanwhile the one before is drawn.
-    const ContourRaster* GetContourRaster() const { return raster_.get(); }
+    // shading, the mesh lines or the colours change; meanwhile the one
+    // before is drawn.
+    const ContourRaster* GetContourRaster(bool inLineoutWindow = false) const;
+    // The colour of the cells' edges where the mesh is shown.
+    static QColor MeshLineColour();
+    // The same as the bytes (red, green, blue, alpha) its image draws the
+    // edges in; none while the mesh is hidden.
+    std::optional<std::array<unsigned char, 4>> ImageMeshLines() const;
     // The finer cell at the point through the plot's reader; false, the
     // outputs unchanged, without a reader or a cell there.
     bool ReadPoint(double x, double y, double* cellX, double* cellY, double* value) const;
@@ -244,9 +253,12 @@ private:
     // window's thread where it is not the one for the layer; false, having
     // drawn nothing, where the triangles are to be drawn.
     bool DrawCellsFromRaster(const RegionData& region, const VGraphLayer& layer);
+    // The image of the layer: of the plot's own or of its line-out
+    // window's; null for another.
+    ContourRasterSlot* RasterSlotOf(const VGraphLayer& layer) const;
     // The image made on a thread of its own unless it is being made; false
     // when no thread could be started.
-    bool StartRaster(const RegionData& region, const ContourRasterFrame& frame);
+    bool StartRaster(ContourRasterSlot& slot, const RegionData& region, const ContourRasterFrame& frame);
     // The image a job made, taken when the job is still the plot's.
     void TakeRaster(std::uint64_t serial, std::shared_ptr<const ContourRaster> raster);
     bool ReplaceRegion(std::unique_ptr<RegionData> region, int valueLocation);
@@ -269,14 +281,11 @@ private:
     WholeRegion wholeRegion_;
     std::shared_ptr<const DiskCellRaster> diskRaster_;
     int diskRasterRegion_ = 0;  // the region the raster lays out
-    std::shared_ptr<const ContourRaster> raster_;
-    int rasterRegion_ = 0;              // the region the image shows
-    std::uint64_t rasterColours_ = 0;   // the version of the colours it shows
     std::uint64_t coloursVersion_ = 0;  // counts the times the colours were made
     std::uint64_t rasterJobs_ = 0;      // numbers the jobs started
     // The settings every region's colours were made with; none when some
     // colours were made with others or not made.
     std::optional<ContourColouring> colouredWith_;
-    // Declared last, so that it stops its thread before the rest goes.
-    std::unique_ptr<ContourRasterJob> rasterJob_;
+    // Declared last, so that its jobs stop their threads before the rest goes.
+    std::unique_ptr<ContourRasterSlots> rasters_;
 };

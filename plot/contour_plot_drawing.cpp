@@ -109,13 +109,13 @@ void VContourPlot::Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelected
         int markedStrip = -1, markedCell = -1;
         const bool mark = marked != nullptr && marked->GetA() == i &&
                           SelectedCellOf(*regions[i], markedStrip, markedCell);
-        // Flat cells are one texture where they can be, and cells that
-        // outnumber the pixels an image, the marked cell outlined over it;
-        // printing (feedback) takes every cell as a polygon of its own, and
-        // the mesh's lines take the cells' corners.
+        // Flat cells without mesh lines are one texture where they can be,
+        // and cells that outnumber the pixels an image (their mesh lines
+        // drawn in), the marked cell outlined over it; printing (feedback)
+        // takes every cell as a polygon of its own.
         const VGraphLayer& layer = *PlacingLayer(widget);
-        if (mode == kDrawRender && !meshShown_ &&
-            ((shadeModel_ != kSmooth && DrawFlatCellsAsTexture(*regions[i], layer)) ||
+        if (mode == kDrawRender &&
+            ((!meshShown_ && shadeModel_ != kSmooth && DrawFlatCellsAsTexture(*regions[i], layer)) ||
              DrawCellsFromRaster(*regions[i], layer))) {
             if (mark) {
                 DrawSelectedCell(PlacedCellCorners(*regions[i], markedStrip, markedCell, layer));
@@ -157,11 +157,16 @@ void VContourPlot::DrawRegion(VGLGraphWidget* widget, const RegionData& region, 
         LetGoOfHeldFlatArrays(arrays);
     }
     if (meshShown_) {
-        DrawStripEdges(arrays, VGLGraphWidget::GetDefaultColorList().value(kOutlineColourEntry));
+        DrawStripEdges(arrays, MeshLineColour());
     }
     if (markCell) {
         DrawSelectedCell(PlacedCellCorners(region, strip, markedCell, *PlacingLayer(widget)));
     }
+}
+
+QColor VContourPlot::MeshLineColour()
+{
+    return VGLGraphWidget::GetDefaultColorList().value(kOutlineColourEntry);
 }
 
 void VContourPlot::DrawStripFaces(const ContourStripGeometry& strip, bool smooth)

@@ -12,36 +12,62 @@
 #include "plot/started_thread.h"
 #include "plot/thread_handover.h"
 
+#include <QColor>
+
+const ContourRaster* VContourPlot::GetContourRaster(bool inLineoutWindow) const
+{
+    return (inLineoutWindow ? rasters_->lineout : rasters_->own).raster.get();
+}
+
+std::optional<ContourRgba> VContourPlot::ImageMeshLines() const
+{
+    if (!meshShown_) {
+        return std::nullopt;
+    }
+    const QColor line = MeshLineColour();
+    return ContourRgba{ContourColourByte(float(line.redF())), ContourColourByte(float(line.greenF())),
+                       ContourColourByte(float(line.blueF())), ContourColourByte(float(line.alphaF()))};
+}
+
+ContourRasterSlot* VContourPlot::RasterSlotOf(const VGraphLayer& layer) const
+{
+    if (&layer == GetLayer()) {
+        return &rasters_->own;
+    }
+    return &layer == lineoutLayer_ ? &rasters_->lineout : nullptr;
+}
+
 bool VContourPlot::DrawCellsFromRaster(const RegionData& region, const VGraphLayer& layer)
 {
-    // One image a plot, for the layer it is shown in: a line-out's graph
-    // of another size would have it made again at every paint of either.
-    if (&layer != GetLayer() || DrawnRegions().size() != 1) {
+    // One image for each layer the plot is shown in: a line-out's graph is
+    // of another size.
+    ContourRasterSlot* slot = RasterSlotOf(layer);
+    if (slot == nullptr || DrawnRegions().size() != 1) {
         return false;
     }
-    const ContourRasterTarget target = ContourRasterTargetOf(layer, shadeModel_ == kSmooth);
+    const ContourRasterTarget target = ContourRasterTargetOf(layer, shadeModel_ == kSmooth, ImageMeshLines());
     if (!ContourCellsOutnumberPixels(ContourCellCount(region), target)) {
         return false;
     }
     const ContourAxesKey shown = ContourAxesKey::Of(layer);
     const ContourRasterFrame wanted = target.On(shown);
-    const bool held = raster_ != nullptr && rasterRegion_ == region.GetRegionId();
-    const bool current = held && raster_->frame == wanted && rasterColours_ == coloursVersion_;
-    if (!current && !StartRaster(region, wanted) && !held) {
+    const bool held = slot->raster != nullptr && slot->region == region.GetRegionId();
+    const bool current = held && slot->raster->frame == wanted && slot->colours == coloursVersion_;
+    if (!current && !StartRaster(*slot, region, wanted) && !held) {
         return false;
     }
     if (held) {
-        DrawContourRaster(*raster_, shown);
+        DrawContourRaster(*slot->raster, shown);
     }
     return true;
 }
 
-bool VContourPlot::StartRaster(const RegionData& region, const ContourRasterFrame& frame)
+bool VContourPlot::StartRaster(ContourRasterSlot& slot, const RegionData& region, const ContourRasterFrame& frame)
 {
-    if (rasterJob_ != nullptr && rasterJob_->Makes(region.GetRegionId(), frame, coloursVersion_)) {
+    if (slot.job != nullptr && slot.job->Makes(region.GetRegionId(), frame, coloursVersion_)) {
         return true;
     }
-    rasterJob_.reset();
+    slot.job.reset();
     auto job = std::make_unique<ContourRasterJob>(++rasterJobs_, region.GetRegionId(), frame, coloursVersion_);
     ContourRasterJob* running = job.get();
     job->thread = StartThread([this, running, source = &region] {
@@ -55,21 +81,25 @@ bool VContourPlot::StartRaster(const RegionData& region, const ContourRasterFram
     if (!job->thread) {
         return false;
     }
-    rasterJob_ = std::move(job);
+    slot.job = std::move(job);
     return true;
 }
 
 void VContourPlot::TakeRaster(std::uint64_t serial, std::shared_ptr<const ContourRaster> raster)
 {
-    if (rasterJob_ == nullptr || rasterJob_->serial != serial) {
+    for (ContourRasterSlot* slot : {&rasters_->own, &rasters_->lineout}) {
+        if (slot->job == nullptr || slot->job->serial != serial) {
+            continue;
+        }
+        slot->raster = std::move(raster);
+        slot->region = slot->job->regionId;
+        slot->colours = slot->job->colours;
+        // Its thread has handed the image over and is ending.
+        slot->job.reset();
+        const VGraphLayer* shown = slot == &rasters_->own ? GetLayer() : lineoutLayer_;
+        if (shown != nullptr) {
+            shown->GetGraph()->update();
+        }
         return;
-    }
-    raster_ = std::move(raster);
-    rasterRegion_ = rasterJob_->regionId;
-    rasterColours_ = rasterJob_->colours;
-    // Its thread has handed the image over and is ending.
-    rasterJob_.reset();
-    if (VGraphLayer* layer = GetLayer()) {
-        layer->GetGraph()->update();
     }
 }

@@ -23,8 +23,6 @@ struct PixelPoint {
     double y = 0.0;
 };
 
-using Rgba = std::array<unsigned char, 4>;
-
 // Twice the signed area of the triangle a, b, p: positive when p lies to
 // the left of a to b.
 double EdgeSide(const PixelPoint& a, const PixelPoint& b, const PixelPoint& p)
@@ -63,7 +61,7 @@ public:
         PlaceNodes(nodes);
         std::vector<unsigned> triangles;
         for (int cell = 0; cell < cells; ++cell) {
-            if (stop && cell % kCellsBetweenLooks == 0 && stop(cell == 0 ? 0 : kCellsBetweenLooks)) {
+            if (StopSeen(stop, cell)) {
                 return false;
             }
             triangles.clear();
@@ -72,12 +70,30 @@ public:
                 FillTriangle({triangles[t], triangles[t + 1], triangles[t + 2]}, cell);
             }
         }
+        // As GL draws them, after the strip's cells.
+        if (frame_.meshLines) {
+            for (int cell = 0; cell < cells; ++cell) {
+                if (StopSeen(stop, cell)) {
+                    return false;
+                }
+                const std::vector<unsigned> corners = CellCorners(region_, strip, cell);
+                for (std::size_t k = 0; k < corners.size(); ++k) {
+                    DrawEdge(placed_[corners[k]], placed_[corners[(k + 1) % corners.size()]]);
+                }
+            }
+        }
         return true;
     }
 
     std::vector<unsigned char> Take() { return std::move(rgba_); }
 
 private:
+    // Looks at the stop every few thousand cells of a pass over a strip.
+    static bool StopSeen(const ContourWorkStop& stop, int cell)
+    {
+        return stop && cell % kCellsBetweenLooks == 0 && stop(cell == 0 ? 0 : kCellsBetweenLooks);
+    }
+
     // The nodes in pixels of the image, from the single-precision places
     // the triangle path draws them at.
     void PlaceNodes(const std::vector<double>& nodes)
@@ -102,7 +118,7 @@ private:
         }
     }
 
-    const Rgba& ColourAt(std::size_t entry) const { return bytes_[entry]; }
+    const ContourRgba& ColourAt(std::size_t entry) const { return bytes_[entry]; }
 
     // The pixels whose centres the triangle covers, its edges included.
     void FillTriangle(const std::array<unsigned, 3>& corners, int cell)
@@ -117,7 +133,7 @@ private:
         const auto [left, right] = CentresWithin(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), frame_.width);
         const auto [bottom, top] =
             CentresWithin(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), frame_.height);
-        std::array<Rgba, 3> shades;
+        std::array<ContourRgba, 3> shades;
         if (frame_.smooth) {
             for (std::size_t k = 0; k < 3; ++k) {
                 shades[k] = ColourAt(corners[k]);
@@ -137,9 +153,41 @@ private:
         }
     }
 
+    // The pixels a one-pixel GL line from a to b takes: along an edge that
+    // runs more across than up, the pixel of each column whose centre it
+    // spans, in the row whose span (top included, bottom not, as GL breaks
+    // the tie) holds where the edge crosses that centre; a row each otherwise.
+    void DrawEdge(const PixelPoint& a, const PixelPoint& b)
+    {
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        if ((dx == 0.0 && dy == 0.0) || !std::isfinite(dx) || !std::isfinite(dy)) {
+            return;
+        }
+        const bool across = std::abs(dx) >= std::abs(dy);
+        const double from = across ? a.x : a.y;
+        const double span = across ? dx : dy;
+        const double side = across ? a.y : a.x;
+        const double slope = (across ? dy : dx) / span;
+        const int majorPixels = across ? frame_.width : frame_.height;
+        const int minorPixels = across ? frame_.height : frame_.width;
+        const auto [first, last] = CentresWithin(std::min(from, from + span), std::max(from, from + span), majorPixels);
+        for (int major = first; major < last; ++major) {
+            const double minor = std::ceil(side + (major + 0.5 - from) * slope) - 1.0;
+            if (minor < 0.0 || minor >= minorPixels) {
+                continue;
+            }
+            const int column = across ? major : int(minor);
+            const int row = across ? int(minor) : major;
+            const ContourRgba& line = *frame_.meshLines;
+            std::copy(line.begin(), line.end(),
+                      rgba_.data() + 4 * (std::size_t(row) * std::size_t(frame_.width) + std::size_t(column)));
+        }
+    }
+
     // Flat: the cell's colour; smooth: the corners' colours weighed, rounded
     // to the nearest byte.
-    void Paint(std::size_t pixel, const std::array<Rgba, 3>& shades, const std::array<double, 3>& weights)
+    void Paint(std::size_t pixel, const std::array<ContourRgba, 3>& shades, const std::array<double, 3>& weights)
     {
         unsigned char* to = rgba_.data() + 4 * pixel;
         if (!frame_.smooth) {
@@ -155,23 +203,23 @@ private:
 
     const RegionData& region_;
     const ContourRasterFrame frame_;
-    std::vector<Rgba> bytes_;  // a node's (smooth) or a cell's (flat)
+    std::vector<ContourRgba> bytes_;  // a node's (smooth) or a cell's (flat)
     std::vector<PixelPoint> placed_;
     std::vector<unsigned char> rgba_;
 };
 
 }  // namespace
 
-ContourRasterTarget ContourRasterTargetOf(const VGraphLayer& layer, bool smooth)
+ContourRasterTarget ContourRasterTargetOf(const VGraphLayer& layer, bool smooth, std::optional<ContourRgba> meshLines)
 {
     const VGLGraphWidget* graph = layer.GetGraph();
     if (graph == nullptr) {
-        return {0, 0, smooth};
+        return {0, 0, smooth, meshLines};
     }
     const double ratio = graph->devicePixelRatioF();
     const double width = graph->width() * ratio * graph->GetGraphSize().x() / 100.0;
     const double height = graph->height() * ratio * graph->GetGraphSize().y() / 100.0;
-    return {std::max(int(std::lround(width)), 0), std::max(int(std::lround(height)), 0), smooth};
+    return {std::max(int(std::lround(width)), 0), std::max(int(std::lround(height)), 0), smooth, meshLines};
 }
 
 ContourRasterTarget ContourRasterTargetOf(const VGraphLayer& layer)

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -38,5 +39,28 @@ struct ContourRasterJob {
     bool Makes(int region, const ContourRasterFrame& made, std::uint64_t version) const
     {
         return regionId == region && frame == made && colours == version;
+    }
+};
+
+// The image a plot is drawn from in one layer that shows it, and the job
+// making the next.
+struct ContourRasterSlot {
+    std::shared_ptr<const ContourRaster> raster;
+    int region = 0;              // the region the image shows
+    std::uint64_t colours = 0;   // the version of the colours it shows
+    std::unique_ptr<ContourRasterJob> job;
+};
+
+// A plot's images: of its own layer, and of the layer of the line-out
+// window that shows it, whose square has other pixels.
+struct ContourRasterSlots {
+    ContourRasterSlot own;
+    ContourRasterSlot lineout;
+
+    // Stops every job: their threads read the plot's regions and colours.
+    void StopJobs()
+    {
+        own.job.reset();
+        lineout.job.reset();
     }
 };

@@ -1,9 +1,11 @@
 #include "plot/lineout_extraction.h"
 
+#include "plot/point_in_polygon.h"
 #include "plot/region_data.h"
 #include "plot/selected_item.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -36,21 +38,6 @@ LineoutCurve SegmentAcross(const RegionData& region, const std::pair<int, int>& 
     return curve;
 }
 
-// A polygon of a mesh cell, fetched once per rebuild.
-struct CellPolygon {
-    int cell;
-    std::vector<double> xs;
-    std::vector<double> ys;
-};
-
-CellPolygon FetchPolygon(const RegionData& region, int cell)
-{
-    const int corners = int(region.GetCornerCounts()[std::size_t(cell)]);
-    CellPolygon polygon{cell, std::vector<double>(std::size_t(corners)), std::vector<double>(std::size_t(corners))};
-    region.GetCellPolygon(cell, corners, polygon.xs.data(), polygon.ys.data());
-    return polygon;
-}
-
 bool IsMeshCell(const RegionData& region, int cell)
 {
     const int kind = region.GetModelKind();
@@ -58,14 +45,44 @@ bool IsMeshCell(const RegionData& region, int cell)
            std::size_t(cell) < region.GetCornerCounts().size();
 }
 
+// Polygon tests between two looks at a line-out's stop.
+constexpr int kTestsBetweenLooks = 256;
+// How far beyond a cell's bounds the polygon test may still place a point
+// on its edge, relative to the largest coordinate (point_in_polygon.h takes
+// a relative 1e-5).
+constexpr double kEdgeMargin = 1e-4;
+
+// Whether a corner of the member lies in or on the candidate's polygon;
+// none can where the member's bounds miss the candidate's, widened by what
+// the polygon test counts as on an edge.
+bool Touches(const MeshLineoutHit& candidate, const MeshLineoutHit& member)
+{
+    const double xMargin = kEdgeMargin * std::max(std::abs(candidate.left), std::abs(candidate.right));
+    const double yMargin = kEdgeMargin * std::max(std::abs(candidate.bottom), std::abs(candidate.top));
+    if (member.right < candidate.left - xMargin || member.left > candidate.right + xMargin ||
+        member.top < candidate.bottom - yMargin || member.bottom > candidate.top + yMargin) {
+        return false;
+    }
+    for (std::size_t k = 0; k < member.xs.size(); ++k) {
+        if (IsPointInPolygon(member.xs[k], member.ys[k], candidate.xs.data(), candidate.ys.data(),
+                             int(candidate.xs.size()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The chains of touching cells: a chain starts with the first hit not yet
 // taken; a hit joins when a node of a member lies in or on its polygon,
-// after which the scan starts again from the first hit.
-std::vector<std::vector<int>> TouchingChains(const RegionData& region, const std::vector<CellPolygon>& hits)
+// after which the scan starts again from the first hit. Nothing once the
+// stop is seen.
+std::optional<std::vector<std::vector<int>>> TouchingChains(const std::vector<MeshLineoutHit>& hits,
+                                                            const std::function<bool()>& stop)
 {
     std::vector<std::vector<int>> chains;
     std::vector<bool> taken(hits.size(), false);
     std::size_t takenCount = 0;
+    long tests = 0;
     while (takenCount < hits.size()) {
         std::vector<int> chain;
         bool grown = true;
@@ -81,10 +98,11 @@ std::vector<std::vector<int>> TouchingChains(const RegionData& region, const std
                     ++takenCount;
                     continue;
                 }
-                const CellPolygon& candidate = hits[i];
                 for (auto member = chain.rbegin(); member != chain.rend(); ++member) {
-                    if (region.CellTouchesPolygon(candidate.xs.data(), candidate.ys.data(), int(candidate.xs.size()),
-                                                  hits[std::size_t(*member)].cell)) {
+                    if (stop && ++tests % kTestsBetweenLooks == 0 && stop()) {
+                        return std::nullopt;
+                    }
+                    if (Touches(hits[i], hits[std::size_t(*member)])) {
                         chain.push_back(int(i));
                         taken[i] = true;
                         ++takenCount;
@@ -97,6 +115,25 @@ std::vector<std::vector<int>> TouchingChains(const RegionData& region, const std
         chains.push_back(std::move(chain));
     }
     return chains;
+}
+
+// A chain's curve: a single cell's segment between its edges, else a point
+// at each cell's centre, sorted along the line.
+LineoutCurve ChainCurve(const std::vector<MeshLineoutHit>& hits, const std::vector<int>& chain, bool horizontal)
+{
+    LineoutCurve curve;
+    if (chain.size() == 1) {
+        const MeshLineoutHit& hit = hits[std::size_t(chain.front())];
+        AppendPoint(curve, horizontal ? hit.left : hit.bottom, hit.value, horizontal, {hit.cell, -1});
+        AppendPoint(curve, horizontal ? hit.right : hit.top, hit.value, horizontal, {hit.cell, -1});
+        return curve;
+    }
+    for (int member : chain) {
+        const MeshLineoutHit& hit = hits[std::size_t(member)];
+        AppendPoint(curve, horizontal ? hit.centreX : hit.centreY, hit.value, horizontal, {hit.cell, -1});
+    }
+    SortLineoutPoints(horizontal ? curve.x : curve.y, horizontal ? curve.y : curve.x, curve.cells);
+    return curve;
 }
 
 }  // namespace
@@ -178,29 +215,38 @@ std::vector<LineoutCells> SplitIntoRuns(const LineoutCells& hits)
     return runs;
 }
 
-std::vector<LineoutCurve> MeshLineoutCurves(const RegionData& region, const std::vector<int>& hitCells,
-                                            bool horizontal)
+std::vector<MeshLineoutHit> MeshLineoutHits(const RegionData& region, const std::vector<int>& hitCells)
 {
-    std::vector<CellPolygon> hits;
+    std::vector<MeshLineoutHit> hits;
     hits.reserve(hitCells.size());
     for (int cell : hitCells) {
-        if (IsMeshCell(region, cell)) {
-            hits.push_back(FetchPolygon(region, cell));
+        if (!IsMeshCell(region, cell)) {
+            continue;
         }
+        const auto corners = std::size_t(region.GetCornerCounts()[std::size_t(cell)]);
+        MeshLineoutHit hit;
+        hit.cell = cell;
+        hit.xs.resize(corners);
+        hit.ys.resize(corners);
+        region.GetCellPolygon(cell, int(corners), hit.xs.data(), hit.ys.data());
+        region.GetCell(CellItemOf({cell, -1}), hit.centreX, hit.centreY, hit.value);
+        region.GetCellBounds(CellItemOf({cell, -1}), hit.left, hit.right, hit.bottom, hit.top, hit.value);
+        hits.push_back(std::move(hit));
+    }
+    return hits;
+}
+
+std::optional<std::vector<LineoutCurve>> MeshLineoutCurves(const std::vector<MeshLineoutHit>& hits, bool horizontal,
+                                                           const std::function<bool()>& stop)
+{
+    const std::optional<std::vector<std::vector<int>>> chains = TouchingChains(hits, stop);
+    if (!chains) {
+        return std::nullopt;
     }
     std::vector<LineoutCurve> curves;
-    for (const std::vector<int>& chain : TouchingChains(region, hits)) {
-        LineoutCells cells;
-        for (int member : chain) {
-            cells.emplace_back(hits[std::size_t(member)].cell, -1);
-        }
-        LineoutCurve curve = CurveThroughCells(region, cells, horizontal);
-        if (cells.size() > 1) {
-            SortLineoutPoints(horizontal ? curve.x : curve.y, horizontal ? curve.y : curve.x, curve.cells);
-        }
-        if (!curve.x.empty()) {
-            curves.push_back(std::move(curve));
-        }
+    curves.reserve(chains->size());
+    for (const std::vector<int>& chain : *chains) {
+        curves.push_back(ChainCurve(hits, chain, horizontal));
     }
     return curves;
 }

@@ -10,6 +10,8 @@
 
 #include "plot/lineout_plot_data.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class RegionData;
@@ -36,10 +38,31 @@ LineoutCells StripCells(const RegionData& region, int strip);
 // by more than one.
 std::vector<LineoutCells> SplitIntoRuns(const LineoutCells& hits);
 
-// Mesh regions: the picked cells (in drawing order) grouped into chains of
-// touching cells; each chain becomes one curve sorted along the line.
-std::vector<LineoutCurve> MeshLineoutCurves(const RegionData& region, const std::vector<int>& hitCells,
-                                            bool horizontal);
+// A mesh cell a line-out's pick met, with all its curves take of it: read
+// from the region on the window's thread, a few values a cell, so that the
+// curves are made of them on any thread while the region may change.
+struct MeshLineoutHit {
+    int cell = 0;
+    std::vector<double> xs;  // the corners
+    std::vector<double> ys;
+    double centreX = 0.0;
+    double centreY = 0.0;
+    double value = 0.0;
+    double left = 0.0;  // the bounds
+    double right = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+};
+
+// The picked cells of a mesh region, in drawing order; hits outside its
+// cells are skipped.
+std::vector<MeshLineoutHit> MeshLineoutHits(const RegionData& region, const std::vector<int>& hitCells);
+
+// The hits grouped into chains of touching cells (a node of one in or on
+// the other's polygon); each chain becomes one curve sorted along the line.
+// Nothing once `stop` (looked at every few hundred cells tested) is seen.
+std::optional<std::vector<LineoutCurve>> MeshLineoutCurves(const std::vector<MeshLineoutHit>& hits, bool horizontal,
+                                                           const std::function<bool()>& stop = {});
 
 // Sorts the points by key, ascending; others and cells follow.
 void SortLineoutPoints(std::vector<double>& keys, std::vector<double>& others, LineoutCells& cells);

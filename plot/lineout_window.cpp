@@ -5,6 +5,7 @@
 #include "plot/graph_menus.h"
 #include "plot/graph_tool_bars.h"
 #include "plot/lineout_widget.h"
+#include "plot/mesh_lineout_job.h"
 #include "plot/tool_bar_pictures.h"
 
 #include <QActionGroup>

@@ -22,10 +22,17 @@
 #include <QCursor>
 #include <QPointer>
 
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
 class QFrame;
 class QToolButton;
 class RegionData;
 class VContourPlot;
+struct MeshLineoutJob;
+struct MeshLineoutLine;
 
 class VLineoutWindow : public VLineoutWindowBase {
     Q_OBJECT
@@ -67,6 +74,11 @@ public:
     QString GetWorkingDir() const { return workingDir_; }
     QString GetHelpPath() const { return helpPath_; }
     const SelectedItem& GetCrossHairItem() const { return crossHairItem_; }
+    // Whether the curves of mesh regions for the cross-hair's place are
+    // still being made off the window's thread.
+    bool IsMakingMeshCurves() const { return meshCurves_ != nullptr; }
+    // The thread that made the mesh curves shown last.
+    std::thread::id MeshCurvesMadeOn() const { return meshCurvesMadeOn_; }
 
     // Each does nothing when on is false.
     virtual void SetZoomMode(bool on);
@@ -85,7 +97,8 @@ public slots:
     void DoViewHLineout(bool on) override;
     void DoViewVLineout(bool on) override;
     void SelectAction(QAction* action) override;
-    // Rebuilds both line-outs for the item under the cross-hair.
+    // Rebuilds both line-outs for the item under the cross-hair; those of
+    // mesh regions come later, made off the window's thread.
     virtual void SetupLineoutPlots(SelectedItem* item);
 
 signals:
@@ -110,11 +123,23 @@ private:
     void EnableMoveButtons(bool enabled);
     void HideReadout();
     // ---- Line-out extraction (lineout_window_plots.cpp)
-    void BuildRegionLineouts(const SelectedItem& item, const RegionData& region, int regionIndex);
+    // A mesh region's lines are added to `meshLines`, whose curves are made
+    // off the window's thread.
+    void BuildRegionLineouts(const SelectedItem& item, const RegionData& region, int regionIndex,
+                             std::vector<MeshLineoutLine>& meshLines);
     void BuildRectilinearLineouts(const SelectedItem& item, const RegionData& region, int regionIndex);
     void BuildColumnLineouts(const SelectedItem& item, const RegionData& region, int regionIndex);
     void BuildRowLineouts(const SelectedItem& item, const RegionData& region, int regionIndex);
-    void BuildMeshLineout(const RegionData& region, int regionIndex, bool horizontal);
+    // The cells of the mesh region the line meets.
+    MeshLineoutLine MeshLineHits(const RegionData& region, int regionIndex, bool horizontal);
+    // The curves of the lines made on a thread of their own, the line-outs
+    // finished when they come; a message when no thread could be started.
+    void StartMeshCurves(std::vector<MeshLineoutLine> lines);
+    // The curves a job made, added when the job is still the window's.
+    void TakeMeshCurves(std::uint64_t serial, std::vector<MeshLineoutLine>& lines, std::thread::id madeOn);
+    // The legends hidden, the axes linked, the value axes scaled as the
+    // contour plot's values and fitted to the curves when they rescale.
+    void FinishLineoutGraphs(bool logScale);
     // The row and the column of the whole image through the cross-hair, a
     // point a pixel, or the pixels of the whole disk along those lines,
     // when the plot draws it cut into the drawn region's cells.
@@ -145,4 +170,8 @@ private:
     QString workingDir_;
     QString helpPath_;
     QPointer<VContourPlot> plot_;
+    std::uint64_t meshCurveJobs_ = 0;  // numbers the jobs started
+    std::thread::id meshCurvesMadeOn_;
+    // Declared last, so that it stops its thread before the rest goes.
+    std::unique_ptr<MeshLineoutJob> meshCurves_;
 };

@@ -9,7 +9,11 @@
 #include "plot/disk_cell_raster.h"
 #include "plot/graph_layer.h"
 #include "plot/lineout_widget.h"
+#include "plot/mesh_lineout_job.h"
+#include "plot/plot_message.h"
 #include "plot/region_data.h"
+#include "plot/started_thread.h"
+#include "plot/thread_handover.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +100,8 @@ void VLineoutWindow::SetupLineoutPlots(SelectedItem* item)
     if (plot == nullptr) {
         return;
     }
+    // The curves of the place before are not wanted any more.
+    meshCurves_.reset();
     const bool logScale = plot->IsLogScale();
     const QList<RegionData*> regions = plot->DrawnRegions();
 
@@ -128,22 +134,34 @@ void VLineoutWindow::SetupLineoutPlots(SelectedItem* item)
 
     // A disk's whole line-out names the drawn pieces its points lie in
     // through the layout of those pieces.
+    std::vector<MeshLineoutLine> meshLines;
     if (plot->GetWholeRegion().line && regions.size() == 1 &&
         (regions.front()->GetModelKind() == RegionData::Grid || plot->GetDiskRaster() != nullptr)) {
         BuildWholeLineouts(*plot, *regions.front());
     } else {
         for (int index = 0; index < regions.size(); ++index) {
-            BuildRegionLineouts(crossHairItem_, *regions[index], index);
+            BuildRegionLineouts(crossHairItem_, *regions[index], index, meshLines);
         }
     }
 
     for (const Saved& graph : saved) {
-        VGraphLayer* layer = graph.graph->GetActiveLayer();
-        layer->SetLegendOffset(graph.legendOffset);
-        layer->SetLegendShown(false);
+        graph.graph->GetActiveLayer()->SetLegendOffset(graph.legendOffset);
+    }
+    FinishLineoutGraphs(logScale);
+    StartMeshCurves(std::move(meshLines));
+}
+
+void VLineoutWindow::FinishLineoutGraphs(bool logScale)
+{
+    const struct {
+        VLineoutWidget* graph;
+        bool horizontal;
+    } graphs[] = {{horizontalGraph_, true}, {verticalGraph_, false}};
+    for (const auto& graph : graphs) {
+        graph.graph->GetActiveLayer()->SetLegendShown(false);
     }
     LinkLineoutAxes();
-    for (const Saved& graph : saved) {
+    for (const auto& graph : graphs) {
         VGraphLayer* layer = graph.graph->GetActiveLayer();
         VAxis* valueAxis = layer->GetAxis(ValueAxisIndex(graph.horizontal));
         if (logScale) {
@@ -155,6 +173,52 @@ void VLineoutWindow::SetupLineoutPlots(SelectedItem* item)
         }
     }
     VGLGraphWidget::UpdateAllVisibleGraphs();
+}
+
+void VLineoutWindow::StartMeshCurves(std::vector<MeshLineoutLine> lines)
+{
+    if (lines.empty()) {
+        return;
+    }
+    auto job = std::make_unique<MeshLineoutJob>(++meshCurveJobs_, std::move(lines));
+    MeshLineoutJob* running = job.get();
+    job->thread = StartThread([this, running] {
+        const std::function<bool()> stop = [running] { return running->stop.load(); };
+        auto made = std::make_shared<std::vector<MeshLineoutLine>>();
+        for (const MeshLineoutLine& line : running->lines) {
+            std::optional<std::vector<LineoutCurve>> curves = MeshLineoutCurves(line.hits, line.horizontal, stop);
+            if (!curves) {
+                return;
+            }
+            made->push_back({line.regionIndex, line.horizontal, {}, std::move(*curves)});
+        }
+        QueueHandedOver(this, [this, serial = running->serial, made, on = std::this_thread::get_id()] {
+            TakeMeshCurves(serial, *made, on);
+        });
+    });
+    if (!job->thread) {
+        ShowPlotMessage(ThreadNotStartedText(QStringLiteral("line-out")), this);
+        return;
+    }
+    meshCurves_ = std::move(job);
+}
+
+void VLineoutWindow::TakeMeshCurves(std::uint64_t serial, std::vector<MeshLineoutLine>& lines,
+                                    std::thread::id madeOn)
+{
+    if (meshCurves_ == nullptr || meshCurves_->serial != serial || horizontalGraph_ == nullptr ||
+        verticalGraph_ == nullptr) {
+        return;
+    }
+    // Its thread has handed the curves over and is ending.
+    meshCurves_.reset();
+    meshCurvesMadeOn_ = madeOn;
+    for (const MeshLineoutLine& line : lines) {
+        for (const LineoutCurve& curve : line.curves) {
+            AddLineoutPlot(line.horizontal, line.regionIndex, curve);
+        }
+    }
+    FinishLineoutGraphs(plot_ != nullptr && plot_->IsLogScale());
 }
 
 void VLineoutWindow::BuildWholeLineouts(const VContourPlot& plot, const RegionData& drawn)
@@ -177,7 +241,8 @@ void VLineoutWindow::BuildWholeLineouts(const VContourPlot& plot, const RegionDa
     }
 }
 
-void VLineoutWindow::BuildRegionLineouts(const SelectedItem& item, const RegionData& region, int regionIndex)
+void VLineoutWindow::BuildRegionLineouts(const SelectedItem& item, const RegionData& region, int regionIndex,
+                                         std::vector<MeshLineoutLine>& meshLines)
 {
     switch (region.GetModelKind()) {
     case RegionData::Grid:
@@ -191,8 +256,8 @@ void VLineoutWindow::BuildRegionLineouts(const SelectedItem& item, const RegionD
         break;
     case RegionData::Mesh:
     case RegionData::Polar:
-        BuildMeshLineout(region, regionIndex, true);
-        BuildMeshLineout(region, regionIndex, false);
+        meshLines.push_back(MeshLineHits(region, regionIndex, true));
+        meshLines.push_back(MeshLineHits(region, regionIndex, false));
         break;
     default:
         break;
@@ -269,15 +334,13 @@ void VLineoutWindow::BuildRowLineouts(const SelectedItem& item, const RegionData
     }
 }
 
-void VLineoutWindow::BuildMeshLineout(const RegionData& region, int regionIndex, bool horizontal)
+MeshLineoutLine VLineoutWindow::MeshLineHits(const RegionData& region, int regionIndex, bool horizontal)
 {
     std::vector<int> cells;
     for (const auto& [cell, unused] : PickedCells(horizontal, regionIndex)) {
         cells.push_back(cell);
     }
-    for (const LineoutCurve& curve : MeshLineoutCurves(region, cells, horizontal)) {
-        AddLineoutPlot(horizontal, regionIndex, curve);
-    }
+    return {regionIndex, horizontal, MeshLineoutHits(region, cells), {}};
 }
 
 void VLineoutWindow::AddLineoutPlot(bool horizontal, int regionIndex, const LineoutCurve& curve)

@@ -29,5 +29,9 @@ std::optional<PreparedContour> PrepareContour(std::unique_ptr<RegionData> region
             return std::nullopt;
         }
     }
-    return PreparedContour{std::move(region), colouring, std::move(shape), std::move(raster)};
+    std::optional<ContourCellIndex> cellIndex(std::in_place, *region);
+    if (stop(region->GetNumCells())) {
+        return std::nullopt;
+    }
+    return PreparedContour{std::move(region), colouring, std::move(shape), std::move(raster), std::move(cellIndex)};
 }

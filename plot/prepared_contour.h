@@ -2,12 +2,14 @@
 
 // A contour plot's one region made off the window's thread with all that
 // grows with it and touches no widget: the region, its colours made as the
-// plot will show them, and the shape its first paint would make of it (its
+// plot will show them, the shape its first paint would make of it (its
 // cells cut into triangles and edges, its node colours, its nodes placed on
-// the axes that will follow it). The plot takes it by move (VContourPlot's
+// the axes that will follow it), and the index of its cells that its first
+// pick (a Data click, a line-out's cross-hair) would make. The plot takes it by move (VContourPlot's
 // prepared-region constructor): the window's thread is left to draw it (and
 // to place it again where the axes turn out otherwise).
 
+#include "plot/contour_cell_index.h"
 #include "plot/contour_colouring.h"
 #include "plot/contour_draw_cache.h"
 #include "plot/contour_raster.h"
@@ -23,6 +25,7 @@ struct PreparedContour {
     // The image of its first paint where its cells outnumber the pixels
     // (plot/contour_raster.h).
     std::optional<ContourRaster> raster;
+    std::optional<ContourCellIndex> cellIndex;
 };
 
 // The region coloured as `next` says (its map must be given), with its

@@ -42,7 +42,9 @@ flush to the disk take MS more, as a busy disk does:
 With --display-windows it then shows each display window of the file (the
 data window of its format, the line-of-sight window) and chooses its second
 time, then its second variable, on a virtual X screen (xvfb-run), as they
-draw with OpenGL; each step printed as a page is.
+draw with OpenGL; on a two-dimensional mesh the data window then shows its
+mesh lines and a line-out through the middle of its graph (until its curves
+have come); each step printed as a page is.
 """
 import argparse
 import math

@@ -12,17 +12,29 @@
 // in its environment (to "lsp window" for a particle-in-cell file) it then
 // shows each display window of the file the window has (they draw with
 // OpenGL: on an X screen) and chooses its second time, then its second
-// variable, each printed as
+// variable; in a data window that shows a contour it then shows the mesh
+// lines (as Contour Properties > Wire Frame does) and asks for a Line Out
+// through the middle of the graph, ending when the line-outs' curves have
+// come; each step printed as
 //
-//   display=NAME step=show|time2|variable2 shown_s=S hold_ms=H
+//   display=NAME step=show|time2|variable2|mesh|lineout shown_s=S hold_ms=H
 //
+// Each step paints the window's graph before it ends, so that its hold
+// includes the first paint of what it changed.
 // After the last it prints "pages_done" and ends. What
 // tests/app/window_image_run_bench.py measures the window's holds over the
 // pages and display windows of a large mesh with.
 
 #include "app/main_window.h"
 #include "display/plot_params_window_impl.h"
+#include "display/tvns_plot_window.h"
 #include "display/view_los_window_impl.h"
+#include "plot/contour_plot.h"
+#include "plot/graph_layer.h"
+#include "plot/graph_tool_bars.h"
+#include "plot/graph_widget.h"
+#include "plot/lineout_widget.h"
+#include "plot/lineout_window.h"
 #include "tests/app/window_run_start.h"
 #include "tests/support/qt_pooled_threads.h"
 
@@ -81,11 +93,61 @@ void ChooseSecondTime(QTreeWidget* times)
         times->setCurrentItem(found.first());
 }
 
-// A step of the visits: what it prints before its figures, and what it does.
+// A step of the visits: what it prints before its figures, what it does,
+// and, where it ends later than its act, when it has ended.
 struct Visit {
     std::string label;
     std::function<void()> act;
+    std::function<bool()> ended;
 };
+
+// The graph of the data window's plot window and the contour it shows, or
+// nulls.
+std::pair<VGLGraphWidget*, VContourPlot*> ShownContour()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* plotWindow = qobject_cast<TVNSPlotWindow*>(window);
+        if (plotWindow == nullptr || !plotWindow->isVisible())
+            continue;
+        VGLGraphWidget* graph = plotWindow->GetGraphWidget();
+        if (auto* plot = qobject_cast<VContourPlot*>(graph->GetActiveLayer()->GetFirstPlot()))
+            return {graph, plot};
+    }
+    return {nullptr, nullptr};
+}
+
+// The mesh lines shown, the graph painted.
+void ShowMeshLines()
+{
+    const auto [graph, plot] = ShownContour();
+    if (plot == nullptr)
+        return;
+    plot->SetMeshShown(true);
+    graph->repaint();
+}
+
+// Line Out on the graph, the cross-hair put in the middle of the line-out
+// window's contour graph, as a user places it, and that graph painted.
+void LineOutThroughTheMiddle()
+{
+    const auto [graph, plot] = ShownContour();
+    if (plot == nullptr)
+        return;
+    graph->GetToolBarContour()->DoLineOut();
+    VLineoutWindow* window = VLineoutWindow::FindWindowOf(plot);
+    if (window == nullptr)
+        return;
+    VLineoutWidget* contour = window->GetContourGraph();
+    contour->PlaceCrossHair(QPoint(contour->width() / 2, contour->height() / 2));
+    contour->repaint();
+}
+
+bool LineOutCurvesCame()
+{
+    const VContourPlot* plot = ShownContour().second;
+    const VLineoutWindow* window = plot != nullptr ? VLineoutWindow::FindWindowOf(plot) : nullptr;
+    return window == nullptr || !window->IsMakingMeshCurves();
+}
 
 std::vector<Visit> PageVisits()
 {
@@ -96,7 +158,8 @@ std::vector<Visit> PageVisits()
                               QPushButton* target = VisibleWidget<QPushButton>(button);
                               if (target != nullptr && target->isEnabled())
                                   target->click();
-                          }});
+                          },
+                          {}});
     }
     return visits;
 }
@@ -108,15 +171,25 @@ void AddDisplayVisits(std::vector<Visit>& visits, const char* name)
     visits.push_back({label + " step=show", [name] {
                           if (auto* window = DisplayWindow<Window>(name))
                               window->ShowWindow();
-                      }});
+                      },
+                      {}});
     visits.push_back({label + " step=time2", [name] {
                           if (auto* window = DisplayWindow<Window>(name))
                               ChooseSecondTime(window->m_timesListView);
-                      }});
+                      },
+                      {}});
     visits.push_back({label + " step=variable2", [name] {
                           if (auto* window = DisplayWindow<Window>(name))
                               window->m_variablesListBox->setCurrentRow(1);
-                      }});
+                      },
+                      {}});
+}
+
+void AddContourVisits(std::vector<Visit>& visits, const char* name)
+{
+    const std::string label = std::string("display=") + name;
+    visits.push_back({label + " step=mesh", ShowMeshLines, {}});
+    visits.push_back({label + " step=lineout", LineOutThroughTheMiddle, LineOutCurvesCame});
 }
 
 std::vector<Visit> ScriptedSteps()
@@ -125,6 +198,7 @@ std::vector<Visit> ScriptedSteps()
     if (qEnvironmentVariableIsSet("DIDEVOD_VISIT_DISPLAY_WINDOWS")) {
         const bool particles = qEnvironmentVariable("DIDEVOD_VISIT_DISPLAY_WINDOWS") == QStringLiteral("lsp window");
         AddDisplayVisits<PlotParamsWindowImpl>(visits, particles ? "lsp window" : "exo window");
+        AddContourVisits(visits, particles ? "lsp window" : "exo window");
         AddDisplayVisits<ViewLOSWindowImpl>(visits, "view LOS");
     }
     return visits;
@@ -149,7 +223,7 @@ private:
                      MainWindow() != nullptr && VisibleWidget<QPushButton>("m_geometryButton") != nullptr;
             return;
         }
-        if (visiting_ && !visitEnded_)
+        if (visiting_ && !(visitEnded_ && (!steps_[next_ - 1].ended || steps_[next_ - 1].ended())))
             return;
         if (visiting_)
             ReportVisit();

@@ -23,7 +23,7 @@ void RasterizeRzMesh(benchmark::State& state)
     const VVector3D least = region->GetMinimum();
     const VVector3D most = region->GetMaximum();
     const ContourRasterFrame frame{
-        {least.x(), most.x(), least.y(), most.y(), false, false}, 1000, 800, state.range(1) != 0};
+        {least.x(), most.x(), least.y(), most.y(), false, false}, 1000, 800, state.range(1) != 0, std::nullopt};
     for (auto _ : state) {
         benchmark::DoNotOptimize(RasterizeRegion(*region, frame));
     }

@@ -10,13 +10,13 @@
 #include "plot/contour_raster.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
+#include "plot/prepared_contour.h"
 #include "plot/region_data.h"
 #include "tests/plot/contour/contour_meshes.h"
+#include "tests/plot/gl_primitive_count.h"
 #include "tests/plot/plot_test_support.h"
 
 #include <QImage>
-#include <QOpenGLContext>
-#include <QOpenGLExtraFunctions>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,10 +26,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
-
-#ifndef GL_PRIMITIVES_GENERATED
-#define GL_PRIMITIVES_GENERATED 0x8C87
-#endif
+#include <vector>
 
 namespace {
 
@@ -38,16 +35,17 @@ using namespace didevod::test;
 constexpr int kGraphSide = 400;
 constexpr int kWaitSteps = 3000;
 
-// A graph of one contour layer showing a plot of the mesh, its lines hidden.
+// A graph of one contour layer showing a plot of the mesh, its lines hidden
+// unless asked for.
 class ContourRasterDrawing : public ::testing::Test {
 protected:
-    void Show(const MeshCells& mesh, unsigned shading)
+    void Show(const MeshCells& mesh, unsigned shading, bool meshLines = false)
     {
         auto* set = new ContourDataSet(graph.get(), QString(), QString());
         set->AddRegion(mesh.Region().release());
         plot = new VContourPlot(set, "Default", graph.get(), false);
         plot->SetShadeModel(shading);
-        plot->SetMeshShown(false);
+        plot->SetMeshShown(meshLines);
         graph->resize(kGraphSide, kGraphSide);
         Layer().AddContourPlot(plot, false, false, false);
         Layer().RescaleVisible();
@@ -62,27 +60,22 @@ protected:
     // The image the plot is to be drawn from now.
     ContourRasterFrame WantedFrame() const
     {
-        return ContourRasterTargetOf(Layer(), plot->GetShadeModel() == VContourPlot::kSmooth)
+        return ContourRasterTargetOf(Layer(), plot->GetShadeModel() == VContourPlot::kSmooth, plot->ImageMeshLines())
             .On(ContourAxesKey::Of(Layer()));
     }
 
-    // The primitives one paint of the graph submits, counted by its context.
-    GLuint PrimitivesOfAPaint()
+    GLuint PrimitivesOfAPaint() { return didevod::test::PrimitivesOfAPaint(*graph, &image); }
+
+    // The screen of a new graph showing the mesh drawn as triangles, without
+    // the axes, whose ticks and lines would lie over the cells.
+    QImage ScreenOf(const MeshCells& mesh, unsigned shading, bool meshLines)
     {
-        graph->makeCurrent();
-        QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
-        GLuint query = 0;
-        gl->glGenQueries(1, &query);
-        gl->glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+        graph = std::make_unique<VGLGraphWidget>(nullptr, "X", "Y", "Z", 4, "cells");
+        Show(mesh, shading, meshLines);
+        for (int axis = 0; axis < 2; ++axis)
+            Layer().GetAxis(axis)->SetAxisShown(false);
         graph->update();
-        image = graph->grabFramebuffer();
-        graph->makeCurrent();
-        gl->glEndQuery(GL_PRIMITIVES_GENERATED);
-        GLuint primitives = 0;
-        gl->glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
-        gl->glDeleteQueries(1, &query);
-        graph->doneCurrent();
-        return primitives;
+        return graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
     // Waits, as the window's thread does, for the plot's image for the
@@ -110,6 +103,17 @@ const struct Shading {
     unsigned model;
 } kShadings[] = {{"flat", VContourPlot::kFlat}, {"smooth", VContourPlot::kSmooth}};
 
+// Meshes of fewer cells than the square has pixels, of each kind.
+struct SmallMesh {
+    const char* name;
+    MeshCells mesh;
+};
+
+std::vector<SmallMesh> SmallMeshes()
+{
+    return {{"R-Z quads", RzQuads(13, 11)}, {"ring", RingQuads(7, 12)}, {"triangles", JitteredTriangles(11, 9)}};
+}
+
 // 90 000 cells against the 280 x 280 pixels of the layer's square.
 MeshCells LargeRzMesh()
 {
@@ -118,21 +122,22 @@ MeshCells LargeRzMesh()
 
 TEST_F(ContourRasterDrawing, ALargeMeshIsDrawnFromAnImageMadeOffTheWindowThreadWithNoTriangleOfACell)
 {
-    for (const Shading& shading : kShadings) {
-        SCOPED_TRACE(shading.name);
-        graph = std::make_unique<VGLGraphWidget>(nullptr, "X", "Y", "Z", 4, "cells");
-        Show(LargeRzMesh(), shading.model);
-        ASSERT_GT(Cells(), std::int64_t(WantedFrame().width) * WantedFrame().height);
-        // Before its image comes and after: the cells' triangles (two a
-        // cell) are never handed to GL.
-        EXPECT_LT(PrimitivesOfAPaint(), GLuint(Cells()));
-        ASSERT_TRUE(WaitForTheWantedImage());
-        EXPECT_NE(plot->GetContourRaster()->madeOn, std::this_thread::get_id());
-        EXPECT_LT(PrimitivesOfAPaint(), GLuint(Cells()));
-        // And the cells are on the screen: the middle of the square is not
-        // the background beside it.
-        EXPECT_NE(image.pixel(200, 180), image.pixel(5, 5));
-    }
+    for (const bool meshLines : {false, true})
+        for (const Shading& shading : kShadings) {
+            SCOPED_TRACE(std::string(shading.name) + (meshLines ? ", mesh lines" : ""));
+            graph = std::make_unique<VGLGraphWidget>(nullptr, "X", "Y", "Z", 4, "cells");
+            Show(LargeRzMesh(), shading.model, meshLines);
+            ASSERT_GT(Cells(), std::int64_t(WantedFrame().width) * WantedFrame().height);
+            // Before its image comes and after: the cells' triangles (two a
+            // cell) and edges (four) are never handed to GL.
+            EXPECT_LT(PrimitivesOfAPaint(), GLuint(Cells()));
+            ASSERT_TRUE(WaitForTheWantedImage());
+            EXPECT_NE(plot->GetContourRaster()->madeOn, std::this_thread::get_id());
+            EXPECT_LT(PrimitivesOfAPaint(), GLuint(Cells()));
+            // And the cells are on the screen: the middle of the square is
+            // not the background beside it.
+            EXPECT_NE(image.pixel(200, 180), image.pixel(5, 5));
+        }
 }
 
 TEST_F(ContourRasterDrawing, AResizeOrAZoomMakesANewImageOffTheWindowThreadWhileTheOldOneIsDrawn)
@@ -221,20 +226,11 @@ std::vector<bool> PixelsOnEdges(const MeshCells& mesh, const ContourRasterFrame&
 // very colour flat, within a step of rounding smooth.
 TEST_F(ContourRasterDrawing, TheImagesPixelsAreTheColoursTheTrianglesGiveAtTheirCentres)
 {
-    const struct Kind {
-        const char* name;
-        MeshCells mesh;
-    } kinds[] = {{"R-Z quads", RzQuads(13, 11)}, {"ring", RingQuads(7, 12)}, {"triangles", JitteredTriangles(11, 9)}};
-    for (const Kind& kind : kinds)
+    const std::vector<SmallMesh> kinds = SmallMeshes();
+    for (const SmallMesh& kind : kinds)
         for (const Shading& shading : kShadings) {
             SCOPED_TRACE(std::string(kind.name) + ", " + shading.name);
-            graph = std::make_unique<VGLGraphWidget>(nullptr, "X", "Y", "Z", 4, "cells");
-            Show(kind.mesh, shading.model);
-            // Their ticks and lines would lie over the cells.
-            for (int axis = 0; axis < 2; ++axis)
-                Layer().GetAxis(axis)->SetAxisShown(false);
-            graph->update();
-            const QImage screen = graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage screen = ScreenOf(kind.mesh, shading.model, false);
             const std::optional<ContourRaster> raster = RasterizeRegion(Region(), WantedFrame());
             ASSERT_TRUE(raster.has_value());
             const ContourRasterFrame& frame = raster->frame;
@@ -255,6 +251,79 @@ TEST_F(ContourRasterDrawing, TheImagesPixelsAreTheColoursTheTrianglesGiveAtTheir
             EXPECT_GT(compared, frame.width * frame.height / 4);
             EXPECT_EQ(differing, 0);
         }
+}
+
+// Pixels within a pixel and a half of a node, where a line's first and last
+// pixels lie, which GL's lines take or leave by the exit of the pixel's
+// diamond.
+std::vector<bool> PixelsNearNodes(const MeshCells& mesh, const ContourRasterFrame& frame)
+{
+    std::vector<bool> near(std::size_t(frame.width) * std::size_t(frame.height), false);
+    const ContourAxesKey& axes = frame.axes;
+    for (std::size_t node = 0; 3 * node + 1 < mesh.coordinates.size(); ++node) {
+        const double x =
+            (VGraphLayer::DataToNormalized(mesh.coordinates[3 * node], axes.xMin, axes.xMax, false) + 0.5) * frame.width;
+        const double y = (VGraphLayer::DataToNormalized(mesh.coordinates[3 * node + 1], axes.yMin, axes.yMax, false) +
+                          0.5) *
+                         frame.height;
+        for (int row = std::max(int(y) - 2, 0); row <= std::min(int(y) + 2, frame.height - 1); ++row)
+            for (int column = std::max(int(x) - 2, 0); column <= std::min(int(x) + 2, frame.width - 1); ++column)
+                if (std::hypot(column + 0.5 - x, row + 0.5 - y) <= 1.5)
+                    near[std::size_t(row) * std::size_t(frame.width) + std::size_t(column)] = true;
+    }
+    return near;
+}
+
+// With the mesh shown, the image's pixels in the line colour are those GL's
+// lines take on the screen, where the triangle path draws small meshes,
+// away from the lines' ends.
+TEST_F(ContourRasterDrawing, TheImagesMeshLinesTakeThePixelsGLsLinesTake)
+{
+    const std::vector<SmallMesh> kinds = SmallMeshes();
+    for (const SmallMesh& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const QImage screen = ScreenOf(kind.mesh, VContourPlot::kFlat, true);
+        const std::optional<ContourRaster> raster = RasterizeRegion(Region(), WantedFrame());
+        ASSERT_TRUE(raster.has_value());
+        const ContourRasterFrame& frame = raster->frame;
+        const QColor line = VContourPlot::MeshLineColour();
+        const std::vector<bool> nearNodes = PixelsNearNodes(kind.mesh, frame);
+        int onScreen = 0, inImage = 0, differing = 0;
+        for (int row = 0; row < frame.height; ++row)
+            for (int column = 0; column < frame.width; ++column) {
+                const std::size_t pixel = std::size_t(row) * std::size_t(frame.width) + std::size_t(column);
+                const std::size_t at = 4 * pixel;
+                if (raster->rgba[at + 3] == 0 || nearNodes[pixel])
+                    continue;
+                const bool shown = screen.pixelColor(GrabbedPixel(Layer(), screen, column, row)).rgb() == line.rgb();
+                const bool imaged = QColor(raster->rgba[at], raster->rgba[at + 1], raster->rgba[at + 2]).rgb() ==
+                                    line.rgb();
+                onScreen += shown;
+                inImage += imaged;
+                differing += shown != imaged;
+            }
+        EXPECT_GT(onScreen, frame.width);
+        EXPECT_GT(inImage, frame.width);
+        EXPECT_LE(differing, onScreen / 100) << onScreen << " line pixels on the screen, " << inImage << " in the image";
+    }
+}
+
+// A plot made of a prepared region holds the index of its cells from the
+// preparation before its first pick, which finds the cells near it
+// through that index rather than one made on the window's thread.
+TEST_F(ContourRasterDrawing, APlotOfAPreparedRegionHoldsTheIndexOfItsCellsBeforeItsFirstPick)
+{
+    std::unique_ptr<RegionData> region = ColouredRzQuads(300);
+    const int id = region->GetRegionId();
+    NextContourColouring next;
+    next.map = GetColorBar(0);
+    std::optional<PreparedContour> prepared = PrepareContour(std::move(region), next, FollowingAxes{},
+                                                             ContourRasterTargetOf(Layer(), true),
+                                                             [](std::int64_t) { return false; });
+    ASSERT_TRUE(prepared.has_value());
+    plot = new VContourPlot(QStringLiteral("prepared"), std::move(*prepared), graph.get());
+    Layer().AddContourPlot(plot, false, false, false);
+    EXPECT_EQ(plot->DrawCache().cellIndexes.count(id), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The image a contour region is drawn from when its cells outnumber the
 // pixels: made for the first paint with the region, and made no further
-// than a few thousand cells past a stop.
+// than a few thousand cells past a stop; the index of its cells for the
+// first pick made with them.
 
 #include "plot/color_bar.h"
 #include "plot/contour_colouring.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -20,7 +22,7 @@ using namespace didevod::test;
 TEST(ContourRasterMaking, AStopEndsTheWorkAtItsNextLookAFewThousandCellsOn)
 {
     const std::unique_ptr<RegionData> region = ColouredRzQuads(300);
-    const ContourRasterFrame frame{{0.0, 300.0, 0.0, 600.0, false, false}, 200, 200, false};
+    const ContourRasterFrame frame{{0.0, 300.0, 0.0, 600.0, false, false}, 200, 200, false, std::nullopt};
     for (const int stoppedAtLook : {1, 2, 7}) {
         SCOPED_TRACE(stoppedAtLook);
         int looks = 0;
@@ -45,7 +47,10 @@ TEST(ContourRasterMaking, ThePreparedRegionCarriesTheImageOfItsFirstPaintWhenIts
     const struct Case {
         ContourRasterTarget target;
         bool imaged;
-    } cases[] = {{{250, 200, false}, true}, {{120, 300, true}, true}, {{300, 300, true}, false}, {{0, 0, true}, false}};
+    } cases[] = {{{250, 200, false, std::nullopt}, true},
+                 {{120, 300, true, std::nullopt}, true},
+                 {{300, 300, true, std::nullopt}, false},
+                 {{0, 0, true, std::nullopt}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.target.width << " x " << c.target.height);
         std::unique_ptr<RegionData> region = ColouredRzQuads(300);
@@ -61,6 +66,23 @@ TEST(ContourRasterMaking, ThePreparedRegionCarriesTheImageOfItsFirstPaintWhenIts
         EXPECT_EQ(prepared->raster->frame, c.target.On(prepared->shape.axes));
         EXPECT_EQ(prepared->raster->rgba.size(), 4 * std::size_t(c.target.width) * std::size_t(c.target.height));
     }
+}
+
+// A pick (a Data click, a line-out's cross-hair) finds the cells near it
+// through the index of the region's cells: the prepared region carries it,
+// so that its first pick makes none on the window's thread.
+TEST(ContourRasterMaking, ThePreparedRegionCarriesTheIndexOfItsCells)
+{
+    NextContourColouring next;
+    next.map = GetColorBar(0);
+    const std::optional<PreparedContour> prepared =
+        PrepareContour(ColouredRzQuads(300), next, FollowingAxes{}, {250, 200, false, std::nullopt},
+                       [](std::int64_t) { return false; });
+    ASSERT_TRUE(prepared.has_value());
+    ASSERT_TRUE(prepared->cellIndex.has_value());
+    // The cell of the mesh's corner (x 0 to 1, y 0 to 2) is found near it.
+    const std::vector<StripCell> near = prepared->cellIndex->CellsNear(0.1, 0.2, 0.1, 0.2);
+    EXPECT_NE(std::find(near.begin(), near.end(), StripCell{0, 0}), near.end());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Regions: model kinds, derived values, ranges, setters, cell queries and the
 // stream form.
 
+#include "plot/lineout_extraction.h"
 #include "plot/missing_value.h"
 #include "plot/region_data.h"
 #include "plot/selected_item.h"
@@ -393,9 +394,16 @@ TEST(RegionCells, CentresBoundsAndStaleItems)
     ASSERT_TRUE(quads.GetCellBounds(meshCell, x0, x1, y0, y1, value));
     EXPECT_EQ((std::vector<double>{x0, x1, y0, y1}), (std::vector<double>{1, 2, 0, 1}));
 
-    const double triangle[2][3] = {{1.5, 3, 3}, {0.5, 0.5, 2}};
-    EXPECT_FALSE(quads.CellTouchesPolygon(triangle[0], triangle[1], 3, 0));
-    EXPECT_TRUE(quads.CellTouchesPolygon(triangle[0], triangle[1], 3, 1));
+    // A cell touches a line-out's hit with a node in or on the hit's polygon.
+    MeshLineoutHit triangle;
+    triangle.xs = {1.5, 3, 3};
+    triangle.ys = {0.5, 0.5, 2};
+    triangle.left = 1.5, triangle.right = 3, triangle.bottom = 0.5, triangle.top = 2;
+    for (const int cell : {0, 1}) {
+        std::vector<MeshLineoutHit> hits = MeshLineoutHits(quads, {cell});
+        hits.push_back(triangle);
+        EXPECT_EQ(MeshLineoutCurves(hits, true).value().size(), cell == 1 ? 1u : 2u) << "cell " << cell;
+    }
 }
 
 TEST(RegionStream, HeaderOnlyIsEightBytes)

@@ -74,7 +74,7 @@ void BM_MeshRebuild(benchmark::State& state)
     std::vector<int> hits(static_cast<std::size_t>(n));
     std::iota(hits.begin(), hits.end(), 0);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(MeshLineoutCurves(*region, hits, true));
+        benchmark::DoNotOptimize(MeshLineoutCurves(MeshLineoutHits(*region, hits), true));
     }
     state.SetComplexityN(n);
 }

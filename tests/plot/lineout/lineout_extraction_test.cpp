@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 namespace {
 
 using namespace didevod::test;
@@ -83,18 +85,40 @@ TEST(LineoutExtraction, PickedCellsSplitWhereTheOuterIndexJumps)
 TEST(LineoutExtraction, MeshHitsGroupIntoTouchingChainsSortedAlongTheLine)
 {
     const auto m1 = MakeM1();
+    const auto curvesOf = [&m1](const std::vector<int>& cells, bool horizontal) {
+        return MeshLineoutCurves(MeshLineoutHits(*m1, cells), horizontal).value();
+    };
     // The horizontal line through y = 0.5 meets every cell, in cell order.
-    const std::vector<LineoutCurve> curves = MeshLineoutCurves(*m1, {0, 1, 2, 3, 4, 5}, true);
+    const std::vector<LineoutCurve> curves = curvesOf({0, 1, 2, 3, 4, 5}, true);
     ASSERT_EQ(curves.size(), 3u);
     ExpectCurve(curves[0], {5.5, 6.5}, {100, 104}, {{0, -1}, {4, -1}});
     ExpectCurve(curves[1], {0.5, 1.5, 2.5}, {103, 101, 105}, {{3, -1}, {1, -1}, {5, -1}});
     ExpectCurve(curves[2], {9, 10}, {102, 102}, {{2, -1}, {2, -1}});
     // The vertical line through x = 0.5 meets cell 3 alone.
-    const std::vector<LineoutCurve> vertical = MeshLineoutCurves(*m1, {3}, false);
+    const std::vector<LineoutCurve> vertical = curvesOf({3}, false);
     ASSERT_EQ(vertical.size(), 1u);
     ExpectCurve(vertical[0], {103, 103}, {0, 1}, {{3, -1}, {3, -1}});
     // Hits outside the mesh's cells are skipped.
-    EXPECT_TRUE(MeshLineoutCurves(*m1, {-1, 6, 1000}, true).empty());
+    EXPECT_TRUE(curvesOf({-1, 6, 1000}, true).empty());
+}
+
+TEST(LineoutExtraction, MakingMeshCurvesEndsWithNothingOnceTheStopIsSeen)
+{
+    std::vector<std::pair<double, double>> corners;
+    for (int i = 0; i < 300; ++i) {
+        corners.emplace_back(double(i), 0.0);
+    }
+    const auto row = MakeQuadMesh(corners);
+    // Cell 0 first and the others from the far end: each cell joins the
+    // chain after a scan of all the others.
+    std::vector<int> cells(corners.size());
+    std::iota(cells.rbegin(), cells.rend() - 1, 1);
+    const std::vector<MeshLineoutHit> hits = MeshLineoutHits(*row, cells);
+    ASSERT_EQ(hits.size(), corners.size());
+    int looks = 0;
+    EXPECT_FALSE(MeshLineoutCurves(hits, true, [&looks] { return ++looks == 2; }).has_value());
+    EXPECT_EQ(looks, 2);
+    EXPECT_EQ(MeshLineoutCurves(hits, true, [] { return false; }).value().size(), 1u);
 }
 
 TEST(LineoutExtraction, SortingPermutesValuesAndCellsWithTheKeys)

@@ -90,8 +90,20 @@ protected:
         return QPoint(int(px * contour->width() / 100.0), int(contour->height() - py * contour->height() / 100.0));
     }
 
-    // The cross-hair through a data point; both line-outs are rebuilt.
-    void CrossHairAt(double x, double y) { contour->PlaceCrossHair(PixelOf(x, y)); }
+    // The cross-hair through a data point; both line-outs are rebuilt, those
+    // of meshes when their curves, made off the window's thread, have come.
+    void CrossHairAt(double x, double y)
+    {
+        contour->PlaceCrossHair(PixelOf(x, y));
+        ASSERT_TRUE(WaitForMeshCurves());
+    }
+
+    bool WaitForMeshCurves() const
+    {
+        return QTest::qWaitFor([this] { return !window->IsMakingMeshCurves(); }, kCurvesWaitMs);
+    }
+
+    static constexpr int kCurvesWaitMs = 30000;
 
     static QList<VLineoutPlotData*> Curves(const VLineoutWidget* graph)
     {

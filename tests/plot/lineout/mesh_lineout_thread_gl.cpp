@@ -1,0 +1,55 @@
+// On a mesh of more cells than the line-out window's graph has pixels, the
+// window's thread neither makes the line-outs' curves (the cells a line
+// meets, chained by touching, cost up to the cube of the mesh's side) nor
+// draws the contour cell by cell: both come from threads of their own.
+
+#include "plot/contour_raster.h"
+#include "tests/plot/contour/contour_meshes.h"
+#include "tests/plot/gl_primitive_count.h"
+#include "tests/plot/lineout/lineout_fixture.h"
+
+#include <thread>
+
+namespace {
+
+using namespace didevod::test;
+
+class MeshLineoutThreads : public LineoutFixture {
+protected:
+    // 250 000 cells, column i and row j of them about x = i and y = 2 j.
+    void OpenOnALargeMesh()
+    {
+        ShowRegion(RzQuads(kSide + 1, kSide + 1).Region());
+        OpenWindow();
+    }
+
+    static constexpr int kSide = 500;
+};
+
+TEST_F(MeshLineoutThreads, TheCurvesOfAMeshAreMadeOffTheWindowThreadAndComeWhenMade)
+{
+    OpenOnALargeMesh();
+    ASSERT_TRUE(WaitForMeshCurves());
+    contour->PlaceCrossHair(PixelOf(kSide / 2.0, kSide));
+    // Back from the step with the curves still being made elsewhere.
+    EXPECT_TRUE(window->IsMakingMeshCurves());
+    EXPECT_TRUE(Curves(horizontal).isEmpty());
+    ASSERT_TRUE(WaitForMeshCurves());
+    EXPECT_NE(window->MeshCurvesMadeOn(), std::this_thread::get_id());
+    // The line meets a row of cells across the mesh, joined into one curve.
+    ASSERT_EQ(Curves(horizontal).size(), 1);
+    EXPECT_GE(Curves(horizontal).front()->GetXValues().Values().size(), std::size_t(kSide));
+    ASSERT_EQ(Curves(vertical).size(), 1);
+}
+
+TEST_F(MeshLineoutThreads, TheWindowsContourIsDrawnFromAnImageMadeOffTheWindowThread)
+{
+    OpenOnALargeMesh();
+    const auto cells = GLuint(kSide) * GLuint(kSide);
+    EXPECT_LT(PrimitivesOfAPaint(*contour), cells);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return plot->GetContourRaster(true) != nullptr; }, kCurvesWaitMs));
+    EXPECT_NE(plot->GetContourRaster(true)->madeOn, std::this_thread::get_id());
+    EXPECT_LT(PrimitivesOfAPaint(*contour), cells);
+}
+
+}  // namespace
