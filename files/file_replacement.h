@@ -11,20 +11,30 @@
 // beside it, given its owner, group and mode, which is renamed over it
 // once written and closed without error, so that a reader finds either the
 // old file or the whole new one, and a failed write leaves the old one.
+// A new file is made as a plain opening makes it: readable and writable by
+// all, less the user's umask (or as the folder's default access list says).
+// The path is followed again before the rename: where it no longer leads
+// to the file found at the opening (a link made in its place meanwhile),
+// the writing is refused, so that nothing made there is replaced.
 // A rename would cut a file off from what else shares it, so the file is
-// instead emptied and written in place, as a plain write is, when
+// instead written in place, as a plain write is, when
 //   - it has more than one name (a hard link would keep the old content);
 //   - it belongs to another user, or has a group that the writer cannot
 //     give a new file (the new file would be the writer's).
 // The content written in place is held until the writing completes, so
-// that an abandoned writing leaves the file as it was. A file that is no
-// regular file (a device or a pipe, which a rename would destroy) is
-// written in place as the content comes, as its reader waits for it.
+// that an abandoned writing leaves the file as it was; then room is made
+// for the whole of it before the old content is touched, so that a limit
+// on the size of files or a full disk refuses it with the file kept whole.
+// A file that is no regular file (a device or a pipe, which a rename would
+// destroy) is written in place as the content comes, as its reader waits
+// for it.
 // A file the writer may not write is refused, never replaced: a file
 // without any write permission is refused to the superuser too, who may
 // write anything, as a file made read-only is one its user keeps as it is.
-// So is a file in a folder that takes no new file (a folder made
-// read-only), with the system's reason.
+// So is a file in a folder without any write permission (a folder made
+// read-only), or in one that takes no new file, with the system's reason.
+// A failure after the opening says what became of the file
+// (files/write_failure.h).
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -74,12 +84,17 @@ private:
     // target as it comes.
     enum class Way { Beside, InPlace, Streamed };
 
-    void OpenBeside(const std::optional<struct stat>& replaced);
+    void OpenBeside();
     void OpenTarget(Way way);
-    std::error_code WriteHeldContent();
+    std::error_code CommitBeside(DiskFlush flush);
+    std::error_code CommitInPlace(DiskFlush flush);
+    std::error_code PathLeadsWhereItLed() const;
     std::error_code FlushAndClose(DiskFlush flush);
 
+    std::filesystem::path path_;
     std::filesystem::path target_;
+    // What lay at the target when the file was opened; none for a new file.
+    std::optional<struct stat> found_;
     std::string beside_;
     Way way_ = Way::Beside;
     int fd_ = -1;
@@ -89,5 +104,5 @@ private:
 
 // Writes the bytes as the file's whole content (FileReplacement): empty
 // when the whole content is in the file; otherwise the system's reason it
-// is not. A new file is readable by all and writable by its owner.
+// is not.
 std::error_code ReplaceFileContent(const QString& path, QByteArrayView bytes, DiskFlush flush);

@@ -219,15 +219,19 @@ TEST(ShellPreferencesFile, WithoutAHomeNoFileIsReadOrWritten)
     EXPECT_TRUE(shell.dialogs.messages.empty());
 }
 
-// Root writes into read-only directories; a file-size limit makes its
-// writes fail too while the object lives.
+// Makes writes fail while the object lives: the directory made read-only,
+// which keeps its files as they are from the superuser too, or a limit on
+// the size of files.
 class FailingWrites {
 public:
-    explicit FailingWrites(const fs::path& directory) : directory_(directory)
+    enum class Cause { ReadOnlyDirectory, FileSizeLimit };
+
+    FailingWrites(const fs::path& directory, Cause cause) : directory_(directory), cause_(cause)
     {
-        fs::permissions(directory_, fs::perms::owner_read | fs::perms::owner_exec);
-        if (geteuid() != 0)
+        if (cause_ == Cause::ReadOnlyDirectory) {
+            fs::permissions(directory_, fs::perms::owner_read | fs::perms::owner_exec);
             return;
+        }
         getrlimit(RLIMIT_FSIZE, &previous_);
         previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = previous_;
@@ -236,17 +240,19 @@ public:
     }
     ~FailingWrites()
     {
-        if (geteuid() == 0) {
-            setrlimit(RLIMIT_FSIZE, &previous_);
-            std::signal(SIGXFSZ, previousHandler_);
+        if (cause_ == Cause::ReadOnlyDirectory) {
+            fs::permissions(directory_, fs::perms::owner_all);
+            return;
         }
-        fs::permissions(directory_, fs::perms::owner_all);
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
     }
     FailingWrites(const FailingWrites&) = delete;
     FailingWrites& operator=(const FailingWrites&) = delete;
 
 private:
     fs::path directory_;
+    Cause cause_;
     rlimit previous_{};
     void (*previousHandler_)(int) = SIG_DFL;
 };
@@ -259,29 +265,38 @@ std::set<std::string> EntryNames(const fs::path& directory)
     return names;
 }
 
-// The superuser, who writes into a read-only directory, is stopped by the
-// size limit instead.
 TEST(ShellPreferencesFile, AFailedWriteWarnsWithTheSystemsReasonAndKeepsTheEarlierFile)
 {
-    ShellWindow shell;
-    PreferencesDialogImpl& preferences = shell.window->GetPreferencesDialog();
-    const std::string earlier = shell.Home().PreferencesText();
-    ASSERT_FALSE(earlier.empty());
-    const std::set<std::string> entriesBefore = EntryNames(shell.Home().Path());
-    shell.window->FileMenu().RecentWorkspaces() = RecentShots(3);
-    std::error_code failure;
-    {
-        const FailingWrites failing(shell.Home().Path());
-        failure = preferences.WritePreferencesFile();
+    struct Case {
+        FailingWrites::Cause cause;
+        std::errc reason;
+        const char* message;  // the system's reason, and what became of the file when it was opened
+    };
+    const Case cases[] = {
+        {FailingWrites::Cause::ReadOnlyDirectory, std::errc::permission_denied, "Permission denied"},
+        {FailingWrites::Cause::FileSizeLimit, std::errc::file_too_large,
+         "File too large. The file keeps its old content."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ShellWindow shell;
+        PreferencesDialogImpl& preferences = shell.window->GetPreferencesDialog();
+        const std::string earlier = shell.Home().PreferencesText();
+        ASSERT_FALSE(earlier.empty());
+        const std::set<std::string> entriesBefore = EntryNames(shell.Home().Path());
+        shell.window->FileMenu().RecentWorkspaces() = RecentShots(3);
+        std::error_code failure;
+        {
+            const FailingWrites failing(shell.Home().Path(), c.cause);
+            failure = preferences.WritePreferencesFile();
+        }
+        EXPECT_EQ(failure, c.reason);
+        const QString path = QString::fromStdString(shell.Home().PreferencesFile().string());
+        EXPECT_EQ(shell.dialogs.Texts(), std::vector<QString>{"Unable to write the preferences file " + path + "\n" +
+                                                              QString::fromUtf8(c.message)});
+        EXPECT_EQ(shell.Home().PreferencesText(), earlier);
+        EXPECT_EQ(EntryNames(shell.Home().Path()), entriesBefore) << "no temporary file is left";
     }
-    const std::error_code reason =
-        std::make_error_code(geteuid() == 0 ? std::errc::file_too_large : std::errc::permission_denied);
-    EXPECT_EQ(failure, reason);
-    const QString path = QString::fromStdString(shell.Home().PreferencesFile().string());
-    EXPECT_EQ(shell.dialogs.Texts(), std::vector<QString>{"Unable to write the preferences file " + path + "\n" +
-                                                          QString::fromStdString(reason.message())});
-    EXPECT_EQ(shell.Home().PreferencesText(), earlier);
-    EXPECT_EQ(EntryNames(shell.Home().Path()), entriesBefore) << "no temporary file is left";
 }
 
 // Preferences kept by a dotfile manager: the home's name is a link to a

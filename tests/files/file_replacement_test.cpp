@@ -3,8 +3,10 @@
 #include "tests/support/temp_dir.h"
 #include "files/file_replacement.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -12,6 +14,7 @@
 #include <ostream>
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +64,23 @@ struct stat StatusOf(const fs::path& file)
     return status;
 }
 
+void GiveToAnotherUser(const fs::path& file)
+{
+    ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherGroup), 0);
+}
+
+// The user's umask while the object lives.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
+    ~Umask() { ::umask(previous_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t previous_;
+};
+
 // What lies in the folder before "prefs" is written, and what lies there after.
 struct Written {
     const char* name;
@@ -71,6 +91,7 @@ struct Written {
     uid_t owner = ::geteuid();
     gid_t group = ::getegid();
     bool needsSuperuser = false;  // only the superuser gives a file to another user
+    mode_t umask = 022;           // the user's while the file is written
 };
 
 void PrintTo(const Written& written, std::ostream* out)
@@ -87,6 +108,7 @@ TEST_P(FileReplacement, TheFileAtTheEndOfTheLinksTakesTheWholeContentAndEveryLin
         GTEST_SKIP() << "only the superuser gives a file to another user";
     const didevod::test::TempDir tmp;
     c.before(tmp.path());
+    const Umask umask(c.umask);
     for (const DiskFlush flush : {DiskFlush::Skipped, DiskFlush::Awaited}) {
         SCOPED_TRACE(flush == DiskFlush::Skipped ? "not flushed" : "flushed");
         EXPECT_EQ(ReplaceFileContent(Q(tmp.path() / "prefs"), kNew, flush), std::error_code());
@@ -102,6 +124,21 @@ INSTANTIATE_TEST_SUITE_P(
     Files, FileReplacement,
     testing::Values(
         Written{"new", [](const fs::path&) {}, {{"prefs", kNew}}, "prefs", 0644},
+        // A new file is made as a plain opening makes it, less the umask.
+        Written{"new_under_umask_027", [](const fs::path&) {}, {{"prefs", kNew}}, "prefs", 0640, ::geteuid(),
+                ::getegid(), false, 027},
+        Written{"new_under_umask_077", [](const fs::path&) {}, {{"prefs", kNew}}, "prefs", 0600, ::geteuid(),
+                ::getegid(), false, 077},
+        Written{"new_at_the_end_of_a_link_under_umask_077",
+                [](const fs::path& dir) {
+                    fs::create_directory(dir / "store");
+                    fs::create_symlink("store/prefs", dir / "prefs");
+                },
+                {{"prefs", "-> store/prefs"}, {"store", "<dir>"}, {"store/prefs", kNew}}, "store/prefs", 0600,
+                ::geteuid(), ::getegid(), false, 077},
+        // A replaced file keeps its mode whatever the umask.
+        Written{"mode_kept_under_umask_077", [](const fs::path& dir) { MakeOld(dir / "prefs", 0664); },
+                {{"prefs", kNew}}, "prefs", 0664, ::geteuid(), ::getegid(), false, 077},
         Written{"private_file_kept_private", [](const fs::path& dir) { MakeOld(dir / "prefs", 0600); },
                 {{"prefs", kNew}}, "prefs", 0600},
         Written{"group_readable_mode_kept", [](const fs::path& dir) { MakeOld(dir / "prefs", 0640); },
@@ -167,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         Written{"owner_kept",
                 [](const fs::path& dir) {
                     MakeOld(dir / "prefs", 0664);
-                    ASSERT_EQ(::chown((dir / "prefs").c_str(), kOtherUser, kOtherGroup), 0);
+                    GiveToAnotherUser(dir / "prefs");
                 },
                 {{"prefs", kNew}}, "prefs", 0664, kOtherUser, kOtherGroup, true}),
     [](const testing::TestParamInfo<Written>& info) { return std::string(info.param.name); });
@@ -186,6 +223,15 @@ void PrintTo(const Refused& refused, std::ostream* out)
     *out << refused.name;
 }
 
+// Every folder below the directory writable by its owner again, so that
+// the directory can be removed.
+void MakeFoldersWritable(const fs::path& dir)
+{
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir))
+        if (!entry.is_symlink() && entry.is_directory())
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+}
+
 class FileReplacementRefused : public testing::TestWithParam<Refused> {};
 
 TEST_P(FileReplacementRefused, NothingChangesAndTheSystemsReasonIsGiven)
@@ -197,6 +243,14 @@ TEST_P(FileReplacementRefused, NothingChangesAndTheSystemsReasonIsGiven)
 
     EXPECT_EQ(ReplaceFileContent(Q(tmp.path() / c.path), kNew, DiskFlush::Skipped), std::make_error_code(c.reason));
     EXPECT_EQ(Snapshot(tmp.path()), before);
+    MakeFoldersWritable(tmp.path());
+}
+
+// A folder made read-only by its user, who keeps what it holds as it is.
+void MakeReadOnlyFolder(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    Chmod(folder, 0555);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -208,6 +262,30 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"read_only_file_behind_a_link",
                 [](const fs::path& dir) {
                     MakeOld(dir / "store" / "prefs", 0400);
+                    fs::create_symlink("store/prefs", dir / "prefs");
+                },
+                "prefs", std::errc::permission_denied},
+        // A folder made read-only keeps its files as they are, by the
+        // superuser too, whether they would be replaced or written in place.
+        Refused{"file_in_a_read_only_folder",
+                [](const fs::path& dir) {
+                    MakeOld(dir / "home" / "prefs", 0644);
+                    MakeReadOnlyFolder(dir / "home");
+                },
+                "home/prefs", std::errc::permission_denied},
+        Refused{"new_file_in_a_read_only_folder", [](const fs::path& dir) { MakeReadOnlyFolder(dir / "home"); },
+                "home/prefs", std::errc::permission_denied},
+        Refused{"hard_linked_file_in_a_read_only_folder",
+                [](const fs::path& dir) {
+                    MakeOld(dir / "home" / "prefs", 0644);
+                    fs::create_hard_link(dir / "home" / "prefs", dir / "backup");
+                    MakeReadOnlyFolder(dir / "home");
+                },
+                "home/prefs", std::errc::permission_denied},
+        Refused{"file_in_a_read_only_folder_behind_a_link",
+                [](const fs::path& dir) {
+                    MakeOld(dir / "store" / "prefs", 0600);
+                    MakeReadOnlyFolder(dir / "store");
                     fs::create_symlink("store/prefs", dir / "prefs");
                 },
                 "prefs", std::errc::permission_denied},
@@ -224,5 +302,159 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const fs::path& dir) { WriteFileText(dir / "prefs" / "inside", "kept\n"); }, "prefs",
                 std::errc::is_a_directory}),
     [](const testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
+
+// A limit on the size of the files this process writes while the object
+// lives, with the signal it raises ignored as every program ignores it, so
+// that a write past it fails with "File too large".
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    void (*signal_)(int);
+    rlimit previous_{};
+};
+
+// How the file "prefs" is shared: which way it is written.
+enum class Sharing { None, SecondName, OtherOwner };
+
+// A content refused by the limit, whichever is longer, the old or the new.
+struct Limited {
+    const char* name;
+    Sharing sharing;
+    std::size_t oldBytes;
+    std::size_t newBytes;
+    rlim_t limit;
+};
+
+void PrintTo(const Limited& limited, std::ostream* out)
+{
+    *out << limited.name;
+}
+
+class FileReplacementUnderSizeLimit : public testing::TestWithParam<Limited> {};
+
+TEST_P(FileReplacementUnderSizeLimit, TheFileKeepsItsOldContentUnderEveryNameAndTheMessageSaysSo)
+{
+    const Limited& c = GetParam();
+    if (c.sharing == Sharing::OtherOwner && ::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser gives a file to another user";
+    const didevod::test::TempDir tmp;
+    const fs::path file = tmp.path() / "prefs";
+    WriteFileText(file, std::string(c.oldBytes, 'o'));
+    if (c.sharing == Sharing::SecondName)
+        fs::create_hard_link(file, tmp.path() / "backup");
+    if (c.sharing == Sharing::OtherOwner)
+        GiveToAnotherUser(file);
+    const std::map<std::string, std::string> before = Snapshot(tmp.path());
+    const struct stat statusBefore = StatusOf(file);
+
+    std::error_code failure;
+    {
+        const FileSizeLimit limit(c.limit);
+        failure = ReplaceFileContent(Q(file), std::string(c.newBytes, 'n'), DiskFlush::Awaited);
+    }
+    EXPECT_EQ(failure, std::errc::file_too_large);
+    EXPECT_THAT(failure.message(), testing::EndsWith("File too large. The file keeps its old content."));
+    EXPECT_EQ(Snapshot(tmp.path()), before);
+    EXPECT_EQ(StatusOf(file).st_ino, statusBefore.st_ino);
+    EXPECT_EQ(StatusOf(file).st_uid, statusBefore.st_uid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileReplacementUnderSizeLimit,
+    testing::Values(
+        // As under "ulimit -f 0": not one byte may be written.
+        Limited{"second_name_no_byte_allowed", Sharing::SecondName, 45, 40, 0},
+        Limited{"second_name_new_content_beyond_the_limit", Sharing::SecondName, 40, 100, 64},
+        Limited{"second_name_old_and_new_content_beyond_the_limit", Sharing::SecondName, 120, 100, 64},
+        Limited{"other_owner_no_byte_allowed", Sharing::OtherOwner, 45, 40, 0},
+        Limited{"other_owner_new_content_beyond_the_limit", Sharing::OtherOwner, 40, 100, 64},
+        Limited{"other_owner_old_and_new_content_beyond_the_limit", Sharing::OtherOwner, 120, 100, 64},
+        Limited{"replaced_new_content_beyond_the_limit", Sharing::None, 40, 100, 64}),
+    [](const testing::TestParamInfo<Limited>& info) { return std::string(info.param.name); });
+
+// A link, or a file, put at the file's path while the content is made: the
+// path no longer leads where it led at the opening, and what was put there
+// stays as it is.
+struct Changed {
+    const char* name;
+    std::function<void(const fs::path& dir)> before;
+    std::function<void(const fs::path& dir)> meanwhile;
+    std::map<std::string, std::string> after;
+};
+
+void PrintTo(const Changed& changed, std::ostream* out)
+{
+    *out << changed.name;
+}
+
+class FileReplacementPathChanged : public testing::TestWithParam<Changed> {};
+
+TEST_P(FileReplacementPathChanged, WhatWasPutAtThePathStaysAndTheWritingIsRefused)
+{
+    const Changed& c = GetParam();
+    const didevod::test::TempDir tmp;
+    WriteFileText(tmp.path() / "elsewhere", "elsewhere\n");
+    c.before(tmp.path());
+
+    ::FileReplacement file(Q(tmp.path() / "prefs"));
+    ASSERT_EQ(file.Write(kNew), std::error_code());
+    c.meanwhile(tmp.path());
+    const std::error_code failure = file.Commit(DiskFlush::Skipped);
+
+    EXPECT_THAT(failure.message(), testing::StartsWith("The file's path changed while the file was written."));
+    EXPECT_EQ(Snapshot(tmp.path()), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileReplacementPathChanged,
+    testing::Values(
+        Changed{"file_replaced_by_a_link", [](const fs::path& dir) { MakeOld(dir / "prefs", 0644); },
+                [](const fs::path& dir) {
+                    fs::remove(dir / "prefs");
+                    fs::create_symlink("elsewhere", dir / "prefs");
+                },
+                {{"elsewhere", "elsewhere\n"}, {"prefs", "-> elsewhere"}}},
+        Changed{"link_made_where_a_new_file_was_to_be", [](const fs::path&) {},
+                [](const fs::path& dir) { fs::create_symlink("elsewhere", dir / "prefs"); },
+                {{"elsewhere", "elsewhere\n"}, {"prefs", "-> elsewhere"}}},
+        Changed{"end_of_a_chain_replaced_by_a_link",
+                [](const fs::path& dir) {
+                    MakeOld(dir / "store" / "prefs", 0600);
+                    fs::create_symlink("store/prefs", dir / "prefs");
+                },
+                [](const fs::path& dir) {
+                    fs::remove(dir / "store" / "prefs");
+                    fs::create_symlink("../elsewhere", dir / "store" / "prefs");
+                },
+                {{"elsewhere", "elsewhere\n"},
+                 {"prefs", "-> store/prefs"},
+                 {"store", "<dir>"},
+                 {"store/prefs", "-> ../elsewhere"}}},
+        Changed{"link_retargeted",
+                [](const fs::path& dir) {
+                    MakeOld(dir / "store" / "prefs", 0600);
+                    fs::create_symlink("store/prefs", dir / "prefs");
+                },
+                [](const fs::path& dir) {
+                    fs::remove(dir / "prefs");
+                    fs::create_symlink("elsewhere", dir / "prefs");
+                },
+                {{"elsewhere", "elsewhere\n"}, {"prefs", "-> elsewhere"}, {"store", "<dir>"}, {"store/prefs", kOld}}}),
+    [](const testing::TestParamInfo<Changed>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,16 +3,13 @@
 // Paths in a folder at which writing a file fails, each for its own reason,
 // with the message the plotting library gives for it (plot/file_writing.h):
 // a missing folder, a folder that is a file, a full device, and a folder
-// without write permission (left out when the tests run as root, whom no
-// permission stops).
+// without write permission (made read-only, which stops the superuser too).
 
 #include <QDir>
 #include <QFile>
 #include <QString>
 
 #include <vector>
-
-#include <unistd.h>
 
 namespace didevod::test {
 
@@ -37,12 +34,10 @@ inline std::vector<FailingPath> FailingPathsIn(const QString& folder, const QStr
         QFile::link(QStringLiteral("/dev/full"), full);
         paths.push_back({full, "Unable to write file " + full + "\nNo space left on device"});
     }
-    if (geteuid() != 0) {
-        dir.mkdir(QStringLiteral("read-only"));
-        QFile::setPermissions(dir.filePath(QStringLiteral("read-only")), QFile::ReadOwner | QFile::ExeOwner);
-        const QString refused = dir.filePath(QStringLiteral("read-only/") + name);
-        paths.push_back({refused, "Unable to open file " + refused + "\nPermission denied"});
-    }
+    dir.mkdir(QStringLiteral("read-only"));
+    QFile::setPermissions(dir.filePath(QStringLiteral("read-only")), QFile::ReadOwner | QFile::ExeOwner);
+    const QString refused = dir.filePath(QStringLiteral("read-only/") + name);
+    paths.push_back({refused, "Unable to open file " + refused + "\nPermission denied"});
     return paths;
 }
 

@@ -257,7 +257,7 @@ TEST_F(ViewerDataWrittenInBackground, AWritePastTheFileSizeLimitSaysFileTooLarge
             written = view.write(*graph, path);
         }
         EXPECT_FALSE(written);
-        EXPECT_EQ(messages.Texts(), QStringList{"Unable to write file " + path + "\nFile too large"});
+        EXPECT_EQ(messages.Texts(), QStringList{"Unable to write file " + path + "\nFile too large. The file keeps its old content."});
         EXPECT_EQ(ReadAll(path), QStringLiteral("kept\n"));
         EXPECT_EQ(FolderFiles(), QStringList{"data.txt"});
         QFile::remove(path);

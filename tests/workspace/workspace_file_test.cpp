@@ -598,10 +598,9 @@ TEST_F(WorkspaceFileTest, FailedWriteIsAnErrorNeverASuccessAndSaysTheSystemsReas
         {"full device", "/dev/full", std::errc::no_space_on_device},
         {"below a plain file", Path("plain_file") / "ws.spw", std::errc::not_a_directory},
         {"missing directory", Path("absent") / "ws.spw", std::errc::no_such_file_or_directory},
+        // Kept as it is by the superuser too, whom the system lets write there.
+        {"read-only directory", readOnly / "ws.spw", std::errc::permission_denied},
     };
-    // A privileged user writes into read-only directories anyway.
-    if (access(readOnly.c_str(), W_OK) != 0)
-        cases.push_back({"read-only directory", readOnly / "ws.spw", std::errc::permission_denied});
     for (const Case& c : cases) {
         for (const bool runCopy : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (runCopy ? ", run copy" : ", saved"));

@@ -113,7 +113,7 @@ TEST_F(FileWritingFailure, AFileThatFailsHalfwayLeavesTheOldFileAndNoOther)
     ASSERT_TRUE(WriteWholeFile(path, "the old file").isEmpty());
     {
         FileSizeLimit limit(20);
-        EXPECT_EQ(WriteWholeFile(path, QByteArray(100, 'x')), "Unable to write file " + path + "\nFile too large");
+        EXPECT_EQ(WriteWholeFile(path, QByteArray(100, 'x')), "Unable to write file " + path + "\nFile too large. The file keeps its old content.");
     }
     EXPECT_EQ(FilesInFolder(), QStringList{"kept"});
     QFile kept(path);

@@ -169,7 +169,7 @@ TEST_F(TemplateWriter, FailedWriteIsReportedAndKeepsTheOldFile)
         FileSizeLimit limit(20);
         EXPECT_FALSE(graphTemplate.Save(path, &graph, {1400}));
     }
-    EXPECT_EQ(messages.Texts(), QStringList{"Unable to write file " + path + "\nFile too large"});
+    EXPECT_EQ(messages.Texts(), QStringList{"Unable to write file " + path + "\nFile too large. The file keeps its old content."});
     EXPECT_EQ(ReadFileText(dir.path() / "look.vgt"), "the old template");
 }
 

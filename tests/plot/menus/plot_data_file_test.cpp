@@ -65,7 +65,7 @@ TEST_F(PlotDataFile, AFileThatFailsHalfwayLeavesTheOldFileAndNoPartialOne)
         FileSizeLimit limit(old.size() + 100);
         EXPECT_FALSE(WritePlotDataFile(path, {longer}, QString(), nullptr));
     }
-    EXPECT_EQ(messages.Texts(), QStringList{"Unable to write file " + path + "\nFile too large"});
+    EXPECT_EQ(messages.Texts(), QStringList{"Unable to write file " + path + "\nFile too large. The file keeps its old content."});
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.vpd"});
 }
