@@ -25,7 +25,7 @@ import os
 import re
 import sys
 
-from compiled_objects import read_objects, run_tool
+from compiled_objects import add_object_arguments, read_objects, run_tool
 
 
 def read_table(table_file):
@@ -104,11 +104,7 @@ def violations(objects, table, build_dir, source_dir, ninja):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--objects", required=True, help="the list of object files the build wrote")
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--source-dir", required=True)
-    parser.add_argument("--table", required=True)
-    parser.add_argument("--ninja", default="ninja")
+    add_object_arguments(parser, layering=True)
     arguments = parser.parse_args()
     objects = read_objects(arguments.objects, arguments.build_dir)
     table = read_table(arguments.table)

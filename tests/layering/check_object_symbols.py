@@ -14,9 +14,10 @@ prints every use outside the allowed objects and fails when there is one.
 What reading symbols cannot tell, each rule's comment says; in short: a call
 made through a virtual function of a base class (QIODevice::open on a QFile)
 names no symbol of the derived class, and is seen by the symbols the object
-needed to make the derived object (a QFile given its name); an object that
-may refer to a symbol for one use (QFile::open for reading) may use it for
-any.
+needed to make the derived object (a QFile given its name); a slot called
+by its name through Qt's meta-objects (invokeMethod(thread, "start")) names
+no symbol at all; an object that may refer to a symbol for one use
+(QFile::open for reading) may use it for any.
 """
 
 import argparse
@@ -24,7 +25,7 @@ import re
 import sys
 from dataclasses import dataclass, field
 
-from compiled_objects import read_objects, run_tool
+from compiled_objects import add_object_arguments, read_objects, run_tool
 
 
 @dataclass(frozen=True)
@@ -195,8 +196,7 @@ def violations(rule, objects, symbols):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("rule", choices=sorted(RULES))
-    parser.add_argument("--objects", required=True, help="the list of object files the build wrote")
-    parser.add_argument("--build-dir", required=True)
+    add_object_arguments(parser)
     parser.add_argument("--nm", default="nm")
     arguments = parser.parse_args()
     rule = RULES[arguments.rule]

@@ -16,7 +16,7 @@ import sys
 
 import check_compiled_includes
 import check_object_symbols
-from compiled_objects import read_objects
+from compiled_objects import add_object_arguments, read_objects
 
 # The checks that must report each probe; none for a probe that must pass.
 EXPECTED = {
@@ -45,12 +45,8 @@ EXPECTED = {
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--objects", required=True, help="the list of probe objects the build wrote")
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--source-dir", required=True)
-    parser.add_argument("--table", required=True)
+    add_object_arguments(parser, layering=True)
     parser.add_argument("--nm", default="nm")
-    parser.add_argument("--ninja", default="ninja")
     arguments = parser.parse_args()
     probes = read_objects(arguments.objects, arguments.build_dir, posing_as="plot")
     unlisted = {os.path.basename(p.name) for p in probes} ^ set(EXPECTED)

@@ -46,6 +46,17 @@ def read_objects(list_file, build_dir, posing_as=None):
     return objects
 
 
+def add_object_arguments(parser, *, layering=False):
+    """The command line's list of objects and build folder; with `layering`,
+    the source folder and table the include check reads too."""
+    parser.add_argument("--objects", required=True, help="the list of object files the build wrote")
+    parser.add_argument("--build-dir", required=True)
+    if layering:
+        parser.add_argument("--source-dir", required=True)
+        parser.add_argument("--table", required=True)
+        parser.add_argument("--ninja", default="ninja")
+
+
 def run_tool(command):
     """The tool's standard output; ends the check with its error when it fails."""
     result = subprocess.run(command, capture_output=True, text=True)
