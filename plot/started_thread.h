@@ -13,24 +13,45 @@
 
 #include <QString>
 
+#include <memory>
 #include <new>
 #include <optional>
-#include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
+// The work of a thread StartThread starts, whatever its type.
+class ThreadWork {
+public:
+    virtual ~ThreadWork() = default;
+    virtual void Run() = 0;
+};
+
 // The thread running `work`, or none when the system could not start one.
+// The one object of the plotting library and the programs above it that
+// starts a std::thread (tests/layering reads the symbols each object uses).
+std::optional<std::thread> StartThreadRunning(std::unique_ptr<ThreadWork> work);
+
+// StartThreadRunning for work of any type, which is moved or copied here,
+// on the calling thread; none when there is no memory for it.
 template <typename Work>
 std::optional<std::thread> StartThread(Work&& work)
 {
+    class HeldWork final : public ThreadWork {
+    public:
+        explicit HeldWork(Work&& given) : work_(std::forward<Work>(given)) {}
+        void Run() override { WithoutEscapingFailures(work_); }
+
+    private:
+        std::decay_t<Work> work_;
+    };
+    std::unique_ptr<ThreadWork> held;
     try {
-        return std::optional<std::thread>(std::in_place, [work = std::forward<Work>(work)]() mutable {
-            WithoutEscapingFailures(work);
-        });
-    } catch (const std::system_error&) {
+        held = std::make_unique<HeldWork>(std::forward<Work>(work));
     } catch (const std::bad_alloc&) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return StartThreadRunning(std::move(held));
 }
 
 // "Unable to start the <purpose> thread.", such as "Unable to start the

@@ -19,7 +19,18 @@ void report_handshake::acknowledge(std::uint64_t sequence)
 
 bool report_handshake::wait_for_issued(std::chrono::milliseconds bound)
 {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
     std::unique_lock lock(mutex_);
     const std::uint64_t target = issued_;
-    return handled_.wait_for(lock, bound, [&] { return acknowledged_ >= target; });
+    while (acknowledged_ < target) {
+        if (block_until(lock, deadline) == std::cv_status::timeout)
+            return acknowledged_ >= target;
+    }
+    return true;
+}
+
+std::cv_status report_handshake::block_until(std::unique_lock<std::mutex>& lock,
+                                             std::chrono::steady_clock::time_point deadline)
+{
+    return handled_.wait_until(lock, deadline);
 }

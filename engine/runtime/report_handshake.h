@@ -12,6 +12,8 @@
 // is ever lost. Thread-safe.
 class report_handshake {
 public:
+    virtual ~report_handshake() = default;
+
     // Sequence number of a new post (1, 2, ...).
     std::uint64_t issue();
     // The post with this number (and all earlier ones) has been handled.
@@ -19,6 +21,14 @@ public:
     // Blocks until every number issued so far is acknowledged or `bound` has
     // passed; false when the bound passed first.
     bool wait_for_issued(std::chrono::milliseconds bound);
+
+protected:
+    // Blocks until an acknowledgement wakes the wait or `deadline` passes;
+    // the wait looks at its predicate before each block. A test puts in one
+    // that records the blocks, to tell a wait that found its answer from one
+    // that slept first.
+    virtual std::cv_status block_until(std::unique_lock<std::mutex>& lock,
+                                       std::chrono::steady_clock::time_point deadline);
 
 private:
     std::mutex mutex_;

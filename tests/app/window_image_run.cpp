@@ -34,7 +34,15 @@
 // printed at the quit also counts the flushes since the click:
 //
 //   window_disk_flushes   flushes the window's thread waited for
+//
+// DIDEVOD_ANSWER_TERMINATION_AFTER_START, when set, holds the program's
+// answer to a termination request (console_session.h) back while the run
+// is active: a request during the start, which stops it by itself, is then
+// answered only once the start has ended, as a window's thread busy
+// elsewhere answers it.
 
+#include "app/main_window.h"
+#include "app/termination_request.h"
 #include "tests/app/window_run_start.h"
 #include "tests/support/qt_pooled_threads.h"
 #include "tests/viewer/peak_memory.h"
@@ -44,6 +52,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -167,10 +177,61 @@ private:
     bool startReported_ = false;
 };
 
+// Whether the set-up window has a run, or its start, active.
+bool RunActive()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (const auto* main = qobject_cast<TSMainWindow*>(window))
+            return main->IsRunActive();
+    }
+    return false;
+}
+
+// Holds the wake-up of the termination request's answer back while the run
+// is active, and lets it through once it is not.
+class TerminationAnswerAfterStart : public QObject {
+public:
+    TerminationAnswerAfterStart() : QObject(QCoreApplication::instance())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        connect(&looks_, &QTimer::timeout, this, &TerminationAnswerAfterStart::ReleaseOnceInactive);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* wakeUp = qobject_cast<QSocketNotifier*>(watched);
+        if (event->type() != QEvent::SockAct || wakeUp == nullptr || wakeUp->socket() != TerminationWakeUpFd() ||
+            !RunActive())
+            return false;
+        // The request stays unread in its pipe: enabled again, the
+        // notifier wakes at once.
+        wakeUp->setEnabled(false);
+        held_ = wakeUp;
+        looks_.start(kTurnMs);
+        return true;
+    }
+
+private:
+    void ReleaseOnceInactive()
+    {
+        if (RunActive())
+            return;
+        looks_.stop();
+        if (held_)
+            held_->setEnabled(true);
+    }
+
+    QPointer<QSocketNotifier> held_;
+    QTimer looks_;
+};
+
 void ScriptTheRun()
 {
     windowThread = std::this_thread::get_id();
     new ScriptedRun;
+    if (qEnvironmentVariableIsSet("DIDEVOD_ANSWER_TERMINATION_AFTER_START"))
+        new TerminationAnswerAfterStart;
 }
 
 // As in the test application: the threads of Qt's pool, which paint the

@@ -21,8 +21,9 @@
 #include <csignal>
 #include <map>
 #include <string>
-#include <utility>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include <sys/types.h>
 
@@ -73,13 +74,14 @@ fs::path WorkspaceOnLargeMesh(const TempDir& dir, const StartMesh& start)
 // (tests/app/window_image_run.cpp), its run made in `out`.
 class WindowRun {
 public:
-    // `syncMs` makes each sync of a file to the disk last that long (window_image_run.cpp).
+    // `settings` are the program's own variables (window_image_run.cpp),
+    // such as DIDEVOD_SLOW_DISK_FLUSH_MS.
     WindowRun(const ConfiguredUser& user, const TempDir& dir, const TempDir& out, const fs::path& workspace,
-              int syncMs = 0)
+              const std::map<QString, QString>& settings = {})
     {
         QProcessEnvironment environment = ScriptedWindowEnvironment(user, dir.path() / "atomic_data", out.path());
-        if (syncMs > 0)
-            environment.insert(QStringLiteral("DIDEVOD_SLOW_DISK_FLUSH_MS"), QString::number(syncMs));
+        for (const auto& [name, value] : settings)
+            environment.insert(name, value);
         program_.setProcessEnvironment(environment);
         program_.start(QStringLiteral(DIDEVOD_WINDOW_IMAGE_RUN), {QString::fromStdString(workspace.string())});
     }
@@ -133,13 +135,32 @@ long StartHoldMs(WindowRun& run)
     return std::stol(started.substr(started.find(hold) + hold.size()));
 }
 
-TEST_P(WindowRunStart, ATerminationRequestDuringTheStartsReadEndsTheProgram)
+// The two orders of a request's answer and the end of the start it stops.
+struct AnswerOrder {
+    const char* name;
+    const char* label;  // of the test's name
+    std::map<QString, QString> settings;
+};
+
+// The first as the window's thread usually takes them (the answer while the
+// start is still active); the second held in that order by the program.
+const AnswerOrder kAnswerOrders[] = {
+    {"answered as it comes", "AnsweredAsItComes", {}},
+    {"answered once the start has ended", "AnsweredAfterTheStart",
+     {{QStringLiteral("DIDEVOD_ANSWER_TERMINATION_AFTER_START"), QStringLiteral("1")}}},
+};
+
+class WindowRunStartStop : public testing::TestWithParam<std::tuple<StartMesh, AnswerOrder>> {};
+
+TEST_P(WindowRunStartStop, ATerminationRequestDuringTheStartsReadEndsTheProgram)
 {
-    SCOPED_TRACE(GetParam().name);
+    const auto& [start, order] = GetParam();
+    SCOPED_TRACE(start.name);
+    SCOPED_TRACE(order.name);
     const ConfiguredUser user;
     TempDir dir, out;
-    const fs::path workspace = WorkspaceOnLargeMesh(dir, GetParam());
-    WindowRun run(user, dir, out, workspace);
+    const fs::path workspace = WorkspaceOnLargeMesh(dir, start);
+    WindowRun run(user, dir, out, workspace, order.settings);
     ASSERT_TRUE(run.Program().waitForStarted(10000));
     ASSERT_FALSE(run.LineOpening("clicked_run").empty()) << run.Output();
     // Well inside the read, which lasts a second or more, or the check of a
@@ -186,7 +207,7 @@ TEST(WindowRunStartWrite, ASyncThatLastsLeavesTheWindowToItsEvents)
     const ConfiguredUser user;
     TempDir dir, out;
     const fs::path workspace = PreparedExample(dir.path(), "exodus_1d", "exodus_1d", [](std::string&) {});
-    WindowRun run(user, dir, out, workspace, 2000);
+    WindowRun run(user, dir, out, workspace, {{QStringLiteral("DIDEVOD_SLOW_DISK_FLUSH_MS"), QStringLiteral("2000")}});
     ASSERT_TRUE(run.Program().waitForStarted(10000));
     const long holdMs = StartHoldMs(run);
     ASSERT_GE(holdMs, 0) << run.Output();
@@ -224,6 +245,12 @@ TEST(WindowRunStartCheck, ATerminationRequestWhileTheStartWaitsForTheCheckEndsIt
 INSTANTIATE_TEST_SUITE_P(Meshes, WindowRunStart, testing::ValuesIn(kStartMeshes),
                          [](const testing::TestParamInfo<StartMesh>& info) {
                              return std::string(info.param.mesh);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Meshes, WindowRunStartStop,
+                         testing::Combine(testing::ValuesIn(kStartMeshes), testing::ValuesIn(kAnswerOrders)),
+                         [](const testing::TestParamInfo<std::tuple<StartMesh, AnswerOrder>>& info) {
+                             return std::string(std::get<0>(info.param).mesh) + "_" + std::get<1>(info.param).label;
                          });
 
 }  // namespace

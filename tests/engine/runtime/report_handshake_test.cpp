@@ -16,12 +16,40 @@ double MillisecondsWaiting(report_handshake& handshake, std::chrono::millisecond
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A wait of no time at all finds the answer already given.
+// A handshake whose wait never sleeps: each block is counted and ends at
+// once, as if its bound had passed.
+class BlockCountingHandshake : public report_handshake {
+public:
+    int blocks = 0;
+
+protected:
+    std::cv_status block_until(std::unique_lock<std::mutex>&, std::chrono::steady_clock::time_point) override
+    {
+        ++blocks;
+        return std::cv_status::timeout;
+    }
+};
+
+// The answer already given is found before the wait blocks at all, whatever
+// its bound: a wait that slept first would be one block.
 TEST(ReportHandshake, AnAnswerGivenBeforeTheWaitIsNotLost)
 {
-    report_handshake handshake;
-    handshake.acknowledge(handshake.issue());
-    EXPECT_TRUE(handshake.wait_for_issued(0ms));
+    for (const std::chrono::milliseconds bound : {0ms, 5000ms}) {
+        SCOPED_TRACE(bound.count());
+        BlockCountingHandshake handshake;
+        handshake.acknowledge(handshake.issue());
+        EXPECT_TRUE(handshake.wait_for_issued(bound));
+        EXPECT_EQ(handshake.blocks, 0);
+    }
+}
+
+// Without its answer the wait blocks, and says so when its bound passes.
+TEST(ReportHandshake, AWaitWithoutItsAnswerBlocksUntilItsBound)
+{
+    BlockCountingHandshake handshake;
+    handshake.issue();
+    EXPECT_FALSE(handshake.wait_for_issued(5000ms));
+    EXPECT_EQ(handshake.blocks, 1);
 }
 
 TEST(ReportHandshake, TheWaitCoversEveryPostIssuedBeforeIt)
