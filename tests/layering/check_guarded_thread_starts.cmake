@@ -26,13 +26,17 @@
 # - app/simulation_thread.h: the simulation's QThread, whose one start
 #   (app/progress_controller.cpp) looks whether the thread runs, as Qt only
 #   warns when it cannot start it, and reports ThreadNotStartedText.
+# - plot/toolkit_painting_threads.cpp: the threads of Qt's global pool, which
+#   Qt's painting uses, each asked for only after StartThread has started
+#   one in its place, the first refusal ending the starts.
 
 cmake_minimum_required(VERSION 3.25)
 
 set(_guarded_starts
   plot/started_thread.h
   engine/state/engine_workers.cpp
-  app/simulation_thread.h)
+  app/simulation_thread.h
+  plot/toolkit_painting_threads.cpp)
 
 set(_allowed_forms
   "std::thread::id"

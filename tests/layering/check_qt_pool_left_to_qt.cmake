@@ -5,11 +5,16 @@
 # unseen. A thread of our own is a std::thread. Run with
 # -DSOURCE_DIR=<top of the sources>; prints every use and fails when there is
 # one.
+#
+# One file may name the global pool: plot/toolkit_painting_threads.cpp, which
+# only configures it for Qt's own painting (its threads started once and
+# kept); the tasks it hands the pool for that wait and do nothing else.
 
 cmake_minimum_required(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/forbidden_uses.cmake")
-report_forbidden_uses("QThreadPool|QRunnable|QtConcurrent" "runs work on a Qt thread pool" _uses)
+report_forbidden_uses("QThreadPool|QRunnable|QtConcurrent" "runs work on a Qt thread pool" _uses
+  EXCEPT plot/toolkit_painting_threads.cpp)
 
 if(_uses GREATER 0)
   message(FATAL_ERROR "${_uses} line(s) run work of ours on a Qt thread pool, whose threads the thread sanitizer ignores")
