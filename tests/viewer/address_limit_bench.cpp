@@ -1,13 +1,25 @@
 // The viewer started as a user starts it on the shipped sphere_disk_filters
 // run, under a limit on the address space (`ulimit -v`, in kB as ulimit
 // takes it; 0: no limit), four times a limit, each watched for
-// kWatchSeconds: how many starts ended by a signal ("crashes"), ended with
+// kLimitWatchSeconds: how many starts ended by a signal ("crashes"), ended with
 // "Memory allocation error." and status 3 ("refusals"), or still showed the
 // run at the end ("shown"); and the largest peak address space of a start
 // (VmPeak, "address_peak_MB").
 //
+// Measured on 8 CPUs under load, each start watched 15 s (before: the
+// viewer as it was, started the same way by hand; after: this build):
+//   limit        before                               after
+//   none         shown, peak 2.4 GB                   shown, peak 2.4 GB
+//   1000000      3 of 3 held at the limit (996 MB),   shown, 570 MB (611 MB
+//                a paint waiting for a pool thread    with the room asked for)
+//                that could not start; 5 of 6 ended
+//                by signal 11 in an earlier trial
+//   700000       signal 11                            shown, 570 MB
+//   500000       signal 11                            "Memory allocation error.", 3
+//   300000       no OpenGL, status 1                  no OpenGL, status 1
+//
 // The graphs draw with OpenGL: run on an X display, in software,
-//   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 \
+//   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1
 //     build/tests/viewer/viewer_bench --benchmark_filter=ViewerUnderAddressLimit
 
 #include "tests/viewer/engine_runs.h"
@@ -26,8 +38,8 @@ using namespace didevod::test;
 
 namespace {
 
-constexpr int kWatchSeconds = 15;
-constexpr int kStarts = 4;
+constexpr int kLimitWatchSeconds = 15;
+constexpr int kStartsPerLimit = 4;
 
 // The peak address space of the process `pid` in megabytes (VmPeak).
 double AddressPeakMegabytes(qint64 pid)
@@ -39,14 +51,14 @@ double AddressPeakMegabytes(qint64 pid)
     return 0.0;
 }
 
-struct Start {
+struct LimitedStart {
     bool crashed = false;
     bool refused = false;
     bool shown = false;
     double addressPeakMegabytes = 0.0;
 };
 
-Start StartViewer(const QString& run, long limitKilobytes)
+LimitedStart StartViewerUnderLimit(const QString& run, long limitKilobytes)
 {
     QProcess viewer;
     viewer.setProcessChannelMode(QProcess::MergedChannels);
@@ -57,8 +69,8 @@ Start StartViewer(const QString& run, long limitKilobytes)
         setrlimit(RLIMIT_AS, &limit);
     });
     viewer.start(QStringLiteral(DIDEVOD_VIEWER_EXECUTABLE), {run});
-    Start start;
-    if (!viewer.waitForFinished(kWatchSeconds * 1000)) {
+    LimitedStart start;
+    if (!viewer.waitForFinished(kLimitWatchSeconds * 1000)) {
         start.shown = viewer.state() == QProcess::Running;
         start.addressPeakMegabytes = AddressPeakMegabytes(viewer.processId());
         viewer.kill();
@@ -77,8 +89,8 @@ void ViewerUnderAddressLimit(benchmark::State& state)
     int crashes = 0, refusals = 0, shown = 0;
     double addressPeak = 0.0;
     for (auto _ : state) {
-        for (int i = 0; i < kStarts; ++i) {
-            const Start start = StartViewer(run, static_cast<long>(state.range(0)));
+        for (int i = 0; i < kStartsPerLimit; ++i) {
+            const LimitedStart start = StartViewerUnderLimit(run, static_cast<long>(state.range(0)));
             crashes += start.crashed;
             refusals += start.refused;
             shown += start.shown;
