@@ -6,17 +6,18 @@
 // run at the end ("shown"); and the largest peak address space of a start
 // (VmPeak, "address_peak_MB").
 //
-// Measured on 8 CPUs under load, each start watched 15 s (before: the
-// viewer as it was, started the same way by hand; after: this build):
-//   limit        before                               after
-//   none         shown, peak 2.4 GB                   shown, peak 2.4 GB
-//   1000000      3 of 3 held at the limit (996 MB),   shown, 570 MB (611 MB
-//                a paint waiting for a pool thread    with the room asked for)
-//                that could not start; 5 of 6 ended
-//                by signal 11 in an earlier trial
-//   700000       signal 11                            shown, 570 MB
-//   500000       signal 11                            "Memory allocation error.", 3
-//   300000       no OpenGL, status 1                  no OpenGL, status 1
+// Measured on 8 CPUs at a load of 45-50, each start watched 15 s (before:
+// the viewer as it was, started the same way by hand, 1-3 starts a limit;
+// after: this benchmark, 4 starts a limit):
+//   limit      before                                  after
+//   none       shown, peak 2.4 GB                      shown 4, peak 2.3 GB
+//   1000000    held at the limit (996 MB) 3 of 3, a    shown 4, peak 597 MB (the
+//              paint waiting for a pool thread that    room asked for included;
+//              could not start; the issue saw signal   570 MB held)
+//              11 in 5 of 6
+//   700000     signal 11                               shown 4, peak 597 MB
+//   500000     signal 11                               refusals 4
+//   300000     no OpenGL, status 1                     no OpenGL, status 1 (none counted)
 //
 // The graphs draw with OpenGL: run on an X display, in software,
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1
