@@ -8,6 +8,7 @@
 #include "plot/graph_control.h"
 #include "plot/guarded_application.h"
 #include "plot/opengl_application_attributes.h"
+#include "plot/toolkit_painting_threads.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,6 +57,9 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
     ChooseHeadlessEnvironment(options);
     SetOpenGLApplicationAttributes();
     GuardedApplication application(argc, argv);
+    // A batch run paints nothing; a window cannot paint without these threads.
+    if (!options.batch && !PrepareWindowPainting())
+        return kNoPaintingThreadStatus;
     // The running program itself, even when its file has been moved or removed.
     RegisterNetcdfFileCheck(QStringLiteral("/proc/self/exe"));
     if (options.parallel) {

@@ -3,11 +3,14 @@
 //
 //   Dodazud [RUN.swc | RUN_DIRECTORY]
 
+#include "engine/state/address_space.h"
 #include "plot/guarded_application.h"
 #include "plot/opengl_application_attributes.h"
+#include "plot/toolkit_painting_threads.h"
 #include "plot/unreportable_failure.h"
 #include "viewer/viewer_application.h"
 #include "viewer/viewer_window.h"
+#include "viewer/window_room.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -47,6 +50,8 @@ int ShowRun(int& argc, char** argv, const char* run)
 {
     SetOpenGLApplicationAttributes();
     GuardedApplication application(argc, argv);
+    if (!PrepareWindowPainting())
+        return kNoPaintingThreadStatus;
     PrepareViewerApplication();
     if (!PlatformShowsOpenGLWidgets()) {
         std::fprintf(stderr,
@@ -55,6 +60,7 @@ int ShowRun(int& argc, char** argv, const char* run)
                      qPrintable(QGuiApplication::platformName()));
         return kNoOpenGL;
     }
+    EnsureRoomForTheWindow();
     ViewerWindow window;
     if (run != nullptr)
         window.OpenRun(QString::fromLocal8Bit(run));
@@ -82,6 +88,7 @@ int RunViewer(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    bound_malloc_arenas();  // before any thread starts
     // A failure outside the application's events (making the window, reading
     // the run of the command line, the window's end) ends the viewer as one
     // in an event's handler does, never by the terminate handler.

@@ -63,6 +63,9 @@ THREAD_STARTS = Rule(
         "app/progress_controller.cpp": Allowance(
             "the simulation's QThread (app/simulation_thread.h), whose one start looks whether the thread "
             "runs and reports ThreadNotStartedText", r"^QThread::start\("),
+        "plot/toolkit_painting_threads.cpp": Allowance(
+            "the threads of Qt's global pool, which Qt's painting uses: each asked for only after StartThread "
+            "has started one in its place, the first refusal ending the starts", r"^QThreadPool::start\("),
     },
 )
 
@@ -71,6 +74,11 @@ THREAD_STARTS = Rule(
 QT_POOL = Rule(
     what="runs work on a Qt thread pool, whose threads the thread sanitizer ignores",
     symbols=r"^QThreadPool::|^QRunnable::|^(vtable|typeinfo) for QRunnable$|^QtConcurrent::",
+    allowed={
+        "plot/toolkit_painting_threads.cpp": Allowance(
+            "configures Qt's global pool for Qt's own painting (its threads started once and kept); the tasks "
+            "it hands the pool for that wait and do nothing else"),
+    },
 )
 
 # Every file the program writes goes through one entry, FileReplacement

@@ -1,0 +1,30 @@
+#pragma once
+
+// Qt's raster painting hands the pieces of a large fill or blend, and Qt's
+// images the pieces of a large conversion or smooth scaling, to Qt's global
+// thread pool, and the painting thread (a window's) waits until every piece
+// has run (Qt 6.4: qdrawhelper.cpp, qimage_conversions.cpp, qimagescale.cpp).
+// The pool starts a thread when none of its own is idle, and ends an idle
+// one after 30 s. A thread the system refuses then (under a limit on the
+// user's processes or on the address space) is lost with its piece, as Qt
+// only warns "QThread::start: Thread creation error": the window's thread
+// waits for ever, and so does the application's end, which waits for every
+// thread of the pool.
+//
+// KeepToolkitPaintingThreads starts the pool's threads once, before the
+// program's first window, and keeps them for the program's life: from then
+// on the pool never asks the system for a thread, and every piece runs on a
+// thread it has. Each thread is asked for only after a thread of our own has
+// started in its place (StartThread) and has been released by the system, so
+// the pool is never refused one; the first refusal ends the starts, and the
+// pool keeps to the threads it got. Returns how many it got: with none, no
+// large paint could end.
+int KeepToolkitPaintingThreads();
+
+// For a program about to show its windows: keeps the toolkit's painting
+// threads, or says "Unable to start the painting thread." on standard error
+// and returns false when the system gives none, as the program cannot paint.
+// The program then ends with kNoPaintingThreadStatus, as one ends whose
+// failure leaves it nothing to do.
+bool PrepareWindowPainting();
+inline constexpr int kNoPaintingThreadStatus = 3;

@@ -1,0 +1,107 @@
+// The set-up window and the viewer paint without a thread that may not
+// start: Qt's raster painting hands the pieces of a large paint to its own
+// thread pool and waits for them, and a pool thread the system refuses
+// would leave the window's thread waiting for ever. Each program is started
+// as a user starts it, its threads taken away once its first window is up
+// and the pool's idle threads have ended (painting_probe_preload.cpp), and
+// then paints a large window, shapes, a conversion and a scaling.
+
+#include "tests/app/user_environment.h"
+#include "tests/app/virtual_screen.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace didevod::test {
+namespace {
+
+struct Program {
+    const char* name;
+    const char* executable;
+    bool onScreen;  // the viewer draws its graphs with OpenGL: on an X screen
+};
+
+struct ProbedEnd {
+    bool ended = false;
+    bool crashed = false;
+    int status = -1;
+    std::string out;
+};
+
+// `program` run with its threads taken away as `probe` says
+// (painting_probe_preload.cpp); a program still running after the bound
+// waits for a thread that never came, and is killed.
+ProbedEnd RunProbed(const Program& program, const char* probe)
+{
+    const ConfiguredUser user;
+    std::optional<VirtualScreen> screen;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(user.home.Path().string()));
+    if (program.onScreen) {
+        screen.emplace();
+        EXPECT_FALSE(screen->Display().isEmpty()) << "no virtual X screen";
+        environment = EnvironmentOnScreen(screen->Display(), user.home.Path());
+    }
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(DIDEVOD_PAINTING_PROBE_LIBRARY));
+    environment.insert(QStringLiteral("DIDEVOD_PAINTING_PROBE"), QString::fromLatin1(probe));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QString::fromLatin1(program.executable), {});
+    ProbedEnd end;
+    end.ended = process.waitForFinished(120000);
+    if (!end.ended) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    end.crashed = process.exitStatus() == QProcess::CrashExit;
+    end.status = process.exitCode();
+    end.out = process.readAll().toStdString();
+    return end;
+}
+
+class ToolkitPaintingThreads : public testing::TestWithParam<Program> {};
+
+// Refused by pthread_create, or by a limit on the user's processes that
+// leaves none, one or three more tasks: the pool is never asked for a
+// thread once the program's windows are up.
+TEST_P(ToolkitPaintingThreads, APaintAfterThePoolsIdleThreadsEndedWaitsOnNoThreadThatCannotStart)
+{
+    for (const char* probe : {"refused", "nproc=0", "nproc=1", "nproc=3"}) {
+        SCOPED_TRACE(probe);
+        const ProbedEnd end = RunProbed(GetParam(), probe);
+        if (!end.ended) {
+            ADD_FAILURE() << "the paint waits for ever\n" << end.out;
+            continue;
+        }
+        EXPECT_FALSE(end.crashed) << end.out;
+        EXPECT_EQ(end.status, 0) << end.out;
+        EXPECT_NE(end.out.find("painted\n"), std::string::npos) << end.out;
+    }
+}
+
+// With no thread from the start, the program could not end a large paint:
+// it says so and ends before it shows a window.
+TEST_P(ToolkitPaintingThreads, NoThreadFromTheStartEndsTheProgramWithItsMessage)
+{
+    const ProbedEnd end = RunProbed(GetParam(), "refused from the start");
+    ASSERT_TRUE(end.ended) << end.out;
+    EXPECT_FALSE(end.crashed) << end.out;
+    EXPECT_EQ(end.status, 3) << end.out;
+    EXPECT_NE(end.out.find("Unable to start the painting thread.\n"), std::string::npos) << end.out;
+    EXPECT_EQ(end.out.find("painted"), std::string::npos) << end.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ToolkitPaintingThreads,
+                         testing::Values(Program{"SetUpWindow", DIDEVOD_EXECUTABLE, false},
+                                         Program{"Viewer", DIDEVOD_VIEWER_EXECUTABLE, true}),
+                         [](const testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace didevod::test

@@ -1,0 +1,154 @@
+// Preloaded (LD_PRELOAD) into the set-up program or the viewer that a test
+// starts: once the program's first window is shown, and the toolkit's
+// thread pool has had the time to end its idle threads, it takes the
+// threads away as DIDEVOD_PAINTING_PROBE says and then paints as a window
+// does. A paint that ends prints "painted" and ends the program with status
+// 0 at once; one that waits for a thread leaves the program running.
+//
+//   refused       pthread_create refuses every thread from then on (the
+//                 program's own starts and Qt's alike)
+//   refused from the start
+//                 the same from before the program's first line
+//   nproc=K       the program's user may have K tasks more than the
+//                 program has then, as `prlimit --nproc` sets it; the
+//                 program is first made the only process of a user of its
+//                 own, as the limit does not hold the superuser
+//
+// Qt's pool ends an idle thread after 30 s; the program starts with the
+// pool told to end one after kIdleEndMs, before the program's own start code
+// runs, so that a program that leaves the pool as it is has no idle thread
+// left when the threads are taken away.
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QThreadPool>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kIdleEndMs = 50;
+// Long enough for every idle thread of the pool to have ended.
+constexpr int kThreadsEndedAfterMs = 40 * kIdleEndMs;
+
+std::atomic<bool> threadsRefused{false};
+
+const char* Probe()
+{
+    const char* probe = std::getenv("DIDEVOD_PAINTING_PROBE");
+    return probe != nullptr ? probe : "";
+}
+
+// The program's user may have `more` tasks beyond those the program has now.
+void LimitTasks(long more)
+{
+    const auto tasks = static_cast<rlim_t>(QDir(QStringLiteral("/proc/self/task"))
+                                               .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                               .size());
+    // A user of the program's own: no other process counts against its limit.
+    const uid_t user = 3000000 + static_cast<uid_t>(getpid());
+    if (setresuid(user, user, user) != 0)
+        std::perror("painting probe: setresuid");
+    const rlimit limit{tasks + static_cast<rlim_t>(more), tasks + static_cast<rlim_t>(more)};
+    if (setrlimit(RLIMIT_NPROC, &limit) != 0)
+        std::perror("painting probe: setrlimit");
+}
+
+void TakeThreadsAway()
+{
+    if (std::strncmp(Probe(), "nproc=", 6) == 0)
+        LimitTasks(std::strtol(Probe() + 6, nullptr, 10));
+    else
+        threadsRefused = true;
+}
+
+// Paints as a window does, each piece large enough for Qt to hand parts of
+// it to its pool: the window itself at a large size, antialiased shapes on
+// a large image, a conversion and a smooth scaling of it.
+void PaintLarge(QWidget* window)
+{
+    window->resize(1200, 900);
+    window->repaint();
+    QImage image(1600, 1200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(40, 80, 200, 180));
+    painter.drawEllipse(image.rect());
+    painter.drawLine(image.rect().topLeft(), image.rect().bottomRight());
+    painter.end();
+    const QImage converted = image.convertToFormat(QImage::Format_RGB888);
+    const QImage scaled = image.scaled(700, 500, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    (void)converted;
+    (void)scaled;
+}
+
+void PaintWithoutThreads(QWidget* window)
+{
+    PaintLarge(window);  // the pool makes its threads, as at a window's first paints
+    QTimer::singleShot(kThreadsEndedAfterMs, window, [window] {
+        TakeThreadsAway();
+        PaintLarge(window);
+        std::fputs("painted\n", stdout);
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+}
+
+class FirstWindowShown : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (!shown_ && event->type() == QEvent::Show && widget != nullptr && widget->isWindow()) {
+            shown_ = true;
+            QTimer::singleShot(0, widget, [widget] { PaintWithoutThreads(widget); });
+        }
+        return false;
+    }
+
+private:
+    bool shown_ = false;
+};
+
+void StartProbe()
+{
+    QThreadPool::globalInstance()->setExpiryTimeout(kIdleEndMs);
+    QCoreApplication::instance()->installEventFilter(new FirstWindowShown(QCoreApplication::instance()));
+}
+
+Q_COREAPP_STARTUP_FUNCTION(StartProbe)
+
+[[gnu::constructor]] void RefuseFromTheStartWhenAsked()
+{
+    if (std::strcmp(Probe(), "refused from the start") == 0)
+        threadsRefused = true;
+}
+
+}  // namespace
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
+                              void* argument)
+{
+    if (threadsRefused)
+        return EAGAIN;
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    return create(thread, attributes, start, argument);
+}
