@@ -2,6 +2,7 @@
 
 #include "plot/missing_value.h"
 #include "plot/plot_message.h"
+#include "plot/point_in_polygon.h"
 #include "plot/selected_item.h"
 #include "plot/stream_helpers.h"
 
@@ -643,6 +644,21 @@ bool RegionData::GetCellPolygon(int cell, int n, double* xs, double* ys) const
         ys[k] = nodeTables_[0][3 * node + 1];
     }
     return true;
+}
+
+bool RegionData::CellTouchesPolygon(const double* xs, const double* ys, int n, int cell) const
+{
+    if (!IsMeshCell(cell)) {
+        return false;
+    }
+    const std::size_t first = cellStarts_[static_cast<std::size_t>(cell)];
+    for (std::size_t k = 0; k < cornerCounts_[static_cast<std::size_t>(cell)]; ++k) {
+        const std::size_t node = connectivity_[0][first + k];
+        if (IsPointInPolygon(nodeTables_[0][3 * node], nodeTables_[0][3 * node + 1], xs, ys, n)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---- Size and stream form ----

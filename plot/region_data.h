@@ -71,6 +71,8 @@ public:
                        double& value) const;
     // Mesh cells only: the first n corners of a cell.
     bool GetCellPolygon(int cell, int n, double* xs, double* ys) const;
+    // Mesh cells only: whether a corner lies inside or on the polygon.
+    bool CellTouchesPolygon(const double* xs, const double* ys, int n, int cell) const;
     // Estimated size in bytes, used as cache cost.
     qint64 GetDataSize() const;
 

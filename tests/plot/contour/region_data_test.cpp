@@ -394,6 +394,10 @@ TEST(RegionCells, CentresBoundsAndStaleItems)
     ASSERT_TRUE(quads.GetCellBounds(meshCell, x0, x1, y0, y1, value));
     EXPECT_EQ((std::vector<double>{x0, x1, y0, y1}), (std::vector<double>{1, 2, 0, 1}));
 
+    const double corners[2][3] = {{1.5, 3, 3}, {0.5, 0.5, 2}};
+    EXPECT_FALSE(quads.CellTouchesPolygon(corners[0], corners[1], 3, 0));
+    EXPECT_TRUE(quads.CellTouchesPolygon(corners[0], corners[1], 3, 1));
+
     // A cell touches a line-out's hit with a node in or on the hit's polygon.
     MeshLineoutHit triangle;
     triangle.xs = {1.5, 3, 3};
