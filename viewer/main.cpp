@@ -5,6 +5,9 @@
 
 #include "plot/guarded_application.h"
 #include "plot/opengl_application_attributes.h"
+#include "plot/termination_answer.h"
+#include "plot/termination_request.h"
+#include "plot/termination_watchdog.h"
 #include "plot/unreportable_failure.h"
 #include "viewer/viewer_application.h"
 #include "viewer/viewer_window.h"
@@ -12,6 +15,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -56,6 +60,8 @@ int ShowRun(int& argc, char** argv, const char* run)
         return kNoOpenGL;
     }
     ViewerWindow window;
+    // A request that came before is answered as soon as the event loop runs.
+    AnswerTerminationRequests(&window, [&window] { window.EndOnTerminationRequest(); });
     if (run != nullptr)
         window.OpenRun(QString::fromLocal8Bit(run));
     window.show();
@@ -82,6 +88,12 @@ int RunViewer(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Before anything that takes time: a termination request from now on
+    // ends the viewer as it ends the set-up window, never by the signal's
+    // default action. A viewer ends with its terminal too, unless started
+    // not to (under nohup).
+    InstallTerminationLastGuard();
+    InstallTerminationHandlers({SIGTERM, SIGINT, SIGHUP});
     // A failure outside the application's events (making the window, reading
     // the run of the command line, the window's end) ends the viewer as one
     // in an event's handler does, never by the terminate handler.
