@@ -324,9 +324,12 @@ def signal_to_exit(exe, workspace, directory, delay, after, stop_signal, after_c
     threading.Thread(target=terminate, daemon=True).start()
     if window:
         threading.Thread(target=give_up, daemon=True).start()
+    guarded = False
     for line in process.stdout:
         if after and not after_check and after in line:
             reached.set()
+        # The last guard's line: the program did not end in its time.
+        guarded = guarded or "Termination requested: not ended within" in line
         # The window's program says, as it quits, how long its thread was held.
         if (sent[0] is None and is_phase_line(line)) or line.startswith("ended_s="):
             phase[0] = line.strip()
@@ -334,6 +337,8 @@ def signal_to_exit(exe, workspace, directory, delay, after, stop_signal, after_c
     reached.set()
     if sent[0] is None:
         return None, status, phase[0]
+    if guarded:
+        phase[0] += ", then ended by the last guard"
     return time.monotonic() - sent[0], status, phase[0]
 
 

@@ -5,6 +5,7 @@
 // then prints "changed: " and the data set's name on standard output, for
 // the test that a termination request ends the viewer naming it.
 
+#include "plot/big_data_table.h"
 #include "plot/data_set.h"
 #include "plot/data_set_dialogs.h"
 #include "plot/data_set_registry.h"
