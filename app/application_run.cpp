@@ -1,13 +1,13 @@
 #include "app/application_run.h"
 
-#include "app/console_session.h"
 #include "app/hydro_file_check.h"
 #include "app/main_window.h"
 #include "app/message_helpers.h"
-#include "app/termination_request.h"
+#include "app/run_termination.h"
 #include "plot/graph_control.h"
 #include "plot/guarded_application.h"
 #include "plot/opengl_application_attributes.h"
+#include "plot/termination_request.h"
 #include "plot/toolkit_painting_threads.h"
 
 #include <QApplication>
@@ -76,7 +76,8 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
     // (its checks and reads look at it), and in a window may ask questions
     // (the notices it starts with): a request then ends every question at
     // once. The window, once made, answers the request: a batch run is
-    // aborted, a window ends.
+    // aborted, a window ends. Whatever holds the window's thread meanwhile,
+    // the last guard, which the request started, ends the program.
     QPointer<TSMainWindow> window;
     bool made = false;
     bool answered = false;
@@ -94,7 +95,7 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
         else
             window->EndOnTerminationRequest();
     };
-    AnswerTerminationRequests(&application, answer);
+    AnswerRunTerminationRequests(&application, answer);
     window = new TSMainWindow(options);
     made = true;
     if (TerminationRequested())

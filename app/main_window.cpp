@@ -32,6 +32,8 @@
 #include "plot/graph_widget.h"
 #include "plot/math_parser_defs_dialog.h"
 #include "plot/on_screen_placement.h"
+#include "plot/program_start.h"
+#include "plot/termination_watchdog.h"
 #include "setup/hydrocode_file_data.h"
 #include "setup/periodic_table_selector_impl.h"
 #include "setup/setup_page.h"
@@ -50,7 +52,6 @@
 #include <QMenuBar>
 #include <QDialog>
 #include <QOpenGLContext>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -428,7 +429,7 @@ bool TSMainWindow::AskInformationYesNo(const QString& caption, const QString& te
 
 bool TSMainWindow::StartDetached(const QString& program, const QStringList& arguments)
 {
-    return QProcess::startDetached(program, arguments);
+    return StartProgramOnItsOwn(program, arguments);
 }
 
 void TSMainWindow::CloseHydroFile()
@@ -619,17 +620,13 @@ void TSMainWindow::StopBatchRun()
 
 void TSMainWindow::AbortRunOnTermination()
 {
-    constexpr int kStopGraceMs = 20000;
+    constexpr unsigned kStopGraceSeconds = 20;
     progressController_->AbortAll();
     // The engine may be inside a step that polls no abort request for long.
-    runEndDeadline_ = new QTimer(this);
-    runEndDeadline_->setSingleShot(true);
-    connect(runEndDeadline_, &QTimer::timeout, this, [] {
-        WriteToStandardOutput("The run did not stop in time; the process ends.\n");
-        std::fflush(stderr);
-        std::_Exit(kBatchStepFailed);  // the simulation thread still runs: no exit handlers
-    });
-    runEndDeadline_->start(kStopGraceMs);
+    // The request's last guard ends the process if the run has not ended by
+    // then, from outside the event loop, with the status of a stopped run;
+    // the simulation thread still runs then: no exit handlers.
+    ExtendTerminationLastGuard(kStopGraceSeconds, "The run did not stop in time; the process ends.\n");
 }
 
 void TSMainWindow::EndOnTerminationRequest()
@@ -660,7 +657,6 @@ void TSMainWindow::EndOnTerminationRequest()
             return;
         }
         runEnd->stop();
-        runEndDeadline_->stop();
         EndWithoutAsking(kBatchStepFailed);
     });
     runEnd->start(kRunEndLookMs);

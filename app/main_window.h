@@ -25,7 +25,6 @@ class PeriodicTableSelectorImpl;
 class PreferencesDialogImpl;
 class ProgressController;
 class QCloseEvent;
-class QTimer;
 class RunDialog;
 class RunEngine;
 struct RunStartRead;
@@ -165,7 +164,8 @@ protected:
 
 private:
     // Aborts the run as Abort All does, and ends the process with status 3
-    // if the run has not ended 20 s later (runEndDeadline_).
+    // if the run has not ended 20 s later (the request's last guard,
+    // plot/termination_watchdog.h).
     void AbortRunOnTermination();
     // Leaves every event loop with `status` and writes the preferences
     // file, asking nothing.
@@ -228,9 +228,6 @@ private:
     std::unique_ptr<PeriodicTableSelectorImpl> periodicTableSelector_;
     std::vector<std::unique_ptr<QWidget>> displayWindows_;
     std::unique_ptr<QDialog> mathParserDefsDlg_;
-    // Ends the process when a run aborted on a termination request has not
-    // stopped in time; null until then.
-    QTimer* runEndDeadline_ = nullptr;
     // Declared last so that it goes first: the help viewers it closes still
     // reach the whole window while they write their files.
     std::unique_ptr<MWHelpMenu> helpMenu_;

@@ -1,5 +1,7 @@
 #include "app/netcdf_check_process.h"
 
+#include "plot/program_start.h"
+
 #include <QProcess>
 
 #include <csignal>
@@ -74,7 +76,7 @@ CheckProcessEnd RunCheckProcess(const QString& program, const QStringList& argum
     child.setArguments(arguments);
     child.setStandardInputFile(QProcess::nullDevice());
     const pid_t parent = getpid();
-    child.setChildProcessModifier([parent] {
+    StartWithDefaultSignals(child, [parent] {
         // Killed when the starting thread ends; a parent already gone before
         // the signal was armed is seen through the new parent.
         prctl(PR_SET_PDEATHSIG, SIGKILL);

@@ -11,20 +11,22 @@
 #include "app/run_event_channel.h"
 #include "app/run_input.h"
 #include "app/run_start_read.h"
+#include "app/run_termination.h"
 #include "app/simulation_thread.h"
-#include "app/termination_request.h"
 #include "app/user_dialogs.h"
 #include "app/viewer_program.h"
 #include "engine/runtime/step_checks.h"
 #include "plot/on_screen_placement.h"
+#include "plot/program_start.h"
 #include "plot/started_thread.h"
+#include "plot/termination_request.h"
+#include "plot/termination_watchdog.h"
 #include "plot/thread_handover.h"
 #include "workspace/engine_input_record.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 
@@ -192,6 +194,9 @@ bool ProgressController::StartSimulation(const SimulationRunInfo& info)
             host_.EndBatch(kBatchCouldNotStart);
         return false;
     }
+    // From now on a batch run that a request ends has run: the last guard
+    // ends it as a stopped run ends.
+    SetTerminationLastGuardStatus(kBatchStepFailed);
     return true;
 }
 
@@ -375,7 +380,7 @@ bool ProgressController::LaunchViewer() const
     // The copy of the run on display: always the absolute path, one argument.
     const QString copy = QDir(runInfo_.workingDirectory).absoluteFilePath(runInfo_.runName + QLatin1Char('/') +
                                                                          runInfo_.runName + QStringLiteral(".swc"));
-    if (!QProcess::startDetached(program, {QDir::toNativeSeparators(copy)})) {
+    if (!StartProgramOnItsOwn(program, {QDir::toNativeSeparators(copy)})) {
         ShowWarning(QStringLiteral("Problem occurred starting up Dodazud application.  Aborted."));
         return false;
     }

@@ -5,7 +5,7 @@
 #include "app/run_directory.h"
 #include "app/run_engine.h"
 #include "app/run_event_channel.h"
-#include "app/termination_request.h"
+#include "app/run_termination.h"
 #include "engine/runtime/engine_status_channel.h"
 #include "plot/thread_handover.h"
 #include "workspace/engine_input_record.h"

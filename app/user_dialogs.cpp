@@ -1,9 +1,10 @@
 #include "app/user_dialogs.h"
 
+#include "plot/program_start.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPixmap>
@@ -84,7 +85,12 @@ public:
         return QColorDialog::getColor(initial, parent);
     }
 
-    bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    // The desktop's opener, as Qt's own opening finds it first, started as
+    // every program is: Qt's start of it would hand it our ignored signals.
+    bool OpenUrl(const QUrl& url) override
+    {
+        return StartProgramOnItsOwn(QStringLiteral("xdg-open"), {QString::fromLatin1(url.toEncoded())});
+    }
 };
 
 UserDialogs* installedDialogs = nullptr;

@@ -1,6 +1,7 @@
 #include "app/window_hydro_file_read.h"
 
-#include "app/termination_request.h"
+#include "app/run_termination.h"
+#include "plot/termination_request.h"
 #include "engine/runtime/engine_callbacks.h"
 
 #include <QEvent>

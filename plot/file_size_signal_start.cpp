@@ -7,8 +7,7 @@
 // signal is ignored at the program's start, before any library initialises
 // or anything is written, in every program that links this library (the
 // set-up program, in batch and in its window, and the viewer). The programs
-// it starts inherit the ignored signal: the hydro file's checking process
-// and the viewer are its own, which ignore it anyway.
+// they start get it back at its default action (plot/program_start.h).
 //
 // Nothing calls into this file: every program that links the library pulls
 // it in by the symbol its link options name (plot/CMakeLists.txt).

@@ -2,11 +2,11 @@
 
 #include "plot/graph_widget.h"
 #include "plot/help_window.h"
+#include "plot/program_start.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 
 namespace {
@@ -80,7 +80,7 @@ void SetPlotScreenSizeSource(PlotScreenSize source)
 void OpenHelpPage(const QString& page)
 {
     if (IsStartableProgram(BrowserProgram())) {
-        QProcess::startDetached(BrowserProgram(), {page});
+        StartProgramOnItsOwn(BrowserProgram(), {page});
         return;
     }
     auto* window = new VHelpWindow(page, QStringLiteral("."), nullptr, "help viewer");

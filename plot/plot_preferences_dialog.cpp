@@ -5,6 +5,7 @@
 #include "plot/help_pages.h"
 #include "plot/plot_message.h"
 #include "plot/plot_preferences.h"
+#include "plot/program_start.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QGroupBox>
 #include <QIntValidator>
 #include <QLineEdit>
-#include <QProcess>
 
 namespace {
 
@@ -243,7 +243,7 @@ void DlgVeltarPlotPreferencesImpl::OnHelpBtnClicked()
     const QString browser = GetPlotBrowserProgram();
     const QFileInfo program(browser);
     if (browser.isEmpty() || !program.isFile() || !program.isExecutable() ||
-        !QProcess::startDetached(browser, {page})) {
+        !StartProgramOnItsOwn(browser, {page})) {
         ShowPlotMessage(QStringLiteral("Unable to find browser"));
     }
 }

@@ -6,6 +6,9 @@
 #include "engine/state/address_space.h"
 #include "plot/guarded_application.h"
 #include "plot/opengl_application_attributes.h"
+#include "plot/termination_answer.h"
+#include "plot/termination_request.h"
+#include "plot/termination_watchdog.h"
 #include "plot/toolkit_painting_threads.h"
 #include "plot/unreportable_failure.h"
 #include "viewer/viewer_application.h"
@@ -15,6 +18,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -62,6 +66,8 @@ int ShowRun(int& argc, char** argv, const char* run)
     }
     EnsureRoomForTheWindow();
     ViewerWindow window;
+    // A request that came before is answered as soon as the event loop runs.
+    AnswerTerminationRequests(&window, [&window] { window.EndOnTerminationRequest(); });
     if (run != nullptr)
         window.OpenRun(QString::fromLocal8Bit(run));
     window.show();
@@ -89,6 +95,12 @@ int RunViewer(int& argc, char** argv)
 int main(int argc, char** argv)
 {
     bound_malloc_arenas();  // before any thread starts
+    // Before anything that takes time: a termination request from now on
+    // ends the viewer as it ends the set-up window, never by the signal's
+    // default action. A viewer ends with its terminal too, unless started
+    // not to (under nohup).
+    InstallTerminationLastGuard();
+    InstallTerminationHandlers({SIGTERM, SIGINT, SIGHUP});
     // A failure outside the application's events (making the window, reading
     // the run of the command line, the window's end) ends the viewer as one
     // in an event's handler does, never by the terminate handler.

@@ -11,7 +11,6 @@
 #include "plot/plot_data_base.h"
 
 #include <QMessageBox>
-#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
@@ -71,11 +70,17 @@ bool HoldsUsersWork(const QWidget* view)
     return !changed.isEmpty() || HasOpenTableWindow(*view);
 }
 
-bool MayLetChangedDataGo(QWidget* parent, const std::vector<const QWidget*>& views)
+QStringList ChangedDataSetNames(const std::vector<const QWidget*>& views)
 {
     QStringList changed;
     for (const QWidget* view : views)
         AddChangedDataSetNames(*view, changed);
+    return changed;
+}
+
+bool MayLetChangedDataGo(QWidget* parent, const std::vector<const QWidget*>& views)
+{
+    const QStringList changed = ChangedDataSetNames(views);
     if (changed.isEmpty())
         return true;
     return AskPlotYes(parent, QStringLiteral("Discard Changed Data?"),

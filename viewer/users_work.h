@@ -9,6 +9,8 @@
 // work however many views it keeps otherwise (viewer/recent_views.h), and
 // asks the user before it lets a changed data set go with its views.
 
+#include <QStringList>
+
 #include <vector>
 
 class QWidget;
@@ -16,6 +18,9 @@ class QWidget;
 // Whether deleting the view would close a window of the user's or lose a
 // changed data set.
 bool HoldsUsersWork(const QWidget* view);
+
+// The names of the changed data sets that the views' graphs show, each once.
+QStringList ChangedDataSetNames(const std::vector<const QWidget*>& views);
 
 // True when deleting the views loses no changed data set, or when the user,
 // asked through the plotting library's blocking calls (plot/blocking_calls.h)

@@ -35,6 +35,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <cstdio>
+
 namespace {
 
 const QString kProductName = QStringLiteral("Dodazud");
@@ -489,6 +491,18 @@ void ViewerWindow::closeEvent(QCloseEvent* event)
     }
     Clear();
     QMainWindow::closeEvent(event);
+}
+
+void ViewerWindow::EndOnTerminationRequest()
+{
+    const QStringList dropped = ChangedDataSetNames(views_.Views());
+    if (!dropped.isEmpty()) {
+        std::fputs("\nTermination requested: the program ends.\n", stdout);
+        for (const QString& name : dropped)
+            std::printf("The changes to %s made in a data table were not saved.\n", qPrintable(name));
+        std::fflush(stdout);
+    }
+    QCoreApplication::exit(0);
 }
 
 void ViewerWindow::Clear()

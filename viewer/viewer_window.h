@@ -75,6 +75,14 @@ public:
     // are made.
     void WaitUntilStepsRead();
 
+    // The viewer asked to end by a termination request (a desktop session's
+    // logout, Ctrl-C or a hang-up of its terminal): nobody is there to
+    // answer a question, so the changed data sets go unasked, each named on
+    // standard output, and every event loop ends (a question's, a table
+    // change's, whose work is cancelled) with status 0, as the set-up
+    // window ends. A viewer that drops nothing ends quietly.
+    void EndOnTerminationRequest();
+
     QTreeWidget* RunTree() const { return tree_; }
     // The view shown now: a graph, a text, or a message.
     QWidget* CurrentView() const;

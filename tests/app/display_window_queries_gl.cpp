@@ -6,10 +6,9 @@
 // Cancel and the window's close leave the window as it was. The windows
 // draw with OpenGL: the executable runs on a virtual X screen.
 
-#include "app/console_session.h"
 #include "app/run_guarded_engine_queries.h"
 #include "app/run_start_read.h"
-#include "app/termination_request.h"
+#include "app/run_termination.h"
 #include "display/exodus_plot_wgt_impl.h"
 #include "display/line_plot_resolution.h"
 #include "display/lsp_plot_wgt_impl.h"
@@ -934,7 +933,7 @@ TEST_F(DisplayWindowQueries, ATerminationRequestDuringAReadEndsTheProgramAtOnce)
 {
     const std::unique_ptr<ExodusPlotWgtImpl> window = ExodusWindow();
     readLength = std::chrono::seconds(20);
-    AnswerTerminationRequests(window.get(), [] { QCoreApplication::exit(0); });
+    AnswerRunTerminationRequests(window.get(), [] { QCoreApplication::exit(0); });
     QTimer terminateWhileReading;
     QObject::connect(&terminateWhileReading, &QTimer::timeout, [&] {
         if (!reading)
@@ -951,7 +950,7 @@ TEST_F(DisplayWindowQueries, ATerminationRequestDuringAReadEndsTheProgramAtOnce)
     // Far less than the read would have lasted; generous for a loaded machine.
     EXPECT_LT(ended - readBegan, std::chrono::seconds(5));
     EXPECT_EQ(window->GetPlotWindows().first()->GetTimeIndex(), 0);
-    ForgetTerminationRequest();  // the next test's reads must not see it
+    ForgetRunTerminationRequest();  // the next test's reads must not see it
 }
 
 }  // namespace

@@ -6,9 +6,8 @@
 // question, and only a verdict of the child's own reading is remembered,
 // for the file exactly as it was.
 
-#include "app/console_session.h"
 #include "app/hydro_file_check.h"
-#include "app/termination_request.h"
+#include "app/run_termination.h"
 #include "tests/app/held_netcdf_check.h"
 #include "tests/app/registered_netcdf_check.h"
 #include "tests/app/shell_support.h"
@@ -334,8 +333,8 @@ TEST(HydroFileCheckWindow, AQuitAWindowCloseOrATerminationRequestWhileAPageWaits
         shell.Host().ShowSimTypePage();
         shell.window->KeepWorkspaceAsSaved();  // as opened from its file
         if (c.end == End::terminationRequest)
-            AnswerTerminationRequests(shell.window,  // as the application does
-                                      [window = shell.window] { window->EndOnTerminationRequest(); });
+            AnswerRunTerminationRequests(shell.window,  // as the application does
+                                         [window = shell.window] { window->EndOnTerminationRequest(); });
         const RegisteredCheck check(held);
         std::string checkPid;
         QTimer watcher;
@@ -368,7 +367,7 @@ TEST(HydroFileCheckWindow, AQuitAWindowCloseOrATerminationRequestWhileAPageWaits
                                                               QStringLiteral(": the check was cancelled")});
     }
     // The suite's next tests start runs, which a request left in force would end.
-    ForgetTerminationRequest();
+    ForgetRunTerminationRequest();
     std::signal(SIGTERM, SIG_DFL);
     sigaction(SIGINT, &interruptBefore, nullptr);
 }

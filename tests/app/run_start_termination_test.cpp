@@ -58,5 +58,24 @@ TEST(RunStartTermination, ARequestBeforeTheRunExistsEndsItsStartWithStatusTwo)
     }
 }
 
+// A start that nothing of the program can end after the request (its
+// thread held for ever, as a starved processor holds it for seconds) is
+// ended by the request's last guard, with the guard's line and the status
+// of a run that could not start.
+TEST(RunStartTermination, AStartHeldAfterARequestEndsByTheLastGuardWithStatusTwo)
+{
+    TempDir dir, out, home;
+    const fs::path workspace = StartToEnd(dir.path(), "single_cell_lte");
+    qputenv("DIDEVOD_TERMINATION_AT", "start held");
+    const batch_outcome outcome =
+        run_batch(QStringLiteral(DIDEVOD_TERMINATION_BEFORE_RUN), {}, workspace, "r", out.path(), home.path());
+    qunsetenv("DIDEVOD_TERMINATION_AT");
+    EXPECT_EQ(outcome.status, 2) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("Termination requested: not ended within 5 seconds, the program ends."),
+              std::string::npos)
+        << outcome.out;
+    EXPECT_FALSE(fs::exists(out.path() / "r" / "results" / "t0001")) << "the run's thread started";
+}
+
 }  // namespace
 }  // namespace didevod::test

@@ -78,6 +78,13 @@ check's step is the window's (the other steps are batch ones):
 
     tests/app/sigterm_to_exit_bench.py build-rel/didevod --start-steps --zones 1000000 --pie 1000 1000 --at 0.3
 
+With --starved CPU the program runs on that one CPU at nice 19 beside three busy loops of
+normal priority pinned there, as on a node whose processors other jobs take, so that it gets
+about a two-hundredth of the CPU and its start takes many seconds: count the delays from a line
+of its start with --after (the batch run's "Reading workspace" line, say) to stop it there:
+
+    tests/app/sigterm_to_exit_bench.py build/didevod --starved 3 --after "Reading workspace" --at 0 0.5 1 2
+
 With --phase-cost it sends no SIGTERM during the run: it prints how long the
 phase "Getting simulation data" took (from its line to the next phase's)
 and the peak memory of the process by then, ending the run there.
@@ -119,6 +126,15 @@ from make_example_data import cdl_mesh, line_mesh, quad_mesh  # noqa: E402
 WINDOW_GIVE_UP_S = 60.0
 # The window's platform: "xcb" with --x-display.
 WINDOW_PLATFORM = ["offscreen"]
+# What the program is started under: with --starved, its CPU and priority.
+PROGRAM_PREFIX = []
+STARVING_LOOPS = 3
+
+
+def start_starving_loops(cpu):
+    """Busy loops of normal priority on the CPU, for as long as they are not killed."""
+    return [subprocess.Popen(["taskset", "-c", str(cpu), "sh", "-c", "while :; do :; done"])
+            for _ in range(STARVING_LOOPS)]
 
 
 def write_mesh(directory, cdl_text, netcdf4, name="exodus_1d"):
@@ -249,8 +265,8 @@ def start_run(exe, workspace, directory, window=False):
         program = os.path.join(os.path.dirname(exe), "tests", "app", "window_image_run")
         return subprocess.Popen([program, workspace], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
                                 text=True)
-    return subprocess.Popen([exe, "-b", "-i", workspace, "-o", "r", "-d", out], stdout=subprocess.PIPE,
-                            stderr=subprocess.STDOUT, env=env, text=True)
+    return subprocess.Popen(PROGRAM_PREFIX + [exe, "-b", "-i", workspace, "-o", "r", "-d", out],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, text=True)
 
 
 def is_phase_line(line):
@@ -308,9 +324,12 @@ def signal_to_exit(exe, workspace, directory, delay, after, stop_signal, after_c
     threading.Thread(target=terminate, daemon=True).start()
     if window:
         threading.Thread(target=give_up, daemon=True).start()
+    guarded = False
     for line in process.stdout:
         if after and not after_check and after in line:
             reached.set()
+        # The last guard's line: the program did not end in its time.
+        guarded = guarded or "Termination requested: not ended within" in line
         # The window's program says, as it quits, how long its thread was held.
         if (sent[0] is None and is_phase_line(line)) or line.startswith("ended_s="):
             phase[0] = line.strip()
@@ -318,6 +337,8 @@ def signal_to_exit(exe, workspace, directory, delay, after, stop_signal, after_c
     reached.set()
     if sent[0] is None:
         return None, status, phase[0]
+    if guarded:
+        phase[0] += ", then ended by the last guard"
     return time.monotonic() - sent[0], status, phase[0]
 
 
@@ -486,9 +507,24 @@ def main():
                         help="count the delays from the end of the hydro file's check (the run's first child)")
     parser.add_argument("--window-state", nargs="+", choices=WINDOW_STATES, metavar="STATE",
                         help="signal the set-up window in these states instead: " + ", ".join(WINDOW_STATES))
+    parser.add_argument("--starved", type=int, metavar="CPU",
+                        help="run the batch program at nice 19 on this CPU beside %d busy loops" % STARVING_LOOPS)
     args = parser.parse_args()
     if args.x_display:
         WINDOW_PLATFORM[0] = "xcb"
+    loops = []
+    if args.starved is not None:
+        PROGRAM_PREFIX.extend(["taskset", "-c", str(args.starved), "nice", "-n", "19"])
+        loops = start_starving_loops(args.starved)
+    try:
+        measure(args)
+    finally:
+        for loop in loops:
+            loop.kill()
+            loop.wait()
+
+
+def measure(args):
     with tempfile.TemporaryDirectory() as directory:
         if args.window_state:
             program = os.path.join(os.path.dirname(os.path.abspath(args.exe)), "tests", "app", "window_in_state")

@@ -6,6 +6,8 @@
 //   first events  when the window first handles events, as a batch run
 //                 reads its workspace: before the checks and reads of the
 //                 run's start
+//   start held    as at first events, and the window's thread then held
+//                 for ever: nothing of the program can end its start
 //
 // DIDEVOD_TERMINATION_SIGNAL is INT for SIGINT (Ctrl-C), SIGTERM otherwise.
 // It prints "requesting_termination" as it sends the request, for the stop
@@ -18,6 +20,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 
 void RequestTermination()
@@ -27,10 +31,21 @@ void RequestTermination()
     std::raise(qEnvironmentVariable("DIDEVOD_TERMINATION_SIGNAL") == QLatin1String("INT") ? SIGINT : SIGTERM);
 }
 
+// A signal's handler runs and returns to the wait.
+[[noreturn]] void RequestTerminationAndHold()
+{
+    RequestTermination();
+    for (;;)
+        pause();
+}
+
 void RequestTerminationAtTheChosenMoment()
 {
-    if (qEnvironmentVariable("DIDEVOD_TERMINATION_AT") == QLatin1String("application"))
+    const QString at = qEnvironmentVariable("DIDEVOD_TERMINATION_AT");
+    if (at == QLatin1String("application"))
         RequestTermination();
+    else if (at == QLatin1String("start held"))
+        QTimer::singleShot(0, QCoreApplication::instance(), RequestTerminationAndHold);
     else
         QTimer::singleShot(0, QCoreApplication::instance(), RequestTermination);
 }

@@ -3,9 +3,8 @@
 // window nor a stop; its dialog's Cancel leaves the page as a failed read
 // does, and a termination request during it ends the program at once.
 
-#include "app/console_session.h"
 #include "app/hydro_file_check.h"
-#include "app/termination_request.h"
+#include "app/run_termination.h"
 #include "display/exodus_plot_wgt_impl.h"
 #include "display/view_los_window_impl.h"
 #include "display/view_netcdf_info_dlg_impl.h"
@@ -220,8 +219,8 @@ TEST_F(WindowHydroFileRead, TheProgramAskedToEndDuringAPagesReadEndsAtOnce)
             readBegan = std::chrono::steady_clock::now();
             longRead();
         };
-        AnswerTerminationRequests(window.window,  // as the application does
-                                  [main = window.window] { main->EndOnTerminationRequest(); });
+        AnswerRunTerminationRequests(window.window,  // as the application does
+                                     [main = window.window] { main->EndOnTerminationRequest(); });
         QTimer endOnceReading;
         QObject::connect(&endOnceReading, &QTimer::timeout, [&] {
             if (!started)
@@ -240,7 +239,7 @@ TEST_F(WindowHydroFileRead, TheProgramAskedToEndDuringAPagesReadEndsAtOnce)
         EXPECT_EQ(status, 0);
         EXPECT_FALSE(window.window->IsHydroFileRead());
         EXPECT_EQ(window.dialogs.Texts(), c.asked);
-        ForgetTerminationRequest();  // the next case's read must not see it
+        ForgetRunTerminationRequest();  // the next case's read must not see it
     }
 }
 

@@ -27,6 +27,11 @@
 //   blocked           the window's thread held for ever once the window
 //                     has opened its workspace: its event loop answers
 //                     nothing
+//   notice held       a notice the window starts with open (the test
+//                     starts it without the tool's directory); once the
+//                     notice has closed, the window's thread held for ever
+//                     as the window first shows, before its making ends:
+//                     whatever closed the notice cannot end the program
 
 #include "app/main_window.h"
 #include "tests/app/window_run_start.h"
@@ -98,6 +103,10 @@ private:
 
     void Turn()
     {
+        if (state_ == QStringLiteral("notice held")) {
+            AnnounceTheNotice();
+            return;
+        }
         if (!started_) {
             started_ = Runs() ? runStart_.Turn() : WindowReady();
             if (started_ && !Runs())
@@ -202,9 +211,32 @@ private:
     [[noreturn]] void HoldTheWindowsThread()
     {
         Reached();
+        HoldForEver();
+    }
+
+    [[noreturn]] static void HoldForEver()
+    {
         for (;;)
             pause();
     }
+
+    void AnnounceTheNotice()
+    {
+        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) == nullptr)
+            return;
+        Reached();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<TSMainWindow*>(watched) != nullptr)
+            HoldForEver();
+        return false;
+    }
+
+private:
 
     void WatchRun()
     {

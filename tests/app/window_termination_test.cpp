@@ -65,6 +65,9 @@ std::string StartInState(QProcess& program, const std::string& state, const Conf
 {
     QProcessEnvironment environment = ScriptedWindowEnvironment(user, dir / "atomic_data", out);
     environment.insert(QStringLiteral("DIDEVOD_WINDOW_STATE"), QString::fromStdString(state));
+    // Without the tool's directory the window starts with a notice that says so.
+    if (state == "notice held")
+        environment.remove(QStringLiteral("VUV_QNK_DIR"));
     program.setProcessEnvironment(environment);
     // As started from a terminal, which leaves Ctrl-C's signal to its default.
     program.setChildProcessModifier([] { std::signal(SIGINT, SIG_DFL); });
@@ -135,29 +138,35 @@ TEST(WindowTermination, ATerminationRequestEndsTheProgramWhateverTheWindowWaitsF
     }
 }
 
-// A request that the window's event loop cannot answer, its thread held for
-// ever, ends the program all the same a few seconds later, with a line that
-// says so and status 3, from outside the event loop.
-TEST(WindowTermination, ARequestTheWindowsThreadCannotAnswerEndsTheProgramAfterFiveSeconds)
+// A request that the window's thread cannot end the program for ends it all
+// the same a few seconds later, with a line that says so and status 3, from
+// outside the event loop: when the thread is held before the request is
+// answered, and when the request is answered while the notices the window
+// starts with are open (the answer closes them and leaves the end to the
+// window being made) and the thread is held after that.
+TEST(WindowTermination, ARequestEndsTheProgramAfterFiveSecondsWhenTheWindowsThreadCannotEndIt)
 {
     const ConfiguredUser user;
-    TempDir dir, out;
-    const fs::path workspace = WorkspaceFor("blocked", dir.path());
-    QProcess program;
-    std::string output = StartInState(program, "blocked", user, workspace, dir.path(), out.path());
-    ASSERT_NE(output.find("state: blocked"), std::string::npos) << output;
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    const bool ended = program.waitForFinished(15000);
-    if (!ended)
-        program.kill();
-    program.waitForFinished(5000);
-    ASSERT_TRUE(ended) << "still running 15 s after the request";
-    output += program.readAllStandardOutput().toStdString();
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 3) << output;
-    EXPECT_NE(output.find("Termination requested: not answered within 5 seconds, the program ends."),
-              std::string::npos)
-        << output;
+    for (const std::string state : {"blocked", "notice held"}) {
+        SCOPED_TRACE(state);
+        TempDir dir, out;
+        const fs::path workspace = WorkspaceFor(state, dir.path());
+        QProcess program;
+        std::string output = StartInState(program, state, user, workspace, dir.path(), out.path());
+        ASSERT_NE(output.find("state: " + state), std::string::npos) << output;
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        const bool ended = program.waitForFinished(15000);
+        if (!ended)
+            program.kill();
+        program.waitForFinished(5000);
+        ASSERT_TRUE(ended) << "still running 15 s after the request";
+        output += program.readAllStandardOutput().toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 3) << output;
+        EXPECT_NE(output.find("Termination requested: not ended within 5 seconds, the program ends."),
+                  std::string::npos)
+            << output;
+    }
 }
 
 }  // namespace

@@ -1,23 +1,19 @@
-#include "app/termination_request.h"
+#include "plot/termination_request.h"
 
-#include "app/hydro_file_check.h"
-#include "app/termination_watchdog.h"
-#include "engine/runtime/engine_callbacks.h"
+#include "plot/termination_watchdog.h"
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::int32_t kRunAbortRequest = 2;  // as Abort All requests
-
 std::atomic<bool> terminationRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<void (*)()> programAction{nullptr};
+static_assert(std::atomic<void (*)()>::is_always_lock_free);
 
 int wakeUpRead = -1;
 int wakeUpWrite = -1;
@@ -27,20 +23,26 @@ int wakeUpWrite = -1;
 void OnTerminationSignal(int)
 {
     const int interruptedErrno = errno;
-    // The request first: a start that lowers the abort request meanwhile
-    // finds it and raises the abort request again.
+    // The request first: what the program's action stops and then starts
+    // again finds it.
     terminationRequested = true;
-    SetAbortRequest(kRunAbortRequest);
-    CancelNetcdfFileChecks();
+    if (void (*action)() = programAction.load())
+        action();
     ArmTerminationLastGuard();
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(wakeUpWrite, &byte, 1);
     errno = interruptedErrno;
 }
 
+bool IgnoredHangUp(int number)
+{
+    struct sigaction current {};
+    return number == SIGHUP && sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
-void InstallTerminationHandlers()
+void InstallTerminationHandlers(std::initializer_list<int> numbers)
 {
     if (wakeUpWrite < 0) {
         int fds[2];
@@ -53,8 +55,14 @@ void InstallTerminationHandlers()
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : {SIGTERM, SIGINT})
-        sigaction(number, &action, nullptr);
+    for (const int number : numbers)
+        if (!IgnoredHangUp(number))
+            sigaction(number, &action, nullptr);
+}
+
+void SetTerminationSignalAction(void (*action)())
+{
+    programAction = action;
 }
 
 bool TerminationRequested()
@@ -67,26 +75,10 @@ int TerminationWakeUpFd()
     return wakeUpRead;
 }
 
-void LowerAbortRequest()
-{
-    SetAbortRequest(0);
-    // After the store: a request that came before it is seen here, one that
-    // comes after it raises the abort request itself.
-    if (terminationRequested)
-        SetAbortRequest(kRunAbortRequest);
-}
-
 void ForgetTerminationRequest()
 {
     terminationRequested = false;
-    SetAbortRequest(0);
     char bytes[16];
     while (wakeUpRead >= 0 && read(wakeUpRead, bytes, sizeof bytes) > 0) {
     }
-}
-
-void SayRunAbortedOnTermination()
-{
-    std::fputs("\nTermination requested: the run is aborted.\n", stdout);
-    std::fflush(stdout);
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+// A termination request (termination_request.h) calls `answer` in the
+// event loop of `context`'s thread, whichever loop runs there (a
+// question's, a wait's); a request that comes while one is being answered,
+// or after, changes nothing here: the last guard (termination_watchdog.h),
+// which the first request started, ends the program if it has not ended.
+// Installs the handlers of SIGTERM and SIGINT (again, in a program that
+// installed them at its start).
+void AnswerTerminationRequests(QObject* context, std::function<void()> answer);
