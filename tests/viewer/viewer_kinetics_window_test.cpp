@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -243,6 +244,34 @@ TEST_F(ViewerKineticsWindow, APickThatWouldReplaceChangedCurvesAsksFirst)
     EXPECT_EQ(asked.size(), 2);
     ASSERT_EQ(LinePlots(*view->Graph()).size(), 1u);
     EXPECT_EQ(LinePlots(*view->Graph())[0]->GetLegendText(), QStringLiteral("Zone 2"));
+}
+
+// A pick that discards curves changed in a data table closes the table
+// window open on them, which would show nothing under the zone it named.
+TEST_F(ViewerKineticsWindow, APickThatDiscardsChangedCurvesClosesTheirTableWindow)
+{
+    const fs::path run = RunDirectoryOf(HeatedTimeDependentRun());
+    ASSERT_FALSE(run.empty());
+    ASSERT_TRUE(window.OpenRun(Q(run)));
+    PopulationView* view =
+        Show(Child(Child(Top(*window.RunTree(), QStringLiteral("t0001")), "Populations (.pop)"), "Level populations"));
+    ASSERT_NE(view, nullptr);
+    const VPlotData* changed = LinePlots(*view->Graph()).at(0);
+    const QPointer<DlgViewTable> table = new DlgViewTable(
+        dynamic_cast<DataSet*>(FindDataSetById(changed->GetDataSetId())), view->Graph(), "DlgViewTable");
+    table->show();
+    QAbstractItemModel* cells = table->GetTable()->model();
+    cells->setData(cells->index(0, 1), QStringLiteral("0.5"), Qt::EditRole);
+    SetPlotDialogRunner([](QDialog&) { return int(QMessageBox::Yes); });
+
+    view->ZonePicker()->setValue(1);
+    view->WaitUntilShown();
+    SetPlotDialogRunner(nullptr);
+    ASSERT_EQ(LinePlots(*view->Graph()).size(), 1u);
+    ASSERT_EQ(LinePlots(*view->Graph())[0]->GetLegendText(), QStringLiteral("Zone 2"));
+    EXPECT_TRUE(table.isNull() || !table->isVisible()) << "closed";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(table.isNull()) << "gone";
 }
 
 TEST_F(ViewerKineticsWindow, TheElementsOfANonlocalRunArePickedApart)
