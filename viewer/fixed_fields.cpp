@@ -117,12 +117,8 @@ FieldReading ReadLabelledField(QStringView line, FixedField field)
     return {numbers.front(), QString()};
 }
 
-FieldReading ReadLastFixedCount(QStringView line, FixedField field)
+FieldReading ReadLabelledCount(QStringView line, FixedField field)
 {
-    qsizetype end = line.size();
-    while (end > field.firstColumn && IsBlank(line[end - 1]))
-        --end;
-    field.width = std::max({1, field.width, static_cast<int>(end) - field.firstColumn + 1});
     const FieldReading reading = ReadLabelledField(line, field);
     const std::optional<double> count = reading.number;
     if (count && (*count < 0 || *count > std::numeric_limits<int>::max() || std::trunc(*count) != *count))

@@ -67,11 +67,10 @@ bool ReadFixedHeader(QStringView line, std::span<const FixedText> labels, std::s
 FieldReading ReadLabelledField(QStringView line, FixedField field);
 
 // A count written in `field`, the last field of its line after its label,
-// as ReadLabelledField reads it, a whole number of at least 0 and at most
-// the largest int. A count too wide for its field, which the run writes as
-// asterisks, reaches past the field to the line's last character that is
-// not blank: a file made by hand may announce more than the run can write.
-FieldReading ReadLastFixedCount(QStringView line, FixedField field);
+// read as ReadLabelledField reads any such field: a whole number of at
+// least 0 and at most the largest int. A count too wide for its field,
+// which the run writes as asterisks, is no number.
+FieldReading ReadLabelledCount(QStringView line, FixedField field);
 
 // The number of ReadFixedField, without the reason.
 std::optional<double> FixedFieldNumber(QStringView line, FixedField field);
