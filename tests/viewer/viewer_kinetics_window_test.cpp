@@ -81,6 +81,27 @@ protected:
         return view;
     }
 
+    // The level populations of the heated run's first step, their first
+    // curve changed in a table window, shown, that `table` holds; null when
+    // they do not show.
+    PopulationView* ShowLevelPopulationsWithAChangedCurve(QPointer<DlgViewTable>& table)
+    {
+        const fs::path run = RunDirectoryOf(HeatedTimeDependentRun());
+        if (run.empty() || !window.OpenRun(Q(run)))
+            return nullptr;
+        PopulationView* view = Show(
+            Child(Child(Top(*window.RunTree(), QStringLiteral("t0001")), "Populations (.pop)"), "Level populations"));
+        if (view == nullptr)
+            return nullptr;
+        const VPlotData* changed = LinePlots(*view->Graph()).at(0);
+        table = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(changed->GetDataSetId())), view->Graph(),
+                                 "DlgViewTable");
+        table->show();
+        QAbstractItemModel* cells = table->GetTable()->model();
+        cells->setData(cells->index(0, 1), QStringLiteral("0.5"), Qt::EditRole);
+        return view;
+    }
+
     QApplication& application = PlotTestApplication();
     RecordingPlotMessages messages;
     ViewerWindow window;
@@ -211,17 +232,10 @@ TEST_F(ViewerKineticsWindow, ThePopulationsOfEveryStepAndAgainstTimeShowTheFiles
 // table asks first: kept, the changed curve stays and the pick is undone.
 TEST_F(ViewerKineticsWindow, APickThatWouldReplaceChangedCurvesAsksFirst)
 {
-    const fs::path run = RunDirectoryOf(HeatedTimeDependentRun());
-    ASSERT_FALSE(run.empty());
-    ASSERT_TRUE(window.OpenRun(Q(run)));
-    PopulationView* view =
-        Show(Child(Child(Top(*window.RunTree(), QStringLiteral("t0001")), "Populations (.pop)"), "Level populations"));
+    QPointer<DlgViewTable> table;
+    PopulationView* view = ShowLevelPopulationsWithAChangedCurve(table);
     ASSERT_NE(view, nullptr);
     VPlotData* changed = LinePlots(*view->Graph()).at(0);
-    auto* table = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(changed->GetDataSetId())), view->Graph(),
-                                   "DlgViewTable");
-    QAbstractItemModel* cells = table->GetTable()->model();
-    cells->setData(cells->index(0, 1), QStringLiteral("0.5"), Qt::EditRole);
     table->close();
     QStringList asked;
     int answer = QMessageBox::No;
@@ -250,18 +264,9 @@ TEST_F(ViewerKineticsWindow, APickThatWouldReplaceChangedCurvesAsksFirst)
 // window open on them, which would show nothing under the zone it named.
 TEST_F(ViewerKineticsWindow, APickThatDiscardsChangedCurvesClosesTheirTableWindow)
 {
-    const fs::path run = RunDirectoryOf(HeatedTimeDependentRun());
-    ASSERT_FALSE(run.empty());
-    ASSERT_TRUE(window.OpenRun(Q(run)));
-    PopulationView* view =
-        Show(Child(Child(Top(*window.RunTree(), QStringLiteral("t0001")), "Populations (.pop)"), "Level populations"));
+    QPointer<DlgViewTable> table;
+    PopulationView* view = ShowLevelPopulationsWithAChangedCurve(table);
     ASSERT_NE(view, nullptr);
-    const VPlotData* changed = LinePlots(*view->Graph()).at(0);
-    const QPointer<DlgViewTable> table = new DlgViewTable(
-        dynamic_cast<DataSet*>(FindDataSetById(changed->GetDataSetId())), view->Graph(), "DlgViewTable");
-    table->show();
-    QAbstractItemModel* cells = table->GetTable()->model();
-    cells->setData(cells->index(0, 1), QStringLiteral("0.5"), Qt::EditRole);
     SetPlotDialogRunner([](QDialog&) { return int(QMessageBox::Yes); });
 
     view->ZonePicker()->setValue(1);
