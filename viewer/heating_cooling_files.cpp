@@ -21,7 +21,8 @@ struct HeaderNumber {
 };
 const HeaderNumber kMinEnergyLine{kMinEnergy, {41, 12}, ReadLabelledField};
 const HeaderNumber kMaxEnergyLine{kMaxEnergy, {41, 12}, ReadLabelledField};
-const HeaderNumber kZoneCountLine{kZoneCount, {20, 8}, ReadLabelledCount};
+const HeaderNumber kZoneCountLine{kZoneCount, {20, 8},
+                                  [](QStringView line, FixedField field) { return ReadLabelledCount(line, field); }};
 
 // The number of the header line when it is the line `number` names: nullopt
 // when it is another line, or, with the message, when its field is damaged.

@@ -150,10 +150,12 @@ bool ReadCountLine(const QString& line, Header& header, QString& fault)
                   {"Number of optical depth iso-surfs:", kCountField, &Header::isoSurfaceCount}};
     for (std::size_t c = 0; c < std::size(counts); ++c) {
         const auto& entry = counts[c];
-        if (!line.contains(QLatin1String(entry.label)))
+        const QLatin1String label(entry.label);
+        const qsizetype at = line.indexOf(label);
+        if (at < 0)
             continue;
         header.countsRead |= 1u << c;
-        const FieldReading reading = ReadLabelledCount(line, entry.field);
+        const FieldReading reading = ReadLabelledCount(line, entry.field, static_cast<int>(at + label.size()));
         if (reading.number)
             header.*entry.count = static_cast<int>(*reading.number);
         else
