@@ -377,8 +377,9 @@ void BigDataTable::AddRow()
 void BigDataTable::AddColumn()
 {
     const int column = GetColumnCount();
-    model_->InsertColumns(column, 1);
-    model_->EmptyColumn(column);
+    if (!model_->InsertColumns(column, 1)) {
+        return;
+    }
     model_->SetHeaderLabel(column, AddedColumnLabel(column + 1));
     scrollTo(model_->index(0, column));
     emit ColumnsInserted(column, 1);
@@ -397,9 +398,10 @@ void BigDataTable::InsertColumn()
     }
     clearSelection();
     const int before = GetColumnCount();
-    model_->InsertColumns(first, count);
+    if (!model_->InsertColumns(first, count)) {
+        return;
+    }
     for (int column = first; column < first + count; ++column) {
-        model_->EmptyColumn(column);
         const QString label =
             first == 0 ? QStringLiteral("X") : QStringLiteral("Y_") + QString::number(before - 1 + column - first);
         model_->SetHeaderLabel(column, label);

@@ -167,17 +167,6 @@ ColumnFill CellTableModel::FillColumn(int column, const RowValue& value)
     return fill;
 }
 
-void CellTableModel::EmptyColumn(int column)
-{
-    if (column < 0 || column >= columnCount()) {
-        return;
-    }
-    for (int row = 0; row < rowCount(); ++row) {
-        PutCell(row, column, QString());
-    }
-    EmitAllChanged(column, column);
-}
-
 ColumnCells CellTableModel::CopyColumnCells(int column, int first, int count) const
 {
     ColumnCells cells;

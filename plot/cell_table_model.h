@@ -83,8 +83,6 @@ public:
     // fill; at the first row that gets none the fill ends. Announced at
     // once.
     virtual ColumnFill FillColumn(int column, const RowValue& value);
-    // Every row of the column gets an empty cell, announced at once.
-    virtual void EmptyColumn(int column);
     // The cells of rows first ... first + count - 1 of the column (no cell
     // an empty text), as Copy takes them.
     virtual ColumnCells CopyColumnCells(int column, int first, int count) const;
@@ -104,12 +102,13 @@ public:
     QString GetHeaderLabel(int column) const { return labels_.value(column); }
     void SetHeaderLabel(int column, const QString& label);
 
-    // Rows (columns) at or after first move by count; the new ones are
-    // empty, with empty labels. The cells of removed rows (columns) go.
-    // False when no rows were inserted (removed): cancelled, or none asked.
+    // Rows (columns) at or after first move by count; the new rows are
+    // empty, the new columns hold an empty cell in every row, with empty
+    // labels. The cells of removed rows (columns) go. False when no rows
+    // (columns) were inserted or removed: cancelled, or none asked.
     virtual bool InsertRows(int first, int count) = 0;
     virtual bool RemoveRows(int first, int count) = 0;
-    virtual void InsertColumns(int first, int count) = 0;
+    virtual bool InsertColumns(int first, int count) = 0;
     virtual void RemoveColumns(int first, int count) = 0;
     // Orders the cells of the column by CellValue, smallest first (equal
     // values keep their order), among the rows that have a cell there; with

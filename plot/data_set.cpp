@@ -8,6 +8,7 @@
 #include "plot/unique_name.h"
 
 #include <QDataStream>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -28,6 +29,12 @@ DataSet::DataSet(VGLGraphWidget* owner, const QString& text, const QString& file
 
 DataSet::~DataSet()
 {
+    // Its table window shows its columns, and would be left empty: it goes
+    // with them, once whatever called here has returned.
+    if (tableView_ != nullptr) {
+        tableView_->hide();
+        tableView_->deleteLater();
+    }
     qDeleteAll(columns_);
 }
 

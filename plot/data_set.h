@@ -48,7 +48,8 @@ public:
     virtual void SetColumnRole(DataColumn* column, int role);
     // The column takes MakeUniqueColumnName(name).
     virtual void RenameColumn(DataColumn* column, const QString& name);
-    // The table window open on this set (not owned; forgotten when closed).
+    // The table window open on this set (not owned; forgotten when closed),
+    // which goes with the set.
     virtual void SetTableView(QWidget* view);
     QWidget* GetTableView() const { return tableView_; }
     // The set was changed in its table window: its values are the user's
@@ -56,6 +57,9 @@ public:
     // whoever would let it go asks first.
     void MarkChanged() { changed_ = true; }
     bool IsChanged() const { return changed_; }
+    // Every value of every column was written to a file the user chose:
+    // the changes are kept there.
+    void MarkSaved() { changed_ = false; }
 
     // Stream form: tag 0xE1E1E106, version 101, the base block, the number
     // of columns and each column's block.

@@ -7,7 +7,6 @@
 #include "plot/data_table_menus.h"
 #include "plot/graph_menus.h"
 #include "plot/graph_widget.h"
-#include "plot/many_row_change.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -251,16 +250,13 @@ void DlgViewTable::ChangeRowData(int first, int count)
 void DlgViewTable::UpdateColsForInsert(int first, int count)
 {
     DataSet* set = GetDataSet();
-    if (set == nullptr || !IsRangeWithin(first, 0, int(set->GetColumns().size())) ||
+    if (set == nullptr || !IsRangeWithin(first, count, int(set->GetColumns().size())) ||
         !IsRangeWithin(first, count, m_table->GetColumnCount())) {
         return;
     }
-    std::vector<std::vector<double>> empty = EmptyColumns(this, count, std::size_t(m_table->GetRowCount()));
+    // The table made the set's columns with the change.
     for (int i = first; i < first + count; ++i) {
-        auto* column =
-            new DataColumn(DoubleArray(std::move(empty[std::size_t(i - first)])), m_table->GetHeaderLabel(i));
-        set->InsertColumn(i, column);
-        m_cells->BindColumn(i, column->GetId());
+        set->GetColumns()[i]->SetName(m_table->GetHeaderLabel(i));
     }
     set->MarkChanged();
     m_table->SetXColumn(set->GetXColumnIndex());

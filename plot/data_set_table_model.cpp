@@ -32,6 +32,17 @@ std::vector<double> Permuted(const std::vector<double>& values, const std::vecto
     return ordered;
 }
 
+// Whether `order` leaves every position where it is.
+bool IsInOrder(const std::vector<std::size_t>& order)
+{
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i] != i) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The row each row moves to when rows are put in the order given.
 std::vector<int> NewRows(const std::vector<std::size_t>& order)
 {
@@ -89,17 +100,6 @@ void DataSetTableModel::Load()
     ResetLabels(int(columnIds_.size()));
     texts_.clear();
     endResetModel();
-}
-
-void DataSetTableModel::BindColumn(int column, int columnId)
-{
-    if (column < 0 || column >= columnCount()) {
-        return;
-    }
-    columnIds_[std::size_t(column)] = columnId;
-    if (rows_ > 0) {
-        emit dataChanged(index(0, column), index(rows_ - 1, column), {Qt::DisplayRole, Qt::EditRole});
-    }
 }
 
 int DataSetTableModel::rowCount(const QModelIndex& parent) const
@@ -234,8 +234,9 @@ std::optional<std::vector<ColumnCells>> DataSetTableModel::CopyBlock(const CellB
     std::vector<DoubleArray> sources;
     std::vector<ColumnCells> columns = TextsOfBlock(block, &sources);
     const std::int64_t values = std::int64_t(block.rows) * block.columns;
-    const bool copied = MakeChange(ProgressParent(), QStringLiteral("Copying the table's cells"), values,
-                                   [&](const ChangeStop& stop) { CopyBlockValues(block, sources, columns, stop); });
+    const bool copied = MakeChange(
+        ProgressParent(), QStringLiteral("Copying the table's cells"), values,
+        [&](const ChangeStop& stop) { CopyBlockValues(block, sources, columns, stop); }, [] {});
     if (!copied) {
         return std::nullopt;
     }
@@ -252,18 +253,21 @@ std::optional<std::vector<ColumnCells>> DataSetTableModel::CutBlock(const CellBl
     std::vector<DoubleArray> arrays = DistinctArrays(block.firstColumn, block.columns);
     std::vector<std::vector<double>> made(arrays.size());
     const std::int64_t values = std::int64_t(block.rows) * block.columns + ValuesOf(arrays);
-    const bool cut = MakeChange(ProgressParent(), QStringLiteral("Cutting the table's cells"), values,
-                                [&](const ChangeStop& stop) {
-                                    CopyBlockValues(block, sources, columns, stop);
-                                    for (std::size_t i = 0; i < arrays.size(); ++i) {
-                                        made[i] = EmptiedValues(arrays[i].Values(), block, stop);
-                                    }
-                                });
+    const bool cut = MakeChange(
+        ProgressParent(), QStringLiteral("Cutting the table's cells"), values,
+        [&](const ChangeStop& stop) {
+            CopyBlockValues(block, sources, columns, stop);
+            for (std::size_t i = 0; i < arrays.size(); ++i) {
+                made[i] = EmptiedValues(arrays[i].Values(), block, stop);
+            }
+        },
+        [&] {
+            SwapIn(arrays, made);
+            AnnounceEmptied(block);
+        });
     if (!cut) {
         return std::nullopt;
     }
-    SwapIn(arrays, made);
-    AnnounceEmptied(block);
     return columns;
 }
 
@@ -325,19 +329,18 @@ std::vector<DoubleArray> DataSetTableModel::DistinctArrays(int first, int count)
     return arrays;
 }
 
-bool DataSetTableModel::MakeArrays(const QString& label, std::int64_t values, const std::vector<DoubleArray>& arrays,
-                                   const ArrayMaker& make, std::vector<std::vector<double>>* made) const
+bool DataSetTableModel::ChangeArrays(const QString& label, std::int64_t values, const std::vector<DoubleArray>& arrays,
+                                     const ArrayMaker& make, const ArraysStore& store)
 {
-    std::vector<std::vector<double>> newValues(arrays.size());
-    const bool finished = MakeChange(ProgressParent(), label, values, [&](const ChangeStop& stop) {
-        for (std::size_t i = 0; i < arrays.size() && !stop.Stopped(); ++i) {
-            newValues[i] = make(i, arrays[i].Values(), stop);
-        }
-    });
-    if (finished) {
-        made->swap(newValues);
-    }
-    return finished;
+    std::vector<std::vector<double>> made(arrays.size());
+    return MakeChange(
+        ProgressParent(), label, values,
+        [&](const ChangeStop& stop) {
+            for (std::size_t i = 0; i < arrays.size() && !stop.Stopped(); ++i) {
+                made[i] = make(i, arrays[i].Values(), stop);
+            }
+        },
+        [&] { store(made); });
 }
 
 void DataSetTableModel::SwapIn(std::vector<DoubleArray>& arrays, std::vector<std::vector<double>>& made)
@@ -367,33 +370,32 @@ bool DataSetTableModel::InsertRows(int first, int count)
         return false;
     }
     std::vector<DoubleArray> arrays = DistinctArrays();
-    const bool inPlace = ValuesMovedInPlace(arrays, first, count, true) <= kValuesChangedAtOnce;
-    std::vector<std::vector<double>> made;
-    if (!inPlace &&
-        !MakeArrays(QStringLiteral("Inserting rows"), ValuesOf(arrays), arrays,
-                    [first, count](std::size_t, const std::vector<double>& values, const ChangeStop& stop) {
-                        return SplicedValues(values, std::size_t(first), 0, std::size_t(count), kMissingValue, stop);
-                    },
-                    &made)) {
-        return false;
-    }
-    beginInsertRows(QModelIndex(), first, first + count - 1);
-    if (inPlace) {
-        for (DoubleArray& array : arrays) {
-            std::vector<double>& values = array.Values();
-            const auto at = values.begin() + std::min<std::ptrdiff_t>(first, std::ptrdiff_t(values.size()));
-            values.insert(at, std::size_t(count), kMissingValue);
-        }
-    } else {
-        SwapIn(arrays, made);
-    }
-    rows_ += count;
-    MoveTexts([first, count](int& row, int&) {
-        row += row >= first ? count : 0;
+    const auto inserted = [&](const std::function<void()>& store) {
+        beginInsertRows(QModelIndex(), first, first + count - 1);
+        store();
+        rows_ += count;
+        MoveTexts([first, count](int& row, int&) {
+            row += row >= first ? count : 0;
+            return true;
+        });
+        endInsertRows();
+    };
+    if (ValuesMovedInPlace(arrays, first, count, true) <= kValuesChangedAtOnce) {
+        inserted([&] {
+            for (DoubleArray& array : arrays) {
+                std::vector<double>& values = array.Values();
+                const auto at = values.begin() + std::min<std::ptrdiff_t>(first, std::ptrdiff_t(values.size()));
+                values.insert(at, std::size_t(count), kMissingValue);
+            }
+        });
         return true;
-    });
-    endInsertRows();
-    return true;
+    }
+    return ChangeArrays(
+        QStringLiteral("Inserting rows"), ValuesOf(arrays), arrays,
+        [first, count](std::size_t, const std::vector<double>& values, const ChangeStop& stop) {
+            return SplicedValues(values, std::size_t(first), 0, std::size_t(count), kMissingValue, stop);
+        },
+        [&](std::vector<std::vector<double>>& made) { inserted([&] { SwapIn(arrays, made); }); });
 }
 
 bool DataSetTableModel::RemoveRows(int first, int count)
@@ -402,46 +404,69 @@ bool DataSetTableModel::RemoveRows(int first, int count)
         return false;
     }
     std::vector<DoubleArray> arrays = DistinctArrays();
-    const bool inPlace = ValuesMovedInPlace(arrays, first, count, false) <= kValuesChangedAtOnce;
-    std::vector<std::vector<double>> made;
-    if (!inPlace &&
-        !MakeArrays(QStringLiteral("Deleting rows"), ValuesOf(arrays), arrays,
-                    [first, count](std::size_t, const std::vector<double>& values, const ChangeStop& stop) {
-                        return SplicedValues(values, std::size_t(first), std::size_t(count), 0, kMissingValue, stop);
-                    },
-                    &made)) {
-        return false;
-    }
-    beginRemoveRows(QModelIndex(), first, first + count - 1);
-    if (inPlace) {
-        for (DoubleArray& array : arrays) {
-            std::vector<double>& values = array.Values();
-            const auto size = std::ptrdiff_t(values.size());
-            values.erase(values.begin() + std::min<std::ptrdiff_t>(first, size),
-                         values.begin() + std::min<std::ptrdiff_t>(first + count, size));
-        }
-    } else {
-        SwapIn(arrays, made);
-    }
-    rows_ -= count;
-    MoveTexts([first, count](int& row, int&) {
-        if (row >= first && row < first + count) {
-            return false;
-        }
-        row -= row >= first + count ? count : 0;
+    const auto removed = [&](const std::function<void()>& store) {
+        beginRemoveRows(QModelIndex(), first, first + count - 1);
+        store();
+        rows_ -= count;
+        MoveTexts([first, count](int& row, int&) {
+            if (row >= first && row < first + count) {
+                return false;
+            }
+            row -= row >= first + count ? count : 0;
+            return true;
+        });
+        endRemoveRows();
+    };
+    if (ValuesMovedInPlace(arrays, first, count, false) <= kValuesChangedAtOnce) {
+        removed([&] {
+            for (DoubleArray& array : arrays) {
+                std::vector<double>& values = array.Values();
+                const auto size = std::ptrdiff_t(values.size());
+                values.erase(values.begin() + std::min<std::ptrdiff_t>(first, size),
+                             values.begin() + std::min<std::ptrdiff_t>(first + count, size));
+            }
+        });
         return true;
-    });
-    endRemoveRows();
-    return true;
+    }
+    return ChangeArrays(
+        QStringLiteral("Deleting rows"), ValuesOf(arrays), arrays,
+        [first, count](std::size_t, const std::vector<double>& values, const ChangeStop& stop) {
+            return SplicedValues(values, std::size_t(first), std::size_t(count), 0, kMissingValue, stop);
+        },
+        [&](std::vector<std::vector<double>>& made) { removed([&] { SwapIn(arrays, made); }); });
 }
 
-void DataSetTableModel::InsertColumns(int first, int count)
+bool DataSetTableModel::InsertColumns(int first, int count)
 {
     if (count <= 0 || first < 0 || first > columnCount()) {
-        return;
+        return false;
     }
+    auto* set = dynamic_cast<DataSet*>(FindDataSetById(dataSetId_));
+    if (set == nullptr || first > set->GetColumns().size()) {
+        // No data-set column to make: the table's own columns only.
+        InsertTableColumns(first, std::vector<int>(std::size_t(count), -1));
+        return true;
+    }
+    std::vector<std::vector<double>> made;
+    return MakeChange(
+        ProgressParent(), QStringLiteral("Inserting columns"), std::int64_t(rows_) * count,
+        [&](const ChangeStop& stop) { made = MissingValueColumns(count, std::size_t(rows_), stop); },
+        [&] {
+            std::vector<int> ids;
+            for (int i = 0; i < count; ++i) {
+                auto* column = new DataColumn(DoubleArray(std::move(made[std::size_t(i)])), QString());
+                set->InsertColumn(first + i, column);
+                ids.push_back(column->GetId());
+            }
+            InsertTableColumns(first, ids);
+        });
+}
+
+void DataSetTableModel::InsertTableColumns(int first, const std::vector<int>& columnIds)
+{
+    const int count = int(columnIds.size());
     beginInsertColumns(QModelIndex(), first, first + count - 1);
-    columnIds_.insert(columnIds_.begin() + first, std::size_t(count), -1);
+    columnIds_.insert(columnIds_.begin() + first, columnIds.begin(), columnIds.end());
     InsertLabels(first, count);
     MoveTexts([first, count](int&, int& column) {
         column += column >= first ? count : 0;
@@ -487,38 +512,40 @@ bool DataSetTableModel::SortByColumn(int column, bool wholeRows)
     const auto notARow = [this](const DoubleArray& array) { return array.size() != rows_; };
     arrays.erase(std::remove_if(arrays.begin(), arrays.end(), notARow), arrays.end());
     const bool movesTexts = !texts_.empty();
+    bool moves = false;
     std::vector<int> newRow;
     std::vector<std::vector<double>> made(arrays.size());
     const std::int64_t values = std::int64_t(rows_) * (1 + std::int64_t(arrays.size()));
-    const bool sortedAll = MakeChange(ProgressParent(), QStringLiteral("Sorting"), values, [&](const ChangeStop& stop) {
+    const auto sort = [&](const ChangeStop& stop) {
         std::vector<double> rowKeys(std::size_t(rows_), kMissingValue);
         const std::vector<double>& stored = keys.Values();
         CopyValues(stored.data(), stored.data() + std::min(stored.size(), rowKeys.size()), rowKeys.data(), stop);
         const std::vector<std::size_t> order = OrderOfCellValues(rowKeys, &stop);
-        if (order.size() != rowKeys.size()) {
-            return;
-        }
-        for (std::size_t i = 0; i < arrays.size(); ++i) {
+        // Rows in order already are no change.
+        moves = order.size() == rowKeys.size() && !IsInOrder(order);
+        for (std::size_t i = 0; moves && i < arrays.size(); ++i) {
             made[i] = Permuted(arrays[i].Values(), order, stop);
         }
-        if (movesTexts) {
+        if (moves && movesTexts) {
             newRow = NewRows(order);
         }
-    });
-    if (!sortedAll) {
-        return false;
-    }
-    SwapIn(arrays, made);
-    if (movesTexts) {
-        MoveTexts([&](int& row, int& textColumn) {
-            if (wholeRows || textColumn == column) {
-                row = newRow[std::size_t(row)];
-            }
-            return true;
-        });
-    }
-    EmitAllChanged(wholeRows ? 0 : column, wholeRows ? columnCount() - 1 : column);
-    return true;
+    };
+    const auto store = [&] {
+        if (!moves) {
+            return;
+        }
+        SwapIn(arrays, made);
+        if (movesTexts) {
+            MoveTexts([&](int& row, int& textColumn) {
+                if (wholeRows || textColumn == column) {
+                    row = newRow[std::size_t(row)];
+                }
+                return true;
+            });
+        }
+        EmitAllChanged(wholeRows ? 0 : column, wholeRows ? columnCount() - 1 : column);
+    };
+    return MakeChange(ProgressParent(), QStringLiteral("Sorting"), values, sort, store) && moves;
 }
 
 ColumnFill DataSetTableModel::FillColumn(int column, const RowValue& value)
@@ -541,45 +568,31 @@ ColumnFill DataSetTableModel::FillColumn(int column, const RowValue& value)
     DoubleArray targetValues = target->Values();
     const std::vector<double>& before = targetValues.Values();
     const std::size_t rows = std::min(std::size_t(rows_), before.size());
-    std::vector<double> filled;
+    std::vector<std::vector<double>> made(1);
+    std::vector<double>& filled = made.front();
     std::size_t filledRows = 0;
-    const bool ended = MakeChange(ProgressParent(), QStringLiteral("Setting the column's data"), std::int64_t(rows),
-                                  [&](const ChangeStop& stop) {
-                                      filled.resize(before.size());
-                                      for (; filledRows < rows; ++filledRows) {
-                                          if ((filledRows % kRowsBetweenLooks == 0 && stop.Stopped()) ||
-                                              !value(int(filledRows), reader, &filled[filledRows])) {
-                                              break;
-                                          }
-                                      }
-                                      CopyValues(before.data() + filledRows, before.data() + before.size(),
-                                                 filled.data() + filledRows, stop);
-                                  });
-    if (!ended) {
+    const auto fill = [&](const ChangeStop& stop) {
+        filled.resize(before.size());
+        for (; filledRows < rows; ++filledRows) {
+            if ((filledRows % kRowsBetweenLooks == 0 && stop.Stopped()) ||
+                !value(int(filledRows), reader, &filled[filledRows])) {
+                break;
+            }
+        }
+        CopyValues(before.data() + filledRows, before.data() + before.size(), filled.data() + filledRows, stop);
+    };
+    const auto store = [&] {
+        std::vector<DoubleArray> filledArrays{targetValues};
+        SwapIn(filledArrays, made);
+        RemoveTexts(column, 0, int(filledRows));
+        if (filledRows > 0) {
+            emit dataChanged(index(0, column), index(int(filledRows) - 1, column), {Qt::DisplayRole, Qt::EditRole});
+        }
+    };
+    if (!MakeChange(ProgressParent(), QStringLiteral("Setting the column's data"), std::int64_t(rows), fill, store)) {
         return ColumnFill::Cancelled;
     }
-    std::vector<DoubleArray> filledArrays{targetValues};
-    std::vector<std::vector<double>> made(1);
-    made.front().swap(filled);
-    SwapIn(filledArrays, made);
-    RemoveTexts(column, 0, int(filledRows));
-    if (filledRows > 0) {
-        emit dataChanged(index(0, column), index(int(filledRows) - 1, column), {Qt::DisplayRole, Qt::EditRole});
-    }
     return filledRows == rows ? ColumnFill::Filled : ColumnFill::Failed;
-}
-
-void DataSetTableModel::EmptyColumn(int column)
-{
-    if (column < 0 || column >= columnCount()) {
-        return;
-    }
-    if (ColumnAt(column) != nullptr) {
-        ClearBlock({0, rows_, column, 1});
-        return;
-    }
-    RemoveTexts(column, 0, rows_);
-    EmitAllChanged(column, column);
 }
 
 bool DataSetTableModel::ClearBlock(const CellBlock& block)
@@ -588,17 +601,15 @@ bool DataSetTableModel::ClearBlock(const CellBlock& block)
         return CellTableModel::ClearBlock(block);
     }
     std::vector<DoubleArray> arrays = DistinctArrays(block.firstColumn, block.columns);
-    std::vector<std::vector<double>> made;
-    if (!MakeArrays(QStringLiteral("Cutting the table's cells"), ValuesOf(arrays), arrays,
-                    [&block](std::size_t, const std::vector<double>& values, const ChangeStop& stop) {
-                        return EmptiedValues(values, block, stop);
-                    },
-                    &made)) {
-        return false;
-    }
-    SwapIn(arrays, made);
-    AnnounceEmptied(block);
-    return true;
+    return ChangeArrays(
+        QStringLiteral("Cutting the table's cells"), ValuesOf(arrays), arrays,
+        [&block](std::size_t, const std::vector<double>& values, const ChangeStop& stop) {
+            return EmptiedValues(values, block, stop);
+        },
+        [&](std::vector<std::vector<double>>& made) {
+            SwapIn(arrays, made);
+            AnnounceEmptied(block);
+        });
 }
 
 void DataSetTableModel::AnnounceEmptied(const CellBlock& block)
@@ -631,21 +642,25 @@ bool DataSetTableModel::PasteBlock(int firstColumn, int first, const std::vector
             }
         }
     }
-    std::vector<std::vector<double>> made;
-    if (!MakeArrays(QStringLiteral("Pasting the table's cells"), ValuesOf(arrays), arrays,
-                    [&](std::size_t i, const std::vector<double>& values, const ChangeStop& stop) {
-                        std::vector<double> with(values.size());
-                        CopyValues(values.data(), values.data() + values.size(), with.data(), stop);
-                        for (const std::size_t j : pasted[i]) {
-                            const double* from = columns[j].values.data();
-                            CopyValues(from, from + count, with.data() + first, stop);
-                        }
-                        return with;
-                    },
-                    &made)) {
-        return false;
-    }
-    SwapIn(arrays, made);
+    return ChangeArrays(
+        QStringLiteral("Pasting the table's cells"), ValuesOf(arrays), arrays,
+        [&](std::size_t i, const std::vector<double>& values, const ChangeStop& stop) {
+            std::vector<double> with(values.size());
+            CopyValues(values.data(), values.data() + values.size(), with.data(), stop);
+            for (const std::size_t j : pasted[i]) {
+                const double* from = columns[j].values.data();
+                CopyValues(from, from + count, with.data() + first, stop);
+            }
+            return with;
+        },
+        [&](std::vector<std::vector<double>>& made) {
+            SwapIn(arrays, made);
+            AnnouncePasted(firstColumn, first, count, columns);
+        });
+}
+
+void DataSetTableModel::AnnouncePasted(int firstColumn, int first, int count, const std::vector<ColumnCells>& columns)
+{
     for (std::size_t j = 0; j < columns.size(); ++j) {
         const int column = firstColumn + int(j);
         RemoveTexts(column, first, count);
@@ -655,5 +670,4 @@ bool DataSetTableModel::PasteBlock(int firstColumn, int first, const std::vector
         }
         emit dataChanged(index(first, column), index(first + count - 1, column), {Qt::DisplayRole, Qt::EditRole});
     }
-    return true;
 }

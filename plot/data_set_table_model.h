@@ -6,15 +6,16 @@
 // millions of points copies none of them. What the table does to its cells
 // it does to the columns: an edit stores its value there, rows inserted or
 // deleted are inserted into or deleted from every column, a sort moves the
-// columns' values. Columns the table inserts show no values until their
-// owner binds them to the data-set columns it made for them (BindColumn);
-// columns the table deletes are only let go, for their owner to delete.
+// columns' values. Columns the table inserts are inserted into the data set
+// as columns of missing values, for their owner to name; columns the table
+// deletes are only let go, for their owner to delete.
 //
 // A change that rewrites many values (many_row_change.h) makes the new
 // values of each column it changes off the window's thread, from the
 // column as it stands, and swaps them in: every handle that shares the
 // column's array (a plot's) sees the new values at once, and a change
-// cancelled leaves the columns as they were.
+// cancelled, or that no thread could be started for, leaves the columns and
+// the table as they were.
 //
 // A typed or pasted text that is no number is stored as the missing value
 // and kept beside the columns, so that the cell shows it as typed.
@@ -43,8 +44,6 @@ public:
     // The set's columns as they are now, with empty labels and no texts;
     // as many rows as the first column has values.
     void Load();
-    // Table column `column` shows the data-set column of that id.
-    void BindColumn(int column, int columnId);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -55,15 +54,15 @@ public:
 
     bool InsertRows(int first, int count) override;
     bool RemoveRows(int first, int count) override;
-    void InsertColumns(int first, int count) override;
+    // The new data-set columns made as one change; a table without its data
+    // set only shows the columns.
+    bool InsertColumns(int first, int count) override;
     void RemoveColumns(int first, int count) override;
     // Every row has a cell; the values move in each column of the table's
     // rows (wholeRows) or in the one column.
     bool SortByColumn(int column, bool wholeRows) override;
     // The formula's values, each from the row's values in the columns.
     ColumnFill FillColumn(int column, const RowValue& value) override;
-    // A column not bound yet only lets its texts go.
-    void EmptyColumn(int column) override;
     // Straight from the data-set column: its values, and the kept texts.
     ColumnCells CopyColumnCells(int column, int first, int count) const override;
     std::optional<std::vector<ColumnCells>> CopyBlock(const CellBlock& block) const override;
@@ -86,6 +85,9 @@ private:
     // from its values as they stand.
     using ArrayMaker = std::function<std::vector<double>(std::size_t array, const std::vector<double>& values,
                                                          const ChangeStop& stop)>;
+    // Stores the new values of the arrays, in their order, and announces
+    // them.
+    using ArraysStore = std::function<void(std::vector<std::vector<double>>& made)>;
 
     DataColumn* ColumnAt(int column) const;
     // The window the progress of a change shows over: the table's.
@@ -111,15 +113,22 @@ private:
     static void CopyBlockValues(const CellBlock& block, const std::vector<DoubleArray>& sources,
                                 std::vector<ColumnCells>& columns, const ChangeStop& stop);
     // The new values of every array, made by `make` at once or off the
-    // window's thread (MakeChange) as the `values` it handles are few or
-    // many; false when cancelled.
-    bool MakeArrays(const QString& label, std::int64_t values, const std::vector<DoubleArray>& arrays,
-                    const ArrayMaker& make, std::vector<std::vector<double>>* made) const;
+    // window's thread as the `values` it handles are few or many, and
+    // stored by `store` once all are made (MakeChange); false when
+    // nothing was stored.
+    bool ChangeArrays(const QString& label, std::int64_t values, const std::vector<DoubleArray>& arrays,
+                      const ArrayMaker& make, const ArraysStore& store);
     // Each array takes its new values, in O(1) however many there are; the
     // values they had are let go off the window's thread.
     static void SwapIn(std::vector<DoubleArray>& arrays, std::vector<std::vector<double>>& made);
     // The texts of the block's rows go, and the rows are announced.
     void AnnounceEmptied(const CellBlock& block);
+    // The texts pasted with the values of `count` rows from `first` kept,
+    // and the rows announced.
+    void AnnouncePasted(int firstColumn, int first, int count, const std::vector<ColumnCells>& columns);
+    // Table columns from `first` that show the data-set columns of those
+    // ids (-1 for none), announced.
+    void InsertTableColumns(int first, const std::vector<int>& columnIds);
     // The kept texts of the column's rows first ... first + count - 1, by
     // row within them.
     std::map<int, QString> TextsOf(int column, int first, int count) const;
@@ -130,7 +139,7 @@ private:
     void MoveTexts(const std::function<bool(int& row, int& column)>& move);
 
     int dataSetId_;
-    std::vector<int> columnIds_;  // -1 for a column not bound yet
+    std::vector<int> columnIds_;  // -1 for a column of no data-set column
     int rows_ = 0;
     std::map<CellKey, QString> texts_;
 };

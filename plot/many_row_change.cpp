@@ -1,6 +1,7 @@
 #include "plot/many_row_change.h"
 
 #include "plot/missing_value.h"
+#include "plot/plot_message.h"
 #include "plot/started_thread.h"
 #include "plot/work_with_progress.h"
 
@@ -13,21 +14,40 @@ namespace {
 // Values copied between two looks at the stop.
 constexpr std::ptrdiff_t kValuesABlock = 1 << 18;
 
+// "Sorting was cancelled: the table is as it was."
+QString ChangeCancelledText(const QString& label)
+{
+    return label + QStringLiteral(" was cancelled: the table is as it was.");
+}
+
 }  // namespace
 
 bool MakeChange(QWidget* parent, const QString& label, std::int64_t values,
-                const std::function<void(const ChangeStop& stop)>& make)
+                const std::function<void(const ChangeStop& stop)>& make, const std::function<void()>& store)
 {
     ChangeStop stop;
     if (values <= kValuesChangedAtOnce) {
         make(stop);
+        store();
         return true;
     }
     WorkWithProgress work;
     work.label = label;
     work.work = [&] { make(stop); };
     work.cancel = [&] { stop.Stop(); };
-    return RunWithProgress(parent, work) == WorkOutcome::Finished;
+    switch (RunWithProgress(parent, work)) {
+    case WorkOutcome::Finished:
+        store();
+        return true;
+    case WorkOutcome::Cancelled:
+        // Not waited for: a quit of the application may be what cancelled it.
+        ShowPlotMessageLater(ChangeCancelledText(label), parent);
+        return false;
+    case WorkOutcome::NotStarted:
+        // The runner said so.
+        return false;
+    }
+    return false;
 }
 
 void CopyValues(const double* first, const double* last, double* to, const ChangeStop& stop)
@@ -58,20 +78,15 @@ std::vector<double> SplicedValues(const std::vector<double>& values, std::size_t
     return spliced;
 }
 
-std::vector<std::vector<double>> EmptyColumns(QWidget* parent, int count, std::size_t rows)
+std::vector<std::vector<double>> MissingValueColumns(int count, std::size_t rows, const ChangeStop& stop)
 {
     std::vector<std::vector<double>> columns(std::size_t(std::max(count, 0)));
     const auto block = static_cast<std::size_t>(kValuesABlock);
-    MakeChange(parent, QStringLiteral("Inserting columns"), std::int64_t(rows) * std::int64_t(columns.size()),
-               [&](const ChangeStop& stop) {
-                   for (std::vector<double>& column : columns) {
-                       column.reserve(rows);
-                       while (column.size() < rows && !stop.Stopped())
-                           column.resize(std::min(rows, column.size() + block), kMissingValue);
-                   }
-               });
-    for (std::vector<double>& column : columns)
-        column.resize(rows, kMissingValue);
+    for (std::vector<double>& column : columns) {
+        column.reserve(rows);
+        while (column.size() < rows && !stop.Stopped())
+            column.resize(std::min(rows, column.size() + block), kMissingValue);
+    }
     return columns;
 }
 

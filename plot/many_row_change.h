@@ -7,8 +7,9 @@
 // work_with_progress.h: the new columns are made from the columns as they
 // stand, which nothing changes while the dialog is up, and the window's
 // thread then only swaps them in. A change of few values is made at once,
-// where it is as quick as a look at the work would be. A cancelled change
-// stores nothing.
+// where it is as quick as a look at the work would be. A change is whole or
+// none: one cancelled, or that no thread could be started for, stores
+// nothing, and a message says so.
 
 #include <QString>
 
@@ -35,11 +36,13 @@ private:
 };
 
 // Runs `make`, which handles `values` values, at once or off the window's
-// thread as above; what the dialog says is `label`. True when it ran to its
-// end: false when it was cancelled, or no thread could be started for it
-// (a message has said so).
+// thread as above, then `store` on the window's thread once `make` ran to
+// its end: `make` changes nothing that the table shows, `store` all of it.
+// What the dialog says is `label`. True when stored; false, with nothing
+// stored and a message saying so, when the change was cancelled or no
+// thread could be started for it.
 bool MakeChange(QWidget* parent, const QString& label, std::int64_t values,
-                const std::function<void(const ChangeStop& stop)>& make);
+                const std::function<void(const ChangeStop& stop)>& make, const std::function<void()>& store);
 
 // The values from `first` to `last` copied to `to`, a block at a time, as
 // long as the change is not stopped.
@@ -50,11 +53,9 @@ void CopyValues(const double* first, const double* last, double* to, const Chang
 std::vector<double> SplicedValues(const std::vector<double>& values, std::size_t at, std::size_t replaced,
                                   std::size_t count, double fill, const ChangeStop& stop);
 
-// `count` new columns of a table, of `rows` missing values each, filled off
-// the window's thread as above. The table shows the columns already, so a
-// fill cancelled, or that no thread could be started for, is ended on the
-// window's thread.
-std::vector<std::vector<double>> EmptyColumns(QWidget* parent, int count, std::size_t rows);
+// `count` columns of `rows` missing values each, as long as the change is
+// not stopped.
+std::vector<std::vector<double>> MissingValueColumns(int count, std::size_t rows, const ChangeStop& stop);
 
 // The values given back to the system on a thread of their own: the pages
 // of a column of millions take the window's thread tens of milliseconds.

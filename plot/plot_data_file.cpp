@@ -1,6 +1,9 @@
 #include "plot/plot_data_file.h"
 
 #include "plot/contour_plot.h"
+#include "plot/data_column.h"
+#include "plot/data_set.h"
+#include "plot/data_set_registry.h"
 #include "plot/file_writing.h"
 #include "plot/plot_data.h"
 #include "plot/plot_message.h"
@@ -8,8 +11,12 @@
 
 #include <QFileInfo>
 #include <QTextStream>
+#include <QWidget>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -43,12 +50,39 @@ bool WriteTextFile(const QString& path, QWidget* messageParent, const std::funct
     return completed;
 }
 
+// Each data set every value of which the plots wrote, each plot its X and
+// Y columns as far as both reach, is saved.
+void MarkWrittenSetsSaved(const QList<VPlotData*>& plots)
+{
+    std::map<int, std::set<int>> writtenWhole;  // column ids by data set id
+    for (const VPlotData* plot : plots) {
+        const int pairs = plot->GetPairCount();
+        if (plot->GetXValues().size() == pairs) {
+            writtenWhole[plot->GetDataSetId()].insert(plot->GetXColumnId());
+        }
+        if (plot->GetYValues().size() == pairs) {
+            writtenWhole[plot->GetDataSetId()].insert(plot->GetYColumnId());
+        }
+    }
+    for (const auto& [setId, columnIds] : writtenWhole) {
+        auto* set = dynamic_cast<DataSet*>(FindDataSetById(setId));
+        if (set == nullptr) {
+            continue;
+        }
+        const QList<DataColumn*>& columns = set->GetColumns();
+        if (std::all_of(columns.begin(), columns.end(),
+                        [&columnIds](const DataColumn* column) { return columnIds.count(column->GetId()) > 0; })) {
+            set->MarkSaved();
+        }
+    }
+}
+
 }  // namespace
 
 bool WritePlotDataFile(const QString& path, const QList<VPlotData*>& plots, const QString& applicationName,
                        QWidget* messageParent)
 {
-    return WriteTextFile(path, messageParent, [&](QTextStream& stream) {
+    const bool written = WriteTextFile(path, messageParent, [&](QTextStream& stream) {
         stream << "# Format ID: 1\n";
         stream << "# " << applicationName << '\n';
         stream << "# \n";
@@ -56,6 +90,10 @@ bool WritePlotDataFile(const QString& path, const QList<VPlotData*>& plots, cons
             plot->WriteAscii(stream, 0);
         }
     });
+    if (written) {
+        MarkWrittenSetsSaved(plots);
+    }
+    return written;
 }
 
 QString ContourExportFilter()

@@ -20,6 +20,8 @@ class VContourPlot;
 class VPlotData;
 
 // "# Format ID: 1", "# " + application name, "# ", then each plot's block.
+// A data set whose every value the file holds once written is saved
+// (DataSet::MarkSaved): its changes are kept in the file.
 bool WritePlotDataFile(const QString& path, const QList<VPlotData*>& plots, const QString& applicationName,
                        QWidget* messageParent);
 

@@ -81,10 +81,10 @@ bool SparseTableModel::RemoveRows(int first, int count)
     return true;
 }
 
-void SparseTableModel::InsertColumns(int first, int count)
+bool SparseTableModel::InsertColumns(int first, int count)
 {
     if (count <= 0 || first < 0 || first > columns_) {
-        return;
+        return false;
     }
     beginInsertColumns(QModelIndex(), first, first + count - 1);
     for (CellRow& cells : rows_) {
@@ -96,7 +96,13 @@ void SparseTableModel::InsertColumns(int first, int count)
     }
     InsertLabels(first, count);
     columns_ += count;
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = first; column < first + count; ++column) {
+            PutCell(row, column, QString());
+        }
+    }
     endInsertColumns();
+    return true;
 }
 
 void SparseTableModel::RemoveColumns(int first, int count)

@@ -26,7 +26,7 @@ public:
     void Reset(int rows, int columns);
     bool InsertRows(int first, int count) override;
     bool RemoveRows(int first, int count) override;
-    void InsertColumns(int first, int count) override;
+    bool InsertColumns(int first, int count) override;
     void RemoveColumns(int first, int count) override;
     bool SortByColumn(int column, bool wholeRows) override;
 

@@ -117,13 +117,14 @@ FieldReading ReadLabelledField(QStringView line, FixedField field)
     return {numbers.front(), QString()};
 }
 
-FieldReading ReadLastFixedCount(QStringView line, FixedField field)
+FieldReading ReadLabelledCount(QStringView line, FixedField field, int labelColumns)
 {
-    qsizetype end = line.size();
-    while (end > field.firstColumn && IsBlank(line[end - 1]))
-        --end;
-    field.width = std::max({1, field.width, static_cast<int>(end) - field.firstColumn + 1});
-    const FieldReading reading = ReadLabelledField(line, field);
+    const FixedText label{1, line.left(labelColumns < 0 ? field.firstColumn - 1 : labelColumns)};
+    std::vector<double> numbers;
+    QString fault;
+    const FieldReading reading = ReadFixedHeader(line, {&label, 1}, {&field, 1}, numbers, fault)
+        ? FieldReading{numbers.front(), QString()}
+        : FieldReading{std::nullopt, fault};
     const std::optional<double> count = reading.number;
     if (count && (*count < 0 || *count > std::numeric_limits<int>::max() || std::trunc(*count) != *count))
         return Fault(field, QStringLiteral("hold %1, which is no count").arg(*count, 0, 'g', 12));

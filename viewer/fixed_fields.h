@@ -66,12 +66,14 @@ bool ReadFixedHeader(QStringView line, std::span<const FixedText> labels, std::s
 // by ReadFixedHeader, so that only blanks may follow the field.
 FieldReading ReadLabelledField(QStringView line, FixedField field);
 
-// A count written in `field`, the last field of its line after its label,
-// as ReadLabelledField reads it, a whole number of at least 0 and at most
-// the largest int. A count too wide for its field, which the run writes as
-// asterisks, reaches past the field to the line's last character that is
-// not blank: a file made by hand may announce more than the run can write.
-FieldReading ReadLastFixedCount(QStringView line, FixedField field);
+// A count written in `field`, the last field of its line, after a label
+// that the caller has matched in the line's first `labelColumns` columns
+// (by default all those before the field) and blanks, read as
+// ReadLabelledField reads any such field: a whole number of at least 0 and
+// at most the largest int. A count too wide for its field, which the run
+// writes as asterisks, is no number, and so is one that reaches into the
+// blanks before the field.
+FieldReading ReadLabelledCount(QStringView line, FixedField field, int labelColumns = -1);
 
 // The number of ReadFixedField, without the reason.
 std::optional<double> FixedFieldNumber(QStringView line, FixedField field);

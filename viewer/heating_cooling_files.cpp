@@ -12,15 +12,17 @@ const QString kZoneCount = QStringLiteral("# Number of Zones:");
 // A zone's line, (I8,1P5E15.5E3): its index, then its five rates.
 constexpr FixedField kZoneFields[] = {{1, 8}, {9, 15}, {24, 15}, {39, 15}, {54, 15}, {69, 15}};
 
-// The header lines that give a number, (A,1PE12.5) and (A,I8): the label
-// and the number's columns.
+// The header lines that give a number, (A,1PE12.5) and (A,I8): the label,
+// the number's columns and how it is read, a count as every count.
 struct HeaderNumber {
     const QString& label;
     FixedField field;
+    FieldReading (*read)(QStringView line, FixedField field);
 };
-const HeaderNumber kMinEnergyLine{kMinEnergy, {41, 12}};
-const HeaderNumber kMaxEnergyLine{kMaxEnergy, {41, 12}};
-const HeaderNumber kZoneCountLine{kZoneCount, {20, 8}};
+const HeaderNumber kMinEnergyLine{kMinEnergy, {41, 12}, ReadLabelledField};
+const HeaderNumber kMaxEnergyLine{kMaxEnergy, {41, 12}, ReadLabelledField};
+const HeaderNumber kZoneCountLine{kZoneCount, {20, 8},
+                                  [](QStringView line, FixedField field) { return ReadLabelledCount(line, field); }};
 
 // The number of the header line when it is the line `number` names: nullopt
 // when it is another line, or, with the message, when its field is damaged.
@@ -29,7 +31,7 @@ std::optional<double> LabelledNumber(const QString& path, const QString& line, q
 {
     if (!line.startsWith(number.label))
         return std::nullopt;
-    const FieldReading reading = ReadLabelledField(line, number.field);
+    const FieldReading reading = number.read(line, number.field);
     if (!reading.number && problem.isEmpty())
         problem = FileProblem(path, QStringLiteral("line %1 reads \"%2\": %3.")
                                         .arg(lineNumber)
@@ -71,7 +73,7 @@ std::optional<FileRead<HeatingCoolingRates>> ReadHeatingCoolingRates(const QStri
                                                         "rates (did it fail or was it stopped?)."));
         return read;
     }
-    if (!zoneCount || *zoneCount < 0) {
+    if (!zoneCount) {
         read.problem = FileProblem(path, QStringLiteral("the header does not give the number of zones."));
         return read;
     }

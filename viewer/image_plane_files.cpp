@@ -133,17 +133,21 @@ void ReadGridLine(const QString& line, Header& header, QString& fault)
 // `header`, or `fault` when its field does not read.
 bool ReadCountLine(const QString& line, Header& header, QString& fault)
 {
+    // The format type's "('#  File format type:',I4)", and each other
+    // count's "(A,I3)" after its label padded to 40 columns.
+    constexpr FixedField kFormatTypeField{21, 4};
+    constexpr FixedField kCountField{41, 3};
     const struct {
         const char* label;
-        int lastColumn;  // of the count's field
+        FixedField field;
         int Header::*count;
-    } counts[] = {{"File format type:", 24, &Header::formatType},
-                  {"Number of FFC Filter Response Fns:", 43, &Header::ffc},
-                  {"Number of XRD Filter Response Fns:", 43, &Header::xrd},
-                  {"Number of Schlieren images:", 43, &Header::schlieren},
-                  {"Number of Shadowgraphy images:", 43, &Header::shadowgraphy},
-                  {"Number of plot photon energies:", 43, &Header::plotEnergyCount},
-                  {"Number of optical depth iso-surfs:", 43, &Header::isoSurfaceCount}};
+    } counts[] = {{"File format type:", kFormatTypeField, &Header::formatType},
+                  {"Number of FFC Filter Response Fns:", kCountField, &Header::ffc},
+                  {"Number of XRD Filter Response Fns:", kCountField, &Header::xrd},
+                  {"Number of Schlieren images:", kCountField, &Header::schlieren},
+                  {"Number of Shadowgraphy images:", kCountField, &Header::shadowgraphy},
+                  {"Number of plot photon energies:", kCountField, &Header::plotEnergyCount},
+                  {"Number of optical depth iso-surfs:", kCountField, &Header::isoSurfaceCount}};
     for (std::size_t c = 0; c < std::size(counts); ++c) {
         const auto& entry = counts[c];
         const QLatin1String label(entry.label);
@@ -151,10 +155,7 @@ bool ReadCountLine(const QString& line, Header& header, QString& fault)
         if (at < 0)
             continue;
         header.countsRead |= 1u << c;
-        // "(A,I3)" after a label padded to 40 columns: the field runs from
-        // the label's end to the count's last column.
-        const int labelEnd = static_cast<int>(at + label.size());
-        const FieldReading reading = ReadLastFixedCount(line, {labelEnd + 1, entry.lastColumn - labelEnd});
+        const FieldReading reading = ReadLabelledCount(line, entry.field, static_cast<int>(at + label.size()));
         if (reading.number)
             header.*entry.count = static_cast<int>(*reading.number);
         else

@@ -82,7 +82,7 @@ FileRead<StepSummary> ReadSimulationSummary(const QString& path)
             read.data.time = time.number;
             fault = time.fault;
         } else if (line.startsWith(kXrdCountLabel)) {
-            const FieldReading count = ReadLastFixedCount(line, kXrdCountField);
+            const FieldReading count = ReadLabelledCount(line, kXrdCountField);
             xrdCount = count.number ? static_cast<int>(*count.number) : 0;
             fault = count.fault;
         } else if (line.startsWith(QLatin1String("xrd"))) {

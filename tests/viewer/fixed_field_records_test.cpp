@@ -152,6 +152,14 @@ bool Contains(const std::string& line, const std::string& part)
     return line.find(part) != std::string::npos;
 }
 
+// The labels of the counts of a detector image's header and of an
+// iso-surface file's.
+const std::vector<std::string> kDetectorImageCounts{
+    "Number of FFC Filter Response Fns:", "Number of XRD Filter Response Fns:", "Number of Schlieren images:",
+    "Number of Shadowgraphy images:", "Number of plot photon energies:"};
+const std::vector<std::string> kIsoSurfaceCounts{"Number of plot photon energies:",
+                                                 "Number of optical depth iso-surfs:"};
+
 // The header's lines an image file's reader takes numbers from, as the run
 // writes them: the grid's pixel counts (I8 after "N[x] =" at columns 34 and
 // 60), its spacings and lengths (1PE11.3 after "D[x] (cm) ="), the format
@@ -188,10 +196,7 @@ TEST(ViewerFixedFieldRecords, EveryFieldOfAnImageRecordCutByAColumnIsRefusedNami
         const std::string text = ReadFileText(file);
         // The record of pixel 5, amid the others.
         const std::size_t line = LineNumberOf(text, IsRecord, 5);
-        std::vector<RecordLine> lines =
-            ImageHeaderLines(text, {"Number of FFC Filter Response Fns:", "Number of XRD Filter Response Fns:",
-                                    "Number of Schlieren images:", "Number of Shadowgraphy images:",
-                                    "Number of plot photon energies:"});
+        std::vector<RecordLine> lines = ImageHeaderLines(text, kDetectorImageCounts);
         lines.push_back({"pixel 5", line, DetectorImageFields(LineOf(text, line))});
         ExpectEveryCutFieldRefused(file, lines, ImageProblem);
     }
@@ -209,8 +214,7 @@ TEST(ViewerFixedFieldRecords, EveryFieldOfAnIsoSurfaceRecordCutByAColumnIsRefuse
     const std::vector<FixedField> fields = LeadAndList(
         {{1, 13}, {14, 13}, {27, 15}, {42, 15}, {57, 15}, {74, 15}, {89, 15}, {104, 15}, {119, 8}}, 127, 16,
         LineOf(text, line));
-    std::vector<RecordLine> lines =
-        ImageHeaderLines(text, {"Number of plot photon energies:", "Number of optical depth iso-surfs:"});
+    std::vector<RecordLine> lines = ImageHeaderLines(text, kIsoSurfaceCounts);
     lines.push_back({"pixel 5", line, fields});
     ExpectEveryCutFieldRefused(file, lines, [](const QString& path) {
         return ReadIsoSurfaceFile(path).problem;
@@ -328,17 +332,16 @@ struct HeaderFile {
 };
 
 // The header lines of an image file's fields, as the run writes them: the
-// grid's pixel counts (I8), spacings and lengths (1PE11.3) after their
-// labels at columns 34 and 60, and the first of each of `listLabels`' values
-// (1PE12.4 after "#    ", the label and "[001]:  ").
-std::vector<RecordLine> ImageHeaderFieldLines(const std::string& text, const std::vector<std::string>& listLabels)
+// grid's numbers, the format type and the counts of `countLabels`, as
+// ImageHeaderLines gives them, and the first of each of `listLabels'`
+// values (1PE12.4 after "#    ", the label and "[001]:  ").
+std::vector<RecordLine> ImageHeaderFieldLines(const std::string& text, const std::vector<std::string>& countLabels,
+                                              const std::vector<std::string>& listLabels)
 {
     const auto with = [&text](const std::string& part) {
         return LineNumberOf(text, [&part](const std::string& line) { return Contains(line, part); });
     };
-    std::vector<RecordLine> lines{{"the pixel counts", with("N["), {{40, 8}, {66, 8}}},
-                                  {"the pixel spacings", with("D["), {{45, 11}, {71, 11}}},
-                                  {"the grid's lengths", with("L["), {{45, 11}, {71, 11}}}};
+    std::vector<RecordLine> lines = ImageHeaderLines(text, countLabels);
     for (const std::string& label : listLabels)
         lines.push_back({label, with(label + "[001]:"), {{static_cast<int>(label.size()) + 14, 12}}});
     return lines;
@@ -355,14 +358,17 @@ std::vector<HeaderFile> HeaderFiles()
     files.push_back({"summary",
                      StepFile(slab, 1, ".sim"),
                      {{"the time", LineNumberOf(summary, startsWith("time =")), {{7, 15}}},
-                      {"the X-ray diode", LineNumberOf(summary, startsWith("xrd001")), {{4, 3}, {11, 12}}}},
+                      {"the X-ray diode", LineNumberOf(summary, startsWith("xrd001")), {{4, 3}, {11, 12}}},
+                      {"the diodes' count", LineNumberOf(summary, startsWith("count_xrd =")), {{12, 2}}}},
                      [](const QString& path) { return ReadSimulationSummary(path).problem; }});
     const fs::path images = StepFile(slab, 1, ".dti");
-    files.push_back({"detector images", images, ImageHeaderFieldLines(ReadFileText(images), {"Plot photon energy"}),
+    files.push_back({"detector images", images,
+                     ImageHeaderFieldLines(ReadFileText(images), kDetectorImageCounts, {"Plot photon energy"}),
                      ImageProblem});
     const fs::path surfaces = StepFile(slab, 1, ".ods");
     files.push_back({"iso-surfaces", surfaces,
-                     ImageHeaderFieldLines(ReadFileText(surfaces), {"Plot photon energy", "Optical depth iso-surf"}),
+                     ImageHeaderFieldLines(ReadFileText(surfaces), kIsoSurfaceCounts,
+                                           {"Plot photon energy", "Optical depth iso-surf"}),
                      [](const QString& path) { return ReadIsoSurfaceFile(path).problem; }});
     const fs::path nonlocal = RunDirectoryOf(SphereNonlocalRun());
     const fs::path rates = StepFile(nonlocal, 1, ".hcr");

@@ -84,12 +84,16 @@ TEST(ViewerImagePlaneLimits, RecordsLongerThanTheFormatHoldsMarkTheFileDamaged)
         FileRead<ImagePlaneFile> (*read)(const QString&, ResultPart);
         std::string expected;  // empty: read whole
     } cases[] = {
-        {"as long as a record holds", "full.dti", DetectorImage(9089), ReadDetectorImageFile, ""},
-        {"a value more", "over.dti", DetectorImage(9090), ReadDetectorImageFile,
-         "over.dti: the header announces 9091 values a pixel, more than the 9090 a record holds."},
+        // A count is written in three columns: a detector image's record
+        // holds all that its counts can announce.
+        {"as many filters as three columns count", "full.dti", DetectorImage(999), ReadDetectorImageFile, ""},
+        {"a count past its columns", "over.dti", DetectorImage(9090), ReadDetectorImageFile,
+         "over.dti: line 10 of the header reads \"#    Number of FFC Filter Response Fns: 9090\": columns 41-43 "
+         "are followed by column 44, which is not blank."},
         // Some 33 MB, every value backed by the eleven columns of its field.
         {"three million filters", "filters.dti", DetectorImage(3'000'000), ReadDetectorImageFile,
-         "filters.dti: the header announces 3000001 values a pixel, more than the 9090 a record holds."},
+         "filters.dti: line 10 of the header reads \"#    Number of FFC Filter Response Fns: 3000000\": columns "
+         "41-43 are followed by column 44, which is not blank."},
         {"fifty energies of a hundred iso-surfaces", "fifty.ods", IsoSurfaces(50, 100), ReadIsoSurfaceFile, ""},
         {"a hundred energies of a hundred iso-surfaces", "surfaces.ods", IsoSurfaces(100, 100),
          ReadIsoSurfaceFile,

@@ -368,18 +368,17 @@ TEST(ViewerInflatedCounts, ACountTheFileCannotHoldMarksItDamaged)
     } cases[] = {
         {CylinderRun(), ".dti",
          [](const std::string& t) {
-             return Replaced(t, "Number of XRD Filter Response Fns:   0", "Number of XRD Filter Response Fns: 1000000");
+             return Replaced(t, "Number of XRD Filter Response Fns:   0", "Number of XRD Filter Response Fns: 999");
          },
          image, 0,
-         "cylinder_0001.dti: the header announces 288 pixels of 1000007 numbers each, more than the {bytes} bytes "
+         "cylinder_0001.dti: the header announces 288 pixels of 1006 numbers each, more than the {bytes} bytes "
          "after it can hold."},
         {CylinderRun(), ".dti",
          [](const std::string& t) {
-             return Replaced(t, "Number of FFC Filter Response Fns:   0",
-                             "Number of FFC Filter Response Fns: 100000000");
+             return Replaced(t, "Number of FFC Filter Response Fns:   0", "Number of FFC Filter Response Fns: 998");
          },
          image, 0,
-         "cylinder_0001.dti: the header announces 288 pixels of 100000007 numbers each, more than the {bytes} "
+         "cylinder_0001.dti: the header announces 288 pixels of 1005 numbers each, more than the {bytes} "
          "bytes after it can hold."},
         {CylinderRun(), ".dti", [](const std::string& t) { return Replaced(t, "N[x] =      24", "N[x] = 2400000"); },
          image, 0,
@@ -396,25 +395,25 @@ TEST(ViewerInflatedCounts, ACountTheFileCannotHoldMarksItDamaged)
          },
          image, 0,
          "cylinder_0001.dti: line 13 of the header reads \"#    Number of XRD Filter Response Fns: 3000000000\": "
-         "columns 40-50 hold 3000000000, which is no count."},
+         "columns 41-43 are followed by column 44, which is not blank."},
         {CylinderRun(), ".dti",
          [](const std::string& t) {
              return Replaced(t, "Number of FFC Filter Response Fns:   0", "Number of FFC Filter Response Fns:  -1");
          },
          image, 0,
          "cylinder_0001.dti: line 12 of the header reads \"#    Number of FFC Filter Response Fns:  -1\": "
-         "columns 40-43 hold -1, which is no count."},
+         "columns 41-43 hold -1, which is no count."},
         {SlabRun(), ".ods",
          [](const std::string& t) {
              const std::string counted =
-                 Replaced(t, "Number of optical depth iso-surfs:   1", "Number of optical depth iso-surfs:5000");
-             return Replaced(counted, "#    Optical depth iso-surf[001]:    1.0000E+00\n", IsoSurfaces(5000));
+                 Replaced(t, "Number of optical depth iso-surfs:   1", "Number of optical depth iso-surfs: 999");
+             return Replaced(counted, "#    Optical depth iso-surf[001]:    1.0000E+00\n", IsoSurfaces(999));
          },
          surfaces, 0,
-         "slab_0001.ods: the header announces 9 pixels of 5009 numbers each, more than the {bytes} bytes after "
+         "slab_0001.ods: the header announces 9 pixels of 1008 numbers each, more than the {bytes} bytes after "
          "it can hold."},
-        {SlabRun(), ".sim", [](const std::string& t) { return Replaced(t, "count_xrd = 1", "count_xrd = 1000000"); },
-         summary, 1, "slab_0001.sim: the summary announces 1000000 X-ray diode signals and gives 1."},
+        {SlabRun(), ".sim", [](const std::string& t) { return Replaced(t, "count_xrd = 1", "count_xrd =99"); },
+         summary, 1, "slab_0001.sim: the summary announces 99 X-ray diode signals and gives 1."},
     };
     TempDir directory;
     for (const auto& c : cases) {

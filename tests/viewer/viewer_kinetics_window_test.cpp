@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -77,6 +78,27 @@ protected:
             view->WaitUntilShown();
             EXPECT_EQ(view->Message(), "");
         }
+        return view;
+    }
+
+    // The level populations of the heated run's first step, their first
+    // curve changed in a table window, shown, that `table` holds; null when
+    // they do not show.
+    PopulationView* ShowLevelPopulationsWithAChangedCurve(QPointer<DlgViewTable>& table)
+    {
+        const fs::path run = RunDirectoryOf(HeatedTimeDependentRun());
+        if (run.empty() || !window.OpenRun(Q(run)))
+            return nullptr;
+        PopulationView* view = Show(
+            Child(Child(Top(*window.RunTree(), QStringLiteral("t0001")), "Populations (.pop)"), "Level populations"));
+        if (view == nullptr)
+            return nullptr;
+        const VPlotData* changed = LinePlots(*view->Graph()).at(0);
+        table = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(changed->GetDataSetId())), view->Graph(),
+                                 "DlgViewTable");
+        table->show();
+        QAbstractItemModel* cells = table->GetTable()->model();
+        cells->setData(cells->index(0, 1), QStringLiteral("0.5"), Qt::EditRole);
         return view;
     }
 
@@ -210,17 +232,10 @@ TEST_F(ViewerKineticsWindow, ThePopulationsOfEveryStepAndAgainstTimeShowTheFiles
 // table asks first: kept, the changed curve stays and the pick is undone.
 TEST_F(ViewerKineticsWindow, APickThatWouldReplaceChangedCurvesAsksFirst)
 {
-    const fs::path run = RunDirectoryOf(HeatedTimeDependentRun());
-    ASSERT_FALSE(run.empty());
-    ASSERT_TRUE(window.OpenRun(Q(run)));
-    PopulationView* view =
-        Show(Child(Child(Top(*window.RunTree(), QStringLiteral("t0001")), "Populations (.pop)"), "Level populations"));
+    QPointer<DlgViewTable> table;
+    PopulationView* view = ShowLevelPopulationsWithAChangedCurve(table);
     ASSERT_NE(view, nullptr);
     VPlotData* changed = LinePlots(*view->Graph()).at(0);
-    auto* table = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(changed->GetDataSetId())), view->Graph(),
-                                   "DlgViewTable");
-    QAbstractItemModel* cells = table->GetTable()->model();
-    cells->setData(cells->index(0, 1), QStringLiteral("0.5"), Qt::EditRole);
     table->close();
     QStringList asked;
     int answer = QMessageBox::No;
@@ -243,6 +258,25 @@ TEST_F(ViewerKineticsWindow, APickThatWouldReplaceChangedCurvesAsksFirst)
     EXPECT_EQ(asked.size(), 2);
     ASSERT_EQ(LinePlots(*view->Graph()).size(), 1u);
     EXPECT_EQ(LinePlots(*view->Graph())[0]->GetLegendText(), QStringLiteral("Zone 2"));
+}
+
+// A pick that discards curves changed in a data table closes the table
+// window open on them, which would show nothing under the zone it named.
+TEST_F(ViewerKineticsWindow, APickThatDiscardsChangedCurvesClosesTheirTableWindow)
+{
+    QPointer<DlgViewTable> table;
+    PopulationView* view = ShowLevelPopulationsWithAChangedCurve(table);
+    ASSERT_NE(view, nullptr);
+    SetPlotDialogRunner([](QDialog&) { return int(QMessageBox::Yes); });
+
+    view->ZonePicker()->setValue(1);
+    view->WaitUntilShown();
+    SetPlotDialogRunner(nullptr);
+    ASSERT_EQ(LinePlots(*view->Graph()).size(), 1u);
+    ASSERT_EQ(LinePlots(*view->Graph())[0]->GetLegendText(), QStringLiteral("Zone 2"));
+    EXPECT_TRUE(table.isNull() || !table->isVisible()) << "closed";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(table.isNull()) << "gone";
 }
 
 TEST_F(ViewerKineticsWindow, TheElementsOfANonlocalRunArePickedApart)

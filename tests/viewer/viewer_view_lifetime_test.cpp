@@ -14,6 +14,7 @@
 #include "plot/graph_widget.h"
 #include "plot/lineout_window.h"
 #include "plot/plot_data.h"
+#include "plot/plot_data_file.h"
 #include "plot/region_data.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/viewer/engine_runs.h"
@@ -26,6 +27,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -332,6 +334,24 @@ TEST_P(EveryViewGoingWithChangedData, AsksFirstAndKeepsTheChangesWhenTheUserKeep
     EXPECT_TRUE(opened.graph.isNull()) << "let go";
     go(window);
     EXPECT_EQ(asked.size(), 2) << "nothing changed: no question";
+}
+
+// Plot data saved with every value of the changed set keep the changes:
+// the views go without a question.
+TEST_P(EveryViewGoingWithChangedData, GoWithoutAQuestionOnceTheChangedSetIsSaved)
+{
+    const SpectrumTable opened = OpenSpectrumTable();
+    ASSERT_NE(opened.window, nullptr);
+    QAbstractItemModel* cells = opened.window->GetTable()->model();
+    cells->setData(cells->index(1, 1), QStringLiteral("9.9E+10"), Qt::EditRole);
+    const QTemporaryDir directory;
+    ASSERT_TRUE(WritePlotDataFile(directory.filePath(QStringLiteral("spectrum.vpd")), {opened.plot}, QString(),
+                                  opened.graph));
+
+    AnswerWith(QMessageBox::No);
+    GetParam().go(window);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(opened.graph.isNull()) << "let go";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,8 +4,11 @@
 
 #include "tests/plot/tables/table_fixture.h"
 
+#include "plot/plot_data_file.h"
+
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace didevod::test {
@@ -331,15 +334,25 @@ TEST_F(DataSetTable, CommandTable)
          fixtureLabels,
          fixtureLabels,
          {kShotX, kShotT, kShotT}},
-        {"sort",
+        {"sort rows in order already: no change",
          [this] {
+             SelectColumns(1, 1);
+             table->sortColData->trigger();
+         },
+         {},
+         fixtureLabels,
+         fixtureLabels,
+         {kShotX, kShotT, kShotN}},
+        {"sort after an X typed out of order",
+         [this] {
+             Type(0, 0, QStringLiteral("3.5"));
              SelectColumns(1, 1);
              table->sortColData->trigger();
          },
          {"ColumnDataChanged(0,3)"},
          fixtureLabels,
          fixtureLabels,
-         {kShotX, kShotT, kShotN}},
+         {{1, 2, 3, 3.5, 4}, {kShotT[1], kMissing, kShotT[3], kShotT[0], kShotT[4]}, {20, 30, 40, 10, 50}}},
         {"set N as X",
          [this] {
              SelectColumns(2, 1);
@@ -368,6 +381,11 @@ TEST_F(DataSetTable, CommandTable)
 
 TEST_F(DataSetTable, WholeDataChangesTellEveryPlotOnTheChangedColumns)
 {
+    // An X out of order, for the sort to move rows.
+    Type(4, 0, QStringLiteral("-1"));
+    graph->toldColumns.clear();
+    xt->recomputations = 0;
+    xn->recomputations = 0;
     SelectColumns(2, 1);
     table->sortColData->trigger();
     EXPECT_EQ(graph->toldColumns, (QList<QList<int>>{{x->GetId(), t->GetId(), n->GetId()}}));
@@ -385,6 +403,60 @@ TEST_F(DataSetTable, WholeDataChangesTellEveryPlotOnTheChangedColumns)
     table->addRows->trigger();
     EXPECT_EQ(graph->repaints, 0);
     EXPECT_EQ(graph->toldColumns.size(), 1);
+}
+
+// A sort that moves no row is no change: the set is not marked changed,
+// and no graph is told, whether the table sorts whole rows by X or its
+// model one column alone.
+TEST_F(DataSetTable, ASortThatMovesNoRowIsNoChange)
+{
+    const struct {
+        const char* name;
+        std::function<bool()> sort;  // whether the sort says it moved rows
+    } sorts[] = {
+        {"the table's rows by X",
+         [this] {
+             const QSignalSpy announced(table, &BigDataTable::ColumnDataChanged);
+             SelectColumns(1, 1);
+             table->sortColData->trigger();
+             return !announced.isEmpty();
+         }},
+        {"the N column alone", [this] { return table->GetModel()->SortByColumn(2, false); }},
+    };
+    for (const auto& s : sorts) {
+        SCOPED_TRACE(s.name);
+        TearDown();
+        SetUp();
+        EXPECT_FALSE(s.sort());
+        EXPECT_FALSE(shot->IsChanged());
+        EXPECT_TRUE(graph->toldColumns.isEmpty());
+        EXPECT_EQ(DataSetValues(), (std::vector<std::vector<double>>{kShotX, kShotT, kShotN}));
+    }
+}
+
+// Plot data saved with every value of a changed set keeps its changes: the
+// set is no longer changed. A file that holds only some of its columns
+// keeps it changed.
+TEST_F(DataSetTable, APlotDataFileOfEveryValueOfAChangedSetSavesIt)
+{
+    const QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("shot.vpd"));
+    const struct {
+        const char* name;
+        QString typed;
+        QList<VPlotData*> plots;
+        bool changedAfter;
+    } saves[] = {
+        {"X and T, without N", QStringLiteral("7"), {xt}, true},
+        {"X, T and N", QStringLiteral("8"), {xt, xn}, false},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        Type(1, 1, save.typed);
+        ASSERT_TRUE(shot->IsChanged());
+        ASSERT_TRUE(WritePlotDataFile(path, save.plots, QString(), nullptr));
+        EXPECT_EQ(shot->IsChanged(), save.changedAfter);
+    }
 }
 
 TEST_F(DataSetTable, AddedAndInsertedColumnsAreLabelledAndBecomeYColumns)

@@ -1,7 +1,9 @@
 #include "tests/plot/tables/large_blocks.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -10,12 +12,25 @@ std::atomic<std::size_t> countedSize{0};  // none counted while 0
 std::atomic<std::int64_t> onCountingThread{0};
 std::atomic<std::int64_t> onOtherThreads{0};
 thread_local bool countingThread = false;
+std::atomic<std::size_t> heldSize{0};  // none held while 0
+thread_local bool holdingThread = false;
+std::mutex heldLock;
+std::condition_variable heldReleased;
 
 void CountBlock(std::size_t size)
 {
     const std::size_t counted = countedSize.load(std::memory_order_relaxed);
     if (counted != 0 && size >= counted)
         (countingThread ? onCountingThread : onOtherThreads).fetch_add(1, std::memory_order_relaxed);
+}
+
+void WaitWhileHeld(std::size_t size)
+{
+    const std::size_t held = heldSize.load();
+    if (held == 0 || size < held || holdingThread)
+        return;
+    std::unique_lock lock(heldLock);
+    heldReleased.wait(lock, [] { return heldSize.load() == 0; });
 }
 
 }  // namespace
@@ -25,6 +40,7 @@ void CountBlock(std::size_t size)
 // sees each block given and taken back by one pair.
 void* operator new(std::size_t size)
 {
+    WaitWhileHeld(size);
     void* block = std::malloc(size == 0 ? 1 : size);
     if (block == nullptr)
         throw std::bad_alloc();
@@ -34,6 +50,7 @@ void* operator new(std::size_t size)
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
+    WaitWhileHeld(size);
     void* block = std::malloc(size == 0 ? 1 : size);
     if (block != nullptr)
         CountBlock(size);
@@ -74,6 +91,27 @@ LargeBlockCount::~LargeBlockCount()
 LargeBlocks LargeBlockCount::Counted() const
 {
     return {onCountingThread.load(), onOtherThreads.load()};
+}
+
+HeldLargeBlocks::HeldLargeBlocks(std::size_t bytes)
+{
+    holdingThread = true;
+    heldSize = bytes;
+}
+
+HeldLargeBlocks::~HeldLargeBlocks()
+{
+    Release();
+    holdingThread = false;
+}
+
+void HeldLargeBlocks::Release()
+{
+    {
+        const std::lock_guard lock(heldLock);
+        heldSize = 0;
+    }
+    heldReleased.notify_all();
 }
 
 }  // namespace didevod::test

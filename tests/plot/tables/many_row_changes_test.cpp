@@ -5,6 +5,8 @@
 // a sort's equal and not-a-number keys included. A change cancelled from
 // its progress dialog leaves the data set as it was. A column inserted
 // into a table of millions of rows is filled off the window's thread too.
+// Every change of the table's menus is whole or none: refused a thread, or
+// cancelled, it leaves the table as it was and says so.
 
 #include "plot/big_data_table.h"
 #include "plot/data_column.h"
@@ -15,9 +17,11 @@
 #include "plot/graph_widget.h"
 #include "plot/missing_value.h"
 #include "plot/set_data_dialog.h"
+#include "plot/started_thread.h"
 #include "plot/work_with_progress.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/plot/tables/large_blocks.h"
+#include "tests/support/unstartable_threads.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -36,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace didevod::test {
@@ -96,6 +101,7 @@ public:
 
     VGraphDataTable* Table() const { return window_->GetTable(); }
     int SetId() const { return setId_; }
+    int SetColumnCount() const { return int(set_->GetColumns().size()); }
 
     Columns Values() const
     {
@@ -423,6 +429,77 @@ TEST(ManyRowChanges, AColumnInsertedIsFilledOffTheWindowsThread)
     ASSERT_EQ(inserted.size(), std::size_t{kRows});
     EXPECT_TRUE(std::all_of(inserted.begin(), inserted.end(), IsMissingValue)) << "a column of empty cells";
     EXPECT_LT(written, kColumnPages / 8) << "pages the window's thread wrote first, of the column's " << kColumnPages;
+}
+
+// Every change of the table's menus that works on a thread of its own: those
+// of many rows, a row added past the columns' room, a column inserted and
+// one added.
+std::vector<Change> ChangesOfTheMenus(int rows)
+{
+    std::vector<Change> changes = ManyRowChanges(rows);
+    const auto unchanged = [](const Columns& before) { return before; };
+    changes.push_back({"a row added", [](VGraphDataTable*) {},
+                       [](VGraphDataTable* table) { table->addRows->trigger(); }, unchanged});
+    changes.push_back({"a column inserted", [rows](VGraphDataTable* table) { Select(table, {0, rows, 1, 1}); },
+                       [](VGraphDataTable* table) { table->insertCols->trigger(); }, unchanged});
+    changes.push_back({"a column added", [](VGraphDataTable*) {},
+                       [](VGraphDataTable* table) { table->addCols->trigger(); }, unchanged});
+    return changes;
+}
+
+// How a change comes to nothing: no thread can start for it, or its
+// dialog's Cancel is pressed while its work is held at its first block of
+// `heldBytes` or more.
+struct Refusal {
+    const char* name;
+    std::function<void(const std::function<void()>& command)> refuse;
+    QString said;  // a part of the message
+};
+
+std::vector<Refusal> Refusals(std::size_t heldBytes)
+{
+    return {
+        {"no thread", [](const std::function<void()>& command) {
+             const UnstartableThreads none;
+             command();
+         },
+         ThreadNotStartedText(QStringLiteral("background"))},
+        {"cancelled", [heldBytes](const std::function<void()>& command) {
+             HeldLargeBlocks held(heldBytes);
+             const WhenDialogShown cancel([&held](QProgressDialog& dialog) {
+                 dialog.findChild<QPushButton*>()->click();
+                 held.Release();
+             });
+             command();
+             EXPECT_TRUE(cancel.acted) << "the dialog showed";
+         },
+         QStringLiteral("was cancelled: the table is as it was.")},
+    };
+}
+
+TEST(ManyRowChanges, RefusedAThreadOrCancelledLeaveTheTableAsItWasAndSaySo)
+{
+    constexpr int kRows = 60'000;
+    const Columns before = TableColumns(kRows);
+    for (const Change& change : ChangesOfTheMenus(kRows)) {
+        // Half a column: every change makes a column at least.
+        for (const Refusal& refusal : Refusals(kRows * sizeof(double) / 2)) {
+            SCOPED_TRACE(std::string(change.name) + ", " + refusal.name);
+            TableOfColumns table(before);
+            RecordingPlotMessages messages;
+            change.ready(table.Table());
+            messages.Clear();
+            refusal.refuse([&] { change.command(table.Table()); });
+            const Columns after = table.Values();
+            EXPECT_TRUE(SameValues(after.x, before.x)) << "energies";
+            EXPECT_TRUE(SameValues(after.y, before.y)) << "fluxes";
+            EXPECT_EQ(table.Table()->GetRowCount(), kRows);
+            EXPECT_EQ(table.Table()->GetColumnCount(), 2);
+            EXPECT_EQ(table.SetColumnCount(), 2);
+            ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join('\n').toStdString();
+            EXPECT_TRUE(messages.Texts().front().contains(refusal.said)) << messages.Texts().front().toStdString();
+        }
+    }
 }
 
 // A quit of the application while a change's dialog shows, as a desktop's
