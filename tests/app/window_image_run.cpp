@@ -42,7 +42,7 @@
 // elsewhere answers it.
 
 #include "app/main_window.h"
-#include "app/termination_request.h"
+#include "plot/termination_request.h"
 #include "tests/app/window_run_start.h"
 #include "tests/support/qt_pooled_threads.h"
 #include "tests/viewer/peak_memory.h"

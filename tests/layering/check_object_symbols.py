@@ -165,11 +165,30 @@ WINDOW_FRAMES = Rule(
     },
 )
 
+# Every program the programs start goes through StartWithDefaultSignals or
+# StartProgramOnItsOwn (plot/program_start.h), which give it every signal at
+# its default action and none blocked: an exec keeps what its starter
+# ignores, and ours ignore SIGXFSZ. A start needs Qt's process start, the
+# desktop's opener or the system's fork, spawn and exec. Let through: a
+# start in an allowed object that skips the reset.
+PROGRAM_STARTS = Rule(
+    what="starts a program outside plot/program_start.h, which resets its signals",
+    symbols=r"^QProcess::(start|startDetached|startCommand|execute)\(|^QDesktopServices::openUrl\("
+    r"|^(fork|vfork|posix_spawn|posix_spawnp|execl|execlp|execle|execv|execvp|execvpe|execve|system|popen)$",
+    allowed={
+        "plot/program_start.cpp": Allowance("the entry"),
+        "app/netcdf_check_process.cpp": Allowance(
+            "the netCDF-4 checking process, given StartWithDefaultSignals before its start",
+            r"^QProcess::start\("),
+    },
+)
+
 RULES = {
     "thread_starts": THREAD_STARTS,
     "qt_pool": QT_POOL,
     "file_writes": FILE_WRITES,
     "window_frames": WINDOW_FRAMES,
+    "program_starts": PROGRAM_STARTS,
 }
 
 

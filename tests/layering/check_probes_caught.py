@@ -33,6 +33,7 @@ EXPECTED = {
     "open_flags_on_next_line.cpp": {"file_writes"},
     "image_saved.cpp": {"file_writes"},
     "file_copied.cpp": {"file_writes"},
+    "program_started.cpp": {"program_starts"},
     "frame_size.cpp": {"window_frames"},
     "frame_geometry.cpp": {"window_frames"},
     "frame_of_the_platform_window.cpp": set(),
