@@ -3,6 +3,7 @@
 // warning box that would have said it is never shown.
 
 #include "tests/app/user_environment.h"
+#include "tests/support/signalled_program.h"
 #include "tests/support/temp_dir.h"
 
 #include <QProcess>
@@ -37,11 +38,7 @@ TEST(WindowTerminationPreferences, APreferencesFileThatCannotBeWrittenIsToldWith
         output += program.readAllStandardOutput().toStdString();
     ASSERT_NE(output.find("state: edited"), std::string::npos) << output;
 
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    const bool ended = program.waitForFinished(10000);
-    if (!ended)
-        program.kill();
-    program.waitForFinished(5000);
+    const bool ended = SignalAndAwaitEnd(program, SIGTERM, 10000);
     ASSERT_TRUE(ended) << "still running 10 s after the request";
     output += program.readAllStandardOutput().toStdString();
     EXPECT_NE(output.find("The preferences file was not written.\nPermission denied\n"), std::string::npos) << output;

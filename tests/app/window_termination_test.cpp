@@ -10,6 +10,7 @@
 #include "tests/app/user_environment.h"
 #include "tests/app/window_run_start.h"
 #include "tests/support/file_text.h"
+#include "tests/support/signalled_program.h"
 #include "tests/support/temp_dir.h"
 
 #include <QElapsedTimer>
@@ -154,11 +155,7 @@ TEST(WindowTermination, ARequestEndsTheProgramAfterFiveSecondsWhenTheWindowsThre
         QProcess program;
         std::string output = StartInState(program, state, user, workspace, dir.path(), out.path());
         ASSERT_NE(output.find("state: " + state), std::string::npos) << output;
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-        const bool ended = program.waitForFinished(15000);
-        if (!ended)
-            program.kill();
-        program.waitForFinished(5000);
+        const bool ended = SignalAndAwaitEnd(program, SIGTERM, 15000);
         ASSERT_TRUE(ended) << "still running 15 s after the request";
         output += program.readAllStandardOutput().toStdString();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -6,6 +6,7 @@
 // it drops, and ends with status 0, as the set-up window ends with unsaved
 // edits.
 
+#include "tests/support/signalled_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
 
@@ -58,11 +59,7 @@ TEST(ViewerTermination, ARequestEndsTheViewerNamingEachChangedDataSetItDrops)
         const std::string name = output.substr(changed + 9, output.find('\n', changed) - changed - 9);
         ASSERT_FALSE(name.empty()) << output;
 
-        ::kill(static_cast<pid_t>(viewer.processId()), signal);
-        const bool ended = viewer.waitForFinished(10000);
-        if (!ended)
-            viewer.kill();
-        viewer.waitForFinished(5000);
+        const bool ended = SignalAndAwaitEnd(viewer, signal, 10000);
         ASSERT_TRUE(ended) << "still running 10 s after the request";
         output += viewer.readAllStandardOutput().toStdString();
         EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit) << output;
