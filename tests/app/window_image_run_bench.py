@@ -44,7 +44,10 @@ data window of its format, the line-of-sight window) and chooses its second
 time, then its second variable, on a virtual X screen (xvfb-run), as they
 draw with OpenGL; on a two-dimensional mesh the data window then shows its
 mesh lines and a line-out through the middle of its graph (until its curves
-have come); each step printed as a page is.
+have come), then takes the user's other actions of its menus, tool bars and
+mouse modes, and the line-of-sight window its buttons
+(tests/app/window_page_visits.cpp names them); each step printed as a page
+is, each file a step writes as "file: NAME BYTES".
 """
 import argparse
 import math
@@ -171,7 +174,7 @@ def page_holds(build, zones, netcdf4, display_windows, mesh):
             env.update(QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1", DIDEVOD_VISIT_DISPLAY_WINDOWS=data_window)
             command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command
         visits = subprocess.run(command, env=env, capture_output=True, text=True, check=False)
-        lines = [line for line in visits.stdout.splitlines() if line.startswith(("page=", "display=", "box:"))]
+        lines = [line for line in visits.stdout.splitlines() if line.startswith(("page=", "display=", "box:", "file:"))]
         if visits.returncode != 0 or "pages_done" not in visits.stdout:
             sys.exit(f"the pages were not all shown (status {visits.returncode}):\n"
                      + visits.stdout[-2000:] + visits.stderr[-2000:])

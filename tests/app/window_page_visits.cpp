@@ -19,6 +19,19 @@
 //
 //   display=NAME step=show|time2|variable2|mesh|lineout shown_s=S hold_ms=H
 //
+// The data window's graph then takes the user's other actions, each a step:
+// moving the co-ordinates cross-hair over it (crosshair), Contour Properties
+// with another colour map, then new limits, then log values, each applied
+// (contour_colours, contour_limits, contour_log; on a contour), Axes
+// Properties with a log y axis, then a linear one over half its range
+// (axis_log, axis_range), Rescale All (rescale), Save Plot Data (save_data:
+// the contour export, or every curve), Export Graph Image (image), Print
+// Graph to a PDF file (print) and Copy Graph (copy); the dialogs answered
+// as a user answers them, the files written in the home folder and their
+// sizes printed as "file: NAME BYTES". The line-of-sight window then
+// takes its buttons: every line of sight, a single one, a turn of its view
+// with the mouse and Update (los_all, los_single, los_turn, los_update).
+//
 // Each step paints the window's graph before it ends, so that its hold
 // includes the first paint of what it changed.
 // After the last it prints "pages_done" and ends. What
@@ -29,21 +42,40 @@
 #include "display/plot_params_window_impl.h"
 #include "display/tvns_plot_window.h"
 #include "display/view_los_window_impl.h"
+#include "display/image_3d_wgt.h"
+#include "plot/axes_properties_dialog.h"
+#include "plot/blocking_calls.h"
 #include "plot/contour_plot.h"
+#include "plot/contour_properties_dialog.h"
 #include "plot/graph_layer.h"
+#include "plot/graph_menus.h"
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
 #include "plot/lineout_widget.h"
 #include "plot/lineout_window.h"
+#include "plot/save_dialogs.h"
 #include "tests/app/window_run_start.h"
 #include "tests/support/qt_pooled_threads.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -149,6 +181,214 @@ bool LineOutCurvesCame()
     return window == nullptr || !window->IsMakingMeshCurves();
 }
 
+// The graph of the shown data window, or null.
+VGLGraphWidget* ShownGraph()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* plotWindow = qobject_cast<TVNSPlotWindow*>(window);
+        if (plotWindow != nullptr && plotWindow->isVisible())
+            return plotWindow->GetGraphWidget();
+    }
+    return nullptr;
+}
+
+// The tool bar's action whose button has that object name, or null.
+QAction* ToolBarAction(QToolBar* bar, const char* name)
+{
+    for (QAction* action : bar->actions()) {
+        const QWidget* button = bar->widgetForAction(action);
+        if (button != nullptr && button->objectName() == QLatin1String(name))
+            return action;
+    }
+    return nullptr;
+}
+
+// The place of each file the steps write, in the home folder.
+QString WrittenPath(const char* name)
+{
+    return QDir::home().filePath(QString::fromLatin1(name));
+}
+
+void ReportWrittenFile(const char* name)
+{
+    std::printf("file: %s %lld\n", name, static_cast<long long>(QFileInfo(WrittenPath(name)).size()));
+    std::fflush(stdout);
+}
+
+// Answers the library's dialogs as a user does: a file dialog with the
+// name, the print dialog with a PDF file, the plots to save all chosen,
+// questions with Yes; the others rejected.
+void AnswerDialogsWith(const char* fileName)
+{
+    const QString path = WrittenPath(fileName);
+    SetPlotDialogRunner([path](QDialog& dialog) {
+        if (qobject_cast<QMessageBox*>(&dialog) != nullptr)
+            return int(QMessageBox::Yes);
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            files->selectFile(path);
+            static_cast<QDialog*>(files)->accept();
+            return files->result();
+        }
+        if (auto* print = qobject_cast<QPrintDialog*>(&dialog)) {
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(path);
+            return int(QDialog::Accepted);
+        }
+        if (auto* save = qobject_cast<DlgSaveData*>(&dialog)) {
+            save->SelectAll();
+            save->FillSaveList();
+            return save->result();
+        }
+        return int(QDialog::Rejected);
+    });
+}
+
+// The menu's item chosen, its dialogs answered with the file name, the
+// file's size printed; "disabled" when the menu offers no such item.
+void ChooseFileItem(int id, const char* fileName)
+{
+    VGLGraphWidget* graph = ShownGraph();
+    if (graph == nullptr)
+        return;
+    VMenuFile* menu = graph->GetMenuFile();
+    menu->AboutToShow();
+    QAction* item = menu->FindItem(id);
+    if (item == nullptr || !item->isEnabled()) {
+        std::printf("file: %s not offered\n", fileName);
+        std::fflush(stdout);
+        return;
+    }
+    AnswerDialogsWith(fileName);
+    item->trigger();
+    SetPlotDialogRunner(nullptr);
+    graph->repaint();
+    ReportWrittenFile(fileName);
+}
+
+// The cross-hair of co-ordinates on, moved across the graph as a mouse
+// moves it, the graph painted.
+void MoveCrossHair()
+{
+    VGLGraphWidget* graph = ShownGraph();
+    if (graph == nullptr)
+        return;
+    QAction* crossHairs = ToolBarAction(graph->GetToolBarLayer(), "Cross Hairs");
+    if (crossHairs != nullptr && !crossHairs->isChecked())
+        crossHairs->trigger();
+    for (int step = 0; step <= 20; ++step) {
+        const QPointF at(graph->width() * (0.1 + 0.04 * step), graph->height() * (0.1 + 0.04 * step));
+        QMouseEvent move(QEvent::MouseMove, at, graph->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(graph, &move);
+    }
+    if (crossHairs != nullptr)
+        crossHairs->trigger();
+    graph->repaint();
+}
+
+// Contour Properties opened from the Graph menu, changed and applied.
+void ApplyContourProperties(const std::function<void(DlgContourProperties&)>& change)
+{
+    VGLGraphWidget* graph = ShownGraph();
+    if (graph == nullptr || SoleContourPlot(graph) == nullptr)
+        return;
+    graph->GetMenuGraph()->EditContourProperties();
+    auto* dialog = graph->findChild<DlgContourProperties*>(QStringLiteral("dlgContourProperties"));
+    if (dialog == nullptr)
+        return;
+    change(*dialog);
+    dialog->m_buttonApply->click();
+    dialog->hide();
+    graph->repaint();
+}
+
+void OtherColourMap(DlgContourProperties& dialog)
+{
+    QComboBox* maps = dialog.m_cmbBoxColorBars;
+    const int other = maps->currentIndex() + 1 < maps->count() ? maps->currentIndex() + 1 : 1;
+    maps->setCurrentIndex(other);
+    emit maps->activated(other);
+}
+
+// The limits a tenth wider than the (positive) data range.
+void WiderLimits(DlgContourProperties& dialog)
+{
+    dialog.m_lnEditMin->setText(QString::number(0.9 * dialog.lblDataMin->text().toDouble(), 'g', 17));
+    dialog.m_lnEditMax->setText(QString::number(1.1 * dialog.lblDataMax->text().toDouble(), 'g', 17));
+}
+
+void LogValues(DlgContourProperties& dialog)
+{
+    if (!dialog.m_logValuesCheckBox->isChecked())
+        dialog.m_logValuesCheckBox->click();
+}
+
+// Axes Properties opened for the y axis, changed and applied.
+void ApplyAxisProperties(const std::function<void(DlgAxesProperties&)>& change)
+{
+    VGLGraphWidget* graph = ShownGraph();
+    if (graph == nullptr)
+        return;
+    graph->GetMenuAxes()->AxesProperties(1);
+    auto* dialog = graph->findChild<DlgAxesProperties*>(QStringLiteral("dlgAxesProperties"));
+    if (dialog == nullptr)
+        return;
+    change(*dialog);
+    dialog->m_applyBtn->click();
+    dialog->hide();
+    graph->repaint();
+}
+
+void LogAxis(DlgAxesProperties& dialog)
+{
+    dialog.m_logBtn->click();
+}
+
+// Linear, over the upper half of the range the dialog shows.
+void HalfRangeAxis(DlgAxesProperties& dialog)
+{
+    dialog.m_linearBtn->click();
+    const double low = dialog.m_minValLnEdit->text().toDouble();
+    const double high = dialog.m_maxValLnEdit->text().toDouble();
+    dialog.m_minValLnEdit->setText(QString::number(0.5 * (low + high), 'g', 17));
+}
+
+void RescaleAll()
+{
+    VGLGraphWidget* graph = ShownGraph();
+    if (graph == nullptr)
+        return;
+    if (QAction* scale = ToolBarAction(graph->GetToolBarGraph(), "Scale All"))
+        scale->trigger();
+    graph->repaint();
+}
+
+void CopyGraph()
+{
+    if (VGLGraphWidget* graph = ShownGraph()) {
+        graph->GetMenuEdit()->GetCopyGraphAction()->trigger();
+        graph->repaint();
+    }
+}
+
+// The line-of-sight window's view, turned by a drag of the mouse across it.
+void TurnLosView(ViewLOSWindowImpl& window)
+{
+    Image3DWgt* view = window.GetCurrentView();
+    if (view == nullptr)
+        return;
+    const QPointF from(view->width() * 0.4, view->height() * 0.5);
+    const QPointF to(view->width() * 0.6, view->height() * 0.45);
+    QMouseEvent press(QEvent::MouseButtonPress, from, view->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, view->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+    view->repaint();
+}
+
 std::vector<Visit> PageVisits()
 {
     std::vector<Visit> visits;
@@ -192,6 +432,51 @@ void AddContourVisits(std::vector<Visit>& visits, const char* name)
     visits.push_back({label + " step=lineout", LineOutThroughTheMiddle, LineOutCurvesCame});
 }
 
+void AddActionVisits(std::vector<Visit>& visits, const char* name)
+{
+    const std::string label = std::string("display=") + name + " step=";
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"crosshair", MoveCrossHair},
+        {"contour_colours", [] { ApplyContourProperties(OtherColourMap); }},
+        {"contour_limits", [] { ApplyContourProperties(WiderLimits); }},
+        {"contour_log", [] { ApplyContourProperties(LogValues); }},
+        {"axis_log", [] { ApplyAxisProperties(LogAxis); }},
+        {"axis_range", [] { ApplyAxisProperties(HalfRangeAxis); }},
+        {"rescale", RescaleAll},
+        {"save_data", [] { ChooseFileItem(4500, "saved_data.csv"); }},
+        {"image", [] { ChooseFileItem(4501, "graph.png"); }},
+        {"print", [] { ChooseFileItem(4502, "graph.pdf"); }},
+        {"copy", CopyGraph},
+    };
+    for (const auto& [step, act] : steps)
+        visits.push_back({label + step, act, {}});
+}
+
+// The line-of-sight window's buttons, each a step.
+void AddLosButtonVisits(std::vector<Visit>& visits)
+{
+    const auto window = [] { return DisplayWindow<ViewLOSWindowImpl>("view LOS"); };
+    const std::pair<const char*, std::function<void(ViewLOSWindowImpl&)>> steps[] = {
+        {"los_all", [](ViewLOSWindowImpl& w) { w.m_losAllButton->click(); }},
+        {"los_single",
+         [](ViewLOSWindowImpl& w) {
+             if (QAbstractButton* first = w.m_cycleLOSButtons->button(1))
+                 first->click();
+         }},
+        {"los_turn", TurnLosView},
+        {"los_update", [](ViewLOSWindowImpl& w) { w.m_updateButton->click(); }},
+    };
+    for (const auto& [step, act] : steps)
+        visits.push_back({std::string("display=view LOS step=") + step, [window, act] {
+                              if (ViewLOSWindowImpl* shown = window()) {
+                                  act(*shown);
+                                  if (Image3DWgt* view = shown->GetCurrentView())
+                                      view->repaint();
+                              }
+                          },
+                          {}});
+}
+
 std::vector<Visit> ScriptedSteps()
 {
     std::vector<Visit> visits = PageVisits();
@@ -199,7 +484,9 @@ std::vector<Visit> ScriptedSteps()
         const bool particles = qEnvironmentVariable("DIDEVOD_VISIT_DISPLAY_WINDOWS") == QStringLiteral("lsp window");
         AddDisplayVisits<PlotParamsWindowImpl>(visits, particles ? "lsp window" : "exo window");
         AddContourVisits(visits, particles ? "lsp window" : "exo window");
+        AddActionVisits(visits, particles ? "lsp window" : "exo window");
         AddDisplayVisits<ViewLOSWindowImpl>(visits, "view LOS");
+        AddLosButtonVisits(visits);
     }
     return visits;
 }
