@@ -5,6 +5,9 @@
 // which touches no widget: a window may colour a large region on a thread
 // of its own, beside the region's making, and hand both to its plot.
 
+#include <cstdint>
+#include <vector>
+
 class RegionData;
 class VColorBar;
 
@@ -21,10 +24,20 @@ struct ContourColouring {
     bool operator==(const ContourColouring&) const = default;
 };
 
+// The colours of the region's node values (with `nodes`) or cell values,
+// made with the map and the colouring's scale, order and ranges: RGBA a
+// value, an array a strip.
+std::vector<std::vector<float>> RegionColours(const RegionData& region, const VColorBar& map,
+                                              const ContourColouring& colouring, bool nodes);
+
 // The node colours (with `nodes`) and cell colours (with `cells`) of the
-// region, made with the map and the colouring's scale, order and ranges.
+// region, made as RegionColours makes them.
 void ColourRegion(RegionData& region, const VColorBar& map, const ContourColouring& colouring, bool nodes,
                   bool cells);
+
+// The node values (with `nodes`) or cell values of the region: what its
+// colouring colours.
+std::int64_t RegionValueCount(const RegionData& region, bool nodes);
 
 // The colouring a contour layer gives the next plot it shows (as
 // VGraphLayer::ReplaceContourPlot passes it on) before that plot is made:

@@ -388,34 +388,6 @@ void VContourPlot::GetCellDataRange(double& max, double& min) const
 
 // ---- Colours and settings ----
 
-void VContourPlot::AssignColors(bool nodes, bool cells)
-{
-    const ContourDataSet* set = GetContourDataSet();
-    if (set == nullptr) {
-        return;
-    }
-    const VColorBar& map = *GetColorBar(colorMapId_);
-    const ContourColouring colouring = Colouring();
-    // An image being made reads the colours about to change.
-    rasters_->StopJobs();
-    ++coloursVersion_;
-    if (nodes) {
-        for (RegionData* region : set->GetRegions()) {
-            ColourRegion(*region, map, colouring, true, false);
-        }
-    }
-    if (cells) {
-        for (RegionData* region : splitRegions_ ? set->GetCellRegions() : set->GetRegions()) {
-            ColourRegion(*region, map, colouring, false, true);
-        }
-    }
-    drawCache_->ColoursChanged();
-    bool withNodes = false, withCells = false;
-    GetValueAvailability(withNodes, withCells);
-    const bool whole = (nodes || !withNodes) && (cells || !withCells);
-    colouredWith_ = whole ? std::optional<ContourColouring>(colouring) : std::nullopt;
-}
-
 ContourColouring VContourPlot::Colouring() const
 {
     return {colorMapId_, logScale_, reversedColors_, nodeRangeMin_, nodeRangeMax_, cellRangeMin_, cellRangeMax_};

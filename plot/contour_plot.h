@@ -32,6 +32,8 @@ class QPoint;
 class RegionData;
 class VGraphLayer;
 class VPTemplate;
+struct ColouredRegions;
+struct ContourColours;
 struct ContourDrawCache;
 struct ContourRaster;
 struct ContourRasterFrame;
@@ -262,6 +264,15 @@ private:
     // The image a job made, taken when the job is still the plot's.
     void TakeRaster(std::uint64_t serial, std::shared_ptr<const ContourRaster> raster);
     bool ReplaceRegion(std::unique_ptr<RegionData> region, int valueLocation);
+    // The regions AssignColors colours.
+    ColouredRegions RegionsToColour(bool nodes, bool cells) const;
+    // The colours made on a thread of their own, the plot's kept until
+    // they come; false when no thread could be started.
+    bool StartColouring(ColouredRegions regions, const ContourColouring& colouring);
+    // The colours a job made, taken when the job is still the plot's.
+    void TakeColours(std::uint64_t serial, ContourColours& made);
+    // The regions given their colours, the images and draw cache told.
+    void PutColours(const ColouredRegions& regions, const ContourColouring& colouring, ContourColours& made);
 
     int colorMapId_ = 0;
     bool reversedColors_ = false;
@@ -282,7 +293,7 @@ private:
     std::shared_ptr<const DiskCellRaster> diskRaster_;
     int diskRasterRegion_ = 0;  // the region the raster lays out
     std::uint64_t coloursVersion_ = 0;  // counts the times the colours were made
-    std::uint64_t rasterJobs_ = 0;      // numbers the jobs started
+    std::uint64_t rasterJobs_ = 0;      // numbers the jobs started (images and colours)
     // The settings every region's colours were made with; none when some
     // colours were made with others or not made.
     std::optional<ContourColouring> colouredWith_;

@@ -6,6 +6,7 @@
 // which the stop makes prompt: nothing the thread reads (the plot's region)
 // may go or change while it runs.
 
+#include "plot/contour_colour_job.h"
 #include "plot/contour_raster.h"
 
 #include <atomic>
@@ -52,15 +53,23 @@ struct ContourRasterSlot {
 };
 
 // A plot's images: of its own layer, and of the layer of the line-out
-// window that shows it, whose square has other pixels.
+// window that shows it, whose square has other pixels; and the job making
+// its colours again, whose colours the images are to be made of.
 struct ContourRasterSlots {
     ContourRasterSlot own;
     ContourRasterSlot lineout;
+    std::unique_ptr<ContourColourJob> colouring;
 
-    // Stops every job: their threads read the plot's regions and colours.
-    void StopJobs()
+    // Stops the images' jobs: their threads read the plot's colours.
+    void StopImages()
     {
         own.job.reset();
         lineout.job.reset();
+    }
+    // Stops every job: their threads read the plot's regions and colours.
+    void StopJobs()
+    {
+        StopImages();
+        colouring.reset();
     }
 };

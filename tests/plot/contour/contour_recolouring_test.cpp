@@ -1,0 +1,144 @@
+// A contour plot's colours made again (another colour map, limits, log
+// values): a region of many values is coloured on a thread of its own, the
+// plot keeping its colours until the new ones come, which are those the
+// settings give; a few values, and a region's first colours, at once.
+
+#include "plot/color_bar.h"
+#include "plot/contour_colour_job.h"
+#include "plot/contour_colouring.h"
+#include "plot/contour_data_set.h"
+#include "plot/contour_plot.h"
+#include "plot/graph_widget.h"
+#include "plot/region_data.h"
+#include "tests/plot/plot_test_support.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using didevod::test::PlotTestApplication;
+
+// The node and cell colours of a plot's one region.
+struct Colours {
+    std::vector<std::vector<float>> nodes;
+    std::vector<std::vector<float>> cells;
+
+    bool operator==(const Colours&) const = default;
+};
+
+Colours ColoursOf(const VContourPlot& plot)
+{
+    const RegionData& region = *plot.DrawnRegions().first();
+    return {region.GetNodeColors(), region.GetCellColors()};
+}
+
+// The colours the plot's settings give its region.
+Colours ColoursOfSettings(const VContourPlot& plot)
+{
+    const RegionData& region = *plot.DrawnRegions().first();
+    const VColorBar& map = *GetColorBar(plot.GetColorMapId());
+    return {RegionColours(region, map, plot.Colouring(), true), RegionColours(region, map, plot.Colouring(), false)};
+}
+
+class ContourRecolouring : public ::testing::Test {
+protected:
+    // A grid of side x side cells with cell and node values rising across it.
+    VContourPlot* GridPlot(int side)
+    {
+        std::vector<double> edges, cells, nodes;
+        for (int i = 0; i <= side; ++i) {
+            edges.push_back(i);
+        }
+        for (int k = 0; k < side * side; ++k) {
+            cells.push_back(1.0 + k);
+        }
+        for (int k = 0; k < (side + 1) * (side + 1); ++k) {
+            nodes.push_back(1.0 + k);
+        }
+        auto* set = new ContourDataSet(graph.get(), QString(), QString());
+        set->AddRegion(new RegionData(RegionData::Arrays{DoubleArray(edges)}, RegionData::Arrays{DoubleArray(edges)},
+                                      RegionData::Arrays{DoubleArray(cells)}, RegionData::Arrays{DoubleArray(nodes)},
+                                      0));
+        return new VContourPlot(set, "Default", graph.get(), false);
+    }
+
+    // Events handled until the plot's colours are those of its settings,
+    // for at most a minute of a loaded machine.
+    static void WaitForColoursOfSettings(const VContourPlot& plot)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (ColoursOf(plot) != ColoursOfSettings(plot) && waited.elapsed() < 60'000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+
+    QApplication& application = PlotTestApplication();
+    std::unique_ptr<VGLGraphWidget> graph = std::make_unique<VGLGraphWidget>(nullptr, "X", "Y", "Z", 1, "graph");
+};
+
+// A side whose cells, and whose nodes, are more than the window's thread
+// colours, and one whose are fewer.
+const int kManySide = 600;
+const int kFewSide = 20;
+
+TEST_F(ContourRecolouring, ManyValuesKeepTheirColoursOnTheWindowsThreadUntilTheNewOnesCome)
+{
+    ASSERT_GT(kManySide * kManySide, kMostValuesColouredOnWindowThread);
+    const std::pair<const char*, std::function<void(VContourPlot&)>> changes[] = {
+        {"colour map", [](VContourPlot& plot) { plot.SetColorBar(plot.GetColorMapId() + 1, true); }},
+        {"reversed", [](VContourPlot& plot) { plot.SetReversedColors(true, true); }},
+        {"log values", [](VContourPlot& plot) { plot.SetLogScale(true); }},
+        {"cell limits", [](VContourPlot& plot) { plot.SetValueRange(VContourPlot::kFlat, 1000.0, 10.0, true); }},
+        {"node limits", [](VContourPlot& plot) { plot.SetValueRange(VContourPlot::kSmooth, 500.0, 5.0, true); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        VContourPlot* plot = GridPlot(kManySide);
+        // The first colours are made at once.
+        const Colours before = ColoursOf(*plot);
+        ASSERT_EQ(before, ColoursOfSettings(*plot));
+        change(*plot);
+        const Colours wanted = ColoursOfSettings(*plot);
+        ASSERT_NE(before, wanted);
+        EXPECT_EQ(ColoursOf(*plot), before) << "no colour was made on the window's thread";
+        WaitForColoursOfSettings(*plot);
+        EXPECT_EQ(ColoursOf(*plot), wanted);
+    }
+}
+
+TEST_F(ContourRecolouring, ChangesWhileColouringEndInTheColoursOfTheLastSettings)
+{
+    VContourPlot* plot = GridPlot(kManySide);
+    // The cells' colours still being made when the nodes' are asked for.
+    plot->SetValueRange(VContourPlot::kFlat, 1000.0, 10.0, true);
+    plot->SetValueRange(VContourPlot::kSmooth, 500.0, 5.0, true);
+    WaitForColoursOfSettings(*plot);
+    EXPECT_EQ(ColoursOf(*plot), ColoursOfSettings(*plot)) << "cells and nodes both of the last limits";
+
+    plot->SetColorBar(plot->GetColorMapId() + 1, true);
+    plot->SetColorBar(plot->GetColorMapId() + 1, true);
+    WaitForColoursOfSettings(*plot);
+    EXPECT_EQ(ColoursOf(*plot), ColoursOfSettings(*plot)) << "the last colour map";
+
+    // The graph let go of while the plot's colours are made stops their
+    // making.
+    plot->SetReversedColors(true, true);
+    graph.reset();
+}
+
+TEST_F(ContourRecolouring, FewValuesAreColouredAtOnce)
+{
+    VContourPlot* plot = GridPlot(kFewSide);
+    plot->SetColorBar(plot->GetColorMapId() + 1, true);
+    EXPECT_EQ(ColoursOf(*plot), ColoursOfSettings(*plot));
+}
+
+}  // namespace
