@@ -251,15 +251,21 @@ void VColorBar::MapValues(const double* t, int n, float* rgba, bool reverse) con
     }
 }
 
+void VColorBar::ColourValues(const double* values, int n, double max, double min, bool log, bool reverse,
+                             float* rgba) const
+{
+    const std::vector<double> t = NormalizeValues(values, n, max, min, log);
+    MapValues(t.data(), n, rgba, reverse);
+}
+
 std::vector<std::vector<float>> VColorBar::MakeColorArray(const std::vector<DoubleArray>& arrays, double max,
                                                           double min, bool log, bool reverse) const
 {
     std::vector<std::vector<float>> colours;
     colours.reserve(arrays.size());
     for (const DoubleArray& values : arrays) {
-        const std::vector<double> t = NormalizeArray(values, max, min, log);
-        std::vector<float> rgba(4 * t.size());
-        MapValues(t.data(), static_cast<int>(t.size()), rgba.data(), reverse);
+        std::vector<float> rgba(4 * static_cast<std::size_t>(values.size()));
+        ColourValues(values.Values().data(), values.size(), max, min, log, reverse, rgba.data());
         colours.push_back(std::move(rgba));
     }
     return colours;

@@ -25,6 +25,11 @@ public:
     // A copy of the map, formula included, for windows that derive their own.
     virtual VColorBar* Clone() const { return new VColorBar(*this); }
 
+    // The colours of n values into rgba (4 floats per value), scaled as
+    // NormalizeValues scales them: a part of an array is coloured as the
+    // whole array colours it.
+    void ColourValues(const double* values, int n, double max, double min, bool log, bool reverse,
+                      float* rgba) const;
     // One RGBA array (4 floats per value) per input array.
     virtual std::vector<std::vector<float>> MakeColorArray(
         const std::vector<DoubleArray>& arrays, double max, double min, bool log, bool reverse) const;

@@ -53,10 +53,11 @@ std::optional<ContourColours> MakeContourColours(const ColouredRegions& regions,
     for (const bool nodes : {true, false}) {
         auto& colours = nodes ? made.nodes : made.cells;
         for (const RegionData* region : nodes ? regions.nodes : regions.cells) {
-            if (stop) {
+            std::optional<std::vector<std::vector<float>>> made = RegionColours(*region, map, colouring, nodes, &stop);
+            if (!made) {
                 return std::nullopt;
             }
-            colours.push_back(RegionColours(*region, map, colouring, nodes));
+            colours.push_back(std::move(*made));
         }
     }
     return made;

@@ -3,10 +3,10 @@
 // The colours of a contour plot's regions made again (another colour map,
 // other limits, log values) on a thread of their own where they are too
 // many to make on the window's thread: which regions' node and cell values
-// it colours, with which settings, and the stop its thread looks at between
-// arrays. Let go of, it stops the thread and waits for it, which the stop
-// makes prompt: nothing the thread reads (the plot's regions) may go or
-// change while it runs.
+// it colours, with which settings, and the stop its thread looks at every
+// few ten thousand values. Let go of, it stops the thread and waits for
+// it, which the stop makes prompt: nothing the thread reads (the plot's
+// regions) may go or change while it runs.
 
 #include "plot/contour_colouring.h"
 
@@ -43,7 +43,7 @@ struct ContourColours {
 };
 
 // The colours of the regions with the map and settings; nothing once `stop`
-// is set (it is read between strips).
+// is set (RegionColours reads it).
 std::optional<ContourColours> MakeContourColours(const ColouredRegions& regions, const VColorBar& map,
                                                  const ContourColouring& colouring, const std::atomic<bool>& stop);
 

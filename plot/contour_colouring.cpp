@@ -4,23 +4,44 @@
 #include "plot/double_array.h"
 #include "plot/region_data.h"
 
-std::vector<std::vector<float>> RegionColours(const RegionData& region, const VColorBar& map,
-                                              const ContourColouring& colouring, bool nodes)
+#include <algorithm>
+
+namespace {
+
+// Values coloured between two looks at the stop: a few milliseconds.
+constexpr int kValuesBetweenStops = 1 << 16;
+
+}  // namespace
+
+std::optional<std::vector<std::vector<float>>> RegionColours(const RegionData& region, const VColorBar& map,
+                                                             const ContourColouring& colouring, bool nodes,
+                                                             const std::atomic<bool>* stop)
 {
-    return nodes ? map.MakeColorArray(region.GetNodeValues(), colouring.nodeMax, colouring.nodeMin,
-                                      colouring.logScale, colouring.reversedColors)
-                 : map.MakeColorArray(region.GetCellValues(), colouring.cellMax, colouring.cellMin,
-                                      colouring.logScale, colouring.reversedColors);
+    const double max = nodes ? colouring.nodeMax : colouring.cellMax;
+    const double min = nodes ? colouring.nodeMin : colouring.cellMin;
+    std::vector<std::vector<float>> colours;
+    for (const DoubleArray& values : nodes ? region.GetNodeValues() : region.GetCellValues()) {
+        std::vector<float> rgba(4 * static_cast<std::size_t>(values.size()));
+        for (int first = 0; first < values.size(); first += kValuesBetweenStops) {
+            if (stop != nullptr && *stop) {
+                return std::nullopt;
+            }
+            map.ColourValues(values.Values().data() + first, std::min(kValuesBetweenStops, values.size() - first),
+                             max, min, colouring.logScale, colouring.reversedColors, rgba.data() + 4 * first);
+        }
+        colours.push_back(std::move(rgba));
+    }
+    return colours;
 }
 
 void ColourRegion(RegionData& region, const VColorBar& map, const ContourColouring& colouring, bool nodes,
                   bool cells)
 {
     if (nodes) {
-        region.SetNodeColors(RegionColours(region, map, colouring, true));
+        region.SetNodeColors(*RegionColours(region, map, colouring, true));
     }
     if (cells) {
-        region.SetCellColors(RegionColours(region, map, colouring, false));
+        region.SetCellColors(*RegionColours(region, map, colouring, false));
     }
 }
 

@@ -5,7 +5,9 @@
 // which touches no widget: a window may colour a large region on a thread
 // of its own, beside the region's making, and hand both to its plot.
 
+#include <atomic>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class RegionData;
@@ -26,12 +28,14 @@ struct ContourColouring {
 
 // The colours of the region's node values (with `nodes`) or cell values,
 // made with the map and the colouring's scale, order and ranges: RGBA a
-// value, an array a strip.
-std::vector<std::vector<float>> RegionColours(const RegionData& region, const VColorBar& map,
-                                              const ContourColouring& colouring, bool nodes);
+// value, an array a strip. Nothing once `stop` is set, which is read every
+// few ten thousand values.
+std::optional<std::vector<std::vector<float>>> RegionColours(const RegionData& region, const VColorBar& map,
+                                                             const ContourColouring& colouring, bool nodes,
+                                                             const std::atomic<bool>* stop = nullptr);
 
 // The node colours (with `nodes`) and cell colours (with `cells`) of the
-// region, made as RegionColours makes them.
+// region, made at once as RegionColours makes them.
 void ColourRegion(RegionData& region, const VColorBar& map, const ContourColouring& colouring, bool nodes,
                   bool cells);
 

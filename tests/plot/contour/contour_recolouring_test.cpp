@@ -44,7 +44,7 @@ Colours ColoursOfSettings(const VContourPlot& plot)
 {
     const RegionData& region = *plot.DrawnRegions().first();
     const VColorBar& map = *GetColorBar(plot.GetColorMapId());
-    return {RegionColours(region, map, plot.Colouring(), true), RegionColours(region, map, plot.Colouring(), false)};
+    return {*RegionColours(region, map, plot.Colouring(), true), *RegionColours(region, map, plot.Colouring(), false)};
 }
 
 class ContourRecolouring : public ::testing::Test {
@@ -132,6 +132,17 @@ TEST_F(ContourRecolouring, ChangesWhileColouringEndInTheColoursOfTheLastSettings
     // making.
     plot->SetReversedColors(true, true);
     graph.reset();
+}
+
+TEST_F(ContourRecolouring, AStoppedColouringMakesNothing)
+{
+    // One strip of many values: the stop is looked at within it.
+    const VContourPlot* plot = GridPlot(kManySide);
+    ColouredRegions regions;
+    regions.cells = plot->DrawnRegions();
+    const std::atomic<bool> stop{true};
+    EXPECT_FALSE(MakeContourColours(regions, *GetColorBar(0), plot->Colouring(), stop));
+    EXPECT_FALSE(RegionColours(*regions.cells.first(), *GetColorBar(0), plot->Colouring(), false, &stop));
 }
 
 TEST_F(ContourRecolouring, FewValuesAreColouredAtOnce)
