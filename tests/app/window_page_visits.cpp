@@ -285,6 +285,21 @@ void MoveCrossHair()
     graph->repaint();
 }
 
+// The graph's dialog of that name, opened, changed, applied through its
+// button and closed, the graph painted.
+template <typename Dialog>
+void ChangeAndApply(VGLGraphWidget& graph, const char* name, QPushButton* Dialog::*apply,
+                    const std::function<void(Dialog&)>& change)
+{
+    auto* dialog = graph.findChild<Dialog*>(QLatin1String(name));
+    if (dialog == nullptr)
+        return;
+    change(*dialog);
+    (dialog->*apply)->click();
+    dialog->hide();
+    graph.repaint();
+}
+
 // Contour Properties opened from the Graph menu, changed and applied.
 void ApplyContourProperties(const std::function<void(DlgContourProperties&)>& change)
 {
@@ -292,13 +307,8 @@ void ApplyContourProperties(const std::function<void(DlgContourProperties&)>& ch
     if (graph == nullptr || SoleContourPlot(graph) == nullptr)
         return;
     graph->GetMenuGraph()->EditContourProperties();
-    auto* dialog = graph->findChild<DlgContourProperties*>(QStringLiteral("dlgContourProperties"));
-    if (dialog == nullptr)
-        return;
-    change(*dialog);
-    dialog->m_buttonApply->click();
-    dialog->hide();
-    graph->repaint();
+    ChangeAndApply<DlgContourProperties>(*graph, "dlgContourProperties", &DlgContourProperties::m_buttonApply,
+                                         change);
 }
 
 void OtherColourMap(DlgContourProperties& dialog)
@@ -329,13 +339,7 @@ void ApplyAxisProperties(const std::function<void(DlgAxesProperties&)>& change)
     if (graph == nullptr)
         return;
     graph->GetMenuAxes()->AxesProperties(1);
-    auto* dialog = graph->findChild<DlgAxesProperties*>(QStringLiteral("dlgAxesProperties"));
-    if (dialog == nullptr)
-        return;
-    change(*dialog);
-    dialog->m_applyBtn->click();
-    dialog->hide();
-    graph->repaint();
+    ChangeAndApply<DlgAxesProperties>(*graph, "dlgAxesProperties", &DlgAxesProperties::m_applyBtn, change);
 }
 
 void LogAxis(DlgAxesProperties& dialog)
