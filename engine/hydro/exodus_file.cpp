@@ -57,7 +57,11 @@ int exodus_file::open(const std::string& path, const std::vector<netcdf_field_re
     quiet_hdf5_errors_in_this_thread();
     int id = -1;
     const int status = nc_open(path.c_str(), NC_NOWRITE, &id);
-    if (status == NC_NOERR) ncid_ = id;
+    if (status != NC_NOERR) return status;
+    ncid_ = id;
+    int format = NC_FORMAT_CLASSIC;
+    if (nc_inq_format(id, &format) == NC_NOERR && (format == NC_FORMAT_NETCDF4 || format == NC_FORMAT_NETCDF4_CLASSIC))
+        direct_reads_.open(path, id);
     return status;
 }
 
@@ -74,6 +78,7 @@ int exodus_file::check_reads(const std::vector<netcdf_field_read>& fields) {
 
 int exodus_file::close() {
     if (ncid_ < 0) return NC_NOERR;
+    direct_reads_.close();
     const int status = nc_close(ncid_);
     ncid_ = -1;
     lengths_.clear();
@@ -155,14 +160,14 @@ int element_count(const exodus_file& file, int varid, std::size_t& count) {
     return status;
 }
 
-// Reads the hyperslab (start, count) into `values` with `read` (a
-// nc_get_vara_ function), a piece of whole entries of its slowest dimension
-// of more than one entry at a time; under abort_polled_reads it looks at the
-// abort request before each piece and counts the values read as the work done.
+// Reads the hyperslab (start, count) into `values` with `read` (given a
+// piece's start, count and values), a piece of whole entries of its slowest
+// dimension of more than one entry at a time; under abort_polled_reads it
+// looks at the abort request before each piece and counts the values read as
+// the work done.
 template <class T, class Read>
-int read_in_pieces(int ncid, int varid, std::vector<std::size_t> start, std::vector<std::size_t> count, T* values,
-                   Read read) {
-    if (count.empty()) return read(ncid, varid, start.data(), count.data(), values);
+int read_in_pieces(std::vector<std::size_t> start, std::vector<std::size_t> count, T* values, Read read) {
+    if (count.empty()) return read(start, count, values);
     std::size_t split = 0;
     while (split + 1 < count.size() && count[split] == 1) ++split;
     const std::size_t per_entry = product(count.begin() + static_cast<std::ptrdiff_t>(split) + 1, count.end());
@@ -174,7 +179,7 @@ int read_in_pieces(int ncid, int varid, std::vector<std::size_t> start, std::vec
         if (reading_stop_requested()) return netcdf_read_stopped;
         start[split] = first + done;
         count[split] = std::min(entries_per_piece, entries - done);
-        const int status = read(ncid, varid, start.data(), count.data(), values + done * per_entry);
+        const int status = read(start, count, values + done * per_entry);
         if (status != NC_NOERR) return status;
         reading_work_done(static_cast<std::int64_t>(count[split] * per_entry));
         netcdf_check_progressed();
@@ -184,23 +189,35 @@ int read_in_pieces(int ncid, int varid, std::vector<std::size_t> start, std::vec
 
 // The whole variable, a piece at a time.
 template <class T, class Read>
-int read_whole(const exodus_file& file, int ncid, int varid, std::vector<T>& values, Read read) {
+int read_whole(const exodus_file& file, int varid, std::vector<T>& values, Read read) {
     std::vector<std::size_t> shape;
     const int status = file.variable_shape(varid, shape);
     if (status != NC_NOERR) return status;
     values.assign(product(shape.begin(), shape.end()), T{});
     if (values.empty()) return NC_NOERR;
-    return read_in_pieces(ncid, varid, std::vector<std::size_t>(shape.size(), 0), shape, values.data(), read);
+    return read_in_pieces(std::vector<std::size_t>(shape.size(), 0), shape, values.data(), read);
 }
 
 }  // namespace
 
 int exodus_file::read_ints(int varid, std::vector<int>& values) const {
-    return noted_variable(read_whole(*this, ncid_, varid, values, &nc_get_vara_int), varid);
+    const auto read = [&](const std::vector<std::size_t>& start, const std::vector<std::size_t>& count, int* piece) {
+        return nc_get_vara_int(ncid_, varid, start.data(), count.data(), piece);
+    };
+    return noted_variable(read_whole(*this, varid, values, read), varid);
 }
 
 int exodus_file::read_floats(int varid, std::vector<float>& values) const {
-    return noted_variable(read_whole(*this, ncid_, varid, values, &nc_get_vara_float), varid);
+    return noted_variable(read_whole(*this, varid, values, float_reads(varid)), varid);
+}
+
+std::function<int(const std::vector<std::size_t>&, const std::vector<std::size_t>&, float*)>
+exodus_file::float_reads(int varid) const {
+    return [this, varid](const std::vector<std::size_t>& start, const std::vector<std::size_t>& count, float* piece) {
+        const int status = direct_reads_.read(varid, start, count, piece);
+        return status != left_to_the_library ? status
+                                             : nc_get_vara_float(ncid_, varid, start.data(), count.data(), piece);
+    };
 }
 
 int exodus_file::read_text(int varid, std::string& text) const {
@@ -225,7 +242,7 @@ int exodus_file::read_float_slice(int varid, const std::vector<std::size_t>& sta
     }
     values.assign(total, 0.0f);
     if (total == 0) return NC_NOERR;
-    return noted_variable(read_in_pieces(ncid_, varid, start, count, values.data(), &nc_get_vara_float), varid);
+    return noted_variable(read_in_pieces(start, count, values.data(), float_reads(varid)), varid);
 }
 
 int exodus_file::attribute_length(int varid, const char* name, std::size_t& length) const {

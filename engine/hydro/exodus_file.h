@@ -10,10 +10,12 @@
 // read), so that a read of a large mesh can look at the abort request
 // between them (abort_polled_reads.h).
 
+#include "engine/hydro/hdf5_variable_reads.h"
 #include "engine/hydro/netcdf_dimension_lengths.h"
 #include "engine/hydro/netcdf_file_check.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,10 +85,15 @@ private:
     // `status`, noted with what failed ("variable coord") when it is a failure.
     int noted(int status, const char* kind, const std::string& name) const;
     int noted_variable(int status, int varid) const;
+    // A read of a piece of float variable `varid`: from its HDF5 dataset in
+    // a netCDF-4 file (hdf5_variable_reads.h), else by the library.
+    std::function<int(const std::vector<std::size_t>&, const std::vector<std::size_t>&, float*)> float_reads(
+        int varid) const;
 
     int ncid_ = -1;
     std::string path_;
     mutable netcdf_dimension_lengths lengths_;
+    mutable hdf5_variable_reads direct_reads_;
     std::string unchecked_reason_;
 };
 

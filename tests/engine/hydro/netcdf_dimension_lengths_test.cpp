@@ -2,8 +2,11 @@
 // each dimension's length once an opening of the file, however many
 // variables use the dimension: in a netCDF-4 file each ask of the unlimited
 // "time_step" visits every variable, so that an ask a variable made the
-// check of a mesh of a thousand blocks cost minutes. The library's entries
-// are counted here, in front of the library itself.
+// check of a mesh of a thousand blocks cost minutes. The library's own read
+// of a variable that has that dimension asks it too, so the readers read
+// such variables from their HDF5 datasets: a dataset's extent is looked at
+// a bounded number of times an opening, however many blocks are read. The
+// library's entries, and HDF5's, are counted here, in front of them.
 
 #include "hydro_test_fixture.h"
 
@@ -12,6 +15,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <hdf5.h>
 #include <netcdf.h>
 
 #include <dlfcn.h>
@@ -34,6 +38,8 @@ struct LibraryAsks {
     bool counting = false;
     int opens = 0;
     std::map<std::string, int> lengthsByDimension;
+    // Looks at a dataset's extent: the library's visit of a variable.
+    long datasetExtents = 0;
 };
 
 LibraryAsks& Asks()
@@ -64,6 +70,13 @@ extern "C" int nc_inq_dimlen(int ncid, int dimid, size_t* length)
     if (Asks().counting && nc_inq_dimname(ncid, dimid, name.data()) == NC_NOERR)
         ++Asks().lengthsByDimension[name.data()];
     return library(ncid, dimid, length);
+}
+
+extern "C" hid_t H5Dget_space(hid_t dataset)
+{
+    static const auto library = LibraryEntry<hid_t (*)(hid_t)>("H5Dget_space");
+    Asks().datasetExtents += Asks().counting ? 1 : 0;
+    return library(dataset);
 }
 
 namespace {
@@ -100,6 +113,35 @@ TEST_F(NetcdfDimensionLengths, TheCheckOfAThousandBlockMeshAsksEachLengthOnceAnO
     for (const auto& [dimension, asks] : Asks().lengthsByDimension)
         EXPECT_LE(asks, Asks().opens) << dimension << " asked " << asks << " times in " << Asks().opens
                                       << " openings";
+}
+
+// Each block's electron temperature at a data set is a variable of the
+// unlimited dimension; read through the library, each of its reads visits
+// the datasets of all of them.
+TEST_F(NetcdfDimensionLengths, TheReadsOfEveryBlockLookAtEachDatasetABoundedNumberOfTimesAnOpening)
+{
+    didevod::test::TempDir dir;
+    constexpr int blocks = 200;
+    const fs::path mesh = WrittenNetcdf4(dir.path(), {blocks, 1, 1, false});
+    const std::vector<netcdf_field_read> fields{{netcdf_field_read::variable_kind::element, "te", 2}};
+    int ncid = -1;
+    int variables = 0;
+    ASSERT_EQ(nc_open(mesh.c_str(), NC_NOWRITE, &ncid), NC_NOERR);
+    ASSERT_EQ(nc_inq_nvars(ncid, &variables), NC_NOERR);
+    ASSERT_EQ(nc_close(ncid), NC_NOERR);
+    ASSERT_GT(variables, 3 * blocks);
+    Asks() = {};
+    Asks().counting = true;
+    std::string why;
+    const netcdf_walk_result result = didevod::hydro::read_as_the_run_reads(mesh.string(), fields, why);
+    Asks().counting = false;
+    ASSERT_EQ(result, netcdf_walk_result::readable) << why;
+    ASSERT_GT(Asks().opens, 0);
+    // An opening looks at each dataset a few times; a visit of every
+    // variable a block read, a few hundred times.
+    EXPECT_LE(Asks().datasetExtents, 5L * variables * Asks().opens)
+        << Asks().datasetExtents << " looks at the extents of " << variables << " datasets in " << Asks().opens
+        << " openings";
 }
 
 }  // namespace
