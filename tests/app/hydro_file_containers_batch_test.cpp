@@ -5,6 +5,7 @@
 // read through the check of its reads first; the classic one is not.
 
 #include "tests/app/batch_results.h"
+#include "tests/support/blocked_slab_mesh.h"
 
 #include <gtest/gtest.h>
 
@@ -96,12 +97,18 @@ protected:
     // written by ncgen as `kind`.
     fs::path Prepared(const ContainerCase& c, const char* kind)
     {
+        std::string cdl = ReadFileText(examples / "data" / (std::string(c.mesh) + ".cdl"));
+        c.cdl(cdl);
+        return PreparedWithMesh(c, cdl, kind);
+    }
+
+    // The example with its mesh the CDL text `cdl`.
+    fs::path PreparedWithMesh(const ContainerCase& c, const std::string& cdl, const char* kind)
+    {
         if (!fs::exists(dir_.path() / "atomic_data")) {
             fs::copy(examples / "atomic_data", dir_.path() / "atomic_data", fs::copy_options::recursive);
             fs::copy(examples / "data", dir_.path() / "data", fs::copy_options::recursive);
         }
-        std::string cdl = ReadFileText(examples / "data" / (std::string(c.mesh) + ".cdl"));
-        c.cdl(cdl);
         const fs::path text = dir_.path() / "mesh.cdl";
         WriteFileText(text, cdl);
         const fs::path mesh = dir_.path() / "data" / (std::string(c.mesh) + ".exo");
@@ -203,6 +210,22 @@ TEST_F(HydroFileContainersBatch, BothContainersRunAndRefuseAlike)
             EXPECT_GT(ExpectSameResults(example.out.path(), netcdf4.out.path(), "r"), 0);
         }
     }
+}
+
+// A mesh of many blocks holds a variable of the unlimited dimension a block
+// for each of the temperature and the density: its netCDF-4 copy, read
+// through HDF5 a block at a time, runs as its classic copy does.
+TEST_F(HydroFileContainersBatch, AMeshOfAHundredBlocksRunsAsItsClassicCopy)
+{
+    const std::string cdl = BlockedSlab{100, 1}.Text();
+    const ContainerCase slab{"a hundred blocks", "exodus_1d", "exodus_1d", nothing, nothing, 0, "", false};
+    ContainerRun classic, netcdf4;
+    Run(PreparedWithMesh(slab, cdl, "classic"), classic);
+    Run(PreparedWithMesh(slab, cdl, "nc4"), netcdf4);
+    ASSERT_EQ(classic.outcome.status, 0) << classic.outcome.out << classic.outcome.err;
+    EXPECT_EQ(netcdf4.outcome.status, 0) << netcdf4.outcome.out << netcdf4.outcome.err;
+    EXPECT_EQ(netcdf4.outcome.out, classic.outcome.out);
+    EXPECT_GT(ExpectSameResults(classic.out.path(), netcdf4.out.path(), "r"), 0);
 }
 
 }  // namespace
