@@ -93,13 +93,11 @@ fs::path WrittenNetcdf4(const fs::path& dir, const didevod::test::NumberedMesh& 
     return written;
 }
 
-class NetcdfDimensionLengths : public HydroTest {};
-
-TEST_F(NetcdfDimensionLengths, TheCheckOfAThousandBlockMeshAsksEachLengthOnceAnOpening)
+// Reads `mesh` as the checking process reads it for the electron
+// temperature of data set 2 on every block (a read of each block's array),
+// counting what it asks of the libraries.
+void CountedReadOfEveryBlock(const fs::path& mesh)
 {
-    didevod::test::TempDir dir;
-    const fs::path mesh = WrittenNetcdf4(dir.path(), {1000, 1, 1, false});
-    // The electron temperature on every block: a read of each block's array.
     const std::vector<netcdf_field_read> fields{{netcdf_field_read::variable_kind::element, "te", 2}};
     Asks() = {};
     Asks().counting = true;
@@ -108,6 +106,14 @@ TEST_F(NetcdfDimensionLengths, TheCheckOfAThousandBlockMeshAsksEachLengthOnceAnO
     Asks().counting = false;
     ASSERT_EQ(result, netcdf_walk_result::readable) << why;
     ASSERT_GT(Asks().opens, 0);
+}
+
+class NetcdfDimensionLengths : public HydroTest {};
+
+TEST_F(NetcdfDimensionLengths, TheCheckOfAThousandBlockMeshAsksEachLengthOnceAnOpening)
+{
+    didevod::test::TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(CountedReadOfEveryBlock(WrittenNetcdf4(dir.path(), {1000, 1, 1, false})));
     EXPECT_TRUE(Asks().lengthsByDimension.contains("time_step"));
     EXPECT_TRUE(Asks().lengthsByDimension.contains("num_el_in_blk1000"));
     for (const auto& [dimension, asks] : Asks().lengthsByDimension)
@@ -123,20 +129,13 @@ TEST_F(NetcdfDimensionLengths, TheReadsOfEveryBlockLookAtEachDatasetABoundedNumb
     didevod::test::TempDir dir;
     constexpr int blocks = 200;
     const fs::path mesh = WrittenNetcdf4(dir.path(), {blocks, 1, 1, false});
-    const std::vector<netcdf_field_read> fields{{netcdf_field_read::variable_kind::element, "te", 2}};
     int ncid = -1;
     int variables = 0;
     ASSERT_EQ(nc_open(mesh.c_str(), NC_NOWRITE, &ncid), NC_NOERR);
     ASSERT_EQ(nc_inq_nvars(ncid, &variables), NC_NOERR);
     ASSERT_EQ(nc_close(ncid), NC_NOERR);
     ASSERT_GT(variables, 3 * blocks);
-    Asks() = {};
-    Asks().counting = true;
-    std::string why;
-    const netcdf_walk_result result = didevod::hydro::read_as_the_run_reads(mesh.string(), fields, why);
-    Asks().counting = false;
-    ASSERT_EQ(result, netcdf_walk_result::readable) << why;
-    ASSERT_GT(Asks().opens, 0);
+    ASSERT_NO_FATAL_FAILURE(CountedReadOfEveryBlock(mesh));
     // An opening looks at each dataset a few times; a visit of every
     // variable a block read, a few hundred times.
     EXPECT_LE(Asks().datasetExtents, 5L * variables * Asks().opens)
