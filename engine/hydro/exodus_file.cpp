@@ -2,7 +2,6 @@
 
 #include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/exodus_variable_dimensions.h"
-#include "engine/hydro/hdf5_error_printing.h"
 #include "engine/hydro/netcdf_classic_check.h"
 #include "engine/hydro/netcdf_file_check.h"
 #include "engine/state/regular_file.h"
@@ -54,14 +53,9 @@ int exodus_file::open(const std::string& path, const std::vector<netcdf_field_re
     path_ = path;
     last_failure = {};
     if (const int refusal = check_reads(fields); refusal != NC_NOERR) return refusal;
-    quiet_hdf5_errors_in_this_thread();
-    int id = -1;
-    const int status = nc_open(path.c_str(), NC_NOWRITE, &id);
-    if (status != NC_NOERR) return status;
-    ncid_ = id;
-    int format = NC_FORMAT_CLASSIC;
-    if (nc_inq_format(id, &format) == NC_NOERR && (format == NC_FORMAT_NETCDF4 || format == NC_FORMAT_NETCDF4_CLASSIC))
-        direct_reads_.open(path, id);
+    int status = NC_NOERR;
+    opening_ = open_netcdf(path, status);
+    ncid_ = opening_ ? opening_->ncid() : -1;
     return status;
 }
 
@@ -76,13 +70,9 @@ int exodus_file::check_reads(const std::vector<netcdf_field_read>& fields) {
     return NC_NOERR;
 }
 
-int exodus_file::close() {
-    if (ncid_ < 0) return NC_NOERR;
-    direct_reads_.close();
-    const int status = nc_close(ncid_);
+void exodus_file::close() {
+    opening_.reset();
     ncid_ = -1;
-    lengths_.clear();
-    return status;
 }
 
 namespace {
@@ -126,7 +116,8 @@ int exodus_file::dimension_id(const char* name, int& dimid) const {
 }
 
 int exodus_file::dimension_length(int dimid, std::size_t& length) const {
-    const int status = lengths_.length(ncid_, dimid, length);
+    if (!opening_) return NC_EBADID;
+    const int status = opening_->lengths().length(ncid_, dimid, length);
     return status == NC_NOERR ? status : noted(status, "dimension", dimension_name(ncid_, dimid));
 }
 
@@ -144,7 +135,8 @@ int exodus_file::variable_id(const char* name, int& varid) const {
 }
 
 int exodus_file::variable_shape(int varid, std::vector<std::size_t>& shape) const {
-    return noted_variable(lengths_.variable_shape(ncid_, varid, shape), varid);
+    if (!opening_) return NC_EBADID;
+    return noted_variable(opening_->lengths().variable_shape(ncid_, varid, shape), varid);
 }
 
 namespace {
@@ -214,7 +206,7 @@ int exodus_file::read_floats(int varid, std::vector<float>& values) const {
 std::function<int(const std::vector<std::size_t>&, const std::vector<std::size_t>&, float*)>
 exodus_file::float_reads(int varid) const {
     return [this, varid](const std::vector<std::size_t>& start, const std::vector<std::size_t>& count, float* piece) {
-        const int status = direct_reads_.read(varid, start, count, piece);
+        const int status = opening_->direct_reads().read(varid, start, count, piece);
         return status != left_to_the_library ? status
                                              : nc_get_vara_float(ncid_, varid, start.data(), count.data(), piece);
     };

@@ -6,6 +6,7 @@
 
 #include "tests/app/batch_results.h"
 #include "tests/support/blocked_slab_mesh.h"
+#include "tests/support/netcdf_open_counts.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,30 @@ TEST_F(HydroFileContainersBatch, AMeshOfAHundredBlocksRunsAsItsClassicCopy)
     EXPECT_EQ(netcdf4.outcome.status, 0) << netcdf4.outcome.out << netcdf4.outcome.err;
     EXPECT_EQ(netcdf4.outcome.out, classic.outcome.out);
     EXPECT_GT(ExpectSameResults(classic.out.path(), netcdf4.out.path(), "r"), 0);
+}
+
+// Opening a netCDF-4 file reads the description of each of its datasets.
+// The run's process opens its file once for the read at the run's start
+// and once for the run, however many steps, blocks and readers read it;
+// a process that checks the reads opens it once.
+TEST_F(HydroFileContainersBatch, EachProcessOpensAMeshOfManyBlocksAtMostTwice)
+{
+    const std::string cdl = BlockedSlab{40, 1}.Text();
+    const ContainerCase slab{"forty blocks", "exodus_1d", "exodus_1d", nothing, nothing, 0, "", false};
+    const fs::path workspace = PreparedWithMesh(slab, cdl, "nc4");
+    ContainerRun run;
+    std::vector<long> opens;
+    {
+        const CountedNetcdfOpens counted(home_.path() / "netcdf_opens");
+        Run(workspace, run);
+        opens = counted.PerProcess();
+    }
+    ASSERT_EQ(run.outcome.status, 0) << run.outcome.out << run.outcome.err;
+    // The checking processes end before the run's own process.
+    ASSERT_GE(opens.size(), 2u);
+    EXPECT_EQ(opens.back(), 2) << ::testing::PrintToString(opens);
+    for (std::size_t process = 0; process + 1 < opens.size(); ++process)
+        EXPECT_EQ(opens[process], 1) << ::testing::PrintToString(opens);
 }
 
 }  // namespace
