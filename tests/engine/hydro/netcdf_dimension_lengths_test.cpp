@@ -110,15 +110,19 @@ void CountedReadOfEveryBlock(const fs::path& mesh)
 
 class NetcdfDimensionLengths : public HydroTest {};
 
-TEST_F(NetcdfDimensionLengths, TheCheckOfAThousandBlockMeshAsksEachLengthOnceAnOpening)
+// The check's reads share one opening of the file (netcdf_openings.h): the
+// readers ask each length once, and the library's own reads of the few name
+// tables ask their dimensions again, however many blocks the mesh holds.
+TEST_F(NetcdfDimensionLengths, TheCheckOfAThousandBlockMeshAsksEachLengthAFewTimes)
 {
     didevod::test::TempDir dir;
     ASSERT_NO_FATAL_FAILURE(CountedReadOfEveryBlock(WrittenNetcdf4(dir.path(), {1000, 1, 1, false})));
+    EXPECT_EQ(Asks().opens, 1);
     EXPECT_TRUE(Asks().lengthsByDimension.contains("time_step"));
     EXPECT_TRUE(Asks().lengthsByDimension.contains("num_el_in_blk1000"));
+    constexpr int fewAsks = 8;
     for (const auto& [dimension, asks] : Asks().lengthsByDimension)
-        EXPECT_LE(asks, Asks().opens) << dimension << " asked " << asks << " times in " << Asks().opens
-                                      << " openings";
+        EXPECT_LE(asks, fewAsks) << dimension << " asked " << asks << " times in " << Asks().opens << " openings";
 }
 
 // Each block's electron temperature at a data set is a variable of the
@@ -136,9 +140,9 @@ TEST_F(NetcdfDimensionLengths, TheReadsOfEveryBlockLookAtEachDatasetABoundedNumb
     ASSERT_EQ(nc_close(ncid), NC_NOERR);
     ASSERT_GT(variables, 3 * blocks);
     ASSERT_NO_FATAL_FAILURE(CountedReadOfEveryBlock(mesh));
-    // An opening looks at each dataset a few times; a visit of every
-    // variable a block read, a few hundred times.
-    EXPECT_LE(Asks().datasetExtents, 5L * variables * Asks().opens)
+    // The opening and the reads look at each dataset a few times; a visit
+    // of every variable a block read, a few hundred times.
+    EXPECT_LE(Asks().datasetExtents, 10L * variables)
         << Asks().datasetExtents << " looks at the extents of " << variables << " datasets in " << Asks().opens
         << " openings";
 }
